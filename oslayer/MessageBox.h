@@ -1,0 +1,50 @@
+// Modal message boxes: the SDL back end shows them; the headless back end records them and answers from a
+// script, so tests can see the warnings the game gives.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace os {
+
+enum class BoxKind { kInfo, kWarning, kError, kQuestion };
+
+// Button sets, numbered as the host's message boxes number them.
+enum BoxButtons : int {
+    kBoxOk = 0,
+    kBoxOkCancel = 1,
+    kBoxAbortRetryIgnore = 2,
+    kBoxYesNoCancel = 3,
+    kBoxYesNo = 4,
+    kBoxRetryCancel = 5
+};
+
+// Answers, numbered as the host numbers the pressed button.
+enum BoxAnswer : int {
+    kAnswerOk = 1,
+    kAnswerCancel = 2,
+    kAnswerAbort = 3,
+    kAnswerRetry = 4,
+    kAnswerIgnore = 5,
+    kAnswerYes = 6,
+    kAnswerNo = 7
+};
+
+// Shows the box and waits; returns the answer pressed (a BoxAnswer).
+int ShowMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons = kBoxOk);
+
+// What the headless back end saw, oldest first.
+struct ShownBox {
+    std::string fTitle;
+    std::string fText;
+    BoxKind fKind;
+    int fButtons;  // BoxButtons
+    int fAnswer;   // the answer given
+};
+const std::vector<ShownBox>& ShownMessageBoxes();
+void ClearShownMessageBoxes();
+// Queues the answer for the next headless box; with none queued the first button of the set is answered.
+void QueueMessageBoxAnswer(int answer);
+
+}  // namespace os
