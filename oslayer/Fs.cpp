@@ -1,0 +1,314 @@
+// Files and folders on a POSIX host: the game's paths ("Data\\Foo.gob", "save/") resolved case-insensitively.
+#include "oslayer/Fs.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+std::string gGameFolder;
+
+char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool EqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (FoldCase(a[i]) != FoldCase(b[i])) return false;
+    return true;
+}
+
+// Case-insensitive first, exact bytes second, so the order never depends on the directory's own order.
+bool StableLess(const std::string& a, const std::string& b)
+{
+    const size_t n = std::min(a.size(), b.size());
+    for (size_t i = 0; i < n; ++i) {
+        const char fa = FoldCase(a[i]), fb = FoldCase(b[i]);
+        if (fa != fb) return static_cast<unsigned char>(fa) < static_cast<unsigned char>(fb);
+    }
+    if (a.size() != b.size()) return a.size() < b.size();
+    return a < b;
+}
+
+std::vector<std::string> SplitComponents(std::string_view path)
+{
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        if (end > start) parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string JoinPath(const std::string& base, const std::string& name)
+{
+    if (base.empty()) return name;
+    if (base.back() == '/') return base + name;
+    return base + "/" + name;
+}
+
+bool Exists(const std::string& path)
+{
+    struct stat st;
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+std::vector<std::string> ListFolder(const std::string& folder)
+{
+    std::vector<std::string> names;
+    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!dir) return names;
+    while (dirent* entry = ::readdir(dir)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..") continue;
+        names.push_back(name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end(), StableLess);
+    return names;
+}
+
+// The existing name in `folder` matching `name`: the exact name when it exists, else the first
+// case-insensitive match in the stable order; empty when none.
+std::string MatchInFolder(const std::string& folder, const std::string& name)
+{
+    if (Exists(JoinPath(folder.empty() ? "." : folder, name))) return name;
+    for (const std::string& candidate : ListFolder(folder))
+        if (EqualNoCase(candidate, name)) return candidate;
+    return {};
+}
+
+void SetError(std::string* error, const std::string& what, const std::string& path, int err)
+{
+    if (error) *error = what + " \"" + path + "\": " + std::strerror(err);
+}
+
+std::vector<std::string> FindEntries(std::string_view folder, std::string_view pattern, bool wantFolders)
+{
+    const std::string base = ResolvePath(folder);
+    std::vector<std::string> result;
+    for (const std::string& name : ListFolder(base)) {
+        if (!MatchPattern(name, pattern)) continue;
+        struct stat st;
+        if (::stat(JoinPath(base.empty() ? "." : base, name).c_str(), &st) != 0) continue;
+        if (wantFolders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) result.push_back(name);
+    }
+    return result;  // already in the stable order of ListFolder
+}
+
+}  // namespace
+
+void SetGameFolder(std::string path) { gGameFolder = NormalisePath(path); }
+
+const std::string& GameFolder() { return gGameFolder; }
+
+std::string NormalisePath(std::string_view path)
+{
+    std::string out;
+    out.reserve(path.size());
+    for (char c : path) {
+        if (c == '\\') c = '/';
+        if (c == '/' && !out.empty() && out.back() == '/') continue;
+        out.push_back(c);
+    }
+    if (out.size() > 1 && out.back() == '/') out.pop_back();
+    return out;
+}
+
+std::string ResolvePath(std::string_view path)
+{
+    std::string normal = NormalisePath(path);
+    if (normal.empty()) return gGameFolder;
+    const bool absolute = normal.front() == '/';
+    if (!absolute && !gGameFolder.empty()) normal = JoinPath(gGameFolder, normal);
+
+    const std::vector<std::string> parts = SplitComponents(normal);
+    std::string current = normal.front() == '/' ? "/" : "";
+    size_t i = 0;
+    for (; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
+        if (part == "." || part == "..") {
+            current = JoinPath(current, part);
+            continue;
+        }
+        const std::string match = MatchInFolder(current, part);
+        if (match.empty()) break;
+        current = JoinPath(current, match);
+    }
+    // What does not exist stays as the caller wrote it, so a new file gets the name asked for.
+    for (; i < parts.size(); ++i) current = JoinPath(current, parts[i]);
+    return current;
+}
+
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error)
+{
+    out.clear();
+    const std::string resolved = ResolvePath(path);
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, "Cannot open", resolved, errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        const int err = errno ? errno : EISDIR;
+        ::close(fd);
+        SetError(error, "Cannot read", resolved, err);
+        return false;
+    }
+    out.resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            const int err = errno;
+            ::close(fd);
+            out.clear();
+            SetError(error, "Cannot read", resolved, err);
+            return false;
+        }
+        if (n == 0) break;  // the file shrank meanwhile: keep what was there
+        done += static_cast<size_t>(n);
+    }
+    out.resize(done);
+    ::close(fd);
+    return true;
+}
+
+bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error)
+{
+    const std::string target = ResolvePath(path);
+    std::string temp = target + ".tmp-XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        SetError(error, "Cannot create", temp, errno);
+        return false;
+    }
+    auto fail = [&](const char* what, int err) {
+        ::close(fd);
+        ::unlink(temp.c_str());
+        SetError(error, what, target, err);
+        return false;
+    };
+    size_t done = 0;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) return fail("Cannot write", n < 0 ? errno : ENOSPC);
+        done += static_cast<size_t>(n);
+    }
+    // Keep the old file's permissions where there is one; mkstemp makes the file private.
+    struct stat st;
+    const mode_t mode = ::stat(target.c_str(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    ::fchmod(fd, mode);
+    if (::fsync(fd) != 0) return fail("Cannot write", errno);
+    if (::close(fd) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        SetError(error, "Cannot write", target, err);
+        return false;
+    }
+    if (::rename(temp.c_str(), target.c_str()) != 0) {
+        const int err = errno;
+        ::unlink(temp.c_str());
+        SetError(error, "Cannot replace", target, err);
+        return false;
+    }
+    return true;
+}
+
+bool FileExists(std::string_view path)
+{
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+bool DirectoryExists(std::string_view path)
+{
+    struct stat st;
+    return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectories(std::string_view path)
+{
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty()) return true;
+    std::string current = resolved.front() == '/' ? "/" : "";
+    for (const std::string& part : SplitComponents(resolved)) {
+        current = JoinPath(current, part);
+        if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
+    }
+    struct stat st;
+    return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool RemoveFile(std::string_view path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+
+bool RenameFile(std::string_view from, std::string_view to)
+{
+    return ::rename(ResolvePath(from).c_str(), ResolvePath(to).c_str()) == 0;
+}
+
+int64_t FileSize(std::string_view path)
+{
+    struct stat st;
+    if (::stat(ResolvePath(path).c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return -1;
+    return static_cast<int64_t>(st.st_size);
+}
+
+bool MatchPattern(std::string_view name, std::string_view pattern)
+{
+    // Iterative wildcard match with one back-track point for the last '*'.
+    size_t n = 0, p = 0, starP = std::string_view::npos, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || FoldCase(pattern[p]) == FoldCase(name[n]))) {
+            ++n;
+            ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP != std::string_view::npos) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    if (p == pattern.size()) return true;
+    // As on the game's host, a trailing ".*" also matches a name without any extension ("*.*" is all).
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+        return MatchPattern(name, pattern.substr(0, pattern.size() - 2));
+    return false;
+}
+
+std::vector<std::string> FindFiles(std::string_view folder, std::string_view pattern)
+{
+    return FindEntries(folder, pattern, false);
+}
+
+std::vector<std::string> FindFolders(std::string_view folder, std::string_view pattern)
+{
+    return FindEntries(folder, pattern, true);
+}
+
+int64_t FreeDiskSpace(std::string_view path)
+{
+    struct statvfs st;
+    if (::statvfs(ResolvePath(path).c_str(), &st) != 0) return -1;
+    return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
+}
+
+}  // namespace os
