@@ -43,7 +43,7 @@ struct ShownBox {
     int fAnswer;   // the answer given
 };
 const std::vector<ShownBox>& ShownMessageBoxes();
-void ClearShownMessageBoxes();
+void ClearShownMessageBoxes();  // also drops answers still queued
 // Queues the answer for the next headless box; with none queued the first button of the set is answered.
 void QueueMessageBoxAnswer(int answer);
 

@@ -1,0 +1,56 @@
+// Message boxes: shown by the SDL back end, recorded and answered from a script everywhere else.
+#include "oslayer/MessageBox.h"
+
+#include "oslayer/WindowBackend.h"
+
+#include <deque>
+
+namespace os {
+
+namespace {
+
+std::vector<ShownBox> gShownBoxes;
+std::deque<int> gQueuedAnswers;
+
+int FirstButton(int buttons)
+{
+    switch (buttons) {
+    case kBoxAbortRetryIgnore: return kAnswerAbort;
+    case kBoxYesNoCancel:
+    case kBoxYesNo: return kAnswerYes;
+    case kBoxRetryCancel: return kAnswerRetry;
+    default: return kAnswerOk;
+    }
+}
+
+}  // namespace
+
+int RecordMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons)
+{
+    int answer = FirstButton(buttons);
+    if (!gQueuedAnswers.empty()) {
+        answer = gQueuedAnswers.front();
+        gQueuedAnswers.pop_front();
+    }
+    gShownBoxes.push_back(ShownBox{std::string(title), std::string(text), kind, buttons, answer});
+    return answer;
+}
+
+int ShowMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons)
+{
+    // Without a back end (tools, tests of other layers) the box is recorded like a headless one.
+    if (WindowBackend* backend = ActiveWindowBackend()) return backend->ShowBox(title, text, kind, buttons);
+    return RecordMessageBox(title, text, kind, buttons);
+}
+
+const std::vector<ShownBox>& ShownMessageBoxes() { return gShownBoxes; }
+
+void ClearShownMessageBoxes()
+{
+    gShownBoxes.clear();
+    gQueuedAnswers.clear();
+}
+
+void QueueMessageBoxAnswer(int answer) { gQueuedAnswers.push_back(answer); }
+
+}  // namespace os

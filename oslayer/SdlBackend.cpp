@@ -1,0 +1,347 @@
+// The SDL2 window back end: one resizable window showing the 8-bit frame through the palette, scaled with its
+// aspect kept; SDL's mouse and key events become the window's messages.
+#include "oslayer/WindowBackend.h"
+
+#if TV_HAVE_SDL
+
+#include "oslayer/WindowGeometry.h"
+#include "oslayer/WindowKeys.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace os {
+
+namespace {
+
+int TranslateKey(SDL_Keycode key)
+{
+    if (key >= SDLK_a && key <= SDLK_z) return VK_A + (key - SDLK_a);
+    if (key >= SDLK_0 && key <= SDLK_9) return VK_0 + (key - SDLK_0);
+    if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
+    if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
+    switch (key) {
+    case SDLK_BACKSPACE: return VK_BACK;
+    case SDLK_TAB: return VK_TAB;
+    case SDLK_RETURN: return VK_RETURN;
+    case SDLK_KP_ENTER: return VK_RETURN;
+    case SDLK_LSHIFT: return VK_LSHIFT;
+    case SDLK_RSHIFT: return VK_RSHIFT;
+    case SDLK_LCTRL: return VK_LCONTROL;
+    case SDLK_RCTRL: return VK_RCONTROL;
+    case SDLK_LALT: return VK_LMENU;
+    case SDLK_RALT: return VK_RMENU;
+    case SDLK_PAUSE: return VK_PAUSE;
+    case SDLK_CAPSLOCK: return VK_CAPITAL;
+    case SDLK_ESCAPE: return VK_ESCAPE;
+    case SDLK_SPACE: return VK_SPACE;
+    case SDLK_PAGEUP: return VK_PRIOR;
+    case SDLK_PAGEDOWN: return VK_NEXT;
+    case SDLK_END: return VK_END;
+    case SDLK_HOME: return VK_HOME;
+    case SDLK_LEFT: return VK_LEFT;
+    case SDLK_UP: return VK_UP;
+    case SDLK_RIGHT: return VK_RIGHT;
+    case SDLK_DOWN: return VK_DOWN;
+    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
+    case SDLK_INSERT: return VK_INSERT;
+    case SDLK_DELETE: return VK_DELETE;
+    case SDLK_KP_0: return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
+    case SDLK_KP_PLUS: return VK_ADD;
+    case SDLK_KP_MINUS: return VK_SUBTRACT;
+    case SDLK_KP_PERIOD: return VK_DECIMAL;
+    case SDLK_KP_DIVIDE: return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK: return VK_SCROLL;
+    case SDLK_SEMICOLON: return VK_OEM_1;
+    case SDLK_EQUALS: return VK_OEM_PLUS;
+    case SDLK_COMMA: return VK_OEM_COMMA;
+    case SDLK_MINUS: return VK_OEM_MINUS;
+    case SDLK_PERIOD: return VK_OEM_PERIOD;
+    case SDLK_SLASH: return VK_OEM_2;
+    case SDLK_BACKQUOTE: return VK_OEM_3;
+    case SDLK_LEFTBRACKET: return VK_OEM_4;
+    case SDLK_BACKSLASH: return VK_OEM_5;
+    case SDLK_RIGHTBRACKET: return VK_OEM_6;
+    case SDLK_QUOTE: return VK_OEM_7;
+    default: return 0;
+    }
+}
+
+// The control characters the host's key translation makes from keys that give no text.
+uint32_t ControlCharFor(int vk, bool ctrl)
+{
+    switch (vk) {
+    case VK_BACK: return 8;
+    case VK_TAB: return 9;
+    case VK_RETURN: return 13;
+    case VK_ESCAPE: return 27;
+    default: break;
+    }
+    if (ctrl && vk >= VK_A && vk <= VK_A + 25) return static_cast<uint32_t>(vk - VK_A + 1);
+    return 0;
+}
+
+// Code points of UTF-8 text; each below 256 becomes one WM_CHAR (the game's texts are single bytes).
+void PostTextInput(const char* text)
+{
+    const auto* p = reinterpret_cast<const unsigned char*>(text);
+    while (*p) {
+        uint32_t code = *p;
+        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
+        if (extra) code &= 0x3Fu >> extra;
+        ++p;
+        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) code = (code << 6) | (*p & 0x3F);
+        if (code >= 0x20 && code != 0x7F) PostCharInput(code);
+    }
+}
+
+class SdlBackend final : public WindowBackend {
+public:
+    ~SdlBackend() override
+    {
+        CloseWindow();
+        if (fInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+
+    BackendKind Kind() const override { return BackendKind::kSdl; }
+
+    bool OpenWindow(std::string_view title) override
+    {
+        if (fWindow) return true;
+        // The largest whole multiple of the frame that fits the desktop comfortably.
+        int scale = 1;
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
+            while ((scale + 1) * kFrameWidth <= usable.w * 9 / 10 && (scale + 1) * kFrameHeight <= usable.h * 9 / 10)
+                ++scale;
+        }
+        const std::string name(title);
+        fWindow = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
+                                   kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        if (!fWindow) return Fail("SDL_CreateWindow");
+        SDL_SetWindowMinimumSize(fWindow, kFrameWidth / 2, kFrameHeight / 2);
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: the frame's pixels stay sharp
+        fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!fRenderer) fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_SOFTWARE);
+        if (!fRenderer) return Fail("SDL_CreateRenderer");
+        fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
+                                     kFrameHeight);
+        if (!fTexture) return Fail("SDL_CreateTexture");
+        SDL_StartTextInput();
+        Repaint();
+        return true;
+    }
+
+    void CloseWindow() override
+    {
+        if (fTexture) SDL_DestroyTexture(fTexture);
+        if (fRenderer) SDL_DestroyRenderer(fRenderer);
+        if (fWindow) SDL_DestroyWindow(fWindow);
+        fTexture = nullptr;
+        fRenderer = nullptr;
+        fWindow = nullptr;
+    }
+
+    bool WindowOpen() const override { return fWindow != nullptr; }
+
+    void Present(std::span<const uint8_t> pixels, const FramePalette& palette) override
+    {
+        fFrame.assign(pixels.begin(), pixels.end());
+        fPalette = palette;
+        Repaint();
+    }
+
+    int ShowBox(std::string_view title, std::string_view text, BoxKind kind, int buttons) override
+    {
+        struct Choice {
+            int fAnswer;
+            const char* fText;
+        };
+        std::vector<Choice> choices;
+        switch (buttons) {
+        case kBoxOkCancel: choices = {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}}; break;
+        case kBoxAbortRetryIgnore: choices = {{kAnswerAbort, "Abort"}, {kAnswerRetry, "Retry"}, {kAnswerIgnore, "Ignore"}}; break;
+        case kBoxYesNoCancel: choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}}; break;
+        case kBoxYesNo: choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}}; break;
+        case kBoxRetryCancel: choices = {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}}; break;
+        default: choices = {{kAnswerOk, "OK"}}; break;
+        }
+        std::vector<SDL_MessageBoxButtonData> data;
+        for (size_t i = 0; i < choices.size(); ++i) {
+            Uint32 flags = 0;
+            if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (choices[i].fAnswer == kAnswerCancel || choices.size() == 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            data.push_back(SDL_MessageBoxButtonData{flags, choices[i].fAnswer, choices[i].fText});
+        }
+        const Uint32 flags = kind == BoxKind::kError     ? SDL_MESSAGEBOX_ERROR
+                             : kind == BoxKind::kWarning ? SDL_MESSAGEBOX_WARNING
+                                                         : SDL_MESSAGEBOX_INFORMATION;
+        const std::string titleText(title), bodyText(text);
+        const SDL_MessageBoxData box{flags, fWindow, titleText.c_str(), bodyText.c_str(), static_cast<int>(data.size()),
+                                     data.data(), nullptr};
+        int pressed = -1;
+        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
+            // No box could be shown (or it was closed): answer as Escape would.
+            for (const Choice& c : choices)
+                if (c.fAnswer == kAnswerCancel) return kAnswerCancel;
+            return choices.back().fAnswer;
+        }
+        return pressed;
+    }
+
+    void Beep() override
+    {
+        // SDL has no system beep; the terminal bell is the nearest the host offers.
+        std::fputc('\a', stderr);
+    }
+
+    void Poll() override
+    {
+        SDL_Event event;
+        while (SDL_PollEvent(&event)) Handle(event);
+    }
+
+    bool Wait(int32_t timeoutMs) override
+    {
+        SDL_Event event;
+        const int got = timeoutMs < 0 ? SDL_WaitEvent(&event) : SDL_WaitEventTimeout(&event, timeoutMs);
+        if (got) Handle(event);
+        Poll();
+        return true;
+    }
+
+    bool Initialised() const { return fInitialised; }
+
+    SdlBackend()
+    {
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return;
+        const char* driver = SDL_GetCurrentVideoDriver();
+        // These drivers show nothing to anyone: treat them as no display.
+        if (!driver || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return;
+        }
+        fInitialised = true;
+    }
+
+private:
+    bool Fail(const char* what)
+    {
+        std::fprintf(stderr, "%s failed: %s\n", what, SDL_GetError());
+        CloseWindow();
+        return false;
+    }
+
+    void Repaint()
+    {
+        if (!fRenderer) return;
+        SDL_SetRenderDrawColor(fRenderer, 0, 0, 0, 255);
+        SDL_RenderClear(fRenderer);
+        if (fFrame.size() == size_t(kFrameWidth) * kFrameHeight) {
+            void* texels = nullptr;
+            int pitch = 0;
+            if (SDL_LockTexture(fTexture, nullptr, &texels, &pitch) == 0) {
+                Uint32 lookup[256];
+                for (int i = 0; i < 256; ++i)
+                    lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) | (Uint32(fPalette[i].fGreen) << 8) |
+                                Uint32(fPalette[i].fBlue);
+                for (int y = 0; y < kFrameHeight; ++y) {
+                    auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
+                    const uint8_t* src = fFrame.data() + size_t(y) * kFrameWidth;
+                    for (int x = 0; x < kFrameWidth; ++x) row[x] = lookup[src[x]];
+                }
+                SDL_UnlockTexture(fTexture);
+            }
+            int outW = 0, outH = 0;
+            SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
+            const FrameRect r = FitFrame(outW, outH);
+            const SDL_Rect dest{r.fLeft, r.fTop, r.fWidth, r.fHeight};
+            SDL_RenderCopy(fRenderer, fTexture, nullptr, &dest);
+        }
+        SDL_RenderPresent(fRenderer);
+    }
+
+    FramePoint ToFrame(int x, int y) const
+    {
+        int w = 0, h = 0;
+        SDL_GetWindowSize(fWindow, &w, &h);
+        return WindowToFrame(FitFrame(w, h), x, y);
+    }
+
+    void Handle(const SDL_Event& event)
+    {
+        switch (event.type) {
+        // Closing the only window (or an interrupt signal) arrives as SDL_QUIT; the window's own close event
+        // would ask a second time.
+        case SDL_QUIT: PostCloseRequest(); break;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+                Repaint();
+            break;
+        case SDL_MOUSEMOTION: {
+            const FramePoint p = ToFrame(event.motion.x, event.motion.y);
+            PostMouseMove(p.fX, p.fY);
+            break;
+        }
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
+                               : event.button.button == SDL_BUTTON_RIGHT ? 1
+                               : event.button.button == SDL_BUTTON_MIDDLE ? 2
+                                                                          : -1;
+            if (button < 0) break;
+            const FramePoint p = ToFrame(event.button.x, event.button.y);
+            PostMouseButton(button, event.type == SDL_MOUSEBUTTONDOWN, p.fX, p.fY);
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const int vk = TranslateKey(event.key.keysym.sym);
+            if (vk == 0) break;
+            const bool down = event.type == SDL_KEYDOWN;
+            PostKeyInput(vk, down);
+            if (down) {
+                if (const uint32_t c = ControlCharFor(vk, IsKeyDown(VK_CONTROL))) PostCharInput(c);
+            }
+            break;
+        }
+        case SDL_TEXTINPUT: PostTextInput(event.text.text); break;
+        default: break;
+        }
+    }
+
+    bool fInitialised = false;
+    SDL_Window* fWindow = nullptr;
+    SDL_Renderer* fRenderer = nullptr;
+    SDL_Texture* fTexture = nullptr;
+    std::vector<uint8_t> fFrame;  // the last frame presented, kept to repaint on expose and resize
+    FramePalette fPalette{};
+};
+
+}  // namespace
+
+std::unique_ptr<WindowBackend> MakeSdlBackend()
+{
+    auto backend = std::make_unique<SdlBackend>();
+    if (!backend->Initialised()) return nullptr;
+    return backend;
+}
+
+}  // namespace os
+
+#else
+
+namespace os {
+
+std::unique_ptr<WindowBackend> MakeSdlBackend() { return nullptr; }
+
+}  // namespace os
+
+#endif

@@ -1,0 +1,138 @@
+// The choice of window back end, the key state and the translation of input into window messages.
+#include "oslayer/Window.h"
+
+#include "oslayer/WindowBackend.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
+
+#include <array>
+
+namespace os {
+
+namespace {
+
+std::unique_ptr<WindowBackend> gBackend;
+std::array<bool, kVirtualKeyCount> gKeyDown{};
+
+bool ValidKey(int vk) { return vk > 0 && vk < kVirtualKeyCount; }
+
+void SetKey(int vk, bool down)
+{
+    if (ValidKey(vk)) gKeyDown[vk] = down;
+}
+
+// Either side of a modifier counts as the modifier itself.
+void UpdateModifiers()
+{
+    gKeyDown[VK_SHIFT] = gKeyDown[VK_LSHIFT] || gKeyDown[VK_RSHIFT];
+    gKeyDown[VK_CONTROL] = gKeyDown[VK_LCONTROL] || gKeyDown[VK_RCONTROL];
+    gKeyDown[VK_MENU] = gKeyDown[VK_LMENU] || gKeyDown[VK_RMENU];
+}
+
+}  // namespace
+
+WindowBackend* ActiveWindowBackend() { return gBackend.get(); }
+
+BackendKind StartBackend(BackendKind wanted)
+{
+    StopBackend();
+    if (wanted == BackendKind::kSdl || wanted == BackendKind::kAuto) gBackend = MakeSdlBackend();
+    if (!gBackend) gBackend = MakeHeadlessBackend();
+    ResetKeyState();
+    SetEventSource(gBackend.get());
+    return gBackend->Kind();
+}
+
+void StopBackend()
+{
+    if (!gBackend) return;
+    SetEventSource(nullptr);
+    gBackend.reset();
+    ResetKeyState();
+}
+
+BackendKind CurrentBackend() { return gBackend ? gBackend->Kind() : BackendKind::kNone; }
+
+bool IsHeadless() { return CurrentBackend() != BackendKind::kSdl; }
+
+bool OpenMainWindow(std::string_view title) { return gBackend && gBackend->OpenWindow(title); }
+
+void CloseMainWindow()
+{
+    if (gBackend) gBackend->CloseWindow();
+}
+
+bool MainWindowOpen() { return gBackend && gBackend->WindowOpen(); }
+
+void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette)
+{
+    if (!gBackend || pixels.size() < size_t(kFrameWidth) * kFrameHeight) return;
+    gBackend->Present(pixels.first(size_t(kFrameWidth) * kFrameHeight), palette);
+}
+
+bool IsKeyDown(int vk) { return ValidKey(vk) && gKeyDown[vk]; }
+
+void Beep()
+{
+    if (gBackend) gBackend->Beep();
+}
+
+void ResetKeyState() { gKeyDown.fill(false); }
+
+uintptr_t MouseKeyFlags()
+{
+    uintptr_t flags = 0;
+    if (gKeyDown[VK_LBUTTON]) flags |= MK_LBUTTON;
+    if (gKeyDown[VK_RBUTTON]) flags |= MK_RBUTTON;
+    if (gKeyDown[VK_MBUTTON]) flags |= MK_MBUTTON;
+    if (gKeyDown[VK_SHIFT]) flags |= MK_SHIFT;
+    if (gKeyDown[VK_CONTROL]) flags |= MK_CONTROL;
+    return flags;
+}
+
+void PostKeyInput(int vk, bool down)
+{
+    if (!ValidKey(vk)) return;
+    const bool wasDown = gKeyDown[vk];
+    // The generic modifier codes stand for the left key when a back end reports them bare.
+    if (vk == VK_SHIFT) SetKey(VK_LSHIFT, down);
+    else if (vk == VK_CONTROL) SetKey(VK_LCONTROL, down);
+    else if (vk == VK_MENU) SetKey(VK_LMENU, down);
+    SetKey(vk, down);
+    UpdateModifiers();
+    // The window is told the generic modifier, as the host tells it.
+    int reported = vk;
+    if (vk == VK_LSHIFT || vk == VK_RSHIFT) reported = VK_SHIFT;
+    if (vk == VK_LCONTROL || vk == VK_RCONTROL) reported = VK_CONTROL;
+    if (vk == VK_LMENU || vk == VK_RMENU) reported = VK_MENU;
+    const bool alt = gKeyDown[VK_MENU] || reported == VK_MENU;
+    uint32_t message = down ? WM_KEYDOWN : WM_KEYUP;
+    if (alt || reported == VK_F10) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;  // Alt and F10
+    const intptr_t lParam = !down ? kKeyUpLParam : wasDown ? kKeyRepeatLParam : kKeyDownLParam;
+    PostMessage(kMainWindowId, message, static_cast<uintptr_t>(reported), lParam);
+}
+
+void PostCharInput(uint32_t code)
+{
+    if (code == 0 || code > 0xFF) return;
+    PostMessage(kMainWindowId, WM_CHAR, code, kKeyDownLParam);
+}
+
+void PostMouseMove(int x, int y) { PostMessage(kMainWindowId, WM_MOUSEMOVE, MouseKeyFlags(), MakeMouseLParam(x, y)); }
+
+void PostMouseButton(int button, bool down, int x, int y)
+{
+    static constexpr int kButtonKeys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
+    if (button < 0 || button > 1) {
+        if (button == 2) SetKey(VK_MBUTTON, down);  // the game has no use for the middle button
+        return;
+    }
+    SetKey(kButtonKeys[button], down);
+    const uint32_t message = button == 0 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
+                                         : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+    PostMessage(kMainWindowId, message, MouseKeyFlags(), MakeMouseLParam(x, y));
+}
+
+void PostCloseRequest() { PostMessage(kMainWindowId, WM_CLOSE); }
+
+}  // namespace os

@@ -1,0 +1,55 @@
+// The game's one window: it shows a 640 x 480 8-bit frame through a 256-colour palette, turns mouse and keys
+// into window messages for the app queue, and knows which keys are held. SDL2 or headless behind it.
+#pragma once
+
+#include "oslayer/App.h"
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace os {
+
+constexpr int kFrameWidth = 640;
+constexpr int kFrameHeight = 480;
+constexpr TargetId kMainWindowId = 1;  // receiver of the window's input messages and of WM_CLOSE
+
+// One colour of the frame's palette. (The drawing layer has its own palette type; the display converts.)
+struct FrameColour {
+    uint8_t fRed;
+    uint8_t fGreen;
+    uint8_t fBlue;
+};
+using FramePalette = std::array<FrameColour, 256>;
+
+enum class BackendKind {
+    kNone,      // nothing started yet
+    kAuto,      // SDL2 when built in and a display is there, headless otherwise
+    kSdl,
+    kHeadless
+};
+
+// Starts the back end (stopping one already running) and makes it the app's input source; returns the one
+// started. The headless back end runs on a virtual clock: the one installed, or its own until it stops.
+BackendKind StartBackend(BackendKind wanted);
+void StopBackend();
+BackendKind CurrentBackend();
+bool IsHeadless();  // true unless the SDL back end runs
+
+bool OpenMainWindow(std::string_view title);
+void CloseMainWindow();
+bool MainWindowOpen();
+
+// Shows `pixels` (kFrameWidth x kFrameHeight bytes, rows top-down) through `palette`. The window keeps a
+// copy, so it can repaint by itself.
+void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette);
+
+// True while the key (VK_*; VK_SHIFT, VK_CONTROL and VK_MENU for either side) or mouse button
+// (VK_LBUTTON, VK_RBUTTON) is held, as the window's own messages have told it.
+bool IsKeyDown(int vk);
+
+// The host's default beep.
+void Beep();
+
+}  // namespace os

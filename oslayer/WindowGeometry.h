@@ -1,0 +1,47 @@
+// Where the frame sits in a window of any size (scaled with its aspect kept, centred, bars around it) and how
+// a window position maps back to a frame pixel.
+#pragma once
+
+#include "oslayer/Window.h"
+
+namespace os {
+
+struct FrameRect {
+    int fLeft;    // window pixels
+    int fTop;
+    int fWidth;   // 0 when the window has no area
+    int fHeight;
+};
+
+// The largest 4:3 rectangle inside the window, centred.
+constexpr FrameRect FitFrame(int windowWidth, int windowHeight)
+{
+    if (windowWidth <= 0 || windowHeight <= 0) return FrameRect{0, 0, 0, 0};
+    int width = windowWidth, height = windowHeight;
+    // Compare in 64 bits: width * 480 against height * 640.
+    if (int64_t(width) * kFrameHeight > int64_t(height) * kFrameWidth)
+        width = static_cast<int>(int64_t(height) * kFrameWidth / kFrameHeight);
+    else
+        height = static_cast<int>(int64_t(width) * kFrameHeight / kFrameWidth);
+    return FrameRect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+}
+
+struct FramePoint {
+    int fX;
+    int fY;
+};
+
+// The frame pixel under window position (x, y); a position over the bars is held to the nearest edge
+// pixel, so a pointer pushed against the side of the window still counts as at the frame's edge.
+constexpr FramePoint WindowToFrame(const FrameRect& rect, int x, int y)
+{
+    if (rect.fWidth <= 0 || rect.fHeight <= 0) return FramePoint{0, 0};
+    const int64_t dx = int64_t(x) - rect.fLeft, dy = int64_t(y) - rect.fTop;
+    int64_t fx = dx < 0 ? -1 : dx * kFrameWidth / rect.fWidth;
+    int64_t fy = dy < 0 ? -1 : dy * kFrameHeight / rect.fHeight;
+    fx = fx < 0 ? 0 : fx >= kFrameWidth ? kFrameWidth - 1 : fx;
+    fy = fy < 0 ? 0 : fy >= kFrameHeight ? kFrameHeight - 1 : fy;
+    return FramePoint{static_cast<int>(fx), static_cast<int>(fy)};
+}
+
+}  // namespace os
