@@ -53,9 +53,10 @@ void RegisterClass(const RuntimeClass* cls);
 // Makes and registers the record of class T with base class Base. Use it to define a class's
 // kRuntimeClass in its source file:
 //     const os::RuntimeClass TView::kRuntimeClass = os::DeclareClass<TView, TObject>("TView");
-// Abstract classes get no creation or clone function.
+// Abstract classes get no creation or clone function. constexpr, so that every record is filled in
+// before any code runs (no order of start-up between source files to worry about).
 template <class T, class Base>
-RuntimeClass DeclareClass(const char* name, uint32_t schema = 0xFFFF)
+constexpr RuntimeClass DeclareClass(const char* name, uint32_t schema = 0xFFFF)
 {
     RuntimeClass cls{name, static_cast<int32_t>(sizeof(T)), schema, nullptr, nullptr, &Base::kRuntimeClass};
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)

@@ -3,6 +3,7 @@
 // bytes (on a file stream, the string operations use the archive's own string format).
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,9 +34,13 @@ public:
     virtual int32_t GetSize() const { return 0; }
     virtual void SetSize(int32_t size) {}
     virtual bool IsAtEnd() const { return GetPosition() >= GetSize(); }
+    // Bytes a reader may still take, or -1 when the stream cannot tell. Readers of outside bytes
+    // bound their counts by it before they allocate.
+    virtual int32_t BytesLeft() const { return -1; }
 
-    // Raw transfers; every typed operation is built on these two.
-    virtual void ReadBytes(void* buffer, int32_t count) {}
+    // Raw transfers; every typed operation is built on these two. The base class transfers nothing
+    // (a read then marks the stream failed).
+    virtual void ReadBytes(void* buffer, int32_t count);
     virtual void WriteBytes(const void* buffer, int32_t count) {}
 
     uint8_t ReadChar();
@@ -52,7 +57,15 @@ public:
     // A 16-bit length n, then n bytes and a terminating zero. At most bufferSize - 1 bytes are kept;
     // a longer or negative length marks the stream failed (the bytes of a long one are consumed).
     virtual void ReadCString(char* buffer, int32_t bufferSize);
+    template <size_t N>
+    void ReadCString(char (&buffer)[N])
+    {
+        ReadCString(buffer, static_cast<int32_t>(N));
+    }
+    // A negative length marks the stream failed and leaves the text empty.
     virtual void ReadString(std::string& text);
+    // ReadString, refusing (failed, text cut to maxLength) a text longer than the caller keeps.
+    void ReadBoundedString(std::string& text, int32_t maxLength);
     void SkipPad();
 
     void WriteChar(int32_t value);
@@ -96,6 +109,7 @@ public:
     void SetPosition(int32_t position) override;
     int32_t GetSize() const override;
     void SetSize(int32_t size) override;
+    int32_t BytesLeft() const override;
     void ReadBytes(void* buffer, int32_t count) override;
     void WriteBytes(const void* buffer, int32_t count) override;
     void ReadString(std::string& text) override;
@@ -122,6 +136,7 @@ public:
     void SetPosition(int32_t position) override { fPosition = position; }
     int32_t GetSize() const override { return fSize; }
     void SetSize(int32_t size) override;
+    int32_t BytesLeft() const override;
     void ReadBytes(void* buffer, int32_t count) override;
     void WriteBytes(const void* buffer, int32_t count) override;
     // Trims the block to the bytes written up to the position, then deletes the stream.

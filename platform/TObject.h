@@ -2,6 +2,8 @@
 // explicit Free and Clone; and the two abstract document classes the saved game derives from.
 #pragma once
 
+#include <cstdint>
+
 #include "oslayer/RuntimeClass.h"
 
 class TStream;
@@ -13,6 +15,9 @@ class Archive;
 // The framework's assertion hook: code that finds a broken internal rule reports its source
 // file's name ("McAppUI", "McAppStream", ...). It has no effect; execution goes on.
 void ReportAssertion(const char* sourceName);
+void ReportAssertion(const char* sourceName, int line);
+// How many reports the hook has had since start-up (for tests; the game never looks).
+int32_t ReportedAssertionCount();
 
 // A null-pointer check that failed: the "Nil Pointer" warning box under "Failure", then the hook.
 void ReportNilPointer(const char* sourceName);
