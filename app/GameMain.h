@@ -1,0 +1,18 @@
+// The program's start: our own command-line flags, the window back end, the main loop.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct StartOptions {
+    bool fHeadless = false;             // --headless: no window on screen, virtual time
+    std::string fGameDir;               // --game-dir DIR: the game folder; empty keeps the working folder
+    std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
+    std::string fError;                 // a flag given wrongly; empty when all is well
+};
+
+// Takes our own flags out of the command line and keeps the rest, in order, for the game.
+StartOptions ParseStartOptions(int argc, char** argv);
+
+// Starts the game and runs it until it quits; returns the process's exit code.
+int RunTalvorensia(int argc, char** argv);

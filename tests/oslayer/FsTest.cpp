@@ -1,0 +1,247 @@
+// Files and folders: case-insensitive resolution, '\' paths, pattern search order, safe whole-file writes.
+#include "oslayer/File.h"
+#include "oslayer/Fs.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+class FsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tv_fs_test_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        fRoot = pattern;
+        fOldGameFolder = os::GameFolder();
+        os::SetGameFolder(fRoot);
+    }
+    void TearDown() override
+    {
+        os::SetGameFolder(fOldGameFolder);
+        std::string command = "rm -rf '" + fRoot + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    void Make(const std::string& relative, std::string_view text = "x")
+    {
+        const std::string full = fRoot + "/" + relative;
+        ASSERT_TRUE(os::MakeDirectories(full.substr(0, full.rfind('/'))));
+        const std::vector<uint8_t> bytes(text.begin(), text.end());
+        ASSERT_TRUE(os::WriteWholeFile(full, bytes));
+    }
+    std::string Read(std::string_view path)
+    {
+        std::vector<uint8_t> bytes;
+        EXPECT_TRUE(os::ReadWholeFile(path, bytes));
+        return std::string(bytes.begin(), bytes.end());
+    }
+
+    std::string fRoot;
+    std::string fOldGameFolder;
+};
+
+TEST_F(FsTest, ResolvesCaseInsensitivelyWithBackslashes)
+{
+    Make("Data/PictUniv.gob", "univ");
+    Make("Save/game1.sav", "save");
+    Make("Scenario/Europe/Start.txt", "start");
+    struct Case {
+        const char* asked;
+        const char* found;  // relative to the game folder
+    };
+    const Case kCases[] = {
+        {"Data/PictUniv.gob", "Data/PictUniv.gob"},
+        {"data\\pictuniv.GOB", "Data/PictUniv.gob"},
+        {"DATA\\\\PictUniv.gob", "Data/PictUniv.gob"},
+        {"save/GAME1.SAV", "Save/game1.sav"},
+        {"scenario\\EUROPE\\start.TXT", "Scenario/Europe/Start.txt"},
+        {"Data/", "Data"},
+        {"data\\missing.gob", "Data/missing.gob"},        // what exists is resolved, the rest kept as asked
+        {"nothere\\Sub\\File.txt", "nothere/Sub/File.txt"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(os::ResolvePath(c.asked), fRoot + "/" + c.found) << c.asked;
+    EXPECT_EQ(Read("DATA\\PICTUNIV.GOB"), "univ");
+    // Absolute paths are not taken from the game folder.
+    EXPECT_EQ(os::ResolvePath(fRoot + "\\DATA\\pictuniv.gob"), fRoot + "/Data/PictUniv.gob");
+}
+
+TEST_F(FsTest, ExactNamePreferredOverOtherCase)
+{
+    // Made behind the resolver's back: through it, "A.txt" would name the existing "a.txt", as on the
+    // game's own host.
+    ASSERT_TRUE(os::MakeDirectories("Data"));
+    for (const char* name : {"a.txt", "A.txt", "b.TXT"}) {
+        std::FILE* f = std::fopen((fRoot + "/Data/" + name).c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs(name[0] == 'a' ? "lower" : name[0] == 'A' ? "upper" : "mixed", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(Read("data/a.txt"), "lower");
+    EXPECT_EQ(Read("data/A.txt"), "upper");
+    EXPECT_EQ(os::ResolvePath("data/B.txt"), fRoot + "/Data/b.TXT");
+    ASSERT_TRUE(os::WriteWholeFile("DATA/B.Txt", std::vector<uint8_t>{'n'}));  // writes the file that is there
+    EXPECT_EQ(os::FindFiles("Data", "b*"), std::vector<std::string>{"b.TXT"});
+    EXPECT_EQ(Read("data/b.txt"), "n");
+}
+
+TEST_F(FsTest, FindFilesMatchesPatternsInStableOrder)
+{
+    for (const char* name : {"b.irg", "A.IRG", "c.irg", "a2.irg", "notes.txt", "readme", "Zed.Irg"}) Make(std::string("Data/") + name);
+    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Data/sub.irg"));  // folders are not files
+    struct Case {
+        const char* pattern;
+        std::vector<std::string> names;
+    };
+    const Case kCases[] = {
+        {"*.irg", {"A.IRG", "a2.irg", "b.irg", "c.irg", "Zed.Irg"}},
+        {"?.IRG", {"A.IRG", "b.irg", "c.irg"}},
+        {"a*", {"A.IRG", "a2.irg"}},
+        {"*.*", {"A.IRG", "a2.irg", "b.irg", "c.irg", "notes.txt", "readme", "Zed.Irg"}},
+        {"*", {"A.IRG", "a2.irg", "b.irg", "c.irg", "notes.txt", "readme", "Zed.Irg"}},
+        {"*.wav", {}},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(os::FindFiles("data", c.pattern), c.names) << c.pattern;
+    EXPECT_EQ(os::FindFolders("DATA", "*"), std::vector<std::string>{"sub.irg"});
+    EXPECT_TRUE(os::FindFiles("no such folder", "*").empty());
+}
+
+TEST(FsPatternTest, Wildcards)
+{
+    struct Case {
+        const char* name;
+        const char* pattern;
+        bool match;
+    };
+    const Case kCases[] = {
+        {"PictWv1.gob", "pictwv?.GOB", true}, {"PictWv12.gob", "pictwv?.gob", false},
+        {"abc", "a*c", true},                 {"ac", "a*c", true},
+        {"ab", "a*c", false},                 {"aXbXc", "a*b*c", true},
+        {"", "*", true},                      {"", "?", false},
+        {"file", "*.*", true},                {"file.", "*.", true},
+        {"x.tab", "*.tab*", true},            {"mississippi", "*sip*", true},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(os::MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+}
+
+TEST_F(FsTest, WriteReplacesAndReadsBack)
+{
+    const std::vector<uint8_t> first{1, 2, 3}, second{9, 8};
+    EXPECT_FALSE(os::WriteWholeFile("Save/g.sav", first));  // no Save folder yet
+    ASSERT_TRUE(os::MakeDirectories("Save"));
+    ASSERT_TRUE(os::WriteWholeFile("save\\G.sav", first));
+    ASSERT_TRUE(os::WriteWholeFile("SAVE/g.SAV", second));  // replaces the same file, whatever the case
+    EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"G.sav"});
+    std::vector<uint8_t> back;
+    ASSERT_TRUE(os::ReadWholeFile("save/g.sav", back));
+    EXPECT_EQ(back, second);
+    EXPECT_EQ(os::FileSize("Save/G.sav"), 2);
+}
+
+TEST_F(FsTest, FailedWriteKeepsTheOldFile)
+{
+    Make("Save/old.sav", "old contents");
+    // A file size limit makes the write fail part way, as a full disk would.
+    struct sigaction ignore {}, previous {};
+    ignore.sa_handler = SIG_IGN;
+    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+    rlimit oldLimit{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    rlimit small = oldLimit;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const std::vector<uint8_t> big(100000, 0xAB);
+    std::string error;
+    const bool written = os::WriteWholeFile("save/OLD.sav", big, &error);
+    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+    ::sigaction(SIGXFSZ, &previous, nullptr);
+
+    EXPECT_FALSE(written);
+    EXPECT_NE(error.find("old.sav"), std::string::npos) << error;
+    EXPECT_EQ(Read("Save/old.sav"), "old contents");
+    EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"});  // no temporary left behind
+}
+
+TEST_F(FsTest, MissingFilesReportErrors)
+{
+    std::vector<uint8_t> bytes{1};
+    std::string error;
+    EXPECT_FALSE(os::ReadWholeFile("Data/none.gob", bytes, &error));
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_NE(error.find("none.gob"), std::string::npos);
+    Make("Data/x.gob");
+    EXPECT_FALSE(os::ReadWholeFile("data", bytes, &error));  // a folder is no file
+    EXPECT_FALSE(os::FileExists("data"));
+    EXPECT_TRUE(os::DirectoryExists("DATA"));
+    EXPECT_TRUE(os::FileExists("data/X.GOB"));
+    EXPECT_EQ(os::FileSize("Data/none.gob"), -1);
+}
+
+TEST_F(FsTest, RenameRemoveAndFreeSpace)
+{
+    Make("Save/a.sav", "A");
+    Make("Save/b.sav", "B");
+    EXPECT_TRUE(os::RenameFile("SAVE/A.SAV", "save/b.sav"));  // replaces the existing target
+    EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"b.sav"});
+    EXPECT_EQ(Read("Save/b.sav"), "A");
+    EXPECT_TRUE(os::RemoveFile("save/B.SAV"));
+    EXPECT_FALSE(os::RemoveFile("save/B.SAV"));
+    EXPECT_FALSE(os::RenameFile("Save/none", "Save/other"));
+    EXPECT_GT(os::FreeDiskSpace("Save"), 0);
+    EXPECT_EQ(os::FreeDiskSpace("/no/such/folder/at/all"), -1);
+}
+
+TEST_F(FsTest, FileReadsWritesSeeksAndSizes)
+{
+    os::File file;
+    ASSERT_FALSE(file.Open("Data/f.bin", os::FileMode::kRead));
+    ASSERT_TRUE(os::MakeDirectories("Data"));
+    ASSERT_TRUE(file.Open("data\\F.bin", os::FileMode::kCreate));
+    EXPECT_EQ(file.Write("hello world", 11), 11);
+    EXPECT_EQ(file.Tell(), 11);
+    EXPECT_EQ(file.Size(), 11);
+    EXPECT_EQ(file.Seek(6), 6);
+    char buffer[16] = {};
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 5);  // short at the end
+    EXPECT_EQ(std::string(buffer, 5), "world");
+    EXPECT_EQ(file.Seek(-5, os::SeekFrom::kEnd), 6);
+    EXPECT_TRUE(file.SetSize(5));
+    EXPECT_EQ(file.Size(), 5);
+    EXPECT_TRUE(file.SetSize(8));  // extends with zeros
+    os::File moved(std::move(file));
+    EXPECT_FALSE(file.IsOpen());
+    EXPECT_TRUE(moved.IsOpen());
+    moved.Close();
+    EXPECT_EQ(moved.Read(buffer, 1), -1);
+    EXPECT_EQ(Read("Data/F.bin"), std::string("hello\0\0\0", 8));
+
+    os::File reader("DATA/f.BIN", os::FileMode::kRead);
+    ASSERT_TRUE(reader.IsOpen());
+    EXPECT_EQ(reader.Write("x", 1), -1);  // opened for reading only
+    EXPECT_TRUE(reader.ReadExact(buffer, 8));
+    EXPECT_FALSE(reader.ReadExact(buffer, 1));
+
+    os::File keep("Data/f.bin", os::FileMode::kOpenOrCreate);
+    EXPECT_EQ(keep.Size(), 8);  // contents kept
+    EXPECT_FALSE(os::File("Data", os::FileMode::kRead).IsOpen());  // a folder is no file
+}
+
+TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)
+{
+    Make("Data/w.txt", "w");
+    char old[4096];
+    ASSERT_NE(::getcwd(old, sizeof old), nullptr);
+    ASSERT_EQ(::chdir(fRoot.c_str()), 0);
+    os::SetGameFolder("");
+    EXPECT_EQ(os::ResolvePath("DATA\\W.TXT"), "Data/w.txt");
+    EXPECT_TRUE(os::FileExists("data/w.txt"));
+    ASSERT_EQ(::chdir(old), 0);
+}
+
+}  // namespace
