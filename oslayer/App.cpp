@@ -32,6 +32,7 @@ struct AppState {
     std::map<std::pair<TargetId, uint32_t>, Timer> fTimers;
     std::vector<ModalState*> fModalStack;  // innermost last
     EventSource* fSource = nullptr;
+    std::function<void(const Message&)> fObserver;
     uint64_t fTimerOrder = 0;
     bool fQuit = false;
     int fQuitCode = 0;
@@ -127,6 +128,8 @@ bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal)
 
 void SetEventSource(EventSource* source) { State().fSource = source; }
 
+void SetMessageObserver(std::function<void(const Message&)> observer) { State().fObserver = std::move(observer); }
+
 void SetMessageHandler(TargetId target, MessageHandler handler)
 {
     if (handler)
@@ -167,6 +170,7 @@ bool TakeMessage(Message& out)
     if (!s.fQueue.empty()) {
         out = s.fQueue.front();
         s.fQueue.pop_front();
+        if (s.fObserver) s.fObserver(out);
         return true;
     }
     const uint32_t now = NowMs();

@@ -45,6 +45,10 @@ public:
 // let time pass on the current clock.
 void SetEventSource(EventSource* source);
 
+// Sees every message as it is taken off the queue, before it is dispatched; the window keeps its key state
+// this way, as of the message being handled. One observer; an empty function removes it.
+void SetMessageObserver(std::function<void(const Message&)> observer);
+
 // Handlers by receiver; an empty handler removes the receiver's.
 void SetMessageHandler(TargetId target, MessageHandler handler);
 // The host's default: WM_CLOSE ends the program (PostQuit(0)); everything else answers 0.
@@ -77,7 +81,8 @@ void PostQuit(int code);
 bool QuitRequested();
 int QuitCode();
 
-// Empties the queue, drops timers, handlers and a pending quit. For start-up and tests.
+// Empties the queue, drops timers, handlers and a pending quit; the input source and observer stay. For
+// start-up and tests.
 void ResetApp();
 
 }  // namespace os

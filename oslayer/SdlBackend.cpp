@@ -308,7 +308,7 @@ private:
             const bool down = event.type == SDL_KEYDOWN;
             PostKeyInput(vk, down);
             if (down) {
-                if (const uint32_t c = ControlCharFor(vk, IsKeyDown(VK_CONTROL))) PostCharInput(c);
+                if (const uint32_t c = ControlCharFor(vk, IsKeyDownNow(VK_CONTROL))) PostCharInput(c);
             }
             break;
         }

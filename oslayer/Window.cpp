@@ -12,7 +12,8 @@ namespace os {
 namespace {
 
 std::unique_ptr<WindowBackend> gBackend;
-std::array<bool, kVirtualKeyCount> gKeyDown{};
+std::array<bool, kVirtualKeyCount> gKeyDown{};     // as input arrives
+std::array<bool, kVirtualKeyCount> gKeyHandled{};  // as of the input message taken off the queue last
 
 bool ValidKey(int vk) { return vk > 0 && vk < kVirtualKeyCount; }
 
@@ -29,6 +30,32 @@ void UpdateModifiers()
     gKeyDown[VK_MENU] = gKeyDown[VK_LMENU] || gKeyDown[VK_RMENU];
 }
 
+// Follows the input messages of the window as the loop takes them.
+void ObserveInput(const Message& m)
+{
+    if (m.fTarget != kMainWindowId) return;
+    switch (m.fMessage) {
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYUP:
+        if (ValidKey(int(m.fWParam))) gKeyHandled[m.fWParam] = m.fMessage == WM_KEYDOWN || m.fMessage == WM_SYSKEYDOWN;
+        break;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+        gKeyHandled[VK_LBUTTON] = (m.fWParam & MK_LBUTTON) != 0;
+        gKeyHandled[VK_RBUTTON] = (m.fWParam & MK_RBUTTON) != 0;
+        gKeyHandled[VK_MBUTTON] = (m.fWParam & MK_MBUTTON) != 0;
+        gKeyHandled[VK_SHIFT] = (m.fWParam & MK_SHIFT) != 0;
+        gKeyHandled[VK_CONTROL] = (m.fWParam & MK_CONTROL) != 0;
+        break;
+    default: break;
+    }
+}
+
 }  // namespace
 
 WindowBackend* ActiveWindowBackend() { return gBackend.get(); }
@@ -40,6 +67,7 @@ BackendKind StartBackend(BackendKind wanted)
     if (!gBackend) gBackend = MakeHeadlessBackend();
     ResetKeyState();
     SetEventSource(gBackend.get());
+    SetMessageObserver(ObserveInput);
     return gBackend->Kind();
 }
 
@@ -47,6 +75,7 @@ void StopBackend()
 {
     if (!gBackend) return;
     SetEventSource(nullptr);
+    SetMessageObserver({});
     gBackend.reset();
     ResetKeyState();
 }
@@ -70,14 +99,25 @@ void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette)
     gBackend->Present(pixels.first(size_t(kFrameWidth) * kFrameHeight), palette);
 }
 
-bool IsKeyDown(int vk) { return ValidKey(vk) && gKeyDown[vk]; }
+bool IsKeyDown(int vk)
+{
+    if (!ValidKey(vk)) return false;
+    if (vk >= VK_LSHIFT && vk <= VK_RMENU) return gKeyDown[vk];  // the messages name only the generic key
+    return gKeyHandled[vk];
+}
+
+bool IsKeyDownNow(int vk) { return ValidKey(vk) && gKeyDown[vk]; }
 
 void Beep()
 {
     if (gBackend) gBackend->Beep();
 }
 
-void ResetKeyState() { gKeyDown.fill(false); }
+void ResetKeyState()
+{
+    gKeyDown.fill(false);
+    gKeyHandled.fill(false);
+}
 
 uintptr_t MouseKeyFlags()
 {

@@ -46,8 +46,11 @@ bool MainWindowOpen();
 void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette);
 
 // True while the key (VK_*; VK_SHIFT, VK_CONTROL and VK_MENU for either side) or mouse button
-// (VK_LBUTTON, VK_RBUTTON) is held, as the window's own messages have told it.
+// (VK_LBUTTON, VK_RBUTTON) is held, as of the input message being handled now: later input still in the
+// queue does not count yet. The left and right modifier codes (VK_LSHIFT ...) answer as IsKeyDownNow.
 bool IsKeyDown(int vk);
+// The same as of the latest input that arrived, handled or not.
+bool IsKeyDownNow(int vk);
 
 // The host's default beep.
 void Beep();
