@@ -1,0 +1,159 @@
+// Device-independent bitmaps: the one bitmap class of the game (pictures from resource modules, the pixels
+// of off-screen worlds, the splash picture), with pixel operations and BMP file reading and writing.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "oslayer/RuntimeClass.h"
+#include "platform/McAppStream.h"
+
+namespace os {
+class ResModule;
+struct ResKey;
+}  // namespace os
+
+// One entry of a logical palette: red, green, blue and the palette flags.
+struct PaletteEntry {
+    uint8_t fRed = 0;
+    uint8_t fGreen = 0;
+    uint8_t fBlue = 0;
+    uint8_t fFlags = 0;
+    bool operator==(const PaletteEntry&) const = default;
+};
+
+// A logical palette: version 0x300 and its entries (at most 256 here).
+struct LogPalette {
+    static constexpr uint16_t kVersion = 0x300;
+    uint16_t fVersion = kVersion;
+    std::vector<PaletteEntry> fEntries;
+};
+
+// The bitmap information header, 40 bytes on disk in this order (little-endian).
+struct BitmapInfoHeader {
+    static constexpr uint32_t kSize = 40;
+    uint32_t fSize = kSize;        // bytes of the header; the colour table follows after this many
+    int32_t fWidth = 0;            // pixels
+    int32_t fHeight = 0;           // pixels; positive bottom-up, negative top-down
+    uint16_t fPlanes = 1;
+    uint16_t fBitCount = 0;        // 1, 4, 8, 16, 24 or 32
+    uint32_t fCompression = 0;     // 0: none (the only kind the game uses)
+    uint32_t fSizeImage = 0;       // bytes of pixels, 0 to compute
+    int32_t fXPelsPerMeter = 0;
+    int32_t fYPelsPerMeter = 0;
+    uint32_t fClrUsed = 0;         // colour-table entries, 0 for the default of the bit count
+    uint32_t fClrImportant = 0;
+
+    void Store(uint8_t* p) const;  // 40 bytes
+    static BitmapInfoHeader Load(const uint8_t* p);
+};
+
+struct DibSize {
+    int32_t cx = 0;
+    int32_t cy = 0;
+    bool operator==(const DibSize&) const = default;
+};
+
+// Images above this many pixels a side are refused: they are no picture of the game, only damage.
+constexpr int32_t kMaxDibSide = 32768;
+
+// While 1 or more, new bitmaps made by size are top-down; the shell screens raise it around their sliders.
+extern int gDibTopDown;
+
+class CDib : public os::Object {
+public:
+    enum Ownership : int32_t {
+        kBorrowed = 0,   // inside a resource module's memory
+        kAllocated = 1,  // the object's own block
+        kGlobal = 2      // a global memory block owned by the object
+    };
+
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    CDib() = default;
+    CDib(int32_t width, int32_t height, int32_t bitCount);
+    CDib(const CDib& other) { CopyConstruct(other); }
+    CDib& operator=(const CDib&) = delete;
+    ~CDib() override { Clear(); }
+
+    void CopyConstruct(const CDib& other);
+    void Clear();
+
+    // Takes the bitmap resource (type 2) of that name or number in place (nothing copied); false when the
+    // module has no such resource, or when its header, colour table or pixels do not fit the bytes there
+    // are (error says which) — in both cases the object is left as it was.
+    bool LoadFromResource(const os::ResKey& nameOrId, const os::ResModule& module, std::string* error = nullptr);
+    // The same on the bytes of a resource held in memory the caller keeps alive.
+    bool LoadFromPackedDib(std::span<uint8_t> bytes, std::shared_ptr<std::vector<uint8_t>> keepAlive,
+                           std::string* error = nullptr);
+
+    // BMP files (file header, information header, colour table, pixels). ReadBmp's error is the game's own
+    // text ("read error 1", "Invalid bitmap file", "Read error 1"); the object is unchanged on failure.
+    bool ReadBmp(std::span<const uint8_t> file, std::string* error = nullptr);
+    std::vector<uint8_t> WriteBmp() const;
+
+    bool HasHeader() const { return fHasHeader; }
+    const BitmapInfoHeader& Header() const { return fHeader; }
+    DibSize GetSize() const;
+    uint32_t ImageSize() const { return fImageSize; }
+    uint32_t EntryCount() const { return fEntryCount; }
+    int32_t RowBytes() const;  // stored bytes per row: ((width x bits + 31) / 32) x 4
+    uint8_t* Bits() { return fBits; }
+    const uint8_t* Bits() const { return fBits; }
+    uint8_t* ColorTable() { return fColorTable; }  // RGBQUAD entries: blue, green, red, reserved
+    const uint8_t* ColorTable() const { return fColorTable; }
+    int32_t HeaderOwnership() const { return fHeaderOwnership; }
+    int32_t BitsOwnership() const { return fBitsOwnership; }
+    PaletteEntry ColorAt(uint32_t index) const;  // black beyond the table
+
+    // 8-bit images: pixel (x, y) with y counted from the top, for a bottom-up buffer; null outside.
+    uint8_t* PixelAddress(int32_t x, int32_t y);
+
+    // Colours and palettes.
+    void BuildPalette();
+    const LogPalette* OwnPalette() const { return fPalette.get(); }
+    std::unique_ptr<LogPalette> NewPaletteObject() const;
+    void SetColorTable(const LogPalette& palette);
+
+    // The pixels: zeroed bits of the image size when a header exists and no bits do (the stand-in for a
+    // DIB section); returns whether bits exist afterwards.
+    bool MakeSection();
+    bool HasSection() const { return fHasSection; }
+
+    // Pixel operations on 8-bit images.
+    void CopyTo(CDib& other, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t dstX,
+                int32_t dstY, int32_t transparent) const;
+    void FlipRows();
+    std::vector<Point> MakeOutline(int32_t background) const;
+    int32_t OutlineMask();
+
+private:
+    bool TakeBlock(uint8_t* block, size_t available, std::string* error, BitmapInfoHeader& header,
+                   uint32_t& entries, uint32_t& imageSize, size_t& tableAt) const;
+    int32_t AbsHeight() const { return fHeader.fHeight < 0 ? -fHeader.fHeight : fHeader.fHeight; }
+    int32_t BufferRow(int32_t imageRow) const;  // buffer row of an image row (counted from the top)
+
+    uint8_t* fColorTable = nullptr;       // right behind the header
+    bool fHasSection = false;             // bits made by MakeSection
+    uint8_t* fBits = nullptr;
+    bool fHasHeader = false;
+    BitmapInfoHeader fHeader;             // a copy of the stored header
+    int32_t fHeaderOwnership = kBorrowed;
+    int32_t fBitsOwnership = 0;           // 1 owned, else not (inside the header block or a module)
+    uint32_t fImageSize = 0;              // bytes of pixels
+    uint32_t fEntryCount = 0;             // colour-table entries
+    std::unique_ptr<LogPalette> fPalette; // built from the colour table
+
+    std::vector<uint8_t> fBlock;                    // owned header and colour table
+    std::vector<uint8_t> fOwnedBits;                // owned pixels
+    std::shared_ptr<std::vector<uint8_t>> fModule;  // a module's memory the borrowed parts live in
+};
+
+// The colour-table entry count for a header: colours used when non-zero, else 2, 16 or 256 by bit count.
+uint32_t DibEntryCount(const BitmapInfoHeader& header);
+// Bytes of pixels a header needs: rows of ((width x bits + 31) / 32) x 4 bytes, |height| rows.
+uint64_t DibComputedImageSize(const BitmapInfoHeader& header);
