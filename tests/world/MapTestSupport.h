@@ -1,0 +1,95 @@
+// Shared helpers of the map and country tests: memory streams and a small world of managers.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/McAppStream.h"
+#include "world/ReadVersion.h"
+#include "world/TDiplomacyMgr.h"
+#include "world/TSimMgr.h"
+#include "world/TTechMgr.h"
+#include "world/UCountry.h"
+#include "world/UGreatPower.h"
+#include "world/UMap.h"
+
+namespace maptest {
+
+// The bytes an object writes to a memory stream.
+template <class T>
+std::vector<uint8_t> WriteBytes(const T& object)
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    object.Write(s);
+    block.resize(size_t(s.GetPosition()));
+    return block;
+}
+
+// Reads an object from bytes as a file of the given version (-1: not a file). Returns true when
+// the stream did not fail and every byte was consumed.
+template <class T>
+bool ReadBytes(T& object, std::vector<uint8_t> bytes, int32_t version = -1, bool* consumedAll = nullptr)
+{
+    THandleStream s;
+    s.Init(&bytes, 1);
+    {
+        TReadVersionScope scope(version);
+        object.Read(s);
+    }
+    if (consumedAll) *consumedAll = s.GetPosition() == int32_t(bytes.size());
+    return !s.Failed();
+}
+
+// The managers a country needs, made fresh for each test and cleared afterwards.
+class TestWorld {
+public:
+    TSimMgr fSim;
+    TMapMgr fMap;
+    TDiplomacyMgr fDiplomacy;
+    TTechMgr fTech;
+
+    TestWorld()
+    {
+        gSimMgr = &fSim;
+        gMapMgr = &fMap;
+        gDiplomacyMgr = &fDiplomacy;
+        gTechMgr = &fTech;
+        fMap.Reset();
+        for (auto*& c : gCountries) c = nullptr;
+        for (auto*& p : gGreatPowers) p = nullptr;
+        fSim.fStringLists[kListOrdinals] = {"st", "nd", "rd", "th"};
+        fSim.fStringLists[kListUnitKinds] = std::vector<std::string>(30, "Infantry");
+        fSim.fStringLists[kListUnitNamePrefix] = {"Fleet"};
+    }
+    ~TestWorld()
+    {
+        for (auto*& c : gCountries) {
+            if (c) c->Free();
+            c = nullptr;
+        }
+        for (auto*& p : gGreatPowers) p = nullptr;
+        gSimMgr = nullptr;
+        gMapMgr = nullptr;
+        gDiplomacyMgr = nullptr;
+        gTechMgr = nullptr;
+    }
+
+    // Gives the province an owner, a capital tile and that one tile.
+    void MakeProvince(int province, int owner, int capitalTile, uint16_t capitalFlags = 0)
+    {
+        ProvinceRec& r = fMap.fProvinces[size_t(province)];
+        r.fOwner = int8_t(owner);
+        r.fCapitalTile = int16_t(capitalTile);
+        r.fTiles[0] = int16_t(capitalTile);
+        r.fTileCount = 1;
+        TileRec& t = fMap.fTiles[size_t(capitalTile)];
+        t.fTerrain = 0;
+        t.fOwner = int8_t(owner);
+        t.fProvince = int16_t(province);
+        t.fFlags = capitalFlags;
+    }
+};
+
+} // namespace maptest

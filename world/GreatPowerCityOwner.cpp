@@ -1,0 +1,108 @@
+// The great power as its national industry sees it.
+#include "world/GreatPowerCityOwner.h"
+
+#include "world/TCivUnit.h"
+#include "world/TMilitaryUnit.h"
+#include "world/TOcean.h"
+#include "world/TSimMgr.h"
+#include "world/TTown.h"
+#include "world/UGreatPower.h"
+#include "world/UMap.h"
+
+ShipClassStats gShipClassStats[14] = {};
+
+namespace {
+bool IsCommodityIndex(int16_t c) { return c >= 0 && c < kNumCommodities; }
+bool IsShipClass(int16_t c) { return c >= 0 && c < 14; }
+int16_t Clamp16(int32_t v) { return int16_t(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+} // namespace
+
+bool TGreatPowerCityOwner::IsHuman() const { return fPower->fHuman != 0; }
+int32_t TGreatPowerCityOwner::GetTreasury() const { return fPower->fTreasury; }
+void TGreatPowerCityOwner::AdjustTreasury(int32_t delta) { fPower->AdjustTreasury(delta); }
+int32_t TGreatPowerCityOwner::GetCreditLimit() const { return fPower->fCreditLimit; }
+int16_t TGreatPowerCityOwner::GetProvinceCount() const { return Clamp16(int32_t(fPower->fProvinces.size())); }
+
+int16_t TGreatPowerCityOwner::GetNoticeState(int16_t kind) const
+{
+    return kind >= 0 && kind < kNumNoticeKinds ? fPower->fNoticeState[size_t(kind)] : 0;
+}
+
+// The notice is left pending with its argument; the advisors show it in their own time.
+void TGreatPowerCityOwner::SetAlert(int16_t kind, int16_t argument)
+{
+    if (kind < 0 || kind >= kNumNoticeKinds) return;
+    fPower->fNoticeArg[size_t(kind)] = argument;
+    if (fPower->fNoticeState[size_t(kind)] == 0) fPower->fNoticeState[size_t(kind)] = 50;
+}
+
+void TGreatPowerCityOwner::RecordHistory(int16_t kind, int16_t value, int16_t count)
+{
+    const int16_t turn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    fPower->fHistory.push_back({turn, kind, value, count});
+}
+
+int32_t TGreatPowerCityOwner::GetArmySize() const { return fPower->GetArmySize(); }
+int16_t TGreatPowerCityOwner::GetTransportCapacity() const { return fPower->fTransportCapacity; }
+void TGreatPowerCityOwner::SetTransportCapacity(int16_t value) { fPower->fTransportCapacity = value; }
+
+int16_t TGreatPowerCityOwner::GetFreeTransportCapacity() const
+{
+    return Clamp16(int32_t(fPower->fTransportCapacity) - fPower->fTransportUsed);
+}
+
+int16_t TGreatPowerCityOwner::GetUnmovedSupply(int16_t c) const
+{
+    return IsCommodityIndex(c) ? Clamp16(int32_t(fPower->fSupply[size_t(c)]) - fPower->fTransport[size_t(c)]) : 0;
+}
+
+void TGreatPowerCityOwner::AddMoved(int16_t c, int16_t amount)
+{
+    if (!IsCommodityIndex(c)) return;
+    fPower->fTransport[size_t(c)] = Clamp16(int32_t(fPower->fTransport[size_t(c)]) + amount);
+    fPower->fTransportUsed = Clamp16(int32_t(fPower->fTransportUsed) + amount);
+}
+
+int16_t TGreatPowerCityOwner::GetDeliveredSupply(int16_t c) const
+{
+    return IsCommodityIndex(c) ? fPower->fTransport[size_t(c)] : 0;
+}
+
+int16_t TGreatPowerCityOwner::GetProjectedFood(int16_t c) const
+{
+    return IsCommodityIndex(c) ? fPower->fTransport[size_t(c)] : 0;
+}
+
+void TGreatPowerCityOwner::CollectTerritoryProduction() { fPower->CollectTerritoryProduction(); }
+
+int16_t TGreatPowerCityOwner::GetDifficulty() const { return gSimMgr ? gSimMgr->fDifficulty : 2; }
+
+int16_t TGreatPowerCityOwner::GetTownTile(const TTown* town) const { return town ? town->fTile : -1; }
+
+bool TGreatPowerCityOwner::CreateMilitaryUnit(int16_t kind, int16_t tile, bool)
+{
+    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (kind < 0 || kind >= kNumUnitKinds) return false;
+    auto* unit = new TMilitaryUnit;
+    unit->Init(kind, rec ? rec->fProvince : -1, fPower, 0);
+    return true;
+}
+
+bool TGreatPowerCityOwner::CreateCivilianUnit(int16_t kind, int16_t tile)
+{
+    auto* unit = new TCivUnit;
+    unit->Init(kind, tile, fPower);
+    return true;
+}
+
+bool TGreatPowerCityOwner::CreateShip(int16_t shipClass, const TTown*)
+{
+    const int zone = FindCapitalPortZone(fPower->fID);
+    if (zone < 0 || !gCreateShip) return false;
+    gCreateShip(shipClass, zone, fPower->fID);
+    return true;
+}
+
+int16_t TGreatPowerCityOwner::GetShipClassAttack(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fAttack : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassSpeed(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fSpeed : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassCargo(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fCargo : 0; }

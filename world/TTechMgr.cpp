@@ -1,0 +1,4 @@
+// The technology manager's global.
+#include "world/TTechMgr.h"
+
+TTechMgr* gTechMgr = nullptr;
