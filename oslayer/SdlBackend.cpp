@@ -107,7 +107,10 @@ public:
     ~SdlBackend() override
     {
         CloseWindow();
-        if (fInitialised) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (!fInitialised) return;
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        // The last part of SDL in use lets SDL go entirely, so its system connections are closed too.
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
     }
 
     BackendKind Kind() const override { return BackendKind::kSdl; }
