@@ -1,0 +1,164 @@
+// Fonts and text: face mapping, metrics by cell height, drawing and measuring that agree, line layout.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "oslayer/Gfx.h"
+#include "oslayer/GfxText.h"
+
+namespace {
+
+const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu";
+
+class GfxText : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core missing";
+        os::SetFontFolder(kDejaVu);
+        os::MapFace("System", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf");
+        os::MapFace("Belwe Bd BT", "DejaVuSerif-Bold.ttf");
+        os::MapFace("Book Antiqua", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf");
+        os::MapFace("Small Fonts", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf");
+        os::MapFace("MS Sans Serif", "dejavusans.TTF");  // found whatever the case of the name
+    }
+    void TearDown() override
+    {
+        os::SetFontFolder("Data");
+        os::MapDefaultFaces();
+    }
+};
+
+int32_t CountInk(const os::Image& image, uint8_t value)
+{
+    int32_t n = 0;
+    for (int32_t y = 0; y < image.Height(); ++y)
+        for (int32_t x = 0; x < image.Width(); ++x) n += image.GetPixel(x, y) == value;
+    return n;
+}
+
+struct HeightCase {
+    const char* face;
+    int32_t height;
+};
+const HeightCase kHeightCases[] = {
+    {"System", 15}, {"Belwe Bd BT", 20}, {"Book Antiqua", 16}, {"Small Fonts", 11}, {"MS Sans Serif", 13},
+    {"Unknown Face", 15}, {"System", 0},
+};
+
+TEST_F(GfxText, CellHeightIsAscentPlusDescent)
+{
+    for (const HeightCase& c : kHeightCases) {
+        os::Font font(os::FontSpec{c.height, 400, false, false, c.face});
+        EXPECT_TRUE(font.HasFace()) << c.face;
+        EXPECT_EQ(font.Height(), c.height > 0 ? c.height : os::kDefaultFontHeight) << c.face;
+        EXPECT_GT(font.Ascent(), font.Descent()) << c.face;
+    }
+}
+
+TEST_F(GfxText, DrawingAndMeasuringAgree)
+{
+    os::Font font(os::FontSpec{16, 400, false, false, "Book Antiqua"});
+    os::Image img(200, 40, false);
+    int32_t drawn = os::DrawTextLine(img, font, 5, 20, "Talvorensia 1815", 7);
+    EXPECT_EQ(drawn, font.MeasureWidth("Talvorensia 1815"));
+    EXPECT_EQ(font.MeasureWidth("Talvo") + font.MeasureWidth("rensia"), font.MeasureWidth("Talvorensia"));
+    EXPECT_GT(CountInk(img, 7), 50);
+    // Ink stays in the line's box: nothing above the ascent or left of the start.
+    for (int32_t x = 0; x < 200; ++x) EXPECT_EQ(img.GetPixel(x, 20 - font.Ascent() - 1), 0);
+    for (int32_t y = 0; y < 40; ++y) EXPECT_EQ(img.GetPixel(3, y), 0);
+}
+
+TEST_F(GfxText, StylesChangeTheGlyphs)
+{
+    auto ink = [](const os::FontSpec& spec) {
+        os::Image img(200, 40, false);
+        os::DrawTextLine(img, os::Font(spec), 2, 25, "Empire", 1);
+        return CountInk(img, 1);
+    };
+    int32_t plain = ink({20, 400, false, false, "Book Antiqua"});
+    EXPECT_GT(ink({20, 700, false, false, "Book Antiqua"}), plain) << "bold from the bold file";
+    EXPECT_GT(ink({20, 700, false, false, "Belwe Bd BT"}), ink({20, 400, false, false, "Belwe Bd BT"}))
+        << "bold without a bold file is emboldened";
+    EXPECT_NE(os::Font({20, 400, true, false, "Book Antiqua"}).Impl(), os::Font({20, 400, false, false, "Book Antiqua"}).Impl());
+    os::Font underlined({20, 400, false, true, "Book Antiqua"});
+    os::Image img(200, 40, false);
+    int32_t w = os::DrawTextLine(img, underlined, 2, 25, "Empire", 1);
+    int32_t row = 25 + 1;
+    bool found = false;
+    for (int32_t y = 25; y <= 25 + underlined.Descent(); ++y) {
+        bool full = true;
+        for (int32_t x = 2; x < 2 + w; ++x) full = full && img.GetPixel(x, y) == 1;
+        if (full) {
+            found = true;
+            row = y;
+        }
+    }
+    EXPECT_TRUE(found) << "an underline runs the whole advance below the baseline (row " << row << ")";
+}
+
+TEST_F(GfxText, CodePageCharactersAndControls)
+{
+    os::Font font({16, 400, false, false, "System"});
+    EXPECT_GT(font.MeasureWidth("\x80"), 0) << "0x80 is the euro sign in the game's code page";
+    EXPECT_EQ(font.MeasureWidth("a\rb"), font.MeasureWidth("ab"));
+}
+
+struct LayoutCase {
+    const char* text;
+    int32_t width;
+    uint32_t flags;
+    int32_t lines;
+};
+const LayoutCase kLayoutCases[] = {
+    {"one two three four five six", 60, os::kTextWordBreak, 4},
+    {"one two three four five six", 60, os::kTextSingleLine, 1},
+    {"first\nsecond", 1000, 0, 2},
+    {"first\r\nsecond\nthird", 1000, os::kTextWordBreak, 3},
+    {"Unbreakablewordthatistoolong", 20, os::kTextWordBreak, 1},
+    {"", 100, os::kTextWordBreak, 1},
+};
+
+TEST_F(GfxText, LayoutByFlags)
+{
+    os::Font font({15, 400, false, false, "System"});
+    for (const LayoutCase& c : kLayoutCases) {
+        os::IntPoint size = os::MeasureTextBox(font, c.width, c.text, c.flags);
+        EXPECT_EQ(size.y, c.lines * font.Height()) << c.text;
+        os::Image img(300, 200, true);
+        EXPECT_EQ(os::DrawTextBox(img, font, {0, 0, c.width, 200}, c.text, c.flags, 1), size.y) << c.text;
+    }
+    os::IntPoint wrapped = os::MeasureTextBox(font, 60, "one two three four five six", os::kTextWordBreak);
+    EXPECT_LE(wrapped.x, 60);
+}
+
+TEST_F(GfxText, JustificationPlacesTheLine)
+{
+    os::Font font({15, 400, false, false, "System"});
+    int32_t w = font.MeasureWidth("Hi");
+    auto leftmost = [&](uint32_t flags) {
+        os::Image img(100, 20, true);
+        os::DrawTextBox(img, font, {0, 0, 100, 20}, "Hi", flags | os::kTextSingleLine, 1);
+        for (int32_t x = 0; x < 100; ++x)
+            for (int32_t y = 0; y < 20; ++y)
+                if (img.GetPixel(x, y) == 1) return x;
+        return -1;
+    };
+    int32_t left = leftmost(os::kTextLeft);
+    EXPECT_EQ(leftmost(os::kTextCenter) - left, (100 - w) / 2);
+    EXPECT_EQ(leftmost(os::kTextRight) - left, 100 - w);
+}
+
+TEST_F(GfxText, MissingFileDrawsBoxesWithTheSameLayout)
+{
+    os::MapFace("Belwe Bd BT", "NoSuchFont.ttf");
+    os::Font font({20, 400, false, false, "Belwe Bd BT"});
+    EXPECT_FALSE(font.HasFace());
+    EXPECT_EQ(font.Height(), 20);
+    EXPECT_EQ(font.MeasureWidth("abc"), 3 * 10);
+    os::Image img(100, 30, true);
+    os::DrawTextLine(img, font, 0, 20, "abc", 1);
+    EXPECT_GT(CountInk(img, 1), 0);
+}
+
+}  // namespace
