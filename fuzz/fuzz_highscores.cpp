@@ -1,0 +1,21 @@
+// Fuzz target: the high-score table from arbitrary file bytes, written back and read again.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <span>
+
+#include "world/HighScores.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const HighScoreTable table = ParseHighScores(std::span<const uint8_t>(data, size), "Nobody");
+    for (const HighScoreRec& rec : table)
+        if (rec.fName.size() > static_cast<size_t>(kHighScoreNameMax)) std::abort();
+    // What was read writes back to exactly the file's size and reads back the same.
+    const std::vector<uint8_t> bytes = SerialiseHighScores(table);
+    if (bytes.size() != static_cast<size_t>(kHighScoreFileBytes)) std::abort();
+    const HighScoreTable again = ParseHighScores(bytes, "Nobody");
+    for (int i = 0; i < kNumHighScores; ++i)
+        if (again[i].fScore != table[i].fScore || again[i].fName != table[i].fName) std::abort();
+    return 0;
+}
