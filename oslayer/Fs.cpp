@@ -96,7 +96,17 @@ void SetError(std::string* error, const std::string& what, const std::string& pa
 
 std::vector<std::string> FindEntries(std::string_view folder, std::string_view pattern, bool wantFolders)
 {
-    const std::string base = ResolvePath(folder);
+    // The game also asks for "Data\\*.irg" as one pattern: the folder part joins the folder.
+    std::string normalPattern = NormalisePath(pattern);
+    std::string where(folder);
+    const size_t slash = normalPattern.rfind('/');
+    if (slash != std::string::npos) {
+        const std::string folderPart = normalPattern.substr(0, slash);
+        where = where.empty() || folderPart.front() == '/' ? folderPart : where + "/" + folderPart;
+        normalPattern.erase(0, slash + 1);
+    }
+    pattern = normalPattern;
+    const std::string base = ResolvePath(where);
     std::vector<std::string> result;
     for (const std::string& name : ListFolder(base)) {
         if (!MatchPattern(name, pattern)) continue;

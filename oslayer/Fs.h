@@ -36,6 +36,8 @@ int64_t FileSize(std::string_view path);                       // bytes, -1 on e
 
 // Names (not paths) of the plain files in `folder` matching `pattern` ('*' any run, '?' one character,
 // case-insensitive), sorted by a case-insensitive then exact comparison so the order is the same everywhere.
+// A pattern may carry folders of its own ("Data\\*.irg"); they are taken from `folder` (empty: the game
+// folder).
 std::vector<std::string> FindFiles(std::string_view folder, std::string_view pattern);
 // The same for sub-folders ("." and ".." never listed).
 std::vector<std::string> FindFolders(std::string_view folder, std::string_view pattern);

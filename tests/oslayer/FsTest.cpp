@@ -109,6 +109,8 @@ TEST_F(FsTest, FindFilesMatchesPatternsInStableOrder)
     };
     for (const Case& c : kCases) EXPECT_EQ(os::FindFiles("data", c.pattern), c.names) << c.pattern;
     EXPECT_EQ(os::FindFolders("DATA", "*"), std::vector<std::string>{"sub.irg"});
+    EXPECT_EQ(os::FindFiles("", "data\\?.irg"), (std::vector<std::string>{"A.IRG", "b.irg", "c.irg"}));
+    EXPECT_EQ(os::FindFiles(fRoot, "DATA/z*"), std::vector<std::string>{"Zed.Irg"});
     EXPECT_TRUE(os::FindFiles("no such folder", "*").empty());
 }
 
