@@ -4,24 +4,27 @@
 namespace {
 
 struct HexDelta {
-    int fRow;        // row change
-    int fColEven;    // column change when leaving an even row
-    int fColOdd;     // column change when leaving an odd row
+    int fRow;     // row change
+    int fColEven; // column change when leaving an even row
+    int fColOdd;  // column change when leaving an odd row
 };
 
 // Odd rows are shifted half a tile east, so the diagonal steps reach one column further east from them.
 constexpr HexDelta kHexDeltas[kHexDirections] = {
-    {-1, 0, +1},   // north-east
-    {0, +1, +1},   // east
-    {+1, 0, +1},   // south-east
-    {+1, -1, 0},   // south-west
-    {0, -1, -1},   // west
-    {-1, -1, 0},   // north-west
+    {-1, 0, +1}, // north-east
+    {0, +1, +1}, // east
+    {+1, 0, +1}, // south-east
+    {+1, -1, 0}, // south-west
+    {0, -1, -1}, // west
+    {-1, -1, 0}, // north-west
 };
 
-constexpr bool IsOddRow(int row) { return (row & 1) != 0; }  // two's complement: -1 is odd
+constexpr bool IsOddRow(int row)
+{
+    return (row & 1) != 0;
+} // two's complement: -1 is odd
 
-}  // namespace
+} // namespace
 
 bool StepHexRowCol(int& row, int& column, int direction, bool flat)
 {

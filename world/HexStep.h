@@ -8,7 +8,7 @@
 // tile further east than even rows. The map wraps east-west unless it is flat; it never wraps north-south.
 constexpr int kHexColumns = 108;
 constexpr int kHexRows = 60;
-constexpr int kHexTiles = kHexColumns * kHexRows;  // 6480
+constexpr int kHexTiles = kHexColumns * kHexRows; // 6480
 
 // Directions keep the game's numbers, clockwise from the north-east.
 enum HexDirection : int32_t {
@@ -22,7 +22,10 @@ enum HexDirection : int32_t {
 constexpr int kHexDirections = 6;
 
 // The direction that leads back: (d + 3) mod 6.
-constexpr int OppositeHexDirection(int direction) { return (direction + 3) % kHexDirections; }
+constexpr int OppositeHexDirection(int direction)
+{
+    return (direction + 3) % kHexDirections;
+}
 
 // Moves (row, column) one tile in `direction`. The column changes first, by the parity of the row being left
 // (an off-map row keeps the parity of its integer: -1 counts as odd). A column leaving 0..107 wraps unless

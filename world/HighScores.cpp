@@ -15,7 +15,7 @@ std::string CutName(std::string_view name)
     return std::string(name.substr(0, kHighScoreNameMax));
 }
 
-}  // namespace
+} // namespace
 
 HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view defaultName)
 {
@@ -27,7 +27,8 @@ HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view 
             pos += 4;
             // A name cut short by the end of the file is taken as far as it goes.
             const size_t nameBytes = std::min<size_t>(kHighScoreNameBytes, bytes.size() - pos);
-            rec.fName = CutName(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), nameBytes));
+            rec.fName =
+                CutName(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), nameBytes));
             pos += nameBytes;
         } else {
             rec.fScore = 0;
@@ -45,7 +46,7 @@ std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table)
     for (const HighScoreRec& rec : table) {
         os::StoreU32LE(p, static_cast<uint32_t>(rec.fScore));
         const std::string name = CutName(rec.fName);
-        std::copy(name.begin(), name.end(), p + 4);  // the rest of the 32 bytes stays zero
+        std::copy(name.begin(), name.end(), p + 4); // the rest of the 32 bytes stays zero
         p += kHighScoreRecBytes;
     }
     return bytes;

@@ -9,10 +9,10 @@
 #include <vector>
 
 constexpr int kNumHighScores = 10;
-constexpr int kHighScoreNameBytes = 32;                              // name with its terminating zero
-constexpr int kHighScoreNameMax = kHighScoreNameBytes - 1;           // 31 characters
-constexpr int kHighScoreRecBytes = 4 + kHighScoreNameBytes;          // 36
-constexpr int kHighScoreFileBytes = kNumHighScores * kHighScoreRecBytes;  // 360, no header
+constexpr int kHighScoreNameBytes = 32;                                  // name with its terminating zero
+constexpr int kHighScoreNameMax = kHighScoreNameBytes - 1;               // 31 characters
+constexpr int kHighScoreRecBytes = 4 + kHighScoreNameBytes;              // 36
+constexpr int kHighScoreFileBytes = kNumHighScores * kHighScoreRecBytes; // 360, no header
 constexpr std::string_view kScoresPath = "Data/scores.dat";
 
 // The string list item whose text names a table place nobody has won yet.
@@ -21,8 +21,8 @@ constexpr int kHighScoreDefaultNameItem = 13;
 
 // One record; 36 bytes on disk, in this order.
 struct HighScoreRec {
-    int32_t fScore = 0;  // signed, little-endian
-    std::string fName;   // up to 31 characters; on disk 32 bytes, zero-terminated, zero-filled after
+    int32_t fScore = 0; // signed, little-endian
+    std::string fName;  // up to 31 characters; on disk 32 bytes, zero-terminated, zero-filled after
 };
 
 // Records in descending order of score; among equal scores the earlier entry comes first.
@@ -46,4 +46,5 @@ int EnterHighScore(HighScoreTable& table, int32_t score, std::string_view name);
 
 // The end-of-game entry: reads the table, enters the score when it belongs there and writes the table back.
 // Returns the place taken, or -1 when the score did not enter (the file is not written then).
-int RecordHighScore(std::string_view path, int32_t score, std::string_view name, std::string_view defaultName);
+int RecordHighScore(std::string_view path, int32_t score, std::string_view name,
+                    std::string_view defaultName);

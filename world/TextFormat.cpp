@@ -59,8 +59,14 @@ std::unique_ptr<char[]> CharBuffer::Release()
 
 namespace {
 
-constexpr bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-constexpr bool IsFormLetter(char c) { return c >= 'a' && c <= 'z'; }
+constexpr bool IsDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+constexpr bool IsFormLetter(char c)
+{
+    return c >= 'a' && c <= 'z';
+}
 
 // The one placeholder walk behind every formatter. `arg` (d) gives argument d, 0 the template's own text;
 // `emit` receives the output piece by piece.
@@ -77,7 +83,7 @@ void ReplacePlaceholders(std::string_view templ, ArgFn&& arg, const WordFormSour
         }
         while (i < n) {
             char p = templ[i++];
-            if (p == ']') break;  // closed before any digit: nothing
+            if (p == ']') break; // closed before any digit: nothing
             if (!IsDigit(p)) continue;
             const int d = p - '0';
             if (i < n && IsFormLetter(templ[i])) {
@@ -126,7 +132,7 @@ void AppendSeparated(uint64_t n, std::string& out)
     out += digits;
 }
 
-}  // namespace
+} // namespace
 
 void FormatText(std::string& out, std::string_view templ, std::initializer_list<std::string_view> args,
                 const WordFormSource& forms)
@@ -151,16 +157,19 @@ void FormatListText(std::string& out, const ListStringSource& lists, int list, i
         return args[d - 1];
     };
     std::string result;
-    ReplacePlaceholders(std::string_view(templ), arg, forms, [&](std::string_view piece) { result += piece; });
+    ReplacePlaceholders(std::string_view(templ), arg, forms,
+                        [&](std::string_view piece) { result += piece; });
     out = std::move(result);
 }
 
-std::unique_ptr<char[]> FormatGrammarText(std::string_view templ, std::initializer_list<std::string_view> args,
+std::unique_ptr<char[]> FormatGrammarText(std::string_view templ,
+                                          std::initializer_list<std::string_view> args,
                                           const WordFormSource& forms)
 {
     const std::string_view text = UpToZero(templ);
     CharBuffer buffer;
-    ReplacePlaceholders(text, TextArgs{text, args}, forms, [&](std::string_view piece) { buffer.Append(piece); });
+    ReplacePlaceholders(text, TextArgs{text, args}, forms,
+                        [&](std::string_view piece) { buffer.Append(piece); });
     return buffer.Release();
 }
 
@@ -198,7 +207,8 @@ void FormatDecimal(float value, std::string& out)
     // Two decimals, rounded to the nearest: a float such as 2.05 is stored as 2.0499999..., and the
     // player must read "2.05", not "2.04".
     uint64_t whole = static_cast<uint64_t>(magnitude);
-    uint64_t hundredths = static_cast<uint64_t>(std::llround((magnitude - static_cast<double>(whole)) * 100.0));
+    uint64_t hundredths =
+        static_cast<uint64_t>(std::llround((magnitude - static_cast<double>(whole)) * 100.0));
     if (hundredths >= 100) {
         whole += 1;
         hundredths -= 100;
@@ -223,11 +233,18 @@ void FormatOrdinal(const ListStringSource& lists, int n, std::string& out)
 {
     // Suffix templates: 0 "st", 1 "nd", 2 "rd", 3 "th". Only 11, 12 and 13 themselves take "th".
     int k = 3;
-    switch (n % 10) {  // a negative n gives a negative remainder and so "th"
-        case 1: k = (n == 11) ? 3 : 0; break;
-        case 2: k = (n == 12) ? 3 : 1; break;
-        case 3: k = (n == 13) ? 3 : 2; break;
-        default: break;
+    switch (n % 10) { // a negative n gives a negative remainder and so "th"
+    case 1:
+        k = (n == 11) ? 3 : 0;
+        break;
+    case 2:
+        k = (n == 12) ? 3 : 1;
+        break;
+    case 3:
+        k = (n == 13) ? 3 : 2;
+        break;
+    default:
+        break;
     }
     const std::string number = std::to_string(n);
     const std::string templ = lists ? lists(kListOrdinalSuffixes, k) : std::string();
@@ -245,38 +262,46 @@ void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::
     const std::string name(countryName);
     std::string text;
     switch (c) {
-        case 5:
-        case 7: case 8: case 9: case 10: case 11: case 12: {
-            std::string commodity;
-            GetList10001Text(lists, c, commodity);
-            text = "Shortage of " + commodity + " in " + name + ".";
-            break;
-        }
-        case 301:
-            text = rejected ? name + " has rejected our invitation to join our Empire!"
-                            : "Our power grows! " + name + " has accepted our invitation to join our Empire!";
-            break;
-        case 302:
-            text = name + (rejected ? " has rejected" : " has accepted") + " our offer of an alliance";
-            break;
-        case 303:
-            text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a non-aggression pact";
-            break;
-        case 304:
-            text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a peace treaty.";
-            break;
-        case 305:
-            text = "War! " + name + " declares war on us!";
-            break;
-        case 1000: case 3000: case 5000: case 10000: {
-            std::string money;
-            FormatMoney(c, money);
-            text = name + " grants us " + money + ".";
-            break;
-        }
-        default:
-            text = "TViewMgr::ShowDiplomacyNotices: " + name + " policy Num = " + std::to_string(c);
-            break;
+    case 5:
+    case 7:
+    case 8:
+    case 9:
+    case 10:
+    case 11:
+    case 12: {
+        std::string commodity;
+        GetList10001Text(lists, c, commodity);
+        text = "Shortage of " + commodity + " in " + name + ".";
+        break;
+    }
+    case 301:
+        text = rejected ? name + " has rejected our invitation to join our Empire!"
+                        : "Our power grows! " + name + " has accepted our invitation to join our Empire!";
+        break;
+    case 302:
+        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of an alliance";
+        break;
+    case 303:
+        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a non-aggression pact";
+        break;
+    case 304:
+        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a peace treaty.";
+        break;
+    case 305:
+        text = "War! " + name + " declares war on us!";
+        break;
+    case 1000:
+    case 3000:
+    case 5000:
+    case 10000: {
+        std::string money;
+        FormatMoney(c, money);
+        text = name + " grants us " + money + ".";
+        break;
+    }
+    default:
+        text = "TViewMgr::ShowDiplomacyNotices: " + name + " policy Num = " + std::to_string(c);
+        break;
     }
     out = std::move(text);
 }

@@ -13,9 +13,9 @@
 #include <utility>
 
 // String lists used by the formatters (item numbers are 0-based, as GetListString counts them).
-constexpr int kListSeasonNames = 10000;      // items 0-3: the season names
-constexpr int kListCommodityNames = 10001;   // commodity names by commodity id
-constexpr int kListOrdinalSuffixes = 10079;  // items 0-3: "[1]st", "[1]nd", "[1]rd", "[1]th"
+constexpr int kListSeasonNames = 10000;     // items 0-3: the season names
+constexpr int kListCommodityNames = 10001;  // commodity names by commodity id
+constexpr int kListOrdinalSuffixes = 10079; // items 0-3: "[1]st", "[1]nd", "[1]rd", "[1]th"
 
 // Item `index` (0-based) of string list `list`; empty when there is none. The game-state manager answers
 // this from the language module.
@@ -41,10 +41,10 @@ public:
 private:
     bool Grow();
 
-    std::unique_ptr<char[]> fData;  // fCapacity characters
-    size_t fCapacity = 0;           // characters allocated, at most the largest 32-bit value
-    size_t fCount = 0;              // characters in use
-    bool fTruncated = false;        // a character had to be dropped
+    std::unique_ptr<char[]> fData; // fCapacity characters
+    size_t fCapacity = 0;          // characters allocated, at most the largest 32-bit value
+    size_t fCount = 0;             // characters in use
+    bool fTruncated = false;       // a character had to be dropped
 };
 
 // out = `templ` with its placeholders replaced by `args` (argument d is args[d - 1]; "[0]" is the template
@@ -61,7 +61,8 @@ void FormatListText(std::string& out, const ListStringSource& lists, int list, i
                     std::initializer_list<std::pair<int, int>> argItems, const WordFormSource& forms = {});
 
 // The same replacement as FormatText, built in a CharBuffer and handed back as a zero-terminated array.
-std::unique_ptr<char[]> FormatGrammarText(std::string_view templ, std::initializer_list<std::string_view> args,
+std::unique_ptr<char[]> FormatGrammarText(std::string_view templ,
+                                          std::initializer_list<std::string_view> args,
                                           const WordFormSource& forms = {});
 
 void GetList10001Text(const ListStringSource& lists, int index, std::string& out);
@@ -77,8 +78,8 @@ void FormatOrdinal(const ListStringSource& lists, int n, std::string& out);
 
 // A diplomatic notice as the diplomacy screen reports it.
 struct DiplomacyNotice {
-    int16_t fCode;     // the notice's kind; negative when the offer was rejected
-    int16_t fCountry;  // country id 0-22 the notice concerns
+    int16_t fCode;    // the notice's kind; negative when the offer was rejected
+    int16_t fCountry; // country id 0-22 the notice concerns
 };
 // The notice's text; `countryName` is the display name of the notice's country.
 void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::string_view countryName,

@@ -7,22 +7,22 @@
 #include "worldgen/NameTables.h"
 
 enum class ChainTail {
-    kNone,              // styles 1 to 4
-    kHyphenatedDouble,  // style 0: a short name may get "-" and a second name
-    kSaintPrefix,       // style 8: a short name ending in "o" or "a" may become "San ..." or "Santa ..."
+    kNone,             // styles 1 to 4
+    kHyphenatedDouble, // style 0: a short name may get "-" and a second name
+    kSaintPrefix,      // style 8: a short name ending in "o" or "a" may become "San ..." or "Santa ..."
 };
 
 struct ChainStyle {
-    int32_t fStartTotal;       // modulus of the start draw
-    int32_t fConsonantStarts;  // a start draw below this starts with a consonant group
-    WeightedTable<WeightedCount> fConsonantPartCounts;  // total fConsonantStarts
-    WeightedTable<WeightedCount> fVowelPartCounts;      // total fStartTotal - fConsonantStarts
-    WeightedTable<WeightedText> fInitialConsonants;     // capitalised
-    WeightedTable<WeightedText> fInitialVowels;         // capitalised
+    int32_t fStartTotal;      // modulus of the start draw
+    int32_t fConsonantStarts; // a start draw below this starts with a consonant group
+    WeightedTable<WeightedCount> fConsonantPartCounts; // total fConsonantStarts
+    WeightedTable<WeightedCount> fVowelPartCounts;     // total fStartTotal - fConsonantStarts
+    WeightedTable<WeightedText> fInitialConsonants;    // capitalised
+    WeightedTable<WeightedText> fInitialVowels;        // capitalised
     WeightedTable<WeightedText> fMiddleVowels;
     WeightedTable<WeightedText> fMiddleConsonants;
     WeightedTable<WeightedText> fFinalVowels;
-    WeightedTable<WeightedText> fFinalConsonants;  // empty in styles 1 and 8: a name ending on a vowel stops
+    WeightedTable<WeightedText> fFinalConsonants; // empty in styles 1 and 8: a name ending on a vowel stops
     ChainTail fTail;
 };
 

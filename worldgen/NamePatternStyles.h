@@ -10,9 +10,9 @@
 // One letter of a style's patterns: a table to draw from, or a constant piece.
 struct PatternLetter {
     char fLetter;
-    WeightedTable<WeightedText> fTable;  // empty for a constant
-    const char* fConstant;               // the piece when there is no table
-    bool fConstantDraws;                 // the constant still takes one step of the generator (style 10's u)
+    WeightedTable<WeightedText> fTable; // empty for a constant
+    const char* fConstant;              // the piece when there is no table
+    bool fConstantDraws;                // the constant still takes one step of the generator (style 10's u)
 };
 
 struct PatternStyle {

@@ -9,17 +9,16 @@
 // A piece of a name (Windows-1252 bytes) and its weight.
 struct WeightedText {
     const char* fText;
-    int32_t fWeight;  // > 0
+    int32_t fWeight; // > 0
 };
 
 // A number of parts (3 to 9) and its weight.
 struct WeightedCount {
     int32_t fCount;
-    int32_t fWeight;  // > 0
+    int32_t fWeight; // > 0
 };
 
-template <class Entry, size_t N>
-constexpr int32_t SumWeights(const Entry (&entries)[N])
+template <class Entry, size_t N> constexpr int32_t SumWeights(const Entry (&entries)[N])
 {
     int32_t total = 0;
     for (const Entry& e : entries) total += e.fWeight;
@@ -28,20 +27,20 @@ constexpr int32_t SumWeights(const Entry (&entries)[N])
 
 // Entries in their table order; the order is part of the table, since a draw r picks the first entry whose
 // running sum of weights exceeds r.
-template <class Entry>
-struct WeightedTable {
+template <class Entry> struct WeightedTable {
     std::span<const Entry> fEntries;
-    int32_t fTotal = 0;  // the modulus of the table's draw
+    int32_t fTotal = 0; // the modulus of the table's draw
 
     constexpr WeightedTable() = default;
     template <size_t N>
-    constexpr WeightedTable(const Entry (&entries)[N]) : fEntries(entries), fTotal(SumWeights(entries)) {}
+    constexpr WeightedTable(const Entry (&entries)[N]) : fEntries(entries), fTotal(SumWeights(entries))
+    {
+    }
     constexpr bool IsEmpty() const { return fEntries.empty(); }
 };
 
 // One draw, Below(total), and the entry it selects.
-template <class Entry>
-const Entry& DrawWeighted(const WeightedTable<Entry>& table, SeededRandom& rng)
+template <class Entry> const Entry& DrawWeighted(const WeightedTable<Entry>& table, SeededRandom& rng)
 {
     const int32_t r = rng.Below(table.fTotal);
     int32_t running = 0;
@@ -49,5 +48,5 @@ const Entry& DrawWeighted(const WeightedTable<Entry>& table, SeededRandom& rng)
         running += e.fWeight;
         if (running > r) return e;
     }
-    return table.fEntries.back();  // unreachable: r < total
+    return table.fEntries.back(); // unreachable: r < total
 }

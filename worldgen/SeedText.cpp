@@ -16,7 +16,7 @@ uint32_t RealCalendarSeconds()
 
 SeedClock sSeedClock = nullptr;
 
-}  // namespace
+} // namespace
 
 int32_t HashSeedText(std::string_view text)
 {
@@ -26,16 +26,22 @@ int32_t HashSeedText(std::string_view text)
         // The byte as a signed 8-bit value whatever the signedness of char; the shift copies the sign bit
         // in from the left; the sum wraps.
         const int32_t c = static_cast<int8_t>(static_cast<uint8_t>(ch));
-        const uint32_t sum = static_cast<uint32_t>(h >> 16) + 2u * static_cast<uint32_t>(h) +
-                             static_cast<uint32_t>(c);
+        const uint32_t sum =
+            static_cast<uint32_t>(h >> 16) + 2u * static_cast<uint32_t>(h) + static_cast<uint32_t>(c);
         h = static_cast<int32_t>(sum);
     }
     return h;
 }
 
-void SetSeedClock(SeedClock clock) { sSeedClock = clock; }
+void SetSeedClock(SeedClock clock)
+{
+    sSeedClock = clock;
+}
 
-uint32_t SeedClockNow() { return sSeedClock ? sSeedClock() : RealCalendarSeconds(); }
+uint32_t SeedClockNow()
+{
+    return sSeedClock ? sSeedClock() : RealCalendarSeconds();
+}
 
 void SeedWorldFromText(std::string_view seedText)
 {
@@ -52,7 +58,10 @@ void SeedNamesFromMapName(std::string_view mapName)
     gNameSeed.SetState(h != 0 ? h : SeedClockNow());
 }
 
-void SeedNamesFromClock() { gNameSeed.SetState(SeedClockNow()); }
+void SeedNamesFromClock()
+{
+    gNameSeed.SetState(SeedClockNow());
+}
 
 void SeedNamesAtStartup(uint32_t tickCount)
 {

@@ -20,7 +20,7 @@ constexpr int kMaxNameAttempts = 10000;
 
 struct OffensiveWordList {
     std::vector<std::string> fWords;
-    bool fInstalled = false;  // set by a load, a SetOffensiveWords or the first-use read
+    bool fInstalled = false; // set by a load, a SetOffensiveWords or the first-use read
 };
 
 OffensiveWordList& WordList()
@@ -29,8 +29,14 @@ OffensiveWordList& WordList()
     return list;
 }
 
-constexpr bool IsUpperAscii(unsigned char c) { return c >= 'A' && c <= 'Z'; }
-constexpr bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+constexpr bool IsUpperAscii(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+constexpr bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r';
+}
 
 bool CheckWord(std::string_view word, std::string* error)
 {
@@ -39,7 +45,8 @@ bool CheckWord(std::string_view word, std::string* error)
         return false;
     };
     if (word.size() > kMaxOffensiveWordLength) return fail("longer than 31 characters");
-    if (!IsUpperAscii(static_cast<unsigned char>(word[0]))) return fail("must start with an upper-case letter");
+    if (!IsUpperAscii(static_cast<unsigned char>(word[0])))
+        return fail("must start with an upper-case letter");
     for (size_t i = 1; i < word.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(word[i]);
         if (IsUpperAscii(c)) return fail("only the first letter may be upper-case");
@@ -48,7 +55,10 @@ bool CheckWord(std::string_view word, std::string* error)
     return true;
 }
 
-bool IsCountryId(int country) { return country >= 0 && country < kNumNamedCountries; }
+bool IsCountryId(int country)
+{
+    return country >= 0 && country < kNumNamedCountries;
+}
 
 int StyleOfCountry(int country)
 {
@@ -69,7 +79,7 @@ void BuildStyleName(std::string& out, int style)
     }
 }
 
-}  // namespace
+} // namespace
 
 // ---------------------------------------------------------------------------------------------------------
 // The refused words
@@ -132,7 +142,7 @@ const std::vector<std::string>& OffensiveWords()
 {
     OffensiveWordList& list = WordList();
     if (!list.fInstalled) {
-        list.fInstalled = true;  // one attempt only
+        list.fInstalled = true; // one attempt only
         LoadOffensiveWords(kOffensiveWordsPath);
     }
     return list.fWords;
@@ -150,7 +160,7 @@ bool IsOffensiveName(std::string_view name)
 
 void MakePlaceName(std::string& out, int16_t style)
 {
-    int s = style % kNumNameStyles;  // remainder of a signed division
+    int s = style % kNumNameStyles; // remainder of a signed division
     if (s < 0) s = kDefaultNameStyle;
     for (int attempt = 0; attempt < kMaxNameAttempts; ++attempt) {
         BuildStyleName(out, s);

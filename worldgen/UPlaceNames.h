@@ -11,7 +11,7 @@
 #include "world/TextFormat.h"
 
 constexpr int kNumNameStyles = 18;
-constexpr int kNumNamedCountries = 23;  // country ids 0-22
+constexpr int kNumNamedCountries = 23; // country ids 0-22
 
 // The naming style of each country id (0-6 great powers, 7-22 minor nations). Style 3 belongs to nobody.
 constexpr int16_t kNameStyleByCountry[kNumNamedCountries] = {
@@ -23,11 +23,11 @@ constexpr int16_t kNameStyleByCountry[kNumNamedCountries] = {
 constexpr int kDefaultNamingIndex = 6;
 constexpr int kNoLanguageNamingIndex = 2;
 // The style a style number or naming index that is out of range falls back to.
-constexpr int kDefaultNameStyle = kNameStyleByCountry[kDefaultNamingIndex];  // 2
+constexpr int kDefaultNameStyle = kNameStyleByCountry[kDefaultNamingIndex]; // 2
 
-constexpr int kListHistoricalCountryNames = 10005;   // item = country id
-constexpr int kListHistoricalProvinceNames = 8000;   // + country id; items from 1
-constexpr size_t kMaxCountryNameLength = 12;         // a new world's country names are drawn again when longer
+constexpr int kListHistoricalCountryNames = 10005; // item = country id
+constexpr int kListHistoricalProvinceNames = 8000; // + country id; items from 1
+constexpr size_t kMaxCountryNameLength = 12;       // a new world's country names are drawn again when longer
 
 // The refused words: at most 33, each an upper-case letter and lower-case letters. The default data set
 // ships them as a text file, one word a line.
@@ -38,10 +38,10 @@ constexpr std::string_view kOffensiveWordsPath = "Data/refused.txt";
 // What the generator asks of the game. The game-state manager sets the flags and the list source, the
 // language manager its naming index (none while there is no language manager).
 struct PlaceNameContext {
-    bool fHistoricalNames = false;    // countries and provinces take the historical lists' names
-    bool fLoadingSavedGame = false;   // country names keep their first draw whatever its length
-    std::optional<int> fNamingIndex;  // country id standing for the installed language
-    ListStringSource fListString;     // item (0-based) of a string list
+    bool fHistoricalNames = false;   // countries and provinces take the historical lists' names
+    bool fLoadingSavedGame = false;  // country names keep their first draw whatever its length
+    std::optional<int> fNamingIndex; // country id standing for the installed language
+    ListStringSource fListString;    // item (0-based) of a string list
 };
 extern PlaceNameContext gPlaceNameContext;
 
@@ -53,7 +53,8 @@ extern uint16_t gProvinceNameCounters[kNumNamedCountries];
 // Parses the text of the refused-word file: one word a line; blank lines and lines starting with '#' are
 // skipped; a trailing carriage return and surrounding blanks are dropped. False with `error` set when a word
 // is malformed or there are more than 33.
-bool ParseOffensiveWords(std::string_view text, std::vector<std::string>& words, std::string* error = nullptr);
+bool ParseOffensiveWords(std::string_view text, std::vector<std::string>& words,
+                         std::string* error = nullptr);
 // Reads and installs the file (kOffensiveWordsPath by default). On failure the list installed before stays.
 bool LoadOffensiveWords(std::string_view path = kOffensiveWordsPath, std::string* error = nullptr);
 // Installs `words` as given (the tests feed lists directly).

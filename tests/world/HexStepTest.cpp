@@ -11,13 +11,16 @@
 
 namespace {
 
-constexpr int Tile(int row, int column) { return row * kHexColumns + column; }
+constexpr int Tile(int row, int column)
+{
+    return row * kHexColumns + column;
+}
 
 struct StepCase {
     int row, column, direction;
     bool flat;
     bool ok;
-    int toRow, toColumn;  // where the pair is left, also after a failed step
+    int toRow, toColumn; // where the pair is left, also after a failed step
 };
 
 const StepCase kStepCases[] = {
@@ -46,7 +49,7 @@ const StepCase kStepCases[] = {
     {4, 107, 1, true, false, 4, 108},
     {4, 0, 4, false, true, 4, 107},
     {4, 0, 4, true, false, 4, -1},
-    {5, 107, 0, false, true, 4, 0},   // odd row: north-east of the last column is column 0 above
+    {5, 107, 0, false, true, 4, 0}, // odd row: north-east of the last column is column 0 above
     {5, 107, 0, true, false, 5, 108},
     {4, 0, 3, false, true, 5, 107},
     {4, 0, 5, true, false, 4, -1},
@@ -79,8 +82,8 @@ struct NeighbourCase {
 };
 
 const NeighbourCase kNeighbourCases[] = {
-    {Tile(0, 0), 4, false, Tile(0, 107)},  // west of column 0 wraps to column 107
-    {Tile(0, 0), 4, true, -1},             // ... but not on a flat map
+    {Tile(0, 0), 4, false, Tile(0, 107)}, // west of column 0 wraps to column 107
+    {Tile(0, 0), 4, true, -1},            // ... but not on a flat map
     {Tile(0, 0), 0, false, -1},
     {Tile(59, 107), 2, false, -1},
     {Tile(59, 106), 1, true, Tile(59, 107)},
@@ -175,8 +178,8 @@ std::vector<int> BreadthFirstSteps(int start, bool flat)
 
 TEST(HexStepTest, BreadthFirstCountMatchesHexDistance)
 {
-    const int kStarts[] = {Tile(0, 0), Tile(0, 107), Tile(1, 107), Tile(30, 54), Tile(59, 0), Tile(59, 107),
-                           Tile(17, 3), Tile(42, 101)};
+    const int kStarts[] = {Tile(0, 0),  Tile(0, 107),  Tile(1, 107), Tile(30, 54),
+                           Tile(59, 0), Tile(59, 107), Tile(17, 3),  Tile(42, 101)};
     for (bool flat : {false, true}) {
         for (int start : kStarts) {
             const std::vector<int> steps = BreadthFirstSteps(start, flat);
@@ -188,4 +191,4 @@ TEST(HexStepTest, BreadthFirstCountMatchesHexDistance)
     }
 }
 
-}  // namespace
+} // namespace

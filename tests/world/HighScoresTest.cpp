@@ -19,9 +19,10 @@ class HighScoresTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        fFolder = std::filesystem::temp_directory_path() /
-                  ("tv_highscores_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) + "_" +
-                   testing::UnitTest::GetInstance()->current_test_info()->name());
+        fFolder =
+            std::filesystem::temp_directory_path() /
+            ("tv_highscores_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+             "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(fFolder);
         std::filesystem::create_directories(fFolder / "Data");
         fPath = (fFolder / "Data" / "scores.dat").string();
@@ -34,7 +35,10 @@ protected:
         os::ReadWholeFile(fPath, bytes);
         return bytes;
     }
-    void WriteBytes(const std::vector<uint8_t>& bytes) const { ASSERT_TRUE(os::WriteWholeFile(fPath, bytes)); }
+    void WriteBytes(const std::vector<uint8_t>& bytes) const
+    {
+        ASSERT_TRUE(os::WriteWholeFile(fPath, bytes));
+    }
 
     std::filesystem::path fFolder;
     std::string fPath;
@@ -70,13 +74,13 @@ TEST_F(HighScoresTest, NoFileGivesTenDefaultsAndAWinEntersFirst)
 TEST_F(HighScoresTest, LayoutIsExact)
 {
     HighScoreTable table = TableOf({-7, 0x01020304});
-    table[2].fName = std::string(40, 'n');  // cut to 31
+    table[2].fName = std::string(40, 'n'); // cut to 31
     const std::vector<uint8_t> bytes = SerialiseHighScores(table);
     ASSERT_EQ(bytes.size(), static_cast<size_t>(kHighScoreFileBytes));
-    EXPECT_EQ(bytes[0], 0xF9);  // -7 little-endian
+    EXPECT_EQ(bytes[0], 0xF9); // -7 little-endian
     EXPECT_EQ(bytes[3], 0xFF);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "Player 0");
-    for (int i = 4 + 8; i < 36; ++i) EXPECT_EQ(bytes[i], 0) << "filler " << i;  // nothing after the zero
+    for (int i = 4 + 8; i < 36; ++i) EXPECT_EQ(bytes[i], 0) << "filler " << i; // nothing after the zero
     EXPECT_EQ(bytes[36], 0x04);
     EXPECT_EQ(bytes[39], 0x01);
     const uint8_t* third = &bytes[2 * kHighScoreRecBytes + 4];
@@ -91,7 +95,7 @@ TEST_F(HighScoresTest, LayoutIsExact)
 
 struct EntryCase {
     const char* what;
-    std::vector<int32_t> scores;  // the table before (padded with default records of 0)
+    std::vector<int32_t> scores; // the table before (padded with default records of 0)
     int32_t score;
     int expectedPlace;
 };
@@ -134,7 +138,7 @@ TEST_F(HighScoresTest, ALowScoreLeavesTheFileUntouched)
     const HighScoreTable table = TableOf({900, 800, 700, 600, 500, 400, 300, 200, 100, 50});
     ASSERT_TRUE(WriteHighScores(fPath, table));
     std::vector<uint8_t> bytes = FileBytes();
-    bytes.push_back(0xAB);  // a trailing byte shows whether the file was rewritten
+    bytes.push_back(0xAB); // a trailing byte shows whether the file was rewritten
     WriteBytes(bytes);
     EXPECT_EQ(RecordHighScore(fPath, 10, "Late", kDefault), -1);
     EXPECT_EQ(FileBytes(), bytes);
@@ -152,13 +156,16 @@ TEST_F(HighScoresTest, RecordingReplacesTheFileWithTenRecords)
 }
 
 // The scores of the full file the damaged ones are cut from.
-int32_t FullScore(int i) { return i == 9 ? 50 : 900 - 100 * i; }
+int32_t FullScore(int i)
+{
+    return i == 9 ? 50 : 900 - 100 * i;
+}
 
 struct DamagedCase {
     const char* what;
-    size_t keep;            // bytes of a full ten-record file kept
-    int wholeRecords;       // records read from the file
-    const char* lastName;   // the name of record `wholeRecords` when it was cut inside its name
+    size_t keep;          // bytes of a full ten-record file kept
+    int wholeRecords;     // records read from the file
+    const char* lastName; // the name of record `wholeRecords` when it was cut inside its name
 };
 
 const DamagedCase kDamagedCases[] = {
@@ -219,14 +226,14 @@ TEST_F(HighScoresTest, ForeignAndDamagedFilesNeverOverrun)
 
 TEST_F(HighScoresTest, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritten)
 {
-    std::filesystem::create_directories(fPath);  // unreadable as a file, and not replaceable
+    std::filesystem::create_directories(fPath); // unreadable as a file, and not replaceable
     const HighScoreTable table = ReadHighScores(fPath, kDefault);
     for (const HighScoreRec& rec : table) {
         EXPECT_EQ(rec.fScore, 0);
         EXPECT_EQ(rec.fName, kDefault);
     }
     EXPECT_FALSE(WriteHighScores(fPath, table));
-    EXPECT_EQ(RecordHighScore(fPath, 500, "Xandria", kDefault), 0);  // the game goes on
+    EXPECT_EQ(RecordHighScore(fPath, 500, "Xandria", kDefault), 0); // the game goes on
     EXPECT_TRUE(std::filesystem::is_directory(fPath));
 }
 
@@ -236,4 +243,4 @@ TEST_F(HighScoresTest, DefaultNameIsCut)
     EXPECT_EQ(table[0].fName, std::string(31, 'd'));
 }
 
-}  // namespace
+} // namespace

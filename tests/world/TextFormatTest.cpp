@@ -34,7 +34,10 @@ std::string TestLists(int list, int index)
 }
 
 // A grammar that shows which form was asked for.
-std::string TestForms(std::string_view word, char form) { return std::string(word) + "<" + form + ">"; }
+std::string TestForms(std::string_view word, char form)
+{
+    return std::string(word) + "<" + form + ">";
+}
 
 struct PlaceholderCase {
     const char* templ;
@@ -44,16 +47,16 @@ struct PlaceholderCase {
 const PlaceholderCase kPlaceholderCases[] = {
     {"[1] [2]", "A B"},
     {"[1] [2] ([3] [4])", "A B (C D)"},
-    {"[1b]", "A<b>"},              // lower-case letter: a word form
-    {"[1B]", "A"},                 // upper-case letter: ignored
-    {"[x]", ""},                   // closed before any digit
+    {"[1b]", "A<b>"}, // lower-case letter: a word form
+    {"[1B]", "A"},    // upper-case letter: ignored
+    {"[x]", ""},      // closed before any digit
     {"[]", ""},
-    {"[x1]", "A"},                 // characters before the digit are skipped
-    {"[2zzz]!", "B<z>!"},          // everything after the form letter up to "]" is ignored
+    {"[x1]", "A"},        // characters before the digit are skipped
+    {"[2zzz]!", "B<z>!"}, // everything after the form letter up to "]" is ignored
     {"[3 and more]", "C"},
-    {"x[0]y", "xx[0]yy"},          // [0] is the template itself
-    {"[9]", ""},                   // an argument not passed counts as empty
-    {"a[1", "aA"},                 // an unclosed placeholder ends the text
+    {"x[0]y", "xx[0]yy"}, // [0] is the template itself
+    {"[9]", ""},          // an argument not passed counts as empty
+    {"a[1", "aA"},        // an unclosed placeholder ends the text
     {"a[", "a"},
     {"no placeholders", "no placeholders"},
     {"[1][2]", "AB"},
@@ -108,10 +111,10 @@ TEST(TextFormatTest, CharBufferGrowsAndReleases)
 {
     CharBuffer buffer;
     buffer.Append('a');
-    EXPECT_EQ(buffer.Capacity(), 2u);  // 2 x (0 + 1)
+    EXPECT_EQ(buffer.Capacity(), 2u); // 2 x (0 + 1)
     buffer.Append('b');
     buffer.Append('c');
-    EXPECT_EQ(buffer.Capacity(), 6u);  // 2 x (2 + 1)
+    EXPECT_EQ(buffer.Capacity(), 6u); // 2 x (2 + 1)
     buffer.Append(std::string(1000, 'x'));
     EXPECT_EQ(buffer.Count(), 1003u);
     EXPECT_GE(buffer.Capacity(), buffer.Count());
@@ -135,7 +138,7 @@ const MoneyCase kMoneyCases[] = {
     {123456, "$123,456"},
     {1234567, "$1,234,567"},
     {-1000000, "-$1,000,000"},
-    {2147483647, "$2147,483,647"},   // only two separators
+    {2147483647, "$2147,483,647"}, // only two separators
     {-2147483647 - 1, "-$2147,483,648"},
 };
 
@@ -154,18 +157,11 @@ struct DecimalCase {
 };
 
 const DecimalCase kDecimalCases[] = {
-    {12.3f, "12.3"},
-    {2.05f, "2.05"},       // stored as 2.0499999...; the player reads 2.05
-    {1234.5f, "1,234.5"},
-    {-2.5f, "-2.5"},
-    {7.0f, "7"},
-    {0.5f, "0.5"},
-    {100.1f, "100.1"},     // stored as 100.0999985...
-    {0.0f, "0"},
-    {3.01f, "3.01"},
-    {1234567.0f, "1,234,567"},
-    {-0.25f, "-0.25"},
-    {9.999f, "10"},        // rounds up into the whole part
+    {12.3f, "12.3"},      {2.05f, "2.05"}, // stored as 2.0499999...; the player reads 2.05
+    {1234.5f, "1,234.5"}, {-2.5f, "-2.5"},   {7.0f, "7"},
+    {0.5f, "0.5"},        {100.1f, "100.1"}, // stored as 100.0999985...
+    {0.0f, "0"},          {3.01f, "3.01"},   {1234567.0f, "1,234,567"},
+    {-0.25f, "-0.25"},    {9.999f, "10"}, // rounds up into the whole part
     {-0.001f, "0"},
 };
 
@@ -195,9 +191,9 @@ struct OrdinalCase {
 };
 
 const OrdinalCase kOrdinalCases[] = {
-    {1, "1st"}, {2, "2nd"}, {3, "3rd"}, {4, "4th"}, {11, "11th"}, {12, "12th"}, {13, "13th"},
-    {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {111, "111st"}, {112, "112nd"}, {113, "113rd"},
-    {0, "0th"}, {-1, "-1th"}, {-3, "-3th"},
+    {1, "1st"},     {2, "2nd"},   {3, "3rd"},   {4, "4th"},   {11, "11th"},   {12, "12th"},
+    {13, "13th"},   {21, "21st"}, {22, "22nd"}, {23, "23rd"}, {111, "111st"}, {112, "112nd"},
+    {113, "113rd"}, {0, "0th"},   {-1, "-1th"}, {-3, "-3th"},
 };
 
 TEST(TextFormatTest, Ordinals)
@@ -253,4 +249,4 @@ TEST(TextFormatTest, DiplomacyNotices)
     }
 }
 
-}  // namespace
+} // namespace

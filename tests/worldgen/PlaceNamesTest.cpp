@@ -2,9 +2,9 @@
 // words, historical names and the length limit of country names.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <chrono>
 #include <map>
 #include <optional>
 #include <string>
@@ -36,7 +36,8 @@ protected:
     void SetUp() override
     {
         std::string error;
-        ASSERT_TRUE(LoadOffensiveWords(std::string(TV_SOURCE_DIR) + "/data/names/refused.txt", &error)) << error;
+        ASSERT_TRUE(LoadOffensiveWords(std::string(TV_SOURCE_DIR) + "/data/names/refused.txt", &error))
+            << error;
         gPlaceNameContext = PlaceNameContext{};
     }
     void TearDown() override { gPlaceNameContext = PlaceNameContext{}; }
@@ -46,17 +47,15 @@ struct ExampleCase {
     uint32_t seed;
     int16_t style;
     const char* name;
-    int draws;  // steps of gNameSeed the name takes
+    int draws; // steps of gNameSeed the name takes
 };
 
 const ExampleCase kExampleCases[] = {
-    {1, 17, "Ausbopparg", 7},
-    {1, 2, "Woopnist", 7},
-    {1, 13, "Hia Ding", 6},        // pattern "Ku/Gvl": the break takes no draw
-    {1, 8, "Dona", 7},             // six for the chain, one for the saint prefix
-    {1, 0, "Dus", 6},              // five for a three-part chain, one hyphen draw that is not 0
-    {1, 1, "Trambassia", 8},
-    {2, 0, "Here-Chave", 13},     // six for "Here", the hyphen draw, six for "Chave"
+    {1, 17, "Ausbopparg", 7},  {1, 2, "Woopnist", 7},
+    {1, 13, "Hia Ding", 6}, // pattern "Ku/Gvl": the break takes no draw
+    {1, 8, "Dona", 7},      // six for the chain, one for the saint prefix
+    {1, 0, "Dus", 6},       // five for a three-part chain, one hyphen draw that is not 0
+    {1, 1, "Trambassia", 8},   {2, 0, "Here-Chave", 13}, // six for "Here", the hyphen draw, six for "Chave"
     {13, 8, "San Centano", 9},
 };
 
@@ -125,7 +124,7 @@ TEST_F(PlaceNamesTest, AListThatRefusesEverythingStillEnds)
     SetOffensiveWords(capitals);
     gNameSeed.SetState(1);
     std::string out;
-    MakePlaceName(out, 2);  // returns after its last attempt instead of hanging
+    MakePlaceName(out, 2); // returns after its last attempt instead of hanging
     EXPECT_FALSE(out.empty());
 }
 
@@ -135,14 +134,11 @@ struct FilterCase {
 };
 
 const FilterCase kFilterCases[] = {
-    {"Shitland", true},
-    {"Great Turdia", true},     // after the blank of a two-word name
-    {"Dona-Wanker", true},      // after a hyphen
-    {"Pashit", false},          // lower case inside a word passes
-    {"Scunthorpe", false},
-    {"SHIT", false},            // bytes compared exactly
-    {"Woopnist", false},
-    {"", false},
+    {"Shitland", true},    {"Great Turdia", true}, // after the blank of a two-word name
+    {"Dona-Wanker", true},                         // after a hyphen
+    {"Pashit", false},                             // lower case inside a word passes
+    {"Scunthorpe", false}, {"SHIT", false},        // bytes compared exactly
+    {"Woopnist", false},   {"", false},
 };
 
 TEST_F(PlaceNamesTest, OffensiveWordFilter)
@@ -167,7 +163,7 @@ const WordFileCase kWordFileCases[] = {
     {"capital inside", "FoO\n", false, 0},
     {"blank inside", "Foo bar\n", false, 0},
     {"control character", "Fo\x01o\n", false, 0},
-    {"too long", "Abcdefghijklmnopqrstuvwxyzabcdef\n", false, 0},  // 32 characters
+    {"too long", "Abcdefghijklmnopqrstuvwxyzabcdef\n", false, 0}, // 32 characters
 };
 
 TEST_F(PlaceNamesTest, WordFileParsing)
@@ -180,12 +176,13 @@ TEST_F(PlaceNamesTest, WordFileParsing)
             EXPECT_EQ(words.size(), c.words) << c.what;
         } else {
             EXPECT_FALSE(error.empty()) << c.what;
-            EXPECT_EQ(words, std::vector<std::string>{"Keep"}) << c.what;  // untouched on failure
+            EXPECT_EQ(words, std::vector<std::string>{"Keep"}) << c.what; // untouched on failure
         }
     }
 
     std::string many;
-    for (int i = 0; i < kMaxOffensiveWords; ++i) many += std::string{'W', char('a' + i % 26), char('a' + i / 26), '\n'};
+    for (int i = 0; i < kMaxOffensiveWords; ++i)
+        many += std::string{'W', char('a' + i % 26), char('a' + i / 26), '\n'};
     std::vector<std::string> words;
     EXPECT_TRUE(ParseOffensiveWords(many, words));
     EXPECT_EQ(words.size(), size_t(kMaxOffensiveWords));
@@ -248,7 +245,7 @@ TEST_F(PlaceNamesTest, HistoricalNamesMakeNoDraw)
     EXPECT_EQ(gNameSeed.GetState(), 42u);
 
     out = "untouched";
-    MakeProvinceName(out, -1);  // a reset leaves the text alone
+    MakeProvinceName(out, -1); // a reset leaves the text alone
     EXPECT_EQ(out, "untouched");
     EXPECT_EQ(gProvinceNameCounters[3], 0);
     MakeProvinceName(out, 3);
@@ -287,7 +284,7 @@ TEST_F(PlaceNamesTest, GeneratedCountryAndProvinceNames)
         EXPECT_EQ(out, first) << seed;
         sawLong = sawLong || first.size() > kMaxCountryNameLength;
     }
-    EXPECT_TRUE(sawLong);  // the limit was put to work
+    EXPECT_TRUE(sawLong); // the limit was put to work
 }
 
 TEST_F(PlaceNamesTest, CountryOutOfRangeUsesTheDefaultStyle)
@@ -301,7 +298,7 @@ TEST_F(PlaceNamesTest, CountryOutOfRangeUsesTheDefaultStyle)
     EXPECT_EQ(out, "Woopnist");
     gPlaceNameContext.fHistoricalNames = true;
     gNameSeed.SetState(1);
-    MakeProvinceName(out, 99);  // no historical list, no counter past the table
+    MakeProvinceName(out, 99); // no historical list, no counter past the table
     EXPECT_EQ(out, "Woopnist");
 }
 
@@ -332,7 +329,10 @@ TEST_F(PlaceNamesTest, NameForLanguage)
 
 // --- The styles' shapes
 
-bool IsVowel(char c) { return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u'; }
+bool IsVowel(char c)
+{
+    return c == 'a' || c == 'e' || c == 'i' || c == 'o' || c == 'u';
+}
 
 TEST_F(PlaceNamesTest, CapitalsOnlyStartWords)
 {
@@ -360,7 +360,7 @@ TEST_F(PlaceNamesTest, ChainStyleShapes)
         gNameSeed.SetState(5);
         for (int i = 0; i < 3000; ++i) {
             const std::string name = MakePlaceName(style);
-            EXPECT_TRUE(IsVowel(name.back())) << "style " << style << ": " << name;  // always a vowel ending
+            EXPECT_TRUE(IsVowel(name.back())) << "style " << style << ": " << name; // always a vowel ending
         }
     }
 }
@@ -381,8 +381,10 @@ TEST_F(PlaceNamesTest, TailRuleDraws)
         } else {
             ++shortBases;
             EXPECT_EQ(name.substr(0, baseName.size()), baseName);
-            if (name == baseName) EXPECT_EQ(gNameSeed.GetState(), StateAfter(base.GetState(), 1));
-            else EXPECT_EQ(name[baseName.size()], '-');
+            if (name == baseName)
+                EXPECT_EQ(gNameSeed.GetState(), StateAfter(base.GetState(), 1));
+            else
+                EXPECT_EQ(name[baseName.size()], '-');
         }
 
         // Style 8: the prefix draw is always made; only names of at most 9 characters ending in o or a
@@ -428,4 +430,4 @@ TEST_F(PlaceNamesTest, PatternDrawCounting)
     EXPECT_EQ(rng.GetState(), StateAfter(1, 4));
 }
 
-}  // namespace
+} // namespace

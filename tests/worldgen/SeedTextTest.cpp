@@ -8,7 +8,10 @@
 namespace {
 
 constexpr uint32_t kFixedClock = 1234567;
-uint32_t FixedClock() { return kFixedClock; }
+uint32_t FixedClock()
+{
+    return kFixedClock;
+}
 
 class SeedTextTest : public testing::Test {
 protected:
@@ -40,7 +43,7 @@ int32_t ReferenceHash(const std::string& text)
     int64_t h = 0x6E616461;
     for (unsigned char byte : text) {
         const int64_t c = byte >= 0x80 ? int64_t(byte) - 256 : int64_t(byte);
-        const int64_t shifted = h >= 0 ? h / 65536 : -((-h + 65535) / 65536);  // floor: the sign bit copied in
+        const int64_t shifted = h >= 0 ? h / 65536 : -((-h + 65535) / 65536); // floor: the sign bit copied in
         int64_t next = (shifted + 2 * h + c) % 4294967296LL;
         if (next < 0) next += 4294967296LL;
         h = next >= 2147483648LL ? next - 4294967296LL : next;
@@ -55,9 +58,9 @@ struct HashCase {
 
 const HashCase kHashCases[] = {
     {"", 0x6E616461u},
-    {"A", 0xDCC33764u},           // 0x6E61 + 2 x 0x6E616461 + 0x41
-    {"AB", 0xB9864BCDu},          // the first step left h negative: its shift copies the sign bit in
-    {"\xE9", 0xDCC3370Cu},        // Windows-1252 e-acute is -23, not +233
+    {"A", 0xDCC33764u},    // 0x6E61 + 2 x 0x6E616461 + 0x41
+    {"AB", 0xB9864BCDu},   // the first step left h negative: its shift copies the sign bit in
+    {"\xE9", 0xDCC3370Cu}, // Windows-1252 e-acute is -23, not +233
     {"ztdbbmfkbzwrypoeeypjygenzssgdcwf", 0u},
 };
 
@@ -67,7 +70,8 @@ TEST_F(SeedTextTest, HashOfText)
         EXPECT_EQ(static_cast<uint32_t>(HashSeedText(c.text)), c.expected) << c.text;
         EXPECT_EQ(HashSeedText(c.text), ReferenceHash(c.text)) << c.text;
     }
-    for (const char* text : {"Talvorensia", "New World%ab", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"})
+    for (const char* text :
+         {"Talvorensia", "New World%ab", "\xC4\xD6\xDC\xE4\xF6\xFC\xDF", "~~~~~~~~~~~~~~~~~~~~~~~~~~~~~~"})
         EXPECT_EQ(HashSeedText(text), ReferenceHash(text)) << text;
 }
 
@@ -124,13 +128,13 @@ TEST_F(SeedTextTest, AZeroHashSeedsFromTheClock)
 
 TEST_F(SeedTextTest, NameSeedingAroundAWorld)
 {
-    SeedNamesFromMapName("Europa");  // unstepped
+    SeedNamesFromMapName("Europa"); // unstepped
     EXPECT_EQ(gNameSeed.GetState(), static_cast<uint32_t>(HashSeedText("Europa")));
     SeedNamesFromClock();
     EXPECT_EQ(gNameSeed.GetState(), kFixedClock);
 
     gNameSeed.SetState(5);
-    SeedNamesAtStartup(0);  // a zero tick count leaves the state alone
+    SeedNamesAtStartup(0); // a zero tick count leaves the state alone
     EXPECT_EQ(gNameSeed.GetState(), 5u);
     SeedNamesAtStartup(4321);
     EXPECT_EQ(gNameSeed.GetState(), 4321u);
@@ -139,7 +143,7 @@ TEST_F(SeedTextTest, NameSeedingAroundAWorld)
 TEST_F(SeedTextTest, RealClockWhenNoneIsInstalled)
 {
     SetSeedClock(nullptr);
-    EXPECT_GT(SeedClockNow(), 1500000000u);  // seconds since 1970: after 2017
+    EXPECT_GT(SeedClockNow(), 1500000000u); // seconds since 1970: after 2017
 }
 
-}  // namespace
+} // namespace
