@@ -29,7 +29,7 @@ void DrawStartFrame(std::vector<uint8_t>& pixels, os::FramePalette& palette)
         for (int x = 0; x < os::kFrameWidth; ++x) {
             uint8_t index;
             if (x < 4 || y < 4 || x >= os::kFrameWidth - 4 || y >= os::kFrameHeight - 4)
-                index = 215;  // white border
+                index = 215; // white border
             else if (y < os::kFrameHeight * 3 / 4)
                 index = uint8_t((x - 4) * 216 / (os::kFrameWidth - 8));
             else
@@ -39,7 +39,7 @@ void DrawStartFrame(std::vector<uint8_t>& pixels, os::FramePalette& palette)
     }
 }
 
-}  // namespace
+} // namespace
 
 StartOptions ParseStartOptions(int argc, char** argv)
 {

@@ -13,12 +13,12 @@ namespace os {
 
 namespace {
 
-constexpr uint32_t kMinTimerMs = 10;  // the host's shortest timer period
+constexpr uint32_t kMinTimerMs = 10; // the host's shortest timer period
 
 struct Timer {
     uint32_t fIntervalMs;
-    uint32_t fDueMs;  // on the current clock, wrapping
-    uint64_t fOrder;  // setting order, to break ties between timers due together
+    uint32_t fDueMs; // on the current clock, wrapping
+    uint64_t fOrder; // setting order, to break ties between timers due together
 };
 
 struct ModalState {
@@ -30,7 +30,7 @@ struct AppState {
     std::deque<Message> fQueue;
     std::map<TargetId, MessageHandler> fHandlers;
     std::map<std::pair<TargetId, uint32_t>, Timer> fTimers;
-    std::vector<ModalState*> fModalStack;  // innermost last
+    std::vector<ModalState*> fModalStack; // innermost last
     EventSource* fSource = nullptr;
     std::function<void(const Message&)> fObserver;
     uint64_t fTimerOrder = 0;
@@ -88,9 +88,9 @@ bool LoopShouldEnd(const ModalState* modal)
 bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal)
 {
     AppState& s = State();
-    bool idleWanted = true;    // a message arrived since idle last said it had nothing to do
+    bool idleWanted = true; // a message arrived since idle last said it had nothing to do
     int32_t idleWakeMs = kWaitForever;
-    uint32_t idleAskedAt = 0;  // when idle asked to be woken after idleWakeMs
+    uint32_t idleAskedAt = 0; // when idle asked to be woken after idleWakeMs
     while (!LoopShouldEnd(modal)) {
         if (s.fSource) s.fSource->Poll();
         Message message;
@@ -124,11 +124,17 @@ bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal)
     return true;
 }
 
-}  // namespace
+} // namespace
 
-void SetEventSource(EventSource* source) { State().fSource = source; }
+void SetEventSource(EventSource* source)
+{
+    State().fSource = source;
+}
 
-void SetMessageObserver(std::function<void(const Message&)> observer) { State().fObserver = std::move(observer); }
+void SetMessageObserver(std::function<void(const Message&)> observer)
+{
+    State().fObserver = std::move(observer);
+}
 
 void SetMessageHandler(TargetId target, MessageHandler handler)
 {
@@ -182,7 +188,10 @@ bool TakeMessage(Message& out)
     return true;
 }
 
-size_t PostedMessageCount() { return State().fQueue.size(); }
+size_t PostedMessageCount()
+{
+    return State().fQueue.size();
+}
 
 void SetTimer(TargetId target, uint32_t id, uint32_t ms)
 {
@@ -191,9 +200,15 @@ void SetTimer(TargetId target, uint32_t id, uint32_t ms)
     s.fTimers[{target, id}] = Timer{interval, NowMs() + interval, ++s.fTimerOrder};
 }
 
-bool KillTimer(TargetId target, uint32_t id) { return State().fTimers.erase({target, id}) > 0; }
+bool KillTimer(TargetId target, uint32_t id)
+{
+    return State().fTimers.erase({target, id}) > 0;
+}
 
-size_t TimerCount() { return State().fTimers.size(); }
+size_t TimerCount()
+{
+    return State().fTimers.size();
+}
 
 int RunLoop(const IdleFunc& idle)
 {
@@ -218,7 +233,10 @@ void EndModalLoop(int result)
     stack.back()->fResult = result;
 }
 
-int ModalDepth() { return static_cast<int>(State().fModalStack.size()); }
+int ModalDepth()
+{
+    return static_cast<int>(State().fModalStack.size());
+}
 
 void PostQuit(int code)
 {
@@ -226,9 +244,15 @@ void PostQuit(int code)
     State().fQuitCode = code;
 }
 
-bool QuitRequested() { return State().fQuit; }
+bool QuitRequested()
+{
+    return State().fQuit;
+}
 
-int QuitCode() { return State().fQuitCode; }
+int QuitCode()
+{
+    return State().fQuitCode;
+}
 
 void ResetApp()
 {
@@ -240,4 +264,4 @@ void ResetApp()
     s.fQuitCode = 0;
 }
 
-}  // namespace os
+} // namespace os

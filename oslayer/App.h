@@ -8,12 +8,12 @@
 
 namespace os {
 
-using TargetId = uint32_t;  // who a message is for: a window or another receiver of the game
+using TargetId = uint32_t; // who a message is for: a window or another receiver of the game
 constexpr TargetId kNoTarget = 0;
 
 struct Message {
-    TargetId fTarget;   // receiver; its handler gets the message
-    uint32_t fMessage;  // WM_* or a private number of the game
+    TargetId fTarget;  // receiver; its handler gets the message
+    uint32_t fMessage; // WM_* or a private number of the game
     uintptr_t fWParam;
     intptr_t fLParam;
 };
@@ -65,7 +65,7 @@ size_t PostedMessageCount();
 // host's timers it is delivered only when no posted message waits, missed periods are not made up, and
 // periods below 10 ms count as 10.
 void SetTimer(TargetId target, uint32_t id, uint32_t ms);
-bool KillTimer(TargetId target, uint32_t id);  // false when there was no such timer
+bool KillTimer(TargetId target, uint32_t id); // false when there was no such timer
 size_t TimerCount();
 
 // Runs the main loop until PostQuit; returns the quit code. Headless, it also ends (with 0) once nothing
@@ -74,7 +74,7 @@ int RunLoop(const IdleFunc& idle = {});
 // Runs a nested loop until EndModalLoop ends it (or the program quits, or nothing can happen any more);
 // messages keep flowing to every receiver meanwhile. Returns the EndModalLoop result, or kModalAbandoned.
 int RunModalLoop(const IdleFunc& idle = {});
-void EndModalLoop(int result);  // ends the innermost modal loop; ignored when none runs
+void EndModalLoop(int result); // ends the innermost modal loop; ignored when none runs
 int ModalDepth();
 
 void PostQuit(int code);
@@ -85,4 +85,4 @@ int QuitCode();
 // start-up and tests.
 void ResetApp();
 
-}  // namespace os
+} // namespace os

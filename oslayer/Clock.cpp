@@ -11,7 +11,7 @@ namespace {
 RealClock gRealClock;
 Clock* gCurrentClock = &gRealClock;
 
-}  // namespace
+} // namespace
 
 uint32_t RealClock::NowMs()
 {
@@ -21,9 +21,15 @@ uint32_t RealClock::NowMs()
     return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
 }
 
-void RealClock::Sleep(uint32_t ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void RealClock::Sleep(uint32_t ms)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
-Clock& CurrentClock() { return *gCurrentClock; }
+Clock& CurrentClock()
+{
+    return *gCurrentClock;
+}
 
 Clock* SetCurrentClock(Clock* clock)
 {
@@ -32,8 +38,14 @@ Clock* SetCurrentClock(Clock* clock)
     return previous == &gRealClock ? nullptr : previous;
 }
 
-ScopedVirtualClock::ScopedVirtualClock(uint32_t startMs) : fClock(startMs), fPrevious(SetCurrentClock(&fClock)) {}
+ScopedVirtualClock::ScopedVirtualClock(uint32_t startMs)
+    : fClock(startMs), fPrevious(SetCurrentClock(&fClock))
+{
+}
 
-ScopedVirtualClock::~ScopedVirtualClock() { SetCurrentClock(fPrevious); }
+ScopedVirtualClock::~ScopedVirtualClock()
+{
+    SetCurrentClock(fPrevious);
+}
 
-}  // namespace os
+} // namespace os

@@ -6,8 +6,8 @@
 
 namespace os {
 
-constexpr uint32_t kMsPerTick = 16;                // one tick is 16 ms, 62.5 a second
-constexpr uint32_t kTickBits = 28;                 // the tick count is the 32-bit ms clock shifted right by 4
+constexpr uint32_t kMsPerTick = 16; // one tick is 16 ms, 62.5 a second
+constexpr uint32_t kTickBits = 28;  // the tick count is the 32-bit ms clock shifted right by 4
 constexpr uint32_t kTickMask = (1u << kTickBits) - 1;
 
 // A source of milliseconds. The count wraps at 2^32 (about 49.7 days), as the host's multimedia clock does.
@@ -36,11 +36,11 @@ public:
     void Sleep(uint32_t ms) override { fNowMs += ms; }
     bool IsVirtual() const override { return true; }
 
-    void Advance(uint32_t ms) { fNowMs += ms; }  // wraps at 2^32 like the real count
+    void Advance(uint32_t ms) { fNowMs += ms; } // wraps at 2^32 like the real count
     void SetNowMs(uint32_t ms) { fNowMs = ms; }
 
 private:
-    uint32_t fNowMs;  // milliseconds, wrapping
+    uint32_t fNowMs; // milliseconds, wrapping
 };
 
 // The clock everything reads. Defaults to the real clock.
@@ -65,13 +65,25 @@ private:
     Clock* fPrevious;
 };
 
-inline uint32_t NowMs() { return CurrentClock().NowMs(); }
-inline uint32_t NowTicks() { return CurrentClock().NowMs() >> 4; }
-inline void SleepMs(uint32_t ms) { CurrentClock().Sleep(ms); }
+inline uint32_t NowMs()
+{
+    return CurrentClock().NowMs();
+}
+inline uint32_t NowTicks()
+{
+    return CurrentClock().NowMs() >> 4;
+}
+inline void SleepMs(uint32_t ms)
+{
+    CurrentClock().Sleep(ms);
+}
 
 // later - earlier in milliseconds, correct across the wrap of the 32-bit count when the two lie less than
 // 2^31 ms apart.
-constexpr int32_t MsBetween(uint32_t earlier, uint32_t later) { return static_cast<int32_t>(later - earlier); }
+constexpr int32_t MsBetween(uint32_t earlier, uint32_t later)
+{
+    return static_cast<int32_t>(later - earlier);
+}
 
 // later - earlier in ticks, taken modulo the 28-bit tick range so it stays right across the wrap of the
 // tick count; the result is signed (-2^27 .. 2^27-1).
@@ -83,6 +95,9 @@ constexpr int32_t TicksBetween(uint32_t earlier, uint32_t later)
 }
 
 // True once the tick count `now` has reached `target` (both 28-bit tick counts), across the wrap.
-constexpr bool TickReached(uint32_t now, uint32_t target) { return TicksBetween(target, now) >= 0; }
+constexpr bool TickReached(uint32_t now, uint32_t target)
+{
+    return TicksBetween(target, now) >= 0;
+}
 
-}  // namespace os
+} // namespace os

@@ -11,9 +11,15 @@
 
 namespace os {
 
-File::~File() { Close(); }
+File::~File()
+{
+    Close();
+}
 
-File::File(File&& other) noexcept : fFd(other.fFd), fPath(std::move(other.fPath)) { other.fFd = -1; }
+File::File(File&& other) noexcept : fFd(other.fFd), fPath(std::move(other.fPath))
+{
+    other.fFd = -1;
+}
 
 File& File::operator=(File&& other) noexcept
 {
@@ -31,10 +37,18 @@ bool File::Open(std::string_view path, FileMode mode, std::string* error)
     Close();
     int flags = O_CLOEXEC;
     switch (mode) {
-    case FileMode::kRead: flags |= O_RDONLY; break;
-    case FileMode::kReadWrite: flags |= O_RDWR; break;
-    case FileMode::kCreate: flags |= O_RDWR | O_CREAT | O_TRUNC; break;
-    case FileMode::kOpenOrCreate: flags |= O_RDWR | O_CREAT; break;
+    case FileMode::kRead:
+        flags |= O_RDONLY;
+        break;
+    case FileMode::kReadWrite:
+        flags |= O_RDWR;
+        break;
+    case FileMode::kCreate:
+        flags |= O_RDWR | O_CREAT | O_TRUNC;
+        break;
+    case FileMode::kOpenOrCreate:
+        flags |= O_RDWR | O_CREAT;
+        break;
     }
     fPath = ResolvePath(path);
     fFd = ::open(fPath.c_str(), flags, 0644);
@@ -106,8 +120,14 @@ int64_t File::Size() const
     return static_cast<int64_t>(st.st_size);
 }
 
-bool File::SetSize(int64_t size) { return fFd >= 0 && size >= 0 && ::ftruncate(fFd, static_cast<off_t>(size)) == 0; }
+bool File::SetSize(int64_t size)
+{
+    return fFd >= 0 && size >= 0 && ::ftruncate(fFd, static_cast<off_t>(size)) == 0;
+}
 
-bool File::Flush() { return fFd >= 0 && ::fsync(fFd) == 0; }
+bool File::Flush()
+{
+    return fFd >= 0 && ::fsync(fFd) == 0;
+}
 
-}  // namespace os
+} // namespace os

@@ -9,10 +9,10 @@
 namespace os {
 
 enum class FileMode {
-    kRead,         // existing file, read only
-    kReadWrite,    // existing file, read and write
-    kCreate,       // create or truncate, read and write
-    kOpenOrCreate  // open if there, create if not; read and write, contents kept
+    kRead,        // existing file, read only
+    kReadWrite,   // existing file, read and write
+    kCreate,      // create or truncate, read and write
+    kOpenOrCreate // open if there, create if not; read and write, contents kept
 };
 
 enum class SeekFrom { kBegin, kCurrent, kEnd };
@@ -38,15 +38,15 @@ public:
     bool ReadExact(void* buffer, size_t count) { return Read(buffer, count) == int64_t(count); }
     bool WriteExact(const void* buffer, size_t count) { return Write(buffer, count) == int64_t(count); }
 
-    int64_t Seek(int64_t offset, SeekFrom from = SeekFrom::kBegin);  // new position, -1 on error
-    int64_t Tell() const;                                            // -1 on error
-    int64_t Size() const;                                            // -1 on error
-    bool SetSize(int64_t size);                                      // truncate or extend with zeros
-    bool Flush();                                                    // to the disk (fsync)
+    int64_t Seek(int64_t offset, SeekFrom from = SeekFrom::kBegin); // new position, -1 on error
+    int64_t Tell() const;                                           // -1 on error
+    int64_t Size() const;                                           // -1 on error
+    bool SetSize(int64_t size);                                     // truncate or extend with zeros
+    bool Flush();                                                   // to the disk (fsync)
 
 private:
-    int fFd = -1;       // POSIX descriptor, -1 when closed
-    std::string fPath;  // the resolved path opened
+    int fFd = -1;      // POSIX descriptor, -1 when closed
+    std::string fPath; // the resolved path opened
 };
 
-}  // namespace os
+} // namespace os

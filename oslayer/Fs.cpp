@@ -16,7 +16,10 @@ namespace {
 
 std::string gGameFolder;
 
-char FoldCase(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
+char FoldCase(char c)
+{
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
 
 bool EqualNoCase(std::string_view a, std::string_view b)
 {
@@ -114,14 +117,20 @@ std::vector<std::string> FindEntries(std::string_view folder, std::string_view p
         if (::stat(JoinPath(base.empty() ? "." : base, name).c_str(), &st) != 0) continue;
         if (wantFolders ? S_ISDIR(st.st_mode) : S_ISREG(st.st_mode)) result.push_back(name);
     }
-    return result;  // already in the stable order of ListFolder
+    return result; // already in the stable order of ListFolder
 }
 
-}  // namespace
+} // namespace
 
-void SetGameFolder(std::string path) { gGameFolder = NormalisePath(path); }
+void SetGameFolder(std::string path)
+{
+    gGameFolder = NormalisePath(path);
+}
 
-const std::string& GameFolder() { return gGameFolder; }
+const std::string& GameFolder()
+{
+    return gGameFolder;
+}
 
 std::string NormalisePath(std::string_view path)
 {
@@ -189,7 +198,7 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
             SetError(error, "Cannot read", resolved, err);
             return false;
         }
-        if (n == 0) break;  // the file shrank meanwhile: keep what was there
+        if (n == 0) break; // the file shrank meanwhile: keep what was there
         done += static_cast<size_t>(n);
     }
     out.resize(done);
@@ -264,7 +273,10 @@ bool MakeDirectories(std::string_view path)
     return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
-bool RemoveFile(std::string_view path) { return ::unlink(ResolvePath(path).c_str()) == 0; }
+bool RemoveFile(std::string_view path)
+{
+    return ::unlink(ResolvePath(path).c_str()) == 0;
+}
 
 bool RenameFile(std::string_view from, std::string_view to)
 {
@@ -299,7 +311,8 @@ bool MatchPattern(std::string_view name, std::string_view pattern)
     while (p < pattern.size() && pattern[p] == '*') ++p;
     if (p == pattern.size()) return true;
     // As on the game's host, a trailing ".*" also matches a name without any extension ("*.*" is all).
-    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" && name.find('.') == std::string_view::npos)
+    if (pattern.size() >= 2 && pattern.substr(pattern.size() - 2) == ".*" &&
+        name.find('.') == std::string_view::npos)
         return MatchPattern(name, pattern.substr(0, pattern.size() - 2));
     return false;
 }
@@ -321,4 +334,4 @@ int64_t FreeDiskSpace(std::string_view path)
     return static_cast<int64_t>(st.f_bavail) * static_cast<int64_t>(st.f_frsize);
 }
 
-}  // namespace os
+} // namespace os

@@ -29,10 +29,10 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
 
 bool FileExists(std::string_view path);
 bool DirectoryExists(std::string_view path);
-bool MakeDirectories(std::string_view path);  // true when the folder exists afterwards
+bool MakeDirectories(std::string_view path); // true when the folder exists afterwards
 bool RemoveFile(std::string_view path);
-bool RenameFile(std::string_view from, std::string_view to);  // replaces an existing target
-int64_t FileSize(std::string_view path);                       // bytes, -1 on error
+bool RenameFile(std::string_view from, std::string_view to); // replaces an existing target
+int64_t FileSize(std::string_view path);                     // bytes, -1 on error
 
 // Names (not paths) of the plain files in `folder` matching `pattern` ('*' any run, '?' one character,
 // case-insensitive), sorted by a case-insensitive then exact comparison so the order is the same everywhere.
@@ -41,8 +41,8 @@ int64_t FileSize(std::string_view path);                       // bytes, -1 on e
 std::vector<std::string> FindFiles(std::string_view folder, std::string_view pattern);
 // The same for sub-folders ("." and ".." never listed).
 std::vector<std::string> FindFolders(std::string_view folder, std::string_view pattern);
-bool MatchPattern(std::string_view name, std::string_view pattern);  // case-insensitive wildcard match
+bool MatchPattern(std::string_view name, std::string_view pattern); // case-insensitive wildcard match
 
-int64_t FreeDiskSpace(std::string_view path);  // bytes available to the user, -1 on error
+int64_t FreeDiskSpace(std::string_view path); // bytes available to the user, -1 on error
 
-}  // namespace os
+} // namespace os

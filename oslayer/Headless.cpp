@@ -15,7 +15,7 @@ namespace {
 
 // Lives beyond the back end, so a test can still read the frame after the back end stopped.
 struct HeadlessState {
-    std::vector<ScriptedInput> fScript;  // time order
+    std::vector<ScriptedInput> fScript; // time order
     std::vector<uint8_t> fFrame;
     FramePalette fPalette{};
     int fPresentCount = 0;
@@ -32,13 +32,27 @@ HeadlessState& State()
 void Deliver(const ScriptedInput& input)
 {
     switch (input.fKind) {
-    case InputKind::kMouseMove: PostMouseMove(input.fX, input.fY); break;
-    case InputKind::kMouseDown: PostMouseButton(input.fButton, true, input.fX, input.fY); break;
-    case InputKind::kMouseUp: PostMouseButton(input.fButton, false, input.fX, input.fY); break;
-    case InputKind::kKeyDown: PostKeyInput(input.fKey, true); break;
-    case InputKind::kKeyUp: PostKeyInput(input.fKey, false); break;
-    case InputKind::kChar: PostCharInput(static_cast<uint32_t>(input.fKey)); break;
-    case InputKind::kClose: PostCloseRequest(); break;
+    case InputKind::kMouseMove:
+        PostMouseMove(input.fX, input.fY);
+        break;
+    case InputKind::kMouseDown:
+        PostMouseButton(input.fButton, true, input.fX, input.fY);
+        break;
+    case InputKind::kMouseUp:
+        PostMouseButton(input.fButton, false, input.fX, input.fY);
+        break;
+    case InputKind::kKeyDown:
+        PostKeyInput(input.fKey, true);
+        break;
+    case InputKind::kKeyUp:
+        PostKeyInput(input.fKey, false);
+        break;
+    case InputKind::kChar:
+        PostCharInput(static_cast<uint32_t>(input.fKey));
+        break;
+    case InputKind::kClose:
+        PostCloseRequest();
+        break;
     }
 }
 
@@ -96,7 +110,7 @@ public:
     {
         auto& script = State().fScript;
         const uint32_t now = NowMs();
-        if (timeoutMs < 0 && script.empty()) return false;  // nothing can ever arrive
+        if (timeoutMs < 0 && script.empty()) return false; // nothing can ever arrive
         int32_t step = timeoutMs;
         if (!script.empty()) {
             int32_t untilInput = MsBetween(now, script.front().fAtMs);
@@ -114,20 +128,24 @@ private:
     bool fInstalledOwn = false;
 };
 
-}  // namespace
+} // namespace
 
 void QueueInput(const ScriptedInput& input)
 {
     auto& script = State().fScript;
     // After every input due at the same time or earlier, so equal times keep their queued order.
     const uint32_t now = NowMs();
-    auto at = std::upper_bound(script.begin(), script.end(), input, [now](const ScriptedInput& a, const ScriptedInput& b) {
-        return MsBetween(now, a.fAtMs) < MsBetween(now, b.fAtMs);
-    });
+    auto at = std::upper_bound(script.begin(), script.end(), input,
+                               [now](const ScriptedInput& a, const ScriptedInput& b) {
+                                   return MsBetween(now, a.fAtMs) < MsBetween(now, b.fAtMs);
+                               });
     script.insert(at, input);
 }
 
-void QueueMouseMove(uint32_t atMs, int x, int y) { QueueInput({atMs, InputKind::kMouseMove, x, y}); }
+void QueueMouseMove(uint32_t atMs, int x, int y)
+{
+    QueueInput({atMs, InputKind::kMouseMove, x, y});
+}
 
 void QueueClick(uint32_t atMs, int x, int y, int button)
 {
@@ -141,25 +159,53 @@ void QueueKey(uint32_t atMs, int vk)
     QueueInput({atMs, InputKind::kKeyUp, 0, 0, 0, vk});
 }
 
-void QueueChar(uint32_t atMs, uint32_t code) { QueueInput({atMs, InputKind::kChar, 0, 0, 0, static_cast<int>(code)}); }
+void QueueChar(uint32_t atMs, uint32_t code)
+{
+    QueueInput({atMs, InputKind::kChar, 0, 0, 0, static_cast<int>(code)});
+}
 
-void QueueClose(uint32_t atMs) { QueueInput({atMs, InputKind::kClose}); }
+void QueueClose(uint32_t atMs)
+{
+    QueueInput({atMs, InputKind::kClose});
+}
 
-size_t PendingInputCount() { return State().fScript.size(); }
+size_t PendingInputCount()
+{
+    return State().fScript.size();
+}
 
-void ClearInput() { State().fScript.clear(); }
+void ClearInput()
+{
+    State().fScript.clear();
+}
 
-const std::vector<uint8_t>& PresentedFrame() { return State().fFrame; }
+const std::vector<uint8_t>& PresentedFrame()
+{
+    return State().fFrame;
+}
 
-const FramePalette& PresentedPalette() { return State().fPalette; }
+const FramePalette& PresentedPalette()
+{
+    return State().fPalette;
+}
 
-int PresentCount() { return State().fPresentCount; }
+int PresentCount()
+{
+    return State().fPresentCount;
+}
 
-int BeepCount() { return State().fBeepCount; }
+int BeepCount()
+{
+    return State().fBeepCount;
+}
 
-bool WindowOpen() { return State().fWindowOpen; }
+bool WindowOpen()
+{
+    return State().fWindowOpen;
+}
 
-std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height, const FramePalette& palette)
+std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,
+                                const FramePalette& palette)
 {
     if (width <= 0 || height <= 0 || topDownPixels.size() < size_t(width) * size_t(height)) return {};
     constexpr uint32_t kFileHeader = 14, kInfoHeader = 40, kColours = 256;
@@ -174,12 +220,12 @@ std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int widt
     StoreU32LE(p + 10, offset);
     StoreU32LE(p + 14, kInfoHeader);
     StoreU32LE(p + 18, uint32_t(width));
-    StoreU32LE(p + 22, uint32_t(height));  // positive: rows bottom-up
-    StoreU16LE(p + 26, 1);                 // planes
-    StoreU16LE(p + 28, 8);                 // bits per pixel
-    StoreU32LE(p + 30, 0);                 // no compression
+    StoreU32LE(p + 22, uint32_t(height)); // positive: rows bottom-up
+    StoreU16LE(p + 26, 1);                // planes
+    StoreU16LE(p + 28, 8);                // bits per pixel
+    StoreU32LE(p + 30, 0);                // no compression
     StoreU32LE(p + 34, imageSize);
-    StoreU32LE(p + 38, 2835);              // 72 dots per inch
+    StoreU32LE(p + 38, 2835); // 72 dots per inch
     StoreU32LE(p + 42, 2835);
     StoreU32LE(p + 46, kColours);
     StoreU32LE(p + 50, 0);
@@ -204,14 +250,18 @@ bool WriteFrameBmp(std::string_view path, std::string* error)
         if (error) *error = "No frame has been presented";
         return false;
     }
-    const std::vector<uint8_t> bytes = EncodeBmp8(State().fFrame, kFrameWidth, kFrameHeight, State().fPalette);
+    const std::vector<uint8_t> bytes =
+        EncodeBmp8(State().fFrame, kFrameWidth, kFrameHeight, State().fPalette);
     return WriteWholeFile(path, bytes, error);
 }
 
-}  // namespace os::headless
+} // namespace os::headless
 
 namespace os {
 
-std::unique_ptr<WindowBackend> MakeHeadlessBackend() { return std::make_unique<headless::HeadlessBackend>(); }
+std::unique_ptr<WindowBackend> MakeHeadlessBackend()
+{
+    return std::make_unique<headless::HeadlessBackend>();
+}
 
-}  // namespace os
+} // namespace os

@@ -17,21 +17,21 @@ enum class InputKind { kMouseMove, kMouseDown, kMouseUp, kKeyDown, kKeyUp, kChar
 // One scripted input. It is delivered once the virtual clock reaches fAtMs; while the app loop waits, the
 // clock jumps to the next input (or timer) instead of sleeping.
 struct ScriptedInput {
-    uint32_t fAtMs;   // virtual milliseconds
+    uint32_t fAtMs; // virtual milliseconds
     InputKind fKind;
-    int fX = 0;       // frame coordinates, for mouse input
+    int fX = 0; // frame coordinates, for mouse input
     int fY = 0;
-    int fButton = 0;  // 0 left, 1 right
-    int fKey = 0;     // VK_* for keys, the character code for kChar
+    int fButton = 0; // 0 left, 1 right
+    int fKey = 0;    // VK_* for keys, the character code for kChar
 };
 
 // Inputs are kept in time order; inputs for the same time keep the order they were queued in.
 void QueueInput(const ScriptedInput& input);
 void QueueMouseMove(uint32_t atMs, int x, int y);
-void QueueClick(uint32_t atMs, int x, int y, int button = 0);  // down and up at the same time
-void QueueKey(uint32_t atMs, int vk);                           // down and up
+void QueueClick(uint32_t atMs, int x, int y, int button = 0); // down and up at the same time
+void QueueKey(uint32_t atMs, int vk);                         // down and up
 void QueueChar(uint32_t atMs, uint32_t code);
-void QueueClose(uint32_t atMs);                                 // the user closes the window
+void QueueClose(uint32_t atMs); // the user closes the window
 size_t PendingInputCount();
 void ClearInput();
 
@@ -48,4 +48,4 @@ std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int widt
                                 const FramePalette& palette);
 bool WriteFrameBmp(std::string_view path, std::string* error = nullptr);
 
-}  // namespace os::headless
+} // namespace os::headless

@@ -15,15 +15,19 @@ std::deque<int> gQueuedAnswers;
 int FirstButton(int buttons)
 {
     switch (buttons) {
-    case kBoxAbortRetryIgnore: return kAnswerAbort;
+    case kBoxAbortRetryIgnore:
+        return kAnswerAbort;
     case kBoxYesNoCancel:
-    case kBoxYesNo: return kAnswerYes;
-    case kBoxRetryCancel: return kAnswerRetry;
-    default: return kAnswerOk;
+    case kBoxYesNo:
+        return kAnswerYes;
+    case kBoxRetryCancel:
+        return kAnswerRetry;
+    default:
+        return kAnswerOk;
     }
 }
 
-}  // namespace
+} // namespace
 
 int RecordMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons)
 {
@@ -43,7 +47,10 @@ int ShowMessageBox(std::string_view title, std::string_view text, BoxKind kind, 
     return RecordMessageBox(title, text, kind, buttons);
 }
 
-const std::vector<ShownBox>& ShownMessageBoxes() { return gShownBoxes; }
+const std::vector<ShownBox>& ShownMessageBoxes()
+{
+    return gShownBoxes;
+}
 
 void ClearShownMessageBoxes()
 {
@@ -51,6 +58,9 @@ void ClearShownMessageBoxes()
     gQueuedAnswers.clear();
 }
 
-void QueueMessageBoxAnswer(int answer) { gQueuedAnswers.push_back(answer); }
+void QueueMessageBoxAnswer(int answer)
+{
+    gQueuedAnswers.push_back(answer);
+}
 
-}  // namespace os
+} // namespace os

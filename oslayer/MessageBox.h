@@ -39,12 +39,12 @@ struct ShownBox {
     std::string fTitle;
     std::string fText;
     BoxKind fKind;
-    int fButtons;  // BoxButtons
-    int fAnswer;   // the answer given
+    int fButtons; // BoxButtons
+    int fAnswer;  // the answer given
 };
 const std::vector<ShownBox>& ShownMessageBoxes();
-void ClearShownMessageBoxes();  // also drops answers still queued
+void ClearShownMessageBoxes(); // also drops answers still queued
 // Queues the answer for the next headless box; with none queued the first button of the set is answered.
 void QueueMessageBoxAnswer(int answer);
 
-}  // namespace os
+} // namespace os

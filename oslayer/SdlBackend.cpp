@@ -26,51 +26,96 @@ int TranslateKey(SDL_Keycode key)
     if (key >= SDLK_F1 && key <= SDLK_F12) return VK_F1 + (key - SDLK_F1);
     if (key >= SDLK_KP_1 && key <= SDLK_KP_9) return VK_NUMPAD0 + 1 + (key - SDLK_KP_1);
     switch (key) {
-    case SDLK_BACKSPACE: return VK_BACK;
-    case SDLK_TAB: return VK_TAB;
-    case SDLK_RETURN: return VK_RETURN;
-    case SDLK_KP_ENTER: return VK_RETURN;
-    case SDLK_LSHIFT: return VK_LSHIFT;
-    case SDLK_RSHIFT: return VK_RSHIFT;
-    case SDLK_LCTRL: return VK_LCONTROL;
-    case SDLK_RCTRL: return VK_RCONTROL;
-    case SDLK_LALT: return VK_LMENU;
-    case SDLK_RALT: return VK_RMENU;
-    case SDLK_PAUSE: return VK_PAUSE;
-    case SDLK_CAPSLOCK: return VK_CAPITAL;
-    case SDLK_ESCAPE: return VK_ESCAPE;
-    case SDLK_SPACE: return VK_SPACE;
-    case SDLK_PAGEUP: return VK_PRIOR;
-    case SDLK_PAGEDOWN: return VK_NEXT;
-    case SDLK_END: return VK_END;
-    case SDLK_HOME: return VK_HOME;
-    case SDLK_LEFT: return VK_LEFT;
-    case SDLK_UP: return VK_UP;
-    case SDLK_RIGHT: return VK_RIGHT;
-    case SDLK_DOWN: return VK_DOWN;
-    case SDLK_PRINTSCREEN: return VK_SNAPSHOT;
-    case SDLK_INSERT: return VK_INSERT;
-    case SDLK_DELETE: return VK_DELETE;
-    case SDLK_KP_0: return VK_NUMPAD0;
-    case SDLK_KP_MULTIPLY: return VK_MULTIPLY;
-    case SDLK_KP_PLUS: return VK_ADD;
-    case SDLK_KP_MINUS: return VK_SUBTRACT;
-    case SDLK_KP_PERIOD: return VK_DECIMAL;
-    case SDLK_KP_DIVIDE: return VK_DIVIDE;
-    case SDLK_NUMLOCKCLEAR: return VK_NUMLOCK;
-    case SDLK_SCROLLLOCK: return VK_SCROLL;
-    case SDLK_SEMICOLON: return VK_OEM_1;
-    case SDLK_EQUALS: return VK_OEM_PLUS;
-    case SDLK_COMMA: return VK_OEM_COMMA;
-    case SDLK_MINUS: return VK_OEM_MINUS;
-    case SDLK_PERIOD: return VK_OEM_PERIOD;
-    case SDLK_SLASH: return VK_OEM_2;
-    case SDLK_BACKQUOTE: return VK_OEM_3;
-    case SDLK_LEFTBRACKET: return VK_OEM_4;
-    case SDLK_BACKSLASH: return VK_OEM_5;
-    case SDLK_RIGHTBRACKET: return VK_OEM_6;
-    case SDLK_QUOTE: return VK_OEM_7;
-    default: return 0;
+    case SDLK_BACKSPACE:
+        return VK_BACK;
+    case SDLK_TAB:
+        return VK_TAB;
+    case SDLK_RETURN:
+        return VK_RETURN;
+    case SDLK_KP_ENTER:
+        return VK_RETURN;
+    case SDLK_LSHIFT:
+        return VK_LSHIFT;
+    case SDLK_RSHIFT:
+        return VK_RSHIFT;
+    case SDLK_LCTRL:
+        return VK_LCONTROL;
+    case SDLK_RCTRL:
+        return VK_RCONTROL;
+    case SDLK_LALT:
+        return VK_LMENU;
+    case SDLK_RALT:
+        return VK_RMENU;
+    case SDLK_PAUSE:
+        return VK_PAUSE;
+    case SDLK_CAPSLOCK:
+        return VK_CAPITAL;
+    case SDLK_ESCAPE:
+        return VK_ESCAPE;
+    case SDLK_SPACE:
+        return VK_SPACE;
+    case SDLK_PAGEUP:
+        return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+        return VK_NEXT;
+    case SDLK_END:
+        return VK_END;
+    case SDLK_HOME:
+        return VK_HOME;
+    case SDLK_LEFT:
+        return VK_LEFT;
+    case SDLK_UP:
+        return VK_UP;
+    case SDLK_RIGHT:
+        return VK_RIGHT;
+    case SDLK_DOWN:
+        return VK_DOWN;
+    case SDLK_PRINTSCREEN:
+        return VK_SNAPSHOT;
+    case SDLK_INSERT:
+        return VK_INSERT;
+    case SDLK_DELETE:
+        return VK_DELETE;
+    case SDLK_KP_0:
+        return VK_NUMPAD0;
+    case SDLK_KP_MULTIPLY:
+        return VK_MULTIPLY;
+    case SDLK_KP_PLUS:
+        return VK_ADD;
+    case SDLK_KP_MINUS:
+        return VK_SUBTRACT;
+    case SDLK_KP_PERIOD:
+        return VK_DECIMAL;
+    case SDLK_KP_DIVIDE:
+        return VK_DIVIDE;
+    case SDLK_NUMLOCKCLEAR:
+        return VK_NUMLOCK;
+    case SDLK_SCROLLLOCK:
+        return VK_SCROLL;
+    case SDLK_SEMICOLON:
+        return VK_OEM_1;
+    case SDLK_EQUALS:
+        return VK_OEM_PLUS;
+    case SDLK_COMMA:
+        return VK_OEM_COMMA;
+    case SDLK_MINUS:
+        return VK_OEM_MINUS;
+    case SDLK_PERIOD:
+        return VK_OEM_PERIOD;
+    case SDLK_SLASH:
+        return VK_OEM_2;
+    case SDLK_BACKQUOTE:
+        return VK_OEM_3;
+    case SDLK_LEFTBRACKET:
+        return VK_OEM_4;
+    case SDLK_BACKSLASH:
+        return VK_OEM_5;
+    case SDLK_RIGHTBRACKET:
+        return VK_OEM_6;
+    case SDLK_QUOTE:
+        return VK_OEM_7;
+    default:
+        return 0;
     }
 }
 
@@ -78,11 +123,16 @@ int TranslateKey(SDL_Keycode key)
 uint32_t ControlCharFor(int vk, bool ctrl)
 {
     switch (vk) {
-    case VK_BACK: return 8;
-    case VK_TAB: return 9;
-    case VK_RETURN: return 13;
-    case VK_ESCAPE: return 27;
-    default: break;
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    default:
+        break;
     }
     if (ctrl && vk >= VK_A && vk <= VK_A + 25) return static_cast<uint32_t>(vk - VK_A + 1);
     return 0;
@@ -122,20 +172,22 @@ public:
         int scale = 1;
         SDL_Rect usable;
         if (SDL_GetDisplayUsableBounds(0, &usable) == 0) {
-            while ((scale + 1) * kFrameWidth <= usable.w * 9 / 10 && (scale + 1) * kFrameHeight <= usable.h * 9 / 10)
+            while ((scale + 1) * kFrameWidth <= usable.w * 9 / 10 &&
+                   (scale + 1) * kFrameHeight <= usable.h * 9 / 10)
                 ++scale;
         }
         const std::string name(title);
-        fWindow = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kFrameWidth * scale,
-                                   kFrameHeight * scale, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+        fWindow = SDL_CreateWindow(name.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   kFrameWidth * scale, kFrameHeight * scale,
+                                   SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
         if (!fWindow) return Fail("SDL_CreateWindow");
         SDL_SetWindowMinimumSize(fWindow, kFrameWidth / 2, kFrameHeight / 2);
-        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");  // nearest: the frame's pixels stay sharp
+        SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0"); // nearest: the frame's pixels stay sharp
         fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!fRenderer) fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!fRenderer) return Fail("SDL_CreateRenderer");
-        fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, kFrameWidth,
-                                     kFrameHeight);
+        fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                     kFrameWidth, kFrameHeight);
         if (!fTexture) return Fail("SDL_CreateTexture");
         SDL_StartTextInput();
         Repaint();
@@ -169,26 +221,40 @@ public:
         };
         std::vector<Choice> choices;
         switch (buttons) {
-        case kBoxOkCancel: choices = {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}}; break;
-        case kBoxAbortRetryIgnore: choices = {{kAnswerAbort, "Abort"}, {kAnswerRetry, "Retry"}, {kAnswerIgnore, "Ignore"}}; break;
-        case kBoxYesNoCancel: choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}}; break;
-        case kBoxYesNo: choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}}; break;
-        case kBoxRetryCancel: choices = {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}}; break;
-        default: choices = {{kAnswerOk, "OK"}}; break;
+        case kBoxOkCancel:
+            choices = {{kAnswerOk, "OK"}, {kAnswerCancel, "Cancel"}};
+            break;
+        case kBoxAbortRetryIgnore:
+            choices = {{kAnswerAbort, "Abort"}, {kAnswerRetry, "Retry"}, {kAnswerIgnore, "Ignore"}};
+            break;
+        case kBoxYesNoCancel:
+            choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}, {kAnswerCancel, "Cancel"}};
+            break;
+        case kBoxYesNo:
+            choices = {{kAnswerYes, "Yes"}, {kAnswerNo, "No"}};
+            break;
+        case kBoxRetryCancel:
+            choices = {{kAnswerRetry, "Retry"}, {kAnswerCancel, "Cancel"}};
+            break;
+        default:
+            choices = {{kAnswerOk, "OK"}};
+            break;
         }
         std::vector<SDL_MessageBoxButtonData> data;
         for (size_t i = 0; i < choices.size(); ++i) {
             Uint32 flags = 0;
             if (i == 0) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (choices[i].fAnswer == kAnswerCancel || choices.size() == 1) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            if (choices[i].fAnswer == kAnswerCancel || choices.size() == 1)
+                flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
             data.push_back(SDL_MessageBoxButtonData{flags, choices[i].fAnswer, choices[i].fText});
         }
         const Uint32 flags = kind == BoxKind::kError     ? SDL_MESSAGEBOX_ERROR
                              : kind == BoxKind::kWarning ? SDL_MESSAGEBOX_WARNING
                                                          : SDL_MESSAGEBOX_INFORMATION;
         const std::string titleText(title), bodyText(text);
-        const SDL_MessageBoxData box{flags, fWindow, titleText.c_str(), bodyText.c_str(), static_cast<int>(data.size()),
-                                     data.data(), nullptr};
+        const SDL_MessageBoxData box{
+            flags,       fWindow, titleText.c_str(), bodyText.c_str(), static_cast<int>(data.size()),
+            data.data(), nullptr};
         int pressed = -1;
         if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
             // No box could be shown (or it was closed): answer as Escape would.
@@ -253,10 +319,11 @@ private:
             if (SDL_LockTexture(fTexture, nullptr, &texels, &pitch) == 0) {
                 Uint32 lookup[256];
                 for (int i = 0; i < 256; ++i)
-                    lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) | (Uint32(fPalette[i].fGreen) << 8) |
-                                Uint32(fPalette[i].fBlue);
+                    lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) |
+                                (Uint32(fPalette[i].fGreen) << 8) | Uint32(fPalette[i].fBlue);
                 for (int y = 0; y < kFrameHeight; ++y) {
-                    auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
+                    auto* row =
+                        reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
                     const uint8_t* src = fFrame.data() + size_t(y) * kFrameWidth;
                     for (int x = 0; x < kFrameWidth; ++x) row[x] = lookup[src[x]];
                 }
@@ -283,9 +350,12 @@ private:
         switch (event.type) {
         // Closing the only window (or an interrupt signal) arrives as SDL_QUIT; the window's own close event
         // would ask a second time.
-        case SDL_QUIT: PostCloseRequest(); break;
+        case SDL_QUIT:
+            PostCloseRequest();
+            break;
         case SDL_WINDOWEVENT:
-            if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
+                event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Repaint();
             break;
         case SDL_MOUSEMOTION: {
@@ -295,8 +365,8 @@ private:
         }
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
-            const int button = event.button.button == SDL_BUTTON_LEFT    ? 0
-                               : event.button.button == SDL_BUTTON_RIGHT ? 1
+            const int button = event.button.button == SDL_BUTTON_LEFT     ? 0
+                               : event.button.button == SDL_BUTTON_RIGHT  ? 1
                                : event.button.button == SDL_BUTTON_MIDDLE ? 2
                                                                           : -1;
             if (button < 0) break;
@@ -315,8 +385,11 @@ private:
             }
             break;
         }
-        case SDL_TEXTINPUT: PostTextInput(event.text.text); break;
-        default: break;
+        case SDL_TEXTINPUT:
+            PostTextInput(event.text.text);
+            break;
+        default:
+            break;
         }
     }
 
@@ -324,11 +397,11 @@ private:
     SDL_Window* fWindow = nullptr;
     SDL_Renderer* fRenderer = nullptr;
     SDL_Texture* fTexture = nullptr;
-    std::vector<uint8_t> fFrame;  // the last frame presented, kept to repaint on expose and resize
+    std::vector<uint8_t> fFrame; // the last frame presented, kept to repaint on expose and resize
     FramePalette fPalette{};
 };
 
-}  // namespace
+} // namespace
 
 std::unique_ptr<WindowBackend> MakeSdlBackend()
 {
@@ -337,14 +410,17 @@ std::unique_ptr<WindowBackend> MakeSdlBackend()
     return backend;
 }
 
-}  // namespace os
+} // namespace os
 
 #else
 
 namespace os {
 
-std::unique_ptr<WindowBackend> MakeSdlBackend() { return nullptr; }
+std::unique_ptr<WindowBackend> MakeSdlBackend()
+{
+    return nullptr;
+}
 
-}  // namespace os
+} // namespace os
 
 #endif

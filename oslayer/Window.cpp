@@ -12,10 +12,13 @@ namespace os {
 namespace {
 
 std::unique_ptr<WindowBackend> gBackend;
-std::array<bool, kVirtualKeyCount> gKeyDown{};     // as input arrives
-std::array<bool, kVirtualKeyCount> gKeyHandled{};  // as of the input message taken off the queue last
+std::array<bool, kVirtualKeyCount> gKeyDown{};    // as input arrives
+std::array<bool, kVirtualKeyCount> gKeyHandled{}; // as of the input message taken off the queue last
 
-bool ValidKey(int vk) { return vk > 0 && vk < kVirtualKeyCount; }
+bool ValidKey(int vk)
+{
+    return vk > 0 && vk < kVirtualKeyCount;
+}
 
 void SetKey(int vk, bool down)
 {
@@ -39,7 +42,8 @@ void ObserveInput(const Message& m)
     case WM_SYSKEYDOWN:
     case WM_KEYUP:
     case WM_SYSKEYUP:
-        if (ValidKey(int(m.fWParam))) gKeyHandled[m.fWParam] = m.fMessage == WM_KEYDOWN || m.fMessage == WM_SYSKEYDOWN;
+        if (ValidKey(int(m.fWParam)))
+            gKeyHandled[m.fWParam] = m.fMessage == WM_KEYDOWN || m.fMessage == WM_SYSKEYDOWN;
         break;
     case WM_MOUSEMOVE:
     case WM_LBUTTONDOWN:
@@ -52,13 +56,17 @@ void ObserveInput(const Message& m)
         gKeyHandled[VK_SHIFT] = (m.fWParam & MK_SHIFT) != 0;
         gKeyHandled[VK_CONTROL] = (m.fWParam & MK_CONTROL) != 0;
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
-}  // namespace
+} // namespace
 
-WindowBackend* ActiveWindowBackend() { return gBackend.get(); }
+WindowBackend* ActiveWindowBackend()
+{
+    return gBackend.get();
+}
 
 BackendKind StartBackend(BackendKind wanted)
 {
@@ -80,18 +88,30 @@ void StopBackend()
     ResetKeyState();
 }
 
-BackendKind CurrentBackend() { return gBackend ? gBackend->Kind() : BackendKind::kNone; }
+BackendKind CurrentBackend()
+{
+    return gBackend ? gBackend->Kind() : BackendKind::kNone;
+}
 
-bool IsHeadless() { return CurrentBackend() != BackendKind::kSdl; }
+bool IsHeadless()
+{
+    return CurrentBackend() != BackendKind::kSdl;
+}
 
-bool OpenMainWindow(std::string_view title) { return gBackend && gBackend->OpenWindow(title); }
+bool OpenMainWindow(std::string_view title)
+{
+    return gBackend && gBackend->OpenWindow(title);
+}
 
 void CloseMainWindow()
 {
     if (gBackend) gBackend->CloseWindow();
 }
 
-bool MainWindowOpen() { return gBackend && gBackend->WindowOpen(); }
+bool MainWindowOpen()
+{
+    return gBackend && gBackend->WindowOpen();
+}
 
 void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette)
 {
@@ -102,11 +122,14 @@ void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette)
 bool IsKeyDown(int vk)
 {
     if (!ValidKey(vk)) return false;
-    if (vk >= VK_LSHIFT && vk <= VK_RMENU) return gKeyDown[vk];  // the messages name only the generic key
+    if (vk >= VK_LSHIFT && vk <= VK_RMENU) return gKeyDown[vk]; // the messages name only the generic key
     return gKeyHandled[vk];
 }
 
-bool IsKeyDownNow(int vk) { return ValidKey(vk) && gKeyDown[vk]; }
+bool IsKeyDownNow(int vk)
+{
+    return ValidKey(vk) && gKeyDown[vk];
+}
 
 void Beep()
 {
@@ -135,9 +158,12 @@ void PostKeyInput(int vk, bool down)
     if (!ValidKey(vk)) return;
     const bool wasDown = gKeyDown[vk];
     // The generic modifier codes stand for the left key when a back end reports them bare.
-    if (vk == VK_SHIFT) SetKey(VK_LSHIFT, down);
-    else if (vk == VK_CONTROL) SetKey(VK_LCONTROL, down);
-    else if (vk == VK_MENU) SetKey(VK_LMENU, down);
+    if (vk == VK_SHIFT)
+        SetKey(VK_LSHIFT, down);
+    else if (vk == VK_CONTROL)
+        SetKey(VK_LCONTROL, down);
+    else if (vk == VK_MENU)
+        SetKey(VK_LMENU, down);
     SetKey(vk, down);
     UpdateModifiers();
     // The window is told the generic modifier, as the host tells it.
@@ -147,7 +173,7 @@ void PostKeyInput(int vk, bool down)
     if (vk == VK_LMENU || vk == VK_RMENU) reported = VK_MENU;
     const bool alt = gKeyDown[VK_MENU] || reported == VK_MENU;
     uint32_t message = down ? WM_KEYDOWN : WM_KEYUP;
-    if (alt || reported == VK_F10) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP;  // Alt and F10
+    if (alt || reported == VK_F10) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP; // Alt and F10
     const intptr_t lParam = !down ? kKeyUpLParam : wasDown ? kKeyRepeatLParam : kKeyDownLParam;
     PostMessage(kMainWindowId, message, static_cast<uintptr_t>(reported), lParam);
 }
@@ -158,21 +184,27 @@ void PostCharInput(uint32_t code)
     PostMessage(kMainWindowId, WM_CHAR, code, kKeyDownLParam);
 }
 
-void PostMouseMove(int x, int y) { PostMessage(kMainWindowId, WM_MOUSEMOVE, MouseKeyFlags(), MakeMouseLParam(x, y)); }
+void PostMouseMove(int x, int y)
+{
+    PostMessage(kMainWindowId, WM_MOUSEMOVE, MouseKeyFlags(), MakeMouseLParam(x, y));
+}
 
 void PostMouseButton(int button, bool down, int x, int y)
 {
     static constexpr int kButtonKeys[3] = {VK_LBUTTON, VK_RBUTTON, VK_MBUTTON};
     if (button < 0 || button > 1) {
-        if (button == 2) SetKey(VK_MBUTTON, down);  // the game has no use for the middle button
+        if (button == 2) SetKey(VK_MBUTTON, down); // the game has no use for the middle button
         return;
     }
     SetKey(kButtonKeys[button], down);
-    const uint32_t message = button == 0 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP)
-                                         : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
+    const uint32_t message =
+        button == 0 ? (down ? WM_LBUTTONDOWN : WM_LBUTTONUP) : (down ? WM_RBUTTONDOWN : WM_RBUTTONUP);
     PostMessage(kMainWindowId, message, MouseKeyFlags(), MakeMouseLParam(x, y));
 }
 
-void PostCloseRequest() { PostMessage(kMainWindowId, WM_CLOSE); }
+void PostCloseRequest()
+{
+    PostMessage(kMainWindowId, WM_CLOSE);
+}
 
-}  // namespace os
+} // namespace os

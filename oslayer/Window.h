@@ -13,7 +13,7 @@ namespace os {
 
 constexpr int kFrameWidth = 640;
 constexpr int kFrameHeight = 480;
-constexpr TargetId kMainWindowId = 1;  // receiver of the window's input messages and of WM_CLOSE
+constexpr TargetId kMainWindowId = 1; // receiver of the window's input messages and of WM_CLOSE
 
 // One colour of the frame's palette. (The drawing layer has its own palette type; the display converts.)
 struct FrameColour {
@@ -24,8 +24,8 @@ struct FrameColour {
 using FramePalette = std::array<FrameColour, 256>;
 
 enum class BackendKind {
-    kNone,      // nothing started yet
-    kAuto,      // SDL2 when built in and a display is there, headless otherwise
+    kNone, // nothing started yet
+    kAuto, // SDL2 when built in and a display is there, headless otherwise
     kSdl,
     kHeadless
 };
@@ -35,7 +35,7 @@ enum class BackendKind {
 BackendKind StartBackend(BackendKind wanted);
 void StopBackend();
 BackendKind CurrentBackend();
-bool IsHeadless();  // true unless the SDL back end runs
+bool IsHeadless(); // true unless the SDL back end runs
 
 bool OpenMainWindow(std::string_view title);
 void CloseMainWindow();
@@ -55,4 +55,4 @@ bool IsKeyDownNow(int vk);
 // The host's default beep.
 void Beep();
 
-}  // namespace os
+} // namespace os

@@ -23,16 +23,16 @@ public:
     virtual void Beep() = 0;
 };
 
-WindowBackend* ActiveWindowBackend();  // nullptr when none runs
+WindowBackend* ActiveWindowBackend(); // nullptr when none runs
 std::unique_ptr<WindowBackend> MakeHeadlessBackend();
-std::unique_ptr<WindowBackend> MakeSdlBackend();  // nullptr when SDL2 is not built in or finds no display
+std::unique_ptr<WindowBackend> MakeSdlBackend(); // nullptr when SDL2 is not built in or finds no display
 
 // Input as the back ends report it, turned into the window's messages to kMainWindowId.
-void PostKeyInput(int vk, bool down);       // WM_KEYDOWN/UP (WM_SYSKEY* while Alt is held), key state kept
-void PostCharInput(uint32_t code);          // WM_CHAR with a character code 1..255
-void PostMouseMove(int x, int y);           // frame coordinates
-void PostMouseButton(int button, bool down, int x, int y);  // button 0 left, 1 right, 2 middle
-void PostCloseRequest();                    // WM_CLOSE
+void PostKeyInput(int vk, bool down); // WM_KEYDOWN/UP (WM_SYSKEY* while Alt is held), key state kept
+void PostCharInput(uint32_t code);    // WM_CHAR with a character code 1..255
+void PostMouseMove(int x, int y);     // frame coordinates
+void PostMouseButton(int button, bool down, int x, int y); // button 0 left, 1 right, 2 middle
+void PostCloseRequest();                                   // WM_CLOSE
 void ResetKeyState();
 // The MK_* flags for mouse messages from the held buttons and modifiers.
 uintptr_t MouseKeyFlags();
@@ -40,4 +40,4 @@ uintptr_t MouseKeyFlags();
 // Headless message boxes: recorded, answered from the queued answers (default: the first button).
 int RecordMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons);
 
-}  // namespace os
+} // namespace os

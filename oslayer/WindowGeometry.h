@@ -7,9 +7,9 @@
 namespace os {
 
 struct FrameRect {
-    int fLeft;    // window pixels
+    int fLeft; // window pixels
     int fTop;
-    int fWidth;   // 0 when the window has no area
+    int fWidth; // 0 when the window has no area
     int fHeight;
 };
 
@@ -44,4 +44,4 @@ constexpr FramePoint WindowToFrame(const FrameRect& rect, int x, int y)
     return FramePoint{static_cast<int>(fx), static_cast<int>(fy)};
 }
 
-}  // namespace os
+} // namespace os

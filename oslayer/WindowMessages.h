@@ -12,7 +12,7 @@ constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;
-constexpr uint32_t WM_SYSKEYDOWN = 0x0104;  // a key pressed while Alt is held
+constexpr uint32_t WM_SYSKEYDOWN = 0x0104; // a key pressed while Alt is held
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_TIMER = 0x0113;
@@ -22,7 +22,7 @@ constexpr uint32_t WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
-constexpr uint32_t WM_USER = 0x0400;  // the first number free for the game's private messages
+constexpr uint32_t WM_USER = 0x0400; // the first number free for the game's private messages
 
 // Mouse message wparam: the buttons and modifiers held.
 constexpr uint32_t MK_LBUTTON = 0x0001;
@@ -34,14 +34,21 @@ constexpr uint32_t MK_MBUTTON = 0x0010;
 // Mouse message lparam: x in the low 16 bits, y in the high 16 bits, both signed.
 constexpr intptr_t MakeMouseLParam(int x, int y)
 {
-    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) | ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
+    return static_cast<intptr_t>((static_cast<uint32_t>(x) & 0xFFFF) |
+                                 ((static_cast<uint32_t>(y) & 0xFFFF) << 16));
 }
-constexpr int MouseX(intptr_t lParam) { return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF); }
-constexpr int MouseY(intptr_t lParam) { return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF); }
+constexpr int MouseX(intptr_t lParam)
+{
+    return static_cast<int16_t>(static_cast<uint32_t>(lParam) & 0xFFFF);
+}
+constexpr int MouseY(intptr_t lParam)
+{
+    return static_cast<int16_t>((static_cast<uint32_t>(lParam) >> 16) & 0xFFFF);
+}
 
 // Key message lparam: repeat count 1, bit 30 the previous state, bit 31 set for a release.
 constexpr intptr_t kKeyDownLParam = 0x00000001;
 constexpr intptr_t kKeyRepeatLParam = 0x40000001;
 constexpr intptr_t kKeyUpLParam = static_cast<intptr_t>(0xC0000001u);
 
-}  // namespace os
+} // namespace os

@@ -4,7 +4,10 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Window.h"
 
-uint32_t TickCount() { return os::NowTicks(); }
+uint32_t TickCount()
+{
+    return os::NowTicks();
+}
 
 void Delay(int32_t ticks, uint32_t* finalTicks)
 {

@@ -43,9 +43,17 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
     const ParseCase kCases[] = {
         {{"talvorensia"}, false, "", {}, false},
         {{"talvorensia", "--headless"}, true, "", {}, false},
-        {{"talvorensia", "/L!", "--game-dir", "/tmp/g", "-T", "Title", "--headless"}, true, "/tmp/g", {"/L!", "-T", "Title"}, false},
+        {{"talvorensia", "/L!", "--game-dir", "/tmp/g", "-T", "Title", "--headless"},
+         true,
+         "/tmp/g",
+         {"/L!", "-T", "Title"},
+         false},
         {{"talvorensia", "--game-dir=/x y"}, false, "/x y", {}, false},
-        {{"talvorensia", "save1.sav", "--HEADLESS"}, false, "", {"save1.sav", "--HEADLESS"}, false},  // ours are exact
+        {{"talvorensia", "save1.sav", "--HEADLESS"},
+         false,
+         "",
+         {"save1.sav", "--HEADLESS"},
+         false}, // ours are exact
         {{"talvorensia", "--game-dir"}, false, "", {}, true},
     };
     for (const ParseCase& c : kCases) {
@@ -63,7 +71,7 @@ TEST(GameMainTest, HeadlessWithNothingToDoEndsWithZero)
 {
     Args args({"talvorensia", "--headless"});
     EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 0);
-    EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);  // everything stopped again
+    EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // everything stopped again
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
     // The first frame went to the window.
     EXPECT_EQ(os::headless::PresentCount(), 1);
@@ -104,4 +112,4 @@ TEST(GameMainTest, GameFolderIsSetOrRefused)
     ::rmdir(folder);
 }
 
-}  // namespace
+} // namespace

@@ -36,7 +36,8 @@ protected:
 
 std::string Entry(os::TargetId target, uint32_t message, uintptr_t wParam, uint32_t ms)
 {
-    return std::to_string(target) + ":" + std::to_string(message) + ":" + std::to_string(wParam) + "@" + std::to_string(ms);
+    return std::to_string(target) + ":" + std::to_string(message) + ":" + std::to_string(wParam) + "@" +
+           std::to_string(ms);
 }
 
 TEST_F(AppTest, PostedMessagesArriveInOrderAndTheLoopEndsWhenNothingIsLeft)
@@ -47,7 +48,7 @@ TEST_F(AppTest, PostedMessagesArriveInOrderAndTheLoopEndsWhenNothingIsLeft)
     os::PostMessage(kView, kMsgStep, 2);
     os::PostMessage(kFrame, kMsgStep, 3);
     EXPECT_EQ(os::PostedMessageCount(), 3u);
-    EXPECT_EQ(os::RunLoop(), 0);  // no input source, no timer: nothing can happen any more
+    EXPECT_EQ(os::RunLoop(), 0); // no input source, no timer: nothing can happen any more
     const std::vector<std::string> expected{Entry(kFrame, kMsgStep, 1, 1000), Entry(kView, kMsgStep, 2, 1000),
                                             Entry(kFrame, kMsgStep, 3, 1000)};
     EXPECT_EQ(fLog, expected);
@@ -84,12 +85,12 @@ TEST_F(AppTest, TimersByIdFollowTheVirtualClock)
     os::SetMessageHandler(kView, [&](const os::Message& m) -> intptr_t {
         EXPECT_EQ(m.fMessage, os::WM_TIMER);
         fLog.push_back(Entry(m.fTarget, m.fMessage, m.fWParam, os::NowMs()));
-        if (++timerMessages == 5) os::KillTimer(kView, 1);  // the fifth of both timers together
+        if (++timerMessages == 5) os::KillTimer(kView, 1); // the fifth of both timers together
         return 0;
     });
-    os::SetTimer(kView, 1, 17);   // edge scrolling's period
+    os::SetTimer(kView, 1, 17); // edge scrolling's period
     os::SetTimer(kView, 2, 40);
-    os::SetTimer(kFrame, 1, 100);  // same id, another receiver: a timer of its own
+    os::SetTimer(kFrame, 1, 100); // same id, another receiver: a timer of its own
     os::SetMessageHandler(kFrame, [&](const os::Message& m) -> intptr_t {
         fLog.push_back(Entry(m.fTarget, m.fMessage, m.fWParam, os::NowMs()));
         os::KillTimer(kFrame, 1);
@@ -97,11 +98,12 @@ TEST_F(AppTest, TimersByIdFollowTheVirtualClock)
         EXPECT_FALSE(os::KillTimer(kView, 2));
         return 0;
     });
-    EXPECT_EQ(os::RunLoop(), 0);  // ends once every timer is gone
+    EXPECT_EQ(os::RunLoop(), 0); // ends once every timer is gone
     const uint32_t t = os::WM_TIMER;
-    const std::vector<std::string> expected{
-        Entry(kView, t, 1, 1017), Entry(kView, t, 1, 1034), Entry(kView, t, 2, 1040), Entry(kView, t, 1, 1051),
-        Entry(kView, t, 1, 1068), Entry(kView, t, 2, 1080), Entry(kFrame, t, 1, 1100)};
+    const std::vector<std::string> expected{Entry(kView, t, 1, 1017), Entry(kView, t, 1, 1034),
+                                            Entry(kView, t, 2, 1040), Entry(kView, t, 1, 1051),
+                                            Entry(kView, t, 1, 1068), Entry(kView, t, 2, 1080),
+                                            Entry(kFrame, t, 1, 1100)};
     EXPECT_EQ(fLog, expected);
     EXPECT_EQ(os::TimerCount(), 0u);
 }
@@ -110,7 +112,7 @@ TEST_F(AppTest, TimersWaitBehindPostedMessagesAndDoNotPileUp)
 {
     Record(kFrame);
     os::SetTimer(kFrame, 5, 20);
-    fClock.Advance(100);  // five periods pass while the program is busy
+    fClock.Advance(100); // five periods pass while the program is busy
     os::PostMessage(kFrame, kMsgStep, 0);
     os::Message m{};
     ASSERT_TRUE(os::TakeMessage(m));
@@ -118,12 +120,12 @@ TEST_F(AppTest, TimersWaitBehindPostedMessagesAndDoNotPileUp)
     ASSERT_TRUE(os::TakeMessage(m));
     EXPECT_EQ(m.fMessage, os::WM_TIMER);
     EXPECT_EQ(m.fWParam, 5u);
-    EXPECT_FALSE(os::TakeMessage(m));  // one WM_TIMER for the missed periods, the next 20 ms on
+    EXPECT_FALSE(os::TakeMessage(m)); // one WM_TIMER for the missed periods, the next 20 ms on
     fClock.Advance(19);
     EXPECT_FALSE(os::TakeMessage(m));
     fClock.Advance(1);
     EXPECT_TRUE(os::TakeMessage(m));
-    os::SetTimer(kFrame, 5, 50);  // setting again restarts it
+    os::SetTimer(kFrame, 5, 50); // setting again restarts it
     fClock.Advance(49);
     EXPECT_FALSE(os::TakeMessage(m));
     fClock.Advance(1);
@@ -144,7 +146,8 @@ TEST_F(AppTest, TimersSurviveTheWrapOfTheClock)
     });
     os::RunLoop();
     const uint32_t t = os::WM_TIMER;
-    const std::vector<std::string> expected{Entry(kFrame, t, 1, 14), Entry(kFrame, t, 1, 44), Entry(kFrame, t, 1, 74)};
+    const std::vector<std::string> expected{Entry(kFrame, t, 1, 14), Entry(kFrame, t, 1, 44),
+                                            Entry(kFrame, t, 1, 74)};
     EXPECT_EQ(fLog, expected);
     EXPECT_EQ(os::NowMs(), 84u);
 }
@@ -158,8 +161,8 @@ TEST_F(AppTest, IdleRunsWhileNoMessageWaitsAndSleepsWhenAsked)
     const int code = os::RunLoop([&]() -> int32_t {
         idleTimes.push_back(os::NowMs());
         ++idleCalls;
-        if (idleCalls == 1) return os::kIdleAgain;  // more work: called again at once
-        if (idleCalls == 2) return 32;              // wants to run again in two ticks
+        if (idleCalls == 1) return os::kIdleAgain; // more work: called again at once
+        if (idleCalls == 2) return 32;             // wants to run again in two ticks
         if (idleCalls == 3) {
             os::PostMessage(kFrame, kMsgStep, 2);
             return os::kIdleWait;
@@ -171,7 +174,8 @@ TEST_F(AppTest, IdleRunsWhileNoMessageWaitsAndSleepsWhenAsked)
     // Idle only ever runs with the queue empty: after message 1, and again after message 2.
     const std::vector<uint32_t> expectedTimes{1000, 1000, 1032, 1032};
     EXPECT_EQ(idleTimes, expectedTimes);
-    const std::vector<std::string> expected{Entry(kFrame, kMsgStep, 1, 1000), Entry(kFrame, kMsgStep, 2, 1032)};
+    const std::vector<std::string> expected{Entry(kFrame, kMsgStep, 1, 1000),
+                                            Entry(kFrame, kMsgStep, 2, 1032)};
     EXPECT_EQ(fLog, expected);
 }
 
@@ -205,12 +209,9 @@ TEST_F(AppTest, NestedModalLoopsKeepMessagesFlowing)
     os::PostMessage(kFrame, kMsgStep, 1);
     os::RunLoop();
     const std::vector<std::string> expected{
-        "frame 1 depth 0",
-        "view " + std::to_string(kMsgStep) + " depth 1",
-        "frame 2 depth 1",
-        "view " + std::to_string(os::WM_TIMER) + " depth 2",
-        "inner modal -> 7",
-        "view " + std::to_string(kMsgEnd) + " depth 1",
+        "frame 1 depth 0",   "view " + std::to_string(kMsgStep) + " depth 1",
+        "frame 2 depth 1",   "view " + std::to_string(os::WM_TIMER) + " depth 2",
+        "inner modal -> 7",  "view " + std::to_string(kMsgEnd) + " depth 1",
         "outer modal -> 20",
     };
     EXPECT_EQ(order, expected);
@@ -221,7 +222,7 @@ TEST_F(AppTest, QuitEndsEveryLoopAndAStarvedModalLoopIsAbandoned)
 {
     int modalResult = 0;
     os::SetMessageHandler(kFrame, [&](const os::Message& m) -> intptr_t {
-        if (m.fWParam == 1) modalResult = os::RunModalLoop();  // nothing will ever end it
+        if (m.fWParam == 1) modalResult = os::RunModalLoop(); // nothing will ever end it
         return 0;
     });
     os::PostMessage(kFrame, kMsgStep, 1);
@@ -250,11 +251,11 @@ TEST_F(AppTest, CloseWithoutHandlerQuitsAndEndModalOutsideAModalLoopIsIgnored)
 {
     os::EndModalLoop(3);
     os::PostMessage(kFrame, os::WM_CLOSE);
-    os::PostMessage(kFrame, kMsgStep);  // never reached
+    os::PostMessage(kFrame, kMsgStep); // never reached
     EXPECT_EQ(os::RunLoop(), 0);
     EXPECT_TRUE(os::QuitRequested());
     EXPECT_EQ(os::PostedMessageCount(), 1u);
-    EXPECT_EQ(os::SendMessage(kView, kMsgStep), 0);  // no receiver: the default answers 0
+    EXPECT_EQ(os::SendMessage(kView, kMsgStep), 0); // no receiver: the default answers 0
 }
 
 TEST_F(AppTest, HandlersMayReplaceThemselves)
@@ -270,4 +271,4 @@ TEST_F(AppTest, HandlersMayReplaceThemselves)
     EXPECT_EQ(calls, 1);
 }
 
-}  // namespace
+} // namespace

@@ -14,11 +14,11 @@ const TickCase kTickCases[] = {
     {0, 0, 0},
     {100, 103, 3},
     {103, 100, -3},
-    {os::kTickMask - 1, 2, 4},        // across the wrap of the 28-bit count
+    {os::kTickMask - 1, 2, 4}, // across the wrap of the 28-bit count
     {2, os::kTickMask - 1, -4},
     {os::kTickMask, 0, 1},
-    {0, (1u << 27) - 1, (1 << 27) - 1},  // the longest forward distance
-    {0, 1u << 27, -(1 << 27)},           // one further reads as backwards
+    {0, (1u << 27) - 1, (1 << 27) - 1}, // the longest forward distance
+    {0, 1u << 27, -(1 << 27)},          // one further reads as backwards
 };
 
 TEST(ClockTest, TicksBetweenSurvivesTheWrap)
@@ -44,7 +44,7 @@ TEST(ClockTest, VirtualClockIsInstalledAndRestored)
         EXPECT_TRUE(os::CurrentClock().IsVirtual());
         EXPECT_EQ(os::NowMs(), 0xFFFFFFF8u);
         EXPECT_EQ(os::NowTicks(), 0x0FFFFFFFu);
-        os::SleepMs(8);  // a sleep on the virtual clock moves it on at once, and it wraps
+        os::SleepMs(8); // a sleep on the virtual clock moves it on at once, and it wraps
         EXPECT_EQ(os::NowMs(), 0u);
         EXPECT_EQ(os::NowTicks(), 0u);
         {
@@ -65,4 +65,4 @@ TEST(ClockTest, RealClockMoves)
     EXPECT_LT(passed, 2000);
 }
 
-}  // namespace
+} // namespace

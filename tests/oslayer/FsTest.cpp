@@ -1,6 +1,6 @@
 // Files and folders: case-insensitive resolution, '\' paths, pattern search order, safe whole-file writes.
-#include "oslayer/File.h"
 #include "oslayer/Fs.h"
+#include "oslayer/File.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +54,7 @@ TEST_F(FsTest, ResolvesCaseInsensitivelyWithBackslashes)
     Make("Scenario/Europe/Start.txt", "start");
     struct Case {
         const char* asked;
-        const char* found;  // relative to the game folder
+        const char* found; // relative to the game folder
     };
     const Case kCases[] = {
         {"Data/PictUniv.gob", "Data/PictUniv.gob"},
@@ -63,7 +63,7 @@ TEST_F(FsTest, ResolvesCaseInsensitivelyWithBackslashes)
         {"save/GAME1.SAV", "Save/game1.sav"},
         {"scenario\\EUROPE\\start.TXT", "Scenario/Europe/Start.txt"},
         {"Data/", "Data"},
-        {"data\\missing.gob", "Data/missing.gob"},        // what exists is resolved, the rest kept as asked
+        {"data\\missing.gob", "Data/missing.gob"}, // what exists is resolved, the rest kept as asked
         {"nothere\\Sub\\File.txt", "nothere/Sub/File.txt"},
     };
     for (const Case& c : kCases) EXPECT_EQ(os::ResolvePath(c.asked), fRoot + "/" + c.found) << c.asked;
@@ -86,15 +86,16 @@ TEST_F(FsTest, ExactNamePreferredOverOtherCase)
     EXPECT_EQ(Read("data/a.txt"), "lower");
     EXPECT_EQ(Read("data/A.txt"), "upper");
     EXPECT_EQ(os::ResolvePath("data/B.txt"), fRoot + "/Data/b.TXT");
-    ASSERT_TRUE(os::WriteWholeFile("DATA/B.Txt", std::vector<uint8_t>{'n'}));  // writes the file that is there
+    ASSERT_TRUE(os::WriteWholeFile("DATA/B.Txt", std::vector<uint8_t>{'n'})); // writes the file that is there
     EXPECT_EQ(os::FindFiles("Data", "b*"), std::vector<std::string>{"b.TXT"});
     EXPECT_EQ(Read("data/b.txt"), "n");
 }
 
 TEST_F(FsTest, FindFilesMatchesPatternsInStableOrder)
 {
-    for (const char* name : {"b.irg", "A.IRG", "c.irg", "a2.irg", "notes.txt", "readme", "Zed.Irg"}) Make(std::string("Data/") + name);
-    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Data/sub.irg"));  // folders are not files
+    for (const char* name : {"b.irg", "A.IRG", "c.irg", "a2.irg", "notes.txt", "readme", "Zed.Irg"})
+        Make(std::string("Data/") + name);
+    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Data/sub.irg")); // folders are not files
     struct Case {
         const char* pattern;
         std::vector<std::string> names;
@@ -122,23 +123,30 @@ TEST(FsPatternTest, Wildcards)
         bool match;
     };
     const Case kCases[] = {
-        {"PictWv1.gob", "pictwv?.GOB", true}, {"PictWv12.gob", "pictwv?.gob", false},
-        {"abc", "a*c", true},                 {"ac", "a*c", true},
-        {"ab", "a*c", false},                 {"aXbXc", "a*b*c", true},
-        {"", "*", true},                      {"", "?", false},
-        {"file", "*.*", true},                {"file.", "*.", true},
-        {"x.tab", "*.tab*", true},            {"mississippi", "*sip*", true},
+        {"PictWv1.gob", "pictwv?.GOB", true},
+        {"PictWv12.gob", "pictwv?.gob", false},
+        {"abc", "a*c", true},
+        {"ac", "a*c", true},
+        {"ab", "a*c", false},
+        {"aXbXc", "a*b*c", true},
+        {"", "*", true},
+        {"", "?", false},
+        {"file", "*.*", true},
+        {"file.", "*.", true},
+        {"x.tab", "*.tab*", true},
+        {"mississippi", "*sip*", true},
     };
-    for (const Case& c : kCases) EXPECT_EQ(os::MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
+    for (const Case& c : kCases)
+        EXPECT_EQ(os::MatchPattern(c.name, c.pattern), c.match) << c.name << " ~ " << c.pattern;
 }
 
 TEST_F(FsTest, WriteReplacesAndReadsBack)
 {
     const std::vector<uint8_t> first{1, 2, 3}, second{9, 8};
-    EXPECT_FALSE(os::WriteWholeFile("Save/g.sav", first));  // no Save folder yet
+    EXPECT_FALSE(os::WriteWholeFile("Save/g.sav", first)); // no Save folder yet
     ASSERT_TRUE(os::MakeDirectories("Save"));
     ASSERT_TRUE(os::WriteWholeFile("save\\G.sav", first));
-    ASSERT_TRUE(os::WriteWholeFile("SAVE/g.SAV", second));  // replaces the same file, whatever the case
+    ASSERT_TRUE(os::WriteWholeFile("SAVE/g.SAV", second)); // replaces the same file, whatever the case
     EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"G.sav"});
     std::vector<uint8_t> back;
     ASSERT_TRUE(os::ReadWholeFile("save/g.sav", back));
@@ -150,7 +158,8 @@ TEST_F(FsTest, FailedWriteKeepsTheOldFile)
 {
     Make("Save/old.sav", "old contents");
     // A file size limit makes the write fail part way, as a full disk would.
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
     rlimit oldLimit{};
@@ -167,7 +176,7 @@ TEST_F(FsTest, FailedWriteKeepsTheOldFile)
     EXPECT_FALSE(written);
     EXPECT_NE(error.find("old.sav"), std::string::npos) << error;
     EXPECT_EQ(Read("Save/old.sav"), "old contents");
-    EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"});  // no temporary left behind
+    EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"}); // no temporary left behind
 }
 
 TEST_F(FsTest, MissingFilesReportErrors)
@@ -178,7 +187,7 @@ TEST_F(FsTest, MissingFilesReportErrors)
     EXPECT_TRUE(bytes.empty());
     EXPECT_NE(error.find("none.gob"), std::string::npos);
     Make("Data/x.gob");
-    EXPECT_FALSE(os::ReadWholeFile("data", bytes, &error));  // a folder is no file
+    EXPECT_FALSE(os::ReadWholeFile("data", bytes, &error)); // a folder is no file
     EXPECT_FALSE(os::FileExists("data"));
     EXPECT_TRUE(os::DirectoryExists("DATA"));
     EXPECT_TRUE(os::FileExists("data/X.GOB"));
@@ -189,7 +198,7 @@ TEST_F(FsTest, RenameRemoveAndFreeSpace)
 {
     Make("Save/a.sav", "A");
     Make("Save/b.sav", "B");
-    EXPECT_TRUE(os::RenameFile("SAVE/A.SAV", "save/b.sav"));  // replaces the existing target
+    EXPECT_TRUE(os::RenameFile("SAVE/A.SAV", "save/b.sav")); // replaces the existing target
     EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"b.sav"});
     EXPECT_EQ(Read("Save/b.sav"), "A");
     EXPECT_TRUE(os::RemoveFile("save/B.SAV"));
@@ -210,12 +219,12 @@ TEST_F(FsTest, FileReadsWritesSeeksAndSizes)
     EXPECT_EQ(file.Size(), 11);
     EXPECT_EQ(file.Seek(6), 6);
     char buffer[16] = {};
-    EXPECT_EQ(file.Read(buffer, sizeof buffer), 5);  // short at the end
+    EXPECT_EQ(file.Read(buffer, sizeof buffer), 5); // short at the end
     EXPECT_EQ(std::string(buffer, 5), "world");
     EXPECT_EQ(file.Seek(-5, os::SeekFrom::kEnd), 6);
     EXPECT_TRUE(file.SetSize(5));
     EXPECT_EQ(file.Size(), 5);
-    EXPECT_TRUE(file.SetSize(8));  // extends with zeros
+    EXPECT_TRUE(file.SetSize(8)); // extends with zeros
     os::File moved(std::move(file));
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(moved.IsOpen());
@@ -225,13 +234,13 @@ TEST_F(FsTest, FileReadsWritesSeeksAndSizes)
 
     os::File reader("DATA/f.BIN", os::FileMode::kRead);
     ASSERT_TRUE(reader.IsOpen());
-    EXPECT_EQ(reader.Write("x", 1), -1);  // opened for reading only
+    EXPECT_EQ(reader.Write("x", 1), -1); // opened for reading only
     EXPECT_TRUE(reader.ReadExact(buffer, 8));
     EXPECT_FALSE(reader.ReadExact(buffer, 1));
 
     os::File keep("Data/f.bin", os::FileMode::kOpenOrCreate);
-    EXPECT_EQ(keep.Size(), 8);  // contents kept
-    EXPECT_FALSE(os::File("Data", os::FileMode::kRead).IsOpen());  // a folder is no file
+    EXPECT_EQ(keep.Size(), 8);                                    // contents kept
+    EXPECT_FALSE(os::File("Data", os::FileMode::kRead).IsOpen()); // a folder is no file
 }
 
 TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)
@@ -246,4 +255,4 @@ TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)
     ASSERT_EQ(::chdir(old), 0);
 }
 
-}  // namespace
+} // namespace

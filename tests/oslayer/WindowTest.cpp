@@ -1,12 +1,12 @@
 // The window, headless: the frame as bytes and as a BMP, scripted input turned into window messages, key
 // state, message boxes, and where the frame sits in a window of any size.
+#include "oslayer/Window.h"
 #include "oslayer/App.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
-#include "oslayer/Window.h"
 #include "oslayer/WindowGeometry.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -51,8 +51,8 @@ struct Seen {
 
 std::ostream& operator<<(std::ostream& out, const Seen& s)
 {
-    return out << std::hex << "{0x" << s.fMessage << ", 0x" << s.fWParam << ", 0x" << s.fLParam << std::dec << " @"
-               << s.fAtMs << "}";
+    return out << std::hex << "{0x" << s.fMessage << ", 0x" << s.fWParam << ", 0x" << s.fLParam << std::dec
+               << " @" << s.fAtMs << "}";
 }
 
 TEST_F(WindowTest, FrameIsKeptAsBytesWithItsPalette)
@@ -66,15 +66,15 @@ TEST_F(WindowTest, FrameIsKeptAsBytesWithItsPalette)
     EXPECT_EQ(os::headless::PresentedFrame(), pixels);
     EXPECT_EQ(os::headless::PresentedPalette()[200].fGreen, 55);
     EXPECT_EQ(os::headless::PresentCount(), 1);
-    os::PresentFrame(std::span<const uint8_t>(pixels.data(), 100), palette);  // too short: ignored
+    os::PresentFrame(std::span<const uint8_t>(pixels.data(), 100), palette); // too short: ignored
     EXPECT_EQ(os::headless::PresentCount(), 1);
 }
 
 TEST_F(WindowTest, FrameWrittenAsBottomUpBmp)
 {
     std::vector<uint8_t> pixels(size_t(os::kFrameWidth) * os::kFrameHeight, 3);
-    pixels[0] = 9;                     // top-left
-    pixels[pixels.size() - 1] = 11;    // bottom-right
+    pixels[0] = 9;                  // top-left
+    pixels[pixels.size() - 1] = 11; // bottom-right
     os::FramePalette palette{};
     palette[9] = os::FrameColour{10, 20, 30};
     os::PresentFrame(pixels, palette);
@@ -94,23 +94,23 @@ TEST_F(WindowTest, FrameWrittenAsBottomUpBmp)
     EXPECT_EQ(os::LoadU32LE(&bmp[2]), bmp.size());
     EXPECT_EQ(os::LoadU32LE(&bmp[10]), offset);
     EXPECT_EQ(os::LoadI32LE(&bmp[18]), 640);
-    EXPECT_EQ(os::LoadI32LE(&bmp[22]), 480);  // positive height: bottom-up
+    EXPECT_EQ(os::LoadI32LE(&bmp[22]), 480); // positive height: bottom-up
     EXPECT_EQ(os::LoadU16LE(&bmp[28]), 8);
-    EXPECT_EQ(bmp[54 + 9 * 4 + 0], 30);  // colour table is blue, green, red, 0
+    EXPECT_EQ(bmp[54 + 9 * 4 + 0], 30); // colour table is blue, green, red, 0
     EXPECT_EQ(bmp[54 + 9 * 4 + 2], 10);
-    EXPECT_EQ(bmp[offset + 479u * 640u], 9);  // the top row is stored last
-    EXPECT_EQ(bmp[offset + 639], 11);         // the bottom row first
+    EXPECT_EQ(bmp[offset + 479u * 640u], 9); // the top row is stored last
+    EXPECT_EQ(bmp[offset + 639], 11);        // the bottom row first
 }
 
 TEST(WindowBmpTest, RowsArePaddedToFourBytes)
 {
-    const std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6};  // 3 x 2, top-down
+    const std::vector<uint8_t> pixels{1, 2, 3, 4, 5, 6}; // 3 x 2, top-down
     const std::vector<uint8_t> bmp = os::headless::EncodeBmp8(pixels, 3, 2, os::FramePalette{});
     const size_t offset = 14 + 40 + 1024;
     ASSERT_EQ(bmp.size(), offset + 8);
     const std::vector<uint8_t> rows(bmp.begin() + offset, bmp.end());
     EXPECT_EQ(rows, (std::vector<uint8_t>{4, 5, 6, 0, 1, 2, 3, 0}));
-    EXPECT_TRUE(os::headless::EncodeBmp8(pixels, 4, 2, os::FramePalette{}).empty());  // too few pixels
+    EXPECT_TRUE(os::headless::EncodeBmp8(pixels, 4, 2, os::FramePalette{}).empty()); // too few pixels
 }
 
 TEST_F(WindowTest, ScriptedInputBecomesWindowMessages)
@@ -120,7 +120,7 @@ TEST_F(WindowTest, ScriptedInputBecomesWindowMessages)
         seen.push_back(Seen{m.fMessage, m.fWParam, m.fLParam, os::NowMs()});
         if (m.fMessage == os::WM_LBUTTONDOWN) {
             EXPECT_TRUE(os::IsKeyDown(os::VK_LBUTTON));
-            EXPECT_FALSE(os::IsKeyDownNow(os::VK_LBUTTON));  // its release has arrived already
+            EXPECT_FALSE(os::IsKeyDownNow(os::VK_LBUTTON)); // its release has arrived already
             EXPECT_TRUE(os::IsKeyDown(os::VK_SHIFT));
             EXPECT_FALSE(os::IsKeyDown(os::VK_CONTROL));
         }
@@ -135,10 +135,10 @@ TEST_F(WindowTest, ScriptedInputBecomesWindowMessages)
     os::headless::QueueKey(400, 'A');
     os::headless::QueueChar(400, 'a');
     os::headless::QueueClose(1000);
-    os::headless::QueueMouseMove(2000, 1, 1);  // after the close: never delivered
+    os::headless::QueueMouseMove(2000, 1, 1); // after the close: never delivered
     EXPECT_EQ(os::headless::PendingInputCount(), 12u);
 
-    EXPECT_EQ(os::RunLoop(), 0);  // WM_CLOSE to the window ends the program
+    EXPECT_EQ(os::RunLoop(), 0); // WM_CLOSE to the window ends the program
     const std::vector<Seen> expected{
         {os::WM_MOUSEMOVE, 0, os::MakeMouseLParam(320, 240), 100},
         {os::WM_KEYDOWN, os::VK_SHIFT, os::kKeyDownLParam, 150},
@@ -153,7 +153,7 @@ TEST_F(WindowTest, ScriptedInputBecomesWindowMessages)
         {os::WM_CLOSE, 0, 0, 1000},
     };
     EXPECT_EQ(seen, expected);
-    EXPECT_EQ(os::NowMs(), 1000u);  // the clock jumped from input to input instead of sleeping
+    EXPECT_EQ(os::NowMs(), 1000u); // the clock jumped from input to input instead of sleeping
     EXPECT_EQ(os::headless::PendingInputCount(), 1u);
 }
 
@@ -167,7 +167,7 @@ TEST_F(WindowTest, KeyStateAndSystemKeys)
     using os::headless::InputKind;
     os::headless::QueueInput({10, InputKind::kKeyDown, 0, 0, 0, os::VK_RCONTROL});
     os::headless::QueueInput({20, InputKind::kKeyDown, 0, 0, 0, 'Q'});
-    os::headless::QueueInput({30, InputKind::kKeyDown, 0, 0, 0, 'Q'});  // held: a repeat
+    os::headless::QueueInput({30, InputKind::kKeyDown, 0, 0, 0, 'Q'}); // held: a repeat
     os::headless::QueueInput({40, InputKind::kKeyDown, 0, 0, 0, os::VK_LMENU});
     os::headless::QueueInput({50, InputKind::kKeyDown, 0, 0, 0, os::VK_F1 + 3});
     os::headless::QueueInput({60, InputKind::kKeyUp, 0, 0, 0, os::VK_LMENU});
@@ -189,7 +189,7 @@ TEST_F(WindowTest, KeyStateAndSystemKeys)
     };
     EXPECT_EQ(seen, expected);
     os::StopBackend();
-    EXPECT_FALSE(os::IsKeyDown(os::VK_CONTROL));  // a new back end starts with no key held
+    EXPECT_FALSE(os::IsKeyDown(os::VK_CONTROL)); // a new back end starts with no key held
 }
 
 TEST_F(WindowTest, TimersAndInputInterleaveOnTheVirtualClock)
@@ -240,7 +240,7 @@ TEST_F(WindowTest, HeadlessRunsOnItsOwnVirtualClockWhenNoneIsInstalled)
         ASSERT_EQ(os::StartBackend(os::BackendKind::kHeadless), os::BackendKind::kHeadless);
         EXPECT_TRUE(os::CurrentClock().IsVirtual());
         EXPECT_TRUE(os::IsHeadless());
-        os::SetTimer(os::kMainWindowId, 1, 60000);  // a minute passes at once
+        os::SetTimer(os::kMainWindowId, 1, 60000); // a minute passes at once
         os::SetMessageHandler(os::kMainWindowId, [](const os::Message& m) -> intptr_t {
             os::KillTimer(os::kMainWindowId, 1);
             return 0;
@@ -263,12 +263,10 @@ struct FitCase {
 TEST(WindowGeometryTest, FrameKeepsItsAspectCentred)
 {
     const FitCase kCases[] = {
-        {640, 480, {0, 0, 640, 480}},
-        {1280, 960, {0, 0, 1280, 960}},
-        {1920, 1080, {240, 0, 1440, 1080}},  // bars left and right
-        {800, 800, {0, 100, 800, 600}},      // bars above and below
-        {641, 480, {0, 0, 640, 480}},
-        {0, 480, {0, 0, 0, 0}},
+        {640, 480, {0, 0, 640, 480}},       {1280, 960, {0, 0, 1280, 960}},
+        {1920, 1080, {240, 0, 1440, 1080}}, // bars left and right
+        {800, 800, {0, 100, 800, 600}},     // bars above and below
+        {641, 480, {0, 0, 640, 480}},       {0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& c : kCases) {
         const os::FrameRect r = os::FitFrame(c.windowW, c.windowH);
@@ -287,12 +285,12 @@ TEST(WindowGeometryTest, WindowPositionsMapBackToFramePixels)
     const Case kCases[] = {
         {640, 480, 0, 0, 0, 0},
         {640, 480, 639, 479, 639, 479},
-        {1280, 960, 1, 1, 0, 0},          // each frame pixel is 2 x 2 window pixels
+        {1280, 960, 1, 1, 0, 0}, // each frame pixel is 2 x 2 window pixels
         {1280, 960, 2, 3, 1, 1},
         {1280, 960, 1279, 959, 639, 479},
-        {1920, 1080, 240, 0, 0, 0},       // the first pixel right of the bar
+        {1920, 1080, 240, 0, 0, 0}, // the first pixel right of the bar
         {1920, 1080, 1679, 1079, 639, 479},
-        {1920, 1080, 100, 500, 0, 222},   // over the left bar: held to the edge
+        {1920, 1080, 100, 500, 0, 222}, // over the left bar: held to the edge
         {1920, 1080, 1900, -20, 639, 0},
         {800, 800, 400, 400, 320, 240},
     };
@@ -310,4 +308,4 @@ TEST(WindowMessagesTest, MouseParametersPackAsTheHostPacksThem)
     EXPECT_EQ(os::MouseY(os::MakeMouseLParam(-3, -7)), -7);
 }
 
-}  // namespace
+} // namespace

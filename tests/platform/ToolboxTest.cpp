@@ -18,10 +18,10 @@ TEST(ToolboxTest, TickCountIsMillisecondsOverSixteen)
     clock.Advance(1);
     EXPECT_EQ(TickCount(), 1u);
     const uint32_t before = TickCount();
-    clock.Advance(16);  // two readings 16 ms apart differ by one
+    clock.Advance(16); // two readings 16 ms apart differ by one
     EXPECT_EQ(TickCount() - before, 1u);
     clock.Get().SetNowMs(0xFFFFFFFFu);
-    EXPECT_EQ(TickCount(), os::kTickMask);  // the last tick before the wrap
+    EXPECT_EQ(TickCount(), os::kTickMask); // the last tick before the wrap
     clock.Advance(1);
     EXPECT_EQ(TickCount(), 0u);
 }
@@ -37,11 +37,9 @@ const DelayCase kDelayCases[] = {
     {1000, 0, 62, 0, 0},                                // returns at once
     {1000, -5, 62, 0, 0},                               // a wait into the past, too
     {1000, 1, 63, 8, 16},                               // to the next tick: within one to two ticks
-    {1008, 1, 64, 16, 32},
-    {1024, 1, 65, 16, 16},                              // on a tick boundary: one whole tick
-    {1024, 10, 74, 160, 160},
-    {0xFFFFFFFFu - 40, 5, 2, 73, 80},                   // across the wrap of the tick count
-    {0xFFFFFFF0u, 1, 0, 16, 16},                        // ends exactly on the wrap
+    {1008, 1, 64, 16, 32},       {1024, 1, 65, 16, 16}, // on a tick boundary: one whole tick
+    {1024, 10, 74, 160, 160},    {0xFFFFFFFFu - 40, 5, 2, 73, 80}, // across the wrap of the tick count
+    {0xFFFFFFF0u, 1, 0, 16, 16},                                   // ends exactly on the wrap
 };
 
 TEST(ToolboxTest, DelayWaitsTheTicksAndReportsTheFinalCount)
@@ -71,7 +69,7 @@ TEST(ToolboxTest, DelayOnTheRealClock)
     uint32_t finalTicks = 0;
     Delay(2, &finalTicks);
     const int32_t elapsed = os::MsBetween(start, os::NowMs());
-    EXPECT_GE(elapsed, 16);   // at least one whole tick: two boundaries were crossed
+    EXPECT_GE(elapsed, 16); // at least one whole tick: two boundaries were crossed
     EXPECT_LT(elapsed, 1000);
     EXPECT_TRUE(os::TickReached(TickCount(), finalTicks));
 }
@@ -84,7 +82,7 @@ TEST(ToolboxTest, SysBeepReachesTheWindow)
     SysBeep(0);
     EXPECT_EQ(os::headless::BeepCount(), 2);
     os::StopBackend();
-    SysBeep(1);  // without a window: nothing, and no crash
+    SysBeep(1); // without a window: nothing, and no crash
 }
 
-}  // namespace
+} // namespace
