@@ -625,6 +625,7 @@ int32_t RoundUpToEven(int32_t q) { return q + (q & 1); }
 
 bool TFoodProcessingOrder::SetQuantity(int16_t q)
 {
+    if (q < 0) return false;
     const int32_t even = RoundUpToEven(q);
     if (even > INT16_MAX) return false;
     return TProductionOrder::SetQuantity(static_cast<int16_t>(even));

@@ -36,6 +36,7 @@ struct FakeCityOwner : TCityOwner {
     std::vector<Unit> fMilitary;
     std::vector<Unit> fCivilians;
     std::vector<int16_t> fShips;
+    std::vector<int16_t> fPlacementModes;
     int32_t fRefreshes = 0;
     int32_t fTradeHooks = 0;
     int32_t fCollections = 0;
@@ -83,7 +84,11 @@ struct FakeCityOwner : TCityOwner {
         ++fArmySize;
         return true;
     }
-    int16_t FindPlacementTile(int16_t tile, int16_t mode) override { return fPlacementTile; }
+    int16_t FindPlacementTile(int16_t tile, int16_t mode) override
+    {
+        fPlacementModes.push_back(mode);
+        return fPlacementTile;
+    }
     bool CreateCivilianUnit(int16_t kind, int16_t tile) override
     {
         fCivilians.push_back({kind, tile, false});
