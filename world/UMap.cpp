@@ -5,6 +5,8 @@
 #include <set>
 
 #include "oslayer/Bytes.h"
+#include "oslayer/Window.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/McAppStream.h"
 #include "world/ReadVersion.h"
 #include "world/TOcean.h"
@@ -421,6 +423,9 @@ void TMapMgr::SetProvinceName(int province, const std::string& name)
 {
     if (ProvinceRec* r = GetProvince(province)) r->fName = name.substr(0, kMaxMapNameLength);
 }
+
+bool TMapMgr::IsShiftHeld() { return os::IsKeyDownNow(os::VK_SHIFT); }
+bool TMapMgr::IsAltHeld() { return os::IsKeyDownNow(os::VK_MENU); }
 
 void TMapMgr::BuildFort(int province)
 {

@@ -208,6 +208,10 @@ public:
     bool IsUnreachableFrom(int province, int country) const;
     bool StraddlesSeam(int id) const { return FindCentreTile(id, true) != 0; }
 
+    // The keyboard as the map screens ask it: whether Shift or Alt is held right now.
+    static bool IsShiftHeld();
+    static bool IsAltHeld();
+
     // Map operations the countries rely on.
     int FindCentreTile(int id, bool testOnly) const;
     int FindBorderProvincesOf(int province, int country, std::vector<int>* out) const;

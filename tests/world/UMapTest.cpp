@@ -561,3 +561,13 @@ TEST(MapQueries, FortsRaiseTheLevelAndMarkTheCapital)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapQueries, NoModifierHeldWithoutInput)
+{
+    EXPECT_FALSE(TMapMgr::IsShiftHeld());
+    EXPECT_FALSE(TMapMgr::IsAltHeld());
+}
+
+} // namespace
