@@ -1,0 +1,227 @@
+// The default data set: built from the project's sources it opens as the game opens it, and the same
+// sources give the same bytes; its source parsers refuse bad lines; packed pictures read back as bitmaps.
+#include "tools/DataSet.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include "oslayer/ResMod.h"
+#include "platform/GamePalette.h"
+#include "platform/ResourceMgr.h"
+#include "tools/ModuleListing.h"
+#include "tools/Pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<uint8_t> ReadFile(const fs::path& p)
+{
+    std::ifstream in(p, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class DataSetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fFolder = fs::temp_directory_path() /
+                  ("tv_dataset_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) +
+                   "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(fFolder);
+        fs::create_directories(fFolder);
+    }
+    void TearDown() override { fs::remove_all(fFolder); }
+
+    // Fonts come from a folder of stand-in files so the test does not depend on the system's fonts.
+    tools::BuildOptions Options(const std::string& out)
+    {
+        tools::BuildOptions o;
+        o.fSources = std::string(TV_SOURCE_DIR) + "/data";
+        o.fOut = (fFolder / out).string();
+        o.fFontFolder = (fFolder / "fonts").string();
+        for (const tools::FontSource& f : tools::kFontSources) {
+            fs::create_directories((fFolder / "fonts" / f.fSystemPath).parent_path());
+            std::ofstream(fFolder / "fonts" / f.fSystemPath) << "font " << f.fGameName;
+        }
+        return o;
+    }
+
+    fs::path fFolder;
+};
+
+TEST_F(DataSetTest, BuildsWhatTheGameOpens)
+{
+    std::string error;
+    std::vector<std::string> written;
+    ASSERT_TRUE(tools::BuildDataSet(Options("game"), &written, &error)) << error;
+    const fs::path game = fFolder / "game";
+    EXPECT_TRUE(fs::is_directory(game / "Save"));
+    EXPECT_TRUE(fs::is_directory(game / "Scenario"));
+
+    // The language module names the other modules, each at most 31 characters.
+    os::ResModule language;
+    ASSERT_TRUE(language.LoadFile((game / "Data" / "English.irg").string(), &error)) << error;
+    std::string name, pictures, tables, strings, sounds, code;
+    ASSERT_TRUE(language.GetString(tools::kLangName, name));
+    ASSERT_TRUE(language.GetString(tools::kLangPictureModule, pictures));
+    ASSERT_TRUE(language.GetString(tools::kLangTableModule, tables));
+    ASSERT_TRUE(language.GetString(tools::kLangStringModule, strings));
+    ASSERT_TRUE(language.GetString(tools::kLangSoundModule, sounds));
+    ASSERT_TRUE(language.GetString(tools::kLangCode, code));
+    EXPECT_EQ(name, "English");
+    EXPECT_GE(code.size(), 3u);
+    for (const std::string& module : {pictures, tables, strings, sounds}) {
+        EXPECT_LE(module.size(), tools::kLangStringMax);
+        os::ResModule m;
+        EXPECT_TRUE(m.LoadFile((game / module).string(), &error)) << module << ": " << error;
+    }
+
+    // The game's own opening: string module, the three picture modules, picture 950 and the palette.
+    CResourceMgr mgr;
+    ASSERT_TRUE(mgr.OpenStringModule((game / strings).string())) << mgr.LastErrorDetail();
+    ASSERT_TRUE(mgr.OpenPictureModule((game / pictures).string(), kSlotLanguagePictures));
+    ASSERT_TRUE(mgr.OpenPictureModule((game / "Data/PictPaid.gob").string(), kSlotPaidPictures));
+    ASSERT_TRUE(mgr.OpenPictureModule((game / "Data/PictUniv.gob").string(), kSlotUniversalPictures));
+    std::string text;
+    mgr.GetIndString(text, 10083, 19);
+    EXPECT_EQ(text, "Talvorensia Setup");
+    mgr.GetIndString(text, 10076, 1);
+    EXPECT_EQ(text, "Talvorensia");
+    CDib* splash = mgr.GetDib(kPalettePicture);
+    ASSERT_NE(splash, nullptr);
+    EXPECT_EQ(splash->GetSize(), (DibSize{640, 480}));
+    EXPECT_EQ(splash->Header().fBitCount, 8);
+    mgr.ReleaseDib(splash);
+    const CGamePalette* palette = mgr.GetPalette();
+    ASSERT_TRUE(palette->HasPalette());
+    const auto& entries = palette->GetLogPalette()->fEntries;
+    ASSERT_EQ(entries.size(), 256u);
+    // The indices other code gives a role.
+    EXPECT_EQ(entries[kPaletteIndexWhite], (PaletteEntry{255, 255, 255, 0}));
+    EXPECT_EQ(entries[kPaletteIndexBlack], (PaletteEntry{0, 0, 0, 0}));
+    EXPECT_EQ(entries[kPaletteIndexBackColor], (PaletteEntry{255, 255, 255, 0}));
+    EXPECT_EQ(entries[kPaletteIndexTransparent], (PaletteEntry{255, 0, 255, 0}));
+    // The placeholders of the paid and the language picture modules open too.
+    for (int16_t id : {int16_t(1003), int16_t(9421)}) {
+        CDib* dib = mgr.GetDib(id);
+        ASSERT_NE(dib, nullptr) << id;
+        mgr.ReleaseDib(dib);
+    }
+
+    // The fonts under the names the game asks for.
+    for (const tools::FontSource& f : tools::kFontSources) {
+        const std::vector<uint8_t> bytes = ReadFile(game / "Data" / f.fGameName);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "font " + std::string(f.fGameName));
+    }
+}
+
+TEST_F(DataSetTest, SameSourcesGiveSameBytes)
+{
+    std::string error;
+    std::vector<std::string> first, second;
+    ASSERT_TRUE(tools::BuildDataSet(Options("a"), &first, &error)) << error;
+    ASSERT_TRUE(tools::BuildDataSet(Options("b"), &second, &error)) << error;
+    ASSERT_EQ(first.size(), second.size());
+    ASSERT_FALSE(first.empty());
+    for (size_t i = 0; i < first.size(); ++i) {
+        const fs::path a(first[i]), b(second[i]);
+        EXPECT_EQ(fs::relative(a, fFolder / "a"), fs::relative(b, fFolder / "b"));
+        EXPECT_EQ(ReadFile(a), ReadFile(b)) << a;
+    }
+}
+
+TEST_F(DataSetTest, MissingFontSaysWhichPackage)
+{
+    tools::BuildOptions o = Options("game");
+    o.fFontFolder = (fFolder / "no-fonts").string();
+    std::string error;
+    EXPECT_FALSE(tools::BuildDataSet(o, nullptr, &error));
+    EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+}
+
+TEST(DataSetSources, NumberedTextsParse)
+{
+    std::map<uint32_t, std::string> out;
+    std::string error;
+    ASSERT_TRUE(tools::ParseNumberedTexts("# comment\n\n1 one\n2\ttab\n3 a\\nb \\\\ c\r\n4\n5 caf\xc3\xa9 \xe2\x80\x94\n",
+                                          "t", 99, out, &error))
+        << error;
+    EXPECT_EQ(out.at(1), "one");
+    EXPECT_EQ(out.at(2), "tab");
+    EXPECT_EQ(out.at(3), "a\nb \\ c");
+    EXPECT_EQ(out.at(4), "");
+    EXPECT_EQ(out.at(5), "caf\xe9 \x97");  // UTF-8 source, Windows-1252 in the module
+
+    struct Case { const char* source; const char* why; };
+    const Case kCases[] = {
+        {"x text\n", "no number"},
+        {"100 text\n", "beyond the entries of a list"},
+        {"1 a\n1 b\n", "given twice"},
+        {"1x text\n", "no blank after the number"},
+        {"1 bad \\q escape\n", "unknown escape"},
+        {"1 ends with \\\n", "lone backslash"},
+        {"1 \xff\xfe\n", "not UTF-8"},
+        {"1 \xe4\xb8\xad\n", "a character Windows-1252 lacks"},
+        {"1234567890 text\n", "too many digits"},
+    };
+    for (const Case& c : kCases) {
+        std::map<uint32_t, std::string> m;
+        std::string why;
+        EXPECT_FALSE(tools::ParseNumberedTexts(c.source, "t", 99, m, &why)) << c.why;
+        EXPECT_EQ(why.rfind("t:", 0), 0u) << c.why << ": " << why;  // names the source and line
+    }
+}
+
+TEST(DataSetSources, PaletteNeedsEveryIndexOnce)
+{
+    std::string all;
+    for (int i = 0; i < 256; ++i) all += std::to_string(i) + " 1 2 3 c\n";
+    LogPalette palette;
+    std::string error;
+    ASSERT_TRUE(tools::ParsePalette(all, palette, &error)) << error;
+    EXPECT_EQ(palette.fEntries[200], (PaletteEntry{1, 2, 3, 0}));
+    struct Case { std::string source; const char* why; };
+    const Case kCases[] = {
+        {all.substr(0, all.rfind("255 ")), "index 255 missing"},
+        {all + "7 1 1 1\n", "index twice"},
+        {"256 1 1 1\n" + all, "index out of range"},
+        {all + "#\n0 300 0 0\n", "colour out of range"},
+        {"0 1 2\n", "too few numbers"},
+    };
+    for (const Case& c : kCases) {
+        LogPalette p;
+        std::string why;
+        EXPECT_FALSE(tools::ParsePalette(c.source, p, &why)) << c.why;
+        EXPECT_FALSE(why.empty()) << c.why;
+    }
+}
+
+TEST(DataSetPictures, PackedPictureReadsBackThroughTheModule)
+{
+    tools::Canvas canvas(5, 3, 16);
+    canvas.Set(0, 0, 200);  // top-left
+    canvas.Set(4, 2, 9);    // bottom-right
+    LogPalette palette;
+    palette.fEntries.assign(256, PaletteEntry{});
+    palette.fEntries[200] = {10, 20, 30, 0};
+    os::ResModWriter w;
+    w.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("12.BMP"), tools::PackDib(canvas, palette));
+    os::ResModule m;
+    ASSERT_TRUE(m.Load(w.Build()));
+    CDib dib;
+    ASSERT_TRUE(dib.LoadFromResource(os::ResKey::Name("12.bmp"), m));
+    EXPECT_EQ(dib.GetSize(), (DibSize{5, 3}));
+    EXPECT_EQ(*dib.PixelAddress(0, 0), 200);
+    EXPECT_EQ(*dib.PixelAddress(4, 2), 9);
+    EXPECT_EQ(*dib.PixelAddress(2, 1), 16);
+    EXPECT_EQ(dib.ColorAt(200), (PaletteEntry{10, 20, 30, 0}));
+    const std::string listing = tools::ListModule(m, false);
+    EXPECT_NE(listing.find("12.BMP"), std::string::npos);
+    EXPECT_NE(listing.find("5 x 3, 8 bits"), std::string::npos);
+}
+
+}  // namespace

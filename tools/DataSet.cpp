@@ -1,0 +1,291 @@
+// The default data set builder: language modules, the string module, picture modules, table and sound
+// modules, fonts and the game folder's sub-folders.
+#include "tools/DataSet.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <sstream>
+
+#include "oslayer/ResMod.h"
+#include "tools/Pictures.h"
+
+namespace fs = std::filesystem;
+
+namespace tools {
+
+const std::vector<FontSource> kFontSources = {
+    {"WeBeBd__.ttf", "dejavu/DejaVuSans-Bold.ttf"},  // the bold sans of headings and buttons
+    {"Antqua.ttf", "dejavu/DejaVuSerif.ttf"},         // the book face of the texts
+    {"AntquaB.ttf", "dejavu/DejaVuSerif-Bold.ttf"},
+};
+
+namespace {
+
+bool Fail(std::string* error, std::string message)
+{
+    if (error) *error = std::move(message);
+    return false;
+}
+
+bool ReadText(const fs::path& path, std::string& out, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + path.string());
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
+                std::string* error)
+{
+    // An unchanged file is left alone, so rebuilding at every start does not touch the game folder.
+    std::error_code ec;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size()) {
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        if (old == bytes) {
+            if (written) written->push_back(path.string());
+            return true;
+        }
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!out) return Fail(error, "cannot write " + path.string());
+    if (written) written->push_back(path.string());
+    return true;
+}
+
+// The sources of a folder, sorted by name so the build does not depend on the order the disk lists them.
+std::vector<fs::path> SortedFiles(const fs::path& folder, std::string_view extension)
+{
+    std::vector<fs::path> files;
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return files;
+    for (const auto& e : fs::directory_iterator(folder, ec))
+        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension)) files.push_back(e.path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// A module path of a language module ("Data/PictEngl.gob") inside the game folder.
+fs::path InGameFolder(const std::string& out, const std::string& modulePath)
+{
+    std::string p = modulePath;
+    std::replace(p.begin(), p.end(), '\\', '/');
+    return fs::path(out) / p;
+}
+
+std::string Stem(const fs::path& p) { return p.stem().string(); }
+
+struct PictureLine {
+    int32_t fId, fWidth, fHeight;
+    std::string fKind, fLabel;
+};
+
+bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out, std::string* error)
+{
+    std::istringstream in{std::string(text)};
+    std::string line;
+    int lineNo = 0;
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos) continue;
+        std::istringstream f(line);
+        PictureLine p;
+        if (!(f >> p.fId >> p.fWidth >> p.fHeight >> p.fKind))
+            return Fail(error, name + ":" + std::to_string(lineNo) + ": expected id, width, height, kind");
+        std::getline(f, p.fLabel);
+        p.fLabel.erase(0, p.fLabel.find_first_not_of(" \t"));
+        if (p.fId < -32768 || p.fId > 32767 || p.fWidth <= 0 || p.fHeight <= 0 || p.fWidth > 4096 || p.fHeight > 4096)
+            return Fail(error, name + ":" + std::to_string(lineNo) + ": picture number or size out of range");
+        if (p.fKind != "splash" && p.fKind != "placeholder")
+            return Fail(error, name + ":" + std::to_string(lineNo) + ": kind must be splash or placeholder");
+        out.push_back(p);
+    }
+    return true;
+}
+
+}  // namespace
+
+bool Utf8ToCp1252(std::string_view utf8, std::string& out)
+{
+    out.clear();
+    std::vector<uint16_t> units;
+    for (size_t i = 0; i < utf8.size();) {
+        const uint8_t b = uint8_t(utf8[i]);
+        uint32_t cp = 0;
+        size_t len = 0;
+        if (b < 0x80) { cp = b; len = 1; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
+        else return false;
+        if (i + len > utf8.size()) return false;
+        for (size_t k = 1; k < len; ++k) {
+            const uint8_t c = uint8_t(utf8[i + k]);
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        i += len;
+        units.push_back(uint16_t(cp));
+    }
+    out = os::Utf16ToCp1252(units);
+    // A character the code page lacks became '?': refuse it rather than change a text silently.
+    for (size_t k = 0; k < units.size(); ++k)
+        if (out[k] == '?' && units[k] != '?') return false;
+    return true;
+}
+
+bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, uint32_t maxNumber,
+                        std::map<uint32_t, std::string>& out, std::string* error)
+{
+    std::istringstream in{std::string(source)};
+    std::string line;
+    int lineNo = 0;
+    auto where = [&]() { return std::string(sourceName) + ":" + std::to_string(lineNo) + ": "; };
+    while (std::getline(in, line)) {
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        size_t digits = 0;
+        while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
+        if (digits == 0 || digits > 9) return Fail(error, where() + "expected a number at the start of the line");
+        const uint32_t number = uint32_t(std::stoul(line.substr(0, digits)));
+        if (number > maxNumber) return Fail(error, where() + "number " + std::to_string(number) + " out of range");
+        std::string raw;
+        if (digits < line.size()) {
+            if (line[digits] != ' ' && line[digits] != '\t') return Fail(error, where() + "expected a blank after the number");
+            raw = line.substr(digits + 1);
+        }
+        std::string text;
+        for (size_t i = 0; i < raw.size(); ++i) {
+            if (raw[i] != '\\') {
+                text.push_back(raw[i]);
+                continue;
+            }
+            if (++i >= raw.size()) return Fail(error, where() + "a lone backslash ends the line");
+            if (raw[i] == 'n') text.push_back('\n');
+            else if (raw[i] == 't') text.push_back('\t');
+            else if (raw[i] == '\\') text.push_back('\\');
+            else return Fail(error, where() + "unknown escape \\" + std::string(1, raw[i]));
+        }
+        std::string cp;
+        if (!Utf8ToCp1252(text, cp)) return Fail(error, where() + "text is not UTF-8 of Windows-1252 characters");
+        if (out.count(number)) return Fail(error, where() + "number " + std::to_string(number) + " given twice");
+        out[number] = cp;
+    }
+    return true;
+}
+
+bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error)
+{
+    const fs::path src(options.fSources);
+    const fs::path out(options.fOut);
+    std::error_code ec;
+    for (const char* sub : {"Data", "Save", "Scenario"}) {
+        fs::create_directories(out / sub, ec);
+        if (ec) return Fail(error, "cannot make " + (out / sub).string() + ": " + ec.message());
+    }
+
+    std::string text;
+    if (!ReadText(src / "palette.txt", text, error)) return false;
+    LogPalette palette;
+    if (!ParsePalette(text, palette, error)) return false;
+
+    // The string module: one file per list, data/strings/<list>.txt, entries 0 to 99.
+    os::ResModWriter strings;
+    for (const fs::path& file : SortedFiles(src / "strings", ".txt")) {
+        const std::string stem = Stem(file);
+        if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
+            return Fail(error, file.string() + ": a string list file is named by its list number");
+        const uint32_t list = uint32_t(std::stoul(stem));
+        if (uint64_t(list) * 100 + 99 > os::kMaxStringId) return Fail(error, file.string() + ": list number too large");
+        std::map<uint32_t, std::string> entries;
+        if (!ReadText(file, text, error) || !ParseNumberedTexts(text, file.string(), 99, entries, error)) return false;
+        for (const auto& [entry, s] : entries) strings.SetString(list * 100 + entry, s);
+    }
+
+    // Picture modules: data/pictures/<name>.txt becomes Data/<name>.gob.
+    std::set<std::string> pictureModules;
+    for (const fs::path& file : SortedFiles(src / "pictures", ".txt")) {
+        std::vector<PictureLine> lines;
+        if (!ReadText(file, text, error) || !ParsePictureList(text, file.string(), lines, error)) return false;
+        os::ResModWriter module;
+        for (const PictureLine& p : lines) {
+            const Canvas canvas = p.fKind == "splash" ? DrawSplash(p.fWidth, p.fHeight, p.fLabel)
+                                                      : DrawPlaceholder(p.fId, p.fWidth, p.fHeight, p.fLabel);
+            const std::vector<uint8_t> dib = PackDib(canvas, palette);
+            module.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name(std::to_string(p.fId) + ".BMP"), dib);
+        }
+        const std::string name = Stem(file) + ".gob";
+        pictureModules.insert(name);
+        if (!WriteBytes(out / "Data" / name, module.Build(), written, error)) return false;
+    }
+
+    // Language modules: data/languages/<name>.txt becomes Data/<name>.irg; the modules it names are made.
+    const auto languages = SortedFiles(src / "languages", ".txt");
+    if (languages.empty()) return Fail(error, (src / "languages").string() + ": no language source");
+    std::set<std::string> made;
+    for (const fs::path& file : languages) {
+        std::map<uint32_t, std::string> texts;
+        if (!ReadText(file, text, error) || !ParseNumberedTexts(text, file.string(), os::kMaxStringId, texts, error))
+            return false;
+        for (uint32_t id : {kLangName, kLangPictureModule, kLangTableModule, kLangStringModule, kLangSoundModule, kLangCode}) {
+            if (!texts.count(id) || texts[id].empty()) return Fail(error, file.string() + ": string " + std::to_string(id) + " missing");
+            if (texts[id].size() > kLangStringMax)
+                return Fail(error, file.string() + ": string " + std::to_string(id) + " longer than 31 characters");
+        }
+        const std::string pictures = fs::path(texts[kLangPictureModule]).filename().string();
+        if (!pictureModules.count(pictures))
+            return Fail(error, file.string() + ": picture module " + texts[kLangPictureModule] + " has no source in pictures/");
+        os::ResModWriter language;
+        for (const auto& [id, s] : texts) language.SetString(id, s);
+        if (!WriteBytes(out / "Data" / (Stem(file) + ".irg"), language.Build(), written, error)) return false;
+
+        auto makeOnce = [&](const std::string& path, const os::ResModWriter& module) {
+            if (made.count(path)) return true;
+            made.insert(path);
+            return WriteBytes(InGameFolder(options.fOut, path), module.Build(), written, error);
+        };
+        // Tables: data/tables/<name> becomes the "TABLE" resource <name>; sounds: data/sounds/<n>.wav the
+        // "WAVE" resource n. Either folder may be empty for now; the modules must still open.
+        os::ResModWriter tables, sounds;
+        for (const fs::path& t : SortedFiles(src / "tables", "")) {
+            std::string bytes;
+            if (!ReadText(t, bytes, error)) return false;
+            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(t.filename().string()),
+                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        }
+        for (const fs::path& w : SortedFiles(src / "sounds", ".wav")) {
+            std::string bytes;
+            if (!ReadText(w, bytes, error)) return false;
+            const std::string stem = Stem(w);
+            if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
+                return Fail(error, w.string() + ": a sound file is named by its number");
+            sounds.Add(os::ResKey::Name("WAVE"), os::ResKey::Id(uint32_t(std::stoul(stem))),
+                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+        }
+        if (!makeOnce(texts[kLangStringModule], strings) || !makeOnce(texts[kLangTableModule], tables) ||
+            !makeOnce(texts[kLangSoundModule], sounds))
+            return false;
+    }
+
+    if (options.fCopyFonts) {
+        for (const FontSource& font : kFontSources) {
+            const fs::path from = fs::path(options.fFontFolder) / font.fSystemPath;
+            if (!fs::is_regular_file(from, ec))
+                return Fail(error, "font " + from.string() + " is missing: install the Debian package fonts-dejavu-core "
+                                   "(tools/install-deps does)");
+            std::string bytes;
+            if (!ReadText(from, bytes, error)) return false;
+            if (!WriteBytes(out / "Data" / font.fGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()), written, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace tools

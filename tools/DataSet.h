@@ -1,0 +1,48 @@
+// The default data set: built from the text sources in data/ into a game folder, deterministically (the same
+// sources give the same bytes). See data/README.md for the source formats.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tools {
+
+// String ids of a language module.
+constexpr uint32_t kLangName = 7734;
+constexpr uint32_t kLangPictureModule = 710;
+constexpr uint32_t kLangTableModule = 2112;
+constexpr uint32_t kLangStringModule = 663;
+constexpr uint32_t kLangSoundModule = 128;
+constexpr uint32_t kLangCode = 803;
+constexpr size_t kLangStringMax = 31;  // the game reads these through 32-character buffers
+
+// Parses "number text" lines (entries of a string list, or strings of a language module). Text is UTF-8
+// and comes back as Windows-1252; "\n", "\t" and "\\" are escapes. Lines starting with '#' and empty lines
+// are skipped. maxNumber bounds the numbers.
+bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, uint32_t maxNumber,
+                        std::map<uint32_t, std::string>& out, std::string* error);
+
+// UTF-8 to Windows-1252; false for bad UTF-8 or a character the code page lacks.
+bool Utf8ToCp1252(std::string_view utf8, std::string& out);
+
+// A font file the game asks for, and the system font the data set copies under that name.
+struct FontSource {
+    const char* fGameName;   // in Data/
+    const char* fSystemPath;
+};
+extern const std::vector<FontSource> kFontSources;
+
+struct BuildOptions {
+    std::string fSources;          // the data/ folder
+    std::string fOut;              // the game folder; Data/, Save/ and Scenario/ are made in it
+    std::string fFontFolder = "/usr/share/fonts/truetype";  // where kFontSources' paths start
+    bool fCopyFonts = true;
+};
+
+// Builds the data set; on failure error says what and where. written receives the files made.
+bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error);
+
+}  // namespace tools

@@ -1,0 +1,40 @@
+// Pictures of the default data set: the palette read from its text source, placeholder pictures drawn with
+// a small built-in type face, and the packed bitmaps (header, colour table, pixels) a module stores.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/CDib.h"
+
+namespace tools {
+
+// An 8-bit picture being drawn: top row first in fPixels, width x height bytes.
+struct Canvas {
+    int32_t fWidth = 0;
+    int32_t fHeight = 0;
+    std::vector<uint8_t> fPixels;
+
+    Canvas(int32_t width, int32_t height, uint8_t fill);
+    void Set(int32_t x, int32_t y, uint8_t index);
+    void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t index);
+    void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness, uint8_t index);
+    // Upper-case letters, digits, space and a few signs; others draw as a box. Cells of 6 x 8 at scale 1.
+    void DrawText(int32_t x, int32_t y, std::string_view text, int32_t scale, uint8_t index);
+    static int32_t TextWidth(std::string_view text, int32_t scale);
+};
+
+// Reads the palette source: 256 lines "index red green blue comment", each index once. Empty lines and
+// lines starting with '#' are skipped.
+bool ParsePalette(std::string_view text, LogPalette& out, std::string* error);
+
+// A bitmap resource: a 40-byte header, the 256-entry colour table and the rows bottom-up, each padded to 4.
+std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
+
+// The pictures the data set draws.
+Canvas DrawSplash(int32_t width, int32_t height, std::string_view title);
+Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label);
+
+}  // namespace tools
