@@ -34,8 +34,9 @@ public:
     CompiledBlit() = default;
 
     // Picture `id` through the drawing layer's picture source: width x height pixels in buffer order
-    // (first stored row first), pixels equal to `transparent` skipped. Returns false when the picture
-    // does not exist. The row stride is the destination's own, so rowBytes is not needed.
+    // (first stored row first), pixels equal to `transparent` skipped. A number no module holds compiles
+    // the blank stand-in that GetPicture gives. The row stride is the destination's own at drawing
+    // time, so rowBytes is not needed.
     bool CompilePicture(int16_t id, int32_t width, int32_t height, int32_t rowBytes, int32_t transparent);
     // The same from an image in hand; width and height are limited to the image's size.
     void CompileImage(const os::Image& picture, int32_t width, int32_t height, int32_t transparent);
