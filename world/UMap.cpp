@@ -175,6 +175,44 @@ bool IsProvinceSound(const ProvinceRec& r)
     return true;
 }
 
+// --- Terrain classes -----------------------------------------------------------------------
+
+namespace {
+constexpr int8_t kCotton = 0;
+constexpr int8_t kWool = 1;
+constexpr int8_t kHorses = 5;
+constexpr int8_t kGrain = 17;
+constexpr int8_t kLivestock = 20;
+} // namespace
+
+int ComputeTerrainClass(const TileRec& t, int row)
+{
+    const int8_t resource = t.fResource[0];
+    switch (t.fTerrain) {
+    case 0:
+        if (resource == kCotton) return 2;
+        if (resource == kLivestock) return 3;
+        if (resource == kHorses) return 4;
+        return (t.fFlags & kTileProvinceCapital) ? 14 : 1;
+    case 1: return t.fTerrainClass != -1 ? t.fTerrainClass : 13;
+    case 2: return resource == kWool ? 7 : 8;
+    case 3: return 9;
+    case 4: return 10;
+    case kSeaTerrain: return 0;
+    case 6:
+        if (t.fTerrainClass != -1) return t.fTerrainClass;
+        return (row <= 14 || row >= 46) ? 12 : 11;
+    case 7: return resource == kGrain ? 5 : 6;
+    default: return -1;
+    }
+}
+
+int TMapMgr::ComputeTerrainClass(int tile) const
+{
+    const TileRec* t = GetTile(tile);
+    return t ? ::ComputeTerrainClass(*t, tile / kMapColumns) : -1;
+}
+
 // --- Set-up ---------------------------------------------------------------------------------
 
 void TMapMgr::InitNew()

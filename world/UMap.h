@@ -160,6 +160,13 @@ std::vector<int> GetHexRing(int tile, int radius);
 void WrapColumnClampRow(int& column, int& row);
 void WrapX2ClampRow(int& x2, int& row);
 
+// Site priority by terrain 0-7, used to pick the display sites of a province.
+constexpr int kSitePriority[8] = {10, 4, 7, 6, 8, 0, 9, 5};
+
+// The picture and production class of a tile from its terrain, first resource and flags; a class
+// already set on forest and the northern terrain is kept. -1 for a tile without terrain.
+int ComputeTerrainClass(const TileRec& tile, int row);
+
 // --- The manager ----------------------------------------------------------------------------
 
 class TMapMgr : public TObject {
@@ -202,6 +209,8 @@ public:
     const ProvinceRec* GetProvince(int province) const;
     int GetProvinceIndex(const ProvinceRec* record) const;
     void GetTileNeighbors(int tile, int16_t out[kNumDirections]) const { ::GetTileNeighbors(tile, out, fFlat != 0); }
+
+    int ComputeTerrainClass(int tile) const;
 
     // Province land-group queries.
     bool CanReachOverland(int country, int other) const;

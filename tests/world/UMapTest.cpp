@@ -571,3 +571,43 @@ TEST(MapQueries, NoModifierHeldWithoutInput)
 }
 
 } // namespace
+
+namespace {
+
+struct TerrainClassCase {
+    uint8_t terrain;
+    int8_t resource;
+    int8_t storedClass;
+    uint16_t flags;
+    int row;
+    int expected;
+};
+
+const TerrainClassCase kTerrainClassCases[] = {
+    {0, 0, -1, 0, 20, 2},     {0, 20, -1, 0, 20, 3},    {0, 5, -1, 0, 20, 4},
+    {0, 17, -1, 2, 20, 14},   {0, 17, -1, 0, 20, 1},    {1, 2, -1, 0, 20, 13},
+    {1, 2, 4, 0, 20, 4},      {2, 1, -1, 0, 20, 7},     {2, 3, -1, 0, 20, 8},
+    {3, 22, -1, 0, 20, 9},    {4, 6, -1, 0, 20, 10},    {5, 19, -1, 0, 20, 0},
+    {6, -1, -1, 0, 14, 12},   {6, -1, -1, 0, 15, 11},   {6, -1, -1, 0, 45, 11},
+    {6, -1, -1, 0, 46, 12},   {6, -1, 3, 0, 46, 3},     {7, 17, -1, 0, 20, 5},
+    {7, 18, -1, 0, 20, 6},    {255, -1, -1, 0, 20, -1},
+};
+
+TEST(MapRecords, TerrainClasses)
+{
+    TMapMgr map;
+    map.Reset();
+    for (const TerrainClassCase& c : kTerrainClassCases) {
+        const int tile = MakeTileIndex(7, c.row);
+        TileRec& t = map.fTiles[size_t(tile)];
+        t.fTerrain = c.terrain;
+        t.fResource[0] = c.resource;
+        t.fTerrainClass = c.storedClass;
+        t.fFlags = c.flags;
+        EXPECT_EQ(map.ComputeTerrainClass(tile), c.expected)
+            << "terrain " << int(c.terrain) << " resource " << int(c.resource) << " row " << c.row;
+    }
+    EXPECT_EQ(map.ComputeTerrainClass(-1), -1);
+}
+
+} // namespace
