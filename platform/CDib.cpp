@@ -263,6 +263,18 @@ PaletteEntry CDib::ColorAt(uint32_t index) const
     return {q[2], q[1], q[0], q[3]};
 }
 
+os::Image CDib::WrapImage()
+{
+    if (!fBits || fHeader.fBitCount != 8) return {};
+    os::Image image = os::Image::Wrap(fBits, fHeader.fWidth, AbsHeight(), (fHeader.fWidth + 3) & ~3, fHeader.fHeight < 0);
+    image.fPalette.fCount = int32_t(std::min<uint32_t>(fEntryCount, 256));
+    for (int32_t i = 0; i < image.fPalette.fCount; ++i) {
+        const PaletteEntry c = ColorAt(uint32_t(i));
+        image.fPalette.fEntries[size_t(i)] = {c.fRed, c.fGreen, c.fBlue, 0};
+    }
+    return image;
+}
+
 uint8_t* CDib::PixelAddress(int32_t x, int32_t y)
 {
     if (!fBits || fHeader.fBitCount != 8) return nullptr;

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "oslayer/Gfx.h"
 #include "oslayer/RuntimeClass.h"
 #include "platform/McAppStream.h"
 
@@ -109,6 +110,12 @@ public:
     int32_t HeaderOwnership() const { return fHeaderOwnership; }
     int32_t BitsOwnership() const { return fBitsOwnership; }
     PaletteEntry ColorAt(uint32_t index) const;  // black beyond the table
+
+    // The drawing layer's view of an 8-bit bitmap: its pixels in place and its colour table as palette;
+    // an empty image for other depths or without bits. The bits must outlive the image.
+    os::Image WrapImage();
+    // The module memory a bitmap taken from a resource lives in (null for a bitmap of its own).
+    std::shared_ptr<std::vector<uint8_t>> ModuleMemory() const { return fModule; }
 
     // 8-bit images: pixel (x, y) with y counted from the top, for a bottom-up buffer; null outside.
     uint8_t* PixelAddress(int32_t x, int32_t y);

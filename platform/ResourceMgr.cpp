@@ -1,9 +1,27 @@
 // The resource manager: modules, the picture cache, the game palette and the string lists.
 #include "platform/ResourceMgr.h"
 
+#include <algorithm>
 #include <cstdio>
 
+#include "platform/QuickDraw.h"
+
 CResourceMgr* gResourceMgr = nullptr;
+
+namespace {
+
+os::Palette ToGfxPalette(const LogPalette& log)
+{
+    os::Palette palette;
+    palette.fCount = int32_t(std::min<size_t>(log.fEntries.size(), palette.fEntries.size()));
+    for (int32_t i = 0; i < palette.fCount; ++i) {
+        const PaletteEntry& e = log.fEntries[size_t(i)];
+        palette.fEntries[size_t(i)] = {e.fRed, e.fGreen, e.fBlue, 0};
+    }
+    return palette;
+}
+
+}  // namespace
 
 std::string MissingFileMessage(std::string_view path)
 {
@@ -12,6 +30,7 @@ std::string MissingFileMessage(std::string_view path)
 
 CResourceMgr::~CResourceMgr()
 {
+    if (fConnected) SetPictureSource(nullptr, nullptr);
     // Every picture goes, whatever its count, before the modules whose memory it may live in.
     fObjectMap.clear();
     fIdMap.clear();
@@ -179,6 +198,7 @@ CGamePalette* CResourceMgr::GetPalette()
         if (CDib* dib = GetDib(kPalettePicture)) {
             fPalette->Init(*dib);
             ReleaseDib(dib);
+            if (fConnected && fPalette->HasPalette()) SetGamePalette(ToGfxPalette(*fPalette->GetLogPalette()));
         }
     }
     return fPalette.get();
@@ -207,4 +227,32 @@ uint32_t CResourceMgr::ToPaletteRGB(uint32_t colour)
     if (index >= entries.size()) return colour;
     const PaletteEntry& e = entries[index];
     return 0x02000000u | e.fRed | (uint32_t(e.fGreen) << 8) | (uint32_t(e.fBlue) << 16);
+}
+
+void CResourceMgr::ConnectDrawingLayer()
+{
+    fConnected = true;
+    SetPictureSource(
+        [this](int16_t id) -> std::shared_ptr<const os::Image> {
+            CDib* dib = GetDib(id);
+            if (!dib) return nullptr;
+            os::Image image = dib->WrapImage();
+            if (image.IsEmpty()) {
+                ReleaseDib(dib);
+                return nullptr;
+            }
+            // A picture of a module is drawn in place and keeps the module's memory alive; a picture of its
+            // own (a blank one) is copied, since its bits go with the last reference.
+            struct Held {
+                std::shared_ptr<std::vector<uint8_t>> fMemory;
+                os::Image fImage;
+            };
+            if (auto memory = dib->ModuleMemory()) {
+                auto held = std::make_shared<Held>(Held{std::move(memory), std::move(image)});
+                return std::shared_ptr<const os::Image>(held, &held->fImage);
+            }
+            return std::make_shared<const os::Image>(image);
+        },
+        [this](int16_t id) { ReleaseDibById(id); });
+    if (fPalette && fPalette->HasPalette()) SetGamePalette(ToGfxPalette(*fPalette->GetLogPalette()));
 }

@@ -77,6 +77,11 @@ public:
     const LogPalette& GetPaletteEntries();
     uint32_t ToPaletteRGB(uint32_t colour);
 
+    // Makes this manager the drawing layer's source of pictures (GetPicture takes a reference, its release
+    // gives it back) and of the game palette (installed as soon as picture 950 gave it). Start-up calls it
+    // once; the destructor disconnects.
+    void ConnectDrawingLayer();
+
 private:
     void Release(PictureRec* rec);
     bool Fail(std::string_view path, std::string detail);
@@ -89,6 +94,7 @@ private:
     LogPalette fFallbackPalette;
     std::string fLastError;
     std::string fLastErrorDetail;
+    bool fConnected = false;  // the drawing layer takes pictures and the palette from here
 };
 
 extern CResourceMgr* gResourceMgr;

@@ -9,6 +9,7 @@
 
 #include "oslayer/Bytes.h"
 #include "oslayer/ResMod.h"
+#include "platform/QuickDraw.h"
 
 namespace {
 
@@ -284,6 +285,34 @@ TEST_F(ResourceMgrTest, BlankPicturesFillAndCache)
     const uint8_t expected[16] = {0, 1, 2, 3, 16, 16, 16, 16, 4, 5, 16, 16, 16, 16, 16, 16};
     for (size_t i = 0; i < 16; ++i) EXPECT_EQ(pattern->Bits()[i], expected[i]) << i;
     EXPECT_EQ(pattern->ColorAt(0), (PaletteEntry{255, 255, 255, 0}));  // the grey stand-in palette
+}
+
+TEST_F(ResourceMgrTest, DrawingLayerTakesPicturesAndPaletteFromHere)
+{
+    const os::Palette saved = GetGamePalette();
+    {
+        os::ResModWriter w;
+        AddNamed(w, kPalettePicture, 44);
+        CResourceMgr mgr;
+        ASSERT_TRUE(mgr.OpenPictureModule(Write("univ.gob", w), kSlotUniversalPictures));
+        mgr.ConnectDrawingLayer();
+        PicHandle pic = GetPicture(kPalettePicture);
+        ASSERT_NE((*pic)->fImage, nullptr);
+        EXPECT_EQ((*pic)->fImage->Width(), 4);
+        EXPECT_EQ((*pic)->fImage->Height(), 2);
+        EXPECT_EQ((*pic)->fImage->GetPixel(1, 1), 44);
+        EXPECT_EQ((*pic)->fImage->fPalette.fEntries[16], (os::PaletteEntry{16, 44, 239, 0}));
+        EXPECT_EQ(mgr.RefCount(kPalettePicture), 1);  // the picture holds one reference
+        mgr.GetPalette();
+        EXPECT_EQ(GetGamePalette().fEntries[16], (os::PaletteEntry{16, 44, 239, 0}));
+        DisposePicture(pic);
+        EXPECT_EQ(mgr.RefCount(kPalettePicture), 0);
+    }
+    // The manager is gone: pictures fall back to blanks and nothing calls into it.
+    PicHandle blank = GetPicture(kPalettePicture);
+    EXPECT_EQ((*blank)->fImage->Width(), 66);
+    DisposePicture(blank);
+    SetGamePalette(saved);
 }
 
 TEST(GamePaletteTest, InitTakesTheColourTable)
