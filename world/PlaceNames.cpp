@@ -1,20 +1,15 @@
 // Names for a new world, through the installed generator or a plain syllable generator.
 #include "world/PlaceNames.h"
 
+#include "platform/SeededRandom.h"
 #include "world/TSimMgr.h"
 
 namespace {
 
 TPlaceNameGenerator sGenerator;
-uint32_t sPlainSeed = 12345;
+SeededRandom sPlainRandom(12345);
 
-// The game's linear generator: x = 22695477 x + 1, output (x >> 12) & 0x7fff.
-int PlainDraw(int below)
-{
-    sPlainSeed = sPlainSeed * 22695477u + 1u;
-    const int value = int((sPlainSeed >> 12) & 0x7fff);
-    return below > 0 ? value % below : 0;
-}
+int PlainDraw(int below) { return sPlainRandom.Below(below); }
 
 void PlainName(std::string& out, int maxLength)
 {
@@ -33,7 +28,7 @@ void PlainName(std::string& out, int maxLength)
 
 void SetPlaceNameGenerator(const TPlaceNameGenerator& generator) { sGenerator = generator; }
 
-void SeedPlainPlaceNames(uint32_t seed) { sPlainSeed = seed; }
+void SeedPlainPlaceNames(uint32_t seed) { sPlainRandom.SetState(seed); }
 
 void MakeCountryName(std::string& out, int country)
 {

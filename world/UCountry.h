@@ -119,8 +119,10 @@ void ReadLongsBE(TStream& s, int32_t* values, int count);
 // The countries of the game by id; null for an absent country.
 extern TCountry* gCountries[kNumCountries];
 
-// A ranked list of provinces for the computer players: the higher desirability first, ties broken
-// by a coin of the run-time generator.
+// A ranked list of provinces for the computer players, kept sorted by desirability. The comparison
+// answers 1 while the record being placed is the more desirable, so insertion walks past the less
+// desirable ones and the list rises toward the most desirable at its end; ties draw a coin of the
+// run-time generator.
 struct ProvinceDesirabilityRec {
     int16_t fProvince;
     int16_t fDesirability;
@@ -131,7 +133,7 @@ public:
     std::vector<ProvinceDesirabilityRec> fRecords;
 
     void Init() { fRecords.clear(); }
-    // 1 when b belongs before a (b's desirability is higher), -1 when after; a tie draws a coin.
+    // 1 when b's desirability is below a's, -1 when above; a tie draws a coin (1 or -1).
     static int Compare(const ProvinceDesirabilityRec& a, const ProvinceDesirabilityRec& b);
     void InsertSorted(const ProvinceDesirabilityRec& record);
     int GetCount() const { return int(fRecords.size()); }

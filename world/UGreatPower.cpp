@@ -484,13 +484,13 @@ void TGreatPower::Read(TStream& s)
     if (version >= kVersionTurnStartEvents) {
         FreeTurnStartEvents();
         if (!ReadCount(s, count, kMaxListRecords)) return;
-        for (int32_t i = 0; i < count; ++i) {
+        for (int32_t i = 0; i < count && !s.Failed(); ++i) {
             TObject* object = nullptr;
             if (!s.ReadObject(object) || !object) continue;
             if (object->IsKindOf(&TTurnStartEvent::kRuntimeClass)) fTurnStartEvents.push_back(static_cast<TTurnStartEvent*>(object));
             else TObject::Free(object);   // an object of another class has no place here
-            if (s.Failed()) return;
         }
+        if (s.Failed()) return;
     }
     if (version >= kVersionTradeTotals) {
         fFinishedGoodsSold = s.ReadLong();
