@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstring>
 
+#include "oslayer/Archive.h"
 #include "oslayer/Bytes.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/ResMod.h"
 
 const os::RuntimeClass CDib::kRuntimeClass = os::DeclareClass<CDib, os::Object>("CDib", 0);
@@ -246,6 +248,130 @@ std::vector<uint8_t> CDib::WriteBmp() const
     if (fColorTable) std::memcpy(&out[kFileHeaderSize + BitmapInfoHeader::kSize], fColorTable, tableBytes);
     if (fBits) std::memcpy(&out[offBits], fBits, fImageSize);
     return out;
+}
+
+namespace {
+
+void ShowBitmapMessage(const std::string& text)
+{
+    os::ShowMessageBox("Talvorensia", text, os::BoxKind::kWarning, os::kBoxOk);
+}
+
+}  // namespace
+
+void CDib::Serialize(os::Archive& ar)
+{
+    if (ar.IsLoading()) ReadFromArchive(ar);
+    else WriteToArchive(ar);
+}
+
+bool CDib::ReadFromArchive(os::Archive& ar)
+{
+    std::string error;
+    try {
+        std::vector<uint8_t> file(kFileHeaderSize);
+        if (ar.Read(file.data(), kFileHeaderSize) < kFileHeaderSize) {
+            ShowBitmapMessage("read error 1");
+            return false;
+        }
+        if (file[0] != 'B' || file[1] != 'M') {
+            ShowBitmapMessage("Invalid bitmap file");
+            return false;
+        }
+        // Header and colour table up to the pixels, then the pixels: each bounded by what the file holds.
+        const uint32_t offBits = os::LoadU32LE(&file[10]);
+        if (offBits < kFileHeaderSize + BitmapInfoHeader::kSize || int64_t(offBits - kFileHeaderSize) > ar.BytesLeft()) {
+            ShowBitmapMessage("Read error 1");
+            return false;
+        }
+        file.resize(offBits);
+        ar.ReadExact(file.data() + kFileHeaderSize, offBits - kFileHeaderSize);
+        const BitmapInfoHeader header = BitmapInfoHeader::Load(&file[kFileHeaderSize]);
+        const uint64_t computed = DibComputedImageSize(header);
+        const uint64_t size = header.fSizeImage != 0 ? header.fSizeImage : computed;
+        if (int64_t(size) < 0 || int64_t(size) > ar.BytesLeft()) {
+            ShowBitmapMessage("Read error 1");
+            return false;
+        }
+        file.resize(offBits + size_t(size));
+        ar.ReadExact(file.data() + offBits, size_t(size));
+        if (!ReadBmp(file, &error)) {
+            ShowBitmapMessage(error);
+            return false;
+        }
+        return true;
+    } catch (const os::ArchiveError&) {
+        ShowBitmapMessage("Read error 1");
+        return false;
+    }
+}
+
+bool CDib::WriteToArchive(os::Archive& ar) const
+{
+    try {
+        const std::vector<uint8_t> file = WriteBmp();
+        ar.Write(file.data(), file.size());
+        ar.Flush();
+        return true;
+    } catch (const os::ArchiveError&) {
+        ShowBitmapMessage("write error");
+        return false;
+    }
+}
+
+bool CDib::Draw(os::Image& dc, int32_t x, int32_t y, int32_t width, int32_t height)
+{
+    const os::Image src = WrapImage();
+    if (src.IsEmpty()) return false;
+    os::StretchCopy(src, src.Bounds(), dc, {x, y, x + width, y + height}, os::RasterOp::kCopy);
+    return true;
+}
+
+bool CDib::DrawAt(os::Image& dc, Point at)
+{
+    return Draw(dc, at.h, at.v, fHeader.fWidth, AbsHeight());
+}
+
+bool CDib::DrawPart(os::Image& dc, const Rect& dst, const Rect& src)
+{
+    const os::Image image = WrapImage();
+    if (image.IsEmpty()) return false;
+    os::StretchCopy(image, {src.left, src.top, src.right, src.bottom}, dc, {dst.left, dst.top, dst.right, dst.bottom},
+                    os::RasterOp::kCopy);
+    return true;
+}
+
+bool CDib::DrawPart(os::Image& dc, const Rect& dst, Point src)
+{
+    return DrawPart(dc, dst, Rect{src.h, src.v, src.h + (dst.right - dst.left), src.v + (dst.bottom - dst.top)});
+}
+
+bool CDib::DrawTransparent(os::Image& dc, int32_t index, const Rect& dst, const Rect& src)
+{
+    const os::Image image = WrapImage();
+    if (image.IsEmpty()) return false;
+    os::StretchCopy(image, {src.left, src.top, src.right, src.bottom}, dc, {dst.left, dst.top, dst.right, dst.bottom},
+                    os::RasterOp::kTransparent, index);
+    return true;
+}
+
+int32_t CDib::SelectOwnPalette(os::Image& dc, bool forceBackground) const
+{
+    if (!fPalette) return 0;
+    dc.fPalette.fCount = int32_t(std::min<size_t>(fPalette->fEntries.size(), dc.fPalette.fEntries.size()));
+    for (int32_t i = 0; i < dc.fPalette.fCount; ++i) {
+        const PaletteEntry& e = fPalette->fEntries[size_t(i)];
+        dc.fPalette.fEntries[size_t(i)] = {e.fRed, e.fGreen, e.fBlue, 0};
+    }
+    return dc.fPalette.fCount;
+}
+
+os::Image CDib::MakeDeviceBitmap()
+{
+    if (fImageSize == 0) return {};
+    const os::Image wrapped = WrapImage();
+    os::Image copy(wrapped);  // a copy owns its pixels
+    return copy;
 }
 
 DibSize CDib::GetSize() const

@@ -13,6 +13,7 @@
 #include "platform/McAppStream.h"
 
 namespace os {
+class Archive;
 class ResModule;
 struct ResKey;
 }  // namespace os
@@ -97,6 +98,12 @@ public:
     bool ReadBmp(std::span<const uint8_t> file, std::string* error = nullptr);
     std::vector<uint8_t> WriteBmp() const;
 
+    // BMP files through the class library's archive: reading shows the game's message in a message box
+    // and returns false on failure; writing shows "write error" when the archive fails.
+    void Serialize(os::Archive& ar) override;
+    bool ReadFromArchive(os::Archive& ar);
+    bool WriteToArchive(os::Archive& ar) const;
+
     bool HasHeader() const { return fHasHeader; }
     const BitmapInfoHeader& Header() const { return fHeader; }
     DibSize GetSize() const;
@@ -130,6 +137,20 @@ public:
     // DIB section); returns whether bits exist afterwards.
     bool MakeSection();
     bool HasSection() const { return fHasSection; }
+
+    // Drawing onto an 8-bit image standing in for the device (all return false without a header or bits):
+    // the whole bitmap stretched to a rectangle, at its own size, a part, and a part whose pixels of the
+    // index leave the destination as it was (what the two passes through a black-and-white colour table
+    // give on the device).
+    bool Draw(os::Image& dc, int32_t x, int32_t y, int32_t width, int32_t height);
+    bool DrawAt(os::Image& dc, Point at);
+    bool DrawPart(os::Image& dc, const Rect& dst, const Rect& src);
+    bool DrawPart(os::Image& dc, const Rect& dst, Point src);
+    bool DrawTransparent(os::Image& dc, int32_t index, const Rect& dst, const Rect& src);
+    // Gives the device the bitmap's own palette; the entry count, or 0 (nothing done) without a palette.
+    int32_t SelectOwnPalette(os::Image& dc, bool forceBackground) const;
+    // A device-dependent copy of the pixels; empty when the image size is 0.
+    os::Image MakeDeviceBitmap();
 
     // Pixel operations on 8-bit images.
     void CopyTo(CDib& other, int32_t srcX, int32_t srcY, int32_t width, int32_t height, int32_t dstX,

@@ -6,7 +6,9 @@
 
 #include <cstring>
 
+#include "oslayer/Archive.h"
 #include "oslayer/Bytes.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/ResMod.h"
 
 namespace {
@@ -336,6 +338,98 @@ TEST(CDibTest, SetColorTableTakesALogicalPalette)
     EXPECT_EQ(dib.ColorAt(16), (PaletteEntry{255, 0, 255, 0}));
     EXPECT_EQ(dib.NewPaletteObject()->fEntries[16], (PaletteEntry{255, 0, 255, 0}));
     EXPECT_EQ(CDib(2, 2, 24).NewPaletteObject(), nullptr);
+}
+
+TEST(CDibTest, DrawingOntoTheDevice)
+{
+    CDib dib(3, 2, 8);
+    ASSERT_TRUE(dib.MakeSection());
+    Paint(dib, {"\x10" "ab", "c\x10" "d"});  // 0x10 is index 16
+    constexpr uint8_t kRed = 79;
+    struct Case { const char* what; int op; std::vector<std::string> expected; };
+    const Case kCases[] = {
+        {"transparent 16 keeps the red", 0, {"RRRR", "RRab", "Rc" "Rd"}},
+        {"at its own size", 1, {"RRRR", "R\x10" "ab", "Rc\x10" "d"}},
+        {"stretched to double width", 2, {"\x10\x10" "aabb", "cc\x10\x10" "dd", "RRRRRR"}},
+        {"a part from a point", 3, {"abRR", "\x10" "dRR", "RRRR"}},
+    };
+    for (const Case& c : kCases) {
+        const int32_t width = int32_t(c.expected[0].size());
+        os::Image dc(width, 3, true);
+        dc.Fill(kRed);
+        switch (c.op) {
+        case 0: EXPECT_TRUE(dib.DrawTransparent(dc, 16, Rect{1, 1, 4, 3}, Rect{0, 0, 3, 2})); break;
+        case 1: EXPECT_TRUE(dib.DrawAt(dc, Point{1, 1})); break;
+        case 2: EXPECT_TRUE(dib.Draw(dc, 0, 0, 6, 2)); break;
+        case 3: EXPECT_TRUE(dib.DrawPart(dc, Rect{0, 0, 2, 2}, Point{1, 0})); break;
+        }
+        for (int32_t y = 0; y < 3; ++y) {
+            std::string row;
+            for (int32_t x = 0; x < width; ++x) {
+                const uint8_t v = dc.GetPixel(x, y);
+                row.push_back(v == kRed ? 'R' : char(v));
+            }
+            EXPECT_EQ(row, c.expected[size_t(y)]) << c.what << " row " << y;
+        }
+    }
+    os::Image dc(4, 4);
+    CDib empty;
+    EXPECT_FALSE(empty.DrawAt(dc, Point{0, 0}));
+    EXPECT_EQ(empty.SelectOwnPalette(dc, false), 0);
+    dib.BuildPalette();
+    dib.ColorTable()[16 * 4 + 2] = 255;
+    dib.BuildPalette();
+    EXPECT_EQ(dib.SelectOwnPalette(dc, false), 256);
+    EXPECT_EQ(dc.fPalette.fEntries[16].fRed, 255);
+    const os::Image copy = dib.MakeDeviceBitmap();
+    EXPECT_EQ(copy.GetPixel(1, 0), 'a');
+    EXPECT_NE(copy.Bits(), dib.Bits());
+}
+
+TEST(CDibTest, ArchiveReadsAndWritesBmpFiles)
+{
+    CDib dib(5, 3, 8);
+    ASSERT_TRUE(dib.MakeSection());
+    for (uint32_t i = 0; i < dib.ImageSize(); ++i) dib.Bits()[i] = uint8_t(i * 3);
+    os::MemoryArchiveFile stored;
+    {
+        os::Archive ar(stored, os::Archive::Mode::kStore);
+        dib.Serialize(ar);
+        ar.Close();
+    }
+    EXPECT_EQ(stored.Bytes(), dib.WriteBmp());
+    {
+        os::MemoryArchiveFile in(stored.Bytes());
+        os::Archive ar(in, os::Archive::Mode::kLoad);
+        CDib back;
+        ASSERT_TRUE(back.ReadFromArchive(ar));
+        EXPECT_EQ(back.GetSize(), (DibSize{5, 3}));
+        EXPECT_EQ(std::memcmp(back.Bits(), dib.Bits(), dib.ImageSize()), 0);
+    }
+    std::vector<uint8_t> notBm = stored.Bytes();
+    notBm[1] = 'X';
+    std::vector<uint8_t> cut = stored.Bytes();
+    cut.resize(cut.size() - 3);
+    std::vector<uint8_t> hugeOffset = stored.Bytes();
+    os::StoreU32LE(&hugeOffset[10], 0x7FFFFFF0);
+    struct Case { std::vector<uint8_t> bytes; const char* message; };
+    const Case kCases[] = {
+        {std::vector<uint8_t>(stored.Bytes().begin(), stored.Bytes().begin() + 9), "read error 1"},
+        {notBm, "Invalid bitmap file"},
+        {cut, "Read error 1"},
+        {hugeOffset, "Read error 1"},
+    };
+    for (const Case& c : kCases) {
+        os::ClearShownMessageBoxes();
+        os::MemoryArchiveFile in(c.bytes);
+        os::Archive ar(in, os::Archive::Mode::kLoad);
+        CDib back;
+        EXPECT_FALSE(back.ReadFromArchive(ar)) << c.message;
+        ASSERT_EQ(os::ShownMessageBoxes().size(), 1u) << c.message;
+        EXPECT_EQ(os::ShownMessageBoxes()[0].fText, c.message);
+        EXPECT_FALSE(back.HasHeader());
+    }
+    os::ClearShownMessageBoxes();
 }
 
 }  // namespace
