@@ -120,8 +120,8 @@ int32_t TProductionOrder::Treasury() const
 bool TProductionOrder::OwnerIsHuman() const { return fCity && fCity->fOwner && fCity->fOwner->IsHuman(); }
 int32_t TProductionOrder::SpendableMoney() const
 {
-    const int32_t credit = fCity && fCity->fOwner ? fCity->fOwner->GetCreditLimit() : 0;
-    return std::max(Treasury() + credit / 100, 0);
+    const int64_t credit = fCity && fCity->fOwner ? fCity->fOwner->GetCreditLimit() : 0;
+    return static_cast<int32_t>(std::clamp<int64_t>(int64_t(Treasury()) + credit / 100, 0, INT32_MAX));
 }
 
 void TProductionOrder::Write(TStream& s) const
@@ -218,11 +218,11 @@ void TItemOrder::Produce()
     const int16_t q = fQuantity;
     fCity->fSpareCapacity[fBuilding] = Clamp16(fCity->fSpareCapacity[fBuilding] + q);
     fCity->AddToStock(fKind, q);
-    fCity->fOutputIndex += q;
+    fCity->fOutputIndex = static_cast<int32_t>(std::clamp<int64_t>(int64_t(fCity->fOutputIndex) + q, INT32_MIN, INT32_MAX));
     if (fInput1 >= 0) fReserved[fInput1] = 0;
     if (fInput2 >= 0) fReserved[fInput2] = 0;
     fLabourUsed = 0;
-    fTotalProduced += q;
+    fTotalProduced = static_cast<int32_t>(std::clamp<int64_t>(int64_t(fTotalProduced) + q, INT32_MIN, INT32_MAX));
 }
 
 void TItemOrder::Renew()
