@@ -42,12 +42,26 @@ void ForEachSpan(const Image& image, IntRect rect, const Region* clip, Fn&& fn)
     }
 }
 
-// One row of a same-size copy; the compiler turns the select loops into vector code.
-void CopyRow(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t n, RasterOp op, uint8_t key)
+// The transparent select, the hot loop of sprite drawing. The compiler turns it into vector code; on
+// x86-64 a wider variant is chosen at load time where the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && !defined(__SANITIZE_ADDRESS__)
+__attribute__((target_clones("avx2", "default")))
+#endif
+void SelectRow(const uint8_t* s, uint8_t* d, int64_t n, uint8_t key)
+{
+    for (int64_t i = 0; i < n; ++i) {
+        uint8_t sv = s[i];
+        uint8_t dv = d[i];
+        d[i] = sv == key ? dv : sv;
+    }
+}
+
+// One row of a same-size copy; the compiler turns the loops into vector code.
+void CopyRow(const uint8_t* s, uint8_t* d, int32_t n, RasterOp op, uint8_t key)
 {
     switch (op) {
     case RasterOp::kCopy:
-        std::memcpy(d, s, size_t(n));
+        std::memmove(d, s, size_t(n));
         break;
     case RasterOp::kAnd:
         for (int32_t i = 0; i < n; ++i) d[i] = uint8_t(d[i] & s[i]);
@@ -56,11 +70,7 @@ void CopyRow(const uint8_t* __restrict s, uint8_t* __restrict d, int32_t n, Rast
         for (int32_t i = 0; i < n; ++i) d[i] = uint8_t(d[i] | s[i]);
         break;
     case RasterOp::kTransparent:
-        for (int32_t i = 0; i < n; ++i) {
-            uint8_t sv = s[i];
-            uint8_t dv = d[i];
-            d[i] = sv == key ? dv : sv;
-        }
+        SelectRow(s, d, n, key);
         break;
     }
 }
@@ -307,6 +317,14 @@ void CopyBlock(const Image& src, int32_t srcX, int32_t srcRow, Image& dst, int32
     h = std::min({h, int64_t(src.Height()) - sy, int64_t(dst.Height()) - dy});
     if (w <= 0 || h <= 0) return;
     RasterOp op = (transparent >= 0 && transparent <= 255) ? RasterOp::kTransparent : RasterOp::kCopy;
+    if (w == src.Stride() && w == dst.Stride()) {
+        // Whole rows of equal stride lie back to back in both buffers: one run does the block.
+        const uint8_t* s = src.BufferRow(int32_t(sy));
+        uint8_t* d = dst.BufferRow(int32_t(dy));
+        if (op == RasterOp::kCopy) std::memmove(d, s, size_t(w * h));
+        else SelectRow(s, d, w * h, uint8_t(transparent));
+        return;
+    }
     for (int64_t k = 0; k < h; ++k) {
         CopyRow(src.BufferRow(int32_t(sy + k)) + sx, dst.BufferRow(int32_t(dy + k)) + dx, int32_t(w), op,
                 uint8_t(transparent));
