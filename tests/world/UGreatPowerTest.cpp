@@ -99,8 +99,7 @@ TEST(GreatPower, InitialStocksByRow)
         for (int building : {7, 8, 9, 10, 13, 14}) EXPECT_EQ(p->fCity->fCapacity[size_t(building)], 999);
         ASSERT_TRUE(p->fCity->fPopulation);
         const TLaborPool& all = p->fCity->fPopulation->fAll;
-        if (c.row == 0) EXPECT_EQ(all.fUntrained * 100 + all.fTrained * 10 + all.fExpert, 232);
-        else EXPECT_EQ(all.fUntrained * 100 + all.fTrained * 10 + all.fExpert, 421);
+        EXPECT_EQ(all.fUntrained * 100 + all.fTrained * 10 + all.fExpert, c.row == 0 ? 232 : 421);
     }
     EXPECT_EQ(kStartingStocks[0][2], 40);    // timber
     EXPECT_EQ(kStartingStocks[2][9], 24);    // lumber

@@ -174,7 +174,9 @@ TEST(MapGeometry, NeighboursAreSymmetricAndAgreeWithStepping)
                 int16_t back[6];
                 GetTileNeighbors(out[d], back, flat);
                 ASSERT_EQ(back[OppositeDirection(d)], tile) << "tile " << tile << " dir " << d << " flat " << flat;
-                if (!flat) ASSERT_EQ(GetNeighborTile(tile, d), out[d]) << tile << " " << d;
+                if (!flat) {
+                    ASSERT_EQ(GetNeighborTile(tile, d), out[d]) << tile << " " << d;
+                }
             }
         }
     }
