@@ -149,6 +149,28 @@ TEST_F(GfxText, JustificationPlacesTheLine)
     EXPECT_EQ(leftmost(os::kTextRight) - left, 100 - w);
 }
 
+TEST_F(GfxText, GameFacesMapToTheDataSetFiles)
+{
+    // A data folder with the three files the game installs, under their own names (any case).
+    std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_gfxtext_fonts";
+    std::filesystem::create_directories(folder);
+    const std::pair<const char*, const char*> files[] = {
+        {"DejaVuSerif-Bold.ttf", "WeBeBd__.ttf"}, {"DejaVuSerif.ttf", "antqua.ttf"}, {"DejaVuSans-Bold.ttf", "AntquaB.ttf"}};
+    for (auto [from, to] : files)
+        std::filesystem::copy_file(std::string(kDejaVu) + "/" + from, folder / to,
+                                   std::filesystem::copy_options::overwrite_existing);
+    os::MapDefaultFaces();
+    os::SetFontFolder(folder.string());
+    for (const char* face : {"System", "Belwe Bd BT", "Book Antiqua", "Small Fonts", "MS Sans Serif"})
+        EXPECT_TRUE(os::Font(os::FontSpec{15, 400, false, false, face}).HasFace()) << face;
+    // Bold Book Antiqua comes from its own file: its glyphs differ from the emboldened regular ones.
+    os::Font bold({20, 700, false, false, "Book Antiqua"});
+    os::Font belwe({20, 700, false, false, "Belwe Bd BT"});
+    EXPECT_NE(bold.MeasureWidth("Antiqua bold"), os::Font({20, 400, false, false, "Book Antiqua"}).MeasureWidth("Antiqua bold"));
+    EXPECT_TRUE(belwe.HasFace());
+    std::filesystem::remove_all(folder);
+}
+
 TEST_F(GfxText, MissingFileDrawsBoxesWithTheSameLayout)
 {
     os::MapFace("Belwe Bd BT", "NoSuchFont.ttf");
