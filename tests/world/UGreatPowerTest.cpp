@@ -449,3 +449,21 @@ TEST(GreatPowerSavedForm, SyncStateCarriesTheCivilians)
 }
 
 } // namespace
+
+namespace {
+
+// Saved games and network streams re-create the world's objects by class name.
+TEST(GreatPower, MadeByClassName)
+{
+    for (const char* name : {"TGreatPower", "TCountry", "TMapMgr"}) {
+        const os::RuntimeClass* cls = os::RuntimeClass::FromName(name);
+        ASSERT_NE(cls, nullptr) << name;
+        os::Object* object = cls->CreateObject();
+        ASSERT_NE(object, nullptr) << name;
+        EXPECT_EQ(object->GetRuntimeClass(), cls);
+        static_cast<TObject*>(object)->Free();
+    }
+    EXPECT_TRUE(TGreatPower::kRuntimeClass.IsDerivedFrom(&TCountry::kRuntimeClass));
+}
+
+} // namespace
