@@ -805,7 +805,9 @@ TEST(ProductionOrderTest, RefusedQuantitiesChangeNothing)
         const int32_t treasury = t.owner.fTreasury;
         EXPECT_FALSE(order->SetQuantity(-1));
         const int32_t max = order->GetMaxQuantity();
-        if (max < INT16_MAX - 2) EXPECT_FALSE(order->SetQuantity(static_cast<int16_t>(max + 2)));
+        if (max < INT16_MAX - 2) {
+            EXPECT_FALSE(order->SetQuantity(static_cast<int16_t>(max + 2)));
+        }
         EXPECT_EQ(order->fQuantity, 0);
         EXPECT_EQ(t.city->fStocks, stocks);
         EXPECT_EQ(t.pop().fFreeLabour, labour);
