@@ -733,7 +733,7 @@ TEST(ProductionOrderTest, ExpansionsEnlargeBuildings)
     TestCity t;
     SetStocks(*t.city, {{kLumber, 4}, {kSteel, 6}});
     t.pop().fFreeLabour = 0;   // no labour needed
-    auto& steelMill = t.order<TExpansionOrder>(kSlotFirstExpansion + kSteelMill);
+    auto& steelMill = t.order<TExpansionOrder>(kSlotFirstExpansion + int(kSteelMill));
     EXPECT_EQ(steelMill.GetMaxQuantity(), 4);
     ASSERT_TRUE(steelMill.SetQuantity(3));
     EXPECT_EQ(t.city->Stock(kLumber), 1);
