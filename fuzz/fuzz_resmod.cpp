@@ -1,10 +1,11 @@
 // Fuzz target: arbitrary bytes as a resource module (every bitmap and string in it taken as the game takes
-// them) and as a BMP file and a packed bitmap.
+// them), as a BMP file (in memory and through the archive) and as a packed bitmap.
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+#include "oslayer/Archive.h"
 #include "oslayer/ResMod.h"
 #include "platform/CDib.h"
 
@@ -37,6 +38,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         bmp.MakeOutline(0);
         bmp.OutlineMask();
         bmp.WriteBmp();
+    }
+    {
+        os::MemoryArchiveFile file(bytes);
+        os::Archive ar(file, os::Archive::Mode::kLoad);
+        CDib archived;
+        archived.ReadFromArchive(ar);
     }
     CDib packed;
     if (packed.LoadFromPackedDib(bytes, nullptr)) packed.MakeOutline(-1);

@@ -273,6 +273,14 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             return false;
     }
 
+    // Word lists of the name generator: data/names/<name>.txt is read by the game as Data/<name>.txt.
+    for (const fs::path& file : SortedFiles(src / "names", ".txt")) {
+        std::string bytes;
+        if (!ReadText(file, bytes, error)) return false;
+        if (!WriteBytes(out / "Data" / file.filename(), std::vector<uint8_t>(bytes.begin(), bytes.end()), written, error))
+            return false;
+    }
+
     if (options.fCopyFonts) {
         for (const FontSource& font : kFontSources) {
             const fs::path from = fs::path(options.fFontFolder) / font.fSystemPath;
