@@ -134,6 +134,21 @@ TEST_F(DataSetTest, SameSourcesGiveSameBytes)
     }
 }
 
+TEST_F(DataSetTest, RebuildLeavesUnchangedFilesAlone)
+{
+    std::string error;
+    ASSERT_TRUE(tools::BuildDataSet(Options("game"), nullptr, &error)) << error;
+    const fs::path irg = fFolder / "game" / "Data" / "English.irg";
+    const fs::path gob = fFolder / "game" / "Data" / "PictUniv.gob";
+    const auto old = fs::file_time_type::clock::now() - std::chrono::hours(1);
+    fs::last_write_time(irg, old);
+    std::ofstream(gob, std::ios::binary | std::ios::trunc) << "damaged";
+    ASSERT_TRUE(tools::BuildDataSet(Options("game"), nullptr, &error)) << error;
+    EXPECT_EQ(fs::last_write_time(irg), old);
+    os::ResModule m;
+    EXPECT_TRUE(m.LoadFile(gob.string(), &error)) << error;  // a changed file is written anew
+}
+
 TEST_F(DataSetTest, MissingFontSaysWhichPackage)
 {
     tools::BuildOptions o = Options("game");
