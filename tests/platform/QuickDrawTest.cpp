@@ -157,6 +157,37 @@ TEST_F(QuickDraw, BitMapToRegionTracesTheOutline)
     DisposeRgn(h);
 }
 
+TEST_F(QuickDraw, OneBitWorldOutlinesAPicture)
+{
+    // The shapes of the diplomacy map: a picture drawn into a 1-bit world, whose set pixels are traced.
+    os::Palette palette = GetGamePalette();
+    palette.fEntries[1] = {0, 0, 0, 0};
+    SetGamePalette(palette);
+    auto art = std::make_shared<os::Image>(32, 32);
+    art->fPalette = palette;
+    art->Fill(0);                             // white: the background
+    os::FillRect(*art, {8, 8, 24, 24}, 255);  // black: nearest to entry 1
+    SetPictureSource([&](int16_t) { return art; }, nullptr);
+    GWorldPtr w = MakeWorld(32, 32, 1);
+    SetGWorld(w, nullptr);
+    PicHandle pic = GetPicture(4000);
+    DrawPicture(pic, (*pic)->fFrame);
+    DisposePicture(pic);
+    SetGWorld(&gScreenPort, nullptr);
+    EXPECT_EQ(w->fImage->GetPixel(10, 10), 1);
+    EXPECT_EQ(w->fImage->GetPixel(2, 2), 0);
+    RgnHandle h = NewRgn();
+    BitMapToRegion(h, GetGWorldPixMap(w));
+    // Every eighth buffer row is sampled (buffer rows 8 and 16 hold the block): the outline runs from
+    // image row 15 to 23, the block's width; the rows above the top sample are lost, as the game had it.
+    EXPECT_TRUE(PtInRgn({16, 18}, h));
+    EXPECT_TRUE(PtInRgn({23, 22}, h));
+    EXPECT_FALSE(PtInRgn({4, 18}, h));
+    EXPECT_FALSE(PtInRgn({16, 10}, h));
+    EXPECT_FALSE(PtInRgn({16, 28}, h));
+    DisposeRgn(h);
+}
+
 // ---- Clipping, pen, primitives ----
 
 TEST_F(QuickDraw, ClipRectDoesNotClipAndGetClipReportsTheFocus)
