@@ -160,6 +160,8 @@ constexpr int16_t kTransparentMode = 36;
 // The image the screen port draws into: a top-down 640 x 480 frame owned by the drawing layer, which
 // the game view presents (os::PresentFrame) after drawing.
 os::Image& ScreenImage();
+// Hands the screen image to the window through the game palette.
+void PresentScreenImage();
 
 // The game palette every world copies and every colour is taken from. The resource manager installs
 // the palette of picture 950; until then a built-in palette stands in (0 white, 255 black).

@@ -1,6 +1,7 @@
 // Ports and off-screen worlds, the view focus, CopyBits with its copy modes, and pictures.
 #include <algorithm>
 
+#include "oslayer/Window.h"
 #include "platform/CDib.h"  // gDibTopDown
 #include "platform/QuickDraw.h"
 #include "platform/QuickDrawState.h"
@@ -13,6 +14,19 @@ GWorldPtr gCurrentPort = &gScreenPort;
 GDHandle gCurrentDevice = nullptr;
 
 os::Image& ScreenImage() { return State().fScreen; }
+
+void PresentScreenImage()
+{
+    const os::Image& screen = State().fScreen;
+    if (screen.Width() != os::kFrameWidth || screen.Height() != os::kFrameHeight || screen.Stride() != os::kFrameWidth)
+        return;
+    os::FramePalette palette{};
+    for (size_t i = 0; i < palette.size(); ++i) {
+        const os::PaletteEntry& e = screen.fPalette.fEntries[i];
+        palette[i] = {e.fRed, e.fGreen, e.fBlue};
+    }
+    os::PresentFrame(std::span<const uint8_t>(screen.Bits(), size_t(screen.Stride()) * size_t(screen.Height())), palette);
+}
 
 void SetGamePalette(const os::Palette& palette)
 {

@@ -14,7 +14,7 @@ namespace {
 
 // Pinned on the project's reference machine (FreeType 2.12, DejaVu 2.37). A change of the drawing code
 // that changes this picture must be looked at (the BMP) before the new value is pinned.
-constexpr uint64_t kExpectedHash = 0x6e496f2904f0b8c5ull;
+constexpr uint64_t kExpectedHash = 0x6f01065cc693bf39ull;
 constexpr const char* kFailureImage = "QuickDrawTestImage.bmp";
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu";
@@ -171,6 +171,23 @@ os::Image DrawTestImage()
     os::Font wrap(os::FontSpec{13, 400, false, false, "MS Sans Serif"});
     os::DrawTextBox(*world->fImage, wrap, {290, 222, 396, 300}, "Seven great powers compete through industry, trade and war.",
                     os::kTextWordBreak, 255);
+
+    // The screen port: drawing through a focus with the origin added, then the frame's part copied in.
+    SetGWorld(&gScreenPort, nullptr);
+    ScreenImage().Fill(0);
+    {
+        PortFocus focus(Rect{20, 20, 120, 60});
+        SetOrigin(20, 20);
+        ForeColorIndex(60);
+        PaintRect({-10, -10, 200, 200});
+        BackColorIndex(19);  // the screen drops index 16 whatever the back colour
+        CopyBits(src, gCurrentPort->fPortBits, {0, 0, 32, 32}, {0, 0, 64, 64}, kTransparentMode, nullptr);
+        CopyBits(src, gCurrentPort->fPortBits, {0, 0, 32, 32}, {70, 4, 102, 36}, kSrcCopyMode, nullptr);
+        ForeColorIndex(255);
+        MoveTo(0, 39);
+        LineTo(99, 0);
+    }
+    os::StretchCopy(ScreenImage(), {18, 22, 122, 58}, *world->fImage, {4, 262, 108, 298}, os::RasterOp::kCopy);
 
     os::Image result = *world->fImage;
     DisposeRgn(mask);
