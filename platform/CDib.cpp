@@ -75,6 +75,9 @@ uint32_t DibEntryCount(const BitmapInfoHeader& header)
 
 uint64_t DibComputedImageSize(const BitmapInfoHeader& header)
 {
+    // Sizes no bitmap of the game has count as too large for any file, and cannot overflow.
+    if (header.fWidth < 0 || header.fWidth > kMaxDibSide || header.fHeight > kMaxDibSide || header.fHeight < -kMaxDibSide)
+        return UINT64_MAX;
     const int64_t height = header.fHeight < 0 ? -int64_t(header.fHeight) : int64_t(header.fHeight);
     return uint64_t((int64_t(header.fWidth) * header.fBitCount + 31) / 32 * 4 * height);
 }

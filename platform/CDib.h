@@ -183,5 +183,6 @@ private:
 
 // The colour-table entry count for a header: colours used when non-zero, else 2, 16 or 256 by bit count.
 uint32_t DibEntryCount(const BitmapInfoHeader& header);
-// Bytes of pixels a header needs: rows of ((width x bits + 31) / 32) x 4 bytes, |height| rows.
+// Bytes of pixels a header needs: rows of ((width x bits + 31) / 32) x 4 bytes, |height| rows; the largest
+// value for a width or height beyond kMaxDibSide.
 uint64_t DibComputedImageSize(const BitmapInfoHeader& header);

@@ -410,6 +410,10 @@ TEST(CDibTest, ArchiveReadsAndWritesBmpFiles)
     notBm[1] = 'X';
     std::vector<uint8_t> cut = stored.Bytes();
     cut.resize(cut.size() - 3);
+    std::vector<uint8_t> hugeRows = stored.Bytes();  // a size the pixel count cannot even be computed for
+    os::StoreU32LE(&hugeRows[14 + 4], 0x7FFFFFFF);
+    os::StoreU32LE(&hugeRows[14 + 8], 0x7FFFFFFF);
+    os::StoreU16LE(&hugeRows[14 + 14], 0xFFFF);
     std::vector<uint8_t> hugeOffset = stored.Bytes();
     os::StoreU32LE(&hugeOffset[10], 0x7FFFFFF0);
     struct Case { std::vector<uint8_t> bytes; const char* message; };
@@ -418,6 +422,7 @@ TEST(CDibTest, ArchiveReadsAndWritesBmpFiles)
         {notBm, "Invalid bitmap file"},
         {cut, "Read error 1"},
         {hugeOffset, "Read error 1"},
+        {hugeRows, "Read error 1"},
     };
     for (const Case& c : kCases) {
         os::ClearShownMessageBoxes();
