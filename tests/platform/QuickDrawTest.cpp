@@ -5,6 +5,7 @@
 #include <climits>
 #include <filesystem>
 
+#include "oslayer/Headless.h"
 #include "platform/QuickDraw.h"
 
 namespace {
@@ -261,6 +262,21 @@ TEST_F(QuickDraw, ScreenDrawingIsClippedToTheFocus)
     EXPECT_EQ(screen.GetPixel(10, 10), 200);
     EXPECT_EQ(screen.GetPixel(19, 19), 200);
     EXPECT_EQ(screen.GetPixel(20, 20), 0);
+}
+
+TEST_F(QuickDraw, ScreenImageIsPresentedThroughTheGamePalette)
+{
+    os::StartBackend(os::BackendKind::kHeadless);
+    os::OpenMainWindow("test");
+    ScreenImage().Fill(0);
+    ScreenImage().SetPixel(639, 479, 42);
+    PresentScreenImage();
+    const std::vector<uint8_t>& frame = os::headless::PresentedFrame();
+    ASSERT_EQ(frame.size(), size_t(640 * 480));
+    EXPECT_EQ(frame.back(), 42) << "rows top-down, as the window takes them";
+    EXPECT_EQ(os::headless::PresentedPalette()[42].fRed, GetGamePalette().fEntries[42].fRed);
+    os::CloseMainWindow();
+    os::StopBackend();
 }
 
 // ---- Worlds and CopyBits ----
