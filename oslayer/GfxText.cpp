@@ -17,6 +17,8 @@
 #include FT_FREETYPE_H
 #include FT_OUTLINE_H
 #include FT_TRUETYPE_TABLES_H
+#include FT_DRIVER_H
+#include FT_MODULE_H
 #endif
 
 namespace os {
@@ -97,7 +99,16 @@ struct Glyph {
 #if defined(TV_HAVE_FREETYPE)
 struct FtLibrary {
     FT_Library fLibrary = nullptr;
-    FtLibrary() { FT_Init_FreeType(&fLibrary); }
+    FtLibrary()
+    {
+        if (FT_Init_FreeType(&fLibrary) != 0) {
+            fLibrary = nullptr;
+            return;
+        }
+        // Fixed here, so a FREETYPE_PROPERTIES setting of the environment cannot change the glyphs.
+        FT_UInt interpreter = TT_INTERPRETER_VERSION_40;
+        FT_Property_Set(fLibrary, "truetype", "interpreter-version", &interpreter);
+    }
     ~FtLibrary()
     {
         if (fLibrary) FT_Done_FreeType(fLibrary);
