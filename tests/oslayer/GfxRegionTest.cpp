@@ -99,4 +99,61 @@ TEST(GfxRegion, FrameIsTheInnerBorder)
     EXPECT_TRUE(frame.Contains(2, 1));
 }
 
+// Regions built from random rectangles agree, pixel for pixel, with plain sets of pixels under every
+// operation.
+TEST(GfxRegion, AgreesWithAPixelModel)
+{
+    constexpr int kSize = 24;
+    using Bits = std::vector<bool>;
+    uint32_t seed = 1815;
+    auto next = [&seed](int n) {
+        seed = 22695477u * seed + 1u;
+        return int((seed >> 12) % uint32_t(n));
+    };
+    auto randomRegion = [&](Bits& bits) {
+        Region r;
+        bits.assign(kSize * kSize, false);
+        for (int k = next(4) + 1; k > 0; --k) {
+            IntRect rect{next(kSize), next(kSize), 0, 0};
+            rect.right = rect.left + next(kSize - rect.left + 1);
+            rect.bottom = rect.top + next(kSize - rect.top + 1);
+            r = Region::Combine(r, Region(rect), RegionOp::kOr);
+            for (int y = rect.top; y < rect.bottom; ++y)
+                for (int x = rect.left; x < rect.right; ++x) bits[size_t(y * kSize + x)] = true;
+        }
+        return r;
+    };
+    const RegionOp ops[] = {RegionOp::kAnd, RegionOp::kOr, RegionOp::kXor, RegionOp::kDiff, RegionOp::kCopy};
+    for (int round = 0; round < 200; ++round) {
+        Bits a, b;
+        Region ra = randomRegion(a), rb = randomRegion(b);
+        for (RegionOp op : ops) {
+            Region r = Region::Combine(ra, rb, op);
+            int64_t area = 0;
+            for (int y = 0; y < kSize; ++y)
+                for (int x = 0; x < kSize; ++x) {
+                    bool inA = a[size_t(y * kSize + x)], inB = b[size_t(y * kSize + x)];
+                    bool want = op == RegionOp::kAnd ? (inA && inB)
+                              : op == RegionOp::kOr  ? (inA || inB)
+                              : op == RegionOp::kXor ? (inA != inB)
+                              : op == RegionOp::kDiff ? (inA && !inB)
+                                                      : inA;
+                    ASSERT_EQ(r.Contains(x, y), want) << "round " << round << " op " << int(op) << " at " << x << "," << y;
+                    area += want;
+                }
+            EXPECT_EQ(r.Area(), area);
+        }
+        // The frame: set pixels with a 4-neighbour outside.
+        Region frame = ra.Frame(1, 1);
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x) {
+                auto in = [&](int xx, int yy) {
+                    return xx >= 0 && yy >= 0 && xx < kSize && yy < kSize && a[size_t(yy * kSize + xx)];
+                };
+                bool want = in(x, y) && !(in(x - 1, y) && in(x + 1, y) && in(x, y - 1) && in(x, y + 1));
+                ASSERT_EQ(frame.Contains(x, y), want) << "frame, round " << round << " at " << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
