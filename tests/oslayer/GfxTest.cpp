@@ -210,6 +210,49 @@ TEST(GfxEdges, ClippedCopyStillCopiesTheVisiblePart)
     EXPECT_EQ(dst.fImage.BufferRow(0)[25], 0);
 }
 
+// Random blocks, many of them hanging over the edges, against a pixel-by-pixel reference.
+TEST(GfxCopy, ClippedBlocksAgreeWithAReference)
+{
+    os::Image src = Pattern(20, 15);
+    uint32_t seed = 7;
+    auto next = [&seed](int n) {
+        seed = 22695477u * seed + 1u;
+        return int((seed >> 12) % uint32_t(n));
+    };
+    for (int round = 0; round < 300; ++round) {
+        int sx = next(40) - 10, sy = next(30) - 8, dx = next(40) - 10, dy = next(30) - 8;
+        int w = next(30) - 2, h = next(24) - 2;
+        int key = next(3) == 0 ? -1 : int(src.BufferRow(3)[4]);
+        os::Image dst(17, 13), want(17, 13);
+        dst.Fill(250);
+        want.Fill(250);
+        for (int k = 0; k < h; ++k)
+            for (int i = 0; i < w; ++i) {
+                int fx = sx + i, fr = sy + k, tx = dx + i, tr = dy + k;
+                if (fx < 0 || fr < 0 || fx >= 20 || fr >= 15 || tx < 0 || tr < 0 || tx >= 17 || tr >= 13) continue;
+                uint8_t v = src.BufferRow(fr)[fx];
+                if (int(v) != key) want.BufferRow(tr)[tx] = v;
+            }
+        os::CopyBlock(src, sx, sy, dst, dx, dy, w, h, key);
+        ASSERT_EQ(dst.Hash(), want.Hash()) << "round " << round;
+        // The same block in image coordinates through the stretching copy at equal sizes.
+        os::Image viaStretch(17, 13), wantImage(17, 13);
+        viaStretch.Fill(250);
+        wantImage.Fill(250);
+        for (int k = 0; k < h; ++k)
+            for (int i = 0; i < w; ++i) {
+                int fx = sx + i, fy = sy + k, tx = dx + i, ty = dy + k;
+                if (fx < 0 || fy < 0 || fx >= 20 || fy >= 15 || tx < 0 || ty < 0 || tx >= 17 || ty >= 13) continue;
+                uint8_t v = src.GetPixel(fx, fy);
+                if (int(v) != key) wantImage.SetPixel(tx, ty, v);
+            }
+        if (w > 0 && h > 0)
+            os::StretchCopy(src, {sx, sy, sx + w, sy + h}, viaStretch, {dx, dy, dx + w, dy + h},
+                            key < 0 ? os::RasterOp::kCopy : os::RasterOp::kTransparent, key);
+        ASSERT_EQ(viaStretch.Hash(), wantImage.Hash()) << "stretch round " << round;
+    }
+}
+
 TEST(GfxDraw, FillFrameAndLine)
 {
     os::Image img(10, 10, true);
