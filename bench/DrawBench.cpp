@@ -94,6 +94,17 @@ void BM_TransparentCopy640x480(benchmark::State& state)
 }
 BENCHMARK(BM_TransparentCopy640x480);
 
+// The frame's part of the display manager's 704 x 608 screen world: rows of different strides.
+void BM_WorldToFrame640x480(benchmark::State& state)
+{
+    os::Image world(704, 608), frame(kWidth, kHeight);
+    world.Fill(9);
+    int32_t key = state.range(0) ? kTransparent : -1;
+    RunAgainstMemcpy(state, world.Bits(), frame.Bits(),
+                     [&] { os::CopyBlock(world, 64, 64, frame, 0, 0, kWidth, kHeight, key); });
+}
+BENCHMARK(BM_WorldToFrame640x480)->Arg(0)->Arg(1);
+
 // The game's own call: CopyBits between two worlds, plain and with kTransparentMode.
 void BM_CopyBitsWorlds640x480(benchmark::State& state)
 {
