@@ -220,6 +220,10 @@ void TStream::WritePad()
     if (GetPosition() & 1) WriteChar(0);
 }
 
+void TStream::UnsupportedOperation(int32_t value) { ReportAssertion(kSourceName); }
+
+void TStream::UnsupportedOperation2(int32_t first, int32_t second) { ReportAssertion(kSourceName); }
+
 void TStream::ReadBytes(void* buffer, int32_t count)
 {
     // A stream that cannot read transfers nothing, which is a short read.

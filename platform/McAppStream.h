@@ -86,6 +86,9 @@ public:
     virtual bool ReadObject(TObject*& object) { return false; }
     virtual void WriteObject(const TObject* object) {}
     void WritePad();
+    // Two operations the framework declares but never supports: they only report an assertion.
+    virtual void UnsupportedOperation(int32_t value);
+    virtual void UnsupportedOperation2(int32_t first, int32_t second);
 
     // Set when a read transferred fewer bytes than it asked for, or met a length it must refuse.
     // Sticky: readers of outside bytes test it once after a record and refuse the whole record.

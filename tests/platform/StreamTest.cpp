@@ -382,6 +382,19 @@ TEST(StreamTest, FileStreamWithoutArchiveWarnsAndTransfersNothing)
     os::ClearShownMessageBoxes();
 }
 
+TEST(StreamTest, UnsupportedOperationsOnlyReport)
+{
+    Bytes block;
+    THandleStream s;
+    s.Init(&block, 1);
+    const int32_t before = ReportedAssertionCount();
+    s.UnsupportedOperation(1);
+    s.UnsupportedOperation2(1, 2);
+    EXPECT_EQ(ReportedAssertionCount(), before + 2);
+    EXPECT_EQ(s.GetPosition(), 0);
+    EXPECT_FALSE(s.Failed());
+}
+
 TEST(StreamTest, StreamsHaveTheirClassRecords)
 {
     struct ClassCase {
