@@ -2,6 +2,7 @@
 // written out plainly, sorted insertion, the record stream layout and its bounds, and the iterators.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
