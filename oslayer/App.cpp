@@ -33,7 +33,10 @@ struct AppState {
     std::vector<ModalState*> fModalStack; // innermost last
     EventSource* fSource = nullptr;
     std::function<void(const Message&)> fObserver;
+    std::function<void(Message&)> fRouter;
+    std::function<bool(Message&)> fPaintSource;
     uint64_t fTimerOrder = 0;
+    uint64_t fTaken = 0;
     bool fQuit = false;
     int fQuitCode = 0;
 };
@@ -85,7 +88,7 @@ bool LoopShouldEnd(const ModalState* modal)
 
 // The loop shared by the main and the modal loops. Returns false when it stopped because nothing can
 // happen any more.
-bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal)
+bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal, bool once = false)
 {
     AppState& s = State();
     bool idleWanted = true; // a message arrived since idle last said it had nothing to do
@@ -96,6 +99,7 @@ bool RunLoopUntilEnded(const IdleFunc& idle, const ModalState* modal)
         Message message;
         if (TakeMessage(message)) {
             DispatchMessage(message);
+            if (once) return true;
             idleWanted = true;
             continue;
         }
@@ -134,6 +138,16 @@ void SetEventSource(EventSource* source)
 void SetMessageObserver(std::function<void(const Message&)> observer)
 {
     State().fObserver = std::move(observer);
+}
+
+void SetMessageRouter(std::function<void(Message&)> router)
+{
+    State().fRouter = std::move(router);
+}
+
+void SetPaintSource(std::function<bool(Message&)> source)
+{
+    State().fPaintSource = std::move(source);
 }
 
 void SetMessageHandler(TargetId target, MessageHandler handler)
@@ -177,6 +191,12 @@ bool TakeMessage(Message& out)
         out = s.fQueue.front();
         s.fQueue.pop_front();
         if (s.fObserver) s.fObserver(out);
+        if (s.fRouter) s.fRouter(out);
+        ++s.fTaken;
+        return true;
+    }
+    if (s.fPaintSource && s.fPaintSource(out)) {
+        ++s.fTaken;
         return true;
     }
     const uint32_t now = NowMs();
@@ -185,7 +205,13 @@ bool TakeMessage(Message& out)
     out = Message{it->first.first, WM_TIMER, it->first.second, 0};
     it->second.fDueMs = now + it->second.fIntervalMs;
     it->second.fOrder = ++s.fTimerOrder;
+    ++s.fTaken;
     return true;
+}
+
+uint64_t TakenMessageCount()
+{
+    return State().fTaken;
 }
 
 size_t PostedMessageCount()
@@ -223,6 +249,32 @@ int RunModalLoop(const IdleFunc& idle)
     RunLoopUntilEnded(idle, &modal);
     State().fModalStack.pop_back();
     return modal.fEnded ? modal.fResult : kModalAbandoned;
+}
+
+void RunLoopFor(uint32_t ms, const IdleFunc& idle)
+{
+    // A private receiver whose one-shot timer ends this loop; its id cannot clash with the game's.
+    static TargetId nextId = 0xFFFF0000u;
+    const TargetId self = nextId++;
+    ModalState modal;
+    SetMessageHandler(self, [&modal](const Message& m) {
+        if (m.fMessage == WM_TIMER) modal.fEnded = true;
+        return intptr_t(0);
+    });
+    SetTimer(self, 1, ms);
+    // Not on the modal stack: EndModalLoop belongs to the loops the program runs itself.
+    RunLoopUntilEnded(idle, &modal);
+    KillTimer(self, 1);
+    SetMessageHandler(self, {});
+}
+
+PumpResult PumpOne(const IdleFunc& idle)
+{
+    if (State().fQuit) return PumpResult::kQuit;
+    ModalState never;
+    const bool ok = RunLoopUntilEnded(idle, &never, true);
+    if (State().fQuit) return PumpResult::kQuit;
+    return ok ? PumpResult::kHandled : PumpResult::kNothingLeft;
 }
 
 void EndModalLoop(int result)

@@ -49,6 +49,16 @@ void SetEventSource(EventSource* source);
 // this way, as of the message being handled. One observer; an empty function removes it.
 void SetMessageObserver(std::function<void(const Message&)> observer);
 
+// Sees every input message as it is taken off the queue, after the observer, and may readdress it: the
+// window sends mouse input to the child surface under the pointer (or holding the capture) and keys to the
+// one with the focus, as the host decides at the time the message is taken. One router; empty removes it.
+void SetMessageRouter(std::function<void(Message&)> router);
+
+// Asked when no posted message waits, before timers: may answer a WM_PAINT for a surface that needs
+// painting (true), and otherwise does what it needs to before the loop idles (the window composes and
+// presents its surfaces). One source; an empty function removes it.
+void SetPaintSource(std::function<bool(Message&)> source);
+
 // Handlers by receiver; an empty handler removes the receiver's.
 void SetMessageHandler(TargetId target, MessageHandler handler);
 // The host's default: WM_CLOSE ends the program (PostQuit(0)); everything else answers 0.
@@ -60,6 +70,8 @@ intptr_t DispatchMessage(const Message& message);
 // Takes the oldest posted message, or when none is posted a WM_TIMER of a due timer. False when neither.
 bool TakeMessage(Message& out);
 size_t PostedMessageCount();
+// How many messages TakeMessage has handed out so far (an idle function tells a fresh idle period by it).
+uint64_t TakenMessageCount();
 
 // Starts or restarts timer `id` of `target`: a WM_TIMER (wparam = id) every `ms` milliseconds. Like the
 // host's timers it is delivered only when no posted message waits, missed periods are not made up, and
@@ -74,7 +86,13 @@ int RunLoop(const IdleFunc& idle = {});
 // Runs a nested loop until EndModalLoop ends it (or the program quits, or nothing can happen any more);
 // messages keep flowing to every receiver meanwhile. Returns the EndModalLoop result, or kModalAbandoned.
 int RunModalLoop(const IdleFunc& idle = {});
+// Idles (as the loops do) until a message can be taken, then handles that one message.
+enum class PumpResult { kHandled, kQuit, kNothingLeft };
+PumpResult PumpOne(const IdleFunc& idle = {});
 void EndModalLoop(int result); // ends the innermost modal loop; ignored when none runs
+// Runs the loop for `ms` milliseconds of the current clock (headless: virtual time passes at once), as a
+// modal loop that ends by itself; EndModalLoop of an outer loop is not taken by it. For traces and tests.
+void RunLoopFor(uint32_t ms, const IdleFunc& idle = {});
 int ModalDepth();
 
 void PostQuit(int code);

@@ -29,8 +29,13 @@ HeadlessState& State()
     return state;
 }
 
-void Deliver(const ScriptedInput& input)
+} // namespace
+} // namespace os::headless
+
+namespace os {
+void DeliverInput(const headless::ScriptedInput& input)
 {
+    using headless::InputKind;
     switch (input.fKind) {
     case InputKind::kMouseMove:
         PostMouseMove(input.fX, input.fY);
@@ -55,6 +60,10 @@ void Deliver(const ScriptedInput& input)
         break;
     }
 }
+} // namespace os
+
+namespace os::headless {
+namespace {
 
 class HeadlessBackend final : public WindowBackend {
 public:
@@ -94,6 +103,8 @@ public:
 
     void Beep() override { ++State().fBeepCount; }
 
+    void Inject(const ScriptedInput& input) override { DeliverInput(input); }
+
     void Poll() override
     {
         auto& script = State().fScript;
@@ -103,7 +114,7 @@ public:
         // Copied out first: delivering may queue more input.
         const std::vector<ScriptedInput> ready(script.begin(), script.begin() + due);
         script.erase(script.begin(), script.begin() + due);
-        for (const ScriptedInput& input : ready) Deliver(input);
+        for (const ScriptedInput& input : ready) DeliverInput(input);
     }
 
     bool Wait(int32_t timeoutMs) override
@@ -167,6 +178,36 @@ void QueueChar(uint32_t atMs, uint32_t code)
 void QueueClose(uint32_t atMs)
 {
     QueueInput({atMs, InputKind::kClose});
+}
+
+void QueueMouseDown(uint32_t atMs, int x, int y, int button)
+{
+    QueueInput({atMs, InputKind::kMouseDown, x, y, button});
+}
+
+void QueueMouseUp(uint32_t atMs, int x, int y, int button)
+{
+    QueueInput({atMs, InputKind::kMouseUp, x, y, button});
+}
+
+void QueueKeyDown(uint32_t atMs, int vk)
+{
+    QueueInput({atMs, InputKind::kKeyDown, 0, 0, 0, vk});
+}
+
+void QueueKeyUp(uint32_t atMs, int vk)
+{
+    QueueInput({atMs, InputKind::kKeyUp, 0, 0, 0, vk});
+}
+
+void QueueText(uint32_t atMs, std::string_view text)
+{
+    for (const char c : text) QueueChar(atMs, static_cast<uint8_t>(c));
+}
+
+void InjectInputNow(const ScriptedInput& input)
+{
+    if (WindowBackend* backend = ActiveWindowBackend()) backend->Inject(input);
 }
 
 size_t PendingInputCount()

@@ -32,7 +32,16 @@ void QueueClick(uint32_t atMs, int x, int y, int button = 0); // down and up at 
 void QueueKey(uint32_t atMs, int vk);                         // down and up
 void QueueChar(uint32_t atMs, uint32_t code);
 void QueueClose(uint32_t atMs); // the user closes the window
+void QueueMouseDown(uint32_t atMs, int x, int y, int button = 0);
+void QueueMouseUp(uint32_t atMs, int x, int y, int button = 0);
+void QueueKeyDown(uint32_t atMs, int vk);
+void QueueKeyUp(uint32_t atMs, int vk);
+// Typed text: one character input per byte (the game's single-byte code page), all at the same time.
+void QueueText(uint32_t atMs, std::string_view text);
 size_t PendingInputCount();
+// Delivers one input at once through the running back end (headless: as its script would; SDL: as an SDL
+// event, so the real translation and scaling are used). For traces that must run under both.
+void InjectInputNow(const ScriptedInput& input);
 void ClearInput();
 
 // The last frame presented (kFrameWidth x kFrameHeight bytes, rows top-down; empty before the first) and

@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ int TranslateKey(SDL_Keycode key)
         return VK_LMENU;
     case SDLK_RALT:
         return VK_RMENU;
+    case SDLK_LGUI:
+        return VK_LWIN;
+    case SDLK_RGUI:
+        return VK_RWIN;
     case SDLK_PAUSE:
         return VK_PAUSE;
     case SDLK_CAPSLOCK:
@@ -119,22 +124,25 @@ int TranslateKey(SDL_Keycode key)
     }
 }
 
-// The control characters the host's key translation makes from keys that give no text.
-uint32_t ControlCharFor(int vk, bool ctrl)
+// The SDL key that stands for a virtual key (for injected input), 0 when none does.
+SDL_Keycode KeyForVirtualKey(int vk)
 {
-    switch (vk) {
-    case VK_BACK:
-        return 8;
-    case VK_TAB:
-        return 9;
-    case VK_RETURN:
-        return 13;
-    case VK_ESCAPE:
-        return 27;
-    default:
-        break;
-    }
-    if (ctrl && vk >= VK_A && vk <= VK_A + 25) return static_cast<uint32_t>(vk - VK_A + 1);
+    static const SDL_Keycode kCandidates[] = {
+        SDLK_BACKSPACE, SDLK_TAB,      SDLK_RETURN,   SDLK_LSHIFT,   SDLK_RSHIFT,   SDLK_LCTRL,
+        SDLK_RCTRL,     SDLK_LALT,     SDLK_RALT,     SDLK_LGUI,     SDLK_RGUI,     SDLK_PAUSE,
+        SDLK_CAPSLOCK,  SDLK_ESCAPE,   SDLK_SPACE,    SDLK_PAGEUP,   SDLK_PAGEDOWN, SDLK_END,
+        SDLK_HOME,      SDLK_LEFT,     SDLK_UP,       SDLK_RIGHT,    SDLK_DOWN,     SDLK_INSERT,
+        SDLK_DELETE,    SDLK_KP_0,     SDLK_SEMICOLON, SDLK_EQUALS,  SDLK_COMMA,    SDLK_MINUS,
+        SDLK_PERIOD,    SDLK_SLASH,    SDLK_BACKQUOTE};
+    if (vk >= VK_A && vk <= VK_A + 25) return SDLK_a + (vk - VK_A);
+    if (vk >= VK_0 && vk <= VK_0 + 9) return SDLK_0 + (vk - VK_0);
+    if (vk >= VK_F1 && vk <= VK_F12) return SDLK_F1 + (vk - VK_F1);
+    // The generic modifiers stand for the left keys.
+    if (vk == VK_SHIFT) return SDLK_LSHIFT;
+    if (vk == VK_CONTROL) return SDLK_LCTRL;
+    if (vk == VK_MENU) return SDLK_LALT;
+    for (const SDL_Keycode key : kCandidates)
+        if (TranslateKey(key) == vk) return key;
     return 0;
 }
 
@@ -186,9 +194,6 @@ public:
         fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!fRenderer) fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!fRenderer) return Fail("SDL_CreateRenderer");
-        fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                     kFrameWidth, kFrameHeight);
-        if (!fTexture) return Fail("SDL_CreateTexture");
         SDL_StartTextInput();
         Repaint();
         return true;
@@ -200,6 +205,7 @@ public:
         if (fRenderer) SDL_DestroyRenderer(fRenderer);
         if (fWindow) SDL_DestroyWindow(fWindow);
         fTexture = nullptr;
+        fTextureW = fTextureH = 0;
         fRenderer = nullptr;
         fWindow = nullptr;
     }
@@ -286,6 +292,80 @@ public:
         return true;
     }
 
+    void Inject(const headless::ScriptedInput& input) override
+    {
+        using headless::InputKind;
+        if (!fWindow) {
+            DeliverInput(input);
+            return;
+        }
+        SDL_Event event{};
+        const Uint32 windowId = SDL_GetWindowID(fWindow);
+        switch (input.fKind) {
+        case InputKind::kMouseMove:
+        case InputKind::kMouseDown:
+        case InputKind::kMouseUp: {
+            const SDL_Point at = FromFrame(input.fX, input.fY);
+            if (input.fKind == InputKind::kMouseMove) {
+                event.type = SDL_MOUSEMOTION;
+                event.motion.windowID = windowId;
+                event.motion.x = at.x;
+                event.motion.y = at.y;
+            } else {
+                event.type = input.fKind == InputKind::kMouseDown ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
+                event.button.windowID = windowId;
+                event.button.button = input.fButton == 1 ? SDL_BUTTON_RIGHT : SDL_BUTTON_LEFT;
+                event.button.state = input.fKind == InputKind::kMouseDown ? SDL_PRESSED : SDL_RELEASED;
+                event.button.clicks = 1;
+                event.button.x = at.x;
+                event.button.y = at.y;
+            }
+            break;
+        }
+        case InputKind::kKeyDown:
+        case InputKind::kKeyUp: {
+            const SDL_Keycode key = KeyForVirtualKey(input.fKey);
+            if (key == 0) return;
+            event.type = input.fKind == InputKind::kKeyDown ? SDL_KEYDOWN : SDL_KEYUP;
+            event.key.windowID = windowId;
+            event.key.state = input.fKind == InputKind::kKeyDown ? SDL_PRESSED : SDL_RELEASED;
+            event.key.keysym.sym = key;
+            event.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+            break;
+        }
+        case InputKind::kChar: {
+            const uint32_t code = static_cast<uint32_t>(input.fKey);
+            if (code < 0x20 || code > 0xFF || code == 0x7F) {
+                DeliverInput(input); // control characters have no text event
+                return;
+            }
+            event.type = SDL_TEXTINPUT;
+            event.text.windowID = windowId;
+            if (code < 0x80) {
+                event.text.text[0] = char(code);
+            } else {
+                event.text.text[0] = char(0xC0 | (code >> 6));
+                event.text.text[1] = char(0x80 | (code & 0x3F));
+            }
+            break;
+        }
+        case InputKind::kClose:
+            event.type = SDL_QUIT;
+            break;
+        }
+        SDL_PushEvent(&event);
+        Poll();
+    }
+
+    bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height) override
+    {
+        if (!fRenderer) return false;
+        Repaint(false);
+        SDL_GetRendererOutputSize(fRenderer, &width, &height);
+        argb.assign(size_t(width) * size_t(height), 0);
+        return SDL_RenderReadPixels(fRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+    }
+
     bool Initialised() const { return fInitialised; }
 
     SdlBackend()
@@ -308,41 +388,74 @@ private:
         return false;
     }
 
-    void Repaint()
+    // Draws the frame scaled into the window with its aspect kept. Every window pixel takes the frame pixel
+    // that WindowToFrame names for it, so a pointer position maps back to exactly the pixel under it.
+    void Repaint(bool present = true)
     {
         if (!fRenderer) return;
-        SDL_SetRenderDrawColor(fRenderer, 0, 0, 0, 255);
-        SDL_RenderClear(fRenderer);
-        if (fFrame.size() == size_t(kFrameWidth) * kFrameHeight) {
-            void* texels = nullptr;
-            int pitch = 0;
-            if (SDL_LockTexture(fTexture, nullptr, &texels, &pitch) == 0) {
-                Uint32 lookup[256];
-                for (int i = 0; i < 256; ++i)
-                    lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) |
-                                (Uint32(fPalette[i].fGreen) << 8) | Uint32(fPalette[i].fBlue);
-                for (int y = 0; y < kFrameHeight; ++y) {
-                    auto* row =
-                        reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
-                    const uint8_t* src = fFrame.data() + size_t(y) * kFrameWidth;
-                    for (int x = 0; x < kFrameWidth; ++x) row[x] = lookup[src[x]];
-                }
-                SDL_UnlockTexture(fTexture);
-            }
-            int outW = 0, outH = 0;
-            SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
-            const FrameRect r = FitFrame(outW, outH);
-            const SDL_Rect dest{r.fLeft, r.fTop, r.fWidth, r.fHeight};
-            SDL_RenderCopy(fRenderer, fTexture, nullptr, &dest);
+        int outW = 0, outH = 0;
+        SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
+        if (outW <= 0 || outH <= 0) return;
+        if (!fTexture || outW != fTextureW || outH != fTextureH) {
+            if (fTexture) SDL_DestroyTexture(fTexture);
+            fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW,
+                                         outH);
+            fTextureW = outW;
+            fTextureH = outH;
+            if (!fTexture) return;
         }
-        SDL_RenderPresent(fRenderer);
+        void* texels = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(fTexture, nullptr, &texels, &pitch) == 0) {
+            const FrameRect r = FitFrame(outW, outH);
+            const bool haveFrame = fFrame.size() == size_t(kFrameWidth) * kFrameHeight;
+            Uint32 lookup[256];
+            for (int i = 0; i < 256; ++i)
+                lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) | (Uint32(fPalette[i].fGreen) << 8) |
+                            Uint32(fPalette[i].fBlue);
+            std::vector<int> columns(size_t(outW), -1);
+            for (int x = r.fLeft; x < r.fLeft + r.fWidth; ++x) columns[size_t(x)] = WindowToFrame(r, x, r.fTop).fX;
+            for (int y = 0; y < outH; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
+                const bool inside = haveFrame && y >= r.fTop && y < r.fTop + r.fHeight;
+                if (!inside) {
+                    std::fill(row, row + outW, 0xFF000000u);
+                    continue;
+                }
+                const uint8_t* src = fFrame.data() + size_t(WindowToFrame(r, r.fLeft, y).fY) * kFrameWidth;
+                for (int x = 0; x < outW; ++x) row[x] = columns[size_t(x)] < 0 ? 0xFF000000u : lookup[src[columns[size_t(x)]]];
+            }
+            SDL_UnlockTexture(fTexture);
+        }
+        SDL_RenderCopy(fRenderer, fTexture, nullptr, nullptr);
+        if (present) SDL_RenderPresent(fRenderer);
+    }
+
+    // The first window position (in window points) whose pixel shows the frame pixel (x, y).
+    SDL_Point FromFrame(int x, int y) const
+    {
+        int w = 0, h = 0, outW = 0, outH = 0;
+        SDL_GetWindowSize(fWindow, &w, &h);
+        if (fRenderer) SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
+        if (outW <= 0 || outH <= 0) {
+            outW = w;
+            outH = h;
+        }
+        const FrameRect r = FitFrame(outW, outH);
+        // Smallest offset d with d * 640 / width >= x: ceil(x * width / 640).
+        const int px = r.fLeft + int((int64_t(x) * r.fWidth + kFrameWidth - 1) / kFrameWidth);
+        const int py = r.fTop + int((int64_t(y) * r.fHeight + kFrameHeight - 1) / kFrameHeight);
+        return SDL_Point{int(int64_t(px) * w / outW), int(int64_t(py) * h / outH)};
     }
 
     FramePoint ToFrame(int x, int y) const
     {
-        int w = 0, h = 0;
+        int w = 0, h = 0, outW = 0, outH = 0;
         SDL_GetWindowSize(fWindow, &w, &h);
-        return WindowToFrame(FitFrame(w, h), x, y);
+        if (fRenderer) SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
+        if (outW <= 0 || outH <= 0 || w <= 0 || h <= 0) return WindowToFrame(FitFrame(w, h), x, y);
+        // Window points to renderer pixels (they differ on high-density displays).
+        return WindowToFrame(FitFrame(outW, outH), int(int64_t(x) * outW / w), int(int64_t(y) * outH / h));
     }
 
     void Handle(const SDL_Event& event)
@@ -379,10 +492,7 @@ private:
             const int vk = TranslateKey(event.key.keysym.sym);
             if (vk == 0) break;
             const bool down = event.type == SDL_KEYDOWN;
-            PostKeyInput(vk, down);
-            if (down) {
-                if (const uint32_t c = ControlCharFor(vk, IsKeyDownNow(VK_CONTROL))) PostCharInput(c);
-            }
+            PostKeyInput(vk, down); // with the control character a key like Return also types
             break;
         }
         case SDL_TEXTINPUT:
@@ -396,7 +506,9 @@ private:
     bool fInitialised = false;
     SDL_Window* fWindow = nullptr;
     SDL_Renderer* fRenderer = nullptr;
-    SDL_Texture* fTexture = nullptr;
+    SDL_Texture* fTexture = nullptr; // the window's size: the frame is scaled on our side
+    int fTextureW = 0;
+    int fTextureH = 0;
     std::vector<uint8_t> fFrame; // the last frame presented, kept to repaint on expose and resize
     FramePalette fPalette{};
 };

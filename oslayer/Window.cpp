@@ -4,6 +4,7 @@
 #include "oslayer/WindowBackend.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurfaceState.h"
 
 #include <array>
 
@@ -61,6 +62,25 @@ void ObserveInput(const Message& m)
     }
 }
 
+// The control characters the host's key translation makes from keys that give no text.
+uint32_t ControlCharFor(int vk, bool ctrl)
+{
+    switch (vk) {
+    case VK_BACK:
+        return 8;
+    case VK_TAB:
+        return 9;
+    case VK_RETURN:
+        return 13;
+    case VK_ESCAPE:
+        return 27;
+    default:
+        break;
+    }
+    if (ctrl && vk >= VK_A && vk <= VK_A + 25) return static_cast<uint32_t>(vk - VK_A + 1);
+    return 0;
+}
+
 } // namespace
 
 WindowBackend* ActiveWindowBackend()
@@ -76,6 +96,7 @@ BackendKind StartBackend(BackendKind wanted)
     ResetKeyState();
     SetEventSource(gBackend.get());
     SetMessageObserver(ObserveInput);
+    InstallSurfaceRouting();
     return gBackend->Kind();
 }
 
@@ -84,6 +105,7 @@ void StopBackend()
     if (!gBackend) return;
     SetEventSource(nullptr);
     SetMessageObserver({});
+    RemoveSurfaceRouting();
     gBackend.reset();
     ResetKeyState();
 }
@@ -131,6 +153,11 @@ bool IsKeyDownNow(int vk)
     return ValidKey(vk) && gKeyDown[vk];
 }
 
+bool ReadWindowPixels(std::vector<uint32_t>& argb, int& width, int& height)
+{
+    return gBackend && gBackend->ReadPixels(argb, width, height);
+}
+
 void Beep()
 {
     if (gBackend) gBackend->Beep();
@@ -176,6 +203,11 @@ void PostKeyInput(int vk, bool down)
     if (alt || reported == VK_F10) message = down ? WM_SYSKEYDOWN : WM_SYSKEYUP; // Alt and F10
     const intptr_t lParam = !down ? kKeyUpLParam : wasDown ? kKeyRepeatLParam : kKeyDownLParam;
     PostMessage(kMainWindowId, message, static_cast<uintptr_t>(reported), lParam);
+    // The host's key translation: keys that type a control character post it after the key, in every
+    // back end alike (text keys come as text input instead).
+    if (down && !gKeyDown[VK_MENU]) {
+        if (const uint32_t c = ControlCharFor(reported, gKeyDown[VK_CONTROL])) PostCharInput(c);
+    }
 }
 
 void PostCharInput(uint32_t code)

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -51,6 +52,10 @@ void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette);
 bool IsKeyDown(int vk);
 // The same as of the latest input that arrived, handled or not.
 bool IsKeyDownNow(int vk);
+
+// What the real window shows now (SDL: read back from the renderer, the frame scaled into the window), as
+// 0xAARRGGBB pixels top row first; false headless.
+bool ReadWindowPixels(std::vector<uint32_t>& argb, int& width, int& height);
 
 // The host's default beep.
 void Beep();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "oslayer/App.h"
+#include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 
@@ -9,6 +10,7 @@
 #include <memory>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace os {
 
@@ -21,7 +23,21 @@ public:
     virtual void Present(std::span<const uint8_t> pixels, const FramePalette& palette) = 0;
     virtual int ShowBox(std::string_view title, std::string_view text, BoxKind kind, int buttons) = 0;
     virtual void Beep() = 0;
+    // Delivers one input now through the back end's own input path (SDL: as a window event at the window
+    // position that maps to the frame point).
+    virtual void Inject(const headless::ScriptedInput& input) = 0;
+    // What the real window shows, as 0xAARRGGBB pixels; false when there is no real window.
+    virtual bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height)
+    {
+        (void)argb;
+        (void)width;
+        (void)height;
+        return false;
+    }
 };
+
+// Posts the input as the window's message(s): the headless back end's delivery, shared.
+void DeliverInput(const headless::ScriptedInput& input);
 
 WindowBackend* ActiveWindowBackend(); // nullptr when none runs
 std::unique_ptr<WindowBackend> MakeHeadlessBackend();

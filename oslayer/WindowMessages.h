@@ -7,8 +7,13 @@
 namespace os {
 
 constexpr uint32_t WM_NULL = 0x0000;
+constexpr uint32_t WM_SETFOCUS = 0x0007;
+constexpr uint32_t WM_KILLFOCUS = 0x0008;
+constexpr uint32_t WM_ENABLE = 0x000A;
+constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
+constexpr uint32_t WM_ERASEBKGND = 0x0014;
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;
@@ -16,13 +21,24 @@ constexpr uint32_t WM_SYSKEYDOWN = 0x0104; // a key pressed while Alt is held
 constexpr uint32_t WM_SYSKEYUP = 0x0105;
 constexpr uint32_t WM_COMMAND = 0x0111;
 constexpr uint32_t WM_TIMER = 0x0113;
+constexpr uint32_t WM_CTLCOLOREDIT = 0x0133; // wparam: the edit control's id; answer: its text colour
 constexpr uint32_t WM_MOUSEMOVE = 0x0200;
 constexpr uint32_t WM_LBUTTONDOWN = 0x0201;
 constexpr uint32_t WM_LBUTTONUP = 0x0202;
 constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203;
 constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
+constexpr uint32_t WM_PARENTNOTIFY = 0x0210; // wparam low word: the child's mouse message; lparam: point
+constexpr uint32_t WM_KICKIDLE = 0x036A;     // the class library's idle call while a modal loop waits
 constexpr uint32_t WM_USER = 0x0400; // the first number free for the game's private messages
+
+// Notices of an edit control to its parent, as WM_COMMAND with the control id in the low word of wparam,
+// the notice in the high word, and the control's receiver id in lparam.
+constexpr uint32_t EN_UPDATE = 0x0400; // the text changed and is about to be shown
+constexpr uintptr_t MakeCommandWParam(uint32_t id, uint32_t notice)
+{
+    return static_cast<uintptr_t>((id & 0xFFFF) | ((notice & 0xFFFF) << 16));
+}
 
 // Mouse message wparam: the buttons and modifiers held.
 constexpr uint32_t MK_LBUTTON = 0x0001;

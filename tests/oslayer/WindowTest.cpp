@@ -182,7 +182,9 @@ TEST_F(WindowTest, KeyStateAndSystemKeys)
     const std::vector<Seen> expected{
         {os::WM_KEYDOWN, os::VK_CONTROL, os::kKeyDownLParam, 10},
         {os::WM_KEYDOWN, 'Q', os::kKeyDownLParam, 20},
+        {os::WM_CHAR, 0x11, os::kKeyDownLParam, 20}, // Ctrl+Q types the control character 17
         {os::WM_KEYDOWN, 'Q', os::kKeyRepeatLParam, 30},
+        {os::WM_CHAR, 0x11, os::kKeyDownLParam, 30},
         {os::WM_SYSKEYDOWN, os::VK_MENU, os::kKeyDownLParam, 40},
         {os::WM_SYSKEYDOWN, os::VK_F1 + 3, os::kKeyDownLParam, 50},
         {os::WM_SYSKEYUP, os::VK_MENU, os::kKeyUpLParam, 60},

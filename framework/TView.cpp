@@ -1,0 +1,654 @@
+// Views: the tree, geometry and conversions, invalidation, the drawing order and the mouse and cursor walks.
+#include "framework/TView.h"
+
+#include <algorithm>
+
+#include "framework/TWindow.h"
+
+const os::RuntimeClass TView::kRuntimeClass = os::DeclareClass<TView, TEventHandler>("TView");
+const os::RuntimeClass TScroller::kRuntimeClass = os::DeclareClass<TScroller, TView>("TScroller");
+const os::RuntimeClass TIncludeView::kRuntimeClass = os::DeclareClass<TIncludeView, TView>("TIncludeView");
+static const os::ClassRegistrar sRegisterTView(TView::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTScroller(TScroller::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTIncludeView(TIncludeView::kRuntimeClass);
+
+namespace {
+
+TView* gDrawingOriginView = nullptr;
+Point gDrawingOrigin;
+Rect gFocusClip;
+HelpTextHook gHelpTextHook;
+
+Rect Intersection(const Rect& a, const Rect& b)
+{
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    if (r.right <= r.left || r.bottom <= r.top) return Rect{};
+    return r;
+}
+
+bool IsEmpty(const Rect& r)
+{
+    return r.right <= r.left || r.bottom <= r.top;
+}
+
+Rect Offset(const Rect& r, int32_t dh, int32_t dv)
+{
+    return Rect{r.left + dh, r.top + dv, r.right + dh, r.bottom + dv};
+}
+
+Rect Union(const Rect& a, const Rect& b)
+{
+    if (IsEmpty(a)) return b;
+    if (IsEmpty(b)) return a;
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+}
+
+} // namespace
+
+int32_t SetDrawingEnabled(int32_t flag)
+{
+    const int32_t previous = gDrawingEnabled;
+    gDrawingEnabled = flag;
+    return previous;
+}
+
+int32_t GetDrawingEnabled()
+{
+    return gDrawingEnabled;
+}
+
+int32_t SuspendDrawing()
+{
+    return SetDrawingEnabled(0);
+}
+
+TView* GetDrawingOriginView()
+{
+    return gDrawingOriginView;
+}
+
+void ResetDrawingOriginView()
+{
+    gDrawingOriginView = nullptr;
+}
+
+void SetHelpTextHook(HelpTextHook hook)
+{
+    gHelpTextHook = std::move(hook);
+}
+
+const Rect& GetFocusClip()
+{
+    return gFocusClip;
+}
+
+// ---- Construction and the tree ----
+
+TView::TView(const TView& other)
+    : TEventHandler(other), fLocation(other.fLocation), fGlobalOrigin(other.fGlobalOrigin), fSize(other.fSize),
+      fUserValue(other.fUserValue), fContext(other.fContext), fCursorFlag(other.fCursorFlag),
+      fSubviewCursorFlag(other.fSubviewCursorFlag), fCursorId(other.fCursorId), fHostWindow(other.fHostWindow),
+      fAttribute(other.fAttribute)
+{
+    fBehavior = nullptr;
+    fTakenDC = nullptr;
+}
+
+TView::~TView()
+{
+    if (gDrawingOriginView == this) gDrawingOriginView = nullptr;
+}
+
+void TView::Init(int32_t context, TView* superView, Point location, Point size, int32_t a, int32_t b, bool atEnd)
+{
+    (void)a, (void)b;
+    if (superView) fHostWindow = superView->fHostWindow;
+    TEventHandler::Init(superView);
+    fLocation = location;
+    fSize = size;
+    if (superView)
+        superView->AddSubView(this, atEnd);
+    else
+        UpdateGlobalOrigin();
+    fContext = context;
+}
+
+void TView::SetHostWindow(CHostWindow* host)
+{
+    fHostWindow = host;
+    for (TView* sub : fSubViews) sub->SetHostWindow(host);
+}
+
+void TView::SetHelpText(const std::string& text)
+{
+    fHelpText = text;
+    fHelpFlag = 1;
+}
+
+TView* TView::FindSubView(FourCC identifier)
+{
+    if (fIdentifier == identifier) return this;
+    for (TView* sub : fSubViews)
+        if (sub->fIdentifier == identifier) return sub;
+    for (TView* sub : fSubViews)
+        if (TView* found = sub->FindSubView(identifier)) return found;
+    return nullptr;
+}
+
+void TView::AddSubView(TView* view, bool atEnd)
+{
+    if (!view) return;
+    view->fSuperView = this;
+    view->fNextHandler = this;
+    if (atEnd)
+        fSubViews.push_back(view);
+    else
+        fSubViews.insert(fSubViews.begin(), view);
+    view->UpdateGlobalOrigin();
+}
+
+void TView::RemoveSubView(TView* view)
+{
+    auto it = std::find(fSubViews.begin(), fSubViews.end(), view);
+    if (it == fSubViews.end())
+        ReportAssertion("McAppUI");
+    else
+        fSubViews.erase(it);
+    if (fSubViews.empty()) fSubViews.shrink_to_fit();
+    if (view) view->fSuperView = nullptr;
+}
+
+void TView::BringToFront(TView* subView)
+{
+    if (!subView || fSubViews.empty() || fSubViews.back() == subView) return;
+    RemoveSubView(subView);
+    AddSubView(subView, true);
+    subView->ForceRedraw();
+}
+
+TWindow* TView::GetWindow()
+{
+    return fSuperView ? fSuperView->GetWindow() : nullptr;
+}
+
+TWindow* TView::GetOwningWindow()
+{
+    return fSuperView ? fSuperView->GetOwningWindow() : nullptr;
+}
+
+void TView::Open()
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->Open();
+}
+
+void TView::Close()
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->Close();
+}
+
+void TView::DoPostCreate(int32_t context)
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->DoPostCreate(context);
+    PostCreate(context);
+}
+
+// ---- State ----
+
+void TView::SetShown(bool shown, bool redraw)
+{
+    if ((fShown != 0) == shown) return;
+    // A view about to hide invalidates while it still counts as visible.
+    if (redraw && !shown) ForceRedraw();
+    fShown = shown ? 1 : 0;
+    if (redraw && shown) ForceRedraw();
+}
+
+void TView::SetEnabledRedraw(bool enabled, bool redraw)
+{
+    SetEnabled(enabled);
+    if (redraw) ForceRedraw();
+}
+
+bool TView::IsVisible()
+{
+    return gDrawingEnabled && fHostWindow && fShown && fSuperView && fSuperView->IsVisible();
+}
+
+void TView::EnsureColors()
+{
+    if (!fColors) fColors = std::make_unique<ColorPair>();
+}
+
+COLORREF TView::HostTextColor()
+{
+    return fColors ? fColors->fText : 0;
+}
+
+// ---- Geometry ----
+
+Rect TView::GetExtent() const
+{
+    return Rect{0, 0, fSize.h, fSize.v};
+}
+
+Rect TView::GetFrame() const
+{
+    return Rect{fLocation.h, fLocation.v, fLocation.h + fSize.h, fLocation.v + fSize.v};
+}
+
+Rect TView::GetGlobalFrame() const
+{
+    return Rect{fGlobalOrigin.h, fGlobalOrigin.v, fGlobalOrigin.h + fSize.h, fGlobalOrigin.v + fSize.v};
+}
+
+void TView::UpdateGlobalOrigin()
+{
+    const Point base = fSuperView ? fSuperView->fGlobalOrigin : Point{};
+    const Point origin{base.h + fLocation.h, base.v + fLocation.v};
+    if (origin == fGlobalOrigin) return;
+    fGlobalOrigin = origin;
+    for (TView* sub : fSubViews) sub->UpdateGlobalOrigin();
+}
+
+void TView::SetLocation(Point location, bool redraw)
+{
+    const bool invalidate = redraw && IsVisible();
+    if (invalidate) ForceRedraw();
+    fLocation = location;
+    UpdateGlobalOrigin();
+    if (invalidate) ForceRedraw();
+}
+
+void TView::SetSize(Point size, bool redraw)
+{
+    if (redraw && gDrawingEnabled && fHostWindow) {
+        const Rect before = LocalToWindowRect(GetExtent());
+        const Rect after = LocalToWindowRect(Rect{0, 0, size.h, size.v});
+        const Rect both = Union(before, after);
+        fHostWindow->InvalidateRect(&both);
+    }
+    fSize = size;
+}
+
+void TView::SetFrame(const Rect& frame, bool redraw)
+{
+    if (frame == GetFrame()) return;
+    const bool invalidate = redraw && IsVisible();
+    if (invalidate) ForceRedraw();
+    fLocation = Point{frame.left, frame.top};
+    fSize = Point{frame.right - frame.left, frame.bottom - frame.top};
+    UpdateGlobalOrigin();
+    if (invalidate) ForceRedraw();
+}
+
+Rect TView::LocalToSuperRect(const Rect& rect)
+{
+    return Offset(rect, fLocation.h, fLocation.v);
+}
+
+Point TView::SuperToLocal(Point p)
+{
+    return Point{p.h - fLocation.h, p.v - fLocation.v};
+}
+
+Point TView::LocalToWindowPoint(Point p)
+{
+    Point out{p.h + fLocation.h, p.v + fLocation.v};
+    return fSuperView ? fSuperView->LocalToWindowPoint(out) : out;
+}
+
+Point TView::LocalToWindowPoint2(Point p)
+{
+    return LocalToWindowPoint(p);
+}
+
+Point TView::WindowToLocalPoint(Point p)
+{
+    Point out{p.h - fLocation.h, p.v - fLocation.v};
+    return fSuperView ? fSuperView->WindowToLocalPoint(out) : out;
+}
+
+Rect TView::LocalToWindowRect(const Rect& rect)
+{
+    const Point a = LocalToWindowPoint(Point{rect.left, rect.top});
+    const Point b = LocalToWindowPoint(Point{rect.right, rect.bottom});
+    return Rect{a.h, a.v, b.h, b.v};
+}
+
+Point TView::LocalToGlobal(int32_t h, int32_t v)
+{
+    return Point{h + fGlobalOrigin.h, v + fGlobalOrigin.v};
+}
+
+Rect TView::LocalToGlobalRect(const Rect& rect)
+{
+    return Offset(rect, fGlobalOrigin.h, fGlobalOrigin.v);
+}
+
+bool TView::ContainsPoint(Point p)
+{
+    return IsVisible() && p.h >= 0 && p.v >= 0 && p.h < fSize.h && p.v < fSize.v;
+}
+
+int32_t TView::HitTest(Point p)
+{
+    return (p.h >= 0 && p.v >= 0 && p.h < fSize.h && p.v < fSize.v) ? 3 : 0;
+}
+
+// ---- Invalidation ----
+
+void TView::InvalidateRect(const Rect* rect)
+{
+    if (!gDrawingEnabled || !fHostWindow || !fHostWindow->HasHandle()) return;
+    // In the host's client coordinates: the coordinates of the tree's window.
+    const Rect r = LocalToWindowRect(rect ? *rect : GetExtent());
+    fHostWindow->InvalidateRect(&r);
+}
+
+void TView::ForceRedraw()
+{
+    InvalidateRect(nullptr);
+}
+
+void TView::InvalidateRgn(RgnHandle rgn)
+{
+    if (!gDrawingEnabled || !fHostWindow || !rgn || !*rgn) return;
+    RgnHandle copy = NewRgn();
+    CopyRgn(rgn, copy);
+    OffsetRgn(copy, -fGlobalOrigin.h, -fGlobalOrigin.v);
+    fHostWindow->InvalidateRgn(copy);
+    DisposeRgn(copy);
+}
+
+void TView::ValidateRect(const Rect& rect)
+{
+    if (!gDrawingEnabled || !fHostWindow) return;
+    fHostWindow->ValidateRect(LocalToWindowRect(rect));
+}
+
+void TView::Redraw(DrawContext* dc)
+{
+    if (!dc) {
+        ForceRedraw();
+        return;
+    }
+    DrawAll(GetExtent(), dc);
+}
+
+void TView::Update()
+{
+    if (fSuperView) {
+        fSuperView->Update();
+        return;
+    }
+    if (fHostWindow) fHostWindow->UpdateNow();
+}
+
+void TView::GetGlobalFrameRgn(RgnHandle rgn)
+{
+    if (rgn) RectRgn(rgn, GetGlobalFrame());
+}
+
+void TView::ForwardToSuperview(int32_t value)
+{
+    if (fSuperView) fSuperView->ForwardToSuperview(value);
+}
+
+// ---- Drawing ----
+
+bool TView::SetDrawingOrigin()
+{
+    if (gDrawingOriginView != this || !(gDrawingOrigin == fGlobalOrigin)) {
+        SetOrigin(fGlobalOrigin.h, fGlobalOrigin.v);
+        gDrawingOriginView = this;
+        gDrawingOrigin = fGlobalOrigin;
+    }
+    return true;
+}
+
+bool TView::Focus(DrawContext* dc)
+{
+    if (!dc) {
+        if (!fHostWindow) return false;
+        dc = fHostWindow->GetDC();
+        if (!dc) return false;
+        fTakenDC = dc;
+    }
+    // Frame coordinates: the tree's window sits where its host's surface sits.
+    Rect frame = GetGlobalFrame();
+    if (dc->fHost) {
+        TView* root = this;
+        while (root->fSuperView) root = root->fSuperView;
+        const Point o = dc->fHost->FrameOrigin();
+        frame = Offset(frame, o.h - root->fGlobalOrigin.h, o.v - root->fGlobalOrigin.v);
+    }
+    gFocusClip = Intersection(frame, dc->fClip);
+    SetPortView(this, gFocusClip);
+    return true;
+}
+
+void TView::Unfocus(DrawContext* dc)
+{
+    (void)dc;
+    ReleasePortDC(this, false);
+    gFocusClip = Rect{};
+    if (fTakenDC) {
+        DrawContext* taken = fTakenDC;
+        fTakenDC = nullptr;
+        if (taken->fHost) taken->fHost->ReleaseDC(taken);
+    }
+}
+
+void TView::DrawAll(const Rect& rect, DrawContext* dc)
+{
+    if (!gDrawingEnabled || !IsVisible() || !SetDrawingOrigin()) return;
+    const Rect r = Intersection(GetExtent(), rect);
+    if (IsEmpty(r)) return;
+    if (Focus(dc)) {
+        Draw(r);
+        if (fBehavior) fBehavior->DrawHook(r);
+        Unfocus(dc);
+    }
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->DrawAll(Offset(r, -sub->fLocation.h, -sub->fLocation.v), dc);
+}
+
+// ---- Mouse and cursor ----
+
+bool TView::HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        TView* sub = *it;
+        const Point p = sub->SuperToLocal(where);
+        if (sub->ContainsPoint(p) && sub->HandleMouseDown(p, event, b, c)) return true;
+    }
+    if (SetDrawingOrigin() && IsEnabled()) {
+        DoMouseDown(where, event, b, c);
+        return true;
+    }
+    return false;
+}
+
+void TView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    (void)where, (void)event, (void)b, (void)c;
+}
+
+bool TView::HandleMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        TView* sub = *it;
+        const Point p = sub->SuperToLocal(where);
+        if (sub->ContainsPoint(p) && sub->HandleMouseUp(p, event, b, c)) return true;
+    }
+    if (SetDrawingOrigin() && IsEnabled()) {
+        DoMouseUp(where, event, b, c);
+        return true;
+    }
+    return false;
+}
+
+void TView::DoMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    (void)where, (void)event, (void)b, (void)c;
+}
+
+bool TView::TracksSubviews()
+{
+    return fSubviewCursorFlag && !fSubViews.empty();
+}
+
+bool TView::WantsCursor()
+{
+    return fHelpFlag || (fCursorFlag && IsEnabled()) || TracksSubviews();
+}
+
+bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
+{
+    if (TracksSubviews()) {
+        const std::vector<TView*> subs = fSubViews;
+        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+            TView* sub = *it;
+            const Point p = sub->SuperToLocal(where);
+            if (sub->ContainsPoint(p) && sub->WantsCursor()) return sub->AdjustCursor(p, cursorRgn);
+        }
+    }
+    if (EmptyRgn(cursorRgn) && SetDrawingOrigin()) return ShowHelpAndCursor(where, cursorRgn);
+    return false;
+}
+
+bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
+{
+    // The info bar shows help texts; it belongs to the screens and is reached through the help hook.
+    if (fHelpFlag && gHelpTextHook) gHelpTextHook(fHelpText, GetGlobalFrame());
+    if (fCursorId != -1 && cursorRgn && PtInRgn(LocalToWindowPoint(where), cursorRgn)) return true;
+    SetCursor(nullptr); // the standard arrow
+    return true;
+}
+
+void TView::DebugFrameRect(const Rect& rect)
+{
+    ReportAssertion("McAppUI");
+    FrameRect(rect);
+}
+
+Rect TView::DebugGlobalFrame()
+{
+    ReportAssertion("McAppUI");
+    return GetGlobalFrame();
+}
+
+// ---- Host side ----
+
+void TView::HostDialogKeyEvent(KeyEventRec& key)
+{
+    if (TWindow* window = GetWindow()) window->GetDialogBehavior()->DoKeyEvent(key);
+}
+
+void TView::HostCloseAndFree()
+{
+    if (TWindow* window = dynamic_cast<TWindow*>(this)) window->CloseAndFree();
+}
+
+void TView::HostForgetHost()
+{
+    SetHostWindow(nullptr);
+}
+
+// ---- Ending and copying ----
+
+void TView::FreeTree()
+{
+    while (!fSubViews.empty()) fSubViews.back()->Free();
+    if (fSuperView) fSuperView->RemoveSubView(this);
+}
+
+void TView::Free()
+{
+    FreeTree();
+    ReleaseHandlerState();
+    delete this;
+}
+
+TObject* TView::Clone() const
+{
+    auto* copy = static_cast<TView*>(ShallowClone());
+    if (!copy) return nullptr;
+    for (TView* sub : fSubViews) {
+        if (auto* subCopy = static_cast<TView*>(sub->Clone())) copy->AddSubView(subCopy, false);
+    }
+    return copy;
+}
+
+// ---- Scroller and include view ----
+
+void TScroller::Init(TView* superView, Point location, Point size)
+{
+    TView::Init(superView ? superView->fContext : 0, superView, location, size, 0, 0, false);
+}
+
+void TIncludeView::Init(int32_t context, TView* superView, int32_t templateId, Point point, const std::string& text,
+                        uint8_t flag)
+{
+    TView::Init(context, superView, Point{}, superView ? superView->fSize : Point{}, 0, 0, false);
+    fTemplateId = templateId;
+    fPoint = point;
+    fText = text;
+    fFlag = flag;
+}
+
+// ---- Iteration and list helpers ----
+
+void TSubviewIterator::Init(TView* view, bool backToFront)
+{
+    fViews = view ? view->fSubViews : std::vector<TView*>{};
+    if (!backToFront) std::reverse(fViews.begin(), fViews.end());
+    fPosition = 0;
+    fCurrent = nullptr;
+}
+
+TView* TSubviewIterator::First()
+{
+    fPosition = 0;
+    fCurrent = fViews.empty() ? nullptr : fViews[0];
+    return fCurrent;
+}
+
+TView* TSubviewIterator::Next()
+{
+    ++fPosition;
+    fCurrent = fPosition < fViews.size() ? fViews[fPosition] : nullptr;
+    return fCurrent;
+}
+
+TView* FindViewById(const std::vector<TView*>& list, FourCC identifier)
+{
+    for (TView* v : list)
+        if (v && v->fIdentifier == identifier) return v;
+    return nullptr;
+}
+
+void RemoveViewById(std::vector<TView*>& list, FourCC identifier)
+{
+    auto it = std::find_if(list.begin(), list.end(), [identifier](TView* v) { return v && v->fIdentifier == identifier; });
+    if (it == list.end()) {
+        ReportAssertion("McAppUI");
+        return;
+    }
+    list.erase(it);
+    if (list.empty()) list.shrink_to_fit();
+}
+
+void FreeAllInList(std::vector<TView*>& list)
+{
+    while (!list.empty()) {
+        TView* v = list.front();
+        list.erase(list.begin());
+        if (v) v->Free();
+    }
+}

@@ -1,0 +1,201 @@
+// Views: rectangles nested in views, drawn back to front, taking mouse presses front to back, with cursor
+// and help tracking; the scroller and include-view classes, the subview iterator and the drawing switch.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/McAppUI.h"
+
+// The two colours of a view that has them; a text view draws in the text colour.
+struct ColorPair {
+    COLORREF fSecond = 0;
+    COLORREF fText = 0;
+};
+
+class TView : public TEventHandler, public HostedView {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    TView* fSuperView = nullptr;        // none for a root
+    Point fLocation;                    // in the superview
+    Point fGlobalOrigin;                // sum of the locations from the root down
+    Point fSize;                        // h width, v height
+    int32_t fUserValue = 0;             // the template's value for the pane, kept only
+    int32_t fContext = 0;               // the first argument of Init
+    std::vector<TView*> fSubViews;      // back to front: the last is the front-most
+    std::unique_ptr<ColorPair> fColors; // none until EnsureColors
+    uint8_t fCursorFlag = 1;            // takes part in cursor and help tracking while enabled
+    uint8_t fSubviewCursorFlag = 1;     // cursor tracking looks into the subviews
+    int16_t fCursorId = -1;             // -1: the arrow
+    CHostWindow* fHostWindow = nullptr; // the window that displays the tree
+    int16_t fAttribute = 1;
+    std::string fHelpText;
+    uint8_t fHelpFlag = 0;
+
+    TView() = default;
+    TView(const TView& other); // the fields Clone copies; no tree, colours, behaviour or help
+    TView& operator=(const TView&) = delete;
+    ~TView() override;
+
+    // Links the view into its superview (front-most when atEnd) and takes its host.
+    void Init(int32_t context, TView* superView, Point location, Point size, int32_t a = 0, int32_t b = 0,
+              bool atEnd = true);
+    void SetHostWindow(CHostWindow* host);
+    CHostWindow* GetHostWindow() const { return fHostWindow; }
+    // Invalidates the local rectangle (null: the whole view) in the host, without erasing.
+    void InvalidateRect(const Rect* rect);
+    void SetHelpText(const std::string& text);
+
+    // Tree.
+    virtual TView* FindSubView(FourCC identifier);
+    virtual void BringToFront(TView* subView);
+    virtual void Open();
+    virtual void Close();
+    virtual void SetShown(bool shown, bool redraw);
+    virtual void SetEnabledRedraw(bool enabled, bool redraw);
+    virtual int16_t GetCursorId() { return fCursorId; }
+    virtual bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn);
+    virtual void GetGlobalFrameRgn(RgnHandle rgn);
+    virtual int32_t GetEventNumber() { return 0; }
+    virtual void InvalidateRgn(RgnHandle rgn);
+    virtual void ForwardToSuperview(int32_t value);
+    virtual void ValidateRect(const Rect& rect);
+    virtual bool WantsCursor();
+    virtual bool TracksSubviews();
+    virtual bool AdjustCursor(Point where, RgnHandle cursorRgn);
+    virtual void DoPostCreate(int32_t context);
+    virtual void PostCreate(int32_t context) { (void)context; }
+    virtual void FinishCreate() {}
+    virtual void ForceRedraw();
+    virtual TWindow* GetOwningWindow();
+    TWindow* GetWindow() override;
+    virtual bool IsVisible();
+    virtual void SetLocation(Point location, bool redraw);
+    virtual void SetSize(Point size, bool redraw);
+    virtual bool SetDrawingOrigin();
+    virtual bool Focus(DrawContext* dc);
+    virtual void Unfocus(DrawContext* dc);
+    virtual void EnsureColors();
+    virtual void DrawAll(const Rect& rect, DrawContext* dc);
+    virtual void Draw(const Rect& rect) { (void)rect; }
+    virtual void Redraw(DrawContext* dc);
+    virtual bool HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c);
+    virtual void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c);
+    virtual bool HandleMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c);
+    virtual void DoMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c);
+
+    // Geometry and conversions.
+    virtual Rect GetExtent() const;
+    virtual Rect GetFrame() const;
+    virtual Rect LocalToWindowRect(const Rect& rect);
+    virtual Point LocalToWindowPoint(Point p);
+    virtual Point LocalToWindowPoint2(Point p);
+    virtual void Update();
+    virtual Rect LocalToSuperRect(const Rect& rect);
+    virtual Point SuperToLocal(Point p);
+    virtual Point LocalToGlobal(int32_t h, int32_t v);
+    virtual Rect LocalToGlobalRect(const Rect& rect);
+    virtual Point GetGlobalOrigin() const { return fGlobalOrigin; }
+    virtual Rect GetGlobalFrame() const;
+    void GetGlobalRect(Rect& out) const { out = GetGlobalFrame(); }
+    virtual void UpdateGlobalOrigin();
+    virtual void SetFrame(const Rect& frame, bool redraw);
+    virtual bool ContainsPoint(Point p);
+    virtual void AddSubView(TView* view, bool atEnd);
+    virtual void RemoveSubView(TView* view);
+    virtual int16_t GetAttribute() const { return fAttribute; }
+    virtual int32_t HitTest(Point p);
+    virtual void DebugFrameRect(const Rect& rect);
+    virtual Rect DebugGlobalFrame();
+    virtual Point WindowToLocalPoint(Point p);
+
+    void Free() override;
+    TObject* Clone() const override;
+
+    // HostedView.
+    void HostDrawAll(const Rect& clip, DrawContext* dc) override { DrawAll(clip, dc); }
+    bool HostMouseDown(Point where, const MouseEventRec* event) override { return HandleMouseDown(where, event, 0, 0); }
+    bool HostMouseUp(Point where) override { return HandleMouseUp(where, nullptr, 0, 0); }
+    bool HostAdjustCursor(Point where) override { return AdjustCursor(where, nullptr); }
+    void HostKeyEvent(KeyEventRec& key) override { DoKeyEvent(key); }
+    void HostDialogKeyEvent(KeyEventRec& key) override;
+    void HostSetHostWindow(CHostWindow* host) override { SetHostWindow(host); }
+    void HostFindMain() override { FindSubView(MakeFourCC("main")); }
+    void HostForceRedraw() override { ForceRedraw(); }
+    void HostUpdate() override { Update(); }
+    void HostCloseAndFree() override;
+    void HostForgetHost() override;
+    COLORREF HostTextColor() override;
+    int32_t HostWindowKind() override { return 0; }
+    bool HostTitleBarFlag() override { return false; }
+    bool HostStayOnTopFlag() override { return false; }
+    Rect HostFrame() override { return GetFrame(); }
+    uint32_t HostIdentifier() override { return fIdentifier; }
+
+protected:
+    // Frees the subviews and leaves the superview: the part of Free before the handler's own.
+    void FreeTree();
+    DrawContext* fTakenDC = nullptr; // taken from the host by Focus, released by Unfocus
+};
+
+class TScroller : public TView {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    // Back-most, with the superview's creation context.
+    void Init(TView* superView, Point location, Point size);
+};
+
+class TIncludeView : public TView {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    int32_t fTemplateId = -1;
+    Point fPoint;
+    std::string fText;
+    uint8_t fFlag = 1;
+
+    TIncludeView() { fEnabled = 0; } // disabled until Init
+    // The superview's size at its corner, at the back; the template's tree is built by the view factory.
+    void Init(int32_t context, TView* superView, int32_t templateId, Point point, const std::string& text,
+              uint8_t flag);
+};
+
+// Iterates a view's subviews, back to front by default.
+class TSubviewIterator {
+public:
+    void Init(TView* view, bool backToFront = true);
+    TView* First();
+    TView* Next();
+    bool More() const { return fCurrent != nullptr; }
+
+private:
+    std::vector<TView*> fViews; // a snapshot: views may leave while iterating
+    size_t fPosition = 0;
+    TView* fCurrent = nullptr;
+};
+
+// Pointer-list helpers over view lists.
+TView* FindViewById(const std::vector<TView*>& list, FourCC identifier);
+void RemoveViewById(std::vector<TView*>& list, FourCC identifier);
+void FreeAllInList(std::vector<TView*>& list);
+
+// The drawing switch: while 0 no view draws, invalidates, validates or counts as visible.
+int32_t SetDrawingEnabled(int32_t flag); // returns the previous value
+int32_t GetDrawingEnabled();
+int32_t SuspendDrawing(); // returns the value and sets 0
+// The view that set the drawing origin last (none after a reset).
+TView* GetDrawingOriginView();
+void ResetDrawingOriginView();
+// Where a view's help text goes when the pointer rests on it (the screen's info bar, once one exists).
+using HelpTextHook = std::function<void(const std::string& text, const Rect& globalFrame)>;
+void SetHelpTextHook(HelpTextHook hook);
+// The clip the focused view draws through (frame coordinates).
+const Rect& GetFocusClip();

@@ -1,0 +1,242 @@
+// Windows: opening through a host of their own, showing, closing and freeing, modal posing and the stack of
+// modal windows whose hosts are disabled below the top one.
+#include "framework/TWindow.h"
+
+#include <algorithm>
+
+#include "platform/McWindow.h"
+#include "platform/PrivateMessages.h"
+
+const os::RuntimeClass TWindow::kRuntimeClass = os::DeclareClass<TWindow, TView>("TWindow");
+const os::RuntimeClass TFloatWindow::kRuntimeClass = os::DeclareClass<TFloatWindow, TWindow>("TFloatWindow");
+static const os::ClassRegistrar sRegisterTWindow(TWindow::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTFloatWindow(TFloatWindow::kRuntimeClass);
+
+std::vector<TWindow*> gWindowList;
+std::vector<TWindow*> gModalWindows;
+
+namespace {
+
+bool IsLive(const TWindow* window)
+{
+    return std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end();
+}
+
+void EnableTopModalHost()
+{
+    if (!gModalWindows.empty() && gModalWindows.front()->fHostWindow)
+        gModalWindows.front()->fHostWindow->EnableWindow(true);
+}
+
+} // namespace
+
+TWindow::TWindow()
+{
+    fFocusView = this;
+    fDialogBehavior.Init(true, kNoIdentifier, kNoIdentifier);
+    fDialogBehavior.SetOwner(this);
+    gWindowList.insert(gWindowList.begin(), this);
+}
+
+TWindow::~TWindow()
+{
+    std::erase(gWindowList, this);
+    auto it = std::find(gModalWindows.begin(), gModalWindows.end(), this);
+    if (it != gModalWindows.end()) {
+        gModalWindows.erase(it);
+        EnableTopModalHost();
+        // A window freed while its modal loop runs ends that loop; PoseModally notices the window is gone.
+        if (!fDialogBehavior.fDismissed && os::ModalDepth() > 0) os::EndModalLoop(static_cast<int>(kNoIdentifier));
+    }
+}
+
+void TWindow::SetDefaultAndCancel(FourCC defaultButton, FourCC cancelButton)
+{
+    fDialogBehavior.fDefaultButton = defaultButton;
+    fDialogBehavior.fCancelButton = cancelButton;
+}
+
+bool TWindow::IsVisible()
+{
+    return fOpen && gDrawingEnabled && fHostWindow && fShown;
+}
+
+void TWindow::Open()
+{
+    if (!fHostWindow) SetHostWindow(new CMcWindow(this));
+    fHostWindow->Send(kMsgMcWindow, kMcWindowOpened, static_cast<intptr_t>(fIdentifier));
+    if (!IsVisible()) {
+        fOpen = 1;
+        if (fFocusView) fFocusView->ActivateInWindow(false);
+        Show(true, true);
+    }
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->Open();
+}
+
+void TWindow::Close()
+{
+    fOpen = 0;
+    if (fHostWindow && fHostWindow->HasHandle())
+        fHostWindow->Send(kMsgMcWindow, kMcWindowClosed, static_cast<intptr_t>(fIdentifier));
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs) sub->Close();
+    Show(false, true);
+}
+
+void TWindow::Show(bool show, bool redraw)
+{
+    if (fHostWindow && fHostWindow->HasHandle())
+        fHostWindow->Send(kMsgMcWindow, show ? kMcWindowShow : kMcWindowHide, static_cast<intptr_t>(fIdentifier));
+    const bool changed = (fShown != 0) != show;
+    fShown = show ? 1 : 0;
+    if (changed && redraw) ForceRedraw();
+}
+
+void TWindow::CloseAndFree()
+{
+    Close();
+    Free();
+}
+
+void TWindow::Free()
+{
+    if (CHostWindow* host = fHostWindow) {
+        if (host->HasHandle()) {
+            host->Send(kMsgIncludeRoot, 0, static_cast<intptr_t>(fIdentifier));
+            // A framework window's host deletes itself here.
+            host->Send(kMsgMcWindow, kMcWindowDestroy, static_cast<intptr_t>(fIdentifier));
+        } else if (auto* own = dynamic_cast<CMcWindow*>(host)) {
+            own->Detach();
+            delete own;
+        }
+        // Only a host of this window's own is deleted; the game view outlives the trees it shows.
+        SetHostWindow(nullptr);
+    }
+    FreeTree();
+    ReleaseHandlerState();
+    delete this;
+}
+
+TObject* TWindow::Clone() const
+{
+    ReportAssertion("McAppUI");
+    return nullptr;
+}
+
+int32_t TWindow::HandleEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    fDialogBehavior.DoEvent(number, source, event);
+    if (!IsLive(this)) return 0; // dismissing freed nothing, but a handler up the chain may have
+    return DoEvent(number, source, event);
+}
+
+int32_t TWindow::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    if (number == kEvtSelf26) {
+        ReportAssertion("McAppUI");
+        return 0;
+    }
+    return TEventHandler::DoEvent(number, source, event);
+}
+
+void TWindow::SetFocusView(TView* view)
+{
+    TView* next = view ? view : this;
+    if (next == fFocusView) return;
+    TView* old = fFocusView;
+    fFocusView = next;
+    if (old) old->FocusLost();
+    next->FocusGained();
+}
+
+void TWindow::Center(bool horizontal, bool vertical)
+{
+    if (fHostWindow && fHostWindow->IsMcWindow()) {
+        // The host is centred over the frame; the window moves along, since its coordinates are the
+        // frame's wherever its host stands.
+        const Point location{(os::kFrameWidth - fSize.h) / 2, (os::kFrameHeight - fSize.v) / 2};
+        os::SetSurfaceRect(fHostWindow->Surface(), os::IntRect{location.h, location.v, location.h + fSize.h,
+                                                               location.v + fSize.v});
+        fLocation = location;
+        UpdateGlobalOrigin();
+        return;
+    }
+    if (fHostWindow) return; // the game view's tree stays where it is
+    if (horizontal) fLocation.h = (os::kFrameWidth - fSize.h) / 2;
+    if (vertical) fLocation.v = (os::kFrameHeight - fSize.v) / 2;
+    UpdateGlobalOrigin();
+}
+
+void TWindow::SetTitle(const std::string& text)
+{
+    if (fHostWindow) fHostWindow->SetText(text);
+}
+
+std::string TWindow::GetTitle()
+{
+    return fHostWindow ? fHostWindow->GetText() : std::string();
+}
+
+FourCC TWindow::PoseModally()
+{
+    const bool wasModal = IsModal();
+    if (!wasModal) SetModal(true);
+    if (!gModalWindows.empty() && gModalWindows.front()->fHostWindow)
+        gModalWindows.front()->fHostWindow->EnableWindow(false);
+    gModalWindows.insert(gModalWindows.begin(), this);
+    fDialogBehavior.RunModal();
+    if (!IsLive(this)) return kNoIdentifier; // freed while posed
+    const FourCC result = fDialogBehavior.fDismisser;
+    RemoveModalWindow(this);
+    if (!wasModal) SetModal(false);
+    return result;
+}
+
+void PushModalWindow(TWindow* window)
+{
+    if (!gModalWindows.empty() && gModalWindows.front()->fHostWindow)
+        gModalWindows.front()->fHostWindow->EnableWindow(false);
+    gModalWindows.insert(gModalWindows.begin(), window);
+}
+
+bool RemoveModalWindow(TWindow* window)
+{
+    auto it = std::find(gModalWindows.begin(), gModalWindows.end(), window);
+    if (it == gModalWindows.end()) return false;
+    gModalWindows.erase(it);
+    EnableTopModalHost();
+    return true;
+}
+
+CHostWindow* GetModalHostWindow()
+{
+    return gModalWindows.empty() ? nullptr : gModalWindows.front()->fHostWindow;
+}
+
+CHostWindow* GetFrontHostWindow()
+{
+    return gWindowList.empty() ? nullptr : gWindowList.front()->fHostWindow;
+}
+
+void TWindowIterator::Init(bool unused)
+{
+    (void)unused;
+    fWindows = gWindowList;
+    fPosition = 0;
+    fCurrent = nullptr;
+}
+
+TWindow* TWindowIterator::First()
+{
+    fPosition = 0;
+    fCurrent = fWindows.empty() ? nullptr : fWindows[0];
+    return fCurrent;
+}
+
+TWindow* TWindowIterator::Next()
+{
+    ++fPosition;
+    fCurrent = fPosition < fWindows.size() ? fWindows[fPosition] : nullptr;
+    return fCurrent;
+}
