@@ -375,6 +375,8 @@ void THandleStream::WriteBytes(const void* buffer, int32_t count)
         }
         SetSize(static_cast<int32_t>(grown));
     }
+    // The block belongs to its maker, who may have shrunk it behind the stream's back.
+    if (static_cast<size_t>(end) > fBlock->size()) fBlock->resize(static_cast<size_t>(end));
     std::memcpy(fBlock->data() + fPosition, buffer, static_cast<size_t>(count));
     fPosition = static_cast<int32_t>(end);
     if (fPosition > fSize) fSize = fPosition;
