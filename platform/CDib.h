@@ -18,14 +18,8 @@ class ResModule;
 struct ResKey;
 }  // namespace os
 
-// One entry of a logical palette: red, green, blue and the palette flags.
-struct PaletteEntry {
-    uint8_t fRed = 0;
-    uint8_t fGreen = 0;
-    uint8_t fBlue = 0;
-    uint8_t fFlags = 0;
-    bool operator==(const PaletteEntry&) const = default;
-};
+// One entry of a logical palette: red, green, blue and the palette flags (the drawing layer's own).
+using PaletteEntry = os::PaletteEntry;
 
 // A logical palette: version 0x300 and its entries (at most 256 here).
 struct LogPalette {
