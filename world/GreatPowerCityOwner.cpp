@@ -28,13 +28,7 @@ int16_t TGreatPowerCityOwner::GetNoticeState(int16_t kind) const
     return kind >= 0 && kind < kNumNoticeKinds ? fPower->fNoticeState[size_t(kind)] : 0;
 }
 
-// The notice is left pending with its argument; the advisors show it in their own time.
-void TGreatPowerCityOwner::SetAlert(int16_t kind, int16_t argument)
-{
-    if (kind < 0 || kind >= kNumNoticeKinds) return;
-    fPower->fNoticeArg[size_t(kind)] = argument;
-    if (fPower->fNoticeState[size_t(kind)] == 0) fPower->fNoticeState[size_t(kind)] = 50;
-}
+void TGreatPowerCityOwner::SetAlert(int16_t kind, int16_t argument) { fPower->SetAlert(kind, argument); }
 
 void TGreatPowerCityOwner::RecordHistory(int16_t kind, int16_t value, int16_t count)
 {
@@ -74,6 +68,8 @@ int16_t TGreatPowerCityOwner::GetProjectedFood(int16_t c) const
 }
 
 void TGreatPowerCityOwner::CollectTerritoryProduction() { fPower->CollectTerritoryProduction(); }
+void TGreatPowerCityOwner::TradeHook(const int16_t* stocks) { fPower->TradeHook(stocks); }
+int32_t TGreatPowerCityOwner::GetNavalFigure() const { return fPower->GetFleetFigure(); }
 
 int16_t TGreatPowerCityOwner::GetDifficulty() const { return gSimMgr ? gSimMgr->fDifficulty : 2; }
 

@@ -33,7 +33,7 @@ public:
     void SetAlert(int16_t kind, int16_t argument) override;
     void RecordHistory(int16_t kind, int16_t value, int16_t count) override;
     int32_t GetArmySize() const override;
-    int32_t GetNavalFigure() const override { return 0; }
+    int32_t GetNavalFigure() const override;
 
     int16_t GetTransportCapacity() const override;
     void SetTransportCapacity(int16_t value) override;
@@ -43,7 +43,7 @@ public:
     int16_t GetDeliveredSupply(int16_t commodity) const override;
     int16_t GetProjectedFood(int16_t commodity) const override;
     void CollectTerritoryProduction() override;
-    void TradeHook(const int16_t* stocks) override {}
+    void TradeHook(const int16_t* stocks) override;
 
     int16_t GetDifficulty() const override;
     bool LocalPowerOwnsTechnology(int16_t tech) const override { return false; }

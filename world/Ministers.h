@@ -27,6 +27,15 @@ class TForeignMinister : public TMinister {
 public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    // Purchases the minister is set on; they shape the merchant capacity left for other goods.
+    uint8_t fBuyCoal = 0;
+    uint8_t fBuyIron = 0;
+    uint8_t fBuyHorses = 0;
+
+    virtual void TurnHook() {}
+    // The minister's own announcement of the suppliers of this turn's purchases.
+    virtual void AnnounceSuppliers() {}
 };
 
 class TCityInteriorMinister : public TMinister {

@@ -3,3 +3,14 @@
 
 // A country surrendered: sent to all machines by the host before it takes effect here.
 extern void (*gSendCountryEvent)(int country, int to, int mode);
+
+// A changed province record, sent to the other machines.
+extern void (*gSendProvinceRecord)(int province);
+// A 36-byte notice for a power played on another machine.
+extern void (*gSendNewsItem)(int power, const unsigned char* notice);
+// A game-control message ('name' with the conquered power, receiver -3: every machine).
+extern void (*gSendGameControl)(unsigned int kind, int value, int receiver);
+// On the host after a council vote: the diplomacy manager's tables to every machine.
+extern void (*gSendDiplomacyTables)();
+// On the host when the diplomacy phase's war queue is empty: every machine goes on.
+extern void (*gSendProceed)();

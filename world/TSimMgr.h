@@ -19,6 +19,7 @@ public:
     int16_t fNetworkRole = 0;          // 0 single game, 1 host, 2 network client
     bool fScenario = false;            // set in a scenario game, clear in a random world
     int16_t fActiveGreatPowers = 7;    // great powers still in play
+    int16_t fRunningPhase = -1;        // the phase whose work the latest step ran (TurnPhase numbers)
     std::array<std::string, kNumStoredCountryNames> fCountryNames;   // stored form, with class letter
 
     // The texts of the language's string module, by list id; item n of a list is element n here.
@@ -42,6 +43,10 @@ public:
 // The display form of a stored name: a leading class letter (a lower-case letter, or a blank for a
 // class not yet known) is dropped; names without a class begin with an upper-case letter or "(".
 std::string DisplayFormOfName(const std::string& stored);
+
+// Turn phases the countries and the diplomacy manager test (the turn engine's numbers).
+constexpr int16_t kPhKickOff = 2;
+constexpr int16_t kPhEverybodyDoDiplomacy = 6;
 
 constexpr int kListSeasons = 10000;
 constexpr int kListCountryNames = 10005;

@@ -119,8 +119,137 @@ public:
     virtual void MakePlaceholderCapital(TCity& city);
     virtual void PlaceCapitalTown(TCity& city);
     void FoundCapital(int tile, const char* name);
-    // The territory's production after the capital is founded; the economy work overrides it.
-    virtual void CollectTerritoryProduction() {}
+
+    // Territory, transport and the turn's economy (UGreatPowerEconomy.cpp).
+    virtual void RunIndustryTurn();
+    virtual void MakeIndustryReport();
+    virtual void RunInteriorMinister() {}
+    virtual void DeliverPurchases();
+    virtual void DeliverTransportedGoods();
+    virtual void SetSupply(int commodity, int value);
+    virtual void SetTransport(int commodity, int value);
+    virtual bool IsFullyTransported(int commodity) const;
+    virtual int16_t GetTransport(int commodity) const;
+    virtual bool RaiseTransport(int commodity);
+    virtual bool IsTransportShort() const;
+    virtual bool BuildTransportCapacity();
+    virtual bool BuildMerchantCapacity();
+    virtual void TickCivilians();
+    virtual int16_t CollectTerritoryProduction();
+    virtual void DevelopProvinces();
+    virtual void SortCivilians();
+    virtual void RunCivilianTurn();
+    virtual void RunMilitaryTurn();
+    virtual void SetStock(int commodity, int value);
+    virtual void AddStock(int commodity, int delta);
+    virtual int16_t GetConsumptionCapacity(int commodity) const;
+    int16_t GetStock(int commodity) const override;
+    virtual int GetBuildingCapacity(int building) const;
+    virtual int GetOrderSum() const;
+    virtual void PrepareMilitaryTurn() {}
+    virtual void FinishMilitaryTurn() {}
+    virtual bool PayMoneyLenders();
+    // Marks the towns linked to the capital; with `out` the marked tiles are handed back (6480 bytes).
+    void MarkConnectedTowns(std::vector<uint8_t>* out);
+    virtual void FloodRailNetwork(std::vector<uint8_t>& marks, int tile);
+    // Per tile: 0 not covered, 1 covered by a connected inland town, 2 by a connected port town.
+    std::vector<uint8_t> MakeTownCoverageMap();
+    void SellStocksToLenders();
+    int32_t PayUpkeep();
+    int16_t GetLaborValue() const;
+
+    // Trade orders, merchant capacity and offers (UGreatPowerTrade.cpp).
+    void UseMerchantCapacity(int amount) override;
+    int16_t GetOfferedRemaining(int commodity) const override;
+    int16_t GetFreeMerchantCapacity() const override { return fFreeMerchantCapacity; }
+    int16_t GetTradeBid(int commodity) const override;
+    void RecordTrade(int commodity, int quantity, int price) override;
+    bool WantsOffersFor(int commodity) const override;
+    bool HandleTradeOffer(int seller, int quantity, int price, int commodity) override;
+    virtual void TradeHook(const int16_t* stocks) {}
+    virtual int16_t GetFreeCapacityFor(int commodity) const;
+    virtual void SettleTradeBids();
+    virtual void ComputeMerchantCapacity();
+    virtual void StartTradeRound();
+    virtual void RefreshTradeBids();
+    virtual void ClearCommodityOffers();
+    virtual void RecordMinorTrade(int amount, int commodity, int minor);
+    virtual int GetMinorTradeFor(int commodity) const;
+    virtual int GetMinorTradeSum() const;
+    virtual int GetNetIncome() const;
+    virtual void PlaceTradeOrders();
+    virtual void AnnounceSuppliers();
+    virtual void UseCargoForPurchase(int amount);
+    virtual void NoteSale(int commodity, int buyer);
+    virtual bool AreFinishedGoodsSold() const;
+    virtual void SetTradeBid(int commodity, int quantity);
+    virtual void KeepTradeBids();
+    virtual void ClearTradeBid(int commodity);
+    virtual void AddCommodityOffer(int kind, int country, int quantity, int commodity, int32_t value);
+    virtual int GetCommodityOfferCount(int commodity) const;
+    virtual bool HasUnansweredOffer(int commodity) const;
+    // Position counts from 1; false (outputs untouched) for a position outside the list.
+    virtual bool GetCommodityOffer(int commodity, int position, int16_t& kind, int16_t& quantity,
+                                   int16_t& country, int32_t& value) const;
+    virtual void AnswerCommodityOffer(int commodity, int country, int32_t value);
+    virtual void ClearTradeBids();
+    void AddTradeQuantity(int commodity, int delta);
+
+    // Diplomacy, grants, war and empire (UGreatPowerDiplomacy.cpp).
+    void SetTradePolicy(int country, int value) override;
+    void Surrender(int to, int mode) override;
+    void BeConquered(int conqueror) override;
+    void RemoveProvince(int province) override;
+    void AddProvince(int province) override;
+    void ResetTradePolicyToward(int country, int how) override;
+    void AddIncomingOffer(int country, int code) override;
+    void ReceiveDiplomaticNotice(int from, int code) override;
+    virtual void SetEmbargo(int country, bool flag);
+    virtual void RunForeignPolicy() {}
+    virtual void EndDiplomacyTurn();
+    virtual bool SetDiplomaticAction(int country, int code);
+    virtual bool SetGrant(int country, int grant);
+    virtual void PayGrant(int country);
+    virtual bool CanAffordGrant(int country, int grant) const;
+    virtual void NotifyForeignMinister();
+    virtual void RaiseSubsidy(int country);
+    virtual bool CanAfford(int32_t amount) const;
+    virtual void AcceptIncomingOffer(int position);
+    virtual void RefuseIncomingOffer(int position);
+    virtual bool IsOfferPossible(int code, int country) const;
+    virtual void ClearIncomingOffers() { fIncomingOffers.clear(); }
+    virtual void ClearNotices() { fNotices.clear(); }
+    virtual void ShowNewspaperFor();
+    virtual void AnswerIncomingOffers();
+    virtual bool HasWarTargets() const { return false; }
+    virtual void AddWarTarget(int country) {}
+    virtual void DropWarTarget(int country) {}
+    virtual bool WantsAllianceWith(int power) const { return false; }
+    virtual bool ConsiderPeaceWith(int power);
+    virtual uint8_t AskPlayerOnNationAttacked(int nation, int attacker);
+    virtual uint8_t AskPlayerToJoinWar(int a, int b, int side);
+    virtual void DeclareWar(int enemy, int reason, int nation);
+    virtual void PlanMilitaryObjective() {}
+    virtual void UpdateMissions() {}
+    virtual void FreeCivilians();
+    virtual void ReleaseProvince(int province);
+    virtual void AdmitToEmpire(int nation);
+    virtual void BringEmpireIntoWar(int enemy);
+    virtual void BringEmpireToPeace(int country);
+    virtual void SetEmpireTreatyState(int country, int state);
+    int GetTotalGrants() const;
+
+    // Strength figures and advisor notices as the economy and diplomacy ask them. Stand-ins: the
+    // strength and notice work (UGreatPowerStandIns.cpp) is replaced by their own files later.
+    virtual int GetFleetFigure() const;
+    virtual int GetMilitaryValue() const;
+    virtual int GetMeanRelation() const;
+    virtual float GetLeaning5() const;
+    virtual float GetThreatRatio(int power) const;
+    virtual bool CheckThreat(int kind) const;
+    virtual void SetAlert(int kind, int argument);
+    int GetNoticeState(int kind) const;
+    virtual void AfterIndustryTurn() {}
 
     // Persistence.
     void Write(TStream& s) const override;
@@ -132,10 +261,24 @@ public:
 private:
     void FreeMinisters();
     void FreeTowns();
-    void FreeCivilians();
     void FreeTurnStartEvents();
     bool ReadMinistersAndCity(TStream& s, int32_t version);
 };
+
+// Grant entries: -1 none; the low 14 bits are the amount, bit 14 renews the grant every turn.
+constexpr int kGrantAmountMask = 16383;
+constexpr int kGrantRenewed = 16384;
+
+// Money-lender tables by difficulty 0-4.
+constexpr int8_t kRateDecrease[5] = {2, 2, 1, 1, 1};
+constexpr int8_t kMinimumRate[5] = {2, 3, 4, 6, 10};
+constexpr int8_t kRateIncrease[5] = {1, 1, 1, 2, 3};
+constexpr int8_t kMaximumRate[5] = {20, 35, 50, 75, 100};
+constexpr int8_t kDebtTurnsBeforeSale[5] = {5, 5, 5, 5, 5};
+constexpr int8_t kDebtTurnsBeforeRuin[5] = {6, 6, 6, 6, 6};
+
+constexpr int kListMoneyLenders = 10059;
+constexpr int kListAdvisors = 10067;
 
 // The great powers by id 0-6; null for an absent power.
 extern TGreatPower* gGreatPowers[kNumGreatPowers];

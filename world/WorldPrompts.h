@@ -1,0 +1,36 @@
+// What the game state asks of the screens while a turn runs: message boxes, the diplomacy offer
+// panel and questions, trade offers put to a player, the newspaper and the help manager's hook.
+// The view manager installs its own prompts once the screens exist; until then (and in the headless
+// game) the defaults below answer as an absent player would: every question is answered "no",
+// every offer refused, and nothing is shown.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class TWorldPrompts {
+public:
+    virtual ~TWorldPrompts() = default;
+
+    // A message box with the picture of the given index; no Cancel button.
+    virtual void ShowMessageBox(const std::string& text, int pictureIndex);
+    // A message of a kind (5: a diplomatic warning) with a title and a text.
+    virtual void ShowMessageOfKind(int kind, const std::string& title, const std::string& text) {}
+    // The diplomacy offer panel for the power: kind 10/11 (a nation attacked), 20/21 (join a war), with
+    // the two countries it concerns. Answer 1 yes, 0 no, 2 the answer comes later (another machine).
+    virtual uint8_t ShowDiplomacyOffer(int power, int kind, int a, int b) { return 0; }
+    // An incoming diplomatic offer of the country put to the power's player; true when accepted.
+    virtual bool ShowDiplomacyFor(int power, int country, int code) { return false; }
+    // A commodity offer put before the power's player on the offer desk; false when nobody can be
+    // asked (the offer is then recorded as one the power did not want to be asked about).
+    virtual bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity) { return false; }
+    // The newspaper screen for the power.
+    virtual void ShowNewspaperFor(int power) {}
+    // The help manager's country-action hook: a trade policy, action or grant of a person's power.
+    virtual void NoteCountryAction(int code, int country, bool accepted) {}
+};
+
+// The prompts in force: the installed ones, or the headless defaults.
+TWorldPrompts& WorldPrompts();
+// Installs the screens' prompts (not owned); null puts the headless defaults back.
+void InstallWorldPrompts(TWorldPrompts* prompts);

@@ -1,0 +1,52 @@
+// Services of other parts of the game that the great powers' economy and the diplomacy manager
+// call: the map's resource output, sea access and development markers, the navy, civilian jobs,
+// the turn engine's next step, the automated play of turns, and a minor nation's war set-up. Each
+// is a hook with a plain default; the map, navy, civilian, turn-engine and minor-nation work install
+// the real answers.
+#pragma once
+
+#include <cstdint>
+
+class TCivUnit;
+class TCountry;
+
+// The output of a tile's resource in slot 0 or 1 at its level; 0 for an empty slot. Default: a
+// resource yields 1 plus its slot's level (low nibble slot 0, high nibble slot 1).
+extern int (*gGetResourceOutput)(int tile, int slot);
+int GetResourceOutput(int tile, int slot);
+
+// Whether the sea zone a coastal tile opens onto is free of blockade against the tile's country.
+// Default: always open.
+extern bool (*gHasOpenSeaAccess)(int tile);
+bool HasOpenSeaAccess(int tile);
+
+// The development marker of a province (0 none, 1 first stage, 2 second stage). The default keeps
+// the markers in a table of its own, cleared with ClearDevelopmentMarkers.
+extern int (*gGetDevelopmentMarker)(int province);
+extern void (*gSetDevelopmentMarker)(int province, int level);
+int GetDevelopmentMarker(int province);
+void SetDevelopmentMarker(int province, int level);
+void ClearDevelopmentMarkers();
+
+// What the map forgets of a country that left the game; what the navy frees of it. Default nothing.
+extern void (*gForgetCountry)(int country);
+extern void (*gRemoveNavyOf)(int country);
+
+// A civilian's order countdown, once a turn. Default: the job's turns count down to 0.
+extern void (*gTickCivilianOrder)(TCivUnit& unit);
+
+// The troops a power's ships can carry, and the military value of its ships. Default 0 (no navy).
+extern int (*gGetFleetFigure)(int power);
+extern int (*gGetShipMilitaryValue)(int power);
+
+// Asks the turn engine to post its next step. Default nothing.
+extern void (*gPostNextPhase)();
+
+// A minor nation at war with the enemy sets itself up for war. Default nothing.
+extern void (*gMinorWarSetup)(TCountry& nation, int enemy);
+
+// Turns still to be played automatically (program-wide). While it is above 0 no message boxes or
+// questions are shown and offers are refused without asking.
+extern int16_t gAutoPlayTurns;
+extern int16_t gAutoPlayStopped;   // set to 1 when the automated play is found finished
+bool IsAutoPlayRunning();
