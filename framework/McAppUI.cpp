@@ -317,7 +317,9 @@ void TDialogBehavior::PressButton(FourCC identifier, int32_t missingEvent)
         return;
     }
     if (!view->IsEnabled()) return; // a disabled button drops the key silently
-    view->HandleEvent(view->GetEventNumber(), window, nullptr);
+    // The button itself is the source, as when it is clicked: a dismissing button then ends the modal
+    // loop with its own identifier ('cncl' for Escape), not the window's.
+    view->HandleEvent(view->GetEventNumber(), view, nullptr);
 }
 
 void TDialogBehavior::DoKeyEvent(KeyEventRec& key)

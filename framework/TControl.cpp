@@ -96,22 +96,29 @@ void TControl::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, i
 void TControl::TrackMouse(int32_t phase, TMouseTracker& tracker, Point previous, Point current, bool moved)
 {
     (void)tracker, (void)previous, (void)moved;
+    const bool checkBox = fEventNumber == kEvtCheckBox;
     switch (phase) {
     case 0:
+        fHiliteAtPress = fHilite;
         SetHilite(true, true);
         break;
     case 1:
-        SetHilite(ContainsPoint(current), true);
+        // A check box dragged out shows the state it had, not an unchecked look.
+        SetHilite(ContainsPoint(current) || (checkBox && fHiliteAtPress), true);
         break;
     case 2:
         if (ContainsPoint(current)) {
-            // The first event sets the final hilite: a check box toggles, a radio control stays on, every
-            // other control goes off; then the control's own number climbs the chain.
-            const int32_t hilite = fEventNumber == kEvtCheckBox     ? kEvtHiliteToggle
+            // The first event sets the final hilite: a check box toggles the state it had before the press
+            // (the press itself lit it), a radio control stays on, every other control goes off; then the
+            // control's own number climbs the chain.
+            if (checkBox) fHilite = fHiliteAtPress;
+            const int32_t hilite = checkBox                          ? kEvtHiliteToggle
                                    : fEventNumber == kEvtRadioSelect ? kEvtHiliteOn
                                                                      : kEvtHiliteOff;
             HandleEvent(hilite, this, nullptr);
             HandleEvent(fEventNumber, this, nullptr);
+        } else if (checkBox) {
+            SetHilite(fHiliteAtPress != 0, true); // released outside: unchanged
         }
         break;
     default:
@@ -196,5 +203,8 @@ void InstallFrameworkHostHooks()
     hooks.fModalHost = [] { return GetModalHostWindow(); };
     hooks.fFrontHost = [] { return GetFrontHostWindow(); };
     hooks.fIdle = [](int32_t count) { return FrameworkOnIdle(count); };
+    hooks.fPerformPosted = [](intptr_t event) {
+        if (event != 0) reinterpret_cast<TEvent*>(event)->PerformPosted();
+    };
     InstallFrameworkHooks(std::move(hooks));
 }

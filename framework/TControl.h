@@ -18,6 +18,7 @@ public:
     uint8_t fHilite = 0;
     Rect fInset;                               // margins GetInsetExtent removes
     TextStyleRec fTextStyle = gDefaultTextStyle;
+    uint8_t fHiliteAtPress = 0;                // a check box's state when the press began
 
     TControl() = default;
     TControl(const TControl&) = default;

@@ -75,6 +75,7 @@ struct FrameworkHooks {
     std::function<CHostWindow*()> fModalHost;
     std::function<CHostWindow*()> fFrontHost;
     std::function<bool(int32_t count)> fIdle; // the application's idle work for a count
+    std::function<void(intptr_t event)> fPerformPosted; // a posted event's Perform (kMsgPostedEvent)
 };
 void InstallFrameworkHooks(FrameworkHooks hooks);
 FrameworkHooks& GetFrameworkHooks();
