@@ -404,7 +404,7 @@ int TMapMgr::FindBorderProvincesOf(int province, int country, std::vector<int>* 
 bool TMapMgr::IsUnreachableFrom(int province, int country) const
 {
     if (FindBorderProvincesOf(province, country, nullptr) != 0) return false;
-    return FindZoneOfProvince(province) < 0;
+    return FindZoneOfProvince(province) == nullptr;
 }
 
 int TMapMgr::FindCentreTile(int id, bool testOnly) const

@@ -1,0 +1,394 @@
+// A whole random world from a seed text: the map maker's world, the tile and province set-up the map
+// keeps, province names and the ocean; the verifier of random worlds, their hash and text form.
+#include "worldgen/URandomWorld.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "platform/McAppStream.h"
+#include "platform/RunTimeRandom.h"
+#include "world/HexStep.h"
+#include "world/UMap.h"
+#include "world/UOcean.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
+
+namespace {
+
+// The first picture code of each joining piece's side pair (1-9).
+constexpr int kJoiningPicture[10] = {0, 11, 12, 13, 15, 17, 21, 23, 25, 26};
+
+bool UseHistoricalNames() { return gPlaceNameContext.fHistoricalNames; }
+int NameDraw() { return gNameSeed.Next(); }
+void SeedFromMapName(const std::string& name) { SeedNamesFromMapName(name); }
+void SeedFromClock() { SeedNamesFromClock(); }
+
+// What the map keeps of a new world beyond the maker's tiles: the world-creation owner, each
+// province's tile list, and the river pictures.
+void SetUpNewWorldTiles(TMapMgr& map)
+{
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+    }
+    for (int i = 0; i < kNumTiles; ++i) {
+        TileRec& t = map.fTiles[size_t(i)];
+        t.fFirstOwner = t.fOwner;
+        t.fPiece = uint8_t(RiverPictureCode(t.fPiece));
+        ProvinceRec* p = map.GetProvince(t.fProvince);
+        if (p && p->fTileCount < kMaxProvinceTiles) p->fTiles[size_t(p->fTileCount++)] = int16_t(i);
+    }
+}
+
+void NameProvinces(TMapMgr& map)
+{
+    SeedNamesFromMapName(map.fMapName);
+    std::string name;
+    MakeProvinceName(name, -1);
+    for (int p = 0; p < kNumProvinces; ++p) {
+        ProvinceRec& r = map.fProvinces[size_t(p)];
+        if (r.fTiles[0] == -1) continue;
+        MakeProvinceName(name, r.fOwner);
+        map.SetProvinceName(p, name);
+    }
+    SeedNamesFromClock();
+}
+
+bool IsLandTile(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
+
+} // namespace
+
+int RiverPictureCode(int code)
+{
+    if (code >= 1 && code <= 9) return kJoiningPicture[code];
+    if (code >= kRiverFirstSpring && code < kRiverFirstSpring + 6) return kRiverPictureFirstSpring + code - kRiverFirstSpring;
+    if (code >= kRiverFirstMouth && code < kRiverFirstMouth + 6) return kRiverPictureFirstMouth + code - kRiverFirstMouth;
+    return 0;
+}
+
+void InstallSeaZoneNaming()
+{
+    InstallPlaceNameGenerator();
+    gSeaNaming.fUseHistoricalNames = &UseHistoricalNames;
+    gSeaNaming.fMakeNameForLanguage = &MakeNameForLanguage;
+    gSeaNaming.fNameDraw = &NameDraw;
+    gSeaNaming.fSeedFromMapName = &SeedFromMapName;
+    gSeaNaming.fSeedFromClock = &SeedFromClock;
+}
+
+std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report)
+{
+    InstallSeaZoneNaming();
+    gMapMgr = &map;
+    map.Reset();
+    map.fMapName = std::string(seedText.substr(0, kMaxMapNameLength));
+    // The one run-time generator is set here, before the map is made, so the ties it settles repeat.
+    RunTimeSrand(static_cast<uint32_t>(HashSeedText(seedText)));
+    TMapMaker maker;
+    const bool ok = maker.GenerateMap(map, seedText);
+    if (report) {
+        report->fOk = ok;
+        report->fError = maker.fError;
+        report->fOptions = maker.fOptions;
+        report->fLayoutAttempts = maker.fLayoutAttempts;
+        report->fWorldAttempts = maker.fWorldAttempts;
+        report->fRiversMade = maker.fRiversMade;
+    }
+    if (!ok) return nullptr;
+    SetUpNewWorldTiles(map);
+    NameProvinces(map);
+    ResetZoneNumbering();
+    auto ocean = std::make_unique<TOcean>();
+    gOcean = ocean.get();
+    maker.BuildOceanZones();
+    map.fMapMade = 1;
+    SeedNamesFromClock();
+    return ocean;
+}
+
+// --- The verifier --------------------------------------------------------------------------------
+
+namespace {
+
+void Problem(WorldFindings& f, std::string text)
+{
+    // A broken rule tends to repeat on many tiles; a handful of reports says enough.
+    if (f.fProblems.size() < 40) f.fProblems.push_back(std::move(text));
+}
+
+std::string TileName(int tile)
+{
+    return "tile " + std::to_string(tile) + " (row " + std::to_string(tile / kMapColumns) + ", column " +
+           std::to_string(tile % kMapColumns) + ")";
+}
+
+int ZoneLimit(const MapMakerOptions& o)
+{
+    // Grid rows whose points lie low enough for the two rings around them to reach a map row.
+    int rows = 0;
+    for (int gy = 0; gy < o.fZoneRows; ++gy)
+        if (gy * kMapColumns / std::max(1, o.fZoneRows) + 2 <= kMapRows + 1) ++rows;
+    return rows * o.fZoneColumns;
+}
+
+void CheckRivers(const TMapMgr& map, bool checkTerrain, WorldFindings& f)
+{
+    const bool flat = map.fFlat != 0;
+    for (int i = 0; i < kNumTiles; ++i) {
+        const int code = map.fTiles[size_t(i)].fPiece;
+        if (code < kRiverPictureFirstSpring || code >= kRiverPictureFirstSpring + 6) continue;
+        if (checkTerrain && map.fTiles[size_t(i)].fTerrain != 3) Problem(f, "a river springs from a tile that is no mountain at " + TileName(i));
+        int direction = code - kRiverPictureFirstSpring;
+        int tile = i;
+        int land = 1;
+        bool reached = false;
+        for (int step = 0; step < kNumTiles && !reached; ++step) {
+            const int next = HexNeighbourTile(tile, direction, flat);
+            const TileRec* t = map.GetTile(next);
+            if (!t) break;
+            if (t->fTerrain == kSeaTerrain) {
+                reached = t->fPiece == kRiverPictureFirstMouth + direction;
+                break;
+            }
+            if (checkTerrain && t->fTerrain == 2 && map.fTiles[size_t(tile)].fTerrain != 2)
+                Problem(f, "a river runs into hills at " + TileName(next));
+            const int entry = OppositeHexDirection(direction);
+            int out = -1;
+            for (int piece = 1; piece <= 9 && out < 0; ++piece) {
+                if (kJoiningPicture[piece] != t->fPiece) continue;
+                static constexpr int kSides[10][2] = {{0, 0}, {0, 2}, {0, 3}, {0, 4}, {1, 3}, {1, 4},
+                                                      {1, 5}, {2, 4}, {2, 5}, {3, 5}};
+                if (kSides[piece][0] == entry) out = kSides[piece][1];
+                if (kSides[piece][1] == entry) out = kSides[piece][0];
+            }
+            if (out < 0) break;
+            ++land;
+            direction = out;
+            tile = next;
+        }
+        if (!reached) {
+            Problem(f, "a river from " + TileName(i) + " does not reach its mouth");
+            continue;
+        }
+        ++f.fRivers;
+        if (land < kMinRiverLandTiles) Problem(f, "a river from " + TileName(i) + " has only " + std::to_string(land) + " land tiles");
+        f.fShortestRiver = f.fShortestRiver == 0 ? land : std::min(f.fShortestRiver, land);
+    }
+}
+
+void CheckPorts(WorldFindings& f)
+{
+    TMapMgr& map = *gMapMgr;
+    TMapMaker maker;
+    maker.fMap = &map;
+    struct Placed {
+        int country;
+        int tile;
+        uint16_t flags;
+        TPortZone* zone;
+    };
+    std::vector<Placed> placed;
+    for (int c = 0; c < kMakerCountries; ++c) {
+        const int site = maker.FindPortSite(c);
+        if (site < 0) {
+            Problem(f, "country " + std::to_string(c) + " has no port site");
+            continue;
+        }
+        TileRec& t = map.fTiles[size_t(site)];
+        const uint16_t flags = t.fFlags;
+        t.fFlags = uint16_t(t.fFlags | kTileNationalCapital);
+        CreatePortZone(site);
+        TPortZone* zone = FindPortZoneByTile(site);
+        if (!zone || zone->fNeighbours.empty()) {
+            Problem(f, "the port of country " + std::to_string(c) + " at " + TileName(site) + " opens onto no sea zone");
+        } else {
+            ++f.fPorts;
+        }
+        placed.push_back({c, site, flags, zone});
+    }
+    for (size_t a = 0; a < placed.size(); ++a) {
+        for (size_t b = a + 1; b < placed.size(); ++b) {
+            if (!placed[a].zone || !placed[b].zone) continue;
+            if (!IsZoneReachable(ZoneDistance(placed[a].zone, placed[b].zone)))
+                Problem(f, "the ocean finds no way from the port of country " + std::to_string(placed[a].country) +
+                               " to the port of country " + std::to_string(placed[b].country));
+        }
+    }
+    for (const Placed& p : placed) {
+        if (p.zone) {
+            for (TZone* n : p.zone->fNeighbours) {
+                auto& list = n->fNeighbours;
+                list.erase(std::remove(list.begin(), list.end(), p.zone), list.end());
+            }
+            p.zone->Free();
+        }
+        map.fTiles[size_t(p.tile)].fFlags = p.flags;
+    }
+}
+
+} // namespace
+
+WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme)
+{
+    WorldFindings f;
+    if (!gMapMgr || !gMapMgr->IsAllocated() || !gOcean) {
+        Problem(f, "no world to check");
+        return f;
+    }
+    const TMapMgr& map = *gMapMgr;
+    const bool flat = map.fFlat != 0;
+
+    std::set<int> provinces;
+    for (const TileRec& t : map.fTiles)
+        if (t.fProvince >= 0) provinces.insert(t.fProvince);
+    f.fProvinces = int(provinces.size());
+    if (f.fProvinces != kRandomWorldProvinces)
+        Problem(f, std::to_string(f.fProvinces) + " provinces where the options give " + std::to_string(kRandomWorldProvinces));
+    if (!provinces.empty() && (*provinces.begin() != 0 || *provinces.rbegin() != f.fProvinces - 1))
+        Problem(f, "province numbers have gaps");
+
+    for (int row : {0, kMapRows - 1})
+        for (int c = 0; c < kMapColumns; ++c)
+            if (map.fTiles[size_t(row * kMapColumns + c)].fTerrain != kSeaTerrain)
+                Problem(f, "land in the edge row at " + TileName(row * kMapColumns + c));
+
+    // Continents: land tiles of different continents never touch; at most three great powers each.
+    std::map<int, std::set<int>> powersOf;
+    std::set<int> continents;
+    for (int i = 0; i < kNumTiles; ++i) {
+        const TileRec& t = map.fTiles[size_t(i)];
+        if (!IsLandTile(t)) continue;
+        const ProvinceRec* p = map.GetProvince(t.fProvince);
+        if (!p) {
+            Problem(f, "land without province at " + TileName(i));
+            continue;
+        }
+        continents.insert(p->fLandGroup);
+        if (p->fOwner >= 0 && p->fOwner < kMakerGreatPowers) powersOf[p->fLandGroup].insert(p->fOwner);
+        for (int d = 0; d < kHexDirections; ++d) {
+            const TileRec* n = map.GetTile(HexNeighbourTile(i, d, flat));
+            if (!n || !IsLandTile(*n)) continue;
+            const ProvinceRec* q = map.GetProvince(n->fProvince);
+            if (q && q->fLandGroup != p->fLandGroup)
+                Problem(f, "continents " + std::to_string(p->fLandGroup) + " and " + std::to_string(q->fLandGroup) +
+                               " touch at " + TileName(i));
+        }
+    }
+    f.fContinents = int(continents.size());
+    for (const auto& [continent, powers] : powersOf)
+        if (powers.size() > kGreatPowersPerContinent)
+            Problem(f, "continent " + std::to_string(continent) + " holds " + std::to_string(powers.size()) + " great powers");
+
+    CheckRivers(map, theme == kThemeNone, f);
+
+    // Zones: the codes on the sea run from 23 without gaps and match the ocean.
+    f.fZones = gOcean->GetZoneCount();
+    f.fZoneLimit = ZoneLimit(options);
+    std::set<int> codes;
+    for (const TileRec& t : map.fTiles) {
+        const int code = uint8_t(t.fOwner);
+        if (t.fTerrain == kSeaTerrain && code >= kFirstZoneCode && code < kNoZoneCode) codes.insert(code - kFirstZoneCode);
+    }
+    if (int(codes.size()) != f.fZones || (!codes.empty() && (*codes.begin() != 0 || *codes.rbegin() != f.fZones - 1)))
+        Problem(f, "the sea's zone indices are not 0 to " + std::to_string(f.fZones - 1) + " without gaps");
+    if (f.fZones > f.fZoneLimit)
+        Problem(f, std::to_string(f.fZones) + " zones, more than the " + std::to_string(f.fZoneLimit) + " the grid can seed");
+    for (int z = 0; z < f.fZones; ++z) {
+        const TZone* zone = gOcean->GetZone(z);
+        const TileRec* centre = map.GetTile(zone->fLabelOrigin);
+        if (!centre || uint8_t(centre->fOwner) != z + kFirstZoneCode)
+            Problem(f, "zone " + std::to_string(z) + " has no centre among its tiles");
+        if (zone->fName.empty()) Problem(f, "zone " + std::to_string(z) + " has no name");
+    }
+
+    CheckPorts(f);
+    return f;
+}
+
+uint64_t HashWorldBytes(const TMapMgr& map, const TOcean& ocean)
+{
+    uint64_t h = 0xcbf29ce484222325ull;
+    auto mix = [&](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i) {
+            h ^= p[i];
+            h *= 0x100000001b3ull;
+        }
+    };
+    uint8_t tile[kTileRecSize];
+    for (const TileRec& t : map.fTiles) {
+        PackTile(t, tile);
+        mix(tile, sizeof tile);
+    }
+    uint8_t province[kProvinceBlockSize];
+    for (const ProvinceRec& p : map.fProvinces) {
+        PackProvinceBlock(p, province);
+        mix(province, sizeof province);
+        mix(reinterpret_cast<const uint8_t*>(p.fName.data()), p.fName.size());
+        const uint8_t end = 0;
+        mix(&end, 1);
+    }
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    ocean.Write(s);
+    mix(block.data(), size_t(s.GetPosition()));
+    return h;
+}
+
+std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFindings* findings)
+{
+    static constexpr char kTerrain[] = ".fhMs~d,";
+    static constexpr char kDigits[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    std::string out;
+    auto grid = [&](const char* title, auto cell) {
+        out += title;
+        out += '\n';
+        for (int r = 0; r < kMapRows; ++r) {
+            if (r % 2 == 1) out += ' ';   // odd rows sit half a tile east
+            for (int c = 0; c < kMapColumns; ++c) out += cell(map.fTiles[size_t(r * kMapColumns + c)]);
+            out += '\n';
+        }
+        out += '\n';
+    };
+    grid("Terrain (. land, f forest, h hills, M mountains, s swamp, ~ sea, d desert or ice, , second land; "
+         "* river):",
+         [&](const TileRec& t) {
+             if (t.fTerrain != kSeaTerrain && t.fPiece != 0) return '*';
+             return t.fTerrain < 8 ? kTerrain[t.fTerrain] : '?';
+         });
+    grid("Countries (A-G great powers, H-W minor nations, ~ sea):", [&](const TileRec& t) {
+        const int owner = uint8_t(t.fOwner);
+        return owner < kMakerCountries ? char('A' + owner) : '~';
+    });
+    grid("Provinces (number modulo 62):", [&](const TileRec& t) {
+        return t.fProvince >= 0 ? kDigits[t.fProvince % 62] : ' ';
+    });
+    grid("Sea zones (index modulo 62, . land, ? sea without zone):", [&](const TileRec& t) {
+        const int code = uint8_t(t.fOwner);
+        if (t.fTerrain != kSeaTerrain) return '.';
+        return code >= kFirstZoneCode && code < kNoZoneCode ? kDigits[(code - kFirstZoneCode) % 62] : '?';
+    });
+    out += "Zones: " + std::to_string(ocean.GetZoneCount()) + ", border segments: " +
+           std::to_string(ocean.GetSegmentCount()) + "\n";
+    for (int z = 0; z < ocean.GetZoneCount(); ++z) {
+        const TZone* zone = ocean.GetZone(z);
+        out += "  zone " + std::to_string(z) + " \"" + zone->fName + "\" pattern " + std::to_string(zone->fNamePattern) +
+               " centre " + std::to_string(zone->fLabelOrigin) + ", neighbours";
+        for (const TZone* n : zone->fNeighbours) out += " " + std::to_string(n->fCode - kFirstZoneCode);
+        out += ", coastal provinces " + std::to_string(zone->fCoastalProvinces.size()) + "\n";
+    }
+    if (findings) {
+        out += "\nProvinces " + std::to_string(findings->fProvinces) + ", continents " +
+               std::to_string(findings->fContinents) + ", zones " + std::to_string(findings->fZones) + " of at most " +
+               std::to_string(findings->fZoneLimit) + ", rivers " + std::to_string(findings->fRivers) +
+               " (shortest " + std::to_string(findings->fShortestRiver) + " land tiles), ports " +
+               std::to_string(findings->fPorts) + "\n";
+        if (findings->Ok()) {
+            out += "Every check passed.\n";
+        } else {
+            for (const std::string& p : findings->fProblems) out += "PROBLEM: " + p + "\n";
+        }
+    }
+    return out;
+}

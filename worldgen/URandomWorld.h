@@ -1,0 +1,67 @@
+// A whole random world from a seed text, as a new game gets it: the map maker's world, the set-up of
+// its tiles and provinces that the map keeps, province names, and the ocean with its named zones.
+// Also the verifier that checks a world against the rules every random world keeps, and its text form.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "worldgen/UMapper.h"
+
+class TMapMgr;
+class TOcean;
+
+// River picture codes the map keeps once a world is made: joining pieces 11-26, end pieces 43-58.
+constexpr int kRiverPictureFirstSpring = 43;   // 43 + outlet side
+constexpr int kRiverPictureFirstMouth = 49;    // 49 + direction of the last step
+int RiverPictureCode(int workingCode);
+
+// Makes the zone names draw from the place-name generator (gNameSeed and the language's style).
+void InstallSeaZoneNaming();
+
+struct RandomWorldReport {
+    bool fOk = false;
+    std::string fError;            // why the world could not be made
+    MapMakerOptions fOptions;
+    int32_t fLayoutAttempts = 0;
+    int32_t fWorldAttempts = 0;
+    int32_t fRiversMade = 0;
+};
+
+// Builds the world of `seedText` into `map` and a new ocean. The run-time generator is seeded from
+// the seed text first, so the zone centres' tie draws repeat too. Sets gMapMgr to `map` and gOcean
+// to the new ocean (the caller owns both; any earlier ocean must be gone, its zones off the list).
+std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report = nullptr);
+
+// --- The verifier --------------------------------------------------------------------------------
+
+struct WorldFindings {
+    int32_t fProvinces = 0;        // provinces holding tiles
+    int32_t fZones = 0;            // open-sea zones of the ocean
+    int32_t fZoneLimit = 0;        // the most zones the options' seed grid can make
+    int32_t fRivers = 0;           // rivers traced from spring to mouth
+    int32_t fShortestRiver = 0;    // land tiles of the shortest, 0 when none
+    int32_t fContinents = 0;
+    int32_t fPorts = 0;            // countries whose port site got a port zone
+    std::vector<std::string> fProblems;
+
+    bool Ok() const { return fProblems.empty(); }
+};
+
+// Checks the world in gMapMgr and gOcean: the province count, sea in the top and bottom rows, no
+// touching continents, at most three great powers a continent, rivers of at least five land tiles,
+// zone indices without gaps within the seed grid's limit, and a port for every country from which
+// the ocean reaches every other country's port. A special theme recasts the land after the rivers
+// are made, so under one the rivers' terrain is not checked. The port check adds port zones and
+// frees them again, leaving the tiles as they were.
+WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme = kThemeNone);
+
+// A 64-bit FNV-1a hash of the world's saved bytes: every tile record, every province record with its
+// name, and the ocean's saved form.
+uint64_t HashWorldBytes(const TMapMgr& map, const TOcean& ocean);
+
+// The world as text: terrain, countries, provinces and zones as maps, then zones and findings.
+std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFindings* findings);
