@@ -241,7 +241,7 @@ int32_t TApplication::DoCommand(int32_t number)
         posted = kCmdAppAbout;
     else if (number >= 10 && number <= 19)
         posted = kCmdFileNew;
-    else if (number >= 20 && number <= 29)
+    else if (number >= 20 && number <= 29 && number != 25) // 25 is passed on, as the game expects
         posted = kCmdFileOpen;
     else if (number == 30)
         posted = kCmdFileSave;
