@@ -229,7 +229,7 @@ void TNextDiplomationCommand::InitAndPost()
         gPostDiplomacyCommand(command);
         return;
     }
-    delete command;
+    command->Free();
     ++sCommandsWaiting;
     if (sCommandRunning) return;
     sCommandRunning = true;

@@ -526,11 +526,11 @@ void TGreatPower::BeConquered(int conqueror)
     TCountry::BeConquered(conqueror);
 
     fTreasury = 0;
-    delete fForeignMinister;
+    TObject::Free(fForeignMinister);
     fForeignMinister = nullptr;
-    delete fInteriorMinister;
+    TObject::Free(fInteriorMinister);
     fInteriorMinister = nullptr;
-    delete fDefenceMinister;
+    TObject::Free(fDefenceMinister);
     fDefenceMinister = nullptr;
     fFreeMerchantCapacity = fMerchantCapacity = fTransportCapacity = fTransportUsed = 0;
     fCommittedGrants = 0;
