@@ -652,7 +652,8 @@ void TZone::Write(TStream& s) const
 void TZone::Read(TStream& s)
 {
     TObject::Read(s);
-    s.ReadBoundedString(fName, kMaxZoneNameLength);
+    s.ReadString(fName);
+    if (fName.size() > size_t(kMaxZoneNameLength)) fName.resize(size_t(kMaxZoneNameLength));   // cut, as stored names were
     fNamePattern = s.ReadShort();
     fLabelOrigin = s.ReadLong();
     fCode = s.ReadShort();

@@ -302,6 +302,14 @@ WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme)
         if (zone->fName.empty()) Problem(f, "zone " + std::to_string(z) + " has no name");
     }
 
+    // Every zone can be reached from every other over the borders the ocean links.
+    if (f.fZones > 1) {
+        TZone* first = gOcean->GetZone(0);
+        for (int z = 1; z < f.fZones; ++z)
+            if (!IsZoneReachable(ZoneDistance(first, gOcean->GetZone(z))))
+                Problem(f, "the ocean finds no way from zone 0 to zone " + std::to_string(z));
+    }
+
     CheckPorts(f);
     return f;
 }

@@ -1,0 +1,372 @@
+// The map maker: its options, whole worlds checked by the verifier over many seed texts, the terrain
+// budgets the options give, themes, sea-zone borders and merging, and worlds that repeat byte for byte.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+
+#include "platform/RunTimeRandom.h"
+#include "world/HexStep.h"
+#include "world/UMap.h"
+#include "world/UOcean.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UMapper.h"
+#include "worldgen/UPlaceNames.h"
+#include "worldgen/URandomWorld.h"
+
+namespace {
+
+uint32_t FixedClock() { return 4242; }
+
+// A random world made for one test and torn down after it (the ocean before the map it refers to).
+class RandomWorldTest : public testing::Test {
+protected:
+    TMapMgr fMap;
+    std::unique_ptr<TOcean> fOcean;
+    RandomWorldReport fReport;
+
+    void SetUp() override
+    {
+        SetSeedClock(&FixedClock);
+        SetOffensiveWords({});
+        gPlaceNameContext = PlaceNameContext{};
+    }
+    void TearDown() override
+    {
+        fOcean.reset();
+        gOcean = nullptr;
+        gMapMgr = nullptr;
+        SetSeedClock(nullptr);
+    }
+    void Make(const std::string& seed)
+    {
+        fOcean.reset();
+        gOcean = nullptr;
+        fOcean = MakeRandomWorld(fMap, seed, &fReport);
+        ASSERT_TRUE(fOcean) << fReport.fError;
+    }
+    int CountTerrain(int terrain) const
+    {
+        return int(std::count_if(fMap.fTiles.begin(), fMap.fTiles.end(),
+                                 [&](const TileRec& t) { return t.fTerrain == terrain; }));
+    }
+    int CountLand() const
+    {
+        return int(std::count_if(fMap.fTiles.begin(), fMap.fTiles.end(),
+                                 [](const TileRec& t) { return t.fTerrain != kSeaTerrain; }));
+    }
+};
+
+// --- Options -------------------------------------------------------------------------------------
+
+struct OptionCase {
+    const char* seed;
+    MapMakerOptions expected;   // after scaling
+};
+
+MapMakerOptions Options(int desert, int mountains, int hills, int forest, int swamp, int rivers = 10, int columns = 14,
+                        int rows = 8, int total = 1000)
+{
+    MapMakerOptions o;
+    o.fDesert = desert;
+    o.fMountains = mountains;
+    o.fHills = hills;
+    o.fForest = forest;
+    o.fSwamp = swamp;
+    o.fRivers = rivers;
+    o.fZoneColumns = columns;
+    o.fZoneRows = rows;
+    o.fTotal = total;
+    return o;
+}
+
+TEST(MapMakerOptionsTest, MarkerLettersAndScaling)
+{
+    const OptionCase kCases[] = {
+        {"Plain MMM RRR", Options(200, 150, 250, 250, 150)},                // no marker: defaults
+        {"", Options(200, 150, 250, 250, 150)},
+        {"x @^>P", Options(150, 112, 187, 187, 112, 10, 14, 8, 750)},       // 1000 scaled to 750
+        {"x @^>p", Options(300, 225, 375, 375, 225, 10, 14, 8, 1500)},
+        // Mountains 300 before scaling: the sum 1150 is brought back to 1000.
+        {"Kansas @^>MMM", Options(1000 * 200 / 1150, 1000 * 300 / 1150, 1000 * 250 / 1150, 1000 * 250 / 1150,
+                                  1000 * 150 / 1150)},
+        // A later letter overrides: M then m leaves mountains at 100 (sum 950).
+        {"@^>Mm", Options(1000 * 200 / 950, 1000 * 100 / 950, 1000 * 250 / 950, 1000 * 250 / 950, 1000 * 150 / 950)},
+        {"@^>R c", Options(200, 150, 250, 250, 150, 20, 18, 10)},
+        {"@^>rC", Options(200, 150, 250, 250, 150, 5, 10, 6)},
+        {"@^>Dd zZ!", Options(1000 * 100 / 900, 1000 * 150 / 900, 1000 * 250 / 900, 1000 * 250 / 900, 1000 * 150 / 900)},
+        // A failed match does not look again at the characters it examined: "@@^>" holds no marker.
+        {"@@^>M", Options(200, 150, 250, 250, 150)},
+        {"@^@^>M", Options(200, 150, 250, 250, 150)},
+        {"ab@^>HFS", Options(1000 * 200 / 1650, 1000 * 150 / 1650, 1000 * 500 / 1650, 1000 * 500 / 1650,
+                             1000 * 300 / 1650)},
+        {"@^", Options(200, 150, 250, 250, 150)},
+    };
+    for (const OptionCase& c : kCases) {
+        const MapMakerOptions got = ParseMapMakerOptions(c.seed);
+        EXPECT_EQ(got, c.expected) << "seed \"" << c.seed << "\": desert " << got.fDesert << " mountains "
+                                   << got.fMountains << " hills " << got.fHills << " forest " << got.fForest
+                                   << " swamp " << got.fSwamp << " rivers " << got.fRivers;
+    }
+}
+
+TEST(MapMakerOptionsTest, ThemeNames)
+{
+    const struct {
+        const char* seed;
+        MapTheme theme;
+    } kCases[] = {
+        {"Dune", kThemeDune},           {"Dune and more", kThemeDune},   {"Dunes", kThemeNone},
+        {"dune", kThemeNone},           {" Dune", kThemeNone},            {"Siberia", kThemeYucatan},
+        {"Kansas @^>MMM", kThemeKansas}, {"Kansas@^>MMM", kThemeNone},    {"Eclectia x", kThemeEclectia},
+        {"Everglades", kThemeEverglades}, {"Eden", kThemeEden},           {"", kThemeNone},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(FindMapTheme(c.seed), c.theme) << c.seed;
+}
+
+// --- Whole worlds ----------------------------------------------------------------------------------
+
+TEST_F(RandomWorldTest, VerifierPassesOnManySeedTexts)
+{
+    for (int i = 0; i < 50; ++i) {
+        std::string seed = "World " + std::to_string(i * 7919);
+        // Every fifth world takes options, so the other seed grids are checked too.
+        if (i % 5 == 1) seed += " @^>c";
+        if (i % 5 == 2) seed += " @^>CR";
+        if (i % 5 == 3) seed += " @^>Pr";
+        Make(seed);
+        const WorldFindings f = VerifyWorld(fReport.fOptions);
+        EXPECT_TRUE(f.Ok()) << seed << ":\n" << DescribeWorld(fMap, *fOcean, &f);
+        EXPECT_EQ(f.fProvinces, kRandomWorldProvinces) << seed;
+        EXPECT_LE(f.fZones, f.fZoneLimit) << seed;
+        EXPECT_EQ(f.fPorts, kMakerCountries) << seed;
+        EXPECT_GT(f.fRivers, 0) << seed;
+        EXPECT_EQ(f.fRivers, fReport.fRiversMade) << seed;
+        if (seed.find('@') == std::string::npos) EXPECT_LE(f.fZones, 70) << seed;
+    }
+}
+
+TEST_F(RandomWorldTest, SameSeedTextSameBytes)
+{
+    Make("Talvorensia");
+    const uint64_t first = HashWorldBytes(fMap, *fOcean);
+    const std::vector<TileRec> tiles = fMap.fTiles;
+    // Other draws in between must not matter: the world seeds every generator it uses.
+    for (int i = 0; i < 17; ++i) (void)RunTimeRand();
+    gNameSeed.Next();
+    gMapSeed.Next();
+    Make("Talvorensia");
+    EXPECT_EQ(HashWorldBytes(fMap, *fOcean), first);
+    EXPECT_TRUE(fMap.fTiles == tiles);
+    Make("Talvorensia @^>M");   // option letters change the seed, so the world differs
+    EXPECT_NE(HashWorldBytes(fMap, *fOcean), first);
+}
+
+TEST_F(RandomWorldTest, PinnedWorldBytes)
+{
+    // One world's bytes, as any build on any machine makes them. A change here changes every
+    // random world players have shared by seed text.
+    Make("Talvorensia");
+    EXPECT_EQ(fReport.fLayoutAttempts, 10);
+    EXPECT_EQ(fOcean->GetZoneCount(), 62);
+    EXPECT_EQ(HashWorldBytes(fMap, *fOcean), 0xc29d213b3d01c727ull);
+}
+
+TEST_F(RandomWorldTest, OptionsScaleTheTerrainBudgets)
+{
+    // Mountain ranges stop once the budget is spent, so they pass it by less than one range; swamp
+    // tiles are placed one at a time; forest patches overshoot by less than one patch.
+    const char* kSeeds[] = {"Budget", "Budget @^>M", "Budget @^>m", "Budget @^>P", "Budget @^>p", "Budget @^>HFS",
+                            "Budget @^>hfs"};
+    for (const char* seed : kSeeds) {
+        Make(seed);
+        const MapMakerOptions o = ParseMapMakerOptions(seed);
+        EXPECT_GE(CountTerrain(3), o.fMountains) << seed;
+        EXPECT_LT(CountTerrain(3), o.fMountains + 15) << seed;
+        EXPECT_EQ(CountTerrain(4), o.fSwamp) << seed;
+        EXPECT_GE(CountTerrain(1), o.fForest) << seed;
+        EXPECT_LT(CountTerrain(1), o.fForest + 7) << seed;
+        EXPECT_GE(CountTerrain(2), o.fHills) << seed;
+    }
+}
+
+TEST_F(RandomWorldTest, ThemesRecastTheLand)
+{
+    const struct {
+        const char* seed;
+        int terrain;
+        int percent;   // share of the land that takes the theme's terrain, at least
+    } kCases[] = {
+        {"Dune", 6, 85},     {"Kansas @^>MMM", 0, 85}, {"Eden", 7, 85},    {"Everglades", 4, 75},
+        {"Nepal x", 3, 75},  {"Scotland", 2, 75},      {"Congo", 1, 85},   {"Antarctica", 6, 85},
+    };
+    for (const auto& c : kCases) {
+        Make(c.seed);
+        EXPECT_GE(CountTerrain(c.terrain) * 100, CountLand() * c.percent) << c.seed;
+        const WorldFindings f = VerifyWorld(fReport.fOptions, FindMapTheme(c.seed));
+        EXPECT_TRUE(f.Ok()) << c.seed << ": " << (f.fProblems.empty() ? "" : f.fProblems.front());
+    }
+    // Without the space the name is no theme: the land keeps its mix.
+    Make("Kansas@^>MMM");
+    EXPECT_LT(CountTerrain(0) * 100, CountLand() * 60);
+}
+
+TEST_F(RandomWorldTest, LayoutKeepsContinentsApartAndSmall)
+{
+    TMapMaker maker;
+    fMap.Reset();
+    gMapMgr = &fMap;
+    ASSERT_TRUE(maker.GenerateMap(fMap, "Continents"));
+    for (int block = 0; block < kBlockCount; ++block) {
+        const int row = block / kBlockColumns;
+        if (row == 0 || row == kBlockRows - 1) EXPECT_EQ(maker.fBlocks[size_t(block)], kBlockSea) << block;
+        const int owner = maker.fBlocks[size_t(block)];
+        if (owner >= kMakerCountries) continue;
+        for (int d = 0; d < 6; ++d) {
+            const int n = maker.BlockNeighbour(block, d);
+            if (n < 0 || maker.fBlocks[size_t(n)] >= kMakerCountries) continue;
+            EXPECT_EQ(maker.fContinent[size_t(owner)], maker.fContinent[size_t(maker.fBlocks[size_t(n)])]);
+        }
+    }
+    // Each country holds its budget of blocks, and each group its great powers.
+    for (int c = 0; c < kMakerCountries; ++c) {
+        const int blocks = int(std::count(maker.fBlocks.begin(), maker.fBlocks.end(), uint8_t(c)));
+        EXPECT_EQ(blocks, c < kMakerGreatPowers ? kGreatPowerBlocks : kMinorBlocks) << c;
+        EXPECT_GE(maker.fContinent[size_t(c)], 0);
+    }
+    for (int g = 0; g < kMakerGreatPowers; ++g) {
+        const int continent = maker.fContinent[size_t(g)];
+        int together = 0;
+        for (int h = 0; h < kMakerGreatPowers; ++h) together += maker.fContinent[size_t(h)] == continent;
+        EXPECT_LE(together, kGreatPowersPerContinent);
+    }
+    // Provinces are numbered in block order from the north-west: the first land block is province 0.
+    for (int p = 0; p < kRandomWorldProvinces; ++p) EXPECT_GE(fMap.fProvinces[size_t(p)].fOwner, 0) << p;
+    const int firstLand = int(std::find_if(maker.fBlocks.begin(), maker.fBlocks.end(),
+                                           [](uint8_t b) { return b < kMakerCountries; }) - maker.fBlocks.begin());
+    EXPECT_EQ(fMap.fProvinces[0].fOwner, maker.fBlocks[size_t(firstLand)]);
+    EXPECT_EQ(fMap.fProvinces[size_t(kRandomWorldProvinces)].fOwner, -1);
+}
+
+TEST(MapMakerBlocksTest, BlockNeighboursAndOrigins)
+{
+    TMapMaker maker;
+    // Block columns wrap; rows do not.
+    EXPECT_EQ(maker.BlockNeighbour(0, kHexWest), 26);
+    EXPECT_EQ(maker.BlockNeighbour(26, kHexEast), 0);
+    EXPECT_EQ(maker.BlockNeighbour(5, kHexNorthEast), -1);
+    EXPECT_EQ(maker.BlockNeighbour(14 * 27 + 3, kHexSouthWest), -1);
+    // Even rows lean east, odd rows west.
+    EXPECT_EQ(maker.BlockNeighbour(2 * 27 + 5, kHexSouthEast), 3 * 27 + 6);
+    EXPECT_EQ(maker.BlockNeighbour(2 * 27 + 5, kHexSouthWest), 3 * 27 + 5);
+    EXPECT_EQ(maker.BlockNeighbour(3 * 27 + 5, kHexSouthEast), 4 * 27 + 5);
+    EXPECT_EQ(maker.BlockNeighbour(3 * 27 + 5, kHexSouthWest), 4 * 27 + 4);
+    for (int b = 0; b < kBlockCount; ++b)
+        for (int d = 0; d < 6; ++d) {
+            const int n = maker.BlockNeighbour(b, d);
+            if (n >= 0) EXPECT_EQ(maker.BlockNeighbour(n, (d + 3) % 6), b);
+        }
+    // Block column 0 of an odd row covers tile columns 106, 107, 0 and 1.
+    EXPECT_EQ(maker.BlockOrigin(27), 4 * 108 + 106);
+    EXPECT_EQ(maker.BlockOrigin(2 * 27 + 3), 8 * 108 + 12);
+}
+
+// --- Sea zones on small hand-made seas ---------------------------------------------------------------
+
+class SeaZoneTest : public testing::Test {
+protected:
+    TMapMgr fMap;
+    TMapMaker fMaker;
+    std::unique_ptr<TOcean> fOcean;
+
+    void SetUp() override
+    {
+        fMap.Reset();
+        gMapMgr = &fMap;
+        fMaker.fMap = &fMap;
+        for (TileRec& t : fMap.fTiles) {
+            t.fTerrain = kSeaTerrain;
+            t.fOwner = int8_t(kFirstZoneCode);
+        }
+    }
+    void TearDown() override
+    {
+        fOcean.reset();
+        gOcean = nullptr;
+        gMapMgr = nullptr;
+    }
+    void SetZone(int tile, int zone) { fMap.fTiles[size_t(tile)].fOwner = int8_t(zone + kFirstZoneCode); }
+};
+
+TEST_F(SeaZoneTest, TwoHalvesMeetAlongTwoBorders)
+{
+    for (int i = 0; i < kNumTiles; ++i)
+        if (i % kMapColumns >= 54) SetZone(i, 1);
+    fMaker.BuildSeaZones(true);
+    EXPECT_EQ(fMaker.fZoneCount, 2);
+    // One border at column 54 and one at the seam, each from the top edge to the bottom edge.
+    std::vector<ZoneSegmentRec> kept;
+    for (const ZoneSegmentRec& s : fMaker.fSegments)
+        if (s.fZoneA >= 0) kept.push_back(s);
+    ASSERT_EQ(kept.size(), 2u);
+    for (const ZoneSegmentRec& s : kept) {
+        EXPECT_EQ(s.fY1, 0);
+        EXPECT_EQ(s.fY2, 60);
+        EXPECT_EQ(s.fZoneA, 0);
+        EXPECT_EQ(s.fZoneB, 1);
+    }
+    EXPECT_EQ(kept[0].fX1, 0);
+    EXPECT_EQ(kept[0].fX2, 1);
+    EXPECT_EQ(kept[1].fX1, 108);
+    EXPECT_EQ(kept[1].fX2, 109);
+
+    ResetZoneNumbering();
+    fOcean = std::make_unique<TOcean>();
+    gOcean = fOcean.get();
+    fMaker.BuildOceanZones();
+    ASSERT_EQ(fOcean->GetZoneCount(), 2);
+    EXPECT_EQ(fOcean->GetSegmentCount(), 2);
+    EXPECT_EQ(fOcean->GetZone(0)->fNeighbours, std::vector<TZone*>{fOcean->GetZone(1)});
+    EXPECT_EQ(ZoneDistance(fOcean->GetZone(0), fOcean->GetZone(1)), 1);
+}
+
+TEST_F(SeaZoneTest, SmallZonesMergeAndIndicesCloseUp)
+{
+    // Zone 1: three tiles inside zone 0 that no border touches; zone 2: a large half; zone 3: a
+    // ten-tile patch inside zone 2 that no border touches either.
+    for (int i = 0; i < kNumTiles; ++i)
+        if (i % kMapColumns >= 54) SetZone(i, 2);
+    for (int tile : {20 * 108 + 10, 20 * 108 + 11, 20 * 108 + 12}) SetZone(tile, 1);
+    for (int k = 0; k < 10; ++k) SetZone(30 * 108 + 70 + k, 3);
+    fMaker.RenumberSeaZones();
+    ASSERT_EQ(fMaker.fZoneCount, 4);
+    fMaker.FindZoneCorners();
+    fMaker.JoinZoneCorners();
+    fMaker.MergeSmallZones();
+    // The tiny zone merged into its surroundings; the last zone took its index; the ten-tile zone
+    // without border stayed.
+    EXPECT_EQ(fMaker.fZoneCount, 3);
+    EXPECT_EQ(uint8_t(fMap.fTiles[size_t(20 * 108 + 11)].fOwner), kFirstZoneCode + 0);
+    int codes[4] = {};
+    for (const TileRec& t : fMap.fTiles) ++codes[uint8_t(t.fOwner) - kFirstZoneCode];
+    EXPECT_EQ(codes[3], 0);
+    EXPECT_EQ(codes[1] + codes[2], kNumTiles / 2);
+    EXPECT_TRUE(codes[1] == 10 || codes[2] == 10);
+}
+
+TEST_F(SeaZoneTest, SeedsFloodTheSeaWithinTheGrid)
+{
+    for (TileRec& t : fMap.fTiles) t.fOwner = int8_t(255);
+    fMaker.fOptions = MapMakerOptions{};
+    gMapSeed.SetState(99);
+    fMaker.SeedSeaZones();
+    // Only grid rows 0 to 4 reach the map: at most 14 x 5 seeds.
+    EXPECT_EQ(fMaker.fZoneCount, 70);
+    for (const TileRec& t : fMap.fTiles) {
+        EXPECT_GE(uint8_t(t.fOwner), kFirstZoneCode);
+        EXPECT_LT(uint8_t(t.fOwner), kFirstZoneCode + 70);
+    }
+}
+
+} // namespace
