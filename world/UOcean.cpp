@@ -1107,14 +1107,20 @@ TOcean::~TOcean()
     if (gOcean == this) gOcean = nullptr;
 }
 
-void TOcean::DropAllZones()
+void TOcean::DropAllZones(bool clearPortMarkers)
 {
     if (sZoneDistanceSize >= 0 || !sZoneDistanceMatrix.empty()) {
         DiscardDistanceCache();
         gZoneCounter = 0;
     }
     fZones.clear();   // each zone unlinks itself as it goes
-    for (TPortZone* p = FirstPortZone(); p; p = FirstPortZone()) p->Free();
+    for (TPortZone* p = FirstPortZone(); p; p = FirstPortZone()) {
+        if (clearPortMarkers) {
+            p->Free();
+        } else {
+            p->TZone::Free();
+        }
+    }
     fSegments.clear();
 }
 
@@ -1292,7 +1298,8 @@ void TOcean::Read(TStream& s)
     gZoneCounter = 0;
     SelectZone(nullptr);
     fSelectedTaskForce = nullptr;
-    DropAllZones();
+    // The map read before the ocean carries the harbour markers of the zones about to be read.
+    DropAllZones(false);
     const int16_t zoneCount = s.ReadShort();
     if (s.Failed() || zoneCount < 0 || zoneCount > kMaxOpenSeaZones) {
         s.SetFailed();
@@ -1305,7 +1312,7 @@ void TOcean::Read(TStream& s)
     const int16_t portCount = s.ReadShort();
     if (s.Failed() || portCount < 0 || portCount > kMaxPortZones) {
         s.SetFailed();
-        DropAllZones();
+        DropAllZones(false);
         return;
     }
     for (int i = 0; i < portCount && !s.Failed(); ++i) {
@@ -1315,7 +1322,7 @@ void TOcean::Read(TStream& s)
     const int16_t segmentCount = s.ReadShort();
     if (s.Failed() || segmentCount < 0) {
         s.SetFailed();
-        DropAllZones();
+        DropAllZones(false);
         return;
     }
     fSegments.reserve(size_t(segmentCount));
@@ -1328,7 +1335,7 @@ void TOcean::Read(TStream& s)
         fSegments.push_back(seg);
     }
     if (s.Failed()) {
-        DropAllZones();
+        DropAllZones(false);
         return;
     }
     // Zone numbers are references in the saved game: two zones with one number is damage.
@@ -1350,7 +1357,7 @@ void TOcean::Read(TStream& s)
     RebuildZoneLinks();
     if (largest >= 0x7FFE) {
         s.SetFailed();
-        DropAllZones();
+        DropAllZones(false);
         return;
     }
     gZoneCounter = int16_t(std::max<int>(gZoneCounter, largest + 1));

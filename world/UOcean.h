@@ -179,7 +179,7 @@ public:
     void Read(TStream& s) override;
 
 private:
-    void DropAllZones();
+    void DropAllZones(bool clearPortMarkers = true);
 };
 
 extern TOcean* gOcean;
