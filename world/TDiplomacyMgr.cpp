@@ -639,7 +639,9 @@ std::vector<uint8_t> TDiplomacyMgr::MakeSyncMessage()
 {
     std::vector<int16_t> values;
     GatherSyncValues(values);
-    if (fSyncCopy.size() != values.size()) fSyncCopy.assign(values.size(), 0);
+    // Without a copy yet (or after a change of size) every value travels: the receiver's tables
+    // need not start out as the sender's.
+    if (fSyncCopy.size() != values.size()) fSyncCopy.clear();
     std::vector<uint8_t> message = BuildDeltaMessage16(values, fSyncCopy);
     fSyncCopy = values;
     return message;
