@@ -571,6 +571,61 @@ TEST(Empire, AConqueredPowerKeepsNoDiplomacy)
     EXPECT_TRUE(world.HasEvent(29, 0, 7));
 }
 
+class TThreatenedPower : public TGreatPower {
+public:
+    float fRatio = 0;
+    bool fThreat = false;
+    float GetThreatRatio(int) const override { return fRatio; }
+    bool CheckThreat(int) const override { return fThreat; }
+};
+
+TEST(Empire, PeaceIsConsideredWhenTheEnemyIsTooStrong)
+{
+    DipWorld world;
+    auto* p = new TThreatenedPower;
+    p->Init(0, 1);
+    gCountries[0] = gGreatPowers[0] = p;
+    world.MakePower(1);
+    world.MakePower(2);
+    TDiplomacyMgr& d = world.fDiplomacy;
+    d.SetTreatyState(0, 1, kTreatyWar, 0);
+    d.SetTreatyState(0, 2, kTreatyAlliance, 0);
+    d.SetTreatyState(2, 1, kTreatyWar, 0);
+    p->fRatio = 0.0f;   // the leaning of ministers with personality 0 (1.3) is not below it
+    EXPECT_FALSE(p->ConsiderPeaceWith(1));
+    p->fRatio = 5.0f;
+    EXPECT_TRUE(p->ConsiderPeaceWith(1));
+    EXPECT_EQ(d.GetTreatyState(0, 2), kTreatyNormal);   // the ally at war with the enemy is dropped
+    EXPECT_TRUE(world.HasEvent(28, 1, 0));
+    EXPECT_FALSE(p->ConsiderPeaceWith(7));
+}
+
+TEST(Empire, FreedNationsAndPowersLeavingTheGame)
+{
+    DipWorld world;
+    world.MakePower(0);
+    world.MakePower(1);
+    TTestNation* member = world.MakeNation(8);
+    TTestNation* partner = world.MakeNation(9);
+    member->fPartners = {9};
+    member->Surrender(0, 1);
+    TDiplomacyMgr& d = world.fDiplomacy;
+    d.SetRelation(0, 1, 200);
+    d.FreeEmpireOf(0);
+    EXPECT_EQ(member->fStatus, kStatusIndependent);
+    EXPECT_EQ(d.GetRelation(8, 0), 90);
+    EXPECT_EQ(d.GetRelation(8, 1), 90);
+    EXPECT_EQ(d.GetRelation(8, 9), 150);
+    EXPECT_EQ(d.GetTreatyState(8, 0), kTreatyNormal);
+    d.SetTreatyState(1, 0, kTreatyWar, 0);
+    d.SetTreatyState(1, 9, kTreatyWar, 0);
+    d.ResetRelationsOf(1);
+    EXPECT_TRUE(d.AreAtWar(1, 0));                       // a war stays while the power exists
+    EXPECT_EQ(d.GetTreatyState(1, 9), kTreatyNormal);
+    EXPECT_EQ(d.GetRelation(9, 1), 90);
+    (void)partner;
+}
+
 // --- Favourites and standings -------------------------------------------------------------------
 
 TEST(Favourites, TheBestRelatedPowerWithAPostIsFavoured)
