@@ -243,6 +243,9 @@ void TGreatPower::AnswerIncomingOffers()
         if (accepted && offer.fCode == kActProtection) {
             for (int n = 0; n < kNumGreatPowers; ++n)
                 if (n != fID && ActivePower(n) && AtWar(n, country) && !AtWar(n, fID)) DeclareWar(n, kActProtection, country);
+            // Going to war with the nation's enemies brings it into the empire; a nation that no great
+            // power is fighting joins all the same, or the accepted request would come to nothing.
+            if (!gCountries[country]->IsInEmpireOf(fID)) AcceptIncomingOffer(int(i));
         } else if (accepted) {
             AcceptIncomingOffer(int(i));
         } else {

@@ -449,6 +449,23 @@ TEST(PowerDiplomacy, OffersMatchingTheOwnActionAreAcceptedWithoutAsking)
     EXPECT_EQ(p->fDiplomaticAction[1], -1);   // the turn's actions end
 }
 
+TEST(PowerDiplomacy, AcceptedProtectionGoesToWarWithTheNationsEnemies)
+{
+    for (bool enemyExists : {true, false}) {
+        DipWorld world;
+        TGreatPower* p = world.MakePower(0);
+        world.MakePower(3);
+        TTestNation* nation = world.MakeNation(11);
+        if (enemyExists) world.fDiplomacy.SetTreatyState(3, 11, kTreatyWar, 0);
+        p->AddIncomingOffer(11, kActProtection);
+        world.fPrompts.fIncomingAnswers = {true};
+        p->AnswerIncomingOffers();
+        EXPECT_TRUE(nation->IsInEmpireOf(0)) << enemyExists;
+        EXPECT_EQ(world.fDiplomacy.AreAtWar(0, 3), enemyExists);
+        EXPECT_EQ(world.HasEvent(3, 11, 0), !enemyExists);
+    }
+}
+
 TEST(PowerDiplomacy, AutomatedPlayRefusesEveryOffer)
 {
     DipWorld world;
