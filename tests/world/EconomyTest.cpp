@@ -464,6 +464,47 @@ TEST(Transport, ConsumptionCapacityFromBuildings)
     EXPECT_EQ(p->GetConsumptionCapacity(kArms), 0);
 }
 
+TEST(Economy, TheCityStepCollectsDeliversAndProduces)
+{
+    Territory t;
+    gGetResourceOutput = [](int, int) { return 2; };
+    t.AddTown(2, false, true);
+    t.world.fMap.fTiles[size_t(Territory::Tile(3))].fResource[0] = kCoal;
+    TGreatPower* p = t.power;
+    p->fCity->fStocks.fill(0);
+    p->fTransport[kCoal] = 0;
+    p->fTransportUsed = 0;
+    p->SetTransport(kCoal, 0);
+    p->RunIndustryTurn();                 // this turn's supply is known after the collection
+    EXPECT_EQ(p->fSupply[kCoal], 2);
+    EXPECT_TRUE(p->RaiseTransport(kCoal));
+    p->RunIndustryTurn();                 // the allotted coal reaches the stocks
+    EXPECT_GE(p->GetStock(kCoal), 1);
+    p->MakeIndustryReport();
+}
+
+TEST(Economy, LabourAndOrderFigures)
+{
+    DipWorld world;
+    TGreatPower* p = world.MakePower(0);
+    p->fCity->fPopulation->SetWorkers(3, 2, 1);
+    p->fCity->fPopulation->fPowerLabour = 5;
+    EXPECT_EQ(p->GetLaborValue(), 3 + 4 + 4 + 5);
+    for (int slot = 7; slot <= 13; ++slot)
+        if (TProductionOrder* order = p->fCity->GetOrder(slot)) order->fTotalProduced = 10 * slot;
+    int expected = 0;
+    for (int slot = 8; slot <= 12; ++slot)
+        if (p->fCity->GetOrder(slot)) expected += 10 * slot;
+    EXPECT_EQ(p->GetOrderSum(), expected);
+    EXPECT_GT(expected, 0);
+    TObject::Free(p->fCity);
+    p->fCity = nullptr;
+    EXPECT_EQ(p->GetLaborValue(), 0);
+    EXPECT_EQ(p->GetOrderSum(), 0);
+    EXPECT_EQ(p->GetStock(kCoal), 0);
+    EXPECT_FALSE(p->BuildTransportCapacity());
+}
+
 TEST(Civilians, SortedByKindPriorityKeepingEqualOnesInOrder)
 {
     DipWorld world;
