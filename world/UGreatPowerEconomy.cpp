@@ -8,7 +8,6 @@
 
 #include "world/NetworkHooks.h"
 #include "world/TCivUnit.h"
-#include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
 #include "world/TTechMgr.h"
 #include "world/TTown.h"
