@@ -155,6 +155,8 @@ public:
     void PlaceWrapSeam();
     void ApplyTheme(MapTheme theme);
     bool CheckPorts() const;
+    // False when land of two continents touches: rough borders can close a one-block strait.
+    bool AreContinentsApart() const;
 
     // Sea zones.
     void SeedSeaZones();

@@ -216,10 +216,12 @@ bool TMapMaker::GenerateMap(TMapMgr& map, std::string_view seedText)
         ShowProgress();
         BuildSeaZones(false);
         ApplyTheme(theme);
-        if (CheckPorts()) return true;
+        // A world whose roughened coasts joined two continents is thrown away like one without ports:
+        // the continents are what the armies' overland reach is judged by.
+        if (CheckPorts() && AreContinentsApart()) return true;
         map.Reset();
     }
-    fError = "no world with a port for every country within " + std::to_string(kMaxWorldAttempts) + " worlds";
+    fError = "no world with a port for every country and its continents apart within " + std::to_string(kMaxWorldAttempts) + " worlds";
     return false;
 }
 
@@ -556,6 +558,23 @@ int TMapMaker::FindPortSite(int country) const
         }
     }
     return -1;
+}
+
+bool TMapMaker::AreContinentsApart() const
+{
+    for (int i = 0; i < kHexTiles; ++i) {
+        const TileRec& t = TileAt(i);
+        if (t.fTerrain == kSeaTerrain || t.fProvince < 0) continue;
+        const int continent = fMap->fProvinces[size_t(t.fProvince)].fLandGroup;
+        for (int d = 0; d < kHexDirections; ++d) {
+            const int n = Neighbour(i, d);
+            if (n < 0) continue;
+            const TileRec& other = TileAt(n);
+            if (other.fTerrain == kSeaTerrain || other.fProvince < 0) continue;
+            if (fMap->fProvinces[size_t(other.fProvince)].fLandGroup != continent) return false;
+        }
+    }
+    return true;
 }
 
 bool TMapMaker::CheckPorts() const

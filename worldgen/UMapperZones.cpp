@@ -82,8 +82,7 @@ void TMapMaker::SeedSeaZones()
             int column = gx * kHexColumns / columns + 2 + gMapSeed.Below(5);
             // Rows are spread with the width's factor: grid points below the map make no zone.
             int row = gy * kHexColumns / rows + 2 + gMapSeed.Below(5);
-            if (gy % 2 == 1) column += columns / 2;
-            column %= kHexColumns;
+            if (gy % 2 == 1) column = (column + columns / 2) % kHexColumns;
             bool found = false;
             for (int radius = 1; radius <= 2 && !found; ++radius) {
                 StepHexRowCol(row, column, kHexWest, flat);

@@ -249,6 +249,28 @@ TEST_F(RandomWorldTest, LayoutKeepsContinentsApartAndSmall)
     EXPECT_EQ(fMap.fProvinces[size_t(kRandomWorldProvinces)].fOwner, -1);
 }
 
+// A maker whose layouts never pass: the bounded retries end in a report, not a hang.
+class NeverLaidOut : public TMapMaker {
+public:
+    int fCalls = 0;
+    bool LayOutCountries() override
+    {
+        ++fCalls;
+        return false;
+    }
+};
+
+TEST_F(RandomWorldTest, ALayoutThatNeverPassesIsReported)
+{
+    NeverLaidOut maker;
+    fMap.Reset();
+    gMapMgr = &fMap;
+    EXPECT_FALSE(maker.GenerateMap(fMap, "Impossible"));
+    EXPECT_EQ(maker.fCalls, kMaxLayoutAttempts);
+    EXPECT_EQ(maker.fLayoutAttempts, kMaxLayoutAttempts);
+    EXPECT_NE(maker.fError.find("layout"), std::string::npos) << maker.fError;
+}
+
 TEST(MapMakerBlocksTest, BlockNeighboursAndOrigins)
 {
     TMapMaker maker;
