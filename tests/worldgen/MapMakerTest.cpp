@@ -173,6 +173,16 @@ TEST_F(RandomWorldTest, PinnedWorldBytes)
     EXPECT_EQ(HashWorldBytes(fMap, *fOcean), 0xc29d213b3d01c727ull);
 }
 
+TEST_F(RandomWorldTest, JoinedContinentsAreMadeAgain)
+{
+    // The first world of this seed text closes a strait between two continents with its rough
+    // coasts; it is thrown away and the next one, drawn on from the same generator, kept.
+    Make("c10 @^>c");
+    EXPECT_EQ(fReport.fWorldAttempts, 2);
+    const WorldFindings f = VerifyWorld(fReport.fOptions);
+    EXPECT_TRUE(f.Ok()) << (f.fProblems.empty() ? "" : f.fProblems.front());
+}
+
 TEST_F(RandomWorldTest, OptionsScaleTheTerrainBudgets)
 {
     // Mountain ranges stop once the budget is spent, so they pass it by less than one range; swamp
