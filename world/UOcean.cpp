@@ -48,6 +48,7 @@ constexpr int kPortLabelRings = 9;
 constexpr int kCoastFacingRings = 11;
 constexpr int kTopRowsOfCentre = 2 * kMapColumns;   // a centre in rows 0-1 gives way to any tile
 constexpr int kCentreRowLimit = 58 * kMapColumns;   // centres lie in rows 0-57
+constexpr int kMaxCachedZoneNumbers = 2048;          // the distance cache holds at most 4 MB
 
 void DiscardDistanceCache()
 {
@@ -1074,7 +1075,10 @@ int16_t ZoneDistance(TZone* a, TZone* b)
     if (!a || !b) return kZoneUnreachable;
     if (a == b) return 0;
     const int size = gZoneCounter;
-    const bool cacheable = a->fNumber >= 0 && a->fNumber < size && b->fNumber >= 0 && b->fNumber < size;
+    // Zone numbers from a saved game may run high; past the cap the distances are worked out afresh
+    // instead of sizing a matrix by them.
+    const bool cacheable = size <= kMaxCachedZoneNumbers && a->fNumber >= 0 && a->fNumber < size &&
+                           b->fNumber >= 0 && b->fNumber < size;
     if (cacheable) {
         if (sZoneDistanceSize != size || sZoneDistanceMatrix.size() != size_t(size) * size_t(size)) {
             sZoneDistanceMatrix.assign(size_t(size) * size_t(size), 0xFF);

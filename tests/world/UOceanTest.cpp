@@ -103,6 +103,16 @@ TEST_F(OceanTest, DistanceCacheIsRebuiltWhenAZoneIsMade)
     extra->Free();
 }
 
+TEST_F(OceanTest, HighZoneNumbersAreAnsweredWithoutTheCache)
+{
+    // A saved game may carry zone numbers up to 32766; the distances still come, uncached.
+    Zone(2)->fNumber = 30000;
+    gZoneCounter = 30001;
+    EXPECT_EQ(ZoneDistance(Zone(0), Zone(2)), 2);
+    EXPECT_EQ(ZoneDistance(Zone(2), Zone(1)), 1);
+    EXPECT_EQ(ZoneDistance(Zone(0), Zone(3)), kZoneUnreachable);
+}
+
 TEST_F(OceanTest, CentresSitInTheDeepestWaterWithHiddenMarkers)
 {
     for (int z = 0; z < 4; ++z) {
