@@ -768,6 +768,12 @@ int GetTileProvince(int tile)
     return t && IsValidProvince(t->fProvince) ? t->fProvince : -1;
 }
 
+ProvinceRec* GetTileProvinceRecord(int tile)
+{
+    const int province = GetTileProvince(tile);
+    return province >= 0 && Map() ? Map()->GetProvince(province) : nullptr;
+}
+
 TZone* FindZoneOfProvince(int province)
 {
     if (!IsValidProvince(province)) return nullptr;

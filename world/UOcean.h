@@ -248,8 +248,10 @@ TPortZone* FindPortZoneByTile(int tile);
 // The zone a tile belongs to: a harbour or port-zone marker names its port zone, a zone code its
 // open-sea zone; land and sea without zone have none.
 TZone* GetZoneOfTile(int tile);
-// The province record index of the tile's province, -1 for none.
+// The province record index of the tile's province, -1 for none; and the record itself, null for none.
 int GetTileProvince(int tile);
+struct ProvinceRec;
+ProvinceRec* GetTileProvinceRecord(int tile);
 // The first zone on the zone list whose coast holds the province; null for an inland province.
 TZone* FindZoneOfProvince(int province);
 TPortZone* FindPortZoneByOwnerTile(int code);

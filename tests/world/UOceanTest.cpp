@@ -386,6 +386,57 @@ TEST_F(OceanTest, DamagedSavedFormsAreRefused)
     }
 }
 
+// The navy's ships as the zones see them.
+std::vector<ZoneShipView> sShips;
+void ForEachFakeShip(void (*visit)(const ZoneShipView&, void*), void* context)
+{
+    for (const ZoneShipView& ship : sShips) visit(ship, context);
+}
+
+TEST_F(OceanTest, NavalMarkersFollowTheShips)
+{
+    gNavalHooks.fForEachShip = &ForEachFakeShip;
+    gMapPictureShown = true;
+    fWorld.fSim.fCurrentPower = 0;
+    static int fakeTaskForce = 0;
+    const auto* taskForce = reinterpret_cast<const TTaskForce*>(&fakeTaskForce);
+    sShips = {
+        {0, Zone(2), nullptr, 0, false, 0},         // a free ship of the local power
+        {1, Zone(2), taskForce, 0, false, 3},       // a blockading task force of power 1
+        {1, Zone(0), nullptr, 1, false, 0},         // a held ship of power 1 out at sea
+    };
+    UpdateNavalMarkers();
+    EXPECT_EQ(Zone(2)->fPresence, 0b11);
+    EXPECT_EQ(Zone(0)->fPresence, 0b10);
+    EXPECT_TRUE(Zone(2)->HasFreeShipsOf(0, false));
+    EXPECT_TRUE(Zone(2)->HasFreeShipsOf(-1, false));   // -1: the local power
+    EXPECT_FALSE(Zone(2)->HasFreeShipsOf(1, true));    // its ship sails in a task force
+    EXPECT_FALSE(Zone(0)->HasFreeShipsOf(1, false));   // held
+    EXPECT_TRUE(Zone(0)->HasFreeShipsOf(1, true));
+    // The local power sees zone 2 (its own coast): its fleet marker shows, power 1's fleet is marked.
+    EXPECT_EQ(Tile(Zone(2)->fMarkerTile / kMapColumns, Zone(2)->fMarkerTile % kMapColumns).fZoneMarker,
+              kMarkerOpenSea);
+    const int near = Zone(2)->GetNearLabelTile();
+    ASSERT_GE(near, 0);
+    int foreignMarkers = 0;
+    for (const TileRec& t : fWorld.fMap.fTiles) foreignMarkers += t.fZoneMarker == kMarkerFirstFleet + 1;
+    EXPECT_EQ(foreignMarkers, 1);
+    // Zone 0 is out of sight of power 0: no marker for power 1's ship there.
+    EXPECT_LT(Tile(Zone(0)->fMarkerTile / kMapColumns, Zone(0)->fMarkerTile % kMapColumns).fZoneMarker, 0);
+    // A blockade holds against others only when its owner is at war with them.
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1));
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 0));
+    // The ships leave: the markers go with the next rebuild.
+    sShips.clear();
+    UpdateNavalMarkers();
+    EXPECT_EQ(Zone(2)->fPresence, 0);
+    foreignMarkers = 0;
+    for (const TileRec& t : fWorld.fMap.fTiles) foreignMarkers += t.fZoneMarker == kMarkerFirstFleet + 1;
+    EXPECT_EQ(foreignMarkers, 0);
+    EXPECT_LT(Tile(Zone(2)->fMarkerTile / kMapColumns, Zone(2)->fMarkerTile % kMapColumns).fZoneMarker, 0);
+    gMapPictureShown = false;
+}
+
 TEST_F(OceanTest, ZoneNumberLookups)
 {
     EXPECT_EQ(GetZoneNumber(nullptr), -1);
