@@ -383,7 +383,10 @@ std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFi
         const TZone* zone = ocean.GetZone(z);
         out += "  zone " + std::to_string(z) + " \"" + zone->fName + "\" pattern " + std::to_string(zone->fNamePattern) +
                " centre " + std::to_string(zone->fLabelOrigin) + ", neighbours";
-        for (const TZone* n : zone->fNeighbours) out += " " + std::to_string(n->fCode - kFirstZoneCode);
+        for (const TZone* n : zone->fNeighbours) {
+            out += ' ';
+            out += std::to_string(n->fCode - kFirstZoneCode);
+        }
         out += ", coastal provinces " + std::to_string(zone->fCoastalProvinces.size()) + "\n";
     }
     if (findings) {

@@ -184,9 +184,11 @@ TEST_F(OceanTest, PortZoneOnACapital)
     EXPECT_EQ(ZoneDistance(port, Zone(0)), 3);
     EXPECT_EQ(FindPortZoneByOwnerTile(0), port);
     // No hidden port marker is left on the land once the port has its own marker tile.
-    for (int i = 0; i < kNumTiles; ++i)
-        if (fWorld.fMap.fTiles[size_t(i)].fTerrain != kSeaTerrain)
+    for (int i = 0; i < kNumTiles; ++i) {
+        if (fWorld.fMap.fTiles[size_t(i)].fTerrain != kSeaTerrain) {
             EXPECT_EQ(fWorld.fMap.fTiles[size_t(i)].fZoneMarker, kMarkerNone) << i;
+        }
+    }
     const int markerTile = port->fMarkerTile;
     FreePortZoneAt(capital);
     EXPECT_EQ(FindPortZoneByTile(capital), nullptr);

@@ -143,7 +143,9 @@ TEST_F(RandomWorldTest, VerifierPassesOnManySeedTexts)
         EXPECT_EQ(f.fPorts, kMakerCountries) << seed;
         EXPECT_GT(f.fRivers, 0) << seed;
         EXPECT_EQ(f.fRivers, fReport.fRiversMade) << seed;
-        if (seed.find('@') == std::string::npos) EXPECT_LE(f.fZones, 70) << seed;
+        if (seed.find('@') == std::string::npos) {
+            EXPECT_LE(f.fZones, 70) << seed;
+        }
     }
 }
 
@@ -230,7 +232,9 @@ TEST_F(RandomWorldTest, LayoutKeepsContinentsApartAndSmall)
     ASSERT_TRUE(maker.GenerateMap(fMap, "Continents"));
     for (int block = 0; block < kBlockCount; ++block) {
         const int row = block / kBlockColumns;
-        if (row == 0 || row == kBlockRows - 1) EXPECT_EQ(maker.fBlocks[size_t(block)], kBlockSea) << block;
+        if (row == 0 || row == kBlockRows - 1) {
+            EXPECT_EQ(maker.fBlocks[size_t(block)], kBlockSea) << block;
+        }
         const int owner = maker.fBlocks[size_t(block)];
         if (owner >= kMakerCountries) continue;
         for (int d = 0; d < 6; ++d) {
@@ -297,7 +301,9 @@ TEST(MapMakerBlocksTest, BlockNeighboursAndOrigins)
     for (int b = 0; b < kBlockCount; ++b)
         for (int d = 0; d < 6; ++d) {
             const int n = maker.BlockNeighbour(b, d);
-            if (n >= 0) EXPECT_EQ(maker.BlockNeighbour(n, (d + 3) % 6), b);
+            if (n >= 0) {
+                EXPECT_EQ(maker.BlockNeighbour(n, (d + 3) % 6), b);
+            }
         }
     // Block column 0 of an odd row covers tile columns 106, 107, 0 and 1.
     EXPECT_EQ(maker.BlockOrigin(27), 4 * 108 + 106);
