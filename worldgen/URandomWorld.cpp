@@ -79,6 +79,14 @@ void InstallSeaZoneNaming()
 
 std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report)
 {
+    // Zones left from an earlier ocean would be named with the new ones and change the world's bytes.
+    if (gZoneList) {
+        if (report) {
+            *report = RandomWorldReport{};
+            report->fError = "the zones of an earlier ocean are still alive";
+        }
+        return nullptr;
+    }
     InstallSeaZoneNaming();
     gMapMgr = &map;
     map.Reset();

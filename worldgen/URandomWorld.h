@@ -33,7 +33,8 @@ struct RandomWorldReport {
 
 // Builds the world of `seedText` into `map` and a new ocean. The run-time generator is seeded from
 // the seed text first, so the zone centres' tie draws repeat too. Sets gMapMgr to `map` and gOcean
-// to the new ocean (the caller owns both; any earlier ocean must be gone, its zones off the list).
+// to the new ocean (the caller owns both). Null, with the reason in the report, when the map maker
+// gives up or when zones of an earlier ocean are still alive.
 std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report = nullptr);
 
 // --- The verifier --------------------------------------------------------------------------------

@@ -165,6 +165,19 @@ TEST_F(RandomWorldTest, SameSeedTextSameBytes)
     EXPECT_NE(HashWorldBytes(fMap, *fOcean), first);
 }
 
+TEST_F(RandomWorldTest, AnEarlierOceanMustBeGone)
+{
+    Make("First");
+    TMapMgr other;
+    RandomWorldReport report;
+    EXPECT_EQ(MakeRandomWorld(other, "Second", &report), nullptr);
+    EXPECT_FALSE(report.fError.empty());
+    gMapMgr = &fMap;
+    fOcean.reset();
+    gOcean = nullptr;
+    EXPECT_NE(MakeRandomWorld(other, "Second", &report), nullptr) << report.fError;
+}
+
 TEST_F(RandomWorldTest, PinnedWorldBytes)
 {
     // One world's bytes, as any build on any machine makes them. A change here changes every
