@@ -407,7 +407,7 @@ private:
         void* texels = nullptr;
         int pitch = 0;
         if (SDL_LockTexture(fTexture, nullptr, &texels, &pitch) == 0) {
-            const FrameRect r = FitFrame(outW, outH);
+            const FrameArea r = FitFrame(outW, outH);
             const bool haveFrame = fFrame.size() == size_t(kFrameWidth) * kFrameHeight;
             Uint32 lookup[256];
             for (int i = 0; i < 256; ++i)
@@ -441,7 +441,7 @@ private:
             outW = w;
             outH = h;
         }
-        const FrameRect r = FitFrame(outW, outH);
+        const FrameArea r = FitFrame(outW, outH);
         // Smallest offset d with d * 640 / width >= x: ceil(x * width / 640).
         const int px = r.fLeft + int((int64_t(x) * r.fWidth + kFrameWidth - 1) / kFrameWidth);
         const int py = r.fTop + int((int64_t(y) * r.fHeight + kFrameHeight - 1) / kFrameHeight);

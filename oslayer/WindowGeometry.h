@@ -6,7 +6,7 @@
 
 namespace os {
 
-struct FrameRect {
+struct FrameArea {
     int fLeft; // window pixels
     int fTop;
     int fWidth; // 0 when the window has no area
@@ -14,16 +14,16 @@ struct FrameRect {
 };
 
 // The largest 4:3 rectangle inside the window, centred.
-constexpr FrameRect FitFrame(int windowWidth, int windowHeight)
+constexpr FrameArea FitFrame(int windowWidth, int windowHeight)
 {
-    if (windowWidth <= 0 || windowHeight <= 0) return FrameRect{0, 0, 0, 0};
+    if (windowWidth <= 0 || windowHeight <= 0) return FrameArea{0, 0, 0, 0};
     int width = windowWidth, height = windowHeight;
     // Compare in 64 bits: width * 480 against height * 640.
     if (int64_t(width) * kFrameHeight > int64_t(height) * kFrameWidth)
         width = static_cast<int>(int64_t(height) * kFrameWidth / kFrameHeight);
     else
         height = static_cast<int>(int64_t(width) * kFrameHeight / kFrameWidth);
-    return FrameRect{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
+    return FrameArea{(windowWidth - width) / 2, (windowHeight - height) / 2, width, height};
 }
 
 struct FramePoint {
@@ -33,7 +33,7 @@ struct FramePoint {
 
 // The frame pixel under window position (x, y); a position over the bars is held to the nearest edge
 // pixel, so a pointer pushed against the side of the window still counts as at the frame's edge.
-constexpr FramePoint WindowToFrame(const FrameRect& rect, int x, int y)
+constexpr FramePoint WindowToFrame(const FrameArea& rect, int x, int y)
 {
     if (rect.fWidth <= 0 || rect.fHeight <= 0) return FramePoint{0, 0};
     const int64_t dx = int64_t(x) - rect.fLeft, dy = int64_t(y) - rect.fTop;

@@ -100,12 +100,17 @@ inline TPaintedControl* MakeControl(TView* super, FourCC id, Rect frame, int32_t
 
 class FrameworkTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { Build(Backend()); }
+    void TearDown() override { Teardown(); }
+
+    // The whole set-up on a back end; headless runs on a virtual clock, SDL on the real one.
+    void Build(os::BackendKind backend)
     {
         os::ResetApp();
         os::headless::ClearInput();
         os::ClearShownMessageBoxes();
-        fBackend = os::StartBackend(Backend());
+        if (backend == os::BackendKind::kHeadless) fClock = std::make_unique<os::ScopedVirtualClock>(1000);
+        fBackend = os::StartBackend(backend);
         ASSERT_TRUE(os::OpenMainWindow("Test"));
         ResetDrawingLayer();
         ResetDrawingOriginView();
@@ -121,7 +126,7 @@ protected:
         fView->SetRootView(fRoot);
         fRoot->fNextHandler = fApp.get();
     }
-    void TearDown() override
+    void Teardown()
     {
         gMouseTracker.Cancel();
         const std::vector<TWindow*> windows = gWindowList;
@@ -139,13 +144,14 @@ protected:
         os::ClearShownMessageBoxes();
         ResetDrawingLayer();
         ResetDrawingOriginView();
+        fClock.reset();
     }
     virtual os::BackendKind Backend() const { return os::BackendKind::kHeadless; }
 
     // Lets the loop run (messages, paints, timers) for some milliseconds.
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
 
-    os::ScopedVirtualClock fClock{1000};
+    std::unique_ptr<os::ScopedVirtualClock> fClock;
     os::BackendKind fBackend = os::BackendKind::kNone;
     std::unique_ptr<TApplication> fApp;
     std::unique_ptr<CIncludeView> fView;

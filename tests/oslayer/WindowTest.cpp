@@ -259,7 +259,7 @@ TEST_F(WindowTest, HeadlessRunsOnItsOwnVirtualClockWhenNoneIsInstalled)
 
 struct FitCase {
     int windowW, windowH;
-    os::FrameRect rect;
+    os::FrameArea rect;
 };
 
 TEST(WindowGeometryTest, FrameKeepsItsAspectCentred)
@@ -271,7 +271,7 @@ TEST(WindowGeometryTest, FrameKeepsItsAspectCentred)
         {641, 480, {0, 0, 640, 480}},       {0, 480, {0, 0, 0, 0}},
     };
     for (const FitCase& c : kCases) {
-        const os::FrameRect r = os::FitFrame(c.windowW, c.windowH);
+        const os::FrameArea r = os::FitFrame(c.windowW, c.windowH);
         EXPECT_EQ(r.fLeft, c.rect.fLeft) << c.windowW << "x" << c.windowH;
         EXPECT_EQ(r.fTop, c.rect.fTop) << c.windowW << "x" << c.windowH;
         EXPECT_EQ(r.fWidth, c.rect.fWidth) << c.windowW << "x" << c.windowH;

@@ -1,0 +1,185 @@
+// One trace of mouse, keys and text through the headless window and through the SDL window (under a real
+// display, such as Xvfb): both must end with the same events and the same frame, and the SDL window must
+// show that frame scaled with its aspect kept. Skipped where there is no display or no SDL.
+#include "tests/framework/FrameworkFixture.h"
+
+#include <cstdlib>
+
+#include "framework/USmallViews.h"
+#include "oslayer/WindowGeometry.h"
+#include "oslayer/WindowKeys.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using fwtest::FrameworkTest;
+using fwtest::Seen;
+using os::headless::InputKind;
+using os::headless::ScriptedInput;
+
+struct TraceResult {
+    std::vector<Seen> fEvents;
+    std::vector<int32_t> fKeys;
+    FourCC fModalResult = 0;
+    std::string fTyped;
+    std::vector<uint8_t> fFrame;
+    std::vector<uint32_t> fWindowPixels; // SDL only
+    int fWindowWidth = 0;
+    int fWindowHeight = 0;
+    os::FramePalette fPalette{};
+};
+
+class SdlTraceTest : public FrameworkTest {
+protected:
+    void SetUp() override {} // each test builds its own back ends
+    void TearDown() override {}
+
+    void Inject(InputKind kind, int x = 0, int y = 0, int key = 0)
+    {
+        os::headless::InjectInputNow(ScriptedInput{0, kind, x, y, 0, key});
+        Run(30);
+    }
+
+    std::string SdlReport(const TraceResult& headless);
+
+    TraceResult RunTrace(os::BackendKind backend)
+    {
+        Build(backend);
+        TraceResult out;
+        fwtest::MakeControl(fRoot, MakeFourCC("btn1"), Rect{100, 100, 200, 140}, 7);
+        fwtest::MakeControl(fRoot, MakeFourCC("chk1"), Rect{100, 200, 140, 240}, kEvtCheckBox);
+        auto* edit = new TEditText();
+        edit->Init(fRoot, Point{300, 100}, Point{160, 24}, 12);
+        edit->fIdentifier = MakeFourCC("name");
+        edit->SetText("", false);
+        fRoot->ForceRedraw();
+        Run(50);
+        // Press on the button, drag out and back, release inside.
+        Inject(InputKind::kMouseMove, 150, 120);
+        Inject(InputKind::kMouseDown, 150, 120);
+        Inject(InputKind::kMouseMove, 250, 120);
+        Inject(InputKind::kMouseMove, 160, 125);
+        Inject(InputKind::kMouseUp, 160, 125);
+        // The check box on; a press on the button released outside.
+        Inject(InputKind::kMouseDown, 120, 220);
+        Inject(InputKind::kMouseUp, 120, 220);
+        Inject(InputKind::kMouseDown, 150, 120);
+        Inject(InputKind::kMouseMove, 400, 400);
+        Inject(InputKind::kMouseUp, 400, 400);
+        // Text into the edit control, then Control+S to the screen.
+        Inject(InputKind::kMouseDown, 310, 110);
+        Inject(InputKind::kMouseUp, 310, 110);
+        for (const char c : std::string("Hi there")) Inject(InputKind::kChar, 0, 0, static_cast<uint8_t>(c));
+        Inject(InputKind::kMouseDown, 600, 400); // back to the game view
+        Inject(InputKind::kMouseUp, 600, 400);
+        Inject(InputKind::kKeyDown, 0, 0, os::VK_CONTROL);
+        Inject(InputKind::kKeyDown, 0, 0, 'S');
+        Inject(InputKind::kKeyUp, 0, 0, 'S');
+        Inject(InputKind::kKeyUp, 0, 0, os::VK_CONTROL);
+        // A modal dialog dismissed by Escape.
+        auto* dialog = new TWindow();
+        dialog->Init(0, nullptr, Point{200, 150}, Point{240, 120});
+        dialog->fKind = 1;
+        fwtest::MakeControl(dialog, MakeFourCC("cncl"), Rect{140, 70, 220, 100}, kEvtDismiss);
+        dialog->SetDefaultAndCancel(kNoIdentifier, MakeFourCC("cncl"));
+        os::headless::InjectInputNow(ScriptedInput{0, InputKind::kKeyDown, 0, 0, 0, os::VK_ESCAPE});
+        os::headless::InjectInputNow(ScriptedInput{0, InputKind::kKeyUp, 0, 0, 0, os::VK_ESCAPE});
+        out.fModalResult = dialog->PoseModally();
+        Run(50);
+        dialog->CloseAndFree();
+        Run(50);
+        out.fEvents = fRoot->fSeen;
+        out.fKeys = fRoot->fKeys;
+        out.fTyped = edit->GetText();
+        os::ComposeAndPresent();
+        out.fFrame = os::ComposedFrame();
+        os::ReadWindowPixels(out.fWindowPixels, out.fWindowWidth, out.fWindowHeight);
+        out.fPalette = os::SurfacePalette();
+        Teardown();
+        return out;
+    }
+};
+
+// What the SDL run differs in from the headless one: "same", "skip" without an SDL window, else the
+// differences, one per line.
+std::string SdlTraceTest::SdlReport(const TraceResult& headless)
+{
+    {
+        os::ResetApp();
+        const os::BackendKind kind = os::StartBackend(os::BackendKind::kSdl);
+        os::StopBackend();
+        if (kind != os::BackendKind::kSdl) return "skip";
+    }
+    const TraceResult sdl = RunTrace(os::BackendKind::kSdl);
+    std::string out;
+    if (sdl.fEvents != headless.fEvents) out += "events differ\n";
+    if (sdl.fKeys != headless.fKeys) out += "keys differ\n";
+    if (sdl.fModalResult != headless.fModalResult) out += "modal result differs\n";
+    if (sdl.fTyped != headless.fTyped) out += "typed text differs: " + sdl.fTyped + "\n";
+    if (sdl.fFrame != headless.fFrame) out += "the frame differs\n";
+    // The window shows the frame scaled with its aspect kept: every window pixel is the palette colour of
+    // the frame pixel that WindowToFrame names for it.
+    if (sdl.fWindowWidth <= 0 || sdl.fWindowPixels.empty()) {
+        out += "no window pixels\n";
+    } else if (sdl.fFrame.size() == size_t(os::kFrameWidth) * os::kFrameHeight) {
+        const os::FrameArea fit = os::FitFrame(sdl.fWindowWidth, sdl.fWindowHeight);
+        int mismatches = 0;
+        for (int y = fit.fTop; y < fit.fTop + fit.fHeight; y += 3) {
+            for (int x = fit.fLeft; x < fit.fLeft + fit.fWidth; x += 3) {
+                const os::FramePoint p = os::WindowToFrame(fit, x, y);
+                const os::FrameColour c = sdl.fPalette[sdl.fFrame[size_t(p.fY) * os::kFrameWidth + size_t(p.fX)]];
+                const uint32_t want = 0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
+                if ((sdl.fWindowPixels[size_t(y) * size_t(sdl.fWindowWidth) + size_t(x)] | 0xFF000000u) != want)
+                    ++mismatches;
+            }
+        }
+        if (mismatches) out += std::to_string(mismatches) + " window pixels differ from the scaled frame\n";
+    }
+    return out.empty() ? "same" : out;
+}
+
+TEST_F(SdlTraceTest, TheSameTraceGivesTheSameFrameUnderBothBackEnds)
+{
+    const TraceResult headless = RunTrace(os::BackendKind::kHeadless);
+    // A click into the edit text sends its number when the press is taken and again when the tracked
+    // release comes inside.
+    EXPECT_EQ(headless.fEvents, (std::vector<Seen>{{7, MakeFourCC("btn1")}, {kEvtCheckBox, MakeFourCC("chk1")},
+                                                   {kEvtEditTextDefault, MakeFourCC("name")},
+                                                   {kEvtEditTextDefault, MakeFourCC("name")}}));
+    // Escape went to the modal dialog only.
+    EXPECT_EQ(headless.fKeys, (std::vector<int32_t>{os::VK_CONTROL, 'S'}));
+    EXPECT_EQ(headless.fModalResult, MakeFourCC("cncl"));
+    EXPECT_EQ(headless.fTyped, "Hi there");
+
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) GTEST_SKIP() << "no display";
+    // The SDL run happens in a child process: the system libraries behind SDL keep allocations to the end
+    // of the process (the message bus library), which the leak checker of a sanitizer build would report
+    // as ours. The child leaves without that check and reports what it found through a pipe.
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(fds[0]);
+        const std::string report = SdlReport(headless);
+        const ssize_t written = write(fds[1], report.data(), report.size());
+        (void)written;
+        close(fds[1]);
+        _exit(0);
+    }
+    close(fds[1]);
+    std::string report;
+    char buffer[256];
+    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
+    close(fds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the SDL run did not end normally";
+    if (report == "skip") GTEST_SKIP() << "no SDL back end";
+    EXPECT_EQ(report, "same");
+}
+
+} // namespace
