@@ -11,14 +11,17 @@
 #include "platform/PrivateMessages.h"
 #include "platform/Toolbox.h"
 
-const os::RuntimeClass TEventHandler::kRuntimeClass = os::DeclareClass<TEventHandler, TObject>("TEventHandler");
+const os::RuntimeClass TEventHandler::kRuntimeClass =
+    os::DeclareClass<TEventHandler, TObject>("TEventHandler");
 const os::RuntimeClass TEvent::kRuntimeClass = os::DeclareClass<TEvent, TObject>("TEvent");
 const os::RuntimeClass TCommand::kRuntimeClass = os::DeclareClass<TCommand, TEvent>("TCommand");
 const os::RuntimeClass TCommandHandler::kRuntimeClass =
     os::DeclareClass<TCommandHandler, TEventHandler>("TCommandHandler");
-const os::RuntimeClass TApplication::kRuntimeClass = os::DeclareClass<TApplication, TCommandHandler>("TApplication");
+const os::RuntimeClass TApplication::kRuntimeClass =
+    os::DeclareClass<TApplication, TCommandHandler>("TApplication");
 const os::RuntimeClass TBehavior::kRuntimeClass = os::DeclareClass<TBehavior, TObject>("TBehavior");
-const os::RuntimeClass TDialogBehavior::kRuntimeClass = os::DeclareClass<TDialogBehavior, TBehavior>("TDialogBehavior");
+const os::RuntimeClass TDialogBehavior::kRuntimeClass =
+    os::DeclareClass<TDialogBehavior, TBehavior>("TDialogBehavior");
 static const os::ClassRegistrar sRegisterTEventHandler(TEventHandler::kRuntimeClass);
 static const os::ClassRegistrar sRegisterTEvent(TEvent::kRuntimeClass);
 static const os::ClassRegistrar sRegisterTCommand(TCommand::kRuntimeClass);

@@ -51,13 +51,13 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    uint8_t fEnabled = 0;                   // 1 after Init
-    uint8_t fShown = 0;                     // 1 after Init; used by views
-    TEventHandler* fNextHandler = nullptr;  // where unhandled events climb
-    int32_t fIdleFrequency = kIdleNever;    // ticks of 16 ms between idle calls
-    uint32_t fLastIdleTick = 0;             // TickCount of the last idle call that finished its work
-    TBehavior* fBehavior = nullptr;         // owned
-    FourCC fIdentifier = 0;                 // '    ' after Init
+    uint8_t fEnabled = 0;                  // 1 after Init
+    uint8_t fShown = 0;                    // 1 after Init; used by views
+    TEventHandler* fNextHandler = nullptr; // where unhandled events climb
+    int32_t fIdleFrequency = kIdleNever;   // ticks of 16 ms between idle calls
+    uint32_t fLastIdleTick = 0;            // TickCount of the last idle call that finished its work
+    TBehavior* fBehavior = nullptr;        // owned
+    FourCC fIdentifier = 0;                // '    ' after Init
 
     TEventHandler() = default;
     TEventHandler(const TEventHandler&) = default;
@@ -109,8 +109,8 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    int32_t fValue = 0;                // a command's number in TCommand
-    int32_t fNumber = 0;               // the event number
+    int32_t fValue = 0;  // a command's number in TCommand
+    int32_t fNumber = 0; // the event number
     TEventHandler* fSource = nullptr;
     TEventHandler* fTarget = nullptr;
 
@@ -147,11 +147,11 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    TEventHandler* fTarget = nullptr;     // the handler that receives focus-like requests
+    TEventHandler* fTarget = nullptr; // the handler that receives focus-like requests
     int16_t fCleared = 0;
-    std::vector<TEventHandler*> fIdlers;  // newest first
+    std::vector<TEventHandler*> fIdlers; // newest first
 
-    TApplication();  // becomes gApplication
+    TApplication(); // becomes gApplication
     ~TApplication() override;
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;

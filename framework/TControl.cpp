@@ -197,7 +197,9 @@ void TMouseTracker::Forget(TControl* control)
 void InstallFrameworkHostHooks()
 {
     FrameworkHooks hooks;
-    hooks.fTrackerContinue = [](uint32_t flags, int32_t x, int32_t y) { gMouseTracker.Continue(flags, x, y); };
+    hooks.fTrackerContinue = [](uint32_t flags, int32_t x, int32_t y) {
+        gMouseTracker.Continue(flags, x, y);
+    };
     hooks.fTrackerEnd = [](uint32_t flags, int32_t x, int32_t y) { gMouseTracker.End(flags, x, y); };
     hooks.fTrackerTimer = [] { gMouseTracker.TimerStep(); };
     hooks.fModalHost = [] { return GetModalHostWindow(); };

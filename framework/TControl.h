@@ -16,9 +16,9 @@ public:
 
     int32_t fEventNumber = kEvtControlDefault;
     uint8_t fHilite = 0;
-    Rect fInset;                               // margins GetInsetExtent removes
+    Rect fInset; // margins GetInsetExtent removes
     TextStyleRec fTextStyle = gDefaultTextStyle;
-    uint8_t fHiliteAtPress = 0;                // a check box's state when the press began
+    uint8_t fHiliteAtPress = 0; // a check box's state when the press began
 
     TControl() = default;
     TControl(const TControl&) = default;
@@ -68,8 +68,8 @@ public:
     Point fPrevious;
     Point fCurrent;
     TControl* fControl = nullptr;
-    uint32_t fTimerId = 0;              // the running tracking timer, 0 none
-    CHostWindow* fTimerHost = nullptr;  // whose timer it is
+    uint32_t fTimerId = 0;             // the running tracking timer, 0 none
+    CHostWindow* fTimerHost = nullptr; // whose timer it is
 
     void Begin(Point where, TControl* control);
     void Continue(uint32_t flags, int32_t x, int32_t y); // window coordinates

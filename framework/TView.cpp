@@ -21,7 +21,8 @@ HelpTextHook gHelpTextHook;
 
 Rect Intersection(const Rect& a, const Rect& b)
 {
-    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right), std::min(a.bottom, b.bottom)};
+    Rect r{std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+           std::min(a.bottom, b.bottom)};
     if (r.right <= r.left || r.bottom <= r.top) return Rect{};
     return r;
 }
@@ -40,7 +41,8 @@ Rect Union(const Rect& a, const Rect& b)
 {
     if (IsEmpty(a)) return b;
     if (IsEmpty(b)) return a;
-    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right), std::max(a.bottom, b.bottom)};
+    return Rect{std::min(a.left, b.left), std::min(a.top, b.top), std::max(a.right, b.right),
+                std::max(a.bottom, b.bottom)};
 }
 
 } // namespace
@@ -85,10 +87,10 @@ const Rect& GetFocusClip()
 // ---- Construction and the tree ----
 
 TView::TView(const TView& other)
-    : TEventHandler(other), fLocation(other.fLocation), fGlobalOrigin(other.fGlobalOrigin), fSize(other.fSize),
-      fUserValue(other.fUserValue), fContext(other.fContext), fCursorFlag(other.fCursorFlag),
-      fSubviewCursorFlag(other.fSubviewCursorFlag), fCursorId(other.fCursorId), fHostWindow(other.fHostWindow),
-      fAttribute(other.fAttribute)
+    : TEventHandler(other), fLocation(other.fLocation), fGlobalOrigin(other.fGlobalOrigin),
+      fSize(other.fSize), fUserValue(other.fUserValue), fContext(other.fContext),
+      fCursorFlag(other.fCursorFlag), fSubviewCursorFlag(other.fSubviewCursorFlag),
+      fCursorId(other.fCursorId), fHostWindow(other.fHostWindow), fAttribute(other.fAttribute)
 {
     fBehavior = nullptr;
     fTakenDC = nullptr;
@@ -99,7 +101,8 @@ TView::~TView()
     if (gDrawingOriginView == this) gDrawingOriginView = nullptr;
 }
 
-void TView::Init(int32_t context, TView* superView, Point location, Point size, int32_t a, int32_t b, bool atEnd)
+void TView::Init(int32_t context, TView* superView, Point location, Point size, int32_t a, int32_t b,
+                 bool atEnd)
 {
     (void)a, (void)b;
     if (superView) fHostWindow = superView->fHostWindow;
@@ -592,8 +595,8 @@ void TScroller::Init(TView* superView, Point location, Point size)
     TView::Init(superView ? superView->fContext : 0, superView, location, size, 0, 0, false);
 }
 
-void TIncludeView::Init(int32_t context, TView* superView, int32_t templateId, Point point, const std::string& text,
-                        uint8_t flag)
+void TIncludeView::Init(int32_t context, TView* superView, int32_t templateId, Point point,
+                        const std::string& text, uint8_t flag)
 {
     TView::Init(context, superView, Point{}, superView ? superView->fSize : Point{}, 0, 0, false);
     fTemplateId = templateId;
@@ -635,7 +638,8 @@ TView* FindViewById(const std::vector<TView*>& list, FourCC identifier)
 
 void RemoveViewById(std::vector<TView*>& list, FourCC identifier)
 {
-    auto it = std::find_if(list.begin(), list.end(), [identifier](TView* v) { return v && v->fIdentifier == identifier; });
+    auto it = std::find_if(list.begin(), list.end(),
+                           [identifier](TView* v) { return v && v->fIdentifier == identifier; });
     if (it == list.end()) {
         ReportAssertion("McAppUI");
         return;

@@ -119,7 +119,10 @@ public:
 
     // HostedView.
     void HostDrawAll(const Rect& clip, DrawContext* dc) override { DrawAll(clip, dc); }
-    bool HostMouseDown(Point where, const MouseEventRec* event) override { return HandleMouseDown(where, event, 0, 0); }
+    bool HostMouseDown(Point where, const MouseEventRec* event) override
+    {
+        return HandleMouseDown(where, event, 0, 0);
+    }
     bool HostMouseUp(Point where) override { return HandleMouseUp(where, nullptr, 0, 0); }
     bool HostAdjustCursor(Point where) override { return AdjustCursor(where, nullptr); }
     void HostKeyEvent(KeyEventRec& key) override { DoKeyEvent(key); }

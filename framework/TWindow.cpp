@@ -46,7 +46,8 @@ TWindow::~TWindow()
         gModalWindows.erase(it);
         EnableTopModalHost();
         // A window freed while its modal loop runs ends that loop; PoseModally notices the window is gone.
-        if (!fDialogBehavior.fDismissed && os::ModalDepth() > 0) os::EndModalLoop(static_cast<int>(kNoIdentifier));
+        if (!fDialogBehavior.fDismissed && os::ModalDepth() > 0)
+            os::EndModalLoop(static_cast<int>(kNoIdentifier));
     }
 }
 
@@ -87,7 +88,8 @@ void TWindow::Close()
 void TWindow::Show(bool show, bool redraw)
 {
     if (fHostWindow && fHostWindow->HasHandle())
-        fHostWindow->Send(kMsgMcWindow, show ? kMcWindowShow : kMcWindowHide, static_cast<intptr_t>(fIdentifier));
+        fHostWindow->Send(kMsgMcWindow, show ? kMcWindowShow : kMcWindowHide,
+                          static_cast<intptr_t>(fIdentifier));
     const bool changed = (fShown != 0) != show;
     fShown = show ? 1 : 0;
     if (changed && redraw) ForceRedraw();
@@ -156,8 +158,8 @@ void TWindow::Center(bool horizontal, bool vertical)
         // The host is centred over the frame; the window moves along, since its coordinates are the
         // frame's wherever its host stands.
         const Point location{(os::kFrameWidth - fSize.h) / 2, (os::kFrameHeight - fSize.v) / 2};
-        os::SetSurfaceRect(fHostWindow->Surface(), os::IntRect{location.h, location.v, location.h + fSize.h,
-                                                               location.v + fSize.v});
+        os::SetSurfaceRect(fHostWindow->Surface(),
+                           os::IntRect{location.h, location.v, location.h + fSize.h, location.v + fSize.v});
         fLocation = location;
         UpdateGlobalOrigin();
         return;

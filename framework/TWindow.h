@@ -13,22 +13,22 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    int16_t fKind = 0;              // the host's style family (0-5, with bit 3; 48; 8000)
-    TView* fFocusView = nullptr;    // the window itself after construction
-    uint8_t fStyleA = 0;            // kept only
-    uint8_t fStyleB = 0;            // kinds 48 and 8000: a caption with a system menu, else a pop-up
-    uint8_t fStyleC = 0;            // kept only
-    uint8_t fStyleD = 0;            // kept only
-    uint8_t fStyleE = 0;            // the host stays on top of other windows
-    uint8_t fStyleF = 0;            // kept only
+    int16_t fKind = 0;           // the host's style family (0-5, with bit 3; 48; 8000)
+    TView* fFocusView = nullptr; // the window itself after construction
+    uint8_t fStyleA = 0;         // kept only
+    uint8_t fStyleB = 0;         // kinds 48 and 8000: a caption with a system menu, else a pop-up
+    uint8_t fStyleC = 0;         // kept only
+    uint8_t fStyleD = 0;         // kept only
+    uint8_t fStyleE = 0;         // the host stays on top of other windows
+    uint8_t fStyleF = 0;         // kept only
     TDialogBehavior fDialogBehavior;
     uint8_t fOpen = 0;
-    int16_t fWindowAttribute = 0;   // kept only
+    int16_t fWindowAttribute = 0; // kept only
 
-    TWindow();  // joins gWindowList
+    TWindow(); // joins gWindowList
     TWindow(const TWindow&) = delete;
     TWindow& operator=(const TWindow&) = delete;
-    ~TWindow() override;  // leaves gWindowList and gModalWindows
+    ~TWindow() override; // leaves gWindowList and gModalWindows
 
     virtual void SetModal(bool modal) { fDialogBehavior.fModal = modal ? 1 : 0; }
     virtual void SetDefaultAndCancel(FourCC defaultButton, FourCC cancelButton);
@@ -56,7 +56,11 @@ public:
     Point LocalToWindowPoint(Point p) override { return p; }
     Point LocalToWindowPoint2(Point p) override { return p; }
     Point WindowToLocalPoint(Point p) override { return p; }
-    int32_t HitTest(Point p) override { (void)p; return 3; }
+    int32_t HitTest(Point p) override
+    {
+        (void)p;
+        return 3;
+    }
     void Free() override;
     TObject* Clone() const override;
 

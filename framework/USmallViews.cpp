@@ -55,7 +55,9 @@ DrawTarget CurrentDrawTarget()
 
 os::EditAlign AlignOf(int16_t justification)
 {
-    return justification == 1 ? os::EditAlign::kCenter : justification == -1 ? os::EditAlign::kRight : os::EditAlign::kLeft;
+    return justification == 1    ? os::EditAlign::kCenter
+           : justification == -1 ? os::EditAlign::kRight
+                                 : os::EditAlign::kLeft;
 }
 
 } // namespace
@@ -123,7 +125,8 @@ TObject* TPicture::Clone() const
 
 // ---- TStaticText ----
 
-void TStaticText::Init(TView* superView, Point location, Point size, int32_t a, int32_t b, int32_t list, int32_t index)
+void TStaticText::Init(TView* superView, Point location, Point size, int32_t a, int32_t b, int32_t list,
+                       int32_t index)
 {
     TView::Init(0, superView, location, size, a, b, false);
     fTextStyle = gDefaultTextStyle;
@@ -133,8 +136,8 @@ void TStaticText::Init(TView* superView, Point location, Point size, int32_t a, 
     SetEnabled(false); // a static text takes no clicks of its own
 }
 
-void TStaticText::InitWithStyle(TView* superView, Point location, Point size, int32_t a, int32_t b, const Rect& inset,
-                                const TextStyleRec& style, int16_t justification)
+void TStaticText::InitWithStyle(TView* superView, Point location, Point size, int32_t a, int32_t b,
+                                const Rect& inset, const TextStyleRec& style, int16_t justification)
 {
     Init(superView, location, size, a, b, -1, 0);
     fInset = inset;
@@ -174,7 +177,8 @@ int32_t TStaticText::GetTextHeight()
     return os::MeasureTextBox(GetFontForStyle(fTextStyle), width, fText, os::kTextWordBreak).y;
 }
 
-void TStaticText::DrawWrapped(const std::string& text, const Rect& frameRect, int16_t justification, COLORREF color)
+void TStaticText::DrawWrapped(const std::string& text, const Rect& frameRect, int16_t justification,
+                              COLORREF color)
 {
     DrawTarget t = CurrentDrawTarget();
     uint32_t flags = os::kTextWordBreak;
@@ -272,7 +276,8 @@ void TEditText::Open()
 {
     if (fEditControl != 0 || !fShown || !IsEnabled() || !fHostWindow || !fHostWindow->HasHandle()) return;
     const Rect r = LocalToWindowRect(GetExtent());
-    fEditControl = os::CreateEditControl(fHostWindow->Surface(), fIdentifier, ToInt(r), AlignOf(fJustification));
+    fEditControl =
+        os::CreateEditControl(fHostWindow->Surface(), fIdentifier, ToInt(r), AlignOf(fJustification));
     if (fEditControl == 0) return;
     os::ShowSurface(fEditControl, IsVisible());
     os::EnableSurface(fEditControl, IsEnabled());
@@ -309,7 +314,8 @@ void TEditText::UpdateGlobalOrigin()
     if (fEditControl == 0) return;
     const Rect r = LocalToWindowRect(GetExtent());
     const os::IntRect now = os::GetSurfaceRect(fEditControl);
-    os::SetSurfaceRect(fEditControl, os::IntRect{r.left, r.top, r.left + int32_t(now.Width()), r.top + int32_t(now.Height())});
+    os::SetSurfaceRect(fEditControl, os::IntRect{r.left, r.top, r.left + int32_t(now.Width()),
+                                                 r.top + int32_t(now.Height())});
 }
 
 void TEditText::SetJustification(int16_t justification, bool redraw)
@@ -350,7 +356,8 @@ std::string TEditText::GetText()
 
 void TEditText::SetText(const std::string& text, bool redraw)
 {
-    const std::string cut = fMaxChars >= 0 && text.size() > size_t(fMaxChars) ? text.substr(0, size_t(fMaxChars)) : text;
+    const std::string cut =
+        fMaxChars >= 0 && text.size() > size_t(fMaxChars) ? text.substr(0, size_t(fMaxChars)) : text;
     Open();
     if (fEditControl != 0) {
         fText = cut;
@@ -385,7 +392,8 @@ int32_t ParseDecimal(const std::string& text)
     return static_cast<int32_t>(value);
 }
 
-void TNumberText::Init(TView* superView, Point location, Point size, int32_t value, int32_t minimum, int32_t maximum)
+void TNumberText::Init(TView* superView, Point location, Point size, int32_t value, int32_t minimum,
+                       int32_t maximum)
 {
     TStaticText::Init(superView, location, size, 0, 0, -1, 0);
     fMaxChars = 255;

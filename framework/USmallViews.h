@@ -35,14 +35,15 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     std::string fText;
-    int32_t fListId = -1;        // string list, -1 none
+    int32_t fListId = -1; // string list, -1 none
     int32_t fListIndex = 0;
-    int16_t fJustification = 0;  // 0 left, 1 centred, -1 right
+    int16_t fJustification = 0; // 0 left, 1 centred, -1 right
 
     TStaticText() { fEventNumber = kEvtStaticTextDefault; }
     TStaticText(const TStaticText&) = default;
 
-    void Init(TView* superView, Point location, Point size, int32_t a, int32_t b, int32_t list, int32_t index);
+    void Init(TView* superView, Point location, Point size, int32_t a, int32_t b, int32_t list,
+              int32_t index);
     void InitWithStyle(TView* superView, Point location, Point size, int32_t a, int32_t b, const Rect& inset,
                        const TextStyleRec& style, int16_t justification);
     virtual void SetJustification(int16_t justification, bool redraw);

@@ -9,9 +9,9 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -128,12 +128,11 @@ int TranslateKey(SDL_Keycode key)
 SDL_Keycode KeyForVirtualKey(int vk)
 {
     static const SDL_Keycode kCandidates[] = {
-        SDLK_BACKSPACE, SDLK_TAB,      SDLK_RETURN,   SDLK_LSHIFT,   SDLK_RSHIFT,   SDLK_LCTRL,
-        SDLK_RCTRL,     SDLK_LALT,     SDLK_RALT,     SDLK_LGUI,     SDLK_RGUI,     SDLK_PAUSE,
-        SDLK_CAPSLOCK,  SDLK_ESCAPE,   SDLK_SPACE,    SDLK_PAGEUP,   SDLK_PAGEDOWN, SDLK_END,
-        SDLK_HOME,      SDLK_LEFT,     SDLK_UP,       SDLK_RIGHT,    SDLK_DOWN,     SDLK_INSERT,
-        SDLK_DELETE,    SDLK_KP_0,     SDLK_SEMICOLON, SDLK_EQUALS,  SDLK_COMMA,    SDLK_MINUS,
-        SDLK_PERIOD,    SDLK_SLASH,    SDLK_BACKQUOTE};
+        SDLK_BACKSPACE, SDLK_TAB,    SDLK_RETURN,   SDLK_LSHIFT, SDLK_RSHIFT,   SDLK_LCTRL,     SDLK_RCTRL,
+        SDLK_LALT,      SDLK_RALT,   SDLK_LGUI,     SDLK_RGUI,   SDLK_PAUSE,    SDLK_CAPSLOCK,  SDLK_ESCAPE,
+        SDLK_SPACE,     SDLK_PAGEUP, SDLK_PAGEDOWN, SDLK_END,    SDLK_HOME,     SDLK_LEFT,      SDLK_UP,
+        SDLK_RIGHT,     SDLK_DOWN,   SDLK_INSERT,   SDLK_DELETE, SDLK_KP_0,     SDLK_SEMICOLON, SDLK_EQUALS,
+        SDLK_COMMA,     SDLK_MINUS,  SDLK_PERIOD,   SDLK_SLASH,  SDLK_BACKQUOTE};
     if (vk >= VK_A && vk <= VK_A + 25) return SDLK_a + (vk - VK_A);
     if (vk >= VK_0 && vk <= VK_0 + 9) return SDLK_0 + (vk - VK_0);
     if (vk >= VK_F1 && vk <= VK_F12) return SDLK_F1 + (vk - VK_F1);
@@ -363,7 +362,8 @@ public:
         Repaint(false);
         SDL_GetRendererOutputSize(fRenderer, &width, &height);
         argb.assign(size_t(width) * size_t(height), 0);
-        return SDL_RenderReadPixels(fRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) == 0;
+        return SDL_RenderReadPixels(fRenderer, nullptr, SDL_PIXELFORMAT_ARGB8888, argb.data(), width * 4) ==
+               0;
     }
 
     bool Initialised() const { return fInitialised; }
@@ -398,8 +398,8 @@ private:
         if (outW <= 0 || outH <= 0) return;
         if (!fTexture || outW != fTextureW || outH != fTextureH) {
             if (fTexture) SDL_DestroyTexture(fTexture);
-            fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, outW,
-                                         outH);
+            fTexture = SDL_CreateTexture(fRenderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                         outW, outH);
             fTextureW = outW;
             fTextureH = outH;
             if (!fTexture) return;
@@ -411,19 +411,22 @@ private:
             const bool haveFrame = fFrame.size() == size_t(kFrameWidth) * kFrameHeight;
             Uint32 lookup[256];
             for (int i = 0; i < 256; ++i)
-                lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) | (Uint32(fPalette[i].fGreen) << 8) |
-                            Uint32(fPalette[i].fBlue);
+                lookup[i] = 0xFF000000u | (Uint32(fPalette[i].fRed) << 16) |
+                            (Uint32(fPalette[i].fGreen) << 8) | Uint32(fPalette[i].fBlue);
             std::vector<int> columns(size_t(outW), -1);
-            for (int x = r.fLeft; x < r.fLeft + r.fWidth; ++x) columns[size_t(x)] = WindowToFrame(r, x, r.fTop).fX;
+            for (int x = r.fLeft; x < r.fLeft + r.fWidth; ++x)
+                columns[size_t(x)] = WindowToFrame(r, x, r.fTop).fX;
             for (int y = 0; y < outH; ++y) {
-                auto* row = reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
+                auto* row =
+                    reinterpret_cast<Uint32*>(static_cast<uint8_t*>(texels) + size_t(y) * size_t(pitch));
                 const bool inside = haveFrame && y >= r.fTop && y < r.fTop + r.fHeight;
                 if (!inside) {
                     std::fill(row, row + outW, 0xFF000000u);
                     continue;
                 }
                 const uint8_t* src = fFrame.data() + size_t(WindowToFrame(r, r.fLeft, y).fY) * kFrameWidth;
-                for (int x = 0; x < outW; ++x) row[x] = columns[size_t(x)] < 0 ? 0xFF000000u : lookup[src[columns[size_t(x)]]];
+                for (int x = 0; x < outW; ++x)
+                    row[x] = columns[size_t(x)] < 0 ? 0xFF000000u : lookup[src[columns[size_t(x)]]];
             }
             SDL_UnlockTexture(fTexture);
         }

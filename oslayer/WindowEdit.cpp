@@ -61,7 +61,8 @@ int32_t TextLeft(EditRec& e, int32_t width)
 int32_t CharX(EditRec& e, int32_t width, int32_t index)
 {
     index = std::clamp(index, 0, Length(e));
-    return TextLeft(e, width) - e.fScroll + FontOf(e).MeasureWidth(std::string_view(e.fText).substr(0, index));
+    return TextLeft(e, width) - e.fScroll +
+           FontOf(e).MeasureWidth(std::string_view(e.fText).substr(0, index));
 }
 
 void ScrollCaretIntoView(SurfaceRec& rec)
@@ -232,8 +233,8 @@ void DrawEditControl(SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint orig
     Image target = Image::Wrap(frame.data(), kFrameWidth, kFrameHeight, kFrameWidth, true);
     const int32_t width = int32_t(rec.fRect.Width()), height = int32_t(rec.fRect.Height());
     const IntRect box{origin.x, origin.y, origin.x + width, origin.y + height};
-    const ColorRef asked = static_cast<ColorRef>(SendMessage(rec.fParent, WM_CTLCOLOREDIT, e.fControlId,
-                                                             static_cast<intptr_t>(rec.fId)));
+    const ColorRef asked = static_cast<ColorRef>(
+        SendMessage(rec.fParent, WM_CTLCOLOREDIT, e.fControlId, static_cast<intptr_t>(rec.fId)));
     const uint8_t ink = IndexOfColour(palette, rec.fEnabled ? asked : MakeRGB(128, 128, 128));
     const uint8_t black = NearestIndex(palette, 0, 0, 0);
     const uint8_t highlight = NearestIndex(palette, 0, 0, 128);
@@ -249,8 +250,8 @@ void DrawEditControl(SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint orig
     if (low != high) {
         const int32_t x0 = box.left + CharX(e, width, low), x1 = box.left + CharX(e, width, high);
         FillRect(target, IntRect{x0, box.top + 1, x1, box.top + 1 + font.Height()}, highlight, &inside);
-        DrawTextLine(target, font, x0, baseline, std::string_view(e.fText).substr(size_t(low), size_t(high - low)),
-                     white, &inside);
+        DrawTextLine(target, font, x0, baseline,
+                     std::string_view(e.fText).substr(size_t(low), size_t(high - low)), white, &inside);
     } else if (focused && rec.fEnabled) {
         // A steady caret: frames stay the same from one composition to the next.
         const int32_t x = box.left + CharX(e, width, e.fSelEnd);

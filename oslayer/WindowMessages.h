@@ -30,7 +30,7 @@ constexpr uint32_t WM_RBUTTONDOWN = 0x0204;
 constexpr uint32_t WM_RBUTTONUP = 0x0205;
 constexpr uint32_t WM_PARENTNOTIFY = 0x0210; // wparam low word: the child's mouse message; lparam: point
 constexpr uint32_t WM_KICKIDLE = 0x036A;     // the class library's idle call while a modal loop waits
-constexpr uint32_t WM_USER = 0x0400; // the first number free for the game's private messages
+constexpr uint32_t WM_USER = 0x0400;         // the first number free for the game's private messages
 
 // Notices of an edit control to its parent, as WM_COMMAND with the control id in the low word of wparam,
 // the notice in the high word, and the control's receiver id in lparam.

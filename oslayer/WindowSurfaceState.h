@@ -29,9 +29,9 @@ struct SurfaceRec {
     bool fShown = false;
     bool fEnabled = true;
     bool fTopmost = false;
-    Image fPixels;     // top-down, the size of fRect
-    Region fUpdate;    // client coordinates, waiting for WM_PAINT
-    Region fPainting;  // handed to the WM_PAINT being delivered
+    Image fPixels;    // top-down, the size of fRect
+    Region fUpdate;   // client coordinates, waiting for WM_PAINT
+    Region fPainting; // handed to the WM_PAINT being delivered
     std::unique_ptr<EditRec> fEdit;
 };
 

@@ -92,7 +92,8 @@ void CIncludeView::MouseUp(const os::Message& m)
 {
     if (!fInputEnabled) return;
     if (fRootView) fRootView->HostMouseUp(PointOf(m));
-    if (auto& end = GetFrameworkHooks().fTrackerEnd) end(uint32_t(m.fWParam), os::MouseX(m.fLParam), os::MouseY(m.fLParam));
+    if (auto& end = GetFrameworkHooks().fTrackerEnd)
+        end(uint32_t(m.fWParam), os::MouseX(m.fLParam), os::MouseY(m.fLParam));
 }
 
 void CIncludeView::KeyDown(const os::Message& m)
@@ -101,8 +102,9 @@ void CIncludeView::KeyDown(const os::Message& m)
     key.fCode = m.fWParam == uintptr_t(os::VK_F1) ? 'h' : int32_t(m.fWParam);
     key.fRepeat = int32_t(m.fLParam & 0xFFFF);
     key.fFlags = int32_t((m.fLParam >> 16) & 0xF);
-    key.fModifiers = (os::IsKeyDown(os::VK_CONTROL) ? kModCtrl : 0) | (os::IsKeyDown(os::VK_SHIFT) ? kModShift : 0) |
-                     (os::IsKeyDown(os::VK_MENU) ? kModAlt : 0) | (os::IsKeyDown(os::VK_RWIN) ? kModRightWin : 0);
+    key.fModifiers =
+        (os::IsKeyDown(os::VK_CONTROL) ? kModCtrl : 0) | (os::IsKeyDown(os::VK_SHIFT) ? kModShift : 0) |
+        (os::IsKeyDown(os::VK_MENU) ? kModAlt : 0) | (os::IsKeyDown(os::VK_RWIN) ? kModRightWin : 0);
     key.fMark = 0;
     FrameworkHooks& hooks = GetFrameworkHooks();
     CHostWindow* modal = hooks.fModalHost ? hooks.fModalHost() : nullptr;
@@ -156,7 +158,8 @@ intptr_t CIncludeView::WindowProc(const os::Message& m)
         return 0;
     case os::WM_MOUSEMOVE:
         if (!fInputEnabled) return 0;
-        if (auto& cont = GetFrameworkHooks().fTrackerContinue) cont(uint32_t(m.fWParam), os::MouseX(m.fLParam), os::MouseY(m.fLParam));
+        if (auto& cont = GetFrameworkHooks().fTrackerContinue)
+            cont(uint32_t(m.fWParam), os::MouseX(m.fLParam), os::MouseY(m.fLParam));
         CallEdgeScrollHook(os::MouseX(m.fLParam), os::MouseY(m.fLParam));
         if (fRootView && gDrawingEnabled) fRootView->HostAdjustCursor(PointOf(m));
         return 0;
@@ -166,7 +169,8 @@ intptr_t CIncludeView::WindowProc(const os::Message& m)
             MouseDown(m, 0);
             if (fInputEnabled) {
                 if (fRootView) fRootView->HostMouseUp(PointOf(m));
-                if (auto& end = GetFrameworkHooks().fTrackerEnd) end(0, os::MouseX(m.fLParam), os::MouseY(m.fLParam));
+                if (auto& end = GetFrameworkHooks().fTrackerEnd)
+                    end(0, os::MouseX(m.fLParam), os::MouseY(m.fLParam));
             }
         }
         return 0;

@@ -48,7 +48,8 @@ McWindowStyle StyleForWindowKind(int32_t kind, bool titleBarFlag, bool stayOnTop
 CMcWindow::CMcWindow(HostedView* window) : fWindow(window)
 {
     if (!window) return;
-    fStyle = StyleForWindowKind(window->HostWindowKind(), window->HostTitleBarFlag(), window->HostStayOnTopFlag());
+    fStyle =
+        StyleForWindowKind(window->HostWindowKind(), window->HostTitleBarFlag(), window->HostStayOnTopFlag());
     if (!fStyle.fKnownKind) ReportAssertion("McWindow");
     // Over the game view's position. The stand-in window draws no caption or frame, so the client area is
     // the framework window's rectangle itself.

@@ -55,7 +55,8 @@ void CopySurfaceToScreen(os::SurfaceId surface, const Rect& frameRect)
     os::Image* pixels = os::SurfacePixels(surface);
     if (!pixels || pixels->IsEmpty()) return;
     const os::IntPoint o = os::SurfaceFrameOrigin(surface);
-    const os::IntRect r = os::Intersect(ToInt(frameRect), os::IntRect{o.x, o.y, o.x + pixels->Width(), o.y + pixels->Height()});
+    const os::IntRect r =
+        os::Intersect(ToInt(frameRect), os::IntRect{o.x, o.y, o.x + pixels->Width(), o.y + pixels->Height()});
     if (r.IsEmpty()) return;
     os::CopyBlock(*pixels, r.left - o.x, r.top - o.y, ScreenImage(), r.left, r.top, int32_t(r.Width()),
                   int32_t(r.Height()));
@@ -66,7 +67,8 @@ void CopyScreenToSurface(os::SurfaceId surface, const Rect& frameRect)
     os::Image* pixels = os::SurfacePixels(surface);
     if (!pixels || pixels->IsEmpty()) return;
     const os::IntPoint o = os::SurfaceFrameOrigin(surface);
-    const os::IntRect r = os::Intersect(ToInt(frameRect), os::IntRect{o.x, o.y, o.x + pixels->Width(), o.y + pixels->Height()});
+    const os::IntRect r =
+        os::Intersect(ToInt(frameRect), os::IntRect{o.x, o.y, o.x + pixels->Width(), o.y + pixels->Height()});
     if (r.IsEmpty()) return;
     os::CopyBlock(ScreenImage(), r.left, r.top, *pixels, r.left - o.x, r.top - o.y, int32_t(r.Width()),
                   int32_t(r.Height()));
@@ -227,13 +229,15 @@ intptr_t CHostWindow::EditControlMessage(const os::Message& m, HostedView* updat
 {
     handled = false;
     if (m.fMessage == os::WM_CTLCOLOREDIT) {
-        auto* view = reinterpret_cast<HostedView*>(os::GetEditUserData(static_cast<os::SurfaceId>(m.fLParam)));
+        auto* view =
+            reinterpret_cast<HostedView*>(os::GetEditUserData(static_cast<os::SurfaceId>(m.fLParam)));
         handled = true;
         if (!view) return intptr_t(0);
         return static_cast<intptr_t>(view->HostTextColor());
     }
     if (m.fMessage == os::WM_COMMAND && ((m.fWParam >> 16) & 0xFFFF) == os::EN_UPDATE) {
-        auto* view = reinterpret_cast<HostedView*>(os::GetEditUserData(static_cast<os::SurfaceId>(m.fLParam)));
+        auto* view =
+            reinterpret_cast<HostedView*>(os::GetEditUserData(static_cast<os::SurfaceId>(m.fLParam)));
         if (view) {
             view->HostForceRedraw();
             if (updater) updater->HostUpdate();

@@ -57,7 +57,7 @@ public:
     virtual void HostForceRedraw() = 0;
     virtual void HostUpdate() = 0;
     virtual void HostCloseAndFree() = 0;
-    virtual void HostForgetHost() = 0; // the host is going away without the view being told otherwise
+    virtual void HostForgetHost() = 0;    // the host is going away without the view being told otherwise
     virtual COLORREF HostTextColor() = 0; // the text colour of an edit view
     // What a framework window's host is made from.
     virtual int32_t HostWindowKind() = 0;
@@ -74,7 +74,7 @@ struct FrameworkHooks {
     std::function<void()> fTrackerTimer;
     std::function<CHostWindow*()> fModalHost;
     std::function<CHostWindow*()> fFrontHost;
-    std::function<bool(int32_t count)> fIdle; // the application's idle work for a count
+    std::function<bool(int32_t count)> fIdle;           // the application's idle work for a count
     std::function<void(intptr_t event)> fPerformPosted; // a posted event's Perform (kMsgPostedEvent)
 };
 void InstallFrameworkHooks(FrameworkHooks hooks);

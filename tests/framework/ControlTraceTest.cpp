@@ -58,20 +58,37 @@ TEST_F(ControlTraceTest, PressDragReleaseTraces)
         // The hilite events (32 off, 33 toggle) stay with the control; its own number climbs.
         {"release inside", {{Step::kDown, 150, 120}, {Step::kUp, 150, 120}}, {{7, kButton}}, 0, 0},
         {"drag out, release outside",
-         {{Step::kDown, 150, 120}, {Step::kMove, 250, 120}, {Step::kUp, 250, 300}}, {}, 0, 0},
+         {{Step::kDown, 150, 120}, {Step::kMove, 250, 120}, {Step::kUp, 250, 300}},
+         {},
+         0,
+         0},
         {"drag out and back, release inside",
          {{Step::kDown, 110, 110}, {Step::kMove, 300, 300}, {Step::kMove, 190, 130}, {Step::kUp, 190, 130}},
-         {{7, kButton}}, 0, 0},
+         {{7, kButton}},
+         0,
+         0},
         {"release outside the window's frame edge",
-         {{Step::kDown, 150, 120}, {Step::kMove, 639, 479}, {Step::kUp, 639, 479}}, {}, 0, 0},
+         {{Step::kDown, 150, 120}, {Step::kMove, 639, 479}, {Step::kUp, 639, 479}},
+         {},
+         0,
+         0},
         {"press outside any control", {{Step::kDown, 400, 400}, {Step::kUp, 150, 120}}, {}, 0, 0},
         {"check box on", {{Step::kDown, 120, 220}, {Step::kUp, 120, 220}}, {{4, kCheck}}, 0, 1},
         {"check box on and off",
          {{Step::kDown, 120, 220}, {Step::kUp, 120, 220}, {Step::kDown, 121, 221}, {Step::kUp, 121, 221}},
-         {{4, kCheck}, {4, kCheck}}, 0, 0},
+         {{4, kCheck}, {4, kCheck}},
+         0,
+         0},
         {"check box pressed and released outside",
-         {{Step::kDown, 120, 220}, {Step::kMove, 300, 220}, {Step::kUp, 300, 220}}, {}, 0, 0},
-        {"right click is a click", {{Step::kRightDown, 150, 120}, {Step::kRightUp, 150, 120}}, {{7, kButton}}, 0, 0},
+         {{Step::kDown, 120, 220}, {Step::kMove, 300, 220}, {Step::kUp, 300, 220}},
+         {},
+         0,
+         0},
+        {"right click is a click",
+         {{Step::kRightDown, 150, 120}, {Step::kRightUp, 150, 120}},
+         {{7, kButton}},
+         0,
+         0},
     };
     for (const TraceCase& c : cases) {
         SCOPED_TRACE(c.fName);
@@ -82,11 +99,21 @@ TEST_F(ControlTraceTest, PressDragReleaseTraces)
         for (const TraceStep& s : c.fSteps) {
             at += 30;
             switch (s.fStep) {
-            case Step::kDown: hl::QueueMouseDown(at, s.fX, s.fY); break;
-            case Step::kMove: hl::QueueMouseMove(at, s.fX, s.fY); break;
-            case Step::kUp: hl::QueueMouseUp(at, s.fX, s.fY); break;
-            case Step::kRightDown: hl::QueueMouseDown(at, s.fX, s.fY, 1); break;
-            case Step::kRightUp: hl::QueueMouseUp(at, s.fX, s.fY, 1); break;
+            case Step::kDown:
+                hl::QueueMouseDown(at, s.fX, s.fY);
+                break;
+            case Step::kMove:
+                hl::QueueMouseMove(at, s.fX, s.fY);
+                break;
+            case Step::kUp:
+                hl::QueueMouseUp(at, s.fX, s.fY);
+                break;
+            case Step::kRightDown:
+                hl::QueueMouseDown(at, s.fX, s.fY, 1);
+                break;
+            case Step::kRightUp:
+                hl::QueueMouseUp(at, s.fX, s.fY, 1);
+                break;
             }
         }
         Run(at - os::NowMs() + 40);
@@ -156,7 +183,10 @@ TEST_F(ControlTraceTest, KeysReachTheRootWithTheirModifiers)
         {"plain letter", {'S'}, {'S'}, 0},
         {"control letter", {os::VK_CONTROL, 'S'}, {os::VK_CONTROL, 'S'}, kModCtrl},
         {"shift letter", {os::VK_SHIFT, 'A'}, {os::VK_SHIFT, 'A'}, kModShift},
-        {"control shift", {os::VK_CONTROL, os::VK_SHIFT, 'Z'}, {os::VK_CONTROL, os::VK_SHIFT, 'Z'}, kModCtrl | kModShift},
+        {"control shift",
+         {os::VK_CONTROL, os::VK_SHIFT, 'Z'},
+         {os::VK_CONTROL, os::VK_SHIFT, 'Z'},
+         kModCtrl | kModShift},
         {"F1 is the help key", {os::VK_F1}, {'h'}, 0},
         // Alt makes system keys, which the game view leaves to the host.
         {"alt letter", {os::VK_MENU, 'X'}, {}, -1},
@@ -268,7 +298,8 @@ TEST_F(ModalTraceTest, NestedModalWindowsDisableTheOneBelow)
         bool* fSeen = nullptr;
         bool DoIdle(int32_t) override
         {
-            if (gModalWindows.size() == 2 && fA->fHostWindow && !fA->fHostWindow->IsWindowEnabled()) *fSeen = true;
+            if (gModalWindows.size() == 2 && fA->fHostWindow && !fA->fHostWindow->IsWindowEnabled())
+                *fSeen = true;
             return false;
         }
     } watcher;

@@ -45,8 +45,8 @@ struct IdleCase {
     int32_t fFrequency; // ticks
     bool fAnswer;       // what DoIdle returns
     bool fEnabled;
-    int fPasses;        // one pass per tick
-    int fExpected;      // phase-1 calls
+    int fPasses;   // one pass per tick
+    int fExpected; // phase-1 calls
 };
 
 TEST_F(IdleTest, FrequenciesInPhaseOne)
@@ -240,10 +240,18 @@ TEST_F(CommandTest, ApplicationCommandNumbers)
         bool fQuits;
     };
     const Case cases[] = {
-        {1, {kCmdAppAbout}, false},  {10, {kCmdFileNew}, false},   {15, {kCmdFileNew}, false},
-        {19, {kCmdFileNew}, false},  {20, {kCmdFileOpen}, false},  {29, {kCmdFileOpen}, false},
-        {30, {kCmdFileSave}, false}, {31, {kCmdFileClose}, false}, {32, {kCmdFileSaveAs}, false},
-        {25, {}, false},             {33, {}, false},              {36, {}, true},
+        {1, {kCmdAppAbout}, false},
+        {10, {kCmdFileNew}, false},
+        {15, {kCmdFileNew}, false},
+        {19, {kCmdFileNew}, false},
+        {20, {kCmdFileOpen}, false},
+        {29, {kCmdFileOpen}, false},
+        {30, {kCmdFileSave}, false},
+        {31, {kCmdFileClose}, false},
+        {32, {kCmdFileSaveAs}, false},
+        {25, {}, false},
+        {33, {}, false},
+        {36, {}, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fNumber);

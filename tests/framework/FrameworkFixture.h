@@ -92,7 +92,8 @@ public:
 inline TPaintedControl* MakeControl(TView* super, FourCC id, Rect frame, int32_t eventNumber)
 {
     auto* control = new TPaintedControl();
-    control->Init(0, super, Point{frame.left, frame.top}, Point{frame.right - frame.left, frame.bottom - frame.top});
+    control->Init(0, super, Point{frame.left, frame.top},
+                  Point{frame.right - frame.left, frame.bottom - frame.top});
     control->fIdentifier = id;
     control->fEventNumber = eventNumber;
     return control;

@@ -65,7 +65,7 @@ std::vector<int> Marks(TSortedList& list)
 
 // The sort as the algorithm reads, on a plain array with positions 1..n and its own generator.
 struct ReferenceSort {
-    std::vector<TKeyed*> a;  // a[0] unused
+    std::vector<TKeyed*> a; // a[0] unused
     RunTimeRandom rng;
 
     int Cmp(TKeyed* x, TKeyed* y) { return x->fKey > y->fKey ? 1 : (x->fKey < y->fKey ? -1 : 0); }
@@ -149,7 +149,7 @@ TEST(ListTest, IndexOfAndRemoveByPointer)
     };
     const IndexCase kCases[] = {{a, 1}, {b, 2}, {absent, 0}, {nullptr, 0}};
     for (const auto& c : kCases) EXPECT_EQ(list.IndexOf(c.item), c.position);
-    EXPECT_TRUE(list.Remove(a));  // the first node holding it
+    EXPECT_TRUE(list.Remove(a)); // the first node holding it
     EXPECT_EQ(list.IndexOf(a), 2);
     EXPECT_FALSE(list.Remove(absent));
 }
@@ -164,7 +164,7 @@ TEST(ListTest, SortOfEmptyAndSingleListsCompareNothing)
         const uint32_t state = GetRunTimeRandState();
         list.Sort(CompareKeys, nullptr);
         EXPECT_EQ(sComparisons, 0) << n;
-        EXPECT_EQ(GetRunTimeRandState(), state) << n;  // no pivot drawn
+        EXPECT_EQ(GetRunTimeRandState(), state) << n; // no pivot drawn
         EXPECT_EQ(list.GetCount(), n);
     }
 }
@@ -210,8 +210,8 @@ TEST(ListTest, SortMatchesTheAlgorithmIncludingTies)
             EXPECT_EQ(Keys(list), sorted);
             std::vector<int> refMarks;
             for (size_t i = 1; i < ref.a.size(); ++i) refMarks.push_back(ref.a[i]->fMark);
-            EXPECT_EQ(Marks(list), refMarks) << "seed " << seed;           // the same order of equal items
-            EXPECT_EQ(GetRunTimeRandState(), ref.rng.GetState()) << seed;  // the same number of draws
+            EXPECT_EQ(Marks(list), refMarks) << "seed " << seed;          // the same order of equal items
+            EXPECT_EQ(GetRunTimeRandState(), ref.rng.GetState()) << seed; // the same number of draws
         }
     }
     SetRunTimeRandState(saved);
@@ -238,7 +238,8 @@ TEST(ListTest, SortDefaultOrdersByAddress)
     for (auto it = pointers.rbegin(); it != pointers.rend(); ++it) list.AddTail(*it);
     list.SortDefault();
     std::sort(pointers.begin(), pointers.end());
-    for (int32_t p = 1; p <= list.GetCount(); ++p) EXPECT_EQ(list.At(p), pointers[static_cast<size_t>(p - 1)]);
+    for (int32_t p = 1; p <= list.GetCount(); ++p)
+        EXPECT_EQ(list.At(p), pointers[static_cast<size_t>(p - 1)]);
     EXPECT_EQ(list.CompareDefault(pointers[0], pointers[1]), -1);
     EXPECT_EQ(list.CompareDefault(pointers[1], pointers[0]), 1);
     EXPECT_EQ(list.CompareDefault(pointers[1], pointers[1]), 0);
@@ -318,8 +319,14 @@ Rec MakeRec(int32_t key, int32_t mark, int32_t extra = 0)
     os::StoreU32LE(r.data() + 8, static_cast<uint32_t>(extra));
     return r;
 }
-int32_t KeyOf(const void* r) { return os::LoadI32LE(static_cast<const uint8_t*>(r)); }
-int32_t MarkOf(const void* r) { return os::LoadI32LE(static_cast<const uint8_t*>(r) + 4); }
+int32_t KeyOf(const void* r)
+{
+    return os::LoadI32LE(static_cast<const uint8_t*>(r));
+}
+int32_t MarkOf(const void* r)
+{
+    return os::LoadI32LE(static_cast<const uint8_t*>(r) + 4);
+}
 
 // Orders records by key; equal keys compare 0.
 class TKeyList : public TPtrList {
@@ -330,7 +337,7 @@ public:
         const int32_t x = KeyOf(a), y = KeyOf(b);
         return static_cast<int16_t>(x > y ? fAfter : (x < y ? -1 : 0));
     }
-    int16_t fAfter = 1;  // what "belongs after" returns
+    int16_t fAfter = 1; // what "belongs after" returns
 };
 
 std::vector<std::pair<int32_t, int32_t>> Contents(const TSortedPtrList& list)
@@ -345,7 +352,7 @@ TEST(ListTest, RecordListKeepsCopiesAtOneBasedIndices)
     TKeyList list;
     Rec a = MakeRec(1, 10);
     list.Append(a.data());
-    a = MakeRec(99, 99);  // the list holds its own copy
+    a = MakeRec(99, 99); // the list holds its own copy
     const Rec b = MakeRec(2, 20);
     list.InsertFirst(b.data());
     EXPECT_EQ(Contents(list), (std::vector<std::pair<int32_t, int32_t>>{{2, 20}, {1, 10}}));
@@ -412,7 +419,7 @@ TEST(ListTest, RecordListReadConsumesExactlyItsRecordsAndSortsThemIn)
         const Rec r = MakeRec(k, 100 + k);
         block.insert(block.end(), r.begin(), r.end());
     }
-    block.push_back(0xEE);  // the next field of the file
+    block.push_back(0xEE); // the next field of the file
     TKeyList list;
     const Rec existing = MakeRec(5, 1);
     list.Append(existing.data());
@@ -421,7 +428,8 @@ TEST(ListTest, RecordListReadConsumesExactlyItsRecordsAndSortsThemIn)
     list.Read(s);
     EXPECT_EQ(s.GetPosition(), 2 + 4 + 36);
     EXPECT_FALSE(s.Failed());
-    EXPECT_EQ(Contents(list), (std::vector<std::pair<int32_t, int32_t>>{{2, 102}, {5, 105}, {5, 1}, {7, 107}}));
+    EXPECT_EQ(Contents(list),
+              (std::vector<std::pair<int32_t, int32_t>>{{2, 102}, {5, 105}, {5, 1}, {7, 107}}));
 }
 
 TEST(ListTest, RecordListReadRefusesBadSizesAndCounts)
@@ -429,7 +437,7 @@ TEST(ListTest, RecordListReadRefusesBadSizesAndCounts)
     struct BadRead {
         const char* name;
         std::vector<uint8_t> header;
-        int32_t recordBytes;  // bytes of records after the header
+        int32_t recordBytes; // bytes of records after the header
         int32_t added;
     };
     const BadRead kCases[] = {
@@ -476,7 +484,7 @@ TEST(ListTest, RecordListWritesAtMostWhatAReaderTakes)
     w.Init(&block, 4096);
     list.Write(w);
     EXPECT_EQ(w.GetPosition(), 6 + 2 * TSortedPtrList::kMaxStreamRecords);
-    EXPECT_EQ(os::LoadI32LE(block.data() + 2), TSortedPtrList::kMaxStreamRecords);  // the count says so too
+    EXPECT_EQ(os::LoadI32LE(block.data() + 2), TSortedPtrList::kMaxStreamRecords); // the count says so too
 }
 
 TEST(ListTest, RecordIteratorVisitsEachRecordOnce)

@@ -129,9 +129,12 @@ std::string SdlTraceTest::SdlReport(const TraceResult& headless)
         for (int y = fit.fTop; y < fit.fTop + fit.fHeight; y += 3) {
             for (int x = fit.fLeft; x < fit.fLeft + fit.fWidth; x += 3) {
                 const os::FramePoint p = os::WindowToFrame(fit, x, y);
-                const os::FrameColour c = sdl.fPalette[sdl.fFrame[size_t(p.fY) * os::kFrameWidth + size_t(p.fX)]];
-                const uint32_t want = 0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
-                if ((sdl.fWindowPixels[size_t(y) * size_t(sdl.fWindowWidth) + size_t(x)] | 0xFF000000u) != want)
+                const os::FrameColour c =
+                    sdl.fPalette[sdl.fFrame[size_t(p.fY) * os::kFrameWidth + size_t(p.fX)]];
+                const uint32_t want =
+                    0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
+                if ((sdl.fWindowPixels[size_t(y) * size_t(sdl.fWindowWidth) + size_t(x)] | 0xFF000000u) !=
+                    want)
                     ++mismatches;
             }
         }
@@ -145,7 +148,8 @@ TEST_F(SdlTraceTest, TheSameTraceGivesTheSameFrameUnderBothBackEnds)
     const TraceResult headless = RunTrace(os::BackendKind::kHeadless);
     // A click into the edit text sends its number when the press is taken and again when the tracked
     // release comes inside.
-    EXPECT_EQ(headless.fEvents, (std::vector<Seen>{{7, MakeFourCC("btn1")}, {kEvtCheckBox, MakeFourCC("chk1")},
+    EXPECT_EQ(headless.fEvents, (std::vector<Seen>{{7, MakeFourCC("btn1")},
+                                                   {kEvtCheckBox, MakeFourCC("chk1")},
                                                    {kEvtEditTextDefault, MakeFourCC("name")},
                                                    {kEvtEditTextDefault, MakeFourCC("name")}}));
     // Escape went to the modal dialog only.

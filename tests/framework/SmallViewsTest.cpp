@@ -115,7 +115,13 @@ TEST_F(SmallViewsTest, NumberTextsReadTheirControl)
         int32_t fValue;
     };
     const Case cases[] = {
-        {"  -12x", -12}, {"x", 0}, {"", 0}, {"+7", 7}, {"0042", 42}, {"99999999999", 2147483647}, {"-99999999999", -2147483647 - 1},
+        {"  -12x", -12},
+        {"x", 0},
+        {"", 0},
+        {"+7", 7},
+        {"0042", 42},
+        {"99999999999", 2147483647},
+        {"-99999999999", -2147483647 - 1},
     };
     auto* number = new TNumberText();
     number->Init(fRoot, Point{10, 10}, Point{60, 20}, 17, 0, 100);
@@ -139,7 +145,8 @@ TEST_F(SmallViewsTest, ClusterOfRadioControls)
     std::vector<fwtest::TPaintedControl*> members;
     const FourCC ids[] = {MakeFourCC("rad1"), MakeFourCC("rad2"), MakeFourCC("rad3")};
     for (int i = 0; i < 3; ++i)
-        members.push_back(fwtest::MakeControl(cluster, ids[i], Rect{i * 60, 0, i * 60 + 50, 40}, kEvtRadioSelect));
+        members.push_back(
+            fwtest::MakeControl(cluster, ids[i], Rect{i * 60, 0, i * 60 + 50, 40}, kEvtRadioSelect));
     cluster->SetSelection(ids[0]);
     EXPECT_EQ(members[0]->fHilite, 1);
     EXPECT_EQ(cluster->GetSelection(), ids[0]);

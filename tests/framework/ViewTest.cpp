@@ -13,8 +13,8 @@ public:
     std::string fName;
     void Draw(const Rect& rect) override
     {
-        fLog->push_back("draw " + fName + " " + std::to_string(rect.left) + "," + std::to_string(rect.top) + "," +
-                        std::to_string(rect.right) + "," + std::to_string(rect.bottom));
+        fLog->push_back("draw " + fName + " " + std::to_string(rect.left) + "," + std::to_string(rect.top) +
+                        "," + std::to_string(rect.right) + "," + std::to_string(rect.bottom));
     }
     void DoMouseDown(Point where, const MouseEventRec*, int32_t, int32_t) override
     {
@@ -29,8 +29,8 @@ protected:
         auto* v = new TLoggingView();
         v->fLog = &fLog;
         v->fName = name;
-        v->Init(0, super, Point{frame.left, frame.top}, Point{frame.right - frame.left, frame.bottom - frame.top}, 0, 0,
-                atEnd);
+        v->Init(0, super, Point{frame.left, frame.top},
+                Point{frame.right - frame.left, frame.bottom - frame.top}, 0, 0, atEnd);
         return v;
     }
     std::vector<std::string> fLog;
@@ -46,11 +46,13 @@ TEST_F(ViewTest, DrawsBackToFrontAndClicksFrontFirst)
     fLog.clear();
     DrawContext dc{Rect{0, 0, 640, 480}, fView.get(), false};
     fRoot->DrawAll(Rect{0, 0, 640, 480}, &dc);
-    EXPECT_EQ(fLog, (std::vector<std::string>{"draw A 0,0,100,100", "draw B 0,0,100,100", "draw C 0,0,100,100"}));
+    EXPECT_EQ(fLog,
+              (std::vector<std::string>{"draw A 0,0,100,100", "draw B 0,0,100,100", "draw C 0,0,100,100"}));
     fLog.clear();
     // A request inside the window limits every view to its part of the request.
     fRoot->DrawAll(Rect{100, 100, 125, 125}, &dc);
-    EXPECT_EQ(fLog, (std::vector<std::string>{"draw A 90,90,100,100", "draw B 80,80,100,100", "draw C 70,70,95,95"}));
+    EXPECT_EQ(fLog, (std::vector<std::string>{"draw A 90,90,100,100", "draw B 80,80,100,100",
+                                              "draw C 70,70,95,95"}));
     fLog.clear();
     EXPECT_TRUE(fRoot->HandleMouseDown(Point{50, 50}, nullptr, 0, 0));
     EXPECT_EQ(fLog, (std::vector<std::string>{"click C 20,20"}));

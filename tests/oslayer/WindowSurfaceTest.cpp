@@ -195,7 +195,8 @@ TEST_F(WindowSurfaceTest, KeysGoToTheFocusAndStateIsKept)
     std::vector<uint32_t> messages;
     for (const Seen& s : fSeen)
         if (s.fMessage >= os::WM_KEYDOWN && s.fMessage <= os::WM_CHAR) messages.push_back(s.fMessage);
-    EXPECT_EQ(messages, (std::vector<uint32_t>{os::WM_KEYDOWN, os::WM_KEYDOWN, os::WM_CHAR, os::WM_KEYUP, os::WM_KEYUP}));
+    EXPECT_EQ(messages, (std::vector<uint32_t>{os::WM_KEYDOWN, os::WM_KEYDOWN, os::WM_CHAR, os::WM_KEYUP,
+                                               os::WM_KEYUP}));
     EXPECT_FALSE(os::IsKeyDown(os::VK_CONTROL));
 }
 

@@ -38,7 +38,8 @@ public:
     {
         fLog.push_back("draw " + std::to_string(clip.left) + "," + std::to_string(clip.top) + "," +
                        std::to_string(clip.right) + "," + std::to_string(clip.bottom));
-        os::FillRect(ScreenImage(), os::IntRect{dc->fClip.left, dc->fClip.top, dc->fClip.right, dc->fClip.bottom}, fFill);
+        os::FillRect(ScreenImage(),
+                     os::IntRect{dc->fClip.left, dc->fClip.top, dc->fClip.right, dc->fClip.bottom}, fFill);
     }
     bool HostMouseDown(Point where, const MouseEventRec* event) override
     {
@@ -53,7 +54,10 @@ public:
     }
     bool HostAdjustCursor(Point) override { return false; }
     void HostKeyEvent(KeyEventRec& key) override { fLog.push_back("key " + std::to_string(key.fCode)); }
-    void HostDialogKeyEvent(KeyEventRec& key) override { fLog.push_back("dialog key " + std::to_string(key.fCode)); }
+    void HostDialogKeyEvent(KeyEventRec& key) override
+    {
+        fLog.push_back("dialog key " + std::to_string(key.fCode));
+    }
     void HostSetHostWindow(CHostWindow* host) override
     {
         fHost = host;
@@ -185,8 +189,9 @@ TEST_F(ViewHostTest, MouseMessagesReachTheRootUnlessInputIsOff)
     hl::QueueClick(5, 30, 40);
     hl::QueueClick(10, 31, 41, 1);
     Run(20);
-    EXPECT_EQ(fRoot.fLog, (std::vector<std::string>{"host", "find main", "draw 0,0,640,480", "down 30,40 button 0", "up 30,40",
-                                                     "down 31,41 button 1", "up 31,41"}));
+    EXPECT_EQ(fRoot.fLog,
+              (std::vector<std::string>{"host", "find main", "draw 0,0,640,480", "down 30,40 button 0",
+                                        "up 30,40", "down 31,41 button 1", "up 31,41"}));
     EXPECT_EQ(fLog, (std::vector<std::string>{"end 30,40", "end 31,41"}));
     fRoot.fLog.clear();
     fLog.clear();
@@ -217,7 +222,8 @@ TEST_F(ViewHostTest, KeysGoToTheRootAndTheFrontWindowOrOnlyToTheModalOne)
     Run(10);
     EXPECT_EQ(fRoot.fLog.back(), "key 72");
     EXPECT_EQ(fRoot.fLog[fRoot.fLog.size() - 2], "key 104"); // F1 is the help key
-    EXPECT_EQ(floating.fLog, (std::vector<std::string>{"key 104", "dialog key 104", "key 72", "dialog key 72"}));
+    EXPECT_EQ(floating.fLog,
+              (std::vector<std::string>{"key 104", "dialog key 104", "key 72", "dialog key 72"}));
     fModal = host;
     fRoot.fLog.clear();
     floating.fLog.clear();
