@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+class TStream;
+
 constexpr int kNumStoredCountryNames = 23;
 
 class TSimMgr {
@@ -38,6 +40,11 @@ public:
     std::string& GetCountryName(std::string& out, int country) const;
     std::string& CopyStoredCountryName(std::string& out, int country) const;
     void SetStoredCountryName(int country, const std::string& name);
+
+    // The saved form of the calendar, settings and stored names (the network role is this machine's
+    // own and is not saved).
+    void Write(TStream& s) const;
+    void Read(TStream& s);
 };
 
 // The display form of a stored name: a leading class letter (a lower-case letter, or a blank for a

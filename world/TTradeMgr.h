@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 
+class TStream;
+
 class TTradeMgr {
 public:
     std::array<int16_t, 17> fPrice{};          // current market price per traded commodity
@@ -16,6 +18,10 @@ public:
     // The commodity of the two that the round deals first: finished goods 13-16, then materials
     // 7-12, then resources 0-6; within a group in id order.
     static int EarlierInDealOrder(int a, int b);
+
+    // The saved form: prices, then quantities offered.
+    void Write(TStream& s) const;
+    void Read(TStream& s);
 };
 
 extern TTradeMgr* gTradeMgr;

@@ -203,9 +203,9 @@ bool TCountry::ReadCountryPart(TStream& s)
         return false;
     }
     fName = std::move(name);
-    if (gSimMgr) gSimMgr->SetStoredCountryName(fID, fName);
     fOriginalName = std::move(originalName);
     fID = id;
+    if (gSimMgr) gSimMgr->SetStoredCountryName(fID, fName);
     fStatus = status;
     ReadShortsBE(s, fUnitOrdinals.data(), int(fUnitOrdinals.size()));
     fNextUnitSerial = s.ReadShort();

@@ -239,17 +239,64 @@ public:
     virtual void SetEmpireTreatyState(int country, int state);
     int GetTotalGrants() const;
 
-    // Strength figures and advisor notices as the economy and diplomacy ask them. Stand-ins: the
-    // strength and notice work (UGreatPowerStandIns.cpp) is replaced by their own files later.
+    // Strength estimates, rankings and the score (UGreatPowerStrength.cpp). Computed on demand.
+    virtual int RankIndustry() const;
     virtual int GetFleetFigure() const;
-    virtual int GetMilitaryValue() const;
-    virtual int GetMeanRelation() const;
+    virtual int CountZonesPresent() const;
+    virtual float GetLeaning1() const;
+    virtual float GetLeaning2() const;
+    virtual float GetLeaning3() const;
+    virtual float GetLeaning4() const;
     virtual float GetLeaning5() const;
+    virtual int GetArmyReserve() const;
+    virtual float GetArmyStrength() const;
+    virtual float GetNavyStrength() const;
+    virtual float ArmyRatio(int p) const;
+    virtual float ArmyRatioWithRelations(int p) const;
+    virtual float NavyRatio(int p) const;
+    virtual float NavyRatioWithRelations(int p) const;
+    virtual float ArmyRatioForNation(int p, int nation) const;
+    virtual float ArmyRatioForNationWithRelations(int p, int nation) const;
+    virtual float NavyRatioForNation(int p, int nation) const;
+    virtual float NavyRatioForNationWithRelations(int p, int nation) const;
+    virtual float CoalitionArmyRatio(int a, int b, int flag) const;
+    virtual float CoalitionArmyRatioWithRelations(int a, int b, int flag) const;
+    virtual float CoalitionNavyRatio(int a, int b, int flag) const;
+    virtual float CoalitionNavyRatioWithRelations(int a, int b, int flag) const;
     virtual float GetThreatRatio(int power) const;
-    virtual bool CheckThreat(int kind) const;
-    virtual void SetAlert(int kind, int argument);
-    int GetNoticeState(int kind) const;
+    int RankArmedForces() const;
+    bool ComputeScore();
+    int GetMilitaryValue() const;
+    int GetMeanRelation() const;
+    int GetNavyValueInZone(int zone) const;
+    int GetNavyValue() const;
+    // True when one of the power's provinces has a neighbouring province owned by the country.
+    bool Borders(int country) const;
+
+    // Event notices, advisor warnings, history and reports (UGreatPowerNotices.cpp).
     virtual void AfterIndustryTurn() {}
+    virtual void SettleTechnologyNotice();
+    virtual void MarkNoticesShown();
+    virtual void ShowPendingNotices();
+    virtual void SetAlert(int kind, int argument);
+    virtual void QueueTurnStartEvent(TTurnStartEvent* event);
+    virtual void ShowTurnStartEvents();
+    virtual void NoticesHook() {}
+    virtual void GrantNoticeRewards();
+    virtual bool HasCivilianKind7() const;
+    virtual void ShowHomeReport(const std::string& text);
+    virtual void ShowMilitaryReport(const std::string& text);
+    virtual void ShowForeignReport(const std::string& text);
+    virtual bool IsTransportIdle() const;
+    virtual bool CanRaiseProduction() const;
+    virtual int GetEconomyAdvice() const;
+    virtual bool CheckThreat(int sea) const;
+    virtual bool ListHostileZones(std::string& text) const;
+    virtual bool ListCutOffPorts(std::string& text) const;
+    virtual void ShowGameOver();
+    virtual void RecordHistory(int kind, int value, int count);
+    virtual void ShowLastTurnReport();
+    int GetNoticeState(int kind) const;
 
     // Persistence.
     void Write(TStream& s) const override;

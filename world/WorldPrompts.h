@@ -26,6 +26,12 @@ public:
     virtual bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity) { return false; }
     // The newspaper screen for the power.
     virtual void ShowNewspaperFor(int power) {}
+    // An event notice of the power (picture 9480 + kind) with its argument.
+    virtual void ShowEventNotice(int power, int kind, int argument) {}
+    // A sound effect by its number.
+    virtual void PlaySound(int sound) {}
+    // The ending of the power's game (the movie screen).
+    virtual void ShowGameOver(int power) {}
     // The help manager's country-action hook: a trade policy, action or grant of a person's power.
     virtual void NoteCountryAction(int code, int country, bool accepted) {}
 };
