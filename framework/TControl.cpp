@@ -136,10 +136,12 @@ void TMouseTracker::Begin(Point where, TControl* control)
     fAnchor = fPrevious = fCurrent = where;
     control->TrackMouse(0, *this, fPrevious, fCurrent, true);
     if (fControl != control) return; // the press itself ended the tracking
-    if (fTimerId == 0 && control->fHostWindow) {
+    // A timer whose host went away with its surface no longer runs: start one again.
+    if (fTimerId != 0 && !os::SurfaceExists(fTimerSurface)) fTimerId = 0;
+    if (fTimerId == 0 && control->fHostWindow && control->fHostWindow->HasHandle()) {
         control->fHostWindow->SetTimer(kTrackingTimerId, kTrackingTimerMs);
         fTimerId = kTrackingTimerId;
-        fTimerHost = control->fHostWindow;
+        fTimerSurface = control->fHostWindow->Surface();
     }
 }
 
@@ -164,9 +166,9 @@ void TMouseTracker::End(uint32_t flags, int32_t x, int32_t y)
     (void)flags;
     if (!fControl) return;
     if (fTimerId != 0) {
-        if (fTimerHost) fTimerHost->KillTimer(fTimerId);
+        os::KillTimer(fTimerSurface, fTimerId);
         fTimerId = 0;
-        fTimerHost = nullptr;
+        fTimerSurface = 0;
     }
     os::ReleaseSurfaceCapture();
     TControl* control = fControl;
@@ -188,9 +190,9 @@ void TMouseTracker::Cancel()
 void TMouseTracker::Forget(TControl* control)
 {
     if (fControl != control || !control) return;
-    if (fTimerId != 0 && fTimerHost) fTimerHost->KillTimer(fTimerId);
+    if (fTimerId != 0) os::KillTimer(fTimerSurface, fTimerId);
     fTimerId = 0;
-    fTimerHost = nullptr;
+    fTimerSurface = 0;
     Cancel();
 }
 

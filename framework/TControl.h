@@ -68,8 +68,8 @@ public:
     Point fPrevious;
     Point fCurrent;
     TControl* fControl = nullptr;
-    uint32_t fTimerId = 0;             // the running tracking timer, 0 none
-    CHostWindow* fTimerHost = nullptr; // whose timer it is
+    uint32_t fTimerId = 0;           // the running tracking timer, 0 none
+    os::SurfaceId fTimerSurface = 0; // the host surface it runs on
 
     void Begin(Point where, TControl* control);
     void Continue(uint32_t flags, int32_t x, int32_t y); // window coordinates

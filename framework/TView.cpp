@@ -203,10 +203,8 @@ void TView::DoPostCreate(int32_t context)
 void TView::SetShown(bool shown, bool redraw)
 {
     if ((fShown != 0) == shown) return;
-    // A view about to hide invalidates while it still counts as visible.
-    if (redraw && !shown) ForceRedraw();
     fShown = shown ? 1 : 0;
-    if (redraw && shown) ForceRedraw();
+    if (redraw) ForceRedraw();
 }
 
 void TView::SetEnabledRedraw(bool enabled, bool redraw)

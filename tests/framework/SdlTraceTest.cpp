@@ -29,6 +29,9 @@ struct TraceResult {
     int fWindowWidth = 0;
     int fWindowHeight = 0;
     os::FramePalette fPalette{};
+    std::vector<Point> fEdge; // edge-scroll calls after the pointer went to the left edge
+    os::BackendKind fBackend = os::BackendKind::kNone;
+    bool fWindowOpened = false;
 };
 
 class SdlTraceTest : public FrameworkTest {
@@ -48,6 +51,8 @@ protected:
     {
         Build(backend);
         TraceResult out;
+        out.fBackend = fBackend;
+        out.fWindowOpened = os::MainWindowOpen();
         fwtest::MakeControl(fRoot, MakeFourCC("btn1"), Rect{100, 100, 200, 140}, 7);
         fwtest::MakeControl(fRoot, MakeFourCC("chk1"), Rect{100, 200, 140, 240}, kEvtCheckBox);
         auto* edit = new TEditText();
@@ -78,6 +83,11 @@ protected:
         Inject(InputKind::kKeyDown, 0, 0, 'S');
         Inject(InputKind::kKeyUp, 0, 0, 'S');
         Inject(InputKind::kKeyUp, 0, 0, os::VK_CONTROL);
+        // The pointer at the left edge: the move and then the 17 ms timer report it.
+        SetEdgeScrollHook([&out](int32_t x, int32_t y, int32_t) { out.fEdge.push_back(Point{x, y}); });
+        Inject(InputKind::kMouseMove, 2, 300);
+        Run(60);
+        SetEdgeScrollHook({});
         // A modal dialog dismissed by Escape.
         auto* dialog = new TWindow();
         dialog->Init(0, nullptr, Point{200, 150}, Point{240, 120});
@@ -106,19 +116,19 @@ protected:
 // differences, one per line.
 std::string SdlTraceTest::SdlReport(const TraceResult& headless)
 {
-    {
-        os::ResetApp();
-        const os::BackendKind kind = os::StartBackend(os::BackendKind::kSdl);
-        os::StopBackend();
-        if (kind != os::BackendKind::kSdl) return "skip";
-    }
     const TraceResult sdl = RunTrace(os::BackendKind::kSdl);
+    // No SDL built in, or no window could be opened on this display.
+    if (sdl.fBackend != os::BackendKind::kSdl || !sdl.fWindowOpened) return "skip";
     std::string out;
     if (sdl.fEvents != headless.fEvents) out += "events differ\n";
     if (sdl.fKeys != headless.fKeys) out += "keys differ\n";
     if (sdl.fModalResult != headless.fModalResult) out += "modal result differs\n";
     if (sdl.fTyped != headless.fTyped) out += "typed text differs: " + sdl.fTyped + "\n";
     if (sdl.fFrame != headless.fFrame) out += "the frame differs\n";
+    // Real time: the timer's count varies, but it ran, and every call saw the pointer at the edge.
+    if (sdl.fEdge.size() < 3) out += "edge scrolling was not called enough\n";
+    for (const Point& p : sdl.fEdge)
+        if (!(p == Point{2, 300})) out += "edge scrolling saw another point\n";
     // The window shows the frame scaled with its aspect kept: every window pixel is the palette colour of
     // the frame pixel that WindowToFrame names for it.
     if (sdl.fWindowWidth <= 0 || sdl.fWindowPixels.empty()) {
@@ -156,6 +166,8 @@ TEST_F(SdlTraceTest, TheSameTraceGivesTheSameFrameUnderBothBackEnds)
     EXPECT_EQ(headless.fKeys, (std::vector<int32_t>{os::VK_CONTROL, 'S'}));
     EXPECT_EQ(headless.fModalResult, MakeFourCC("cncl"));
     EXPECT_EQ(headless.fTyped, "Hi there");
+    ASSERT_GE(headless.fEdge.size(), 4u);
+    for (const Point& p : headless.fEdge) EXPECT_EQ(p, (Point{2, 300}));
 
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) GTEST_SKIP() << "no display";
