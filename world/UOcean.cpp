@@ -1093,9 +1093,19 @@ int16_t ZoneDistance(TZone* a, TZone* b)
         const uint8_t known = sZoneDistanceMatrix[size_t(a->fNumber) * size_t(size) + size_t(b->fNumber)];
         if (known < 0x80) return known;
     }
+    // The same reach marks the recursive spread leaves (steps from a, 666 where it never gets),
+    // found breadth first so a long chain of zones costs no deep recursion.
     for (TZone* z = gZoneList; z; z = z->fNext) z->fReach = kReachUnreachable;
     a->fReach = 0;
-    for (size_t i = a->fNeighbours.size(); i-- > 0;) a->fNeighbours[i]->SpreadDistance(1);
+    std::vector<TZone*> frontier{a};
+    for (size_t next = 0; next < frontier.size(); ++next) {
+        TZone* z = frontier[next];
+        for (TZone* n : z->fNeighbours) {
+            if (n->fReach <= z->fReach + 1) continue;
+            n->fReach = int16_t(z->fReach + 1);
+            frontier.push_back(n);
+        }
+    }
     if (cacheable) {
         // Only real step counts are kept; an unreachable zone is asked again, never cached as near.
         for (TZone* z = gZoneList; z; z = z->fNext) {

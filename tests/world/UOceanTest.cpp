@@ -439,6 +439,55 @@ TEST_F(OceanTest, NavalMarkersFollowTheShips)
     gMapPictureShown = false;
 }
 
+TEST_F(OceanTest, DistancesMatchTheSpreadOfReach)
+{
+    // The distance search and the task forces' spread of reach mark the zones alike.
+    auto* extra = new TZone;
+    extra->AddNeighbourZone(Zone(3));
+    Zone(3)->AddNeighbourZone(extra);
+    for (int from = 0; from < 4; ++from) {
+        Zone(from)->SpreadDistance(-1);
+        std::vector<int16_t> spread;
+        for (TZone* z = gZoneList; z; z = z->fNext) spread.push_back(z->fReach);
+        (new TZone)->Free();   // drop the cache so the search runs
+        (void)ZoneDistance(Zone(from), extra);
+        std::vector<int16_t> searched;
+        for (TZone* z = gZoneList; z; z = z->fNext) searched.push_back(z->fReach);
+        EXPECT_EQ(searched, spread) << from;
+    }
+    extra->Free();
+}
+
+// Task forces as the fleet orders see them: one selected, freed when the selection is dropped.
+int sFreedTaskForces = 0;
+int sFormedTaskForces = 0;
+
+TEST_F(OceanTest, DroppingTheSelectionFreesTheTaskForce)
+{
+    static int fake = 0;
+    auto* taskForce = reinterpret_cast<TTaskForce*>(&fake);
+    gNavalHooks.fForEachShip = &ForEachFakeShip;
+    gNavalHooks.fFormTaskForce = [](TZone*, int) {
+        ++sFormedTaskForces;
+        return reinterpret_cast<TTaskForce*>(&fake);
+    };
+    gNavalHooks.fTaskForceZone = [](const TTaskForce*) { return gOcean->GetZone(2); };
+    gNavalHooks.fFreeTaskForce = [](TTaskForce*) { ++sFreedTaskForces; };
+    fWorld.fSim.fCurrentPower = 0;
+    sShips = {{0, Zone(2), nullptr, 0, false, 0}};
+    UpdateNavalMarkers();
+    EXPECT_EQ(fOcean->SelectZone(Zone(2)), taskForce);
+    EXPECT_EQ(sFormedTaskForces, 1);
+    EXPECT_EQ(fOcean->SelectZone(nullptr), nullptr);
+    EXPECT_EQ(sFreedTaskForces, 1);
+    EXPECT_EQ(fOcean->fSelectedTaskForce, nullptr);
+    // Without ships of the local power nothing is formed.
+    sShips.clear();
+    UpdateNavalMarkers();
+    EXPECT_EQ(fOcean->SelectZone(Zone(2)), nullptr);
+    EXPECT_EQ(sFormedTaskForces, 1);
+}
+
 TEST_F(OceanTest, ZoneNumberLookups)
 {
     EXPECT_EQ(GetZoneNumber(nullptr), -1);
