@@ -59,6 +59,7 @@ protected:
         edit->Init(fRoot, Point{300, 100}, Point{160, 24}, 12);
         edit->fIdentifier = MakeFourCC("name");
         edit->SetText("", false);
+        fRoot->fFill = 0; // white under the edit control's black text and border
         fRoot->ForceRedraw();
         Run(50);
         // Press on the button, drag out and back, release inside.
