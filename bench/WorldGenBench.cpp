@@ -66,7 +66,10 @@ void BM_ZoneDistanceCold(benchmark::State& state)
     ZoneDistanceFixture f;
     for (auto _ : state) {
         state.PauseTiming();
-        (new TZone)->Free();   // a new zone discards the cache
+        // Drop the cache but keep the zone numbers.
+        const int16_t counter = gZoneCounter;
+        ResetZoneNumbering();
+        gZoneCounter = counter;
         state.ResumeTiming();
         benchmark::DoNotOptimize(f.AllPairs());
     }
