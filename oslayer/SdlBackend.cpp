@@ -444,10 +444,8 @@ private:
             outW = w;
             outH = h;
         }
-        const FrameArea r = FitFrame(outW, outH);
-        // Smallest offset d with d * 640 / width >= x: ceil(x * width / 640).
-        const int px = r.fLeft + int((int64_t(x) * r.fWidth + kFrameWidth - 1) / kFrameWidth);
-        const int py = r.fTop + int((int64_t(y) * r.fHeight + kFrameHeight - 1) / kFrameHeight);
+        const FramePoint p = FrameToWindow(FitFrame(outW, outH), x, y);
+        const int px = p.fX, py = p.fY;
         return SDL_Point{int(int64_t(px) * w / outW), int(int64_t(py) * h / outH)};
     }
 

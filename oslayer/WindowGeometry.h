@@ -44,4 +44,19 @@ constexpr FramePoint WindowToFrame(const FrameArea& rect, int x, int y)
     return FramePoint{static_cast<int>(fx), static_cast<int>(fy)};
 }
 
+// The first window position whose pixel shows frame pixel (x, y): the inverse of WindowToFrame, so a
+// frame point sent through the window comes back as the same point.
+constexpr FramePoint FrameToWindow(const FrameArea& rect, int x, int y)
+{
+    // The smallest offset d with d * 640 / width >= x is ceil(x * width / 640); scaled down, the last
+    // frame pixels have no window pixel of their own and take the last one.
+    int64_t dx = (int64_t(x) * rect.fWidth + kFrameWidth - 1) / kFrameWidth;
+    int64_t dy = (int64_t(y) * rect.fHeight + kFrameHeight - 1) / kFrameHeight;
+    if (dx >= rect.fWidth) dx = rect.fWidth - 1;
+    if (dy >= rect.fHeight) dy = rect.fHeight - 1;
+    if (dx < 0) dx = 0;
+    if (dy < 0) dy = 0;
+    return FramePoint{static_cast<int>(rect.fLeft + dx), static_cast<int>(rect.fTop + dy)};
+}
+
 } // namespace os

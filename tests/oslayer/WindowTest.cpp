@@ -310,4 +310,28 @@ TEST(WindowMessagesTest, MouseParametersPackAsTheHostPacksThem)
     EXPECT_EQ(os::MouseY(os::MakeMouseLParam(-3, -7)), -7);
 }
 
+TEST(WindowGeometryTest, FramePointsMapToTheWindowAndBackExactly)
+{
+    const int sizes[][2] = {{640, 480},   {1280, 960}, {1000, 700}, {801, 599},
+                            {1920, 1080}, {700, 1000}, {333, 250}};
+    for (const auto& size : sizes) {
+        SCOPED_TRACE(std::to_string(size[0]) + "x" + std::to_string(size[1]));
+        const os::FrameArea area = os::FitFrame(size[0], size[1]);
+        int wrong = 0;
+        for (int y = 0; y < os::kFrameHeight; ++y) {
+            for (int x = 0; x < os::kFrameWidth; x += (y % 7 == 0 ? 1 : 53)) {
+                const os::FramePoint w = os::FrameToWindow(area, x, y);
+                const os::FramePoint back = os::WindowToFrame(area, w.fX, w.fY);
+                // Scaled down, several frame pixels share a window pixel: the window pixel then shows the
+                // first of them.
+                if (area.fWidth >= os::kFrameWidth && !(back.fX == x && back.fY == y)) ++wrong;
+                if (w.fX < area.fLeft || w.fX >= area.fLeft + area.fWidth || w.fY < area.fTop ||
+                    w.fY >= area.fTop + area.fHeight)
+                    ++wrong;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
 } // namespace
