@@ -149,6 +149,17 @@ TEST_F(RandomWorldTest, VerifierPassesOnManySeedTexts)
     }
 }
 
+TEST_F(RandomWorldTest, FlatMapsToo)
+{
+    // Without the east-west wrap the seam has nothing to join, but every other rule holds.
+    fMap.fFlat = 1;
+    for (const char* seed : {"Flat one", "Flat two @^>c", "Flat three @^>C"}) {
+        Make(seed);
+        const WorldFindings f = VerifyWorld(fReport.fOptions);
+        EXPECT_TRUE(f.Ok()) << seed << ": " << (f.fProblems.empty() ? "" : f.fProblems.front());
+    }
+}
+
 TEST_F(RandomWorldTest, SameSeedTextSameBytes)
 {
     Make("Talvorensia");
