@@ -306,7 +306,11 @@ void TDialogBehavior::Dismiss(FourCC identifier, bool accept)
     if (!fOwner) return;
     fDismissed = 1;
     fDismisser = identifier;
-    // The owner's host ends its modal loop; the result is read back from the behaviour.
+    // The owner's host ends its modal loop; the result is read back from the behaviour. A window posed
+    // below the top one has no loop of its own running: ending the innermost would end another's.
+    auto* window = dynamic_cast<TWindow*>(fOwner);
+    const auto posed = std::find(gModalWindows.begin(), gModalWindows.end(), window);
+    if (posed != gModalWindows.end() && posed != gModalWindows.begin()) return;
     if (os::ModalDepth() > 0) os::EndModalLoop(static_cast<int>(identifier));
 }
 

@@ -281,6 +281,15 @@ TEST_F(ModalTraceTest, NestedModalWindowsDisableTheOneBelow)
             hl::QueueKey(os::NowMs() + 30, os::VK_RETURN);
             // While B is up, A's host is disabled; a click on A's OK reaches nothing.
             hl::QueueClick(os::NowMs() + 10, 260, 235);
+            // Dismissing A while B is on top must not end B's loop.
+            struct TDismissA : TCommand {
+                TWindow* fA;
+                void DoIt() override { fA->Dismiss(MakeFourCC("oops"), true); }
+            };
+            auto* dismissA = new TDismissA();
+            dismissA->Init(2);
+            dismissA->fA = fA;
+            gApplication->PostCommand(dismissA);
             *fResult = fB->PoseModally();
             (void)fDisabled;
         }
