@@ -226,6 +226,7 @@ TApplication::TApplication()
 
 TApplication::~TApplication()
 {
+    gMouseTracker.Cancel(); // a control still tracked at the end is let go
     if (gApplication == this) gApplication = nullptr;
     fIdlers.clear();
 }
@@ -411,6 +412,20 @@ int32_t PumpOneMessage()
     default:
         return 0;
     }
+}
+
+namespace {
+std::function<void()> gRestoreWaitCursor;
+} // namespace
+
+void SetRestoreWaitCursorHook(std::function<void()> hook)
+{
+    gRestoreWaitCursor = std::move(hook);
+}
+
+void RestoreWaitCursorIfBusy()
+{
+    if (gRestoreWaitCursor) gRestoreWaitCursor();
 }
 
 bool IsGameInputSuspended()

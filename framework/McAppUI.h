@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "oslayer/App.h"
@@ -208,6 +209,10 @@ private:
 // handles one message. Returns 1, or the application's exit code once the program is quitting (0 when
 // nothing can happen any more, headless).
 int32_t PumpOneMessage();
+// Shows the wait cursor again when a phase step of the turn engine is running; installed by the application
+// shell (its busy-step marker), nothing until then. Called after a window's modal run.
+void SetRestoreWaitCursorHook(std::function<void()> hook);
+void RestoreWaitCursorIfBusy();
 // True while a framework dialog runs its modal loop (the game view's mouse input is off).
 bool IsGameInputSuspended();
 // The idle function the message loops run: the application's idle work, due idlers first, without

@@ -192,6 +192,7 @@ FourCC TWindow::PoseModally()
     const FourCC result = fDialogBehavior.fDismisser;
     RemoveModalWindow(this);
     if (!wasModal) SetModal(false);
+    RestoreWaitCursorIfBusy();
     return result;
 }
 

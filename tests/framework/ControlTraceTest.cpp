@@ -223,6 +223,8 @@ protected:
 
 TEST_F(ModalTraceTest, DismissedByButtonReturnAndEscape)
 {
+    int restored = 0;
+    SetRestoreWaitCursorHook([&restored] { ++restored; });
     struct DismissCase {
         const char* fName;
         bool fClick; // else a key
@@ -246,7 +248,9 @@ TEST_F(ModalTraceTest, DismissedByButtonReturnAndEscape)
             hl::QueueClick(at + 20, c.fX, c.fY);
         else
             hl::QueueKey(at + 20, c.fKey);
+        const int restoredBefore = restored;
         EXPECT_EQ(dialog->PoseModally(), c.fResult);
+        EXPECT_EQ(restored, restoredBefore + 1); // the wait cursor comes back after a modal run
         EXPECT_TRUE(fRoot->fSeen.empty());
         EXPECT_EQ(fView->GetInputEnabled(), 1);
         EXPECT_TRUE(gModalWindows.empty());
@@ -261,6 +265,7 @@ TEST_F(ModalTraceTest, DismissedByButtonReturnAndEscape)
         EXPECT_EQ(os::SurfaceZOrder().size(), 1u);
         EXPECT_EQ(FramePixel(210, 160), 20);
     }
+    SetRestoreWaitCursorHook({});
 }
 
 TEST_F(ModalTraceTest, NestedModalWindowsDisableTheOneBelow)
