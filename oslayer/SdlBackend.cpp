@@ -211,6 +211,21 @@ public:
 
     bool WindowOpen() const override { return fWindow != nullptr; }
 
+    void SetTitle(std::string_view title) override
+    {
+        if (!fWindow) return;
+        const std::string name(title);
+        SDL_SetWindowTitle(fWindow, name.c_str());
+    }
+
+    // The desktop's own mode: the display is never switched, the frame is scaled into it.
+    void SetFullScreen(bool on) override
+    {
+        if (!fWindow) return;
+        SDL_SetWindowFullscreen(fWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        Repaint();
+    }
+
     void Present(std::span<const uint8_t> pixels, const FramePalette& palette) override
     {
         fFrame.assign(pixels.begin(), pixels.end());

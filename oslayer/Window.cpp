@@ -120,9 +120,39 @@ bool IsHeadless()
     return CurrentBackend() != BackendKind::kSdl;
 }
 
+namespace {
+std::string gMainWindowTitle;
+bool gMainWindowFullScreen = false;
+} // namespace
+
 bool OpenMainWindow(std::string_view title)
 {
-    return gBackend && gBackend->OpenWindow(title);
+    gMainWindowTitle.assign(title);
+    if (!gBackend || !gBackend->OpenWindow(title)) return false;
+    if (gMainWindowFullScreen) gBackend->SetFullScreen(true);
+    return true;
+}
+
+void SetMainWindowTitle(std::string_view title)
+{
+    gMainWindowTitle.assign(title);
+    if (gBackend) gBackend->SetTitle(title);
+}
+
+const std::string& MainWindowTitle()
+{
+    return gMainWindowTitle;
+}
+
+void SetMainWindowFullScreen(bool on)
+{
+    gMainWindowFullScreen = on;
+    if (gBackend && gBackend->WindowOpen()) gBackend->SetFullScreen(on);
+}
+
+bool MainWindowFullScreen()
+{
+    return gMainWindowFullScreen;
 }
 
 void CloseMainWindow()

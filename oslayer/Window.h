@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -41,6 +42,12 @@ bool IsHeadless(); // true unless the SDL back end runs
 bool OpenMainWindow(std::string_view title);
 void CloseMainWindow();
 bool MainWindowOpen();
+// The title bar's text, and full screen (on) or a window (off); the frame fills either, scaled with its
+// aspect kept. Both are remembered headless, where nothing is shown.
+void SetMainWindowTitle(std::string_view title);
+const std::string& MainWindowTitle();
+void SetMainWindowFullScreen(bool on);
+bool MainWindowFullScreen();
 
 // Shows `pixels` (kFrameWidth x kFrameHeight bytes, rows top-down) through `palette`. The window keeps a
 // copy, so it can repaint by itself.

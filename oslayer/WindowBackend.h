@@ -26,6 +26,9 @@ public:
     // Delivers one input now through the back end's own input path (SDL: as a window event at the window
     // position that maps to the frame point).
     virtual void Inject(const headless::ScriptedInput& input) = 0;
+    // The window's title and whether it fills the screen (the frame scaled with its aspect kept either way).
+    virtual void SetTitle(std::string_view title) { (void)title; }
+    virtual void SetFullScreen(bool on) { (void)on; }
     // What the real window shows, as 0xAARRGGBB pixels; false when there is no real window.
     virtual bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height)
     {
