@@ -1,42 +1,43 @@
-// Start-up: picks the window back end, opens the window, shows the first frame and runs the message loop.
+// Start-up: our own flags, the window back end, then the application's start-up, message loop and shut-down.
 #include "app/GameMain.h"
 
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Window.h"
+#include "oslayer/WindowMessages.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace {
 
 constexpr int kExitBadCommandLine = 2;
+constexpr os::TargetId kQuitTimerTarget = 0x7FFF0001; // our own receiver for --quit-after
+constexpr int32_t kMaxQuitAfterMs = 24 * 60 * 60 * 1000;
 
-// A frame to show until the display manager draws the game's own: colour bars of the whole palette over a
-// grey ramp, with a border so scaling and letterboxing are easy to judge by eye.
-void DrawStartFrame(std::vector<uint8_t>& pixels, os::FramePalette& palette)
+bool ParseMilliseconds(const char* text, int32_t& out)
 {
-    for (int i = 0; i < 256; ++i) {
-        // A 6 x 6 x 6 colour cube in the first 216 entries, then a grey ramp.
-        if (i < 216)
-            palette[i] = os::FrameColour{uint8_t(i / 36 * 51), uint8_t(i / 6 % 6 * 51), uint8_t(i % 6 * 51)};
-        else
-            palette[i] = os::FrameColour{uint8_t((i - 216) * 255 / 39), uint8_t((i - 216) * 255 / 39),
-                                         uint8_t((i - 216) * 255 / 39)};
-    }
-    pixels.assign(size_t(os::kFrameWidth) * os::kFrameHeight, 0);
-    for (int y = 0; y < os::kFrameHeight; ++y) {
-        for (int x = 0; x < os::kFrameWidth; ++x) {
-            uint8_t index;
-            if (x < 4 || y < 4 || x >= os::kFrameWidth - 4 || y >= os::kFrameHeight - 4)
-                index = 215; // white border
-            else if (y < os::kFrameHeight * 3 / 4)
-                index = uint8_t((x - 4) * 216 / (os::kFrameWidth - 8));
-            else
-                index = uint8_t(216 + (x - 4) * 40 / (os::kFrameWidth - 8));
-            pixels[size_t(y) * os::kFrameWidth + x] = index;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 0 || value > kMaxQuitAfterMs) return false;
+    out = int32_t(value);
+    return true;
+}
+
+void ArmQuitTimer(int32_t ms)
+{
+    os::SetMessageHandler(kQuitTimerTarget, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_TIMER) {
+            os::KillTimer(kQuitTimerTarget, 1);
+            os::PostMessage(os::kMainWindowId, os::WM_CLOSE);
         }
-    }
+        return 0;
+    });
+    os::SetTimer(kQuitTimerTarget, 1, uint32_t(ms));
 }
 
 } // namespace
@@ -56,6 +57,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fGameDir = argv[++i];
         } else if (std::strncmp(arg, "--game-dir=", 11) == 0) {
             options.fGameDir = arg + 11;
+        } else if (std::strcmp(arg, "--quit-after") == 0 || std::strncmp(arg, "--quit-after=", 13) == 0) {
+            const char* value = arg[12] == '=' ? arg + 13 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!value || !ParseMilliseconds(value, options.fQuitAfterMs)) {
+                options.fError = "--quit-after needs milliseconds";
+                break;
+            }
         } else {
             options.fGameArgs.emplace_back(arg);
         }
@@ -80,21 +87,23 @@ int RunTalvorensia(int argc, char** argv)
 
     os::ResetApp();
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);
-    if (!os::OpenMainWindow("Talvorensia")) {
-        std::fprintf(stderr, "talvorensia: cannot open the window\n");
-        os::StopBackend();
-        return 1;
+    int code = 0;
+    {
+        CGameApp app(options.fGameArgs);
+        try {
+            if (app.InitInstance()) {
+                if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
+                code = app.ExitInstance(os::RunLoop(FrameworkIdleFunc()));
+            } else {
+                code = app.fExitCode;
+                app.ExitInstance(code);
+            }
+        } catch (const std::bad_alloc&) {
+            // The out-of-memory box has been shown; nothing sensible can go on.
+            code = kExitOutOfMemory;
+        }
     }
-
-    // Stands in for the display manager's first frame until the game draws its own.
-    std::vector<uint8_t> pixels;
-    os::FramePalette palette{};
-    DrawStartFrame(pixels, palette);
-    os::PresentFrame(pixels, palette);
-
-    // The game's idlers will run here; with nothing to do yet the loop sleeps until input arrives.
-    const int code = os::RunLoop([] { return os::kIdleWait; });
-
+    os::SetMessageHandler(kQuitTimerTarget, {});
     os::CloseMainWindow();
     os::StopBackend();
     return code;

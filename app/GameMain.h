@@ -1,12 +1,15 @@
-// The program's start: our own command-line flags, the window back end, the main loop.
+// The program's start: our own command-line flags, the window back end, the application's start-up, the
+// main loop and shut-down.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 struct StartOptions {
     bool fHeadless = false;             // --headless: no window on screen, virtual time
     std::string fGameDir;               // --game-dir DIR: the game folder; empty keeps the working folder
+    int32_t fQuitAfterMs = -1;          // --quit-after MS: close the window after MS milliseconds; -1 never
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
     std::string fError;                 // a flag given wrongly; empty when all is well
 };

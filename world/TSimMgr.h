@@ -27,6 +27,10 @@ public:
     // The texts of the language's string module, by list id; item n of a list is element n here.
     std::map<int, std::vector<std::string>> fStringLists;
 
+    // One step of the turn-phase machine, run only by the main frame's phase pump. Does nothing until the
+    // phase machine exists.
+    void Step() {}
+
     int16_t GetTurn() const { return fTurn; }
     int16_t GetCurrentPower() const { return fCurrentPower; }
     // False for -1, an empty country slot and a great power out of play (status 100-199).

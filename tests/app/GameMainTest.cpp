@@ -5,6 +5,8 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
+#include "oslayer/MessageBox.h"
+#include "oslayer/Settings.h"
 #include "oslayer/Window.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,9 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
          {"save1.sav", "--HEADLESS"},
          false}, // ours are exact
         {{"talvorensia", "--game-dir"}, false, "", {}, true},
+        {{"talvorensia", "--quit-after", "500", "/C"}, false, "", {"/C"}, false},
+        {{"talvorensia", "--quit-after=x"}, false, "", {}, true},
+        {{"talvorensia", "--quit-after"}, false, "", {}, true},
     };
     for (const ParseCase& c : kCases) {
         Args args(c.words);
@@ -67,27 +72,22 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
     }
 }
 
-TEST(GameMainTest, HeadlessWithNothingToDoEndsWithZero)
+TEST(GameMainTest, WithoutLanguageFilesTheStartEndsWithTheMessageAndAFailure)
 {
-    Args args({"talvorensia", "--headless"});
-    EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 0);
+    char folder[] = "/tmp/tv_game_dir_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string oldFolder = os::GameFolder();
+    os::SetSettingsRoot(std::string(folder) + "/config");
+    Args args({"talvorensia", "--headless", "--game-dir", folder});
+    EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 1);
     EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // everything stopped again
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
-    // The first frame went to the window.
-    EXPECT_EQ(os::headless::PresentCount(), 1);
-    EXPECT_EQ(os::headless::PresentedFrame().size(), size_t(os::kFrameWidth) * os::kFrameHeight);
-}
-
-TEST(GameMainTest, HeadlessRunEndsWhenTheWindowIsClosed)
-{
-    // Input queued before the start is delivered by the run's own back end: a click, then a close.
-    os::headless::QueueClick(1000, 10, 10);
-    os::headless::QueueClose(5000);
-    Args args({"talvorensia", "--headless"});
-    EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 0);
-    EXPECT_EQ(os::headless::PendingInputCount(), 0u);
-    EXPECT_TRUE(os::QuitRequested());
-    os::ResetApp();
+    ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "No language files are present. Unable to start Talvorensia.");
+    os::ClearShownMessageBoxes();
+    os::SetSettingsRoot("");
+    os::SetGameFolder(oldFolder);
+    std::system(("rm -rf '" + std::string(folder) + "'").c_str());
 }
 
 TEST(GameMainTest, GameFolderIsSetOrRefused)
@@ -97,8 +97,9 @@ TEST(GameMainTest, GameFolderIsSetOrRefused)
     const std::string oldFolder = os::GameFolder();
     {
         Args args({"talvorensia", "--headless", "--game-dir", folder});
-        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 0);
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 1); // an empty folder has no language
         EXPECT_EQ(os::GameFolder(), folder);
+        os::ClearShownMessageBoxes();
     }
     {
         Args args({"talvorensia", "--headless", "--game-dir", std::string(folder) + "/missing"});

@@ -255,10 +255,10 @@ TEST_F(CommandTest, ApplicationCommandNumbers)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fNumber);
-        InstallMainFrameStandIn();
+        gMainFrame->fCommands.clear();
         const int32_t result = gApplication->DoCommand(c.fNumber);
         Run(10);
-        EXPECT_EQ(MainFrameCommands(), c.fPosted);
+        EXPECT_EQ(gMainFrame->fCommands, c.fPosted);
         EXPECT_EQ(os::QuitRequested(), c.fQuits);
         if (c.fPosted.empty() && !c.fQuits) EXPECT_EQ(result, 0);
     }

@@ -19,7 +19,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/IncludeView.h"
-#include "platform/MainFrameStandIn.h"
+#include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
 
 namespace fwtest {
@@ -119,7 +119,8 @@ protected:
         ResetDrawingOriginView();
         gDrawingEnabled = 1;
         fApp = std::make_unique<TApplication>();
-        InstallMainFrameStandIn();
+        fFrame = std::make_unique<CMainFrame>();
+        fFrame->Create();
         fView = std::make_unique<CIncludeView>();
         fView->OnInitialUpdate();
         fRoot = new TRecordingWindow();
@@ -139,7 +140,7 @@ protected:
         if (fRoot) fRoot->Free();
         gModalWindows.clear();
         fView.reset();
-        RemoveMainFrameStandIn();
+        fFrame.reset();
         fApp.reset();
         os::StopBackend();
         os::ResetApp();
@@ -157,6 +158,7 @@ protected:
     std::unique_ptr<os::ScopedVirtualClock> fClock;
     os::BackendKind fBackend = os::BackendKind::kNone;
     std::unique_ptr<TApplication> fApp;
+    std::unique_ptr<CMainFrame> fFrame;
     std::unique_ptr<CIncludeView> fView;
     TRecordingWindow* fRoot = nullptr;
 };

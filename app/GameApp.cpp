@@ -1,0 +1,437 @@
+// The class-library application: start-up in its fixed order, the settings, the idle hook, shut-down.
+#include "app/GameApp.h"
+
+#include "app/StandInManagers.h"
+#include "app/TKelvoApplication.h"
+#include "framework/McAppUI.h"
+#include "framework/TView.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Fs.h"
+#include "oslayer/GfxText.h"
+#include "oslayer/MessageBox.h"
+#include "oslayer/ResMod.h"
+#include "oslayer/Window.h"
+#include "platform/IncludeView.h"
+#include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
+#include "world/TSimMgr.h"
+
+#include <cctype>
+#include <new>
+
+CGameApp* gGameApp = nullptr;
+
+namespace {
+
+// Language-module strings.
+constexpr uint32_t kStrLanguageName = 7734;
+constexpr uint32_t kStrPictureModule = 710;
+constexpr uint32_t kStrTableModule = 2112;
+constexpr uint32_t kStrStringModule = 663;
+constexpr uint32_t kStrSoundModule = 128;
+constexpr uint32_t kStrLanguageCode = 803;
+
+constexpr int32_t kListStartupTexts = 10083;
+constexpr int32_t kLowDiskSpaceEntry = 25;
+constexpr int32_t kSoundPlayerIdleTicks = 15;
+constexpr int32_t kNumPrefs = 14;
+
+std::string Upper(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// A language string as the game reads it: through a 32-character buffer.
+std::string LanguageString(const os::ResModule& module, uint32_t id)
+{
+    std::string text;
+    module.GetString(id, text);
+    if (text.size() > size_t(kLanguageFieldMax)) text.resize(kLanguageFieldMax);
+    return text;
+}
+
+void ShowStartError(std::string_view text)
+{
+    os::ShowMessageBox(kAppName, text, os::BoxKind::kWarning, os::kBoxOk);
+}
+
+} // namespace
+
+// ---- The command line ----
+
+void CGameCommandLineInfo::ParseParam(std::string_view param, bool isSwitch)
+{
+    if (isSwitch) {
+        const std::string upper = Upper(param);
+        if (upper == "L!") {
+            fStoreLanguageAndExit = true;
+            fAskDisplayMode = true;
+        } else if (upper == "L") {
+            fAskDisplayMode = true;
+        } else if (upper.size() > 1 && upper[0] == 'L') {
+            if (fLanguageOut) fLanguageOut->assign(param.substr(1));
+        } else if (!upper.empty() && upper[0] == 'R') {
+            fSwitchResolution = true;
+        } else if (!upper.empty() && upper[0] == 'S') {
+            fKeepResolution = true;
+        } else if (upper.size() > 1 && upper[0] == 'T') {
+            fTitle = upper.substr(1);
+        } else if (!upper.empty() && upper[0] == 'C') {
+            fClearSettings = true;
+        }
+        // The class library's own switches, which every switch is offered to as well.
+        if (upper == "P" || upper == "PT") fPrint = true;
+        if (upper == "DDE" || upper == "EMBEDDING" || upper == "AUTOMATION") fShowSplash = false;
+        if (upper == "UNREGISTER" || upper == "UNREGSERVER") fClearSettings = true;
+        return;
+    }
+    if (fFileName.empty()) fFileName.assign(param);
+}
+
+void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info)
+{
+    for (const std::string& arg : args) {
+        const bool isSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+        info.ParseParam(isSwitch ? std::string_view(arg).substr(1) : std::string_view(arg), isSwitch);
+    }
+}
+
+// ---- Failures the player hears of ----
+
+void ShowNilPointerWarning()
+{
+    os::ShowMessageBox("Failure", "Nil Pointer", os::BoxKind::kWarning, os::kBoxOk);
+}
+
+void InstallOutOfMemoryHandler()
+{
+    std::set_new_handler([] {
+        // A handler that returns makes the allocation try again for ever; after the box the allocation
+        // fails instead, and the program ends at its outermost level.
+        std::set_new_handler(nullptr);
+        os::ShowMessageBox("Error!!!!!", "Out of Memory!!!", os::BoxKind::kWarning, os::kBoxOk);
+        throw std::bad_alloc();
+    });
+}
+
+// ---- The application ----
+
+CGameApp::CGameApp(std::vector<std::string> args) : fArgs(std::move(args)) {}
+
+CGameApp::~CGameApp()
+{
+    if (gGameApp == this) gGameApp = nullptr;
+}
+
+void CGameApp::ReadCommandLine(CGameCommandLineInfo& info, std::string* languageOut) const
+{
+    info = CGameCommandLineInfo{};
+    info.fLanguageOut = languageOut;
+    ParseGameCommandLine(fArgs, info);
+}
+
+bool CGameApp::InitInstance()
+{
+    fExitCode = kExitStartFailed;
+    InstallOutOfMemoryHandler();
+    // The settings key ("Orvane") is fSettings'.
+    CGameCommandLineInfo info;
+    ReadCommandLine(info);
+    if (info.fClearSettings) {
+        fSettings.DeleteSettings();
+        fExitCode = 0;
+        return false;
+    }
+
+    gResourceMgr = new CResourceMgr();
+    if (!LoadLanguage()) return false;
+    if (!gResourceMgr->OpenStringModule(fStringModuleName)) {
+        ShowStartError(gResourceMgr->LastError());
+        return false;
+    }
+    SetAutoRes(ChooseAutoRes());
+
+    const std::pair<std::string, int32_t> modules[] = {{fPictureModuleName, kSlotLanguagePictures},
+                                                       {"Data/PictPaid.gob", kSlotPaidPictures},
+                                                       {"Data/PictUniv.gob", kSlotUniversalPictures}};
+    for (const auto& [path, slot] : modules) {
+        if (!gResourceMgr->OpenPictureModule(path, slot)) {
+            ShowStartError(gResourceMgr->LastError());
+            return false;
+        }
+    }
+    gResourceMgr->ConnectDrawingLayer();
+
+    // The game's fonts are the data folder's files, found by face name.
+    os::SetFontFolder(os::ResolvePath("Data"));
+    os::MapDefaultFaces();
+
+    fShowSplash = info.fShowSplash;
+    // The document template (document, frame, view) is registered implicitly: ProcessShellCommand makes the
+    // frame and the view; the document waits for the game document's own code.
+    if (!CheckDiskSpace()) {
+        fExitCode = 0;
+        return false;
+    }
+    if (!ProcessShellCommand(info)) return false;
+
+    gGameApp = this;
+    SeedNamesAtStartup(os::NowTicks());
+    InstallPlaceNameGenerator();
+    gKelvoApplication = new TKelvoApplication();
+    gKelvoApplication->CreateManagers(fLanguageCode);
+    fStarted = true;
+
+    gSoundPlayer = new TSoundPlayer();
+    gSoundPlayer->Init(kSoundPlayerIdleTicks);
+
+    if (gDisplayMgr) {
+        fView->SetRootView(gDisplayMgr->GetMainView());
+        fView->InvalidateRect(nullptr);
+    }
+    if (!info.fTitle.empty()) {
+        fView->SetText(info.fTitle);
+        os::SetMainWindowTitle(info.fTitle);
+    }
+    fExitCode = 0;
+    PostNextPhase();
+    return true;
+}
+
+bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
+{
+    // A document named on the command line would be read before the managers exist; it is not opened.
+    (void)info;
+    if (!os::MainWindowOpen() && !os::OpenMainWindow(kAppName)) {
+        ShowStartError("The game's window could not be opened.");
+        return false;
+    }
+    fFrame = std::make_unique<CMainFrame>();
+    fFrame->Create();
+    SetMainFrameHooks({[this] {
+                           ++fStepsRun;
+                           if (!gSimMgr) {
+                               ShowNilPointerWarning();
+                               return;
+                           }
+                           gSimMgr->Step();
+                       },
+                       [](int32_t screen) {
+                           if (gViewMgr) gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
+                       },
+                       {}});
+    SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
+    GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
+    fView = std::make_unique<CIncludeView>();
+    fView->OnInitialUpdate();
+    return true;
+}
+
+bool CGameApp::LoadLanguage()
+{
+    std::string wanted = GetSettingString("Language", "");
+    CGameCommandLineInfo info;
+    std::string fromSwitch;
+    ReadCommandLine(info, &fromSwitch);
+    if (!fromSwitch.empty()) wanted = fromSwitch;
+
+    const std::vector<std::string> names = os::FindFiles(GetDataFolder(), "*.irg");
+    if (names.empty()) {
+        ShowStartError(kNoLanguageMessage);
+        return false;
+    }
+    if (wanted.empty()) {
+        os::ResModule first;
+        const std::string path = GetDataFolder() + names.front();
+        if (!first.LoadFile(path)) {
+            ShowStartError(MissingFileMessage(path));
+            return false;
+        }
+        wanted = LanguageString(first, kStrLanguageName);
+    }
+    wanted = Upper(wanted);
+    bool matched = false;
+    std::string damaged; // the first module that could not be read
+    for (const std::string& name : names) {
+        os::ResModule module;
+        if (!module.LoadFile(GetDataFolder() + name)) {
+            if (damaged.empty()) damaged = GetDataFolder() + name;
+            continue;
+        }
+        if (Upper(LanguageString(module, kStrLanguageName)) != wanted) continue;
+        matched = true;
+        SetSettingString("Language", wanted);
+        fLanguageName = LanguageString(module, kStrLanguageName);
+        fPictureModuleName = LanguageString(module, kStrPictureModule);
+        fTableModuleName = LanguageString(module, kStrTableModule);
+        fStringModuleName = LanguageString(module, kStrStringModule);
+        fSoundModuleName = LanguageString(module, kStrSoundModule);
+        fLanguageCodeText = LanguageString(module, kStrLanguageCode);
+        fLanguageCode = 0;
+        for (size_t i = 0; i < 3 && i < fLanguageCodeText.size(); ++i)
+            fLanguageCode |= int32_t(uint8_t(fLanguageCodeText[i])) << (8 * i);
+    }
+    // A damaged module may be the one wanted: name it rather than the empty string module.
+    if (!matched && !damaged.empty()) {
+        ShowStartError(MissingFileMessage(damaged));
+        return false;
+    }
+    if (info.fStoreLanguageAndExit) {
+        fExitCode = 0;
+        return false;
+    }
+    return true;
+}
+
+int32_t CGameApp::ChooseAutoRes()
+{
+    int32_t value = GetSettingInt("AutoRes", kAutoResNotChosen);
+    CGameCommandLineInfo info;
+    ReadCommandLine(info);
+    if (info.fSwitchResolution)
+        value = 1;
+    else if (info.fKeepResolution)
+        value = 0;
+    if (info.fAskDisplayMode || value == kAutoResNotChosen) {
+        // The setup dialog fills its box in (a value other than 0, 1 and 2 becomes 0); until the native
+        // dialogs exist it ends as if dismissed, which keeps what it filled in.
+        if (value != 0 && value != 1 && value != 2) value = 0;
+    }
+    SetSettingInt("AutoRes", value);
+    return value;
+}
+
+bool CGameApp::SetAutoRes(int32_t value)
+{
+    if (value == fResolutionSwitched) return true;
+    fResolutionSwitched = value;
+    // The display is never switched: "640 by 480" makes the frame fill the screen, scaled with its aspect
+    // kept, and otherwise it fills the window.
+    os::SetMainWindowFullScreen(value != 0);
+    SetSettingInt("AutoRes", value);
+    return true;
+}
+
+bool CGameApp::CheckDiskSpace()
+{
+    const std::string where = os::GameFolder().empty() ? std::string(".") : os::GameFolder();
+    const int64_t freeBytes = fFreeDiskSpace ? fFreeDiskSpace(where) : os::FreeDiskSpace(where);
+    if (freeBytes < 0) return true;
+    const int64_t megabytes = freeBytes >> 20;
+    if (megabytes >= kLowDiskSpaceMegabytes) return true;
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, kListStartupTexts, kLowDiskSpaceEntry);
+    // The first placeholder "[n]" takes the number.
+    for (size_t i = 0; i + 2 < text.size(); ++i) {
+        if (text[i] == '[' && std::isdigit(static_cast<unsigned char>(text[i + 1])) && text[i + 2] == ']') {
+            text.replace(i, 3, std::to_string(megabytes));
+            break;
+        }
+    }
+    return os::ShowMessageBox(kAppName, text, os::BoxKind::kWarning, os::kBoxOkCancel) == os::kAnswerOk;
+}
+
+std::string CGameApp::FindDiscDrive()
+{
+    if (!fDiscRoot.empty()) return fDiscRoot;
+    // No drives to search here: the disc's files are where the "DiscFolder" setting says, if anywhere.
+    std::string folder = GetSettingString("DiscFolder", "");
+    if (folder.empty() || !os::DirectoryExists(folder)) return {};
+    if (folder.back() != '/') folder += '/';
+    fDiscRoot = folder;
+    return fDiscRoot;
+}
+
+bool CGameApp::OnIdle(int32_t count)
+{
+    // The class library has no idle work of its own here.
+    if (!gApplication) return true;
+    if (count == 0) gApplication->Idle(0);
+    gApplication->Idle(1);
+    return true;
+}
+
+int32_t CGameApp::GetPref(int32_t n, int32_t defaultValue)
+{
+    if (n < 0 || n >= kNumPrefs) return defaultValue;
+    return GetSettingInt("Pref" + std::to_string(n), defaultValue);
+}
+
+void CGameApp::SetPref(int32_t n, int32_t value)
+{
+    if (n < 0 || n >= kNumPrefs) return;
+    SetSettingInt("Pref" + std::to_string(n), value);
+}
+
+int32_t CGameApp::GetSettingInt(std::string_view name, int32_t defaultValue)
+{
+    return fSettings.GetInt(name, defaultValue);
+}
+
+void CGameApp::SetSettingInt(std::string_view name, int32_t value)
+{
+    fSettings.SetInt(name, value);
+}
+
+std::string CGameApp::GetSettingString(std::string_view name, std::string_view defaultValue)
+{
+    return fSettings.GetString(name, defaultValue);
+}
+
+void CGameApp::SetSettingString(std::string_view name, std::string_view value)
+{
+    fSettings.SetString(name, value);
+}
+
+void CGameApp::PostCloseMainWindow()
+{
+    ::PostCloseMainWindow();
+}
+
+void CGameApp::RestoreWaitCursorIfBusy()
+{
+    RestoreWaitCursorIfStepBusy();
+}
+
+int CGameApp::ExitInstance(int code)
+{
+    if (fResolutionSwitched) os::SetMainWindowFullScreen(false);
+    fResolutionSwitched = 0;
+    if (fView) fView->SetRootView(nullptr);
+    if (gDisplayMgr) {
+        gDisplayMgr->Free();
+        gDisplayMgr = nullptr;
+    }
+    if (gMacViewMgr) {
+        gMacViewMgr->Free();
+        gMacViewMgr = nullptr;
+    }
+    if (gAssetMgr) {
+        gAssetMgr->Free();
+        gAssetMgr = nullptr;
+    }
+    if (gSoundPlayer) {
+        gSoundPlayer->Free();
+        gSoundPlayer = nullptr;
+    }
+    if (gKelvoApplication) {
+        gKelvoApplication->Free();
+        gKelvoApplication = nullptr;
+    }
+    // The resource manager goes after everything that holds its pictures.
+    delete gResourceMgr;
+    gResourceMgr = nullptr;
+    os::FlushFonts();
+    GetFrameworkHooks().fIdle = {};
+    SetRestoreWaitCursorHook({});
+    SetMainFrameHooks({});
+    fView.reset();
+    fFrame.reset();
+    fStarted = false;
+    if (gGameApp == this) gGameApp = nullptr;
+    return code;
+}

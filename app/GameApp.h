@@ -1,0 +1,107 @@
+// The class-library application: start-up (settings, command line, language module, display mode, picture
+// modules, fonts, frame and view, the game application object and the first phase step), the idle hook
+// and shut-down.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "oslayer/Settings.h"
+
+class CMainFrame;
+class CIncludeView;
+
+// The game's command line: switches start with '/' or '-', in any case.
+struct CGameCommandLineInfo {
+    bool fShowSplash = true;        // the class library's: cleared by "dde", "Embedding", "Automation"
+    std::string fFileName;          // a parameter that is no switch: a document to open
+    bool fPrint = false;            // "p", "pt"
+    std::string* fLanguageOut = nullptr; // receives the L switch's language name
+    bool fStoreLanguageAndExit = false;  // L!
+    bool fAskDisplayMode = false;        // L!, L
+    bool fClearSettings = false;         // C, or the class library's Unregister / Unregserver
+    bool fSwitchResolution = false;      // R
+    bool fKeepResolution = false;        // S
+    std::string fTitle;                  // T: the window title, upper case
+
+    void ParseParam(std::string_view param, bool isSwitch);
+};
+// Reads the words (without the program's name) into a fresh record.
+void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info);
+
+constexpr int32_t kAutoResNotChosen = 666;
+constexpr int32_t kLanguageFieldMax = 31; // the language's strings are read through 32-character buffers
+constexpr int64_t kLowDiskSpaceMegabytes = 25;
+
+// Exit codes of a start that ends before the message loop.
+constexpr int kExitStartFailed = 1;
+constexpr int kExitOutOfMemory = 3;
+
+class CGameApp {
+public:
+    std::string fDiscRoot;             // the game disc's root, empty until found
+    int32_t fResolutionSwitched = 0;   // non-zero while the frame fills the screen at the game's wish
+    std::string fLanguageName;         // language module string 7734
+    std::string fPictureModuleName;    // 710
+    std::string fTableModuleName;      // 2112
+    std::string fStringModuleName;     // 663
+    std::string fSoundModuleName;      // 128
+    std::string fLanguageCodeText;     // 803
+    int32_t fLanguageCode = 0;         // the code text's first three bytes, low byte first
+
+    std::vector<std::string> fArgs;    // the game's command line, without our own flags
+    os::SettingsKey fSettings{"Orvane", "Talvorensia"};
+    std::string fDiscSearchFolder;     // "DiscFolder" setting: where the disc's files are; empty: no disc
+    std::unique_ptr<CMainFrame> fFrame;
+    std::unique_ptr<CIncludeView> fView;
+    int fExitCode = 0;                 // when InitInstance answers false: 0 for a deliberate end
+    int32_t fStepsRun = 0;             // phase steps run, for tests
+    bool fShowSplash = true;
+
+    explicit CGameApp(std::vector<std::string> args);
+    ~CGameApp();
+    CGameApp(const CGameApp&) = delete;
+    CGameApp& operator=(const CGameApp&) = delete;
+
+    bool InitInstance();
+    int ExitInstance(int code);
+    bool OnIdle(int32_t count);
+
+    int32_t GetPref(int32_t n, int32_t defaultValue);
+    void SetPref(int32_t n, int32_t value);
+    int32_t GetSettingInt(std::string_view name, int32_t defaultValue);
+    void SetSettingInt(std::string_view name, int32_t value);
+    std::string GetSettingString(std::string_view name, std::string_view defaultValue);
+    void SetSettingString(std::string_view name, std::string_view value);
+    static std::string GetDataFolder() { return "Data/"; }
+    std::string FindDiscDrive();
+    CIncludeView* GetGameView() const { return fView.get(); }
+    static void PostCloseMainWindow();
+    void RestoreWaitCursorIfBusy();
+
+    bool LoadLanguage();
+    int32_t ChooseAutoRes();
+    bool SetAutoRes(int32_t value);
+    bool CheckDiskSpace();
+
+    // Free bytes where the game lives; the disk-space check asks through this so tests can pretend.
+    int64_t (*fFreeDiskSpace)(std::string_view path) = nullptr;
+
+private:
+    void ReadCommandLine(CGameCommandLineInfo& info, std::string* languageOut = nullptr) const;
+    bool ProcessShellCommand(const CGameCommandLineInfo& info);
+    bool fStarted = false; // the frame and the managers exist
+};
+
+extern CGameApp* gGameApp;
+
+// The application's name, the message boxes' title.
+constexpr std::string_view kAppName = "Talvorensia";
+constexpr std::string_view kNoLanguageMessage = "No language files are present. Unable to start Talvorensia.";
+// A failed internal check that the player should hear of; execution goes on.
+void ShowNilPointerWarning();
+// Installs the allocation-failure handler: "Out of Memory!!!" under "Error!!!!!".
+void InstallOutOfMemoryHandler();

@@ -1,0 +1,194 @@
+// The game application object: the long-lived managers, the saved language code, edge scrolling.
+#include "app/TKelvoApplication.h"
+
+#include "app/StandInManagers.h"
+#include "framework/TView.h"
+#include "framework/TWindow.h"
+#include "platform/IncludeView.h"
+#include "platform/McAppStream.h"
+#include "platform/Toolbox.h"
+#include "world/ReadVersion.h"
+#include "world/TSimMgr.h"
+
+TKelvoApplication* gKelvoApplication = nullptr;
+
+const os::RuntimeClass TKelvoApplication::kRuntimeClass =
+    os::DeclareClass<TKelvoApplication, TApplication>("TKelvoApplication");
+static const os::ClassRegistrar sRegisterTKelvoApplication(TKelvoApplication::kRuntimeClass);
+const os::RuntimeClass TNewGameCommand::kRuntimeClass = os::DeclareClass<TNewGameCommand, TCommand>("TNewGameCommand");
+static const os::ClassRegistrar sRegisterTNewGameCommand(TNewGameCommand::kRuntimeClass);
+
+namespace {
+
+uint32_t gLastEdgeScrollTick = 0;
+
+// The saved games before version 42 kept two bytes of the code; those games were all of one language.
+constexpr int32_t kOldSavedLanguageCode = 's' | ('u' << 8) | ('e' << 16);
+constexpr int32_t kFirstVersionWithFullLanguageCode = 42;
+
+} // namespace
+
+void ResetEdgeScrollClock()
+{
+    gLastEdgeScrollTick = 0;
+}
+
+void TKelvoApplication::CreateManagers(int32_t languageCode)
+{
+    fScrollTarget = nullptr;
+    fScrollByEdge = nullptr;
+    fLanguageCode = languageCode;
+    if (!gLanguageMgr) gLanguageMgr = new TLanguageMgr();
+    gLanguageMgr->SetLanguageCode(languageCode);
+
+    auto* sim = new TSimMgr();
+    gSimMgr = sim;
+
+    auto* assets = new TAssetMgr();
+    assets->OpenFirstPictWvModule();
+    gAssetMgr = assets;
+
+    auto* views = new TViewMgr();
+    views->LoadCursors();
+    gViewMgr = views;
+
+    auto* display = new TDisplayMgr();
+    display->Init();
+    gDisplayMgr = display;
+
+    auto* mapViews = new TMacViewMgr();
+    mapViews->LoadAllPictures();
+    gMacViewMgr = mapViews;
+
+    gHelpMgr = new THelpMgr();
+    gHelpMgr->Init();
+
+    if (gMultiplayerMgr) {
+        gMultiplayerMgr->Free();
+        gMultiplayerMgr = nullptr;
+    }
+    gMultiplayerMgr = new TMultiplayerMgr();
+    gMultiplayerMgr->Init(0);
+
+    SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
+        if (gKelvoApplication) gKelvoApplication->TrackEdgeScroll(x, y, unused);
+    });
+}
+
+void TKelvoApplication::Free()
+{
+    SetEdgeScrollHook({});
+    if (gLanguageMgr) {
+        gLanguageMgr->Free();
+        gLanguageMgr = nullptr;
+    }
+    if (gMacViewMgr) {
+        gMacViewMgr->Free();
+        gMacViewMgr = nullptr;
+    }
+    if (gHelpMgr) {
+        gHelpMgr->Free();
+        gHelpMgr = nullptr;
+    }
+    // The simulation manager lives from start-up to exit; its pointer is cleared here too, so nothing can
+    // reach it after it is gone.
+    delete gSimMgr;
+    gSimMgr = nullptr;
+    if (gAssetMgr) {
+        gAssetMgr->Free();
+        gAssetMgr = nullptr;
+    }
+    if (gViewMgr) {
+        gViewMgr->Free();
+        gViewMgr = nullptr;
+    }
+    if (gDisplayMgr) {
+        gDisplayMgr->Free();
+        gDisplayMgr = nullptr;
+    }
+    if (gMultiplayerMgr) {
+        gMultiplayerMgr->Free();
+        gMultiplayerMgr = nullptr;
+    }
+    if (gKelvoApplication == this) gKelvoApplication = nullptr;
+    TApplication::Free();
+}
+
+void TKelvoApplication::Write(TStream& s) const
+{
+    s.WriteLong(fLanguageCode);
+}
+
+void TKelvoApplication::Read(TStream& s)
+{
+    if (gReadVersion >= kFirstVersionWithFullLanguageCode) {
+        fLanguageCode = s.ReadLong();
+        return;
+    }
+    s.ReadShort();
+    fLanguageCode = kOldSavedLanguageCode;
+}
+
+int32_t TKelvoApplication::DoKeyEvent(KeyEventRec& key)
+{
+    if (gDisplayMgr && gDisplayMgr->GetMainView()) return gDisplayMgr->GetMainView()->DoKeyEvent(key);
+    return 0;
+}
+
+void TKelvoApplication::SetScrollTarget(TView* target, ScrollByEdgeFunc scroll)
+{
+    fScrollTarget = target;
+    fScrollByEdge = scroll;
+}
+
+void TKelvoApplication::TrackEdgeScroll(int32_t x, int32_t y, int32_t ignored)
+{
+    (void)ignored;
+    if (IsGameViewInputSuspended()) return;
+    if (!fScrollTarget || !fScrollByEdge) return;
+    if (!gViewMgr) return;
+    const int32_t screen = gViewMgr->fCurrentScreen;
+    if (screen != kScreenMainMap && screen != kScreenCitySite && screen != kScreenLandBattle && screen != 3900 &&
+        screen != 960)
+        return;
+    TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+    if (!main) return;
+    // Into the main view's coordinates; a root view sits at its location in the window.
+    x -= main->fLocation.h;
+    y -= main->fLocation.v;
+    const int32_t width = main->fSize.h;
+    const int32_t height = main->fSize.v;
+    if (x <= -200 || y <= -200 || x >= width + 200 || y >= height + 200) return;
+    int32_t flags = 0;
+    if (x <= 4)
+        flags |= 8;
+    else if (x >= width - 4)
+        flags |= 4;
+    if (y <= 4)
+        flags |= 1;
+    else if (y >= height - 4)
+        flags |= 2;
+    if (flags == 0) return;
+    const uint32_t now = TickCount();
+    if (!(gLastEdgeScrollTick > now || gLastEdgeScrollTick + 3 < now)) return;
+    gLastEdgeScrollTick = now;
+    fScrollByEdge(fScrollTarget, flags);
+}
+
+void TKelvoApplication::CloseWindow(TWindow* window)
+{
+    if (window) window->CloseAndFree();
+}
+
+void TNewGameCommand::DoIt()
+{
+    StartGame(0);
+}
+
+void PostNewGameCommand()
+{
+    if (!gKelvoApplication) return;
+    auto* command = new TNewGameCommand();
+    command->Init(kCmdNewGame, gKelvoApplication);
+    gKelvoApplication->PostCommand(command);
+}

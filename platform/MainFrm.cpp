@@ -1,0 +1,149 @@
+// The main frame: its messages, the phase pump and the background colour.
+#include "platform/MainFrm.h"
+
+#include "oslayer/Window.h"
+#include "platform/PrivateMessages.h"
+#include "platform/ResourceMgr.h"
+#include "platform/ViewHost.h"
+
+CMainFrame* gMainFrame = nullptr;
+
+namespace {
+
+MainFrameHooks gHooks;
+const void* gBusyStep = nullptr;
+bool gWaitCursor = false;
+int32_t gWaitCursorShows = 0;
+
+void ShowWaitCursor()
+{
+    gWaitCursor = true;
+    ++gWaitCursorShows;
+}
+
+} // namespace
+
+void SetMainFrameHooks(MainFrameHooks hooks)
+{
+    gHooks = std::move(hooks);
+}
+
+MainFrameHooks& GetMainFrameHooks()
+{
+    return gHooks;
+}
+
+const void* BusyStepMarker()
+{
+    return gBusyStep;
+}
+
+bool WaitCursorShown()
+{
+    return gWaitCursor;
+}
+
+int32_t WaitCursorShowCount()
+{
+    return gWaitCursorShows;
+}
+
+void RestoreWaitCursorIfStepBusy()
+{
+    if (gBusyStep) ShowWaitCursor();
+}
+
+CMainFrame::CMainFrame()
+{
+    gMainFrame = this;
+}
+
+CMainFrame::~CMainFrame()
+{
+    os::SetMessageHandler(os::kMainWindowId, {});
+    if (gMainFrame == this) gMainFrame = nullptr;
+}
+
+void CMainFrame::Create()
+{
+    os::SetMessageHandler(os::kMainWindowId, [this](const os::Message& m) { return WindowProc(m); });
+    // The frame realises the game palette as it is created; the drawing layer shows every frame through it.
+    if (gResourceMgr) fPalette = gResourceMgr->GetPalette();
+}
+
+intptr_t CMainFrame::WindowProc(const os::Message& m)
+{
+    switch (m.fMessage) {
+    case os::WM_COMMAND: {
+        const uint32_t command = uint32_t(m.fWParam & 0xFFFF);
+        if (command == kCmdNextPhase || command == kCmdStartNextPhase) {
+            OnNextPhase();
+            return 0;
+        }
+        fCommands.push_back(command);
+        if (gHooks.fCommand) gHooks.fCommand(command);
+        return 0;
+    }
+    case kMsgFrameNextPhase:
+        OnNextPhase();
+        return 0;
+    case kMsgPostedEvent:
+        if (auto& perform = GetFrameworkHooks().fPerformPosted) perform(m.fLParam);
+        return 0;
+    case kMsgShowScreen:
+        if (gHooks.fShowScreen) gHooks.fShowScreen(int32_t(int16_t(uint16_t(m.fWParam & 0xFFFF))));
+        return 0;
+    default:
+        return os::DefaultMessageHandling(m);
+    }
+}
+
+void CMainFrame::OnNextPhase()
+{
+    if (gBusyStep) {
+        // A modal loop inside the running step delivered this one; running it here would start a step
+        // inside a step, with the first one's state half changed. It runs when the first returns.
+        ++fDeferredSteps;
+        return;
+    }
+    static const int kMarker = 0;
+    for (;;) {
+        ShowWaitCursor();
+        gBusyStep = &kMarker;
+        if (gHooks.fStep) gHooks.fStep();
+        gBusyStep = nullptr;
+        gWaitCursor = false;
+        if (fDeferredSteps == 0) break;
+        --fDeferredSteps;
+    }
+}
+
+COLORREF CMainFrame::SetBackgroundColor(COLORREF colour)
+{
+    const COLORREF previous = fBackgroundColor;
+    if (colour != previous) fBackgroundColor = colour;
+    return previous;
+}
+
+void CMainFrame::EnterGameMode(int32_t width, int32_t height)
+{
+    (void)width;
+    (void)height; // the frame is always 640 x 480; the window scales it
+    fGameMode = true;
+    os::SetMainWindowFullScreen(true);
+}
+
+void PostNextPhase()
+{
+    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdNextPhase);
+}
+
+void PostShowScreen(int32_t screen)
+{
+    os::PostMessage(os::kMainWindowId, kMsgShowScreen, uintptr_t(uint16_t(screen)));
+}
+
+void PostCloseMainWindow()
+{
+    os::PostMessage(os::kMainWindowId, os::WM_CLOSE);
+}

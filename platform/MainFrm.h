@@ -1,0 +1,71 @@
+// The main frame: the one top-level window's receiver, the phase pump (one turn-engine step per posted
+// kCmdNextPhase), the deferred command and screen-switch messages, and the frame's background.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "oslayer/App.h"
+#include "platform/QuickDraw.h"
+
+class CGamePalette;
+class CDib;
+
+constexpr uint32_t kCmdNextPhase = 100;         // WM_COMMAND: one step of the turn engine
+constexpr uint32_t kCmdStartNextPhase = 32771;  // the developer menu's "Start Next Phase"
+constexpr COLORREF kFrameTiledBackground = 0x0100005F; // palette index 95: tile the background picture
+
+class CMainFrame {
+public:
+    CGamePalette* fPalette = nullptr;               // the game palette; the resource manager owns it
+    COLORREF fBackgroundColor = kFrameTiledBackground;
+    CDib* fBackgroundPicture = nullptr;             // the tiled background; none in this build
+    std::vector<uint32_t> fCommands;                // WM_COMMAND numbers the frame did not handle, oldest first
+    bool fGameMode = false;                         // EnterGameMode ran: borderless and filling the screen
+
+    CMainFrame();  // becomes gMainFrame
+    ~CMainFrame(); // stops receiving the window's messages
+    CMainFrame(const CMainFrame&) = delete;
+    CMainFrame& operator=(const CMainFrame&) = delete;
+
+    // Becomes the receiver of os::kMainWindowId and takes the game palette from the resource manager.
+    void Create();
+    intptr_t WindowProc(const os::Message& message);
+
+    // Runs one step of the turn engine under the wait cursor, the busy-step marker set. A kCmdNextPhase
+    // that arrives while a step runs (a modal loop inside the step delivers it) is not run inside that
+    // step: it is kept and runs once the running step has returned.
+    void OnNextPhase();
+    COLORREF SetBackgroundColor(COLORREF colour); // returns the previous colour
+    // Borderless and filling the screen; the frame keeps its 640 x 480 client area, scaled with its aspect.
+    void EnterGameMode(int32_t width, int32_t height);
+
+private:
+    int32_t fDeferredSteps = 0; // steps asked for while one ran
+};
+
+extern CMainFrame* gMainFrame;
+
+// What the frame calls above this layer: the turn engine's step, the view manager's screen switch and the
+// application's close. Installed by the application shell; empty ones do nothing.
+struct MainFrameHooks {
+    std::function<void()> fStep;                      // one TSimMgr step
+    std::function<void(int32_t screen)> fShowScreen;  // the view manager's ShowScreen for the current power
+    std::function<void(uint32_t command)> fCommand;   // other WM_COMMAND numbers (the developer menu)
+};
+void SetMainFrameHooks(MainFrameHooks hooks);
+MainFrameHooks& GetMainFrameHooks();
+
+// The busy-step marker: non-null exactly while OnNextPhase runs a step.
+const void* BusyStepMarker();
+// The wait cursor: shown while a step runs and again after a modal run inside it; how many times it was
+// shown, for tests (the host's cursor itself is not changed in this build).
+bool WaitCursorShown();
+int32_t WaitCursorShowCount();
+void RestoreWaitCursorIfStepBusy();
+
+// Posted to the main window, run later from the message loop in the order posted.
+void PostNextPhase();
+void PostShowScreen(int32_t screen); // 16 bits, sign-extended on arrival
+void PostCloseMainWindow();

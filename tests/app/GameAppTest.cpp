@@ -1,0 +1,469 @@
+// The application's start-up on a built data set: the command line, the settings, the failures that stop
+// it, the first phase step through the posted-message loop, and shut-down.
+#include "app/GameApp.h"
+#include "app/GameMain.h"
+#include "app/StandInManagers.h"
+#include "app/TKelvoApplication.h"
+#include "framework/McAppUI.h"
+#include "platform/IncludeView.h"
+#include "platform/MainFrm.h"
+#include "platform/McAppStream.h"
+#include "platform/ResourceMgr.h"
+#include "world/ReadVersion.h"
+#include "world/TSimMgr.h"
+
+#include "GameFolderFixture.h"
+#include "framework/TView.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+
+#include <cstdio>
+
+namespace {
+
+struct SwitchCase {
+    std::vector<std::string> args;
+    bool clear, storeAndExit, ask, switchRes, keepRes;
+    std::string language, title, file;
+};
+
+TEST(GameCommandLineTest, SwitchesAsTheGameReadsThem)
+{
+    const SwitchCase kCases[] = {
+        {{"/C"}, true, false, false, false, false, "", "", ""},
+        {{"-c"}, true, false, false, false, false, "", "", ""},
+        {{"/Clear"}, true, false, false, false, false, "", "", ""}, // only the first letter decides
+        {{"/Unregserver"}, true, false, false, false, false, "", "", ""},
+        {{"/L!"}, false, true, true, false, false, "", "", ""},
+        {{"-l!", "/Lfrançais"}, false, true, true, false, false, "français", "", ""},
+        {{"/L"}, false, false, true, false, false, "", "", ""},
+        {{"/Lenglish"}, false, false, false, false, false, "english", "", ""}, // kept as typed
+        {{"/R"}, false, false, false, true, false, "", "", ""},
+        {{"-res640"}, false, false, false, true, false, "", "", ""},
+        {{"/S"}, false, false, false, false, true, "", "", ""},
+        {{"/TMy Game"}, false, false, false, false, false, "", "MY GAME", ""},
+        {{"/T"}, false, false, false, false, false, "", "", ""}, // a T with no title sets none
+        {{"/X", "/Q9", "save1.tlv", "other.tlv"}, false, false, false, false, false, "", "", "save1.tlv"},
+    };
+    for (const SwitchCase& c : kCases) {
+        SCOPED_TRACE(c.args.front());
+        std::string language;
+        CGameCommandLineInfo info;
+        info.fLanguageOut = &language;
+        ParseGameCommandLine(c.args, info);
+        EXPECT_EQ(info.fClearSettings, c.clear);
+        EXPECT_EQ(info.fStoreLanguageAndExit, c.storeAndExit);
+        EXPECT_EQ(info.fAskDisplayMode, c.ask);
+        EXPECT_EQ(info.fSwitchResolution, c.switchRes);
+        EXPECT_EQ(info.fKeepResolution, c.keepRes);
+        EXPECT_EQ(language, c.language);
+        EXPECT_EQ(info.fTitle, c.title);
+        EXPECT_EQ(info.fFileName, c.file);
+    }
+    CGameCommandLineInfo splash;
+    ParseGameCommandLine({"/Embedding"}, splash);
+    EXPECT_FALSE(splash.fShowSplash);
+}
+
+class GameAppTest : public GameFolderTest {
+protected:
+    // Starts the application on the fixture's folder; the caller ends it.
+    bool Start(std::vector<std::string> args)
+    {
+        fApp = std::make_unique<CGameApp>(std::move(args));
+        return fApp->InitInstance();
+    }
+    int End(int code = 0)
+    {
+        const int result = fApp->ExitInstance(code);
+        fApp.reset();
+        return result;
+    }
+    void ExpectOneBox(const std::string& title, const std::string& text)
+    {
+        const auto& boxes = os::ShownMessageBoxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].fTitle, title);
+        EXPECT_EQ(boxes[0].fText, text);
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(gGameApp, fApp.get());
+    EXPECT_EQ(fApp->fLanguageName, "English");
+    EXPECT_EQ(fApp->fStringModuleName, "Data/StrEngl.gob");
+    EXPECT_EQ(fApp->fLanguageCode, 'E' | ('N' << 8) | ('G' << 16));
+    EXPECT_EQ(Settings().GetString("Language", ""), "ENGLISH");
+    // Nothing was shown yet in the setup dialog's place: the display mode not chosen becomes "no switch".
+    EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
+    EXPECT_FALSE(os::MainWindowFullScreen());
+    ASSERT_NE(gResourceMgr, nullptr);
+    EXPECT_NE(gResourceMgr->PictureModule(kSlotLanguagePictures), nullptr);
+    EXPECT_NE(gResourceMgr->PictureModule(kSlotPaidPictures), nullptr);
+    EXPECT_NE(gResourceMgr->PictureModule(kSlotUniversalPictures), nullptr);
+    for (const void* manager : {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
+                                (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr,
+                                (const void*)gMacViewMgr, (const void*)gHelpMgr, (const void*)gMultiplayerMgr,
+                                (const void*)gSoundPlayer})
+        EXPECT_NE(manager, nullptr);
+    EXPECT_EQ(gApplication, gKelvoApplication);
+    EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
+    ASSERT_NE(gIncludeView, nullptr);
+    EXPECT_EQ(gIncludeView->GetRootView(), static_cast<HostedView*>(gDisplayMgr->GetMainView()));
+
+    // The first step is posted, not run: it runs when the loop takes the message.
+    EXPECT_EQ(fApp->fStepsRun, 0);
+    EXPECT_EQ(os::PostedMessageCount(), 1u);
+    ASSERT_EQ(os::PumpOne(FrameworkIdleFunc()), os::PumpResult::kHandled);
+    EXPECT_EQ(fApp->fStepsRun, 1);
+    EXPECT_EQ(BusyStepMarker(), nullptr);
+    EXPECT_GE(WaitCursorShowCount(), 1);
+    EXPECT_FALSE(WaitCursorShown());
+
+    // The splash picture reached the window.
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    const auto& frame = os::headless::PresentedFrame();
+    ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
+    size_t coloured = 0;
+    for (uint8_t p : frame) coloured += p != frame[0];
+    EXPECT_GT(coloured, frame.size() / 10);
+
+    EXPECT_EQ(End(0), 0);
+    for (const void* manager : {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
+                                (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr,
+                                (const void*)gMacViewMgr, (const void*)gHelpMgr, (const void*)gMultiplayerMgr,
+                                (const void*)gSoundPlayer, (const void*)gResourceMgr, (const void*)gGameApp,
+                                (const void*)gMainFrame, (const void*)gIncludeView})
+        EXPECT_EQ(manager, nullptr);
+}
+
+TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
+{
+    ASSERT_TRUE(Start({}));
+    const uint64_t before = os::TakenMessageCount();
+    os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the music player idles every 15
+    const int32_t calls = gSoundPlayer->fIdleCalls;
+    EXPECT_GE(calls, 30);
+    EXPECT_LE(calls, 45);
+    // The loop wakes for the view's 17 ms timer and the idlers, not more: no busy polling.
+    EXPECT_LT(os::TakenMessageCount() - before, 9600u / 17 + 50);
+    End();
+}
+
+TEST_F(GameAppTest, ClearSwitchDeletesTheSettingsAndEndsWithoutAWindow)
+{
+    ASSERT_TRUE(Settings().SetString("Language", "ENGLISH"));
+    for (const char* sw : {"/C", "-c"}) {
+        SCOPED_TRACE(sw);
+        ASSERT_TRUE(Settings().SetInt("AutoRes", 1));
+        EXPECT_FALSE(Start({sw}));
+        EXPECT_EQ(fApp->fExitCode, 0);
+        EXPECT_EQ(fApp->fFrame, nullptr);
+        EXPECT_EQ(gResourceMgr, nullptr);
+        End();
+        EXPECT_FALSE(os::FileExists(fGame + "/config/Orvane/Talvorensia/Settings"));
+        EXPECT_TRUE(os::DirectoryExists(fGame + "/config/Orvane/Talvorensia"));
+        EXPECT_FALSE(os::MainWindowOpen());
+    }
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+}
+
+TEST_F(GameAppTest, StoreLanguageSwitchStoresItAndTheNextStartUsesIt)
+{
+    EXPECT_FALSE(Start({"/l!", "-Lenglish"}));
+    EXPECT_EQ(fApp->fExitCode, 0);
+    EXPECT_EQ(fApp->fLanguageName, "English");
+    End();
+    EXPECT_EQ(Settings().GetString("Language", ""), "ENGLISH");
+    EXPECT_FALSE(os::MainWindowOpen());
+
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(fApp->fPictureModuleName, "Data/PictEngl.gob");
+    End();
+}
+
+TEST_F(GameAppTest, TitleSwitchSetsTheWindowTitleInUpperCase)
+{
+    ASSERT_TRUE(Start({"/TThe Old World"}));
+    EXPECT_EQ(os::MainWindowTitle(), "THE OLD WORLD");
+    EXPECT_EQ(gIncludeView->GetText(), "THE OLD WORLD");
+    End();
+}
+
+TEST_F(GameAppTest, DisplayModeChoiceIsStoredAndBecomesFullScreen)
+{
+    ASSERT_TRUE(Start({"/R"}));
+    EXPECT_TRUE(os::MainWindowFullScreen());
+    EXPECT_EQ(fApp->fResolutionSwitched, 1);
+    End();
+    EXPECT_FALSE(os::MainWindowFullScreen()); // shut-down gives the desktop back
+    EXPECT_EQ(Settings().GetInt("AutoRes", 666), 1);
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(os::MainWindowFullScreen());
+    End();
+    ASSERT_TRUE(Start({"-s"}));
+    EXPECT_FALSE(os::MainWindowFullScreen());
+    End();
+    EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
+    // A stored value the dialog does not know is shown as unticked when asked: it becomes 0.
+    ASSERT_TRUE(Settings().SetInt("AutoRes", 7));
+    ASSERT_TRUE(Start({"/L"}));
+    End();
+    EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
+}
+
+TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)
+{
+    ASSERT_TRUE(os::RemoveFile(Data("English.irg")));
+    EXPECT_FALSE(Start({}));
+    EXPECT_NE(fApp->fExitCode, 0);
+    ExpectOneBox("Talvorensia", "No language files are present. Unable to start Talvorensia.");
+    End();
+    EXPECT_FALSE(os::MainWindowOpen());
+}
+
+struct MissingCase {
+    const char* file;    // in Data/
+    bool damage;         // cut short instead of removed
+    const char* message; // the missing-file text's path
+};
+
+TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
+{
+    const MissingCase kCases[] = {
+        {"StrEngl.gob", false, "Data/StrEngl.gob"},  {"PictEngl.gob", false, "Data/PictEngl.gob"},
+        {"PictPaid.gob", false, "Data/PictPaid.gob"}, {"PictUniv.gob", false, "Data/PictUniv.gob"},
+        {"PictUniv.gob", true, "Data/PictUniv.gob"},  {"StrEngl.gob", true, "Data/StrEngl.gob"},
+        {"English.irg", true, "Data/English.irg"},
+    };
+    for (const MissingCase& c : kCases) {
+        SCOPED_TRACE(std::string(c.file) + (c.damage ? " damaged" : " missing"));
+        const std::string path = Data(c.file);
+        ASSERT_EQ(std::system(("cp '" + path + "' '" + path + ".keep'").c_str()), 0);
+        if (c.damage)
+            ASSERT_EQ(::truncate(path.c_str(), 40), 0);
+        else
+            ASSERT_TRUE(os::RemoveFile(path));
+        os::ClearShownMessageBoxes();
+        EXPECT_FALSE(Start({}));
+        EXPECT_NE(fApp->fExitCode, 0);
+        ExpectOneBox("Talvorensia", std::string("A file required by the program, '") + c.message + ",' is missing.");
+        End();
+        EXPECT_EQ(gResourceMgr, nullptr);
+        ASSERT_TRUE(os::RenameFile(path + ".keep", path));
+    }
+}
+
+TEST_F(GameAppTest, WantedLanguageThatMatchesNoModuleFailsOnTheStringModule)
+{
+    EXPECT_FALSE(Start({"/LKlingon"}));
+    ExpectOneBox("Talvorensia", "A file required by the program, ',' is missing.");
+    End();
+}
+
+TEST_F(GameAppTest, LowDiskSpaceAsksAndCancelEnds)
+{
+    struct DiskCase {
+        int64_t megabytes;
+        int answer;
+        bool starts;
+        bool asked;
+    };
+    const DiskCase kCases[] = {{25, os::kAnswerCancel, true, false},
+                               {24, os::kAnswerOk, true, true},
+                               {24, os::kAnswerCancel, false, true},
+                               {0, os::kAnswerCancel, false, true}};
+    static int64_t sFree = 0;
+    for (const DiskCase& c : kCases) {
+        SCOPED_TRACE(c.megabytes);
+        os::ClearShownMessageBoxes();
+        os::QueueMessageBoxAnswer(c.answer);
+        sFree = c.megabytes << 20;
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        fApp->fFreeDiskSpace = [](std::string_view) { return sFree; };
+        EXPECT_EQ(fApp->InitInstance(), c.starts);
+        if (c.asked) {
+            ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+            EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
+                      "Only " + std::to_string(c.megabytes) +
+                          " MB of disk space are free. Saved games may not fit. Press OK to play anyway, or "
+                          "Cancel to quit.");
+        } else {
+            EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        }
+        if (!c.starts) {
+            EXPECT_EQ(fApp->fExitCode, 0);
+        }
+        End();
+        os::ClearShownMessageBoxes();
+    }
+}
+
+TEST_F(GameAppTest, SettingsAndPrefsGoThroughTheKey)
+{
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(fApp->GetPref(3, 255), 255);
+    fApp->SetPref(3, 17);
+    fApp->SetPref(14, 5); // outside the fourteen words: ignored
+    fApp->SetSettingString("PlayerName", "Ada");
+    EXPECT_EQ(fApp->FindDiscDrive(), ""); // no disc unless a setting names its folder
+    fApp->SetSettingString("DiscFolder", fGame);
+    EXPECT_EQ(fApp->FindDiscDrive(), fGame + "/");
+    End();
+    EXPECT_EQ(Settings().GetInt("Pref3", 0), 17);
+    EXPECT_EQ(Settings().GetInt("Pref14", -1), -1);
+    EXPECT_EQ(Settings().GetString("PlayerName", ""), "Ada");
+}
+
+TEST_F(GameAppTest, ClosingTheWindowEndsTheLoopCleanly)
+{
+    ASSERT_TRUE(Start({}));
+    CGameApp::PostCloseMainWindow();
+    const int code = os::RunLoop(FrameworkIdleFunc());
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(fApp->fStepsRun, 1); // the first step still ran, before the close
+    EXPECT_EQ(End(code), 0);
+}
+
+TEST_F(GameAppTest, TheProgramStartsHeadlessAndQuitsCleanly)
+{
+    // Input queued before the start is delivered by the run's own back end: a click, then a close.
+    os::headless::QueueClick(1000, 10, 10);
+    os::headless::QueueClose(5000);
+    const std::string dir = fGame;
+    std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", dir, "/TRun"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
+    EXPECT_EQ(os::headless::PendingInputCount(), 0u);
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(gGameApp, nullptr);
+    EXPECT_EQ(gSimMgr, nullptr);
+    // --quit-after ends a run that has no input of its own.
+    std::vector<std::string> timed = {"talvorensia", "--headless", "--game-dir", dir, "--quit-after", "3000"};
+    argv.clear();
+    for (std::string& w : timed) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_EQ(RunTalvorensia(int(timed.size()), argv.data()), 0);
+    os::StartBackend(os::BackendKind::kHeadless);
+}
+
+// ---- The phase pump ----
+
+class PhasePumpTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        os::ResetApp();
+        os::StartBackend(os::BackendKind::kHeadless);
+        fFrame.Create();
+    }
+    void TearDown() override
+    {
+        SetMainFrameHooks({});
+        os::StopBackend();
+        os::ResetApp();
+    }
+    CMainFrame fFrame;
+};
+
+TEST_F(PhasePumpTest, AStepPostedInsideAStepRunsAfterItReturns)
+{
+    static std::vector<std::string> log;
+    static int depth = 0;
+    static int steps = 0;
+    log.clear();
+    steps = 0;
+    SetMainFrameHooks({[] {
+                           ++depth;
+                           const int n = ++steps;
+                           log.push_back("begin " + std::to_string(n) + " depth " + std::to_string(depth));
+                           if (n == 1) {
+                               // A modal loop inside the step delivers the next step's message.
+                               PostNextPhase();
+                               os::RunLoopFor(50);
+                               log.push_back("modal loop over");
+                           }
+                           log.push_back("end " + std::to_string(n));
+                           --depth;
+                       },
+                       {},
+                       {}});
+    PostNextPhase();
+    os::RunLoopFor(100);
+    const std::vector<std::string> expected = {"begin 1 depth 1", "modal loop over", "end 1", "begin 2 depth 1",
+                                               "end 2"};
+    EXPECT_EQ(log, expected);
+    EXPECT_EQ(BusyStepMarker(), nullptr);
+}
+
+TEST_F(PhasePumpTest, FrameMessagesReachTheirHandlers)
+{
+    static int steps = 0;
+    static std::vector<int32_t> screens;
+    static std::vector<uint32_t> commands;
+    steps = 0;
+    screens.clear();
+    commands.clear();
+    SetMainFrameHooks({[] { ++steps; }, [](int32_t s) { screens.push_back(s); },
+                       [](uint32_t c) { commands.push_back(c); }});
+    PostNextPhase();
+    os::PostMessage(os::kMainWindowId, 1124); // the frame's own next-phase message
+    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdStartNextPhase);
+    PostShowScreen(2013);
+    PostShowScreen(40000); // above 32767: arrives negative
+    os::PostMessage(os::kMainWindowId, os::WM_COMMAND, 57600);
+    os::RunLoopFor(10);
+    EXPECT_EQ(steps, 3);
+    EXPECT_EQ(screens, (std::vector<int32_t>{2013, 40000 - 65536}));
+    EXPECT_EQ(commands, (std::vector<uint32_t>{57600}));
+    EXPECT_EQ(fFrame.fCommands, (std::vector<uint32_t>{57600}));
+    EXPECT_EQ(fFrame.SetBackgroundColor(0x01000010), kFrameTiledBackground);
+    EXPECT_EQ(fFrame.SetBackgroundColor(0x01000010), 0x01000010u);
+    PostCloseMainWindow();
+    os::RunLoopFor(10);
+    EXPECT_TRUE(os::QuitRequested());
+}
+
+// ---- The game application object ----
+
+TEST(KelvoApplicationTest, LanguageCodeIsSavedWholeAndOldGamesReadAsSue)
+{
+    auto* app = new TKelvoApplication();
+    app->fLanguageCode = 'E' | ('N' << 8) | ('G' << 16);
+    std::vector<uint8_t> block;
+    {
+        THandleStream out;
+        out.Init(&block, 16);
+        app->Write(out);
+        EXPECT_EQ(out.GetPosition(), 4);
+    }
+    ASSERT_GE(block.size(), 4u);
+    EXPECT_EQ(block[0], 'E');
+    app->fLanguageCode = 0;
+    {
+        TReadVersionScope version(42);
+        THandleStream in;
+        in.Init(&block, 16);
+        app->Read(in);
+    }
+    EXPECT_EQ(app->fLanguageCode, 'E' | ('N' << 8) | ('G' << 16));
+    {
+        TReadVersionScope version(41);
+        THandleStream in;
+        in.Init(&block, 16);
+        app->Read(in);
+        EXPECT_EQ(in.GetPosition(), 2);
+    }
+    EXPECT_EQ(app->fLanguageCode, 's' | ('u' << 8) | ('e' << 16));
+    app->Free();
+    EXPECT_EQ(gApplication, nullptr);
+}
+
+} // namespace
