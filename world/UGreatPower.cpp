@@ -457,8 +457,8 @@ void TGreatPower::Read(TStream& s)
     if (!ReadCount(s, count, kMaxListRecords)) return;
     for (int32_t i = 0; i < count; ++i) {
         auto* town = new TTown;
+        fTowns.push_back(town);   // owned before its read, which may throw on a cut file
         town->Read(s);
-        fTowns.push_back(town);
         if (s.Failed()) return;
     }
     if (!fTowns.empty() && fCity) fCity->SetCapitalTown(fTowns.front());

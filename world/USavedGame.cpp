@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <stdexcept>
 
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
@@ -385,6 +386,7 @@ LoadResult ReadSavedGame(TStream& s)
             try {
                 std::vector<uint8_t> skipped(size_t(kPreviewSize + kHeaderTailSize));
                 s.ReadBytes(skipped.data(), int32_t(skipped.size()));
+                if (s.Failed()) throw std::runtime_error("the header is cut short");
                 fresh = MakeFreshSet(running);
                 gZoneList = nullptr;
                 gZoneCounter = 0;
