@@ -203,6 +203,7 @@ public:
         if (fTexture) SDL_DestroyTexture(fTexture);
         if (fRenderer) SDL_DestroyRenderer(fRenderer);
         if (fWindow) SDL_DestroyWindow(fWindow);
+        fFullScreen = false;
         fTexture = nullptr;
         fTextureW = fTextureH = 0;
         fRenderer = nullptr;
@@ -218,11 +219,27 @@ public:
         SDL_SetWindowTitle(fWindow, name.c_str());
     }
 
-    // The desktop's own mode: the display is never switched, the frame is scaled into it.
+    // A borderless window over the whole display, as the game's own full-screen frame was: the display
+    // mode is never switched, the frame is scaled into it. (This also works where no window manager would
+    // honour a full-screen request.)
     void SetFullScreen(bool on) override
     {
-        if (!fWindow) return;
-        SDL_SetWindowFullscreen(fWindow, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        if (!fWindow || on == fFullScreen) return;
+        if (on) {
+            SDL_Rect bounds;
+            const int display = SDL_GetWindowDisplayIndex(fWindow);
+            if (SDL_GetDisplayBounds(display < 0 ? 0 : display, &bounds) != 0) return;
+            SDL_GetWindowPosition(fWindow, &fWindowedRect.x, &fWindowedRect.y);
+            SDL_GetWindowSize(fWindow, &fWindowedRect.w, &fWindowedRect.h);
+            SDL_SetWindowBordered(fWindow, SDL_FALSE);
+            SDL_SetWindowPosition(fWindow, bounds.x, bounds.y);
+            SDL_SetWindowSize(fWindow, bounds.w, bounds.h);
+        } else {
+            SDL_SetWindowBordered(fWindow, SDL_TRUE);
+            SDL_SetWindowSize(fWindow, fWindowedRect.w, fWindowedRect.h);
+            SDL_SetWindowPosition(fWindow, fWindowedRect.x, fWindowedRect.y);
+        }
+        fFullScreen = on;
         Repaint();
     }
 
@@ -521,6 +538,8 @@ private:
 
     bool fInitialised = false;
     SDL_Window* fWindow = nullptr;
+    bool fFullScreen = false;       // borderless over the whole display
+    SDL_Rect fWindowedRect{0, 0, 0, 0}; // where the window was before
     SDL_Renderer* fRenderer = nullptr;
     SDL_Texture* fTexture = nullptr; // the window's size: the frame is scaled on our side
     int fTextureW = 0;

@@ -145,6 +145,8 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
 TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
 {
     ASSERT_TRUE(Start({}));
+    os::RunLoopFor(100, FrameworkIdleFunc()); // the first step and the first paint
+    const int presents = os::headless::PresentCount();
     const uint64_t before = os::TakenMessageCount();
     os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the music player idles every 15
     const int32_t calls = gSoundPlayer->fIdleCalls;
@@ -152,6 +154,8 @@ TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
     EXPECT_LE(calls, 45);
     // The loop wakes for the view's 17 ms timer and the idlers, not more: no busy polling.
     EXPECT_LT(os::TakenMessageCount() - before, 9600u / 17 + 50);
+    // Nothing changed, so nothing was drawn or shown again.
+    EXPECT_EQ(os::headless::PresentCount(), presents);
     End();
 }
 
