@@ -18,6 +18,7 @@
 #include "oslayer/WindowMessages.h"
 
 #include <cstdio>
+#include <new>
 
 namespace {
 
@@ -356,6 +357,77 @@ TEST_F(GameAppTest, TheProgramStartsHeadlessAndQuitsCleanly)
     argv.push_back(nullptr);
     EXPECT_EQ(RunTalvorensia(int(timed.size()), argv.data()), 0);
     os::StartBackend(os::BackendKind::kHeadless);
+}
+
+TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
+{
+    ASSERT_TRUE(Start({}));
+    static std::vector<int32_t> scrolled;
+    scrolled.clear();
+    TView* target = gDisplayMgr->GetMainView();
+    gKelvoApplication->SetScrollTarget(target, [](TView*, int32_t flags) { scrolled.push_back(flags); });
+    struct EdgeCase {
+        int32_t screen, x, y;
+        int32_t flags; // 0: no step
+    };
+    const EdgeCase kCases[] = {
+        {kScreenMainMap, 4, 240, 8},   {kScreenMainMap, 5, 240, 0},    {kScreenMainMap, -199, 240, 8},
+        {kScreenMainMap, -200, 240, 0}, {kScreenMainMap, 636, 240, 4},  {kScreenMainMap, 300, 476, 2},
+        {kScreenMainMap, 0, 0, 9},      {kScreenCitySite, 300, 2, 1},   {3900, 639, 479, 6},
+        {2002, 4, 240, 0}, // the diplomacy screen and the like do not scroll
+    };
+    for (const EdgeCase& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+        gViewMgr->fCurrentScreen = c.screen;
+        scrolled.clear();
+        os::RunLoopFor(80, FrameworkIdleFunc());
+        gKelvoApplication->TrackEdgeScroll(c.x, c.y, 0);
+        if (c.flags) {
+            EXPECT_EQ(scrolled, std::vector<int32_t>{c.flags});
+        } else {
+            EXPECT_TRUE(scrolled.empty());
+        }
+    }
+    // At most one step every four ticks.
+    gViewMgr->fCurrentScreen = kScreenMainMap;
+    scrolled.clear();
+    os::RunLoopFor(80, FrameworkIdleFunc());
+    gKelvoApplication->TrackEdgeScroll(2, 2, 0);
+    gKelvoApplication->TrackEdgeScroll(2, 2, 0);
+    EXPECT_EQ(scrolled.size(), 1u);
+    os::RunLoopFor(80, FrameworkIdleFunc());
+    gKelvoApplication->TrackEdgeScroll(2, 2, 0);
+    EXPECT_EQ(scrolled.size(), 2u);
+    // With no target registered nothing happens.
+    gKelvoApplication->SetScrollTarget(nullptr, nullptr);
+    os::RunLoopFor(80, FrameworkIdleFunc());
+    gKelvoApplication->TrackEdgeScroll(2, 2, 0);
+    EXPECT_EQ(scrolled.size(), 2u);
+    End();
+}
+
+TEST_F(GameAppTest, FailureBoxesUseTheGamesWords)
+{
+    InstallOutOfMemoryHandler();
+    const std::new_handler handler = std::get_new_handler();
+    ASSERT_NE(handler, nullptr);
+    EXPECT_THROW(handler(), std::bad_alloc); // the allocation fails instead of trying for ever
+    EXPECT_EQ(std::get_new_handler(), nullptr);
+    ExpectOneBox("Error!!!!!", "Out of Memory!!!");
+    os::ClearShownMessageBoxes();
+    ShowNilPointerWarning();
+    ExpectOneBox("Failure", "Nil Pointer");
+}
+
+TEST_F(GameAppTest, NewGameCommandRunsFromTheLoop)
+{
+    ASSERT_TRUE(Start({}));
+    const int32_t before = StartGameRequests();
+    PostNewGameCommand();
+    EXPECT_EQ(StartGameRequests(), before);
+    os::RunLoopFor(50, FrameworkIdleFunc());
+    EXPECT_EQ(StartGameRequests(), before + 1);
+    End();
 }
 
 // ---- The phase pump ----
