@@ -291,10 +291,11 @@ bool TGreatPower::ListCutOffPorts(std::string& text) const
     if (!AtWarWithActivePower(fID)) return false;
     bool listed = false;
     for (const TTown* town : fTowns) {
-        if (!town->fCoastal || town->fConnected) continue;
+        // A town not yet placed on the map (the capital before its site is chosen) is cut off from nothing.
+        const TileRec* tile = gMapMgr ? gMapMgr->GetTile(town->fTile) : nullptr;
+        if (!town->fCoastal || town->fConnected || !tile) continue;
         std::string name;
-        if (gMapMgr)
-            if (const TileRec* tile = gMapMgr->GetTile(town->fTile)) gMapMgr->GetProvinceName(tile->fProvince, name);
+        gMapMgr->GetProvinceName(tile->fProvince, name);
         text += "\n     " + name;
         listed = true;
     }

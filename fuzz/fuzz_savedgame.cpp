@@ -1,0 +1,62 @@
+// Fuzz target: the saved-game reader. A whole saved game is 350,000 bytes (the map alone is fixed
+// at 6480 tiles), too large to mutate blindly, so the input edits the saved game of a small game made
+// once: its first four bytes choose a position, the next byte a mode, and the rest are written over
+// the saved game from that position (mode bit 0 set: the file ends after them). An input that begins
+// "OVLK" is taken as a whole file. Whatever the reader accepts writes back and reads again to the
+// same bytes; whatever it refuses leaves the running game saving exactly what it saved before.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "tests/world/GameFixture.h"
+
+namespace {
+
+struct TFuzzGame {
+    gametest::TGame fGame;
+    std::vector<uint8_t> fBase;
+    TFuzzGame() { fBase = MakeSavedGameBytes(); }
+};
+
+TFuzzGame& Game()
+{
+    static TFuzzGame* game = new TFuzzGame;   // lives for the whole run
+    return *game;
+}
+
+std::vector<uint8_t> MakeInput(const uint8_t* data, size_t size)
+{
+    const std::vector<uint8_t>& base = Game().fBase;
+    if (size >= 4 && std::memcmp(data, "OVLK", 4) == 0) return std::vector<uint8_t>(data, data + size);
+    if (size < 5) return base;
+    const uint32_t where = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const uint8_t mode = data[4];
+    const size_t at = where % (base.size() + 1);
+    std::vector<uint8_t> bytes = base;
+    const size_t count = size - 5;
+    if (at + count > bytes.size()) bytes.resize(at + count);
+    std::memcpy(bytes.data() + at, data + 5, count);
+    if (mode & 1) bytes.resize(at + count);
+    return bytes;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    TFuzzGame& game = Game();
+    const std::vector<uint8_t> input = MakeInput(data, size);
+    const std::vector<uint8_t> before = MakeSavedGameBytes();
+    const LoadResult result = LoadGameFromBytes(input);
+    if (result == LoadResult::kLoaded) {
+        const std::vector<uint8_t> written = MakeSavedGameBytes();
+        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written) std::abort();
+    } else if (MakeSavedGameBytes() != before) {
+        std::abort();   // a refused file changed the running game
+    }
+    if (gReadVersion != -1) std::abort();
+    game.fGame.fPrompts.fMessages.clear();
+    return 0;
+}
