@@ -5,6 +5,7 @@
 #include "framework/McAppUI.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 
@@ -97,6 +98,9 @@ int RunTalvorensia(int argc, char** argv)
             } else {
                 code = app.fExitCode;
                 app.ExitInstance(code);
+                // Headless, nobody sees the box that said why.
+                if (code != 0 && os::IsHeadless() && !os::ShownMessageBoxes().empty())
+                    std::fprintf(stderr, "talvorensia: %s\n", os::ShownMessageBoxes().back().fText.c_str());
             }
         } catch (const std::bad_alloc&) {
             // The out-of-memory box has been shown; nothing sensible can go on.

@@ -22,6 +22,10 @@ namespace {
 
 uint32_t gLastEdgeScrollTick = 0;
 
+// The screens whose map scrolls at the edges: the main map, the capital-site choice, the land battle and
+// two more map screens.
+constexpr int32_t kEdgeScrollScreens[] = {2013, 952, 3800, 3900, 960};
+
 // The saved games before version 42 kept two bytes of the code; those games were all of one language.
 constexpr int32_t kOldSavedLanguageCode = 's' | ('u' << 8) | ('e' << 16);
 constexpr int32_t kFirstVersionWithFullLanguageCode = 42;
@@ -147,10 +151,9 @@ void TKelvoApplication::TrackEdgeScroll(int32_t x, int32_t y, int32_t ignored)
     if (IsGameViewInputSuspended()) return;
     if (!fScrollTarget || !fScrollByEdge) return;
     if (!gViewMgr) return;
-    const int32_t screen = gViewMgr->fCurrentScreen;
-    if (screen != kScreenMainMap && screen != kScreenCitySite && screen != kScreenLandBattle && screen != 3900 &&
-        screen != 960)
-        return;
+    bool mapScreen = false;
+    for (const int32_t screen : kEdgeScrollScreens) mapScreen = mapScreen || gViewMgr->fCurrentScreen == screen;
+    if (!mapScreen) return;
     TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
     if (!main) return;
     // Into the main view's coordinates; a root view sits at its location in the window.

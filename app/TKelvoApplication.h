@@ -12,11 +12,6 @@ class TView;
 // with the operation that scrolls its map one step (edge flags 1 top, 2 bottom, 4 right, 8 left).
 using ScrollByEdgeFunc = void (*)(TView* target, int32_t flags);
 
-// Screens whose map scrolls at the edges.
-constexpr int32_t kScreenMainMap = 2013;
-constexpr int32_t kScreenCitySite = 952;
-constexpr int32_t kScreenLandBattle = 3800;
-
 class TKelvoApplication : public TApplication {
 public:
     static const os::RuntimeClass kRuntimeClass;

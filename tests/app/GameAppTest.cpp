@@ -14,6 +14,7 @@
 
 #include "GameFolderFixture.h"
 #include "framework/TView.h"
+#include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 
@@ -113,6 +114,13 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
                                 (const void*)gSoundPlayer})
         EXPECT_NE(manager, nullptr);
     EXPECT_EQ(gApplication, gKelvoApplication);
+    // The game's fonts come from the game folder's data folder.
+    EXPECT_EQ(os::FontFolder(), fGame + "/Data");
+    if (os::FileExists(Data("Antqua.ttf"))) {
+        os::FontSpec spec;
+        spec.fFaceName = "Book Antiqua";
+        EXPECT_TRUE(os::Font(spec).HasFace());
+    }
     EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
     ASSERT_NE(gIncludeView, nullptr);
     EXPECT_EQ(gIncludeView->GetRootView(), static_cast<HostedView*>(gDisplayMgr->GetMainView()));
@@ -371,9 +379,9 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
         int32_t flags; // 0: no step
     };
     const EdgeCase kCases[] = {
-        {kScreenMainMap, 4, 240, 8},   {kScreenMainMap, 5, 240, 0},    {kScreenMainMap, -199, 240, 8},
-        {kScreenMainMap, -200, 240, 0}, {kScreenMainMap, 636, 240, 4},  {kScreenMainMap, 300, 476, 2},
-        {kScreenMainMap, 0, 0, 9},      {kScreenCitySite, 300, 2, 1},   {3900, 639, 479, 6},
+        {2013, 4, 240, 8},   {2013, 5, 240, 0},    {2013, -199, 240, 8},
+        {2013, -200, 240, 0}, {2013, 636, 240, 4},  {2013, 300, 476, 2},
+        {2013, 0, 0, 9},      {952, 300, 2, 1},   {3900, 639, 479, 6},
         {2002, 4, 240, 0}, // the diplomacy screen and the like do not scroll
     };
     for (const EdgeCase& c : kCases) {
@@ -389,7 +397,7 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
         }
     }
     // At most one step every four ticks.
-    gViewMgr->fCurrentScreen = kScreenMainMap;
+    gViewMgr->fCurrentScreen = 2013;
     scrolled.clear();
     os::RunLoopFor(80, FrameworkIdleFunc());
     gKelvoApplication->TrackEdgeScroll(2, 2, 0);
