@@ -14,9 +14,9 @@
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
+#include "world/TSimMgr.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
-#include "world/TSimMgr.h"
 
 #include <cctype>
 #include <new>
@@ -221,7 +221,8 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            gSimMgr->Step();
                        },
                        [](int32_t screen) {
-                           if (gViewMgr) gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
+                           if (gViewMgr)
+                               gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
                        },
                        {}});
     SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });

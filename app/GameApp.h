@@ -16,9 +16,9 @@ class CIncludeView;
 
 // The game's command line: switches start with '/' or '-', in any case.
 struct CGameCommandLineInfo {
-    bool fShowSplash = true;        // the class library's: cleared by "dde", "Embedding", "Automation"
-    std::string fFileName;          // a parameter that is no switch: a document to open
-    bool fPrint = false;            // "p", "pt"
+    bool fShowSplash = true;             // the class library's: cleared by "dde", "Embedding", "Automation"
+    std::string fFileName;               // a parameter that is no switch: a document to open
+    bool fPrint = false;                 // "p", "pt"
     std::string* fLanguageOut = nullptr; // receives the L switch's language name
     bool fStoreLanguageAndExit = false;  // L!
     bool fAskDisplayMode = false;        // L!, L
@@ -42,23 +42,23 @@ constexpr int kExitOutOfMemory = 3;
 
 class CGameApp {
 public:
-    std::string fDiscRoot;             // the game disc's root, empty until found
-    int32_t fResolutionSwitched = 0;   // non-zero while the frame fills the screen at the game's wish
-    std::string fLanguageName;         // language module string 7734
-    std::string fPictureModuleName;    // 710
-    std::string fTableModuleName;      // 2112
-    std::string fStringModuleName;     // 663
-    std::string fSoundModuleName;      // 128
-    std::string fLanguageCodeText;     // 803
-    int32_t fLanguageCode = 0;         // the code text's first three bytes, low byte first
+    std::string fDiscRoot;           // the game disc's root, empty until found
+    int32_t fResolutionSwitched = 0; // non-zero while the frame fills the screen at the game's wish
+    std::string fLanguageName;       // language module string 7734
+    std::string fPictureModuleName;  // 710
+    std::string fTableModuleName;    // 2112
+    std::string fStringModuleName;   // 663
+    std::string fSoundModuleName;    // 128
+    std::string fLanguageCodeText;   // 803
+    int32_t fLanguageCode = 0;       // the code text's first three bytes, low byte first
 
-    std::vector<std::string> fArgs;    // the game's command line, without our own flags
+    std::vector<std::string> fArgs; // the game's command line, without our own flags
     os::SettingsKey fSettings{"Orvane", "Talvorensia"};
-    std::string fDiscSearchFolder;     // "DiscFolder" setting: where the disc's files are; empty: no disc
+    std::string fDiscSearchFolder; // "DiscFolder" setting: where the disc's files are; empty: no disc
     std::unique_ptr<CMainFrame> fFrame;
     std::unique_ptr<CIncludeView> fView;
-    int fExitCode = 0;                 // when InitInstance answers false: 0 for a deliberate end
-    int32_t fStepsRun = 0;             // phase steps run, for tests
+    int fExitCode = 0;     // when InitInstance answers false: 0 for a deliberate end
+    int32_t fStepsRun = 0; // phase steps run, for tests
     bool fShowSplash = true;
 
     explicit CGameApp(std::vector<std::string> args);

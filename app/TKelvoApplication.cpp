@@ -15,7 +15,8 @@ TKelvoApplication* gKelvoApplication = nullptr;
 const os::RuntimeClass TKelvoApplication::kRuntimeClass =
     os::DeclareClass<TKelvoApplication, TApplication>("TKelvoApplication");
 static const os::ClassRegistrar sRegisterTKelvoApplication(TKelvoApplication::kRuntimeClass);
-const os::RuntimeClass TNewGameCommand::kRuntimeClass = os::DeclareClass<TNewGameCommand, TCommand>("TNewGameCommand");
+const os::RuntimeClass TNewGameCommand::kRuntimeClass =
+    os::DeclareClass<TNewGameCommand, TCommand>("TNewGameCommand");
 static const os::ClassRegistrar sRegisterTNewGameCommand(TNewGameCommand::kRuntimeClass);
 
 namespace {
@@ -152,7 +153,8 @@ void TKelvoApplication::TrackEdgeScroll(int32_t x, int32_t y, int32_t ignored)
     if (!fScrollTarget || !fScrollByEdge) return;
     if (!gViewMgr) return;
     bool mapScreen = false;
-    for (const int32_t screen : kEdgeScrollScreens) mapScreen = mapScreen || gViewMgr->fCurrentScreen == screen;
+    for (const int32_t screen : kEdgeScrollScreens)
+        mapScreen = mapScreen || gViewMgr->fCurrentScreen == screen;
     if (!mapScreen) return;
     TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
     if (!main) return;

@@ -17,9 +17,9 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    TView* fScrollTarget = nullptr;             // the map frame picture now on screen; none at start
-    ScrollByEdgeFunc fScrollByEdge = nullptr;   // its scroll operation
-    int32_t fLanguageCode = 0;                  // the application shell's, saved with the game
+    TView* fScrollTarget = nullptr;           // the map frame picture now on screen; none at start
+    ScrollByEdgeFunc fScrollByEdge = nullptr; // its scroll operation
+    int32_t fLanguageCode = 0;                // the application shell's, saved with the game
 
     // Makes the long-lived managers, in their fixed order. Once, right after construction.
     void CreateManagers(int32_t languageCode);

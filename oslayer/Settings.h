@@ -17,10 +17,10 @@ std::string SettingsRoot();
 // One application's "Settings" key: <root>/<company>/<application>/Settings.
 class SettingsKey {
 public:
-    std::string fCompany;                          // "Orvane"
-    std::string fApplication;                      // "Talvorensia"
-    std::map<std::string, std::string> fValues;    // by name as given (names compare case-insensitively)
-    bool fLoaded = false;                          // fValues holds the file's contents
+    std::string fCompany;                       // "Orvane"
+    std::string fApplication;                   // "Talvorensia"
+    std::map<std::string, std::string> fValues; // by name as given (names compare case-insensitively)
+    bool fLoaded = false;                       // fValues holds the file's contents
 
     SettingsKey() = default;
     SettingsKey(std::string company, std::string application);

@@ -12,17 +12,17 @@
 class CGamePalette;
 class CDib;
 
-constexpr uint32_t kCmdNextPhase = 100;         // WM_COMMAND: one step of the turn engine
-constexpr uint32_t kCmdStartNextPhase = 32771;  // the developer menu's "Start Next Phase"
+constexpr uint32_t kCmdNextPhase = 100;                // WM_COMMAND: one step of the turn engine
+constexpr uint32_t kCmdStartNextPhase = 32771;         // the developer menu's "Start Next Phase"
 constexpr COLORREF kFrameTiledBackground = 0x0100005F; // palette index 95: tile the background picture
 
 class CMainFrame {
 public:
-    CGamePalette* fPalette = nullptr;               // the game palette; the resource manager owns it
+    CGamePalette* fPalette = nullptr; // the game palette; the resource manager owns it
     COLORREF fBackgroundColor = kFrameTiledBackground;
-    CDib* fBackgroundPicture = nullptr;             // the tiled background; none in this build
-    std::vector<uint32_t> fCommands;                // WM_COMMAND numbers the frame did not handle, oldest first
-    bool fGameMode = false;                         // EnterGameMode ran: borderless and filling the screen
+    CDib* fBackgroundPicture = nullptr; // the tiled background; none in this build
+    std::vector<uint32_t> fCommands;    // WM_COMMAND numbers the frame did not handle, oldest first
+    bool fGameMode = false;             // EnterGameMode ran: borderless and filling the screen
 
     CMainFrame();  // becomes gMainFrame
     ~CMainFrame(); // stops receiving the window's messages
@@ -50,9 +50,9 @@ extern CMainFrame* gMainFrame;
 // What the frame calls above this layer: the turn engine's step, the view manager's screen switch and the
 // application's close. Installed by the application shell; empty ones do nothing.
 struct MainFrameHooks {
-    std::function<void()> fStep;                      // one TSimMgr step
-    std::function<void(int32_t screen)> fShowScreen;  // the view manager's ShowScreen for the current power
-    std::function<void(uint32_t command)> fCommand;   // other WM_COMMAND numbers (the developer menu)
+    std::function<void()> fStep;                     // one TSimMgr step
+    std::function<void(int32_t screen)> fShowScreen; // the view manager's ShowScreen for the current power
+    std::function<void(uint32_t command)> fCommand;  // other WM_COMMAND numbers (the developer menu)
 };
 void SetMainFrameHooks(MainFrameHooks hooks);
 MainFrameHooks& GetMainFrameHooks();

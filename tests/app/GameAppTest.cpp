@@ -108,10 +108,10 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
     EXPECT_NE(gResourceMgr->PictureModule(kSlotLanguagePictures), nullptr);
     EXPECT_NE(gResourceMgr->PictureModule(kSlotPaidPictures), nullptr);
     EXPECT_NE(gResourceMgr->PictureModule(kSlotUniversalPictures), nullptr);
-    for (const void* manager : {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
-                                (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr,
-                                (const void*)gMacViewMgr, (const void*)gHelpMgr, (const void*)gMultiplayerMgr,
-                                (const void*)gSoundPlayer})
+    for (const void* manager :
+         {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
+          (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr, (const void*)gMacViewMgr,
+          (const void*)gHelpMgr, (const void*)gMultiplayerMgr, (const void*)gSoundPlayer})
         EXPECT_NE(manager, nullptr);
     EXPECT_EQ(gApplication, gKelvoApplication);
     // The game's fonts come from the game folder's data folder.
@@ -143,11 +143,12 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
     EXPECT_GT(coloured, frame.size() / 10);
 
     EXPECT_EQ(End(0), 0);
-    for (const void* manager : {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
-                                (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr,
-                                (const void*)gMacViewMgr, (const void*)gHelpMgr, (const void*)gMultiplayerMgr,
-                                (const void*)gSoundPlayer, (const void*)gResourceMgr, (const void*)gGameApp,
-                                (const void*)gMainFrame, (const void*)gIncludeView})
+    for (const void* manager :
+         {(const void*)gKelvoApplication, (const void*)gLanguageMgr, (const void*)gSimMgr,
+          (const void*)gAssetMgr, (const void*)gViewMgr, (const void*)gDisplayMgr, (const void*)gMacViewMgr,
+          (const void*)gHelpMgr, (const void*)gMultiplayerMgr, (const void*)gSoundPlayer,
+          (const void*)gResourceMgr, (const void*)gGameApp, (const void*)gMainFrame,
+          (const void*)gIncludeView})
         EXPECT_EQ(manager, nullptr);
 }
 
@@ -249,7 +250,7 @@ struct MissingCase {
 TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
 {
     const MissingCase kCases[] = {
-        {"StrEngl.gob", false, "Data/StrEngl.gob"},  {"PictEngl.gob", false, "Data/PictEngl.gob"},
+        {"StrEngl.gob", false, "Data/StrEngl.gob"},   {"PictEngl.gob", false, "Data/PictEngl.gob"},
         {"PictPaid.gob", false, "Data/PictPaid.gob"}, {"PictUniv.gob", false, "Data/PictUniv.gob"},
         {"PictUniv.gob", true, "Data/PictUniv.gob"},  {"StrEngl.gob", true, "Data/StrEngl.gob"},
         {"English.irg", true, "Data/English.irg"},
@@ -265,7 +266,8 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
         os::ClearShownMessageBoxes();
         EXPECT_FALSE(Start({}));
         EXPECT_NE(fApp->fExitCode, 0);
-        ExpectOneBox("Talvorensia", std::string("A file required by the program, '") + c.message + ",' is missing.");
+        ExpectOneBox("Talvorensia",
+                     std::string("A file required by the program, '") + c.message + ",' is missing.");
         End();
         EXPECT_EQ(gResourceMgr, nullptr);
         ASSERT_TRUE(os::RenameFile(path + ".keep", path));
@@ -379,10 +381,9 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
         int32_t flags; // 0: no step
     };
     const EdgeCase kCases[] = {
-        {2013, 4, 240, 8},   {2013, 5, 240, 0},    {2013, -199, 240, 8},
-        {2013, -200, 240, 0}, {2013, 636, 240, 4},  {2013, 300, 476, 2},
-        {2013, 0, 0, 9},      {952, 300, 2, 1},   {3900, 639, 479, 6},
-        {2002, 4, 240, 0}, // the diplomacy screen and the like do not scroll
+        {2013, 4, 240, 8},   {2013, 5, 240, 0},   {2013, -199, 240, 8}, {2013, -200, 240, 0},
+        {2013, 636, 240, 4}, {2013, 300, 476, 2}, {2013, 0, 0, 9},      {952, 300, 2, 1},
+        {3900, 639, 479, 6}, {2002, 4, 240, 0}, // the diplomacy screen and the like do not scroll
     };
     for (const EdgeCase& c : kCases) {
         SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
@@ -481,8 +482,8 @@ TEST_F(PhasePumpTest, AStepPostedInsideAStepRunsAfterItReturns)
                        {}});
     PostNextPhase();
     os::RunLoopFor(100);
-    const std::vector<std::string> expected = {"begin 1 depth 1", "modal loop over", "end 1", "begin 2 depth 1",
-                                               "end 2"};
+    const std::vector<std::string> expected = {"begin 1 depth 1", "modal loop over", "end 1",
+                                               "begin 2 depth 1", "end 2"};
     EXPECT_EQ(log, expected);
     EXPECT_EQ(BusyStepMarker(), nullptr);
 }

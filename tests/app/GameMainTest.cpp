@@ -83,7 +83,8 @@ TEST(GameMainTest, WithoutLanguageFilesTheStartEndsWithTheMessageAndAFailure)
     EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // everything stopped again
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
     ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "No language files are present. Unable to start Talvorensia.");
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
+              "No language files are present. Unable to start Talvorensia.");
     os::ClearShownMessageBoxes();
     os::SetSettingsRoot("");
     os::SetGameFolder(oldFolder);

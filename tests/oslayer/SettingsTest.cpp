@@ -1,4 +1,5 @@
-// The settings key as a file: values survive a new key object, the C switch's deletion takes "Settings" alone.
+// The settings key as a file: values survive a new key object, the C switch's deletion takes "Settings"
+// alone.
 #include "oslayer/Settings.h"
 
 #include "oslayer/Fs.h"
@@ -71,11 +72,12 @@ TEST_F(SettingsTest, DeletingTakesTheSettingsFileAloneAndToleratesMissingKeys)
 TEST_F(SettingsTest, DamagedLinesAreSkippedAndEscapesRoundTrip)
 {
     ASSERT_TRUE(os::MakeDirectories(fRoot + "/Orvane/Talvorensia"));
-    const std::string text = "no equals sign\n=empty name\n#Language=X\nAutoRes=12abc\nLanguage=A\nlanguage=B\r\n"
-                             "Tail=\\";
-    ASSERT_TRUE(os::WriteWholeFile(fRoot + "/Orvane/Talvorensia/Settings",
-                                   std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()),
-                                                            text.size())));
+    const std::string text =
+        "no equals sign\n=empty name\n#Language=X\nAutoRes=12abc\nLanguage=A\nlanguage=B\r\n"
+        "Tail=\\";
+    ASSERT_TRUE(os::WriteWholeFile(
+        fRoot + "/Orvane/Talvorensia/Settings",
+        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
     os::SettingsKey key("Orvane", "Talvorensia");
     EXPECT_EQ(key.GetInt("AutoRes", 666), 12);
     EXPECT_EQ(key.GetString("Language", ""), "B");
