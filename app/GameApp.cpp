@@ -15,6 +15,7 @@
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "world/TSimMgr.h"
+#include "world/WorldServices.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -180,6 +181,7 @@ bool CGameApp::InitInstance()
     if (!ProcessShellCommand(info)) return false;
 
     gGameApp = this;
+    gPostNextPhase = &PostNextPhase; // the turn engine asks for its next step through the frame
     SeedNamesAtStartup(os::NowTicks());
     InstallPlaceNameGenerator();
     gKelvoApplication = new TKelvoApplication();
@@ -430,6 +432,7 @@ int CGameApp::ExitInstance(int code)
     GetFrameworkHooks().fIdle = {};
     SetRestoreWaitCursorHook({});
     SetMainFrameHooks({});
+    if (gPostNextPhase == &PostNextPhase) gPostNextPhase = nullptr;
     fView.reset();
     fFrame.reset();
     fStarted = false;

@@ -11,6 +11,7 @@
 #include "platform/ResourceMgr.h"
 #include "world/ReadVersion.h"
 #include "world/TSimMgr.h"
+#include "world/WorldServices.h"
 
 #include "GameFolderFixture.h"
 #include "framework/TView.h"
@@ -125,6 +126,7 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
     ASSERT_NE(gIncludeView, nullptr);
     EXPECT_EQ(gIncludeView->GetRootView(), static_cast<HostedView*>(gDisplayMgr->GetMainView()));
 
+    EXPECT_EQ(gPostNextPhase, &PostNextPhase);
     // The first step is posted, not run: it runs when the loop takes the message.
     EXPECT_EQ(fApp->fStepsRun, 0);
     EXPECT_EQ(os::PostedMessageCount(), 1u);
