@@ -98,6 +98,10 @@ void TakeZoneGlobals(GameSet& set)
 // (the map's unit lists, the zone list) is their own; the caller installs the set to keep after.
 void FreeGameSet(GameSet& set)
 {
+    // The navy is a saved part of its own that commits or discards itself; freeing an ocean here
+    // must not reset whichever navy is current.
+    const auto resetNavy = gNavalHooks.fResetNavy;
+    gNavalHooks.fResetNavy = nullptr;
     InstallGlobals(set);
     for (TCountry*& country : set.fCountries) {
         if (country) country->Free();
@@ -113,6 +117,7 @@ void FreeGameSet(GameSet& set)
     delete set.fTrade;
     delete set.fSim;
     set = GameSet{};
+    gNavalHooks.fResetNavy = resetNavy;
 }
 
 // A fresh object of the same kind for every country of the running game; with no game running,

@@ -81,6 +81,13 @@ void ExpectRoundTrip(const char* when)
     EXPECT_TRUE(first == second) << when;
 }
 
+int32_t TotalTreasury()
+{
+    int32_t sum = 0;
+    for (const TCountry* c : gCountries) sum += c ? c->fTreasury : 0;
+    return sum;
+}
+
 } // namespace
 
 TEST(SavedGame, HeaderBeginsOvlkWithVersionTitleAndPreview)
@@ -122,8 +129,18 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAtTheStart)
 TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
 {
     TGame game;
+    // Gold on land power 1 bought from nation 16 pays it every round, so money moves.
+    TileRec& gold = gMapMgr->fTiles[size_t(MakeTileIndex(20, 2 + 2 * 16))];
+    gold.fResource[0] = 22;
+    gold.fLandBuyer = 1;
+    gDiplomacyMgr->fRelation[16][1] = 200;
+    for (int c = 0; c < 17; ++c) gTradeMgr->fPrice[size_t(c)] = int16_t(100 + 40 * c);
+    const int32_t treasury = TotalTreasury();
+    const std::vector<uint8_t> start = MakeSavedGameBytes();
     for (int turn = 0; turn < 100; ++turn) PlayTurn();
     EXPECT_EQ(gSimMgr->fTurn, 100);
+    EXPECT_NE(TotalTreasury(), treasury);   // the turns did move the game on
+    EXPECT_FALSE(MakeSavedGameBytes() == start);
     ExpectRoundTrip("after 100 turns");
     // And the loaded game plays on and still round-trips.
     for (int turn = 0; turn < 4; ++turn) PlayTurn();
@@ -196,23 +213,28 @@ TEST(SavedGame, RefusalsLeaveTheGameAndShowTheirMessage)
     }
 }
 
-TEST(SavedGame, Version35IsReadWithTheOlderDefaults)
+TEST(SavedGame, Version35PassesTheGateAndIsReadAsVersion35)
 {
+    // This program writes only its own version, so a true version-35 file cannot be made here; what
+    // can be checked is that 35 is not refused as too old and that the objects are read with 35 as
+    // the file's version (the current bytes then do not fit the older layout and are refused as
+    // damaged, keeping the running game).
     TGame game;
-    game.Power(2).fUpkeep = 333;
-    game.Minor(9).fResourceSlots[3] = 7;
+    static int32_t seenVersion = 0;
+    gSavedGameParts[kPartAnimator].fRead = [](TStream&) { seenVersion = gReadVersion; };
     std::vector<uint8_t> bytes = MakeSavedGameBytes();
-    const std::vector<uint8_t> current = bytes;
-    // A version-35 file has no upkeep, embargo or resource-slot fields: take a file of this version
-    // apart is beyond a test, so check the gate by reading the current bytes as 35 and seeing the
-    // reader refuse them cleanly or read them, never crash; then the reader's answers to 35 itself.
     os::StoreU32LE(bytes.data() + 4, 35);
+    TSimMgr* sim = gSimMgr;
     const LoadResult result = LoadGameFromBytes(bytes);
-    EXPECT_TRUE(result == LoadResult::kLoaded || result == LoadResult::kDamaged);
+    EXPECT_NE(result, LoadResult::kRefusedVersion);
+    EXPECT_EQ(seenVersion, 35);
     EXPECT_EQ(gReadVersion, -1);
-    // A game written as version 35 by the objects themselves reads back.
-    EXPECT_TRUE(IsReadableVersion(35));
-    EXPECT_FALSE(IsReadableVersion(34));
+    if (result != LoadResult::kLoaded) EXPECT_EQ(gSimMgr, sim);
+    os::StoreU32LE(bytes.data() + 4, 34);
+    seenVersion = 0;
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kRefusedVersion);
+    EXPECT_EQ(seenVersion, 0);   // nothing after the header was read
+    EXPECT_EQ(game.fPrompts.fMessages.back(), "too old");
 }
 
 TEST(SavedGame, EveryCutIsRefusedAndKeepsTheRunningGame)
