@@ -42,7 +42,6 @@ constexpr int kCivilianDiplomat = 7;
 constexpr int kMerchantClassOfEmpire = 6;
 constexpr int kAdmiralItem = 9480;
 constexpr int kLastTurnReportSound = 3019;
-constexpr int kGameOverScreen = 4600;
 constexpr int kFirstGoodsOrderSlot = 8;    // fabric, lumber, paper, steel, fuel
 constexpr int kLastGoodsOrderSlot = 12;
 
@@ -302,9 +301,9 @@ bool TGreatPower::ListCutOffPorts(std::string& text) const
     return listed;
 }
 
+// The ending plays on the movie screen (screen 4600), which the prompts open.
 void TGreatPower::ShowGameOver()
 {
-    (void)kGameOverScreen;
     WorldPrompts().ShowGameOver(fID);
 }
 

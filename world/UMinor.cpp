@@ -42,7 +42,6 @@ constexpr int16_t kNationPrices[kNumMinorNations][7] = {
 
 constexpr int kTerrainClassNoResources = 15;
 constexpr int kCommodityFood = 7;
-constexpr int kCommodityPaperStock = 10;
 constexpr int kCommodityGems = 21;
 constexpr int kCommodityGold = 22;
 constexpr int kCivilianKindDiplomat = 7;     // the kind that is sent home rather than deleted
