@@ -1,0 +1,357 @@
+// A new world's map set-up: political map, resources, province records, land groups, edge masks.
+#include "world/MapSetup.h"
+
+#include <algorithm>
+
+#include "platform/SeededRandom.h"
+#include "world/TSimMgr.h"
+#include "world/UMap.h"
+
+namespace {
+
+constexpr int8_t kCotton = 0, kWool = 1, kTimber = 2, kCoal = 3, kIron = 4, kHorses = 5, kOil = 6;
+constexpr int8_t kGrain = 17, kProduce = 18, kFish = 19, kLivestock = 20, kGems = 21, kGold = 22;
+constexpr int kFirstZoneCode = 23;
+constexpr uint16_t kCapitalSettlement = kTileProvinceCapital | kTileSettlementDrawn;   // 34
+
+bool IsLand(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
+bool IsMinorOwner(const TileRec& t) { return t.fOwner >= 7 && t.fOwner < 23; }
+int Percent(SeededRandom& r) { return r.Next() % 100; }
+
+void Recompute(TMapMgr& map, int tile) { map.fTiles[size_t(tile)].fTerrainClass = int8_t(map.ComputeTerrainClass(tile)); }
+
+int FreeSlot(const TileRec& t) { return t.fResource[0] == -1 ? 0 : (t.fResource[1] == -1 ? 1 : -1); }
+
+} // namespace
+
+bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes)
+{
+    if (bytes.size() != size_t(kPoliticalMapSize) || !map.IsAllocated()) return false;
+    for (int i = 0; i < kNumTiles; ++i) {
+        TileRec& t = map.fTiles[size_t(i)];
+        const uint8_t b = bytes[size_t(i)];
+        if (b < kFirstZoneCode) {
+            t.fTerrain = 0;
+            t.fFirstOwner = t.fOwner = int8_t(b);
+            t.fProvince = int16_t(b < 7 ? b * 32 : b * 8 + 168);
+            Recompute(map, i);
+        } else {
+            t.fTerrain = kSeaTerrain;
+            t.fFirstOwner = t.fOwner = int8_t(b);
+            t.fProvince = -1;
+        }
+    }
+    return true;
+}
+
+void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
+{
+    TileRec& t = map.fTiles[size_t(tile)];
+    switch (t.fTerrain) {
+    case 0:
+        if (Percent(r) > 9) {
+            if (Percent(r) > 4 || IsMinorOwner(t)) t.fResource[0] = Percent(r) > 35 ? kGrain : kLivestock;
+            else t.fResource[0] = kHorses;
+        } else {
+            t.fResource[0] = kCotton;
+        }
+        break;
+    case 1: t.fResource[0] = kTimber; break;
+    case 2:
+        if (Percent(r) > 11) {
+            if (Percent(r) < 20) t.fResource[0] = Percent(r) >= 50 ? kIron : kCoal;
+        } else {
+            t.fResource[0] = kWool;
+        }
+        break;
+    case 3: {
+        if (Percent(r) < 20) t.fResource[0] = Percent(r) >= 50 ? kIron : kCoal;
+        const int slot = FreeSlot(t);
+        const int d = Percent(r);
+        if (slot >= 0) {
+            if (!IsMinorOwner(t)) {
+                if (d < 15) t.fResource[slot] = kGold;
+            } else if (d <= 9) {
+                t.fResource[slot] = kGems;
+            } else if (Percent(r) < 15) {
+                t.fResource[slot] = kGold;
+            }
+        }
+        break;
+    }
+    case 5: {
+        int16_t n[kNumDirections];
+        map.GetTileNeighbors(tile, n);
+        for (int16_t x : n)
+            if (x >= 0 && IsLand(map.fTiles[size_t(x)])) {
+                t.fResource[0] = kFish;
+                break;
+            }
+        break;
+    }
+    case 7: t.fResource[0] = Percent(r) > 54 ? kProduce : kGrain; break;
+    case 4:
+    case 6:
+        if (Percent(r) < 15) t.fResource[0] = kOil;
+        break;
+    default: break;
+    }
+    Recompute(map, tile);
+}
+
+void EnsureCoalAndIron(TMapMgr& map, SeededRandom& r)
+{
+    for (int power = 0; power < 7; ++power) {
+        std::vector<int> tiles;
+        for (const ProvinceRec& p : map.fProvinces)
+            if (p.fOwner == power)
+                for (int i = 0; i < p.fTileCount; ++i) tiles.push_back(p.fTiles[size_t(i)]);
+        if (tiles.empty()) continue;
+        for (int8_t wanted : {kCoal, kIron}) {
+            bool has = false;
+            for (int tile : tiles)
+                for (int8_t c : map.fTiles[size_t(tile)].fResource) has = has || c == wanted;
+            if (has) continue;
+            int chosen = -1;
+            for (int tile : tiles) {
+                const TileRec& t = map.fTiles[size_t(tile)];
+                if ((t.fTerrainClass == 8 || t.fTerrainClass == 9) && t.fResource[0] == -1) {
+                    chosen = tile;
+                    break;
+                }
+            }
+            if (chosen < 0) {
+                const bool any = std::any_of(tiles.begin(), tiles.end(), [&](int tile) {
+                    const int c = map.fTiles[size_t(tile)].fTerrainClass;
+                    return c != 8 && c != 9;
+                });
+                // Drawn until one fits; with no such tile at all nothing is placed (and nothing loops).
+                while (any) {
+                    const int tile = tiles[size_t(r.Next() % int(tiles.size()))];
+                    const int c = map.fTiles[size_t(tile)].fTerrainClass;
+                    if (c != 8 && c != 9) {
+                        chosen = tile;
+                        break;
+                    }
+                }
+            }
+            if (chosen < 0) continue;
+            TileRec& t = map.fTiles[size_t(chosen)];
+            t.fResource[0] = wanted;
+            t.fResource[1] = -1;
+            Recompute(map, chosen);
+        }
+    }
+}
+
+void PrepareCapitalTile(TMapMgr& map, int tile)
+{
+    TileRec& t = map.fTiles[size_t(tile)];
+    if (t.fTerrainClass == 1) return;
+    t.fTerrain = 0;
+    t.fResource[0] = kGrain;
+    t.fResource[1] = -1;
+    Recompute(map, tile);
+    int16_t n[kNumDirections];
+    map.GetTileNeighbors(tile, n);
+    for (int d = 0; d < kNumDirections; ++d)
+        if (n[d] >= 0) map.fTiles[size_t(n[d])].fSameClassLinks &= uint8_t(~DirectionBit(OppositeDirection(d)));
+}
+
+void ChooseProvinceSites(TMapMgr& map, int province)
+{
+    ProvinceRec& p = map.fProvinces[size_t(province)];
+    p.fFirstSite = p.fSecondSite = -1;
+    if (!IsValidTile(p.fCapitalTile)) return;
+    int16_t n[kNumDirections];
+    map.GetTileNeighbors(p.fCapitalTile, n);
+    auto priority = [&](int tile) {
+        const int terrain = map.fTiles[size_t(tile)].fTerrain;
+        return terrain < 8 ? kSitePriority[terrain] : 0;
+    };
+    int best = 1;
+    for (int16_t x : n)
+        if (x >= 0 && map.fTiles[size_t(x)].fProvince == province && priority(x) > best) {
+            best = priority(x);
+            p.fFirstSite = x;
+        }
+    int bestScore = -1;
+    for (int16_t x : n) {
+        if (x < 0 || x == p.fFirstSite) continue;
+        const int score = priority(x) + (map.fTiles[size_t(x)].fProvince == province ? 20 : 0);
+        if (score > bestScore) {
+            bestScore = score;
+            p.fSecondSite = x;
+        }
+    }
+}
+
+void BuildProvinceRecords(TMapMgr& map, SeededRandom& r)
+{
+    for (int i = 0; i < kNumTiles; ++i) {
+        const TileRec& t = map.fTiles[size_t(i)];
+        if (!IsLand(t)) continue;
+        ProvinceRec* p = map.GetProvince(t.fProvince);
+        // A full province takes no more tiles; the map sources keep within the bound.
+        if (p && p->fTileCount < kMaxProvinceTiles) p->fTiles[size_t(p->fTileCount++)] = int16_t(i);
+    }
+    for (int id = 0; id < kNumProvinces; ++id) {
+        ProvinceRec& p = map.fProvinces[size_t(id)];
+        if (p.fTiles[0] == -1) continue;
+        p.fOwner = p.fFirstOwner = map.fTiles[size_t(p.fTiles[0])].fOwner;
+        std::vector<int> interior;
+        for (int k = 0; k < p.fTileCount; ++k) {
+            const int tile = p.fTiles[size_t(k)];
+            int16_t n[kNumDirections];
+            map.GetTileNeighbors(tile, n);
+            bool border = false;
+            for (int16_t x : n) {
+                if (x < 0) continue;
+                const int other = map.fTiles[size_t(x)].fProvince;
+                if (other == -1 || other == id) continue;
+                border = true;
+                bool listed = false;
+                int freeEntry = -1;
+                for (int e = 0; e < kMaxProvinceNeighbours; ++e) {
+                    if (p.fNeighbours[size_t(e)] == other) listed = true;
+                    if (p.fNeighbours[size_t(e)] == -1 && freeEntry < 0) freeEntry = e;
+                }
+                if (!listed && freeEntry >= 0) {
+                    p.fNeighbours[size_t(freeEntry)] = int16_t(other);
+                    p.fBorderTiles[size_t(freeEntry)] = x;
+                }
+            }
+            if (!border) interior.push_back(tile);
+            for (int8_t c : map.fTiles[size_t(tile)].fResource)
+                if (c >= 0 && c <= 7) p.fResourceKinds |= uint8_t(1u << c);
+        }
+        if (p.fCapitalTile == -1) {
+            int capital;
+            if (interior.empty()) {
+                capital = p.fTiles[size_t(r.Next() % p.fTileCount)];
+            } else {
+                std::vector<int> open;
+                for (int tile : interior)
+                    if (map.fTiles[size_t(tile)].fTerrain == 0 || map.fTiles[size_t(tile)].fTerrain == 7) open.push_back(tile);
+                const std::vector<int>& pool = open.empty() ? interior : open;
+                capital = pool[size_t(r.Next() % int(pool.size()))];
+            }
+            PrepareCapitalTile(map, capital);
+            p.fCapitalTile = int16_t(capital);
+            map.fTiles[size_t(capital)].fFlags = kCapitalSettlement;
+        }
+        ChooseProvinceSites(map, id);
+        int count = 0;
+        while (count < kMaxProvinceNeighbours && p.fNeighbours[size_t(count)] != -1) ++count;
+        p.fNeighbourCount = int8_t(count);
+    }
+}
+
+void SpreadProvinceGroup(TMapMgr& map, int province, int group)
+{
+    // An explicit stack: a chain of provinces cannot run the call stack out.
+    std::vector<int> stack{province};
+    while (!stack.empty()) {
+        const int id = stack.back();
+        stack.pop_back();
+        ProvinceRec* p = map.GetProvince(id);
+        if (!p || p->fLandGroup == group) continue;
+        p->fLandGroup = int8_t(group);
+        for (int e = 0; e < p->fNeighbourCount; ++e) stack.push_back(p->fNeighbours[size_t(e)]);
+    }
+}
+
+void ComputeEdgeMasks(TMapMgr& map, int tile, int mode)
+{
+    TileRec& t = map.fTiles[size_t(tile)];
+    int16_t n[kNumDirections];
+    map.GetTileNeighbors(tile, n);
+    const bool land = IsLand(t);
+    for (int i = 0; i < kNumDirections; ++i) {
+        if (n[i] < 0) {
+            t.fCountryEdges |= DirectionBit(i);
+            continue;
+        }
+        const TileRec& o = map.fTiles[size_t(n[i])];
+        if (land && !IsLand(o)) {
+            t.fCoastSides |= DirectionBit(i);
+        } else if (land) {
+            if (o.fOwner != t.fOwner) t.fCountryEdges |= DirectionBit(i);
+            if (mode != 2 && o.fProvince != t.fProvince) t.fProvinceEdges |= DirectionBit(i);
+        } else if (mode == 0 && !IsLand(o) && o.fOwner != t.fOwner) {
+            t.fCountryEdges |= DirectionBit(i);
+        }
+    }
+    if (!land)
+        for (int i = 0; i < kNumDirections; ++i) {
+            const int j = (i + 1) % kNumDirections;
+            if (n[i] < 0 || n[j] < 0) continue;
+            const TileRec& a = map.fTiles[size_t(n[i])];
+            const TileRec& b = map.fTiles[size_t(n[j])];
+            if (!IsLand(a) || !IsLand(b)) continue;
+            if (a.fOwner != b.fOwner) t.fCountryEdges |= DirectionBit(i);
+            if (mode != 2 && a.fProvince != b.fProvince) t.fProvinceEdges |= DirectionBit(i);
+        }
+    auto refine = [&](uint8_t& mask, auto differ) {
+        const int ne = kDirNorthEast, e = kDirEast, se = kDirSouthEast;
+        if ((mask & DirectionBit(ne)) && (mask & DirectionBit(e)) && n[ne] >= 0 && n[e] >= 0 && differ(n[ne], n[e])) mask |= 64;
+        if ((mask & DirectionBit(e)) && (mask & DirectionBit(se)) && n[e] >= 0 && n[se] >= 0 && differ(n[e], n[se])) mask |= 128;
+    };
+    if (mode != 2)
+        refine(t.fProvinceEdges, [&](int a, int b) { return map.fTiles[size_t(a)].fProvince != map.fTiles[size_t(b)].fProvince; });
+    refine(t.fCountryEdges, [&](int a, int b) { return map.fTiles[size_t(a)].fOwner != map.fTiles[size_t(b)].fOwner; });
+}
+
+int GetRiverPieceCode(int mask, bool isSea)
+{
+    static constexpr int kBitOrder[8] = {7, 0, 1, 2, 3, 4, 6, 5};
+    static constexpr int kLandMasks[16] = {18, 34, 130, 66, 36, 40, 132, 136, 68, 72, 5, 9, 144, 80, 17, 33};
+    if (mask == 0) return 0;
+    const bool single = (mask & (mask - 1)) == 0 && mask < 256;
+    int bit = 0;
+    while (single && !(mask & (1 << bit))) ++bit;
+    if (isSea) return single ? 51 + kBitOrder[bit] : -1;
+    for (int i = 0; i < 16; ++i)
+        if (mask == kLandMasks[i]) return 11 + i;
+    return single ? 43 + kBitOrder[bit] : -1;
+}
+
+bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const std::vector<uint8_t>& political,
+             SeededRandom& draws, std::string* error)
+{
+    auto fail = [&](const char* why) {
+        if (error) *error = why;
+        return false;
+    };
+    const bool fromFile = source == MapSource::kPoliticalMap;
+    if (fromFile) {
+        map.Reset();
+        if (!ImportPoliticalMap(map, political)) return fail("the political map is not 6480 bytes");
+        map.fMapName = "political";
+    } else {
+        if (!gTurnEngineHooks.fMakeRandomMap) return fail("no map maker is installed");
+        if (!gTurnEngineHooks.fMakeRandomMap(map, seedText)) return fail("the map maker gave up on the seed text");
+        // The maker listed the provinces' tiles already; the records are rebuilt here from the tiles.
+        for (ProvinceRec& p : map.fProvinces) {
+            p.fTileCount = 0;
+            p.fTiles.fill(-1);
+        }
+        for (int i = 0; i < kNumTiles; ++i) {
+            PlaceResources(map, i, draws);
+            map.fTiles[size_t(i)].fFirstOwner = map.fTiles[size_t(i)].fOwner;
+        }
+    }
+    BuildProvinceRecords(map, draws);
+    if (fromFile) {
+        int group = 0;
+        for (int id = 0; id < kNumProvinces; ++id) {
+            const ProvinceRec& p = map.fProvinces[size_t(id)];
+            if (p.fTileCount > 0 && p.fLandGroup == -1) SpreadProvinceGroup(map, id, group++);
+        }
+    } else {
+        EnsureCoalAndIron(map, draws);
+    }
+    for (int i = 0; i < kNumTiles; ++i) ComputeEdgeMasks(map, i, 0);
+    map.fMapMade = 1;
+    return true;
+}

@@ -1,0 +1,41 @@
+// Setting up a new world's map: the built-in political map, natural resources, province records
+// with neighbours, capitals and sites, land groups, the coal and iron every power needs, and the
+// edge masks the map art draws.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class SeededRandom;
+class TMapMgr;
+struct TileRec;
+
+constexpr int kPoliticalMapSize = 6480;   // one byte per tile: country id, or sea zone + 23
+constexpr const char* kPoliticalMapName = "political.map";
+
+// Where a new world's tiles come from.
+enum class MapSource { kRandom, kPoliticalMap };
+
+// Builds the world into `map`: for a random world the map maker (through the turn engine's hook)
+// makes the tiles, provinces and ocean from `seedText`; for the political map the bytes are
+// imported. Then resources, province records, coal and iron and the edge masks. `draws` is the
+// map generator the map maker shares. False, with the reason in `error`, when no world was made.
+bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const std::vector<uint8_t>& political,
+             SeededRandom& draws, std::string* error = nullptr);
+
+// The draws the map set-up shares with the map maker (the maker hands its generator's state over).
+SeededRandom& MapSetupDraws();
+
+// The political map's bytes into the tiles (the map must be Reset); false when not 6480 bytes.
+bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes);
+void PlaceResources(TMapMgr& map, int tile, SeededRandom& draws);
+void EnsureCoalAndIron(TMapMgr& map, SeededRandom& draws);
+void BuildProvinceRecords(TMapMgr& map, SeededRandom& draws);
+void PrepareCapitalTile(TMapMgr& map, int tile);
+void ChooseProvinceSites(TMapMgr& map, int province);
+void SpreadProvinceGroup(TMapMgr& map, int province, int group);
+// Mode 0 at set-up; mode 2 recomputes only the country edges after a tile changed owner.
+void ComputeEdgeMasks(TMapMgr& map, int tile, int mode);
+// The river or mouth picture code of an 8-bit side mask; 0 for none, -1 for a mask with no picture.
+int GetRiverPieceCode(int mask, bool isSea);

@@ -1,0 +1,198 @@
+// Making a game's world: the managers, the ocean and map from a seed text, and the countries.
+#include <algorithm>
+
+#include "platform/SeededRandom.h"
+#include "world/MapSetup.h"
+#include "world/ReadVersion.h"
+#include "world/TDiplomacyMgr.h"
+#include "world/TextFormat.h"
+#include "world/TMilitaryUnit.h"
+#include "world/TNewsMgr.h"
+#include "world/TOcean.h"
+#include "world/TSimMgr.h"
+#include "world/TTechMgr.h"
+#include "world/TTradeMgr.h"
+#include "world/UCity.h"
+#include "world/UCountry.h"
+#include "world/UGreatPower.h"
+#include "world/UMap.h"
+#include "world/UMinor.h"
+
+namespace {
+
+constexpr int kMinorGuardKind = 2;
+constexpr int kGarrisonOrder = 2;
+
+// The draws the map set-up shares with the map maker; the maker reseeds it from the seed text.
+SeededRandom sSetupDraws;
+
+// Managers and world may be made only for a new game outside a load, or for a load.
+bool Allowed(bool fresh) { return fresh == (gLoadingSavedGame == 0); }
+
+bool KnownPlayerKind(int kind) { return kind >= kPlayerPerson && kind <= kPlayerRemote; }
+
+void FreeCountry(int id)
+{
+    if (id < 0 || id >= kNumCountries) return;
+    if (gCountries[id]) gCountries[id]->Free();
+    gCountries[id] = nullptr;
+    if (id < kNumGreatPowers) gGreatPowers[id] = nullptr;
+    else gMinors[id - kFirstMinor] = nullptr;
+}
+
+} // namespace
+
+SeededRandom& MapSetupDraws() { return sSetupDraws; }
+
+void TSimMgr::CreateWorldManagers(bool fresh)
+{
+    if (!Allowed(fresh)) return;
+    if (fresh) {
+        const StartBlockRec defaults = DefaultStartBlock();
+        fStartBlock.fPlayerKind = defaults.fPlayerKind;
+        fStartBlock.fInterior = defaults.fInterior;
+        fStartBlock.fForeign = defaults.fForeign;
+        fStartBlock.fDefence = defaults.fDefence;
+        fStartBlock.fNetworkGame = 0;
+        fStartBlock.fNewMap = 0;
+    }
+    fStartBlock.fNetworkGame = fNetworkRole != 0 ? 1 : 0;
+    fActiveGreatPowers = 0;
+    fMinorCount = 0;
+    for (int c = 0; c < kNumCountries; ++c)
+        if (fActiveCountries[size_t(c)]) (c < kNumGreatPowers ? ++fActiveGreatPowers : ++fMinorCount);
+
+    if (gDiplomacyMgr) gDiplomacyMgr->Free();
+    gDiplomacyMgr = new TDiplomacyMgr;
+    gDiplomacyMgr->Init();
+    delete gTradeMgr;
+    gTradeMgr = new TTradeMgr;
+    delete gNewsMgr;
+    gNewsMgr = new TNewsMgr;
+    delete gTechMgr;
+    gTechMgr = new TTechMgr;
+}
+
+bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool flat)
+{
+    if (!gLoadingSavedGame)
+        for (int c = 0; c < kNumCountries; ++c) {
+            // Historical names come from the language's list; generated ones stay as they are.
+            std::string name;
+            if (fHistoricalNames) GetListString(kListCountryNames, c, name);
+            if (!name.empty()) fCountryNames[size_t(c)] = name;
+        }
+    if (!Allowed(fresh)) return false;
+    if (gOcean) gOcean->Free();
+    gOcean = nullptr;
+    if (gMapMgr) gMapMgr->Free();
+    gMapMgr = new TMapMgr;
+    gMapMgr->InitNew();
+    if (gLoadingSavedGame) {
+        gMapMgr->Reset();
+        return true;
+    }
+    gMapMgr->fFlat = flat ? 1 : 0;
+    return MakeMap(*gMapMgr, MapSource::kRandom, seedText, {}, sSetupDraws);
+}
+
+bool TSimMgr::CreateScenarioWorld(int16_t scenarioIndex)
+{
+    // Scenario maps are not part of the game yet: the built-in political map stands in for them.
+    fStartBlock.fScenario = int16_t(scenarioIndex + 1);
+    fScenario = true;
+    if (gOcean) gOcean->Free();
+    gOcean = nullptr;
+    if (gMapMgr) gMapMgr->Free();
+    gMapMgr = new TMapMgr;
+    gMapMgr->InitNew();
+    gMapMgr->fFlat = 1;
+    return false;
+}
+
+void TSimMgr::CreateCountries(bool fresh)
+{
+    if (!gLoadingSavedGame) {
+        // Each power takes the default row the map chooses for it: here its own row.
+        const StartBlockRec defaults = DefaultStartBlock();
+        fStartBlock.fInterior = defaults.fInterior;
+        fStartBlock.fForeign = defaults.fForeign;
+        fStartBlock.fDefence = defaults.fDefence;
+    }
+    for (int p = kNumGreatPowers - 1; p >= 0; --p) {
+        if (fActiveCountries[size_t(p)]) CreateGreatPower(int16_t(p), fresh);
+        else FreeCountry(p);
+    }
+    for (int c = 0; c < kNumCountries; ++c) {
+        if (fActiveCountries[size_t(c)]) CreateMinor(int16_t(c));
+        else if (c >= kFirstMinor) FreeCountry(c);
+    }
+    if (gLoadingSavedGame) return;
+    if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
+}
+
+void TSimMgr::CreateGreatPower(int16_t power, bool fresh)
+{
+    if (power < 0 || power >= kNumGreatPowers) return;
+    FreeCountry(power);
+    int16_t kind = fStartBlock.fPlayerKind[size_t(power)];
+    // A kind outside the known ones would leave the slot empty for the kick-off to trip over: the
+    // computer plays the power instead.
+    if (!KnownPlayerKind(kind)) kind = kPlayerComputer;
+    auto* gp = new TGreatPower;
+    gCountries[power] = gp;
+    gGreatPowers[power] = gp;
+    gp->Init(power, kind == kPlayerPerson ? 1 : 0);
+    const bool loading = gLoadingSavedGame != 0;
+    if (kind == kPlayerPerson) {
+        if (!loading) fCurrentPower = power;
+        if (fresh) gp->SetInitialStocks(*gp->fCity);
+    } else if (kind == kPlayerRemote) {
+        if (fresh && fStartBlock.fScenario != 0) gp->SetInitialStocks(*gp->fCity);
+    } else if (!loading && fresh) {
+        gp->SetInitialStocks(*gp->fCity);
+        if (kind == kPlayerProxy && gDiplomacyMgr) gDiplomacyMgr->SetRelation(power, power, 256);
+        if (kind == kPlayerComputer) gp->NameNewUnits();
+    }
+    if (power == fCurrentPower && fNetworkRole == 0 && !gPlayerCountryName.empty())
+        fCountryNames[size_t(power)] = gPlayerCountryName;
+}
+
+void TSimMgr::CreateMinor(int16_t country)
+{
+    if (country < kFirstMinor || country >= kNumCountries) return;
+    FreeCountry(country);
+    if (country >= kFirstMinor + fMinorCount) return;
+    auto* minor = new TMinor;
+    gCountries[country] = minor;
+    gMinors[country - kFirstMinor] = minor;
+    minor->Init(country);
+    if (gLoadingSavedGame) return;
+    minor->CreateStartingForces();
+    const TileRec* capital = gMapMgr ? gMapMgr->GetTile(minor->fCapitalTile) : nullptr;
+    if (capital && capital->fProvince >= 0)
+        for (int i = 0; i < 2; ++i) {
+            auto* unit = new TMilitaryUnit;
+            unit->Init(kMinorGuardKind, capital->fProvince, minor, 0);
+            unit->SetOrder(kGarrisonOrder, -1);
+        }
+    minor->NameNewUnits();
+}
+
+void TSimMgr::NameCapitals()
+{
+    if (!gMapMgr) return;
+    std::string pattern;
+    GetListString(kListCapitalNames, 0, pattern);
+    for (int c = 0; c < kNumCountries; ++c) {
+        if (!gCountries[c]) continue;
+        const int province = gCountries[c]->GetCapitalProvince();
+        if (!IsValidProvince(province)) continue;
+        std::string name;
+        GetCountryName(name, c);
+        std::string text;
+        if (pattern.empty()) text = name;
+        else FormatText(text, pattern, {name});
+        if (!text.empty()) gMapMgr->SetProvinceName(province, text);
+    }
+}

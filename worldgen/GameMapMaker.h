@@ -1,0 +1,14 @@
+// The map maker as the turn engine reaches it: installs the hook by which a new game's random world
+// is made from its seed text.
+#pragma once
+
+#include <string>
+
+class TMapMgr;
+
+// Makes the world of the seed text into the map and the ocean into gOcean; false when the maker gives up.
+bool MakeRandomMapForGame(TMapMgr& map, const std::string& seedText);
+// Points the turn engine's map-maker hook at MakeRandomMapForGame. With `repeatable`, the name
+// generator's clock seeding is replaced by a fixed value, so that a headless game of a seed text
+// repeats to the byte (country names included); a person's game keeps the clock.
+void InstallGameMapMaker(bool repeatable = false);
