@@ -1,0 +1,378 @@
+// The turn-phase machine and the game state: the phase order of whole turns of a computer-only game,
+// the council's vote at turn 40, the optional screens, saved game state that loads to the same bytes,
+// the old record forms, and a start block with an unknown player kind.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "GameFixture.h"
+#include "platform/McAppStream.h"
+#include "world/AutoPlay.h"
+#include "world/MapSetup.h"
+#include "world/UCity.h"
+
+namespace {
+
+// A small world for the turn engine: country c owns one row of land (the fixture's map).
+bool MakeSmallWorld(TMapMgr& map, const std::string&)
+{
+    gametest::BuildSmallMap(map);
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+        p.fNeighbourCount = 0;
+        p.fNeighbours.fill(-1);
+    }
+    return true;
+}
+
+class PhaseMachineTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+        ASSERT_TRUE(fGame.NewGame("small", 2, &fError)) << fError;
+    }
+    void TearDown() override
+    {
+        FreeRunningGame();
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+        gReadVersion = -1;
+    }
+
+    THeadlessGame fGame;
+    std::string fError;
+};
+
+// One turn of the state table, from the turn start to the council.
+const std::vector<int32_t> kTurnOrder = {16, 17, 15, 18, 5, 6, 7, 9, 10, 20, 21, 13, 25, 8, 11, 12, 14};
+
+TEST_F(PhaseMachineTest, TwelveTurnsRunThePhasesInTheTableOrder)
+{
+    AutoPlayOptions options;
+    options.fLogPhases = true;
+    AutoPlayResult result;
+    fGame.RunTurns(12, result, options);
+    ASSERT_TRUE(result.fOk);
+    EXPECT_EQ(result.fTurnsPlayed, 12);
+    EXPECT_EQ(gSimMgr->GetTurn(), 12);
+    std::vector<int32_t> expected;
+    for (int t = 0; t < 12; ++t) expected.insert(expected.end(), kTurnOrder.begin(), kTurnOrder.end());
+    EXPECT_EQ(result.fPhases, expected);
+    // The machine stops at the next turn start, which it has not run.
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
+    // Each turn shows the trade round, the newspaper and the main map; no council before turn 40.
+    EXPECT_EQ(std::count(result.fScreens.begin(), result.fScreens.end(), kScreenNewspaper), 12);
+    EXPECT_EQ(std::count(result.fScreens.begin(), result.fScreens.end(), kScreenTradeRound), 12);
+    EXPECT_EQ(std::count(result.fScreens.begin(), result.fScreens.end(), kScreenMovie), 0);
+}
+
+TEST_F(PhaseMachineTest, TurnFortyPreparesTheCouncilVote)
+{
+    int candidateBefore = -2;
+    int candidateAfter = -2;
+    int councilTurn = -1;
+    AutoPlayOptions options;
+    options.fAfterStep = [&](int32_t phase) {
+        if (phase == kPhFinishMilitary && gSimMgr->GetTurn() == 39) candidateBefore = gDiplomacyMgr->fCandidate1;
+        if (phase == kPhFinishMilitary && gSimMgr->GetTurn() == 40) {
+            candidateAfter = gDiplomacyMgr->fCandidate1;
+            councilTurn = gSimMgr->GetTurn();
+        }
+        return true;
+    };
+    AutoPlayResult result;
+    fGame.RunTurns(40, result, options);
+    EXPECT_EQ(candidateBefore, -1);
+    EXPECT_EQ(councilTurn, 40);
+    EXPECT_GE(candidateAfter, 0);
+    EXPECT_LT(candidateAfter, kNumGreatPowers);
+    // Phase 14 of turn 40 shows the vote's movie and waits for it.
+    EXPECT_EQ(std::count(result.fScreens.begin(), result.fScreens.end(), kScreenMovie), 1);
+    EXPECT_EQ(result.fScreens.back(), kScreenMovie);
+}
+
+TEST_F(PhaseMachineTest, SavedStateLoadsToTheSameBytesAtAnyTurn)
+{
+    for (int turns : {0, 1, 4, 9}) {
+        AutoPlayResult result;
+        fGame.RunTurns(turns, result, AutoPlayOptions{});
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded) << "turn " << gSimMgr->GetTurn();
+        EXPECT_EQ(MakeSavedGameBytes(), saved) << "turn " << gSimMgr->GetTurn();
+    }
+}
+
+TEST_F(PhaseMachineTest, ALoadedGameResumesOnTheMainMap)
+{
+    // The new game's first turn start is posted and waiting; the resumption posts one step more.
+    const int pending = fGame.PendingSteps();
+    gSimMgr->ResumeAfterLoad();
+    EXPECT_EQ(gSimMgr->fPhase, kPhMap);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+}
+
+TEST_F(PhaseMachineTest, OptionalScreensComeBackThroughTheMap)
+{
+    TSimMgr& sim = *gSimMgr;
+    const int pending = fGame.PendingSteps();
+    // With nobody at the controls the screens that act for the local power are refused.
+    for (int id : {100, 103, 104, 105, 106, 109}) {
+        sim.RequestScreen(id);
+        EXPECT_EQ(sim.fPhase, kPhStartTurn) << id;
+    }
+    EXPECT_EQ(fGame.PendingSteps(), pending);
+    sim.RequestScreen(kOptPhNewspaper);
+    EXPECT_EQ(sim.fPhase, kOptPhNewspaper);
+    EXPECT_EQ(sim.fInterruptedPhase, kPhStartTurn);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhMap);
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhWaitingToEndTurn);
+}
+
+TEST_F(PhaseMachineTest, StepsOutsideTheTableDoNothing)
+{
+    TSimMgr& sim = *gSimMgr;
+    for (int32_t phase : {24, 99, 26, 115}) {
+        sim.fPhase = phase;
+        const int pending = fGame.PendingSteps();
+        sim.Step();
+        EXPECT_EQ(sim.fPhase, phase);
+        EXPECT_EQ(fGame.PendingSteps(), pending);
+    }
+}
+
+TEST_F(PhaseMachineTest, RunOffCountsDownAtTheTurnStart)
+{
+    gAutoPlayTurns = 3;
+    gSimMgr->Step();
+    EXPECT_EQ(gAutoPlayTurns, 2);
+    EXPECT_TRUE(IsAutoPlayRunning());
+    gAutoPlayTurns = -2;
+    EXPECT_FALSE(IsAutoPlayRunning());
+    EXPECT_EQ(gAutoPlayTurns, 0);
+}
+
+TEST_F(PhaseMachineTest, ACouncilWinnerEndsTheGame)
+{
+    AutoPlayResult result;
+    fGame.RunTurns(39, result, AutoPlayOptions{});
+    // Run to the council of turn 40 and let the council elect power 3 (not the local one: defeat).
+    AutoPlayOptions options;
+    options.fAfterStep = [](int32_t phase) {
+        if (phase == kPhDealBook && gSimMgr->GetTurn() == 40) gDiplomacyMgr->fWinner = 3;
+        return true;
+    };
+    AutoPlayResult rest;
+    fGame.RunTurns(1, rest, options);
+    EXPECT_TRUE(rest.fGameOver);
+    EXPECT_EQ(gSimMgr->fPhase, kPhCouncilDefeat);
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhCouncilDefeat);
+}
+
+TEST_F(PhaseMachineTest, EliminatingAPowerEmptiesItsSlot)
+{
+    TSimMgr& sim = *gSimMgr;
+    ASSERT_EQ(sim.GetGreatPowerCount(), 7);
+    sim.EliminateGreatPower(4);
+    EXPECT_EQ(sim.GetGreatPowerCount(), 6);
+    EXPECT_EQ(gCountries[4], nullptr);
+    EXPECT_EQ(gGreatPowers[4], nullptr);
+    EXPECT_FALSE(sim.IsCountryActive(4));
+    for (int p : {0, 1, 2, 3, 5, 6}) EXPECT_TRUE(sim.IsCountryActive(p)) << p;
+}
+
+TEST_F(PhaseMachineTest, PowersWithoutProvincesAreEliminated)
+{
+    // Power 2 loses its only province to power 1 before the eliminations run.
+    gGreatPowers[2]->fProvinces.clear();
+    const int pending = fGame.PendingSteps();
+    gSimMgr->fPhase = kPhCheckForLosses;
+    gSimMgr->Step();
+    EXPECT_EQ(gGreatPowers[2], nullptr);
+    EXPECT_EQ(gSimMgr->GetGreatPowerCount(), 6);
+    EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoCity);
+    EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+}
+
+TEST(GameStateTest, UnknownPlayerKindStillFillsTheSlot)
+{
+    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gSimMgr = new TSimMgr;
+    gSimMgr->ResetGameFields();
+    gSimMgr->CreateWorldManagers(true);
+    gSimMgr->fStartBlock.fPlayerKind = {2, 2, 2, 2, 2, 9, 0};
+    ASSERT_TRUE(gSimMgr->CreateRandomWorld(true, "small", false));
+    gSimMgr->CreateCountries(true);
+    for (int p = 0; p < kNumGreatPowers; ++p) ASSERT_NE(gGreatPowers[p], nullptr) << p;
+    EXPECT_FALSE(gGreatPowers[5]->fHuman);
+    // The kick-off founds every capital without tripping over an empty slot.
+    gSimMgr->fPhase = kPhKickOff;
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
+    FreeRunningGame();
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+TEST(GameStateTest, CreationIsRefusedInTheWrongLoadState)
+{
+    gSimMgr = new TSimMgr;
+    gSimMgr->CreateWorldManagers(false);   // outside a load: nothing
+    EXPECT_EQ(gDiplomacyMgr, nullptr);
+    gLoadingSavedGame = 1;
+    gSimMgr->CreateWorldManagers(true);    // a new game while loading: nothing
+    EXPECT_EQ(gDiplomacyMgr, nullptr);
+    gLoadingSavedGame = 0;
+    gSimMgr->fActiveCountries[3] = 0;
+    gSimMgr->fActiveCountries[20] = 0;
+    gSimMgr->CreateWorldManagers(true);
+    EXPECT_NE(gDiplomacyMgr, nullptr);
+    EXPECT_EQ(gSimMgr->GetGreatPowerCount(), 6);
+    EXPECT_EQ(gSimMgr->fMinorCount, 15);
+    EXPECT_EQ(gSimMgr->fStartBlock, DefaultStartBlock());
+    FreeRunningGame();
+}
+
+TEST(GameStateTest, DifficultyAndOptions)
+{
+    TSimMgr sim;
+    sim.SetDifficulty(0);
+    EXPECT_EQ(sim.fOptions[10], 1);
+    sim.SetDifficulty(3);
+    EXPECT_EQ(sim.fOptions[10], 0);
+    EXPECT_EQ(sim.fDifficulty, 3);
+    sim.fOptions[1] = 5;
+    sim.fOptions[12] = 5;
+    sim.SyncOptions(false);
+    EXPECT_EQ(sim.fOptions[1], 0);
+    EXPECT_EQ(sim.fOptions[12], 0);
+    EXPECT_EQ(sim.fOptions[2], 100);
+    EXPECT_EQ(sim.fOptions[3], 255);
+    EXPECT_EQ(sim.fOptions[8], 257);
+    EXPECT_FALSE(sim.IsCountryActive(-1));
+    EXPECT_FALSE(sim.IsOutsideMapPhase() && sim.fPhase == kPhMap);
+}
+
+TEST(GameStateTest, StartBlockKeepsItsNewMapFlag)
+{
+    TSimMgr sim;
+    StartBlockRec block = DefaultStartBlock();
+    block.fNewMap = 1;
+    block.fPlayerKind[3] = 1;
+    sim.SetStartBlock(block);
+    EXPECT_EQ(sim.fStartBlock.fNewMap, 1);
+    EXPECT_EQ(sim.fStartBlock.fPlayerKind[3], 1);
+    block.fNewMap = 0;
+    sim.SetStartBlock(block);
+    EXPECT_EQ(sim.fStartBlock.fNewMap, 1);   // never cleared here
+    uint8_t bytes[kStartBlockSize];
+    PackStartBlock(sim.fStartBlock, bytes);
+    EXPECT_EQ(bytes[58], 1);
+    EXPECT_EQ(bytes[2 + 2 * 3], 1);
+    StartBlockRec back;
+    UnpackStartBlock(bytes, back, true);
+    EXPECT_EQ(back, sim.fStartBlock);
+}
+
+// The record as an older file holds it, built field by field.
+std::vector<uint8_t> OldRecord(int32_t version, int16_t season, int16_t year, int16_t endYear)
+{
+    std::vector<uint8_t> bytes;
+    THandleStream s;
+    s.Init(&bytes, 256);
+    if (version >= 56) {
+        s.WriteShort(int16_t(season + 4 * year));
+    } else {
+        s.WriteShort(season);
+        s.WriteShort(year);
+    }
+    s.WriteShort(-1);
+    for (int i = 0; i < 4; ++i) s.WriteShort(5);
+    s.WriteChar(0);
+    s.WriteLong(7);
+    s.WriteLong(16);
+    s.WriteLong(0);
+    if (version >= 32) s.WriteChar(2);
+    uint8_t block[kStartBlockSize];
+    PackStartBlock(DefaultStartBlock(), block);
+    s.WriteBytes(block, version >= 45 ? kStartBlockSize : kStartBlockSize - 2);
+    if (version >= 46) s.WriteLong(77);
+    uint8_t active[23];
+    std::fill(active, active + 23, uint8_t(1));
+    s.WriteBytes(active, 23);
+    s.WriteLong(0);
+    if (version >= 36) s.WriteShort(1);
+    if (version >= 52) s.WriteShort(0);
+    if (version >= 54) s.WriteShort(endYear);
+    bytes.resize(size_t(s.GetPosition()));
+    return bytes;
+}
+
+TEST(GameStateTest, OlderRecordsReadByTheirVersion)
+{
+    struct Case {
+        int32_t version;
+        int16_t season, year, endYear;
+        int16_t turn;
+        int32_t serial;
+        int finalDecade;
+    };
+    const Case cases[] = {
+        {55, 3, 12, 1914, 51, 77, 9},
+        {58, 0, 2, 1914, 8, 77, 9},
+        {44, 1, 1, 1914, 5, 10001, 9},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes = OldRecord(c.version, c.season, c.year, c.endYear);
+        THandleStream s;
+        s.Init(&bytes, 256);
+        gReadVersion = c.version;
+        TSimMgr sim;
+        sim.Read(s);
+        gReadVersion = -1;
+        ASSERT_FALSE(s.Failed()) << c.version;
+        EXPECT_EQ(sim.fTurn, c.turn) << c.version;
+        EXPECT_EQ(sim.fUnitSerial, c.serial) << c.version;
+        EXPECT_EQ(sim.fDecadeVotes[size_t(c.finalDecade)], 2) << c.version;
+        EXPECT_EQ(sim.fDecadeVotes[10], 1) << c.version;
+        EXPECT_EQ(sim.fStartBlock.fScenario, 0) << c.version;
+        EXPECT_EQ(sim.fWorldPictureSet, 0) << c.version;
+    }
+}
+
+TEST(GameStateTest, DamagedRecordsLeaveTheStateAlone)
+{
+    TSimMgr sim;
+    sim.fTurn = 33;
+    std::vector<uint8_t> saved;
+    {
+        THandleStream w;
+        w.Init(&saved, 256);
+        sim.Write(w);
+        saved.resize(size_t(w.GetPosition()));
+    }
+    // A phase far outside the table, and a record cut short.
+    std::vector<uint8_t> badPhase = saved;
+    badPhase[4] = 0xFF;
+    badPhase[5] = 0x7F;
+    for (std::vector<uint8_t> bytes : {badPhase, std::vector<uint8_t>(saved.begin(), saved.begin() + 40)}) {
+        TSimMgr target;
+        target.fTurn = 9;
+        THandleStream r;
+        r.Init(&bytes, 256);
+        target.Read(r);
+        EXPECT_TRUE(r.Failed());
+        EXPECT_EQ(target.fTurn, 9);
+    }
+    TSimMgr back;
+    THandleStream r;
+    r.Init(&saved, 256);
+    back.Read(r);
+    EXPECT_FALSE(r.Failed());
+    EXPECT_EQ(back.fTurn, 33);
+}
+
+} // namespace
