@@ -180,6 +180,37 @@ bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, ui
     return true;
 }
 
+bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
+                         std::string* error)
+{
+    out.clear();
+    int row = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        const std::string where = std::string(sourceName) + ":" + std::to_string(row + 1);
+        if (row >= kPoliticalMapRows) {
+            if (line.empty()) continue;
+            return Fail(error, where + ": more than " + std::to_string(kPoliticalMapRows) + " rows");
+        }
+        if (line.size() != size_t(kPoliticalMapColumns))
+            return Fail(error, where + ": a row holds " + std::to_string(kPoliticalMapColumns) + " tiles");
+        for (char c : line) {
+            if (c >= 'A' && c <= 'W') out.push_back(uint8_t(c - 'A'));
+            else if (c >= 'a' && c <= 'z') out.push_back(uint8_t(23 + c - 'a'));
+            else if (c >= '0' && c <= '9') out.push_back(uint8_t(49 + c - '0'));
+            else return Fail(error, where + ": '" + std::string(1, c) + "' is no country or sea zone");
+        }
+        ++row;
+    }
+    if (row != kPoliticalMapRows) return Fail(error, std::string(sourceName) + ": " + std::to_string(row) + " rows, not 60");
+    return true;
+}
+
 bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error)
 {
     const fs::path src(options.fSources);
@@ -225,6 +256,16 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         if (!WriteBytes(out / "Data" / name, module.Build(), written, error)) return false;
     }
 
+    // The built-in political map, when the sources have one: a file in Data/ and a table of each table module.
+    std::vector<uint8_t> politicalMap;
+    const fs::path politicalSource = src / "maps" / "political.txt";
+    if (fs::is_regular_file(politicalSource, ec)) {
+        if (!ReadText(politicalSource, text, error) ||
+            !ConvertPoliticalMap(text, politicalSource.string(), politicalMap, error) ||
+            !WriteBytes(out / "Data" / "political.map", politicalMap, written, error))
+            return false;
+    }
+
     // Language modules: data/languages/<name>.txt becomes Data/<name>.irg; the modules it names are made.
     const auto languages = SortedFiles(src / "languages", ".txt");
     if (languages.empty()) return Fail(error, (src / "languages").string() + ": no language source");
@@ -259,6 +300,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(t.filename().string()),
                        std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         }
+        if (!politicalMap.empty()) tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name("political.map"), politicalMap);
         for (const fs::path& w : SortedFiles(src / "sounds", ".wav")) {
             std::string bytes;
             if (!ReadText(w, bytes, error)) return false;

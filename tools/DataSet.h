@@ -28,6 +28,14 @@ bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, ui
 // UTF-8 to Windows-1252; false for bad UTF-8 or a character the code page lacks.
 bool Utf8ToCp1252(std::string_view utf8, std::string& out);
 
+// The built-in political map: data/maps/political.txt, 60 lines of 108 characters, one a tile, becomes
+// "political.map" (a file in Data/ and a "TABLE" resource of the table module), one byte a tile: 'A'-'W'
+// the countries 0-22 (A-G the great powers), 'a'-'z' and then '0'-'9' the sea zones 0-35 as bytes 23-58.
+constexpr int kPoliticalMapColumns = 108;
+constexpr int kPoliticalMapRows = 60;
+bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
+                         std::string* error);
+
 // A font file the game asks for, and the system font the data set copies under that name.
 struct FontSource {
     const char* fGameName;   // in Data/
