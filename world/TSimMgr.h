@@ -68,7 +68,7 @@ constexpr int kScreenMovie = 4600;
 constexpr int kScreenStartMenu = 1500;
 constexpr int kScreenNewGameSetup = 1501;
 constexpr int kScreenCitySite = 952;
-constexpr int kScreenMainMap = 2013;
+// The main map (2013) is the view manager's kScreenMainMap.
 constexpr int kScreenDiplomacy = 2008;
 constexpr int kScreenTradeRound = 8500;
 constexpr int kScreenBattleReport = 1351;

@@ -2,6 +2,7 @@
 // of a game, the optional screens and the end of a game.
 #include <algorithm>
 
+#include "framework/UViewMgr.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"

@@ -28,4 +28,39 @@ TEST_F(AutoPlayTest, SameSeedSameStateHash)
     EXPECT_EQ(first.fTurnsPlayed, 40);
 }
 
+// The whole century: the final vote of turn 400 ends the game, and two runs end in the same state.
+TEST_F(AutoPlayTest, CenturyEndsWithTheFinalVoteInTheSameState)
+{
+    AutoPlayOptions options;
+    options.fTurns = 400;
+    const AutoPlayResult first = RunComputerOnlyGame("Century", options);
+    ASSERT_TRUE(first.fOk) << first.fError;
+    const AutoPlayResult second = RunComputerOnlyGame("Century", options);
+    EXPECT_EQ(first.fStateHash, second.fStateHash);
+    EXPECT_EQ(first.fTurnsPlayed, second.fTurnsPlayed);
+    EXPECT_TRUE(first.fGameOver);
+    EXPECT_EQ(first.fFinalTurn, 400);
+}
+
+TEST_F(AutoPlayTest, OtherSeedsMakeOtherGames)
+{
+    AutoPlayOptions options;
+    options.fTurns = 8;
+    const AutoPlayResult a = RunComputerOnlyGame("Talvorensia", options);
+    const AutoPlayResult b = RunComputerOnlyGame("Talvorensiaa", options);
+    ASSERT_TRUE(a.fOk && b.fOk);
+    EXPECT_NE(a.fStateHash, b.fStateHash);
+}
+
+TEST_F(AutoPlayTest, NoMapMakerNoGame)
+{
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    AutoPlayOptions options;
+    options.fTurns = 2;
+    const AutoPlayResult r = RunComputerOnlyGame("x", options);
+    EXPECT_FALSE(r.fOk);
+    EXPECT_FALSE(r.fError.empty());
+    EXPECT_EQ(gSimMgr, nullptr);
+}
+
 } // namespace
