@@ -98,7 +98,7 @@ void TSimMgr::Step()
         for (int p = 0; p < kNumGreatPowers; ++p) {
             TGreatPower* power = PowerAt(p);
             // Every slot is filled by now unless the start block left it empty; an empty one is skipped.
-            if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, "");
+            if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, nullptr);
         }
         if (!gLoadingSavedGame && single && fStartBlock.fScenario == 0) NameCapitals();
         if (TGreatPower* power = PowerAt(local)) {

@@ -196,3 +196,28 @@ void TSimMgr::NameCapitals()
         if (!text.empty()) gMapMgr->SetProvinceName(province, text);
     }
 }
+
+void StartNewGame(int nextScreen)
+{
+    if (nextScreen == kScreenNewGameSetup && gSimMgr) {
+        // A network set-up keeps the game state and its choices; only the turn fields start again.
+        TSimMgr& sim = *gSimMgr;
+        sim.fTurn = 0;
+        sim.fCurrentPower = -1;
+        sim.fReservedFlag = 0;
+        sim.fPhase = kPhInitializeGame;
+        sim.fNoticeFlags = 0;
+        sim.fUnitSerial = 0;
+        sim.fDecadeVotes = kDefaultDecadeVotes;
+        sim.SeedRandom();
+        sim.fPhase = kPhCitySiteSelection;
+        if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenNewGameSetup);
+    } else {
+        if (gSimMgr) gSimMgr->DestroyWorld();
+        gSimMgr = new TSimMgr;
+        gSimMgr->ResetGameFields();
+        TSimMgr::PostStep();
+        if (nextScreen != 0 && gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(nextScreen);
+    }
+    gSkipOpeningMovie = 1;
+}

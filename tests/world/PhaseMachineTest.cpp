@@ -376,3 +376,85 @@ TEST(GameStateTest, DamagedRecordsLeaveTheStateAlone)
 }
 
 } // namespace
+
+namespace {
+
+int sPosts = 0;
+std::vector<int> sShown;
+void CountPost() { ++sPosts; }
+void KeepScreen(int screen, int) { sShown.push_back(screen); }
+
+// The opening of a program and of a new game: 1 shows the movie, 3 makes the default world and the
+// countries and waits on the capital-site screen, 2 founds the capitals and enters the first turn.
+TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
+{
+    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gTurnEngineHooks.fShowScreen = &KeepScreen;
+    gPostNextPhase = &CountPost;
+    sPosts = 0;
+    sShown.clear();
+    gSkipOpeningMovie = 0;
+    gSimMgr = new TSimMgr;
+    gSimMgr->ResetGameFields();
+    gSimMgr->SetDifficulty(2);
+    StartBlockRec block = DefaultStartBlock();
+    block.fNewMap = 1;
+    gSimMgr->SetStartBlock(block);
+    TSimMgr& sim = *gSimMgr;
+
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhCitySiteSelection);
+    EXPECT_EQ(sShown, std::vector<int>{kScreenMovie});
+    EXPECT_EQ(sPosts, 0);
+
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhKickOff);
+    ASSERT_NE(gMapMgr, nullptr);
+    EXPECT_EQ(gMapMgr->fMapName, "small");
+    for (int c = 0; c < kNumCountries; ++c) EXPECT_NE(gCountries[c], nullptr) << c;
+    EXPECT_EQ(sim.GetCurrentPower(), 0);   // the default block's person plays power 0
+    EXPECT_EQ(sShown.back(), kScreenCitySite);
+    EXPECT_EQ(sPosts, 0);
+
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhStartTurn);
+    EXPECT_EQ(sPosts, 1);
+    EXPECT_EQ(sim.fRunningPhase, kPhKickOff);
+
+    gPostNextPhase = nullptr;
+    gTurnEngineHooks.fShowScreen = nullptr;
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    FreeRunningGame();
+    gSkipOpeningMovie = 0;
+}
+
+TEST(GameStateTest, ANewGameStartsInPhaseOneAndPosts)
+{
+    gPostNextPhase = &CountPost;
+    sPosts = 0;
+    gSimMgr = new TSimMgr;
+    gSimMgr->fTurn = 77;
+    gSimMgr->SetDifficulty(3);
+    StartNewGame(0);
+    ASSERT_NE(gSimMgr, nullptr);
+    EXPECT_EQ(gSimMgr->fTurn, 0);
+    EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
+    EXPECT_EQ(gSimMgr->fDifficulty, 0);
+    EXPECT_EQ(sPosts, 1);
+    EXPECT_EQ(gSkipOpeningMovie, 1);
+    // The network set-up keeps the state and its difficulty, without posting a step.
+    gSimMgr->SetDifficulty(3);
+    gSimMgr->fTurn = 5;
+    TSimMgr* kept = gSimMgr;
+    StartNewGame(kScreenNewGameSetup);
+    EXPECT_EQ(gSimMgr, kept);
+    EXPECT_EQ(gSimMgr->fTurn, 0);
+    EXPECT_EQ(gSimMgr->fDifficulty, 3);
+    EXPECT_EQ(gSimMgr->fPhase, kPhCitySiteSelection);
+    EXPECT_EQ(sPosts, 1);
+    gPostNextPhase = nullptr;
+    FreeRunningGame();
+    gSkipOpeningMovie = 0;
+}
+
+} // namespace
