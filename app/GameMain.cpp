@@ -8,6 +8,8 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "world/AutoPlay.h"
+#include "worldgen/GameMapMaker.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -64,11 +66,43 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fError = "--quit-after needs milliseconds";
                 break;
             }
+        } else if (std::strcmp(arg, "--autoplay") == 0) {
+            if (i + 1 >= argc) {
+                options.fError = "--autoplay needs a seed text";
+                break;
+            }
+            options.fAutoPlay = true;
+            options.fAutoPlaySeed = argv[++i];
+        } else if (std::strcmp(arg, "--turns") == 0) {
+            int32_t turns = 0;
+            // A run-off counts turns in 16 bits.
+            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], turns) || turns > 32767) {
+                options.fError = "--turns needs a number of turns from 0 to 32767";
+                break;
+            }
+            options.fAutoPlayTurns = turns;
+            ++i;
         } else {
             options.fGameArgs.emplace_back(arg);
         }
     }
     return options;
+}
+
+int RunAutoPlay(const StartOptions& options)
+{
+    InstallGameMapMaker(true);
+    AutoPlayOptions play;
+    play.fTurns = options.fAutoPlayTurns;
+    const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
+    InstallGameMapMaker(false);
+    if (!result.fOk) {
+        std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
+        return 1;
+    }
+    std::printf("turns %d final-turn %d hash %016llx%s\n", int(result.fTurnsPlayed), int(result.fFinalTurn),
+                static_cast<unsigned long long>(result.fStateHash), result.fGameOver ? " game-over" : "");
+    return 0;
 }
 
 int RunTalvorensia(int argc, char** argv)
@@ -78,6 +112,7 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: %s\n", options.fError.c_str());
         return kExitBadCommandLine;
     }
+    if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fGameDir.empty()) {
         if (!os::DirectoryExists(options.fGameDir)) {
             std::fprintf(stderr, "talvorensia: no game folder \"%s\"\n", options.fGameDir.c_str());

@@ -10,12 +10,19 @@ struct StartOptions {
     bool fHeadless = false;             // --headless: no window on screen, virtual time
     std::string fGameDir;               // --game-dir DIR: the game folder; empty keeps the working folder
     int32_t fQuitAfterMs = -1;          // --quit-after MS: close the window after MS milliseconds; -1 never
+    std::string fAutoPlaySeed;          // --autoplay SEED: a computer-only game of that seed text, no window
+    bool fAutoPlay = false;
+    int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
     std::string fError;                 // a flag given wrongly; empty when all is well
 };
 
 // Takes our own flags out of the command line and keeps the rest, in order, for the game.
 StartOptions ParseStartOptions(int argc, char** argv);
+
+// --autoplay: makes the seed text's world with seven computer powers, runs off the turns headless and
+// prints "turns T final-turn F hash H" (H the state hash, 16 hex digits) on stdout; 0 when the game ran.
+int RunAutoPlay(const StartOptions& options);
 
 // Starts the game and runs it until it quits; returns the process's exit code.
 int RunTalvorensia(int argc, char** argv);

@@ -33,6 +33,9 @@ bool GameOver(const TSimMgr& sim)
 
 int RunTimeDraw() { return RunTimeRand(); }
 int (*sSavedMinorRandom)() = nullptr;
+void (*sSavedPostNextPhase)() = nullptr;
+TurnEngineHooks sSavedHooks;
+uint8_t sSavedSkipOpeningMovie = 0;
 
 } // namespace
 
@@ -41,6 +44,10 @@ THeadlessGame::THeadlessGame()
     // The nations draw from the run-time generator, which the world's seed text seeds: the game repeats.
     sSavedMinorRandom = gMinorRandom;
     gMinorRandom = &RunTimeDraw;
+    // Everything the driver points elsewhere is put back when it ends.
+    sSavedPostNextPhase = gPostNextPhase;
+    sSavedHooks = gTurnEngineHooks;
+    sSavedSkipOpeningMovie = gSkipOpeningMovie;
     sActive = this;
     sPending = 0;
     gPostNextPhase = &CountPost;
@@ -53,9 +60,11 @@ THeadlessGame::THeadlessGame()
 THeadlessGame::~THeadlessGame()
 {
     gMinorRandom = sSavedMinorRandom;
-    gPostNextPhase = nullptr;
-    gTurnEngineHooks.fShowScreen = nullptr;
-    gTurnEngineHooks.fPostShowScreen = nullptr;
+    gPostNextPhase = sSavedPostNextPhase;
+    const auto maker = gTurnEngineHooks.fMakeRandomMap;
+    gTurnEngineHooks = sSavedHooks;
+    gTurnEngineHooks.fMakeRandomMap = maker;
+    gSkipOpeningMovie = sSavedSkipOpeningMovie;
     sScreens = nullptr;
     sPending = 0;
     sActive = nullptr;
