@@ -1,6 +1,8 @@
 // The class-library application: start-up in its fixed order, the settings, the idle hook, shut-down.
 #include "app/GameApp.h"
 
+#include "app/KelvoDocument.h"
+
 #include "app/StandInManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
@@ -231,6 +233,9 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     fView = std::make_unique<CIncludeView>();
     fView->OnInitialUpdate();
+    // The document of the single-document template: it owns the view factory the managers build with.
+    if (!gKelvoDocument) new CKelvoDocument();
+    gKelvoDocument->OnNewDocument();
     return true;
 }
 
@@ -433,6 +438,7 @@ int CGameApp::ExitInstance(int code)
     SetRestoreWaitCursorHook({});
     SetMainFrameHooks({});
     if (gPostNextPhase == &PostNextPhase) gPostNextPhase = nullptr;
+    delete gKelvoDocument;
     fView.reset();
     fFrame.reset();
     fStarted = false;

@@ -1,6 +1,7 @@
 // Start-up: our own flags, the window back end, then the application's start-up, message loop and shut-down.
 #include "app/GameMain.h"
 
+#include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "oslayer/App.h"
@@ -82,6 +83,18 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fAutoPlayTurns = turns;
             ++i;
+        } else if (std::strcmp(arg, "--frame-bmp") == 0) {
+            if (i + 1 >= argc) {
+                options.fError = "--frame-bmp needs a file";
+                break;
+            }
+            options.fFrameBmpPath = argv[++i];
+        } else if (std::strcmp(arg, "--frame-bmp-after") == 0) {
+            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], options.fFrameBmpAfterMs)) {
+                options.fError = "--frame-bmp-after needs milliseconds";
+                break;
+            }
+            ++i;
         } else {
             options.fGameArgs.emplace_back(arg);
         }
@@ -129,7 +142,15 @@ int RunTalvorensia(int argc, char** argv)
         try {
             if (app.InitInstance()) {
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
-                code = app.ExitInstance(os::RunLoop(FrameworkIdleFunc()));
+                const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
+                if (!options.fFrameBmpPath.empty() && !shotAtExit)
+                    ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
+                const int loopCode = os::RunLoop(FrameworkIdleFunc());
+                std::string shotError;
+                if (shotAtExit && !WriteFrameShot(options.fFrameBmpPath, &shotError))
+                    std::fprintf(stderr, "talvorensia: frame picture not written: %s\n", shotError.c_str());
+                DisarmFrameShot();
+                code = app.ExitInstance(loopCode);
             } else {
                 code = app.fExitCode;
                 app.ExitInstance(code);

@@ -10,6 +10,8 @@ struct StartOptions {
     bool fHeadless = false;             // --headless: no window on screen, virtual time
     std::string fGameDir;               // --game-dir DIR: the game folder; empty keeps the working folder
     int32_t fQuitAfterMs = -1;          // --quit-after MS: close the window after MS milliseconds; -1 never
+    std::string fFrameBmpPath;          // --frame-bmp PATH: the frame as a BMP, at exit or at --frame-bmp-after
+    int32_t fFrameBmpAfterMs = -1;      // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
     std::string fAutoPlaySeed;          // --autoplay SEED: a computer-only game of that seed text, no window
     bool fAutoPlay = false;
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off

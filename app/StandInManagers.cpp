@@ -10,9 +10,6 @@
 #include <string>
 
 TLanguageMgr* gLanguageMgr = nullptr;
-TAssetMgr* gAssetMgr = nullptr;
-TViewMgr* gViewMgr = nullptr;
-TDisplayMgr* gDisplayMgr = nullptr;
 TMacViewMgr* gMacViewMgr = nullptr;
 THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
@@ -31,47 +28,6 @@ void StartGame(int32_t kind)
 int32_t StartGameRequests()
 {
     return gStartGameRequests;
-}
-
-void TAssetMgr::OpenFirstPictWvModule()
-{
-    // The wave modules are optional: the data set may have none.
-    for (int32_t n = 1; n <= 9; ++n) {
-        const std::string path = "Data/PictWv" + std::to_string(n) + ".gob";
-        if (!os::FileExists(path)) continue;
-        if (gResourceMgr && gResourceMgr->OpenPictureModule(path, kSlotWavePictures)) fWaveModule = n;
-        return;
-    }
-}
-
-void TAssetMgr::Free()
-{
-    if (fWaveModule && gResourceMgr) gResourceMgr->ClosePictureModule(kSlotWavePictures);
-    delete this;
-}
-
-void TViewMgr::ShowScreen(int32_t screen, int32_t power)
-{
-    fCurrentScreen = screen;
-    if (power != -1) fScreenPower = power;
-    ++fShowCount;
-}
-
-void TDisplayMgr::Init()
-{
-    auto* root = new TWindow();
-    root->Init(0, nullptr, Point{0, 0}, Point{640, 480});
-    root->fIdentifier = MakeFourCC("main");
-    root->fOpen = 1;
-    auto* splash = new TPicture();
-    splash->Init(root, Point{0, 0}, Point{640, 480}, 0, 0, kPalettePicture);
-    fMainView = root;
-}
-
-void TDisplayMgr::Free()
-{
-    if (fMainView) fMainView->Free();
-    delete this;
 }
 
 void TMultiplayerMgr::Init(int32_t idleFrequency)

@@ -1,11 +1,15 @@
 // Stand-ins for the long-lived managers the game application makes at start-up, each the least start-up and
-// shut-down need of it: they are replaced by the real language, asset, view, display, map-view, help and
-// multiplayer managers and the music player as those are written (each then drops out of this file).
+// shut-down need of it: they are replaced by the real language, map-view, help and multiplayer managers and
+// the music player as those are written (each then drops out of this file). The asset, view and display
+// managers are the real ones, included from here for the shell's sake.
 #pragma once
 
 #include <cstdint>
 
+#include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
+#include "framework/UViewMgr.h"
+#include "platform/WAssetMgr.h"
 
 class TView;
 
@@ -15,35 +19,6 @@ public:
     int32_t fLanguageCode = 0;
     void SetLanguageCode(int32_t code) { fLanguageCode = code; }
     void Free() { delete this; }
-};
-
-// Waits for the asset manager: opens the first wave-picture module when the data set has one.
-class TAssetMgr {
-public:
-    int32_t fWaveModule = 0; // the number n of the open "Data/PictWv%d.gob", 0 none
-    void OpenFirstPictWvModule();
-    void Free();
-};
-
-// Waits for the view manager: remembers the screen asked for; loads no cursors.
-class TViewMgr {
-public:
-    int32_t fCurrentScreen = 0;
-    int32_t fScreenPower = -1;
-    int32_t fShowCount = 0;
-    void LoadCursors() {}
-    void ShowScreen(int32_t screen, int32_t power);
-    void Free() { delete this; }
-};
-
-// Waits for the display manager: a plain 640 x 480 main view that shows the splash picture (950), so the
-// window shows the game's own art until the game window is built from its template.
-class TDisplayMgr {
-public:
-    TView* fMainView = nullptr; // owned
-    void Init();
-    TView* GetMainView() const { return fMainView; }
-    void Free();
 };
 
 // Waits for the map-view manager: no pictures to load yet.
@@ -82,9 +57,6 @@ void StartGame(int32_t kind);
 int32_t StartGameRequests();
 
 extern TLanguageMgr* gLanguageMgr;
-extern TAssetMgr* gAssetMgr;
-extern TViewMgr* gViewMgr;
-extern TDisplayMgr* gDisplayMgr;
 extern TMacViewMgr* gMacViewMgr;
 extern THelpMgr* gHelpMgr;
 extern TMultiplayerMgr* gMultiplayerMgr;

@@ -1,6 +1,7 @@
 // The game application object: the long-lived managers, the saved language code, edge scrolling.
 #include "app/TKelvoApplication.h"
 
+#include "app/ScreenLinks.h"
 #include "app/StandInManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
@@ -48,6 +49,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
 
     auto* sim = new TSimMgr();
     gSimMgr = sim;
+    InstallScreenLinks();
 
     auto* assets = new TAssetMgr();
     assets->OpenFirstPictWvModule();
@@ -115,6 +117,7 @@ void TKelvoApplication::Free()
         gMultiplayerMgr->Free();
         gMultiplayerMgr = nullptr;
     }
+    RemoveScreenLinks();
     if (gKelvoApplication == this) gKelvoApplication = nullptr;
     TApplication::Free();
 }

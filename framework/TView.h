@@ -169,6 +169,8 @@ public:
     // The superview's size at its corner, at the back; the template's tree is built by the view factory.
     void Init(int32_t context, TView* superView, int32_t templateId, Point point, const std::string& text,
               uint8_t flag);
+    // Builds the template through the view factory (framework/ViewTemplates.cpp).
+    void PostCreate(int32_t context) override;
 };
 
 // Iterates a view's subviews, back to front by default.

@@ -163,6 +163,7 @@ class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override
     {
+        if (fCursor) SDL_FreeCursor(fCursor);
         CloseWindow();
         if (!fInitialised) return;
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -398,6 +399,24 @@ public:
                0;
     }
 
+    void ShowCursorImage(std::span<const uint32_t> argb, int width, int height, int hotX, int hotY) override
+    {
+        if (!fInitialised) return;
+        if (fCursor) SDL_FreeCursor(fCursor);
+        fCursor = nullptr;
+        if (argb.empty() || width <= 0 || height <= 0) {
+            SDL_SetCursor(SDL_GetDefaultCursor());
+            return;
+        }
+        // SDL copies the pixels into the cursor, so the surface may go at once.
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height,
+                                                                  32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        if (!surface) return;
+        fCursor = SDL_CreateColorCursor(surface, hotX, hotY);
+        SDL_FreeSurface(surface);
+        SDL_SetCursor(fCursor ? fCursor : SDL_GetDefaultCursor());
+    }
+
     bool Initialised() const { return fInitialised; }
 
     SdlBackend()
@@ -542,6 +561,7 @@ private:
     SDL_Rect fWindowedRect{0, 0, 0, 0}; // where the window was before
     SDL_Renderer* fRenderer = nullptr;
     SDL_Texture* fTexture = nullptr; // the window's size: the frame is scaled on our side
+    SDL_Cursor* fCursor = nullptr;   // the game cursor shown now; null: the arrow
     int fTextureW = 0;
     int fTextureH = 0;
     std::vector<uint8_t> fFrame; // the last frame presented, kept to repaint on expose and resize

@@ -1,6 +1,8 @@
 // The choice of window back end, the key state and the translation of input into window messages.
 #include "oslayer/Window.h"
 
+#include <algorithm>
+
 #include "oslayer/WindowBackend.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -191,6 +193,54 @@ bool ReadWindowPixels(std::vector<uint32_t>& argb, int& width, int& height)
 void Beep()
 {
     if (gBackend) gBackend->Beep();
+}
+
+namespace {
+struct CursorImage {
+    std::vector<uint32_t> fPixels;
+    int fWidth = 0, fHeight = 0, fHotX = 0, fHotY = 0;
+};
+std::vector<CursorImage> gCursors; // handle n is entry n - 1
+CursorHandle gCurrentCursor = 0;
+constexpr int kMaxCursorSide = 256;
+} // namespace
+
+CursorHandle CreateColorCursor(std::span<const uint32_t> argb, int width, int height, int hotX, int hotY)
+{
+    if (width <= 0 || height <= 0 || width > kMaxCursorSide || height > kMaxCursorSide ||
+        argb.size() < size_t(width) * size_t(height))
+        return 0;
+    CursorImage image;
+    image.fPixels.assign(argb.begin(), argb.begin() + ptrdiff_t(width) * height);
+    image.fWidth = width;
+    image.fHeight = height;
+    image.fHotX = std::clamp(hotX, 0, width - 1);
+    image.fHotY = std::clamp(hotY, 0, height - 1);
+    gCursors.push_back(std::move(image));
+    return CursorHandle(gCursors.size());
+}
+
+void SetWindowCursor(CursorHandle cursor)
+{
+    if (cursor > gCursors.size()) cursor = 0;
+    gCurrentCursor = cursor;
+    if (!gBackend) return;
+    if (cursor == 0) {
+        gBackend->ShowCursorImage({}, 0, 0, 0, 0);
+        return;
+    }
+    const CursorImage& c = gCursors[cursor - 1];
+    gBackend->ShowCursorImage(c.fPixels, c.fWidth, c.fHeight, c.fHotX, c.fHotY);
+}
+
+CursorHandle CurrentWindowCursor()
+{
+    return gCurrentCursor;
+}
+
+size_t CursorCount()
+{
+    return gCursors.size();
 }
 
 void ResetKeyState()

@@ -67,4 +67,12 @@ bool ReadWindowPixels(std::vector<uint32_t>& argb, int& width, int& height);
 // The host's default beep.
 void Beep();
 
+// Mouse cursors made from pictures: 0xAARRGGBB pixels, top row first, with the hot spot. 0 is the host's
+// arrow. The real window shows the current cursor; headless it is only remembered.
+using CursorHandle = uint32_t;
+CursorHandle CreateColorCursor(std::span<const uint32_t> argb, int width, int height, int hotX, int hotY);
+void SetWindowCursor(CursorHandle cursor); // an unknown handle shows the arrow
+CursorHandle CurrentWindowCursor();
+size_t CursorCount(); // made so far (all kept for the program's run)
+
 } // namespace os

@@ -29,6 +29,11 @@ public:
     // The window's title and whether it fills the screen (the frame scaled with its aspect kept either way).
     virtual void SetTitle(std::string_view title) { (void)title; }
     virtual void SetFullScreen(bool on) { (void)on; }
+    // Shows a cursor picture (0xAARRGGBB, top row first), or the arrow for an empty picture.
+    virtual void ShowCursorImage(std::span<const uint32_t> argb, int width, int height, int hotX, int hotY)
+    {
+        (void)argb, (void)width, (void)height, (void)hotX, (void)hotY;
+    }
     // What the real window shows, as 0xAARRGGBB pixels; false when there is no real window.
     virtual bool ReadPixels(std::vector<uint32_t>& argb, int& width, int& height)
     {

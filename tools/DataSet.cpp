@@ -256,6 +256,16 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         if (!WriteBytes(out / "Data" / name, module.Build(), written, error)) return false;
     }
 
+    // The program's cursors: bitmaps "~C1000" to "~C1053" in Data/Cursors.gob.
+    {
+        os::ResModWriter cursors;
+        for (int32_t n = 0; n < kCursorCount; ++n) {
+            const std::vector<uint8_t> dib = PackDib(DrawCursor(kFirstCursor + n), palette);
+            cursors.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("~C" + std::to_string(kFirstCursor + n)), dib);
+        }
+        if (!WriteBytes(out / "Data" / "Cursors.gob", cursors.Build(), written, error)) return false;
+    }
+
     // The built-in political map, when the sources have one: a file in Data/ and a table of each table module.
     std::vector<uint8_t> politicalMap;
     const fs::path politicalSource = src / "maps" / "political.txt";

@@ -222,4 +222,21 @@ Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_vi
     return c;
 }
 
+Canvas DrawCursor(int32_t id)
+{
+    Canvas c(32, 32, 0);
+    // The arrow: a right triangle along the left edge, black outline, filled with the number's colour.
+    const int r = 1 + id % 4, g = 1 + (id / 4) % 4, b = 1 + (id / 16) % 4;
+    for (int32_t y = 1; y < 20; ++y)
+        for (int32_t x = 1; x < y && x < 14; ++x) c.Set(x, y, CubeColour(r, g, b));
+    for (int32_t y = 0; y < 20; ++y) {
+        c.Set(0, y, kBlack);
+        c.Set(std::min(y, 14), y, kBlack);
+    }
+    for (int32_t x = 0; x <= 14; ++x) c.Set(x, 19, kBlack);
+    const std::string digits = std::to_string(id % 100);
+    c.DrawText(16, 22, digits.size() < 2 ? "0" + digits : digits, 1, kBlack);
+    return c;
+}
+
 }  // namespace tools

@@ -36,5 +36,10 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 // The pictures the data set draws.
 Canvas DrawSplash(int32_t width, int32_t height, std::string_view title);
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label);
+// A 32 x 32 cursor placeholder: an arrow with its point at (0, 0) and the cursor's last two digits; the
+// top-left pixel's colour (0, white) is the transparent background.
+Canvas DrawCursor(int32_t id);
+constexpr int32_t kFirstCursor = 1000;
+constexpr int32_t kCursorCount = 54; // "~C1000" to "~C1053"
 
 }  // namespace tools

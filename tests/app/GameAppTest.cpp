@@ -359,7 +359,8 @@ TEST_F(GameAppTest, TheProgramStartsHeadlessAndQuitsCleanly)
     argv.push_back(nullptr);
     EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
     EXPECT_EQ(os::headless::PendingInputCount(), 0u);
-    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_TRUE(os::ShownMessageBoxes().empty())
+        << os::ShownMessageBoxes().front().fTitle << ": " << os::ShownMessageBoxes().front().fText;
     EXPECT_EQ(gGameApp, nullptr);
     EXPECT_EQ(gSimMgr, nullptr);
     // --quit-after ends a run that has no input of its own.
@@ -378,6 +379,8 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
     scrolled.clear();
     TView* target = gDisplayMgr->GetMainView();
     gKelvoApplication->SetScrollTarget(target, [](TView*, int32_t flags) { scrolled.push_back(flags); });
+    // The first step shows its screen first; the cases below then stand in for the screens.
+    os::RunLoopFor(80, FrameworkIdleFunc());
     struct EdgeCase {
         int32_t screen, x, y;
         int32_t flags; // 0: no step

@@ -8,6 +8,7 @@
 #include "oslayer/Settings.h"
 #include "oslayer/Window.h"
 #include "tools/DataSet.h"
+#include "world/TSimMgr.h"
 
 #include <gtest/gtest.h>
 
@@ -44,6 +45,8 @@ protected:
         os::ResetApp();
         os::StartBackend(os::BackendKind::kHeadless);
         os::ClearShownMessageBoxes();
+        // Each test starts the game as a first start does: with the opening movie's screen.
+        gSkipOpeningMovie = 0;
     }
     void TearDown() override
     {

@@ -1,0 +1,48 @@
+// The game document: the bridge between opening and saving files and the saved-game document, the owner of
+// the view factory with the screen builders registered in their fixed order, and the flag that tells a
+// loaded game from a new one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "framework/ViewTemplates.h"
+
+class TKelvoFileBasedDocument;
+namespace os {
+class Archive;
+}
+
+class CKelvoDocument {
+public:
+    TKelvoFileBasedDocument* fSavedGame = nullptr; // owned
+    std::string fPathName;
+
+    // Makes the saved-game document and the view factory, then registers the screen builders.
+    CKelvoDocument();
+    ~CKelvoDocument();
+    CKelvoDocument(const CKelvoDocument&) = delete;
+    CKelvoDocument& operator=(const CKelvoDocument&) = delete;
+
+    bool OnNewDocument();
+    bool OnOpenDocument(const std::string& path);
+    bool OnSaveDocument(const std::string& path);
+    void Serialize(os::Archive& archive);
+
+    // The folder of the path (one level, up to and including its last separator) is made; a path whose
+    // only separator is its first character, or that has none, makes nothing. Returns the folder made or
+    // "" for none.
+    static std::string CreateFolderForPath(const std::string& path);
+};
+
+// The screen builders in the order the game document registers them; a family not written yet has no
+// builder and is skipped (its numbers then build nothing).
+struct ScreenBuilderEntry {
+    const char* fName;
+    TemplateBuilder fBuilder;
+};
+const std::vector<ScreenBuilderEntry>& ScreenBuilders();
+
+// gLoadingSavedGame (the turn engine's) is 1 from the moment a document is opened from a file, 0 from the
+// moment a new one is made.
+extern CKelvoDocument* gKelvoDocument;

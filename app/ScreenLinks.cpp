@@ -1,0 +1,106 @@
+// The links between the screen machinery and the game: what the managers ask of the turn engine and shell.
+#include "app/ScreenLinks.h"
+
+#include "app/GameApp.h"
+#include "app/StandInManagers.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/Window.h"
+#include "platform/MainFrm.h"
+#include "world/TSimMgr.h"
+#include "world/WorldPrompts.h"
+#include "world/WorldServices.h"
+
+namespace {
+
+// Game state's questions as the view manager's message boxes.
+class TScreenPrompts : public TWorldPrompts {
+public:
+    void ShowMessageBox(const std::string& text, int pictureIndex) override
+    {
+        if (gViewMgr && !IsAutoPlayRunning()) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, false);
+    }
+    void ShowMessageOfKind(int kind, const std::string& title, const std::string& text) override
+    {
+        if (gViewMgr && !IsAutoPlayRunning())
+            gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{}, gViewMgr->GetMessagePictureIndex(),
+                                        false);
+    }
+    void ShowEventNotice(int power, int kind, int argument) override
+    {
+        // Only the player at this machine sees the notices of the power at the controls.
+        if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
+            gViewMgr->ShowEventNotice(kind, argument);
+    }
+};
+
+TScreenPrompts gScreenPrompts;
+
+int32_t RunningPhase()
+{
+    return gSimMgr ? gSimMgr->fRunningPhase : -1;
+}
+
+} // namespace
+
+void InstallScreenLinks()
+{
+    AssetMgrHooks assets;
+    assets.fMakeView = [](int32_t number) -> TObject* {
+        return gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr;
+    };
+    assets.fTableModulePath = [] { return gGameApp ? gGameApp->fTableModuleName : std::string(); };
+    assets.fDiscRoot = [] { return gGameApp ? gGameApp->FindDiscDrive() : std::string(); };
+    assets.fSetMovieView = [](void* view) {
+        if (gViewMgr) gViewMgr->fMovieView = static_cast<TView*>(view);
+    };
+    assets.fSetMoviePlaying = [](int32_t flag) {
+        if (gViewMgr) gViewMgr->SetMoviePlaying(int16_t(flag));
+    };
+    assets.fGetSetting = [](const std::string& name, const std::string& def) {
+        return gGameApp ? gGameApp->GetSettingString(name, def) : def;
+    };
+    assets.fSetSetting = [](const std::string& name, const std::string& value) {
+        if (gGameApp) gGameApp->SetSettingString(name, value);
+    };
+    InstallAssetMgrHooks(std::move(assets));
+
+    ViewMgrGameLink link;
+    link.fRunningPhase = RunningPhase;
+    link.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
+    link.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
+    link.fNetworkRole = [] { return gSimMgr ? int32_t(gSimMgr->fNetworkRole) : 0; };
+    link.fAutoPlayRunning = [] { return IsAutoPlayRunning(); };
+    link.fOptionWord = [](int32_t word) {
+        return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
+    };
+    link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    InstallViewMgrGameLink(std::move(link));
+
+    GameWindowLink keys;
+    keys.fHasGame = [] { return gSimMgr != nullptr; };
+    keys.fRunningPhase = RunningPhase;
+    keys.fPostStep = [] { TSimMgr::PostStep(); };
+    keys.fRequestScreen = [](int32_t phase) {
+        if (gSimMgr) gSimMgr->RequestScreen(phase);
+    };
+    InstallGameWindowLink(std::move(keys));
+
+    // The turn engine changes screens through the view manager, at once or later from the message loop.
+    gTurnEngineHooks.fShowScreen = [](int screen, int country) {
+        if (gViewMgr) gViewMgr->ShowScreen(screen, country);
+    };
+    gTurnEngineHooks.fPostShowScreen = [](int screen) { PostShowScreen(screen); };
+
+    // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
+    if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
+}
+
+void RemoveScreenLinks()
+{
+    if (&WorldPrompts() == &gScreenPrompts) InstallWorldPrompts(nullptr);
+    gTurnEngineHooks.fShowScreen = nullptr;
+    gTurnEngineHooks.fPostShowScreen = nullptr;
+    InstallGameWindowLink({});
+    InstallViewMgrGameLink({});
+    InstallAssetMgrHooks({});
+}

@@ -1,0 +1,237 @@
+// The display manager, the main game window's shortcuts, the dialog window and the world peeker.
+#include "framework/DisplayMgr.h"
+
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "platform/IncludeView.h"
+#include "platform/TObject.h"
+
+#include <algorithm>
+
+const os::RuntimeClass TDisplayMgr::kRuntimeClass = os::DeclareClass<TDisplayMgr, TObject>("TDisplayMgr");
+const os::RuntimeClass TGameWindow::kRuntimeClass = os::DeclareClass<TGameWindow, TWindow>("TGameWindow");
+const os::RuntimeClass TDlgWindow::kRuntimeClass = os::DeclareClass<TDlgWindow, TWindow>("TDlgWindow");
+const os::RuntimeClass TGWorldPeeker::kRuntimeClass = os::DeclareClass<TGWorldPeeker, TView>("TGWorldPeeker");
+static const os::ClassRegistrar sRegisterTDisplayMgr(TDisplayMgr::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTGameWindow(TGameWindow::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTDlgWindow(TDlgWindow::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTGWorldPeeker(TGWorldPeeker::kRuntimeClass);
+
+TDisplayMgr* gDisplayMgr = nullptr;
+GWorldPtr gScreenWorld = nullptr;
+
+namespace {
+
+GameWindowLink& Link()
+{
+    static GameWindowLink link;
+    return link;
+}
+
+Rect MainDeviceBounds()
+{
+    GDeviceHandle device = GetMainDevice();
+    if (device && *device) return (*device)->fBounds;
+    return Rect{0, 0, 640, 480};
+}
+
+int32_t CurrentScreen()
+{
+    return gViewMgr ? gViewMgr->fCurrentScreen : 0;
+}
+
+void ClickSound()
+{
+    if (Link().fPlaySound) Link().fPlaySound(7000);
+}
+
+} // namespace
+
+void InstallGameWindowLink(GameWindowLink link)
+{
+    Link() = std::move(link);
+}
+
+// ---- The display manager ----
+
+TDisplayMgr::~TDisplayMgr()
+{
+    DisposeWorld(&gScreenWorld);
+    if (fMainView) {
+        TView* main = fMainView;
+        fMainView = nullptr;
+        main->Free();
+    }
+    if (gDisplayMgr == this) gDisplayMgr = nullptr;
+}
+
+void TDisplayMgr::Init()
+{
+    fModeFlag = 0;
+    const Rect bounds = MainDeviceBounds();
+    fMainViewTemplate = (bounds.right - bounds.left > 640 || bounds.bottom - bounds.top > 480)
+                            ? kMainViewTemplateLarge
+                            : kMainViewTemplateSmall;
+    fMainView = gViewFactory ? gViewFactory->MakeView(fMainViewTemplate, 0) : nullptr;
+    if (!fMainView) ReportNilPointer("UDisplayMgr");
+    fDevice = FindGDevice(128);
+    GetScreenWorld();
+}
+
+int16_t TDisplayMgr::NewWorld(GWorldPtr* world, int16_t depth, const Rect& bounds)
+{
+    NewGWorld(world, depth, bounds, fDevice);
+    return 0;
+}
+
+GWorldPtr TDisplayMgr::GetScreenWorld()
+{
+    if (!gScreenWorld) NewWorld(&gScreenWorld, 8, Rect{-64, -64, 640, 544});
+    return gScreenWorld;
+}
+
+void TDisplayMgr::DisposeWorld(GWorldPtr* world)
+{
+    if (!world || !*world) return;
+    DisposeGWorld(*world);
+    *world = nullptr;
+}
+
+void TDisplayMgr::CopyMainWindowToWorld(int16_t screen)
+{
+    if (!gScreenWorld) return;
+    GWorldPtr keptWorld = nullptr;
+    GDHandle keptDevice = nullptr;
+    GetGWorld(&keptWorld, &keptDevice);
+    SetGWorld(gScreenWorld, nullptr);
+    PixMapHandle pixels = GetGWorldPixMap(gScreenWorld);
+    LockPixels(pixels);
+    TView* picture = fMainView ? fMainView->FindSubView(MakeFourCC("main")) : nullptr;
+    if (!picture) {
+        ReportNilPointer("UDisplayMgr");
+    } else {
+        picture->SetDrawingOrigin();
+        picture->Draw(picture->GetExtent());
+    }
+    UnlockPixels(pixels);
+    SetGWorld(keptWorld, keptDevice);
+    fCopiedScreen = screen;
+}
+
+void TDisplayMgr::ShowMessage(const std::string& text, int32_t option)
+{
+    (void)option;
+    if (gViewMgr) gViewMgr->ShowMessage(text, MessagePictureSpec{});
+}
+
+std::array<uint8_t, 3> TDisplayMgr::SetColorTriple(uint8_t a, uint8_t b, uint8_t c)
+{
+    fColorTriple = {a, b, c};
+    return fColorTriple;
+}
+
+void TDisplayMgr::CloseFloatingWindows()
+{
+    // Newest first, over a snapshot: closing frees windows.
+    const std::vector<TWindow*> windows = gWindowList;
+    for (TWindow* window : windows) {
+        if (std::find(gWindowList.begin(), gWindowList.end(), window) == gWindowList.end()) continue;
+        if (!window->IsVisible() || window->fUserValue != 99) continue;
+        if (std::find(gModalWindows.begin(), gModalWindows.end(), window) != gModalWindows.end())
+            window->Dismiss(MakeFourCC("okok"), true);
+        else
+            window->CloseAndFree();
+    }
+}
+
+// ---- The main game window ----
+
+void TGameWindow::Free()
+{
+    if (gDisplayMgr && gDisplayMgr->fMainView == this) gDisplayMgr->fMainView = nullptr;
+    TWindow::Free();
+}
+
+void TGameWindow::FitToScreen()
+{
+    if (!gDisplayMgr || gDisplayMgr->fMainViewTemplate != kMainViewTemplateSmall) return;
+    SetFrame(MainDeviceBounds(), true);
+}
+
+void TGameWindow::Open()
+{
+    if (!IsVisible()) FitToScreen();
+    TWindow::Open();
+}
+
+int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
+{
+    TView* main = FindSubView(MakeFourCC("main"));
+    if (!main || key.fMark == kKeyHandledMark || IsGameInputSuspended()) return 0;
+    key.fMark = kKeyHandledMark;
+    const int32_t code = key.fCode;
+    const int32_t screen = CurrentScreen();
+    const GameWindowLink& link = Link();
+    if (code == 'h' || code == 'H') {
+        const bool help = link.fHasHelp && link.fHasHelp();
+        if (main->FindSubView(MakeFourCC("quer")) && help) {
+            ClickSound();
+            if (screen == kScreenMainMap) {
+                if (link.fShowQueryFloater) link.fShowQueryFloater();
+            } else if (link.fShowScreenHelp) {
+                link.fShowScreenHelp();
+            }
+        }
+        return 1;
+    }
+    if (code == 3 || code == 13 || code == 27 || code == 32) {
+        if (screen != kScreenMainMap && main->FindSubView(MakeFourCC("end "))) {
+            ClickSound();
+            const int32_t phase = link.fRunningPhase ? link.fRunningPhase() : -1;
+            if (phase != 17) {
+                if (link.fPostStep) link.fPostStep();
+            } else {
+                const int32_t tech = link.fGrantNextTech ? link.fGrantNextTech() : -1;
+                if (tech == -1) {
+                    if (link.fPostStep) link.fPostStep();
+                } else if (link.fShowTechPage) {
+                    link.fShowTechPage(tech);
+                }
+            }
+        } else if (gViewMgr && gViewMgr->fMoviePlaying) {
+            if (gViewMgr->fMovieView && link.fStopMovie) link.fStopMovie();
+        } else {
+            main->DoKeyEvent(key);
+        }
+        return 1;
+    }
+    if (code >= '1' && code <= '5' && link.fHasGame && link.fHasGame()) {
+        const int32_t phase = link.fRunningPhase ? link.fRunningPhase() : -1;
+        const bool optional = phase == 103 || phase == 104 || phase == 105 || phase == 106 || phase == 109;
+        if (optional || screen == kScreenMainMap) {
+            struct Shortcut {
+                int32_t fPhase;
+                int32_t fIgnored1, fIgnored2;
+            };
+            static const Shortcut kShortcuts[] = {
+                {105, 2014, 2014}, {106, 2011, 2011}, {103, 2009, 2010}, {104, 2008, 2008}, {109, 2300, 2300}};
+            const Shortcut& s = kShortcuts[code - '1'];
+            if (screen != s.fIgnored1 && screen != s.fIgnored2) {
+                ClickSound();
+                if (link.fRequestScreen) link.fRequestScreen(s.fPhase);
+            }
+            return 1;
+        }
+    }
+    main->DoKeyEvent(key);
+    return 1;
+}
+
+// ---- The world peeker ----
+
+void TGWorldPeeker::Draw(const Rect& rect)
+{
+    if (!fWorld) return;
+    PenNormal();
+    CopyBits(fWorld->fPortBits, gScreenPort.fPortBits, rect, rect, kSrcCopyMode, nullptr);
+}

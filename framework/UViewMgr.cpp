@@ -1,0 +1,692 @@
+// The view manager: screen switching, cursors and colour codes, message boxes and template dialogs.
+#include "framework/UViewMgr.h"
+
+#include "framework/DisplayMgr.h"
+#include "framework/USmallViews.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/Fs.h"
+#include "oslayer/ResMod.h"
+#include "oslayer/Window.h"
+#include "platform/CDib.h"
+#include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
+#include "platform/ResourceMgr.h"
+#include "platform/TObject.h"
+#include "platform/WAssetMgr.h"
+
+#include <algorithm>
+
+const os::RuntimeClass TViewMgr::kRuntimeClass = os::DeclareClass<TViewMgr, TObject>("TViewMgr");
+const os::RuntimeClass TModalMessageCommand::kRuntimeClass =
+    os::DeclareClass<TModalMessageCommand, TCommand>("TModalMessageCommand");
+static const os::ClassRegistrar sRegisterTViewMgr(TViewMgr::kRuntimeClass);
+static const os::ClassRegistrar sRegisterTModalMessageCommand(TModalMessageCommand::kRuntimeClass);
+
+TViewMgr* gViewMgr = nullptr;
+int32_t gMessagePictureOverride = 0;
+
+namespace {
+
+// Where the program's cursor pictures live: bitmaps named "~C1000" to "~C1053".
+const char kCursorModulePath[] = "Data/Cursors.gob";
+
+ViewMgrGameLink& Link()
+{
+    static ViewMgrGameLink link;
+    return link;
+}
+
+std::map<int32_t, ScreenSetup>& Setups()
+{
+    static std::map<int32_t, ScreenSetup> setups;
+    return setups;
+}
+
+int32_t RunningPhase()
+{
+    return Link().fRunningPhase ? Link().fRunningPhase() : -1;
+}
+
+int32_t CurrentPower()
+{
+    return Link().fCurrentPower ? Link().fCurrentPower() : -1;
+}
+
+bool PowerInPlay()
+{
+    const int32_t power = CurrentPower();
+    return Link().fIsCountryActive ? Link().fIsCountryActive(power) : power >= 0;
+}
+
+void PlaySound(int32_t sound)
+{
+    if (Link().fPlaySound) Link().fPlaySound(sound);
+}
+
+// Item `item` (from 0) of a string list: entry item + 1 of the list.
+std::string ListString(int32_t list, int32_t item)
+{
+    if (Link().fListString) return Link().fListString(list, item);
+    std::string out;
+    if (gResourceMgr) gResourceMgr->GetIndString(out, list, item + 1);
+    return out;
+}
+
+void ReplaceFirst(std::string& text, const std::string& what, const std::string& with)
+{
+    const size_t at = text.find(what);
+    if (at != std::string::npos) text.replace(at, what.size(), with);
+}
+
+TWindow* MainWindow()
+{
+    return gDisplayMgr ? dynamic_cast<TWindow*>(gDisplayMgr->GetMainView()) : nullptr;
+}
+
+TWindow* MakeTemplateWindow(int32_t number)
+{
+    TObject* made = gAssetMgr ? gAssetMgr->MakeView(number)
+                              : (gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr);
+    auto* window = dynamic_cast<TWindow*>(made);
+    if (!window && made) made->Free();
+    return window;
+}
+
+void Place(TWindow* window)
+{
+    Point at;
+    gViewMgr->GetDialogPosition(window, at);
+    window->SetLocation(at, false);
+}
+
+TextStyleRec MakeTextStyle(int16_t font, int16_t size, int32_t colorCode)
+{
+    return TextStyleRec{font, 0, size, PaletteIndex(TViewMgr::GetPaletteIndex(colorCode))};
+}
+
+// Network games: no network message is handled while a box is up.
+class PollingPause {
+public:
+    PollingPause()
+    {
+        const bool network = Link().fNetworkRole && Link().fNetworkRole() != 0;
+        if (network && Link().fSetMessagePolling) {
+            fActive = true;
+            fWas = Link().fSetMessagePolling(false);
+        }
+    }
+    ~PollingPause()
+    {
+        if (fActive) Link().fSetMessagePolling(fWas);
+    }
+    PollingPause(const PollingPause&) = delete;
+    PollingPause& operator=(const PollingPause&) = delete;
+
+private:
+    bool fActive = false;
+    bool fWas = false;
+};
+
+void PoseAndFree(TWindow* window)
+{
+    window->PoseModally();
+    window->Close();
+    window->Free();
+}
+
+// A cursor picture as window-layer pixels: the top-left pixel's index is the transparent background.
+uint32_t MakeCursorFrom(CDib& dib)
+{
+    const DibSize size = dib.GetSize();
+    if (size.cx <= 0 || size.cy <= 0 || size.cx > 256 || size.cy > 256) return 0;
+    const uint8_t* background = dib.PixelAddress(0, 0);
+    if (!background) return 0;
+    const uint8_t transparent = *background;
+    std::vector<uint32_t> argb(size_t(size.cx) * size_t(size.cy), 0);
+    for (int32_t y = 0; y < size.cy; ++y) {
+        for (int32_t x = 0; x < size.cx; ++x) {
+            const uint8_t* p = dib.PixelAddress(x, y);
+            if (!p || *p == transparent) continue;
+            const PaletteEntry c = dib.ColorAt(*p);
+            argb[size_t(y) * size_t(size.cx) + size_t(x)] =
+                0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
+        }
+    }
+    return os::CreateColorCursor(argb, size.cx, size.cy, 0, 0);
+}
+
+} // namespace
+
+void SetScreenSetup(int32_t screen, ScreenSetup setup)
+{
+    if (setup)
+        Setups()[screen] = std::move(setup);
+    else
+        Setups().erase(screen);
+}
+
+void ClearScreenSetups()
+{
+    Setups().clear();
+}
+
+void InstallViewMgrGameLink(ViewMgrGameLink link)
+{
+    Link() = std::move(link);
+}
+
+ViewMgrGameLink& GetViewMgrGameLink()
+{
+    return Link();
+}
+
+TViewMgr::TViewMgr() = default;
+
+TViewMgr::~TViewMgr()
+{
+    if (gViewMgr == this) gViewMgr = nullptr;
+}
+
+void TViewMgr::Read(TStream& s)
+{
+    (void)s;
+    fCounter = 0;
+    fCurrentScreen = 0;
+    fIncludeLocation = Point{0, 0};
+    fMapPicture = nullptr;
+}
+
+TView* TViewMgr::FindMainSubview(FourCC identifier)
+{
+    TWindow* main = MainWindow();
+    return main ? main->FindSubView(identifier) : nullptr;
+}
+
+// ---- Cursors and colour codes ----
+
+void TViewMgr::LoadCursors()
+{
+    os::ResModule module;
+    if (!module.LoadFile(os::ResolvePath(kCursorModulePath))) return;
+    for (int32_t n = 0; n < kCursorCount; ++n) {
+        CDib dib;
+        const std::string name = "~C" + std::to_string(kFirstCursorId + n);
+        if (dib.LoadFromResource(os::ResKey::Name(name), module)) fCursors[size_t(n)] = MakeCursorFrom(dib);
+    }
+}
+
+uint32_t TViewMgr::GetCursor(int32_t id) const
+{
+    if (id < kFirstCursorId || id >= kFirstCursorId + kCursorCount) return 0;
+    return fCursors[size_t(id - kFirstCursorId)];
+}
+
+void TViewMgr::SetCursor(int32_t id) const
+{
+    os::SetWindowCursor(GetCursor(id));
+}
+
+int32_t TViewMgr::GetPaletteIndex(int32_t code)
+{
+    static const uint8_t kCountries[23] = {22, 42, 34, 28, 43, 30, 46, 10, 11, 13, 41, 222,
+                                           223, 250, 44, 49, 51, 65, 72, 208, 205, 206, 207};
+    if (code >= 0 && code <= 22) return kCountries[code];
+    if (code == 37) return 32;
+    struct Entry {
+        int32_t fCode;
+        uint8_t fIndex;
+    };
+    static const Entry kInterface[] = {
+        {50, 26},     {51, 45},     {52, 24},     {53, 10},     {55, 189},    {56, 44},     {58, 198},
+        {59, 39},     {60, 28},     {61, 11},     {62, 21},     {63, 32},     {64, 34},     {65, 27},
+        {66, 33},     {67, 41},     {68, 23},     {69, 95},     {70, 190},    {71, 223},    {72, 100},
+        {73, 250},    {74, 49},     {75, 102},    {76, 137},    {77, 173},    {78, 28},     {79, 231},
+        {80, 230},    {81, 246},    {82, 12},     {83, 239},    {84, 249},    {200, 32},    {201, 45},
+        {202, 48},    {203, 46},    {204, 39},    {205, 36},    {206, 38},    {207, 24},    {208, 20},
+        {11111, 0},   {11112, 19},  {11113, 203}, {11114, 92},  {11115, 210}, {11116, 40},  {11117, 1},
+    };
+    for (const Entry& e : kInterface)
+        if (e.fCode == code) return e.fIndex;
+    return 255;
+}
+
+void TViewMgr::SetForeColorCode(int32_t code)
+{
+    ForeColorIndex(int16_t(GetPaletteIndex(code)));
+}
+
+void TViewMgr::SetBackColorCode(int32_t code)
+{
+    BackColorIndex(int16_t(GetPaletteIndex(code)));
+}
+
+void TViewMgr::SetColor(int32_t code, bool fore)
+{
+    if (fore)
+        SetForeColorCode(code);
+    else
+        SetBackColorCode(code);
+}
+
+// ---- Screens ----
+
+void TViewMgr::RefreshToolbar()
+{
+    TWindow* main = MainWindow();
+    if (!main) return;
+    TView* toolbar = main->FindSubView(MakeFourCC(fCurrentScreen == kScreenMainMap ? "tbr1" : "tool"));
+    if (toolbar && Link().fShowReadouts) Link().fShowReadouts(toolbar, CurrentPower());
+}
+
+void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
+{
+    SetForeColor(os::MakeRGB(0, 0, 0));
+    SetBackColor(os::MakeRGB(255, 255, 255));
+    const int32_t phase = RunningPhase();
+    if (screen != fCurrentScreen) {
+        switch (phase) {
+        case 103: PlaySound(7003); break;
+        case 104: PlaySound(7004); break;
+        case 105: PlaySound(7006); break;
+        case 106: PlaySound(7005); break;
+        default: break;
+        }
+    }
+
+    // The screen shown is told first that it is being left (or refreshed).
+    if (fCurrentScreen == kScreenMainMap) fMapPicture = nullptr;
+    if (fCurrentScreen != kScreenNone && Link().fLeaveScreen) Link().fLeaveScreen(fCurrentScreen);
+
+    TWindow* main = MainWindow();
+    if (screen == kScreenNone) {
+        fCurrentScreen = kScreenNone;
+        if (gDisplayMgr) gDisplayMgr->fCopiedScreen = 0;
+        if (main) main->Close();
+        const std::vector<TWindow*> windows = gWindowList;
+        for (TWindow* window : windows) {
+            if (std::find(gWindowList.begin(), gWindowList.end(), window) == gWindowList.end()) continue;
+            if (window->fIdentifier == MakeFourCC("mapW") || window->fIdentifier == MakeFourCC("trnW"))
+                window->CloseAndFree();
+        }
+        return;
+    }
+
+    auto setup = Setups().find(screen);
+    if (screen == fCurrentScreen) {
+        if (argument != -1) fScreenArgument = int16_t(argument);
+        bool refresh = false;
+        bool redraw = false;
+        switch (screen) {
+        case 1351: case 2009: case 2010: case 2011: case 2013: case 2014: case 2300: case 8800:
+            refresh = redraw = true;
+            break;
+        case 2008:
+            refresh = redraw = phase == 104;
+            break;
+        case 8451:
+            refresh = true;
+            break;
+        case 1508:
+            if (main) {
+                auto* event = new TEvent();
+                event->fNumber = 666;
+                event->fSource = main;
+                event->fTarget = main;
+                main->PostEvent(event);
+            }
+            break;
+        default: break;
+        }
+        if (redraw && main) main->ForceRedraw();
+        if (refresh && setup != Setups().end()) setup->second(fScreenArgument);
+    } else {
+        if (gAssetMgr) gAssetMgr->PrepareScreen(screen);
+        if (main) {
+            main->Open();
+            if (TView* old = main->FindSubView(MakeFourCC("Incl"))) {
+                old->ForceRedraw();
+                old->Free();
+            }
+        }
+        if (screen != 2200) fScreenArgument = int16_t(argument);
+        if (main) {
+            auto* include = new TIncludeView();
+            include->Init(0, main, screen, fIncludeLocation, std::string(), 1);
+            include->PostCreate(0);
+            include->fIdentifier = MakeFourCC("Incl");
+            include->ForceRedraw();
+        }
+        if (gDisplayMgr) gDisplayMgr->CopyMainWindowToWorld(int16_t(screen));
+        fCurrentScreen = int16_t(screen);
+        // Until a screen's own set-up exists, showing it brings its toolbar up to date.
+        if (setup != Setups().end())
+            setup->second(fScreenArgument);
+        else
+            RefreshToolbar();
+    }
+
+    const bool autoplay = Link().fAutoPlayRunning && Link().fAutoPlayRunning();
+    if (Link().fHelpStep && !autoplay && PowerInPlay()) Link().fHelpStep(screen);
+}
+
+void TViewMgr::SetMoviePlaying(int16_t flag)
+{
+    fMoviePlaying = flag;
+    if (flag != 0) return;
+    if (Link().fSoundOn) {
+        const int32_t sound = Link().fOptionWord ? Link().fOptionWord(2) : 0;
+        const int32_t music = Link().fOptionWord ? Link().fOptionWord(3) : 0;
+        Link().fSoundOn(sound, music);
+    }
+    fMovieView = nullptr;
+    switch (RunningPhase()) {
+    case 1: PostShowScreen(1500); break;
+    case 14: case 22: case 23: PostShowScreen(2016); break;
+    case 25:
+        if (PowerInPlay()) {
+            PostShowScreen(1515);
+            break;
+        }
+        [[fallthrough]];
+    default:
+        if (Link().fStartGame) Link().fStartGame(0);
+        break;
+    }
+}
+
+// ---- Message boxes ----
+
+int32_t TViewMgr::GetMessagePictureIndex()
+{
+    switch (RunningPhase()) {
+    case 6: case 12: case 14: case 15: case 100: case 102: case 103: case 104: return 0;
+    case 10: case 13: case 20: case 21: case 22: case 23: case 25: case 101: return 1;
+    default: return 2;
+    }
+}
+
+void TViewMgr::ShowMessage(const std::string& text, const MessagePictureSpec& picture)
+{
+    ShowMessageBox(text, picture, GetMessagePictureIndex(), false);
+}
+
+bool TViewMgr::ShowMessageBox(const std::string& text, const MessagePictureSpec& picture, int32_t pictureIndex,
+                              bool withCancel)
+{
+    return ShowMessageOfKind(3, std::string(), text, picture, pictureIndex, withCancel);
+}
+
+bool TViewMgr::ShowMessageOfKind(int32_t kind, const std::string& title, const std::string& text,
+                                 const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel)
+{
+    return RunMessageBox(kind, title, text.data(), int32_t(text.size()), picture, pictureIndex, withCancel);
+}
+
+bool TViewMgr::ShowMessageFromList(int32_t list, int32_t index, int32_t pictureIndex, bool withCancel)
+{
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, list, index);
+    return ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, withCancel);
+}
+
+bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
+                             const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel)
+{
+    const int32_t notice = picture.fTag == kNoticePictureTag ? picture.fPicture : 0;
+    const TextStyleRec style = MakeTextStyle(0, 12, 11111);
+    if (notice && gAssetMgr) gAssetMgr->NotePhase(11);
+    TWindow* window = MakeTemplateWindow(notice ? kNoticeTemplate : kMessageBoxTemplate);
+    if (!window) {
+        ReportNilPointer("UViewMgr");
+        return true;
+    }
+    window->SetModal(true);
+    // Escape answers Cancel when the box offers it.
+    window->SetDefaultAndCancel(MakeFourCC("okay"), withCancel ? MakeFourCC("cncl") : kNoIdentifier);
+    Place(window);
+
+    auto* dialog = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG")));
+    auto* coat = window->FindSubView(MakeFourCC("coat"));
+    if (!dialog || !coat) {
+        ReportNilPointer("UViewMgr");
+        window->Free();
+        return true;
+    }
+    const int32_t index = std::clamp(pictureIndex, 0, 2);
+    int32_t pictureId = 9421 + 2 * index;
+    if (index == 2 && gMessagePictureOverride != 0) pictureId = gMessagePictureOverride;
+    dialog->SetPicture(int16_t(pictureId), false);
+
+    const int32_t power = CurrentPower();
+    if (power >= 0 && power <= 6) {
+        if (auto* coatPicture = dynamic_cast<TPicture*>(coat)) coatPicture->SetPicture(int16_t(9500 + power), false);
+    } else {
+        coat->SetShown(false, false);
+    }
+
+    if (notice) {
+        dialog->SetPicture(int16_t(9514 + index), false);
+        if (auto* reward = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("rewa"))))
+            reward->SetPicture(int16_t(notice), false);
+    } else if (auto* title = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl")))) {
+        std::string heading = ListString(10057, kind);
+        ReplaceFirst(heading, "[0]", ListString(10057, pictureIndex));
+        title->SetTextStyle(style, false);
+        title->SetJustification(1, false);
+        title->SetText(heading + "\r\r" + titleTail, false);
+    } else {
+        ReportNilPointer("UViewMgr");
+        window->Free();
+        return true;
+    }
+
+    if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
+        info->SetTextStyle(style, false);
+        info->SetText(std::string(text ? text : "", text ? size_t(std::max(0, length)) : 0), false);
+        // A long text gets 10 more pixels at the top; beyond that it is cut at the view's bottom.
+        if (info->GetTextHeight() > info->fSize.v) {
+            Rect frame = info->GetFrame();
+            frame.top -= 10;
+            info->SetFrame(frame, false);
+        }
+    }
+    if (withCancel) {
+        if (TView* cancel = window->FindSubView(MakeFourCC("cncl"))) {
+            cancel->SetShown(true, false);
+            cancel->SetEnabledRedraw(true, false);
+        }
+    }
+    PollingPause pause;
+    if (notice) {
+        static const int32_t kSounds[13] = {3020, 3021, 3022, 3023, 3024, 3010, 3026,
+                                            3027, 3029, 3030, 3031, 3031, 3033};
+        if (kind >= 0 && kind <= 12) PlaySound(kSounds[kind]);
+    }
+    const FourCC answer = window->PoseModally();
+    window->Close();
+    window->Free();
+    return answer != MakeFourCC("cncl");
+}
+
+void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
+{
+    if (kind < 0 || kind > 12) return;
+    std::string text = ListString(10042, kind);
+    int16_t picture = int16_t(9480 + kind);
+    int32_t index = 1;
+    switch (kind) {
+    case 0:
+        ReplaceFirst(text, "[0]", ListString(10006, argument));
+        picture = argument == 8 ? 9493 : argument == 9 ? 9494 : argument == 12 ? 9495 : 9480;
+        break;
+    case 1: picture = 9481; break;
+    case 2: index = 0; break;
+    case 3: case 4: index = 2; break;
+    case 5: break;
+    case 7:
+        picture = argument == -1 ? 9498 : 9487;
+        index = 2;
+        break;
+    case 8: index = 2; break;
+    case 9: case 11: index = 0; break;
+    default: break;
+    }
+    RunMessageBox(kind, std::string(), text.data(), int32_t(text.size()), MessagePictureSpec{kNoticePictureTag, picture},
+                  index, false);
+}
+
+void TViewMgr::RunNoticeWindow()
+{
+    if (Link().fAutoPlayRunning && Link().fAutoPlayRunning()) return;
+    TWindow* window = MakeTemplateWindow(kNoticeWindowTemplate);
+    auto* dialog = window ? dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))) : nullptr;
+    if (!dialog) {
+        ReportNilPointer("UViewMgr");
+        if (window) window->Free();
+        return;
+    }
+    window->SetModal(true);
+    window->SetDefaultAndCancel(MakeFourCC("pic5"), window->fDialogBehavior.fCancelButton);
+    Place(window);
+    dialog->SetPicture(9421, false);
+    PollingPause pause;
+    PoseAndFree(window);
+}
+
+void TViewMgr::GetDialogPosition(TWindow* window, Point& out)
+{
+    const int32_t w = window ? window->fSize.h : 0;
+    const int32_t h = window ? window->fSize.v : 0;
+    const int32_t left = 0; // the game view's client area starts at the frame's corner
+    const int32_t top = 0;
+    switch (fCurrentScreen) {
+    case 952: case 2013:
+        out = Point{left + 5 + (512 - w) / 2, top + 22 + (448 - h) / 2};
+        break;
+    case 2008: case 2009: case 2010: case 2011: case 2014: case 2200: case 3800: case 3900: case 8500: case 8800:
+        out = Point{left + 5 + (630 - w) / 2, top + 30 + (448 - h) / 2};
+        break;
+    default:
+        out = Point{left + 5 + (630 - w) / 2, top + 30 + (465 - h) / 2};
+        break;
+    }
+}
+
+// ---- Template dialogs ----
+
+TWindow* TViewMgr::OpenTemplateWindow(int32_t number)
+{
+    TWindow* window = MakeTemplateWindow(number);
+    if (!window) {
+        ReportNilPointer("UViewMgr");
+        return nullptr;
+    }
+    window->Open();
+    return window;
+}
+
+void TViewMgr::RunTemplateDialog(int32_t number)
+{
+    TWindow* window = MakeTemplateWindow(number);
+    if (!window) {
+        ReportNilPointer("UViewMgr");
+        return;
+    }
+    window->SetModal(true);
+    PoseAndFree(window);
+}
+
+FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string& text,
+                                    const std::string* firstCaption, const std::string& secondCaption,
+                                    bool chooseSecond, bool withCancel)
+{
+    TWindow* window = MakeTemplateWindow(kTextEntryTemplate);
+    auto* inst = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("inst"))) : nullptr;
+    auto* edit = window ? dynamic_cast<TEditText*>(window->FindSubView(MakeFourCC("plan"))) : nullptr;
+    if (!inst || !edit) {
+        ReportNilPointer("UViewMgr");
+        if (window) window->Free();
+        return kNoIdentifier;
+    }
+    window->SetModal(true);
+    window->SetDefaultAndCancel(MakeFourCC("okay"), withCancel ? MakeFourCC("canc") : kNoIdentifier);
+    inst->SetTextStyle(MakeTextStyle(0, 14, 0), false);
+    inst->SetText(instruction, false);
+    edit->SetTextStyle(MakeTextStyle(0, 12, 0), false);
+    edit->SetText(text, false);
+    edit->BecomeTarget();
+    edit->SetSelection(0, int32_t(text.size()));
+    window->SetFocusView(edit);
+    if (gDisplayMgr) {
+        const int32_t index = GetPaletteIndex(11116);
+        gDisplayMgr->SetColorTriple(uint8_t(index), 0, 0);
+    }
+    BackColorIndex(59);
+
+    auto* choice = dynamic_cast<TCluster*>(window->FindSubView(MakeFourCC("1or2")));
+    if (firstCaption && choice) {
+        choice->SetShown(true, false);
+        choice->SetEnabledRedraw(true, false);
+        const TextStyleRec captionStyle = MakeTextStyle(0, 12, 11115);
+        const std::pair<const char*, const std::string*> captions[] = {{"one1", firstCaption}, {"two2", &secondCaption}};
+        for (const auto& [id, caption] : captions) {
+            FourCC code = (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) |
+                          (FourCC(uint8_t(id[2])) << 8) | FourCC(uint8_t(id[3]));
+            if (auto* item = dynamic_cast<TStaticText*>(choice->FindSubView(code))) {
+                item->SetTextStyle(captionStyle, false);
+                item->SetJustification(1, false);
+                item->SetText(*caption, false);
+            }
+        }
+        choice->SetSelection(MakeFourCC(chooseSecond ? "two2" : "one1"));
+    }
+    if (withCancel) {
+        if (TView* cancel = window->FindSubView(MakeFourCC("canc"))) {
+            cancel->SetShown(true, false);
+            cancel->SetEnabledRedraw(true, false);
+        }
+    }
+    FourCC result = window->PoseModally();
+    if (firstCaption && choice && result != MakeFourCC("canc")) result = choice->GetSelection();
+    text = edit->GetText();
+    window->Close();
+    window->Free();
+    return result;
+}
+
+// ---- Queued messages and leaving the game ----
+
+void TModalMessageCommand::DoIt()
+{
+    if (gViewMgr) gViewMgr->ShowMessageBox(fText, MessagePictureSpec{}, fPictureIndex, false);
+}
+
+void PostModalMessage(const std::string& text, int32_t pictureIndex)
+{
+    auto* command = new TModalMessageCommand();
+    command->fText = text;
+    command->fPictureIndex = pictureIndex;
+    command->Init(int32_t(MakeFourCC("Hey!")), gApplication);
+    if (gApplication)
+        gApplication->PostCommand(command);
+    else
+        command->Free();
+}
+
+bool ConfirmLeaveGame(FourCC action)
+{
+    const int32_t role = Link().fNetworkRole ? Link().fNetworkRole() : 0;
+    int32_t item = 42;
+    if (role == 2)
+        item = 48;
+    else if (role == 1)
+        item = action == MakeFourCC("cgam") ? 54 : 46;
+    else if (action == MakeFourCC("load"))
+        item = 50;
+    else if (action == MakeFourCC("quit"))
+        item = 41;
+    const std::string question = ListString(10039, item);
+    const bool confirmed = gViewMgr && gViewMgr->ShowMessageBox(question, MessagePictureSpec{}, 0, true);
+    if (confirmed && role == 2 && Link().fAbdicate) Link().fAbdicate(CurrentPower());
+    return confirmed;
+}

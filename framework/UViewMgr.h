@@ -1,0 +1,144 @@
+// The view manager: shows one screen at a time inside the main game window (built from the screen's
+// template in an include view, then set up), runs the modal message boxes and template dialogs, holds the
+// game cursors and turns the game's colour codes into palette indices.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <string>
+
+#include "framework/TWindow.h"
+
+class TIncludeView;
+
+constexpr int32_t kScreenNone = 0;
+constexpr int32_t kScreenMainMap = 2013;
+constexpr int32_t kFirstCursorId = 1000;
+constexpr int32_t kCursorCount = 54;           // cursor ids 1000 to 1053
+constexpr int32_t kNoticePictureTag = -1000;   // marks an event notice's picture record
+constexpr int32_t kMessageBoxTemplate = 2020;  // plain message box
+constexpr int32_t kNoticeTemplate = 9480;      // event notice
+constexpr int32_t kTextEntryTemplate = 954;
+constexpr int32_t kNoticeWindowTemplate = 2021;
+
+// The picture record of a message: tag -1000 marks an event notice whose picture is the number.
+struct MessagePictureSpec {
+    int32_t fTag = 0;
+    int16_t fPicture = 0;
+};
+
+// What the view manager asks of the game (turn engine, sound, help, network); each may be left empty, and
+// answers as if there were no game: no phase, no power at the controls.
+struct ViewMgrGameLink {
+    std::function<int32_t()> fRunningPhase;              // the phase the turn engine's latest step ran
+    std::function<int32_t()> fCurrentPower;              // the great power at the controls, -1 none
+    std::function<bool(int32_t country)> fIsCountryActive;
+    std::function<int32_t()> fNetworkRole;               // 0 single game, 1 host, 2 client
+    std::function<bool()> fAutoPlayRunning;
+    std::function<int32_t(int32_t word)> fOptionWord;    // the game options (2 sound, 3 music volume)
+    std::function<void(int32_t kind)> fStartGame;
+    std::function<std::string(int32_t list, int32_t item)> fListString; // item counted from 0
+    std::function<void(int32_t sound)> fPlaySound;       // PlaySoundDefault(sound, 0, 1)
+    std::function<void(int32_t sound, int32_t music)> fSoundOn; // SoundOn and both volumes
+    std::function<bool(bool polling)> fSetMessagePolling; // returns the previous flag
+    std::function<void(int32_t screen)> fHelpStep;       // turn-start hints, briefing, screen noted
+    std::function<void(TView* toolbar, int32_t power)> fShowReadouts; // the toolbar's readouts
+    std::function<void(int32_t screen)> fLeaveScreen;    // a screen's own leave-taking (trade orders ...)
+    std::function<void(int32_t power)> fAbdicate;        // a network client leaves: 'abdi' to every machine
+};
+
+class TViewMgr : public TObject {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    int16_t fCurrentScreen = kScreenNone;  // template number shown now; 0 none
+    int16_t fScreenArgument = 0;           // as a rule the great power whose affairs the screen shows
+    Point fIncludeLocation;                // where the screen's include view goes in the main game window
+    std::array<uint32_t, kCursorCount> fCursors{}; // window-layer cursor handles, 0 when not loaded
+    int16_t fCounter = 0;
+    TView* fMapPicture = nullptr;          // not owned: the strategic map's picture while it exists
+    TView* fMovieView = nullptr;           // not owned: where a movie plays now
+    int16_t fMoviePlaying = 0;
+
+    TViewMgr();
+    TViewMgr(const TViewMgr&) = delete;
+    TViewMgr& operator=(const TViewMgr&) = delete;
+    ~TViewMgr() override;
+
+    // Cursors and colour codes.
+    virtual void LoadCursors();
+    uint32_t GetCursor(int32_t id) const; // 0 (the arrow) for an id outside the table
+    void SetCursor(int32_t id) const;
+    static int32_t GetPaletteIndex(int32_t code);
+    virtual void SetBackColorCode(int32_t code);
+    virtual void SetForeColorCode(int32_t code);
+    void SetColor(int32_t code, bool fore);
+
+    // Screens.
+    virtual void RefreshToolbar();
+    virtual void ShowScreen(int32_t screen, int32_t argument);
+    virtual int16_t GetCounter() const { return fCounter; }
+    virtual void AddToCounter(int32_t n) { fCounter = int16_t(fCounter + n); }
+    void SetMoviePlaying(int16_t flag);
+
+    // Message boxes (TRUE unless the player pressed Cancel).
+    virtual int32_t GetMessagePictureIndex();
+    void ShowMessage(const std::string& text, const MessagePictureSpec& picture);
+    bool ShowMessageBox(const std::string& text, const MessagePictureSpec& picture, int32_t pictureIndex,
+                        bool withCancel);
+    bool ShowMessageOfKind(int32_t kind, const std::string& title, const std::string& text,
+                           const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel);
+    bool ShowMessageFromList(int32_t list, int32_t index, int32_t pictureIndex, bool withCancel);
+    bool RunMessageBox(int32_t kind, const std::string& titleTail, const char* text, int32_t length,
+                       const MessagePictureSpec& picture, int32_t pictureIndex, bool withCancel);
+    virtual void ShowEventNotice(int32_t kind, int32_t argument);
+    virtual void RunNoticeWindow();
+    virtual void GetDialogPosition(TWindow* window, Point& out);
+
+    // Template dialogs.
+    virtual TWindow* OpenTemplateWindow(int32_t number);
+    virtual void RunTemplateDialog(int32_t number);
+    virtual void RunTemplateDialog2(int32_t number) { RunTemplateDialog(number); }
+    virtual void RunTemplateDialog3(int32_t number) { RunTemplateDialog(number); }
+    virtual void RunTemplateDialog4(int32_t number) { RunTemplateDialog(number); }
+    // Posed modally; the identifier of the button that closed it, or the chosen item of the two-way choice.
+    FourCC RunTextEntryDialog(const std::string& instruction, std::string& text, const std::string* firstCaption,
+                              const std::string& secondCaption, bool chooseSecond, bool withCancel);
+
+    void Write(TStream& s) const override { (void)s; }
+    void Read(TStream& s) override;
+    void Free() override { delete this; }
+
+    // The main game window's view of the identifier, or none.
+    static TView* FindMainSubview(FourCC identifier);
+};
+
+// A screen's set-up operation, called after its tree is built and again when it is shown once more.
+using ScreenSetup = std::function<void(int32_t argument)>;
+void SetScreenSetup(int32_t screen, ScreenSetup setup);
+void ClearScreenSetups();
+
+void InstallViewMgrGameLink(ViewMgrGameLink link);
+ViewMgrGameLink& GetViewMgrGameLink();
+
+// A message shown later from the message loop (command 'Hey!'), for code that must not block.
+class TModalMessageCommand : public TCommand {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    std::string fText;
+    int32_t fPictureIndex = 0;
+    void DoIt() override;
+};
+void PostModalMessage(const std::string& text, int32_t pictureIndex);
+
+// Asks before leaving the game ('load', 'quit', 'newg', 'cgam' ...); TRUE when the player confirms.
+bool ConfirmLeaveGame(FourCC action);
+
+// A picture number that replaces the message picture of index 2 while non-zero.
+extern int32_t gMessagePictureOverride;
+extern TViewMgr* gViewMgr;

@@ -1,0 +1,149 @@
+// The game starts to its main game window built from its template, the first screen inside it, and the
+// frame can be written as a BMP for a person to look at.
+#include "app/FrameShot.h"
+#include "app/GameApp.h"
+#include "app/GameMain.h"
+#include "app/KelvoDocument.h"
+#include "app/StandInManagers.h"
+#include "framework/McAppUI.h"
+#include "oslayer/Headless.h"
+#include "platform/IncludeView.h"
+#include "tests/app/GameFolderFixture.h"
+#include "world/TSimMgr.h"
+
+#include <memory>
+
+namespace {
+
+std::string BoxesText()
+{
+    std::string all;
+    for (const os::ShownBox& box : os::ShownMessageBoxes()) all += "[" + box.fTitle + ": " + box.fText + "] ";
+    return all;
+}
+
+class ScreenStartTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(ScreenStartTest, StartsToTheMainGameWindowWithTheFirstScreenInside)
+{
+    fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+    ASSERT_TRUE(fApp->InitInstance());
+    ASSERT_NE(gKelvoDocument, nullptr);
+    ASSERT_NE(gViewFactory, nullptr);
+    ASSERT_NE(gDisplayMgr, nullptr);
+    // The main game window of the small screen, made from its template, is the game view's root.
+    TView* main = gDisplayMgr->GetMainView();
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(gDisplayMgr->fMainViewTemplate, 2001);
+    EXPECT_STREQ(main->GetRuntimeClass()->fClassName, "TGameWindow");
+    EXPECT_EQ(main->fIdentifier, MakeFourCC("WIND"));
+    EXPECT_EQ(gIncludeView->GetRootView(), static_cast<HostedView*>(main));
+    // The turn engine's first step shows the opening movie's screen inside it.
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 4600);
+    ASSERT_NE(main->FindSubView(MakeFourCC("Incl")), nullptr);
+    EXPECT_NE(main->FindSubView(MakeFourCC("movi")), nullptr);
+    // Opened, the window fills the 640 x 480 screen.
+    EXPECT_EQ(main->GetFrame().right - main->GetFrame().left, 640);
+    EXPECT_TRUE(os::ShownMessageBoxes().empty()) << BoxesText();
+    // The game's cursors were made from the data set's pictures.
+    for (int32_t id = 1000; id <= 1053; ++id) EXPECT_NE(gViewMgr->GetCursor(id), 0u) << id;
+    EXPECT_EQ(gViewMgr->GetCursor(1054), 0u);
+    gViewMgr->SetCursor(1004);
+    EXPECT_EQ(os::CurrentWindowCursor(), gViewMgr->GetCursor(1004));
+
+    // The frame shows the screen's picture, and can be written as a BMP.
+    const std::string path = fGame + "/frame.bmp";
+    ASSERT_TRUE(WriteFrameShot(path));
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile(path, bytes));
+    ASSERT_GT(bytes.size(), 54u + 1024u + 640u * 480u - 1);
+    EXPECT_EQ(bytes[0], 'B');
+    EXPECT_EQ(bytes[1], 'M');
+    size_t coloured = 0;
+    const size_t pixels = 54 + 1024;
+    for (size_t i = pixels; i < bytes.size(); ++i) coloured += bytes[i] != bytes[pixels];
+    EXPECT_GT(coloured, size_t(640 * 480 / 10));
+}
+
+TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> extra;
+    };
+    const Case kCases[] = {
+        {"at exit", {"--frame-bmp", "FILE"}},
+        {"after 500 ms", {"--frame-bmp", "FILE", "--frame-bmp-after", "500"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = fGame + "/shot.bmp";
+        os::RemoveFile(path);
+        std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", fGame, "--quit-after", "1500"};
+        for (const std::string& w : c.extra) words.push_back(w == "FILE" ? path : w);
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
+        EXPECT_EQ(os::FileSize(path), int64_t(54 + 1024 + 640 * 480));
+        os::StartBackend(os::BackendKind::kHeadless);
+    }
+    // A flag without its value is refused.
+    std::vector<std::string> bad = {"talvorensia", "--frame-bmp-after", "soon"};
+    std::vector<char*> argv;
+    for (std::string& w : bad) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    EXPECT_FALSE(ParseStartOptions(int(bad.size()), argv.data()).fError.empty());
+}
+
+TEST(KelvoDocumentTest, SavingMakesTheFolderOfThePathOnly)
+{
+    char pattern[] = "/tmp/tv_doc_XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::string root = pattern;
+    EXPECT_EQ(CKelvoDocument::CreateFolderForPath(root + "/Save/game1.sav"), root + "/Save/");
+    EXPECT_TRUE(os::DirectoryExists(root + "/Save"));
+    EXPECT_EQ(CKelvoDocument::CreateFolderForPath("game1.sav"), "");
+    EXPECT_EQ(CKelvoDocument::CreateFolderForPath("/game1.sav"), "");
+    std::system(("rm -rf '" + root + "'").c_str());
+}
+
+TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
+{
+    const auto& builders = ScreenBuilders();
+    ASSERT_EQ(builders.size(), 17u);
+    EXPECT_STREQ(builders[0].fName, "BuildArmoryTemplate");
+    EXPECT_STREQ(builders[5].fName, "BuildShellTemplates");
+    EXPECT_STREQ(builders[7].fName, "BuildNoticeTemplate");
+    EXPECT_STREQ(builders[16].fName, "BuildUniversityTemplate");
+    {
+        CKelvoDocument document;
+        ASSERT_NE(gViewFactory, nullptr);
+        TView* window = gViewFactory->MakeView(2020, 0);
+        ASSERT_NE(window, nullptr);
+        EXPECT_NE(window->FindSubView(MakeFourCC("okay")), nullptr);
+        window->Free();
+        TView* notice = gViewFactory->MakeView(9480, 0);
+        ASSERT_NE(notice, nullptr);
+        EXPECT_NE(notice->FindSubView(MakeFourCC("rewa")), nullptr);
+        notice->Free();
+        EXPECT_EQ(gViewFactory->MakeView(31999, 0), nullptr);
+        document.OnOpenDocument("/nonexistent/file.sav");
+        EXPECT_EQ(gLoadingSavedGame, 1);
+        document.OnNewDocument();
+        EXPECT_EQ(gLoadingSavedGame, 0);
+    }
+    EXPECT_EQ(gViewFactory, nullptr);
+}
+
+} // namespace
