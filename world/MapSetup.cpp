@@ -302,6 +302,134 @@ void ComputeEdgeMasks(TMapMgr& map, int tile, int mode)
     refine(t.fCountryEdges, [&](int a, int b) { return map.fTiles[size_t(a)].fOwner != map.fTiles[size_t(b)].fOwner; });
 }
 
+namespace {
+
+constexpr int kSetA[] = {15, 17, 19, 21, 31, 33, 35, 37, 44, 52};
+constexpr int kSetB[] = {16, 18, 20, 22, 32, 34, 36, 38, 45, 53};
+constexpr int kSetC[] = {13, 17, 18, 23, 29, 33, 34, 39, 48, 56};
+constexpr int kSetD[] = {14, 19, 20, 24, 30, 35, 36, 40, 49, 57};
+
+template <size_t N>
+bool InSet(const int (&set)[N], int code)
+{
+    return std::find(std::begin(set), std::end(set), code) != std::end(set);
+}
+
+} // namespace
+
+int ChoosePieceArt(TMapMgr& map, int tile, SeededRandom& r)
+{
+    const int piece = map.fTiles[size_t(tile)].fPiece;
+    const int west = tile > 0 ? map.fTiles[size_t(tile - 1)].fPiece : 0;
+    const bool lastColumn = tile % kMapColumns == kMapColumns - 1;
+    const int wrap = tile >= kMapColumns - 1 ? map.fTiles[size_t(tile - (kMapColumns - 1))].fPiece : 0;
+    auto coin = [&] { return (r.Next() & 1) != 0; };
+    // Seam-matched pieces: a coin inside the map; in the last column the piece across the seam decides.
+    auto bySeam = [&](int first, int second) {
+        if (!lastColumn) return coin() ? first : second;
+        if (InSet(kSetC, wrap)) return first;
+        if (InSet(kSetD, wrap)) return second;
+        return coin() ? first : second;
+    };
+    switch (piece) {
+    case 1: return 11;
+    case 2: return 12;
+    case 3: return InSet(kSetA, west) ? 13 : InSet(kSetB, west) ? 14 : (coin() ? 14 : 13);
+    case 4:
+        if (!lastColumn) return coin() ? 15 : 16;
+        if (InSet(kSetC, wrap)) return 15;
+        if (InSet(kSetD, wrap)) return 16;
+        return coin() ? 16 : 15;
+    case 5: {
+        const int lower = InSet(kSetA, west) ? 17 : 19;
+        if (!lastColumn) return coin() ? lower : lower + 1;
+        return InSet(kSetC, wrap) ? lower : lower + 1;
+    }
+    case 6:
+        if (!lastColumn) return coin() ? 21 : 22;
+        if (InSet(kSetC, wrap)) return 21;
+        if (InSet(kSetD, wrap)) return 22;
+        return coin() ? 22 : 21;
+    case 7: return InSet(kSetA, west) ? 23 : InSet(kSetB, west) ? 24 : 23 + (coin() ? 1 : 0);
+    case 8: return 25;
+    case 9: return 26;
+    case 10: return 43;
+    case 11: return lastColumn ? (InSet(kSetC, wrap) ? 44 : InSet(kSetD, wrap) ? 45 : 44 + (coin() ? 1 : 0)) : bySeam(44, 45);
+    case 12: return 46;
+    case 13: return 47;
+    case 14: return InSet(kSetA, west) ? 48 : InSet(kSetB, west) ? 49 : 48 + (coin() ? 1 : 0);
+    case 15: return 50;
+    case 16: return 55;
+    case 17: return InSet(kSetA, west) ? 56 : InSet(kSetB, west) ? 57 : 56 + (coin() ? 1 : 0);
+    case 18: return 58;
+    case 19: return 51;
+    case 20: return lastColumn ? (InSet(kSetC, wrap) ? 52 : InSet(kSetD, wrap) ? 53 : 52 + (coin() ? 1 : 0)) : bySeam(52, 53);
+    case 21: return 54;
+    default: return 0;
+    }
+}
+
+void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r, bool piecesFinal)
+{
+    TileRec& t = map.fTiles[size_t(tile)];
+    int16_t n[kNumDirections];
+    map.GetTileNeighbors(tile, n);
+    auto convertPiece = [&] {
+        if (piecesFinal || t.fPiece == 0) return;
+        if (t.fPiece & 0x80) t.fPiece &= 0x7F;
+        else t.fPiece = uint8_t(ChoosePieceArt(map, tile, r));
+    };
+    if (!IsLand(t)) {
+        for (int d = 0; d < kNumDirections; ++d)
+            if (n[d] >= 0 && IsLand(map.fTiles[size_t(n[d])])) {
+                t.fReliefMask |= DirectionBit(d);
+                if (r.Next() & 1) t.fArtVariant |= DirectionBit(d);
+            }
+        if (t.fReliefMask != 0) {
+            convertPiece();
+            return;
+        }
+        const int west = n[kDirWest];
+        if (west < 0 || map.fTiles[size_t(west)].fArtVariant != 0) return;
+        const int p = Percent(r);
+        const int nw = n[kDirNorthWest] >= 0 ? map.fTiles[size_t(n[kDirNorthWest])].fArtVariant : 0;
+        const int ne = n[kDirNorthEast] >= 0 ? map.fTiles[size_t(n[kDirNorthEast])].fArtVariant : 0;
+        if (nw != 0 || ne != 0) {
+            if (p <= 7) {
+                int v = (nw != 0 ? nw : ne) + 1;
+                if (v == 0 || v >= 5) v = 1;
+                t.fArtVariant = uint8_t(v);
+            }
+        } else if (p < 4) {
+            t.fArtVariant = uint8_t((r.Next() & 3) + 1);
+            if (map.fSpecialSeaTile == -1) map.fSpecialSeaTile = int16_t(tile);
+        }
+        return;
+    }
+    for (int d = 0; d < kNumDirections; ++d) {
+        if (n[d] < 0) continue;
+        const TileRec& o = map.fTiles[size_t(n[d])];
+        if (o.fTerrainClass == t.fTerrainClass) t.fSameClassLinks |= DirectionBit(d);
+        if (t.fTerrain == 2 && o.fTerrain == 3) t.fReliefMask |= DirectionBit(d);
+        if (t.fTerrain == 2 && o.fTerrain == 2) t.fSameClassLinks |= DirectionBit(d);
+        if (t.fTerrain == 3 && o.fTerrain == 2) t.fReliefMask |= DirectionBit(d);
+    }
+    if (t.fTerrain == 3 && (r.Next() & 1)) t.fArtVariant = 1;
+    if (t.fTerrainClass == 11) {
+        auto isDesert = [&](int d) {
+            const int x = n[(d + kNumDirections) % kNumDirections];
+            return x >= 0 && map.fTiles[size_t(x)].fTerrainClass == 11;
+        };
+        for (int d = 0; d < kNumDirections; ++d) {
+            if (!isDesert(d)) continue;
+            const bool before = isDesert(d - 1), after = isDesert(d + 1);
+            t.fArtVariant = uint8_t(!before && !after ? 0 : before && after ? 1 : before ? 2 : 3);
+        }
+    }
+    convertPiece();
+    if (!piecesFinal && t.fPiece >= 27 && t.fPiece <= 42) t.fPiece = uint8_t(t.fPiece - 16);
+}
+
 int GetRiverPieceCode(int mask, bool isSea)
 {
     static constexpr int kBitOrder[8] = {7, 0, 1, 2, 3, 4, 6, 5};
@@ -351,7 +479,12 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const 
     } else {
         EnsureCoalAndIron(map, draws);
     }
-    for (int i = 0; i < kNumTiles; ++i) ComputeEdgeMasks(map, i, 0);
+    // The political map's art is chosen before its sea zones are made; a random world's after, with
+    // the pieces the map maker's hand-over already made pictures of.
+    for (int i = 0; i < kNumTiles; ++i) {
+        ChooseTileArt(map, i, draws, !fromFile);
+        ComputeEdgeMasks(map, i, 0);
+    }
     map.fMapMade = 1;
     return true;
 }

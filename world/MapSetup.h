@@ -35,6 +35,13 @@ void BuildProvinceRecords(TMapMgr& map, SeededRandom& draws);
 void PrepareCapitalTile(TMapMgr& map, int tile);
 void ChooseProvinceSites(TMapMgr& map, int province);
 void SpreadProvinceGroup(TMapMgr& map, int province, int group);
+// The picture choice of a tile: wave and terrain variants, coast and same-class links, and the piece
+// picture (tiles in index order: the west neighbour is final). With `piecesFinal` the pieces are already
+// picture codes (the map maker's hand-over converts them) and are kept.
+void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& draws, bool piecesFinal = false);
+// The picture code of the tile's stored piece (1-15 on land, 16-21 at sea), matched to its west neighbour
+// (and across the seam in the last column).
+int ChoosePieceArt(TMapMgr& map, int tile, SeededRandom& draws);
 // Mode 0 at set-up; mode 2 recomputes only the country edges after a tile changed owner.
 void ComputeEdgeMasks(TMapMgr& map, int tile, int mode);
 // The river or mouth picture code of an 8-bit side mask; 0 for none, -1 for a mask with no picture.

@@ -171,3 +171,52 @@ TEST(MapSetupTest, NoWorldWithoutAMapMaker)
 }
 
 } // namespace
+
+namespace {
+
+TEST(MapSetupTest, PiecePicturesMatchTheWestAndTheSeam)
+{
+    struct Case {
+        int column;
+        int piece, west, wrap;
+        int code;
+    };
+    const Case cases[] = {
+        {5, 1, 0, 0, 11},   {5, 3, 15, 0, 13},   {5, 3, 16, 0, 14},  {5, 7, 17, 0, 23},  {5, 7, 18, 0, 24},
+        {107, 4, 0, 13, 15}, {107, 4, 0, 14, 16}, {107, 5, 15, 13, 17}, {107, 5, 16, 14, 20}, {107, 6, 0, 17, 21},
+        {107, 11, 0, 14, 45}, {5, 14, 19, 0, 48}, {5, 17, 20, 0, 57},  {107, 20, 0, 23, 52}, {5, 21, 0, 0, 54},
+        {5, 99, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        TMapMgr map = MakeSea();
+        const int tile = MakeTileIndex(c.column, 10);
+        map.fTiles[size_t(tile)].fPiece = uint8_t(c.piece);
+        map.fTiles[size_t(tile - 1)].fPiece = uint8_t(c.west);
+        if (c.column == kMapColumns - 1) map.fTiles[size_t(tile - 107)].fPiece = uint8_t(c.wrap);
+        SeededRandom draws(5);
+        EXPECT_EQ(ChoosePieceArt(map, tile, draws), c.code) << c.piece << " at column " << c.column;
+    }
+}
+
+TEST(MapSetupTest, TileArtLinksLandAndMarksCoasts)
+{
+    TMapMgr map = MakeSea();
+    const int hill = MakeTileIndex(30, 20), mountain = MakeTileIndex(31, 20), sea = MakeTileIndex(29, 20);
+    MakeLand(map, hill, 0, 0, 2);
+    MakeLand(map, mountain, 0, 0, 3);
+    SeededRandom draws(9);
+    ChooseTileArt(map, hill, draws);
+    EXPECT_TRUE(map.fTiles[size_t(hill)].fReliefMask & DirectionBit(kDirEast));
+    ChooseTileArt(map, sea, draws);
+    EXPECT_EQ(map.fTiles[size_t(sea)].fReliefMask, DirectionBit(kDirEast));
+    EXPECT_EQ(map.fTiles[size_t(sea)].fArtVariant & ~DirectionBit(kDirEast), 0);
+    // A stored piece with bit 7 set is already final.
+    map.fTiles[size_t(hill)].fPiece = 0x80 | 12;
+    ChooseTileArt(map, hill, draws);
+    EXPECT_EQ(map.fTiles[size_t(hill)].fPiece, 12);
+    // Open sea: a run of waves starts somewhere in a long stretch, and the first start is remembered.
+    for (int i = MakeTileIndex(0, 40); i < MakeTileIndex(0, 50); ++i) ChooseTileArt(map, i, draws);
+    EXPECT_NE(map.fSpecialSeaTile, -1);
+}
+
+} // namespace
