@@ -103,6 +103,28 @@ TEST_F(PhaseMachineTest, SavedStateLoadsToTheSameBytesAtAnyTurn)
     }
 }
 
+// Within a turn too: after every phase of the third turn the state saves, loads and saves again to
+// the same bytes, and the game goes on from the loaded objects.
+TEST_F(PhaseMachineTest, SavedStateLoadsToTheSameBytesAfterEveryPhase)
+{
+    AutoPlayResult first;
+    fGame.RunTurns(2, first, AutoPlayOptions{});
+    int checked = 0;
+    AutoPlayOptions options;
+    options.fAfterStep = [&](int32_t phase) {
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        EXPECT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded) << "after phase " << phase;
+        EXPECT_EQ(MakeSavedGameBytes(), saved) << "after phase " << phase;
+        ++checked;
+        return true;
+    };
+    AutoPlayResult result;
+    fGame.RunTurns(1, result, options);
+    EXPECT_EQ(checked, int(kTurnOrder.size()));
+    EXPECT_EQ(gSimMgr->GetTurn(), 3);
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
+}
+
 TEST_F(PhaseMachineTest, ALoadedGameResumesOnTheMainMap)
 {
     // The new game's first turn start is posted and waiting; the resumption posts one step more.
