@@ -1,5 +1,5 @@
-// A civilian unit as the great powers keep it: kind, tile, order and owner. Its work on the map
-// (jobs, completion, movement) is added by the civilian-unit work.
+// A civilian unit as the great powers keep it: kind, tile, order and owner, its job's turns and the
+// sound it plays when next picked; its orders, moves and leaving the map.
 #pragma once
 
 #include <cstdint>
@@ -24,6 +24,18 @@ public:
 
     // Joins the owner's civilians.
     void Init(int kind, int tile, TGreatPower* owner);
+
+    // Free to act: idle, or told to stand by or to wait until later.
+    bool IsAvailable() const { return fOrder == 0 || fOrder == 2 || fOrder == 3; }
+    // Sets order and target and, for a job, the turns it takes.
+    void SetOrder(int order, int target);
+    // Moves the unit in the tiles' object lists (-1: off the map).
+    void SetLocation(int tile);
+    // The unit leaves the map and its owner's list and is freed; a worker of any kind but the land
+    // buyer's returns to the owner's workforce.
+    void Disband();
+    // Turns a job takes, 0 for an order that is no job.
+    static int JobTurns(int order);
 
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
