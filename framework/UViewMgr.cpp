@@ -85,8 +85,10 @@ TWindow* MainWindow()
 
 TWindow* MakeTemplateWindow(int32_t number)
 {
-    TObject* made = gAssetMgr ? gAssetMgr->MakeView(number)
-                              : (gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr);
+    // Through the asset manager once it is connected to the view factory, else from the factory itself.
+    TObject* made = gAssetMgr && GetAssetMgrHooks().fMakeView
+                        ? gAssetMgr->MakeView(number)
+                        : (gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr);
     auto* window = dynamic_cast<TWindow*>(made);
     if (!window && made) made->Free();
     return window;

@@ -232,8 +232,10 @@ int32_t TAssetMgr::DeleteClientSaves()
 {
     // One pass over what is there: a copy that cannot be deleted is left behind, not retried for ever.
     int32_t deleted = 0;
-    for (const std::string& name : os::FindFiles("save", kClientSavePattern))
-        if (os::RemoveFile("save/" + name)) ++deleted;
+    for (const std::string& name : os::FindFiles("save", kClientSavePattern)) {
+        const std::string path = "save/" + name;
+        if (fRemoveFile ? fRemoveFile(path) : os::RemoveFile(path)) ++deleted;
+    }
     return deleted;
 }
 

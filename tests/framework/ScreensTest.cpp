@@ -1,0 +1,618 @@
+// View templates, the view factory, the view manager's screen switching, message boxes and dialogs answered
+// by scripted keys, colour codes, dialog placement and the game window's shortcuts.
+#include "FrameworkFixture.h"
+
+#include "framework/DisplayMgr.h"
+#include "framework/UViewMgr.h"
+#include "framework/USmallViews.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/WAssetMgr.h"
+
+#include <string>
+
+namespace {
+
+using fwtest::FrameworkTest;
+
+std::string Id(FourCC c)
+{
+    std::string s;
+    for (int shift = 24; shift >= 0; shift -= 8) s += char((c >> shift) & 0xFF);
+    return s;
+}
+
+// A view that notes when it is post-created and finished, and whether drawing was on meanwhile.
+std::vector<std::string> gCreateLog;
+class TCreateRecorder : public TView {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+    void PostCreate(int32_t context) override
+    {
+        gCreateLog.push_back("post " + Id(fIdentifier) + (GetDrawingEnabled() ? " drawing" : ""));
+    }
+    void FinishCreate() override { gCreateLog.push_back("finish " + Id(fIdentifier)); }
+};
+const os::RuntimeClass TCreateRecorder::kRuntimeClass = os::DeclareClass<TCreateRecorder, TView>("TCreateRecorder");
+const os::ClassRegistrar sRegisterTCreateRecorder(TCreateRecorder::kRuntimeClass);
+
+PaneSpec MakePane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t l, int32_t t,
+                  int32_t w, int32_t h)
+{
+    PaneSpec p;
+    p.fDepth = depth;
+    p.fClass = cls;
+    p.fTag = MakeFourCC(tag);
+    p.fIdentifier = MakeFourCC(id);
+    p.fLeft = l;
+    p.fTop = t;
+    p.fWidth = w;
+    p.fHeight = h;
+    return p;
+}
+
+// The dialog of the runtime's worked example: a window holding a picture holding a button, two pictures
+// and a text.
+ViewTemplate ExampleDialog(int16_t number)
+{
+    ViewTemplate t{number, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 100, 80, 390, 282);
+    wind.fWindow = PaneWindowAttributes{8, 2, 0, 1, 1, 0, 0, 1};
+    wind.fDialog = PaneDialogBehavior{true, true, kNoIdentifier, kNoIdentifier};
+    PaneSpec dlog = MakePane(1, "TPicture", "pict", "DLOG", 0, 0, 390, 282);
+    dlog.fValues = PaneValues{10, Rect{}};
+    dlog.fPicture = 9421;
+    PaneSpec okay = MakePane(2, "TUpDownPictureButton", "pict", "okay", 310, 248, 61, 23);
+    okay.fValues = PaneValues{34, Rect{}};
+    PaneSpec pic1 = MakePane(2, "TPicture", "pict", "pic1", 10, 10, 50, 50);
+    PaneSpec pic2 = MakePane(2, "TPicture", "pict", "pic2", 70, 10, 50, 50);
+    PaneSpec text = MakePane(2, "TTEView", "tevw", "text", 10, 100, 300, 40);
+    text.fText = PaneText{"Hello", 3, 1, 14, 0, 1};
+    t.fPanes = {wind, dlog, okay, pic1, pic2, text};
+    return t;
+}
+
+// The message box and text-entry dialog as the shell lays them out (a copy: the framework's tests do not
+// reach the screens' own tables).
+ViewTemplate MessageBoxLayout(int16_t number)
+{
+    ViewTemplate t{number, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 100, 80, 390, 282);
+    wind.fWindow = PaneWindowAttributes{8, 2, 0, 1, 1, 0, 0, 1};
+    wind.fDialog = PaneDialogBehavior{true, true, kNoIdentifier, kNoIdentifier};
+    PaneSpec dlog = MakePane(1, "TPicture", "pict", "DLOG", 0, 0, 390, 282);
+    dlog.fPicture = 9421;
+    dlog.fEnabled = false;
+    PaneSpec titl = MakePane(2, "TStaticText", "stat", "titl", 111, 33, 170, 95);
+    PaneSpec okay = MakePane(2, "TPicture", "pict", "okay", 310, 248, 61, 24);
+    okay.fValues = PaneValues{34, Rect{}};
+    PaneSpec cncl = MakePane(2, "TPicture", "pict", "cncl", 17, 248, 61, 24);
+    cncl.fValues = PaneValues{34, Rect{}};
+    cncl.fShown = cncl.fEnabled = false;
+    PaneSpec coat = MakePane(2, "TPicture", "pict", "coat", 295, 12, 84, 125);
+    PaneSpec info = MakePane(2, "TTEView", "tevw", "info", 17, 160, 354, 84);
+    t.fPanes = {wind, dlog, titl, okay, cncl, coat, info};
+    return t;
+}
+
+ViewTemplate TextEntryLayout()
+{
+    ViewTemplate t{954, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 160, 138, 252, 177);
+    wind.fDialog = PaneDialogBehavior{true, true, kNoIdentifier, kNoIdentifier};
+    PaneSpec dlog = MakePane(1, "TPicture", "pict", "DLOG", 0, 0, 252, 177);
+    dlog.fEnabled = false;
+    PaneSpec choice = MakePane(2, "TRadioTextCluster", "clus", "1or2", 39, 110, 175, 20);
+    choice.fShown = choice.fEnabled = false;
+    PaneSpec one = MakePane(3, "TRadioText", "stat", "one1", 2, 2, 85, 16);
+    PaneSpec two = MakePane(3, "TRadioText", "stat", "two2", 88, 2, 85, 16);
+    PaneSpec inst = MakePane(2, "TStaticText", "stat", "inst", 37, 22, 182, 55);
+    PaneSpec plan = MakePane(2, "TEditText", "edit", "plan", 40, 79, 175, 23);
+    plan.fMaxChars = 32;
+    PaneSpec okay = MakePane(2, "TPicture", "pict", "okay", 158, 138, 61, 24);
+    okay.fValues = PaneValues{34, Rect{}};
+    PaneSpec canc = MakePane(2, "TPicture", "pict", "canc", 33, 138, 61, 24);
+    canc.fValues = PaneValues{34, Rect{}};
+    canc.fShown = canc.fEnabled = false;
+    t.fPanes = {wind, dlog, choice, one, two, inst, plan, okay, canc};
+    return t;
+}
+
+// A screen: a view 'main' holding a toolbar 'tool' with an 'end ' button, all recorders.
+ViewTemplate ScreenLayout(int16_t number)
+{
+    ViewTemplate t{number, {}};
+    t.fPanes = {MakePane(0, "TCreateRecorder", "view", "scrn", 0, 0, 640, 480),
+                MakePane(1, "TPicture", "pict", "main", 0, 0, 640, 480),
+                MakePane(2, "TCreateRecorder", "view", "tool", 0, 0, 640, 40),
+                MakePane(2, "TPicture", "pict", "end ", 600, 440, 30, 30)};
+    return t;
+}
+
+ViewTemplate MainWindowLayout()
+{
+    ViewTemplate t{2001, {}};
+    PaneSpec wind = MakePane(0, "TGameWindow", "wind", "WIND", 5, 50, 600, 400);
+    wind.fWindow = PaneWindowAttributes{8, 2, 0, 1, 1, 0, 0, 1};
+    wind.fEnabled = false;
+    wind.fColors = PaneColors{0, 16777215};
+    t.fPanes = {wind};
+    return t;
+}
+
+TEST(ViewTemplateTest, TheRuntimeCallsComeInTheirOrderAndNestPanes)
+{
+    std::vector<std::string> calls;
+    SetTemplateTraceHook([&](std::string_view call, FourCC id) { calls.push_back(std::string(call) + " " + Id(id)); });
+    TView* root = BuildTemplate(nullptr, ExampleDialog(7000));
+    SetTemplateTraceHook({});
+    ASSERT_NE(root, nullptr);
+    const std::vector<std::string> expected = {
+        "BeginPane WIND",     "SetWindowAttributes WIND", "SetDialogBehavior WIND", "EndPane WIND",
+        "BeginPane DLOG",     "SetPaneValues DLOG",       "SetPanePicture DLOG",    "EndPane DLOG",
+        "BeginPane okay",     "SetPaneValues okay",       "EndPane okay",           "EndSubpanes okay",
+        "BeginPane pic1",     "EndPane pic1",             "EndSubpanes pic1",       "BeginPane pic2",
+        "EndPane pic2",       "EndSubpanes pic2",         "BeginPane text",         "SetPaneText text",
+        "EndPane text",       "EndSubpanes text",         "EndSubpanes DLOG",       "EndSubpanes WIND",
+    };
+    EXPECT_EQ(calls, expected);
+    EXPECT_TRUE(gPaneStack.empty());
+    EXPECT_EQ(gCurrentPane, nullptr);
+    EXPECT_EQ(gRootPane, root);
+
+    auto* window = dynamic_cast<TWindow*>(root);
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->fKind, 2);
+    EXPECT_EQ(window->fWindowAttribute, 8);
+    EXPECT_EQ(window->fStyleD, 1);
+    EXPECT_EQ(window->fStyleC, 1);
+    EXPECT_EQ(window->fStyleF, 1);
+    EXPECT_TRUE(window->IsModal());
+    // The siblings are in the order begun: the last is the front-most.
+    TView* dlog = root->FindSubView(MakeFourCC("DLOG"));
+    ASSERT_NE(dlog, nullptr);
+    ASSERT_EQ(dlog->fSubViews.size(), 4u);
+    EXPECT_EQ(dlog->fSubViews[0]->fIdentifier, MakeFourCC("okay"));
+    EXPECT_EQ(dlog->fSubViews[3]->fIdentifier, MakeFourCC("text"));
+    // A class not registered yet is made as its tag's family; attributes apply.
+    auto* okay = dynamic_cast<TPicture*>(root->FindSubView(MakeFourCC("okay")));
+    ASSERT_NE(okay, nullptr);
+    EXPECT_EQ(okay->fEventNumber, 34);
+    EXPECT_EQ(okay->fLocation.h, 310);
+    auto* text = dynamic_cast<TTEView*>(root->FindSubView(MakeFourCC("text")));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->fText, "Hello");
+    EXPECT_EQ(text->fJustification, 1);
+    EXPECT_EQ(text->fTextStyle.fSize, 14);
+    root->Free();
+}
+
+TEST(ViewTemplateTest, AttributeCallsOutsideAPaneActOnNothing)
+{
+    ASSERT_EQ(gCurrentPane, nullptr);
+    SetPanePicture(9421);
+    SetPaneFlags(0, 0);
+    SetWindowAttributes(1, 2, 3, 4, 5, 6, 7, 8);
+    SetPaneColors(1, 2);
+    EndSubpanes(); // an empty stack stays empty
+    EXPECT_TRUE(gPaneStack.empty());
+}
+
+TEST(ViewTemplateTest, MalformedTablesBuildNothing)
+{
+    struct Case {
+        const char* name;
+        std::vector<PaneSpec> panes;
+    };
+    const Case kCases[] = {
+        {"no panes", {}},
+        {"first pane not the root", {MakePane(1, "TView", "view", "a   ", 0, 0, 1, 1)}},
+        {"second root",
+         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(0, "TView", "view", "b   ", 0, 0, 1, 1)}},
+        {"skipped level",
+         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(2, "TView", "view", "b   ", 0, 0, 1, 1)}},
+        {"negative size", {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(1, "TView", "view", "b   ", 0, 0, -5, 1)}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        ViewTemplate t{1, c.panes};
+        EXPECT_FALSE(CheckTemplate(t).empty());
+        EXPECT_EQ(BuildTemplate(nullptr, t), nullptr);
+        EXPECT_TRUE(gPaneStack.empty());
+    }
+    // A class that is no view, with an unknown tag, becomes a plain view.
+    ViewTemplate odd{2, {MakePane(0, "TAssetMgr", "zzzz", "odd ", 0, 0, 5, 5)}};
+    TView* view = BuildTemplate(nullptr, odd);
+    ASSERT_NE(view, nullptr);
+    EXPECT_STREQ(view->GetRuntimeClass()->fClassName, "TView");
+    view->Free();
+}
+
+TEST(ViewTemplateTest, AFamilyAnswersOnlyItsOwnNumbers)
+{
+    const TemplateFamily family({ExampleDialog(7000), ExampleDialog(7001)});
+    TView* made = family.Build(nullptr, 7001);
+    ASSERT_NE(made, nullptr);
+    made->Free();
+    EXPECT_EQ(family.Build(nullptr, 7002), nullptr);
+    EXPECT_EQ(gRootPane, nullptr); // cleared before answering
+}
+
+TEST(ViewFactoryTest, BuildersAreAskedInOrderAndTheTreeIsFinished)
+{
+    TViewFactory factory;
+    EXPECT_EQ(factory.MakeView(7000, 0), nullptr); // no builders
+    std::vector<int> asked;
+    const TemplateFamily first({ExampleDialog(7000)});
+    const TemplateFamily second({ExampleDialog(7000), ScreenLayout(7100)});
+    factory.AddBuilder([&](CHostWindow* host, int32_t n) {
+        asked.push_back(1);
+        return first.Build(host, n);
+    });
+    factory.AddBuilder([&](CHostWindow* host, int32_t n) {
+        asked.push_back(2);
+        TView* v = second.Build(host, n);
+        if (v) v->fUserValue = 2;
+        return v;
+    });
+    TView* a = factory.MakeView(7000, 0);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->fUserValue, 0); // the earlier builder won
+    EXPECT_EQ(asked, (std::vector<int>{1}));
+    a->Free();
+    EXPECT_EQ(factory.MakeView(31000, 0), nullptr);
+
+    // Quietly: post-created subviews first with drawing off, finished once at the root.
+    gCreateLog.clear();
+    gDrawingEnabled = 1;
+    TView* screen = factory.MakeView(7100, 0);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(gCreateLog, (std::vector<std::string>{"post tool", "post scrn", "finish scrn"}));
+    EXPECT_EQ(GetDrawingEnabled(), 1);
+
+    // Into a superview: behind its subviews, moved by the offset.
+    TView super;
+    super.Init(0, nullptr, Point{0, 0}, Point{640, 480});
+    TView* existing = new TView();
+    existing->Init(0, &super, Point{0, 0}, Point{10, 10});
+    TView* dialog = factory.CreateView(0, &super, 7000, Point{10, 20});
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(super.fSubViews.front(), dialog);
+    EXPECT_EQ(dialog->fLocation.h, 110);
+    EXPECT_EQ(dialog->fLocation.v, 100);
+    for (TView* v : std::vector<TView*>(super.fSubViews)) v->Free();
+    screen->Free();
+}
+
+// ---- The view manager ----
+
+// Notes the hook calls the view manager makes, in order.
+std::vector<std::string> gOrder;
+class TRecordingAssetMgr : public TAssetMgr {
+public:
+    void PrepareScreen(int32_t number) override { gOrder.push_back("prepare " + std::to_string(number)); }
+};
+
+class ViewMgrTest : public FrameworkTest {
+protected:
+    void SetUp() override
+    {
+        FrameworkTest::SetUp();
+        gOrder.clear();
+        fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{
+            MainWindowLayout(), MessageBoxLayout(2020), TextEntryLayout(), ScreenLayout(2009), ScreenLayout(2013),
+            ScreenLayout(2200), ScreenLayout(4600)});
+        gViewFactory = new TViewFactory();
+        gViewFactory->AddBuilder([this](CHostWindow* host, int32_t n) {
+            TView* v = fScreens->Build(host, n);
+            if (v || n != 2001) gOrder.push_back("build " + std::to_string(n) + (v ? "" : " none"));
+            return v;
+        });
+        gAssetMgr = new TRecordingAssetMgr();
+        gDisplayMgr = new TDisplayMgr();
+        gDisplayMgr->Init();
+        gViewMgr = new TViewMgr();
+        ViewMgrGameLink link;
+        link.fRunningPhase = [this] { return fPhase; };
+        link.fCurrentPower = [this] { return fPower; };
+        link.fLeaveScreen = [](int32_t screen) { gOrder.push_back("leave " + std::to_string(screen)); };
+        link.fShowReadouts = [](TView* toolbar, int32_t power) {
+            gOrder.push_back("toolbar " + Id(toolbar->fIdentifier) + " " + std::to_string(power));
+        };
+        link.fHelpStep = [](int32_t screen) { gOrder.push_back("help " + std::to_string(screen)); };
+        InstallViewMgrGameLink(std::move(link));
+        os::ClearShownMessageBoxes();
+        gOrder.clear();
+    }
+    void TearDown() override
+    {
+        InstallViewMgrGameLink({});
+        ClearScreenSetups();
+        delete gViewMgr;
+        delete gDisplayMgr;
+        delete gAssetMgr;
+        delete gViewFactory;
+        gViewFactory = nullptr;
+        FrameworkTest::TearDown();
+    }
+    TView* Include() { return TViewMgr::FindMainSubview(MakeFourCC("Incl")); }
+    uint32_t Now() const { return os::NowMs(); }
+
+    std::unique_ptr<TemplateFamily> fScreens;
+    int32_t fPhase = 2;
+    int32_t fPower = 3;
+};
+
+TEST_F(ViewMgrTest, TheMainGameWindowIsMadeFromItsTemplate)
+{
+    TView* main = gDisplayMgr->GetMainView();
+    ASSERT_NE(main, nullptr);
+    EXPECT_STREQ(main->GetRuntimeClass()->fClassName, "TGameWindow");
+    EXPECT_EQ(gDisplayMgr->fMainViewTemplate, 2001);
+    ASSERT_NE(main->fColors, nullptr);
+    EXPECT_EQ(main->fColors->fSecond, 16777215u);
+    EXPECT_NE(gScreenWorld, nullptr);
+}
+
+TEST_F(ViewMgrTest, SwitchingTellsThePreviousScreenBuildsTheNewOneThenRefreshesTheToolbar)
+{
+    gViewMgr->ShowScreen(2009, 3);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"prepare 2009", "build 2009", "toolbar tool 3", "help 2009"}));
+    TView* first = Include();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->FindSubView(MakeFourCC("tool")), nullptr);
+    EXPECT_EQ(gDisplayMgr->fCopiedScreen, 2009);
+
+    gOrder.clear();
+    gViewMgr->ShowScreen(4600, 5);
+    EXPECT_EQ(gOrder, (std::vector<std::string>{"leave 2009", "prepare 4600", "build 4600", "toolbar tool 3",
+                                                 "help 4600"}));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 4600);
+    EXPECT_EQ(gViewMgr->fScreenArgument, 5);
+    ASSERT_NE(Include(), nullptr);
+    EXPECT_EQ(Include()->fSubViews.size(), 1u); // the old tree went with its include view
+
+    // A set-up of the screen's own replaces the stand-in toolbar refresh, and runs again on a refresh.
+    std::vector<int32_t> setups;
+    SetScreenSetup(2009, [&](int32_t argument) { setups.push_back(argument); });
+    gViewMgr->ShowScreen(2009, 2);
+    TView* built = Include();
+    gViewMgr->ShowScreen(2009, -1);
+    EXPECT_EQ(Include(), built); // refreshed, not rebuilt
+    EXPECT_EQ(setups, (std::vector<int32_t>{2, 2}));
+    EXPECT_EQ(gViewMgr->fScreenArgument, 2);
+}
+
+TEST_F(ViewMgrTest, ScreenArgumentsMapPictureAndScreenNone)
+{
+    gViewMgr->ShowScreen(2013, 4);
+    TView dummy;
+    gViewMgr->fMapPicture = &dummy;
+    gViewMgr->ShowScreen(2200, 6); // the text page keeps the argument of the screen below
+    EXPECT_EQ(gViewMgr->fScreenArgument, 4);
+    EXPECT_EQ(gViewMgr->fMapPicture, nullptr);
+
+    auto* main = dynamic_cast<TWindow*>(gDisplayMgr->GetMainView());
+    ASSERT_NE(main, nullptr);
+    EXPECT_TRUE(main->fOpen);
+    gViewMgr->ShowScreen(kScreenNone, 0);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 0);
+    EXPECT_FALSE(main->fOpen);
+    gOrder.clear();
+    gViewMgr->ShowScreen(2013, 1);
+    EXPECT_TRUE(main->fOpen);
+    EXPECT_NE(std::find(gOrder.begin(), gOrder.end(), "build 2013"), gOrder.end());
+    // Without a power in play there is no help step.
+    fPower = -1;
+    gOrder.clear();
+    gViewMgr->ShowScreen(2009, 1);
+    EXPECT_EQ(std::find(gOrder.begin(), gOrder.end(), "help 2009"), gOrder.end());
+}
+
+TEST_F(ViewMgrTest, ATemplateNumberNoBuilderKnowsLeavesAnEmptyScreenAndTheFailureBox)
+{
+    gViewMgr->ShowScreen(31234, 0);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 31234);
+    ASSERT_NE(Include(), nullptr);
+    EXPECT_TRUE(Include()->fSubViews.empty());
+    ASSERT_FALSE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fTitle, "Failure");
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "Nil Pointer");
+    // The game goes on: another screen replaces it.
+    gViewMgr->ShowScreen(2009, 0);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 2009);
+    // A dialog of an unknown template shows the box and poses nothing.
+    os::ClearShownMessageBoxes();
+    gViewMgr->RunTemplateDialog(31235);
+    EXPECT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_TRUE(gModalWindows.empty());
+}
+
+TEST_F(ViewMgrTest, AMessageBoxAnsweredByAScriptedKeyReturnsOkayOrCancel)
+{
+    struct Case {
+        const char* name;
+        bool withCancel;
+        int key;
+        bool result;
+    };
+    const Case kCases[] = {
+        {"Return presses OK", false, os::VK_RETURN, true},
+        {"Return presses OK with Cancel offered", true, os::VK_RETURN, true},
+        {"Escape presses Cancel", true, os::VK_ESCAPE, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        os::headless::QueueKey(Now() + 50, c.key);
+        EXPECT_EQ(gViewMgr->ShowMessageBox("Your treasury is empty.", MessagePictureSpec{}, 0, c.withCancel), c.result);
+        EXPECT_TRUE(gModalWindows.empty());
+        EXPECT_EQ(os::headless::PendingInputCount(), 0u);
+    }
+    // The box is freed afterwards: only the main game window is left.
+    EXPECT_EQ(gWindowList.size(), 2u); // the fixture's root window and the main game window
+}
+
+TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
+{
+    // Looks into the box while it is up, then presses OK.
+    struct Seen {
+        std::string fInfo;
+        int16_t fPicture = 0;
+        bool fCoatShown = true;
+        int16_t fCoat = 0;
+        bool fCancelShown = false;
+    } seen;
+    auto look = [&seen] {
+        ASSERT_FALSE(gModalWindows.empty());
+        TWindow* box = gModalWindows.front();
+        seen.fInfo = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info")))->fText;
+        seen.fPicture = dynamic_cast<TPicture*>(box->FindSubView(MakeFourCC("DLOG")))->fPictureId;
+        TView* coat = box->FindSubView(MakeFourCC("coat"));
+        seen.fCoatShown = coat->fShown;
+        seen.fCoat = dynamic_cast<TPicture*>(coat)->fPictureId;
+        seen.fCancelShown = box->FindSubView(MakeFourCC("cncl"))->fShown;
+        box->Dismiss(MakeFourCC("okay"), true);
+    };
+    os::SetMessageHandler(0x7FFF7777, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_TIMER) {
+            os::KillTimer(0x7FFF7777, 1);
+            look();
+        }
+        return 0;
+    });
+    struct Case {
+        int32_t phase, power;
+        int16_t picture;
+        bool coat;
+    };
+    const Case kCases[] = {{20, 3, 9423, true}, {8, -1, 9425, false}, {104, 0, 9421, true}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.phase);
+        fPhase = c.phase;
+        fPower = c.power;
+        os::SetTimer(0x7FFF7777, 1, 30);
+        gViewMgr->ShowMessage("The harvest failed.", MessagePictureSpec{});
+        EXPECT_EQ(seen.fInfo, "The harvest failed.");
+        EXPECT_EQ(seen.fPicture, c.picture);
+        EXPECT_EQ(seen.fCoatShown, c.coat);
+        if (c.coat) {
+            EXPECT_EQ(seen.fCoat, 9500 + c.power);
+        }
+        EXPECT_FALSE(seen.fCancelShown);
+    }
+    os::SetMessageHandler(0x7FFF7777, {});
+}
+
+TEST_F(ViewMgrTest, TheTextEntryDialogGivesBackTheTextAndTheChoice)
+{
+    std::string text = "Vendor";
+    os::headless::QueueKey(Now() + 50, os::VK_RETURN);
+    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Name your capital", text, nullptr, "", false, true), MakeFourCC("okay"));
+    EXPECT_EQ(text, "Vendor");
+    const std::string first = "North";
+    os::headless::QueueKey(Now() + 50, os::VK_RETURN);
+    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Which way?", text, &first, "South", true, false), MakeFourCC("two2"));
+    os::headless::QueueKey(Now() + 50, os::VK_ESCAPE);
+    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Name?", text, nullptr, "", false, true), MakeFourCC("canc"));
+    EXPECT_TRUE(gModalWindows.empty());
+}
+
+TEST_F(ViewMgrTest, DialogsArePlacedByTheScreenBelow)
+{
+    TWindow window;
+    window.Init(0, nullptr, Point{0, 0}, Point{390, 282});
+    struct Case {
+        int16_t screen;
+        Point at;
+    };
+    const Case kCases[] = {{2013, {5 + (512 - 390) / 2, 22 + (448 - 282) / 2}},
+                           {952, {5 + 61, 22 + 83}},
+                           {2009, {5 + 120, 30 + 83}},
+                           {1500, {5 + 120, 30 + (465 - 282) / 2}}};
+    for (const Case& c : kCases) {
+        gViewMgr->fCurrentScreen = c.screen;
+        Point at;
+        gViewMgr->GetDialogPosition(&window, at);
+        EXPECT_EQ(at.h, c.at.h) << c.screen;
+        EXPECT_EQ(at.v, c.at.v) << c.screen;
+    }
+    gViewMgr->fCurrentScreen = 0;
+}
+
+TEST_F(ViewMgrTest, MoviesEndByThePhase)
+{
+    std::vector<int32_t> started;
+    GetViewMgrGameLink().fStartGame = [&](int32_t kind) { started.push_back(kind); };
+    GetViewMgrGameLink().fIsCountryActive = [](int32_t) { return false; };
+    gViewMgr->fMovieView = gDisplayMgr->GetMainView();
+    fPhase = 25;
+    gViewMgr->SetMoviePlaying(0);
+    EXPECT_EQ(gViewMgr->fMovieView, nullptr);
+    EXPECT_EQ(started, std::vector<int32_t>{0}); // the local power is out of play: a new game
+    gViewMgr->SetMoviePlaying(2);
+    EXPECT_EQ(gViewMgr->fMoviePlaying, 2);
+}
+
+TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
+{
+    struct Case {
+        int32_t code, index;
+    };
+    const Case kCases[] = {{0, 22},  {7, 10},    {53, 10},    {22, 207},   {23, 255}, {54, 255},
+                           {37, 32}, {84, 249},  {208, 20},   {11111, 0},  {11117, 1}, {-1, 255}};
+    for (const Case& c : kCases) EXPECT_EQ(TViewMgr::GetPaletteIndex(c.code), c.index) << c.code;
+    TViewMgr mgr;
+    struct PhaseCase {
+        int32_t phase, index;
+    };
+    const PhaseCase kPhases[] = {{6, 0}, {104, 0}, {20, 1}, {101, 1}, {8, 2}, {3, 2}};
+    for (const PhaseCase& p : kPhases) {
+        GetViewMgrGameLink().fRunningPhase = [&] { return p.phase; };
+        EXPECT_EQ(mgr.GetMessagePictureIndex(), p.index) << p.phase;
+    }
+    InstallViewMgrGameLink({});
+    EXPECT_EQ(mgr.GetCursor(999), 0u);
+    EXPECT_EQ(mgr.GetCursor(1054), 0u);
+}
+
+TEST_F(ViewMgrTest, TheGameWindowsShortcuts)
+{
+    std::vector<std::string> did;
+    GameWindowLink link;
+    link.fHasGame = [] { return true; };
+    link.fRunningPhase = [this] { return fPhase; };
+    link.fPostStep = [&] { did.push_back("step"); };
+    link.fRequestScreen = [&](int32_t phase) { did.push_back("screen " + std::to_string(phase)); };
+    InstallGameWindowLink(std::move(link));
+    TView* main = gDisplayMgr->GetMainView();
+    gViewMgr->ShowScreen(2009, 0);
+    struct Case {
+        int16_t screen;
+        int32_t key;
+        int32_t phase;
+        std::vector<std::string> did;
+    };
+    const std::vector<Case> kCases = {
+        {2009, 13, 2, {"step"}},            // Return asks for the next phase where there is an end button
+        {2013, 13, 2, {}},                  // not on the main map
+        {2013, '3', 2, {"screen 103"}},     // the board of trade from the map
+        {2009, '3', 103, {}},               // not on the board of trade itself
+        {2009, '1', 103, {"screen 105"}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.key));
+        did.clear();
+        gViewMgr->fCurrentScreen = c.screen;
+        fPhase = c.phase;
+        KeyEventRec key;
+        key.fCode = c.key;
+        main->DoKeyEvent(key);
+        main->DoKeyEvent(key); // the second delivery of the same key is marked and ignored
+        EXPECT_EQ(did, c.did);
+    }
+    InstallGameWindowLink({});
+}
+
+} // namespace
