@@ -3,6 +3,7 @@
 #include "tools/DataSet.h"
 
 #include <algorithm>
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -295,6 +296,17 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         os::ResModWriter language;
         for (const auto& [id, s] : texts) language.SetString(id, s);
         if (!WriteBytes(out / "Data" / (Stem(file) + ".irg"), language.Build(), written, error)) return false;
+        // The language's grammar table: data/grammar/preplut.<code in lower case> becomes Data/preplut.<code>.
+        std::string codeLower = texts[kLangCode];
+        for (char& ch : codeLower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        const fs::path grammar = src / "grammar" / ("preplut." + codeLower);
+        if (fs::is_regular_file(grammar, ec)) {
+            std::string table;
+            if (!ReadText(grammar, table, error) ||
+                !WriteBytes(out / "Data" / ("preplut." + texts[kLangCode]), std::vector<uint8_t>(table.begin(), table.end()),
+                            written, error))
+                return false;
+        }
 
         auto makeOnce = [&](const std::string& path, const os::ResModWriter& module) {
             if (made.count(path)) return true;
