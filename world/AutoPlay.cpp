@@ -15,23 +15,32 @@
 
 namespace {
 
-int32_t sPending = 0;                 // steps posted and not yet run
+int32_t sPending = 0; // steps posted and not yet run
 std::vector<int32_t>* sScreens = nullptr;
 THeadlessGame* sActive = nullptr;
 
-void CountPost() { ++sPending; }
+void CountPost()
+{
+    ++sPending;
+}
 void NoteScreen(int screen, int)
 {
     if (sScreens) sScreens->push_back(screen);
 }
-void NotePostedScreen(int screen) { NoteScreen(screen, -1); }
+void NotePostedScreen(int screen)
+{
+    NoteScreen(screen, -1);
+}
 
 bool GameOver(const TSimMgr& sim)
 {
     return sim.fPhase == kPhCouncilVictory || sim.fPhase == kPhCouncilDefeat || sim.GetGreatPowerCount() <= 0;
 }
 
-int RunTimeDraw() { return RunTimeRand(); }
+int RunTimeDraw()
+{
+    return RunTimeRand();
+}
 int (*sSavedMinorRandom)() = nullptr;
 void (*sSavedPostNextPhase)() = nullptr;
 TurnEngineHooks sSavedHooks;
@@ -71,7 +80,10 @@ THeadlessGame::~THeadlessGame()
     gAutoPlayTurns = 0;
 }
 
-int32_t THeadlessGame::PendingSteps() const { return sPending; }
+int32_t THeadlessGame::PendingSteps() const
+{
+    return sPending;
+}
 
 bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std::string* error)
 {
@@ -160,7 +172,10 @@ uint64_t HashBytes(const std::vector<uint8_t>& bytes)
     return h;
 }
 
-uint64_t HashGameState() { return gSimMgr ? HashBytes(MakeSavedGameBytes()) : 0; }
+uint64_t HashGameState()
+{
+    return gSimMgr ? HashBytes(MakeSavedGameBytes()) : 0;
+}
 
 void FreeRunningGame()
 {

@@ -10,23 +10,23 @@
 #include <vector>
 
 struct AutoPlayOptions {
-    int32_t fTurns = 0;                 // turns to run off
+    int32_t fTurns = 0; // turns to run off
     int16_t fDifficulty = 2;
-    bool fLogPhases = false;            // keep the phase each step ran
+    bool fLogPhases = false; // keep the phase each step ran
     // Called after each step with the phase it ran; return false to stop the run there.
     std::function<bool(int32_t phaseRun)> fAfterStep;
 };
 
 struct AutoPlayResult {
     bool fOk = false;
-    std::string fError;                 // why the game could not be made or run
-    int32_t fTurnsPlayed = 0;           // completed turns (passes through the turn start)
-    int32_t fFinalTurn = 0;             // the game state's turn counter at the end
-    bool fGameOver = false;             // the council chose a winner, or no power was left
-    uint64_t fStateHash = 0;            // FNV-1a of the saved-game bytes at the end
+    std::string fError;       // why the game could not be made or run
+    int32_t fTurnsPlayed = 0; // completed turns (passes through the turn start)
+    int32_t fFinalTurn = 0;   // the game state's turn counter at the end
+    bool fGameOver = false;   // the council chose a winner, or no power was left
+    uint64_t fStateHash = 0;  // FNV-1a of the saved-game bytes at the end
     int64_t fSteps = 0;
-    std::vector<int32_t> fPhases;       // with fLogPhases: the phase of every step, in order
-    std::vector<int32_t> fScreens;      // every screen the machine asked for, in order
+    std::vector<int32_t> fPhases;  // with fLogPhases: the phase of every step, in order
+    std::vector<int32_t> fScreens; // every screen the machine asked for, in order
 };
 
 // The headless game's state between calls: the turn engine's hooks point at the driver while it

@@ -12,15 +12,30 @@ namespace {
 constexpr int8_t kCotton = 0, kWool = 1, kTimber = 2, kCoal = 3, kIron = 4, kHorses = 5, kOil = 6;
 constexpr int8_t kGrain = 17, kProduce = 18, kFish = 19, kLivestock = 20, kGems = 21, kGold = 22;
 constexpr int kFirstZoneCode = 23;
-constexpr uint16_t kCapitalSettlement = kTileProvinceCapital | kTileSettlementDrawn;   // 34
+constexpr uint16_t kCapitalSettlement = kTileProvinceCapital | kTileSettlementDrawn; // 34
 
-bool IsLand(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
-bool IsMinorOwner(const TileRec& t) { return t.fOwner >= 7 && t.fOwner < 23; }
-int Percent(SeededRandom& r) { return r.Next() % 100; }
+bool IsLand(const TileRec& t)
+{
+    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
+}
+bool IsMinorOwner(const TileRec& t)
+{
+    return t.fOwner >= 7 && t.fOwner < 23;
+}
+int Percent(SeededRandom& r)
+{
+    return r.Next() % 100;
+}
 
-void Recompute(TMapMgr& map, int tile) { map.fTiles[size_t(tile)].fTerrainClass = int8_t(map.ComputeTerrainClass(tile)); }
+void Recompute(TMapMgr& map, int tile)
+{
+    map.fTiles[size_t(tile)].fTerrainClass = int8_t(map.ComputeTerrainClass(tile));
+}
 
-int FreeSlot(const TileRec& t) { return t.fResource[0] == -1 ? 0 : (t.fResource[1] == -1 ? 1 : -1); }
+int FreeSlot(const TileRec& t)
+{
+    return t.fResource[0] == -1 ? 0 : (t.fResource[1] == -1 ? 1 : -1);
+}
 
 } // namespace
 
@@ -50,13 +65,17 @@ void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
     switch (t.fTerrain) {
     case 0:
         if (Percent(r) > 9) {
-            if (Percent(r) > 4 || IsMinorOwner(t)) t.fResource[0] = Percent(r) > 35 ? kGrain : kLivestock;
-            else t.fResource[0] = kHorses;
+            if (Percent(r) > 4 || IsMinorOwner(t))
+                t.fResource[0] = Percent(r) > 35 ? kGrain : kLivestock;
+            else
+                t.fResource[0] = kHorses;
         } else {
             t.fResource[0] = kCotton;
         }
         break;
-    case 1: t.fResource[0] = kTimber; break;
+    case 1:
+        t.fResource[0] = kTimber;
+        break;
     case 2:
         if (Percent(r) > 11) {
             if (Percent(r) < 20) t.fResource[0] = Percent(r) >= 50 ? kIron : kCoal;
@@ -89,12 +108,15 @@ void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
             }
         break;
     }
-    case 7: t.fResource[0] = Percent(r) > 54 ? kProduce : kGrain; break;
+    case 7:
+        t.fResource[0] = Percent(r) > 54 ? kProduce : kGrain;
+        break;
     case 4:
     case 6:
         if (Percent(r) < 15) t.fResource[0] = kOil;
         break;
-    default: break;
+    default:
+        break;
     }
     Recompute(map, tile);
 }
@@ -155,7 +177,8 @@ void PrepareCapitalTile(TMapMgr& map, int tile)
     int16_t n[kNumDirections];
     map.GetTileNeighbors(tile, n);
     for (int d = 0; d < kNumDirections; ++d)
-        if (n[d] >= 0) map.fTiles[size_t(n[d])].fSameClassLinks &= uint8_t(~DirectionBit(OppositeDirection(d)));
+        if (n[d] >= 0)
+            map.fTiles[size_t(n[d])].fSameClassLinks &= uint8_t(~DirectionBit(OppositeDirection(d)));
 }
 
 void ChooseProvinceSites(TMapMgr& map, int province)
@@ -232,7 +255,8 @@ void BuildProvinceRecords(TMapMgr& map, SeededRandom& r)
             } else {
                 std::vector<int> open;
                 for (int tile : interior)
-                    if (map.fTiles[size_t(tile)].fTerrain == 0 || map.fTiles[size_t(tile)].fTerrain == 7) open.push_back(tile);
+                    if (map.fTiles[size_t(tile)].fTerrain == 0 || map.fTiles[size_t(tile)].fTerrain == 7)
+                        open.push_back(tile);
                 const std::vector<int>& pool = open.empty() ? interior : open;
                 capital = pool[size_t(r.Next() % int(pool.size()))];
             }
@@ -294,12 +318,19 @@ void ComputeEdgeMasks(TMapMgr& map, int tile, int mode)
         }
     auto refine = [&](uint8_t& mask, auto differ) {
         const int ne = kDirNorthEast, e = kDirEast, se = kDirSouthEast;
-        if ((mask & DirectionBit(ne)) && (mask & DirectionBit(e)) && n[ne] >= 0 && n[e] >= 0 && differ(n[ne], n[e])) mask |= 64;
-        if ((mask & DirectionBit(e)) && (mask & DirectionBit(se)) && n[e] >= 0 && n[se] >= 0 && differ(n[e], n[se])) mask |= 128;
+        if ((mask & DirectionBit(ne)) && (mask & DirectionBit(e)) && n[ne] >= 0 && n[e] >= 0 &&
+            differ(n[ne], n[e]))
+            mask |= 64;
+        if ((mask & DirectionBit(e)) && (mask & DirectionBit(se)) && n[e] >= 0 && n[se] >= 0 &&
+            differ(n[e], n[se]))
+            mask |= 128;
     };
     if (mode != 2)
-        refine(t.fProvinceEdges, [&](int a, int b) { return map.fTiles[size_t(a)].fProvince != map.fTiles[size_t(b)].fProvince; });
-    refine(t.fCountryEdges, [&](int a, int b) { return map.fTiles[size_t(a)].fOwner != map.fTiles[size_t(b)].fOwner; });
+        refine(t.fProvinceEdges, [&](int a, int b) {
+            return map.fTiles[size_t(a)].fProvince != map.fTiles[size_t(b)].fProvince;
+        });
+    refine(t.fCountryEdges,
+           [&](int a, int b) { return map.fTiles[size_t(a)].fOwner != map.fTiles[size_t(b)].fOwner; });
 }
 
 namespace {
@@ -309,8 +340,7 @@ constexpr int kSetB[] = {16, 18, 20, 22, 32, 34, 36, 38, 45, 53};
 constexpr int kSetC[] = {13, 17, 18, 23, 29, 33, 34, 39, 48, 56};
 constexpr int kSetD[] = {14, 19, 20, 24, 30, 35, 36, 40, 49, 57};
 
-template <size_t N>
-bool InSet(const int (&set)[N], int code)
+template <size_t N> bool InSet(const int (&set)[N], int code)
 {
     return std::find(std::begin(set), std::end(set), code) != std::end(set);
 }
@@ -332,9 +362,12 @@ int ChoosePieceArt(TMapMgr& map, int tile, SeededRandom& r)
         return coin() ? first : second;
     };
     switch (piece) {
-    case 1: return 11;
-    case 2: return 12;
-    case 3: return InSet(kSetA, west) ? 13 : InSet(kSetB, west) ? 14 : (coin() ? 14 : 13);
+    case 1:
+        return 11;
+    case 2:
+        return 12;
+    case 3:
+        return InSet(kSetA, west) ? 13 : InSet(kSetB, west) ? 14 : (coin() ? 14 : 13);
     case 4:
         if (!lastColumn) return coin() ? 15 : 16;
         if (InSet(kSetC, wrap)) return 15;
@@ -350,22 +383,44 @@ int ChoosePieceArt(TMapMgr& map, int tile, SeededRandom& r)
         if (InSet(kSetC, wrap)) return 21;
         if (InSet(kSetD, wrap)) return 22;
         return coin() ? 22 : 21;
-    case 7: return InSet(kSetA, west) ? 23 : InSet(kSetB, west) ? 24 : 23 + (coin() ? 1 : 0);
-    case 8: return 25;
-    case 9: return 26;
-    case 10: return 43;
-    case 11: return lastColumn ? (InSet(kSetC, wrap) ? 44 : InSet(kSetD, wrap) ? 45 : 44 + (coin() ? 1 : 0)) : bySeam(44, 45);
-    case 12: return 46;
-    case 13: return 47;
-    case 14: return InSet(kSetA, west) ? 48 : InSet(kSetB, west) ? 49 : 48 + (coin() ? 1 : 0);
-    case 15: return 50;
-    case 16: return 55;
-    case 17: return InSet(kSetA, west) ? 56 : InSet(kSetB, west) ? 57 : 56 + (coin() ? 1 : 0);
-    case 18: return 58;
-    case 19: return 51;
-    case 20: return lastColumn ? (InSet(kSetC, wrap) ? 52 : InSet(kSetD, wrap) ? 53 : 52 + (coin() ? 1 : 0)) : bySeam(52, 53);
-    case 21: return 54;
-    default: return 0;
+    case 7:
+        return InSet(kSetA, west) ? 23 : InSet(kSetB, west) ? 24 : 23 + (coin() ? 1 : 0);
+    case 8:
+        return 25;
+    case 9:
+        return 26;
+    case 10:
+        return 43;
+    case 11:
+        return lastColumn ? (InSet(kSetC, wrap)   ? 44
+                             : InSet(kSetD, wrap) ? 45
+                                                  : 44 + (coin() ? 1 : 0))
+                          : bySeam(44, 45);
+    case 12:
+        return 46;
+    case 13:
+        return 47;
+    case 14:
+        return InSet(kSetA, west) ? 48 : InSet(kSetB, west) ? 49 : 48 + (coin() ? 1 : 0);
+    case 15:
+        return 50;
+    case 16:
+        return 55;
+    case 17:
+        return InSet(kSetA, west) ? 56 : InSet(kSetB, west) ? 57 : 56 + (coin() ? 1 : 0);
+    case 18:
+        return 58;
+    case 19:
+        return 51;
+    case 20:
+        return lastColumn ? (InSet(kSetC, wrap)   ? 52
+                             : InSet(kSetD, wrap) ? 53
+                                                  : 52 + (coin() ? 1 : 0))
+                          : bySeam(52, 53);
+    case 21:
+        return 54;
+    default:
+        return 0;
     }
 }
 
@@ -376,8 +431,10 @@ void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r, bool piecesFinal)
     map.GetTileNeighbors(tile, n);
     auto convertPiece = [&] {
         if (piecesFinal || t.fPiece == 0) return;
-        if (t.fPiece & 0x80) t.fPiece &= 0x7F;
-        else t.fPiece = uint8_t(ChoosePieceArt(map, tile, r));
+        if (t.fPiece & 0x80)
+            t.fPiece &= 0x7F;
+        else
+            t.fPiece = uint8_t(ChoosePieceArt(map, tile, r));
     };
     if (!IsLand(t)) {
         for (int d = 0; d < kNumDirections; ++d)
@@ -444,8 +501,8 @@ int GetRiverPieceCode(int mask, bool isSea)
     return single ? 43 + kBitOrder[bit] : -1;
 }
 
-bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const std::vector<uint8_t>& political,
-             SeededRandom& draws, std::string* error)
+bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
+             const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error)
 {
     auto fail = [&](const char* why) {
         if (error) *error = why;
@@ -458,7 +515,8 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const 
         map.fMapName = "political";
     } else {
         if (!gTurnEngineHooks.fMakeRandomMap) return fail("no map maker is installed");
-        if (!gTurnEngineHooks.fMakeRandomMap(map, seedText)) return fail("the map maker gave up on the seed text");
+        if (!gTurnEngineHooks.fMakeRandomMap(map, seedText))
+            return fail("the map maker gave up on the seed text");
         // The maker listed the provinces' tiles already; the records are rebuilt here from the tiles.
         for (ProvinceRec& p : map.fProvinces) {
             p.fTileCount = 0;

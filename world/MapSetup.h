@@ -11,7 +11,7 @@ class SeededRandom;
 class TMapMgr;
 struct TileRec;
 
-constexpr int kPoliticalMapSize = 6480;   // one byte per tile: country id, or sea zone + 23
+constexpr int kPoliticalMapSize = 6480; // one byte per tile: country id, or sea zone + 23
 constexpr const char* kPoliticalMapName = "political.map";
 
 // Where a new world's tiles come from.
@@ -21,8 +21,8 @@ enum class MapSource { kRandom, kPoliticalMap };
 // makes the tiles, provinces and ocean from `seedText`; for the political map the bytes are
 // imported. Then resources, province records, coal and iron and the edge masks. `draws` is the
 // map generator the map maker shares. False, with the reason in `error`, when no world was made.
-bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText, const std::vector<uint8_t>& political,
-             SeededRandom& draws, std::string* error = nullptr);
+bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
+             const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error = nullptr);
 
 // The draws the map set-up shares with the map maker (the maker hands its generator's state over).
 SeededRandom& MapSetupDraws();

@@ -11,7 +11,10 @@ namespace {
 
 constexpr int kPeace = 500;
 
-TGreatPower* Power(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
+TGreatPower* Power(int p)
+{
+    return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr;
+}
 
 } // namespace
 

@@ -127,7 +127,8 @@ void TSimMgr::SyncOptions(bool store)
         fOptions[3] = 255;
         fOptions[2] = 100;
         if (sGetPref)
-            for (int w = 0; w < kNumOptionWords; ++w) fOptions[size_t(w)] = int16_t(sGetPref(w, fOptions[size_t(w)]));
+            for (int w = 0; w < kNumOptionWords; ++w)
+                fOptions[size_t(w)] = int16_t(sGetPref(w, fOptions[size_t(w)]));
         fOptions[3] = std::clamp<int16_t>(fOptions[3], 0, 255);
         fOptions[2] = std::clamp<int16_t>(fOptions[2], 0, 100);
     }
@@ -184,9 +185,12 @@ void TSimMgr::FormatOrdinal(int n, std::string& out) const
     const int last = lastTwo % 10;
     int item = 3;
     if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1) item = 0;
-        else if (last == 2) item = 1;
-        else if (last == 3) item = 2;
+        if (last == 1)
+            item = 0;
+        else if (last == 2)
+            item = 1;
+        else if (last == 3)
+            item = 2;
     }
     std::string suffix;
     GetListString(kListOrdinals, item, suffix);
@@ -195,14 +199,16 @@ void TSimMgr::FormatOrdinal(int n, std::string& out) const
 
 std::string DisplayFormOfName(const std::string& stored)
 {
-    if (!stored.empty() && ((stored[0] >= 'a' && stored[0] <= 'z') || stored[0] == ' ')) return stored.substr(1);
+    if (!stored.empty() && ((stored[0] >= 'a' && stored[0] <= 'z') || stored[0] == ' '))
+        return stored.substr(1);
     return stored;
 }
 
 std::string& TSimMgr::GetCountryName(std::string& out, int country) const
 {
     out.clear();
-    if (country >= 0 && country < kNumStoredCountryNames) out = DisplayFormOfName(fCountryNames[size_t(country)]);
+    if (country >= 0 && country < kNumStoredCountryNames)
+        out = DisplayFormOfName(fCountryNames[size_t(country)]);
     return out;
 }
 
@@ -274,10 +280,12 @@ void TSimMgr::Read(TStream& s)
     UnpackStartBlock(block, r.fStartBlock, withScenario);
     r.fUnitSerial = version >= kVersionUnitSerial ? s.ReadLong() : kOldSerialStart;
     s.ReadBytes(r.fActiveCountries.data(), int32_t(r.fActiveCountries.size()));
-    (void)s.ReadLong();   // the writer's network role: this machine keeps its own
+    (void)s.ReadLong(); // the writer's network role: this machine keeps its own
     if (version >= kVersionBriefingsWord) r.fOptions[10] = s.ReadShort();
-    if (version >= kVersionPictureSet) r.fWorldPictureSet = s.ReadShort();
-    else r.fWorldPictureSet = r.fStartBlock.fScenario != 0 ? 1 : 0;
+    if (version >= kVersionPictureSet)
+        r.fWorldPictureSet = s.ReadShort();
+    else
+        r.fWorldPictureSet = r.fStartBlock.fScenario != 0 ? 1 : 0;
     if (version >= kVersionEndYear) r.fEndYear = s.ReadShort();
     if (version >= kVersionDecadeVotes) {
         s.ReadBytes(r.fDecadeVotes.data(), int32_t(r.fDecadeVotes.size()));
@@ -285,7 +293,8 @@ void TSimMgr::Read(TStream& s)
         r.fDecadeVotes = {0, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
         const int decade = (r.fEndYear - kFirstDecadeYear) / 10;
         // Only an end year set from a decade entry is expected; any other touches no entry.
-        if (r.fEndYear >= kFirstDecadeYear && decade >= 0 && decade < kNumDecades) r.fDecadeVotes[size_t(decade)] = 2;
+        if (r.fEndYear >= kFirstDecadeYear && decade >= 0 && decade < kNumDecades)
+            r.fDecadeVotes[size_t(decade)] = 2;
     }
     for (std::string& name : r.fCountryNames) name.clear();
     if (version >= kVersionCountryNames)
@@ -293,8 +302,8 @@ void TSimMgr::Read(TStream& s)
     if (s.Failed()) return;
     // Each of these indexes a table somewhere: out of range means a damaged file.
     const bool phaseOk = r.fPhase >= -1 && r.fPhase <= kOptPhMultiplayerLounge;
-    if (r.fTurn < 0 || r.fCurrentPower < -1 || r.fCurrentPower > 6 || r.fDifficulty > 4 || powers < 0 || powers > 7 ||
-        r.fMinorCount < 0 || r.fMinorCount > 16 || !phaseOk || r.fRunningPhase < -1 ||
+    if (r.fTurn < 0 || r.fCurrentPower < -1 || r.fCurrentPower > 6 || r.fDifficulty > 4 || powers < 0 ||
+        powers > 7 || r.fMinorCount < 0 || r.fMinorCount > 16 || !phaseOk || r.fRunningPhase < -1 ||
         r.fRunningPhase > kOptPhMultiplayerLounge) {
         s.SetFailed();
         return;

@@ -101,13 +101,13 @@ constexpr int16_t kPlayerRemote = 4;
 
 // The set-up choices of the great powers; 62 bytes on file.
 struct StartBlockRec {
-    uint8_t fNetworkGame = 0;                       // 1 when made in a network session
-    std::array<int16_t, 7> fPlayerKind{};           // 1 person here, 2 computer, 3 proxy, 4 remote
-    std::array<int16_t, 7> fInterior{};             // computer interior minister kind 0-3
-    std::array<int16_t, 7> fForeign{};              // 0-5
-    std::array<int16_t, 7> fDefence{};              // 0-4
-    uint8_t fNewMap = 0;                            // phase 3 makes the world from "Chunk"
-    int16_t fScenario = 0;                          // scenario number + 1, 0 none
+    uint8_t fNetworkGame = 0;             // 1 when made in a network session
+    std::array<int16_t, 7> fPlayerKind{}; // 1 person here, 2 computer, 3 proxy, 4 remote
+    std::array<int16_t, 7> fInterior{};   // computer interior minister kind 0-3
+    std::array<int16_t, 7> fForeign{};    // 0-5
+    std::array<int16_t, 7> fDefence{};    // 0-4
+    uint8_t fNewMap = 0;                  // phase 3 makes the world from "Chunk"
+    int16_t fScenario = 0;                // scenario number + 1, 0 none
 
     bool operator==(const StartBlockRec&) const = default;
 };
@@ -121,29 +121,29 @@ constexpr std::array<uint8_t, kNumDecades> kDefaultDecadeVotes = {0, 1, 1, 1, 1,
 class TSimMgr {
 public:
     int32_t fPhase = kPhInitializeGame;
-    int16_t fRunningPhase = kPhInitializeGame;      // the previous phase: the one the latest step ran
+    int16_t fRunningPhase = kPhInitializeGame; // the previous phase: the one the latest step ran
     int32_t fInterruptedPhase = kPhInitializeGame;
     int32_t fInterruptedPreviousPhase = kPhInitializeGame;
-    uint8_t fReservedFlag = 0;                      // always 0
-    std::array<uint8_t, kNumStoredCountryNames> fActiveCountries;   // 1 = the country takes part
-    int16_t fTurn = 0;                 // 0 = first season of 1815; year = turn / 4 + 1815
-    int16_t fCurrentPower = -1;        // great power at the controls on this machine, -1 none
-    int16_t fActiveGreatPowers = 7;    // great powers in play
-    int32_t fMinorCount = 16;          // minor nations in the game
-    int32_t fTurnWarningResult = 0;    // phase 5's warnings; cleared at turn start
-    uint32_t fNoticeFlags = 0;         // advice given this turn; cleared at turn start
-    int16_t fDifficulty = 2;           // 0-4, 0 the easiest
-    int16_t fNetworkRole = 0;          // 0 single game, 1 host, 2 network client
+    uint8_t fReservedFlag = 0;                                    // always 0
+    std::array<uint8_t, kNumStoredCountryNames> fActiveCountries; // 1 = the country takes part
+    int16_t fTurn = 0;              // 0 = first season of 1815; year = turn / 4 + 1815
+    int16_t fCurrentPower = -1;     // great power at the controls on this machine, -1 none
+    int16_t fActiveGreatPowers = 7; // great powers in play
+    int32_t fMinorCount = 16;       // minor nations in the game
+    int32_t fTurnWarningResult = 0; // phase 5's warnings; cleared at turn start
+    uint32_t fNoticeFlags = 0;      // advice given this turn; cleared at turn start
+    int16_t fDifficulty = 2;        // 0-4, 0 the easiest
+    int16_t fNetworkRole = 0;       // 0 single game, 1 host, 2 network client
     std::array<int16_t, kNumOptionWords> fOptions{};
-    int32_t fUnitSerial = 0;           // last serial number given to a unit
-    uint8_t fHistoricalNames = 0;      // not saved
+    int32_t fUnitSerial = 0;      // last serial number given to a unit
+    uint8_t fHistoricalNames = 0; // not saved
     int16_t fWorldPictureSet = 0;
     int16_t fEndYear = 1914;
     std::array<uint8_t, kNumDecades> fDecadeVotes = kDefaultDecadeVotes;
     uint8_t fNoNews = 0;
-    bool fScenario = false;            // mirror of fStartBlock.fScenario != 0 for the countries' tests
+    bool fScenario = false; // mirror of fStartBlock.fScenario != 0 for the countries' tests
     StartBlockRec fStartBlock = DefaultStartBlock();
-    std::array<std::string, kNumStoredCountryNames> fCountryNames;   // stored form, with class letter
+    std::array<std::string, kNumStoredCountryNames> fCountryNames; // stored form, with class letter
 
     // The texts of the language's string module, by list id; item n of a list is element n here.
     std::map<int, std::vector<std::string>> fStringLists;
@@ -234,10 +234,10 @@ extern TSimMgr* gSimMgr;
 // What the turn engine asks of the shell and the screens. Each is a hook with a plain default
 // (nothing shown); the application installs the real ones, the headless driver its own.
 struct TurnEngineHooks {
-    void (*fShowScreen)(int screen, int country) = nullptr;   // the view manager's ShowScreen
-    void (*fPostShowScreen)(int screen) = nullptr;            // deferred to the message loop
-    void (*fAutosave)() = nullptr;                            // save into the autosave slot
-    bool (*fShowTurnWarnings)() = nullptr;                    // advisor warnings; true when shown
+    void (*fShowScreen)(int screen, int country) = nullptr; // the view manager's ShowScreen
+    void (*fPostShowScreen)(int screen) = nullptr;          // deferred to the message loop
+    void (*fAutosave)() = nullptr;                          // save into the autosave slot
+    bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
     void (*fCloseMainWindow)() = nullptr;
     // The map maker: builds a random world of the seed text into the map and makes the ocean
     // (gOcean); false when it gives up. Installed by the world generator.

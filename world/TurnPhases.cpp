@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr int kTechTradeBoard = 19;   // the board of trade's second screen comes with it
+constexpr int kTechTradeBoard = 19; // the board of trade's second screen comes with it
 
 void ShowScreen(int screen, int country)
 {
@@ -24,8 +24,10 @@ void ShowScreen(int screen, int country)
 
 void PostShowScreen(int screen)
 {
-    if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(screen);
-    else ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
+    if (gTurnEngineHooks.fPostShowScreen)
+        gTurnEngineHooks.fPostShowScreen(screen);
+    else
+        ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
 }
 
 bool NotRunningOff()
@@ -38,9 +40,15 @@ bool NotRunningOff()
     return false;
 }
 
-TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
+TGreatPower* PowerAt(int p)
+{
+    return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr;
+}
 
-bool IsOutOfPlayKind(const TCountry* c) { return c && c->fStatus >= 100 && c->fStatus <= 199; }
+bool IsOutOfPlayKind(const TCountry* c)
+{
+    return c && c->fStatus >= 100 && c->fStatus <= 199;
+}
 
 } // namespace
 
@@ -52,8 +60,8 @@ void TSimMgr::PostStep()
 void TSimMgr::RequestScreen(int id)
 {
     const bool localInPlay = IsCountryActive(fCurrentPower);
-    if (!localInPlay && (id == kOptPhDealBook || id == kOptPhTrade || id == kOptPhDiplomacy || id == kOptPhTransport ||
-                         id == kOptPhCity || id == kOptPhTechStore))
+    if (!localInPlay && (id == kOptPhDealBook || id == kOptPhTrade || id == kOptPhDiplomacy ||
+                         id == kOptPhTransport || id == kOptPhCity || id == kOptPhTechStore))
         return;
     fInterruptedPhase = fPhase;
     fInterruptedPreviousPhase = fRunningPhase;
@@ -173,7 +181,8 @@ void TSimMgr::Step()
         if (!host && gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
         bool offersToPerson = false;
         for (int p = 0; p < kNumGreatPowers; ++p)
-            if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty()) offersToPerson = true;
+            if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty())
+                offersToPerson = true;
         if ((single && offersToPerson) || (!single && localInPlay())) ShowScreen(kScreenDiplomacy, local);
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
@@ -218,8 +227,8 @@ void TSimMgr::Step()
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (IsCountryActive(p)) PowerAt(p)->SettleTradeBids();
         const int decade = fTurn / kTurnsPerDecade;
-        if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0 && !client &&
-            gDiplomacyMgr)
+        if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0 &&
+            !client && gDiplomacyMgr)
             gDiplomacyMgr->HoldCouncilVote(fDecadeVotes[size_t(decade)]);
         PostStep();
         return;
@@ -239,7 +248,8 @@ void TSimMgr::Step()
             wait = true;
         }
         for (int p = 0; p < kNumGreatPowers; ++p)
-            if (gCountries[p] && gGreatPowers[p] && gCountries[p]->fProvinces.empty()) EliminateGreatPower(int16_t(p));
+            if (gCountries[p] && gGreatPowers[p] && gCountries[p]->fProvinces.empty())
+                EliminateGreatPower(int16_t(p));
         for (int m = kFirstMinor; m < kNumCountries; ++m) {
             if (!gCountries[m] || !gCountries[m]->fProvinces.empty()) continue;
             for (int p = 0; p < kNumGreatPowers; ++p)
@@ -315,11 +325,19 @@ void TSimMgr::Step()
         fPhase = kPhMap;
         TGreatPower* power = PowerAt(local);
         switch (phase) {
-        case kOptPhDealBook: ShowScreen(kScreenDealBook, local); break;
-        case kOptPhStratBatReport: ShowScreen(kScreenBattleReport, local); break;
-        case kOptPhNewspaper: ShowScreen(kScreenNewspaper, local); break;
+        case kOptPhDealBook:
+            ShowScreen(kScreenDealBook, local);
+            break;
+        case kOptPhStratBatReport:
+            ShowScreen(kScreenBattleReport, local);
+            break;
+        case kOptPhNewspaper:
+            ShowScreen(kScreenNewspaper, local);
+            break;
         case kOptPhTrade:
-            ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2 : kScreenTrade, local);
+            ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2
+                                                                                : kScreenTrade,
+                       local);
             break;
         case kOptPhDiplomacy:
             ShowScreen(kScreenDiplomacy, local);
@@ -329,14 +347,22 @@ void TSimMgr::Step()
             if (power) power->CollectTerritoryProduction();
             ShowScreen(kScreenTransport, local);
             break;
-        case kOptPhCity: ShowScreen(kScreenCity, local); break;
-        case kOptPhGameOptions: PostShowScreen(kScreenGameOptions); break;
-        case kOptPhShowUnitHistory: ShowScreen(kScreenHistory, local); break;
+        case kOptPhCity:
+            ShowScreen(kScreenCity, local);
+            break;
+        case kOptPhGameOptions:
+            PostShowScreen(kScreenGameOptions);
+            break;
+        case kOptPhShowUnitHistory:
+            ShowScreen(kScreenHistory, local);
+            break;
         case kOptPhTechStore:
             SetTurnFlag(kTurnFlagNothingInvented);
             ShowScreen(kScreenTechnology, local);
             break;
-        case kOptPhGameStatus: ShowScreen(kScreenGameStatus, local); break;
+        case kOptPhGameStatus:
+            ShowScreen(kScreenGameStatus, local);
+            break;
         case kOptPhSaveGame:
             gReadVersion = -1;
             ShowScreen(kScreenLoadSave, local);
@@ -345,9 +371,14 @@ void TSimMgr::Step()
             gReadVersion = -2;
             ShowScreen(kScreenLoadSave, local);
             break;
-        case kOptPhCredits: PostShowScreen(kScreenCredits); break;
-        case kOptPhMultiplayerLounge: PostShowScreen(kScreenLounge); break;
-        default: break;
+        case kOptPhCredits:
+            PostShowScreen(kScreenCredits);
+            break;
+        case kOptPhMultiplayerLounge:
+            PostShowScreen(kScreenLounge);
+            break;
+        default:
+            break;
         }
         return;
     }

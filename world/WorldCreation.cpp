@@ -5,13 +5,13 @@
 #include "world/MapSetup.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
-#include "world/TextFormat.h"
 #include "world/TMilitaryUnit.h"
 #include "world/TNewsMgr.h"
 #include "world/TOcean.h"
 #include "world/TSimMgr.h"
 #include "world/TTechMgr.h"
 #include "world/TTradeMgr.h"
+#include "world/TextFormat.h"
 #include "world/UCity.h"
 #include "world/UCountry.h"
 #include "world/UGreatPower.h"
@@ -27,22 +27,33 @@ constexpr int kGarrisonOrder = 2;
 SeededRandom sSetupDraws;
 
 // Managers and world may be made only for a new game outside a load, or for a load.
-bool Allowed(bool fresh) { return fresh == (gLoadingSavedGame == 0); }
+bool Allowed(bool fresh)
+{
+    return fresh == (gLoadingSavedGame == 0);
+}
 
-bool KnownPlayerKind(int kind) { return kind >= kPlayerPerson && kind <= kPlayerRemote; }
+bool KnownPlayerKind(int kind)
+{
+    return kind >= kPlayerPerson && kind <= kPlayerRemote;
+}
 
 void FreeCountry(int id)
 {
     if (id < 0 || id >= kNumCountries) return;
     if (gCountries[id]) gCountries[id]->Free();
     gCountries[id] = nullptr;
-    if (id < kNumGreatPowers) gGreatPowers[id] = nullptr;
-    else gMinors[id - kFirstMinor] = nullptr;
+    if (id < kNumGreatPowers)
+        gGreatPowers[id] = nullptr;
+    else
+        gMinors[id - kFirstMinor] = nullptr;
 }
 
 } // namespace
 
-SeededRandom& MapSetupDraws() { return sSetupDraws; }
+SeededRandom& MapSetupDraws()
+{
+    return sSetupDraws;
+}
 
 void TSimMgr::CreateWorldManagers(bool fresh)
 {
@@ -120,12 +131,16 @@ void TSimMgr::CreateCountries(bool fresh)
         fStartBlock.fDefence = defaults.fDefence;
     }
     for (int p = kNumGreatPowers - 1; p >= 0; --p) {
-        if (fActiveCountries[size_t(p)]) CreateGreatPower(int16_t(p), fresh);
-        else FreeCountry(p);
+        if (fActiveCountries[size_t(p)])
+            CreateGreatPower(int16_t(p), fresh);
+        else
+            FreeCountry(p);
     }
     for (int c = 0; c < kNumCountries; ++c) {
-        if (fActiveCountries[size_t(c)]) CreateMinor(int16_t(c));
-        else if (c >= kFirstMinor) FreeCountry(c);
+        if (fActiveCountries[size_t(c)])
+            CreateMinor(int16_t(c));
+        else if (c >= kFirstMinor)
+            FreeCountry(c);
     }
     if (gLoadingSavedGame) return;
     if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
@@ -191,8 +206,10 @@ void TSimMgr::NameCapitals()
         std::string name;
         GetCountryName(name, c);
         std::string text;
-        if (pattern.empty()) text = name;
-        else FormatText(text, pattern, {name});
+        if (pattern.empty())
+            text = name;
+        else
+            FormatText(text, pattern, {name});
         if (!text.empty()) gMapMgr->SetProvinceName(province, text);
     }
 }

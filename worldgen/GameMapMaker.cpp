@@ -19,7 +19,10 @@ bool MakeRandomMapForGame(TMapMgr& map, const std::string& seedText)
 
 namespace {
 
-uint32_t FixedSeedClock() { return 0x4B4C564Fu; }
+uint32_t FixedSeedClock()
+{
+    return 0x4B4C564Fu;
+}
 
 } // namespace
 

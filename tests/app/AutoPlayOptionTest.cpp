@@ -39,7 +39,7 @@ TEST(AutoPlayOptionTest, AShortGameRunsAndRepeats)
     StartOptions o = Parse({"--autoplay", "Old World", "--turns", "6"});
     ASSERT_TRUE(o.fError.empty());
     EXPECT_EQ(RunAutoPlay(o), 0);
-    EXPECT_EQ(gSimMgr, nullptr);   // the game is freed when the run ends
+    EXPECT_EQ(gSimMgr, nullptr); // the game is freed when the run ends
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 

@@ -46,7 +46,7 @@ TEST(MapSetupTest, PoliticalBytesBecomeCountriesAndZones)
     EXPECT_EQ(map.fTiles[502].fTerrain, 0);
     EXPECT_EQ(map.fTiles[503].fTerrain, kSeaTerrain);
     EXPECT_EQ(uint8_t(map.fTiles[503].fOwner), 30);
-    EXPECT_EQ(map.fTiles[0].fOwner, 23);   // zone 0
+    EXPECT_EQ(map.fTiles[0].fOwner, 23); // zone 0
     bytes.pop_back();
     EXPECT_FALSE(ImportPoliticalMap(map, bytes));
 }
@@ -60,12 +60,12 @@ TEST(MapSetupTest, ResourcesFollowTheTerrain)
     for (int column = 10; column < 20; ++column) {
         const int tile = MakeTileIndex(column, 20);
         PlaceResources(map, tile, draws);
-        EXPECT_EQ(map.fTiles[size_t(tile)].fResource[0], 2) << column;   // timber
+        EXPECT_EQ(map.fTiles[size_t(tile)].fResource[0], 2) << column; // timber
     }
     PlaceResources(map, MakeTileIndex(9, 20), draws);
-    EXPECT_EQ(map.fTiles[size_t(MakeTileIndex(9, 20))].fResource[0], 19);   // fish
+    EXPECT_EQ(map.fTiles[size_t(MakeTileIndex(9, 20))].fResource[0], 19); // fish
     PlaceResources(map, MakeTileIndex(60, 40), draws);
-    EXPECT_EQ(map.fTiles[size_t(MakeTileIndex(60, 40))].fResource[0], -1);  // open sea
+    EXPECT_EQ(map.fTiles[size_t(MakeTileIndex(60, 40))].fResource[0], -1); // open sea
 }
 
 TEST(MapSetupTest, EveryPowerWithLandGetsCoalAndIron)
@@ -153,8 +153,8 @@ TEST(MapSetupTest, RiverPieceCodes)
         int code;
     };
     const Case cases[] = {
-        {0, false, 0}, {0, true, 0}, {18, false, 11}, {33, false, 26}, {1, false, 50}, {2, false, 43},
-        {64, false, 49}, {128, false, 48}, {1, true, 58}, {2, true, 51}, {3, true, -1}, {3, false, -1},
+        {0, false, 0},   {0, true, 0},     {18, false, 11}, {33, false, 26}, {1, false, 50}, {2, false, 43},
+        {64, false, 49}, {128, false, 48}, {1, true, 58},   {2, true, 51},   {3, true, -1},  {3, false, -1},
     };
     for (const Case& c : cases) EXPECT_EQ(GetRiverPieceCode(c.mask, c.sea), c.code) << c.mask << " " << c.sea;
 }
@@ -182,10 +182,10 @@ TEST(MapSetupTest, PiecePicturesMatchTheWestAndTheSeam)
         int code;
     };
     const Case cases[] = {
-        {5, 1, 0, 0, 11},   {5, 3, 15, 0, 13},   {5, 3, 16, 0, 14},  {5, 7, 17, 0, 23},  {5, 7, 18, 0, 24},
-        {107, 4, 0, 13, 15}, {107, 4, 0, 14, 16}, {107, 5, 15, 13, 17}, {107, 5, 16, 14, 20}, {107, 6, 0, 17, 21},
-        {107, 11, 0, 14, 45}, {5, 14, 19, 0, 48}, {5, 17, 20, 0, 57},  {107, 20, 0, 23, 52}, {5, 21, 0, 0, 54},
-        {5, 99, 0, 0, 0},
+        {5, 1, 0, 0, 11},     {5, 3, 15, 0, 13},    {5, 3, 16, 0, 14},    {5, 7, 17, 0, 23},
+        {5, 7, 18, 0, 24},    {107, 4, 0, 13, 15},  {107, 4, 0, 14, 16},  {107, 5, 15, 13, 17},
+        {107, 5, 16, 14, 20}, {107, 6, 0, 17, 21},  {107, 11, 0, 14, 45}, {5, 14, 19, 0, 48},
+        {5, 17, 20, 0, 57},   {107, 20, 0, 23, 52}, {5, 21, 0, 0, 54},    {5, 99, 0, 0, 0},
     };
     for (const Case& c : cases) {
         TMapMgr map = MakeSea();

@@ -74,7 +74,8 @@ TEST_F(PhaseMachineTest, TurnFortyPreparesTheCouncilVote)
     int councilTurn = -1;
     AutoPlayOptions options;
     options.fAfterStep = [&](int32_t phase) {
-        if (phase == kPhFinishMilitary && gSimMgr->GetTurn() == 39) candidateBefore = gDiplomacyMgr->fCandidate1;
+        if (phase == kPhFinishMilitary && gSimMgr->GetTurn() == 39)
+            candidateBefore = gDiplomacyMgr->fCandidate1;
         if (phase == kPhFinishMilitary && gSimMgr->GetTurn() == 40) {
             candidateAfter = gDiplomacyMgr->fCandidate1;
             councilTurn = gSimMgr->GetTurn();
@@ -242,10 +243,10 @@ TEST(GameStateTest, UnknownPlayerKindStillFillsTheSlot)
 TEST(GameStateTest, CreationIsRefusedInTheWrongLoadState)
 {
     gSimMgr = new TSimMgr;
-    gSimMgr->CreateWorldManagers(false);   // outside a load: nothing
+    gSimMgr->CreateWorldManagers(false); // outside a load: nothing
     EXPECT_EQ(gDiplomacyMgr, nullptr);
     gLoadingSavedGame = 1;
-    gSimMgr->CreateWorldManagers(true);    // a new game while loading: nothing
+    gSimMgr->CreateWorldManagers(true); // a new game while loading: nothing
     EXPECT_EQ(gDiplomacyMgr, nullptr);
     gLoadingSavedGame = 0;
     gSimMgr->fActiveCountries[3] = 0;
@@ -289,7 +290,7 @@ TEST(GameStateTest, StartBlockKeepsItsNewMapFlag)
     EXPECT_EQ(sim.fStartBlock.fPlayerKind[3], 1);
     block.fNewMap = 0;
     sim.SetStartBlock(block);
-    EXPECT_EQ(sim.fStartBlock.fNewMap, 1);   // never cleared here
+    EXPECT_EQ(sim.fStartBlock.fNewMap, 1); // never cleared here
     uint8_t bytes[kStartBlockSize];
     PackStartBlock(sim.fStartBlock, bytes);
     EXPECT_EQ(bytes[58], 1);
@@ -403,8 +404,14 @@ namespace {
 
 int sPosts = 0;
 std::vector<int> sShown;
-void CountPost() { ++sPosts; }
-void KeepScreen(int screen, int) { sShown.push_back(screen); }
+void CountPost()
+{
+    ++sPosts;
+}
+void KeepScreen(int screen, int)
+{
+    sShown.push_back(screen);
+}
 
 // The opening of a program and of a new game: 1 shows the movie, 3 makes the default world and the
 // countries and waits on the capital-site screen, 2 founds the capitals and enters the first turn.
@@ -434,7 +441,7 @@ TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
     ASSERT_NE(gMapMgr, nullptr);
     EXPECT_EQ(gMapMgr->fMapName, "small");
     for (int c = 0; c < kNumCountries; ++c) EXPECT_NE(gCountries[c], nullptr) << c;
-    EXPECT_EQ(sim.GetCurrentPower(), 0);   // the default block's person plays power 0
+    EXPECT_EQ(sim.GetCurrentPower(), 0); // the default block's person plays power 0
     EXPECT_EQ(sShown.back(), kScreenCitySite);
     EXPECT_EQ(sPosts, 0);
 
