@@ -9,7 +9,6 @@
 
 #include <string>
 
-TLanguageMgr* gLanguageMgr = nullptr;
 TMacViewMgr* gMacViewMgr = nullptr;
 THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;

@@ -1,6 +1,6 @@
 // Stand-ins for the long-lived managers the game application makes at start-up, each the least start-up and
-// shut-down need of it: they are replaced by the real language, map-view, help and multiplayer managers and
-// the music player as those are written (each then drops out of this file). The asset, view and display
+// shut-down need of it: they are replaced by the real map-view, help and multiplayer managers and the music
+// player as those are written (each then drops out of this file). The language, asset, view and display
 // managers are the real ones, included from here for the shell's sake.
 #pragma once
 
@@ -10,16 +10,9 @@
 #include "framework/McAppUI.h"
 #include "framework/UViewMgr.h"
 #include "platform/WAssetMgr.h"
+#include "world/TLanguageMgr.h"
 
 class TView;
-
-// Waits for the language manager: keeps the language code the saved games carry.
-class TLanguageMgr {
-public:
-    int32_t fLanguageCode = 0;
-    void SetLanguageCode(int32_t code) { fLanguageCode = code; }
-    void Free() { delete this; }
-};
 
 // Waits for the map-view manager: no pictures to load yet.
 class TMacViewMgr {
@@ -56,7 +49,6 @@ public:
 void StartGame(int32_t kind);
 int32_t StartGameRequests();
 
-extern TLanguageMgr* gLanguageMgr;
 extern TMacViewMgr* gMacViewMgr;
 extern THelpMgr* gHelpMgr;
 extern TMultiplayerMgr* gMultiplayerMgr;

@@ -10,6 +10,7 @@
 #include "platform/Toolbox.h"
 #include "world/ReadVersion.h"
 #include "world/TSimMgr.h"
+#include "worldgen/UPlaceNames.h"
 
 TKelvoApplication* gKelvoApplication = nullptr;
 
@@ -45,7 +46,9 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     fScrollByEdge = nullptr;
     fLanguageCode = languageCode;
     if (!gLanguageMgr) gLanguageMgr = new TLanguageMgr();
-    gLanguageMgr->SetLanguageCode(languageCode);
+    // Without a grammar table (or with a damaged one) names keep their default forms.
+    gLanguageMgr->LoadForLanguage(LanguageCodeText(languageCode));
+    gPlaceNameContext.fNamingIndex = gLanguageMgr->fPlaceNameStyle;
 
     auto* sim = new TSimMgr();
     gSimMgr = sim;

@@ -2,8 +2,8 @@
 #include "world/TLanguageMgr.h"
 
 #include <fstream>
-#include <iterator>
 
+#include "oslayer/Fs.h"
 #include "world/TSimMgr.h"
 
 const os::RuntimeClass TLanguageMgr::kRuntimeClass = os::DeclareClass<TLanguageMgr, TObject>("TLanguageMgr");
@@ -51,9 +51,13 @@ bool TLanguageMgr::Load(std::string_view fileName, std::string_view folder)
     fStoryTextFile = "news.tex";
     fDefaultClass = ' ';
     ClearTable();
-    std::ifstream in(std::string(folder) + std::string(fileName), std::ios::binary);
+    // Relative names are taken from the game folder, letter case aside.
+    std::ifstream in(os::ResolvePath(std::string(folder) + std::string(fileName)), std::ios::binary);
     if (!in) return false;
-    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    // A table is a few lines; a file far larger than any table is read no further than its first megabyte.
+    std::string bytes(kGrammarMaxFileSize, '\0');
+    in.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(in.gcount()));
     LoadFromText(bytes);
     return true;
 }

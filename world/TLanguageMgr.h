@@ -15,6 +15,7 @@
 
 constexpr size_t kGrammarLineBuffer = 256;    // a line is read into this many bytes, terminator included
 constexpr size_t kGrammarMaxLine = 254;       // characters a line may hold before its line break
+constexpr size_t kGrammarMaxFileSize = 1 << 20; // bytes of a grammar file that are read
 constexpr int kMaxAllowedClasses = 32;        // rows beyond this cannot be offered to the player
 constexpr int kListLanguageQuestions = 10039; // item 52: the question of the name-class dialog
 constexpr int kNameClassQuestionItem = 52;
