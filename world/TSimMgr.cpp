@@ -9,6 +9,7 @@
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "world/ReadVersion.h"
+#include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TNewsMgr.h"
 #include "world/TOcean.h"
@@ -343,6 +344,7 @@ void TSimMgr::DestroyWorld()
     gTechMgr = nullptr;
     delete gNewsMgr;
     gNewsMgr = nullptr;
+    delete gCivMgr;   // clears gCivMgr itself
     if (gSimMgr == this) gSimMgr = nullptr;
     delete this;
 }

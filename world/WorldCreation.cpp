@@ -4,6 +4,7 @@
 #include "platform/SeededRandom.h"
 #include "world/MapSetup.h"
 #include "world/ReadVersion.h"
+#include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TMilitaryUnit.h"
 #include "world/TNewsMgr.h"
@@ -82,6 +83,9 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     gNewsMgr = new TNewsMgr;
     delete gTechMgr;
     gTechMgr = new TTechMgr;
+    // The civilian manager makes itself current (and the civilians' jobs count down while it lives).
+    delete gCivMgr;
+    new TCivMgr;
 }
 
 bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool flat)

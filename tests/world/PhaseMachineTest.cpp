@@ -9,6 +9,7 @@
 #include "platform/McAppStream.h"
 #include "world/AutoPlay.h"
 #include "world/MapSetup.h"
+#include "world/TCivMgr.h"
 #include "world/UCity.h"
 
 namespace {
@@ -253,10 +254,12 @@ TEST(GameStateTest, CreationIsRefusedInTheWrongLoadState)
     gSimMgr->fActiveCountries[20] = 0;
     gSimMgr->CreateWorldManagers(true);
     EXPECT_NE(gDiplomacyMgr, nullptr);
+    EXPECT_NE(gCivMgr, nullptr);
     EXPECT_EQ(gSimMgr->GetGreatPowerCount(), 6);
     EXPECT_EQ(gSimMgr->fMinorCount, 15);
     EXPECT_EQ(gSimMgr->fStartBlock, DefaultStartBlock());
     FreeRunningGame();
+    EXPECT_EQ(gCivMgr, nullptr);
 }
 
 TEST(GameStateTest, DifficultyAndOptions)
