@@ -1,5 +1,6 @@
 // The work each great power does in the city, civilian and military phases, the start of the trade
 // round, and the removal of a great power that has lost its last province.
+#include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
 #include "world/UCountry.h"
@@ -34,6 +35,7 @@ void TSimMgr::DoCityPhase()
 void TSimMgr::DoCiviliansPhase()
 {
     // The civilian units' own turn is the civilian manager's; each power then orders its civilians.
+    if (gCivMgr) gCivMgr->SettleLandSales();
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (IsCountryActive(p)) Power(p)->RunCivilianTurn();
 }

@@ -379,6 +379,21 @@ TEST_F(CivMgrTest, RangesShadeWhatTheKindCannotWork)
     EXPECT_EQ(gMapMgr->fTiles[size_t(kA)].fHighlight, 0);
 }
 
+TEST_F(CivMgrTest, TheCivilianPhaseSettlesSalesThenCompletesTheWinnersPurchase)
+{
+    gDiplomacyMgr->fRelation[0][7] = gDiplomacyMgr->fRelation[7][0] = 10;
+    gDiplomacyMgr->fRelation[1][7] = gDiplomacyMgr->fRelation[7][1] = 200;
+    Power(0).fTreasury = 0;
+    TCivUnit* mine = AddUnit(kCivLandBuyer, kM, 0);
+    TCivUnit* theirs = AddUnit(kCivLandBuyer, kM, 1);
+    mine->SetOrder(kCivBuyLand, kA);
+    theirs->SetOrder(kCivBuyLand, kA);
+    gSimMgr->DoCiviliansPhase();
+    EXPECT_EQ(gMapMgr->fTiles[size_t(kM)].fLandBuyer, 1);
+    EXPECT_EQ(mine->fOrder, kCivIdle);
+    EXPECT_GE(Power(0).fTreasury, 10000);
+}
+
 std::vector<uint8_t> WriteCivilians(const std::vector<TCivUnit*>& units)
 {
     std::vector<uint8_t> block;
