@@ -17,7 +17,10 @@ void (*gSendTileRecord)(int tile) = nullptr;
 
 namespace {
 
-bool IsLand(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
+bool IsLand(const TileRec& t)
+{
+    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
+}
 
 // Land of an independent minor nation the power keeps an embassy with.
 bool IsOpenMinorLand(const TileRec& t, int power)
@@ -28,13 +31,16 @@ bool IsOpenMinorLand(const TileRec& t, int power)
     return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(power, c) == 2;
 }
 
-bool IsOwnOrBought(const TileRec& t, int power) { return t.fOwner == power || t.fLandBuyer == power; }
+bool IsOwnOrBought(const TileRec& t, int power)
+{
+    return t.fOwner == power || t.fLandBuyer == power;
+}
 
-template <typename Pred>
-void Highlight(TMapMgr& map, Pred selectable)
+template <typename Pred> void Highlight(TMapMgr& map, Pred selectable)
 {
     if (!map.IsAllocated()) return;
-    for (int i = 0; i < kNumTiles; ++i) map.fTiles[size_t(i)].fHighlight = selectable(i, map.fTiles[size_t(i)]) ? 0 : 1;
+    for (int i = 0; i < kNumTiles; ++i)
+        map.fTiles[size_t(i)].fHighlight = selectable(i, map.fTiles[size_t(i)]) ? 0 : 1;
     gMapHighlightActive = true;
     map.fHighlightChanged = 1;
 }
@@ -76,8 +82,10 @@ void SetResourceLevel(TMapMgr& map, int tile, bool second, int level, bool revea
     TileRec* t = map.GetTile(tile);
     if (!t) return;
     level = std::clamp(level, 0, kMaxResourceLevel);
-    if (second) t->fResourceLevels = uint8_t((t->fResourceLevels & 0x0F) | (level << 4));
-    else t->fResourceLevels = uint8_t((t->fResourceLevels & 0xF0) | level);
+    if (second)
+        t->fResourceLevels = uint8_t((t->fResourceLevels & 0x0F) | (level << 4));
+    else
+        t->fResourceLevels = uint8_t((t->fResourceLevels & 0xF0) | level);
     if (reveal && second && level > 0) t->fProspected = 127;
 }
 
@@ -87,9 +95,12 @@ int GetTileResourceValue(const TMapMgr& map, int tile)
     if (!t) return 0;
     int value = 0;
     for (int8_t r : t->fResource) {
-        if (r == kGems) value += 10000;
-        else if (r == kGold) value += 4000;
-        else if (r >= 0 && r < kNumTradedCommodities && gTradeMgr) value += 20 * gTradeMgr->GetPrice(r);
+        if (r == kGems)
+            value += 10000;
+        else if (r == kGold)
+            value += 4000;
+        else if (r >= 0 && r < kNumTradedCommodities && gTradeMgr)
+            value += 20 * gTradeMgr->GetPrice(r);
     }
     return value;
 }
@@ -137,8 +148,14 @@ void RemoveRailUnderConstruction(TMapMgr& map, int tile, int other)
     map.fTiles[size_t(other)].fRailsBuilding &= uint8_t(~DirectionBit(OppositeDirection(d)));
 }
 
-void BuildDepot(TMapMgr& map, int tile, int country) { AddTown(map, tile, country, false, kTileDepot, kDepotCost); }
-void BuildPort(TMapMgr& map, int tile, int country) { AddTown(map, tile, country, true, kTilePort, kPortCost); }
+void BuildDepot(TMapMgr& map, int tile, int country)
+{
+    AddTown(map, tile, country, false, kTileDepot, kDepotCost);
+}
+void BuildPort(TMapMgr& map, int tile, int country)
+{
+    AddTown(map, tile, country, true, kTilePort, kPortCost);
+}
 
 TCivUnit* FindUnitOnTile(int tile, int country)
 {
@@ -178,13 +195,20 @@ void HighlightLandForSale(TMapMgr& map, const TCivUnit& unit)
     });
 }
 
-void HighlightFarmTiles(TMapMgr& map, const TCivUnit& unit) { DevelopableSlot(map, unit, true); }
-void HighlightResourceTiles(TMapMgr& map, const TCivUnit& unit) { DevelopableSlot(map, unit, false); }
+void HighlightFarmTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    DevelopableSlot(map, unit, true);
+}
+void HighlightResourceTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    DevelopableSlot(map, unit, false);
+}
 
 void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
 {
     Highlight(map, [&](int i, const TileRec& t) {
-        if (t.fTerrain != kSeaTerrain || t.fResource[0] < 0 || GetResourceLevel(map, i, false) >= kDevelopableLevels)
+        if (t.fTerrain != kSeaTerrain || t.fResource[0] < 0 ||
+            GetResourceLevel(map, i, false) >= kDevelopableLevels)
             return false;
         int16_t around[kNumDirections];
         map.GetTileNeighbors(i, around);

@@ -26,7 +26,10 @@ static const os::ClassRegistrar sRegisterTCivMgr(TCivMgr::kRuntimeClass);
 
 TCivMgr* gCivMgr = nullptr;
 
-void TCivScreens::PlaySound(int sound) { WorldPrompts().PlaySound(sound); }
+void TCivScreens::PlaySound(int sound)
+{
+    WorldPrompts().PlaySound(sound);
+}
 void TCivScreens::ShowMessageBox(const std::string& text, int pictureIndex)
 {
     WorldPrompts().ShowMessageBox(text, pictureIndex);
@@ -45,9 +48,15 @@ constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 10
 constexpr int kCursorFreeUnit = 1017;
 constexpr int kCursorBusyUnit = 1011;
 
-int LocalPowerId() { return gSimMgr ? gSimMgr->fCurrentPower : -1; }
+int LocalPowerId()
+{
+    return gSimMgr ? gSimMgr->fCurrentPower : -1;
+}
 
-TGreatPower* PowerOf(int id) { return (id >= 0 && id < kNumGreatPowers) ? gGreatPowers[id] : nullptr; }
+TGreatPower* PowerOf(int id)
+{
+    return (id >= 0 && id < kNumGreatPowers) ? gGreatPowers[id] : nullptr;
+}
 
 std::string ListItem(int list, int index)
 {
@@ -115,8 +124,14 @@ void (*sTickBefore)(TCivUnit&) = nullptr;
 
 } // namespace
 
-TCivScreens& CivScreens() { return sScreens ? *sScreens : sDefaultScreens; }
-void InstallCivScreens(TCivScreens* screens) { sScreens = screens; }
+TCivScreens& CivScreens()
+{
+    return sScreens ? *sScreens : sDefaultScreens;
+}
+void InstallCivScreens(TCivScreens* screens)
+{
+    sScreens = screens;
+}
 
 TCivMgr::TCivMgr()
 {
@@ -161,7 +176,10 @@ int32_t TCivMgr::MoneyAvailable()
     return sum <= 0 ? 0 : int32_t(std::min<int64_t>(sum, INT32_MAX));
 }
 
-int TCivMgr::CursorOfClick(int code) { return (code >= 0 && code < 12) ? kCursorOfClick[code] : 0; }
+int TCivMgr::CursorOfClick(int code)
+{
+    return (code >= 0 && code < 12) ? kCursorOfClick[code] : 0;
+}
 
 int TCivMgr::RailCost(int tile)
 {
@@ -186,14 +204,22 @@ int TCivMgr::DevelopCost(int tile, bool second)
 int TCivMgr::OrderSound(int kind)
 {
     switch (kind) {
-    case 0: return 9005;
-    case 1: return 9006;
-    case 2: return 9010;
-    case 3: return 9009;
-    case 5: return 9011;
-    case 7: return 9013;
-    case 8: return 9017;
-    default: return 0;
+    case 0:
+        return 9005;
+    case 1:
+        return 9006;
+    case 2:
+        return 9010;
+    case 3:
+        return 9009;
+    case 5:
+        return 9011;
+    case 7:
+        return 9013;
+    case 8:
+        return 9017;
+    default:
+        return 0;
     }
 }
 
@@ -219,15 +245,29 @@ void TCivMgr::ShowRange(TCivUnit* unit)
     TMapMgr& map = *gMapMgr;
     switch (unit ? unit->fKind : -1) {
     case 0:
-    case 8: HighlightFarmTiles(map, *unit); break;
-    case 1: HighlightProspectTiles(map, *unit); break;
+    case 8:
+        HighlightFarmTiles(map, *unit);
+        break;
+    case 1:
+        HighlightProspectTiles(map, *unit);
+        break;
     case 2:
     case 3:
-    case 5: HighlightResourceTiles(map, *unit); break;
-    case 4: HighlightRailTiles(map, *unit); break;
-    case 6: HighlightSeaTiles(map, *unit); break;
-    case 7: HighlightLandForSale(map, *unit); break;
-    default: ClearHighlights(map); break;
+    case 5:
+        HighlightResourceTiles(map, *unit);
+        break;
+    case 4:
+        HighlightRailTiles(map, *unit);
+        break;
+    case 6:
+        HighlightSeaTiles(map, *unit);
+        break;
+    case 7:
+        HighlightLandForSale(map, *unit);
+        break;
+    default:
+        ClearHighlights(map);
+        break;
     }
 }
 
@@ -241,7 +281,10 @@ void TCivMgr::ShowUnit(TCivUnit* unit, bool showInfo)
     if (showInfo) CivScreens().ShowUnitInfo(unit);
 }
 
-void TCivMgr::SelectUnit(TCivUnit* unit, bool showInfo) { ShowUnit(unit, showInfo); }
+void TCivMgr::SelectUnit(TCivUnit* unit, bool showInfo)
+{
+    ShowUnit(unit, showInfo);
+}
 
 TCivUnit* TCivMgr::SelectNextIdleUnit(TGreatPower* power)
 {
@@ -288,8 +331,8 @@ void TCivMgr::DisbandCurrentUnit()
     TCivUnit* unit = CurrentUnit();
     if (!unit) return;
     const bool buyer = unit->fKind == kCivLandBuyer;
-    if (!CivScreens().ShowMessageOfKind(4, ListItem(kListLandMessages, 3), ListItem(kListLandMessages, buyer ? 5 : 4), 2,
-                                        true))
+    if (!CivScreens().ShowMessageOfKind(4, ListItem(kListLandMessages, 3),
+                                        ListItem(kListLandMessages, buyer ? 5 : 4), 2, true))
         return;
     if (buyer) CivScreens().PostNewsStory(LocalPowerId(), 0);
     const int tile = unit->fLocation;
@@ -345,12 +388,15 @@ int TCivMgr::ClassifyClick(int tile, int mode)
     if (CivScreens().IsMoveKeyDown()) return CanMoveTo(tile) ? kClickMove : kClickImpossible;
     if (t->fHighlight != 0) {
         const TCivUnit* first = FirstUnitOnTile(tile);
-        if (first && first->fOwner == LocalPowerId()) return first->IsAvailable() ? kClickSelect : kClickBusyUnit;
+        if (first && first->fOwner == LocalPowerId())
+            return first->IsAvailable() ? kClickSelect : kClickBusyUnit;
         return CanMoveTo(tile) ? kClickMove : kClickImpossible;
     }
     switch (unit->fKind) {
-    case kCivProspector: return kClickProspect;
-    case kCivLandBuyer: return kClickBuyLand;
+    case kCivProspector:
+        return kClickProspect;
+    case kCivLandBuyer:
+        return kClickBuyLand;
     case kCivEngineer: {
         if (tile == unit->fLocation) return kClickConstructHere;
         const int d = GetDirectionToward(unit->fLocation, tile);
@@ -358,11 +404,15 @@ int TCivMgr::ClassifyClick(int tile, int mode)
         if (d == kDirNorthEast || d == kDirSouthWest) return kClickRailNorthEast;
         return kClickRailSouthEast;
     }
-    default: return kClickDevelop;
+    default:
+        return kClickDevelop;
     }
 }
 
-int TCivMgr::GetClickCursor(int tile, int mode) { return CursorOfClick(ClassifyClick(tile, mode)); }
+int TCivMgr::GetClickCursor(int tile, int mode)
+{
+    return CursorOfClick(ClassifyClick(tile, mode));
+}
 
 int TCivMgr::GetHoverCursor(int tile, int mode)
 {
@@ -424,15 +474,18 @@ bool TCivMgr::HandleMapClick(int tile, int mode)
         CivScreens().PlaySound(kSoundProspect);
         CivScreens().Pause(kPauseTicks);
         return true;
-    case kClickDevelop: return Develop(tile);
+    case kClickDevelop:
+        return Develop(tile);
     case kClickBusyUnit: {
         TCivUnit* other = OtherLocalUnitOnTile(tile, unit);
         if (!other) other = FindUnitOnTile(tile, LocalPowerId());
         if (other) ReviewJob(other);
         return false;
     }
-    case kClickBuyLand: return BuyLand(tile);
-    default: return false;
+    case kClickBuyLand:
+        return BuyLand(tile);
+    default:
+        return false;
     }
 }
 
@@ -531,12 +584,23 @@ void TCivMgr::ReviewJob(TCivUnit* unit)
         refund = RailCost(tile);
         if (gMapMgr) RemoveRailUnderConstruction(*gMapMgr, tile, unit->fTarget);
         break;
-    case kCivBuildDepot: refund = kDepotCost; break;
-    case kCivBuildPort: refund = kPortCost; break;
-    case kCivDevelop: refund = DevelopCost(tile, DevelopsSecondSlot(unit->fKind)); break;
-    case kCivBuildFort: refund = FortCost(tile); break;
-    case kCivBuyLand: refund = gMapMgr ? GetTileResourceValue(*gMapMgr, tile) : 0; break;
-    default: break;
+    case kCivBuildDepot:
+        refund = kDepotCost;
+        break;
+    case kCivBuildPort:
+        refund = kPortCost;
+        break;
+    case kCivDevelop:
+        refund = DevelopCost(tile, DevelopsSecondSlot(unit->fKind));
+        break;
+    case kCivBuildFort:
+        refund = FortCost(tile);
+        break;
+    case kCivBuyLand:
+        refund = gMapMgr ? GetTileResourceValue(*gMapMgr, tile) : 0;
+        break;
+    default:
+        break;
     }
     if (TGreatPower* owner = PowerOf(unit->fOwner); owner && refund > 0) owner->AdjustTreasury(refund);
     CivScreens().RemoveAnimationFor(unit);
@@ -582,8 +646,10 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     case kCivBuildDepot:
     case kCivBuildPort: {
         const bool depot = unit->fOrder == kCivBuildDepot;
-        if (depot) BuildDepot(map, tile, owner->fID);
-        else BuildPort(map, tile, owner->fID);
+        if (depot)
+            BuildDepot(map, tile, owner->fID);
+        else
+            BuildPort(map, tile, owner->fID);
         owner->MarkConnectedTowns(nullptr);
         unit->fPendingSound = int16_t(depot ? kSoundDepot : kSoundPort);
         sendAround();
@@ -611,7 +677,8 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
         t->fLandBuyer = int8_t(owner->fID);
         if (network) SendTile(tile);
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
@@ -629,7 +696,9 @@ void TCivMgr::SettleLandSales()
     for (auto& [tile, list] : buyers) {
         if (list.size() < 2) continue;
         const int country = gMapMgr->fTiles[size_t(tile)].fOwner;
-        auto relation = [&](const TCivUnit* u) { return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(u->fOwner, country) : 0; };
+        auto relation = [&](const TCivUnit* u) {
+            return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(u->fOwner, country) : 0;
+        };
         TCivUnit* best = list.front();
         int bestRelation = relation(best);
         for (size_t i = 1; i < list.size(); ++i) {

@@ -41,9 +41,9 @@ enum CivClick : int {
     kClickSelect = 2,
     kClickMove = 3,
     kClickConstructHere = 4,
-    kClickRailEastWest = 5,   // directions 1 and 4
-    kClickRailNorthEast = 6,  // directions 0 and 3
-    kClickRailSouthEast = 7,  // directions 2 and 5
+    kClickRailEastWest = 5,  // directions 1 and 4
+    kClickRailNorthEast = 6, // directions 0 and 3
+    kClickRailSouthEast = 7, // directions 2 and 5
     kClickProspect = 8,
     kClickDevelop = 9,
     kClickBusyUnit = 10,
@@ -61,9 +61,9 @@ constexpr int kSoundMineralFound = 9007;
 constexpr int kSoundBuyLand = 9013;
 constexpr int kSoundSelect = 9016;
 
-constexpr int kPauseTicks = 30;               // after an order, while its sound plays
-constexpr int kListCivMessages = 10053;       // item 8: not enough money
-constexpr int kListLandMessages = 10061;      // items 0-2 land purchase, 3-5 disbanding
+constexpr int kPauseTicks = 30;          // after an order, while its sound plays
+constexpr int kListCivMessages = 10053;  // item 8: not enough money
+constexpr int kListLandMessages = 10061; // items 0-2 land purchase, 3-5 disbanding
 
 // Costs: railway by the terrain of the tile built to, forts by the province's fort level, development by
 // the slot's current level.
@@ -90,8 +90,11 @@ public:
     // A message box without Cancel.
     virtual void ShowMessageBox(const std::string& text, int pictureIndex);
     // A message of a kind; with Cancel it is a question and the answer is true for yes.
-    virtual bool ShowMessageOfKind(int kind, const std::string& title, const std::string& text, int pictureIndex,
-                                   bool withCancel) { return false; }
+    virtual bool ShowMessageOfKind(int kind, const std::string& title, const std::string& text,
+                                   int pictureIndex, bool withCancel)
+    {
+        return false;
+    }
     // The engineer's building dialog for its tile: 'rail', 'port', 'fort' or anything else for none.
     virtual uint32_t RunEngineerDialog(int tile) { return 0; }
     // The busy unit's report; true when closed with 'okay' (the job goes on).

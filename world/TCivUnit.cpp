@@ -5,9 +5,9 @@
 
 #include "platform/McAppStream.h"
 #include "world/UCity.h"
-#include "world/UPopulation.h"
 #include "world/UGreatPower.h"
 #include "world/UMap.h"
+#include "world/UPopulation.h"
 
 const os::RuntimeClass TCivUnit::kRuntimeClass = os::DeclareClass<TCivUnit, TObject>("TCivUnit");
 static const os::ClassRegistrar sRegisterTCivUnit(TCivUnit::kRuntimeClass);
@@ -23,15 +23,24 @@ void TCivUnit::Init(int kind, int tile, TGreatPower* owner)
 int TCivUnit::JobTurns(int order)
 {
     switch (order) {
-    case 5: return 1;
-    case 6: return 3;
-    case 7: return 3;
-    case 8: return 1;
-    case 10: return 3;
-    case 11: return 3;
-    case 12: return 4;
-    case 13: return 1;
-    default: return 0;
+    case 5:
+        return 1;
+    case 6:
+        return 3;
+    case 7:
+        return 3;
+    case 8:
+        return 1;
+    case 10:
+        return 3;
+    case 11:
+        return 3;
+    case 12:
+        return 4;
+    case 13:
+        return 1;
+    default:
+        return 0;
     }
 }
 

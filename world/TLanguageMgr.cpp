@@ -14,9 +14,15 @@ NameClassPrompt gNameClassPrompt;
 
 namespace {
 
-constexpr bool IsSeparator(char c) { return c == '\t' || c == '\r' || c == '\n'; }
+constexpr bool IsSeparator(char c)
+{
+    return c == '\t' || c == '\r' || c == '\n';
+}
 
-char At(std::string_view line, size_t pos) { return pos < line.size() ? line[pos] : '\0'; }
+char At(std::string_view line, size_t pos)
+{
+    return pos < line.size() ? line[pos] : '\0';
+}
 
 // A decimal number as the run-time conversion reads it (leading blanks, a sign, digits); none when there
 // are no digits or it does not fit 32 bits.
@@ -97,8 +103,10 @@ void TLanguageMgr::InterpretLine(std::string_view line)
         std::string name(line.substr(4));
         while (!name.empty() && (name.back() == '\r' || name.back() == '\n')) name.pop_back();
         if (name.empty()) break;
-        if (line[2] == 'X') fStoryTextFile = name;
-        else if (line[2] == 'B') fStoryTableFile = name;
+        if (line[2] == 'X')
+            fStoryTextFile = name;
+        else if (line[2] == 'B')
+            fStoryTableFile = name;
         break;
     }
     case 'R':
@@ -172,7 +180,8 @@ void TLanguageMgr::ClearTable()
 int TLanguageMgr::RowOfClass(uint8_t letter) const
 {
     if (letter >= fFirstClass1 && letter < fFirstClass1 + fNumClasses1) return letter - fFirstClass1;
-    if (letter >= fFirstClass2 && letter < fFirstClass2 + fNumClasses2) return letter - fFirstClass2 + fNumClasses1;
+    if (letter >= fFirstClass2 && letter < fFirstClass2 + fNumClasses2)
+        return letter - fFirstClass2 + fNumClasses1;
     return -1;
 }
 
@@ -190,8 +199,10 @@ std::string TLanguageMgr::GetWordForm(std::string_view storedName, char form) co
         if (const auto& pattern = fTable[size_t(row)][size_t(f - fFirstForm)]) {
             std::string out;
             for (char c : *pattern) {
-                if (c == '*') out += storedName.substr(1);
-                else out += c;
+                if (c == '*')
+                    out += storedName.substr(1);
+                else
+                    out += c;
             }
             return out;
         }

@@ -13,11 +13,11 @@
 #include "platform/TObject.h"
 #include "world/TextFormat.h"
 
-constexpr size_t kGrammarLineBuffer = 256;    // a line is read into this many bytes, terminator included
-constexpr size_t kGrammarMaxLine = 254;       // characters a line may hold before its line break
+constexpr size_t kGrammarLineBuffer = 256;      // a line is read into this many bytes, terminator included
+constexpr size_t kGrammarMaxLine = 254;         // characters a line may hold before its line break
 constexpr size_t kGrammarMaxFileSize = 1 << 20; // bytes of a grammar file that are read
-constexpr int kMaxAllowedClasses = 32;        // rows beyond this cannot be offered to the player
-constexpr int kListLanguageQuestions = 10039; // item 52: the question of the name-class dialog
+constexpr int kMaxAllowedClasses = 32;          // rows beyond this cannot be offered to the player
+constexpr int kListLanguageQuestions = 10039;   // item 52: the question of the name-class dialog
 constexpr int kNameClassQuestionItem = 52;
 
 class TLanguageMgr : public TObject {
@@ -25,22 +25,22 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    uint8_t fFirstForm = 0;        // letter of the table's first column
-    int32_t fNumForms = 0;         // columns
-    uint8_t fFirstClass1 = 0;      // first class letter of range 1
+    uint8_t fFirstForm = 0;   // letter of the table's first column
+    int32_t fNumForms = 0;    // columns
+    uint8_t fFirstClass1 = 0; // first class letter of range 1
     int32_t fNumClasses1 = 0;
-    uint8_t fFirstClass2 = 0;      // first class letter of range 2
+    uint8_t fFirstClass2 = 0; // first class letter of range 2
     int32_t fNumClasses2 = 0;
     // One row per class (range 1 first), one pattern per form; "*" stands for the name. A cell no row
     // filled holds no pattern. The table exists once a layout line was read.
     std::vector<std::vector<std::optional<std::string>>> fTable;
     bool fHasTable = false;
-    uint32_t fAllowedClasses = 0;  // bit = row number: the classes the player may choose
-    uint8_t fAskForm = 0;          // form letter the choices are shown in, 0 never ask
-    uint8_t fDefaultClass = ' ';   // class given without asking
+    uint32_t fAllowedClasses = 0; // bit = row number: the classes the player may choose
+    uint8_t fAskForm = 0;         // form letter the choices are shown in, 0 never ask
+    uint8_t fDefaultClass = ' ';  // class given without asking
     std::string fStoryTextFile = "news.tex";
     std::string fStoryTableFile = "news.tab";
-    int32_t fPlaceNameStyle = 6;   // naming index of the place-name generator
+    int32_t fPlaceNameStyle = 6; // naming index of the place-name generator
 
     // Loads "preplut." + the language module's code text (as the module writes it, e.g. "ENG").
     bool LoadForLanguage(std::string_view codeText);
@@ -87,5 +87,6 @@ struct NameClassChoice {
     int fRow;
     std::string fSample;
 };
-using NameClassPrompt = std::function<int(const std::string& question, const std::vector<NameClassChoice>& choices)>;
+using NameClassPrompt =
+    std::function<int(const std::string& question, const std::vector<NameClassChoice>& choices)>;
 extern NameClassPrompt gNameClassPrompt;

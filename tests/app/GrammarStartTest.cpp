@@ -1,8 +1,8 @@
 // Start-up loads the language's grammar table; a missing or damaged table starts the game with names in
 // their default forms.
+#include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
-#include "GameFolderFixture.h"
 #include "oslayer/Fs.h"
 #include "world/TLanguageMgr.h"
 #include "worldgen/UPlaceNames.h"
@@ -41,7 +41,8 @@ TEST_F(GrammarStartTest, TheDataSetsTableIsLoaded)
 TEST_F(GrammarStartTest, ADamagedTableStartsWithDefaultForms)
 {
     const std::string damaged[] = {std::string("%[a", 3), std::string("%[z a m n\n.m\t\xff*\n.", 17),
-                                   std::string(4000, '\t') + "\n%R\n%NX\n", std::string(300, '.') + "\n.m_\tx *\n"};
+                                   std::string(4000, '\t') + "\n%R\n%NX\n",
+                                   std::string(300, '.') + "\n.m_\tx *\n"};
     for (const std::string& bytes : damaged) {
         std::ofstream(Data("preplut.ENG"), std::ios::binary | std::ios::trunc) << bytes;
         ASSERT_TRUE(Start());

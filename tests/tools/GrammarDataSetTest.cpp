@@ -20,8 +20,9 @@ std::string ReadAll(const fs::path& path)
 
 TEST(GrammarDataSet, TheEnglishTableIsInstalledUnderTheLanguageCode)
 {
-    const fs::path folder = fs::temp_directory_path() /
-                            ("tv_grammar_dataset_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    const fs::path folder =
+        fs::temp_directory_path() /
+        ("tv_grammar_dataset_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
     fs::remove_all(folder);
     tools::BuildOptions o;
     o.fSources = std::string(TV_SOURCE_DIR) + "/data";

@@ -18,9 +18,9 @@ namespace {
 
 class TFakeScreens : public TCivScreens {
 public:
-    uint32_t fBuilding = 0;   // the engineer dialog's answer
-    bool fYes = true;         // answer to questions
-    bool fReportOkay = true;  // the report closed with 'okay'
+    uint32_t fBuilding = 0;  // the engineer dialog's answer
+    bool fYes = true;        // answer to questions
+    bool fReportOkay = true; // the report closed with 'okay'
     bool fMoveKey = false;
     std::vector<int> fSounds;
     std::vector<std::string> fBoxes;
@@ -28,7 +28,8 @@ public:
     int fPauses = 0;
     void PlaySound(int sound) override { fSounds.push_back(sound); }
     void ShowMessageBox(const std::string& text, int) override { fBoxes.push_back(text); }
-    bool ShowMessageOfKind(int kind, const std::string&, const std::string& text, int, bool withCancel) override
+    bool ShowMessageOfKind(int kind, const std::string&, const std::string& text, int,
+                           bool withCancel) override
     {
         fMessages.push_back(std::to_string(kind) + ":" + text);
         return withCancel && fYes;
@@ -59,7 +60,7 @@ protected:
         fMgr = new TCivMgr;
         TMapMgr& map = *gMapMgr;
         for (int t : {kA, kB, kC, kM, kN}) map.fTiles[size_t(t)].fTerrainClass = 1;
-        map.fTiles[size_t(kB)].fTerrain = 3;  // railway cost 400
+        map.fTiles[size_t(kB)].fTerrain = 3; // railway cost 400
         map.fTiles[size_t(kM)].fResource[0] = kGems;
         map.fTiles[size_t(kM)].fResource[1] = -1;
         gDiplomacyMgr->fEmbassy[0][7] = gDiplomacyMgr->fEmbassy[7][0] = 2;
@@ -69,8 +70,8 @@ protected:
         gSimMgr->fCurrentPower = 0;
         gSimMgr->fStringLists[kListCivMessages] = std::vector<std::string>(9, "");
         gSimMgr->fStringLists[kListCivMessages][8] = "You need [0].";
-        gSimMgr->fStringLists[kListLandMessages] = {"Land", "Buy [1] for [2]?", "[1] costs [2].", "Disband",
-                                                     "Send home?", "Send the buyer home?"};
+        gSimMgr->fStringLists[kListLandMessages] = {"Land",    "Buy [1] for [2]?", "[1] costs [2].",
+                                                    "Disband", "Send home?",       "Send the buyer home?"};
     }
     void TearDown() override
     {
@@ -91,17 +92,17 @@ struct ClickCase {
     int kind;
     int unitTile;
     int tile;
-    uint8_t highlight;     // of the clicked tile
-    uint8_t levels;        // resource levels of the clicked tile
-    uint32_t building;     // the engineer dialog's answer
-    bool yes;              // the answer to the purchase question
+    uint8_t highlight; // of the clicked tile
+    uint8_t levels;    // resource levels of the clicked tile
+    uint32_t building; // the engineer dialog's answer
+    bool yes;          // the answer to the purchase question
     int32_t treasury;
     int code;
     bool ordered;
     int order;
     int cost;
     int jobTurns;
-    int location;          // of the unit afterwards
+    int location; // of the unit afterwards
 };
 
 class CivClicks : public CivMgrTest, public ::testing::WithParamInterface<ClickCase> {};
@@ -138,31 +139,50 @@ INSTANTIATE_TEST_SUITE_P(
     Kinds, CivClicks,
     ::testing::Values(
         ClickCase{"ProspectorProspects", 1, kA, kB, 0, 0, 0, true, 50000, kClickProspect, true, 8, 0, 1, kB},
-        ClickCase{"FarmerDevelopsSecondSlotLevel0", 0, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true, 10, 100, 3, kB},
-        ClickCase{"FarmerDevelopsSecondSlotLevel1", 0, kA, kB, 0, 0x12, 0, true, 50000, kClickDevelop, true, 10, 1000, 3, kB},
-        ClickCase{"RancherDevelopsSecondSlot", 8, kA, kB, 0, 0x20, 0, true, 50000, kClickDevelop, true, 10, 5000, 3, kB},
-        ClickCase{"MinerDevelopsFirstSlotLevel2", 2, kA, kB, 0, 0x02, 0, true, 50000, kClickDevelop, true, 10, 5000, 3, kB},
-        ClickCase{"ForesterFirstSlot", 3, kA, kB, 0, 0x01, 0, true, 50000, kClickDevelop, true, 10, 1000, 3, kB},
-        ClickCase{"DrillerFirstSlot", 5, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true, 10, 100, 3, kB},
-        ClickCase{"FishermanFirstSlot", 6, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true, 10, 100, 3, kB},
-        ClickCase{"SlotFullyDevelopedGivesNoOrder", 0, kA, kB, 0, 0x30, 0, true, 50000, kClickDevelop, false, 0, 0, 0, kA},
-        ClickCase{"DevelopWithExactMoney", 0, kA, kB, 0, 0x00, 0, true, 100, kClickDevelop, true, 10, 100, 3, kB},
+        ClickCase{"FarmerDevelopsSecondSlotLevel0", 0, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true,
+                  10, 100, 3, kB},
+        ClickCase{"FarmerDevelopsSecondSlotLevel1", 0, kA, kB, 0, 0x12, 0, true, 50000, kClickDevelop, true,
+                  10, 1000, 3, kB},
+        ClickCase{"RancherDevelopsSecondSlot", 8, kA, kB, 0, 0x20, 0, true, 50000, kClickDevelop, true, 10,
+                  5000, 3, kB},
+        ClickCase{"MinerDevelopsFirstSlotLevel2", 2, kA, kB, 0, 0x02, 0, true, 50000, kClickDevelop, true, 10,
+                  5000, 3, kB},
+        ClickCase{"ForesterFirstSlot", 3, kA, kB, 0, 0x01, 0, true, 50000, kClickDevelop, true, 10, 1000, 3,
+                  kB},
+        ClickCase{"DrillerFirstSlot", 5, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true, 10, 100, 3,
+                  kB},
+        ClickCase{"FishermanFirstSlot", 6, kA, kB, 0, 0x00, 0, true, 50000, kClickDevelop, true, 10, 100, 3,
+                  kB},
+        ClickCase{"SlotFullyDevelopedGivesNoOrder", 0, kA, kB, 0, 0x30, 0, true, 50000, kClickDevelop, false,
+                  0, 0, 0, kA},
+        ClickCase{"DevelopWithExactMoney", 0, kA, kB, 0, 0x00, 0, true, 100, kClickDevelop, true, 10, 100, 3,
+                  kB},
         ClickCase{"DevelopShortOfMoney", 0, kA, kB, 0, 0x00, 0, true, 99, kClickDevelop, false, 0, 0, 0, kA},
-        ClickCase{"EngineerDepot", 4, kA, kA, 0, 0, kRail, true, 50000, kClickConstructHere, true, 6, 2000, 3, kA},
-        ClickCase{"EngineerPort", 4, kA, kA, 0, 0, kPort, true, 50000, kClickConstructHere, true, 7, 3000, 3, kA},
-        ClickCase{"EngineerFort", 4, kA, kA, 0, 0, kFort, true, 50000, kClickConstructHere, true, 12, 5000, 4, kA},
-        ClickCase{"EngineerDialogCancelled", 4, kA, kA, 0, 0, 0, true, 50000, kClickConstructHere, false, 0, 0, 0, kA},
-        ClickCase{"EngineerDepotShortOfMoney", 4, kA, kA, 0, 0, kRail, true, 1999, kClickConstructHere, false, 0, 0, 0, kA},
-        ClickCase{"EngineerRailEast", 4, kA, kB, 0, 0, 0, true, 50000, kClickRailEastWest, true, 5, 400, 1, kB},
-        ClickCase{"EngineerRailWest", 4, kB, kA, 0, 0, 0, true, 50000, kClickRailEastWest, true, 5, 100, 1, kA},
+        ClickCase{"EngineerDepot", 4, kA, kA, 0, 0, kRail, true, 50000, kClickConstructHere, true, 6, 2000, 3,
+                  kA},
+        ClickCase{"EngineerPort", 4, kA, kA, 0, 0, kPort, true, 50000, kClickConstructHere, true, 7, 3000, 3,
+                  kA},
+        ClickCase{"EngineerFort", 4, kA, kA, 0, 0, kFort, true, 50000, kClickConstructHere, true, 12, 5000, 4,
+                  kA},
+        ClickCase{"EngineerDialogCancelled", 4, kA, kA, 0, 0, 0, true, 50000, kClickConstructHere, false, 0,
+                  0, 0, kA},
+        ClickCase{"EngineerDepotShortOfMoney", 4, kA, kA, 0, 0, kRail, true, 1999, kClickConstructHere, false,
+                  0, 0, 0, kA},
+        ClickCase{"EngineerRailEast", 4, kA, kB, 0, 0, 0, true, 50000, kClickRailEastWest, true, 5, 400, 1,
+                  kB},
+        ClickCase{"EngineerRailWest", 4, kB, kA, 0, 0, 0, true, 50000, kClickRailEastWest, true, 5, 100, 1,
+                  kA},
         ClickCase{"LandBuyerBuys", 7, kA, kM, 0, 0, 0, true, 50000, kClickBuyLand, true, 13, 10000, 1, kM},
         ClickCase{"LandBuyerDeclines", 7, kA, kM, 0, 0, 0, false, 50000, kClickBuyLand, false, 0, 0, 0, kA},
         ClickCase{"LandBuyerShortOfMoney", 7, kA, kM, 0, 0, 0, true, 9999, kClickBuyLand, false, 0, 0, 0, kA},
         ClickCase{"ShadedOwnTileMoves", 3, kA, kB, 1, 0, 0, true, 50000, kClickMove, true, 1, 0, 0, kB},
-        ClickCase{"ShadedMinorWithEmbassyMoves", 1, kA, kM, 1, 0, 0, true, 50000, kClickMove, true, 1, 0, 0, kM},
-        ClickCase{"EngineerNotIntoMinorLand", 4, kA, kM, 1, 0, 0, true, 50000, kClickImpossible, false, 0, 0, 0, kA},
+        ClickCase{"ShadedMinorWithEmbassyMoves", 1, kA, kM, 1, 0, 0, true, 50000, kClickMove, true, 1, 0, 0,
+                  kM},
+        ClickCase{"EngineerNotIntoMinorLand", 4, kA, kM, 1, 0, 0, true, 50000, kClickImpossible, false, 0, 0,
+                  0, kA},
         ClickCase{"EmpireLandMoves", 2, kA, kN, 1, 0, 0, true, 50000, kClickMove, true, 1, 0, 0, kN},
-        ClickCase{"OtherPowersLandImpossible", 2, kA, MakeTileIndex(20, 4), 1, 0, 0, true, 50000, kClickImpossible, false, 0, 0, 0, kA}),
+        ClickCase{"OtherPowersLandImpossible", 2, kA, MakeTileIndex(20, 4), 1, 0, 0, true, 50000,
+                  kClickImpossible, false, 0, 0, 0, kA}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
 TEST_F(CivMgrTest, ShortOfMoneyShowsTheCost)
@@ -254,9 +274,10 @@ TEST_F(CivMgrTest, JobsCompleteWhenTheirTurnsRunOut)
     struct Job {
         int kind, order, tile, target;
     };
-    const std::vector<Job> jobs = {{kCivEngineer, kCivBuildRail, kB, kA}, {kCivEngineer, kCivBuildDepot, kC, kC},
-                                   {kCivProspector, kCivProspect, kB, kA}, {kCivFarmer, kCivDevelop, kA, kA},
-                                   {kCivEngineer, kCivBuildFort, kA, kA}, {kCivLandBuyer, kCivBuyLand, kM, kA}};
+    const std::vector<Job> jobs = {
+        {kCivEngineer, kCivBuildRail, kB, kA},  {kCivEngineer, kCivBuildDepot, kC, kC},
+        {kCivProspector, kCivProspect, kB, kA}, {kCivFarmer, kCivDevelop, kA, kA},
+        {kCivEngineer, kCivBuildFort, kA, kA},  {kCivLandBuyer, kCivBuyLand, kM, kA}};
     std::vector<TCivUnit*> units;
     for (const Job& j : jobs) {
         TCivUnit* u = AddUnit(j.kind, j.tile);

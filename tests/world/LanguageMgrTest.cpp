@@ -34,14 +34,13 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(FormCase{kFixture.c_str(), "mParis", 'a', "le Paris"},
                       FormCase{kFixture.c_str(), "mParis", 'b', "du Paris"},
                       FormCase{kFixture.c_str(), "nFrance", 'b', "de la France"},
-                      FormCase{kFixture.c_str(), "mParis", 'c', "mParis"},  // outside the forms
+                      FormCase{kFixture.c_str(), "mParis", 'c', "mParis"}, // outside the forms
                       FormCase{kFixture.c_str(), "mParis", 0, "mParis"},
                       FormCase{kFixture.c_str(), " Lyon", 'a', "Lyon"},
                       FormCase{kFixture.c_str(), " Lyon", 'b', "Lyon"},
-                      FormCase{kFixture.c_str(), "xParis", 'a', "xParis"},  // class outside the table
-                      FormCase{"", " Lyon", 'a', "Lyon"},                   // no table
-                      FormCase{"", "mParis", 'a', "mParis"},
-                      FormCase{kFixture.c_str(), "", 'a', ""},
+                      FormCase{kFixture.c_str(), "xParis", 'a', "xParis"}, // class outside the table
+                      FormCase{"", " Lyon", 'a', "Lyon"},                  // no table
+                      FormCase{"", "mParis", 'a', "mParis"}, FormCase{kFixture.c_str(), "", 'a', ""},
                       // A row with fewer patterns than forms leaves the rest without one.
                       FormCase{"%[a c m m\n.m\tle *\n", "mRhin", 'a', "le Rhin"},
                       FormCase{"%[a c m m\n.m\tle *\n", "mRhin", 'b', "mRhin"},
@@ -174,8 +173,8 @@ TEST_F(LanguageMgrFiles, DamagedFilesGiveDefaultFormsWithoutFault)
     std::string damaged;
     for (size_t i = 0; i < good.size(); ++i) damaged += char(good[i] ^ (i % 3 == 0 ? 0x5A : 0));
     for (const std::string& bytes :
-         {damaged, good.substr(0, 7), good.substr(0, 13), std::string(600, '%'), std::string("\0\0\n\0.\n", 6),
-          std::string(1000, '\n'), std::string(255, '.') + "\n"}) {
+         {damaged, good.substr(0, 7), good.substr(0, 13), std::string(600, '%'),
+          std::string("\0\0\n\0.\n", 6), std::string(1000, '\n'), std::string(255, '.') + "\n"}) {
         Put("preplut.ENG", bytes);
         TLanguageMgr mgr;
         ASSERT_TRUE(mgr.Load("preplut.ENG", Folder()));
