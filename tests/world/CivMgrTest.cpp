@@ -10,6 +10,7 @@
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/CivMapWork.h"
+#include "world/NetworkHooks.h"
 #include "world/TCivMgr.h"
 #include "world/TCivUnit.h"
 #include "world/TTurnStartEvent.h"
@@ -413,6 +414,83 @@ TEST_F(CivMgrTest, TheCivilianPhaseSettlesSalesThenCompletesTheWinnersPurchase)
     EXPECT_EQ(gMapMgr->fTiles[size_t(kM)].fLandBuyer, 1);
     EXPECT_EQ(mine->fOrder, kCivIdle);
     EXPECT_GE(Power(0).fTreasury, 10000);
+}
+
+TEST_F(CivMgrTest, CancelledJobsRefundWhatTheyCost)
+{
+    gMapMgr->fProvinces[0].fFortLevel = 1;
+    gMapMgr->fTiles[size_t(kB)].fResourceLevels = 0x21; // first slot 1, second slot 2
+    struct Refund {
+        int kind, order, tile, refund;
+    };
+    const Refund cases[] = {{kCivEngineer, kCivBuildDepot, kB, 2000},
+                            {kCivEngineer, kCivBuildPort, kB, 3000},
+                            {kCivEngineer, kCivBuildFort, kB, 7500},
+                            {kCivFarmer, kCivDevelop, kB, 5000},
+                            {2, kCivDevelop, kB, 1000},
+                            {kCivLandBuyer, kCivBuyLand, kM, 10000},
+                            {kCivProspector, kCivProspect, kB, 0}};
+    fScreens.fReportOkay = false;
+    for (const Refund& c : cases) {
+        SCOPED_TRACE(c.order);
+        Power(0).fTreasury = 0;
+        TCivUnit* unit = AddUnit(c.kind, c.tile);
+        unit->SetOrder(c.order, kA);
+        fMgr->ReviewJob(unit);
+        EXPECT_EQ(Power(0).fTreasury, c.refund);
+        EXPECT_EQ(unit->fOrder, kCivIdle);
+        EXPECT_EQ(unit->fLocation, kA); // back where the job was ordered from
+        unit->Disband();
+    }
+    // Closed with 'okay' the job goes on.
+    fScreens.fReportOkay = true;
+    TCivUnit* unit = AddUnit(kCivFarmer, kB);
+    unit->SetOrder(kCivDevelop, kA);
+    fMgr->ReviewJob(unit);
+    EXPECT_EQ(unit->fOrder, kCivDevelop);
+}
+
+TEST_F(CivMgrTest, ANetworkGameSendsTheChangedRecords)
+{
+    static std::vector<int> sTiles, sProvinces;
+    sTiles.clear();
+    sProvinces.clear();
+    gSendTileRecord = [](int tile) { sTiles.push_back(tile); };
+    auto savedProvince = gSendProvinceRecord;
+    gSendProvinceRecord = [](int province) { sProvinces.push_back(province); };
+    gSimMgr->fNetworkRole = 1;
+    TCivUnit* unit = AddUnit(kCivEngineer, kB);
+    unit->SetOrder(kCivBuildRail, kA);
+    fMgr->CompleteJob(unit);
+    EXPECT_EQ(sTiles, (std::vector<int>{kA, kB}));
+    sTiles.clear();
+    unit->SetOrder(kCivBuildFort, kB);
+    fMgr->CompleteJob(unit);
+    EXPECT_EQ(sProvinces, (std::vector<int>{0}));
+    EXPECT_EQ(sTiles, (std::vector<int>{kA})); // the province's capital
+    gSimMgr->fNetworkRole = 0;
+    gSendTileRecord = nullptr;
+    gSendProvinceRecord = savedProvince;
+}
+
+TEST_F(CivMgrTest, TheRosterSelectsOrReviews)
+{
+    struct TMapScreens : TFakeScreens {
+        bool HasMapPicture() override { return true; }
+        TCivUnit* fShown = nullptr;
+        void ShowUnitInfo(TCivUnit* unit) override { fShown = unit; }
+    } screens;
+    InstallCivScreens(&screens);
+    TCivUnit* idle = AddUnit(kCivFarmer, kA);
+    TCivUnit* busy = AddUnit(kCivFarmer, kC);
+    busy->SetOrder(kCivDevelop, kC);
+    EXPECT_TRUE(fMgr->SelectUnitOnTile(kA, 2));
+    EXPECT_EQ(fMgr->fCurrent, idle);
+    EXPECT_EQ(screens.fShown, idle);
+    EXPECT_EQ(screens.fSounds.back(), kSoundSelect);
+    EXPECT_TRUE(fMgr->SelectUnitOnTile(kC, 2));
+    EXPECT_FALSE(fMgr->SelectUnitOnTile(kB, 2));
+    InstallCivScreens(&fScreens);
 }
 
 std::vector<uint8_t> WriteCivilians(const std::vector<TCivUnit*>& units)
