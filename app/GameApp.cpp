@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include "app/KelvoDocument.h"
+#include "platform/NativeDialogs.h"
 
 #include "app/StandInManagers.h"
 #include "app/TKelvoApplication.h"
@@ -236,6 +237,9 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
     // The document of the single-document template: it owns the view factory the managers build with.
     if (!gKelvoDocument) new CKelvoDocument();
     gKelvoDocument->OnNewDocument();
+    InstallInputBlocker();
+    gShowSplash = fShowSplash ? 1 : 0;
+    ShowSplash(fFrame.get());
     return true;
 }
 
@@ -438,6 +442,8 @@ int CGameApp::ExitInstance(int code)
     SetRestoreWaitCursorHook({});
     SetMainFrameHooks({});
     if (gPostNextPhase == &PostNextPhase) gPostNextPhase = nullptr;
+    DiscardSplash();
+    SetWaitForClickOrKeyHandler({});
     delete gKelvoDocument;
     fView.reset();
     fFrame.reset();

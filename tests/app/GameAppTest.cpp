@@ -157,7 +157,7 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
 TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
 {
     ASSERT_TRUE(Start({}));
-    os::RunLoopFor(100, FrameworkIdleFunc()); // the first step and the first paint
+    os::RunLoopFor(1000, FrameworkIdleFunc()); // the first step, the first paint and the splash's end
     const int presents = os::headless::PresentCount();
     const uint64_t before = os::TakenMessageCount();
     os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the music player idles every 15

@@ -8,6 +8,10 @@
 #include "framework/McAppUI.h"
 #include "oslayer/Headless.h"
 #include "platform/IncludeView.h"
+#include "platform/MainFrm.h"
+#include "platform/NativeDialogs.h"
+#include "oslayer/Clock.h"
+#include "oslayer/WindowKeys.h"
 #include "tests/app/GameFolderFixture.h"
 #include "world/TSimMgr.h"
 
@@ -144,6 +148,98 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
         EXPECT_EQ(gLoadingSavedGame, 0);
     }
     EXPECT_EQ(gViewFactory, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+class SplashTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(SplashTest, TheTitlePictureShowsUntilItsTimeOrTheFirstKey)
+{
+    struct Case {
+        const char* name;
+        bool key;
+        uint32_t closedBy; // ms after the start
+    };
+    const Case kCases[] = {{"by its timer", false, 750}, {"by a key", true, 200}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        const uint32_t start = os::NowMs();
+        if (c.key) os::headless::QueueKey(start + 100, os::VK_SPACE);
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        ASSERT_TRUE(fApp->InitInstance());
+        EXPECT_TRUE(SplashShown());
+        EXPECT_FALSE(gMainFrame->fGameMode);
+        os::RunLoopFor(c.closedBy - 40, FrameworkIdleFunc());
+        EXPECT_EQ(SplashShown(), !c.key); // still up before its time, gone at once after the key
+        os::RunLoopFor(100, FrameworkIdleFunc());
+        EXPECT_FALSE(SplashShown());
+        EXPECT_TRUE(gMainFrame->fGameMode);
+        fApp->ExitInstance(0);
+        fApp.reset();
+    }
+    // Not asked for: no splash.
+    fApp = std::make_unique<CGameApp>(std::vector<std::string>{"/Embedding"});
+    ASSERT_TRUE(fApp->InitInstance());
+    EXPECT_FALSE(SplashShown());
+}
+
+TEST_F(SplashTest, TheInputBlockerWaitsForAKeyOrAClick)
+{
+    fApp = std::make_unique<CGameApp>(std::vector<std::string>{"/Embedding"});
+    ASSERT_TRUE(fApp->InitInstance());
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    const os::CursorHandle cursor = os::CurrentWindowCursor();
+    for (const bool click : {false, true}) {
+        const uint32_t start = os::NowMs();
+        if (click)
+            os::headless::QueueClick(start + 300, 320, 240);
+        else
+            os::headless::QueueKey(start + 300, os::VK_SPACE);
+        WaitForClickOrKey();
+        EXPECT_GE(os::NowMs() - start, 300u);
+        EXPECT_EQ(os::CurrentWindowCursor(), cursor); // the pointer comes back
+    }
+}
+
+TEST(NativeDialogTest, TheSetupQuestionKeepsOrSetsTheValue)
+{
+    os::ResetApp();
+    os::StartBackend(os::BackendKind::kHeadless);
+    struct Case {
+        int32_t start;
+        int answer;
+        int32_t result, value;
+    };
+    const Case kCases[] = {{0, os::kAnswerYes, 1, 1}, {1, os::kAnswerNo, 1, 0}, {1, os::kAnswerCancel, 2, 1},
+                           {666, os::kAnswerCancel, 2, 0}};
+    for (const Case& c : kCases) {
+        CSetupDialog dialog;
+        ASSERT_TRUE(dialog.BeginModal());
+        dialog.fValue = c.start;
+        os::QueueMessageBoxAnswer(c.answer);
+        EXPECT_EQ(dialog.DoModal(), c.result);
+        EXPECT_EQ(dialog.fValue, c.value);
+    }
+    CMessageDialog message;
+    message.fText = "Low on disk space.";
+    os::QueueMessageBoxAnswer(os::kAnswerCancel);
+    EXPECT_EQ(message.DoModal(), 2);
+    os::StopBackend();
+    EXPECT_EQ(CMessageDialog().DoModal(), -1); // nothing could be shown
+    os::ClearShownMessageBoxes();
+    os::ResetApp();
 }
 
 } // namespace
