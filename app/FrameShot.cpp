@@ -2,9 +2,9 @@
 #include "app/FrameShot.h"
 
 #include "oslayer/App.h"
+#include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
-#include "oslayer/Fs.h"
 #include "platform/QuickDraw.h"
 
 #include <cstdio>

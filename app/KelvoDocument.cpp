@@ -9,26 +9,32 @@
 
 CKelvoDocument* gKelvoDocument = nullptr;
 
+namespace {
+
+// A family whose screens are not written yet answers none for every number, as a builder does for numbers
+// that are not its own.
+TView* NotWrittenYet(CHostWindow* host, int32_t number)
+{
+    (void)host;
+    (void)number;
+    gRootPane = nullptr;
+    return nullptr;
+}
+
+} // namespace
+
 const std::vector<ScreenBuilderEntry>& ScreenBuilders()
 {
     static const std::vector<ScreenBuilderEntry> builders = {
-        {"BuildArmoryTemplate", {}},
-        {"BuildCityProductionTemplate", {}},
-        {"BuildIndustryTemplates", {}},
-        {"BuildDiplomacyTemplates", {}},
-        {"BuildTradeRoundTemplates", {}},
-        {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", {}},
-        {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildMultiplayerTemplates", {}},
-        {"BuildShipyardTemplate", {}},
-        {"BuildSetupTemplates", {}},
-        {"BuildBattleTemplates", {}},
-        {"BuildTextPageTemplate", {}},
-        {"BuildTechnologyTemplates", {}},
-        {"BuildTradeTemplates", {}},
-        {"BuildTransportTemplate", {}},
-        {"BuildUniversityTemplate", {}},
+        {"BuildArmoryTemplate", NotWrittenYet},       {"BuildCityProductionTemplate", NotWrittenYet},
+        {"BuildIndustryTemplates", NotWrittenYet},    {"BuildDiplomacyTemplates", NotWrittenYet},
+        {"BuildTradeRoundTemplates", NotWrittenYet},  {"BuildShellTemplates", BuildShellTemplates},
+        {"BuildMapScreenTemplates", NotWrittenYet},   {"BuildNoticeTemplate", BuildNoticeTemplate},
+        {"BuildMultiplayerTemplates", NotWrittenYet}, {"BuildShipyardTemplate", NotWrittenYet},
+        {"BuildSetupTemplates", NotWrittenYet},       {"BuildBattleTemplates", NotWrittenYet},
+        {"BuildTextPageTemplate", NotWrittenYet},     {"BuildTechnologyTemplates", NotWrittenYet},
+        {"BuildTradeTemplates", NotWrittenYet},       {"BuildTransportTemplate", NotWrittenYet},
+        {"BuildUniversityTemplate", NotWrittenYet},
     };
     return builders;
 }
@@ -37,8 +43,7 @@ CKelvoDocument::CKelvoDocument()
 {
     fSavedGame = new TKelvoFileBasedDocument();
     gViewFactory = new TViewFactory();
-    for (const ScreenBuilderEntry& entry : ScreenBuilders())
-        if (entry.fBuilder) gViewFactory->AddBuilder(entry.fBuilder);
+    for (const ScreenBuilderEntry& entry : ScreenBuilders()) gViewFactory->AddBuilder(entry.fBuilder);
     if (!gKelvoDocument) gKelvoDocument = this;
 }
 

@@ -35,8 +35,8 @@ public:
     static std::string CreateFolderForPath(const std::string& path);
 };
 
-// The screen builders in the order the game document registers them; a family not written yet has no
-// builder and is skipped (its numbers then build nothing).
+// The screen builders in the order the game document registers them; a family not written yet has a
+// builder that answers none (its numbers then build nothing) until its screens are written.
 struct ScreenBuilderEntry {
     const char* fName;
     TemplateBuilder fBuilder;

@@ -17,13 +17,14 @@ class TScreenPrompts : public TWorldPrompts {
 public:
     void ShowMessageBox(const std::string& text, int pictureIndex) override
     {
-        if (gViewMgr && !IsAutoPlayRunning()) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, false);
+        if (gViewMgr && !IsAutoPlayRunning())
+            gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, false);
     }
     void ShowMessageOfKind(int kind, const std::string& title, const std::string& text) override
     {
         if (gViewMgr && !IsAutoPlayRunning())
-            gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{}, gViewMgr->GetMessagePictureIndex(),
-                                        false);
+            gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{},
+                                        gViewMgr->GetMessagePictureIndex(), false);
     }
     void ShowEventNotice(int power, int kind, int argument) override
     {

@@ -13,20 +13,20 @@
 
 constexpr int16_t kMainViewTemplateSmall = 2001; // a main device of at most 640 x 480
 constexpr int16_t kMainViewTemplateLarge = 2002;
-constexpr uint16_t kKeyHandledMark = 666;        // a key event's repeat count once the game window had it
+constexpr uint16_t kKeyHandledMark = 666; // a key event's repeat count once the game window had it
 
 class TDisplayMgr : public TObject {
 public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    TView* fMainView = nullptr;                // the game window; none until Init and after it is freed
+    TView* fMainView = nullptr; // the game window; none until Init and after it is freed
     int16_t fDepth = 8;
     int16_t fModeFlag = 0;
     int16_t fMainViewTemplate = kMainViewTemplateSmall;
     std::array<uint8_t, 3> fColorTriple{};
-    GDHandle fDevice = nullptr;                // the device query gives none
-    int16_t fCopiedScreen = 0;                 // whose picture the shared world holds
+    GDHandle fDevice = nullptr; // the device query gives none
+    int16_t fCopiedScreen = 0;  // whose picture the shared world holds
 
     TDisplayMgr() = default;
     TDisplayMgr(const TDisplayMgr&) = delete;
@@ -84,12 +84,12 @@ public:
 
 // What the game window's shortcuts ask of the game; each may be left empty.
 struct GameWindowLink {
-    std::function<bool()> fHasGame;                    // the turn engine exists
+    std::function<bool()> fHasGame; // the turn engine exists
     std::function<int32_t()> fRunningPhase;
     std::function<void()> fPostStep;
     std::function<void(int32_t phase)> fRequestScreen;
-    std::function<int32_t()> fGrantNextTech;           // -1 when none is left
-    std::function<void(int32_t tech)> fShowTechPage;   // the text page of a technology gained
+    std::function<int32_t()> fGrantNextTech;         // -1 when none is left
+    std::function<void(int32_t tech)> fShowTechPage; // the text page of a technology gained
     std::function<void(int32_t sound)> fPlaySound;
     std::function<bool()> fHasHelp;
     std::function<void()> fShowScreenHelp;

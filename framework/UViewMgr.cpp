@@ -230,7 +230,7 @@ void TViewMgr::SetCursor(int32_t id) const
 
 int32_t TViewMgr::GetPaletteIndex(int32_t code)
 {
-    static const uint8_t kCountries[23] = {22, 42, 34, 28, 43, 30, 46, 10, 11, 13, 41, 222,
+    static const uint8_t kCountries[23] = {22,  42,  34, 28, 43, 30, 46, 10,  11,  13,  41, 222,
                                            223, 250, 44, 49, 51, 65, 72, 208, 205, 206, 207};
     if (code >= 0 && code <= 22) return kCountries[code];
     if (code == 37) return 32;
@@ -239,13 +239,13 @@ int32_t TViewMgr::GetPaletteIndex(int32_t code)
         uint8_t fIndex;
     };
     static const Entry kInterface[] = {
-        {50, 26},     {51, 45},     {52, 24},     {53, 10},     {55, 189},    {56, 44},     {58, 198},
-        {59, 39},     {60, 28},     {61, 11},     {62, 21},     {63, 32},     {64, 34},     {65, 27},
-        {66, 33},     {67, 41},     {68, 23},     {69, 95},     {70, 190},    {71, 223},    {72, 100},
-        {73, 250},    {74, 49},     {75, 102},    {76, 137},    {77, 173},    {78, 28},     {79, 231},
-        {80, 230},    {81, 246},    {82, 12},     {83, 239},    {84, 249},    {200, 32},    {201, 45},
-        {202, 48},    {203, 46},    {204, 39},    {205, 36},    {206, 38},    {207, 24},    {208, 20},
-        {11111, 0},   {11112, 19},  {11113, 203}, {11114, 92},  {11115, 210}, {11116, 40},  {11117, 1},
+        {50, 26},   {51, 45},    {52, 24},     {53, 10},    {55, 189},    {56, 44},    {58, 198},
+        {59, 39},   {60, 28},    {61, 11},     {62, 21},    {63, 32},     {64, 34},    {65, 27},
+        {66, 33},   {67, 41},    {68, 23},     {69, 95},    {70, 190},    {71, 223},   {72, 100},
+        {73, 250},  {74, 49},    {75, 102},    {76, 137},   {77, 173},    {78, 28},    {79, 231},
+        {80, 230},  {81, 246},   {82, 12},     {83, 239},   {84, 249},    {200, 32},   {201, 45},
+        {202, 48},  {203, 46},   {204, 39},    {205, 36},   {206, 38},    {207, 24},   {208, 20},
+        {11111, 0}, {11112, 19}, {11113, 203}, {11114, 92}, {11115, 210}, {11116, 40}, {11117, 1},
     };
     for (const Entry& e : kInterface)
         if (e.fCode == code) return e.fIndex;
@@ -287,11 +287,20 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
     const int32_t phase = RunningPhase();
     if (screen != fCurrentScreen) {
         switch (phase) {
-        case 103: PlaySound(7003); break;
-        case 104: PlaySound(7004); break;
-        case 105: PlaySound(7006); break;
-        case 106: PlaySound(7005); break;
-        default: break;
+        case 103:
+            PlaySound(7003);
+            break;
+        case 104:
+            PlaySound(7004);
+            break;
+        case 105:
+            PlaySound(7006);
+            break;
+        case 106:
+            PlaySound(7005);
+            break;
+        default:
+            break;
         }
     }
 
@@ -319,7 +328,14 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
         bool refresh = false;
         bool redraw = false;
         switch (screen) {
-        case 1351: case 2009: case 2010: case 2011: case 2013: case 2014: case 2300: case 8800:
+        case 1351:
+        case 2009:
+        case 2010:
+        case 2011:
+        case 2013:
+        case 2014:
+        case 2300:
+        case 8800:
             refresh = redraw = true;
             break;
         case 2008:
@@ -337,7 +353,8 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
                 main->PostEvent(event);
             }
             break;
-        default: break;
+        default:
+            break;
         }
         if (redraw && main) main->ForceRedraw();
         if (refresh && setup != Setups().end()) setup->second(fScreenArgument);
@@ -382,8 +399,14 @@ void TViewMgr::SetMoviePlaying(int16_t flag)
     }
     fMovieView = nullptr;
     switch (RunningPhase()) {
-    case 1: PostShowScreen(1500); break;
-    case 14: case 22: case 23: PostShowScreen(2016); break;
+    case 1:
+        PostShowScreen(1500);
+        break;
+    case 14:
+    case 22:
+    case 23:
+        PostShowScreen(2016);
+        break;
     case 25:
         if (PowerInPlay()) {
             PostShowScreen(1515);
@@ -401,9 +424,26 @@ void TViewMgr::SetMoviePlaying(int16_t flag)
 int32_t TViewMgr::GetMessagePictureIndex()
 {
     switch (RunningPhase()) {
-    case 6: case 12: case 14: case 15: case 100: case 102: case 103: case 104: return 0;
-    case 10: case 13: case 20: case 21: case 22: case 23: case 25: case 101: return 1;
-    default: return 2;
+    case 6:
+    case 12:
+    case 14:
+    case 15:
+    case 100:
+    case 102:
+    case 103:
+    case 104:
+        return 0;
+    case 10:
+    case 13:
+    case 20:
+    case 21:
+    case 22:
+    case 23:
+    case 25:
+    case 101:
+        return 1;
+    default:
+        return 2;
     }
 }
 
@@ -412,8 +452,8 @@ void TViewMgr::ShowMessage(const std::string& text, const MessagePictureSpec& pi
     ShowMessageBox(text, picture, GetMessagePictureIndex(), false);
 }
 
-bool TViewMgr::ShowMessageBox(const std::string& text, const MessagePictureSpec& picture, int32_t pictureIndex,
-                              bool withCancel)
+bool TViewMgr::ShowMessageBox(const std::string& text, const MessagePictureSpec& picture,
+                              int32_t pictureIndex, bool withCancel)
 {
     return ShowMessageOfKind(3, std::string(), text, picture, pictureIndex, withCancel);
 }
@@ -461,7 +501,8 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
 
     const int32_t power = CurrentPower();
     if (power >= 0 && power <= 6) {
-        if (auto* coatPicture = dynamic_cast<TPicture*>(coat)) coatPicture->SetPicture(int16_t(9500 + power), false);
+        if (auto* coatPicture = dynamic_cast<TPicture*>(coat))
+            coatPicture->SetPicture(int16_t(9500 + power), false);
     } else {
         coat->SetShown(false, false);
     }
@@ -521,20 +562,34 @@ void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
         ReplaceFirst(text, "[0]", ListString(10006, argument));
         picture = argument == 8 ? 9493 : argument == 9 ? 9494 : argument == 12 ? 9495 : 9480;
         break;
-    case 1: picture = 9481; break;
-    case 2: index = 0; break;
-    case 3: case 4: index = 2; break;
-    case 5: break;
+    case 1:
+        picture = 9481;
+        break;
+    case 2:
+        index = 0;
+        break;
+    case 3:
+    case 4:
+        index = 2;
+        break;
+    case 5:
+        break;
     case 7:
         picture = argument == -1 ? 9498 : 9487;
         index = 2;
         break;
-    case 8: index = 2; break;
-    case 9: case 11: index = 0; break;
-    default: break;
+    case 8:
+        index = 2;
+        break;
+    case 9:
+    case 11:
+        index = 0;
+        break;
+    default:
+        break;
     }
-    RunMessageBox(kind, std::string(), text.data(), int32_t(text.size()), MessagePictureSpec{kNoticePictureTag, picture},
-                  index, false);
+    RunMessageBox(kind, std::string(), text.data(), int32_t(text.size()),
+                  MessagePictureSpec{kNoticePictureTag, picture}, index, false);
 }
 
 void TViewMgr::RunNoticeWindow()
@@ -562,10 +617,20 @@ void TViewMgr::GetDialogPosition(TWindow* window, Point& out)
     const int32_t left = 0; // the game view's client area starts at the frame's corner
     const int32_t top = 0;
     switch (fCurrentScreen) {
-    case 952: case 2013:
+    case 952:
+    case 2013:
         out = Point{left + 5 + (512 - w) / 2, top + 22 + (448 - h) / 2};
         break;
-    case 2008: case 2009: case 2010: case 2011: case 2014: case 2200: case 3800: case 3900: case 8500: case 8800:
+    case 2008:
+    case 2009:
+    case 2010:
+    case 2011:
+    case 2014:
+    case 2200:
+    case 3800:
+    case 3900:
+    case 8500:
+    case 8800:
         out = Point{left + 5 + (630 - w) / 2, top + 30 + (448 - h) / 2};
         break;
     default:
@@ -630,7 +695,8 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
         choice->SetShown(true, false);
         choice->SetEnabledRedraw(true, false);
         const TextStyleRec captionStyle = MakeTextStyle(0, 12, 11115);
-        const std::pair<const char*, const std::string*> captions[] = {{"one1", firstCaption}, {"two2", &secondCaption}};
+        const std::pair<const char*, const std::string*> captions[] = {{"one1", firstCaption},
+                                                                       {"two2", &secondCaption}};
         for (const auto& [id, caption] : captions) {
             FourCC code = (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) |
                           (FourCC(uint8_t(id[2])) << 8) | FourCC(uint8_t(id[3]));

@@ -16,10 +16,10 @@ class TIncludeView;
 constexpr int32_t kScreenNone = 0;
 constexpr int32_t kScreenMainMap = 2013;
 constexpr int32_t kFirstCursorId = 1000;
-constexpr int32_t kCursorCount = 54;           // cursor ids 1000 to 1053
-constexpr int32_t kNoticePictureTag = -1000;   // marks an event notice's picture record
-constexpr int32_t kMessageBoxTemplate = 2020;  // plain message box
-constexpr int32_t kNoticeTemplate = 9480;      // event notice
+constexpr int32_t kCursorCount = 54;          // cursor ids 1000 to 1053
+constexpr int32_t kNoticePictureTag = -1000;  // marks an event notice's picture record
+constexpr int32_t kMessageBoxTemplate = 2020; // plain message box
+constexpr int32_t kNoticeTemplate = 9480;     // event notice
 constexpr int32_t kTextEntryTemplate = 954;
 constexpr int32_t kNoticeWindowTemplate = 2021;
 
@@ -32,21 +32,21 @@ struct MessagePictureSpec {
 // What the view manager asks of the game (turn engine, sound, help, network); each may be left empty, and
 // answers as if there were no game: no phase, no power at the controls.
 struct ViewMgrGameLink {
-    std::function<int32_t()> fRunningPhase;              // the phase the turn engine's latest step ran
-    std::function<int32_t()> fCurrentPower;              // the great power at the controls, -1 none
+    std::function<int32_t()> fRunningPhase; // the phase the turn engine's latest step ran
+    std::function<int32_t()> fCurrentPower; // the great power at the controls, -1 none
     std::function<bool(int32_t country)> fIsCountryActive;
-    std::function<int32_t()> fNetworkRole;               // 0 single game, 1 host, 2 client
+    std::function<int32_t()> fNetworkRole; // 0 single game, 1 host, 2 client
     std::function<bool()> fAutoPlayRunning;
-    std::function<int32_t(int32_t word)> fOptionWord;    // the game options (2 sound, 3 music volume)
+    std::function<int32_t(int32_t word)> fOptionWord; // the game options (2 sound, 3 music volume)
     std::function<void(int32_t kind)> fStartGame;
     std::function<std::string(int32_t list, int32_t item)> fListString; // item counted from 0
-    std::function<void(int32_t sound)> fPlaySound;       // PlaySoundDefault(sound, 0, 1)
-    std::function<void(int32_t sound, int32_t music)> fSoundOn; // SoundOn and both volumes
-    std::function<bool(bool polling)> fSetMessagePolling; // returns the previous flag
-    std::function<void(int32_t screen)> fHelpStep;       // turn-start hints, briefing, screen noted
+    std::function<void(int32_t sound)> fPlaySound;                      // PlaySoundDefault(sound, 0, 1)
+    std::function<void(int32_t sound, int32_t music)> fSoundOn;         // SoundOn and both volumes
+    std::function<bool(bool polling)> fSetMessagePolling;               // returns the previous flag
+    std::function<void(int32_t screen)> fHelpStep; // turn-start hints, briefing, screen noted
     std::function<void(TView* toolbar, int32_t power)> fShowReadouts; // the toolbar's readouts
-    std::function<void(int32_t screen)> fLeaveScreen;    // a screen's own leave-taking (trade orders ...)
-    std::function<void(int32_t power)> fAbdicate;        // a network client leaves: 'abdi' to every machine
+    std::function<void(int32_t screen)> fLeaveScreen; // a screen's own leave-taking (trade orders ...)
+    std::function<void(int32_t power)> fAbdicate;     // a network client leaves: 'abdi' to every machine
 };
 
 class TViewMgr : public TObject {
@@ -54,13 +54,13 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    int16_t fCurrentScreen = kScreenNone;  // template number shown now; 0 none
-    int16_t fScreenArgument = 0;           // as a rule the great power whose affairs the screen shows
-    Point fIncludeLocation;                // where the screen's include view goes in the main game window
+    int16_t fCurrentScreen = kScreenNone; // template number shown now; 0 none
+    int16_t fScreenArgument = 0;          // as a rule the great power whose affairs the screen shows
+    Point fIncludeLocation;               // where the screen's include view goes in the main game window
     std::array<uint32_t, kCursorCount> fCursors{}; // window-layer cursor handles, 0 when not loaded
     int16_t fCounter = 0;
-    TView* fMapPicture = nullptr;          // not owned: the strategic map's picture while it exists
-    TView* fMovieView = nullptr;           // not owned: where a movie plays now
+    TView* fMapPicture = nullptr; // not owned: the strategic map's picture while it exists
+    TView* fMovieView = nullptr;  // not owned: where a movie plays now
     int16_t fMoviePlaying = 0;
 
     TViewMgr();
@@ -105,8 +105,9 @@ public:
     virtual void RunTemplateDialog3(int32_t number) { RunTemplateDialog(number); }
     virtual void RunTemplateDialog4(int32_t number) { RunTemplateDialog(number); }
     // Posed modally; the identifier of the button that closed it, or the chosen item of the two-way choice.
-    FourCC RunTextEntryDialog(const std::string& instruction, std::string& text, const std::string* firstCaption,
-                              const std::string& secondCaption, bool chooseSecond, bool withCancel);
+    FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
+                              const std::string* firstCaption, const std::string& secondCaption,
+                              bool chooseSecond, bool withCancel);
 
     void Write(TStream& s) const override { (void)s; }
     void Read(TStream& s) override;

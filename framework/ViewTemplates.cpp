@@ -43,7 +43,8 @@ const char* FamilyClassName(FourCC tag)
 TView* MakePaneObject(const PaneSpec& pane)
 {
     const os::RuntimeClass* cls = os::RuntimeClass::FromName(pane.fClass ? pane.fClass : "");
-    if (!cls || !cls->IsDerivedFrom(&TView::kRuntimeClass)) cls = os::RuntimeClass::FromName(FamilyClassName(pane.fTag));
+    if (!cls || !cls->IsDerivedFrom(&TView::kRuntimeClass))
+        cls = os::RuntimeClass::FromName(FamilyClassName(pane.fTag));
     if (!cls) return nullptr;
     os::Object* object = cls->CreateObject();
     auto* view = dynamic_cast<TView*>(object);
@@ -63,13 +64,15 @@ void ApplyAttributes(const PaneSpec& p)
         SetPaneText(0, 0, p.fText->fText, p.fText->fFont, p.fText->fFace, p.fText->fSize, p.fText->fColor,
                     p.fText->fJustification);
     if (p.fMaxChars) SetPaneMaxChars(*p.fMaxChars);
-    if (p.fNumberRange) SetPaneNumberRange(p.fNumberRange->fValue, p.fNumberRange->fMinimum, p.fNumberRange->fMaximum);
+    if (p.fNumberRange)
+        SetPaneNumberRange(p.fNumberRange->fValue, p.fNumberRange->fMinimum, p.fNumberRange->fMaximum);
     if (p.fColors) SetPaneColors(p.fColors->fText, p.fColors->fSecond);
     if (p.fWindow) {
         const PaneWindowAttributes& w = *p.fWindow;
         SetWindowAttributes(w.fAttribute, w.fKind, w.fE, w.fD, w.fC, w.fB, w.fA, w.fF);
     }
-    if (p.fDialog) SetDialogBehavior(p.fDialog->fEnabled, p.fDialog->fModal, p.fDialog->fDefault, p.fDialog->fCancel);
+    if (p.fDialog)
+        SetDialogBehavior(p.fDialog->fEnabled, p.fDialog->fModal, p.fDialog->fDefault, p.fDialog->fCancel);
 }
 
 } // namespace
@@ -94,14 +97,18 @@ TView* TemplateFamily::Build(CHostWindow* host, int32_t number) const
 std::string CheckTemplate(const ViewTemplate& t)
 {
     if (t.fPanes.empty()) return "template " + std::to_string(t.fNumber) + " has no panes";
-    if (t.fPanes[0].fDepth != 0) return "template " + std::to_string(t.fNumber) + " does not start with its root";
+    if (t.fPanes[0].fDepth != 0)
+        return "template " + std::to_string(t.fNumber) + " does not start with its root";
     for (size_t i = 1; i < t.fPanes.size(); ++i) {
         const uint8_t depth = t.fPanes[i].fDepth;
-        if (depth == 0) return "template " + std::to_string(t.fNumber) + " has a second root at pane " + std::to_string(i);
+        if (depth == 0)
+            return "template " + std::to_string(t.fNumber) + " has a second root at pane " +
+                   std::to_string(i);
         if (depth > t.fPanes[i - 1].fDepth + 1)
             return "template " + std::to_string(t.fNumber) + " skips a level at pane " + std::to_string(i);
         if (t.fPanes[i].fWidth < 0 || t.fPanes[i].fHeight < 0)
-            return "template " + std::to_string(t.fNumber) + " has a negative size at pane " + std::to_string(i);
+            return "template " + std::to_string(t.fNumber) + " has a negative size at pane " +
+                   std::to_string(i);
     }
     return {};
 }
@@ -265,8 +272,8 @@ void SetPaneColors(COLORREF textColor, COLORREF secondColor)
     gCurrentPane->fColors = std::make_unique<ColorPair>(ColorPair{secondColor, textColor});
 }
 
-void SetWindowAttributes(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b, uint8_t a,
-                         uint8_t f)
+void SetWindowAttributes(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b,
+                         uint8_t a, uint8_t f)
 {
     auto* window = dynamic_cast<TWindow*>(gCurrentPane);
     if (!window) return;

@@ -57,9 +57,10 @@ struct PaneDialogBehavior {
 
 // One pane: a view of a class, placed in the nearest earlier pane of smaller depth.
 struct PaneSpec {
-    uint8_t fDepth = 0;            // 0 the root
-    const char* fClass = "TView";  // registered class name; a class not (yet) registered falls back to the tag's
-    FourCC fTag = 0;               // 'wind', 'fwnd', 'view', 'cntl', 'pict', 'stat', 'tevw', 'edit', 'nmbr', 'clus'
+    uint8_t fDepth = 0; // 0 the root
+    const char* fClass =
+        "TView";     // registered class name; a class not (yet) registered falls back to the tag's
+    FourCC fTag = 0; // 'wind', 'fwnd', 'view', 'cntl', 'pict', 'stat', 'tevw', 'edit', 'nmbr', 'clus'
     FourCC fIdentifier = kNoIdentifier;
     int32_t fLeft = 0, fTop = 0, fWidth = 0, fHeight = 0;
     bool fShown = true;
@@ -104,9 +105,10 @@ TView* BuildTemplate(CHostWindow* host, const ViewTemplate& t);
 
 // ---- The template runtime ----
 
-extern std::vector<TView*> gPaneStack; // panes begun and not yet closed by EndSubpanes; the tail is the parent
-extern TView* gRootPane;               // the first pane of the template being built
-extern TView* gCurrentPane;            // what the attribute calls act on; none between panes
+extern std::vector<TView*>
+    gPaneStack;             // panes begun and not yet closed by EndSubpanes; the tail is the parent
+extern TView* gRootPane;    // the first pane of the template being built
+extern TView* gCurrentPane; // what the attribute calls act on; none between panes
 
 void BeginPane(FourCC classTag, FourCC identifier, TView* view, int32_t left, int32_t top, int32_t width,
                int32_t height, bool enabled, bool shown, FourCC superIdentifier, int32_t userValue);
@@ -123,8 +125,8 @@ void SetPaneText(int32_t unused1, int32_t unused2, const std::string& text, int1
 void SetPaneMaxChars(int16_t count);
 void SetPaneNumberRange(int32_t value, int32_t minimum, int32_t maximum);
 void SetPaneColors(COLORREF textColor, COLORREF secondColor);
-void SetWindowAttributes(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b, uint8_t a,
-                         uint8_t f);
+void SetWindowAttributes(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b,
+                         uint8_t a, uint8_t f);
 void SetDialogBehavior(bool enabled, bool modal, FourCC defaultButton, FourCC cancelButton);
 void PaneNoOp();
 

@@ -94,7 +94,8 @@ void CMessageDialog::OnInitDialog()
 int32_t CMessageDialog::Run()
 {
     OnInitDialog();
-    return os::ShowMessageBox(fCaption, fText, os::BoxKind::kWarning, os::kBoxOkCancel) == os::kAnswerOk ? 1 : 2;
+    return os::ShowMessageBox(fCaption, fText, os::BoxKind::kWarning, os::kBoxOkCancel) == os::kAnswerOk ? 1
+                                                                                                         : 2;
 }
 
 // ---- The input blocker ----

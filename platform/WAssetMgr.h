@@ -59,7 +59,7 @@ public:
     std::array<TimerSlot, kAppTimerCount> fTimers;
     int32_t fWaveModule = -1;  // the number n of the open "Data/PictWv%d.gob", -1 none
     std::string fDocumentPath; // the game document's path as the class library would show it
-    std::unique_ptr<os::ResModule> fTableModule; // loaded on first use, kept
+    std::unique_ptr<os::ResModule> fTableModule;              // loaded on first use, kept
     std::function<bool(const std::string& path)> fRemoveFile; // how a client save is deleted (tests fail it)
     bool fTableModuleTried = false;
 

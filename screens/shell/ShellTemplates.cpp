@@ -32,7 +32,8 @@ public:
         fSpec.fValues = PaneValues{n, inset};
         return *this;
     }
-    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, COLORREF color, int16_t justify)
+    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, COLORREF color,
+               int16_t justify)
     {
         fSpec.fText = PaneText{text, font, face, size, color, justify};
         return *this;
@@ -58,12 +59,14 @@ public:
         return *this;
     }
     // The window's kind, first value and style bytes as the tables list them (c d e f g h).
-    Pane& Window(int16_t kind, int16_t first, uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g, uint8_t h)
+    Pane& Window(int16_t kind, int16_t first, uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g,
+                 uint8_t h)
     {
         fSpec.fWindow = PaneWindowAttributes{first, kind, c, d, e, f, g, h};
         return *this;
     }
-    Pane& Dialog(bool enabled, bool modal, FourCC defaultButton = kNoIdentifier, FourCC cancelButton = kNoIdentifier)
+    Pane& Dialog(bool enabled, bool modal, FourCC defaultButton = kNoIdentifier,
+                 FourCC cancelButton = kNoIdentifier)
     {
         fSpec.fDialog = PaneDialogBehavior{enabled, modal, defaultButton, cancelButton};
         return *this;
@@ -83,7 +86,8 @@ const FourCC kTevw = MakeFourCC("tevw");
 const FourCC kEdit = MakeFourCC("edit");
 const FourCC kClus = MakeFourCC("clus");
 
-ViewTemplate MainGameWindow(int16_t number, int32_t left, int32_t top, int32_t width, int32_t height, int16_t kind)
+ViewTemplate MainGameWindow(int16_t number, int32_t left, int32_t top, int32_t width, int32_t height,
+                            int16_t kind)
 {
     return ViewTemplate{number,
                         {
@@ -98,19 +102,33 @@ ViewTemplate TextEntryDialog()
     return ViewTemplate{
         954,
         {
-            Pane(0, "TWindow", kWind, kWIND, 160, 138, 252, 177, true, true).Window(2, 8, 0, 1, 1, 0, 0, 1).Dialog(true, true),
+            Pane(0, "TWindow", kWind, kWIND, 160, 138, 252, 177, true, true)
+                .Window(2, 8, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true),
             Pane(1, "TPicture", kPict, kDLOG, 0, 0, 252, 177, true, false).Picture(4535).Event(10),
-            Pane(2, "TRadioTextCluster", kClus, MakeFourCC("1or2"), 39, 110, 175, 20, false, false).Event(5).Tag(kNoIdentifier),
-            Pane(3, "TRadioText", kStat, MakeFourCC("one1"), 2, 2, 85, 16, true, true).Event(13).Text("", 0, 0, 0, 0, 1),
-            Pane(3, "TRadioText", kStat, MakeFourCC("two2"), 88, 2, 85, 16, true, true).Event(13).Text("", 0, 0, 0, 0, 1),
-            Pane(2, "TStaticText", kStat, MakeFourCC("inst"), 37, 22, 182, 55, true, false).Event(13).Text("Pick a planet", 3, 1, 12, 0, 0),
+            Pane(2, "TRadioTextCluster", kClus, MakeFourCC("1or2"), 39, 110, 175, 20, false, false)
+                .Event(5)
+                .Tag(kNoIdentifier),
+            Pane(3, "TRadioText", kStat, MakeFourCC("one1"), 2, 2, 85, 16, true, true)
+                .Event(13)
+                .Text("", 0, 0, 0, 0, 1),
+            Pane(3, "TRadioText", kStat, MakeFourCC("two2"), 88, 2, 85, 16, true, true)
+                .Event(13)
+                .Text("", 0, 0, 0, 0, 1),
+            Pane(2, "TStaticText", kStat, MakeFourCC("inst"), 37, 22, 182, 55, true, false)
+                .Event(13)
+                .Text("Pick a planet", 3, 1, 12, 0, 0),
             Pane(2, "TEditText", kEdit, MakeFourCC("plan"), 40, 79, 175, 23, true, true)
                 .Event(6, Rect{3, 3, 3, 3})
                 .Text("Vendor", 3, 0, 0, 0, 1)
                 .MaxChars(32)
                 .Flags(1, 0),
-            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 158, 138, 61, 24, true, true).Picture(9410).Event(34),
-            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("canc"), 33, 138, 61, 24, false, false).Picture(9412).Event(34),
+            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 158, 138, 61, 24, true, true)
+                .Picture(9410)
+                .Event(34),
+            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("canc"), 33, 138, 61, 24, false, false)
+                .Picture(9412)
+                .Event(34),
         }};
 }
 
@@ -119,29 +137,40 @@ ViewTemplate MessageBox()
     return ViewTemplate{
         2020,
         {
-            Pane(0, "TWindow", kWind, kWIND, 100, 80, 390, 282, true, true).Window(2, 8, 0, 1, 1, 0, 0, 1).Dialog(true, true),
+            Pane(0, "TWindow", kWind, kWIND, 100, 80, 390, 282, true, true)
+                .Window(2, 8, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true),
             Pane(1, "TPicture", kPict, kDLOG, 0, 0, 390, 282, true, false).Picture(9421).Event(10),
-            Pane(2, "TStaticText", kStat, MakeFourCC("titl"), 111, 33, 170, 95, true, false).Event(13).Text("", 3, 1, 14, 0, 1),
-            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 310, 248, 61, 24, true, true).Picture(9410).Event(34),
-            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("cncl"), 17, 248, 61, 24, false, false).Picture(9412).Event(34),
-            Pane(2, "TPicture", kPict, MakeFourCC("coat"), 295, 12, 84, 125, true, false).Picture(9500).Event(10),
+            Pane(2, "TStaticText", kStat, MakeFourCC("titl"), 111, 33, 170, 95, true, false)
+                .Event(13)
+                .Text("", 3, 1, 14, 0, 1),
+            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 310, 248, 61, 24, true, true)
+                .Picture(9410)
+                .Event(34),
+            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("cncl"), 17, 248, 61, 24, false, false)
+                .Picture(9412)
+                .Event(34),
+            Pane(2, "TPicture", kPict, MakeFourCC("coat"), 295, 12, 84, 125, true, false)
+                .Picture(9500)
+                .Event(10),
             Pane(2, "TDeluxeText", kTevw, MakeFourCC("info"), 17, 160, 354, 84, true, false).Flags(1, 0),
         }};
 }
 
 ViewTemplate MovieScreen()
 {
-    return ViewTemplate{4600,
-                        {
-                            Pane(0, "TView", MakeFourCC("view"), MakeFourCC("base"), 0, 0, 2000, 2000, true, false),
-                            Pane(1, "TPicture", kPict, MakeFourCC("main"), 0, 0, 640, 480, true, true)
-                                .Picture(4599)
-                                .Event(10)
-                                .Colors(0, kWhite),
-                            Pane(2, "TMovieView", kPict, MakeFourCC("movi"), 200, 100, 284, 232, true, false)
-                                .Picture(4599)
-                                .Event(10),
-                        }};
+    return ViewTemplate{
+        4600,
+        {
+            Pane(0, "TView", MakeFourCC("view"), MakeFourCC("base"), 0, 0, 2000, 2000, true, false),
+            Pane(1, "TPicture", kPict, MakeFourCC("main"), 0, 0, 640, 480, true, true)
+                .Picture(4599)
+                .Event(10)
+                .Colors(0, kWhite),
+            Pane(2, "TMovieView", kPict, MakeFourCC("movi"), 200, 100, 284, 232, true, false)
+                .Picture(4599)
+                .Event(10),
+        }};
 }
 
 // The event notice: the message box's frame with the notice's own picture where the title would be.
@@ -150,12 +179,20 @@ ViewTemplate EventNotice()
     return ViewTemplate{
         9480,
         {
-            Pane(0, "TWindow", kWind, kWIND, 100, 80, 390, 282, true, true).Window(2, 8, 0, 1, 1, 0, 0, 1).Dialog(true, true),
+            Pane(0, "TWindow", kWind, kWIND, 100, 80, 390, 282, true, true)
+                .Window(2, 8, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true),
             Pane(1, "TPicture", kPict, kDLOG, 0, 0, 390, 282, true, false).Picture(9514).Event(10),
-            Pane(2, "TPicture", kPict, MakeFourCC("rewa"), 17, 12, 266, 140, true, false).Picture(9480).Event(10),
-            Pane(2, "TPicture", kPict, MakeFourCC("coat"), 295, 12, 84, 125, true, false).Picture(9500).Event(10),
+            Pane(2, "TPicture", kPict, MakeFourCC("rewa"), 17, 12, 266, 140, true, false)
+                .Picture(9480)
+                .Event(10),
+            Pane(2, "TPicture", kPict, MakeFourCC("coat"), 295, 12, 84, 125, true, false)
+                .Picture(9500)
+                .Event(10),
             Pane(2, "TDeluxeText", kTevw, MakeFourCC("info"), 17, 160, 354, 84, true, false).Flags(1, 0),
-            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 310, 248, 61, 24, true, true).Picture(9410).Event(34),
+            Pane(2, "TUpDownPictureButton", kPict, MakeFourCC("okay"), 310, 248, 61, 24, true, true)
+                .Picture(9410)
+                .Event(34),
         }};
 }
 

@@ -6,12 +6,12 @@
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "framework/McAppUI.h"
+#include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/NativeDialogs.h"
-#include "oslayer/Clock.h"
-#include "oslayer/WindowKeys.h"
 #include "tests/app/GameFolderFixture.h"
 #include "world/TSimMgr.h"
 
@@ -93,7 +93,8 @@ TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
         SCOPED_TRACE(c.name);
         const std::string path = fGame + "/shot.bmp";
         os::RemoveFile(path);
-        std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", fGame, "--quit-after", "1500"};
+        std::vector<std::string> words = {"talvorensia", "--headless",   "--game-dir",
+                                          fGame,         "--quit-after", "1500"};
         for (const std::string& w : c.extra) words.push_back(w == "FILE" ? path : w);
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
@@ -133,6 +134,7 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
     {
         CKelvoDocument document;
         ASSERT_NE(gViewFactory, nullptr);
+        EXPECT_EQ(gViewFactory->fBuilders.size(), 17u);
         TView* window = gViewFactory->MakeView(2020, 0);
         ASSERT_NE(window, nullptr);
         EXPECT_NE(window->FindSubView(MakeFourCC("okay")), nullptr);
@@ -222,7 +224,9 @@ TEST(NativeDialogTest, TheSetupQuestionKeepsOrSetsTheValue)
         int answer;
         int32_t result, value;
     };
-    const Case kCases[] = {{0, os::kAnswerYes, 1, 1}, {1, os::kAnswerNo, 1, 0}, {1, os::kAnswerCancel, 2, 1},
+    const Case kCases[] = {{0, os::kAnswerYes, 1, 1},
+                           {1, os::kAnswerNo, 1, 0},
+                           {1, os::kAnswerCancel, 2, 1},
                            {666, os::kAnswerCancel, 2, 0}};
     for (const Case& c : kCases) {
         CSetupDialog dialog;

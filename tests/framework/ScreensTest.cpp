@@ -3,8 +3,8 @@
 #include "FrameworkFixture.h"
 
 #include "framework/DisplayMgr.h"
-#include "framework/UViewMgr.h"
 #include "framework/USmallViews.h"
+#include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -35,11 +35,12 @@ public:
     }
     void FinishCreate() override { gCreateLog.push_back("finish " + Id(fIdentifier)); }
 };
-const os::RuntimeClass TCreateRecorder::kRuntimeClass = os::DeclareClass<TCreateRecorder, TView>("TCreateRecorder");
+const os::RuntimeClass TCreateRecorder::kRuntimeClass =
+    os::DeclareClass<TCreateRecorder, TView>("TCreateRecorder");
 const os::ClassRegistrar sRegisterTCreateRecorder(TCreateRecorder::kRuntimeClass);
 
-PaneSpec MakePane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t l, int32_t t,
-                  int32_t w, int32_t h)
+PaneSpec MakePane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t l,
+                  int32_t t, int32_t w, int32_t h)
 {
     PaneSpec p;
     p.fDepth = depth;
@@ -145,17 +146,24 @@ ViewTemplate MainWindowLayout()
 TEST(ViewTemplateTest, TheRuntimeCallsComeInTheirOrderAndNestPanes)
 {
     std::vector<std::string> calls;
-    SetTemplateTraceHook([&](std::string_view call, FourCC id) { calls.push_back(std::string(call) + " " + Id(id)); });
+    SetTemplateTraceHook(
+        [&](std::string_view call, FourCC id) { calls.push_back(std::string(call) + " " + Id(id)); });
     TView* root = BuildTemplate(nullptr, ExampleDialog(7000));
     SetTemplateTraceHook({});
     ASSERT_NE(root, nullptr);
     const std::vector<std::string> expected = {
-        "BeginPane WIND",     "SetWindowAttributes WIND", "SetDialogBehavior WIND", "EndPane WIND",
-        "BeginPane DLOG",     "SetPaneValues DLOG",       "SetPanePicture DLOG",    "EndPane DLOG",
-        "BeginPane okay",     "SetPaneValues okay",       "EndPane okay",           "EndSubpanes okay",
-        "BeginPane pic1",     "EndPane pic1",             "EndSubpanes pic1",       "BeginPane pic2",
-        "EndPane pic2",       "EndSubpanes pic2",         "BeginPane text",         "SetPaneText text",
-        "EndPane text",       "EndSubpanes text",         "EndSubpanes DLOG",       "EndSubpanes WIND",
+        "BeginPane WIND",         "SetWindowAttributes WIND",
+        "SetDialogBehavior WIND", "EndPane WIND",
+        "BeginPane DLOG",         "SetPaneValues DLOG",
+        "SetPanePicture DLOG",    "EndPane DLOG",
+        "BeginPane okay",         "SetPaneValues okay",
+        "EndPane okay",           "EndSubpanes okay",
+        "BeginPane pic1",         "EndPane pic1",
+        "EndSubpanes pic1",       "BeginPane pic2",
+        "EndPane pic2",           "EndSubpanes pic2",
+        "BeginPane text",         "SetPaneText text",
+        "EndPane text",           "EndSubpanes text",
+        "EndSubpanes DLOG",       "EndSubpanes WIND",
     };
     EXPECT_EQ(calls, expected);
     EXPECT_TRUE(gPaneStack.empty());
@@ -210,10 +218,14 @@ TEST(ViewTemplateTest, MalformedTablesBuildNothing)
         {"no panes", {}},
         {"first pane not the root", {MakePane(1, "TView", "view", "a   ", 0, 0, 1, 1)}},
         {"second root",
-         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(0, "TView", "view", "b   ", 0, 0, 1, 1)}},
+         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1),
+          MakePane(0, "TView", "view", "b   ", 0, 0, 1, 1)}},
         {"skipped level",
-         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(2, "TView", "view", "b   ", 0, 0, 1, 1)}},
-        {"negative size", {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1), MakePane(1, "TView", "view", "b   ", 0, 0, -5, 1)}},
+         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1),
+          MakePane(2, "TView", "view", "b   ", 0, 0, 1, 1)}},
+        {"negative size",
+         {MakePane(0, "TView", "view", "a   ", 0, 0, 1, 1),
+          MakePane(1, "TView", "view", "b   ", 0, 0, -5, 1)}},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -302,8 +314,8 @@ protected:
         FrameworkTest::SetUp();
         gOrder.clear();
         fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{
-            MainWindowLayout(), MessageBoxLayout(2020), TextEntryLayout(), ScreenLayout(2009), ScreenLayout(2013),
-            ScreenLayout(2200), ScreenLayout(4600)});
+            MainWindowLayout(), MessageBoxLayout(2020), TextEntryLayout(), ScreenLayout(2009),
+            ScreenLayout(2013), ScreenLayout(2200), ScreenLayout(4600)});
         gViewFactory = new TViewFactory();
         gViewFactory->AddBuilder([this](CHostWindow* host, int32_t n) {
             TView* v = fScreens->Build(host, n);
@@ -359,7 +371,8 @@ TEST_F(ViewMgrTest, TheMainGameWindowIsMadeFromItsTemplate)
 TEST_F(ViewMgrTest, SwitchingTellsThePreviousScreenBuildsTheNewOneThenRefreshesTheToolbar)
 {
     gViewMgr->ShowScreen(2009, 3);
-    EXPECT_EQ(gOrder, (std::vector<std::string>{"prepare 2009", "build 2009", "toolbar tool 3", "help 2009"}));
+    EXPECT_EQ(gOrder,
+              (std::vector<std::string>{"prepare 2009", "build 2009", "toolbar tool 3", "help 2009"}));
     TView* first = Include();
     ASSERT_NE(first, nullptr);
     EXPECT_NE(first->FindSubView(MakeFourCC("tool")), nullptr);
@@ -368,7 +381,7 @@ TEST_F(ViewMgrTest, SwitchingTellsThePreviousScreenBuildsTheNewOneThenRefreshesT
     gOrder.clear();
     gViewMgr->ShowScreen(4600, 5);
     EXPECT_EQ(gOrder, (std::vector<std::string>{"leave 2009", "prepare 4600", "build 4600", "toolbar tool 3",
-                                                 "help 4600"}));
+                                                "help 4600"}));
     EXPECT_EQ(gViewMgr->fCurrentScreen, 4600);
     EXPECT_EQ(gViewMgr->fScreenArgument, 5);
     ASSERT_NE(Include(), nullptr);
@@ -446,7 +459,8 @@ TEST_F(ViewMgrTest, AMessageBoxAnsweredByAScriptedKeyReturnsOkayOrCancel)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
         os::headless::QueueKey(Now() + 50, c.key);
-        EXPECT_EQ(gViewMgr->ShowMessageBox("Your treasury is empty.", MessagePictureSpec{}, 0, c.withCancel), c.result);
+        EXPECT_EQ(gViewMgr->ShowMessageBox("Your treasury is empty.", MessagePictureSpec{}, 0, c.withCancel),
+                  c.result);
         EXPECT_TRUE(gModalWindows.empty());
         EXPECT_EQ(os::headless::PendingInputCount(), 0u);
     }
@@ -509,11 +523,13 @@ TEST_F(ViewMgrTest, TheTextEntryDialogGivesBackTheTextAndTheChoice)
 {
     std::string text = "Vendor";
     os::headless::QueueKey(Now() + 50, os::VK_RETURN);
-    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Name your capital", text, nullptr, "", false, true), MakeFourCC("okay"));
+    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Name your capital", text, nullptr, "", false, true),
+              MakeFourCC("okay"));
     EXPECT_EQ(text, "Vendor");
     const std::string first = "North";
     os::headless::QueueKey(Now() + 50, os::VK_RETURN);
-    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Which way?", text, &first, "South", true, false), MakeFourCC("two2"));
+    EXPECT_EQ(gViewMgr->RunTextEntryDialog("Which way?", text, &first, "South", true, false),
+              MakeFourCC("two2"));
     os::headless::QueueKey(Now() + 50, os::VK_ESCAPE);
     EXPECT_EQ(gViewMgr->RunTextEntryDialog("Name?", text, nullptr, "", false, true), MakeFourCC("canc"));
     EXPECT_TRUE(gModalWindows.empty());
@@ -560,8 +576,8 @@ TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
     struct Case {
         int32_t code, index;
     };
-    const Case kCases[] = {{0, 22},  {7, 10},    {53, 10},    {22, 207},   {23, 255}, {54, 255},
-                           {37, 32}, {84, 249},  {208, 20},   {11111, 0},  {11117, 1}, {-1, 255}};
+    const Case kCases[] = {{0, 22},  {7, 10},   {53, 10},  {22, 207},  {23, 255},  {54, 255},
+                           {37, 32}, {84, 249}, {208, 20}, {11111, 0}, {11117, 1}, {-1, 255}};
     for (const Case& c : kCases) EXPECT_EQ(TViewMgr::GetPaletteIndex(c.code), c.index) << c.code;
     TViewMgr mgr;
     struct PhaseCase {
@@ -595,10 +611,10 @@ TEST_F(ViewMgrTest, TheGameWindowsShortcuts)
         std::vector<std::string> did;
     };
     const std::vector<Case> kCases = {
-        {2009, 13, 2, {"step"}},            // Return asks for the next phase where there is an end button
-        {2013, 13, 2, {}},                  // not on the main map
-        {2013, '3', 2, {"screen 103"}},     // the board of trade from the map
-        {2009, '3', 103, {}},               // not on the board of trade itself
+        {2009, 13, 2, {"step"}},        // Return asks for the next phase where there is an end button
+        {2013, 13, 2, {}},              // not on the main map
+        {2013, '3', 2, {"screen 103"}}, // the board of trade from the map
+        {2009, '3', 103, {}},           // not on the board of trade itself
         {2009, '1', 103, {"screen 105"}},
     };
     for (const Case& c : kCases) {

@@ -40,8 +40,9 @@ protected:
     }
     void Write(const std::string& path, const std::string& bytes)
     {
-        ASSERT_TRUE(os::WriteWholeFile(fFolder + "/" + path,
-                                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
+        ASSERT_TRUE(os::WriteWholeFile(
+            fFolder + "/" + path,
+            std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size())));
     }
     std::string fFolder;
     std::string fOldFolder;
@@ -115,7 +116,9 @@ TEST(AssetMgrPathsTest, ScenarioPathsScoresAndVersionTexts)
         int32_t number, kind;
         const char* path;
     };
-    const Case kCases[] = {{12, 0, "Scenario/s12.inf"}, {12, 1, "Scenario/s12.map"}, {3, 2, "Scenario/s3.scn"},
+    const Case kCases[] = {{12, 0, "Scenario/s12.inf"},
+                           {12, 1, "Scenario/s12.map"},
+                           {3, 2, "Scenario/s3.scn"},
                            {12, 7, "Scenario/s12"}};
     for (const Case& c : kCases) {
         std::string out;
@@ -129,7 +132,8 @@ TEST(AssetMgrPathsTest, ScenarioPathsScoresAndVersionTexts)
         uint16_t parts[4];
         const char* text;
     };
-    const Version kVersions[] = {{{1, 1, 0, 0}, "(v. 1.1)"}, {{1, 1, 0, 6}, "(v. 1.1.0.6)"}, {{1, 1, 2, 0}, "(v. 1.1.2)"}};
+    const Version kVersions[] = {
+        {{1, 1, 0, 0}, "(v. 1.1)"}, {{1, 1, 0, 6}, "(v. 1.1.0.6)"}, {{1, 1, 2, 0}, "(v. 1.1.2)"}};
     for (const Version& v : kVersions) EXPECT_EQ(TAssetMgr::FormatVersionText(v.parts), v.text);
 }
 
@@ -176,7 +180,8 @@ TEST_F(AssetMgrTest, DocumentsGoThroughTheHooksUnderDummyNames)
     // A missing wave-picture module is reported and the game goes on.
     EXPECT_FALSE(assets.OpenPictWvModule(4));
     ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "A file required by the program, 'Data/PictWv4.gob' is missing.");
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
+              "A file required by the program, 'Data/PictWv4.gob' is missing.");
 }
 
 TEST(AssetMgrTimerTest, ACallbackAnsweringFalseRunsOnceAndAnUnknownTimerIsReported)
