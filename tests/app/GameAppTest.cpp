@@ -15,6 +15,7 @@
 
 #include "GameFolderFixture.h"
 #include "framework/TView.h"
+#include "oslayer/Clock.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
@@ -379,8 +380,10 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
     scrolled.clear();
     TView* target = gDisplayMgr->GetMainView();
     gKelvoApplication->SetScrollTarget(target, [](TView*, int32_t flags) { scrolled.push_back(flags); });
-    // The first step shows its screen first; the cases below then stand in for the screens.
-    os::RunLoopFor(80, FrameworkIdleFunc());
+    // The first step shows its screen and the splash ends first; the cases below then stand in for the
+    // screens. The pointer rests in the middle, so the view's own edge timer scrolls nothing meanwhile.
+    os::headless::QueueMouseMove(os::NowMs() + 10, 320, 240);
+    os::RunLoopFor(1000, FrameworkIdleFunc());
     struct EdgeCase {
         int32_t screen, x, y;
         int32_t flags; // 0: no step
