@@ -562,17 +562,24 @@ void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
         ReplaceFirst(text, "[0]", ListString(10006, argument));
         picture = argument == 8 ? 9493 : argument == 9 ? 9494 : argument == 12 ? 9495 : 9480;
         break;
-    case 1:
-        picture = 9481;
+    case 1: {
+        const int32_t entry = Link().fLocalTechEntry ? Link().fLocalTechEntry() : -1;
+        picture = entry == 28 ? 9496 : entry == 29 ? 9497 : 9481;
         break;
+    }
     case 2:
         index = 0;
         break;
     case 3:
     case 4:
+        if (Link().fNoticeWord) ReplaceFirst(text, "[0]", Link().fNoticeWord(kind, argument));
         index = 2;
         break;
     case 5:
+        break;
+    case 6:
+    case 10:
+        if (Link().fNoticeWord) ReplaceFirst(text, "[0]", Link().fNoticeWord(kind, argument));
         break;
     case 7:
         picture = argument == -1 ? 9498 : 9487;

@@ -47,6 +47,8 @@ struct ViewMgrGameLink {
     std::function<void(TView* toolbar, int32_t power)> fShowReadouts; // the toolbar's readouts
     std::function<void(int32_t screen)> fLeaveScreen; // a screen's own leave-taking (trade orders ...)
     std::function<void(int32_t power)> fAbdicate;     // a network client leaves: 'abdi' to every machine
+    std::function<std::string(int32_t kind, int32_t argument)> fNoticeWord; // "[0]" of notices 3, 4, 6 and 10
+    std::function<int32_t()> fLocalTechEntry; // the technology manager's entry for the power at the controls
 };
 
 class TViewMgr : public TObject {

@@ -98,6 +98,14 @@ ViewTemplate MessageBoxLayout(int16_t number)
     return t;
 }
 
+ViewTemplate NoticeLayout()
+{
+    ViewTemplate t = MessageBoxLayout(9480);
+    t.fPanes.erase(t.fPanes.begin() + 2); // no title
+    t.fPanes.push_back(MakePane(2, "TPicture", "pict", "rewa", 17, 12, 266, 140));
+    return t;
+}
+
 ViewTemplate TextEntryLayout()
 {
     ViewTemplate t{954, {}};
@@ -314,7 +322,7 @@ protected:
         FrameworkTest::SetUp();
         gOrder.clear();
         fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{
-            MainWindowLayout(), MessageBoxLayout(2020), TextEntryLayout(), ScreenLayout(2009),
+            MainWindowLayout(), MessageBoxLayout(2020), NoticeLayout(), TextEntryLayout(), ScreenLayout(2009),
             ScreenLayout(2013), ScreenLayout(2200), ScreenLayout(4600)});
         gViewFactory = new TViewFactory();
         gViewFactory->AddBuilder([this](CHostWindow* host, int32_t n) {
@@ -517,6 +525,53 @@ TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
         EXPECT_FALSE(seen.fCancelShown);
     }
     os::SetMessageHandler(0x7FFF7777, {});
+}
+
+TEST_F(ViewMgrTest, EventNoticesShowTheirPictureWordAndSound)
+{
+    std::vector<int32_t> sounds;
+    GetViewMgrGameLink().fPlaySound = [&](int32_t sound) { sounds.push_back(sound); };
+    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) {
+        return list == 10042 ? "Notice " + std::to_string(item) + " [0]" : std::string();
+    };
+    GetViewMgrGameLink().fNoticeWord = [](int32_t kind, int32_t argument) {
+        return "place" + std::to_string(argument);
+    };
+    struct Seen {
+        int16_t fReward = 0, fBack = 0;
+        std::string fInfo;
+    } seen;
+    os::SetMessageHandler(0x7FFF7778, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER) return 0;
+        os::KillTimer(0x7FFF7778, 1);
+        TWindow* box = gModalWindows.empty() ? nullptr : gModalWindows.front();
+        if (!box) return 0;
+        seen.fReward = dynamic_cast<TPicture*>(box->FindSubView(MakeFourCC("rewa")))->fPictureId;
+        seen.fBack = dynamic_cast<TPicture*>(box->FindSubView(MakeFourCC("DLOG")))->fPictureId;
+        seen.fInfo = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info")))->fText;
+        box->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    struct Case {
+        int32_t kind, argument;
+        int16_t reward, back;
+        int32_t sound;
+        const char* info;
+    };
+    const Case kCases[] = {{7, -1, 9498, 9516, 3027, "Notice 7 [0]"},
+                           {3, 12, 9483, 9516, 3023, "Notice 3 place12"},
+                           {0, 9, 9494, 9515, 3020, "Notice 0 "}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.kind);
+        sounds.clear();
+        os::SetTimer(0x7FFF7778, 1, 30);
+        gViewMgr->ShowEventNotice(c.kind, c.argument);
+        EXPECT_EQ(seen.fReward, c.reward);
+        EXPECT_EQ(seen.fBack, c.back);
+        EXPECT_EQ(seen.fInfo, c.info);
+        EXPECT_EQ(sounds, std::vector<int32_t>{c.sound});
+    }
+    os::SetMessageHandler(0x7FFF7778, {});
 }
 
 TEST_F(ViewMgrTest, TheTextEntryDialogGivesBackTheTextAndTheChoice)
