@@ -7,6 +7,8 @@
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
 #include "world/TSimMgr.h"
+#include "world/UCountry.h"
+#include "world/UMap.h"
 #include "world/WorldPrompts.h"
 #include "world/WorldServices.h"
 
@@ -75,6 +77,19 @@ void InstallScreenLinks()
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
     link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    link.fNoticeWord = [](int32_t kind, int32_t argument) {
+        std::string word;
+        if ((kind == 3 || kind == 4) && gMapMgr) {
+            gMapMgr->GetProvinceName(argument, word);
+        } else if ((kind == 6 || kind == 10) && argument >= 0 && argument < kNumCountries) {
+            const TCountry* country = gCountries[argument];
+            if (kind == 10)
+                TCountry::GetDisplayName(country, word);
+            else if (country)
+                country->GetOriginalDisplayName(word);
+        }
+        return word;
+    };
     InstallViewMgrGameLink(std::move(link));
 
     GameWindowLink keys;
