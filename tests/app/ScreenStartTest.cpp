@@ -9,6 +9,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/NativeDialogs.h"
@@ -77,6 +78,42 @@ TEST_F(ScreenStartTest, StartsToTheMainGameWindowWithTheFirstScreenInside)
     const size_t pixels = 54 + 1024;
     for (size_t i = pixels; i < bytes.size(); ++i) coloured += bytes[i] != bytes[pixels];
     EXPECT_GT(coloured, size_t(640 * 480 / 10));
+}
+
+TEST_F(ScreenStartTest, AMessageBoxShowsOverTheScreenAndAKeyAnswersIt)
+{
+    fApp = std::make_unique<CGameApp>(std::vector<std::string>{"/Embedding"});
+    ASSERT_TRUE(fApp->InitInstance());
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    const std::vector<uint8_t> before = os::headless::PresentedFrame();
+    std::vector<uint8_t> during;
+    constexpr os::TargetId kLook = 0x7FFF7779;
+    os::SetMessageHandler(kLook, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER) return 0;
+        os::KillTimer(kLook, 1);
+        during = os::headless::PresentedFrame();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/box.bmp");
+        return 0;
+    });
+    os::SetTimer(kLook, 1, 200);
+    os::headless::QueueKey(os::NowMs() + 400, os::VK_ESCAPE);
+    EXPECT_FALSE(gViewMgr->ShowMessageBox("Leave the game?", MessagePictureSpec{}, 0, true));
+    os::SetMessageHandler(kLook, {});
+    ASSERT_EQ(during.size(), before.size());
+    // The box (placed at 125, 121 on this screen, 390 x 282) changed the frame there and nowhere else.
+    size_t inside = 0, outside = 0;
+    for (int y = 0; y < os::kFrameHeight; ++y) {
+        for (int x = 0; x < os::kFrameWidth; ++x) {
+            const size_t i = size_t(y) * os::kFrameWidth + size_t(x);
+            const bool in = x >= 125 && x < 125 + 390 && y >= 121 && y < 121 + 282;
+            if (during[i] != before[i]) ++(in ? inside : outside);
+        }
+    }
+    EXPECT_GT(inside, size_t(390 * 282 / 4));
+    EXPECT_EQ(outside, 0u);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(os::headless::PresentedFrame(), before); // and it is gone again
 }
 
 TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
