@@ -126,7 +126,7 @@ std::shared_ptr<FtLibrary> Library()
 
 class FontImpl {
 public:
-    explicit FontImpl(const FontSpec& spec);
+    explicit FontImpl(const FontSpec& request);
     ~FontImpl();
 
     const Glyph& GetGlyph(uint32_t code);
@@ -151,18 +151,18 @@ private:
 #endif
 };
 
-FontImpl::FontImpl(const FontSpec& spec)
+FontImpl::FontImpl(const FontSpec& request)
 {
-    fHeight = spec.fHeight > 0 ? std::min(spec.fHeight, 1000) : kDefaultFontHeight;
-    bool bold = spec.fWeight >= 600;
-    fSlant = spec.fItalic;
+    fHeight = request.fHeight > 0 ? std::min(request.fHeight, 1000) : kDefaultFontHeight;
+    bool bold = request.fWeight >= 600;
+    fSlant = request.fItalic;
     // Box glyphs when no face can be loaded: the layout still works, the text is legible as blocks.
     fAscent = (fHeight * 4 + 2) / 5;
     fDescent = fHeight - fAscent;
     fUnderlineOffset = std::max(1, fDescent / 2);
 #if defined(TV_HAVE_FREETYPE)
     FontState& state = State();
-    auto it = state.fFaces.find(Lower(spec.fFaceName));
+    auto it = state.fFaces.find(Lower(request.fFaceName));
     if (it == state.fFaces.end()) it = state.fFaces.find("system");
     if (it == state.fFaces.end()) return;
     std::string path;
@@ -281,13 +281,13 @@ Glyph FontImpl::MakeGlyph(uint32_t code)
 #endif
 }
 
-Font::Font(const FontSpec& spec) : fSpec(spec)
+Font::Font(const FontSpec& request) : fSpec(request)
 {
     FontState& state = State();
-    std::string key = Lower(spec.fFaceName) + '\x1f' + std::to_string(spec.fHeight) + '\x1f' +
-                      std::to_string(spec.fWeight >= 600 ? 700 : 400) + (spec.fItalic ? "i" : "");
+    std::string key = Lower(request.fFaceName) + '\x1f' + std::to_string(request.fHeight) + '\x1f' +
+                      std::to_string(request.fWeight >= 600 ? 700 : 400) + (request.fItalic ? "i" : "");
     auto it = state.fCache.find(key);
-    if (it == state.fCache.end()) it = state.fCache.emplace(key, std::make_shared<FontImpl>(spec)).first;
+    if (it == state.fCache.end()) it = state.fCache.emplace(key, std::make_shared<FontImpl>(request)).first;
     fImpl = it->second;
 }
 
@@ -357,7 +357,7 @@ int32_t DrawLineOfText(Image& dst, const Font& font, int32_t x, int32_t baseline
             }
         }
     }
-    if (font.Spec().fUnderline && pen > x) {
+    if (font.Request().fUnderline && pen > x) {
         int32_t top = baseline + impl->fUnderlineOffset;
         IntRect bar{x, top, int32_t(std::min<int64_t>(pen, INT32_MAX)), top + impl->fUnderlineThickness};
         FillRect(dst, bar, value, clip);

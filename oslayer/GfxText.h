@@ -30,9 +30,9 @@ class FontImpl;
 class Font {
 public:
     Font() = default;
-    explicit Font(const FontSpec& spec);
+    explicit Font(const FontSpec& request);
 
-    const FontSpec& Spec() const { return fSpec; }
+    const FontSpec& Request() const { return fSpec; }
     int32_t Ascent() const;   // pixels above the baseline
     int32_t Descent() const;  // pixels below it
     int32_t Height() const { return Ascent() + Descent(); }

@@ -141,13 +141,13 @@ int32_t FontHeightForStyle(const TextStyleRec& style)
 
 os::FontSpec FontSpecForStyle(const TextStyleRec& style)
 {
-    os::FontSpec spec;
-    spec.fHeight = FontHeightForStyle(style);
-    spec.fWeight = (style.fFace & kFaceBold) ? 700 : 400;
-    spec.fItalic = (style.fFace & kFaceItalic) != 0;
-    spec.fUnderline = (style.fFace & kFaceUnderline) != 0;
-    spec.fFaceName = std::string(FaceNameOfFamily(style.fFamily)).substr(0, 31);
-    return spec;
+    os::FontSpec request;
+    request.fHeight = FontHeightForStyle(style);
+    request.fWeight = (style.fFace & kFaceBold) ? 700 : 400;
+    request.fItalic = (style.fFace & kFaceItalic) != 0;
+    request.fUnderline = (style.fFace & kFaceUnderline) != 0;
+    request.fFaceName = std::string(FaceNameOfFamily(style.fFamily)).substr(0, 31);
+    return request;
 }
 
 os::Font MakeFont(const TextStyleRec& style) { return os::Font(FontSpecForStyle(style)); }

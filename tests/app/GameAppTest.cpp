@@ -119,9 +119,9 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
     // The game's fonts come from the game folder's data folder.
     EXPECT_EQ(os::FontFolder(), fGame + "/Data");
     if (os::FileExists(Data("Antqua.ttf"))) {
-        os::FontSpec spec;
-        spec.fFaceName = "Book Antiqua";
-        EXPECT_TRUE(os::Font(spec).HasFace());
+        os::FontSpec request;
+        request.fFaceName = "Book Antiqua";
+        EXPECT_TRUE(os::Font(request).HasFace());
     }
     EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
     ASSERT_NE(gIncludeView, nullptr);

@@ -71,9 +71,9 @@ TEST_F(GfxText, DrawingAndMeasuringAgree)
 
 TEST_F(GfxText, StylesChangeTheGlyphs)
 {
-    auto ink = [](const os::FontSpec& spec) {
+    auto ink = [](const os::FontSpec& request) {
         os::Image img(200, 40, false);
-        os::DrawTextLine(img, os::Font(spec), 2, 25, "Empire", 1);
+        os::DrawTextLine(img, os::Font(request), 2, 25, "Empire", 1);
         return CountInk(img, 1);
     };
     int32_t plain = ink({20, 400, false, false, "Book Antiqua"});

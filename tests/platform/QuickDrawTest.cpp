@@ -511,9 +511,9 @@ TEST_F(QuickDraw, FontHeightsByFamilyAndSize)
 {
     for (const FontHeightCase& c : kFontHeights) {
         TextStyleRec style{c.family, 0, c.size, 0};
-        os::FontSpec spec = FontSpecForStyle(style);
-        EXPECT_EQ(spec.fHeight, c.height) << c.family << "/" << c.size;
-        EXPECT_EQ(spec.fFaceName, c.face);
+        os::FontSpec request = FontSpecForStyle(style);
+        EXPECT_EQ(request.fHeight, c.height) << c.family << "/" << c.size;
+        EXPECT_EQ(request.fFaceName, c.face);
     }
     os::FontSpec styled = FontSpecForStyle({1, kFaceBold | kFaceItalic | kFaceUnderline, 12, 0});
     EXPECT_EQ(styled.fWeight, 700);
