@@ -49,6 +49,19 @@ enum MapTheme : int32_t {
 };
 MapTheme FindMapTheme(std::string_view seedText);
 
+// Terrain codes and terrain classes the map maker writes into the tiles.
+constexpr int kLandTerrain = 0;
+constexpr int kForest = 1;
+constexpr int kHills = 2;
+constexpr int kMountains = 3;
+constexpr int kSwamp = 4;
+constexpr int kDesert = 6;
+constexpr int kSecondLand = 7;
+constexpr int kClassDesert = 11;
+constexpr int kClassPolar = 12;
+constexpr int kClassForest = 13;
+constexpr int kClassSecondForest = 15;
+
 // Block grid: 27 columns by 15 rows of 4 x 4 tiles; odd block rows sit two tiles further west.
 constexpr int kBlockColumns = 27;
 constexpr int kBlockRows = 15;

@@ -56,17 +56,6 @@ constexpr ThemeName kThemeNames[] = {
     {"Nepal", kThemeNepal},         {"Scotland", kThemeScotland}, {"Eclectia", kThemeEclectia},
 };
 
-constexpr int kLandTerrain = 0;
-constexpr int kForest = 1;
-constexpr int kHills = 2;
-constexpr int kMountains = 3;
-constexpr int kSwamp = 4;
-constexpr int kDesert = 6;
-constexpr int kSecondLand = 7;
-constexpr int kClassDesert = 11;
-constexpr int kClassPolar = 12;
-constexpr int kClassForest = 13;
-constexpr int kClassSecondForest = 15;
 
 } // namespace
 

@@ -13,17 +13,6 @@
 
 namespace {
 
-constexpr int kLandTerrain = 0;
-constexpr int kForest = 1;
-constexpr int kHills = 2;
-constexpr int kMountains = 3;
-constexpr int kSwamp = 4;
-constexpr int kDesert = 6;
-constexpr int kSecondLand = 7;
-constexpr int kClassDesert = 11;
-constexpr int kClassPolar = 12;
-constexpr int kClassForest = 13;
-constexpr int kClassSecondForest = 15;
 constexpr int kClimateBudget = 250;
 constexpr int kNoSide = -1;
 
