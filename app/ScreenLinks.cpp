@@ -6,6 +6,7 @@
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
+#include "screens/map/RosterPagesStandIn.h"
 #include "world/TSimMgr.h"
 #include "world/UCountry.h"
 #include "world/UMap.h"
@@ -91,6 +92,7 @@ void InstallScreenLinks()
         return word;
     };
     InstallViewMgrGameLink(std::move(link));
+    InstallRosterPageStandIns();
 
     GameWindowLink keys;
     keys.fHasGame = [] { return gSimMgr != nullptr; };
@@ -118,5 +120,6 @@ void RemoveScreenLinks()
     gTurnEngineHooks.fPostShowScreen = nullptr;
     InstallGameWindowLink({});
     InstallViewMgrGameLink({});
+    InstallRosterHooks({});
     InstallAssetMgrHooks({});
 }

@@ -36,6 +36,12 @@ ViewMgrGameLink& Link()
     return link;
 }
 
+RosterHooks& Rosters()
+{
+    static RosterHooks hooks;
+    return hooks;
+}
+
 std::map<int32_t, ScreenSetup>& Setups()
 {
     static std::map<int32_t, ScreenSetup> setups;
@@ -526,7 +532,9 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
         info->SetTextStyle(style, false);
         info->SetText(std::string(text ? text : "", text ? size_t(std::max(0, length)) : 0), false);
-        // A long text gets 10 more pixels at the top; beyond that it is cut at the view's bottom.
+        // A long text gets 10 more pixels at the top. A text that still does not fit belongs in a scrolling
+        // view, which the framework does not have yet: until it does, the text is cut at the view's bottom
+        // (the view draws only inside its frame).
         if (info->GetTextHeight() > info->fSize.v) {
             Rect frame = info->GetFrame();
             frame.top -= 10;
@@ -727,6 +735,72 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     window->Close();
     window->Free();
     return result;
+}
+
+// ---- Rosters, the developer's windows ----
+
+void InstallRosterHooks(RosterHooks hooks)
+{
+    Rosters() = std::move(hooks);
+}
+
+void TViewMgr::ShowRoster(RosterKind kind)
+{
+    TWindow* window = MakeTemplateWindow(kind == RosterKind::kNavy ? kNavyRosterTemplate : kLandRosterTemplate);
+    TView* placeholder = window ? window->FindSubView(MakeFourCC("page")) : nullptr;
+    TView* super = placeholder ? placeholder->fSuperView : nullptr;
+    if (!super) {
+        ReportNilPointer("UViewMgr");
+        if (window) window->Free();
+        return;
+    }
+    // The template only marks where the page goes: the map screens' own page takes its place.
+    placeholder->Free();
+    TView* page = Rosters().fMakePage ? Rosters().fMakePage(kind) : nullptr;
+    if (!page) page = new TView();
+    page->Init(0, super, Point{13, 46}, Point{458, 310});
+    page->fIdentifier = MakeFourCC("page");
+
+    auto* title = new TStaticText();
+    title->Init(super, Point{77, 17}, Point{128, 18}, 0, 0, -1, 0);
+    const int32_t item = kind == RosterKind::kNavy ? 11 : kind == RosterKind::kArmy ? 10 : 9;
+    title->SetTextStyle(MakeTextStyle(0, 14, 11114), false);
+    title->SetJustification(-2, false);
+    title->SetText(ListString(10054, item), false);
+
+    Place(window);
+    if (kind != RosterKind::kNavy) window->SetModal(true);
+    window->PoseModally();
+    const RosterChoice choice = Rosters().fReadChoice ? Rosters().fReadChoice(kind, page) : RosterChoice{};
+    window->Close();
+    window->Free();
+    if (Rosters().fShowOnMap) Rosters().fShowOnMap(kind, choice);
+}
+
+bool TViewMgr::RunSliderOptionsDialog()
+{
+    // The class library would build this dialog from its dialog resource 161, and the game's resources
+    // hold none: the dialog can never be created, so nothing is shown and the start block stays as it is.
+    return false;
+}
+
+void SetTextStyleDeep(TView* view, const TextStyleRec& style, bool redraw)
+{
+    if (!view) return;
+    if (auto* text = dynamic_cast<TStaticText*>(view)) text->SetTextStyle(style, redraw);
+    for (TView* sub : view->fSubViews) SetTextStyleDeep(sub, style, redraw);
+}
+
+TWindow* ShowMissionSnooperWindow()
+{
+    TWindow* window = MakeTemplateWindow(kMissionSnooperTemplate);
+    if (!window) {
+        ReportNilPointer("UViewMgr");
+        return nullptr;
+    }
+    SetTextStyleDeep(window, TextStyleRec{22, 0, 9, 0}, false);
+    window->Open();
+    return window;
 }
 
 // ---- Queued messages and leaving the game ----

@@ -22,6 +22,28 @@ constexpr int32_t kMessageBoxTemplate = 2020; // plain message box
 constexpr int32_t kNoticeTemplate = 9480;     // event notice
 constexpr int32_t kTextEntryTemplate = 954;
 constexpr int32_t kNoticeWindowTemplate = 2021;
+constexpr int32_t kNavyRosterTemplate = 9478;
+constexpr int32_t kLandRosterTemplate = 3500; // armies and civilians
+constexpr int32_t kMissionSnooperTemplate = 15001;
+constexpr int32_t kSliderOptionsDialog = 161; // a class-library dialog the game's resources lack
+
+// The roster pages the view manager puts into the roster windows.
+enum class RosterKind : int32_t { kNavy = 0, kArmy = 1, kCivilians = 2 };
+
+// What a roster page reports when its window closes; -1 is nothing chosen.
+struct RosterChoice {
+    int32_t fItem = -1;      // navy: the ship entry; army: the province; civilians: the tile
+    bool fItemFlag = false;  // navy: the chosen ship's flag (set: centre on the ship instead of its sea zone)
+    int32_t fSeaZone = -1;   // navy: the sea zone chosen when no ship was
+};
+
+// The map screens' side of the rosters; each may be left empty.
+struct RosterHooks {
+    std::function<TView*(RosterKind kind)> fMakePage; // a page not yet initialised; empty: a plain TView
+    std::function<RosterChoice(RosterKind kind, TView* page)> fReadChoice; // empty: nothing chosen
+    std::function<void(RosterKind kind, const RosterChoice& choice)> fShowOnMap; // empty: nothing
+};
+void InstallRosterHooks(RosterHooks hooks);
 
 // The picture record of a message: tag -1000 marks an event notice whose picture is the number.
 struct MessagePictureSpec {
@@ -49,6 +71,7 @@ struct ViewMgrGameLink {
     std::function<void(int32_t power)> fAbdicate;     // a network client leaves: 'abdi' to every machine
     std::function<std::string(int32_t kind, int32_t argument)> fNoticeWord; // "[0]" of notices 3, 4, 6 and 10
     std::function<int32_t()> fLocalTechEntry; // the technology manager's entry for the power at the controls
+    std::function<void()> fSetStartBlock; // hands the edited start block to the turn engine
 };
 
 class TViewMgr : public TObject {
@@ -110,6 +133,13 @@ public:
     FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
                               const std::string* firstCaption, const std::string& secondCaption,
                               bool chooseSecond, bool withCancel);
+    // A roster window: the page's choice is shown on the map afterwards.
+    virtual void ShowNavyRoster() { ShowRoster(RosterKind::kNavy); }
+    virtual void ShowArmyRoster() { ShowRoster(RosterKind::kArmy); }
+    virtual void ShowCivRoster() { ShowRoster(RosterKind::kCivilians); }
+    void ShowRoster(RosterKind kind);
+    // The developer's slider dialog over the start block; FALSE when it could not be made.
+    virtual bool RunSliderOptionsDialog();
 
     void Write(TStream& s) const override { (void)s; }
     void Read(TStream& s) override;
@@ -138,6 +168,12 @@ public:
     void DoIt() override;
 };
 void PostModalMessage(const std::string& text, int32_t pictureIndex);
+
+// The developer's mission snooper window (template 15001), opened without waiting; none when it cannot be made.
+TWindow* ShowMissionSnooperWindow();
+
+// Gives every text view of the tree (the root too) the text style.
+void SetTextStyleDeep(TView* view, const TextStyleRec& style, bool redraw);
 
 // Asks before leaving the game ('load', 'quit', 'newg', 'cgam' ...); TRUE when the player confirms.
 bool ConfirmLeaveGame(FourCC action);

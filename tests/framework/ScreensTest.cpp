@@ -140,6 +140,36 @@ ViewTemplate ScreenLayout(int16_t number)
     return t;
 }
 
+// A roster window: the 'page' pane only marks where the roster page goes.
+ViewTemplate RosterLayout(int16_t number, bool withPage = true)
+{
+    ViewTemplate t{number, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 70, 40, 484, 400);
+    wind.fDialog = PaneDialogBehavior{true, false, MakeFourCC("okay"), kNoIdentifier};
+    PaneSpec dlog = MakePane(1, "TPicture", "pict", "DLOG", 0, 0, 484, 400);
+    dlog.fEnabled = false;
+    PaneSpec page = MakePane(2, "TView", "view", "page", 13, 46, 458, 310);
+    PaneSpec okay = MakePane(2, "TPicture", "pict", "okay", 410, 365, 61, 24);
+    okay.fValues = PaneValues{34, Rect{}};
+    t.fPanes = {wind, dlog, page, okay};
+    if (!withPage) t.fPanes.erase(t.fPanes.begin() + 2);
+    return t;
+}
+
+// The mission snooper: texts at several depths, and a picture that is no text.
+ViewTemplate SnooperLayout()
+{
+    ViewTemplate t{15001, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 20, 20, 400, 300);
+    wind.fDialog = PaneDialogBehavior{true, false, kNoIdentifier, kNoIdentifier};
+    PaneSpec dlog = MakePane(1, "TPicture", "pict", "DLOG", 0, 0, 400, 300);
+    PaneSpec head = MakePane(2, "TStaticText", "stat", "head", 10, 10, 380, 20);
+    PaneSpec group = MakePane(2, "TView", "view", "grup", 10, 40, 380, 250);
+    PaneSpec list = MakePane(3, "TTEView", "tevw", "list", 0, 0, 380, 250);
+    t.fPanes = {wind, dlog, head, group, list};
+    return t;
+}
+
 ViewTemplate MainWindowLayout()
 {
     ViewTemplate t{2001, {}};
@@ -323,7 +353,8 @@ protected:
         gOrder.clear();
         fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{
             MainWindowLayout(), MessageBoxLayout(2020), NoticeLayout(), TextEntryLayout(), ScreenLayout(2009),
-            ScreenLayout(2013), ScreenLayout(2200), ScreenLayout(4600)});
+            ScreenLayout(2013), ScreenLayout(2200), ScreenLayout(4600), RosterLayout(9478),
+            RosterLayout(3500), SnooperLayout()});
         gViewFactory = new TViewFactory();
         gViewFactory->AddBuilder([this](CHostWindow* host, int32_t n) {
             TView* v = fScreens->Build(host, n);
@@ -349,6 +380,7 @@ protected:
     void TearDown() override
     {
         InstallViewMgrGameLink({});
+        InstallRosterHooks({});
         ClearScreenSetups();
         delete gViewMgr;
         delete gDisplayMgr;
@@ -527,6 +559,41 @@ TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
     os::SetMessageHandler(0x7FFF7777, {});
 }
 
+TEST_F(ViewMgrTest, ALongMessageGrowsTheTextUpwardOnceAndIsCutBelow)
+{
+    struct Seen {
+        int32_t top = 0, height = 0, needed = 0;
+    } seen;
+    os::SetMessageHandler(0x7FFF777A, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER) return 0;
+        os::KillTimer(0x7FFF777A, 1);
+        if (gModalWindows.empty()) return 0;
+        auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info")));
+        seen = Seen{info->fLocation.v, info->fSize.v, info->GetTextHeight()};
+        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    std::string longText;
+    for (int i = 0; i < 40; ++i) longText += "The provinces rise against the crown. ";
+    struct Case {
+        const char* name;
+        std::string text;
+        int32_t top, height;
+    };
+    // The layout's 'info' view is at v 160, 84 high.
+    const Case kCases[] = {{"a short text stays put", "Peace.", 160, 84},
+                           {"a long text grows 10 upward, no more", longText, 150, 94}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        os::SetTimer(0x7FFF777A, 1, 30);
+        gViewMgr->ShowMessageBox(c.text, MessagePictureSpec{}, 0, false);
+        EXPECT_EQ(seen.top, c.top);
+        EXPECT_EQ(seen.height, c.height);
+    }
+    EXPECT_GT(seen.needed, seen.height); // the long text still does not fit: it is cut at the bottom
+    os::SetMessageHandler(0x7FFF777A, {});
+}
+
 TEST_F(ViewMgrTest, EventNoticesShowTheirPictureWordAndSound)
 {
     std::vector<int32_t> sounds;
@@ -624,6 +691,168 @@ TEST_F(ViewMgrTest, MoviesEndByThePhase)
     EXPECT_EQ(started, std::vector<int32_t>{0}); // the local power is out of play: a new game
     gViewMgr->SetMoviePlaying(2);
     EXPECT_EQ(gViewMgr->fMoviePlaying, 2);
+}
+
+// A roster page that the test's map screens make: the choice is set while the window is up.
+class TTestRosterPage : public TView {
+public:
+    RosterChoice fChoice;
+};
+
+TEST_F(ViewMgrTest, RosterWindowsPutTheMapsPageInPlaceAndShowTheChoiceOnTheMap)
+{
+    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) {
+        return std::to_string(list) + ":" + std::to_string(item);
+    };
+    struct Case {
+        const char* name;
+        RosterKind kind;
+        RosterChoice chosen;
+        const char* title;
+    };
+    const Case kCases[] = {
+        {"navy: a ship", RosterKind::kNavy, RosterChoice{4, true, -1}, "10054:11"},
+        {"navy: a sea zone", RosterKind::kNavy, RosterChoice{-1, false, 17}, "10054:11"},
+        {"army: a province", RosterKind::kArmy, RosterChoice{31, false, -1}, "10054:10"},
+        {"civilians: nothing", RosterKind::kCivilians, RosterChoice{}, "10054:9"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        std::vector<RosterKind> made;
+        std::vector<std::pair<RosterKind, RosterChoice>> shown;
+        RosterHooks hooks;
+        hooks.fMakePage = [&made](RosterKind kind) -> TView* {
+            made.push_back(kind);
+            return new TTestRosterPage();
+        };
+        hooks.fReadChoice = [](RosterKind, TView* page) { return dynamic_cast<TTestRosterPage*>(page)->fChoice; };
+        hooks.fShowOnMap = [&shown](RosterKind kind, const RosterChoice& choice) {
+            EXPECT_TRUE(gModalWindows.empty()); // the window is gone before the map is told
+            shown.emplace_back(kind, choice);
+        };
+        InstallRosterHooks(std::move(hooks));
+
+        struct Seen {
+            int pages = 0;
+            bool ours = false;
+            Point at, size;
+            FourCC superId = 0;
+            std::string title;
+            Point titleAt;
+        } seen;
+        os::SetMessageHandler(0x7FFF7779, [&](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER) return 0;
+            os::KillTimer(0x7FFF7779, 1);
+            if (gModalWindows.empty()) return 0;
+            TWindow* window = gModalWindows.front();
+            TView* dlog = window->FindSubView(MakeFourCC("DLOG"));
+            for (TView* v : dlog->fSubViews) {
+                if (v->fIdentifier == MakeFourCC("page")) ++seen.pages;
+                if (auto* text = dynamic_cast<TStaticText*>(v)) {
+                    seen.title = text->fText;
+                    seen.titleAt = text->fLocation;
+                }
+            }
+            auto* page = dynamic_cast<TTestRosterPage*>(window->FindSubView(MakeFourCC("page")));
+            seen.ours = page != nullptr;
+            if (page) {
+                seen.at = page->fLocation;
+                seen.size = page->fSize;
+                seen.superId = page->fSuperView->fIdentifier;
+                page->fChoice = c.chosen;
+            }
+            window->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(0x7FFF7779, 1, 30);
+        switch (c.kind) {
+        case RosterKind::kNavy:
+            gViewMgr->ShowNavyRoster();
+            break;
+        case RosterKind::kArmy:
+            gViewMgr->ShowArmyRoster();
+            break;
+        case RosterKind::kCivilians:
+            gViewMgr->ShowCivRoster();
+            break;
+        }
+        os::SetMessageHandler(0x7FFF7779, {});
+        ASSERT_EQ(made.size(), 1u);
+        EXPECT_EQ(made[0], c.kind);
+        EXPECT_EQ(seen.pages, 1); // the placeholder is gone
+        EXPECT_TRUE(seen.ours);
+        EXPECT_EQ(seen.at.h, 13);
+        EXPECT_EQ(seen.at.v, 46);
+        EXPECT_EQ(seen.size.h, 458);
+        EXPECT_EQ(seen.size.v, 310);
+        EXPECT_EQ(seen.superId, MakeFourCC("DLOG"));
+        EXPECT_EQ(seen.title, c.title);
+        EXPECT_EQ(seen.titleAt.h, 77);
+        EXPECT_EQ(seen.titleAt.v, 17);
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(shown[0].first, c.kind);
+        EXPECT_EQ(shown[0].second.fItem, c.chosen.fItem);
+        EXPECT_EQ(shown[0].second.fItemFlag, c.chosen.fItemFlag);
+        EXPECT_EQ(shown[0].second.fSeaZone, c.chosen.fSeaZone);
+        EXPECT_EQ(gWindowList.size(), 2u); // the roster window is freed
+    }
+}
+
+TEST_F(ViewMgrTest, RostersWithoutTheMapScreensOrWithoutAPageShowNothingOnTheMap)
+{
+    // No hooks: a plain page stands in, nothing is chosen and nothing is shown.
+    os::headless::QueueKey(Now() + 50, os::VK_RETURN);
+    gViewMgr->ShowArmyRoster();
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_EQ(gWindowList.size(), 2u);
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+
+    // A window without its 'page' shows the failure box and poses nothing.
+    bool shown = false;
+    RosterHooks hooks;
+    hooks.fShowOnMap = [&shown](RosterKind, const RosterChoice&) { shown = true; };
+    InstallRosterHooks(std::move(hooks));
+    fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{RosterLayout(3500, false)});
+    gViewMgr->ShowCivRoster();
+    ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "Nil Pointer");
+    EXPECT_FALSE(shown);
+    EXPECT_EQ(gWindowList.size(), 2u);
+}
+
+TEST_F(ViewMgrTest, TheMissionSnooperGetsItsSmallTextEverywhereAndDoesNotWait)
+{
+    TWindow* window = ShowMissionSnooperWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(gModalWindows.empty()); // opened, not posed
+    const TextStyleRec small{22, 0, 9, 0};
+    for (FourCC id : {MakeFourCC("head"), MakeFourCC("list")}) {
+        SCOPED_TRACE(Id(id));
+        auto* text = dynamic_cast<TStaticText*>(window->FindSubView(id));
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->fTextStyle, small);
+    }
+    auto* picture = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG")));
+    ASSERT_NE(picture, nullptr);
+    EXPECT_NE(picture->fTextStyle, small);
+    window->Close();
+    window->Free();
+
+    // Without its template: the failure box, and no window.
+    fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{});
+    EXPECT_EQ(ShowMissionSnooperWindow(), nullptr);
+    ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "Nil Pointer");
+}
+
+TEST_F(ViewMgrTest, TheSliderDialogCannotBeMadeAndLeavesTheStartBlockAlone)
+{
+    bool handedOver = false;
+    GetViewMgrGameLink().fSetStartBlock = [&handedOver] { handedOver = true; };
+    EXPECT_FALSE(gViewMgr->RunSliderOptionsDialog());
+    EXPECT_FALSE(handedOver);
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_EQ(gWindowList.size(), 2u);
 }
 
 TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
