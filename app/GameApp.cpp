@@ -344,7 +344,9 @@ bool CGameApp::CheckDiskSpace()
             break;
         }
     }
-    return os::ShowMessageBox(kAppName, text, os::BoxKind::kWarning, os::kBoxOkCancel) == os::kAnswerOk;
+    CMessageDialog dialog;
+    dialog.fText = text;
+    return dialog.DoModal() == 1;
 }
 
 std::string CGameApp::FindDiscDrive()
