@@ -309,9 +309,15 @@ int32_t CGameApp::ChooseAutoRes()
     else if (info.fKeepResolution)
         value = 0;
     if (info.fAskDisplayMode || value == kAutoResNotChosen) {
-        // The setup dialog fills its box in (a value other than 0, 1 and 2 becomes 0); until the native
-        // dialogs exist it ends as if dismissed, which keeps what it filled in.
-        if (value != 0 && value != 1 && value != 2) value = 0;
+        // The setup dialog fills its box in (a value other than 0, 1 and 2 becomes 0); OK reads the box back,
+        // any other ending keeps what it filled in.
+        CSetupDialog dialog;
+        dialog.BeginModal();
+        dialog.fValue = value;
+        dialog.FillBox();
+        dialog.DoModal();
+        value = dialog.fValue;
+        dialog.FinishModal();
     }
     SetSettingInt("AutoRes", value);
     return value;

@@ -229,9 +229,35 @@ TEST_F(GameAppTest, DisplayModeChoiceIsStoredAndBecomesFullScreen)
     EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
     // A stored value the dialog does not know is shown as unticked when asked: it becomes 0.
     ASSERT_TRUE(Settings().SetInt("AutoRes", 7));
+    os::ClearShownMessageBoxes();
+    os::QueueMessageBoxAnswer(os::kAnswerNo); // the box left unticked and confirmed
     ASSERT_TRUE(Start({"/L"}));
     End();
     EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
+    ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fTitle, "Talvorensia Setup");
+}
+
+TEST_F(GameAppTest, FirstStartAsksForTheDisplayMode)
+{
+    struct Case { int answer; int32_t stored; bool fullScreen; };
+    const Case kCases[] = {
+        {os::kAnswerYes, 1, true},      // ticked: the frame fills the screen
+        {os::kAnswerNo, 0, false},      // unticked: a window
+        {os::kAnswerCancel, 0, false},  // dismissed: keeps what the box was filled with (666 became 0)
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.answer);
+        ASSERT_TRUE(Settings().SetInt("AutoRes", 666));
+        os::ClearShownMessageBoxes();
+        os::QueueMessageBoxAnswer(c.answer);
+        ASSERT_TRUE(Start({}));
+        EXPECT_EQ(os::MainWindowFullScreen(), c.fullScreen);
+        End();
+        EXPECT_EQ(Settings().GetInt("AutoRes", 666), c.stored);
+        ASSERT_FALSE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::ShownMessageBoxes()[0].fTitle, "Talvorensia Setup");
+    }
 }
 
 TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)

@@ -42,6 +42,9 @@ protected:
         fOldFolder = os::GameFolder();
         os::SetGameFolder(fGame);
         os::SetSettingsRoot(fGame + "/config");
+        // The display mode was chosen (a window) at an earlier start, so start-up asks nothing unless a test
+        // clears the choice or passes /L.
+        os::SettingsKey("Orvane", "Talvorensia").SetInt("AutoRes", 0);
         os::ResetApp();
         os::StartBackend(os::BackendKind::kHeadless);
         os::ClearShownMessageBoxes();
