@@ -41,21 +41,27 @@ TObject* TControl::Clone() const
     return nullptr;
 }
 
-int32_t TControl::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+bool TControl::DoHiliteEvent(int32_t number)
 {
     switch (number) {
     case kEvtHiliteOn:
         SetHilite(true, true);
-        return 0;
+        return true;
     case kEvtHiliteOff:
         SetHilite(false, true);
-        return 0;
+        return true;
     case kEvtHiliteToggle:
         SetHilite(fHilite == 0, true);
-        return 0;
+        return true;
     default:
-        return TView::DoEvent(number, source, event);
+        return false;
     }
+}
+
+int32_t TControl::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    if (DoHiliteEvent(number)) return 0;
+    return TView::DoEvent(number, source, event);
 }
 
 void TControl::SetHilite(bool on, bool redraw)

@@ -36,6 +36,10 @@ public:
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
     bool ContainsPoint(Point p) override; // inside the extent, shown or not
     void SetEventNumber(int32_t number) { fEventNumber = number; }
+
+protected:
+    // The hilite events (on, off, toggle) that every control answers itself; true when it was one.
+    bool DoHiliteEvent(int32_t number);
 };
 
 // Classes kept for the templates' sake; they behave as TControl (their construction reports a check).

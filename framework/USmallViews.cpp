@@ -444,21 +444,10 @@ int32_t TCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
             if (other != member) other->HandleEvent(kEvtHiliteOff, this, nullptr);
         fSelection = member->fIdentifier;
     }
-    switch (number) {
-    case kEvtHiliteOn:
-        SetHilite(true, true);
-        return 0;
-    case kEvtHiliteOff:
-        SetHilite(false, true);
-        return 0;
-    case kEvtHiliteToggle:
-        SetHilite(fHilite == 0, true);
-        return 0;
-    default: {
-        TEventHandler* next = GetNextHandler();
-        return next ? next->HandleEvent(number, source, event) : 0;
-    }
-    }
+    if (DoHiliteEvent(number)) return 0;
+    // Everything else climbs past the control's own handling, straight up the chain.
+    TEventHandler* next = GetNextHandler();
+    return next ? next->HandleEvent(number, source, event) : 0;
 }
 
 TObject* TCluster::Clone() const
