@@ -260,7 +260,9 @@ TEST_F(CommandTest, ApplicationCommandNumbers)
         Run(10);
         EXPECT_EQ(gMainFrame->fCommands, c.fPosted);
         EXPECT_EQ(os::QuitRequested(), c.fQuits);
-        if (c.fPosted.empty() && !c.fQuits) EXPECT_EQ(result, 0);
+        if (c.fPosted.empty() && !c.fQuits) {
+            EXPECT_EQ(result, 0);
+        }
     }
 }
 

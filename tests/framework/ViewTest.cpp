@@ -106,7 +106,9 @@ TEST_F(ViewTest, InvalidationFollowsShowingHidingAndTheDrawingSwitch)
         SetDrawingEnabled(was);
         const os::Region region = os::SurfaceUpdateRegion(surface);
         EXPECT_EQ(!region.IsEmpty(), c.fInvalidates);
-        if (c.fInvalidates) EXPECT_EQ(region.Bounds(), (os::IntRect{40, 50, 60, 80}));
+        if (c.fInvalidates) {
+            EXPECT_EQ(region.Bounds(), (os::IntRect{40, 50, 60, 80}));
+        }
     }
     // With drawing off nothing counts as visible or draws.
     SuspendDrawing();

@@ -52,7 +52,9 @@ TEST(ToolboxTest, DelayWaitsTheTicksAndReportsTheFinalCount)
         EXPECT_EQ(finalTicks, c.finalTicks) << c.startMs << " + " << c.ticks;
         EXPECT_GE(elapsed, c.minElapsedMs) << c.startMs << " + " << c.ticks;
         EXPECT_LE(elapsed, c.maxElapsedMs) << c.startMs << " + " << c.ticks;
-        if (c.ticks > 0) EXPECT_TRUE(os::TickReached(TickCount(), finalTicks));
+        if (c.ticks > 0) {
+            EXPECT_TRUE(os::TickReached(TickCount(), finalTicks));
+        }
     }
 }
 

@@ -377,7 +377,9 @@ TEST(Territory, ProvincesDevelopWithAge)
             EXPECT_EQ(p->fNoticeState[size_t(c.notice)], 50) << "age " << c.age;
             EXPECT_EQ(p->fNoticeArg[size_t(c.notice)], 5) << "age " << c.age;
         }
-        if (c.notice == 3) EXPECT_EQ(p->fNoticeState[8], 50);
+        if (c.notice == 3) {
+            EXPECT_EQ(p->fNoticeState[8], 50);
+        }
     }
 }
 

@@ -229,7 +229,9 @@ TEST(SavedGame, Version35PassesTheGateAndIsReadAsVersion35)
     EXPECT_NE(result, LoadResult::kRefusedVersion);
     EXPECT_EQ(seenVersion, 35);
     EXPECT_EQ(gReadVersion, -1);
-    if (result != LoadResult::kLoaded) EXPECT_EQ(gSimMgr, sim);
+    if (result != LoadResult::kLoaded) {
+        EXPECT_EQ(gSimMgr, sim);
+    }
     os::StoreU32LE(bytes.data() + 4, 34);
     seenVersion = 0;
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kRefusedVersion);
