@@ -42,7 +42,6 @@ int sHistoricalStep = 1;
 // Stands in for the name generator when the place names are not installed.
 SeededRandom sFallbackNameSeed;
 
-constexpr int kWarTreatyState = 6;
 constexpr int kMaxRiverSteps = 100;
 constexpr int kPortLabelRings = 9;
 constexpr int kCoastFacingRings = 11;
@@ -82,11 +81,18 @@ int NameDraw()
     return gSeaNaming.fNameDraw ? gSeaNaming.fNameDraw() : sFallbackNameSeed.Next();
 }
 
+bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
+
+// At war now, a war declared this turn included (the fleets' choice of a busy neighbour).
+bool AtWar(int a, int b)
+{
+    return gDiplomacyMgr && IsCountryId(a) && IsCountryId(b) && gDiplomacyMgr->AreAtWar(a, b);
+}
+
+// Hostility at sea: a war declared this turn does not count yet.
 bool AtWarBeforeThisTurn(int a, int b)
 {
-    if (!gDiplomacyMgr || a < 0 || b < 0 || a >= kNumCountries || b >= kNumCountries) return false;
-    if (!gCountries[a] || !gCountries[b]) return false;
-    return gDiplomacyMgr->fTreatyState[size_t(a)][size_t(b)] == kWarTreatyState;
+    return gDiplomacyMgr && IsCountryId(a) && IsCountryId(b) && gDiplomacyMgr->AtWarBeforeThisTurn(a, b);
 }
 
 int LocalPower()
@@ -570,7 +576,7 @@ TZone* TZone::FindBestNeighbour(int country) const
         if (!firstEligible) firstEligible = n;
         int count = 0;
         for (int k = 0; k < kNumGreatPowers; ++k)
-            if ((n->fPresence & (1u << k)) && gCountries[k] && AtWarBeforeThisTurn(k, country)) ++count;
+            if ((n->fPresence & (1u << k)) && gCountries[k] && AtWar(k, country)) ++count;
         if (count > bestCount) {
             best = n;
             bestCount = count;

@@ -439,6 +439,53 @@ TEST_F(OceanTest, NavalMarkersFollowTheShips)
     gMapPictureShown = false;
 }
 
+int OwnerOfFakeTaskForce(const TTaskForce* taskForce)
+{
+    return *reinterpret_cast<const int*>(taskForce);
+}
+
+// A war declared this turn makes nobody hostile at sea yet: ports, entries and blockades wait for
+// the next turn. The fleets' choice of a busy neighbour counts the new war at once.
+TEST_F(OceanTest, AWarDeclaredThisTurnIsNotYetHostileAtSea)
+{
+    for (int c : {0, 1}) {
+        gCountries[c] = new TCountry;
+        gCountries[c]->Init(c);
+    }
+    const int capital = 30 * kMapColumns + 60; // westmost land column, country 0, next to zone 2
+    fWorld.fMap.fTiles[size_t(capital)].fFlags = kTileNationalCapital;
+    CreatePortZone(capital);
+    TPortZone* port = FindPortZoneByTile(capital);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(port->GetOwner(), 0);
+    port->fReach = 1;
+
+    gNavalHooks.fForEachShip = &ForEachFakeShip;
+    gNavalHooks.fTaskForceOwner = &OwnerOfFakeTaskForce;
+    static int raider = 1; // a task force of power 1
+    const auto* taskForce = reinterpret_cast<const TTaskForce*>(&raider);
+    sShips = {{1, Zone(2), taskForce, 0, false, 3}}; // blockading zone 2
+    UpdateNavalMarkers();
+    ASSERT_EQ(Zone(2)->fPresence, 0b10);
+    EXPECT_EQ(Zone(1)->FindBestNeighbour(0), Zone(0)); // in peace the first neighbour
+
+    fWorld.fSim.fTurn = 12;
+    TDiplomacyMgr& d = fWorld.fDiplomacy;
+    d.fTreatyState[0][1] = d.fTreatyState[1][0] = kTreatyWar;
+    d.fTreatyTurn[0][1] = d.fTreatyTurn[1][0] = 12;
+    EXPECT_FALSE(port->IsHostileTo(1));
+    EXPECT_FALSE(port->CanEnter(taskForce));
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 0));
+    EXPECT_EQ(Zone(1)->FindBestNeighbour(0), Zone(2)); // the fleet of the new enemy draws it
+
+    fWorld.fSim.fTurn = 13;
+    EXPECT_TRUE(port->IsHostileTo(1));
+    EXPECT_TRUE(port->CanEnter(taskForce));
+    EXPECT_TRUE(IsZoneBlockadedAgainst(Zone(2), 0));
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1)); // its own blockade
+    sShips.clear();
+}
+
 TEST_F(OceanTest, DistancesMatchTheSpreadOfReach)
 {
     // The distance search and the task forces' spread of reach mark the zones alike.
