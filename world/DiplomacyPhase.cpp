@@ -37,13 +37,7 @@ int Turn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
 bool IsClient() { return gSimMgr && gSimMgr->fNetworkRole == 2; }
 bool IsHost() { return gSimMgr && gSimMgr->fNetworkRole == 1; }
 
-bool InPlay(int c)
-{
-    if (gSimMgr) return gSimMgr->IsCountryActive(c);
-    if (!Exists(c)) return false;
-    const int16_t status = gCountries[c]->fStatus;
-    return !(c < kDipGreatPowers && status >= 100 && status <= 199);
-}
+bool InPlay(int c) { return IsCountryInPlay(c); }
 
 TGreatPower* Power(int c) { return IsPowerId(c) ? gGreatPowers[c] : nullptr; }
 TGreatPower* ActivePower(int c) { return InPlay(c) ? Power(c) : nullptr; }
@@ -51,7 +45,7 @@ TGreatPower* ActivePower(int c) { return InPlay(c) ? Power(c) : nullptr; }
 bool IsConquered(int c)
 {
     const int status = StatusOf(c);
-    return status >= kStatusConqueredBase && status < kStatusEmpireBase;
+    return IsConqueredStatus(status);
 }
 
 // Whether a country is the candidate or belongs to the candidate's empire.

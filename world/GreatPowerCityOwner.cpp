@@ -9,11 +9,27 @@
 #include "world/UGreatPower.h"
 #include "world/UMap.h"
 
-ShipClassStats gShipClassStats[14] = {};
+const ShipClassStats kShipClassStats[kNumShipClasses] = {
+    {0, 0, 0},    // none
+    {0, 1, 2},    // trader
+    {0, 1, 4},    // indiaman
+    {300, 3, 0},  // frigate
+    {600, 2, 0},  // ship of the line
+    {0, 1, 8},    // paddle steamer
+    {0, 1, 4},    // clipper
+    {300, 5, 0},  // raider
+    {500, 3, 0},  // ironclad
+    {1000, 4, 0}, // battleship
+    {0, 1, 16},   // freighter
+    {600, 6, 0},  // cruiser
+    {2000, 5, 0}, // dreadnought
+    {1800, 6, 0}, // battle cruiser
+};
 
 namespace {
+constexpr int16_t kVeteranExperience = 100; // units raised once the veterans' notice was shown
 bool IsCommodityIndex(int16_t c) { return c >= 0 && c < kNumCommodities; }
-bool IsShipClass(int16_t c) { return c >= 0 && c < 14; }
+bool IsShipClass(int16_t c) { return c >= 0 && c < kNumShipClasses; }
 int16_t Clamp16(int32_t v) { return int16_t(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
 } // namespace
 
@@ -75,12 +91,13 @@ int16_t TGreatPowerCityOwner::GetDifficulty() const { return gSimMgr ? gSimMgr->
 
 int16_t TGreatPowerCityOwner::GetTownTile(const TTown* town) const { return town ? town->fTile : -1; }
 
-bool TGreatPowerCityOwner::CreateMilitaryUnit(int16_t kind, int16_t tile, bool)
+bool TGreatPowerCityOwner::CreateMilitaryUnit(int16_t kind, int16_t tile, bool veteran)
 {
     const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     if (kind < 0 || kind >= kNumUnitKinds) return false;
     auto* unit = new TMilitaryUnit;
     unit->Init(kind, rec ? rec->fProvince : -1, fPower, 0);
+    if (veteran) unit->fExperience = kVeteranExperience;
     return true;
 }
 
@@ -99,6 +116,6 @@ bool TGreatPowerCityOwner::CreateShip(int16_t shipClass, const TTown*)
     return true;
 }
 
-int16_t TGreatPowerCityOwner::GetShipClassAttack(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fAttack : 0; }
-int16_t TGreatPowerCityOwner::GetShipClassSpeed(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fSpeed : 0; }
-int16_t TGreatPowerCityOwner::GetShipClassCargo(int16_t c) const { return IsShipClass(c) ? gShipClassStats[c].fCargo : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassAttack(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fAttack : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassSpeed(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fSpeed : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassCargo(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fCargo : 0; }

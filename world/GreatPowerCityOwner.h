@@ -1,22 +1,23 @@
 // How a great power's national industry reaches the power: money, transport, notices, history
-// and new units, answered from the power's own fields. Parts the power does not hold yet (naval
-// figures, ship classes, technologies) answer from small tables their own work fills in.
+// and new units, answered from the power's own fields and the ship-class table. Parts the power
+// does not hold yet (naval figures, technologies) answer as a power without them.
 #pragma once
 
 #include <cstdint>
 
 #include "world/UCityOwner.h"
+#include "world/UProductionOrders.h"
 
 class TGreatPower;
 
-// Per ship class 0-13: attack (0 for merchant classes), speed in sea zones per turn, and merchant
-// cargo. Filled by the naval work; zero until then.
+// Per ship class 0-13, from the ship-class table: attack (0 for merchant classes), speed in sea
+// zones per turn, and merchant cargo (0 for warships).
 struct ShipClassStats {
     int16_t fAttack;
     int16_t fSpeed;
     int16_t fCargo;
 };
-extern ShipClassStats gShipClassStats[14];
+extern const ShipClassStats kShipClassStats[kNumShipClasses];
 
 class TGreatPowerCityOwner final : public TCityOwner {
 public:

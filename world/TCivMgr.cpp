@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "oslayer/Bytes.h"
+#include "platform/RunTimeRandom.h"
 #include "world/CivMapWork.h"
 #include "world/NetworkHooks.h"
 #include "world/TCivUnit.h"
@@ -703,7 +704,7 @@ void TCivMgr::SettleLandSales()
         int bestRelation = relation(best);
         for (size_t i = 1; i < list.size(); ++i) {
             const int r = relation(list[i]);
-            if (r > bestRelation || (r == bestRelation && (std::rand() & 1))) {
+            if (r > bestRelation || (r == bestRelation && (RunTimeRand() & 1))) {
                 best = list[i];
                 bestRelation = r;
             }

@@ -49,13 +49,7 @@ bool IsMinorId(int c) { return c >= kDipGreatPowers && c < kDipCountries; }
 int Turn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
 int Difficulty() { return gSimMgr ? std::clamp<int>(gSimMgr->fDifficulty, 0, 4) : 2; }
 
-bool InPlay(int c)
-{
-    if (gSimMgr) return gSimMgr->IsCountryActive(c);
-    if (!IsCountryId(c) || !gCountries[c]) return false;
-    const int16_t status = gCountries[c]->fStatus;
-    return !(c < kDipGreatPowers && status >= 100 && status <= 199);
-}
+bool InPlay(int c) { return IsCountryInPlay(c); }
 
 bool Exists(int c) { return IsCountryId(c) && gCountries[c] != nullptr; }
 int StatusOf(int c) { return Exists(c) ? gCountries[c]->fStatus : kStatusIndependent; }
@@ -413,8 +407,7 @@ void TDiplomacyMgr::ResetEmbassiesOf(int country)
     if (!IsCountryId(country)) return;
     for (int other = 0; other < kDipCountries; ++other) SetBoth(fEmbassy, country, other, 0);
     const int status = StatusOf(country);
-    if (status >= kStatusEmpireBase && status < kStatusEmpireBase + kDipGreatPowers)
-        SetBoth(fEmbassy, country, status - kStatusEmpireBase, 2);
+    if (IsEmpireStatus(status)) SetBoth(fEmbassy, country, status - kStatusEmpireBase, 2);
 }
 
 void TDiplomacyMgr::FreeEmpireOf(int power)
@@ -422,15 +415,17 @@ void TDiplomacyMgr::FreeEmpireOf(int power)
     if (!IsPowerId(power)) return;
     for (int n = kFirstMinor; n < kDipCountries; ++n) {
         if (!Exists(n) || !gCountries[n]->IsInEmpireOf(power)) continue;
-        gCountries[n]->fStatus = kStatusIndependent;
+        // The nation regains its independence while it still knows its overlord, whose units in
+        // its provinces it takes back.
         gCountries[n]->RestoreIndependence();
+        gCountries[n]->fStatus = kStatusIndependent;
         for (int c = 0; c < kDipCountries; ++c) {
             if (c == n) continue;
             int relation = kRelationStart;
             int state = kTreatyNormal;
             if (IsMinorId(c) && InPlay(c)) {
                 const int status = StatusOf(c);
-                if (status >= kStatusEmpireBase && status < kStatusEmpireBase + kDipGreatPowers) {
+                if (IsEmpireStatus(status)) {
                     relation = At(fRelation, n, status - kStatusEmpireBase);
                     state = At(fTreatyState, n, status - kStatusEmpireBase);
                 } else {

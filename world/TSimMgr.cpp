@@ -11,6 +11,7 @@
 #include "world/ReadVersion.h"
 #include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
+#include "world/TLanguageMgr.h"
 #include "world/TNewsMgr.h"
 #include "world/TOcean.h"
 #include "world/TTechMgr.h"
@@ -165,12 +166,7 @@ void TSimMgr::SeedRandom()
     RunTimeSrand(uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
-bool TSimMgr::IsCountryActive(int country) const
-{
-    if (country < 0 || country >= kNumCountries || !gCountries[country]) return false;
-    const int16_t status = gCountries[country]->fStatus;
-    return !(country < kNumGreatPowers && status >= 100 && status <= 199);
-}
+bool TSimMgr::IsCountryActive(int country) const { return IsCountryInPlay(country); }
 
 void TSimMgr::GetListString(int list, int index, std::string& out) const
 {
@@ -200,6 +196,7 @@ void TSimMgr::FormatOrdinal(int n, std::string& out) const
 
 std::string DisplayFormOfName(const std::string& stored)
 {
+    if (gLanguageMgr) return gLanguageMgr->GetDisplayForm(stored);
     if (!stored.empty() && ((stored[0] >= 'a' && stored[0] <= 'z') || stored[0] == ' '))
         return stored.substr(1);
     return stored;

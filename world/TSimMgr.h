@@ -214,8 +214,9 @@ public:
     void DestroyWorld();
 };
 
-// The display form of a stored name: a leading class letter (a lower-case letter, or a blank for a
-// class not yet known) is dropped; names without a class begin with an upper-case letter or "(".
+// The display form of a stored name, as the language manager gives it. Without one, a leading class
+// letter (a lower-case letter, or a blank for a class not yet known) is dropped; names without a
+// class begin with an upper-case letter or "(".
 std::string DisplayFormOfName(const std::string& stored);
 
 // The new-game entry: a fresh game state in phase 1 that posts its first step (or, for 1501, the

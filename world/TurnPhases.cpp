@@ -47,7 +47,7 @@ TGreatPower* PowerAt(int p)
 
 bool IsOutOfPlayKind(const TCountry* c)
 {
-    return c && c->fStatus >= 100 && c->fStatus <= 199;
+    return c && IsConqueredStatus(c->fStatus);
 }
 
 } // namespace
@@ -137,6 +137,12 @@ void TSimMgr::Step()
     case kPhNewspaper:
         fPhase = kPhStartMap;
         ShowScreen(kScreenNewspaper, local);
+        // The turn starts for the player at the controls: the notices still pending (with their
+        // rewards) and the report of the last turn, before every power's notices count as shown.
+        if (IsCountryActive(local)) {
+            PowerAt(local)->ShowPendingNotices();
+            PowerAt(local)->ShowLastTurnReport();
+        }
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (IsCountryActive(p)) PowerAt(p)->MarkNoticesShown();
         if (NotRunningOff() || fTurn % 16 == 10) {

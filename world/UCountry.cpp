@@ -22,19 +22,19 @@ static const os::ClassRegistrar sRegisterTCountry(TCountry::kRuntimeClass);
 
 TCountry* gCountries[kNumCountries] = {};
 
+bool IsCountryInPlay(int country)
+{
+    if (country < 0 || country >= kNumCountries || !gCountries[country]) return false;
+    return country >= kNumGreatPowers || !IsConqueredStatus(gCountries[country]->fStatus);
+}
+
 namespace {
 
 constexpr int kMaxUnitsPerCountry = 32767;   // the unit loops of the saved form count in 16 bits
 
 int Difficulty() { return gSimMgr ? gSimMgr->fDifficulty : 2; }
 
-bool IsActive(int country)
-{
-    if (gSimMgr) return gSimMgr->IsCountryActive(country);
-    if (country < 0 || country >= kNumCountries || !gCountries[country]) return false;
-    const int16_t status = gCountries[country]->fStatus;
-    return !(country < kNumGreatPowers && status >= 100 && status <= 199);
-}
+bool IsActive(int country) { return IsCountryInPlay(country); }
 
 bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
 
@@ -474,8 +474,10 @@ void TCountry::ResetTradePolicyToward(int country, int how)
     }
     int overlord = country;
     if (const TCountry* other = gCountries[country]) {
-        if (other->fStatus >= kStatusEmpireBase) overlord = other->fStatus - kStatusEmpireBase;
-        else if (other->fStatus >= kStatusConqueredBase) overlord = other->fStatus - kStatusConqueredBase;
+        if (IsEmpireStatus(other->fStatus))
+            overlord = other->fStatus - kStatusEmpireBase;
+        else if (IsConqueredStatus(other->fStatus))
+            overlord = other->fStatus - kStatusConqueredBase;
     }
     if (IsCountryId(overlord)) fTradePolicy[size_t(country)] = fTradePolicy[size_t(overlord)];
 }

@@ -25,6 +25,16 @@ constexpr int16_t kStatusIndependent = -1;
 constexpr int16_t kStatusConqueredBase = 100;
 constexpr int16_t kStatusEmpireBase = 200;
 
+// The status ranges: conquered (100-199) and in an empire (200 + a great power).
+constexpr bool IsConqueredStatus(int status)
+{
+    return status >= kStatusConqueredBase && status < kStatusEmpireBase;
+}
+constexpr bool IsEmpireStatus(int status)
+{
+    return status >= kStatusEmpireBase && status < kStatusEmpireBase + kNumGreatPowers;
+}
+
 constexpr int kStartingCountryTreasury = 5000;
 constexpr int kUnitNameRoom = 15;           // characters for a prefixed unit name
 constexpr int kUnitNameDraws = 32;          // place names drawn before one is shortened to fit
@@ -118,6 +128,10 @@ void ReadLongsBE(TStream& s, int32_t* values, int count);
 
 // The countries of the game by id; null for an absent country.
 extern TCountry* gCountries[kNumCountries];
+
+// Whether a country is in play: its slot holds a country and, for a great power, it has not been
+// conquered. A conquered or absorbed minor nation keeps its slot and stays in play.
+bool IsCountryInPlay(int country);
 
 // A ranked list of provinces for the computer players, kept sorted by desirability. The comparison
 // answers 1 while the record being placed is the more desirable, so insertion walks past the less

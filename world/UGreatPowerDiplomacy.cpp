@@ -44,11 +44,7 @@ constexpr int kEveryMachineAndThis = -3;
 
 bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
 
-bool IsActive(int country)
-{
-    if (gSimMgr) return gSimMgr->IsCountryActive(country);
-    return IsCountryId(country) && gCountries[country];
-}
+bool IsActive(int country) { return IsCountryInPlay(country); }
 
 TGreatPower* ActivePower(int id)
 {
@@ -74,7 +70,7 @@ int OverlordOf(int country)
 {
     if (!IsCountryId(country) || !gCountries[country]) return -1;
     const int16_t status = gCountries[country]->fStatus;
-    return status >= kStatusEmpireBase && status < kStatusEmpireBase + kNumGreatPowers ? status - kStatusEmpireBase : -1;
+    return IsEmpireStatus(status) ? status - kStatusEmpireBase : -1;
 }
 
 } // namespace

@@ -63,7 +63,7 @@ std::string ListText(int list, int index)
 
 int Turn() { return gSimMgr ? gSimMgr->fTurn : 0; }
 
-bool Active(int c) { return gSimMgr ? gSimMgr->IsCountryActive(c) : (c >= 0 && c < kNumCountries && gCountries[c]); }
+bool Active(int c) { return IsCountryInPlay(c); }
 
 bool AtWarWithActivePower(int self)
 {

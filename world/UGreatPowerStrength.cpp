@@ -57,7 +57,7 @@ std::vector<ShipFigureRec> ShipsOf(int power)
 
 const TGreatPower* Power(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
 
-bool Active(int c) { return gSimMgr ? gSimMgr->IsCountryActive(c) : (c >= 0 && c < kNumCountries && gCountries[c]); }
+bool Active(int c) { return IsCountryInPlay(c); }
 
 float ArmyOf(int p)
 {
@@ -147,7 +147,7 @@ int GetShipClassTroopCapacity(int shipClass)
 
 int GetShipClassCargo(int shipClass)
 {
-    return shipClass >= 0 && shipClass < kNumShipClassesHere ? gShipClassStats[shipClass].fCargo : 0;
+    return shipClass >= 0 && shipClass < kNumShipClassesHere ? kShipClassStats[shipClass].fCargo : 0;
 }
 
 bool TGreatPower::Borders(int country) const

@@ -32,11 +32,7 @@ bool IsTraded(int c) { return c >= 0 && c < kNumTradedCommodities; }
 bool IsMinorId(int m) { return m >= kFirstMinor && m < kNumCountries; }
 int16_t Clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); }
 
-bool IsActive(int country)
-{
-    if (gSimMgr) return gSimMgr->IsCountryActive(country);
-    return country >= 0 && country < kNumCountries && gCountries[country];
-}
+bool IsActive(int country) { return IsCountryInPlay(country); }
 
 // The comparison of the offer lists: records are kept in the order they arrive.
 void InsertOffer(std::vector<CommodityOfferRec>& list, const CommodityOfferRec& record) { list.push_back(record); }
@@ -128,6 +124,7 @@ void TGreatPower::RefreshTradeBids()
         // A sale cannot exceed the stock; a buy bid is unaffected.
         if (GetStock(c) < fTradeBid[size_t(c)]) fTradeBid[size_t(c)] = GetStock(c);
     }
+    for (auto& row : fMinorTrade) row.fill(0);
 }
 
 void TGreatPower::StartTradeRound()
@@ -137,7 +134,6 @@ void TGreatPower::StartTradeRound()
     fPurchasesTotal = 0;
     fSalesTotal = 0;
     RefreshTradeBids();
-    for (auto& row : fMinorTrade) row.fill(0);
 }
 
 void TGreatPower::ClearCommodityOffers()

@@ -451,6 +451,21 @@ int TMapMgr::FindCentreTile(int id, bool testOnly) const
     return MakeTileIndex(column, row);
 }
 
+bool TMapMgr::StraddlesSeam(int id) const
+{
+    // All the country's land counts here, not only its capital's land group: the capital-site
+    // screen asks before there is a capital.
+    bool west = false;
+    bool east = false;
+    for (int i = 0; i < int(fTiles.size()) && !(west && east); ++i) {
+        if (id < 0 || uint8_t(fTiles[size_t(i)].fOwner) != id) continue;
+        const int column = i % kMapColumns;
+        west = west || column <= 24;
+        east = east || column >= 84;
+    }
+    return west && east;
+}
+
 void TMapMgr::GetProvinceName(int province, std::string& out) const
 {
     const ProvinceRec* r = GetProvince(province);

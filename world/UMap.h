@@ -215,7 +215,8 @@ public:
     // Province land-group queries.
     bool CanReachOverland(int country, int other) const;
     bool IsUnreachableFrom(int province, int country) const;
-    bool StraddlesSeam(int id) const { return FindCentreTile(id, true) != 0; }
+    // Whether the tiles of a country (or of a sea zone, id above 22) lie both in columns 0-24 and 84-107.
+    bool StraddlesSeam(int id) const;
 
     // The keyboard as the map screens ask it: whether Shift or Alt is held right now.
     static bool IsShiftHeld();

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/McAppStream.h"
+#include "platform/RunTimeRandom.h"
 #include "world/ReadVersion.h"
 #include "world/TCivUnit.h"
 #include "world/TDiplomacyMgr.h"
@@ -28,7 +29,7 @@ TMinor* gMinors[kNumMinorNations] = {};
 
 namespace {
 
-int DefaultRandom() { return std::rand(); }
+int DefaultRandom() { return RunTimeRand(); }
 
 // Prices by nation 7-22: max good, second good, resources, farm, coal, iron, oil.
 constexpr int16_t kNationPrices[kNumMinorNations][7] = {
@@ -63,7 +64,7 @@ bool IsPowerId(int p) { return p >= 0 && p < kNumGreatPowers; }
 
 TGreatPower* PowerAt(int p) { return IsPowerId(p) ? gGreatPowers[p] : nullptr; }
 
-bool Active(int c) { return gSimMgr ? gSimMgr->IsCountryActive(c) : (c >= 0 && c < kNumCountries && gCountries[c]); }
+bool Active(int c) { return IsCountryInPlay(c); }
 
 int Relation(int a, int b) { return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(a, b) : 0; }
 
@@ -106,15 +107,22 @@ void DeleteCivilian(TGreatPower& owner, TCivUnit* unit)
 // A tile could take a port of its own waters: land with the sea on some side.
 bool CanHaveOwnWatersPort(const TileRec& tile) { return tile.fTerrain != kSeaTerrain && tile.fCoastSides != 0; }
 
+// A nation's purchase as the market carries out a deal: each side records its part of the trade
+// (a great power pays or is paid there, a nation keeps no money for it), a great power selling to a
+// nation ships the goods in its own merchant fleet, an embassy warms the buyer toward the seller,
+// and the seller's deal book notes the sale.
 void DefaultExecuteDeal(int buyer, int seller, int quantity, int price, int commodity)
 {
     TCountry* b = buyer >= 0 && buyer < kNumCountries ? gCountries[buyer] : nullptr;
     TCountry* s = seller >= 0 && seller < kNumCountries ? gCountries[seller] : nullptr;
-    if (!b || !s) return;
-    b->AdjustTreasury(-quantity * price);
-    s->AdjustTreasury(quantity * price);
+    if (!b || !s || quantity <= 0) return;
     b->RecordTrade(commodity, quantity, price);
     s->RecordTrade(commodity, -quantity, price);
+    TGreatPower* sellingPower = PowerAt(seller);
+    if (sellingPower && !PowerAt(buyer)) sellingPower->UseMerchantCapacity(quantity);
+    if (gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(buyer, seller) >= 1)
+        gDiplomacyMgr->SetRelation(buyer, seller, gDiplomacyMgr->GetRelation(buyer, seller) + 1);
+    if (sellingPower) sellingPower->AddCommodityOffer(0, buyer, quantity, commodity, price);
 }
 
 } // namespace
@@ -151,7 +159,7 @@ void TMinor::ForEachTile(int province, Visit visit) const
 
 int TMinor::Overlord() const
 {
-    if (fStatus >= kStatusEmpireBase && fStatus < kStatusEmpireBase + kNumGreatPowers) return fStatus - kStatusEmpireBase;
+    if (IsEmpireStatus(fStatus)) return fStatus - kStatusEmpireBase;
     return fID;
 }
 
@@ -257,7 +265,7 @@ void TMinor::PrepareTradeTurn()
 
 void TMinor::PlanTrade()
 {
-    const bool conquered = fStatus >= kStatusConqueredBase && fStatus < kStatusEmpireBase;
+    const bool conquered = IsConqueredStatus(fStatus);
     if (!conquered) {
         const int x = gMinorRandom() % 100;
         const int farm = x < 25 ? 0 : x < 50 ? 1 : x < 75 ? 2 : 7;
@@ -413,6 +421,7 @@ void TMinor::GiveCapitalTown(int power)
                 if (town->fTile == fCapitalTile) return;
     auto* town = new TTown;
     town->Init("", fCapitalTile, true, power);
+    town->fDepot = 1;
     owner->fTowns.push_back(town);
     if (gMapMgr) gMapMgr->SetTileFlags(fCapitalTile, kCapitalTownFlags);
 }
@@ -523,7 +532,7 @@ void TMinor::BeConquered(int conqueror)
 {
     const int r = Overlord();
     GiveCapitalTown(conqueror);
-    const bool inEmpire = fStatus >= kStatusEmpireBase;
+    const bool inEmpire = IsEmpireStatus(fStatus);
     if (!inEmpire) {
         TCountry::BeConquered(conqueror);
         for (int j = 0; j < kNumGreatPowers; ++j) {
@@ -584,7 +593,9 @@ void TMinor::JoinEmpire(int power)
 
 void TMinor::RestoreIndependence()
 {
-    const int former = fStatus >= kStatusConqueredBase ? fStatus % 100 : -1;
+    const int former = IsEmpireStatus(fStatus)      ? fStatus - kStatusEmpireBase
+                       : IsConqueredStatus(fStatus) ? fStatus - kStatusConqueredBase
+                                                    : -1;
     TCountry::RestoreIndependence();
     fStatus = kStatusIndependent;
     TakeBackUnits(former);

@@ -84,7 +84,7 @@ private:
 // The minor nations by id - 7; null for an absent nation.
 extern TMinor* gMinors[kNumMinorNations];
 
-// The run-time generator the nations draw from (rand() unless a test installs another).
+// The generator the nations draw from: the game's run-time generator unless a test installs another.
 extern int (*gMinorRandom)();
 
 // How a nation that wants an offer buys it at once (the trade manager installs its deal).

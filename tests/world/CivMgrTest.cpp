@@ -2,13 +2,13 @@
 // cancelled and completed jobs, rival land purchases, and civilians saved and loaded to the same bytes.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "GameFixture.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
+#include "platform/RunTimeRandom.h"
 #include "world/CivMapWork.h"
 #include "world/NetworkHooks.h"
 #include "world/TCivMgr.h"
@@ -128,8 +128,9 @@ TEST_P(CivClicks, GiveTheOrderAndCharge)
     EXPECT_EQ(unit->fJobTurns, c.jobTurns);
     EXPECT_EQ(unit->fLocation, c.location);
     if (c.ordered && c.order != kCivMoved && c.order != kCivBuildDepot && c.order != kCivBuildPort &&
-        c.order != kCivBuildFort)
+        c.order != kCivBuildFort) {
         EXPECT_EQ(unit->fTarget, c.unitTile);
+    }
 }
 
 constexpr uint32_t kRail = os::FourCC("rail");
@@ -314,10 +315,13 @@ TEST_F(CivMgrTest, RivalLandBuyersWithEqualRelationsDrawLots)
         theirs->SetOrder(kCivBuyLand, MakeTileIndex(20, 4));
         for (TTurnStartEvent* e : Power(0).fTurnStartEvents) e->Free();
         Power(0).fTurnStartEvents.clear();
-        std::srand(unsigned(seed));
-        const bool theyWin = std::rand() & 1;
-        std::srand(unsigned(seed));
+        // The lots come from the game's run-time generator, one draw for the tie.
+        RunTimeRandom expected;
+        expected.Seed(uint32_t(seed));
+        const bool theyWin = expected.Next() & 1;
+        SetRunTimeRandState(uint32_t(seed));
         fMgr->SettleLandSales();
+        EXPECT_EQ(GetRunTimeRandState(), expected.GetState());
         TCivUnit* loser = theyWin ? mine : theirs;
         TCivUnit* winner = theyWin ? theirs : mine;
         EXPECT_EQ(loser->fOrder, kCivIdle);

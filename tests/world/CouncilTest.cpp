@@ -119,6 +119,41 @@ TEST(Council, LandBoughtByACandidateSwaysANationsProvince)
     EXPECT_EQ(d.fVotes2, 15);
 }
 
+// A nation's support for a candidate is the mean of the candidate's relation with it (as a
+// percentage of 255) and the candidate's standing in relations; its provinces vote for the
+// candidate it supports by at least the province's threshold.
+TEST(Council, ANationsSupportMixesRelationAndTheCandidatesStanding)
+{
+    CouncilWorld c;
+    TDiplomacyMgr& d = c.world.fDiplomacy;
+    d.SetRelation(0, 7, 200);
+    d.SetRelation(1, 7, 60);
+    d.ComputeStandings();
+    const int support1 = (200 * 100 / 255 + d.fStandings[0][1]) / 2;
+    const int support2 = (60 * 100 / 255 + d.fStandings[1][1]) / 2;
+    ASSERT_GT(support1 - support2, 1);
+    d.fProvinceThreshold.fill(1);
+    d.fProvinceThreshold[44] = int16_t(support1 - support2);     // just enough
+    d.fProvinceThreshold[45] = int16_t(support1 - support2 + 1); // one short
+    d.HoldCouncilVote(kCouncilOrdinary);
+    ASSERT_EQ(d.fCandidate1, 0);
+    EXPECT_EQ(d.fProvinceVote[44], 0);
+    EXPECT_EQ(d.fProvinceVote[45], kAbstained);
+    EXPECT_EQ(d.fProvinceVote[46], 0);
+    // Swapped relations turn the nation's provinces to the other power, whichever place it takes.
+    d.SetRelation(0, 7, 60);
+    d.SetRelation(1, 7, 200);
+    d.ComputeStandings();
+    const int swapped =
+        (200 * 100 / 255 + d.fStandings[1][1]) / 2 - (60 * 100 / 255 + d.fStandings[0][1]) / 2;
+    ASSERT_GT(swapped, 1);
+    d.fProvinceThreshold[44] = int16_t(swapped);
+    d.fProvinceThreshold[45] = int16_t(swapped + 1);
+    d.HoldCouncilVote(kCouncilOrdinary);
+    EXPECT_EQ(d.fProvinceVote[44], 1);
+    EXPECT_EQ(d.fProvinceVote[45], kAbstained);
+}
+
 TEST(Council, AVoteReplaysFromTheSameSeed)
 {
     std::vector<int16_t> figures[2];

@@ -2,8 +2,11 @@
 // payments for bought land, answers to offers, joining an empire, conquest and the saved form.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "GameFixture.h"
 #include "MapTestSupport.h"
+#include "platform/RunTimeRandom.h"
 #include "world/TCivUnit.h"
 #include "world/TMilitaryUnit.h"
 #include "world/TTown.h"
@@ -16,6 +19,20 @@ int gDraw = 0;
 int FixedDraw() { return gDraw; }
 
 } // namespace
+
+// Outside the tests the nations draw from the game's run-time generator, so a game repeats from
+// its seed whichever way it is run.
+TEST(Minors, TheNationsDrawFromTheGamesRunTimeGenerator)
+{
+    RunTimeRandom expected;
+    for (uint32_t seed : {1u, 77u, 123456789u}) {
+        expected.Seed(seed);
+        SetRunTimeRandState(seed);
+        EXPECT_EQ(gMinorRandom(), expected.Next()) << seed;
+        EXPECT_EQ(gMinorRandom(), expected.Next()) << seed;
+        EXPECT_EQ(GetRunTimeRandState(), expected.GetState()) << seed;
+    }
+}
 
 TEST(Minors, InitSetsTheNationsPricesAndTradingGroup)
 {
@@ -116,6 +133,31 @@ TEST(Minors, AnAcceptedOfferBringsTheNationIntoTheEmpire)
     EXPECT_EQ(game.Minor(15).fStatus, kStatusIndependent);
 }
 
+// When its overlord is conquered the nation is freed, and the overlord's units standing in its
+// provinces become the nation's again; units elsewhere stay with the overlord.
+TEST(Minors, AFreedNationTakesBackItsArmy)
+{
+    TGame game;
+    TMinor& m = game.Minor(14);
+    for (int p = 0; p < kNumGreatPowers; ++p) gDiplomacyMgr->fRelation[14][size_t(p)] = 0;
+    gDiplomacyMgr->fRelation[14][1] = 255;
+    auto* home = new TMilitaryUnit;
+    home->Init(0, 14, &m, 0);
+    m.AddIncomingOffer(1, 301);
+    ASSERT_EQ(m.fStatus, kStatusEmpireBase + 1);
+    ASSERT_EQ(home->fOwner, 1);
+    auto* abroad = new TMilitaryUnit;
+    abroad->Init(0, 1, &game.Power(1), 0);
+    gDiplomacyMgr->FreeEmpireOf(1);
+    EXPECT_EQ(m.fStatus, kStatusIndependent);
+    EXPECT_EQ(home->fOwner, 14);
+    EXPECT_EQ(m.fUnits, std::vector<TMilitaryUnit*>{home});
+    EXPECT_EQ(abroad->fOwner, 1);
+    const auto& theirs = game.Power(1).fUnits;
+    EXPECT_EQ(std::count(theirs.begin(), theirs.end(), home), 0);
+    EXPECT_EQ(std::count(theirs.begin(), theirs.end(), abroad), 1);
+}
+
 TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
 {
     TGame game;
@@ -171,6 +213,30 @@ TEST(Minors, SalesFromBoughtLandShareWithTheBuyerEvenWithoutStock)
     EXPECT_EQ(game.Power(2).fTreasury - before, 800);
 }
 
+// A nation buys what a great power offers at once: the seller is paid once, ships the goods in its
+// merchant fleet and notes the sale in its deal book.
+TEST(Minors, ABuyingNationPaysTheSellerOnce)
+{
+    TGame game;
+    TMinor& m = game.Minor(8);
+    TGreatPower& seller = game.Power(1);
+    m.fWantedGood = 14;
+    seller.fFreeMerchantCapacity = 10;
+    const int32_t treasury = seller.fTreasury;
+    EXPECT_FALSE(m.HandleTradeOffer(1, 3, 400, 14));
+    EXPECT_EQ(seller.fTreasury - treasury, 1200);
+    EXPECT_EQ(seller.fSalesTotal, 1200);
+    EXPECT_EQ(seller.fTraded[14], -3);
+    EXPECT_EQ(seller.fFinishedGoodsSold, 3);
+    EXPECT_EQ(seller.fFreeMerchantCapacity, 7);
+    ASSERT_EQ(seller.GetCommodityOfferCount(14), 1);
+    EXPECT_EQ(m.fWantedBought, 3);
+    // Bought once, the nation wants no more of it this round.
+    EXPECT_FALSE(m.WantsOffersFor(14));
+    m.HandleTradeOffer(1, 2, 400, 14);
+    EXPECT_EQ(seller.fTreasury - treasury, 1200);
+}
+
 TEST(Minors, ConquestHandsTheCapitalAndRaisesTheNotice)
 {
     TGame game;
@@ -181,6 +247,7 @@ TEST(Minors, ConquestHandsTheCapitalAndRaisesTheNotice)
     EXPECT_EQ(m.fStatus, kStatusConqueredBase + 3);
     ASSERT_FALSE(game.Power(3).fTowns.empty());
     EXPECT_EQ(game.Power(3).fTowns.back()->fTile, m.fCapitalTile);
+    EXPECT_EQ(game.Power(3).fTowns.back()->fDepot, 1); // the capital serves the conqueror's rails
     EXPECT_EQ(game.Power(3).GetNoticeState(6), 50);
     EXPECT_EQ(game.Power(3).fNoticeArg[6], 19);
     EXPECT_EQ(m.fTradePolicy[4], kTradePolicyEmbargo);

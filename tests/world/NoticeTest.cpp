@@ -6,6 +6,7 @@
 #include "world/TCivUnit.h"
 #include "world/TMilitaryUnit.h"
 #include "world/TTown.h"
+#include "world/UProductionOrders.h"
 
 using gametest::TGame;
 
@@ -94,6 +95,23 @@ TEST(Notices, CityPhaseRewardsFollowThePendingNotices)
     EXPECT_EQ(power.fHistory[1].fValue, 6);
     EXPECT_EQ(power.fHistory[1].fArgument, 2);
     EXPECT_EQ(power.fHistory[1].fTurn, 5);
+}
+
+// Once the veterans' notice has been shown, the units the industry raises start with experience.
+TEST(Notices, UnitsRaisedAfterTheVeteransNoticeAreVeterans)
+{
+    TGame game;
+    TGreatPower& power = game.Power(2);
+    auto* order = dynamic_cast<TUnitOrder*>(power.fCity->GetOrder(kSlotFirstMilitary));
+    ASSERT_NE(order, nullptr);
+    for (int state : {50, 51}) {
+        power.fNoticeState[6] = uint8_t(state);
+        order->fQuantity = 1;
+        const size_t before = power.fUnits.size();
+        order->Produce();
+        ASSERT_EQ(power.fUnits.size(), before + 1) << state;
+        EXPECT_EQ(power.fUnits.back()->fExperience, state == 51 ? 100 : 0) << state;
+    }
 }
 
 TEST(Notices, ADiplomatArrivesOnceForAFriendlyNation)

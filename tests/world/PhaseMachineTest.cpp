@@ -156,6 +156,52 @@ TEST_F(PhaseMachineTest, OptionalScreensComeBackThroughTheMap)
     EXPECT_EQ(sim.fPhase, kPhWaitingToEndTurn);
 }
 
+// What the newspaper phase shows the player at the controls.
+class TRecordedPrompts : public TWorldPrompts {
+public:
+    std::vector<std::pair<int, int>> fNotices; // kind, argument
+    std::vector<std::string> fMessages;
+    std::vector<int> fSounds;
+    void ShowEventNotice(int, int kind, int argument) override { fNotices.push_back({kind, argument}); }
+    void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
+    void PlaySound(int sound) override { fSounds.push_back(sound); }
+};
+
+// The newspaper phase shows the player's pending notices, granting their rewards, and the last
+// turn's report before the notices count as shown; a computer power's notices are only settled.
+TEST_F(PhaseMachineTest, TheNewspaperShowsThePlayersNoticesBeforeSettlingThem)
+{
+    TRecordedPrompts prompts;
+    InstallWorldPrompts(&prompts);
+    TSimMgr& sim = *gSimMgr;
+    sim.fStringLists[10057] = std::vector<std::string>(10, "");
+    sim.fStringLists[10057][9] = "Last turn:";
+    sim.fStringLists[10010] = {"Cotton", "Wool"}; // plural names
+    sim.SetCurrentPower(0);
+    sim.fTurn = 6;
+    TGreatPower& player = *gGreatPowers[0];
+    TGreatPower& other = *gGreatPowers[3];
+    for (TGreatPower* power : {&player, &other}) {
+        power->SetAlert(7, 2);
+        power->RecordHistory(0, 1, 4);
+        power->fHistory.back().fTurn = 5;
+    }
+    const int16_t playerPaper = player.GetStock(10);
+    const int16_t otherPaper = other.GetStock(10);
+    sim.fPhase = kPhNewspaper;
+    sim.Step();
+    EXPECT_EQ(sim.fPhase, kPhStartMap);
+    EXPECT_EQ(prompts.fNotices, (std::vector<std::pair<int, int>>{{7, 2}}));
+    EXPECT_EQ(player.GetStock(10), playerPaper + 10);
+    EXPECT_EQ(player.GetNoticeState(7), 51);
+    ASSERT_EQ(prompts.fMessages.size(), 1u);
+    EXPECT_EQ(prompts.fMessages[0], "Last turn:\r      4 Wool");
+    EXPECT_EQ(prompts.fSounds, std::vector<int>{3019});
+    EXPECT_EQ(other.GetStock(10), otherPaper);
+    EXPECT_EQ(other.GetNoticeState(7), 51);
+    InstallWorldPrompts(nullptr);
+}
+
 TEST_F(PhaseMachineTest, StepsOutsideTheTableDoNothing)
 {
     TSimMgr& sim = *gSimMgr;
@@ -279,7 +325,15 @@ TEST(GameStateTest, DifficultyAndOptions)
     EXPECT_EQ(sim.fOptions[3], 255);
     EXPECT_EQ(sim.fOptions[8], 257);
     EXPECT_FALSE(sim.IsCountryActive(-1));
-    EXPECT_FALSE(sim.IsOutsideMapPhase() && sim.fPhase == kPhMap);
+    // The player is in the middle of the turn only on the map and while the turn waits to end.
+    const std::pair<int32_t, bool> phases[] = {
+        {kPhMap, false},      {kPhWaitingToEndTurn, false},    {kPhStartMap, true},    {kPhNewspaper, true},
+        {kPhStartTurn, true}, {kPhEverybodyDoDiplomacy, true}, {kOptPhDealBook, true}, {kPhNoPhase, true},
+    };
+    for (const auto& [phase, outside] : phases) {
+        sim.fPhase = phase;
+        EXPECT_EQ(sim.IsOutsideMapPhase(), outside) << phase;
+    }
 }
 
 TEST(GameStateTest, StartBlockKeepsItsNewMapFlag)

@@ -34,22 +34,41 @@ TEST(TradeOrders, TheRoundStartsFromTheStandingBids)
     EXPECT_EQ(p->fMinorTrade[3][4], 0);
 }
 
+// Refreshing the orders in the middle of a round starts the minor-nation figures afresh but keeps
+// the capacity and the round's totals.
+TEST(TradeOrders, RefreshingTheBidsClearsTheMinorTradeOnly)
+{
+    DipWorld world;
+    TGreatPower* p = world.MakePower(0);
+    p->fCity->fStocks.fill(0);
+    p->SetStock(kCoal, 5);
+    p->fStandingBid[kCoal] = 9;
+    p->fMerchantCapacity = 33;
+    p->fFreeMerchantCapacity = 20;
+    p->fSalesTotal = 77;
+    p->fPurchasesTotal = -5;
+    p->fMinorTrade[3][4] = 9;
+    p->fMinorTrade[15][22] = -40;
+    p->RefreshTradeBids();
+    EXPECT_EQ(p->fTradeBid[kCoal], 5);
+    EXPECT_EQ(p->GetMinorTradeSum(), 0);
+    EXPECT_EQ(p->fSalesTotal, 77);
+    EXPECT_EQ(p->fPurchasesTotal, -5);
+    EXPECT_EQ(p->fMerchantCapacity, 33);
+    EXPECT_EQ(p->fFreeMerchantCapacity, 20);
+}
+
 TEST(TradeOrders, MerchantCapacityIsTheFleetsCargo)
 {
     DipWorld world;
     TGreatPower* p = world.MakePower(0);
-    ShipClassStats saved[14] = {};
-    std::copy(std::begin(gShipClassStats), std::end(gShipClassStats), saved);
-    gShipClassStats[1].fCargo = 4;
-    gShipClassStats[2].fCargo = 8;
+    // Merchant classes carry 2, 4, 8, 4 and 16; warships nothing.
+    const std::pair<int, int> fleet[] = {{1, 3}, {2, 2}, {5, 1}, {6, 4}, {10, 2}, {4, 7}, {9, 5}};
     p->fCity->fShipCounts.fill(0);
-    p->fCity->fShipCounts[1] = 3;
-    p->fCity->fShipCounts[2] = 2;
-    p->fCity->fShipCounts[4] = 7;   // a war ship carries no cargo
+    for (const auto& [shipClass, count] : fleet) p->fCity->fShipCounts[size_t(shipClass)] = int16_t(count);
     p->ComputeMerchantCapacity();
-    EXPECT_EQ(p->fMerchantCapacity, 28);
-    EXPECT_EQ(p->fFreeMerchantCapacity, 28);
-    std::copy(std::begin(saved), std::end(saved), gShipClassStats);
+    EXPECT_EQ(p->fMerchantCapacity, 3 * 2 + 2 * 4 + 1 * 8 + 4 * 4 + 2 * 16);
+    EXPECT_EQ(p->fFreeMerchantCapacity, p->fMerchantCapacity);
 }
 
 TEST(TradeOrders, ABidIsCappedByTheMerchantCapacity)

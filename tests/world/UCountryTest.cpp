@@ -1,9 +1,10 @@
 // Countries: set-up, trade policy, garrisons, unit names, surrender and the saved form.
 #include <gtest/gtest.h>
 
-#include "oslayer/Bytes.h"
 #include "MapTestSupport.h"
+#include "oslayer/Bytes.h"
 #include "world/PlaceNames.h"
+#include "world/TLanguageMgr.h"
 #include "world/TMilitaryUnit.h"
 
 using maptest::ReadBytes;
@@ -47,6 +48,68 @@ TEST(Country, InitTakesItsProvincesAndAName)
     EXPECT_EQ(TCountry::GetDisplayName(nullptr, shown), "");
     d->SetName("cOther");
     EXPECT_EQ(world.fSim.fCountryNames[2], "cOther");
+}
+
+// Names are shown as the language's grammar table gives them: a table drops any class letter, and
+// without a table only a blank class stands in front of the name.
+TEST(Country, DisplayNamesTakeTheLanguagesDisplayForm)
+{
+    TestWorld world;
+    world.fSim.fStringLists[kListCountryNames] = {"", "", "", "mFrance", "4Prussia", " Savoy"};
+    for (int id : {3, 4, 5}) MakeCountry(id);
+    struct Case {
+        const char* table;
+        int country;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"", 3, "mFrance"},
+        {"", 4, "4Prussia"},
+        {"", 5, "Savoy"},
+        {"%[a b m n\n.m\tle *\tdu *\n", 3, "France"},
+        {"%[a b m n\n.m\tle *\tdu *\n", 4, "Prussia"},
+    };
+    for (const Case& c : cases) {
+        TLanguageMgr language;
+        language.LoadFromText(c.table);
+        gLanguageMgr = &language;
+        std::string shown;
+        EXPECT_EQ(TCountry::GetDisplayName(gCountries[c.country], shown), c.shown) << c.table << c.country;
+        EXPECT_EQ(world.fSim.GetCountryName(shown, c.country), c.shown) << c.table << c.country;
+        gLanguageMgr = nullptr;
+    }
+}
+
+// One answer to "is this country in play", whoever asks: a conquered great power is out; a minor
+// nation stays in play whether conquered or in an empire.
+TEST(Country, InPlayByStatus)
+{
+    TestWorld world;
+    struct Case {
+        int id;
+        int16_t status;
+        bool inPlay;
+    };
+    const Case cases[] = {
+        {0, kStatusIndependent, true},
+        {3, kStatusConqueredBase + 4, false},
+        {6, 199, false},
+        {2, kStatusEmpireBase + 1, true},
+        {9, kStatusConqueredBase + 2, true},
+        {12, kStatusEmpireBase + 5, true},
+        {22, kStatusIndependent, true},
+    };
+    for (const Case& c : cases) {
+        TCountry* country = MakeCountry(c.id);
+        country->fStatus = c.status;
+        EXPECT_EQ(IsCountryInPlay(c.id), c.inPlay) << c.id << " " << c.status;
+        EXPECT_EQ(world.fSim.IsCountryActive(c.id), c.inPlay) << c.id << " " << c.status;
+    }
+    for (int id : {-1, 1, 23}) EXPECT_FALSE(IsCountryInPlay(id)) << id;
+    EXPECT_TRUE(IsConqueredStatus(kStatusConqueredBase) && IsConqueredStatus(199));
+    EXPECT_FALSE(IsConqueredStatus(kStatusEmpireBase) || IsConqueredStatus(kStatusIndependent));
+    EXPECT_TRUE(IsEmpireStatus(kStatusEmpireBase) && IsEmpireStatus(kStatusEmpireBase + 6));
+    EXPECT_FALSE(IsEmpireStatus(kStatusEmpireBase + 7) || IsEmpireStatus(kStatusConqueredBase + 6));
 }
 
 TEST(Country, TradePolicy)

@@ -549,6 +549,30 @@ TEST(MapQueries, CentreTileAcrossTheSeam)
     EXPECT_EQ(map.FindCentreTile(4, false), -1);
 }
 
+// A country's land straddles the seam whatever land group it lies in; the centre keeps to the
+// capital's land group.
+TEST(MapQueries, StraddlingTheSeamCountsAllTheCountrysLand)
+{
+    maptest::TestWorld world;
+    TMapMgr& map = world.fMap;
+    world.MakeProvince(20, 7, T(5, 12));
+    world.MakeProvince(21, 7, T(100, 30));
+    map.fProvinces[20].fLandGroup = 1;
+    map.fProvinces[21].fLandGroup = 2;
+    auto* nation = new TCountry;
+    nation->Init(7);
+    gCountries[7] = nation;
+    nation->fCapitalTile = T(5, 12);
+    EXPECT_TRUE(map.StraddlesSeam(7));
+    EXPECT_EQ(map.FindCentreTile(7, true), 0);
+    EXPECT_EQ(map.FindCentreTile(7, false), T(5, 12));
+    // Before the capital is placed the answer is the same.
+    nation->fCapitalTile = -1;
+    EXPECT_TRUE(map.StraddlesSeam(7));
+    map.fTiles[size_t(T(100, 30))].fOwner = 8;
+    EXPECT_FALSE(map.StraddlesSeam(7));
+}
+
 TEST(MapQueries, FortsRaiseTheLevelAndMarkTheCapital)
 {
     maptest::TestWorld world;
