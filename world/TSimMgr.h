@@ -244,6 +244,9 @@ struct TurnEngineHooks {
     // The map maker: builds a random world of the seed text into the map and makes the ocean
     // (gOcean); false when it gives up. Installed by the world generator.
     bool (*fMakeRandomMap)(TMapMgr& map, const std::string& seedText) = nullptr;
+    // The map maker's hand-over for a world whose tiles came from a file: its sea zones from the tiles'
+    // zone codes and a new ocean (gOcean). Installed by the world generator.
+    bool (*fMakeSeaZones)(TMapMgr& map) = nullptr;
     // Records the current power's high score.
     void (*fRecordHighScore)() = nullptr;
 };
