@@ -26,10 +26,10 @@ namespace os {
 namespace {
 
 // Windows-1252 characters 0x80..0x9F; the rest of the code page equals Latin-1.
-constexpr uint16_t kCp1252High[32] = {0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-                                      0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-                                      0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-                                      0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+constexpr uint16_t kCp1252High[32] = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 uint32_t CodePoint(char c)
 {
@@ -52,7 +52,7 @@ struct FaceFiles {
 
 struct FontState {
     std::string fFolder;
-    std::map<std::string, FaceFiles> fFaces; // by lower-case face name
+    std::map<std::string, FaceFiles> fFaces;  // by lower-case face name
     std::map<std::string, std::shared_ptr<FontImpl>> fCache;
 };
 
@@ -82,19 +82,18 @@ std::string FindFile(const std::string& folder, const std::string& name)
     std::string wanted = Lower(name);
     for (std::filesystem::directory_iterator it(folder.empty() ? "." : folder, ec), end; !ec && it != end;
          it.increment(ec)) {
-        if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec))
-            return it->path().string();
+        if (Lower(it->path().filename().string()) == wanted && it->is_regular_file(ec)) return it->path().string();
     }
     return {};
 }
 
 struct Glyph {
-    int32_t fLeft = 0; // from the pen position to the bitmap's left column
-    int32_t fTop = 0;  // from the baseline up to the bitmap's top row
+    int32_t fLeft = 0;     // from the pen position to the bitmap's left column
+    int32_t fTop = 0;      // from the baseline up to the bitmap's top row
     int32_t fWidth = 0;
     int32_t fRows = 0;
-    int32_t fAdvance = 0;       // pixels
-    std::vector<uint8_t> fBits; // fRows x fWidth, 1 where the glyph is inked
+    int32_t fAdvance = 0;  // pixels
+    std::vector<uint8_t> fBits;  // fRows x fWidth, 1 where the glyph is inked
 };
 
 #if defined(TV_HAVE_FREETYPE)
@@ -123,7 +122,7 @@ std::shared_ptr<FtLibrary> Library()
 }
 #endif
 
-} // namespace
+}  // namespace
 
 class FontImpl {
 public:
@@ -133,7 +132,7 @@ public:
     const Glyph& GetGlyph(uint32_t code);
     int32_t fAscent = 0;
     int32_t fDescent = 0;
-    int32_t fUnderlineOffset = 1; // rows below the baseline
+    int32_t fUnderlineOffset = 1;     // rows below the baseline
     int32_t fUnderlineThickness = 1;
     bool fHasFace = false;
 
@@ -194,16 +193,13 @@ FontImpl::FontImpl(const FontSpec& request)
         asc = fFace->units_per_EM;
         desc = 0;
     }
-    fPpem = int32_t(
-        std::max<int64_t>(1, (int64_t(fHeight) * fFace->units_per_EM + (asc + desc) / 2) / (asc + desc)));
+    fPpem = int32_t(std::max<int64_t>(1, (int64_t(fHeight) * fFace->units_per_EM + (asc + desc) / 2) / (asc + desc)));
     FT_Set_Pixel_Sizes(fFace, 0, FT_UInt(fPpem));
     fAscent = int32_t((int64_t(fHeight) * asc + (asc + desc) / 2) / (asc + desc));
     fDescent = fHeight - fAscent;
     int64_t upem = fFace->units_per_EM;
-    fUnderlineOffset =
-        std::max<int32_t>(1, int32_t((-int64_t(fFace->underline_position) * fPpem + upem / 2) / upem));
-    fUnderlineThickness =
-        std::max<int32_t>(1, int32_t((int64_t(fFace->underline_thickness) * fPpem + upem / 2) / upem));
+    fUnderlineOffset = std::max<int32_t>(1, int32_t((-int64_t(fFace->underline_position) * fPpem + upem / 2) / upem));
+    fUnderlineThickness = std::max<int32_t>(1, int32_t((int64_t(fFace->underline_thickness) * fPpem + upem / 2) / upem));
     fHasFace = true;
 #else
     (void)bold;
@@ -236,8 +232,7 @@ Glyph FontImpl::MakeBoxGlyph(uint32_t code) const
     g.fBits.assign(size_t(g.fWidth) * size_t(g.fRows), 0);
     for (int32_t y = 0; y < g.fRows; ++y)
         for (int32_t x = 0; x < g.fWidth; ++x)
-            if (y == 0 || y == g.fRows - 1 || x == 0 || x == g.fWidth - 1)
-                g.fBits[size_t(y * g.fWidth + x)] = 1;
+            if (y == 0 || y == g.fRows - 1 || x == 0 || x == g.fWidth - 1) g.fBits[size_t(y * g.fWidth + x)] = 1;
     return g;
 }
 
@@ -296,18 +291,9 @@ Font::Font(const FontSpec& request) : fSpec(request)
     fImpl = it->second;
 }
 
-int32_t Font::Ascent() const
-{
-    return fImpl ? fImpl->fAscent : 0;
-}
-int32_t Font::Descent() const
-{
-    return fImpl ? fImpl->fDescent : 0;
-}
-bool Font::HasFace() const
-{
-    return fImpl && fImpl->fHasFace;
-}
+int32_t Font::Ascent() const { return fImpl ? fImpl->fAscent : 0; }
+int32_t Font::Descent() const { return fImpl ? fImpl->fDescent : 0; }
+bool Font::HasFace() const { return fImpl && fImpl->fHasFace; }
 
 int32_t Font::MeasureWidth(std::string_view text) const
 {
@@ -323,10 +309,7 @@ void SetFontFolder(std::string folder)
     FlushFonts();
 }
 
-const std::string& FontFolder()
-{
-    return State().fFolder;
-}
+const std::string& FontFolder() { return State().fFolder; }
 
 void MapFace(std::string faceName, std::string regularFile, std::string boldFile)
 {
@@ -344,10 +327,7 @@ void MapDefaultFaces()
     MapFace("Small Fonts", "Antqua.ttf", "AntquaB.ttf");
 }
 
-void FlushFonts()
-{
-    State().fCache.clear();
-}
+void FlushFonts() { State().fCache.clear(); }
 
 namespace {
 
@@ -397,8 +377,7 @@ std::vector<std::string_view> LayOut(const Font& font, int32_t width, std::strin
     while (true) {
         // A line feed, a carriage return (the game's texts break lines with it) or the pair ends a line.
         size_t end = text.find_first_of("\r\n", start);
-        std::string_view para =
-            text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
+        std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
         if (!(flags & kTextWordBreak)) {
             lines.push_back(para);
         } else {
@@ -431,7 +410,7 @@ std::vector<std::string_view> LayOut(const Font& font, int32_t width, std::strin
     return lines;
 }
 
-} // namespace
+}  // namespace
 
 int32_t DrawTextLine(Image& dst, const Font& font, int32_t x, int32_t baseline, std::string_view text,
                      uint8_t value, const Region* clip)
@@ -450,15 +429,12 @@ int32_t DrawTextBox(Image& dst, const Font& font, IntRect rect, std::string_view
         if (y > dst.Height() + font.Height()) break;
         int64_t lineWidth = font.MeasureWidth(line);
         int64_t x = rect.left;
-        if (flags & kTextCenter)
-            x = rect.left + (int64_t(width) - lineWidth) / 2;
-        else if (flags & kTextRight)
-            x = rect.right - lineWidth;
+        if (flags & kTextCenter) x = rect.left + (int64_t(width) - lineWidth) / 2;
+        else if (flags & kTextRight) x = rect.right - lineWidth;
         int64_t baseline = y + font.Ascent();
         if (baseline >= -font.Height()) {
             DrawLineOfText(dst, font, int32_t(std::clamp<int64_t>(x, INT32_MIN / 2, INT32_MAX / 2)),
-                           int32_t(std::clamp<int64_t>(baseline, INT32_MIN / 2, INT32_MAX / 2)), line, value,
-                           clip);
+                           int32_t(std::clamp<int64_t>(baseline, INT32_MIN / 2, INT32_MAX / 2)), line, value, clip);
         }
         y += font.Height();
     }
@@ -474,4 +450,4 @@ IntPoint MeasureTextBox(const Font& font, int32_t width, std::string_view text, 
     return {widest, int32_t(std::min<int64_t>(int64_t(lines.size()) * font.Height(), INT32_MAX))};
 }
 
-} // namespace os
+}  // namespace os

@@ -14,14 +14,13 @@ class GfxText : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        if (!std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf"))
-            GTEST_SKIP() << "fonts-dejavu-core missing";
+        if (!std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf")) GTEST_SKIP() << "fonts-dejavu-core missing";
         os::SetFontFolder(kDejaVu);
         os::MapFace("System", "DejaVuSans.ttf", "DejaVuSans-Bold.ttf");
         os::MapFace("Belwe Bd BT", "DejaVuSerif-Bold.ttf");
         os::MapFace("Book Antiqua", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf");
         os::MapFace("Small Fonts", "DejaVuSansMono.ttf", "DejaVuSansMono-Bold.ttf");
-        os::MapFace("MS Sans Serif", "dejavusans.TTF"); // found whatever the case of the name
+        os::MapFace("MS Sans Serif", "dejavusans.TTF");  // found whatever the case of the name
     }
     void TearDown() override
     {
@@ -43,8 +42,8 @@ struct HeightCase {
     int32_t height;
 };
 const HeightCase kHeightCases[] = {
-    {"System", 15},        {"Belwe Bd BT", 20},  {"Book Antiqua", 16}, {"Small Fonts", 11},
-    {"MS Sans Serif", 13}, {"Unknown Face", 15}, {"System", 0},
+    {"System", 15}, {"Belwe Bd BT", 20}, {"Book Antiqua", 16}, {"Small Fonts", 11}, {"MS Sans Serif", 13},
+    {"Unknown Face", 15}, {"System", 0},
 };
 
 TEST_F(GfxText, CellHeightIsAscentPlusDescent)
@@ -81,8 +80,7 @@ TEST_F(GfxText, StylesChangeTheGlyphs)
     EXPECT_GT(ink({20, 700, false, false, "Book Antiqua"}), plain) << "bold from the bold file";
     EXPECT_GT(ink({20, 700, false, false, "Belwe Bd BT"}), ink({20, 400, false, false, "Belwe Bd BT"}))
         << "bold without a bold file is emboldened";
-    EXPECT_NE(os::Font({20, 400, true, false, "Book Antiqua"}).Impl(),
-              os::Font({20, 400, false, false, "Book Antiqua"}).Impl());
+    EXPECT_NE(os::Font({20, 400, true, false, "Book Antiqua"}).Impl(), os::Font({20, 400, false, false, "Book Antiqua"}).Impl());
     os::Font underlined({20, 400, false, true, "Book Antiqua"});
     os::Image img(200, 40, false);
     int32_t w = os::DrawTextLine(img, underlined, 2, 25, "Empire", 1);
@@ -117,8 +115,7 @@ const LayoutCase kLayoutCases[] = {
     {"one two three four five six", 60, os::kTextSingleLine, 1},
     {"first\nsecond", 1000, 0, 2},
     {"first\r\nsecond\nthird", 1000, os::kTextWordBreak, 3},
-    {"The Minister of War Asks\r\rLand Purchase", 1000, os::kTextWordBreak,
-     3}, // carriage returns break lines
+    {"The Minister of War Asks\r\rLand Purchase", 1000, os::kTextWordBreak, 3}, // carriage returns break lines
     {"a\r\n\rb\r", 1000, 0, 4},
     {"Unbreakablewordthatistoolong", 20, os::kTextWordBreak, 1},
     {"", 100, os::kTextWordBreak, 1},
@@ -159,9 +156,8 @@ TEST_F(GfxText, GameFacesMapToTheDataSetFiles)
     // A data folder with the three files the game installs, under their own names (any case).
     std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_gfxtext_fonts";
     std::filesystem::create_directories(folder);
-    const std::pair<const char*, const char*> files[] = {{"DejaVuSerif-Bold.ttf", "WeBeBd__.ttf"},
-                                                         {"DejaVuSerif.ttf", "antqua.ttf"},
-                                                         {"DejaVuSans-Bold.ttf", "AntquaB.ttf"}};
+    const std::pair<const char*, const char*> files[] = {
+        {"DejaVuSerif-Bold.ttf", "WeBeBd__.ttf"}, {"DejaVuSerif.ttf", "antqua.ttf"}, {"DejaVuSans-Bold.ttf", "AntquaB.ttf"}};
     for (auto [from, to] : files)
         std::filesystem::copy_file(std::string(kDejaVu) + "/" + from, folder / to,
                                    std::filesystem::copy_options::overwrite_existing);
@@ -172,8 +168,7 @@ TEST_F(GfxText, GameFacesMapToTheDataSetFiles)
     // Bold Book Antiqua comes from its own file: its glyphs differ from the emboldened regular ones.
     os::Font bold({20, 700, false, false, "Book Antiqua"});
     os::Font belwe({20, 700, false, false, "Belwe Bd BT"});
-    EXPECT_NE(bold.MeasureWidth("Antiqua bold"),
-              os::Font({20, 400, false, false, "Book Antiqua"}).MeasureWidth("Antiqua bold"));
+    EXPECT_NE(bold.MeasureWidth("Antiqua bold"), os::Font({20, 400, false, false, "Book Antiqua"}).MeasureWidth("Antiqua bold"));
     EXPECT_TRUE(belwe.HasFace());
     std::filesystem::remove_all(folder);
 }
@@ -190,4 +185,4 @@ TEST_F(GfxText, MissingFileDrawsBoxesWithTheSameLayout)
     EXPECT_GT(CountInk(img, 1), 0);
 }
 
-} // namespace
+}  // namespace
