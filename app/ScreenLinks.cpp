@@ -1,6 +1,7 @@
 // The links between the screen machinery and the game: what the managers ask of the turn engine and shell.
 #include "app/ScreenLinks.h"
 
+#include "app/CivScreenLinks.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "framework/ViewTemplates.h"
@@ -91,6 +92,7 @@ void InstallScreenLinks()
         }
         return word;
     };
+    link.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
     InstallViewMgrGameLink(std::move(link));
     InstallRosterPageStandIns();
 
@@ -100,6 +102,10 @@ void InstallScreenLinks()
     keys.fPostStep = [] { TSimMgr::PostStep(); };
     keys.fRequestScreen = [](int32_t phase) {
         if (gSimMgr) gSimMgr->RequestScreen(phase);
+    };
+    keys.fHasHelp = [] { return gHelpMgr != nullptr; };
+    keys.fShowQueryFloater = [] {
+        if (gViewMgr) gViewMgr->ShowQueryFloater();
     };
     InstallGameWindowLink(std::move(keys));
 
@@ -111,10 +117,12 @@ void InstallScreenLinks()
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
+    InstallCivScreenLinks();
 }
 
 void RemoveScreenLinks()
 {
+    RemoveCivScreenLinks();
     if (&WorldPrompts() == &gScreenPrompts) InstallWorldPrompts(nullptr);
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;

@@ -15,6 +15,7 @@
 #include "platform/WAssetMgr.h"
 
 #include <algorithm>
+#include <optional>
 
 const os::RuntimeClass TViewMgr::kRuntimeClass = os::DeclareClass<TViewMgr, TObject>("TViewMgr");
 const os::RuntimeClass TModalMessageCommand::kRuntimeClass =
@@ -78,6 +79,33 @@ std::string ListString(int32_t list, int32_t item)
     return out;
 }
 
+// The game's placeholders: "[", anything, a digit d, anything, "]" becomes argument d (from 1; "[0]" the
+// template itself); a "[" closed before any digit gives nothing and one never closed ends the text. Word
+// forms are not asked for: the view manager's texts take names as they stand.
+std::string FillPlaceholders(const std::string& templ, std::initializer_list<std::string> args)
+{
+    std::string out;
+    for (size_t i = 0; i < templ.size(); ++i) {
+        if (templ[i] != '[') {
+            out += templ[i];
+            continue;
+        }
+        size_t j = i + 1;
+        while (j < templ.size() && templ[j] != ']' && (templ[j] < '0' || templ[j] > '9')) ++j;
+        if (j < templ.size() && templ[j] >= '0' && templ[j] <= '9') {
+            const size_t d = size_t(templ[j] - '0');
+            if (d == 0)
+                out += templ;
+            else if (d <= args.size())
+                out += *(args.begin() + (d - 1));
+        }
+        const size_t close = templ.find(']', j);
+        if (close == std::string::npos) break;
+        i = close;
+    }
+    return out;
+}
+
 void ReplaceFirst(std::string& text, const std::string& what, const std::string& with)
 {
     const size_t at = text.find(what);
@@ -134,6 +162,13 @@ private:
     bool fActive = false;
     bool fWas = false;
 };
+
+// A window's 'DLOG' view, when it has one, sets itself up with no record.
+void SetUpDialogView(TWindow* window)
+{
+    if (auto* content = dynamic_cast<TDialogContent*>(window->FindSubView(MakeFourCC("DLOG"))))
+        content->SetUpDialog(std::any(), 0, 0);
+}
 
 void PoseAndFree(TWindow* window)
 {
@@ -518,8 +553,8 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
         if (auto* reward = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("rewa"))))
             reward->SetPicture(int16_t(notice), false);
     } else if (auto* title = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl")))) {
-        std::string heading = ListString(10057, kind);
-        ReplaceFirst(heading, "[0]", ListString(10057, pictureIndex));
+        const std::string heading =
+            FillPlaceholders(ListString(10057, kind), {ListString(10057, pictureIndex)});
         title->SetTextStyle(style, false);
         title->SetJustification(1, false);
         title->SetText(heading + "\r\r" + titleTail, false);
@@ -663,6 +698,7 @@ TWindow* TViewMgr::OpenTemplateWindow(int32_t number)
         ReportNilPointer("UViewMgr");
         return nullptr;
     }
+    SetUpDialogView(window);
     window->Open();
     return window;
 }
@@ -674,6 +710,7 @@ void TViewMgr::RunTemplateDialog(int32_t number)
         ReportNilPointer("UViewMgr");
         return;
     }
+    SetUpDialogView(window);
     window->SetModal(true);
     PoseAndFree(window);
 }
@@ -737,6 +774,186 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     return result;
 }
 
+// ---- The dialogs of the map and domestic screens ----
+
+namespace {
+
+// A dialog window from its template, modal when asked and placed over the current screen when asked; none
+// (after the warning) when the template builds no window.
+TWindow* MakeDialog(int32_t number, bool modal, bool place)
+{
+    TWindow* window = MakeTemplateWindow(number);
+    if (!window) {
+        ReportNilPointer("UViewMgr");
+        return nullptr;
+    }
+    if (modal) window->SetModal(true);
+    if (place) Place(window);
+    return window;
+}
+
+// The window's view of that identifier, or none after the warning (the window is then freed).
+TView* RequireView(TWindow*& window, FourCC identifier)
+{
+    TView* view = window ? window->FindSubView(identifier) : nullptr;
+    if (!view && window) {
+        ReportNilPointer("UViewMgr");
+        window->Free();
+        window = nullptr;
+    }
+    return view;
+}
+
+TDialogContent* ContentOf(TView* view)
+{
+    return dynamic_cast<TDialogContent*>(view);
+}
+
+// The current screen's 'DLOG' view is told the place first (the map shows where a report is about).
+void TellScreenPlace(int32_t place)
+{
+    if (TDialogContent* content = ContentOf(TViewMgr::FindMainSubview(MakeFourCC("DLOG"))))
+        content->TellPlace(place);
+}
+
+FourCC PoseCloseAndFree(TWindow* window)
+{
+    const FourCC answer = window->PoseModally();
+    window->Close();
+    window->Free();
+    return answer;
+}
+
+// A dialog whose 'DLOG' view takes the record: made, set up and posed; kNoIdentifier when it could not be.
+std::optional<FourCC> RunRecordDialog(int32_t number, const std::any& record, int32_t a, int32_t b,
+                                      bool center = false, TView** dialogOut = nullptr)
+{
+    TWindow* window = MakeDialog(number, true, false);
+    TView* dialog = RequireView(window, MakeFourCC("DLOG"));
+    if (!dialog) return std::nullopt;
+    if (TDialogContent* content = ContentOf(dialog)) content->SetUpDialog(record, a, b);
+    if (center) window->Center(true, true);
+    Place(window);
+    if (dialogOut) *dialogOut = dialog;
+    return PoseCloseAndFree(window);
+}
+
+} // namespace
+
+bool TViewMgr::RunPlaceCityDialog(const std::any& record)
+{
+    // A dialog that could not be shown chose no place, as Cancel does.
+    const std::optional<FourCC> answer = RunRecordDialog(kPlaceCityDialog, record, 0, 0, true);
+    return answer && *answer != MakeFourCC("cncl");
+}
+
+void TViewMgr::RunBuildingDialog(const std::any& record, int32_t a, int32_t b)
+{
+    TWindow* window = MakeDialog(kBuildingDialog, true, false);
+    TView* dialog = RequireView(window, MakeFourCC("DLOG"));
+    if (!dialog) return;
+    TDialogContent* content = ContentOf(dialog);
+    if (content) content->SetUpDialog(record, a, b);
+    Place(window);
+    // The view answers the button while its window still stands.
+    const FourCC answer = window->PoseModally();
+    if (content) content->TakeClosingButton(answer);
+    window->Close();
+    window->Free();
+}
+
+void TViewMgr::ShowCombatReport(const std::any& report, int32_t place)
+{
+    TellScreenPlace(place);
+    (void)RunRecordDialog(kCombatReportWindow, report, 0, 0);
+}
+
+FourCC TViewMgr::RunEngineerDialog(int32_t tile)
+{
+    return RunRecordDialog(kEngineerDialog, std::any(tile), tile, 0).value_or(kNoIdentifier);
+}
+
+void TViewMgr::ShowTileInfo(int32_t tile)
+{
+    const int32_t special = Link().fSpecialSeaTile ? Link().fSpecialSeaTile() : -1;
+    if (tile < 0 || tile != special) {
+        if (Link().fShowTerrainInfo) Link().fShowTerrainInfo(tile);
+        return;
+    }
+    if (TWindow* window = MakeDialog(kSpecialTileNotice, false, true)) PoseCloseAndFree(window);
+}
+
+void TViewMgr::RunNameDialog(std::string& text)
+{
+    TWindow* window = MakeDialog(kNameDialog, true, true);
+    TView* dialog = RequireView(window, MakeFourCC("DLOG"));
+    auto* name = dialog ? dynamic_cast<TStaticText*>(dialog->FindSubView(MakeFourCC("name"))) : nullptr;
+    if (!dialog) return;
+    if (!name) {
+        ReportNilPointer("UViewMgr");
+        window->Free();
+        return;
+    }
+    window->PoseModally();
+    text = name->GetText();
+    window->Close();
+    window->Free();
+}
+
+void TViewMgr::ShowBattleNotice(const std::any& battle, int32_t capitalTile)
+{
+    TellScreenPlace(capitalTile);
+    (void)RunRecordDialog(kBattleNotice, battle, 0, 0);
+}
+
+void TViewMgr::ShowGarrison(int32_t province)
+{
+    TWindow* window = MakeDialog(kGarrisonWindow, true, true);
+    TView* page = RequireView(window, MakeFourCC("page"));
+    if (!page) return;
+    if (TDialogContent* content = ContentOf(page)) content->SetUpDialog(std::any(province), province, 0);
+    PoseCloseAndFree(window);
+    if (TDialogContent* map = ContentOf(fMapPicture)) map->TellPlace(province);
+    RefreshToolbar();
+}
+
+void TViewMgr::ShowFleetRosterPage(const std::any& taskForce)
+{
+    TWindow* window = MakeDialog(kFleetRosterWindow, true, true);
+    TView* page = RequireView(window, MakeFourCC("page"));
+    if (!page) return;
+    if (TDialogContent* content = ContentOf(page)) content->SetUpDialog(taskForce, 0, 0);
+    PoseCloseAndFree(window);
+}
+
+bool TViewMgr::ShowCivReport(const std::any& unit)
+{
+    // A report that could not be shown leaves the unit's job as it is.
+    const std::optional<FourCC> answer = RunRecordDialog(kCivReportWindow, unit, 0, 0);
+    return !answer || *answer == MakeFourCC("okay");
+}
+
+bool TViewMgr::ShowArmyReport(int32_t province, const std::any& counts)
+{
+    const std::optional<FourCC> answer = RunRecordDialog(kArmyReportWindow, counts, province, 0);
+    return !answer || *answer == MakeFourCC("okay");
+}
+
+void TViewMgr::ShowGameMenu()
+{
+    if (TWindow* window = MakeDialog(kGameMenu, false, true)) PoseCloseAndFree(window);
+}
+
+void TViewMgr::ShowPreferences()
+{
+    if (TWindow* window = MakeDialog(kPreferencesWindow, true, false)) PoseCloseAndFree(window);
+}
+
+void TViewMgr::ShowQueryFloater()
+{
+    if (TWindow* window = MakeDialog(kQueryFloater, false, true)) PoseCloseAndFree(window);
+}
+
 // ---- Rosters, the developer's windows ----
 
 void InstallRosterHooks(RosterHooks hooks)
@@ -746,7 +963,8 @@ void InstallRosterHooks(RosterHooks hooks)
 
 void TViewMgr::ShowRoster(RosterKind kind)
 {
-    TWindow* window = MakeTemplateWindow(kind == RosterKind::kNavy ? kNavyRosterTemplate : kLandRosterTemplate);
+    TWindow* window =
+        MakeTemplateWindow(kind == RosterKind::kNavy ? kNavyRosterTemplate : kLandRosterTemplate);
     TView* placeholder = window ? window->FindSubView(MakeFourCC("page")) : nullptr;
     TView* super = placeholder ? placeholder->fSuperView : nullptr;
     if (!super) {

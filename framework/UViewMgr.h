@@ -3,6 +3,7 @@
 // game cursors and turns the game's colour codes into palette indices.
 #pragma once
 
+#include <any>
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -26,21 +27,51 @@ constexpr int32_t kNavyRosterTemplate = 9478;
 constexpr int32_t kLandRosterTemplate = 3500; // armies and civilians
 constexpr int32_t kMissionSnooperTemplate = 15001;
 constexpr int32_t kSliderOptionsDialog = 161; // a class-library dialog the game's resources lack
+// The template dialogs the view manager runs.
+constexpr int32_t kPlaceCityDialog = 953;
+constexpr int32_t kBuildingDialog = 9221;
+constexpr int32_t kCombatReportWindow = 1350;
+constexpr int32_t kEngineerDialog = 7200;
+constexpr int32_t kSpecialTileNotice = 9465;
+constexpr int32_t kNameDialog = 7250;
+constexpr int32_t kBattleNotice = 3850;
+constexpr int32_t kGarrisonWindow = kLandRosterTemplate;
+constexpr int32_t kFleetRosterWindow = kNavyRosterTemplate;
+constexpr int32_t kCivReportWindow = 3012;
+constexpr int32_t kArmyReportWindow = 3100;
+constexpr int32_t kGameMenu = 4140;
+constexpr int32_t kPreferencesWindow = 4150;
+constexpr int32_t kQueryFloater = 4122;
+
+// What the view manager hands the views of a template dialog. The screens' dialog views (the 'DLOG' view of
+// each dialog, the 'page' of the garrison and fleet windows, the map picture) derive from it; the records
+// travel as the callers' own types, which only the screen that reads them names.
+class TDialogContent {
+public:
+    virtual ~TDialogContent() = default;
+    // The dialog's record and values, before the window is posed.
+    virtual void SetUpDialog(const std::any& record, int32_t a, int32_t b) {}
+    // The identifier of the button that closed the window (the building dialog).
+    virtual void TakeClosingButton(FourCC button) {}
+    // The place a report, notice or garrison is about (a tile or a province, as the operation says): the
+    // current screen's 'DLOG' view or the map picture is told it.
+    virtual void TellPlace(int32_t place) {}
+};
 
 // The roster pages the view manager puts into the roster windows.
 enum class RosterKind : int32_t { kNavy = 0, kArmy = 1, kCivilians = 2 };
 
 // What a roster page reports when its window closes; -1 is nothing chosen.
 struct RosterChoice {
-    int32_t fItem = -1;      // navy: the ship entry; army: the province; civilians: the tile
-    bool fItemFlag = false;  // navy: the chosen ship's flag (set: centre on the ship instead of its sea zone)
-    int32_t fSeaZone = -1;   // navy: the sea zone chosen when no ship was
+    int32_t fItem = -1;     // navy: the ship entry; army: the province; civilians: the tile
+    bool fItemFlag = false; // navy: the chosen ship's flag (set: centre on the ship instead of its sea zone)
+    int32_t fSeaZone = -1;  // navy: the sea zone chosen when no ship was
 };
 
 // The map screens' side of the rosters; each may be left empty.
 struct RosterHooks {
     std::function<TView*(RosterKind kind)> fMakePage; // a page not yet initialised; empty: a plain TView
-    std::function<RosterChoice(RosterKind kind, TView* page)> fReadChoice; // empty: nothing chosen
+    std::function<RosterChoice(RosterKind kind, TView* page)> fReadChoice;       // empty: nothing chosen
     std::function<void(RosterKind kind, const RosterChoice& choice)> fShowOnMap; // empty: nothing
 };
 void InstallRosterHooks(RosterHooks hooks);
@@ -71,7 +102,9 @@ struct ViewMgrGameLink {
     std::function<void(int32_t power)> fAbdicate;     // a network client leaves: 'abdi' to every machine
     std::function<std::string(int32_t kind, int32_t argument)> fNoticeWord; // "[0]" of notices 3, 4, 6 and 10
     std::function<int32_t()> fLocalTechEntry; // the technology manager's entry for the power at the controls
-    std::function<void()> fSetStartBlock; // hands the edited start block to the turn engine
+    std::function<void()> fSetStartBlock;     // hands the edited start block to the turn engine
+    std::function<int32_t()> fSpecialSeaTile; // the map's special sea tile, -1 none
+    std::function<void(int32_t tile)> fShowTerrainInfo; // the help manager's terrain window for a tile
 };
 
 class TViewMgr : public TObject {
@@ -133,6 +166,33 @@ public:
     FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
                               const std::string* firstCaption, const std::string& secondCaption,
                               bool chooseSecond, bool withCancel);
+    // The dialogs of the map and domestic screens. A template that builds no window (or lacks a view the
+    // dialog needs) gets the "Nil Pointer" warning and nothing is posed; the answer is then the one that
+    // changes nothing: no place chosen, no building, no name, the report's job or moves left standing.
+    // FALSE when the place-city dialog was closed with 'cncl'.
+    virtual bool RunPlaceCityDialog(const std::any& record);
+    // The closing button goes back to the dialog's 'DLOG' view.
+    virtual void RunBuildingDialog(const std::any& record, int32_t a, int32_t b);
+    // `place` goes to the current screen's 'DLOG' view first.
+    virtual void ShowCombatReport(const std::any& report, int32_t place);
+    // The identifier of the button that closed the engineer's dialog for the tile ('rail', 'port', 'fort' or
+    // another for no building); kNoIdentifier when the dialog could not be shown.
+    virtual FourCC RunEngineerDialog(int32_t tile);
+    // The map's special sea tile gets its own notice; every other tile the help manager's terrain window.
+    virtual void ShowTileInfo(int32_t tile);
+    // The text of the dialog's 'name' view is copied into `text`.
+    virtual void RunNameDialog(std::string& text);
+    // `capitalTile` (of the battle's province) goes to the current screen's 'DLOG' view first.
+    virtual void ShowBattleNotice(const std::any& battle, int32_t capitalTile);
+    // The window's 'page' shows the province's garrison; the map picture is told the province afterwards.
+    virtual void ShowGarrison(int32_t province);
+    virtual void ShowFleetRosterPage(const std::any& taskForce);
+    // TRUE when closed with 'okay' (or when the report could not be shown).
+    virtual bool ShowCivReport(const std::any& unit);
+    virtual bool ShowArmyReport(int32_t province, const std::any& counts);
+    virtual void ShowGameMenu();
+    virtual void ShowPreferences();
+    virtual void ShowQueryFloater();
     // A roster window: the page's choice is shown on the map afterwards.
     virtual void ShowNavyRoster() { ShowRoster(RosterKind::kNavy); }
     virtual void ShowArmyRoster() { ShowRoster(RosterKind::kArmy); }
@@ -169,7 +229,8 @@ public:
 };
 void PostModalMessage(const std::string& text, int32_t pictureIndex);
 
-// The developer's mission snooper window (template 15001), opened without waiting; none when it cannot be made.
+// The developer's mission snooper window (template 15001), opened without waiting; none when it cannot be
+// made.
 TWindow* ShowMissionSnooperWindow();
 
 // Gives every text view of the tree (the root too) the text style.

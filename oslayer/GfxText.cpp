@@ -375,9 +375,9 @@ std::vector<std::string_view> LayOut(const Font& font, int32_t width, std::strin
     }
     size_t start = 0;
     while (true) {
-        size_t end = text.find('\n', start);
+        // A line feed, a carriage return (the game's texts break lines with it) or the pair ends a line.
+        size_t end = text.find_first_of("\r\n", start);
         std::string_view para = text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
-        if (!para.empty() && para.back() == '\r') para.remove_suffix(1);
         if (!(flags & kTextWordBreak)) {
             lines.push_back(para);
         } else {
@@ -405,6 +405,7 @@ std::vector<std::string_view> LayOut(const Font& font, int32_t width, std::strin
         }
         if (end == std::string_view::npos) break;
         start = end + 1;
+        if (text[end] == '\r' && start < text.size() && text[start] == '\n') ++start;
     }
     return lines;
 }

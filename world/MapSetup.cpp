@@ -2,8 +2,14 @@
 #include "world/MapSetup.h"
 
 #include <algorithm>
+#include <array>
+#include <memory>
+#include <span>
 
+#include "oslayer/Fs.h"
 #include "platform/SeededRandom.h"
+#include "platform/TObject.h"
+#include "platform/WAssetMgr.h"
 #include "world/TSimMgr.h"
 #include "world/UMap.h"
 
@@ -544,5 +550,107 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
         ComputeEdgeMasks(map, i, 0);
     }
     map.fMapMade = 1;
+    return true;
+}
+
+// --- The built-in map --------------------------------------------------------------------------
+
+namespace {
+
+constexpr int kMainMapScreen = 2013;
+
+bool Fail(std::string* error, std::string why)
+{
+    if (error) *error = std::move(why);
+    return false;
+}
+
+} // namespace
+
+bool ReadPoliticalMapTable(std::vector<uint8_t>& bytes, std::string* error)
+{
+    bytes.clear();
+    if (!gAssetMgr) return Fail(error, "no asset manager to open the table political.map");
+    std::unique_ptr<TDataTable> table = gAssetMgr->OpenDataTable(kPoliticalMapName);
+    if (!table || !table->IsOpen()) return Fail(error, "the table political.map is missing");
+    const int64_t length = gAssetMgr->GetDataTableLength(table.get());
+    if (length != kPoliticalMapSize)
+        return Fail(error, "political.map holds " + std::to_string(length) + " bytes, not " +
+                               std::to_string(kPoliticalMapSize));
+    std::vector<uint8_t> tableBytes(kPoliticalMapSize);
+    int32_t got = kPoliticalMapSize;
+    gAssetMgr->ReadDataTable(table.get(), tableBytes.data(), got);
+    gAssetMgr->CloseDataTable(table);
+    if (got != kPoliticalMapSize) return Fail(error, "political.map could not be read whole");
+    for (int i = 0; i < kPoliticalMapSize; ++i) {
+        const int b = tableBytes[size_t(i)];
+        if (b >= kFirstZoneCode + kPoliticalMapZones)
+            return Fail(error, "political.map: tile " + std::to_string(i) + " holds " + std::to_string(b) +
+                                   ", neither a country nor a sea zone");
+    }
+    bytes = std::move(tableBytes);
+    return true;
+}
+
+bool LoadBuiltInMap(TMapMgr& map, std::string* error)
+{
+    if (map.fMapMade) return true;
+    map.fFlat = 1;
+    std::vector<uint8_t> bytes;
+    if (!ReadPoliticalMapTable(bytes, error)) return false;
+    if (!MakeMap(map, MapSource::kPoliticalMap, std::string(), bytes, MapSetupDraws(), error)) return false;
+    // The map maker takes the tiles over and makes their sea zones; without it the seas stay unnamed zones.
+    if (gTurnEngineHooks.fMakeSeaZones && !gTurnEngineHooks.fMakeSeaZones(map))
+        return Fail(error, "the sea zones of the built-in map could not be made");
+    VerifyMap(map);
+    return true;
+}
+
+void OpenMapScreen(TMapMgr& map)
+{
+    // A map that cannot be made stays as it is; the screen shows what there is.
+    LoadBuiltInMap(map);
+    if (gTurnEngineHooks.fShowScreen)
+        gTurnEngineHooks.fShowScreen(kMainMapScreen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
+}
+
+std::string MakeMapReport(const TMapMgr& map)
+{
+    std::string out = "Map verfication check\n\n";
+    std::array<int, kNumProvinces> tilesOf{};
+    const int tiles = map.IsAllocated() ? kNumTiles : 0;
+    for (int n = 0; n < tiles; ++n) {
+        const TileRec& t = map.fTiles[size_t(n)];
+        const int terrain = int8_t(t.fTerrain);
+        const std::string tile = "Tile " + std::to_string(n);
+        if (terrain < 0 || terrain > 7) out += tile + " bad terrain: " + std::to_string(terrain) + " \n";
+        if (t.fTerrain == kSeaTerrain) {
+            const int zone = uint8_t(t.fOwner);
+            if (zone < kFirstZoneCode) out += tile + " bad seazone ID: " + std::to_string(zone) + " \n";
+            if (t.fProvince != -1) out += tile + " has province ID: " + std::to_string(t.fProvince) + " \n";
+        } else {
+            const bool badCountry = t.fOwner < 0 || t.fOwner > 22;
+            const bool badProvince = t.fProvince < 0 || t.fProvince >= kNumProvinces;
+            if (badCountry) out += tile + " bad country: " + std::to_string(t.fOwner) + " \n";
+            if (badProvince) out += tile + " bad province: " + std::to_string(t.fProvince) + " \n";
+            if (!badCountry && !badProvince) ++tilesOf[size_t(t.fProvince)];
+        }
+    }
+    for (int p = 0; p < kNumProvinces; ++p)
+        if (tilesOf[size_t(p)] > kMaxProvinceTiles)
+            out += "Province " + std::to_string(p) +
+                   " has too many tiles: " + std::to_string(tilesOf[size_t(p)]) + "\n";
+    out += "End of verification check\n";
+    return out;
+}
+
+bool VerifyMap(const TMapMgr& map, const std::string& path)
+{
+    const std::string report = MakeMapReport(map);
+    if (!os::WriteWholeFile(
+            path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(report.data()), report.size()))) {
+        ReportNilPointer("UMap");
+        return false;
+    }
     return true;
 }

@@ -13,6 +13,8 @@ struct TileRec;
 
 constexpr int kPoliticalMapSize = 6480; // one byte per tile: country id, or sea zone + 23
 constexpr const char* kPoliticalMapName = "political.map";
+constexpr int kPoliticalMapZones = 36; // the built-in map's sea zones 0-35: bytes 23-58
+constexpr const char* kMapReportName = "maperr.txt";
 
 // Where a new world's tiles come from.
 enum class MapSource { kRandom, kPoliticalMap };
@@ -26,6 +28,24 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
 
 // The draws the map set-up shares with the map maker (the maker hands its generator's state over).
 SeededRandom& MapSetupDraws();
+
+// The built-in map: the data table "political.map" (a resource of the language's table module, or a file),
+// checked whole: 6480 bytes, each a country 0-22 or a sea zone 0-35. False with the reason in `error`.
+bool ReadPoliticalMapTable(std::vector<uint8_t>& bytes, std::string* error = nullptr);
+
+// When no world has been made into the map: a flat world from the built-in political map (its sea zones
+// from the map maker's hand-over when one is installed), then its verification report. True when the map
+// holds a world afterwards.
+bool LoadBuiltInMap(TMapMgr& map, std::string* error = nullptr);
+
+// LoadBuiltInMap, then the strategic map for the player at the controls.
+void OpenMapScreen(TMapMgr& map);
+
+// The developer's verification report of the map's tiles and provinces, written to `path` (the game's
+// "maperr.txt"). False after the "Nil Pointer" warning when the file cannot be written.
+bool VerifyMap(const TMapMgr& map, const std::string& path = kMapReportName);
+// The report's text.
+std::string MakeMapReport(const TMapMgr& map);
 
 // The political map's bytes into the tiles (the map must be Reset); false when not 6480 bytes.
 bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes);

@@ -7,6 +7,7 @@
 
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
+#include "platform/ResourceMgr.h"
 #include "platform/RunTimeRandom.h"
 #include "world/ReadVersion.h"
 #include "world/TCivMgr.h"
@@ -16,6 +17,7 @@
 #include "world/TOcean.h"
 #include "world/TTechMgr.h"
 #include "world/TTradeMgr.h"
+#include "world/TextFormat.h"
 #include "world/UCountry.h"
 #include "world/UGreatPower.h"
 #include "world/UMap.h"
@@ -172,26 +174,24 @@ void TSimMgr::GetListString(int list, int index, std::string& out) const
 {
     out.clear();
     const auto it = fStringLists.find(list);
-    if (it == fStringLists.end() || index < 0 || index >= int(it->second.size())) return;
-    out = it->second[size_t(index)];
+    if (it != fStringLists.end()) {
+        if (index >= 0 && index < int(it->second.size())) out = it->second[size_t(index)];
+        return;
+    }
+    // Item n of a list is its entry n + 1 in the language's string module.
+    if (gResourceMgr && index >= 0 && index + 1 < kStringsPerList)
+        gResourceMgr->GetIndString(out, list, index + 1);
 }
 
 void TSimMgr::FormatOrdinal(int n, std::string& out) const
 {
-    const int lastTwo = (n < 0 ? -n : n) % 100;
-    const int last = lastTwo % 10;
-    int item = 3;
-    if (lastTwo < 11 || lastTwo > 13) {
-        if (last == 1)
-            item = 0;
-        else if (last == 2)
-            item = 1;
-        else if (last == 3)
-            item = 2;
-    }
-    std::string suffix;
-    GetListString(kListOrdinals, item, suffix);
-    out = std::to_string(n) + suffix;
+    ::FormatOrdinal(
+        [this](int list, int item) {
+            std::string text;
+            GetListString(list, item, text);
+            return text;
+        },
+        n, out);
 }
 
 std::string DisplayFormOfName(const std::string& stored)
@@ -341,7 +341,7 @@ void TSimMgr::DestroyWorld()
     gTechMgr = nullptr;
     delete gNewsMgr;
     gNewsMgr = nullptr;
-    delete gCivMgr;   // clears gCivMgr itself
+    delete gCivMgr; // clears gCivMgr itself
     if (gSimMgr == this) gSimMgr = nullptr;
     delete this;
 }

@@ -145,7 +145,8 @@ public:
     StartBlockRec fStartBlock = DefaultStartBlock();
     std::array<std::string, kNumStoredCountryNames> fCountryNames; // stored form, with class letter
 
-    // The texts of the language's string module, by list id; item n of a list is element n here.
+    // Lists given here answer instead of the language's string module (item n is element n); tests and
+    // tools hand texts to the game this way.
     std::map<int, std::vector<std::string>> fStringLists;
 
     TSimMgr();
@@ -198,9 +199,10 @@ public:
     void Noop() {}
     int ReturnZero() const { return 0; }
 
-    // Item index (from 0) of a string list; empty when missing.
+    // Item index (from 0) of a string list: entry index + 1 of the language's string module; empty when
+    // missing.
     void GetListString(int list, int index, std::string& out) const;
-    // n followed by its ordinal suffix from string list 10079.
+    // n through the ordinal templates of string list 10079 ("[1]st" ...).
     void FormatOrdinal(int n, std::string& out) const;
     // The stored name without its grammatical class letter; empty for an id outside 0-22.
     std::string& GetCountryName(std::string& out, int country) const;
@@ -243,6 +245,9 @@ struct TurnEngineHooks {
     // The map maker: builds a random world of the seed text into the map and makes the ocean
     // (gOcean); false when it gives up. Installed by the world generator.
     bool (*fMakeRandomMap)(TMapMgr& map, const std::string& seedText) = nullptr;
+    // The map maker's hand-over for a world whose tiles came from a file: its sea zones from the tiles'
+    // zone codes and a new ocean (gOcean). Installed by the world generator.
+    bool (*fMakeSeaZones)(TMapMgr& map) = nullptr;
     // Records the current power's high score.
     void (*fRecordHighScore)() = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/UViewMgr.h"
+#include "world/MapSetup.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
@@ -11,6 +12,7 @@
 #include "world/UGreatPower.h"
 #include "world/UMap.h"
 #include "world/UMinor.h"
+#include "world/UOcean.h"
 #include "world/WorldServices.h"
 
 namespace {
@@ -43,6 +45,21 @@ bool NotRunningOff()
 TGreatPower* PowerAt(int p)
 {
     return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr;
+}
+
+// A game that reaches its world and countries with no world made (no set-up screen asked for one) is
+// played on the built-in map: fresh managers and the political map's flat world.
+void StartOnBuiltInMap(TSimMgr& sim)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadPoliticalMapTable(bytes)) return;
+    sim.CreateWorldManagers(true);
+    if (gOcean) gOcean->Free();
+    gOcean = nullptr;
+    if (gMapMgr) gMapMgr->Free();
+    gMapMgr = new TMapMgr;
+    gMapMgr->InitNew();
+    LoadBuiltInMap(*gMapMgr);
 }
 
 bool IsOutOfPlayKind(const TCountry* c)
@@ -91,6 +108,8 @@ void TSimMgr::Step()
         if (fStartBlock.fNewMap) {
             CreateWorldManagers(true);
             CreateRandomWorld(true, "Chunk", true);
+        } else if (!gLoadingSavedGame && !(gMapMgr && gMapMgr->fMapMade)) {
+            StartOnBuiltInMap(*this);
         }
         if (gLoadingSavedGame) return;
         CreateCountries(true);
@@ -154,7 +173,10 @@ void TSimMgr::Step()
 
     case kPhStartMap:
         fPhase = kPhWaitingToEndTurn;
-        ShowScreen(kScreenMainMap, local);
+        if (gMapMgr)
+            OpenMapScreen(*gMapMgr);
+        else
+            ShowScreen(kScreenMainMap, local);
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (IsCountryActive(p)) {
                 PowerAt(p)->ClearNotices();

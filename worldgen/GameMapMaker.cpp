@@ -5,6 +5,7 @@
 #include "world/TSimMgr.h"
 #include "world/UOcean.h"
 #include "worldgen/SeedText.h"
+#include "worldgen/UMapper.h"
 #include "worldgen/URandomWorld.h"
 
 bool MakeRandomMapForGame(TMapMgr& map, const std::string& seedText)
@@ -14,6 +15,22 @@ bool MakeRandomMapForGame(TMapMgr& map, const std::string& seedText)
     gOcean = ocean.release();
     // The set-up of resources and provinces goes on drawing from the maker's generator.
     MapSetupDraws().SetState(gMapSeed.GetState());
+    return true;
+}
+
+bool MakeSeaZonesForMapTiles(TMapMgr& map)
+{
+    // Zones of an earlier ocean would be numbered and named with the new ones.
+    if (gOcean) gOcean->Free();
+    gOcean = nullptr;
+    if (gZoneList) return false;
+    InstallSeaZoneNaming();
+    TMapMaker maker;
+    maker.fMap = &map;
+    maker.BuildSeaZones(true);
+    ResetZoneNumbering();
+    gOcean = new TOcean();
+    maker.BuildOceanZones();
     return true;
 }
 
@@ -29,5 +46,6 @@ uint32_t FixedSeedClock()
 void InstallGameMapMaker(bool repeatable)
 {
     gTurnEngineHooks.fMakeRandomMap = &MakeRandomMapForGame;
+    gTurnEngineHooks.fMakeSeaZones = &MakeSeaZonesForMapTiles;
     SetSeedClock(repeatable ? &FixedSeedClock : nullptr);
 }

@@ -3,6 +3,7 @@
 
 #include "oslayer/Fs.h"
 #include "world/PlaceNames.h"
+#include "world/TSimMgr.h"
 #include "worldgen/NameChainStyles.h"
 #include "worldgen/NamePatternStyles.h"
 #include "worldgen/SeedText.h"
@@ -65,9 +66,13 @@ int StyleOfCountry(int country)
     return IsCountryId(country) ? kNameStyleByCountry[country] : kDefaultNameStyle;
 }
 
+// Without a source of its own the generator reads the game's lists.
 std::string ListItem(int list, int index)
 {
-    return gPlaceNameContext.fListString ? gPlaceNameContext.fListString(list, index) : std::string();
+    if (gPlaceNameContext.fListString) return gPlaceNameContext.fListString(list, index);
+    std::string out;
+    if (gSimMgr) gSimMgr->GetListString(list, index, out);
+    return out;
 }
 
 void BuildStyleName(std::string& out, int style)

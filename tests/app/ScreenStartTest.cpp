@@ -1,11 +1,13 @@
 // The game starts to its main game window built from its template, the first screen inside it, and the
 // frame can be written as a BMP for a person to look at.
+#include "app/CivScreenLinks.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "framework/McAppUI.h"
+#include "framework/USmallViews.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
@@ -14,6 +16,7 @@
 #include "platform/MainFrm.h"
 #include "platform/NativeDialogs.h"
 #include "tests/app/GameFolderFixture.h"
+#include "world/TCivMgr.h"
 #include "world/TSimMgr.h"
 
 #include <memory>
@@ -114,6 +117,40 @@ TEST_F(ScreenStartTest, AMessageBoxShowsOverTheScreenAndAKeyAnswersIt)
     EXPECT_EQ(outside, 0u);
     os::RunLoopFor(100, FrameworkIdleFunc());
     EXPECT_EQ(os::headless::PresentedFrame(), before); // and it is gone again
+}
+
+TEST_F(ScreenStartTest, GameStateMessagesShowTheDataSetsTitlesAndTexts)
+{
+    fApp = std::make_unique<CGameApp>(std::vector<std::string>{"/Embedding"});
+    ASSERT_TRUE(fApp->InitInstance());
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    ASSERT_NE(gSimMgr, nullptr);
+    // The game state's texts come from the data set's string module.
+    std::string title, question, ordinal, season;
+    gSimMgr->GetListString(10061, 0, title);
+    gSimMgr->GetListString(10061, 1, question);
+    gSimMgr->FormatOrdinal(112, ordinal);
+    EXPECT_EQ(title, "Land Purchase");
+    EXPECT_EQ(question, "Buy the land in [1] for [2]?");
+    EXPECT_EQ(ordinal, "112nd"); // only 11, 12 and 13 themselves take "th"
+    // A question of kind 4 from the minister of war, as the civilian manager puts it, is headed by the
+    // message title of list 10057 naming the adviser.
+    std::string shownTitle;
+    constexpr os::TargetId kLook = 0x7FFF777B;
+    os::SetMessageHandler(kLook, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        os::KillTimer(kLook, 1);
+        if (auto* t = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("titl"))))
+            shownTitle = t->fText;
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/question.bmp");
+        return 0;
+    });
+    os::SetTimer(kLook, 1, 200);
+    os::headless::QueueKey(os::NowMs() + 400, os::VK_RETURN);
+    EXPECT_TRUE(ViewMgrCivScreens().ShowMessageOfKind(4, title, "Buy the land in Kent for $1,200?", 1, true));
+    os::SetMessageHandler(kLook, {});
+    EXPECT_EQ(shownTitle, "The Minister of War Asks\r\rLand Purchase");
 }
 
 TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)

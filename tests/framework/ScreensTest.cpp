@@ -10,6 +10,8 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/WAssetMgr.h"
 
+#include <any>
+#include <functional>
 #include <string>
 
 namespace {
@@ -38,6 +40,28 @@ public:
 const os::RuntimeClass TCreateRecorder::kRuntimeClass =
     os::DeclareClass<TCreateRecorder, TView>("TCreateRecorder");
 const os::ClassRegistrar sRegisterTCreateRecorder(TCreateRecorder::kRuntimeClass);
+// A dialog's content view as the screens make them: notes what the view manager hands it.
+std::vector<std::string> gDialogLog;
+class TTestDialogContent : public TPicture, public TDialogContent {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+    void SetUpDialog(const std::any& record, int32_t a, int32_t b) override
+    {
+        const std::string* text = std::any_cast<std::string>(&record);
+        gDialogLog.push_back("set up " + Id(fIdentifier) + " " +
+                             (text ? *text : std::string(record.has_value() ? "?" : "-")) + " " +
+                             std::to_string(a) + " " + std::to_string(b));
+    }
+    void TakeClosingButton(FourCC button) override { gDialogLog.push_back("closed by " + Id(button)); }
+    void TellPlace(int32_t place) override
+    {
+        gDialogLog.push_back("place " + Id(fIdentifier) + " " + std::to_string(place));
+    }
+};
+const os::RuntimeClass TTestDialogContent::kRuntimeClass =
+    os::DeclareClass<TTestDialogContent, TPicture>("TTestDialogContent");
+const os::ClassRegistrar sRegisterTTestDialogContent(TTestDialogContent::kRuntimeClass);
 
 PaneSpec MakePane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t l,
                   int32_t t, int32_t w, int32_t h)
@@ -167,6 +191,32 @@ ViewTemplate SnooperLayout()
     PaneSpec group = MakePane(2, "TView", "view", "grup", 10, 40, 380, 250);
     PaneSpec list = MakePane(3, "TTEView", "tevw", "list", 0, 0, 380, 250);
     t.fPanes = {wind, dlog, head, group, list};
+    return t;
+}
+
+// A template dialog: its 'DLOG' content view (or, with `page`, a 'page' content view inside a plain 'DLOG'),
+// a 'name' edit text and the 'okay' and 'cncl' buttons.
+ViewTemplate DialogLayout(int16_t number, bool page = false)
+{
+    ViewTemplate t{number, {}};
+    PaneSpec wind = MakePane(0, "TWindow", "wind", "WIND", 100, 80, 300, 200);
+    wind.fDialog = PaneDialogBehavior{true, false, MakeFourCC("okay"), kNoIdentifier};
+    PaneSpec dlog = MakePane(1, page ? "TPicture" : "TTestDialogContent", "pict", "DLOG", 0, 0, 300, 200);
+    PaneSpec content = MakePane(2, "TTestDialogContent", "pict", "page", 10, 10, 200, 100);
+    PaneSpec name = MakePane(2, "TEditText", "edit", "name", 10, 120, 200, 23);
+    name.fMaxChars = 24;
+    PaneSpec okay = MakePane(2, "TPicture", "pict", "okay", 230, 160, 61, 24);
+    PaneSpec cncl = MakePane(2, "TPicture", "pict", "cncl", 10, 160, 61, 24);
+    t.fPanes = {wind, dlog, name, okay, cncl};
+    if (page) t.fPanes.insert(t.fPanes.begin() + 2, content);
+    return t;
+}
+
+// The map screen with a content view as its 'DLOG', which dialogs tell the place they are about.
+ViewTemplate MapLayoutWithDialogView()
+{
+    ViewTemplate t = ScreenLayout(2013);
+    t.fPanes.push_back(MakePane(1, "TTestDialogContent", "pict", "DLOG", 0, 40, 640, 400));
     return t;
 }
 
@@ -725,7 +775,9 @@ TEST_F(ViewMgrTest, RosterWindowsPutTheMapsPageInPlaceAndShowTheChoiceOnTheMap)
             made.push_back(kind);
             return new TTestRosterPage();
         };
-        hooks.fReadChoice = [](RosterKind, TView* page) { return dynamic_cast<TTestRosterPage*>(page)->fChoice; };
+        hooks.fReadChoice = [](RosterKind, TView* page) {
+            return dynamic_cast<TTestRosterPage*>(page)->fChoice;
+        };
         hooks.fShowOnMap = [&shown](RosterKind kind, const RosterChoice& choice) {
             EXPECT_TRUE(gModalWindows.empty()); // the window is gone before the map is told
             shown.emplace_back(kind, choice);
@@ -853,6 +905,283 @@ TEST_F(ViewMgrTest, TheSliderDialogCannotBeMadeAndLeavesTheStartBlockAlone)
     EXPECT_FALSE(handedOver);
     EXPECT_TRUE(gModalWindows.empty());
     EXPECT_EQ(gWindowList.size(), 2u);
+}
+
+// Closes the next modal window with a button once it is up, noting the window's template and place.
+struct DialogAnswer {
+    FourCC fButton = 0;
+    std::function<void(TWindow*)> fLook;
+    int fPosed = 0;
+    Point fAt;
+};
+void AnswerNextDialog(DialogAnswer& answer)
+{
+    os::SetMessageHandler(0x7FFF777A, [&answer](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER) return 0;
+        os::KillTimer(0x7FFF777A, 1);
+        if (gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        ++answer.fPosed;
+        answer.fAt = window->fLocation;
+        if (answer.fLook) answer.fLook(window);
+        window->Dismiss(answer.fButton, true);
+        return 0;
+    });
+    os::SetTimer(0x7FFF777A, 1, 30);
+}
+
+TEST_F(ViewMgrTest, TemplateDialogsHandTheirRecordToTheirViewAndAnswerByTheButton)
+{
+    fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{
+        MainWindowLayout(), MapLayoutWithDialogView(), DialogLayout(953), DialogLayout(9221),
+        DialogLayout(1350), DialogLayout(7200), DialogLayout(3850), DialogLayout(3012), DialogLayout(3100),
+        DialogLayout(4140), DialogLayout(4150), DialogLayout(4122)});
+    gViewMgr->ShowScreen(2013, 3);
+    struct Case {
+        const char* name;
+        FourCC button;
+        std::function<std::string()> run; // the operation's answer as text
+        std::vector<std::string> log;
+    };
+    const std::string rec = "rec";
+    const Case kCases[] = {
+        {"place city, OK",
+         MakeFourCC("okay"),
+         [&] { return std::to_string(gViewMgr->RunPlaceCityDialog(rec)); },
+         {"set up DLOG rec 0 0"}},
+        {"place city, Cancel",
+         MakeFourCC("cncl"),
+         [&] { return std::to_string(gViewMgr->RunPlaceCityDialog(rec)); },
+         {"set up DLOG rec 0 0"}},
+        {"building",
+         MakeFourCC("cncl"),
+         [&] {
+             gViewMgr->RunBuildingDialog(rec, 4, 5);
+             return std::string("-");
+         },
+         {"set up DLOG rec 4 5", "closed by cncl"}},
+        {"combat report",
+         MakeFourCC("okay"),
+         [&] {
+             gViewMgr->ShowCombatReport(rec, 77);
+             return std::string("-");
+         },
+         {"place DLOG 77", "set up DLOG rec 0 0"}},
+        {"engineer",
+         MakeFourCC("rail"),
+         [&] { return Id(gViewMgr->RunEngineerDialog(1234)); },
+         {"set up DLOG ? 1234 0"}},
+        {"battle notice",
+         MakeFourCC("okay"),
+         [&] {
+             gViewMgr->ShowBattleNotice(rec, 555);
+             return std::string("-");
+         },
+         {"place DLOG 555", "set up DLOG rec 0 0"}},
+        {"civilian report, OK",
+         MakeFourCC("okay"),
+         [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
+         {"set up DLOG rec 0 0"}},
+        {"civilian report, cancel the job",
+         MakeFourCC("cncl"),
+         [&] { return std::to_string(gViewMgr->ShowCivReport(rec)); },
+         {"set up DLOG rec 0 0"}},
+        {"army report",
+         MakeFourCC("cncl"),
+         [&] { return std::to_string(gViewMgr->ShowArmyReport(31, rec)); },
+         {"set up DLOG rec 31 0"}},
+    };
+    const std::string kExpected[] = {"1", "0", "-", "-", "rail", "-", "1", "0", "0"};
+    size_t i = 0;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        gDialogLog.clear();
+        DialogAnswer answer{c.button, nullptr};
+        AnswerNextDialog(answer);
+        EXPECT_EQ(c.run(), kExpected[i++]);
+        EXPECT_EQ(answer.fPosed, 1);
+        EXPECT_EQ(gDialogLog, c.log);
+        EXPECT_TRUE(gModalWindows.empty());
+        EXPECT_EQ(gWindowList.size(), 2u); // the dialog is freed
+    }
+    // The menus and the preferences are posed without a record; the preferences stay where their template
+    // put them.
+    for (int32_t number : {4140, 4150, 4122}) {
+        SCOPED_TRACE(number);
+        DialogAnswer answer{MakeFourCC("okay"), nullptr};
+        AnswerNextDialog(answer);
+        if (number == 4140) gViewMgr->ShowGameMenu();
+        if (number == 4150) gViewMgr->ShowPreferences();
+        if (number == 4122) gViewMgr->ShowQueryFloater();
+        EXPECT_EQ(answer.fPosed, 1);
+        if (number == 4150) {
+            EXPECT_EQ(answer.fAt.h, 100);
+        } else {
+            EXPECT_EQ(answer.fAt.h, 5 + (512 - 300) / 2); // placed over the map screen
+        }
+    }
+    os::SetMessageHandler(0x7FFF777A, {});
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+}
+
+TEST_F(ViewMgrTest, NamesGarrisonsFleetsAndTileInformation)
+{
+    fScreens = std::make_unique<TemplateFamily>(
+        std::vector<ViewTemplate>{MainWindowLayout(), DialogLayout(7250), DialogLayout(3500, true),
+                                  DialogLayout(9478, true), DialogLayout(9465)});
+    // The name dialog gives back what was typed in its 'name' view.
+    DialogAnswer typed{
+        MakeFourCC("okay"), [](TWindow* window) {
+            dynamic_cast<TEditText*>(window->FindSubView(MakeFourCC("name")))->SetText("Vendor", false);
+        }};
+    AnswerNextDialog(typed);
+    std::string name = "old";
+    gViewMgr->RunNameDialog(name);
+    EXPECT_EQ(name, "Vendor");
+
+    // The garrison's page takes the province, then the map picture is told it and the toolbar refreshed.
+    TTestDialogContent map;
+    map.fIdentifier = MakeFourCC("mapP");
+    gViewMgr->fMapPicture = &map;
+    gDialogLog.clear();
+    gOrder.clear();
+    DialogAnswer closed{MakeFourCC("okay"), nullptr};
+    AnswerNextDialog(closed);
+    gViewMgr->ShowGarrison(42);
+    EXPECT_EQ(gDialogLog, (std::vector<std::string>{"set up page ? 42 0", "place mapP 42"}));
+    gViewMgr->fMapPicture = nullptr;
+
+    gDialogLog.clear();
+    AnswerNextDialog(closed);
+    gViewMgr->ShowFleetRosterPage(std::string("task force"));
+    EXPECT_EQ(gDialogLog, (std::vector<std::string>{"set up page task force 0 0"}));
+
+    // Only the map's special sea tile has its notice; any other tile goes to the help manager.
+    std::vector<int32_t> terrain;
+    GetViewMgrGameLink().fSpecialSeaTile = [] { return 700; };
+    GetViewMgrGameLink().fShowTerrainInfo = [&terrain](int32_t tile) { terrain.push_back(tile); };
+    closed.fPosed = 0;
+    AnswerNextDialog(closed);
+    gViewMgr->ShowTileInfo(700);
+    EXPECT_EQ(closed.fPosed, 1);
+    gViewMgr->ShowTileInfo(701);
+    gViewMgr->ShowTileInfo(-1);
+    EXPECT_EQ(closed.fPosed, 1);
+    EXPECT_EQ(terrain, (std::vector<int32_t>{701, -1}));
+    os::SetMessageHandler(0x7FFF777A, {});
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+}
+
+TEST_F(ViewMgrTest, DialogsNoBuilderKnowsShowTheFailureBoxAndChangeNothing)
+{
+    // No screen family knows these templates yet: each operation warns once, poses nothing, and answers so
+    // that nothing changes (no place, no building, the job and the moves left standing, the name kept).
+    fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{MainWindowLayout()});
+    GetViewMgrGameLink().fSpecialSeaTile = [] { return 700; };
+    struct Case {
+        const char* name;
+        std::function<std::string()> run;
+        const char* expected;
+    };
+    std::string name = "kept";
+    const Case kCases[] = {
+        {"place city", [] { return std::to_string(gViewMgr->RunPlaceCityDialog(std::any())); }, "0"},
+        {"building",
+         [] {
+             gViewMgr->RunBuildingDialog(std::any(), 1, 2);
+             return std::string("-");
+         },
+         "-"},
+        {"combat report",
+         [] {
+             gViewMgr->ShowCombatReport(std::any(), 3);
+             return std::string("-");
+         },
+         "-"},
+        {"engineer", [] { return Id(gViewMgr->RunEngineerDialog(5)); }, "    "},
+        {"special tile",
+         [] {
+             gViewMgr->ShowTileInfo(700);
+             return std::string("-");
+         },
+         "-"},
+        {"name",
+         [&name] {
+             gViewMgr->RunNameDialog(name);
+             return name;
+         },
+         "kept"},
+        {"battle notice",
+         [] {
+             gViewMgr->ShowBattleNotice(std::any(), 9);
+             return std::string("-");
+         },
+         "-"},
+        {"garrison",
+         [] {
+             gViewMgr->ShowGarrison(9);
+             return std::string("-");
+         },
+         "-"},
+        {"fleet roster page",
+         [] {
+             gViewMgr->ShowFleetRosterPage(std::any());
+             return std::string("-");
+         },
+         "-"},
+        {"civilian report", [] { return std::to_string(gViewMgr->ShowCivReport(std::any())); }, "1"},
+        {"army report", [] { return std::to_string(gViewMgr->ShowArmyReport(9, std::any())); }, "1"},
+        {"game menu",
+         [] {
+             gViewMgr->ShowGameMenu();
+             return std::string("-");
+         },
+         "-"},
+        {"preferences",
+         [] {
+             gViewMgr->ShowPreferences();
+             return std::string("-");
+         },
+         "-"},
+        {"query floater",
+         [] {
+             gViewMgr->ShowQueryFloater();
+             return std::string("-");
+         },
+         "-"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.name);
+        os::ClearShownMessageBoxes();
+        EXPECT_EQ(c.run(), c.expected);
+        ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+        EXPECT_EQ(os::ShownMessageBoxes()[0].fTitle, "Failure");
+        EXPECT_EQ(os::ShownMessageBoxes()[0].fText, "Nil Pointer");
+        EXPECT_TRUE(gModalWindows.empty());
+        EXPECT_EQ(gWindowList.size(), 2u);
+    }
+}
+
+TEST_F(ViewMgrTest, AMessageTitleNamesTheAdviser)
+{
+    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) -> std::string {
+        if (list != 10057) return {};
+        static const char* const kTitles[] = {"Foreign Minister", "Minister of War",
+                                              "Minister of the Interior", "A Message from the [1]",
+                                              "The [1] Asks"};
+        return item >= 0 && item < 5 ? kTitles[item] : "";
+    };
+    std::string title;
+    DialogAnswer look{MakeFourCC("okay"), [&title](TWindow* window) {
+                          title = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl")))->fText;
+                      }};
+    AnswerNextDialog(look);
+    gViewMgr->ShowMessageOfKind(4, "Land Purchase", "Buy it?", MessagePictureSpec{}, 1, false);
+    EXPECT_EQ(title, "The Minister of War Asks\r\rLand Purchase");
+    AnswerNextDialog(look);
+    gViewMgr->ShowMessageBox("The harvest failed.", MessagePictureSpec{}, 2, false);
+    EXPECT_EQ(title, "A Message from the Minister of the Interior\r\r");
+    os::SetMessageHandler(0x7FFF777A, {});
 }
 
 TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)

@@ -115,6 +115,8 @@ const LayoutCase kLayoutCases[] = {
     {"one two three four five six", 60, os::kTextSingleLine, 1},
     {"first\nsecond", 1000, 0, 2},
     {"first\r\nsecond\nthird", 1000, os::kTextWordBreak, 3},
+    {"The Minister of War Asks\r\rLand Purchase", 1000, os::kTextWordBreak, 3}, // carriage returns break lines
+    {"a\r\n\rb\r", 1000, 0, 4},
     {"Unbreakablewordthatistoolong", 20, os::kTextWordBreak, 1},
     {"", 100, os::kTextWordBreak, 1},
 };

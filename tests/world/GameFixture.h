@@ -88,7 +88,7 @@ public:
         gMinorRandom = [] { return 12345; };
         BuildSmallMap(*gMapMgr);
         TSimMgr& sim = *gSimMgr;
-        sim.fStringLists[kListOrdinals] = {"st", "nd", "rd", "th"};
+        sim.fStringLists[kListOrdinals] = {"[1]st", "[1]nd", "[1]rd", "[1]th"};
         sim.fStringLists[kListUnitKinds] = std::vector<std::string>(30, "Infantry");
         sim.fStringLists[kListUnitNamePrefix] = {"Fleet"};
         sim.fStringLists[kListLoadRefusals] = std::vector<std::string>(9, "");

@@ -59,7 +59,7 @@ public:
         fMap.Reset();
         for (auto*& c : gCountries) c = nullptr;
         for (auto*& p : gGreatPowers) p = nullptr;
-        fSim.fStringLists[kListOrdinals] = {"st", "nd", "rd", "th"};
+        fSim.fStringLists[kListOrdinals] = {"[1]st", "[1]nd", "[1]rd", "[1]th"};
         fSim.fStringLists[kListUnitKinds] = std::vector<std::string>(30, "Infantry");
         fSim.fStringLists[kListUnitNamePrefix] = {"Fleet"};
     }

@@ -1,0 +1,63 @@
+// The civilian manager's screens in the running game.
+#include "app/CivScreenLinks.h"
+
+#include "framework/UViewMgr.h"
+#include "oslayer/Window.h"
+#include "world/TCivMgr.h"
+#include "world/TCivUnit.h"
+#include "world/WorldServices.h"
+
+namespace {
+
+// What the strategic map would do (select, centre, redraw) waits for the map screens; the dialogs, reports,
+// messages and the toolbar are the view manager's.
+class TViewMgrCivScreens : public TCivScreens {
+public:
+    bool HasMapPicture() override { return gViewMgr && gViewMgr->fMapPicture; }
+    void RefreshToolbar() override
+    {
+        if (gViewMgr) gViewMgr->RefreshToolbar();
+    }
+    void ShowMessageBox(const std::string& text, int pictureIndex) override
+    {
+        if (Shown()) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, pictureIndex, false);
+    }
+    bool ShowMessageOfKind(int kind, const std::string& title, const std::string& text, int pictureIndex,
+                           bool withCancel) override
+    {
+        if (!Shown()) return TCivScreens::ShowMessageOfKind(kind, title, text, pictureIndex, withCancel);
+        return gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{}, pictureIndex, withCancel);
+    }
+    uint32_t RunEngineerDialog(int tile) override
+    {
+        return Shown() ? gViewMgr->RunEngineerDialog(tile) : TCivScreens::RunEngineerDialog(tile);
+    }
+    bool ShowCivReport(TCivUnit* unit) override
+    {
+        return Shown() ? gViewMgr->ShowCivReport(std::any(unit)) : TCivScreens::ShowCivReport(unit);
+    }
+
+private:
+    // Nobody could answer a box while turns are played automatically.
+    static bool Shown() { return gViewMgr && !IsAutoPlayRunning(); }
+};
+
+TViewMgrCivScreens gViewMgrCivScreens;
+
+} // namespace
+
+void InstallCivScreenLinks()
+{
+    // Headless, the absent player's defaults answer, as for every other question of game state.
+    if (!os::IsHeadless()) InstallCivScreens(&gViewMgrCivScreens);
+}
+
+TCivScreens& ViewMgrCivScreens()
+{
+    return gViewMgrCivScreens;
+}
+
+void RemoveCivScreenLinks()
+{
+    if (&CivScreens() == &gViewMgrCivScreens) InstallCivScreens(nullptr);
+}

@@ -1,0 +1,89 @@
+// The register of the string lists the game reads.
+#include "platform/StringLists.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+constexpr int32_t kNumCountries = 23;
+constexpr int32_t kNumGreatPowers = 7;
+constexpr int32_t kHistoricalProvinceNames = 8000; // + country id
+constexpr int32_t kGreatPowerProvinces = 32;       // province slots of a great power on a new map
+constexpr int32_t kMinorProvinces = 8;             // and of a minor nation
+
+constexpr std::array kFixedUses = {
+    StringListUse{10000, 1, 4, "season names (turn % 4)"},
+    StringListUse{10001, 1, 23, "commodity names by commodity id"},
+    StringListUse{10004, 3, 5, "treaty state names: alliance, non-aggression pact, normal relations"},
+    StringListUse{10004, 7, 7, "treaty state name: war"},
+    StringListUse{10005, 1, 23, "historical country names by country id"},
+    StringListUse{10006, 2, 14, "ship class names, one ship, by class 1-13"},
+    StringListUse{10007, 1, 30, "military unit kind names by kind 0-29"},
+    StringListUse{10008, 1, 9, "civilian kind names, one unit, by kind 0-8"},
+    StringListUse{10010, 2, 14, "ship class names, several ships, by class 1-13"},
+    StringListUse{10026, 1, 1, "capital name template"},
+    StringListUse{10039, 8, 9, "saved game refused: not ours, too old"},
+    StringListUse{10039, 14, 14, "high scores: the default name"},
+    StringListUse{10039, 42, 43, "leaving the game: quit, other"},
+    StringListUse{10039, 47, 47, "leaving the game: network host"},
+    StringListUse{10039, 49, 49, "leaving the game: network client"},
+    StringListUse{10039, 51, 51, "leaving the game: load"},
+    StringListUse{10039, 53, 53, "the name-class question"},
+    StringListUse{10039, 55, 55, "leaving the game: host changes the game"},
+    StringListUse{10041, 2, 2, "last turn's report: merchant capacity"},
+    StringListUse{10042, 1, 13, "event notice texts by kind 0-12"},
+    StringListUse{10052, 1, 1, "commanders' name prefix"},
+    StringListUse{10052, 3, 3, "last turn's report: a new admiral"},
+    StringListUse{10053, 9, 9, "civilian orders: not enough money"},
+    StringListUse{10054, 10, 12, "roster titles: civilians, armies, navy"},
+    StringListUse{10055, 1, 2, "last turn's report: units of a kind, one and several"},
+    StringListUse{10056, 1, 9, "civilian kind names, several units, by kind 0-8"},
+    StringListUse{10057, 1, 6, "advisers' names (picture index 0-2) and message titles of kinds 3-5"},
+    StringListUse{10057, 10, 10, "last turn's report: heading"},
+    StringListUse{10059, 1, 5, "the money lenders' messages"},
+    StringListUse{10061, 1, 7, "land purchase, disbanding and land sale messages"},
+    StringListUse{10067, 69, 70, "grant warning: title and text"},
+    StringListUse{10072, 16, 16, "saved game damaged"},
+    StringListUse{10074, 1, 24, "sea zone name patterns by shape and draw"},
+    StringListUse{10075, 1, 37, "historical sea names"},
+    StringListUse{10076, 1, 1, "caption of the program's own dialogs"},
+    StringListUse{10079, 1, 4, "ordinal templates: st, nd, rd, th"},
+    StringListUse{10082, 14, 16, "sea zone admiral report"},
+    StringListUse{10083, 17, 17, "setup dialog: the resolution choice"},
+    StringListUse{10083, 19, 19, "setup dialog: caption"},
+    StringListUse{10083, 25, 25, "start-up: low disk space"},
+};
+
+// The historical province names: items from 1, as many as a country has province slots on a new map.
+constexpr std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
+{
+    std::array<StringListUse, kNumCountries> uses{};
+    for (int32_t c = 0; c < kNumCountries; ++c)
+        uses[size_t(c)] = StringListUse{kHistoricalProvinceNames + c, 2,
+                                        1 + (c < kNumGreatPowers ? kGreatPowerProvinces : kMinorProvinces),
+                                        "historical province names of a country"};
+    return uses;
+}
+
+constexpr auto kAllUses = [] {
+    constexpr auto provinces = MakeProvinceNameUses();
+    std::array<StringListUse, provinces.size() + kFixedUses.size()> all{};
+    size_t n = 0;
+    for (const StringListUse& use : provinces) all[n++] = use;
+    for (const StringListUse& use : kFixedUses) all[n++] = use;
+    return all;
+}();
+
+} // namespace
+
+std::span<const StringListUse> StringListUses()
+{
+    return kAllUses;
+}
+
+bool IsRegisteredStringList(int32_t list)
+{
+    return std::any_of(kAllUses.begin(), kAllUses.end(),
+                       [list](const StringListUse& u) { return u.fList == list; });
+}
