@@ -75,6 +75,20 @@ inline void BuildSmallMap(TMapMgr& map)
     map.fMapMade = 1;
 }
 
+// The small map as the turn engine's map maker makes it: the provinces keep their owners and capitals
+// but no tile lists or neighbours.
+inline bool MakeSmallWorld(TMapMgr& map, const std::string&)
+{
+    BuildSmallMap(map);
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+        p.fNeighbourCount = 0;
+        p.fNeighbours.fill(-1);
+    }
+    return true;
+}
+
 class TGame {
 public:
     TKeptPrompts fPrompts;
