@@ -249,8 +249,9 @@ void TGreatPower::FoundCapital(int tile, const char* name)
 {
     TTown* capital = fTowns.empty() ? nullptr : fTowns.front();
     // A random world's capital that nobody placed on the power's land (no site was chosen on the
-    // capital-site screen) is placed by the interior minister's rule.
-    if (capital && tile == -1 && IsRandomWorld() && IsCapitalUnplaced()) {
+    // capital-site screen) is placed by the interior minister's rule. One the rule found no site for
+    // (tile -1) is not tried again.
+    if (capital && tile == -1 && capital->fTile != -1 && IsRandomWorld() && IsCapitalUnplaced()) {
         tile = ChooseCapitalSite(fID);
         if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
     }
