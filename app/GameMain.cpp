@@ -11,11 +11,13 @@
 #include "oslayer/WindowMessages.h"
 #include "world/AutoPlay.h"
 #include "worldgen/GameMapMaker.h"
+#include "worldgen/UPlaceNames.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <span>
 
 namespace {
 
@@ -83,6 +85,17 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fAutoPlayTurns = turns;
             ++i;
+        } else if (std::strcmp(arg, "--report") == 0 || std::strncmp(arg, "--report=", 9) == 0) {
+            const char* value = arg[8] == '=' ? arg + 9 : (i + 1 < argc ? argv[++i] : nullptr);
+            if (!value || !*value) {
+                options.fError = "--report needs a file";
+                break;
+            }
+            options.fReportPath = value;
+        } else if (std::strcmp(arg, "--help") == 0) {
+            options.fShowHelp = true;
+        } else if (std::strcmp(arg, "--version") == 0) {
+            options.fShowVersion = true;
         } else if (std::strcmp(arg, "--frame-bmp") == 0) {
             if (i + 1 >= argc) {
                 options.fError = "--frame-bmp needs a file";
@@ -99,22 +112,86 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fGameArgs.emplace_back(arg);
         }
     }
+    if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
+        options.fError = "--report belongs to --autoplay";
     return options;
+}
+
+std::string HelpText()
+{
+    return "Usage: talvorensia [OPTIONS] [GAME SWITCHES]\n"
+           "\n"
+           "Options:\n"
+           "  --headless            run without a window (also chosen when there is no display)\n"
+           "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
+           "folder)\n"
+           "  --autoplay SEED       play a new game on the random world of the seed text with no person "
+           "playing,\n"
+           "                        headless, and print the turns played and a hash of the game state; the "
+           "same\n"
+           "                        seed gives the same hash (only the folder of --game-dir is read)\n"
+           "  --turns N             turns --autoplay plays (0 to 32767, default 400)\n"
+           "  --report FILE         with --autoplay: write a summary of the game (JSON) to FILE\n"
+           "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
+           "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
+           "  --quit-after MS       quit after MS milliseconds\n"
+           "  --help                print this text and end\n"
+           "  --version             print the version and end\n"
+           "\n"
+           "Game switches (each starts with / or -; R, S, T and C are known by their first letter):\n"
+           "  /LNAME   play in the language of the module Data/NAME.irg\n"
+           "  /L       ask for the display mode at start\n"
+           "  /L!      with /LNAME: keep that language for later starts and end; asks for the display mode\n"
+           "  /R       show the game over the whole display\n"
+           "  /S       show the game in a window\n"
+           "  /TTITLE  the window's title (in capitals)\n"
+           "  /C       delete the game's settings and end\n";
+}
+
+std::string VersionText()
+{
+    return std::string("talvorensia ") + TV_VERSION + "\n";
 }
 
 int RunAutoPlay(const StartOptions& options)
 {
+    const std::string previousFolder = os::GameFolder();
+    // The game folder named on the command line is the only folder read; without one the game reads
+    // no data file (its place names are then not filtered by the refused words).
+    if (options.fGameDir.empty()) {
+        SetOffensiveWords({});
+    } else {
+        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+        std::string error;
+        if (!LoadOffensiveWords(kOffensiveWordsPath, &error)) {
+            SetOffensiveWords({});
+            if (os::FileExists(kOffensiveWordsPath))
+                std::fprintf(stderr, "talvorensia: %s; place names are not filtered\n", error.c_str());
+        }
+    }
     InstallGameMapMaker(true);
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     InstallGameMapMaker(false);
+    // The report's path is the command line's, taken from the working folder like the game folder's.
+    os::SetGameFolder(previousFolder);
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
         return 1;
     }
     std::printf("turns %d final-turn %d hash %016llx%s\n", int(result.fTurnsPlayed), int(result.fFinalTurn),
                 static_cast<unsigned long long>(result.fStateHash), result.fGameOver ? " game-over" : "");
+    if (!options.fReportPath.empty()) {
+        const std::string report = FormatAutoPlayReport(result);
+        std::string error;
+        if (!os::WriteWholeFile(options.fReportPath,
+                                std::span(reinterpret_cast<const uint8_t*>(report.data()), report.size()),
+                                &error)) {
+            std::fprintf(stderr, "talvorensia: the report was not written: %s\n", error.c_str());
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -125,14 +202,16 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: %s\n", options.fError.c_str());
         return kExitBadCommandLine;
     }
-    if (options.fAutoPlay) return RunAutoPlay(options);
-    if (!options.fGameDir.empty()) {
-        if (!os::DirectoryExists(options.fGameDir)) {
-            std::fprintf(stderr, "talvorensia: no game folder \"%s\"\n", options.fGameDir.c_str());
-            return kExitBadCommandLine;
-        }
-        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    if (options.fShowHelp || options.fShowVersion) {
+        std::fputs((options.fShowHelp ? HelpText() : VersionText()).c_str(), stdout);
+        return 0;
     }
+    if (!options.fGameDir.empty() && !os::DirectoryExists(options.fGameDir)) {
+        std::fprintf(stderr, "talvorensia: no game folder \"%s\"\n", options.fGameDir.c_str());
+        return kExitBadCommandLine;
+    }
+    if (options.fAutoPlay) return RunAutoPlay(options);
+    if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
 
     os::ResetApp();
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);

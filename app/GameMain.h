@@ -7,14 +7,17 @@
 #include <vector>
 
 struct StartOptions {
-    bool fHeadless = false;             // --headless: no window on screen, virtual time
-    std::string fGameDir;               // --game-dir DIR: the game folder; empty keeps the working folder
-    int32_t fQuitAfterMs = -1;          // --quit-after MS: close the window after MS milliseconds; -1 never
-    std::string fFrameBmpPath;          // --frame-bmp PATH: the frame as a BMP, at exit or at --frame-bmp-after
-    int32_t fFrameBmpAfterMs = -1;      // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
-    std::string fAutoPlaySeed;          // --autoplay SEED: a computer-only game of that seed text, no window
+    bool fHeadless = false;        // --headless: no window on screen, virtual time
+    std::string fGameDir;          // --game-dir DIR: the game folder; empty keeps the working folder
+    int32_t fQuitAfterMs = -1;     // --quit-after MS: close the window after MS milliseconds; -1 never
+    std::string fFrameBmpPath;     // --frame-bmp PATH: the frame as a BMP, at exit or at --frame-bmp-after
+    int32_t fFrameBmpAfterMs = -1; // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
+    std::string fAutoPlaySeed;     // --autoplay SEED: a computer-only game of that seed text, no window
     bool fAutoPlay = false;
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
+    std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
+    bool fShowHelp = false;             // --help: our options and the game's switches, then end
+    bool fShowVersion = false;          // --version: the version, then end
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
     std::string fError;                 // a flag given wrongly; empty when all is well
 };
@@ -23,8 +26,14 @@ struct StartOptions {
 StartOptions ParseStartOptions(int argc, char** argv);
 
 // --autoplay: makes the seed text's world with seven computer powers, runs off the turns headless and
-// prints "turns T final-turn F hash H" (H the state hash, 16 hex digits) on stdout; 0 when the game ran.
+// prints "turns T final-turn F hash H" (H the state hash, 16 hex digits) on stdout; with --report, writes
+// the summary there. The game folder (--game-dir) is the only folder read: without one no data file is,
+// so a seed gives the same game from any working folder. 0 when the game ran.
 int RunAutoPlay(const StartOptions& options);
+
+// The texts of --help and --version.
+std::string HelpText();
+std::string VersionText();
 
 // Starts the game and runs it until it quits; returns the process's exit code.
 int RunTalvorensia(int argc, char** argv);

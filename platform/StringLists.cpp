@@ -30,6 +30,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10039, 49, 49, "leaving the game: network client"},
     StringListUse{10039, 51, 51, "leaving the game: load"},
     StringListUse{10039, 53, 53, "the name-class question"},
+    StringListUse{10039, 54, 54, "no site for the capital"},
     StringListUse{10039, 55, 55, "leaving the game: host changes the game"},
     StringListUse{10041, 2, 2, "last turn's report: merchant capacity"},
     StringListUse{10042, 1, 13, "event notice texts by kind 0-12"},

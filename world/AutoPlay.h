@@ -17,6 +17,29 @@ struct AutoPlayOptions {
     std::function<bool(int32_t phaseRun)> fAfterStep;
 };
 
+// What a run counts over all its turns, through the game's own events.
+struct GameTotals {
+    int64_t fDeals = 0;           // deals executed in the trade rounds
+    int64_t fBattles = 0;         // battles the army and navy report at the end of each turn's combat
+    int64_t fProvinceChanges = 0; // provinces handed to another owner
+    int64_t fWarsDeclared = 0;    // declarations of war, as the newspaper hears of them
+
+    bool operator==(const GameTotals&) const = default;
+};
+
+// A great power as the run leaves it.
+struct PowerSummary {
+    int fId = -1;
+    std::string fName;
+    int fCapitalTile = -1;
+    int fProvinces = 0;
+    int32_t fTreasury = 0;
+    int fArmyUnits = 0;
+    int fShips = 0;
+    std::vector<int> fAtWarWith; // countries, in id order
+    int32_t fScore = 0;
+};
+
 struct AutoPlayResult {
     bool fOk = false;
     std::string fError;       // why the game could not be made or run
@@ -25,8 +48,10 @@ struct AutoPlayResult {
     bool fGameOver = false;   // the council chose a winner, or no power was left
     uint64_t fStateHash = 0;  // FNV-1a of the saved-game bytes at the end
     int64_t fSteps = 0;
-    std::vector<int32_t> fPhases;  // with fLogPhases: the phase of every step, in order
-    std::vector<int32_t> fScreens; // every screen the machine asked for, in order
+    std::vector<int32_t> fPhases;      // with fLogPhases: the phase of every step, in order
+    std::vector<int32_t> fScreens;     // every screen the machine asked for, in order
+    GameTotals fTotals;                // over the whole run
+    std::vector<PowerSummary> fPowers; // the great powers still in the game at the end, in id order
 };
 
 // The headless game's state between calls: the turn engine's hooks point at the driver while it
@@ -38,9 +63,12 @@ public:
     THeadlessGame(const THeadlessGame&) = delete;
     THeadlessGame& operator=(const THeadlessGame&) = delete;
 
-    // Makes the game state, the managers, the world of the seed text and the seven computer powers,
-    // and runs the opening phases until the first turn starts. False when the world was not made.
-    bool NewGame(const std::string& seedText, int16_t difficulty, std::string* error = nullptr);
+    // Makes the game state, the managers, the world of the seed text and the seven great powers, all
+    // played by the computer unless `personPower` names one a person plays (the driver then ends that
+    // person's turns at once), and runs the opening phases until the first turn starts. False when the
+    // world was not made.
+    bool NewGame(const std::string& seedText, int16_t difficulty, std::string* error = nullptr,
+                 int personPower = -1);
     // Runs until `turns` more turns have been run off (stopping at the next turn start), the game
     // ends, or fAfterStep says stop.
     void RunTurns(int32_t turns, AutoPlayResult& result, const AutoPlayOptions& options);
@@ -49,10 +77,26 @@ public:
     bool RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options);
 
     int32_t PendingSteps() const;
+    // The totals counted since the game was made.
+    const GameTotals& Totals() const;
+
+private:
+    // Counts what the step just run told the newspaper.
+    void TallyStep();
+
+    GameTotals fTotals;
+    const void* fNewsSeen = nullptr; // the newspaper whose items were counted
+    size_t fNewsItemsSeen = 0;
 };
 
-// A whole run: new game, `options.fTurns` turns, the state hash. Frees the game at the end.
+// A whole run: new game, `options.fTurns` turns, the state hash, then the powers' summary. Frees the
+// game at the end.
 AutoPlayResult RunComputerOnlyGame(const std::string& seedText, const AutoPlayOptions& options);
+
+// The great powers of the running game as a report shows them; computes their scores.
+std::vector<PowerSummary> SummarisePowers();
+// The report of a run as JSON: {"turn", "hash", "powers": [...], "totals": {...}}; texts in UTF-8.
+std::string FormatAutoPlayReport(const AutoPlayResult& result);
 
 // FNV-1a over bytes.
 uint64_t HashBytes(const std::vector<uint8_t>& bytes);

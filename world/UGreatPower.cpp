@@ -38,6 +38,7 @@ constexpr int16_t kUnlimitedBuildings[] = {7, 8, 9, 10, 13, 14};   // 'ship' 'ar
 constexpr int kUnlimitedCapacity = 999;
 constexpr int kStartingTransport = 15;
 constexpr int kMerchantClass = 1;
+constexpr int kEngineerKind = 4;   // may be placed on the capital itself
 constexpr uint8_t kHasForeignMinister = 1;
 constexpr uint8_t kHasInteriorMinister = 2;
 constexpr uint8_t kHasDefenceMinister = 4;
@@ -222,8 +223,10 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
                 if (rec.fOwner == fID && (rec.fFlags & kTileNationalCapital)) tile = t;
             }
         if (tile == -1 && gShowMessageBox) gShowMessageBox("GP#" + std::to_string(fID) + " is missing capitol site");
-    } else if (fInteriorMinister) {
-        tile = fInteriorMinister->ChooseCapitalTile(city);
+    } else {
+        // The interior minister's rule; a power without a minister of its own (the computer's,
+        // until the computer players have theirs) applies the same rule itself.
+        tile = fInteriorMinister ? fInteriorMinister->ChooseCapitalTile(city) : ChooseCapitalSite(fID);
     }
     fCapitalTile = tile;
     auto* town = new TTown;
@@ -235,9 +238,23 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     if (!fHuman && fInteriorMinister) fInteriorMinister->SetupCity(city);
 }
 
+bool TGreatPower::IsCapitalUnplaced() const
+{
+    const TTown* capital = fTowns.empty() ? nullptr : fTowns.front();
+    const TileRec* tile = capital && gMapMgr ? gMapMgr->GetTile(capital->fTile) : nullptr;
+    return capital && (!tile || tile->fOwner != fID);
+}
+
 void TGreatPower::FoundCapital(int tile, const char* name)
 {
     TTown* capital = fTowns.empty() ? nullptr : fTowns.front();
+    // A random world's capital that nobody placed on the power's land (no site was chosen on the
+    // capital-site screen) is placed by the interior minister's rule. One the rule found no site for
+    // (tile -1) is not tried again.
+    if (capital && tile == -1 && capital->fTile != -1 && IsRandomWorld() && IsCapitalUnplaced()) {
+        tile = ChooseCapitalSite(fID);
+        if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
+    }
     if (capital && tile != -1) capital->SetTile(tile);
     if (capital) fCapitalTile = capital->fTile;
     if (name) {
@@ -245,12 +262,18 @@ void TGreatPower::FoundCapital(int tile, const char* name)
         if (capital) capital->SetName(name);
     }
     CollectTerritoryProduction();
-    if (fInteriorMinister) fInteriorMinister->CapitalFounded();
+    if (fInteriorMinister)
+        fInteriorMinister->CapitalFounded();
+    else
+        AllocateInitialTransport(*this);
     if (IsRandomWorld()) {
-        // New civilians stand on the capital until the map's placement search places them.
+        // New civilians stand next to the capital (the engineer may stand on it); on the capital
+        // itself when the country has no free tile left.
         auto addCivilian = [this](int kind) {
+            int at = gMapMgr ? gMapMgr->FindFreeTileNear(fCapitalTile, kind == kEngineerKind) : -1;
+            if (at < 0) at = fCapitalTile;
             auto* unit = new TCivUnit;
-            unit->Init(kind, fCapitalTile, this);
+            unit->Init(kind, at, this);
         };
         addCivilian(1);
         addCivilian(4);

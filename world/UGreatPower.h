@@ -119,6 +119,8 @@ public:
     virtual void MakePlaceholderCapital(TCity& city);
     virtual void PlaceCapitalTown(TCity& city);
     void FoundCapital(int tile, const char* name);
+    // A capital town that stands on no tile of the power's own (a placeholder nobody moved).
+    bool IsCapitalUnplaced() const;
 
     // Territory, transport and the turn's economy (UGreatPowerEconomy.cpp).
     virtual void RunIndustryTurn();

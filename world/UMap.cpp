@@ -359,6 +359,7 @@ void TMapMgr::Read(TStream& s)
     fTileObjects.assign(kNumTiles, {});
     fProvinceUnits.assign(kNumProvinces, {});
     fMinimapReady = 0;
+    fNextServiceNumber = NextServiceNumberInUse();
 }
 
 // --- Land-group queries ---------------------------------------------------------------------
@@ -494,12 +495,4 @@ void TMapMgr::SetTileFlags(int tile, uint16_t flags)
     if (!t) return;
     if (flags & (kTileNationalCapital | kTileProvinceCapital)) flags |= kTileSettlementDrawn;
     t->fFlags = flags;
-}
-
-// The town-site bookkeeping (province records, tile flags, the neighbours' resource levels) is
-// completed with the towns on the map; a capital placed before then only keeps its tile.
-void TMapMgr::FoundTownSite(int tile, int country)
-{
-    (void)tile;
-    (void)country;
 }

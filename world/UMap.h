@@ -185,6 +185,9 @@ public:
     uint8_t fFlat = 0;                // 1 when columns do not wrap
     int16_t fSpecialSeaTile = -1;     // first open-sea tile of the wave art run, -1 none
     uint8_t fEditor = 0;              // set by the map editor
+    // The number the next depot, port or capital stamps its tiles with (the tile keeps its low byte).
+    // Not saved: a new map starts at 1 and a loaded one goes on after the stamps in use.
+    int16_t fNextServiceNumber = 1;
 
     // Run-time lists beside the records: objects on each tile (towns, civilians) and the
     // military units in each province. Neither is saved; both are empty after loading.
@@ -228,8 +231,25 @@ public:
     void GetProvinceName(int province, std::string& out) const;
     void SetProvinceName(int province, const std::string& name);
     void BuildFort(int province);
-    void FoundTownSite(int tile, int country);
     void SetTileFlags(int tile, uint16_t flags);
+
+    // Town sites (UMapTowns.cpp).
+    // The tile becomes the province's city; an earlier city tile turns into plain grain land.
+    void SetProvinceCapital(int province, int tile);
+    // Stamps the tile and its unserved neighbours of the country with the next service number.
+    void MarkServedTiles(int tile, int country);
+    // A great power's capital city on the tile: province city, port and depot, the tiles it serves,
+    // its farms opened, and its port zone.
+    void FoundTownSite(int tile, int country);
+    // Whether the tile could hold a port on waters that touch only its own country's land (or reach
+    // the sea along its river through its own land).
+    bool CanHaveOwnWatersPort(int tile) const;
+    // A tile of the same country near `tile` with no civilian of that country on it, found depth
+    // first in direction order; a province city only with `allowCity`. -1 when there is none. The
+    // tiles' highlight bytes serve as the visited marks (they are cleared first).
+    int FindFreeTileNear(int tile, bool allowCity);
+    // The service number after the highest stamp on the map (after a load).
+    int16_t NextServiceNumberInUse() const;
 };
 
 extern TMapMgr* gMapMgr;

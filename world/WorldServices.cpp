@@ -47,6 +47,7 @@ void (*gRemoveNavyOf)(int country) = nullptr;
 void (*gTickCivilianOrder)(TCivUnit& unit) = DefaultTickOrder;
 int (*gGetFleetFigure)(int power) = nullptr;
 int (*gGetShipMilitaryValue)(int power) = nullptr;
+int (*gCountBattleReports)() = nullptr;
 void (*gPostNextPhase)() = nullptr;
 void (*gMinorWarSetup)(TCountry& nation, int enemy) = nullptr;
 int16_t gAutoPlayTurns = 0;

@@ -39,6 +39,10 @@ extern void (*gTickCivilianOrder)(TCivUnit& unit);
 extern int (*gGetFleetFigure)(int power);
 extern int (*gGetShipMilitaryValue)(int power);
 
+// The battles of the turn's combat, land and sea, as the army and navy managers keep their battle
+// reports for the report screen and the newspaper. Default none.
+extern int (*gCountBattleReports)();
+
 // Asks the turn engine to post its next step. Default nothing.
 extern void (*gPostNextPhase)();
 

@@ -1,12 +1,30 @@
-// The --autoplay and --turns switches: parsing, refusals, and a short headless game that repeats.
+// The --autoplay, --turns and --report switches, --help and --version: parsing, refusals, a short
+// headless game that repeats from any working folder, the report it writes, and a computer-only
+// century's first hundred turns in which every power founds its capital and feeds its people.
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
 
 #include "app/GameMain.h"
+#include "oslayer/App.h"
+#include "oslayer/Fs.h"
+#include "oslayer/Window.h"
+#include "world/AutoPlay.h"
 #include "world/TSimMgr.h"
+#include "world/TTown.h"
+#include "world/UCity.h"
+#include "world/UGreatPower.h"
+#include "world/UMap.h"
+#include "world/UPopulation.h"
+#include "worldgen/GameMapMaker.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 StartOptions Parse(std::vector<std::string> args)
 {
@@ -16,22 +34,77 @@ StartOptions Parse(std::vector<std::string> args)
     return ParseStartOptions(int(argv.size()), argv.data());
 }
 
+int RunProgram(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "talvorensia");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return RunTalvorensia(int(argv.size()), argv.data());
+}
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A fresh folder under the system's temporary folder, removed with the object.
+struct TempFolder {
+    TempFolder()
+    {
+        static int serial = 0;
+        fPath = fs::temp_directory_path() /
+                ("tv_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(++serial));
+        fs::create_directories(fPath);
+    }
+    ~TempFolder() { fs::remove_all(fPath); }
+    fs::path fPath;
+};
+
 TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
 {
-    const StartOptions o = Parse({"--autoplay", "Old World", "--turns", "12", "/lang:English"});
+    const StartOptions o =
+        Parse({"--autoplay", "Old World", "--turns", "12", "/lang:English", "--report", "r.json"});
     EXPECT_TRUE(o.fError.empty()) << o.fError;
     EXPECT_TRUE(o.fAutoPlay);
     EXPECT_EQ(o.fAutoPlaySeed, "Old World");
     EXPECT_EQ(o.fAutoPlayTurns, 12);
+    EXPECT_EQ(o.fReportPath, "r.json");
     EXPECT_EQ(o.fGameArgs, std::vector<std::string>{"/lang:English"});
     EXPECT_EQ(Parse({"--autoplay", "x"}).fAutoPlayTurns, 400);
+    EXPECT_EQ(Parse({"--autoplay", "x", "--report=out/r.json"}).fReportPath, "out/r.json");
+    EXPECT_TRUE(Parse({"--help"}).fShowHelp);
+    EXPECT_TRUE(Parse({"/C", "--version"}).fShowVersion);
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
 {
     for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-             {"--autoplay"}, {"--turns"}, {"--turns", "-1"}, {"--turns", "40000"}, {"--turns", "12x"}})
-        EXPECT_FALSE(Parse(args).fError.empty()) << args[0];
+             {"--autoplay"},
+             {"--turns"},
+             {"--turns", "-1"},
+             {"--turns", "40000"},
+             {"--turns", "12x"},
+             {"--autoplay", "x", "--report"},
+             {"--autoplay", "x", "--report="},
+             {"--report", "r.json"}, // a report belongs to a game run off
+         })
+        EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
+}
+
+// --help and --version answer and end before anything starts.
+TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
+{
+    EXPECT_EQ(RunProgram({"--version"}), 0);
+    EXPECT_EQ(RunProgram({"--help", "--game-dir", "/no/such/folder"}), 0);
+    EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);
+    EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
+    for (const char* option :
+         {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--frame-bmp", "--frame-bmp-after",
+          "--quit-after", "--help", "--version", "/L!", "/R", "/S", "/T", "/C"})
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 
 TEST(AutoPlayOptionTest, AShortGameRunsAndRepeats)
@@ -41,6 +114,126 @@ TEST(AutoPlayOptionTest, AShortGameRunsAndRepeats)
     EXPECT_EQ(RunAutoPlay(o), 0);
     EXPECT_EQ(gSimMgr, nullptr); // the game is freed when the run ends
     gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// The state hash of a seed is the same from any working folder: only the game folder named with
+// --game-dir is read (its refused words change the names drawn, and with them the game).
+TEST(AutoPlayOptionTest, TheSameSeedGivesTheSameHashFromAnyFolder)
+{
+    TempFolder plain;
+    TempFolder gameFolder;
+    fs::create_directories(gameFolder.fPath / "Data");
+    std::ofstream(gameFolder.fPath / "Data" / "refused.txt") << "K\nB\nS\nT\nM\nL\nR\n";
+    const fs::path report = plain.fPath / "report.json";
+    const fs::path start = fs::current_path();
+    auto hashFrom = [&](const fs::path& where, std::vector<std::string> extra) {
+        fs::current_path(where);
+        std::vector<std::string> args{"--autoplay", "Kelvo", "--turns", "1", "--report", report.string()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        const int code = RunProgram(args);
+        fs::current_path(start);
+        EXPECT_EQ(code, 0);
+        const std::string text = ReadText(report);
+        const size_t at = text.find("\"hash\": \"");
+        return at == std::string::npos ? std::string() : text.substr(at + 9, 16);
+    };
+    const std::string fromPlain = hashFrom(plain.fPath, {});
+    ASSERT_EQ(fromPlain.size(), 16u);
+    EXPECT_EQ(hashFrom(gameFolder.fPath, {}), fromPlain);
+    const std::string withWords = hashFrom(plain.fPath, {"--game-dir", gameFolder.fPath.string()});
+    EXPECT_NE(withWords, fromPlain);
+    EXPECT_EQ(hashFrom(fs::path("/"), {"--game-dir", gameFolder.fPath.string()}), withWords);
+    EXPECT_EQ(os::GameFolder(), ""); // the run leaves the game folder as it found it
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
+{
+    AutoPlayResult result;
+    result.fFinalTurn = 12;
+    result.fStateHash = 0x00ab0000000000cdull;
+    result.fTotals = {3, 0, 2, 1};
+    PowerSummary first;
+    first.fId = 0;
+    first.fName = "Caf\xE9 \"Q\"";
+    first.fCapitalTile = 1234;
+    first.fProvinces = 8;
+    first.fTreasury = -250;
+    first.fArmyUnits = 35;
+    first.fAtWarWith = {3, 12};
+    first.fScore = 1894;
+    PowerSummary second;
+    second.fId = 4;
+    second.fName = "Rar\xFC";
+    result.fPowers = {first, second};
+    EXPECT_EQ(
+        FormatAutoPlayReport(result),
+        "{\n"
+        "  \"turn\": 12,\n"
+        "  \"hash\": \"00ab0000000000cd\",\n"
+        "  \"powers\": [\n"
+        "    {\"id\": 0, \"name\": \"Caf\xC3\xA9 \\\"Q\\\"\", \"capital_tile\": 1234, \"provinces\": 8, "
+        "\"treasury\": -250, \"army_units\": 35, \"ships\": 0, \"at_war_with\": [3, 12], \"score\": 1894},\n"
+        "    {\"id\": 4, \"name\": \"Rar\xC3\xBC\", \"capital_tile\": -1, \"provinces\": 0, \"treasury\": 0, "
+        "\"army_units\": 0, \"ships\": 0, \"at_war_with\": [], \"score\": 0}\n"
+        "  ],\n"
+        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"province_changes\": 2, \"wars_declared\": 1}\n"
+        "}\n");
+}
+
+TEST(AutoPlayOptionTest, AReportThatCannotBeWrittenFailsTheRun)
+{
+    TempFolder folder;
+    const fs::path blocked = folder.fPath / "file";
+    std::ofstream(blocked) << "x";
+    EXPECT_EQ(RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--report", (blocked / "r.json").string()}),
+              1);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// A hundred turns of a computer-only game: every power founds its capital on its own coast, its
+// territory is collected and transported to its industry, and no worker ever starves.
+TEST(AutoPlayEconomyTest, EveryPowerFoundsItsCapitalAndFeedsItsPeople)
+{
+    InstallGameMapMaker(true);
+    int cityPhases = 0;
+    std::vector<int> capitals;
+    std::vector<int32_t> foodTransported;
+    AutoPlayOptions options;
+    options.fTurns = 100;
+    options.fAfterStep = [&](int32_t phase) {
+        if (phase != kPhEverybodyDoCity) return true;
+        ++cityPhases;
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower& power = *gGreatPowers[p];
+            EXPECT_EQ(power.fCity->fStarved, 0) << "power " << p << " turn " << gSimMgr->GetTurn();
+            EXPECT_GE(power.fCity->fPopulation->fHeadCount, 7) << "power " << p;
+        }
+        if (gSimMgr->GetTurn() < 100) return true;
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower& power = *gGreatPowers[p];
+            capitals.push_back(power.fCapitalTile);
+            const TileRec* tile = gMapMgr->GetTile(power.fCapitalTile);
+            EXPECT_TRUE(tile && tile->fOwner == p) << p;
+            EXPECT_TRUE(tile && (tile->fFlags & 0x17) == 0x17) << p; // capital, city, port, depot
+            EXPECT_TRUE(power.fTowns.front()->fConnected) << p;
+            foodTransported.push_back(power.fTransport[kGrain] + power.fTransport[kProduce] +
+                                      power.fTransport[kFish] + power.fTransport[kLivestock]);
+        }
+        return true;
+    };
+    const AutoPlayResult result = RunComputerOnlyGame("Old World", options);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    ASSERT_TRUE(result.fOk) << result.fError;
+    EXPECT_EQ(cityPhases, 100);
+    ASSERT_EQ(capitals.size(), size_t(kNumGreatPowers));
+    for (int p = 0; p < kNumGreatPowers; ++p) EXPECT_GT(foodTransported[size_t(p)], 0) << p;
+    ASSERT_EQ(result.fPowers.size(), size_t(kNumGreatPowers));
+    for (const PowerSummary& power : result.fPowers) {
+        EXPECT_EQ(power.fCapitalTile, capitals[size_t(power.fId)]);
+        EXPECT_GT(power.fProvinces, 0);
+        EXPECT_FALSE(power.fName.empty());
+    }
 }
 
 } // namespace

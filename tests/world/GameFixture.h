@@ -37,8 +37,9 @@ public:
     void PlaySound(int sound) override { fSounds.push_back(sound); }
 };
 
-// Country c owns province c: three land tiles in a row of its own, the first its capital, the last
-// on the coast. Provinces of neighbouring ids border each other.
+// Country c owns province c: three land tiles in a row of its own, the first its capital, which has
+// its own sea to the west (so it is where a great power founds its capital), the last on the coast.
+// Provinces of neighbouring ids border each other.
 inline void BuildSmallMap(TMapMgr& map)
 {
     map.Reset();
@@ -46,6 +47,10 @@ inline void BuildSmallMap(TMapMgr& map)
         ProvinceRec& p = map.fProvinces[size_t(c)];
         p.fOwner = p.fFirstOwner = int8_t(c);
         const int row = 2 + 2 * c;
+        TileRec& sea = map.fTiles[size_t(MakeTileIndex(19, row))];
+        sea.fTerrain = kSeaTerrain;
+        sea.fTerrainClass = 0;
+        sea.fOwner = sea.fFirstOwner = int8_t(kFirstSeaZoneOwner);
         p.fTileCount = 3;
         for (int i = 0; i < 3; ++i) {
             const int tile = MakeTileIndex(20 + i, row);
@@ -68,6 +73,20 @@ inline void BuildSmallMap(TMapMgr& map)
     }
     map.fMapName = "small";
     map.fMapMade = 1;
+}
+
+// The small map as the turn engine's map maker makes it: the provinces keep their owners and capitals
+// but no tile lists or neighbours.
+inline bool MakeSmallWorld(TMapMgr& map, const std::string&)
+{
+    BuildSmallMap(map);
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+        p.fNeighbourCount = 0;
+        p.fNeighbours.fill(-1);
+    }
+    return true;
 }
 
 class TGame {
@@ -115,6 +134,8 @@ public:
             nation->Init(m);
         }
         gDiplomacyMgr->InitRelations();
+        // The towns' links as the founding of the capitals leaves them (a load marks them again).
+        for (TGreatPower* power : gGreatPowers) power->MarkConnectedTowns(nullptr);
         sim.fCurrentPower = 0;
     }
 

@@ -15,17 +15,7 @@
 namespace {
 
 // A small world for the turn engine: country c owns one row of land (the fixture's map).
-bool MakeSmallWorld(TMapMgr& map, const std::string&)
-{
-    gametest::BuildSmallMap(map);
-    for (ProvinceRec& p : map.fProvinces) {
-        p.fTileCount = 0;
-        p.fTiles.fill(-1);
-        p.fNeighbourCount = 0;
-        p.fNeighbours.fill(-1);
-    }
-    return true;
-}
+using gametest::MakeSmallWorld;
 
 class PhaseMachineTest : public ::testing::Test {
 protected:
@@ -266,6 +256,24 @@ TEST_F(PhaseMachineTest, PowersWithoutProvincesAreEliminated)
     EXPECT_EQ(gSimMgr->GetGreatPowerCount(), 6);
     EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoCity);
     EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+}
+
+// The run counts the game's own events as they pass: deals with the nations, provinces that change
+// owner, the newspaper's declarations of war, and the battles the army and navy report each turn.
+TEST_F(PhaseMachineTest, TheRunCountsTheGamesEvents)
+{
+    gExecuteMinorDeal(kFirstMinor, 1, 2, 10, kCotton);
+    gExecuteMinorDeal(kFirstMinor, 99, 2, 10, kCotton); // no such seller: no deal
+    gTransferProvince(9, 1);
+    gTransferProvince(9, 1); // already its owner: no change
+    EXPECT_EQ(gMapMgr->fProvinces[9].fOwner, 1);
+    gGreatPowers[1]->DeclareWar(2, 4, -1);
+    gCountBattleReports = [] { return 2; };
+    AutoPlayResult result;
+    fGame.RunTurns(3, result, AutoPlayOptions{});
+    gCountBattleReports = nullptr;
+    EXPECT_EQ(result.fTotals, (GameTotals{1, 6, 1, 1}));
+    EXPECT_EQ(fGame.Totals(), result.fTotals);
 }
 
 TEST(GameStateTest, UnknownPlayerKindStillFillsTheSlot)

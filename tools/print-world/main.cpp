@@ -1,27 +1,56 @@
 // print-world: makes the random world of a seed text and prints it as text with the verifier's
-// findings. Usage: print-world [--check-only] [--hash] SEED-TEXT...
+// findings. Usage: print-world [--check-only] [--hash] [--game-dir DIR] SEED-TEXT...
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "oslayer/Fs.h"
 #include "world/UMap.h"
 #include "world/UOcean.h"
 #include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
 #include "worldgen/URandomWorld.h"
 
 namespace {
 
 // A fixed clock, so a world and its names print the same on every run.
-uint32_t FixedClock() { return 1; }
+uint32_t FixedClock()
+{
+    return 1;
+}
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: print-world [--check-only] [--hash] SEED-TEXT...\n"
-                         "  Prints the random world of each seed text (map, zones, the verifier's findings).\n"
-                         "  --check-only  prints one line of findings per seed text\n"
-                         "  --hash        also prints the hash of the world's bytes\n"
-                         "  Exit status 1 when any world fails a check or cannot be made.\n");
+    std::fprintf(stderr,
+                 "usage: print-world [--check-only] [--hash] [--game-dir DIR] SEED-TEXT...\n"
+                 "  Prints the random world of each seed text (map, zones, the verifier's findings).\n"
+                 "  --check-only    prints one line of findings per seed text\n"
+                 "  --hash          also prints the hash of the world's bytes\n"
+                 "  --game-dir DIR  names are filtered by the refused words of that game folder\n"
+                 "                  (without it no file is read: a world is the same from any folder)\n"
+                 "  Exit status 1 when any world fails a check or cannot be made.\n");
     return 2;
+}
+
+// The refused words of the game folder, or none without one.
+bool UseRefusedWordsOf(const char* gameDir)
+{
+    if (!gameDir) {
+        SetOffensiveWords({});
+        return true;
+    }
+    if (!os::DirectoryExists(gameDir)) {
+        std::fprintf(stderr, "print-world: no game folder \"%s\"\n", gameDir);
+        return false;
+    }
+    os::SetGameFolder(os::ResolvePath(gameDir));
+    std::string error;
+    if (!LoadOffensiveWords(kOffensiveWordsPath, &error)) {
+        SetOffensiveWords({});
+        if (os::FileExists(kOffensiveWordsPath))
+            std::fprintf(stderr, "print-world: %s; names are not filtered\n", error.c_str());
+    }
+    return true;
 }
 
 } // namespace
@@ -30,17 +59,21 @@ int main(int argc, char** argv)
 {
     bool checkOnly = false;
     bool hash = false;
+    const char* gameDir = nullptr;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--check-only") == 0) {
             checkOnly = true;
         } else if (std::strcmp(argv[first], "--hash") == 0) {
             hash = true;
+        } else if (std::strcmp(argv[first], "--game-dir") == 0 && first + 1 < argc) {
+            gameDir = argv[++first];
         } else {
             return Usage();
         }
     }
     if (first >= argc) return Usage();
+    if (!UseRefusedWordsOf(gameDir)) return 2;
     SetSeedClock(&FixedClock);
     int failures = 0;
     for (int a = first; a < argc; ++a) {
@@ -59,14 +92,14 @@ int main(int argc, char** argv)
         if (!findings.Ok()) ++failures;
         if (checkOnly) {
             std::printf("\"%s\": %s, %d zones, %d rivers, %d layouts, %d worlds", seed.c_str(),
-                        findings.Ok() ? "ok" : "PROBLEMS", findings.fZones, findings.fRivers, report.fLayoutAttempts,
-                        report.fWorldAttempts);
+                        findings.Ok() ? "ok" : "PROBLEMS", findings.fZones, findings.fRivers,
+                        report.fLayoutAttempts, report.fWorldAttempts);
             if (hash) std::printf(", hash %016llx", static_cast<unsigned long long>(worldHash));
             std::printf("\n");
             for (const std::string& p : findings.fProblems) std::printf("  PROBLEM: %s\n", p.c_str());
         } else {
-            std::printf("World \"%s\" (%d layouts, %d worlds tried)\n\n", seed.c_str(), report.fLayoutAttempts,
-                        report.fWorldAttempts);
+            std::printf("World \"%s\" (%d layouts, %d worlds tried)\n\n", seed.c_str(),
+                        report.fLayoutAttempts, report.fWorldAttempts);
             std::fputs(DescribeWorld(map, *ocean, &findings).c_str(), stdout);
             if (hash) std::printf("Hash %016llx\n", static_cast<unsigned long long>(worldHash));
             std::printf("\n");
