@@ -12,6 +12,7 @@ class TMapMgr;
 struct TileRec;
 
 constexpr int kPoliticalMapSize = 6480; // one byte per tile: country id, or sea zone + 23
+constexpr int kLastPoliticalCode = 127; // the owner byte is signed: sea zones 0-104 at most
 constexpr const char* kPoliticalMapName = "political.map";
 
 // Where a new world's tiles come from.
@@ -27,8 +28,9 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
 // The draws the map set-up shares with the map maker (the maker hands its generator's state over).
 SeededRandom& MapSetupDraws();
 
-// The political map's bytes into the tiles (the map must be Reset); false when not 6480 bytes.
-bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes);
+// The political map's bytes into the tiles (the map must be Reset); false, with the tiles untouched, when
+// the table is not 6480 bytes or holds a byte above kLastPoliticalCode.
+bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 void PlaceResources(TMapMgr& map, int tile, SeededRandom& draws);
 void EnsureCoalAndIron(TMapMgr& map, SeededRandom& draws);
 void BuildProvinceRecords(TMapMgr& map, SeededRandom& draws);
