@@ -62,6 +62,11 @@ TEST_F(SavedGameFileTest, APipeOrAFileLargerThanAnySaveIsRefusedUnread)
     game.fPrompts.fMessages.clear();
     EXPECT_EQ(LoadGameFromFile(Path("good.tlv")), LoadResult::kLoaded);
     EXPECT_TRUE(game.fPrompts.fMessages.empty());
+    // The bytes read are handed over, not copied a second time.
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(ReadSavedGameFile(Path("good.tlv"), bytes));
+    EXPECT_EQ(LoadGameFromBytes(std::move(bytes)), LoadResult::kLoaded);
+    EXPECT_TRUE(bytes.empty()); // taken over whole (NOLINT: checked after the move on purpose)
 }
 
 } // namespace
