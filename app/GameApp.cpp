@@ -16,6 +16,7 @@
 #include "oslayer/Window.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "world/TSimMgr.h"
 #include "world/WorldServices.h"
@@ -169,6 +170,11 @@ bool CGameApp::InitInstance()
         }
     }
     gResourceMgr->ConnectDrawingLayer();
+    // The refused-word list is data of the game like the modules: names are never made without it.
+    if (!LoadOffensiveWords(kOffensiveWordsPath)) {
+        ShowStartError(MissingFileMessage(kOffensiveWordsPath));
+        return false;
+    }
 
     // The game's fonts are the data folder's files, found by face name.
     os::SetFontFolder(os::ResolvePath("Data"));
@@ -257,13 +263,20 @@ bool CGameApp::LoadLanguage()
         return false;
     }
     if (wanted.empty()) {
-        os::ResModule first;
-        const std::string path = GetDataFolder() + names.front();
-        if (!first.LoadFile(path)) {
-            ShowStartError(MissingFileMessage(path));
+        // The first module that loads names the language; one that cannot be read is passed over, so a
+        // damaged file that sorts first does not stop a start that another module can make.
+        bool loaded = false;
+        for (const std::string& name : names) {
+            os::ResModule first;
+            if (!first.LoadFile(GetDataFolder() + name)) continue;
+            wanted = LanguageString(first, kStrLanguageName);
+            loaded = true;
+            break;
+        }
+        if (!loaded) {
+            ShowStartError(MissingFileMessage(GetDataFolder() + names.front()));
             return false;
         }
-        wanted = LanguageString(first, kStrLanguageName);
     }
     wanted = Upper(wanted);
     bool matched = false;
@@ -445,6 +458,7 @@ int CGameApp::ExitInstance(int code)
     // The resource manager goes after everything that holds its pictures.
     delete gResourceMgr;
     gResourceMgr = nullptr;
+    ReleaseSpareRgn(); // the drawing layer's one cached temporary region
     os::FlushFonts();
     GetFrameworkHooks().fIdle = {};
     SetRestoreWaitCursorHook({});

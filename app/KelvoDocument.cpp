@@ -67,7 +67,7 @@ bool CKelvoDocument::OnOpenDocument(const std::string& path)
 {
     gLoadingSavedGame = 1;
     std::vector<uint8_t> bytes;
-    if (!os::ReadWholeFile(path, bytes)) return false;
+    if (!ReadSavedGameFile(path, bytes)) return false;
     os::MemoryArchiveFile file(std::move(bytes));
     os::Archive archive(file, os::Archive::Mode::kLoad);
     Serialize(archive);
@@ -105,7 +105,7 @@ std::string CKelvoDocument::CreateFolderForPath(const std::string& path)
     for (size_t i = path.size(); i-- > 1;) {
         if (path[i] == '/' || path[i] == '\\') {
             const std::string folder = path.substr(0, i + 1);
-            os::MakeDirectories(folder);
+            os::MakeDirectory(folder); // one level, as the save's own folder; a deeper path fails to save
             return folder;
         }
     }

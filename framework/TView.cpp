@@ -576,9 +576,19 @@ void TView::Free()
     delete this;
 }
 
+TObject* TView::ShallowClone() const
+{
+    auto* copy = static_cast<TView*>(TEventHandler::ShallowClone());
+    if (!copy) return nullptr;
+    copy->fSuperView = fSuperView;
+    copy->fSubViews = fSubViews;
+    return copy;
+}
+
 TObject* TView::Clone() const
 {
-    auto* copy = static_cast<TView*>(ShallowClone());
+    // The copy constructor's copy: no superview and no subviews, so the clones below are its own.
+    auto* copy = static_cast<TView*>(TEventHandler::ShallowClone());
     if (!copy) return nullptr;
     for (TView* sub : fSubViews) {
         if (auto* subCopy = static_cast<TView*>(sub->Clone())) copy->AddSubView(subCopy, false);

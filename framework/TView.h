@@ -116,6 +116,9 @@ public:
 
     void Free() override;
     TObject* Clone() const override;
+    // The copy shares this view's superview and subview list (the very same views), as a copy of the
+    // object's bytes would; that is why Clone makes its own tree instead.
+    TObject* ShallowClone() const override;
 
     // HostedView.
     void HostDrawAll(const Rect& clip, DrawContext* dc) override { DrawAll(clip, dc); }

@@ -8,6 +8,7 @@
 
 #include "framework/TPtrList.h"
 #include "oslayer/Archive.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/RuntimeClass.h"
 #include "platform/McAppStream.h"
 #include "platform/TObject.h"
@@ -128,6 +129,7 @@ void ReadAll(os::Archive& ar)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     os::MemoryArchiveFile file(data, size);
     os::Archive ar(file, os::Archive::Mode::kLoad);
     try {

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
@@ -35,6 +36,7 @@ bool ReadInto(TDiplomacyMgr& manager, std::vector<uint8_t> bytes, int32_t versio
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     if (size < 1) return 0;
     const int32_t version = 30 + data[0] % 36;   // some refused, most readable
     const std::vector<uint8_t> bytes(data + 1, data + size);

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "oslayer/MessageBox.h"
 #include "world/TLanguageMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     TLanguageMgr mgr;
     mgr.LoadFromText(std::string_view(reinterpret_cast<const char*>(data), size));
     for (std::string_view name : {"mParis", " Lyon", "", "n", "(x", "\xff\xfe"}) {

@@ -4,10 +4,12 @@
 #include <cstdlib>
 #include <span>
 
+#include "oslayer/MessageBox.h"
 #include "world/HighScores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     const HighScoreTable table = ParseHighScores(std::span<const uint8_t>(data, size), "Nobody");
     for (const HighScoreRec& rec : table)
         if (rec.fName.size() > static_cast<size_t>(kHighScoreNameMax)) std::abort();

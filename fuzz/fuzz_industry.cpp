@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
 #include "world/ReadVersion.h"
 #include "world/UCity.h"
@@ -42,6 +43,7 @@ TCity* Make()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     if (size < 1) return 0;
     const int32_t version = (data[0] & 1) ? 18 : kSavedGameVersion;
     std::vector<uint8_t> bytes(data + 1, data + size);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
 #include "world/ReadVersion.h"
 #include "world/UMap.h"
@@ -61,6 +62,7 @@ TMapMgr& FourSeas()
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     if (size < 1) return 0;
     gMapMgr = &FourSeas();
     // Versions 35 to 62 are the readable ones; other bytes read the current form.

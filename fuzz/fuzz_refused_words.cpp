@@ -6,10 +6,12 @@
 #include <string_view>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "worldgen/UPlaceNames.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     std::vector<std::string> words;
     if (!ParseOffensiveWords(text, words)) return 0;

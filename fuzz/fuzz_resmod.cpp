@@ -6,11 +6,13 @@
 #include <vector>
 
 #include "oslayer/Archive.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/ResMod.h"
 #include "platform/CDib.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     std::vector<uint8_t> bytes(data, data + size);
     os::ResModule module;
     if (module.Load(bytes)) {

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "tests/world/GameFixture.h"
 
 namespace {
@@ -46,6 +47,7 @@ std::vector<uint8_t> MakeInput(const uint8_t* data, size_t size)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     TFuzzGame& game = Game();
     const std::vector<uint8_t> input = MakeInput(data, size);
     const std::vector<uint8_t> before = MakeSavedGameBytes();

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
@@ -66,6 +67,7 @@ TCountry* Make(bool greatPower)
 // First byte: bit 0 chooses a great power, the rest a version near the gates; then the record.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     static World world;
     if (size < 1) return 0;
     const bool greatPower = (data[0] & 1) != 0;

@@ -35,7 +35,9 @@ File& File::operator=(File&& other) noexcept
 bool File::Open(std::string_view path, FileMode mode, std::string* error)
 {
     Close();
-    int flags = O_CLOEXEC;
+    // O_NONBLOCK keeps the open of a named pipe from waiting for a writer; only regular files are kept
+    // open (below), where the flag changes nothing.
+    int flags = O_CLOEXEC | O_NONBLOCK | O_NOCTTY;
     switch (mode) {
     case FileMode::kRead:
         flags |= O_RDONLY;
@@ -57,8 +59,8 @@ bool File::Open(std::string_view path, FileMode mode, std::string* error)
         return false;
     }
     struct stat st;
-    if (::fstat(fFd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        if (error) *error = "Cannot open \"" + fPath + "\": not a file";
+    if (::fstat(fFd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (error) *error = "Cannot open \"" + fPath + "\": not a plain file";
         Close();
         return false;
     }

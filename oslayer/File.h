@@ -1,4 +1,5 @@
-// An open host file (RAII): positioned reads and writes, size, truncation. Paths go through ResolvePath.
+// An open host file (RAII): positioned reads and writes, size, truncation. Paths go through ResolvePath;
+// only a regular file opens (a named pipe or a device in its place is refused at once, never waited on).
 #pragma once
 
 #include <cstddef>

@@ -170,23 +170,37 @@ std::string ResolvePath(std::string_view path)
     return current;
 }
 
-bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error)
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error, uint64_t maxBytes,
+                   ReadFailure* why)
 {
     out.clear();
+    auto refuse = [&](ReadFailure failure) {
+        if (why) *why = failure;
+        return false;
+    };
+    if (why) *why = ReadFailure::kNone;
     const std::string resolved = ResolvePath(path);
-    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without O_NONBLOCK, opening a named pipe waits until something writes to it; the file is looked at
+    // before any byte is read, and only a regular file is read (where the flag changes nothing).
+    const int fd = ::open(resolved.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         SetError(error, "Cannot open", resolved, errno);
-        return false;
+        return refuse(ReadFailure::kCannotOpen);
     }
     struct stat st;
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        const int err = errno ? errno : EISDIR;
         ::close(fd);
-        SetError(error, "Cannot read", resolved, err);
-        return false;
+        if (error) *error = "Cannot read \"" + resolved + "\": not a plain file";
+        return refuse(ReadFailure::kNotAFile);
     }
-    out.resize(static_cast<size_t>(st.st_size));
+    const uint64_t size = static_cast<uint64_t>(st.st_size);
+    if (size > maxBytes || size > out.max_size()) {
+        ::close(fd);
+        if (error)
+            *error = "Cannot read \"" + resolved + "\": " + std::to_string(size) + " bytes is too large";
+        return refuse(ReadFailure::kTooLarge);
+    }
+    out.resize(static_cast<size_t>(size));
     size_t done = 0;
     while (done < out.size()) {
         const ssize_t n = ::read(fd, out.data() + done, out.size() - done);
@@ -196,7 +210,7 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
             ::close(fd);
             out.clear();
             SetError(error, "Cannot read", resolved, err);
-            return false;
+            return refuse(ReadFailure::kReadError);
         }
         if (n == 0) break; // the file shrank meanwhile: keep what was there
         done += static_cast<size_t>(n);
@@ -206,9 +220,38 @@ bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string
     return true;
 }
 
+bool IsTemporaryFileOf(std::string_view candidate, std::string_view name)
+{
+    constexpr std::string_view kTag = ".tmp-";
+    constexpr size_t kRandomPart = 6; // mkstemp's XXXXXX
+    if (candidate.size() != name.size() + kTag.size() + kRandomPart) return false;
+    return candidate.substr(0, name.size()) == name && candidate.substr(name.size(), kTag.size()) == kTag;
+}
+
+namespace {
+
+// Temporary files of `target` that a write cut off (the program ended between creating and renaming
+// them) would otherwise stay beside it for ever.
+void RemoveStaleTemporaries(const std::string& target)
+{
+    const size_t slash = target.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? std::string() : target.substr(0, slash == 0 ? 1 : slash);
+    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    for (const std::string& entry : ListFolder(folder)) {
+        if (!IsTemporaryFileOf(entry, name)) continue;
+        const std::string full = JoinPath(folder.empty() ? "." : folder, entry);
+        struct stat st;
+        if (::lstat(full.c_str(), &st) == 0 && S_ISREG(st.st_mode)) ::unlink(full.c_str());
+    }
+}
+
+} // namespace
+
 bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error)
 {
     const std::string target = ResolvePath(path);
+    RemoveStaleTemporaries(target);
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
     if (fd < 0) {
@@ -254,6 +297,12 @@ bool FileExists(std::string_view path)
     return ::stat(ResolvePath(path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(std::string_view path)
+{
+    struct stat st;
+    return ::lstat(ResolvePath(path).c_str(), &st) == 0;
+}
+
 bool DirectoryExists(std::string_view path)
 {
     struct stat st;
@@ -269,6 +318,15 @@ bool MakeDirectories(std::string_view path)
         current = JoinPath(current, part);
         if (::mkdir(current.c_str(), 0755) != 0 && errno != EEXIST) return false;
     }
+    struct stat st;
+    return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool MakeDirectory(std::string_view path)
+{
+    const std::string resolved = ResolvePath(path);
+    if (resolved.empty()) return true;
+    ::mkdir(resolved.c_str(), 0755); // an existing folder or a missing parent: the test below says which
     struct stat st;
     return ::stat(resolved.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }

@@ -23,13 +23,27 @@ std::string ResolvePath(std::string_view path);
 // Replaces every '\' by '/' and folds repeated separators; does not touch the disk.
 std::string NormalisePath(std::string_view path);
 
-bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error = nullptr);
-// Writes beside the target and renames over it, so a failure never destroys the old file.
-bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+// Why ReadWholeFile refused.
+enum class ReadFailure { kNone, kCannotOpen, kNotAFile, kTooLarge, kReadError };
+constexpr uint64_t kNoSizeLimit = UINT64_MAX;
 
-bool FileExists(std::string_view path);
+// Reads a plain file whole. Anything but a regular file (a named pipe, a device, a folder) is refused at
+// once, since opening or reading one could wait for ever or never end; a file larger than `maxBytes` is
+// refused by its size before anything is allocated or read. Readers of outside bytes pass the largest size
+// their format can have. `why` (may be null) says which refusal it was.
+bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error = nullptr,
+                   uint64_t maxBytes = kNoSizeLimit, ReadFailure* why = nullptr);
+// Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old
+// file. Such temporary files of the same target left by an earlier write that was cut off are removed first.
+bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+// The name pattern of WriteWholeFile's temporary files for a target called `name`.
+bool IsTemporaryFileOf(std::string_view candidate, std::string_view name);
+
+bool FileExists(std::string_view path); // a regular file
+bool PathExists(std::string_view path); // anything at all (a file, a folder, a pipe, a link)
 bool DirectoryExists(std::string_view path);
-bool MakeDirectories(std::string_view path); // true when the folder exists afterwards
+bool MakeDirectories(std::string_view path); // every missing level; true when the folder exists afterwards
+bool MakeDirectory(std::string_view path);   // the last level only; true when the folder exists afterwards
 bool RemoveFile(std::string_view path);
 bool RenameFile(std::string_view from, std::string_view to); // replaces an existing target
 int64_t FileSize(std::string_view path);                     // bytes, -1 on error

@@ -21,6 +21,7 @@ struct HeadlessState {
     int fPresentCount = 0;
     int fBeepCount = 0;
     bool fWindowOpen = false;
+    bool fInFront = true; // no other program's window is in front
 };
 
 HeadlessState& State()
@@ -77,6 +78,7 @@ public:
         State().fFrame.clear();
         State().fPalette = FramePalette{};
         State().fWindowOpen = false;
+        State().fInFront = true;
     }
     ~HeadlessBackend() override
     {
@@ -88,6 +90,7 @@ public:
     bool OpenWindow(std::string_view) override { return State().fWindowOpen = true; }
     void CloseWindow() override { State().fWindowOpen = false; }
     bool WindowOpen() const override { return State().fWindowOpen; }
+    bool InFront() const override { return State().fWindowOpen && State().fInFront; }
 
     void Present(std::span<const uint8_t> pixels, const FramePalette& palette) override
     {
@@ -243,6 +246,11 @@ int BeepCount()
 bool WindowOpen()
 {
     return State().fWindowOpen;
+}
+
+void SetWindowInFront(bool inFront)
+{
+    State().fInFront = inFront;
 }
 
 std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,

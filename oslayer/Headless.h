@@ -51,6 +51,9 @@ const FramePalette& PresentedPalette();
 int PresentCount();
 int BeepCount();
 bool WindowOpen();
+// Stands for another program's window coming in front (false) and the game's coming back (true); a new
+// back end starts in front.
+void SetWindowInFront(bool inFront);
 
 // An 8-bit BMP file: bottom-up rows padded to 4 bytes, the 256-entry colour table.
 std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,

@@ -36,6 +36,8 @@ int RecordMessageBox(std::string_view title, std::string_view text, BoxKind kind
         answer = gQueuedAnswers.front();
         gQueuedAnswers.pop_front();
     }
+    if (gShownBoxes.size() >= kMaxRecordedBoxes)
+        gShownBoxes.erase(gShownBoxes.begin(), gShownBoxes.begin() + kMaxRecordedBoxes / 2);
     gShownBoxes.push_back(ShownBox{std::string(title), std::string(text), kind, buttons, answer});
     return answer;
 }

@@ -34,7 +34,10 @@ enum BoxAnswer : int {
 // Shows the box and waits; returns the answer pressed (a BoxAnswer).
 int ShowMessageBox(std::string_view title, std::string_view text, BoxKind kind, int buttons = kBoxOk);
 
-// What the headless back end saw, oldest first.
+// What the headless back end saw, oldest first. Only the latest kMaxRecordedBoxes are kept, so a long
+// headless run that shows boxes all the time does not grow without end; a test or fuzz input that reads
+// them clears the record first.
+constexpr size_t kMaxRecordedBoxes = 1024;
 struct ShownBox {
     std::string fTitle;
     std::string fText;

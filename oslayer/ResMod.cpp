@@ -261,7 +261,9 @@ bool ResModule::LoadFile(std::string_view path, std::string* error)
     Clear();
     std::vector<uint8_t> bytes;
     std::string why;
-    if (!ReadWholeFile(path, bytes, &why)) return Fail(error, "cannot read '" + std::string(path) + "': " + why);
+    // Refused by its size before anything is read: a sparse file can claim any size.
+    if (!ReadWholeFile(path, bytes, &why, kMaxFileSize))
+        return Fail(error, "cannot read '" + std::string(path) + "': " + why);
     if (!Load(std::move(bytes), error)) return false;
     fPath = std::string(path);
     return true;

@@ -212,6 +212,10 @@ public:
     }
 
     bool WindowOpen() const override { return fWindow != nullptr; }
+    bool InFront() const override
+    {
+        return fWindow != nullptr && (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
 
     void SetTitle(std::string_view title) override
     {

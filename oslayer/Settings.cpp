@@ -1,6 +1,7 @@
 // The settings key as a text file: loaded on first use, written through at every change.
 #include "oslayer/Settings.h"
 
+#include "oslayer/File.h"
 #include "oslayer/Fs.h"
 
 #include <cstdlib>
@@ -35,7 +36,15 @@ std::string CleanName(std::string_view name)
     return out;
 }
 
-constexpr int64_t kMaxSettingsFileSize = 1 << 20; // a settings file is a few hundred bytes
+std::string FoldName(std::string_view name)
+{
+    std::string out(name);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+    return out;
+}
+
+constexpr size_t kReadChunk = 64 * 1024;
 
 } // namespace
 
@@ -94,45 +103,90 @@ std::string SettingsKey::FilePath() const
     return SettingsRoot() + "/" + fCompany + "/" + fApplication + "/Settings";
 }
 
+void SettingsParser::Feed(std::string_view text)
+{
+    while (!text.empty()) {
+        const size_t end = text.find('\n');
+        const std::string_view piece = text.substr(0, end);
+        if (!fSkipping) {
+            if (fLine.size() + piece.size() > kMaxLine) {
+                fSkipping = true;
+                fLine.clear();
+            } else {
+                fLine.append(piece);
+            }
+        }
+        if (end == std::string_view::npos) return;
+        if (!fSkipping) TakeLine(fLine);
+        fLine.clear();
+        fSkipping = false;
+        text.remove_prefix(end + 1);
+    }
+}
+
+std::map<std::string, std::string> SettingsParser::Finish()
+{
+    if (!fSkipping && !fLine.empty()) TakeLine(fLine);
+    fLine.clear();
+    fSkipping = false;
+    fByFold.clear();
+    return std::move(fValues);
+}
+
+void SettingsParser::TakeLine(std::string_view line)
+{
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const size_t eq = line.find('=');
+    if (eq == std::string_view::npos || eq == 0 || line[0] == '#') return;
+    const std::string name(line.substr(0, eq));
+    std::string fold = FoldName(name);
+    if (auto known = fByFold.find(fold); known != fByFold.end()) {
+        fValues.erase(known->second); // the later line wins, with its own case
+        known->second = name;
+    } else {
+        if (fByFold.size() >= kMaxNames) return;
+        fByFold.emplace(std::move(fold), name);
+    }
+    fValues[name] = UnescapeSettingValue(line.substr(eq + 1));
+}
+
 void SettingsKey::Load()
 {
     if (fLoaded) return;
     fLoaded = true;
     fValues.clear();
+    fKeepFile = false;
     const std::string path = FilePath();
-    if (!FileExists(path)) return;
-    const int64_t size = FileSize(path);
-    if (size < 0 || size > kMaxSettingsFileSize) return; // not ours: start from the defaults
-    std::vector<uint8_t> bytes;
-    if (!ReadWholeFile(path, bytes)) return;
-    size_t start = 0;
-    while (start < bytes.size()) {
-        size_t end = start;
-        while (end < bytes.size() && bytes[end] != '\n') ++end;
-        std::string_view line(reinterpret_cast<const char*>(bytes.data()) + start, end - start);
-        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-        const size_t eq = line.find('=');
-        if (eq != std::string_view::npos && eq > 0 && line[0] != '#') {
-            const std::string name(line.substr(0, eq));
-            if (auto it = Find(name); it != fValues.end()) fValues.erase(it); // the later line wins
-            fValues[name] = UnescapeSettingValue(line.substr(eq + 1));
-        }
-        start = end + 1;
+    File file;
+    if (!file.Open(path, FileMode::kRead)) {
+        // Missing: the defaults. There but not readable (no permission, not a plain file): what it holds is
+        // not known, so it must not be replaced by a file without it.
+        fKeepFile = PathExists(path);
+        return;
     }
+    // Read whole however long it is: a file padded beyond any size still gives every setting it holds.
+    SettingsParser parser;
+    std::vector<char> chunk(kReadChunk);
+    for (;;) {
+        const int64_t n = file.Read(chunk.data(), chunk.size());
+        if (n < 0) fKeepFile = true; // cut off by a read error: keep what was read, never write over it
+        if (n <= 0) break;
+        parser.Feed(std::string_view(chunk.data(), size_t(n)));
+    }
+    fValues = parser.Finish();
 }
 
 bool SettingsKey::Save() const
 {
+    if (fKeepFile) return false;
     const std::string path = FilePath();
     const size_t slash = path.rfind('/');
     if (!MakeDirectories(path.substr(0, slash))) return false;
     std::string text = "# " + fCompany + " " + fApplication + " settings\n";
     for (const auto& [name, value] : fValues) text += name + "=" + EscapeSettingValue(value) + "\n";
     // Written beside and renamed, so a crash never leaves half a file.
-    const std::string temp = path + ".new";
     const std::span<const uint8_t> bytes(reinterpret_cast<const uint8_t*>(text.data()), text.size());
-    if (!WriteWholeFile(temp, bytes)) return false;
-    return RenameFile(temp, path);
+    return WriteWholeFile(path, bytes);
 }
 
 std::map<std::string, std::string>::iterator SettingsKey::Find(std::string_view name)
@@ -186,7 +240,7 @@ void SettingsKey::DeleteSettings()
     const std::string company = SettingsRoot() + "/" + fCompany;
     const std::string application = company + "/" + fApplication;
     if (!DirectoryExists(company) || !DirectoryExists(application)) return;
-    RemoveFile(application + "/Settings");
+    if (RemoveFile(application + "/Settings")) fKeepFile = false;
 }
 
 } // namespace os

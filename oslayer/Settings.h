@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace os {
 
@@ -14,6 +15,29 @@ namespace os {
 void SetSettingsRoot(std::string folder);
 std::string SettingsRoot();
 
+// Reads the text of a settings file in pieces of any size, so a file of any length is read in bounded
+// memory and nothing in it that can be a setting is lost: one "name=value" line each; lines without '=',
+// with an empty name or starting with '#' are skipped; a later line of a name (in any case) wins and
+// gives the name its case. A line longer than kMaxLine holds no value the game writes and is passed over;
+// once kMaxNames names are held, new names are passed over while those held still take later lines.
+class SettingsParser {
+public:
+    static constexpr size_t kMaxLine = 4096;
+    static constexpr size_t kMaxNames = 4096;
+
+    void Feed(std::string_view text);
+    // Takes a last line without a line break, and hands the values over.
+    std::map<std::string, std::string> Finish();
+
+private:
+    void TakeLine(std::string_view line);
+
+    std::string fLine;                                    // the line read so far
+    bool fSkipping = false;                               // the line is over kMaxLine: up to its end
+    std::map<std::string, std::string> fValues;           // by name as last given
+    std::unordered_map<std::string, std::string> fByFold; // lower-case name -> its key in fValues
+};
+
 // One application's "Settings" key: <root>/<company>/<application>/Settings.
 class SettingsKey {
 public:
@@ -21,6 +45,7 @@ public:
     std::string fApplication;                   // "Talvorensia"
     std::map<std::string, std::string> fValues; // by name as given (names compare case-insensitively)
     bool fLoaded = false;                       // fValues holds the file's contents
+    bool fKeepFile = false; // the file is there but could not be read whole: it is never written over
 
     SettingsKey() = default;
     SettingsKey(std::string company, std::string application);
@@ -29,7 +54,8 @@ public:
 
     int32_t GetInt(std::string_view name, int32_t defaultValue);
     std::string GetString(std::string_view name, std::string_view defaultValue);
-    // Both write the file at once; false when it could not be written (the value is kept in memory).
+    // Both write the file at once; false when it could not be written, or when a file that could not be
+    // read is there (its settings would be lost): the value is kept in memory either way.
     bool SetInt(std::string_view name, int32_t value);
     bool SetString(std::string_view name, std::string_view value);
 

@@ -157,6 +157,11 @@ bool MainWindowFullScreen()
     return gMainWindowFullScreen;
 }
 
+bool MainWindowInFront()
+{
+    return gBackend && gBackend->InFront();
+}
+
 void CloseMainWindow()
 {
     if (gBackend) gBackend->CloseWindow();

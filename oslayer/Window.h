@@ -48,6 +48,9 @@ void SetMainWindowTitle(std::string_view title);
 const std::string& MainWindowTitle();
 void SetMainWindowFullScreen(bool on);
 bool MainWindowFullScreen();
+// True while the game's window is in front with the keyboard, false while another program is (or no
+// window is open). Headless, the window is in front unless a test says otherwise.
+bool MainWindowInFront();
 
 // Shows `pixels` (kFrameWidth x kFrameHeight bytes, rows top-down) through `palette`. The window keeps a
 // copy, so it can repaint by itself.

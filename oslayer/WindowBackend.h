@@ -26,6 +26,8 @@ public:
     // Delivers one input now through the back end's own input path (SDL: as a window event at the window
     // position that maps to the frame point).
     virtual void Inject(const headless::ScriptedInput& input) = 0;
+    // Whether the window is the one in front, taking the keyboard (another program's window is not).
+    virtual bool InFront() const { return WindowOpen(); }
     // The window's title and whether it fills the screen (the frame scaled with its aspect kept either way).
     virtual void SetTitle(std::string_view title) { (void)title; }
     virtual void SetFullScreen(bool on) { (void)on; }

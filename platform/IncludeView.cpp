@@ -123,7 +123,9 @@ void CIncludeView::KeyDown(const os::Message& m)
 
 void CIncludeView::EdgeScrollTick()
 {
-    if (!HasEdgeScrollHook()) return;
+    // The pointer is followed only while the game's window is in front: under another program's window
+    // the map keeps still.
+    if (!HasEdgeScrollHook() || !os::MainWindowInFront()) return;
     const os::IntPoint p = os::FrameToSurface(fSurface, os::GetCursorFramePos());
     CallEdgeScrollHook(p.x, p.y);
 }

@@ -14,6 +14,7 @@ MainFrameHooks gHooks;
 const void* gBusyStep = nullptr;
 bool gWaitCursor = false;
 int32_t gWaitCursorShows = 0;
+int32_t gWaitCursorHolds = 0; // BeginWaitCursor calls not yet ended
 
 void ShowWaitCursor()
 {
@@ -40,7 +41,18 @@ const void* BusyStepMarker()
 
 bool WaitCursorShown()
 {
-    return gWaitCursor;
+    return gWaitCursor || gWaitCursorHolds > 0;
+}
+
+void BeginWaitCursor()
+{
+    ++gWaitCursorHolds;
+    ++gWaitCursorShows;
+}
+
+void EndWaitCursor()
+{
+    if (gWaitCursorHolds > 0) --gWaitCursorHolds;
 }
 
 int32_t WaitCursorShowCount()

@@ -64,6 +64,10 @@ const void* BusyStepMarker();
 bool WaitCursorShown();
 int32_t WaitCursorShowCount();
 void RestoreWaitCursorIfStepBusy();
+// Holds the wait cursor for as long as something apart from a step needs it (the splash window): shown
+// from the first Begin until the matching End, whatever steps start and end meanwhile.
+void BeginWaitCursor();
+void EndWaitCursor();
 
 // Posted to the main window, run later from the message loop in the order posted.
 void PostNextPhase();

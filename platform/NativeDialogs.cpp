@@ -179,6 +179,11 @@ public:
         if (!HasHandle()) return false;
         ShowWindow(true);
         os::SetFocusSurface(Surface());
+        // Every press ends the splash, also one beside the picture: the splash takes the mouse while it is
+        // up (the capture goes with its surface).
+        os::SetSurfaceCapture(Surface());
+        BeginWaitCursor(); // kept until the splash is gone
+        fWaiting = true;
         SetTimer(1, kSplashTimerMs);
         InvalidateRect(nullptr);
         UpdateNow();
@@ -189,7 +194,10 @@ public:
     {
         if (fPicture && gResourceMgr) gResourceMgr->ReleaseDib(fPicture);
         fPicture = nullptr;
+        if (fWaiting) EndWaitCursor();
     }
+
+    bool fWaiting = false; // holds the wait cursor
 
 protected:
     intptr_t WindowProc(const os::Message& m) override;
@@ -201,20 +209,36 @@ void EndSplash(const os::Message* passOn)
 {
     if (!gSplash) return;
     CMainFrame* frame = gSplash->fFrame;
+    // A press came in the splash's client coordinates (it held the mouse); where it was on the frame.
+    os::IntPoint at{};
+    const bool mouse =
+        passOn && (passOn->fMessage == os::WM_LBUTTONDOWN || passOn->fMessage == os::WM_RBUTTONDOWN);
+    if (mouse) {
+        const os::IntPoint origin = os::SurfaceFrameOrigin(gSplash->Surface());
+        at = os::IntPoint{os::MouseX(passOn->fLParam) + origin.x, os::MouseY(passOn->fLParam) + origin.y};
+    }
     gSplash->KillTimer(1);
-    gSplash.reset(); // destroys the surface and releases picture 950
+    gSplash.reset(); // destroys the surface, releases picture 950 and ends the wait cursor
     if (frame) frame->EnterGameMode(os::kFrameWidth, os::kFrameHeight);
     if (gIncludeView && gIncludeView->HasHandle()) {
         os::SetFocusSurface(gIncludeView->Surface());
         gIncludeView->InvalidateRect(nullptr);
         gIncludeView->UpdateNow();
-        // The press that ended the splash is handled as usual.
-        if (passOn) {
-            os::Message m = *passOn;
-            m.fTarget = gIncludeView->Surface();
-            os::DispatchMessage(m);
-        }
     }
+    // The press that ended the splash is then handled as usual: a key by the focus, a button by the
+    // surface under the pointer now that the splash is gone.
+    if (!passOn) return;
+    os::Message m = *passOn;
+    if (mouse) {
+        m.fTarget = os::SurfaceAtFramePoint(at.x, at.y);
+        if (m.fTarget == 0) return; // the bare frame takes no presses
+        const os::IntPoint local = os::FrameToSurface(m.fTarget, at);
+        m.fLParam = os::MakeMouseLParam(local.x, local.y);
+    } else {
+        m.fTarget = os::GetFocusSurface();
+        if (m.fTarget == 0) return;
+    }
+    os::DispatchMessage(m);
 }
 
 intptr_t CSplashWindow::WindowProc(const os::Message& m)

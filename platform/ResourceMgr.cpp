@@ -235,6 +235,9 @@ void CResourceMgr::ConnectDrawingLayer()
     SetPictureSource(
         [this](int16_t id) -> std::shared_ptr<const os::Image> {
             CDib* dib = GetDib(id);
+            // A number no module holds: the 66 by 66 blank cached under it, so every picture of that number
+            // (and a later GetDib) shares the one blank and its reference count.
+            if (!dib) dib = MakeBlankDib(id, kBlankPictureSize, kBlankPictureSize, false);
             if (!dib) return nullptr;
             os::Image image = dib->WrapImage();
             if (image.IsEmpty()) {

@@ -27,6 +27,7 @@ constexpr int16_t kPalettePicture = 950;      // its colour table is the game pa
 constexpr int32_t kStringBufferSize = 4096;   // GetString: at most 4095 characters
 constexpr int32_t kIndStringBufferSize = 256; // GetIndString: at most 255 characters
 constexpr int32_t kStringsPerList = 100;      // string list L entry n is string L x 100 + n
+constexpr int32_t kBlankPictureSize = 66;     // the drawing layer's stand-in for a missing picture, square
 
 // The game's text when a module cannot be opened (a missing or a damaged file alike).
 std::string MissingFileMessage(std::string_view path);

@@ -39,8 +39,9 @@ public:
     virtual void Free() { delete this; }
     // A new object equal to this one; classes that own other objects override it.
     virtual TObject* Clone() const { return ShallowClone(); }
-    // A new object of the same class whose fields are copies of these (pointers shared).
-    TObject* ShallowClone() const;
+    // A new object of the same class whose fields are copies of these (pointers shared). A class whose copy
+    // constructor leaves out what it shares (a view's tree) puts that back in its override.
+    virtual TObject* ShallowClone() const;
 
     // Free of a null object does nothing.
     static void Free(TObject* obj)

@@ -13,11 +13,12 @@ void Delay(int32_t ticks, uint32_t* finalTicks)
 {
     // Longer waits than half the tick range cannot be told from waits into the past.
     constexpr int32_t kLongestDelay = (1 << (os::kTickBits - 1)) - 1;
-    if (ticks > kLongestDelay) ticks = kLongestDelay;
     const uint32_t start = TickCount();
-    const uint32_t target = (start + static_cast<uint32_t>(ticks > 0 ? ticks : 0)) & os::kTickMask;
-    if (finalTicks) *finalTicks = target;
+    // The final count is the start plus the count asked for, a negative one included (a time already
+    // past, so nothing is waited for), in the tick range.
+    if (finalTicks) *finalTicks = (start + static_cast<uint32_t>(ticks)) & os::kTickMask;
     if (ticks <= 0) return;
+    if (ticks > kLongestDelay) ticks = kLongestDelay;
     // Counted as elapsed ticks modulo the tick range, so a wait across the wrap of the count still ends;
     // a plain "now < final" test would wait until the count came round again.
     while (os::TicksBetween(start, TickCount()) < ticks) {

@@ -6,8 +6,8 @@
 // The millisecond clock divided by 16. Wraps to 0 after 2^28 ticks (about 49.7 days), with the clock.
 uint32_t TickCount();
 
-// Waits `ticks` ticks without handling any message. `finalTicks` (may be null) receives the tick count the
-// wait ran to: the start plus `ticks`, in the 28-bit range of TickCount. 0 or less returns at once.
+// Waits `ticks` ticks without handling any message. `finalTicks` (may be null) receives the start plus
+// `ticks` (negative counts too), in the 28-bit range of TickCount. 0 or less returns at once.
 void Delay(int32_t ticks, uint32_t* finalTicks);
 
 // The system's default beep; the argument is not used.

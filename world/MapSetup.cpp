@@ -45,9 +45,20 @@ int FreeSlot(const TileRec& t)
 
 } // namespace
 
-bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes)
+bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes, std::string* error)
 {
-    if (bytes.size() != size_t(kPoliticalMapSize) || !map.IsAllocated()) return false;
+    auto fail = [error](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    if (!map.IsAllocated()) return fail("the map is not made");
+    if (bytes.size() != size_t(kPoliticalMapSize)) return fail("the political map is not 6480 bytes");
+    // A tile's owner byte is a signed 8-bit number: a byte above 127 would make a negative owner, which is
+    // neither a country nor a sea zone. Checked whole before any tile changes.
+    for (int i = 0; i < kNumTiles; ++i)
+        if (bytes[size_t(i)] > kLastPoliticalCode)
+            return fail("the political map's tile " + std::to_string(i) + " holds " +
+                        std::to_string(bytes[size_t(i)]) + ", no country or sea zone");
     for (int i = 0; i < kNumTiles; ++i) {
         TileRec& t = map.fTiles[size_t(i)];
         const uint8_t b = bytes[size_t(i)];
@@ -510,14 +521,15 @@ int GetRiverPieceCode(int mask, bool isSea)
 bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
              const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error)
 {
-    auto fail = [&](const char* why) {
+    auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
     const bool fromFile = source == MapSource::kPoliticalMap;
     if (fromFile) {
         map.Reset();
-        if (!ImportPoliticalMap(map, political)) return fail("the political map is not 6480 bytes");
+        std::string why;
+        if (!ImportPoliticalMap(map, political, &why)) return fail(why);
         map.fMapName = "political";
     } else {
         if (!gTurnEngineHooks.fMakeRandomMap) return fail("no map maker is installed");

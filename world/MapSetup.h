@@ -12,6 +12,7 @@ class TMapMgr;
 struct TileRec;
 
 constexpr int kPoliticalMapSize = 6480; // one byte per tile: country id, or sea zone + 23
+constexpr int kLastPoliticalCode = 127; // the owner byte is signed: sea zones 0-104 at most
 constexpr const char* kPoliticalMapName = "political.map";
 constexpr int kPoliticalMapZones = 36; // the built-in map's sea zones 0-35: bytes 23-58
 constexpr const char* kMapReportName = "maperr.txt";
@@ -47,8 +48,9 @@ bool VerifyMap(const TMapMgr& map, const std::string& path = kMapReportName);
 // The report's text.
 std::string MakeMapReport(const TMapMgr& map);
 
-// The political map's bytes into the tiles (the map must be Reset); false when not 6480 bytes.
-bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes);
+// The political map's bytes into the tiles (the map must be Reset); false, with the tiles untouched, when
+// the table is not 6480 bytes or holds a byte above kLastPoliticalCode.
+bool ImportPoliticalMap(TMapMgr& map, const std::vector<uint8_t>& bytes, std::string* error = nullptr);
 void PlaceResources(TMapMgr& map, int tile, SeededRandom& draws);
 void EnsureCoalAndIron(TMapMgr& map, SeededRandom& draws);
 void BuildProvinceRecords(TMapMgr& map, SeededRandom& draws);

@@ -1,8 +1,7 @@
 // The language manager: grammar-table loading, word and display forms of stored names, name classes.
 #include "world/TLanguageMgr.h"
 
-#include <fstream>
-
+#include "oslayer/File.h"
 #include "oslayer/Fs.h"
 #include "world/TSimMgr.h"
 
@@ -57,13 +56,14 @@ bool TLanguageMgr::Load(std::string_view fileName, std::string_view folder)
     fStoryTextFile = "news.tex";
     fDefaultClass = ' ';
     ClearTable();
-    // Relative names are taken from the game folder, letter case aside.
-    std::ifstream in(os::ResolvePath(std::string(folder) + std::string(fileName)), std::ios::binary);
-    if (!in) return false;
+    // Relative names are taken from the game folder, letter case aside; only a plain file opens (a pipe in
+    // its place is never waited on).
+    os::File in(std::string(folder) + std::string(fileName), os::FileMode::kRead);
+    if (!in.IsOpen()) return false;
     // A table is a few lines; a file far larger than any table is read no further than its first megabyte.
     std::string bytes(kGrammarMaxFileSize, '\0');
-    in.read(bytes.data(), std::streamsize(bytes.size()));
-    bytes.resize(size_t(in.gcount()));
+    const int64_t read = in.Read(bytes.data(), bytes.size());
+    bytes.resize(read > 0 ? size_t(read) : 0);
     LoadFromText(bytes);
     return true;
 }

@@ -438,9 +438,9 @@ LoadResult ReadSavedGame(TStream& s)
     return result;
 }
 
-LoadResult LoadGameFromBytes(const std::vector<uint8_t>& bytes)
+LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes)
 {
-    os::MemoryArchiveFile file(bytes);
+    os::MemoryArchiveFile file(std::move(bytes));
     try {
         os::Archive archive(file, os::Archive::Mode::kLoad);
         TArchiveHolder holder(&archive);
@@ -453,14 +453,18 @@ LoadResult LoadGameFromBytes(const std::vector<uint8_t>& bytes)
     }
 }
 
+bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    if (os::ReadWholeFile(path, bytes, nullptr, kMaxSavedGameSize)) return true;
+    ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+    return false;
+}
+
 LoadResult LoadGameFromFile(const std::string& path)
 {
     std::vector<uint8_t> bytes;
-    if (!os::ReadWholeFile(path, bytes)) {
-        ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
-        return LoadResult::kNoFile;
-    }
-    return LoadGameFromBytes(bytes);
+    if (!ReadSavedGameFile(path, bytes)) return LoadResult::kNoFile;
+    return LoadGameFromBytes(std::move(bytes));
 }
 
 // --- The document --------------------------------------------------------------------------------

@@ -23,6 +23,10 @@ constexpr int kHeaderNameSize = 32;
 constexpr int kListLoadRefusals = 10039;   // item 7: not a saved game of this game; item 8: too old
 constexpr int kRefusalNotOurs = 7;
 constexpr int kRefusalTooOld = 8;
+// A whole game is a few hundred kilobytes; a larger file is no saved game and is refused by its size
+// before a byte of it is read.
+constexpr uint64_t kMaxSavedGameSize = uint64_t(64) << 20;
+
 constexpr int kListLoadErrors = 10072;     // item 15: the file is damaged
 constexpr int kLoadErrorDamaged = 15;
 
@@ -82,8 +86,12 @@ LoadResult ReadSavedGame(TStream& s);
 std::vector<uint8_t> MakeSavedGameBytes();
 // The whole file at path: written beside the old one and renamed over it only when complete.
 bool SaveGameToFile(const std::string& path, std::string* error = nullptr);
+// The bytes of the saved game at path, for a load: a file that is no plain file, is larger than any saved
+// game or cannot be read shows the damaged-file message and gives false.
+bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes);
 LoadResult LoadGameFromFile(const std::string& path);
-LoadResult LoadGameFromBytes(const std::vector<uint8_t>& bytes);
+// Takes the bytes over (a caller that moves them in has them read without a copy).
+LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes);
 
 // The saved-game document: the class-library document hands it the archive holder of the file.
 class TKelvoFileBasedDocument : public TFileBasedDocument {

@@ -114,19 +114,11 @@ bool ParseOffensiveWords(std::string_view text, std::vector<std::string>& words,
 
 bool LoadOffensiveWords(std::string_view path, std::string* error)
 {
-    const int64_t size = os::FileSize(path);
-    if (size < 0) {
-        if (error) *error = "cannot read " + std::string(path);
-        return false;
-    }
-    if (static_cast<uint64_t>(size) > kMaxOffensiveWordsFileBytes) {
-        if (error) *error = std::string(path) + " is too large for a word list";
-        return false;
-    }
     std::vector<uint8_t> bytes;
-    if (!os::ReadWholeFile(path, bytes, error)) return false;
-    if (bytes.size() > kMaxOffensiveWordsFileBytes) {
-        if (error) *error = std::string(path) + " is too large for a word list";
+    os::ReadFailure why = os::ReadFailure::kNone;
+    if (!os::ReadWholeFile(path, bytes, error, kMaxOffensiveWordsFileBytes, &why)) {
+        if (why == os::ReadFailure::kTooLarge && error)
+            *error = std::string(path) + " is too large for a word list";
         return false;
     }
     std::vector<std::string> words;

@@ -56,11 +56,13 @@ extern uint16_t gProvinceNameCounters[kNumNamedCountries];
 bool ParseOffensiveWords(std::string_view text, std::vector<std::string>& words,
                          std::string* error = nullptr);
 // Reads and installs the file (kOffensiveWordsPath by default). On failure the list installed before stays.
+// The game's start-up reads it as it opens its modules: a missing, damaged or oversized list stops the start
+// with the missing-file message, as a missing module does.
 bool LoadOffensiveWords(std::string_view path = kOffensiveWordsPath, std::string* error = nullptr);
 // Installs `words` as given (the tests feed lists directly).
 void SetOffensiveWords(std::vector<std::string> words);
-// The list in use. When none has been installed, the file is read once on first use; when that fails the
-// list stays empty and names go unfiltered.
+// The list in use. Programs that make names without the game's start-up (the headless computer-only game,
+// the tools) have the file read once on first use; when there is none, their names go unfiltered.
 const std::vector<std::string>& OffensiveWords();
 
 // True when any refused word occurs in `name` as a substring, bytes compared exactly.

@@ -8,6 +8,8 @@
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/McAppStream.h"
+#include "platform/NativeDialogs.h"
+#include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "world/ReadVersion.h"
 #include "world/TSimMgr.h"
@@ -19,6 +21,7 @@
 #include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
+#include "tests/oslayer/PipeRescuer.h"
 
 #include <cstdio>
 #include <new>
@@ -135,7 +138,8 @@ TEST_F(GameAppTest, StartsWithEveryManagerThenTheFirstStepRunsFromTheLoop)
     EXPECT_EQ(fApp->fStepsRun, 1);
     EXPECT_EQ(BusyStepMarker(), nullptr);
     EXPECT_GE(WaitCursorShowCount(), 1);
-    EXPECT_FALSE(WaitCursorShown());
+    // The step's wait cursor ended with it; the splash's stays while the splash is up.
+    EXPECT_EQ(WaitCursorShown(), SplashShown());
 
     // The splash picture reached the window.
     os::RunLoopFor(100, FrameworkIdleFunc());
@@ -270,28 +274,57 @@ TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)
     EXPECT_FALSE(os::MainWindowOpen());
 }
 
+enum class Damage { kRemoved, kCut, kGarbage, kPipe, kHuge };
+
 struct MissingCase {
     const char* file;    // in Data/
-    bool damage;         // cut short instead of removed
+    Damage damage;
     const char* message; // the missing-file text's path
 };
 
 TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
 {
     const MissingCase kCases[] = {
-        {"StrEngl.gob", false, "Data/StrEngl.gob"},   {"PictEngl.gob", false, "Data/PictEngl.gob"},
-        {"PictPaid.gob", false, "Data/PictPaid.gob"}, {"PictUniv.gob", false, "Data/PictUniv.gob"},
-        {"PictUniv.gob", true, "Data/PictUniv.gob"},  {"StrEngl.gob", true, "Data/StrEngl.gob"},
-        {"English.irg", true, "Data/English.irg"},
+        {"StrEngl.gob", Damage::kRemoved, "Data/StrEngl.gob"},
+        {"PictEngl.gob", Damage::kRemoved, "Data/PictEngl.gob"},
+        {"PictPaid.gob", Damage::kRemoved, "Data/PictPaid.gob"},
+        {"PictUniv.gob", Damage::kRemoved, "Data/PictUniv.gob"},
+        {"PictUniv.gob", Damage::kCut, "Data/PictUniv.gob"},
+        {"StrEngl.gob", Damage::kCut, "Data/StrEngl.gob"},
+        {"English.irg", Damage::kCut, "Data/English.irg"},
+        // Never waited on, never read whole: a pipe, and a sparse file that claims a hundred gigabytes.
+        {"PictPaid.gob", Damage::kPipe, "Data/PictPaid.gob"},
+        {"PictUniv.gob", Damage::kHuge, "Data/PictUniv.gob"},
+        // The refused-word list is data of the game too.
+        {"refused.txt", Damage::kRemoved, "Data/refused.txt"},
+        {"refused.txt", Damage::kGarbage, "Data/refused.txt"},
+        {"refused.txt", Damage::kHuge, "Data/refused.txt"},
+        {"refused.txt", Damage::kPipe, "Data/refused.txt"},
     };
     for (const MissingCase& c : kCases) {
-        SCOPED_TRACE(std::string(c.file) + (c.damage ? " damaged" : " missing"));
+        SCOPED_TRACE(std::string(c.file) + " damage " + std::to_string(int(c.damage)));
         const std::string path = Data(c.file);
         ASSERT_EQ(std::system(("cp '" + path + "' '" + path + ".keep'").c_str()), 0);
-        if (c.damage)
-            ASSERT_EQ(::truncate(path.c_str(), 40), 0);
-        else
+        std::unique_ptr<testpipe::PipeRescuer> pipe;
+        switch (c.damage) {
+        case Damage::kRemoved:
             ASSERT_TRUE(os::RemoveFile(path));
+            break;
+        case Damage::kCut:
+            ASSERT_EQ(::truncate(path.c_str(), 40), 0);
+            break;
+        case Damage::kGarbage:
+            ASSERT_TRUE(os::WriteWholeFile(path, std::vector<uint8_t>{'b', 'a', 'd', ' ', '!', '\n'}));
+            break;
+        case Damage::kPipe:
+            ASSERT_TRUE(os::RemoveFile(path));
+            pipe = std::make_unique<testpipe::PipeRescuer>(path);
+            ASSERT_TRUE(pipe->Made());
+            break;
+        case Damage::kHuge:
+            ASSERT_EQ(::truncate(path.c_str(), int64_t(100) << 30), 0);
+            break;
+        }
         os::ClearShownMessageBoxes();
         EXPECT_FALSE(Start({}));
         EXPECT_NE(fApp->fExitCode, 0);
@@ -299,8 +332,39 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
                      std::string("A file required by the program, '") + c.message + ",' is missing.");
         End();
         EXPECT_EQ(gResourceMgr, nullptr);
+        if (pipe) EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+        pipe.reset();
         ASSERT_TRUE(os::RenameFile(path + ".keep", path));
     }
+}
+
+TEST_F(GameAppTest, ShutDownReleasesTheDrawingLayersSpareRegion)
+{
+    ASSERT_TRUE(Start({}));
+    {
+        TempRgn used; // goes back to the spare slot when done with
+    }
+    EXPECT_TRUE(HasSpareRgn());
+    End();
+    EXPECT_FALSE(HasSpareRgn());
+}
+
+TEST_F(GameAppTest, AnUnreadableLanguageModuleThatSortsFirstIsPassedOver)
+{
+    // No language chosen yet: the first module that loads names it.
+    ASSERT_TRUE(os::WriteWholeFile(Data("Aaa.irg"),
+                                   std::vector<uint8_t>{'n', 'o', 't', ' ', 'a', ' ', 'm', 'o', 'd'}));
+    ASSERT_TRUE(Start({}));
+    EXPECT_EQ(Settings().GetString("Language", ""), "ENGLISH");
+    EXPECT_EQ(fApp->fStringModuleName, "Data/StrEngl.gob");
+    End();
+    // With no module that loads at all, the first one found is named.
+    ASSERT_TRUE(os::RemoveFile(Data("English.irg")));
+    Settings().SetString("Language", "");
+    os::ClearShownMessageBoxes();
+    EXPECT_FALSE(Start({}));
+    ExpectOneBox("Talvorensia", "A file required by the program, 'Data/Aaa.irg,' is missing.");
+    End();
 }
 
 TEST_F(GameAppTest, WantedLanguageThatMatchesNoModuleFailsOnTheStringModule)

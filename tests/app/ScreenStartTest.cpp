@@ -192,6 +192,9 @@ TEST(KelvoDocumentTest, SavingMakesTheFolderOfThePathOnly)
     const std::string root = pattern;
     EXPECT_EQ(CKelvoDocument::CreateFolderForPath(root + "/Save/game1.sav"), root + "/Save/");
     EXPECT_TRUE(os::DirectoryExists(root + "/Save"));
+    // One level only: a path whose folder's own parent is missing makes nothing (and the save then fails).
+    CKelvoDocument::CreateFolderForPath(root + "/Deep/Save/game1.sav");
+    EXPECT_FALSE(os::DirectoryExists(root + "/Deep"));
     EXPECT_EQ(CKelvoDocument::CreateFolderForPath("game1.sav"), "");
     EXPECT_EQ(CKelvoDocument::CreateFolderForPath("/game1.sav"), "");
     std::system(("rm -rf '" + root + "'").c_str());

@@ -167,6 +167,37 @@ TEST_F(ViewTest, CopiesHoldTheSubviewsInReverseOrder)
     parent->Free();
 }
 
+TEST_F(ViewTest, AShallowCopySharesTheTreeAndAFullCopyMakesItsOwn)
+{
+    TView* parent = new TView();
+    parent->Init(0, nullptr, Point{0, 0}, Point{100, 100});
+    TView* child = new TView();
+    child->Init(0, parent, Point{}, Point{10, 10});
+    TView* grandchild = new TView();
+    grandchild->Init(0, child, Point{}, Point{5, 5});
+
+    // As a copy of the object's bytes: the very same superview and subviews.
+    auto* shallow = static_cast<TView*>(child->ShallowClone());
+    ASSERT_NE(shallow, nullptr);
+    EXPECT_EQ(shallow->fSuperView, parent);
+    EXPECT_EQ(shallow->fSubViews, std::vector<TView*>{grandchild});
+    EXPECT_EQ(shallow->fHostWindow, child->fHostWindow);
+    EXPECT_EQ(parent->fSubViews, std::vector<TView*>{child}); // the copy joined nothing
+    // Taken out of the shared tree before it goes, or it would free the original's views.
+    shallow->fSuperView = nullptr;
+    shallow->fSubViews.clear();
+    shallow->Free();
+
+    auto* copy = static_cast<TView*>(child->Clone());
+    EXPECT_EQ(copy->fSuperView, nullptr);
+    ASSERT_EQ(copy->fSubViews.size(), 1u);
+    EXPECT_NE(copy->fSubViews[0], grandchild);
+    EXPECT_EQ(copy->fSubViews[0]->fSuperView, copy);
+    EXPECT_EQ(child->fSubViews, std::vector<TView*>{grandchild});
+    copy->Free();
+    parent->Free();
+}
+
 TEST_F(ViewTest, WindowsCentreFocusAndList)
 {
     auto* w = new TWindow();

@@ -1,6 +1,8 @@
 // Files and folders: case-insensitive resolution, '\' paths, pattern search order, safe whole-file writes.
 #include "oslayer/Fs.h"
 #include "oslayer/File.h"
+#include "oslayer/ResMod.h"
+#include "tests/oslayer/PipeRescuer.h"
 
 #include <gtest/gtest.h>
 
@@ -241,6 +243,81 @@ TEST_F(FsTest, FileReadsWritesSeeksAndSizes)
     os::File keep("Data/f.bin", os::FileMode::kOpenOrCreate);
     EXPECT_EQ(keep.Size(), 8);                                    // contents kept
     EXPECT_FALSE(os::File("Data", os::FileMode::kRead).IsOpen()); // a folder is no file
+}
+
+TEST_F(FsTest, APipeOrDeviceInPlaceOfAFileIsRefusedAtOnce)
+{
+    ASSERT_TRUE(os::MakeDirectories("Data"));
+    testpipe::PipeRescuer pipe(fRoot + "/Data/Pipe.gob");
+    ASSERT_TRUE(pipe.Made());
+    for (const char* path : {"data/pipe.gob", "/dev/zero"}) {
+        SCOPED_TRACE(path);
+        std::vector<uint8_t> bytes;
+        std::string error;
+        os::ReadFailure why = os::ReadFailure::kNone;
+        EXPECT_FALSE(os::ReadWholeFile(path, bytes, &error, os::kNoSizeLimit, &why));
+        EXPECT_EQ(why, os::ReadFailure::kNotAFile);
+        EXPECT_NE(error.find("not a plain file"), std::string::npos) << error;
+        for (const os::FileMode mode :
+             {os::FileMode::kRead, os::FileMode::kReadWrite, os::FileMode::kOpenOrCreate})
+            EXPECT_FALSE(os::File(path, mode).IsOpen());
+        os::ResModule module;
+        EXPECT_FALSE(module.LoadFile(path));
+    }
+    EXPECT_FALSE(pipe.Stop()); // nothing waited on the pipe for a writer
+}
+
+TEST_F(FsTest, AFileLargerThanTheLimitIsRefusedByItsSizeUnread)
+{
+    ASSERT_TRUE(os::MakeDirectories("Data"));
+    // Sparse: it claims gigabytes and holds none, as a damaged or hostile file can.
+    const std::string huge = fRoot + "/Data/Huge.gob";
+    os::File make(huge, os::FileMode::kCreate);
+    ASSERT_TRUE(make.SetSize(int64_t(os::ResModule::kMaxFileSize) * 3));
+    make.Close();
+    std::vector<uint8_t> bytes;
+    std::string error;
+    os::ReadFailure why = os::ReadFailure::kNone;
+    EXPECT_FALSE(os::ReadWholeFile("Data/huge.gob", bytes, &error, 1 << 20, &why));
+    EXPECT_EQ(why, os::ReadFailure::kTooLarge);
+    EXPECT_TRUE(bytes.empty());
+    EXPECT_EQ(bytes.capacity(), 0u); // nothing was allocated for it
+    os::ResModule module;
+    EXPECT_FALSE(module.LoadFile("Data/huge.gob", &error));
+    EXPECT_NE(error.find("too large"), std::string::npos) << error;
+    EXPECT_NE(error.find("cannot read"), std::string::npos)
+        << error; // refused before reading, by the file's size
+    // At the limit it is read.
+    Make("Data/small.bin", "12345");
+    EXPECT_TRUE(os::ReadWholeFile("Data/small.bin", bytes, nullptr, 5));
+    EXPECT_FALSE(os::ReadWholeFile("Data/small.bin", bytes, nullptr, 4));
+}
+
+TEST_F(FsTest, AWriteRemovesTheTemporariesACutOffWriteOfTheSameFileLeft)
+{
+    Make("Save/g.sav.tmp-a1B2c3", "left by a write that was cut off");
+    Make("Save/g.sav.tmp-zzzzzz", "and another");
+    Make("Save/other.sav.tmp-a1B2c3", "another file's");
+    Make("Save/g.sav.tmp-a1B2c34", "not a temporary name");
+    Make("Save/g.sav.bak", "not a temporary name either");
+    const std::vector<uint8_t> bytes{1, 2, 3};
+    ASSERT_TRUE(os::WriteWholeFile("Save/g.sav", bytes));
+    EXPECT_EQ(os::FindFiles("Save", "*"),
+              (std::vector<std::string>{"g.sav", "g.sav.bak", "g.sav.tmp-a1B2c34", "other.sav.tmp-a1B2c3"}));
+    EXPECT_TRUE(os::IsTemporaryFileOf("x.tmp-123456", "x"));
+    EXPECT_FALSE(os::IsTemporaryFileOf("x.tmp-12345", "x"));
+    EXPECT_FALSE(os::IsTemporaryFileOf("y.tmp-123456", "x"));
+}
+
+TEST_F(FsTest, MakeDirectoryMakesOneLevel)
+{
+    EXPECT_FALSE(os::MakeDirectory("Deep/Save"));
+    EXPECT_FALSE(os::DirectoryExists("Deep"));
+    EXPECT_TRUE(os::MakeDirectory("Deep/"));
+    EXPECT_TRUE(os::MakeDirectory("deep")); // there already
+    EXPECT_TRUE(os::MakeDirectory("Deep/Save"));
+    Make("Data/file", "x");
+    EXPECT_FALSE(os::MakeDirectory("Data/file")); // a file stands there
 }
 
 TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)

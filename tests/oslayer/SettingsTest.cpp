@@ -3,10 +3,13 @@
 #include "oslayer/Settings.h"
 
 #include "oslayer/Fs.h"
+#include "tests/oslayer/PipeRescuer.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
+#include <span>
 #include <string>
 #include <unistd.h>
 
@@ -85,6 +88,91 @@ TEST_F(SettingsTest, DamagedLinesAreSkippedAndEscapesRoundTrip)
     EXPECT_EQ(key.fValues.size(), 3u);
     for (const std::string s : {"", "a\\", "\\n", "x\ny\rz", "\\\\\\"})
         EXPECT_EQ(os::UnescapeSettingValue(os::EscapeSettingValue(s)), s);
+}
+
+TEST_F(SettingsTest, AHugeFileKeepsEverySettingItHoldsAndLosesNoneOnTheNextWrite)
+{
+    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Orvane/Talvorensia"));
+    const std::string path = fRoot + "/Orvane/Talvorensia/Settings";
+    // Settings before and after megabytes of what is no setting: a value line far too long, then many
+    // comment lines, then a later line of a name that was set before.
+    std::string text = "Language=ENGLISH\nPref3=7\nJunk=" + std::string(3 << 20, 'j') + "\nAfterJunk=1\n";
+    for (int i = 0; i < 40000; ++i) text += "# padding line " + std::to_string(i) + "\n";
+    text += "AutoRes=1\npref3=8";
+    ASSERT_GT(text.size(), size_t(3) << 20); // megabytes: far beyond any settings file the game writes
+    ASSERT_TRUE(os::WriteWholeFile(
+        path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    {
+        os::SettingsKey key("Orvane", "Talvorensia");
+        EXPECT_EQ(key.GetString("Language", ""), "ENGLISH");
+        EXPECT_EQ(key.GetInt("AutoRes", 666), 1);
+        EXPECT_EQ(key.GetInt("AfterJunk", 0), 1);
+        EXPECT_EQ(key.GetInt("Pref3", 0), 8);             // the later line wins
+        EXPECT_EQ(key.GetString("Junk", "none"), "none"); // no value the game writes is that long
+        EXPECT_TRUE(key.SetInt("Pref0", 4));
+    }
+    EXPECT_LT(os::FileSize(path), 1024);
+    os::SettingsKey again("Orvane", "Talvorensia");
+    EXPECT_EQ(again.GetString("Language", ""), "ENGLISH");
+    EXPECT_EQ(again.GetInt("AutoRes", 666), 1);
+    EXPECT_EQ(again.GetInt("pref3", 0), 8);
+    EXPECT_EQ(again.GetInt("Pref0", 0), 4);
+    EXPECT_EQ(again.fValues.size(), 5u);
+}
+
+TEST_F(SettingsTest, LinesReadInPiecesOfAnySizeGiveTheSameValues)
+{
+    const std::string text = "a=1\r\nB=two\n#c=3\n=x\nnone\nA=4\n" + std::string(5000, 'x') + "=long\nlast=5";
+    std::map<std::string, std::string> whole;
+    {
+        os::SettingsParser parser;
+        parser.Feed(text);
+        whole = parser.Finish();
+    }
+    EXPECT_EQ(whole, (std::map<std::string, std::string>{{"A", "4"}, {"B", "two"}, {"last", "5"}}));
+    for (size_t piece : {size_t(1), size_t(2), size_t(7), size_t(4096)}) {
+        os::SettingsParser parser;
+        for (size_t at = 0; at < text.size(); at += piece)
+            parser.Feed(std::string_view(text).substr(at, piece));
+        EXPECT_EQ(parser.Finish(), whole) << piece;
+    }
+    // Past the number of names a file can hold, new names are passed over; those held still change.
+    std::string many;
+    for (size_t i = 0; i < os::SettingsParser::kMaxNames + 10; ++i) many += "n" + std::to_string(i) + "=v\n";
+    many += "N0=changed\n";
+    os::SettingsParser parser;
+    parser.Feed(many);
+    const auto values = parser.Finish();
+    EXPECT_EQ(values.size(), os::SettingsParser::kMaxNames);
+    EXPECT_EQ(values.at("N0"), "changed");
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
+{
+    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Orvane/Talvorensia"));
+    const std::string path = fRoot + "/Orvane/Talvorensia/Settings";
+    {
+        // A pipe where the file belongs: nothing waits on it, and it stays what it is.
+        testpipe::PipeRescuer pipe(path);
+        ASSERT_TRUE(pipe.Made());
+        os::SettingsKey key("Orvane", "Talvorensia");
+        EXPECT_EQ(key.GetInt("AutoRes", 666), 666);
+        EXPECT_FALSE(key.SetInt("AutoRes", 1));
+        EXPECT_EQ(key.GetInt("AutoRes", 666), 1); // kept in memory for this run
+        EXPECT_FALSE(os::FileExists(path));
+        EXPECT_FALSE(pipe.Stop());
+    }
+    // A file the user cannot read (root reads everything, so only where the test does not run as root).
+    if (::geteuid() != 0) {
+        const std::string text = "Language=ENGLISH\n";
+        ASSERT_TRUE(os::WriteWholeFile(
+            path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+        os::SettingsKey key("Orvane", "Talvorensia");
+        EXPECT_FALSE(key.SetInt("AutoRes", 1));
+        ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+        EXPECT_EQ(os::SettingsKey("Orvane", "Talvorensia").GetString("Language", ""), "ENGLISH");
+    }
 }
 
 TEST(SettingsRootTest, FollowsTheEnvironmentUnlessOverridden)

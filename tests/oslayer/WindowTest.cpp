@@ -233,6 +233,18 @@ TEST_F(WindowTest, MessageBoxesAreRecordedAndAnsweredFromTheScript)
     EXPECT_EQ(os::ShownMessageBoxes().size(), 4u);
 }
 
+TEST_F(WindowTest, ARunThatShowsBoxesAllTheTimeKeepsOnlyTheLatest)
+{
+    const size_t shown = os::kMaxRecordedBoxes * 5 + 3;
+    for (size_t i = 0; i < shown; ++i) os::ShowMessageBox("Notice", std::to_string(i), os::BoxKind::kInfo);
+    const auto& boxes = os::ShownMessageBoxes();
+    ASSERT_LE(boxes.size(), os::kMaxRecordedBoxes);
+    ASSERT_GE(boxes.size(), os::kMaxRecordedBoxes / 2);
+    EXPECT_EQ(boxes.back().fText, std::to_string(shown - 1));
+    for (size_t i = 1; i < boxes.size(); ++i) // the latest, in the order shown
+        EXPECT_EQ(std::stoul(boxes[i].fText), std::stoul(boxes[i - 1].fText) + 1);
+}
+
 TEST_F(WindowTest, HeadlessRunsOnItsOwnVirtualClockWhenNoneIsInstalled)
 {
     os::StopBackend();

@@ -315,6 +315,36 @@ TEST_F(ResourceMgrTest, DrawingLayerTakesPicturesAndPaletteFromHere)
     SetGamePalette(saved);
 }
 
+TEST_F(ResourceMgrTest, AMissingPictureIsTheBlankCachedUnderItsNumber)
+{
+    const os::Palette saved = GetGamePalette();
+    {
+        CResourceMgr mgr;
+        mgr.ConnectDrawingLayer();
+        PicHandle first = GetPicture(4321);
+        ASSERT_NE((*first)->fImage, nullptr);
+        EXPECT_EQ((*first)->fFrame, (Rect{0, 0, 66, 66}));
+        EXPECT_EQ(mgr.RefCount(4321), 1); // the manager's blank, one reference held by the picture
+        // Its bytes are the blank's: byte i of the buffer, whose first row is the picture's bottom, holds i
+        // modulo 256 (rows of 68 bytes).
+        EXPECT_EQ((*first)->fImage->GetPixel(5, 65), 5);
+        EXPECT_EQ((*first)->fImage->GetPixel(0, 64), 68);
+        // Shared: a second picture and a later GetDib of the number find the same cached blank.
+        PicHandle second = GetPicture(4321);
+        EXPECT_EQ(mgr.RefCount(4321), 2);
+        CDib* dib = mgr.GetDib(4321);
+        ASSERT_NE(dib, nullptr);
+        EXPECT_EQ(dib->GetSize(), (DibSize{66, 66}));
+        EXPECT_EQ(mgr.RefCount(4321), 3);
+        mgr.ReleaseDib(dib);
+        DisposePicture(first);
+        DisposePicture(second);
+        EXPECT_EQ(mgr.RefCount(4321), 0); // the last release frees it
+        EXPECT_EQ(mgr.CachedCount(), 0u);
+    }
+    SetGamePalette(saved);
+}
+
 TEST(GamePaletteTest, InitTakesTheColourTable)
 {
     CGamePalette palette;

@@ -35,7 +35,8 @@ struct DelayCase {
 
 const DelayCase kDelayCases[] = {
     {1000, 0, 62, 0, 0},                                // returns at once
-    {1000, -5, 62, 0, 0},                               // a wait into the past, too
+    {1000, -5, 57, 0, 0},                               // a wait into the past, to a final count past too
+    {32, -5, 0x0FFFFFFDu, 0, 0},                        // ... before the start of the tick count: wrapped
     {1000, 1, 63, 8, 16},                               // to the next tick: within one to two ticks
     {1008, 1, 64, 16, 32},       {1024, 1, 65, 16, 16}, // on a tick boundary: one whole tick
     {1024, 10, 74, 160, 160},    {0xFFFFFFFFu - 40, 5, 2, 73, 80}, // across the wrap of the tick count

@@ -7,13 +7,18 @@
 #include "oslayer/App.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/ResMod.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
+#include "platform/NativeDialogs.h"
+#include "platform/ResourceMgr.h"
 #include "platform/TObject.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -292,6 +297,90 @@ TEST_F(ViewHostTest, TheEdgeScrollTimerRunsEvery17Milliseconds)
     Run(17 * 6 + 1);
     ASSERT_EQ(at.size(), 6u);
     for (size_t i = 1; i < at.size(); ++i) EXPECT_EQ(at[i] - at[i - 1], 17u);
+}
+
+TEST_F(ViewHostTest, UnderAnotherProgramsWindowTheTimerLeavesTheMapAlone)
+{
+    std::vector<uint32_t> at;
+    SetEdgeScrollHook([&](int32_t, int32_t, int32_t) { at.push_back(os::NowMs()); });
+    hl::SetWindowInFront(false);
+    Run(17 * 6 + 1);
+    EXPECT_TRUE(at.empty());
+    // A mouse move over the window still counts, as the host delivers it to a window that is not in front.
+    hl::QueueMouseMove(os::NowMs() + 1, 3, 3);
+    Run(5);
+    EXPECT_EQ(at.size(), 1u);
+    hl::SetWindowInFront(true);
+    at.clear();
+    Run(17 * 2 + 1);
+    EXPECT_EQ(at.size(), 2u);
+}
+
+// A packed 8-bit picture of one colour.
+std::vector<uint8_t> PlainPicture(int32_t width, int32_t height, uint8_t colour)
+{
+    BitmapInfoHeader h;
+    h.fWidth = width;
+    h.fHeight = height;
+    h.fBitCount = 8;
+    std::vector<uint8_t> out(40 + 1024 + size_t(DibComputedImageSize(h)), colour);
+    h.Store(out.data());
+    for (int i = 0; i < 256; ++i) {
+        out[40 + i * 4 + 0] = out[40 + i * 4 + 1] = out[40 + i * 4 + 2] = uint8_t(i);
+        out[40 + i * 4 + 3] = 0;
+    }
+    return out;
+}
+
+TEST_F(ViewHostTest, TheSplashHoldsTheWaitCursorAndAnyPressEndsIt)
+{
+    // A title picture smaller than the screen: the splash stands in the middle with the game view around.
+    const std::filesystem::path module =
+        std::filesystem::temp_directory_path() / ("tv_splash_" + std::to_string(::getpid()) + ".gob");
+    os::ResModWriter writer;
+    writer.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("950.BMP"), PlainPicture(64, 48, 7));
+    ASSERT_TRUE(writer.WriteFile(module.string()));
+    CResourceMgr resources;
+    ASSERT_TRUE(resources.OpenPictureModule(module.string(), kSlotUniversalPictures));
+    gResourceMgr = &resources;
+    CMainFrame frame;
+    frame.Create();
+    const int32_t showSplash = gShowSplash;
+    gShowSplash = 1;
+
+    struct Case {
+        const char* what;
+        int x, y; // a click there, or a key when x is -1
+    };
+    const Case kCases[] = {
+        {"a click beside the picture", 5, 6}, {"a click on it", 320, 240}, {"a key", -1, 0}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        frame.fGameMode = false;
+        ShowSplash(&frame);
+        ASSERT_TRUE(SplashShown());
+        EXPECT_TRUE(WaitCursorShown());
+        Run(100);
+        EXPECT_TRUE(WaitCursorShown()); // while it is up, whatever else runs
+        fRoot.fLog.clear();
+        if (c.x >= 0)
+            hl::QueueClick(os::NowMs() + 1, c.x, c.y);
+        else
+            hl::QueueKey(os::NowMs() + 1, os::VK_SPACE);
+        Run(10);
+        EXPECT_FALSE(SplashShown());
+        EXPECT_FALSE(WaitCursorShown());
+        EXPECT_TRUE(frame.fGameMode);
+        // The press is then handled as usual: a click by the view under the pointer, where it was.
+        const std::string expected =
+            c.x >= 0 ? "down " + std::to_string(c.x) + "," + std::to_string(c.y) + " button 0"
+                     : "key " + std::to_string(os::VK_SPACE);
+        EXPECT_NE(std::find(fRoot.fLog.begin(), fRoot.fLog.end(), expected), fRoot.fLog.end());
+    }
+    gShowSplash = showSplash;
+    DiscardSplash();
+    gResourceMgr = nullptr;
+    std::filesystem::remove(module);
 }
 
 } // namespace

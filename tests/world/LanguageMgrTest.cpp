@@ -5,6 +5,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/oslayer/PipeRescuer.h"
 #include "world/TLanguageMgr.h"
 
 namespace {
@@ -165,6 +166,16 @@ TEST_F(LanguageMgrFiles, LoadReadsTheFileAndReloadingResets)
     EXPECT_EQ(mgr.GetWordForm("mParis", 'a'), "mParis");
     EXPECT_FALSE(mgr.Load("missing", Folder()));
     EXPECT_FALSE(mgr.fHasTable);
+}
+
+TEST_F(LanguageMgrFiles, APipeInPlaceOfTheTableIsNeverWaitedOn)
+{
+    testpipe::PipeRescuer pipe((fDir / "preplut.ENG").string());
+    ASSERT_TRUE(pipe.Made());
+    TLanguageMgr mgr;
+    EXPECT_FALSE(mgr.Load("preplut.ENG", Folder()));
+    EXPECT_FALSE(mgr.fHasTable);
+    EXPECT_FALSE(pipe.Stop());
 }
 
 TEST_F(LanguageMgrFiles, DamagedFilesGiveDefaultFormsWithoutFault)

@@ -51,6 +51,36 @@ TEST(MapSetupTest, PoliticalBytesBecomeCountriesAndZones)
     EXPECT_FALSE(ImportPoliticalMap(map, bytes));
 }
 
+TEST(MapSetupTest, PoliticalBytesAboveTheSignedOwnerRangeRefuseTheMapUntouched)
+{
+    struct Case {
+        uint8_t byte;
+        bool taken;
+    };
+    const Case kCases[] = {{22, true}, {23, true}, {127, true}, {128, false}, {200, false}, {255, false}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(int(c.byte));
+        TMapMgr map = MakeSea();
+        map.fTiles[0].fTerrain = 0; // land, which the table's first byte would make sea
+        map.fTiles[0].fOwner = 5;
+        const TileRec before = map.fTiles[0];
+        std::vector<uint8_t> bytes(kPoliticalMapSize, 23);
+        bytes[6000] = c.byte;
+        std::string error;
+        EXPECT_EQ(ImportPoliticalMap(map, bytes, &error), c.taken);
+        if (c.taken) {
+            EXPECT_GE(map.fTiles[6000].fOwner, 0); // a country or a sea zone, never a negative owner
+            EXPECT_EQ(uint8_t(map.fTiles[6000].fOwner), c.byte);
+        } else {
+            EXPECT_NE(error.find("6000"), std::string::npos) << error;
+            EXPECT_EQ(map.fTiles[0].fOwner, before.fOwner); // checked whole before any tile changed
+            EXPECT_EQ(map.fTiles[0].fTerrain, before.fTerrain);
+            SeededRandom draws(1);
+            EXPECT_FALSE(MakeMap(map, MapSource::kPoliticalMap, "", bytes, draws, &error));
+        }
+    }
+}
+
 TEST(MapSetupTest, ResourcesFollowTheTerrain)
 {
     TMapMgr map = MakeSea();
