@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/UViewMgr.h"
+#include "world/ProvinceValues.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
@@ -221,9 +222,12 @@ void TSimMgr::Step()
 
     case kPhFinishMilitary: {
         fPhase = kPhStratBatReport;
-        if (!client)
+        if (!client) {
+            if (gMapMgr) ComputeProvinceValues(*gMapMgr);
+            if (gComputeNationalStrengths) gComputeNationalStrengths();
             for (int p = 0; p < kNumGreatPowers; ++p)
                 if (IsCountryActive(p)) PowerAt(p)->FinishMilitaryTurn();
+        }
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (IsCountryActive(p)) PowerAt(p)->SettleTradeBids();
         const int decade = fTurn / kTurnsPerDecade;

@@ -39,6 +39,10 @@ extern void (*gTickCivilianOrder)(TCivUnit& unit);
 extern int (*gGetFleetFigure)(int power);
 extern int (*gGetShipMilitaryValue)(int power);
 
+// The computer players' army and navy strength tables of every great power in play, recomputed
+// after each turn's moves. Default nothing (no computer players keep tables).
+extern void (*gComputeNationalStrengths)();
+
 // Asks the turn engine to post its next step. Default nothing.
 extern void (*gPostNextPhase)();
 
