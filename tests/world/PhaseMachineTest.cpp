@@ -15,23 +15,13 @@
 namespace {
 
 // A small world for the turn engine: country c owns one row of land (the fixture's map).
-bool MakeSmallWorld(TMapMgr& map, const std::string&)
-{
-    gametest::BuildSmallMap(map);
-    for (ProvinceRec& p : map.fProvinces) {
-        p.fTileCount = 0;
-        p.fTiles.fill(-1);
-        p.fNeighbourCount = 0;
-        p.fNeighbours.fill(-1);
-    }
-    return true;
-}
+constexpr auto MakeSmallWorld = &gametest::MakeSmallWorldMaker;
 
 class PhaseMachineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+        gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
         ASSERT_TRUE(fGame.NewGame("small", 2, &fError)) << fError;
     }
     void TearDown() override
@@ -224,7 +214,7 @@ TEST_F(PhaseMachineTest, PowersWithoutProvincesAreEliminated)
 
 TEST(GameStateTest, UnknownPlayerKindStillFillsTheSlot)
 {
-    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
     gSimMgr = new TSimMgr;
     gSimMgr->ResetGameFields();
     gSimMgr->CreateWorldManagers(true);
@@ -420,7 +410,7 @@ void KeepScreen(int screen, int)
 // countries and waits on the capital-site screen, 2 founds the capitals and enters the first turn.
 TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
 {
-    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
     gTurnEngineHooks.fShowScreen = &KeepScreen;
     gPostNextPhase = &CountPost;
     sPosts = 0;
@@ -442,7 +432,7 @@ TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhKickOff);
     ASSERT_NE(gMapMgr, nullptr);
-    EXPECT_EQ(gMapMgr->fMapName, "small");
+    EXPECT_EQ(gMapMgr->fMapName, "Chunk");   // the new-map flag's world
     for (int c = 0; c < kNumCountries; ++c) EXPECT_NE(gCountries[c], nullptr) << c;
     EXPECT_EQ(sim.GetCurrentPower(), 0); // the default block's person plays power 0
     EXPECT_EQ(sShown.back(), kScreenCitySite);

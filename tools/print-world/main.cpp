@@ -1,5 +1,5 @@
 // print-world: makes the random world of a seed text and prints it as text with the verifier's
-// findings. Usage: print-world [--check-only] [--hash] SEED-TEXT...
+// findings. Usage: print-world [--check-only] [--hash] [--flat] SEED-TEXT...
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -12,15 +12,20 @@
 namespace {
 
 // A fixed clock, so a world and its names print the same on every run.
-uint32_t FixedClock() { return 1; }
+uint32_t FixedClock()
+{
+    return 1;
+}
 
 int Usage()
 {
-    std::fprintf(stderr, "usage: print-world [--check-only] [--hash] SEED-TEXT...\n"
-                         "  Prints the random world of each seed text (map, zones, the verifier's findings).\n"
-                         "  --check-only  prints one line of findings per seed text\n"
-                         "  --hash        also prints the hash of the world's bytes\n"
-                         "  Exit status 1 when any world fails a check or cannot be made.\n");
+    std::fprintf(stderr,
+                 "usage: print-world [--check-only] [--hash] [--flat] SEED-TEXT...\n"
+                 "  Prints the random world of each seed text (map, zones, the verifier's findings).\n"
+                 "  --check-only  prints one line of findings per seed text\n"
+                 "  --hash        also prints the hash of the world's bytes\n"
+                 "  --flat        makes flat worlds (columns do not wrap east to west)\n"
+                 "  Exit status 1 when any world fails a check or cannot be made.\n");
     return 2;
 }
 
@@ -30,12 +35,15 @@ int main(int argc, char** argv)
 {
     bool checkOnly = false;
     bool hash = false;
+    bool flat = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--check-only") == 0) {
             checkOnly = true;
         } else if (std::strcmp(argv[first], "--hash") == 0) {
             hash = true;
+        } else if (std::strcmp(argv[first], "--flat") == 0) {
+            flat = true;
         } else {
             return Usage();
         }
@@ -46,6 +54,7 @@ int main(int argc, char** argv)
     for (int a = first; a < argc; ++a) {
         const std::string seed = argv[a];
         TMapMgr map;
+        map.fFlat = flat ? 1 : 0;
         RandomWorldReport report;
         std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, seed, &report);
         if (!ocean) {
@@ -59,14 +68,14 @@ int main(int argc, char** argv)
         if (!findings.Ok()) ++failures;
         if (checkOnly) {
             std::printf("\"%s\": %s, %d zones, %d rivers, %d layouts, %d worlds", seed.c_str(),
-                        findings.Ok() ? "ok" : "PROBLEMS", findings.fZones, findings.fRivers, report.fLayoutAttempts,
-                        report.fWorldAttempts);
+                        findings.Ok() ? "ok" : "PROBLEMS", findings.fZones, findings.fRivers,
+                        report.fLayoutAttempts, report.fWorldAttempts);
             if (hash) std::printf(", hash %016llx", static_cast<unsigned long long>(worldHash));
             std::printf("\n");
             for (const std::string& p : findings.fProblems) std::printf("  PROBLEM: %s\n", p.c_str());
         } else {
-            std::printf("World \"%s\" (%d layouts, %d worlds tried)\n\n", seed.c_str(), report.fLayoutAttempts,
-                        report.fWorldAttempts);
+            std::printf("World \"%s\" (%d layouts, %d worlds tried)\n\n", seed.c_str(),
+                        report.fLayoutAttempts, report.fWorldAttempts);
             std::fputs(DescribeWorld(map, *ocean, &findings).c_str(), stdout);
             if (hash) std::printf("Hash %016llx\n", static_cast<unsigned long long>(worldHash));
             std::printf("\n");
