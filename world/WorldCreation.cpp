@@ -168,7 +168,7 @@ void TSimMgr::CreateCountries(bool fresh)
     }
     if (gLoadingSavedGame) return;
     if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
-    // The map views' province regions belong to the map screens, which rebuild them when they open.
+    // The map views keep no province regions yet, so there are none to rebuild here.
     if (gTechMgr) {
         const bool shared = fNetworkRole != 0 && gMultiplayerGameId != 0;
         gTechMgr->RandomizeInventionYears(shared ? uint32_t(gMultiplayerGameId) : SeedClockNow());
