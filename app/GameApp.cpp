@@ -20,6 +20,7 @@
 #include "platform/ResourceMgr.h"
 #include "world/TSimMgr.h"
 #include "world/WorldServices.h"
+#include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -192,7 +193,7 @@ bool CGameApp::InitInstance()
     gGameApp = this;
     gPostNextPhase = &PostNextPhase; // the turn engine asks for its next step through the frame
     SeedNamesAtStartup(os::NowTicks());
-    InstallPlaceNameGenerator();
+    InstallGameMapMaker(); // random worlds and the naming of new worlds
     gKelvoApplication = new TKelvoApplication();
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;

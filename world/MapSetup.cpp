@@ -10,14 +10,17 @@
 #include "platform/SeededRandom.h"
 #include "platform/TObject.h"
 #include "platform/WAssetMgr.h"
+#include "world/PlaceNames.h"
 #include "world/TSimMgr.h"
 #include "world/UMap.h"
+#include "world/UOcean.h"
+
+SeededRandom gMapSeed;
 
 namespace {
 
 constexpr int8_t kCotton = 0, kWool = 1, kTimber = 2, kCoal = 3, kIron = 4, kHorses = 5, kOil = 6;
 constexpr int8_t kGrain = 17, kProduce = 18, kFish = 19, kLivestock = 20, kGems = 21, kGold = 22;
-constexpr int kFirstZoneCode = 23;
 constexpr uint16_t kCapitalSettlement = kTileProvinceCapital | kTileSettlementDrawn; // 34
 
 bool IsLand(const TileRec& t)
@@ -441,13 +444,13 @@ int ChoosePieceArt(TMapMgr& map, int tile, SeededRandom& r)
     }
 }
 
-void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r, bool piecesFinal)
+void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r)
 {
     TileRec& t = map.fTiles[size_t(tile)];
     int16_t n[kNumDirections];
     map.GetTileNeighbors(tile, n);
     auto convertPiece = [&] {
-        if (piecesFinal || t.fPiece == 0) return;
+        if (t.fPiece == 0) return;
         if (t.fPiece & 0x80)
             t.fPiece &= 0x7F;
         else
@@ -501,7 +504,7 @@ void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r, bool piecesFinal)
         }
     }
     convertPiece();
-    if (!piecesFinal && t.fPiece >= 27 && t.fPiece <= 42) t.fPiece = uint8_t(t.fPiece - 16);
+    if (t.fPiece >= 27 && t.fPiece <= 42) t.fPiece = uint8_t(t.fPiece - 16);
 }
 
 int GetRiverPieceCode(int mask, bool isSea)
@@ -518,47 +521,131 @@ int GetRiverPieceCode(int mask, bool isSea)
     return single ? 43 + kBitOrder[bit] : -1;
 }
 
+SeededRandom& MapSetupDraws()
+{
+    return gMapSeed;
+}
+
+void NameAllProvinces(TMapMgr& map)
+{
+    SeedPlaceNamesFromMapName(map.fMapName);
+    std::string name;
+    MakeProvinceNameFor(name, -1);
+    for (int id = 0; id < kNumProvinces; ++id) {
+        const ProvinceRec& p = map.fProvinces[size_t(id)];
+        if (p.fTiles[0] == -1) continue;
+        MakeProvinceNameFor(name, p.fOwner);
+        map.SetProvinceName(id, name);
+    }
+    SeedPlaceNamesFromClock();
+}
+
+std::array<int16_t, 7> ChoosePersonalityRows(const TMapMgr& map, const std::array<int16_t, 7>& playerKinds)
+{
+    constexpr int kComputer = 2;
+    constexpr int kPeopleRow = 3;
+    constexpr int16_t kRowSequence[7] = {1, 5, 4, 6, 2, 3, 3};
+    // A country's continent is that of the last province it owns; a country owning none takes no part.
+    std::array<int, 23> continent{};
+    std::array<bool, 23> owns{};
+    for (const ProvinceRec& p : map.fProvinces)
+        if (p.fOwner >= 0 && p.fOwner < 23) {
+            continent[size_t(p.fOwner)] = p.fLandGroup;
+            owns[size_t(p.fOwner)] = true;
+        }
+    std::array<int, 7> isolation;
+    for (int g = 0; g < 7; ++g) {
+        isolation[size_t(g)] = 2;
+        if (!owns[size_t(g)]) continue;
+        for (int c = 0; c < 23; ++c) {
+            if (c == g || !owns[size_t(c)] || continent[size_t(c)] != continent[size_t(g)]) continue;
+            if (c < 7)
+                isolation[size_t(g)] = 0;
+            else if (isolation[size_t(g)] == 2)
+                isolation[size_t(g)] = 1;
+        }
+    }
+    std::array<int16_t, 7> out;
+    out.fill(-1);
+    const int computers = int(std::count(playerKinds.begin(), playerKinds.end(), int16_t(kComputer)));
+    for (int k = 0; k < computers; ++k) {
+        const int row = kRowSequence[k];
+        static constexpr int kPreferLonely[3] = {2, 1, 0};
+        static constexpr int kPreferMinors[3] = {1, 2, 0};
+        static constexpr int kPreferCrowded[3] = {0, 1, 2};
+        const int* preference = row == 1                 ? kPreferLonely
+                                : (row == 4 || row == 5) ? kPreferMinors
+                                                         : kPreferCrowded;
+        bool given = false;
+        for (int i = 0; i < 3 && !given; ++i)
+            for (int g = 0; g < 7 && !given; ++g)
+                if (playerKinds[size_t(g)] == kComputer && out[size_t(g)] == -1 &&
+                    isolation[size_t(g)] == preference[i]) {
+                    out[size_t(g)] = int16_t(row);
+                    given = true;
+                }
+    }
+    for (int g = 0; g < 7; ++g)
+        if (playerKinds[size_t(g)] != kComputer) out[size_t(g)] = kPeopleRow;
+    return out;
+}
+
 bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
-             const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error)
+             const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error,
+             TWorldMapMaker* maker)
 {
     auto fail = [&](const std::string& why) {
         if (error) *error = why;
         return false;
     };
-    const bool fromFile = source == MapSource::kPoliticalMap;
-    if (fromFile) {
+    if (source == MapSource::kPoliticalMap) {
         map.Reset();
         std::string why;
         if (!ImportPoliticalMap(map, political, &why)) return fail(why);
         map.fMapName = "political";
-    } else {
-        if (!gTurnEngineHooks.fMakeRandomMap) return fail("no map maker is installed");
-        if (!gTurnEngineHooks.fMakeRandomMap(map, seedText))
-            return fail("the map maker gave up on the seed text");
-        // The maker listed the provinces' tiles already; the records are rebuilt here from the tiles.
-        for (ProvinceRec& p : map.fProvinces) {
-            p.fTileCount = 0;
-            p.fTiles.fill(-1);
-        }
-        for (int i = 0; i < kNumTiles; ++i) {
-            PlaceResources(map, i, draws);
-            map.fTiles[size_t(i)].fFirstOwner = map.fTiles[size_t(i)].fOwner;
-        }
-    }
-    BuildProvinceRecords(map, draws);
-    if (fromFile) {
+        BuildProvinceRecords(map, draws);
         int group = 0;
         for (int id = 0; id < kNumProvinces; ++id) {
             const ProvinceRec& p = map.fProvinces[size_t(id)];
             if (p.fTileCount > 0 && p.fLandGroup == -1) SpreadProvinceGroup(map, id, group++);
         }
-    } else {
-        EnsureCoalAndIron(map, draws);
+        // The political map's art is chosen before its sea zones are made.
+        for (int i = 0; i < kNumTiles; ++i) {
+            ChooseTileArt(map, i, draws);
+            ComputeEdgeMasks(map, i, 0);
+        }
+        map.fMapMade = 1;
+        return true;
     }
-    // The political map's art is chosen before its sea zones are made; a random world's after, with
-    // the pieces the map maker's hand-over already made pictures of.
+
+    std::unique_ptr<TWorldMapMaker> made;
+    if (!maker) {
+        if (gTurnEngineHooks.fMakeRandomMap) made = gTurnEngineHooks.fMakeRandomMap();
+        if (!made) return fail("no map maker is installed");
+        maker = made.get();
+    }
+    map.Reset();
+    std::string name = seedText;
+    if (name.empty()) maker->MakeName(name);
+    map.fMapName = name.substr(0, kMaxMapNameLength);
+    std::string why;
+    if (!maker->GenerateMap(map, name, &why))
+        return fail(why.empty() ? std::string("the map maker gave up on the seed text") : why);
+    // The records are built from the tiles here, whatever the maker listed.
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+    }
     for (int i = 0; i < kNumTiles; ++i) {
-        ChooseTileArt(map, i, draws, !fromFile);
+        PlaceResources(map, i, draws);
+        map.fTiles[size_t(i)].fFirstOwner = map.fTiles[size_t(i)].fOwner;
+    }
+    BuildProvinceRecords(map, draws);
+    EnsureCoalAndIron(map, draws);
+    if (gOcean) maker->BuildOceanZones();
+    SeedPlaceNamesFromClock();
+    for (int i = 0; i < kNumTiles; ++i) {
+        ChooseTileArt(map, i, draws);
         ComputeEdgeMasks(map, i, 0);
     }
     map.fMapMade = 1;

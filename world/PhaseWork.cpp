@@ -1,10 +1,12 @@
 // The work each great power does in the city, civilian and military phases, the start of the trade
 // round, and the removal of a great power that has lost its last province.
+#include "world/ProvinceValues.h"
 #include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
 #include "world/UCountry.h"
 #include "world/UGreatPower.h"
+#include "world/UMap.h"
 #include "world/UMinor.h"
 #include "world/WorldServices.h"
 
@@ -42,6 +44,8 @@ void TSimMgr::DoCiviliansPhase()
 
 void TSimMgr::DoMilitaryPhase()
 {
+    // A network client's values come from the host.
+    if (fNetworkRole != 2 && gMapMgr) ComputeProvinceValues(*gMapMgr);
     for (int c = 0; c < kNumCountries; ++c)
         if (IsCountryActive(c)) gCountries[c]->ReinforceGarrisons();
     for (int p = 0; p < kNumGreatPowers; ++p) {

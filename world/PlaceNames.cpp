@@ -49,3 +49,22 @@ void MakeNameForCountry(std::string& out, int country)
     }
     PlainName(out, 14);
 }
+
+void MakeProvinceNameFor(std::string& out, int country)
+{
+    if (sGenerator.fMakeProvinceName) {
+        sGenerator.fMakeProvinceName(out, country);
+        return;
+    }
+    if (country >= 0) PlainName(out, 14);
+}
+
+void SeedPlaceNamesFromMapName(const std::string& mapName)
+{
+    if (sGenerator.fSeedFromMapName) sGenerator.fSeedFromMapName(mapName);
+}
+
+void SeedPlaceNamesFromClock()
+{
+    if (sGenerator.fSeedFromClock) sGenerator.fSeedFromClock();
+}

@@ -11,11 +11,23 @@ struct TPlaceNameGenerator {
     void (*fMakeCountryName)(std::string& out, int country) = nullptr;
     // A generated place name in the country's naming style.
     void (*fMakeNameForCountry)(std::string& out, int country) = nullptr;
+    // A province name in the style of its owner (its historical list, or generated); country -1
+    // starts the per-country counters of the historical lists again and leaves `out` alone.
+    void (*fMakeProvinceName)(std::string& out, int country) = nullptr;
+    // The name generator's seed around the naming of a world: the hash of the map name (the clock
+    // when the hash is 0), and the clock.
+    void (*fSeedFromMapName)(const std::string& mapName) = nullptr;
+    void (*fSeedFromClock)() = nullptr;
 };
 
 void SetPlaceNameGenerator(const TPlaceNameGenerator& generator);
 void MakeCountryName(std::string& out, int country);
 void MakeNameForCountry(std::string& out, int country);
+// Through the installed generator; the plain generator names provinces in its own syllables and
+// seeds nothing.
+void MakeProvinceNameFor(std::string& out, int country);
+void SeedPlaceNamesFromMapName(const std::string& mapName);
+void SeedPlaceNamesFromClock();
 // Seeds the plain generator (tests and replays).
 void SeedPlainPlaceNames(uint32_t seed);
 

@@ -20,6 +20,10 @@ void TTradeMgr::Read(TStream& s)
 
 void TTechMgr::Write(TStream& s) const
 {
+    for (int16_t turn : fInventionTurn) {
+        s.WriteChar(int8_t(uint16_t(turn) >> 8));
+        s.WriteChar(int8_t(turn & 0xFF));
+    }
     for (const auto& row : fUnitKindUnlocked)
         for (bool b : row) s.WriteChar(b ? 1 : 0);
     for (bool b : fTechInWorld) s.WriteChar(b ? 1 : 0);
@@ -32,6 +36,10 @@ void TTechMgr::Write(TStream& s) const
 
 void TTechMgr::Read(TStream& s)
 {
+    for (int16_t& turn : fInventionTurn) {
+        const uint8_t high = uint8_t(s.ReadChar());
+        turn = int16_t(uint16_t(high) << 8 | uint8_t(s.ReadChar()));
+    }
     for (auto& row : fUnitKindUnlocked)
         for (bool& b : row) b = s.ReadChar() != 0;
     for (bool& b : fTechInWorld) b = s.ReadChar() != 0;

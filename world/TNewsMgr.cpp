@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "world/TSimMgr.h"
+
 TNewsMgr* gNewsMgr = nullptr;
 
 void TNewsMgr::PostEvent(int kind, int a, int b, bool)
@@ -20,6 +22,12 @@ void TNewsMgr::PostNotice(int power, const uint8_t record[kNoticeRecSize], bool)
     NewsNoticeRec notice{int16_t(power), {}};
     std::copy(record, record + kNoticeRecSize, notice.fBytes.begin());
     fNotices.push_back(notice);
+}
+
+void TNewsMgr::PostStory(int country, int story, bool)
+{
+    if (gSimMgr && gSimMgr->fNoNews) return;
+    fEvents.push_back({int16_t(kNewsStoryEvent), int16_t(country), int16_t(story)});
 }
 
 void PostNewsEvent(int kind, int a, int b)

@@ -8,6 +8,8 @@
 #include <vector>
 
 constexpr int kNoticeRecSize = 36;
+constexpr int kNewsStoryEvent = 17;
+constexpr int kNewsForEverybody = 999;
 
 struct NewsEventRec {
     int16_t fKind;
@@ -37,6 +39,9 @@ public:
     void PostEvent(int kind, int a, int b, bool fromNetwork = false);
     void PostCountEvent(int country, int other, int value, bool fromNetwork = false);
     void PostNotice(int power, const uint8_t record[kNoticeRecSize], bool fromNetwork = false);
+    // A story for a country's page, or for everybody's (country 999): an event of kind 17 with the
+    // story number. Nothing while the game state holds its news back.
+    void PostStory(int country, int story, bool fromNetwork = false);
 };
 
 extern TNewsMgr* gNewsMgr;

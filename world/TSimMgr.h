@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 class TStream;
 class TMapMgr;
+class TWorldMapMaker;
 
 constexpr int kNumStoredCountryNames = 23;
 constexpr int kNumOptionWords = 14;
@@ -242,9 +244,9 @@ struct TurnEngineHooks {
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
     void (*fCloseMainWindow)() = nullptr;
-    // The map maker: builds a random world of the seed text into the map and makes the ocean
-    // (gOcean); false when it gives up. Installed by the world generator.
-    bool (*fMakeRandomMap)(TMapMgr& map, const std::string& seedText) = nullptr;
+    // A new map maker for one random world (world/MapSetup.h); the map set-up runs it between its own
+    // stages. Installed by the world generator; without it no random world can be made.
+    std::unique_ptr<TWorldMapMaker> (*fMakeRandomMap)() = nullptr;
     // The map maker's hand-over for a world whose tiles came from a file: its sea zones from the tiles'
     // zone codes and a new ocean (gOcean). Installed by the world generator.
     bool (*fMakeSeaZones)(TMapMgr& map) = nullptr;

@@ -14,6 +14,8 @@ public:
     std::array<int16_t, 17> fTotalOffered{};   // quantity offered in the market this round
 
     int16_t GetPrice(int commodity) const;
+    // The commodity's base price from the market's table (100, 300 or 900); 0 outside 0-16.
+    static int16_t GetBasePrice(int commodity);
     int16_t GetTotalOffered(int commodity) const;
     // The commodity of the two that the round deals first: finished goods 13-16, then materials
     // 7-12, then resources 0-6; within a group in id order.

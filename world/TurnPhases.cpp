@@ -4,6 +4,7 @@
 
 #include "framework/UViewMgr.h"
 #include "world/MapSetup.h"
+#include "world/ProvinceValues.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TSimMgr.h"
@@ -249,9 +250,12 @@ void TSimMgr::Step()
 
     case kPhFinishMilitary: {
         fPhase = kPhStratBatReport;
-        if (!client)
+        if (!client) {
+            if (gMapMgr) ComputeProvinceValues(*gMapMgr);
+            if (gComputeNationalStrengths) gComputeNationalStrengths();
             for (int p = 0; p < kNumGreatPowers; ++p)
                 if (IsCountryActive(p)) PowerAt(p)->FinishMilitaryTurn();
+        }
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (IsCountryActive(p)) PowerAt(p)->SettleTradeBids();
         const int decade = fTurn / kTurnsPerDecade;

@@ -33,8 +33,8 @@ SavedGamePartHooks gSavedGameParts[kNumSavedGameParts];
 
 namespace {
 
-constexpr int kHeaderFixedPart = 44;          // tag, version, game identifier, title
-constexpr int kHeaderTailSize = 36;           // year index, difficulty, current power, country name
+constexpr int kHeaderFixedPart = 44; // tag, version, game identifier, title
+constexpr int kHeaderTailSize = 36;  // year index, difficulty, current power, country name
 constexpr int32_t kVersionFullLanguageCode = 42;
 constexpr int kMessagePicture = 2;
 
@@ -47,7 +47,7 @@ struct GameSet {
     TTechMgr* fTech = nullptr;
     TMapMgr* fMap = nullptr;
     TOcean* fOcean = nullptr;
-    TZone* fZoneList = nullptr;      // the zones live on a global list beside the ocean
+    TZone* fZoneList = nullptr; // the zones live on a global list beside the ocean
     int16_t fZoneCounter = 0;
     std::array<TCountry*, kNumCountries> fCountries{};
 };
@@ -81,9 +81,13 @@ void InstallGlobals(const GameSet& set)
         TCountry* country = set.fCountries[size_t(c)];
         gCountries[c] = country;
         if (c < kNumGreatPowers)
-            gGreatPowers[c] = country && country->IsKindOf(&TGreatPower::kRuntimeClass) ? static_cast<TGreatPower*>(country) : nullptr;
+            gGreatPowers[c] = country && country->IsKindOf(&TGreatPower::kRuntimeClass)
+                                  ? static_cast<TGreatPower*>(country)
+                                  : nullptr;
         else
-            gMinors[c - kFirstMinor] = country && country->IsKindOf(&TMinor::kRuntimeClass) ? static_cast<TMinor*>(country) : nullptr;
+            gMinors[c - kFirstMinor] = country && country->IsKindOf(&TMinor::kRuntimeClass)
+                                           ? static_cast<TMinor*>(country)
+                                           : nullptr;
     }
 }
 
@@ -120,30 +124,7 @@ void FreeGameSet(GameSet& set)
     gNavalHooks.fResetNavy = resetNavy;
 }
 
-// A fresh object of the same kind for every country of the running game; with no game running,
-// the seven great powers and sixteen minor nations of a new game.
-TCountry* MakeFreshCountry(int id, const TCountry* like)
-{
-    TCountry* country = nullptr;
-    if (like) {
-        os::Object* made = like->GetRuntimeClass()->CreateObject();
-        country = made ? static_cast<TCountry*>(made) : nullptr;
-    } else if (id < kNumGreatPowers) {
-        country = new TGreatPower;
-    } else {
-        country = new TMinor;
-    }
-    if (!country) return nullptr;
-    country->fID = int16_t(id);
-    if (country->IsKindOf(&TGreatPower::kRuntimeClass)) {
-        // A power reads its industry into a city it already has.
-        auto* power = static_cast<TGreatPower*>(country);
-        power->fCity = new TCity;
-        power->fCity->Init(&power->fCityOwner);
-    }
-    return country;
-}
-
+// Fresh, empty managers for a load, installed; the countries follow once the game state is read.
 GameSet MakeFreshSet(const GameSet& current)
 {
     GameSet set;
@@ -155,16 +136,19 @@ GameSet MakeFreshSet(const GameSet& current)
     set.fMap = new TMapMgr;
     set.fMap->Reset();
     set.fOcean = new TOcean;
-    const bool anyCountry =
-        std::any_of(current.fCountries.begin(), current.fCountries.end(), [](const TCountry* c) { return c != nullptr; });
-    InstallGlobals(set);   // a power's city set-up asks the managers it will belong to
-    for (int id = 0; id < kNumCountries; ++id) {
-        const TCountry* like = current.fCountries[size_t(id)];
-        if (anyCountry && !like) continue;
-        set.fCountries[size_t(id)] = MakeFreshCountry(id, like);
-        gCountries[id] = set.fCountries[size_t(id)];
-    }
+    InstallGlobals(set);
     return set;
+}
+
+// The country objects the file holds: those of the slots its game state (just read into the set's
+// state) keeps, each made empty as a load makes them, so that each reads its own record.
+void MakeCountriesOfFile(GameSet& set)
+{
+    const uint8_t loading = gLoadingSavedGame;
+    gLoadingSavedGame = 1;
+    set.fSim->CreateCountries(false);
+    gLoadingSavedGame = loading;
+    for (int c = 0; c < kNumCountries; ++c) set.fCountries[size_t(c)] = gCountries[c];
 }
 
 // --- Header ------------------------------------------------------------------------------------
@@ -182,7 +166,8 @@ SavedGameHeaderRec MakeHeader()
     header.fGameId = gMultiplayerGameId;
     header.fTitle = gSaveTitle;
     if (gMapMgr && gMapMgr->IsAllocated())
-        for (int t = 0; t < kNumTiles; ++t) header.fPreview[size_t(t)] = uint8_t(gMapMgr->fTiles[size_t(t)].fOwner);
+        for (int t = 0; t < kNumTiles; ++t)
+            header.fPreview[size_t(t)] = uint8_t(gMapMgr->fTiles[size_t(t)].fOwner);
     if (gSimMgr) {
         header.fYearIndex = int16_t(gSimMgr->fTurn / 4);
         header.fDifficulty = int8_t(gSimMgr->fDifficulty & 0xFF);
@@ -209,7 +194,8 @@ void MarkTownsOfLocalPowers()
     for (int p = 0; p < kNumGreatPowers; ++p) {
         TGreatPower* power = gGreatPowers[p];
         const bool active = gSimMgr ? gSimMgr->IsCountryActive(p) : power != nullptr;
-        if (power && active && !power->IsRemote() && gMapMgr && gMapMgr->IsAllocated()) power->MarkConnectedTowns(nullptr);
+        if (power && active && !power->IsRemote() && gMapMgr && gMapMgr->IsAllocated())
+            power->MarkConnectedTowns(nullptr);
     }
 }
 
@@ -220,7 +206,7 @@ void CallParts(void (*SavedGamePartHooks::*member)())
 }
 
 // Reads every object after the header into the installed (fresh) set. False on damage.
-bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode)
+bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& set)
 {
     if (version >= kVersionFullLanguageCode) {
         languageCode = s.ReadLong();
@@ -234,7 +220,9 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode)
         return !s.Failed();
     };
     gSimMgr->Read(s);
-    if (s.Failed() || !part(kPartAnimator)) return false;
+    if (s.Failed()) return false;
+    MakeCountriesOfFile(set);
+    if (!part(kPartAnimator)) return false;
     gTradeMgr->Read(s);
     if (s.Failed()) return false;
     gDiplomacyMgr->Read(s);
@@ -300,11 +288,15 @@ void WriteSavedGame(TStream& s)
     };
     s.WriteLong(gGameLanguageCode);
     // A manager that does not exist is written as a new one, so that the file always reads back.
-    if (gSimMgr) gSimMgr->Write(s);
-    else TSimMgr().Write(s);
+    if (gSimMgr)
+        gSimMgr->Write(s);
+    else
+        TSimMgr().Write(s);
     part(kPartAnimator);
-    if (gTradeMgr) gTradeMgr->Write(s);
-    else TTradeMgr().Write(s);
+    if (gTradeMgr)
+        gTradeMgr->Write(s);
+    else
+        TTradeMgr().Write(s);
     if (gDiplomacyMgr) {
         gDiplomacyMgr->Write(s);
     } else {
@@ -312,8 +304,10 @@ void WriteSavedGame(TStream& s)
         blank->Write(s);
         blank->Free();
     }
-    if (gTechMgr) gTechMgr->Write(s);
-    else TTechMgr().Write(s);
+    if (gTechMgr)
+        gTechMgr->Write(s);
+    else
+        TTechMgr().Write(s);
     if (gMapMgr && gMapMgr->IsAllocated()) {
         gMapMgr->Write(s);
     } else {
@@ -357,7 +351,7 @@ bool SaveGameToFile(const std::string& path, std::string* error)
         bytes = MakeSavedGameBytes();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
-        return false;   // nothing reached the disk: the old file stands
+        return false; // nothing reached the disk: the old file stands
     }
     return os::WriteWholeFile(path, bytes, error);
 }
@@ -395,9 +389,9 @@ LoadResult ReadSavedGame(TStream& s)
                 fresh = MakeFreshSet(running);
                 gZoneList = nullptr;
                 gZoneCounter = 0;
-                read = !s.Failed() && ReadObjects(s, version, languageCode);
+                read = !s.Failed() && ReadObjects(s, version, languageCode, fresh);
             } catch (const std::exception&) {
-                read = false;   // the archive's errors for a cut or damaged file
+                read = false; // the archive's errors for a cut or damaged file
             }
         }
         TakeZoneGlobals(fresh);
@@ -415,7 +409,7 @@ LoadResult ReadSavedGame(TStream& s)
             InstallGlobals(running);
             result = LoadResult::kDamaged;
         }
-        ResetZoneNumbering();   // drops the distance cache of whichever zones went away
+        ResetZoneNumbering(); // drops the distance cache of whichever zones went away
         gZoneCounter = result == LoadResult::kLoaded ? fresh.fZoneCounter : running.fZoneCounter;
     }
 

@@ -1,9 +1,13 @@
 // Making a game's world: the managers, the ocean and map from a seed text, and the countries.
 #include <algorithm>
+#include <cctype>
 
-#include "platform/SeededRandom.h"
+#include "oslayer/Fs.h"
+#include "platform/WAssetMgr.h"
 #include "world/MapSetup.h"
+#include "world/PlaceNames.h"
 #include "world/ReadVersion.h"
+#include "world/SeedClock.h"
 #include "world/TCivMgr.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TMilitaryUnit.h"
@@ -18,14 +22,15 @@
 #include "world/UGreatPower.h"
 #include "world/UMap.h"
 #include "world/UMinor.h"
+#include "world/UOcean.h"
+#include "world/USavedGame.h"
 
 namespace {
 
 constexpr int kMinorGuardKind = 2;
 constexpr int kGarrisonOrder = 2;
-
-// The draws the map set-up shares with the map maker; the maker reseeds it from the seed text.
-SeededRandom sSetupDraws;
+constexpr int kRelationWithItself = 256;
+constexpr int kWorldCreationStories[] = {1, 2};
 
 // Managers and world may be made only for a new game outside a load, or for a load.
 bool Allowed(bool fresh)
@@ -49,12 +54,30 @@ void FreeCountry(int id)
         gMinors[id - kFirstMinor] = nullptr;
 }
 
-} // namespace
-
-SeededRandom& MapSetupDraws()
+// A new empty ocean and map in place of the old ones.
+void ReplaceOceanAndMap()
 {
-    return sSetupDraws;
+    if (gOcean) gOcean->Free();
+    gOcean = nullptr;
+    ResetZoneNumbering();
+    gOcean = new TOcean;
+    if (gMapMgr) gMapMgr->Free();
+    gMapMgr = new TMapMgr;
+    gMapMgr->InitNew();
 }
+
+// A map named "." and a digit d takes its art from the picture module "Data/PictWv<d>.gob" when
+// that file exists.
+void OpenWorldPictureModule(const std::string& mapName)
+{
+    if (mapName.size() < 2 || mapName[0] != '.' || !std::isdigit(static_cast<unsigned char>(mapName[1])))
+        return;
+    const int set = mapName[1] - '0';
+    if (gAssetMgr && os::FileExists("Data/PictWv" + std::to_string(set) + ".gob"))
+        gAssetMgr->OpenPictWvModule(set);
+}
+
+} // namespace
 
 void TSimMgr::CreateWorldManagers(bool fresh)
 {
@@ -92,47 +115,44 @@ bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool fl
 {
     if (!gLoadingSavedGame)
         for (int c = 0; c < kNumCountries; ++c) {
-            // Historical names come from the language's list; generated ones stay as they are.
             std::string name;
-            if (fHistoricalNames) GetListString(kListCountryNames, c, name);
-            if (!name.empty()) fCountryNames[size_t(c)] = name;
+            MakeCountryName(name, c);
+            fCountryNames[size_t(c)] = name;
         }
     if (!Allowed(fresh)) return false;
-    if (gOcean) gOcean->Free();
-    gOcean = nullptr;
-    if (gMapMgr) gMapMgr->Free();
-    gMapMgr = new TMapMgr;
-    gMapMgr->InitNew();
+    ReplaceOceanAndMap();
     if (gLoadingSavedGame) {
         gMapMgr->Reset();
         return true;
     }
     gMapMgr->fFlat = flat ? 1 : 0;
-    return MakeMap(*gMapMgr, MapSource::kRandom, seedText, {}, sSetupDraws);
+    return MakeMap(*gMapMgr, MapSource::kRandom, seedText, {}, MapSetupDraws());
 }
 
 bool TSimMgr::CreateScenarioWorld(int16_t scenarioIndex)
 {
-    // Scenario maps are not part of the game yet: the built-in political map stands in for them.
+    // Scenario maps are not part of the game yet: no world is made.
     fStartBlock.fScenario = int16_t(scenarioIndex + 1);
     fScenario = true;
-    if (gOcean) gOcean->Free();
-    gOcean = nullptr;
-    if (gMapMgr) gMapMgr->Free();
-    gMapMgr = new TMapMgr;
-    gMapMgr->InitNew();
+    ReplaceOceanAndMap();
     gMapMgr->fFlat = 1;
     return false;
 }
 
 void TSimMgr::CreateCountries(bool fresh)
 {
-    if (!gLoadingSavedGame) {
-        // Each power takes the default row the map chooses for it: here its own row.
+    if (!gLoadingSavedGame && gMapMgr && gMapMgr->IsAllocated()) {
+        // Each power takes the personalities of the default table's column the map chooses for it.
         const StartBlockRec defaults = DefaultStartBlock();
-        fStartBlock.fInterior = defaults.fInterior;
-        fStartBlock.fForeign = defaults.fForeign;
-        fStartBlock.fDefence = defaults.fDefence;
+        const std::array<int16_t, kNumGreatPowers> rows =
+            ChoosePersonalityRows(*gMapMgr, fStartBlock.fPlayerKind);
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const int row = rows[size_t(p)];
+            if (row < 0 || row >= kNumGreatPowers) continue;
+            fStartBlock.fInterior[size_t(p)] = defaults.fInterior[size_t(row)];
+            fStartBlock.fForeign[size_t(p)] = defaults.fForeign[size_t(row)];
+            fStartBlock.fDefence[size_t(p)] = defaults.fDefence[size_t(row)];
+        }
     }
     for (int p = kNumGreatPowers - 1; p >= 0; --p) {
         if (fActiveCountries[size_t(p)])
@@ -148,6 +168,18 @@ void TSimMgr::CreateCountries(bool fresh)
     }
     if (gLoadingSavedGame) return;
     if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
+    // The map views keep no province regions yet, so there are none to rebuild here.
+    if (gTechMgr) {
+        const bool shared = fNetworkRole != 0 && gMultiplayerGameId != 0;
+        gTechMgr->RandomizeInventionYears(shared ? uint32_t(gMultiplayerGameId) : SeedClockNow());
+    }
+    if (gMapMgr && gMapMgr->IsAllocated()) {
+        NameAllProvinces(*gMapMgr);
+        NameAllZones();
+        OpenWorldPictureModule(gMapMgr->fMapName);
+    }
+    if (gNewsMgr)
+        for (int story : kWorldCreationStories) gNewsMgr->PostStory(kNewsForEverybody, story, true);
 }
 
 void TSimMgr::CreateGreatPower(int16_t power, bool fresh)
@@ -163,18 +195,31 @@ void TSimMgr::CreateGreatPower(int16_t power, bool fresh)
     gGreatPowers[power] = gp;
     gp->Init(power, kind == kPlayerPerson ? 1 : 0);
     const bool loading = gLoadingSavedGame != 0;
-    if (kind == kPlayerPerson) {
+    switch (kind) {
+    case kPlayerPerson:
         if (!loading) fCurrentPower = power;
         if (fresh) gp->SetInitialStocks(*gp->fCity);
-    } else if (kind == kPlayerRemote) {
+        break;
+    case kPlayerRemote:
+        // Its name is the one its player chose in the network session, which the network game gives.
         if (fresh && fStartBlock.fScenario != 0) gp->SetInitialStocks(*gp->fCity);
-    } else if (!loading && fresh) {
-        gp->SetInitialStocks(*gp->fCity);
-        if (kind == kPlayerProxy && gDiplomacyMgr) gDiplomacyMgr->SetRelation(power, power, 256);
-        if (kind == kPlayerComputer) gp->NameNewUnits();
+        break;
+    case kPlayerProxy:
+        if (loading) break;
+        if (fresh) gp->SetInitialStocks(*gp->fCity);
+        if (gDiplomacyMgr) gDiplomacyMgr->SetRelation(power, power, kRelationWithItself);
+        break;
+    default:
+        // A computer power; its first missions are the computer players' own.
+        if (loading) break;
+        if (fresh) gp->SetInitialStocks(*gp->fCity);
+        gp->NameNewUnits();
+        break;
     }
-    if (power == fCurrentPower && fNetworkRole == 0 && !gPlayerCountryName.empty())
-        fCountryNames[size_t(power)] = gPlayerCountryName;
+    if (power == fCurrentPower && fNetworkRole == 0 && !gPlayerCountryName.empty()) {
+        gp->SetName(gPlayerCountryName);
+        gp->fOriginalName = gPlayerCountryName;
+    }
 }
 
 void TSimMgr::CreateMinor(int16_t country)

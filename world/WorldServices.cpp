@@ -38,6 +38,7 @@ void DefaultTickOrder(TCivUnit& unit)
 
 } // namespace
 
+void (*gComputeNationalStrengths)() = nullptr;
 int (*gGetResourceOutput)(int tile, int slot) = DefaultResourceOutput;
 bool (*gHasOpenSeaAccess)(int tile) = DefaultOpenSeaAccess;
 int (*gGetDevelopmentMarker)(int province) = DefaultGetMarker;

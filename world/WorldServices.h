@@ -42,6 +42,9 @@ extern int (*gGetShipMilitaryValue)(int power);
 // The battles of the turn's combat, land and sea, as the army and navy managers keep their battle
 // reports for the report screen and the newspaper. Default none.
 extern int (*gCountBattleReports)();
+// The computer players' army and navy strength tables of every great power in play, recomputed
+// after each turn's moves. Default nothing (no computer players keep tables).
+extern void (*gComputeNationalStrengths)();
 
 // Asks the turn engine to post its next step. Default nothing.
 extern void (*gPostNextPhase)();

@@ -1,21 +1,16 @@
-// The turn engine's map-maker hook: a random world of the seed text with its ocean.
+// The turn engine's map-maker hook: a random world of the seed text, made by the map set-up.
 #include "worldgen/GameMapMaker.h"
 
-#include "world/MapSetup.h"
+#include "world/SeedClock.h"
 #include "world/TSimMgr.h"
 #include "world/UOcean.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 #include "worldgen/URandomWorld.h"
 
-bool MakeRandomMapForGame(TMapMgr& map, const std::string& seedText)
+std::unique_ptr<TWorldMapMaker> MakeRandomMapMaker()
 {
-    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, seedText);
-    if (!ocean) return false;
-    gOcean = ocean.release();
-    // The set-up of resources and provinces goes on drawing from the maker's generator.
-    MapSetupDraws().SetState(gMapSeed.GetState());
-    return true;
+    return std::make_unique<TRandomWorldMaker>();
 }
 
 bool MakeSeaZonesForMapTiles(TMapMgr& map)
@@ -24,7 +19,7 @@ bool MakeSeaZonesForMapTiles(TMapMgr& map)
     if (gOcean) gOcean->Free();
     gOcean = nullptr;
     if (gZoneList) return false;
-    InstallSeaZoneNaming();
+    InstallWorldNaming();
     TMapMaker maker;
     maker.fMap = &map;
     maker.BuildSeaZones(true);
@@ -45,7 +40,8 @@ uint32_t FixedSeedClock()
 
 void InstallGameMapMaker(bool repeatable)
 {
-    gTurnEngineHooks.fMakeRandomMap = &MakeRandomMapForGame;
+    gTurnEngineHooks.fMakeRandomMap = &MakeRandomMapMaker;
     gTurnEngineHooks.fMakeSeaZones = &MakeSeaZonesForMapTiles;
+    InstallWorldNaming();
     SetSeedClock(repeatable ? &FixedSeedClock : nullptr);
 }

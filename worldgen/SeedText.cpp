@@ -1,22 +1,7 @@
-// The two seeded generator states of world making and the seed of a seed text.
+// The name generator's state, the seed of a seed text and the seeding of a world.
 #include "worldgen/SeedText.h"
 
-#include <chrono>
-
-SeededRandom gMapSeed;
 SeededRandom gNameSeed;
-
-namespace {
-
-uint32_t RealCalendarSeconds()
-{
-    const auto now = std::chrono::system_clock::now().time_since_epoch();
-    return static_cast<uint32_t>(std::chrono::duration_cast<std::chrono::seconds>(now).count());
-}
-
-SeedClock sSeedClock = nullptr;
-
-} // namespace
 
 int32_t HashSeedText(std::string_view text)
 {
@@ -31,16 +16,6 @@ int32_t HashSeedText(std::string_view text)
         h = static_cast<int32_t>(sum);
     }
     return h;
-}
-
-void SetSeedClock(SeedClock clock)
-{
-    sSeedClock = clock;
-}
-
-uint32_t SeedClockNow()
-{
-    return sSeedClock ? sSeedClock() : RealCalendarSeconds();
 }
 
 void SeedWorldFromText(std::string_view seedText)

@@ -14,10 +14,10 @@
 
 namespace {
 
-constexpr int kLatticeWidth = 2 * kHexColumns;   // 216 half tiles
+constexpr int kLatticeWidth = 2 * kHexColumns; // 216 half tiles
 constexpr int kFloodMark = 1024;
-constexpr int kSmallZoneTiles = 32;                // a zone below this merges into a neighbour
-constexpr int kTinyZoneTiles = 6;                  // ... found on the map when no border names it
+constexpr int kSmallZoneTiles = 32; // a zone below this merges into a neighbour
+constexpr int kTinyZoneTiles = 6;   // ... found on the map when no border names it
 constexpr int16_t kGridLand = -2;
 constexpr int16_t kGridSea = -1;
 
@@ -72,7 +72,8 @@ void TMapMaker::BuildSeaZones(bool loadedMap)
 void TMapMaker::SeedSeaZones()
 {
     std::vector<int16_t> grid(kHexTiles);
-    for (int i = 0; i < kHexTiles; ++i) grid[size_t(i)] = TileAt(i).fTerrain == kSeaTerrain ? kGridSea : kGridLand;
+    for (int i = 0; i < kHexTiles; ++i)
+        grid[size_t(i)] = TileAt(i).fTerrain == kSeaTerrain ? kGridSea : kGridLand;
     fZoneCount = 0;
     const int columns = std::max(1, fOptions.fZoneColumns);
     const int rows = std::max(1, fOptions.fZoneRows);
@@ -102,7 +103,8 @@ void TMapMaker::SeedSeaZones()
     // Flood one ring per pass; a tile reached from two zones in one pass joins the last in direction order.
     std::vector<int> neighbours(size_t(kHexTiles) * kHexDirections);
     for (int i = 0; i < kHexTiles; ++i)
-        for (int d = 0; d < kHexDirections; ++d) neighbours[size_t(i) * kHexDirections + size_t(d)] = Neighbour(i, d);
+        for (int d = 0; d < kHexDirections; ++d)
+            neighbours[size_t(i) * kHexDirections + size_t(d)] = Neighbour(i, d);
     for (bool assigned = true; assigned;) {
         assigned = false;
         for (int i = 0; i < kHexTiles; ++i) {
@@ -168,12 +170,28 @@ void TMapMaker::FindZoneCorners()
         const int w = ZoneOfTile(Neighbour(c, kHexWest));
         if (t >= 0 && w >= 0 && t != w) add(NorthWestCorner(c), t, w, 2);
     }
-    for (int i = kHexColumns; i < kHexTiles; ++i)
+    // On a flat map the tiles across the seam are no neighbours, so a corner on the map's east or west
+    // side, which belongs to a tile on the other side, sees no border end there. A border between two
+    // zones of one side that runs into the side ends at that corner, as one does at the top or bottom.
+    const bool flat = fMap->fFlat != 0;
+    auto sideCorner = [&](int corner, int a, int b, int edge) {
+        if (flat && a >= 0 && b >= 0 && a != b) add(corner, a, b, edge);
+    };
+    for (int i = kHexColumns; i < kHexTiles; ++i) {
         corner(NorthWestCorner(i), ZoneOfTile(i), ZoneOfTile(Neighbour(i, kHexWest)),
                ZoneOfTile(Neighbour(i, kHexNorthWest)), 2, 0, 4);
-    for (int i = 0; i < (kHexRows - 1) * kHexColumns; ++i)
+        // Column 0 of an even row: the east side, where the last tiles of this row and the row above meet.
+        if (i % kHexColumns == 0 && (i / kHexColumns) % 2 == 0)
+            sideCorner(NorthWestCorner(i), ZoneOfTile(i + kHexColumns - 1), ZoneOfTile(i - 1), 4);
+    }
+    for (int i = 0; i < (kHexRows - 1) * kHexColumns; ++i) {
         corner(SouthEastCorner(i), ZoneOfTile(i), ZoneOfTile(Neighbour(i, kHexEast)),
                ZoneOfTile(Neighbour(i, kHexSouthEast)), 5, 3, 1);
+        // The last column of an odd row: the west side, where the first tiles of this row and the row below
+        // meet.
+        if (i % kHexColumns == kHexColumns - 1 && (i / kHexColumns) % 2 == 1)
+            sideCorner(SouthEastCorner(i), ZoneOfTile(i - (kHexColumns - 1)), ZoneOfTile(i + 1), 1);
+    }
     for (int i = (kHexRows - 1) * kHexColumns; i < kHexTiles; ++i) {
         const int t = ZoneOfTile(i);
         const int e = ZoneOfTile(Neighbour(i, kHexEast));

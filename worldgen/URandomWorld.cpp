@@ -9,6 +9,8 @@
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "world/HexStep.h"
+#include "world/PlaceNames.h"
+#include "world/TSimMgr.h"
 #include "world/UMap.h"
 #include "world/UOcean.h"
 #include "worldgen/SeedText.h"
@@ -16,60 +18,116 @@
 
 namespace {
 
-// The first picture code of each joining piece's side pair (1-9).
-constexpr int kJoiningPicture[10] = {0, 11, 12, 13, 15, 17, 21, 23, 25, 26};
-
-bool UseHistoricalNames() { return gPlaceNameContext.fHistoricalNames; }
-int NameDraw() { return gNameSeed.Next(); }
-void SeedFromMapName(const std::string& name) { SeedNamesFromMapName(name); }
-void SeedFromClock() { SeedNamesFromClock(); }
-
-// What the map keeps of a new world beyond the maker's tiles: the world-creation owner, each
-// province's tile list, and the river pictures.
-void SetUpNewWorldTiles(TMapMgr& map)
+// The game's string lists for the place-name generator.
+std::string GameListString(int list, int index)
 {
-    for (ProvinceRec& p : map.fProvinces) {
-        p.fTileCount = 0;
-        p.fTiles.fill(-1);
-    }
-    for (int i = 0; i < kNumTiles; ++i) {
-        TileRec& t = map.fTiles[size_t(i)];
-        t.fFirstOwner = t.fOwner;
-        t.fPiece = uint8_t(RiverPictureCode(t.fPiece));
-        ProvinceRec* p = map.GetProvince(t.fProvince);
-        if (p && p->fTileCount < kMaxProvinceTiles) p->fTiles[size_t(p->fTileCount++)] = int16_t(i);
-    }
+    std::string out;
+    if (gSimMgr) gSimMgr->GetListString(list, index, out);
+    return out;
 }
 
-void NameProvinces(TMapMgr& map)
+// In a game the generator reads the game's choices at the moment it names something.
+void FollowTheGame()
 {
-    SeedNamesFromMapName(map.fMapName);
-    std::string name;
-    MakeProvinceName(name, -1);
-    for (int p = 0; p < kNumProvinces; ++p) {
-        ProvinceRec& r = map.fProvinces[size_t(p)];
-        if (r.fTiles[0] == -1) continue;
-        MakeProvinceName(name, r.fOwner);
-        map.SetProvinceName(p, name);
-    }
+    if (!gSimMgr) return;
+    gPlaceNameContext.fHistoricalNames = gSimMgr->fHistoricalNames != 0;
+    gPlaceNameContext.fLoadingSavedGame = gLoadingSavedGame != 0;
+    gPlaceNameContext.fListString = &GameListString;
+}
+
+void CountryName(std::string& out, int country)
+{
+    FollowTheGame();
+    GenerateCountryName(out, country);
+}
+void NameForCountry(std::string& out, int country)
+{
+    FollowTheGame();
+    GenerateNameForCountry(out, country);
+}
+void ProvinceName(std::string& out, int country)
+{
+    FollowTheGame();
+    MakeProvinceName(out, int16_t(country));
+}
+void SeedFromMapName(const std::string& name)
+{
+    SeedNamesFromMapName(name);
+}
+void SeedFromClock()
+{
     SeedNamesFromClock();
 }
+bool UseHistoricalNames()
+{
+    FollowTheGame();
+    return gPlaceNameContext.fHistoricalNames;
+}
+int NameDraw()
+{
+    return gNameSeed.Next();
+}
 
-bool IsLandTile(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
+// The side pair of each joining piece picture 11-26, and the pairs as sides.
+constexpr int kJoiningPair[16] = {0, 1, 2, 2, 3, 3, 4, 4, 4, 4, 5, 5, 6, 6, 7, 8};
+constexpr int kPairSides[9][2] = {{0, 2}, {0, 3}, {0, 4}, {1, 3}, {1, 4}, {1, 5}, {2, 4}, {2, 5}, {3, 5}};
+// The outlet side of each spring picture 43-50, and the direction of each mouth picture 51-58.
+constexpr int kSpringSide[8] = {0, 1, 1, 2, 3, 4, 4, 5};
+constexpr int kMouthDirection[8] = {3, 4, 4, 5, 0, 1, 1, 2};
+
+bool IsLandTile(const TileRec& t)
+{
+    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
+}
 
 } // namespace
 
-int RiverPictureCode(int code)
+bool RiverPictureSides(int code, int& first, int& second)
 {
-    if (code >= 1 && code <= 9) return kJoiningPicture[code];
-    if (code >= kRiverFirstSpring && code < kRiverFirstSpring + 6) return kRiverPictureFirstSpring + code - kRiverFirstSpring;
-    if (code >= kRiverFirstMouth && code < kRiverFirstMouth + 6) return kRiverPictureFirstMouth + code - kRiverFirstMouth;
-    return 0;
+    if (code < 11 || code > 26) return false;
+    first = kPairSides[kJoiningPair[code - 11]][0];
+    second = kPairSides[kJoiningPair[code - 11]][1];
+    return true;
 }
 
-void InstallSeaZoneNaming()
+int RiverSpringSide(int code)
 {
-    InstallPlaceNameGenerator();
+    return code >= 43 && code <= 50 ? kSpringSide[code - 43] : -1;
+}
+
+int RiverMouthDirection(int code)
+{
+    return code >= 51 && code <= 58 ? kMouthDirection[code - 51] : -1;
+}
+
+void TRandomWorldMaker::MakeName(std::string& out)
+{
+    MakeNameForLanguage(out);
+}
+
+bool TRandomWorldMaker::GenerateMap(TMapMgr& map, const std::string& name, std::string* error)
+{
+    // The one run-time generator is set here, before the map is made, so the ties it settles repeat.
+    RunTimeSrand(static_cast<uint32_t>(HashSeedText(name)));
+    const bool ok = fMaker.GenerateMap(map, name);
+    if (!ok && error) *error = fMaker.fError;
+    return ok;
+}
+
+void TRandomWorldMaker::BuildOceanZones()
+{
+    fMaker.BuildOceanZones();
+}
+
+void InstallWorldNaming()
+{
+    TPlaceNameGenerator generator;
+    generator.fMakeCountryName = &CountryName;
+    generator.fMakeNameForCountry = &NameForCountry;
+    generator.fMakeProvinceName = &ProvinceName;
+    generator.fSeedFromMapName = &SeedFromMapName;
+    generator.fSeedFromClock = &SeedFromClock;
+    SetPlaceNameGenerator(generator);
     gSeaNaming.fUseHistoricalNames = &UseHistoricalNames;
     gSeaNaming.fMakeNameForLanguage = &MakeNameForLanguage;
     gSeaNaming.fNameDraw = &NameDraw;
@@ -79,39 +137,38 @@ void InstallSeaZoneNaming()
 
 std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report)
 {
+    if (report) *report = RandomWorldReport{};
     // Zones left from an earlier ocean would be named with the new ones and change the world's bytes.
     if (gZoneList) {
-        if (report) {
-            *report = RandomWorldReport{};
-            report->fError = "the zones of an earlier ocean are still alive";
-        }
+        if (report) report->fError = "the zones of an earlier ocean are still alive";
         return nullptr;
     }
-    InstallSeaZoneNaming();
+    InstallWorldNaming();
     gMapMgr = &map;
-    map.Reset();
-    map.fMapName = std::string(seedText.substr(0, kMaxMapNameLength));
-    // The one run-time generator is set here, before the map is made, so the ties it settles repeat.
-    RunTimeSrand(static_cast<uint32_t>(HashSeedText(seedText)));
-    TMapMaker maker;
-    const bool ok = maker.GenerateMap(map, seedText);
-    if (report) {
-        report->fOk = ok;
-        report->fError = maker.fError;
-        report->fOptions = maker.fOptions;
-        report->fLayoutAttempts = maker.fLayoutAttempts;
-        report->fWorldAttempts = maker.fWorldAttempts;
-        report->fRiversMade = maker.fRiversMade;
-    }
-    if (!ok) return nullptr;
-    SetUpNewWorldTiles(map);
-    NameProvinces(map);
+    map.fSpecialSeaTile = -1; // a map made anew: its wave art starts again
     ResetZoneNumbering();
     auto ocean = std::make_unique<TOcean>();
     gOcean = ocean.get();
-    maker.BuildOceanZones();
-    map.fMapMade = 1;
-    SeedNamesFromClock();
+    TRandomWorldMaker maker;
+    std::string error;
+    const bool ok =
+        MakeMap(map, MapSource::kRandom, std::string(seedText), {}, MapSetupDraws(), &error, &maker);
+    if (report) {
+        report->fOk = ok;
+        report->fError = error;
+        report->fOptions = maker.fMaker.fOptions;
+        report->fLayoutAttempts = maker.fMaker.fLayoutAttempts;
+        report->fWorldAttempts = maker.fMaker.fWorldAttempts;
+        report->fRiversMade = maker.fMaker.fRiversMade;
+    }
+    if (!ok) {
+        gOcean = nullptr;
+        return nullptr;
+    }
+    // The names the making of a new game's countries gives the world: its provinces, then its zones
+    // named a second time, now that the provinces they take their names from have names.
+    NameAllProvinces(map);
+    NameAllZones();
     return ocean;
 }
 
@@ -145,9 +202,12 @@ void CheckRivers(const TMapMgr& map, bool checkTerrain, WorldFindings& f)
     const bool flat = map.fFlat != 0;
     for (int i = 0; i < kNumTiles; ++i) {
         const int code = map.fTiles[size_t(i)].fPiece;
-        if (code < kRiverPictureFirstSpring || code >= kRiverPictureFirstSpring + 6) continue;
-        if (checkTerrain && map.fTiles[size_t(i)].fTerrain != 3) Problem(f, "a river springs from a tile that is no mountain at " + TileName(i));
-        int direction = code - kRiverPictureFirstSpring;
+        int direction = RiverSpringSide(code);
+        if (direction < 0 || !IsLandTile(map.fTiles[size_t(i)])) continue;
+        // A province's capital is made open land after the rivers run, so a spring may be one.
+        const TileRec& spring = map.fTiles[size_t(i)];
+        if (checkTerrain && spring.fTerrain != 3 && !(spring.fFlags & kTileProvinceCapital))
+            Problem(f, "a river springs from a tile that is no mountain at " + TileName(i));
         int tile = i;
         int land = 1;
         bool reached = false;
@@ -156,20 +216,15 @@ void CheckRivers(const TMapMgr& map, bool checkTerrain, WorldFindings& f)
             const TileRec* t = map.GetTile(next);
             if (!t) break;
             if (t->fTerrain == kSeaTerrain) {
-                reached = t->fPiece == kRiverPictureFirstMouth + direction;
+                reached = RiverMouthDirection(t->fPiece) == direction;
                 break;
             }
             if (checkTerrain && t->fTerrain == 2 && map.fTiles[size_t(tile)].fTerrain != 2)
                 Problem(f, "a river runs into hills at " + TileName(next));
             const int entry = OppositeHexDirection(direction);
+            int a = -1, b = -1;
             int out = -1;
-            for (int piece = 1; piece <= 9 && out < 0; ++piece) {
-                if (kJoiningPicture[piece] != t->fPiece) continue;
-                static constexpr int kSides[10][2] = {{0, 0}, {0, 2}, {0, 3}, {0, 4}, {1, 3}, {1, 4},
-                                                      {1, 5}, {2, 4}, {2, 5}, {3, 5}};
-                if (kSides[piece][0] == entry) out = kSides[piece][1];
-                if (kSides[piece][1] == entry) out = kSides[piece][0];
-            }
+            if (RiverPictureSides(t->fPiece, a, b)) out = a == entry ? b : (b == entry ? a : -1);
             if (out < 0) break;
             ++land;
             direction = out;
@@ -180,7 +235,8 @@ void CheckRivers(const TMapMgr& map, bool checkTerrain, WorldFindings& f)
             continue;
         }
         ++f.fRivers;
-        if (land < kMinRiverLandTiles) Problem(f, "a river from " + TileName(i) + " has only " + std::to_string(land) + " land tiles");
+        if (land < kMinRiverLandTiles)
+            Problem(f, "a river from " + TileName(i) + " has only " + std::to_string(land) + " land tiles");
         f.fShortestRiver = f.fShortestRiver == 0 ? land : std::min(f.fShortestRiver, land);
     }
 }
@@ -209,7 +265,8 @@ void CheckPorts(WorldFindings& f)
         CreatePortZone(site);
         TPortZone* zone = FindPortZoneByTile(site);
         if (!zone || zone->fNeighbours.empty()) {
-            Problem(f, "the port of country " + std::to_string(c) + " at " + TileName(site) + " opens onto no sea zone");
+            Problem(f, "the port of country " + std::to_string(c) + " at " + TileName(site) +
+                           " opens onto no sea zone");
         } else {
             ++f.fPorts;
         }
@@ -219,8 +276,9 @@ void CheckPorts(WorldFindings& f)
         for (size_t b = a + 1; b < placed.size(); ++b) {
             if (!placed[a].zone || !placed[b].zone) continue;
             if (!IsZoneReachable(ZoneDistance(placed[a].zone, placed[b].zone)))
-                Problem(f, "the ocean finds no way from the port of country " + std::to_string(placed[a].country) +
-                               " to the port of country " + std::to_string(placed[b].country));
+                Problem(f, "the ocean finds no way from the port of country " +
+                               std::to_string(placed[a].country) + " to the port of country " +
+                               std::to_string(placed[b].country));
         }
     }
     for (const Placed& p : placed) {
@@ -252,7 +310,8 @@ WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme)
         if (t.fProvince >= 0) provinces.insert(t.fProvince);
     f.fProvinces = int(provinces.size());
     if (f.fProvinces != kRandomWorldProvinces)
-        Problem(f, std::to_string(f.fProvinces) + " provinces where the options give " + std::to_string(kRandomWorldProvinces));
+        Problem(f, std::to_string(f.fProvinces) + " provinces where the options give " +
+                       std::to_string(kRandomWorldProvinces));
     if (!provinces.empty() && (*provinces.begin() != 0 || *provinces.rbegin() != f.fProvinces - 1))
         Problem(f, "province numbers have gaps");
 
@@ -279,14 +338,15 @@ WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme)
             if (!n || !IsLandTile(*n)) continue;
             const ProvinceRec* q = map.GetProvince(n->fProvince);
             if (q && q->fLandGroup != p->fLandGroup)
-                Problem(f, "continents " + std::to_string(p->fLandGroup) + " and " + std::to_string(q->fLandGroup) +
-                               " touch at " + TileName(i));
+                Problem(f, "continents " + std::to_string(p->fLandGroup) + " and " +
+                               std::to_string(q->fLandGroup) + " touch at " + TileName(i));
         }
     }
     f.fContinents = int(continents.size());
     for (const auto& [continent, powers] : powersOf)
         if (powers.size() > kGreatPowersPerContinent)
-            Problem(f, "continent " + std::to_string(continent) + " holds " + std::to_string(powers.size()) + " great powers");
+            Problem(f, "continent " + std::to_string(continent) + " holds " + std::to_string(powers.size()) +
+                           " great powers");
 
     CheckRivers(map, theme == kThemeNone, f);
 
@@ -296,12 +356,15 @@ WorldFindings VerifyWorld(const MapMakerOptions& options, MapTheme theme)
     std::set<int> codes;
     for (const TileRec& t : map.fTiles) {
         const int code = uint8_t(t.fOwner);
-        if (t.fTerrain == kSeaTerrain && code >= kFirstZoneCode && code < kNoZoneCode) codes.insert(code - kFirstZoneCode);
+        if (t.fTerrain == kSeaTerrain && code >= kFirstZoneCode && code < kNoZoneCode)
+            codes.insert(code - kFirstZoneCode);
     }
-    if (int(codes.size()) != f.fZones || (!codes.empty() && (*codes.begin() != 0 || *codes.rbegin() != f.fZones - 1)))
+    if (int(codes.size()) != f.fZones ||
+        (!codes.empty() && (*codes.begin() != 0 || *codes.rbegin() != f.fZones - 1)))
         Problem(f, "the sea's zone indices are not 0 to " + std::to_string(f.fZones - 1) + " without gaps");
     if (f.fZones > f.fZoneLimit)
-        Problem(f, std::to_string(f.fZones) + " zones, more than the " + std::to_string(f.fZoneLimit) + " the grid can seed");
+        Problem(f, std::to_string(f.fZones) + " zones, more than the " + std::to_string(f.fZoneLimit) +
+                       " the grid can seed");
     for (int z = 0; z < f.fZones; ++z) {
         const TZone* zone = gOcean->GetZone(z);
         const TileRec* centre = map.GetTile(zone->fLabelOrigin);
@@ -361,7 +424,7 @@ std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFi
         out += title;
         out += '\n';
         for (int r = 0; r < kMapRows; ++r) {
-            if (r % 2 == 1) out += ' ';   // odd rows sit half a tile east
+            if (r % 2 == 1) out += ' '; // odd rows sit half a tile east
             for (int c = 0; c < kMapColumns; ++c) out += cell(map.fTiles[size_t(r * kMapColumns + c)]);
             out += '\n';
         }
@@ -377,20 +440,20 @@ std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFi
         const int owner = uint8_t(t.fOwner);
         return owner < kMakerCountries ? char('A' + owner) : '~';
     });
-    grid("Provinces (number modulo 62):", [&](const TileRec& t) {
-        return t.fProvince >= 0 ? kDigits[t.fProvince % 62] : ' ';
-    });
+    grid("Provinces (number modulo 62):",
+         [&](const TileRec& t) { return t.fProvince >= 0 ? kDigits[t.fProvince % 62] : ' '; });
     grid("Sea zones (index modulo 62, . land, ? sea without zone):", [&](const TileRec& t) {
         const int code = uint8_t(t.fOwner);
         if (t.fTerrain != kSeaTerrain) return '.';
         return code >= kFirstZoneCode && code < kNoZoneCode ? kDigits[(code - kFirstZoneCode) % 62] : '?';
     });
-    out += "Zones: " + std::to_string(ocean.GetZoneCount()) + ", border segments: " +
-           std::to_string(ocean.GetSegmentCount()) + "\n";
+    out += "Zones: " + std::to_string(ocean.GetZoneCount()) +
+           ", border segments: " + std::to_string(ocean.GetSegmentCount()) + "\n";
     for (int z = 0; z < ocean.GetZoneCount(); ++z) {
         const TZone* zone = ocean.GetZone(z);
-        out += "  zone " + std::to_string(z) + " \"" + zone->fName + "\" pattern " + std::to_string(zone->fNamePattern) +
-               " centre " + std::to_string(zone->fLabelOrigin) + ", neighbours";
+        out += "  zone " + std::to_string(z) + " \"" + zone->fName + "\" pattern " +
+               std::to_string(zone->fNamePattern) + " centre " + std::to_string(zone->fLabelOrigin) +
+               ", neighbours";
         for (const TZone* n : zone->fNeighbours) {
             out += ' ';
             out += std::to_string(n->fCode - kFirstZoneCode);
@@ -399,10 +462,10 @@ std::string DescribeWorld(const TMapMgr& map, const TOcean& ocean, const WorldFi
     }
     if (findings) {
         out += "\nProvinces " + std::to_string(findings->fProvinces) + ", continents " +
-               std::to_string(findings->fContinents) + ", zones " + std::to_string(findings->fZones) + " of at most " +
-               std::to_string(findings->fZoneLimit) + ", rivers " + std::to_string(findings->fRivers) +
-               " (shortest " + std::to_string(findings->fShortestRiver) + " land tiles), ports " +
-               std::to_string(findings->fPorts) + "\n";
+               std::to_string(findings->fContinents) + ", zones " + std::to_string(findings->fZones) +
+               " of at most " + std::to_string(findings->fZoneLimit) + ", rivers " +
+               std::to_string(findings->fRivers) + " (shortest " + std::to_string(findings->fShortestRiver) +
+               " land tiles), ports " + std::to_string(findings->fPorts) + "\n";
         if (findings->Ok()) {
             out += "Every check passed.\n";
         } else {

@@ -1,6 +1,7 @@
-// A whole random world from a seed text, as a new game gets it: the map maker's world, the set-up of
-// its tiles and provinces that the map keeps, province names, and the ocean with its named zones.
-// Also the verifier that checks a world against the rules every random world keeps, and its text form.
+// A whole random world from a seed text, as a new game gets it: the map set-up of the world (the map
+// maker's tiles, resources, province records, coal and iron, the ocean, tile art), then the province
+// and zone names the making of the countries gives it. Also the verifier that checks a world against
+// the rules every random world keeps, and its text form.
 #pragma once
 
 #include <cstdint>
@@ -9,44 +10,61 @@
 #include <string_view>
 #include <vector>
 
+#include "world/MapSetup.h"
 #include "worldgen/UMapper.h"
 
 class TMapMgr;
 class TOcean;
 
-// River picture codes the map keeps once a world is made: joining pieces 11-26, end pieces 43-58.
-constexpr int kRiverPictureFirstSpring = 43;   // 43 + outlet side
-constexpr int kRiverPictureFirstMouth = 49;    // 49 + direction of the last step
-int RiverPictureCode(int workingCode);
+// The map maker as the map set-up runs it, for one world. The run-time generator is seeded from the
+// world's name before the map is made, so the ties it settles (the zone centres) repeat too.
+class TRandomWorldMaker : public TWorldMapMaker {
+public:
+    TMapMaker fMaker;
 
-// Makes the zone names draw from the place-name generator (gNameSeed and the language's style).
-void InstallSeaZoneNaming();
+    void MakeName(std::string& out) override;
+    bool GenerateMap(TMapMgr& map, const std::string& name, std::string* error) override;
+    void BuildOceanZones() override;
+};
+
+// The side pairs of river pictures as the tile art leaves them: a joining piece (11-26) joins two
+// sides; a spring (43-50) has its outlet side; a mouth (51-58) was reached by a step in its direction.
+// False / -1 for any other code.
+bool RiverPictureSides(int code, int& first, int& second);
+int RiverSpringSide(int code);
+int RiverMouthDirection(int code);
+
+// Points the world's name entry points (world/PlaceNames.h) and the sea-zone naming at the place-name
+// generator. While a game exists the generator follows it: its historical-names choice, whether a
+// saved game is being opened, and its string lists.
+void InstallWorldNaming();
 
 struct RandomWorldReport {
     bool fOk = false;
-    std::string fError;            // why the world could not be made
+    std::string fError; // why the world could not be made
     MapMakerOptions fOptions;
     int32_t fLayoutAttempts = 0;
     int32_t fWorldAttempts = 0;
     int32_t fRiversMade = 0;
 };
 
-// Builds the world of `seedText` into `map` and a new ocean. The run-time generator is seeded from
-// the seed text first, so the zone centres' tie draws repeat too. Sets gMapMgr to `map` and gOcean
-// to the new ocean (the caller owns both). Null, with the reason in the report, when the map maker
-// gives up or when zones of an earlier ocean are still alive.
-std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report = nullptr);
+// Builds the world of `seedText` into `map` (an empty text: a generated name) and a new ocean, and
+// names its provinces and zones as the making of a new game's countries does. Sets gMapMgr to `map`
+// and gOcean to the new ocean (the caller owns both). Null, with the reason in the report, when the
+// map maker gives up or when zones of an earlier ocean are still alive.
+std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText,
+                                        RandomWorldReport* report = nullptr);
 
 // --- The verifier --------------------------------------------------------------------------------
 
 struct WorldFindings {
-    int32_t fProvinces = 0;        // provinces holding tiles
-    int32_t fZones = 0;            // open-sea zones of the ocean
-    int32_t fZoneLimit = 0;        // the most zones the options' seed grid can make
-    int32_t fRivers = 0;           // rivers traced from spring to mouth
-    int32_t fShortestRiver = 0;    // land tiles of the shortest, 0 when none
+    int32_t fProvinces = 0;     // provinces holding tiles
+    int32_t fZones = 0;         // open-sea zones of the ocean
+    int32_t fZoneLimit = 0;     // the most zones the options' seed grid can make
+    int32_t fRivers = 0;        // rivers traced from spring to mouth
+    int32_t fShortestRiver = 0; // land tiles of the shortest, 0 when none
     int32_t fContinents = 0;
-    int32_t fPorts = 0;            // countries whose port site got a port zone
+    int32_t fPorts = 0; // countries whose port site got a port zone
     std::vector<std::string> fProblems;
 
     bool Ok() const { return fProblems.empty(); }

@@ -4,9 +4,11 @@
 // so the fixture frees whatever is installed when it ends.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "world/MapSetup.h"
 #include "world/ReadVersion.h"
 #include "world/TDiplomacyMgr.h"
 #include "world/TNewsMgr.h"
@@ -33,7 +35,10 @@ public:
     std::vector<Notice> fNotices;
     std::vector<int> fSounds;
     void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
-    void ShowEventNotice(int power, int kind, int argument) override { fNotices.push_back({power, kind, argument}); }
+    void ShowEventNotice(int power, int kind, int argument) override
+    {
+        fNotices.push_back({power, kind, argument});
+    }
     void PlaySound(int sound) override { fSounds.push_back(sound); }
 };
 
@@ -75,18 +80,27 @@ inline void BuildSmallMap(TMapMgr& map)
     map.fMapMade = 1;
 }
 
-// The small map as the turn engine's map maker makes it: the provinces keep their owners and capitals
-// but no tile lists or neighbours.
-inline bool MakeSmallWorld(TMapMgr& map, const std::string&)
-{
-    BuildSmallMap(map);
-    for (ProvinceRec& p : map.fProvinces) {
-        p.fTileCount = 0;
-        p.fTiles.fill(-1);
-        p.fNeighbourCount = 0;
-        p.fNeighbours.fill(-1);
+// A map maker that makes the small map above under any name: the map set-up then derives the province
+// records, resources and tile art from its tiles. It makes no sea zones.
+class TSmallWorldMaker : public TWorldMapMaker {
+public:
+    void MakeName(std::string& out) override { out = "Generated"; }
+    bool GenerateMap(TMapMgr& map, const std::string& name, std::string*) override
+    {
+        BuildSmallMap(map);
+        map.fMapName = name;
+        for (ProvinceRec& p : map.fProvinces) {
+            p.fNeighbourCount = 0;
+            p.fNeighbours.fill(-1);
+        }
+        return true;
     }
-    return true;
+    void BuildOceanZones() override {}
+};
+
+inline std::unique_ptr<TWorldMapMaker> MakeSmallWorldMaker()
+{
+    return std::make_unique<TSmallWorldMaker>();
 }
 
 class TGame {

@@ -40,7 +40,7 @@ class PersonAtTheControlsTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gTurnEngineHooks.fMakeRandomMap = &gametest::MakeSmallWorld;
+        gTurnEngineHooks.fMakeRandomMap = &gametest::MakeSmallWorldMaker;
         sShown.clear();
         sAutosaves.clear();
         sWarn = false;

@@ -15,13 +15,13 @@
 namespace {
 
 // A small world for the turn engine: country c owns one row of land (the fixture's map).
-using gametest::MakeSmallWorld;
+constexpr auto MakeSmallWorld = &gametest::MakeSmallWorldMaker;
 
 class PhaseMachineTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+        gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
         ASSERT_TRUE(fGame.NewGame("small", 2, &fError)) << fError;
     }
     void TearDown() override
@@ -278,7 +278,7 @@ TEST_F(PhaseMachineTest, TheRunCountsTheGamesEvents)
 
 TEST(GameStateTest, UnknownPlayerKindStillFillsTheSlot)
 {
-    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
     gSimMgr = new TSimMgr;
     gSimMgr->ResetGameFields();
     gSimMgr->CreateWorldManagers(true);
@@ -482,7 +482,7 @@ void KeepScreen(int screen, int)
 // countries and waits on the capital-site screen, 2 founds the capitals and enters the first turn.
 TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
 {
-    gTurnEngineHooks.fMakeRandomMap = &MakeSmallWorld;
+    gTurnEngineHooks.fMakeRandomMap = MakeSmallWorld;
     gTurnEngineHooks.fShowScreen = &KeepScreen;
     gPostNextPhase = &CountPost;
     sPosts = 0;
@@ -504,7 +504,7 @@ TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhKickOff);
     ASSERT_NE(gMapMgr, nullptr);
-    EXPECT_EQ(gMapMgr->fMapName, "small");
+    EXPECT_EQ(gMapMgr->fMapName, "Chunk");   // the new-map flag's world
     for (int c = 0; c < kNumCountries; ++c) EXPECT_NE(gCountries[c], nullptr) << c;
     EXPECT_EQ(sim.GetCurrentPower(), 0); // the default block's person plays power 0
     EXPECT_EQ(sShown.back(), kScreenCitySite);

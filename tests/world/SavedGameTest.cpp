@@ -165,6 +165,51 @@ TEST(SavedGame, LandSaleEventsKeepTheirFields)
     EXPECT_FALSE(gGreatPowers[0]->fTurnStartEvents[1]->IsKindOf(&TLandSaleEvent::kRuntimeClass));
 }
 
+// The file decides which countries are read: a game saved after a great power left loads into a game
+// of seven powers and into no game at all (the start menu), and a game of seven loads where one has
+// gone; each loads to the same bytes.
+TEST(SavedGame, TheCountriesComeFromTheFileNotFromTheRunningGame)
+{
+    std::vector<uint8_t> seven;
+    std::vector<uint8_t> six;
+    {
+        TGame game;
+        seven = MakeSavedGameBytes();
+        gSimMgr->EliminateGreatPower(4);
+        six = MakeSavedGameBytes();
+    }
+    auto expectPowers = [](int count, const char* when) {
+        EXPECT_EQ(gSimMgr->GetGreatPowerCount(), count) << when;
+        EXPECT_EQ(gGreatPowers[4] != nullptr, count == 7) << when;
+        EXPECT_EQ(gCountries[4] != nullptr, count == 7) << when;
+        for (int c : {0, 3, 5, 6, 7, 22}) EXPECT_NE(gCountries[c], nullptr) << when << ", country " << c;
+    };
+    {
+        TGame game;   // seven powers running
+        ASSERT_EQ(LoadGameFromBytes(six), LoadResult::kLoaded);
+        expectPowers(6, "six into seven");
+        EXPECT_FALSE(gSimMgr->IsCountryActive(4));
+        EXPECT_TRUE(MakeSavedGameBytes() == six);
+        ASSERT_EQ(LoadGameFromBytes(seven), LoadResult::kLoaded);
+        expectPowers(7, "seven into six");
+        EXPECT_TRUE(MakeSavedGameBytes() == seven);
+    }
+    {
+        TGame game;
+        // The start menu: a game state and no countries.
+        for (TCountry*& c : gCountries) {
+            if (c) c->Free();
+            c = nullptr;
+        }
+        for (auto*& p : gGreatPowers) p = nullptr;
+        for (auto*& m : gMinors) m = nullptr;
+        ASSERT_EQ(LoadGameFromBytes(six), LoadResult::kLoaded);
+        expectPowers(6, "six from the start menu");
+        EXPECT_TRUE(MakeSavedGameBytes() == six);
+        EXPECT_TRUE(game.fPrompts.fMessages.empty());
+    }
+}
+
 TEST(SavedGame, RefusalsLeaveTheGameAndShowTheirMessage)
 {
     struct Case {

@@ -17,7 +17,10 @@
 
 namespace {
 
-uint32_t FixedClock() { return 4242; }
+uint32_t FixedClock()
+{
+    return 4242;
+}
 
 // A random world made for one test and torn down after it (the ocean before the map it refers to).
 class RandomWorldTest : public testing::Test {
@@ -62,11 +65,11 @@ protected:
 
 struct OptionCase {
     const char* seed;
-    MapMakerOptions expected;   // after scaling
+    MapMakerOptions expected; // after scaling
 };
 
-MapMakerOptions Options(int desert, int mountains, int hills, int forest, int swamp, int rivers = 10, int columns = 14,
-                        int rows = 8, int total = 1000)
+MapMakerOptions Options(int desert, int mountains, int hills, int forest, int swamp, int rivers = 10,
+                        int columns = 14, int rows = 8, int total = 1000)
 {
     MapMakerOptions o;
     o.fDesert = desert;
@@ -84,18 +87,20 @@ MapMakerOptions Options(int desert, int mountains, int hills, int forest, int sw
 TEST(MapMakerOptionsTest, MarkerLettersAndScaling)
 {
     const OptionCase kCases[] = {
-        {"Plain MMM RRR", Options(200, 150, 250, 250, 150)},                // no marker: defaults
+        {"Plain MMM RRR", Options(200, 150, 250, 250, 150)}, // no marker: defaults
         {"", Options(200, 150, 250, 250, 150)},
-        {"x @^>P", Options(150, 112, 187, 187, 112, 10, 14, 8, 750)},       // 1000 scaled to 750
+        {"x @^>P", Options(150, 112, 187, 187, 112, 10, 14, 8, 750)}, // 1000 scaled to 750
         {"x @^>p", Options(300, 225, 375, 375, 225, 10, 14, 8, 1500)},
         // Mountains 300 before scaling: the sum 1150 is brought back to 1000.
         {"Kansas @^>MMM", Options(1000 * 200 / 1150, 1000 * 300 / 1150, 1000 * 250 / 1150, 1000 * 250 / 1150,
                                   1000 * 150 / 1150)},
         // A later letter overrides: M then m leaves mountains at 100 (sum 950).
-        {"@^>Mm", Options(1000 * 200 / 950, 1000 * 100 / 950, 1000 * 250 / 950, 1000 * 250 / 950, 1000 * 150 / 950)},
+        {"@^>Mm",
+         Options(1000 * 200 / 950, 1000 * 100 / 950, 1000 * 250 / 950, 1000 * 250 / 950, 1000 * 150 / 950)},
         {"@^>R c", Options(200, 150, 250, 250, 150, 20, 18, 10)},
         {"@^>rC", Options(200, 150, 250, 250, 150, 5, 10, 6)},
-        {"@^>Dd zZ!", Options(1000 * 100 / 900, 1000 * 150 / 900, 1000 * 250 / 900, 1000 * 250 / 900, 1000 * 150 / 900)},
+        {"@^>Dd zZ!",
+         Options(1000 * 100 / 900, 1000 * 150 / 900, 1000 * 250 / 900, 1000 * 250 / 900, 1000 * 150 / 900)},
         // A failed match does not look again at the characters it examined: "@@^>" holds no marker.
         {"@@^>M", Options(200, 150, 250, 250, 150)},
         {"@^@^>M", Options(200, 150, 250, 250, 150)},
@@ -117,10 +122,18 @@ TEST(MapMakerOptionsTest, ThemeNames)
         const char* seed;
         MapTheme theme;
     } kCases[] = {
-        {"Dune", kThemeDune},           {"Dune and more", kThemeDune},   {"Dunes", kThemeNone},
-        {"dune", kThemeNone},           {" Dune", kThemeNone},            {"Siberia", kThemeYucatan},
-        {"Kansas @^>MMM", kThemeKansas}, {"Kansas@^>MMM", kThemeNone},    {"Eclectia x", kThemeEclectia},
-        {"Everglades", kThemeEverglades}, {"Eden", kThemeEden},           {"", kThemeNone},
+        {"Dune", kThemeDune},
+        {"Dune and more", kThemeDune},
+        {"Dunes", kThemeNone},
+        {"dune", kThemeNone},
+        {" Dune", kThemeNone},
+        {"Siberia", kThemeYucatan},
+        {"Kansas @^>MMM", kThemeKansas},
+        {"Kansas@^>MMM", kThemeNone},
+        {"Eclectia x", kThemeEclectia},
+        {"Everglades", kThemeEverglades},
+        {"Eden", kThemeEden},
+        {"", kThemeNone},
     };
     for (const auto& c : kCases) EXPECT_EQ(FindMapTheme(c.seed), c.theme) << c.seed;
 }
@@ -151,9 +164,13 @@ TEST_F(RandomWorldTest, VerifierPassesOnManySeedTexts)
 
 TEST_F(RandomWorldTest, FlatMapsToo)
 {
-    // Without the east-west wrap the seam has nothing to join, but every other rule holds.
+    // Without the east-west wrap the seam has nothing to join, but every other rule holds: every zone
+    // reaches every other, though borders now end at the map's sides too. "Chunk" is the flat world a
+    // new-map start makes; about one flat world in three had zones that no border linked.
     fMap.fFlat = 1;
-    for (const char* seed : {"Flat one", "Flat two @^>c", "Flat three @^>C"}) {
+    std::vector<std::string> seeds = {"Chunk", "Flat one", "Flat two @^>c", "Flat three @^>C"};
+    for (int i = 0; i < 24; ++i) seeds.push_back("R" + std::to_string(i));
+    for (const std::string& seed : seeds) {
         Make(seed);
         const WorldFindings f = VerifyWorld(fReport.fOptions);
         EXPECT_TRUE(f.Ok()) << seed << ": " << (f.fProblems.empty() ? "" : f.fProblems.front());
@@ -172,7 +189,7 @@ TEST_F(RandomWorldTest, SameSeedTextSameBytes)
     Make("Talvorensia");
     EXPECT_EQ(HashWorldBytes(fMap, *fOcean), first);
     EXPECT_TRUE(fMap.fTiles == tiles);
-    Make("Talvorensia @^>M");   // option letters change the seed, so the world differs
+    Make("Talvorensia @^>M"); // option letters change the seed, so the world differs
     EXPECT_NE(HashWorldBytes(fMap, *fOcean), first);
 }
 
@@ -192,11 +209,15 @@ TEST_F(RandomWorldTest, AnEarlierOceanMustBeGone)
 TEST_F(RandomWorldTest, PinnedWorldBytes)
 {
     // One world's bytes, as any build on any machine makes them. A change here changes every
-    // random world players have shared by seed text.
+    // random world players have shared by seed text. This value is the world of the map set-up's
+    // whole sequence: resources, capitals, coal and iron drawn on from the maker's generator, then the
+    // tile art with its piece pictures (WorldCreationTest follows the stages by hand and checks the
+    // pictures against their table), and the zones named a second time once the provinces have
+    // names (WorldCreationTest works out the first zone's name from the map name's seed).
     Make("Talvorensia");
     EXPECT_EQ(fReport.fLayoutAttempts, 10);
     EXPECT_EQ(fOcean->GetZoneCount(), 62);
-    EXPECT_EQ(HashWorldBytes(fMap, *fOcean), 0xc29d213b3d01c727ull);
+    EXPECT_EQ(HashWorldBytes(fMap, *fOcean), 0xb3bb1ce51ef85e8aull);
 }
 
 TEST_F(RandomWorldTest, JoinedContinentsAreMadeAgain)
@@ -213,10 +234,14 @@ TEST_F(RandomWorldTest, OptionsScaleTheTerrainBudgets)
 {
     // Mountain ranges stop once the budget is spent, so they pass it by less than one range; swamp
     // tiles are placed one at a time; forest patches overshoot by less than one patch.
-    const char* kSeeds[] = {"Budget", "Budget @^>M", "Budget @^>m", "Budget @^>P", "Budget @^>p", "Budget @^>HFS",
-                            "Budget @^>hfs"};
+    // The maker's own terrain: the map set-up after it makes each province's capital open land.
+    const char* kSeeds[] = {"Budget",      "Budget @^>M",   "Budget @^>m",  "Budget @^>P",
+                            "Budget @^>p", "Budget @^>HFS", "Budget @^>hfs"};
     for (const char* seed : kSeeds) {
-        Make(seed);
+        TMapMaker maker;
+        fMap.Reset();
+        gMapMgr = &fMap;
+        ASSERT_TRUE(maker.GenerateMap(fMap, seed)) << maker.fError;
         const MapMakerOptions o = ParseMapMakerOptions(seed);
         EXPECT_GE(CountTerrain(3), o.fMountains) << seed;
         EXPECT_LT(CountTerrain(3), o.fMountains + 15) << seed;
@@ -232,10 +257,10 @@ TEST_F(RandomWorldTest, ThemesRecastTheLand)
     const struct {
         const char* seed;
         int terrain;
-        int percent;   // share of the land that takes the theme's terrain, at least
+        int percent; // share of the land that takes the theme's terrain, at least
     } kCases[] = {
-        {"Dune", 6, 85},     {"Kansas @^>MMM", 0, 85}, {"Eden", 7, 85},    {"Everglades", 4, 75},
-        {"Nepal x", 3, 75},  {"Scotland", 2, 75},      {"Congo", 1, 85},   {"Antarctica", 6, 85},
+        {"Dune", 6, 85},    {"Kansas @^>MMM", 0, 85}, {"Eden", 7, 85},  {"Everglades", 4, 75},
+        {"Nepal x", 3, 75}, {"Scotland", 2, 75},      {"Congo", 1, 85}, {"Antarctica", 6, 85},
     };
     for (const auto& c : kCases) {
         Make(c.seed);
@@ -282,7 +307,8 @@ TEST_F(RandomWorldTest, LayoutKeepsContinentsApartAndSmall)
     // Provinces are numbered in block order from the north-west: the first land block is province 0.
     for (int p = 0; p < kRandomWorldProvinces; ++p) EXPECT_GE(fMap.fProvinces[size_t(p)].fOwner, 0) << p;
     const int firstLand = int(std::find_if(maker.fBlocks.begin(), maker.fBlocks.end(),
-                                           [](uint8_t b) { return b < kMakerCountries; }) - maker.fBlocks.begin());
+                                           [](uint8_t b) { return b < kMakerCountries; }) -
+                              maker.fBlocks.begin());
     EXPECT_EQ(fMap.fProvinces[0].fOwner, maker.fBlocks[size_t(firstLand)]);
     EXPECT_EQ(fMap.fProvinces[size_t(kRandomWorldProvinces)].fOwner, -1);
 }
@@ -390,6 +416,28 @@ TEST_F(SeaZoneTest, TwoHalvesMeetAlongTwoBorders)
     ASSERT_EQ(fOcean->GetZoneCount(), 2);
     EXPECT_EQ(fOcean->GetSegmentCount(), 2);
     EXPECT_EQ(fOcean->GetZone(0)->fNeighbours, std::vector<TZone*>{fOcean->GetZone(1)});
+    EXPECT_EQ(ZoneDistance(fOcean->GetZone(0), fOcean->GetZone(1)), 1);
+}
+
+// On a flat map a border that runs from the west side to the east side ends at both sides, as one
+// ends at the top or bottom: it becomes a segment and its zones neighbours.
+TEST_F(SeaZoneTest, OnAFlatMapABorderEndsAtTheSides)
+{
+    fMap.fFlat = 1;
+    for (int i = 30 * kMapColumns; i < kNumTiles; ++i) SetZone(i, 1);
+    fMaker.BuildSeaZones(true);
+    ASSERT_EQ(fMaker.fZoneCount, 2);
+    std::vector<ZoneSegmentRec> kept;
+    for (const ZoneSegmentRec& s : fMaker.fSegments)
+        if (s.fZoneA >= 0) kept.push_back(s);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(kept[0].fY1, 30);
+    EXPECT_EQ(kept[0].fY2, 30);
+    ResetZoneNumbering();
+    fOcean = std::make_unique<TOcean>();
+    gOcean = fOcean.get();
+    fMaker.BuildOceanZones();
+    ASSERT_EQ(fOcean->GetZoneCount(), 2);
     EXPECT_EQ(ZoneDistance(fOcean->GetZone(0), fOcean->GetZone(1)), 1);
 }
 

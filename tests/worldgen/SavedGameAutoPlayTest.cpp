@@ -13,7 +13,11 @@ namespace {
 class SavedGameAutoPlayTest : public ::testing::Test {
 protected:
     void SetUp() override { InstallGameMapMaker(true); }
-    void TearDown() override { gTurnEngineHooks.fMakeRandomMap = nullptr; }
+    void TearDown() override
+    {
+        FreeRunningGame();
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+    }
 };
 
 void ExpectRoundTrip(const char* when)

@@ -1,5 +1,5 @@
 // print-world: makes the random world of a seed text and prints it as text with the verifier's
-// findings. Usage: print-world [--check-only] [--hash] [--game-dir DIR] SEED-TEXT...
+// findings. Usage: print-world [--check-only] [--hash] [--flat] [--game-dir DIR] SEED-TEXT...
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -22,10 +22,11 @@ uint32_t FixedClock()
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: print-world [--check-only] [--hash] [--game-dir DIR] SEED-TEXT...\n"
+                 "usage: print-world [--check-only] [--hash] [--flat] [--game-dir DIR] SEED-TEXT...\n"
                  "  Prints the random world of each seed text (map, zones, the verifier's findings).\n"
                  "  --check-only    prints one line of findings per seed text\n"
                  "  --hash          also prints the hash of the world's bytes\n"
+                 "  --flat          makes flat worlds (columns do not wrap east to west)\n"
                  "  --game-dir DIR  names are filtered by the refused words of that game folder\n"
                  "                  (without it no file is read: a world is the same from any folder)\n"
                  "  Exit status 1 when any world fails a check or cannot be made.\n");
@@ -60,6 +61,7 @@ int main(int argc, char** argv)
     bool checkOnly = false;
     bool hash = false;
     const char* gameDir = nullptr;
+    bool flat = false;
     int first = 1;
     for (; first < argc && std::strncmp(argv[first], "--", 2) == 0; ++first) {
         if (std::strcmp(argv[first], "--check-only") == 0) {
@@ -68,6 +70,8 @@ int main(int argc, char** argv)
             hash = true;
         } else if (std::strcmp(argv[first], "--game-dir") == 0 && first + 1 < argc) {
             gameDir = argv[++first];
+        } else if (std::strcmp(argv[first], "--flat") == 0) {
+            flat = true;
         } else {
             return Usage();
         }
@@ -79,6 +83,7 @@ int main(int argc, char** argv)
     for (int a = first; a < argc; ++a) {
         const std::string seed = argv[a];
         TMapMgr map;
+        map.fFlat = flat ? 1 : 0;
         RandomWorldReport report;
         std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, seed, &report);
         if (!ocean) {
