@@ -2,16 +2,22 @@
 #include "app/ScreenLinks.h"
 
 #include "app/GameApp.h"
+#include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
 #include "screens/map/RosterPagesStandIn.h"
+#include "screens/shell/SlotFiles.h"
+#include "world/PlaceNames.h"
 #include "world/TSimMgr.h"
 #include "world/UCountry.h"
 #include "world/UMap.h"
 #include "world/WorldPrompts.h"
 #include "world/WorldServices.h"
+#include "worldgen/GameMapMaker.h"
+#include "worldgen/UPlaceNames.h"
 
 namespace {
 
@@ -44,10 +50,78 @@ int32_t RunningPhase()
     return gSimMgr ? gSimMgr->fRunningPhase : -1;
 }
 
+// ---- What the place-name generator hears of the game ----
+
+// The set-up's historical-names choice and the loading flag, as they stand when a name is made.
+void HearGameForNames()
+{
+    gPlaceNameContext.fHistoricalNames = gSimMgr && gSimMgr->fHistoricalNames != 0;
+    gPlaceNameContext.fLoadingSavedGame = gLoadingSavedGame != 0;
+}
+
+// The map maker names the provinces and the seas of the world it makes.
+bool MakeRandomMapHearingTheGame(TMapMgr& map, const std::string& seedText)
+{
+    HearGameForNames();
+    return MakeRandomMapForGame(map, seedText);
+}
+
+void InstallPlaceNameLinks()
+{
+    gPlaceNameContext.fListString = [](int list, int index) {
+        std::string text;
+        if (gSimMgr) gSimMgr->GetListString(list, index, text);
+        return text;
+    };
+    InstallPlaceNameGenerator();
+    SetPlaceNameListener(&HearGameForNames);
+    // A person's game: the names of a world made from the same seed text differ from run to run.
+    InstallGameMapMaker(false);
+    gTurnEngineHooks.fMakeRandomMap = &MakeRandomMapHearingTheGame;
+}
+
+void RemovePlaceNameLinks()
+{
+    if (gTurnEngineHooks.fMakeRandomMap == &MakeRandomMapHearingTheGame)
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+    SetPlaceNameListener(nullptr);
+    gPlaceNameContext.fListString = nullptr;
+    gPlaceNameContext.fHistoricalNames = false;
+    gPlaceNameContext.fLoadingSavedGame = false;
+}
+
+// ---- The turn engine's services ----
+
+void Autosave()
+{
+    SaveGameToSlot(kAutosaveSlot, nullptr);
+}
+
+void RecordHighScore()
+{
+    if (gSimMgr) gSimMgr->RecordHighScore();
+}
+
 } // namespace
 
 void InstallScreenLinks()
 {
+    // The option words live in the settings between runs; the string lists are the language's.
+    OptionSettingsHooks prefs;
+    prefs.fGetPref = [](int word, int fallback) {
+        return gGameApp ? int(gGameApp->GetPref(word, fallback)) : fallback;
+    };
+    prefs.fSetPref = [](int word, int value) {
+        if (gGameApp) gGameApp->SetPref(word, value);
+    };
+    InstallOptionSettingsHooks(prefs);
+    InstallStringModuleLists([](int list, int index) {
+        std::string text;
+        if (gResourceMgr) gResourceMgr->GetIndString(text, list, index + 1);
+        return text;
+    });
+    InstallPlaceNameLinks();
+
     AssetMgrHooks assets;
     assets.fMakeView = [](int32_t number) -> TObject* {
         return gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr;
@@ -66,6 +140,19 @@ void InstallScreenLinks()
     assets.fSetSetting = [](const std::string& name, const std::string& value) {
         if (gGameApp) gGameApp->SetSettingString(name, value);
     };
+    assets.fSaveDocument = [](const std::string& path) {
+        return gKelvoDocument && gKelvoDocument->OnSaveDocument(path);
+    };
+    assets.fOpenDocument = [](const std::string& path) {
+        return gKelvoDocument && gKelvoDocument->OnOpenDocument(path);
+    };
+    assets.fBeginWait = [] { BeginWaitCursor(); };
+    assets.fEndWait = [] { EndWaitCursor(); };
+    assets.fSoundOff = [] {
+        if (gSoundPlayer) gSoundPlayer->SoundOff();
+    };
+    // No movie player exists in this build: the movie links stay empty, so every movie answers "cannot
+    // open" and the view manager moves on to what follows it.
     InstallAssetMgrHooks(std::move(assets));
 
     ViewMgrGameLink link;
@@ -78,6 +165,9 @@ void InstallScreenLinks()
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
     link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    link.fSoundOn = [](int32_t, int32_t) {
+        if (gSoundPlayer) gSoundPlayer->SoundOn();
+    };
     link.fNoticeWord = [](int32_t kind, int32_t argument) {
         std::string word;
         if ((kind == 3 || kind == 4) && gMapMgr) {
@@ -108,6 +198,8 @@ void InstallScreenLinks()
         if (gViewMgr) gViewMgr->ShowScreen(screen, country);
     };
     gTurnEngineHooks.fPostShowScreen = [](int screen) { PostShowScreen(screen); };
+    gTurnEngineHooks.fAutosave = &Autosave;
+    gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
@@ -118,6 +210,11 @@ void RemoveScreenLinks()
     if (&WorldPrompts() == &gScreenPrompts) InstallWorldPrompts(nullptr);
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
+    gTurnEngineHooks.fAutosave = nullptr;
+    gTurnEngineHooks.fRecordHighScore = nullptr;
+    RemovePlaceNameLinks();
+    InstallStringModuleLists({});
+    InstallOptionSettingsHooks({});
     InstallGameWindowLink({});
     InstallViewMgrGameLink({});
     InstallRosterHooks({});

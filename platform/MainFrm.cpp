@@ -14,6 +14,7 @@ MainFrameHooks gHooks;
 const void* gBusyStep = nullptr;
 bool gWaitCursor = false;
 int32_t gWaitCursorShows = 0;
+int32_t gWaitCursorDepth = 0; // BeginWaitCursor calls not yet ended
 
 void ShowWaitCursor()
 {
@@ -51,6 +52,19 @@ int32_t WaitCursorShowCount()
 void RestoreWaitCursorIfStepBusy()
 {
     if (gBusyStep) ShowWaitCursor();
+}
+
+void BeginWaitCursor()
+{
+    ++gWaitCursorDepth;
+    ShowWaitCursor();
+}
+
+void EndWaitCursor()
+{
+    if (gWaitCursorDepth > 0) --gWaitCursorDepth;
+    // A running step keeps its own wait cursor until it returns.
+    if (gWaitCursorDepth == 0 && !gBusyStep) gWaitCursor = false;
 }
 
 CMainFrame::CMainFrame()
@@ -112,7 +126,7 @@ void CMainFrame::OnNextPhase()
         gBusyStep = &kMarker;
         if (gHooks.fStep) gHooks.fStep();
         gBusyStep = nullptr;
-        gWaitCursor = false;
+        if (gWaitCursorDepth == 0) gWaitCursor = false;
         if (fDeferredSteps == 0) break;
         --fDeferredSteps;
     }

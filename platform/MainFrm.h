@@ -64,6 +64,9 @@ const void* BusyStepMarker();
 bool WaitCursorShown();
 int32_t WaitCursorShowCount();
 void RestoreWaitCursorIfStepBusy();
+// The wait cursor around a long piece of work outside a step (saving, loading); nested calls pair up.
+void BeginWaitCursor();
+void EndWaitCursor();
 
 // Posted to the main window, run later from the message loop in the order posted.
 void PostNextPhase();

@@ -7,14 +7,18 @@
 namespace {
 
 TPlaceNameGenerator sGenerator;
+void (*sHearGame)() = nullptr;
 SeededRandom sPlainRandom(12345);
 
-int PlainDraw(int below) { return sPlainRandom.Below(below); }
+int PlainDraw(int below)
+{
+    return sPlainRandom.Below(below);
+}
 
 void PlainName(std::string& out, int maxLength)
 {
-    static const char* const kSyllables[] = {"ar", "bel", "cor", "dan", "el", "fen", "gar", "hal",
-                                             "is",  "jor", "kel", "lun", "mar", "nor", "or", "pra",
+    static const char* const kSyllables[] = {"ar",  "bel", "cor", "dan", "el",  "fen", "gar", "hal",
+                                             "is",  "jor", "kel", "lun", "mar", "nor", "or",  "pra",
                                              "ros", "sel", "tor", "ul",  "var", "wen", "zan", "ia"};
     constexpr int kCount = int(sizeof(kSyllables) / sizeof(kSyllables[0]));
     out.clear();
@@ -26,12 +30,24 @@ void PlainName(std::string& out, int maxLength)
 
 } // namespace
 
-void SetPlaceNameGenerator(const TPlaceNameGenerator& generator) { sGenerator = generator; }
+void SetPlaceNameGenerator(const TPlaceNameGenerator& generator)
+{
+    sGenerator = generator;
+}
 
-void SeedPlainPlaceNames(uint32_t seed) { sPlainRandom.SetState(seed); }
+void SetPlaceNameListener(void (*hearGame)())
+{
+    sHearGame = hearGame;
+}
+
+void SeedPlainPlaceNames(uint32_t seed)
+{
+    sPlainRandom.SetState(seed);
+}
 
 void MakeCountryName(std::string& out, int country)
 {
+    if (sHearGame) sHearGame();
     if (sGenerator.fMakeCountryName) {
         sGenerator.fMakeCountryName(out, country);
         return;
@@ -43,6 +59,7 @@ void MakeCountryName(std::string& out, int country)
 
 void MakeNameForCountry(std::string& out, int country)
 {
+    if (sHearGame) sHearGame();
     if (sGenerator.fMakeNameForCountry) {
         sGenerator.fMakeNameForCountry(out, country);
         return;

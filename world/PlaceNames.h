@@ -1,6 +1,7 @@
 // Names for a new world: country names, place names in a country's style and province names.
 // The new-world generator installs its own generator through SetPlaceNameGenerator; until then
-// a plain syllable generator of this file answers, drawn from its own seed.
+// a plain syllable generator of this file answers, drawn from its own seed. The application lets the
+// generator hear the game through SetPlaceNameListener.
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,10 @@ struct TPlaceNameGenerator {
 };
 
 void SetPlaceNameGenerator(const TPlaceNameGenerator& generator);
+// Called before each name the two entry points below make, so that the installed generator hears the game
+// as it stands (the set-up's historical-names choice, whether a saved game is being opened). Kept apart from
+// the generator: installing a generator leaves it in place.
+void SetPlaceNameListener(void (*hearGame)());
 void MakeCountryName(std::string& out, int country);
 void MakeNameForCountry(std::string& out, int country);
 // Seeds the plain generator (tests and replays).

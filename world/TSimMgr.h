@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -145,7 +146,8 @@ public:
     StartBlockRec fStartBlock = DefaultStartBlock();
     std::array<std::string, kNumStoredCountryNames> fCountryNames; // stored form, with class letter
 
-    // The texts of the language's string module, by list id; item n of a list is element n here.
+    // Texts by list id that stand in for the language's string module (item n of a list is element n
+    // here); a list not held here is read from the module itself.
     std::map<int, std::vector<std::string>> fStringLists;
 
     TSimMgr();
@@ -179,7 +181,11 @@ public:
 
     // --- State ---
     void ResetGameFields();
+    // store: option words 0-13 go to the settings "Pref0".."Pref13"; otherwise they are read from there
+    // over their defaults (words 2 and 3 clamped). Words 1 and 12 end as 0 either way.
     void SyncOptions(bool store);
+    // The local power won: its score enters the high-score file when it is among the ten best.
+    void RecordHighScore();
     void SetDifficulty(int level);
     void SetStartBlock(const StartBlockRec& block);
     int16_t GetTurn() const { return fTurn; }
@@ -246,6 +252,19 @@ struct TurnEngineHooks {
     void (*fRecordHighScore)() = nullptr;
 };
 extern TurnEngineHooks gTurnEngineHooks;
+
+// Where the option words are kept between runs: the application's "Pref%d" settings. Without hooks the
+// words keep their defaults and are not stored.
+struct OptionSettingsHooks {
+    int (*fGetPref)(int word, int fallback) = nullptr;
+    void (*fSetPref)(int word, int value) = nullptr;
+};
+void InstallOptionSettingsHooks(const OptionSettingsHooks& hooks);
+const OptionSettingsHooks& GetOptionSettingsHooks();
+
+// Where GetListString finds a list the game state holds no copy of: the language's string module, item i
+// of list L being its entry i + 1. Installed by the application; empty, such lists read as empty texts.
+void InstallStringModuleLists(std::function<std::string(int list, int index)> source);
 
 // Set by StartNewGame: phase 1 shows the start menu instead of the opening movie.
 extern uint8_t gSkipOpeningMovie;
