@@ -9,6 +9,7 @@
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPagesStandIn.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/PlaceNames.h"
 #include "world/TSimMgr.h"
@@ -200,6 +201,7 @@ void InstallScreenLinks()
     gTurnEngineHooks.fPostShowScreen = [](int screen) { PostShowScreen(screen); };
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
+    gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
@@ -212,6 +214,7 @@ void RemoveScreenLinks()
     gTurnEngineHooks.fPostShowScreen = nullptr;
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
+    gTurnEngineHooks.fShowTurnWarnings = nullptr;
     RemovePlaceNameLinks();
     InstallStringModuleLists({});
     InstallOptionSettingsHooks({});

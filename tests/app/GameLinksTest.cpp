@@ -9,9 +9,13 @@
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "oslayer/Bytes.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "world/AutoPlay.h"
 #include "world/HighScores.h"
 #include "world/PlaceNames.h"
@@ -274,6 +278,51 @@ TEST_F(GameLinksTest, PlaceNamesHearTheHistoricalChoiceAndTheLoadingFlag)
     MakeCountryName(name, country);
     EXPECT_LE(name.size(), kMaxCountryNameLength);
     EXPECT_NE(name, longName);
+}
+
+TEST_F(GameLinksTest, EndingATurnWithIdleTransportWarnsOnceAndTheTurnWaits)
+{
+    struct WarningCase {
+        const char* what;
+        int hints; // option word 8 in the settings
+        int16_t turn;
+        bool visitedTransport; // the transport ledger was opened this turn
+        bool warns;
+    };
+    const WarningCase kCases[] = {
+        {"idle transport", 257, 5, false, true},
+        {"hints off", 0, 5, false, false},
+        {"the first turn", 257, 1, false, false},
+        {"the ledger was seen", 257, 5, true, false},
+    };
+    for (const WarningCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Settings().SetInt("Pref8", c.hints);
+        ResetTurnWarnings();
+        ASSERT_TRUE(Start());
+        MakeGame("Warnings", 1);
+        gSimMgr->fTurn = c.turn;
+        gSimMgr->fNoticeFlags = c.visitedTransport ? 0x1000 : 0;
+        TGreatPower& power = *gGreatPowers[1];
+        power.fTransportCapacity = 10;
+        power.fTransportUsed = 0;
+        power.fSupply[3] = 5;
+        power.fTransport[3] = 0;
+        gSimMgr->fPhase = kPhWaitingToEndTurn;
+        // The adviser's box waits for the player: Return answers it.
+        if (c.warns) os::headless::QueueKey(os::NowMs() + 50, os::VK_RETURN);
+        gSimMgr->Step();
+        EXPECT_EQ(gSimMgr->fTurnWarningResult, c.warns ? 1 : 0);
+        EXPECT_EQ(gSimMgr->fPhase, c.warns ? kPhWaitingToEndTurn : kPhEverybodyDoDiplomacy);
+        if (c.warns) {
+            // The warnings come once a turn: the second request ends the turn.
+            gSimMgr->Step();
+            EXPECT_EQ(gSimMgr->fTurnWarningResult, 0);
+            EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoDiplomacy);
+        }
+        End();
+        os::ResetApp();
+    }
 }
 
 TEST_F(GameLinksTest, SoundEffectsGoOffAndComeBackThroughTheLinks)
