@@ -4,6 +4,7 @@
 // Every link is the one the application's own start-up installs.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
+#include "app/GameMain.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "app/TKelvoApplication.h"
@@ -150,6 +151,91 @@ TEST_F(GameLinksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandL
     EXPECT_EQ(gSimMgr->fRunningPhase, kPhMap);
     EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
     EXPECT_EQ(fApp->fStepsRun, 1);
+}
+
+// The turn counter of a saved game: the game state's record follows the header and the language code.
+int16_t SavedTurn(const std::vector<uint8_t>& file)
+{
+    if (file.size() < size_t(kSavedGameHeaderSize) + 6) return -1;
+    return int16_t(os::LoadU16LE(file.data() + kSavedGameHeaderSize + 4));
+}
+
+// The program as a player starts it, headless, with a saved game named on its command line; Ctrl+P (the
+// way to the developer menu's "Start Next Phase") ends the turn, then the player closes the window.
+int RunWithSavedGame(const std::string& folder, const std::string& save)
+{
+    constexpr uint32_t kPressAt = 2000; // after the splash picture
+    os::headless::QueueKeyDown(kPressAt, os::VK_CONTROL);
+    os::headless::QueueKey(kPressAt + 10, 'P');
+    os::headless::QueueKeyUp(kPressAt + 20, os::VK_CONTROL);
+    os::headless::QueueClose(kPressAt + 2000);
+    std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", folder, save};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int code = RunTalvorensia(int(words.size()), argv.data());
+    os::StartBackend(os::BackendKind::kHeadless);
+    return code;
+}
+
+TEST_F(GameLinksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensThatSave)
+{
+    // A computer-only game saved by the running program.
+    ASSERT_TRUE(Start());
+    MakeGame("Runs", -1);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
+    const int16_t turn = gSimMgr->GetTurn();
+    End();
+    os::ResetApp();
+
+    // Each run opens its save, plays the turn to its newspaper, which autosaves, and ends cleanly.
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/seed.tlv"), 0);
+    // Screens not written yet report their missing templates; nothing else is said.
+    for (const os::ShownBox& box : os::ShownMessageBoxes()) EXPECT_EQ(box.fText, "Nil Pointer");
+    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 1);
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slotA.tlv"), 0);
+    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 2);
+    EXPECT_EQ(gSimMgr, nullptr);
+}
+
+TEST_F(GameLinksTest, TheFramesShortcutsGiveTheirCommands)
+{
+    struct ShortcutCase {
+        const char* what;
+        std::vector<int> held; // modifier keys held around the key
+        int key;
+        uint32_t command; // 0: no command
+    };
+    const ShortcutCase kCases[] = {
+        {"Ctrl+P: start the next phase", {os::VK_CONTROL}, 'P', kCmdStartNextPhase},
+        {"Ctrl+Alt+Shift+T: run off turns",
+         {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT},
+         'T',
+         kCmdRunOffTurns},
+        {"Ctrl+Insert: copy", {os::VK_CONTROL}, os::VK_INSERT, kCmdEditCopy},
+        {"P alone", {}, 'P', 0},
+        {"Ctrl+Shift+P", {os::VK_CONTROL, os::VK_SHIFT}, 'P', 0},
+        {"Ctrl+T", {os::VK_CONTROL}, 'T', 0},
+    };
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    for (const ShortcutCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const int32_t steps = fApp->fStepsRun;
+        gMainFrame->fCommands.clear();
+        const uint32_t at = os::NowMs() + 20;
+        for (int k : c.held) os::headless::QueueKeyDown(at, k);
+        os::headless::QueueKey(at + 10, c.key);
+        for (int k : c.held) os::headless::QueueKeyUp(at + 20, k);
+        os::RunLoopFor(200, FrameworkIdleFunc());
+        // One step more at least: a step that does not wait posts the next.
+        if (c.command == kCmdStartNextPhase)
+            EXPECT_GT(fApp->fStepsRun, steps);
+        else
+            EXPECT_EQ(fApp->fStepsRun, steps);
+        const bool other = c.command != 0 && c.command != kCmdStartNextPhase;
+        EXPECT_EQ(gMainFrame->fCommands, other ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    }
 }
 
 TEST_F(GameLinksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
