@@ -198,6 +198,25 @@ TEST_F(GameLinksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
+TEST_F(GameLinksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding)
+{
+    // The local power's rivals are all out of play: the turn's check for losses ends the game with a win.
+    ASSERT_TRUE(Start());
+    MakeGame("Alone", 0);
+    for (int p = 1; p < kNumGreatPowers; ++p) gCountries[p]->fStatus = 100; // conquered by power 0
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot0.tlv"));
+    End();
+    os::ResetApp();
+
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slot0.tlv"), 0);
+    const std::vector<uint8_t> file = FileBytes("Data/scores.dat");
+    ASSERT_EQ(file.size(), size_t(kHighScoreFileBytes));
+    const HighScoreTable table = ParseHighScores(file, "");
+    EXPECT_GT(table[0].fScore, 0);
+    EXPECT_FALSE(table[0].fName.empty());
+    EXPECT_EQ(table[1].fName, "Vacant");
+}
+
 TEST_F(GameLinksTest, TheFramesShortcutsGiveTheirCommands)
 {
     struct ShortcutCase {
