@@ -210,13 +210,28 @@ bool CGameApp::InitInstance()
         os::SetMainWindowTitle(info.fTitle);
     }
     fExitCode = 0;
+    // A saved game named on the command line is opened now that the managers it is read into exist; its
+    // load posts the step that resumes it on the main map, in place of the opening's first step.
+    if (!info.fFileName.empty() && OpenDocumentFile(info.fFileName)) return true;
     PostNextPhase();
     return true;
 }
 
+bool CGameApp::OpenDocumentFile(const std::string& path)
+{
+    if (!gKelvoDocument) return false;
+    if (!os::FileExists(path)) {
+        ShowStartError(MissingFileMessage(path));
+        return false;
+    }
+    // A refused or damaged file has had the reader's own message.
+    return gAssetMgr ? gAssetMgr->OpenGameDocument(path) : gKelvoDocument->OnOpenDocument(path);
+}
+
 bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
 {
-    // A document named on the command line would be read before the managers exist; it is not opened.
+    // A document named on the command line needs the managers it is read into: InitInstance opens it once
+    // they exist.
     (void)info;
     if (!os::MainWindowOpen() && !os::OpenMainWindow(kAppName)) {
         ShowStartError("The game's window could not be opened.");

@@ -82,6 +82,10 @@ public:
     static void PostCloseMainWindow();
     void RestoreWaitCursorIfBusy();
 
+    // Opens a saved game into the running program (the command line's document); false, with a message
+    // when the file is missing, otherwise as the document's open says.
+    bool OpenDocumentFile(const std::string& path);
+
     bool LoadLanguage();
     int32_t ChooseAutoRes();
     bool SetAutoRes(int32_t value);

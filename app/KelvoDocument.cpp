@@ -1,11 +1,16 @@
 // The game document: builders, open, save and the saved-game bridge.
 #include "app/KelvoDocument.h"
 
+#include "app/StandInManagers.h"
+#include "app/TKelvoApplication.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
+#include "platform/MainFrm.h"
 #include "screens/shell/ShellTemplates.h"
 #include "world/TSimMgr.h"
 #include "world/USavedGame.h"
+
+#include <exception>
 
 CKelvoDocument* gKelvoDocument = nullptr;
 
@@ -66,23 +71,45 @@ bool CKelvoDocument::OnNewDocument()
 bool CKelvoDocument::OnOpenDocument(const std::string& path)
 {
     gLoadingSavedGame = 1;
+    if (!fSavedGame) return false;
     std::vector<uint8_t> bytes;
-    if (!ReadSavedGameFile(path, bytes)) return false;
-    os::MemoryArchiveFile file(std::move(bytes));
-    os::Archive archive(file, os::Archive::Mode::kLoad);
-    Serialize(archive);
+    if (!ReadSavedGameFile(path, bytes)) {
+        fSavedGame->fLastResult = LoadResult::kNoFile;
+        return false;
+    }
+    try {
+        os::MemoryArchiveFile file(std::move(bytes));
+        os::Archive archive(file, os::Archive::Mode::kLoad);
+        Serialize(archive);
+    } catch (const std::exception&) {
+        // The reader catches what happens inside the game's records; this is the archive's own refusal.
+        fSavedGame->fLastResult = LoadResult::kDamaged;
+    }
+    if (fSavedGame->fLastResult != LoadResult::kLoaded) return false;
     fPathName = path;
-    return fSavedGame && fSavedGame->fLastResult == LoadResult::kLoaded;
+    ResumeLoadedGame();
+    return true;
+}
+
+void CKelvoDocument::ResumeLoadedGame()
+{
+    // The language code came with the game; the view manager wrote nothing, so it builds its next screen
+    // anew; the game resumes on the main map.
+    if (gKelvoApplication) gKelvoApplication->fLanguageCode = gGameLanguageCode;
+    if (gViewMgr) gViewMgr->fCurrentScreen = kScreenNone;
+    if (gSimMgr) gSimMgr->ResumeAfterLoad();
 }
 
 bool CKelvoDocument::OnSaveDocument(const std::string& path)
 {
     CreateFolderForPath(path);
     os::MemoryArchiveFile file;
-    {
+    try {
         os::Archive archive(file, os::Archive::Mode::kStore);
         Serialize(archive);
         archive.Close();
+    } catch (const std::exception&) {
+        return false; // nothing reached the disk: an older file of that name stands
     }
     if (!os::WriteWholeFile(path, file.Bytes())) return false;
     fPathName = path;
@@ -91,6 +118,12 @@ bool CKelvoDocument::OnSaveDocument(const std::string& path)
 
 void CKelvoDocument::Serialize(os::Archive& archive)
 {
+    struct WaitCursor {
+        WaitCursor() { BeginWaitCursor(); }
+        ~WaitCursor() { EndWaitCursor(); }
+        WaitCursor(const WaitCursor&) = delete;
+        WaitCursor& operator=(const WaitCursor&) = delete;
+    } wait;
     TArchiveHolder holder(&archive);
     if (fSavedGame) {
         if (archive.IsLoading())

@@ -25,7 +25,11 @@ public:
     CKelvoDocument& operator=(const CKelvoDocument&) = delete;
 
     bool OnNewDocument();
+    // Reads the saved game at the path into the running game; when it was read, the game resumes on the
+    // main map (its next step is posted). False, with the running game unchanged, when the file is
+    // missing, refused or damaged (the reader has shown its message for the last two).
     bool OnOpenDocument(const std::string& path);
+    // Writes the running game to the path, making its folder first; false when it could not be written.
     bool OnSaveDocument(const std::string& path);
     void Serialize(os::Archive& archive);
 
@@ -33,6 +37,9 @@ public:
     // only separator is its first character, or that has none, makes nothing. Returns the folder made or
     // "" for none.
     static std::string CreateFolderForPath(const std::string& path);
+
+private:
+    void ResumeLoadedGame();
 };
 
 // The screen builders in the order the game document registers them; a family not written yet has a

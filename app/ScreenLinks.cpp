@@ -3,16 +3,23 @@
 
 #include "app/CivScreenLinks.h"
 #include "app/GameApp.h"
+#include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
 #include "screens/map/RosterPagesStandIn.h"
+#include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/SlotFiles.h"
+#include "world/PlaceNames.h"
 #include "world/TSimMgr.h"
 #include "world/UCountry.h"
 #include "world/UMap.h"
 #include "world/WorldPrompts.h"
 #include "world/WorldServices.h"
+#include "worldgen/GameMapMaker.h"
+#include "worldgen/UPlaceNames.h"
 
 namespace {
 
@@ -45,10 +52,34 @@ int32_t RunningPhase()
     return gSimMgr ? gSimMgr->fRunningPhase : -1;
 }
 
+// ---- What the place-name generator hears of the game ----
+
+// ---- The turn engine's services ----
+
+void Autosave()
+{
+    SaveGameToSlot(kAutosaveSlot, nullptr);
+}
+
+void RecordHighScore()
+{
+    if (gSimMgr) gSimMgr->RecordHighScore();
+}
+
 } // namespace
 
 void InstallScreenLinks()
 {
+    // The option words live in the settings between runs; the string lists are the language's.
+    OptionSettingsHooks prefs;
+    prefs.fGetPref = [](int word, int fallback) {
+        return gGameApp ? int(gGameApp->GetPref(word, fallback)) : fallback;
+    };
+    prefs.fSetPref = [](int word, int value) {
+        if (gGameApp) gGameApp->SetPref(word, value);
+    };
+    InstallOptionSettingsHooks(prefs);
+
     AssetMgrHooks assets;
     assets.fMakeView = [](int32_t number) -> TObject* {
         return gViewFactory ? gViewFactory->MakeView(number, 0) : nullptr;
@@ -67,6 +98,19 @@ void InstallScreenLinks()
     assets.fSetSetting = [](const std::string& name, const std::string& value) {
         if (gGameApp) gGameApp->SetSettingString(name, value);
     };
+    assets.fSaveDocument = [](const std::string& path) {
+        return gKelvoDocument && gKelvoDocument->OnSaveDocument(path);
+    };
+    assets.fOpenDocument = [](const std::string& path) {
+        return gKelvoDocument && gKelvoDocument->OnOpenDocument(path);
+    };
+    assets.fBeginWait = [] { BeginWaitCursor(); };
+    assets.fEndWait = [] { EndWaitCursor(); };
+    assets.fSoundOff = [] {
+        if (gSoundPlayer) gSoundPlayer->SoundOff();
+    };
+    // No movie player exists in this build: the movie links stay empty, so every movie answers "cannot
+    // open" and the view manager moves on to what follows it.
     InstallAssetMgrHooks(std::move(assets));
 
     ViewMgrGameLink link;
@@ -79,6 +123,9 @@ void InstallScreenLinks()
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
     link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    link.fSoundOn = [](int32_t, int32_t) {
+        if (gSoundPlayer) gSoundPlayer->SoundOn();
+    };
     link.fNoticeWord = [](int32_t kind, int32_t argument) {
         std::string word;
         if ((kind == 3 || kind == 4) && gMapMgr) {
@@ -114,6 +161,9 @@ void InstallScreenLinks()
         if (gViewMgr) gViewMgr->ShowScreen(screen, country);
     };
     gTurnEngineHooks.fPostShowScreen = [](int screen) { PostShowScreen(screen); };
+    gTurnEngineHooks.fAutosave = &Autosave;
+    gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
+    gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
@@ -126,6 +176,10 @@ void RemoveScreenLinks()
     if (&WorldPrompts() == &gScreenPrompts) InstallWorldPrompts(nullptr);
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
+    gTurnEngineHooks.fAutosave = nullptr;
+    gTurnEngineHooks.fRecordHighScore = nullptr;
+    gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    InstallOptionSettingsHooks({});
     InstallGameWindowLink({});
     InstallViewMgrGameLink({});
     InstallRosterHooks({});

@@ -1,6 +1,8 @@
 // Connects the screen machinery (asset, view and display managers, the game window's shortcuts) to the game
 // application and the turn engine, and puts the view manager's message boxes in front of game state's
-// questions when a real window shows them.
+// questions when a real window shows them. Also what the game state reaches through the application: the
+// option words in the settings, the language's string lists, saving and opening the game document, the
+// autosave, the high-score file, and the place-name generator with what it hears of the game.
 #pragma once
 
 void InstallScreenLinks();

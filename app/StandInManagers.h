@@ -40,7 +40,10 @@ public:
 class TSoundPlayer : public TEventHandler {
 public:
     int32_t fIdleCalls = 0;
+    bool fEffectsOn = true; // sound effects: off while a movie plays
     void Init(int32_t idleFrequency);
+    void SoundOn() { fEffectsOn = true; }
+    void SoundOff() { fEffectsOn = false; }
     bool DoIdle(int32_t phase) override;
     void Free() override;
 };

@@ -10,6 +10,7 @@
 #include "platform/Toolbox.h"
 #include "world/ReadVersion.h"
 #include "world/TSimMgr.h"
+#include "world/USavedGame.h"
 #include "worldgen/UPlaceNames.h"
 
 TKelvoApplication* gKelvoApplication = nullptr;
@@ -50,9 +51,13 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     gLanguageMgr->LoadForLanguage(LanguageCodeText(languageCode));
     gPlaceNameContext.fNamingIndex = gLanguageMgr->fPlaceNameStyle;
 
-    auto* sim = new TSimMgr();
-    gSimMgr = sim;
+    // The game carries the language code in its saved games.
+    gGameLanguageCode = languageCode;
+    // The links first: a new game state reads its options from the settings.
     InstallScreenLinks();
+    auto* sim = new TSimMgr();
+    sim->ResetGameFields();
+    gSimMgr = sim;
 
     auto* assets = new TAssetMgr();
     assets->OpenFirstPictWvModule();
@@ -79,6 +84,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     }
     gMultiplayerMgr = new TMultiplayerMgr();
     gMultiplayerMgr->Init(0);
+    gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
 
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
         if (gKelvoApplication) gKelvoApplication->TrackEdgeScroll(x, y, unused);
@@ -100,9 +106,9 @@ void TKelvoApplication::Free()
         gHelpMgr->Free();
         gHelpMgr = nullptr;
     }
-    // The simulation manager lives from start-up to exit; its pointer is cleared here too, so nothing can
-    // reach it after it is gone.
-    delete gSimMgr;
+    // The simulation manager lives from start-up to exit; freeing it frees the game's managers and
+    // countries with it. Its pointer is cleared here too, so nothing can reach it after it is gone.
+    if (gSimMgr) gSimMgr->DestroyWorld();
     gSimMgr = nullptr;
     if (gAssetMgr) {
         gAssetMgr->Free();

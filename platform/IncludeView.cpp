@@ -4,6 +4,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
 #include "platform/PrivateMessages.h"
 
 CIncludeView* gIncludeView = nullptr;
@@ -15,6 +16,13 @@ std::function<void()> gMovieStopped;
 Point PointOf(const os::Message& m)
 {
     return Point{os::MouseX(m.fLParam), os::MouseY(m.fLParam)};
+}
+
+// The modifier keys held as the key message being handled came.
+int32_t KeyModifiers()
+{
+    return (os::IsKeyDown(os::VK_CONTROL) ? kModCtrl : 0) | (os::IsKeyDown(os::VK_SHIFT) ? kModShift : 0) |
+           (os::IsKeyDown(os::VK_MENU) ? kModAlt : 0) | (os::IsKeyDown(os::VK_RWIN) ? kModRightWin : 0);
 }
 
 } // namespace
@@ -102,12 +110,12 @@ void CIncludeView::KeyDown(const os::Message& m)
     key.fCode = m.fWParam == uintptr_t(os::VK_F1) ? 'h' : int32_t(m.fWParam);
     key.fRepeat = int32_t(m.fLParam & 0xFFFF);
     key.fFlags = int32_t((m.fLParam >> 16) & 0xF);
-    key.fModifiers =
-        (os::IsKeyDown(os::VK_CONTROL) ? kModCtrl : 0) | (os::IsKeyDown(os::VK_SHIFT) ? kModShift : 0) |
-        (os::IsKeyDown(os::VK_MENU) ? kModAlt : 0) | (os::IsKeyDown(os::VK_RWIN) ? kModRightWin : 0);
+    key.fModifiers = KeyModifiers();
     key.fMark = 0;
     FrameworkHooks& hooks = GetFrameworkHooks();
     CHostWindow* modal = hooks.fModalHost ? hooks.fModalHost() : nullptr;
+    // The frame's shortcuts come first, as long as no dialog holds the keyboard.
+    if (!modal && TranslateFrameAccelerator(int32_t(m.fWParam), key.fModifiers)) return;
     CHostWindow* target = modal ? modal : this;
     if (target->IsGameView() && target->HostedTree()) target->HostedTree()->HostKeyEvent(key);
     if (!modal) target = hooks.fFrontHost ? hooks.fFrontHost() : nullptr;
@@ -185,6 +193,12 @@ intptr_t CIncludeView::WindowProc(const os::Message& m)
     case os::WM_KEYDOWN:
         KeyDown(m);
         return 0;
+    case os::WM_SYSKEYDOWN: {
+        // A key with Alt held reaches the game only as one of the frame's shortcuts.
+        const bool modal = GetFrameworkHooks().fModalHost && GetFrameworkHooks().fModalHost();
+        if (!modal && TranslateFrameAccelerator(int32_t(m.fWParam), KeyModifiers())) return 0;
+        break;
+    }
     case os::WM_CTLCOLOREDIT:
     case os::WM_COMMAND: {
         bool handled = false;

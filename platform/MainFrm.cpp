@@ -2,6 +2,8 @@
 #include "platform/MainFrm.h"
 
 #include "oslayer/Window.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
 #include "platform/PrivateMessages.h"
 #include "platform/ResourceMgr.h"
 #include "platform/ViewHost.h"
@@ -63,6 +65,27 @@ int32_t WaitCursorShowCount()
 void RestoreWaitCursorIfStepBusy()
 {
     if (gBusyStep) ShowWaitCursor();
+}
+
+bool TranslateFrameAccelerator(int32_t key, int32_t modifiers)
+{
+    struct Accelerator {
+        int32_t fKey;
+        int32_t fModifiers;
+        uint32_t fCommand;
+    };
+    static constexpr Accelerator kAccelerators[] = {
+        {'T', kModCtrl | kModAlt | kModShift, kCmdRunOffTurns},
+        {os::VK_INSERT, kModCtrl, kCmdEditCopy},
+        {'P', kModCtrl, kCmdStartNextPhase},
+    };
+    const int32_t held = modifiers & (kModCtrl | kModAlt | kModShift);
+    for (const Accelerator& a : kAccelerators) {
+        if (a.fKey != key || a.fModifiers != held) continue;
+        os::PostMessage(os::kMainWindowId, os::WM_COMMAND, a.fCommand);
+        return true;
+    }
+    return false;
 }
 
 CMainFrame::CMainFrame()

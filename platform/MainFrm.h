@@ -14,6 +14,8 @@ class CDib;
 
 constexpr uint32_t kCmdNextPhase = 100;                // WM_COMMAND: one step of the turn engine
 constexpr uint32_t kCmdStartNextPhase = 32771;         // the developer menu's "Start Next Phase"
+constexpr uint32_t kCmdRunOffTurns = 32790;            // the developer menu's "Run Off Turns..."
+constexpr uint32_t kCmdEditCopy = 57634;               // the class library's copy; nothing handles it
 constexpr COLORREF kFrameTiledBackground = 0x0100005F; // palette index 95: tile the background picture
 
 class CMainFrame {
@@ -64,10 +66,15 @@ const void* BusyStepMarker();
 bool WaitCursorShown();
 int32_t WaitCursorShowCount();
 void RestoreWaitCursorIfStepBusy();
-// Holds the wait cursor for as long as something apart from a step needs it (the splash window): shown
+// Holds the wait cursor for as long as something apart from a step needs it (the splash window, saving, loading): shown
 // from the first Begin until the matching End, whatever steps start and end meanwhile.
 void BeginWaitCursor();
 void EndWaitCursor();
+
+// The frame's keyboard shortcuts: Ctrl+Alt+Shift+T (run off turns), Ctrl+Insert (copy) and, as the way to
+// reach the developer menu's "Start Next Phase" without a menu bar, Ctrl+P. A key with its modifiers
+// (kModCtrl, kModShift, kModAlt) that is one of them posts its command to the main window; true then.
+bool TranslateFrameAccelerator(int32_t key, int32_t modifiers);
 
 // Posted to the main window, run later from the message loop in the order posted.
 void PostNextPhase();

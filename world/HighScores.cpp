@@ -6,6 +6,9 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/File.h"
 #include "oslayer/Fs.h"
+#include "platform/WAssetMgr.h"
+#include "world/TSimMgr.h"
+#include "world/UGreatPower.h"
 
 namespace {
 
@@ -91,4 +94,19 @@ int RecordHighScore(std::string_view path, int32_t score, std::string_view name,
     // A file that cannot be written is left alone and the game goes on.
     WriteHighScores(path, table);
     return place;
+}
+
+void TSimMgr::RecordHighScore()
+{
+    TGreatPower* power =
+        fCurrentPower >= 0 && fCurrentPower < kNumGreatPowers ? gGreatPowers[fCurrentPower] : nullptr;
+    if (!power) return; // a game nobody at this machine played has no winner to enter
+    std::string defaultName;
+    GetListString(kListHighScoreTexts, kHighScoreDefaultNameItem, defaultName);
+    power->ComputeScore();
+    std::string name;
+    TCountry::GetDisplayName(power, name);
+    std::string path;
+    TAssetMgr::GetScoresPath(path);
+    ::RecordHighScore(path, power->fScore, name, defaultName);
 }

@@ -9,12 +9,15 @@ namespace {
 TPlaceNameGenerator sGenerator;
 SeededRandom sPlainRandom(12345);
 
-int PlainDraw(int below) { return sPlainRandom.Below(below); }
+int PlainDraw(int below)
+{
+    return sPlainRandom.Below(below);
+}
 
 void PlainName(std::string& out, int maxLength)
 {
-    static const char* const kSyllables[] = {"ar", "bel", "cor", "dan", "el", "fen", "gar", "hal",
-                                             "is",  "jor", "kel", "lun", "mar", "nor", "or", "pra",
+    static const char* const kSyllables[] = {"ar",  "bel", "cor", "dan", "el",  "fen", "gar", "hal",
+                                             "is",  "jor", "kel", "lun", "mar", "nor", "or",  "pra",
                                              "ros", "sel", "tor", "ul",  "var", "wen", "zan", "ia"};
     constexpr int kCount = int(sizeof(kSyllables) / sizeof(kSyllables[0]));
     out.clear();
@@ -26,9 +29,15 @@ void PlainName(std::string& out, int maxLength)
 
 } // namespace
 
-void SetPlaceNameGenerator(const TPlaceNameGenerator& generator) { sGenerator = generator; }
+void SetPlaceNameGenerator(const TPlaceNameGenerator& generator)
+{
+    sGenerator = generator;
+}
 
-void SeedPlainPlaceNames(uint32_t seed) { sPlainRandom.SetState(seed); }
+void SeedPlainPlaceNames(uint32_t seed)
+{
+    sPlainRandom.SetState(seed);
+}
 
 void MakeCountryName(std::string& out, int country)
 {

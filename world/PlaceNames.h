@@ -1,6 +1,8 @@
 // Names for a new world: country names, place names in a country's style and province names.
 // The new-world generator installs its own generator through SetPlaceNameGenerator; until then
 // a plain syllable generator of this file answers, drawn from its own seed.
+// The new-world generator's own functions read the game's choices (historical names, a saved game being
+// opened) as they stand when each name is made.
 #pragma once
 
 #include <cstdint>

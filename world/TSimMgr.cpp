@@ -46,10 +46,19 @@ constexpr int32_t kVersionCountryNames = 60;
 constexpr int32_t kOldSerialStart = 10001;
 
 // Settings words: the shell's preference store, reached through these hooks (absent: defaults).
-int (*sGetPref)(int word, int fallback) = nullptr;
-void (*sSetPref)(int word, int value) = nullptr;
+OptionSettingsHooks sPrefs;
 
 } // namespace
+
+void InstallOptionSettingsHooks(const OptionSettingsHooks& hooks)
+{
+    sPrefs = hooks;
+}
+
+const OptionSettingsHooks& GetOptionSettingsHooks()
+{
+    return sPrefs;
+}
 
 StartBlockRec DefaultStartBlock()
 {
@@ -121,8 +130,8 @@ void TSimMgr::ResetGameFields()
 void TSimMgr::SyncOptions(bool store)
 {
     if (store) {
-        if (sSetPref)
-            for (int w = 0; w < kNumOptionWords; ++w) sSetPref(w, fOptions[size_t(w)]);
+        if (sPrefs.fSetPref)
+            for (int w = 0; w < kNumOptionWords; ++w) sPrefs.fSetPref(w, fOptions[size_t(w)]);
     } else {
         fOptions.fill(257);
         fOptions[0] = 0;
@@ -130,9 +139,9 @@ void TSimMgr::SyncOptions(bool store)
         fOptions[11] = 0;
         fOptions[3] = 255;
         fOptions[2] = 100;
-        if (sGetPref)
+        if (sPrefs.fGetPref)
             for (int w = 0; w < kNumOptionWords; ++w)
-                fOptions[size_t(w)] = int16_t(sGetPref(w, fOptions[size_t(w)]));
+                fOptions[size_t(w)] = int16_t(sPrefs.fGetPref(w, fOptions[size_t(w)]));
         fOptions[3] = std::clamp<int16_t>(fOptions[3], 0, 255);
         fOptions[2] = std::clamp<int16_t>(fOptions[2], 0, 100);
     }

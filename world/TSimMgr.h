@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -182,7 +183,11 @@ public:
 
     // --- State ---
     void ResetGameFields();
+    // store: option words 0-13 go to the settings "Pref0".."Pref13"; otherwise they are read from there
+    // over their defaults (words 2 and 3 clamped). Words 1 and 12 end as 0 either way.
     void SyncOptions(bool store);
+    // The local power won: its score enters the high-score file when it is among the ten best.
+    void RecordHighScore();
     void SetDifficulty(int level);
     void SetStartBlock(const StartBlockRec& block);
     int16_t GetTurn() const { return fTurn; }
@@ -254,6 +259,15 @@ struct TurnEngineHooks {
     void (*fRecordHighScore)() = nullptr;
 };
 extern TurnEngineHooks gTurnEngineHooks;
+
+// Where the option words are kept between runs: the application's "Pref%d" settings. Without hooks the
+// words keep their defaults and are not stored.
+struct OptionSettingsHooks {
+    int (*fGetPref)(int word, int fallback) = nullptr;
+    void (*fSetPref)(int word, int value) = nullptr;
+};
+void InstallOptionSettingsHooks(const OptionSettingsHooks& hooks);
+const OptionSettingsHooks& GetOptionSettingsHooks();
 
 // Set by StartNewGame: phase 1 shows the start menu instead of the opening movie.
 extern uint8_t gSkipOpeningMovie;

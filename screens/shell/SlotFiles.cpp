@@ -1,0 +1,72 @@
+// The saved-game slot files: names, the game id a file carries, and saving into a slot.
+#include "screens/shell/SlotFiles.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "oslayer/Bytes.h"
+#include "oslayer/File.h"
+#include "oslayer/Fs.h"
+#include "platform/WAssetMgr.h"
+#include "world/TSimMgr.h"
+#include "world/USavedGame.h"
+
+namespace {
+
+constexpr int16_t kRoleSingle = 0;
+constexpr int16_t kRoleHost = 1;
+constexpr int32_t kSlotGameIdOffset = 8;
+
+int16_t NetworkRole()
+{
+    return gSimMgr ? gSimMgr->fNetworkRole : kRoleSingle;
+}
+
+void SetSaveTitle(const std::string& title)
+{
+    gSaveTitle.fill(0);
+    // The field keeps a terminator: at most 31 characters.
+    std::memcpy(gSaveTitle.data(), title.data(), std::min(title.size(), gSaveTitle.size() - 1));
+}
+
+} // namespace
+
+std::string MakeSlotPath(int32_t slot, const char* prefix)
+{
+    std::string path = "Save/";
+    if (prefix)
+        path += prefix;
+    else
+        path += NetworkRole() != kRoleSingle ? "mult" : "slot";
+    if (slot == kAutosaveSlot || slot == kQuietAutosaveSlot)
+        path += 'A';
+    else
+        path += std::to_string(slot);
+    return path + ".tlv";
+}
+
+int32_t ReadSlotGameId(const std::string& path)
+{
+    os::File file;
+    if (!file.Open(path, os::FileMode::kRead)) return kSlotGameIdUnreadable;
+    uint8_t head[kSlotGameIdOffset + 4];
+    if (file.Read(head, sizeof(head)) != int64_t(sizeof(head))) return kSlotGameIdUnreadable;
+    return int32_t(os::LoadU32LE(head + kSlotGameIdOffset));
+}
+
+void SaveGameToSlot(int32_t slot, const char* prefix)
+{
+    if (slot == kQuietAutosaveSlot) slot = kAutosaveSlot;
+    // A network game keeps saving over its own numbered slot, and its autosave goes there too.
+    if (NetworkRole() == kRoleHost && slot == kAutosaveSlot)
+        for (int32_t i = 0; i < kNumSaveSlots; ++i) {
+            const std::string path = MakeSlotPath(i, "mult");
+            if (os::FileExists(path) && ReadSlotGameId(path) == gMultiplayerGameId) slot = i;
+        }
+    if (slot == kAutosaveSlot) {
+        std::string title;
+        if (gSimMgr) gSimMgr->GetListString(kListSaveTexts, kAutosaveTitleEntry - 1, title);
+        SetSaveTitle(title);
+    }
+    if (gAssetMgr) gAssetMgr->SaveGameDocument(MakeSlotPath(slot, prefix));
+}

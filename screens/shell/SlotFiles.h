@@ -1,0 +1,21 @@
+// The saved-game slot files: their names under "Save/", and saving the running game into a slot (the
+// turn engine's autosave among the callers). The load/save screen that lists the slots uses the same names.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+constexpr int32_t kNumSaveSlots = 8;        // slots 0-7, the player's own saves
+constexpr int32_t kQuietAutosaveSlot = 162; // the autosave file, not announced to other players
+constexpr int32_t kListSaveTexts = 10072;   // entry 9: the autosave's title
+constexpr int32_t kAutosaveTitleEntry = 9;
+constexpr int32_t kSlotGameIdUnreadable = -3; // ReadSlotGameId of a file without a game id
+
+// "Save/" + prefix + the slot number (or "A" for the autosave slots 161 and 162) + ".tlv". A null prefix is
+// "mult" in a network game and "slot" otherwise.
+std::string MakeSlotPath(int32_t slot, const char* prefix);
+// The network game id at offset 8 of a slot file; kSlotGameIdUnreadable when fewer than 12 bytes can be read.
+int32_t ReadSlotGameId(const std::string& path);
+// Saves the running game into the slot's file through the asset manager. The autosave slot's title is the
+// language's autosave title; a host's autosave goes into the numbered slot that already holds its game.
+void SaveGameToSlot(int32_t slot, const char* prefix);

@@ -1,0 +1,447 @@
+// What the running game reaches through the application once it has started: the option words in the
+// settings, the language's string lists, saving and opening the game document (a saved game named on the
+// command line included), the autosave, the high-score file and the place-name generator hearing the game.
+// Every link is the one the application's own start-up installs.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "app/GameMain.h"
+#include "app/KelvoDocument.h"
+#include "app/StandInManagers.h"
+#include "app/TKelvoApplication.h"
+#include "framework/McAppUI.h"
+#include "oslayer/Bytes.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
+#include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
+#include "platform/WAssetMgr.h"
+#include "screens/shell/AdviserWarnings.h"
+#include "world/AutoPlay.h"
+#include "world/HighScores.h"
+#include "world/PlaceNames.h"
+#include "world/TSimMgr.h"
+#include "world/UCountry.h"
+#include "world/UGreatPower.h"
+#include "world/UMap.h"
+#include "world/USavedGame.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class GameLinksTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        gLoadingSavedGame = 0;
+        GameFolderTest::TearDown();
+    }
+    bool Start(std::vector<std::string> args = {})
+    {
+        fApp = std::make_unique<CGameApp>(std::move(args));
+        return fApp->InitInstance();
+    }
+    void End()
+    {
+        fApp->ExitInstance(0);
+        fApp.reset();
+    }
+    // A computer-only game of the seed text in the running program, made as the headless driver makes one;
+    // the driver's hooks are put back when it ends, the game stays.
+    static void MakeGame(const std::string& seed, int16_t localPower)
+    {
+        {
+            THeadlessGame game;
+            std::string error;
+            ASSERT_TRUE(game.NewGame(seed, 2, &error)) << error;
+        }
+        gSimMgr->SetCurrentPower(localPower);
+    }
+    std::vector<uint8_t> FileBytes(const std::string& relative) const
+    {
+        std::vector<uint8_t> bytes;
+        os::ReadWholeFile(fGame + "/" + relative, bytes);
+        return bytes;
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(GameLinksTest, OptionWordsAreReadFromTheSettingsAtStartAndStoredThere)
+{
+    os::SettingsKey settings = Settings();
+    settings.SetInt("Pref2", 150); // kept to 0..100
+    settings.SetInt("Pref3", -5);  // kept to 0..255
+    settings.SetInt("Pref8", 0);   // hints off
+    settings.SetInt("Pref12", 7);  // always 0 in the running game
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gSimMgr, nullptr);
+    // The application's game state starts with its game fields reset: the easiest difficulty, the opening
+    // phase, and the options as the settings hold them.
+    EXPECT_EQ(gSimMgr->fDifficulty, 0);
+    EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
+    EXPECT_EQ(gSimMgr->fCurrentPower, -1);
+    const int16_t expected[kNumOptionWords] = {0, 0, 100, 0, 257, 257, 257, 257, 0, 257, 0, 0, 0, 257};
+    for (int w = 0; w < kNumOptionWords; ++w)
+        EXPECT_EQ(gSimMgr->fOptions[size_t(w)], expected[w]) << "word " << w;
+
+    gSimMgr->fOptions[5] = 3;
+    gSimMgr->SyncOptions(true);
+    End();
+    os::SettingsKey after = Settings();
+    for (int w = 0; w < kNumOptionWords; ++w)
+        EXPECT_EQ(after.GetInt("Pref" + std::to_string(w), -999), w == 5 ? 3 : expected[w]) << "Pref" << w;
+}
+
+TEST_F(GameLinksTest, TheGameStatesListsAreTheLanguagesStringModule)
+{
+    ASSERT_TRUE(Start());
+    std::string text;
+    gSimMgr->GetListString(kListHighScoreTexts, kHighScoreDefaultNameItem, text);
+    std::string fromModule;
+    gResourceMgr->GetIndString(fromModule, kListHighScoreTexts, kHighScoreDefaultNameItem + 1);
+    EXPECT_FALSE(fromModule.empty());
+    EXPECT_EQ(text, fromModule);
+    // A list the language lacks reads as an empty text.
+    gSimMgr->GetListString(99, 0, text);
+    EXPECT_EQ(text, "");
+}
+
+TEST_F(GameLinksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandLine)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Links", 3);
+    // The game as it will be once opened: the same in every byte, resuming on the main map.
+    const int32_t phase = gSimMgr->fPhase;
+    gSimMgr->fPhase = kPhMap;
+    const uint64_t made = HashGameState();
+    gSimMgr->fPhase = phase;
+    const int32_t shownBefore = WaitCursorShowCount();
+    const bool heldBefore = WaitCursorShown(); // the splash may still hold it
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot3.tlv"));
+    EXPECT_GT(WaitCursorShowCount(), shownBefore); // saving shows the wait cursor ...
+    EXPECT_EQ(WaitCursorShown(), heldBefore);      // ... and ends its own hold
+    EXPECT_EQ(gAssetMgr->fDocumentPath, "__saved");
+    const std::vector<uint8_t> file = FileBytes("Save/slot3.tlv");
+    ASSERT_GT(file.size(), size_t(kSavedGameHeaderSize));
+    EXPECT_EQ(os::LoadU32LE(file.data()), kSavedGameTag);
+    End();
+
+    // A new run: nothing of the first one's queue is left.
+    os::ResetApp();
+    os::ClearShownMessageBoxes();
+    ASSERT_TRUE(Start({"Save/slot3.tlv"}));
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(gLoadingSavedGame, 1);
+    EXPECT_EQ(gAssetMgr->fDocumentPath, "__loaded");
+    EXPECT_EQ(HashGameState(), made);
+
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), 3);
+    EXPECT_EQ(gKelvoApplication->fLanguageCode, fApp->fLanguageCode);
+    // The load's own step, not the opening's, is the one waiting: the game resumes on the main map.
+    EXPECT_EQ(gSimMgr->fPhase, kPhMap);
+    EXPECT_EQ(os::PostedMessageCount(), 1u);
+    ASSERT_EQ(os::PumpOne(FrameworkIdleFunc()), os::PumpResult::kHandled);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhMap);
+    EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    EXPECT_EQ(fApp->fStepsRun, 1);
+}
+
+// The turn counter of a saved game: the game state's record follows the header and the language code.
+int16_t SavedTurn(const std::vector<uint8_t>& file)
+{
+    if (file.size() < size_t(kSavedGameHeaderSize) + 6) return -1;
+    return int16_t(os::LoadU16LE(file.data() + kSavedGameHeaderSize + 4));
+}
+
+// The program as a player starts it, headless, with a saved game named on its command line; Ctrl+P (the
+// way to the developer menu's "Start Next Phase") ends the turn, then the player closes the window.
+int RunWithSavedGame(const std::string& folder, const std::string& save)
+{
+    constexpr uint32_t kPressAt = 2000; // after the splash picture
+    os::headless::QueueKeyDown(kPressAt, os::VK_CONTROL);
+    os::headless::QueueKey(kPressAt + 10, 'P');
+    os::headless::QueueKeyUp(kPressAt + 20, os::VK_CONTROL);
+    os::headless::QueueClose(kPressAt + 2000);
+    std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", folder, save};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    const int code = RunTalvorensia(int(words.size()), argv.data());
+    os::StartBackend(os::BackendKind::kHeadless);
+    return code;
+}
+
+TEST_F(GameLinksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensThatSave)
+{
+    // A computer-only game saved by the running program.
+    ASSERT_TRUE(Start());
+    MakeGame("Runs", -1);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/seed.tlv"));
+    const int16_t turn = gSimMgr->GetTurn();
+    End();
+    os::ResetApp();
+
+    // Each run opens its save, plays the turn to its newspaper, which autosaves, and ends cleanly.
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/seed.tlv"), 0);
+    // Screens not written yet report their missing templates; nothing else is said.
+    for (const os::ShownBox& box : os::ShownMessageBoxes()) EXPECT_EQ(box.fText, "Nil Pointer");
+    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 1);
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slotA.tlv"), 0);
+    EXPECT_EQ(SavedTurn(FileBytes("Save/slotA.tlv")), turn + 2);
+    EXPECT_EQ(gSimMgr, nullptr);
+}
+
+TEST_F(GameLinksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding)
+{
+    // The local power's rivals are all out of play: the turn's check for losses ends the game with a win.
+    ASSERT_TRUE(Start());
+    MakeGame("Alone", 0);
+    for (int p = 1; p < kNumGreatPowers; ++p) gCountries[p]->fStatus = 100; // conquered by power 0
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot0.tlv"));
+    End();
+    os::ResetApp();
+
+    ASSERT_EQ(RunWithSavedGame(fGame, "Save/slot0.tlv"), 0);
+    const std::vector<uint8_t> file = FileBytes("Data/scores.dat");
+    ASSERT_EQ(file.size(), size_t(kHighScoreFileBytes));
+    const HighScoreTable table = ParseHighScores(file, "");
+    EXPECT_GT(table[0].fScore, 0);
+    EXPECT_FALSE(table[0].fName.empty());
+    EXPECT_EQ(table[1].fName, "Vacant");
+}
+
+TEST_F(GameLinksTest, TheFramesShortcutsGiveTheirCommands)
+{
+    struct ShortcutCase {
+        const char* what;
+        std::vector<int> held; // modifier keys held around the key
+        int key;
+        uint32_t command; // 0: no command
+    };
+    const ShortcutCase kCases[] = {
+        {"Ctrl+P: start the next phase", {os::VK_CONTROL}, 'P', kCmdStartNextPhase},
+        {"Ctrl+Alt+Shift+T: run off turns",
+         {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT},
+         'T',
+         kCmdRunOffTurns},
+        {"Ctrl+Insert: copy", {os::VK_CONTROL}, os::VK_INSERT, kCmdEditCopy},
+        {"P alone", {}, 'P', 0},
+        {"Ctrl+Shift+P", {os::VK_CONTROL, os::VK_SHIFT}, 'P', 0},
+        {"Ctrl+T", {os::VK_CONTROL}, 'T', 0},
+    };
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    for (const ShortcutCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const int32_t steps = fApp->fStepsRun;
+        gMainFrame->fCommands.clear();
+        const uint32_t at = os::NowMs() + 20;
+        for (int k : c.held) os::headless::QueueKeyDown(at, k);
+        os::headless::QueueKey(at + 10, c.key);
+        for (int k : c.held) os::headless::QueueKeyUp(at + 20, k);
+        os::RunLoopFor(200, FrameworkIdleFunc());
+        // One step more at least: a step that does not wait posts the next.
+        if (c.command == kCmdStartNextPhase)
+            EXPECT_GT(fApp->fStepsRun, steps);
+        else
+            EXPECT_EQ(fApp->fStepsRun, steps);
+        const bool other = c.command != 0 && c.command != kCmdStartNextPhase;
+        EXPECT_EQ(gMainFrame->fCommands, other ? std::vector<uint32_t>{c.command} : std::vector<uint32_t>{});
+    }
+}
+
+TEST_F(GameLinksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
+{
+    // A missing file is named; a file that is no saved game gets the reader's refusal. Either way the program
+    // starts as it does without one, with the opening's first step.
+    std::vector<uint8_t> notASave(kSavedGameHeaderSize + 16, 'x');
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/junk.tlv", notASave));
+    for (const std::string path : {"Save/none.tlv", "Save/junk.tlv"}) {
+        SCOPED_TRACE(path);
+        os::ClearShownMessageBoxes();
+        ASSERT_TRUE(Start({path}));
+        if (path == "Save/none.tlv") {
+            ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+            EXPECT_EQ(os::ShownMessageBoxes()[0].fText, MissingFileMessage(path));
+        }
+        EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
+        EXPECT_EQ(gMapMgr, nullptr);
+        EXPECT_EQ(os::PostedMessageCount(), 1u);
+        ASSERT_EQ(os::PumpOne(FrameworkIdleFunc()), os::PumpResult::kHandled);
+        EXPECT_EQ(gSimMgr->fRunningPhase, kPhInitializeGame);
+        End();
+        os::ResetApp();
+    }
+}
+
+TEST_F(GameLinksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Autosave", 0);
+    gSimMgr->fPhase = kPhNewspaper;
+    gSimMgr->Step();
+    const std::vector<uint8_t> file = FileBytes("Save/slotA.tlv");
+    ASSERT_GT(file.size(), size_t(kSavedGameHeaderSize));
+    SavedGameHeaderRec header;
+    ASSERT_TRUE(UnpackSavedGameHeader(file.data(), file.size(), header));
+    std::string title;
+    gResourceMgr->GetIndString(title, 10072, 9);
+    EXPECT_FALSE(title.empty());
+    EXPECT_EQ(std::string(header.fTitle.data()), title);
+    EXPECT_EQ(header.fCurrentPower, 0);
+    EXPECT_EQ(header.fYearIndex, gSimMgr->fTurn / 4);
+}
+
+TEST_F(GameLinksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Victory", 2);
+    gSimMgr->fPhase = kPhCouncilVictory;
+    gSimMgr->Step();
+    const std::vector<uint8_t> file = FileBytes("Data/scores.dat");
+    ASSERT_EQ(file.size(), size_t(kHighScoreFileBytes));
+    std::string vacant;
+    gSimMgr->GetListString(kListHighScoreTexts, kHighScoreDefaultNameItem, vacant);
+    const HighScoreTable table = ParseHighScores(file, vacant);
+    std::string name;
+    TCountry::GetDisplayName(gGreatPowers[2], name);
+    EXPECT_EQ(table[0].fName, name);
+    EXPECT_EQ(table[0].fScore, gGreatPowers[2]->fScore);
+    for (int i = 1; i < kNumHighScores; ++i) {
+        EXPECT_EQ(table[size_t(i)].fScore, 0);
+        EXPECT_EQ(table[size_t(i)].fName, "Vacant");
+    }
+    // A game nobody at this machine played has no score to enter.
+    ASSERT_TRUE(os::RemoveFile(fGame + "/Data/scores.dat"));
+    gSimMgr->SetCurrentPower(-1);
+    gSimMgr->Step();
+    EXPECT_FALSE(os::FileExists(fGame + "/Data/scores.dat"));
+}
+
+TEST_F(GameLinksTest, PlaceNamesHearTheHistoricalChoiceAndTheLoadingFlag)
+{
+    ASSERT_TRUE(Start());
+    gSimMgr->fHistoricalNames = 1;
+    std::vector<std::string>& countries = gSimMgr->fStringLists[kListCountryNames];
+    for (int c = 0; c < kNumCountries; ++c) countries.push_back("Realm" + std::to_string(c));
+    for (int c = 0; c < kNumCountries; ++c) {
+        std::vector<std::string>& provinces = gSimMgr->fStringLists[8000 + c];
+        provinces.push_back("unused");
+        for (int i = 1; i < 40; ++i) provinces.push_back("P" + std::to_string(c) + "-" + std::to_string(i));
+    }
+    std::string name;
+    MakeCountryName(name, 4);
+    EXPECT_EQ(name, "Realm4");
+
+    // A new world of the running program names its provinces from the historical lists, in order.
+    gSimMgr->CreateWorldManagers(true);
+    ASSERT_TRUE(gSimMgr->CreateRandomWorld(true, "Histories", false));
+    ASSERT_NE(gMapMgr, nullptr);
+    gSimMgr->CreateCountries(true); // the creation step that names the provinces
+    int named = 0;
+    int counters[kNumCountries] = {};
+    for (int p = 0; p < kNumProvinces; ++p) {
+        const ProvinceRec& r = gMapMgr->fProvinces[size_t(p)];
+        if (r.fTiles[0] == -1 || r.fOwner < 0 || r.fOwner >= kNumCountries) continue;
+        gMapMgr->GetProvinceName(p, name);
+        const int owner = r.fOwner;
+        EXPECT_EQ(name, "P" + std::to_string(owner) + "-" + std::to_string(++counters[owner]))
+            << "province " << p;
+        ++named;
+    }
+    EXPECT_GT(named, 0);
+
+    // Generated names: a new world's country names are drawn again while longer than 12 characters, but
+    // while a saved game is being opened the first draw stands.
+    gSimMgr->fHistoricalNames = 0;
+    int country = -1;
+    uint32_t seed = 0;
+    for (uint32_t s = 1; s < 5000 && country < 0; ++s)
+        for (int c = 0; c < kNumCountries && country < 0; ++c) {
+            gNameSeed.SetState(s);
+            if (MakePlaceName(kNameStyleByCountry[c]).size() > kMaxCountryNameLength) {
+                country = c;
+                seed = s;
+            }
+        }
+    ASSERT_GE(country, 0);
+    gNameSeed.SetState(seed);
+    const std::string longName = MakePlaceName(kNameStyleByCountry[country]);
+    gLoadingSavedGame = 1;
+    gNameSeed.SetState(seed);
+    MakeCountryName(name, country);
+    EXPECT_EQ(name, longName);
+    gLoadingSavedGame = 0;
+    gNameSeed.SetState(seed);
+    MakeCountryName(name, country);
+    EXPECT_LE(name.size(), kMaxCountryNameLength);
+    EXPECT_NE(name, longName);
+}
+
+TEST_F(GameLinksTest, EndingATurnWithIdleTransportWarnsOnceAndTheTurnWaits)
+{
+    struct WarningCase {
+        const char* what;
+        int hints; // option word 8 in the settings
+        int16_t turn;
+        bool visitedTransport; // the transport ledger was opened this turn
+        bool warns;
+    };
+    const WarningCase kCases[] = {
+        {"idle transport", 257, 5, false, true},
+        {"hints off", 0, 5, false, false},
+        {"the first turn", 257, 1, false, false},
+        {"the ledger was seen", 257, 5, true, false},
+    };
+    for (const WarningCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Settings().SetInt("Pref8", c.hints);
+        ResetTurnWarnings();
+        ASSERT_TRUE(Start());
+        MakeGame("Warnings", 1);
+        gSimMgr->fTurn = c.turn;
+        gSimMgr->fNoticeFlags = c.visitedTransport ? 0x1000 : 0;
+        TGreatPower& power = *gGreatPowers[1];
+        power.fTransportCapacity = 10;
+        power.fTransportUsed = 0;
+        power.fSupply[3] = 5;
+        power.fTransport[3] = 0;
+        gSimMgr->fPhase = kPhWaitingToEndTurn;
+        // The adviser's box waits for the player: Return answers it.
+        if (c.warns) os::headless::QueueKey(os::NowMs() + 50, os::VK_RETURN);
+        gSimMgr->Step();
+        EXPECT_EQ(gSimMgr->fTurnWarningResult, c.warns ? 1 : 0);
+        EXPECT_EQ(gSimMgr->fPhase, c.warns ? kPhWaitingToEndTurn : kPhEverybodyDoDiplomacy);
+        if (c.warns) {
+            // The warnings come once a turn: the second request ends the turn.
+            gSimMgr->Step();
+            EXPECT_EQ(gSimMgr->fTurnWarningResult, 0);
+            EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoDiplomacy);
+        }
+        End();
+        os::ResetApp();
+    }
+}
+
+TEST_F(GameLinksTest, SoundEffectsGoOffAndComeBackThroughTheLinks)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gSoundPlayer, nullptr);
+    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+    GetAssetMgrHooks().fSoundOff();
+    EXPECT_FALSE(gSoundPlayer->fEffectsOn);
+    // A movie's end gives the sound back (and moves on to what follows the movie).
+    gViewMgr->SetMoviePlaying(0);
+    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+}
+
+} // namespace
