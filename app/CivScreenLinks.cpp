@@ -3,9 +3,9 @@
 
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
-#include "world/TCivMgr.h"
-#include "world/TCivUnit.h"
-#include "world/WorldServices.h"
+#include "world/hooks/WorldServices.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
 
 namespace {
 

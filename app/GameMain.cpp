@@ -9,7 +9,7 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
-#include "world/AutoPlay.h"
+#include "world/turn/AutoPlay.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 

@@ -7,8 +7,8 @@
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
 #include "screens/shell/ShellTemplates.h"
-#include "world/TSimMgr.h"
-#include "world/USavedGame.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
 
 #include <exception>
 

@@ -10,7 +10,7 @@
 #include "framework/McAppUI.h"
 #include "framework/UViewMgr.h"
 #include "platform/WAssetMgr.h"
-#include "world/TLanguageMgr.h"
+#include "world/text/TLanguageMgr.h"
 
 class TView;
 

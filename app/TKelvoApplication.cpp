@@ -8,9 +8,9 @@
 #include "platform/IncludeView.h"
 #include "platform/McAppStream.h"
 #include "platform/Toolbox.h"
-#include "world/ReadVersion.h"
-#include "world/TSimMgr.h"
-#include "world/USavedGame.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/UPlaceNames.h"
 
 TKelvoApplication* gKelvoApplication = nullptr;

@@ -4,8 +4,8 @@
 
 #include <array>
 
-#include "world/UCity.h"
-#include "world/UCityOwner.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCityOwner.h"
 
 namespace {
 

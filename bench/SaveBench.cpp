@@ -2,9 +2,9 @@
 // read back in memory.
 #include <benchmark/benchmark.h>
 
-#include "world/AutoPlay.h"
-#include "world/TSimMgr.h"
-#include "world/USavedGame.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {

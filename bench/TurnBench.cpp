@@ -2,8 +2,8 @@
 // turns per second of play already under way.
 #include <benchmark/benchmark.h>
 
-#include "world/AutoPlay.h"
-#include "world/TSimMgr.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {

@@ -8,8 +8,8 @@
 
 #include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
-#include "world/ReadVersion.h"
-#include "world/TDiplomacyMgr.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/savedgame/ReadVersion.h"
 
 namespace {
 

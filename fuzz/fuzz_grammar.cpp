@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "oslayer/MessageBox.h"
-#include "world/TLanguageMgr.h"
+#include "world/text/TLanguageMgr.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -5,7 +5,7 @@
 #include <span>
 
 #include "oslayer/MessageBox.h"
-#include "world/HighScores.h"
+#include "world/savedgame/HighScores.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

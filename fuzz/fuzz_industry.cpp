@@ -8,8 +8,8 @@
 
 #include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
-#include "world/ReadVersion.h"
-#include "world/UCity.h"
+#include "world/industry/UCity.h"
+#include "world/savedgame/ReadVersion.h"
 
 namespace {
 

@@ -9,9 +9,9 @@
 
 #include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
-#include "world/ReadVersion.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/savedgame/ReadVersion.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 
 #include "oslayer/MessageBox.h"
 #include "platform/SeededRandom.h"
-#include "world/MapSetup.h"
-#include "world/UMap.h"
+#include "world/map/MapSetup.h"
+#include "world/map/UMap.h"
 
 namespace {
 

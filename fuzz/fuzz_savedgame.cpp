@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "oslayer/MessageBox.h"
-#include "tests/world/GameFixture.h"
+#include "tests/support/GameFixture.h"
 
 namespace {
 

@@ -7,12 +7,12 @@
 
 #include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
-#include "world/ReadVersion.h"
-#include "world/TDiplomacyMgr.h"
-#include "world/TSimMgr.h"
-#include "world/TTechMgr.h"
-#include "world/UGreatPower.h"
-#include "world/UMap.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
 // The turn engine's map-maker hook: a random world of the seed text, made by the map set-up.
 #include "worldgen/GameMapMaker.h"
 
-#include "world/SeedClock.h"
-#include "world/TSimMgr.h"
-#include "world/UOcean.h"
+#include "world/map/UOcean.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 #include "worldgen/URandomWorld.h"

@@ -6,10 +6,10 @@
 #include <string_view>
 
 #include "platform/SeededRandom.h"
-#include "world/MapSetup.h"
-#include "world/SeedClock.h"
+#include "world/map/MapSetup.h"
+#include "world/turn/SeedClock.h"
 
-// The map maker's state, gMapSeed, is the map set-up's (world/MapSetup.h): every stage of the map maker
+// The map maker's state, gMapSeed, is the map set-up's (world/map/MapSetup.h): every stage of the map maker
 // and the per-tile set-up of a new world draw from it.
 
 // The name generator's state: place names, sea-zone names and province names draw from it.
@@ -23,7 +23,7 @@ constexpr int32_t kSeedHashStart = 0x6E616461;
 // all wrapping modulo 2^32. The whole text counts, option letters included.
 int32_t HashSeedText(std::string_view text);
 
-// The calendar clock seeds fall back on is world/SeedClock.h (SetSeedClock, SeedClockNow).
+// The calendar clock seeds fall back on is world/turn/SeedClock.h (SetSeedClock, SeedClockNow).
 
 // The start of every random world: gMapSeed = the hash of the seed text (the clock when it is 0), stepped
 // once; gNameSeed = the value of that step (the clock when it is 0). The map maker then draws on from

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 
-#include "world/HexStep.h"
-#include "world/UMap.h"
+#include "world/map/HexStep.h"
+#include "world/map/UMap.h"
 #include "worldgen/SeedText.h"
 
 const os::RuntimeClass TMapMaker::kRuntimeClass = os::DeclareClass<TMapMaker, TObject>("TMapMaker");

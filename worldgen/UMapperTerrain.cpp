@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
-#include "world/HexStep.h"
-#include "world/UMap.h"
+#include "world/map/HexStep.h"
+#include "world/map/UMap.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 

@@ -6,9 +6,9 @@
 #include <cmath>
 #include <map>
 
-#include "world/HexStep.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/HexStep.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 

@@ -2,8 +2,8 @@
 #include "worldgen/UPlaceNames.h"
 
 #include "oslayer/Fs.h"
-#include "world/PlaceNames.h"
-#include "world/TSimMgr.h"
+#include "world/text/PlaceNames.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/NameChainStyles.h"
 #include "worldgen/NamePatternStyles.h"
 #include "worldgen/SeedText.h"

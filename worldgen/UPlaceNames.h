@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/TextFormat.h"
+#include "world/text/TextFormat.h"
 
 constexpr int kNumNameStyles = 18;
 constexpr int kNumNamedCountries = 23; // country ids 0-22
@@ -88,5 +88,5 @@ void GenerateNameForCountry(std::string& out, int country);
 // A drawn name in the style of the installed language.
 void MakeNameForLanguage(std::string& out);
 
-// Makes the world's country-name entry points (world/PlaceNames.h) answer through this generator.
+// Makes the world's country-name entry points (world/text/PlaceNames.h) answer through this generator.
 void InstallPlaceNameGenerator();

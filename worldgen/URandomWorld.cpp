@@ -8,11 +8,11 @@
 
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
-#include "world/HexStep.h"
-#include "world/PlaceNames.h"
-#include "world/TSimMgr.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/HexStep.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/text/PlaceNames.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 

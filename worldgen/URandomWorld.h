@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "world/MapSetup.h"
+#include "world/map/MapSetup.h"
 #include "worldgen/UMapper.h"
 
 class TMapMgr;
@@ -34,7 +34,7 @@ bool RiverPictureSides(int code, int& first, int& second);
 int RiverSpringSide(int code);
 int RiverMouthDirection(int code);
 
-// Points the world's name entry points (world/PlaceNames.h) and the sea-zone naming at the place-name
+// Points the world's name entry points (world/text/PlaceNames.h) and the sea-zone naming at the place-name
 // generator. While a game exists the generator follows it: its historical-names choice, whether a
 // saved game is being opened, and its string lists.
 void InstallWorldNaming();

@@ -4,11 +4,11 @@
 #include <string>
 
 #include "framework/UViewMgr.h"
-#include "world/TSimMgr.h"
-#include "world/UCity.h"
-#include "world/UGreatPower.h"
-#include "world/UPopulation.h"
-#include "world/WorldServices.h"
+#include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldServices.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UPopulation.h"
+#include "world/turn/TSimMgr.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "oslayer/File.h"
 #include "oslayer/Fs.h"
 #include "platform/WAssetMgr.h"
-#include "world/TSimMgr.h"
-#include "world/USavedGame.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
 
 namespace {
 

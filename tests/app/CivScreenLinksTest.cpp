@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "framework/UViewMgr.h"
-#include "world/TCivMgr.h"
+#include "world/units/TCivMgr.h"
 
 namespace {
 

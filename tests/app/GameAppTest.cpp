@@ -11,17 +11,17 @@
 #include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
-#include "world/ReadVersion.h"
-#include "world/TSimMgr.h"
-#include "world/WorldServices.h"
+#include "world/hooks/WorldServices.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
 
-#include "GameFolderFixture.h"
 #include "framework/TView.h"
 #include "oslayer/Clock.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
-#include "tests/oslayer/PipeRescuer.h"
+#include "tests/app/GameFolderFixture.h"
+#include "tests/support/PipeRescuer.h"
 
 #include <cstdio>
 #include <new>

@@ -8,7 +8,7 @@
 #include "oslayer/Settings.h"
 #include "oslayer/Window.h"
 #include "tools/DataSet.h"
-#include "world/TSimMgr.h"
+#include "world/turn/TSimMgr.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,6 @@
 // settings, the language's string lists, saving and opening the game document (a saved game named on the
 // command line included), the autosave, the high-score file and the place-name generator hearing the game.
 // Every link is the one the application's own start-up installs.
-#include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
@@ -17,14 +16,15 @@
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/AdviserWarnings.h"
-#include "world/AutoPlay.h"
-#include "world/HighScores.h"
-#include "world/PlaceNames.h"
-#include "world/TSimMgr.h"
-#include "world/UCountry.h"
-#include "world/UGreatPower.h"
-#include "world/UMap.h"
-#include "world/USavedGame.h"
+#include "tests/app/GameFolderFixture.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/HighScores.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/text/PlaceNames.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 

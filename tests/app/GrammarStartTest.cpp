@@ -1,10 +1,10 @@
 // Start-up loads the language's grammar table; a missing or damaged table starts the game with names in
 // their default forms.
-#include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "oslayer/Fs.h"
-#include "world/TLanguageMgr.h"
+#include "tests/app/GameFolderFixture.h"
+#include "world/text/TLanguageMgr.h"
 #include "worldgen/UPlaceNames.h"
 
 #include <fstream>

@@ -16,8 +16,8 @@
 #include "platform/MainFrm.h"
 #include "platform/NativeDialogs.h"
 #include "tests/app/GameFolderFixture.h"
-#include "world/TCivMgr.h"
-#include "world/TSimMgr.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 // Scripted mouse and key traces through the headless window, the game view and the view tree: presses,
 // drags and releases inside and outside controls, the tracking timer, redraw areas, keys with modifiers,
 // and modal windows dismissed by a button, by Return and by Escape.
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 #include "oslayer/WindowKeys.h"
 #include "platform/McWindow.h"

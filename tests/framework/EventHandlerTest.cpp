@@ -1,6 +1,6 @@
 // Event handlers: the chain, idlers and their frequencies (also across the wrap of the tick count), posted
 // commands, the application's command numbers, the target, behaviours and the dialog behaviour's keys.
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 #include "oslayer/WindowKeys.h"
 #include "platform/PrivateMessages.h"

@@ -1,6 +1,6 @@
 // View templates, the view factory, the view manager's screen switching, message boxes and dialogs answered
 // by scripted keys, colour codes, dialog placement and the game window's shortcuts.
-#include "FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 #include "framework/DisplayMgr.h"
 #include "framework/USmallViews.h"

@@ -1,7 +1,7 @@
 // One trace of mouse, keys and text through the headless window and through the SDL window (under a real
 // display, such as Xvfb): both must end with the same events and the same frame, and the SDL window must
 // show that frame scaled with its aspect kept. Skipped where there is no display or no SDL.
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 #include <cstdlib>
 

@@ -1,5 +1,5 @@
 // Pictures, static texts, edit and number texts and clusters.
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 #include "framework/USmallViews.h"
 #include "oslayer/WindowKeys.h"

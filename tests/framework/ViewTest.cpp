@@ -1,6 +1,6 @@
 // Views: tree order, drawing back to front within the request, clicks front to back, invalidation,
 // finding views, the drawing switch, global origins, copies; windows' geometry and focus view.
-#include "tests/framework/FrameworkFixture.h"
+#include "tests/support/FrameworkFixture.h"
 
 namespace {
 

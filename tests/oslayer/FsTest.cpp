@@ -2,7 +2,7 @@
 #include "oslayer/Fs.h"
 #include "oslayer/File.h"
 #include "oslayer/ResMod.h"
-#include "tests/oslayer/PipeRescuer.h"
+#include "tests/support/PipeRescuer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "oslayer/Settings.h"
 
 #include "oslayer/Fs.h"
-#include "tests/oslayer/PipeRescuer.h"
+#include "tests/support/PipeRescuer.h"
 
 #include <gtest/gtest.h>
 

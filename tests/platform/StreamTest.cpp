@@ -10,6 +10,7 @@
 #include "oslayer/Archive.h"
 #include "oslayer/MessageBox.h"
 #include "platform/McAppStream.h"
+#include "platform/TObject.h"
 
 namespace {
 
@@ -323,6 +324,30 @@ Bytes StoredBy(const std::function<void(TStream&)>& write)
     return file.Bytes();
 }
 
+// A game-side object written through a file stream's object operations.
+class TArcRecord : public TObject {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+    void Write(TStream& s) const override
+    {
+        TObject::Write(s);
+        s.WriteShort(fCode);
+        s.WriteString(fName);
+    }
+    void Read(TStream& s) override
+    {
+        TObject::Read(s);
+        fCode = s.ReadShort();
+        s.ReadString(fName);
+    }
+    int16_t fCode = 0;
+    std::string fName;
+};
+
+const os::RuntimeClass TArcRecord::kRuntimeClass = os::DeclareClass<TArcRecord, TObject>("TArcRecord");
+const os::ClassRegistrar sRegisterTArcRecord(TArcRecord::kRuntimeClass);
+
 TEST(StreamTest, FileStreamStringsUseTheArchiveFormat)
 {
     const WriteCase kCases[] = {
@@ -363,6 +388,32 @@ TEST(StreamTest, FileStreamReadsBackWhatItWrote)
     EXPECT_EQ(s.ReadLong(), 0);  // past the end: a short raw read fails the stream, no exception
     EXPECT_TRUE(s.Failed());
     EXPECT_THROW(s.ReadString(name), os::ArchiveError);  // the archive's own string read raises
+}
+
+TEST(StreamTest, FileStreamObjectsRoundTrip)
+{
+    TArcRecord record;
+    record.fCode = -3;
+    record.fName = "Bavaria";
+    const Bytes bytes = StoredBy([&](TStream& s) {
+        s.WriteObject(&record);
+        s.WriteObject(nullptr);
+    });
+    os::MemoryArchiveFile file(bytes);
+    os::Archive ar(file, os::Archive::Mode::kLoad);
+    TArchiveHolder holder(&ar);
+    TFileStream s;
+    s.SetArchive(&holder);
+    TObject* back = nullptr;
+    EXPECT_TRUE(s.ReadObject(back));
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->GetRuntimeClass(), &TArcRecord::kRuntimeClass);
+    EXPECT_EQ(static_cast<TArcRecord*>(back)->fCode, -3);
+    EXPECT_EQ(static_cast<TArcRecord*>(back)->fName, "Bavaria");
+    TObject* none = back;
+    EXPECT_TRUE(s.ReadObject(none));  // a null object still reports success
+    EXPECT_EQ(none, nullptr);
+    back->Free();
 }
 
 TEST(StreamTest, FileStreamWithoutArchiveWarnsAndTransfersNothing)

@@ -15,12 +15,12 @@
 #include "platform/SeededRandom.h"
 #include "platform/WAssetMgr.h"
 #include "tools/DataSet.h"
-#include "world/AutoPlay.h"
-#include "world/MapSetup.h"
-#include "world/TSimMgr.h"
-#include "world/UCountry.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/countries/UCountry.h"
+#include "world/map/MapSetup.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "MapTestSupport.h"
-#include "world/TNewsMgr.h"
-#include "world/TTradeMgr.h"
-#include "world/UCity.h"
-#include "world/WorldPrompts.h"
-#include "world/WorldServices.h"
+#include "tests/world/MapTestSupport.h"
+#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldServices.h"
+#include "world/industry/UCity.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTradeMgr.h"
 
 namespace diptest {
 

@@ -5,13 +5,13 @@
 #include <vector>
 
 #include "platform/McAppStream.h"
-#include "world/ReadVersion.h"
-#include "world/TDiplomacyMgr.h"
-#include "world/TSimMgr.h"
-#include "world/TTechMgr.h"
-#include "world/UCountry.h"
-#include "world/UGreatPower.h"
-#include "world/UMap.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
 
 namespace maptest {
 

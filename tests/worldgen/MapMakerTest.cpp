@@ -7,9 +7,9 @@
 #include <string>
 
 #include "platform/RunTimeRandom.h"
-#include "world/HexStep.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/HexStep.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 #include "worldgen/UPlaceNames.h"

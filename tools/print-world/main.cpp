@@ -5,8 +5,8 @@
 #include <string>
 
 #include "oslayer/Fs.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 #include "worldgen/URandomWorld.h"

@@ -1,0 +1,246 @@
+// The high-score file: reading whole, short, damaged and foreign files; entering scores; the exact layout.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "oslayer/Bytes.h"
+#include "oslayer/Fs.h"
+#include "world/savedgame/HighScores.h"
+
+namespace {
+
+constexpr std::string_view kDefault = "Nobody";
+
+class HighScoresTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        fFolder =
+            std::filesystem::temp_directory_path() /
+            ("tv_highscores_" + std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()) +
+             "_" + testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(fFolder);
+        std::filesystem::create_directories(fFolder / "Data");
+        fPath = (fFolder / "Data" / "scores.dat").string();
+    }
+    void TearDown() override { std::filesystem::remove_all(fFolder); }
+
+    std::vector<uint8_t> FileBytes() const
+    {
+        std::vector<uint8_t> bytes;
+        os::ReadWholeFile(fPath, bytes);
+        return bytes;
+    }
+    void WriteBytes(const std::vector<uint8_t>& bytes) const
+    {
+        ASSERT_TRUE(os::WriteWholeFile(fPath, bytes));
+    }
+
+    std::filesystem::path fFolder;
+    std::string fPath;
+};
+
+HighScoreTable TableOf(std::initializer_list<int32_t> scores)
+{
+    HighScoreTable table;
+    int i = 0;
+    for (int32_t s : scores) {
+        table[i].fScore = s;
+        table[i].fName = "Player " + std::to_string(i);
+        ++i;
+    }
+    for (; i < kNumHighScores; ++i) table[i] = {0, std::string(kDefault)};
+    return table;
+}
+
+TEST_F(HighScoresTest, NoFileGivesTenDefaultsAndAWinEntersFirst)
+{
+    EXPECT_EQ(RecordHighScore(fPath, 500, "Xandria", kDefault), 0);
+    const std::vector<uint8_t> bytes = FileBytes();
+    ASSERT_EQ(bytes.size(), 360u);
+    EXPECT_EQ(os::LoadI32LE(bytes.data()), 500);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(bytes.data() + 4)), "Xandria");
+    for (int i = 1; i < kNumHighScores; ++i) {
+        const uint8_t* rec = bytes.data() + i * kHighScoreRecBytes;
+        EXPECT_EQ(os::LoadI32LE(rec), 0);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(rec + 4)), kDefault);
+    }
+}
+
+TEST_F(HighScoresTest, LayoutIsExact)
+{
+    HighScoreTable table = TableOf({-7, 0x01020304});
+    table[2].fName = std::string(40, 'n'); // cut to 31
+    const std::vector<uint8_t> bytes = SerialiseHighScores(table);
+    ASSERT_EQ(bytes.size(), static_cast<size_t>(kHighScoreFileBytes));
+    EXPECT_EQ(bytes[0], 0xF9); // -7 little-endian
+    EXPECT_EQ(bytes[3], 0xFF);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&bytes[4])), "Player 0");
+    for (int i = 4 + 8; i < 36; ++i) EXPECT_EQ(bytes[i], 0) << "filler " << i; // nothing after the zero
+    EXPECT_EQ(bytes[36], 0x04);
+    EXPECT_EQ(bytes[39], 0x01);
+    const uint8_t* third = &bytes[2 * kHighScoreRecBytes + 4];
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(third)), std::string(31, 'n'));
+    EXPECT_EQ(third[31], 0);
+
+    const HighScoreTable back = ParseHighScores(bytes, kDefault);
+    EXPECT_EQ(back[0].fScore, -7);
+    EXPECT_EQ(back[1].fScore, 0x01020304);
+    EXPECT_EQ(back[2].fName, std::string(31, 'n'));
+}
+
+struct EntryCase {
+    const char* what;
+    std::vector<int32_t> scores; // the table before (padded with default records of 0)
+    int32_t score;
+    int expectedPlace;
+};
+
+const EntryCase kEntryCases[] = {
+    {"equal to place 3 enters behind it", {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 600, 4},
+    {"best of all", {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 901, 0},
+    {"just above the last", {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 51, 9},
+    {"lower than all ten", {900, 800, 700, 600, 500, 400, 300, 200, 100, 50}, 50, -1},
+    {"negative below the zero defaults", {900, 800}, -5, -1},
+    {"negative above lower negatives", {900, 800, 0, -3, -10, -20, -30, -40, -50, -60}, -5, 4},
+    {"zero behind zeros", {900}, 0, -1},
+};
+
+TEST_F(HighScoresTest, EnteringScores)
+{
+    for (const EntryCase& c : kEntryCases) {
+        SCOPED_TRACE(c.what);
+        HighScoreTable table;
+        for (int i = 0; i < kNumHighScores; ++i) {
+            table[i].fScore = i < int(c.scores.size()) ? c.scores[i] : 0;
+            table[i].fName = "P" + std::to_string(i);
+        }
+        const HighScoreTable before = table;
+        const int place = EnterHighScore(table, c.score, "New");
+        EXPECT_EQ(place, c.expectedPlace);
+        if (place < 0) {
+            for (int i = 0; i < kNumHighScores; ++i) EXPECT_EQ(table[i].fName, before[i].fName);
+            continue;
+        }
+        EXPECT_EQ(table[place].fScore, c.score);
+        EXPECT_EQ(table[place].fName, "New");
+        for (int i = 0; i < place; ++i) EXPECT_EQ(table[i].fName, before[i].fName);
+        for (int i = place + 1; i < kNumHighScores; ++i) EXPECT_EQ(table[i].fName, before[i - 1].fName);
+    }
+}
+
+TEST_F(HighScoresTest, ALowScoreLeavesTheFileUntouched)
+{
+    const HighScoreTable table = TableOf({900, 800, 700, 600, 500, 400, 300, 200, 100, 50});
+    ASSERT_TRUE(WriteHighScores(fPath, table));
+    std::vector<uint8_t> bytes = FileBytes();
+    bytes.push_back(0xAB); // a trailing byte shows whether the file was rewritten
+    WriteBytes(bytes);
+    EXPECT_EQ(RecordHighScore(fPath, 10, "Late", kDefault), -1);
+    EXPECT_EQ(FileBytes(), bytes);
+}
+
+TEST_F(HighScoresTest, RecordingReplacesTheFileWithTenRecords)
+{
+    ASSERT_TRUE(WriteHighScores(fPath, TableOf({900, 600, 300})));
+    EXPECT_EQ(RecordHighScore(fPath, 600, "Second600", kDefault), 2);
+    const HighScoreTable table = ReadHighScores(fPath, kDefault);
+    EXPECT_EQ(table[1].fName, "Player 1");
+    EXPECT_EQ(table[2].fName, "Second600");
+    EXPECT_EQ(table[3].fScore, 300);
+    EXPECT_EQ(FileBytes().size(), 360u);
+}
+
+// The scores of the full file the damaged ones are cut from.
+int32_t FullScore(int i)
+{
+    return i == 9 ? 50 : 900 - 100 * i;
+}
+
+struct DamagedCase {
+    const char* what;
+    size_t keep;          // bytes of a full ten-record file kept
+    int wholeRecords;     // records read from the file
+    const char* lastName; // the name of record `wholeRecords` when it was cut inside its name
+};
+
+const DamagedCase kDamagedCases[] = {
+    {"empty", 0, 0, nullptr},
+    {"three bytes", 3, 0, nullptr},
+    {"score only", 4, 0, ""},
+    {"cut inside the first name", 7, 0, "Pla"},
+    {"one whole record", 36, 1, nullptr},
+    {"cut inside the sixth name", 5 * 36 + 4 + 5, 5, "Playe"},
+    {"one byte short", 359, 9, "Player 9"},
+};
+
+TEST_F(HighScoresTest, ShortFilesAreReadAsFarAsTheyGo)
+{
+    const std::vector<uint8_t> full =
+        SerialiseHighScores(TableOf({900, 800, 700, 600, 500, 400, 300, 200, 100, 50}));
+    for (const DamagedCase& c : kDamagedCases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<uint8_t> bytes(full.begin(), full.begin() + c.keep);
+        WriteBytes(bytes);
+        const HighScoreTable table = ReadHighScores(fPath, kDefault);
+        int i = 0;
+        for (; i < c.wholeRecords; ++i) {
+            EXPECT_EQ(table[i].fScore, FullScore(i));
+            EXPECT_EQ(table[i].fName, "Player " + std::to_string(i));
+        }
+        if (c.lastName) {
+            EXPECT_EQ(table[i].fScore, FullScore(i));
+            EXPECT_EQ(table[i].fName, c.lastName);
+            ++i;
+        }
+        for (; i < kNumHighScores; ++i) {
+            EXPECT_EQ(table[i].fScore, 0);
+            EXPECT_EQ(table[i].fName, kDefault);
+        }
+    }
+}
+
+TEST_F(HighScoresTest, ForeignAndDamagedFilesNeverOverrun)
+{
+    // A name without its zero is cut to 31 characters; bytes past the tenth record are ignored.
+    std::vector<uint8_t> bytes(5000, 'Z');
+    os::StoreU32LE(bytes.data(), 0x7FFFFFFF);
+    WriteBytes(bytes);
+    const HighScoreTable table = ReadHighScores(fPath, kDefault);
+    EXPECT_EQ(table[0].fScore, 0x7FFFFFFF);
+    EXPECT_EQ(table[0].fName, std::string(31, 'Z'));
+    EXPECT_EQ(table[9].fName, std::string(31, 'Z'));
+
+    // Any byte pattern parses without touching memory past the input.
+    for (size_t size = 0; size <= 400; size += 7) {
+        std::vector<uint8_t> noise(size);
+        for (size_t i = 0; i < size; ++i) noise[i] = static_cast<uint8_t>(i * 131 + 7);
+        const HighScoreTable t = ParseHighScores(noise, kDefault);
+        for (const HighScoreRec& rec : t) EXPECT_LE(rec.fName.size(), 31u);
+    }
+}
+
+TEST_F(HighScoresTest, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritten)
+{
+    std::filesystem::create_directories(fPath); // unreadable as a file, and not replaceable
+    const HighScoreTable table = ReadHighScores(fPath, kDefault);
+    for (const HighScoreRec& rec : table) {
+        EXPECT_EQ(rec.fScore, 0);
+        EXPECT_EQ(rec.fName, kDefault);
+    }
+    EXPECT_FALSE(WriteHighScores(fPath, table));
+    EXPECT_EQ(RecordHighScore(fPath, 500, "Xandria", kDefault), 0); // the game goes on
+    EXPECT_TRUE(std::filesystem::is_directory(fPath));
+}
+
+TEST_F(HighScoresTest, DefaultNameIsCut)
+{
+    const HighScoreTable table = ParseHighScores({}, std::string(50, 'd'));
+    EXPECT_EQ(table[0].fName, std::string(31, 'd'));
+}
+
+} // namespace

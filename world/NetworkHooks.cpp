@@ -1,9 +1,0 @@
-// The network hooks, empty until the multiplayer work installs them.
-#include "world/NetworkHooks.h"
-
-void (*gSendCountryEvent)(int country, int to, int mode) = nullptr;
-void (*gSendProvinceRecord)(int province) = nullptr;
-void (*gSendNewsItem)(int power, const unsigned char* notice) = nullptr;
-void (*gSendGameControl)(unsigned int kind, int value, int receiver) = nullptr;
-void (*gSendDiplomacyTables)() = nullptr;
-void (*gSendProceed)() = nullptr;

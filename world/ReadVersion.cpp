@@ -1,4 +1,0 @@
-// The version of the saved game being read.
-#include "world/ReadVersion.h"
-
-int32_t gReadVersion = -1;

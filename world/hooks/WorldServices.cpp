@@ -1,0 +1,74 @@
+// The default answers of the services the economy and the diplomacy manager call.
+#include "world/hooks/WorldServices.h"
+
+#include <array>
+#include <cstddef>
+
+#include "world/map/UMap.h"
+#include "world/units/TCivUnit.h"
+
+namespace {
+
+std::array<uint8_t, kNumProvinces> sDevelopmentMarkers{};
+
+int DefaultResourceOutput(int tile, int slot)
+{
+    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!rec || slot < 0 || slot > 1 || rec->fResource[slot] < 0) return 0;
+    const int level = slot == 0 ? (rec->fResourceLevels & 0x0F) : (rec->fResourceLevels >> 4);
+    return 1 + level;
+}
+
+bool DefaultOpenSeaAccess(int) { return true; }
+
+int DefaultGetMarker(int province)
+{
+    return IsValidProvince(province) ? sDevelopmentMarkers[size_t(province)] : 0;
+}
+
+void DefaultSetMarker(int province, int level)
+{
+    if (IsValidProvince(province)) sDevelopmentMarkers[size_t(province)] = uint8_t(level);
+}
+
+void DefaultTickOrder(TCivUnit& unit)
+{
+    if (unit.fJobTurns > 0) --unit.fJobTurns;
+}
+
+} // namespace
+
+void (*gComputeNationalStrengths)() = nullptr;
+int (*gGetResourceOutput)(int tile, int slot) = DefaultResourceOutput;
+bool (*gHasOpenSeaAccess)(int tile) = DefaultOpenSeaAccess;
+int (*gGetDevelopmentMarker)(int province) = DefaultGetMarker;
+void (*gSetDevelopmentMarker)(int province, int level) = DefaultSetMarker;
+void (*gForgetCountry)(int country) = nullptr;
+void (*gRemoveNavyOf)(int country) = nullptr;
+void (*gTickCivilianOrder)(TCivUnit& unit) = DefaultTickOrder;
+int (*gGetFleetFigure)(int power) = nullptr;
+int (*gGetShipMilitaryValue)(int power) = nullptr;
+int (*gCountBattleReports)() = nullptr;
+void (*gPostNextPhase)() = nullptr;
+void (*gMinorWarSetup)(TCountry& nation, int enemy) = nullptr;
+int16_t gAutoPlayTurns = 0;
+int16_t gAutoPlayStopped = 0;
+
+int GetResourceOutput(int tile, int slot) { return gGetResourceOutput ? gGetResourceOutput(tile, slot) : 0; }
+bool HasOpenSeaAccess(int tile) { return gHasOpenSeaAccess ? gHasOpenSeaAccess(tile) : true; }
+int GetDevelopmentMarker(int province) { return gGetDevelopmentMarker ? gGetDevelopmentMarker(province) : 0; }
+
+void SetDevelopmentMarker(int province, int level)
+{
+    if (gSetDevelopmentMarker) gSetDevelopmentMarker(province, level);
+}
+
+void ClearDevelopmentMarkers() { sDevelopmentMarkers.fill(0); }
+
+bool IsAutoPlayRunning()
+{
+    if (gAutoPlayTurns > 0) return true;
+    gAutoPlayTurns = 0;
+    gAutoPlayStopped = 1;
+    return false;
+}

@@ -1,0 +1,232 @@
+// Civilian map work on the tile records: resources, land value, rails, depots, ports, highlights.
+#include "world/map/CivMapWork.h"
+
+#include <algorithm>
+
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/TTown.h"
+#include "world/map/UMap.h"
+#include "world/units/TCivUnit.h"
+
+bool gMapHighlightActive = false;
+void (*gSendTileRecord)(int tile) = nullptr;
+
+namespace {
+
+bool IsLand(const TileRec& t)
+{
+    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
+}
+
+// Land of an independent minor nation the power keeps an embassy with.
+bool IsOpenMinorLand(const TileRec& t, int power)
+{
+    const int c = t.fOwner;
+    if (c < kNumGreatPowers || c >= kNumCountries || !gCountries[c]) return false;
+    if (gCountries[c]->fStatus != kStatusIndependent) return false;
+    return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(power, c) == 2;
+}
+
+bool IsOwnOrBought(const TileRec& t, int power)
+{
+    return t.fOwner == power || t.fLandBuyer == power;
+}
+
+template <typename Pred> void Highlight(TMapMgr& map, Pred selectable)
+{
+    if (!map.IsAllocated()) return;
+    for (int i = 0; i < kNumTiles; ++i)
+        map.fTiles[size_t(i)].fHighlight = selectable(i, map.fTiles[size_t(i)]) ? 0 : 1;
+    gMapHighlightActive = true;
+    map.fHighlightChanged = 1;
+}
+
+void DevelopableSlot(TMapMgr& map, const TCivUnit& unit, bool second)
+{
+    Highlight(map, [&](int i, const TileRec& t) {
+        return IsLand(t) && IsOwnOrBought(t, unit.fOwner) && t.fResource[second ? 1 : 0] >= 0 &&
+               GetResourceLevel(map, i, second) < kDevelopableLevels;
+    });
+}
+
+void AddTown(TMapMgr& map, int tile, int country, bool coastal, uint16_t flag, int cost)
+{
+    TileRec* t = map.GetTile(tile);
+    if (!t) return;
+    map.SetTileFlags(tile, uint16_t(t->fFlags | flag));
+    if (country < 0 || country >= kNumGreatPowers || !gGreatPowers[country]) return;
+    TGreatPower& power = *gGreatPowers[country];
+    auto* town = new TTown;
+    std::string name;
+    map.GetProvinceName(t->fProvince, name);
+    town->Init(name, tile, coastal, country);
+    power.fTowns.push_back(town);
+    if (!power.fHuman) power.AdjustTreasury(-cost);
+}
+
+} // namespace
+
+int GetResourceLevel(const TMapMgr& map, int tile, bool second)
+{
+    const TileRec* t = map.GetTile(tile);
+    if (!t) return 0;
+    return second ? t->fResourceLevels >> 4 : t->fResourceLevels & 0x0F;
+}
+
+void SetResourceLevel(TMapMgr& map, int tile, bool second, int level, bool reveal)
+{
+    TileRec* t = map.GetTile(tile);
+    if (!t) return;
+    level = std::clamp(level, 0, kMaxResourceLevel);
+    if (second)
+        t->fResourceLevels = uint8_t((t->fResourceLevels & 0x0F) | (level << 4));
+    else
+        t->fResourceLevels = uint8_t((t->fResourceLevels & 0xF0) | level);
+    if (reveal && second && level > 0) t->fProspected = 127;
+}
+
+int GetTileResourceValue(const TMapMgr& map, int tile)
+{
+    const TileRec* t = map.GetTile(tile);
+    if (!t) return 0;
+    int value = 0;
+    for (int8_t r : t->fResource) {
+        if (r == kGems)
+            value += 10000;
+        else if (r == kGold)
+            value += 4000;
+        else if (r >= 0 && r < kNumTradedCommodities && gTradeMgr)
+            value += 20 * gTradeMgr->GetPrice(r);
+    }
+    return value;
+}
+
+bool HasMineralResource(const TMapMgr& map, int tile, bool oilUsable)
+{
+    const TileRec* t = map.GetTile(tile);
+    if (!t) return false;
+    for (int8_t r : t->fResource)
+        if (r == kCoal || r == kIron || r == kGems || r == kGold || (oilUsable && r == kOil)) return true;
+    return false;
+}
+
+int NeighbourDirection(const TMapMgr& map, int tile, int other)
+{
+    if (!IsValidTile(tile) || !IsValidTile(other)) return -1;
+    int16_t around[kNumDirections];
+    map.GetTileNeighbors(tile, around);
+    for (int d = 0; d < kNumDirections; ++d)
+        if (around[d] == other) return d;
+    return -1;
+}
+
+void SetRailLink(TMapMgr& map, int tile, int other)
+{
+    const int d = NeighbourDirection(map, tile, other);
+    if (d < 0 || !map.IsAllocated()) return;
+    map.fTiles[size_t(tile)].fRails |= DirectionBit(d);
+    map.fTiles[size_t(other)].fRails |= DirectionBit(OppositeDirection(d));
+}
+
+void AddRailUnderConstruction(TMapMgr& map, int tile, int other)
+{
+    const int d = NeighbourDirection(map, tile, other);
+    if (d < 0 || !map.IsAllocated()) return;
+    map.fTiles[size_t(tile)].fRailsBuilding |= DirectionBit(d);
+    map.fTiles[size_t(other)].fRailsBuilding |= DirectionBit(OppositeDirection(d));
+}
+
+void RemoveRailUnderConstruction(TMapMgr& map, int tile, int other)
+{
+    const int d = NeighbourDirection(map, tile, other);
+    if (d < 0 || !map.IsAllocated()) return;
+    map.fTiles[size_t(tile)].fRailsBuilding &= uint8_t(~DirectionBit(d));
+    map.fTiles[size_t(other)].fRailsBuilding &= uint8_t(~DirectionBit(OppositeDirection(d)));
+}
+
+void BuildDepot(TMapMgr& map, int tile, int country)
+{
+    AddTown(map, tile, country, false, kTileDepot, kDepotCost);
+}
+void BuildPort(TMapMgr& map, int tile, int country)
+{
+    AddTown(map, tile, country, true, kTilePort, kPortCost);
+}
+
+TCivUnit* FindUnitOnTile(int tile, int country)
+{
+    if (tile < 0 || country < 0 || country >= kNumGreatPowers || !gGreatPowers[country]) return nullptr;
+    for (TCivUnit* unit : gGreatPowers[country]->fCivilians)
+        if (unit->fLocation == tile) return unit;
+    return nullptr;
+}
+
+TCivUnit* FirstUnitOnTile(int tile)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TCivUnit* unit = FindUnitOnTile(tile, p)) return unit;
+    return nullptr;
+}
+
+void ClearHighlights(TMapMgr& map)
+{
+    for (TileRec& t : map.fTiles) t.fHighlight = 0;
+    gMapHighlightActive = false;
+    map.fHighlightChanged = 1;
+}
+
+void HighlightProspectTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    const int p = unit.fOwner;
+    Highlight(map, [&](int, const TileRec& t) {
+        return IsLand(t) && (t.fOwner == p || IsOpenMinorLand(t, p)) && p >= 0 && p < 8 &&
+               !(t.fProspected & (1u << p));
+    });
+}
+
+void HighlightLandForSale(TMapMgr& map, const TCivUnit& unit)
+{
+    Highlight(map, [&](int, const TileRec& t) {
+        return IsLand(t) && IsOpenMinorLand(t, unit.fOwner) && t.fLandBuyer == -1;
+    });
+}
+
+void HighlightFarmTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    DevelopableSlot(map, unit, true);
+}
+void HighlightResourceTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    DevelopableSlot(map, unit, false);
+}
+
+void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    Highlight(map, [&](int i, const TileRec& t) {
+        if (t.fTerrain != kSeaTerrain || t.fResource[0] < 0 ||
+            GetResourceLevel(map, i, false) >= kDevelopableLevels)
+            return false;
+        int16_t around[kNumDirections];
+        map.GetTileNeighbors(i, around);
+        for (int16_t n : around) {
+            const TileRec* land = map.GetTile(n);
+            if (land && land->fOwner == unit.fOwner && (land->fFlags & kTilePort)) return true;
+        }
+        return false;
+    });
+}
+
+void HighlightRailTiles(TMapMgr& map, const TCivUnit& unit)
+{
+    Highlight(map, [&](int i, const TileRec& t) {
+        if (i == unit.fLocation) return true;
+        const int d = NeighbourDirection(map, unit.fLocation, i);
+        if (d < 0 || !IsLand(t) || t.fOwner != unit.fOwner) return false;
+        const TileRec* from = map.GetTile(unit.fLocation);
+        return from && !((from->fRails | from->fRailsBuilding) & DirectionBit(d));
+    });
+}

@@ -1,0 +1,478 @@
+// The saved-game file: header, object order, refusals, and a read that swaps the game in whole.
+#include "world/savedgame/USavedGame.h"
+
+#include <algorithm>
+#include <cstring>
+#include <exception>
+#include <stdexcept>
+
+#include "oslayer/Archive.h"
+#include "oslayer/Fs.h"
+#include "platform/McAppStream.h"
+#include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldPrompts.h"
+#include "world/industry/UCity.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/TOcean.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TKelvoFileBasedDocument::kRuntimeClass =
+    os::DeclareClass<TKelvoFileBasedDocument, TFileBasedDocument>("TKelvoFileBasedDocument");
+static const os::ClassRegistrar sRegisterTKelvoFileBasedDocument(TKelvoFileBasedDocument::kRuntimeClass);
+
+std::array<char, kSaveTitleSize> gSaveTitle{};
+int32_t gGameLanguageCode = 0;
+int32_t gMultiplayerGameId = 0;
+SavedGamePartHooks gSavedGameParts[kNumSavedGameParts];
+
+namespace {
+
+constexpr int kHeaderFixedPart = 44; // tag, version, game identifier, title
+constexpr int kHeaderTailSize = 36;  // year index, difficulty, current power, country name
+constexpr int32_t kVersionFullLanguageCode = 42;
+constexpr int kMessagePicture = 2;
+
+// --- The game's objects as one set ------------------------------------------------------------
+
+struct GameSet {
+    TSimMgr* fSim = nullptr;
+    TTradeMgr* fTrade = nullptr;
+    TDiplomacyMgr* fDiplomacy = nullptr;
+    TTechMgr* fTech = nullptr;
+    TMapMgr* fMap = nullptr;
+    TOcean* fOcean = nullptr;
+    TZone* fZoneList = nullptr; // the zones live on a global list beside the ocean
+    int16_t fZoneCounter = 0;
+    std::array<TCountry*, kNumCountries> fCountries{};
+};
+
+GameSet CaptureGlobals()
+{
+    GameSet set;
+    set.fSim = gSimMgr;
+    set.fTrade = gTradeMgr;
+    set.fDiplomacy = gDiplomacyMgr;
+    set.fTech = gTechMgr;
+    set.fMap = gMapMgr;
+    set.fOcean = gOcean;
+    set.fZoneList = gZoneList;
+    set.fZoneCounter = gZoneCounter;
+    for (int c = 0; c < kNumCountries; ++c) set.fCountries[size_t(c)] = gCountries[c];
+    return set;
+}
+
+void InstallGlobals(const GameSet& set)
+{
+    gSimMgr = set.fSim;
+    gTradeMgr = set.fTrade;
+    gDiplomacyMgr = set.fDiplomacy;
+    gTechMgr = set.fTech;
+    gMapMgr = set.fMap;
+    gOcean = set.fOcean;
+    gZoneList = set.fZoneList;
+    gZoneCounter = set.fZoneCounter;
+    for (int c = 0; c < kNumCountries; ++c) {
+        TCountry* country = set.fCountries[size_t(c)];
+        gCountries[c] = country;
+        if (c < kNumGreatPowers)
+            gGreatPowers[c] = country && country->IsKindOf(&TGreatPower::kRuntimeClass)
+                                  ? static_cast<TGreatPower*>(country)
+                                  : nullptr;
+        else
+            gMinors[c - kFirstMinor] = country && country->IsKindOf(&TMinor::kRuntimeClass)
+                                           ? static_cast<TMinor*>(country)
+                                           : nullptr;
+    }
+}
+
+// The zone list as the set's ocean left it (its reads and frees move the globals).
+void TakeZoneGlobals(GameSet& set)
+{
+    set.fZoneList = gZoneList;
+    set.fZoneCounter = gZoneCounter;
+}
+
+// Frees every object of the set with the set installed, so that what the objects' frees reach
+// (the map's unit lists, the zone list) is their own; the caller installs the set to keep after.
+void FreeGameSet(GameSet& set)
+{
+    // The navy is a saved part of its own that commits or discards itself; freeing an ocean here
+    // must not reset whichever navy is current.
+    const auto resetNavy = gNavalHooks.fResetNavy;
+    gNavalHooks.fResetNavy = nullptr;
+    InstallGlobals(set);
+    for (TCountry*& country : set.fCountries) {
+        if (country) country->Free();
+        country = nullptr;
+        for (int c = 0; c < kNumCountries; ++c) gCountries[c] = set.fCountries[size_t(c)];
+    }
+    for (auto*& p : gGreatPowers) p = nullptr;
+    for (auto*& m : gMinors) m = nullptr;
+    if (set.fOcean) set.fOcean->Free();
+    if (set.fMap) set.fMap->Free();
+    if (set.fDiplomacy) set.fDiplomacy->Free();
+    delete set.fTech;
+    delete set.fTrade;
+    delete set.fSim;
+    set = GameSet{};
+    gNavalHooks.fResetNavy = resetNavy;
+}
+
+// Fresh, empty managers for a load, installed; the countries follow once the game state is read.
+GameSet MakeFreshSet(const GameSet& current)
+{
+    GameSet set;
+    // The string lists and settings of this machine carry over; the saved fields are read over them.
+    set.fSim = current.fSim ? new TSimMgr(*current.fSim) : new TSimMgr;
+    set.fTrade = new TTradeMgr;
+    set.fDiplomacy = new TDiplomacyMgr;
+    set.fTech = new TTechMgr;
+    set.fMap = new TMapMgr;
+    set.fMap->Reset();
+    set.fOcean = new TOcean;
+    InstallGlobals(set);
+    return set;
+}
+
+// The country objects the file holds: those of the slots its game state (just read into the set's
+// state) keeps, each made empty as a load makes them, so that each reads its own record.
+void MakeCountriesOfFile(GameSet& set)
+{
+    const uint8_t loading = gLoadingSavedGame;
+    gLoadingSavedGame = 1;
+    set.fSim->CreateCountries(false);
+    gLoadingSavedGame = loading;
+    for (int c = 0; c < kNumCountries; ++c) set.fCountries[size_t(c)] = gCountries[c];
+}
+
+// --- Header ------------------------------------------------------------------------------------
+
+void CopyText(std::array<char, kHeaderNameSize>& out, const std::string& text)
+{
+    out.fill(0);
+    std::memcpy(out.data(), text.data(), std::min(text.size(), out.size()));
+}
+
+SavedGameHeaderRec MakeHeader()
+{
+    SavedGameHeaderRec header;
+    header.fVersion = kSavedGameVersion;
+    header.fGameId = gMultiplayerGameId;
+    header.fTitle = gSaveTitle;
+    if (gMapMgr && gMapMgr->IsAllocated())
+        for (int t = 0; t < kNumTiles; ++t)
+            header.fPreview[size_t(t)] = uint8_t(gMapMgr->fTiles[size_t(t)].fOwner);
+    if (gSimMgr) {
+        header.fYearIndex = int16_t(gSimMgr->fTurn / 4);
+        header.fDifficulty = int8_t(gSimMgr->fDifficulty & 0xFF);
+        header.fCurrentPower = int8_t(gSimMgr->GetCurrentPower());
+    }
+    const int power = header.fCurrentPower;
+    if (power >= 0 && power < kNumCountries && gCountries[power]) {
+        std::string name;
+        TCountry::GetDisplayName(gCountries[power], name);
+        CopyText(header.fCountryName, name);
+    }
+    return header;
+}
+
+void ShowListMessage(int list, int index)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(list, index, text);
+    WorldPrompts().ShowMessageBox(text, kMessagePicture);
+}
+
+void MarkTownsOfLocalPowers()
+{
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        TGreatPower* power = gGreatPowers[p];
+        const bool active = gSimMgr ? gSimMgr->IsCountryActive(p) : power != nullptr;
+        if (power && active && !power->IsRemote() && gMapMgr && gMapMgr->IsAllocated())
+            power->MarkConnectedTowns(nullptr);
+    }
+}
+
+void CallParts(void (*SavedGamePartHooks::*member)())
+{
+    for (SavedGamePartHooks& part : gSavedGameParts)
+        if (part.*member) (part.*member)();
+}
+
+// Reads every object after the header into the installed (fresh) set. False on damage.
+bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& set)
+{
+    if (version >= kVersionFullLanguageCode) {
+        languageCode = s.ReadLong();
+    } else {
+        // Older files hold two bytes of it; the code then becomes the bytes 's', 'u', 'e', 0.
+        s.ReadShort();
+        languageCode = int32_t(uint32_t('s') | uint32_t('u') << 8 | uint32_t('e') << 16);
+    }
+    auto part = [&](SavedGamePart p) {
+        if (gSavedGameParts[p].fRead && !s.Failed()) gSavedGameParts[p].fRead(s);
+        return !s.Failed();
+    };
+    gSimMgr->Read(s);
+    if (s.Failed()) return false;
+    MakeCountriesOfFile(set);
+    if (!part(kPartAnimator)) return false;
+    gTradeMgr->Read(s);
+    if (s.Failed()) return false;
+    gDiplomacyMgr->Read(s);
+    if (s.Failed()) return false;
+    gTechMgr->Read(s);
+    if (s.Failed()) return false;
+    gMapMgr->Read(s);
+    if (s.Failed()) return false;
+    gOcean->Read(s);
+    if (s.Failed() || !part(kPartNavy) || !part(kPartArmy)) return false;
+    for (int c = 0; c < kNumCountries; ++c) {
+        if (!gCountries[c]) continue;
+        gCountries[c]->Read(s);
+        if (s.Failed() || gCountries[c]->fID != c) return false;
+    }
+    // The view manager writes nothing; after loading it builds its screen anew. News is not saved.
+    return part(kPartMapViews) && part(kPartHelp);
+}
+
+} // namespace
+
+// --- Header packing ------------------------------------------------------------------------------
+
+void PackSavedGameHeader(const SavedGameHeaderRec& h, uint8_t out[kSavedGameHeaderSize])
+{
+    std::memset(out, 0, kSavedGameHeaderSize);
+    os::StoreU32LE(out + 0, h.fTag);
+    os::StoreU32LE(out + 4, uint32_t(h.fVersion));
+    os::StoreU32LE(out + 8, uint32_t(h.fGameId));
+    std::memcpy(out + 12, h.fTitle.data(), kSaveTitleSize);
+    std::memcpy(out + 44, h.fPreview.data(), kPreviewSize);
+    os::StoreU16LE(out + 6524, uint16_t(h.fYearIndex));
+    out[6526] = uint8_t(h.fDifficulty);
+    out[6527] = uint8_t(h.fCurrentPower);
+    std::memcpy(out + 6528, h.fCountryName.data(), kHeaderNameSize);
+}
+
+bool UnpackSavedGameHeader(const uint8_t* in, size_t size, SavedGameHeaderRec& h)
+{
+    if (!in || size < size_t(kSavedGameHeaderSize)) return false;
+    h.fTag = os::LoadU32LE(in + 0);
+    h.fVersion = int32_t(os::LoadU32LE(in + 4));
+    h.fGameId = int32_t(os::LoadU32LE(in + 8));
+    std::memcpy(h.fTitle.data(), in + 12, kSaveTitleSize);
+    std::memcpy(h.fPreview.data(), in + 44, kPreviewSize);
+    h.fYearIndex = int16_t(os::LoadU16LE(in + 6524));
+    h.fDifficulty = int8_t(in[6526]);
+    h.fCurrentPower = int8_t(in[6527]);
+    std::memcpy(h.fCountryName.data(), in + 6528, kHeaderNameSize);
+    return true;
+}
+
+// --- Writing -------------------------------------------------------------------------------------
+
+void WriteSavedGame(TStream& s)
+{
+    uint8_t header[kSavedGameHeaderSize];
+    PackSavedGameHeader(MakeHeader(), header);
+    s.WriteBytes(header, kSavedGameHeaderSize);
+
+    auto part = [&](SavedGamePart p) {
+        if (gSavedGameParts[p].fWrite) gSavedGameParts[p].fWrite(s);
+    };
+    s.WriteLong(gGameLanguageCode);
+    // A manager that does not exist is written as a new one, so that the file always reads back.
+    if (gSimMgr)
+        gSimMgr->Write(s);
+    else
+        TSimMgr().Write(s);
+    part(kPartAnimator);
+    if (gTradeMgr)
+        gTradeMgr->Write(s);
+    else
+        TTradeMgr().Write(s);
+    if (gDiplomacyMgr) {
+        gDiplomacyMgr->Write(s);
+    } else {
+        auto* blank = new TDiplomacyMgr;
+        blank->Write(s);
+        blank->Free();
+    }
+    if (gTechMgr)
+        gTechMgr->Write(s);
+    else
+        TTechMgr().Write(s);
+    if (gMapMgr && gMapMgr->IsAllocated()) {
+        gMapMgr->Write(s);
+    } else {
+        auto* blank = new TMapMgr;
+        blank->Reset();
+        blank->Write(s);
+        blank->Free();
+    }
+    if (gOcean) {
+        gOcean->Write(s);
+    } else {
+        // An ocean without zones, ports or segments.
+        for (int i = 0; i < 3; ++i) s.WriteShort(0);
+    }
+    part(kPartNavy);
+    part(kPartArmy);
+    for (TCountry* country : gCountries)
+        if (country) country->Write(s);
+    part(kPartMapViews);
+    part(kPartHelp);
+}
+
+std::vector<uint8_t> MakeSavedGameBytes()
+{
+    os::MemoryArchiveFile file;
+    {
+        os::Archive archive(file, os::Archive::Mode::kStore);
+        TArchiveHolder holder(&archive);
+        TFileStream stream;
+        stream.SetArchive(&holder);
+        WriteSavedGame(stream);
+        archive.Close();
+    }
+    return file.Bytes();
+}
+
+bool SaveGameToFile(const std::string& path, std::string* error)
+{
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = MakeSavedGameBytes();
+    } catch (const std::exception& e) {
+        if (error) *error = e.what();
+        return false; // nothing reached the disk: the old file stands
+    }
+    return os::WriteWholeFile(path, bytes, error);
+}
+
+// --- Reading -------------------------------------------------------------------------------------
+
+LoadResult ReadSavedGame(TStream& s)
+{
+    LoadResult result = LoadResult::kDamaged;
+    uint8_t fixed[kHeaderFixedPart];
+    s.ReadBytes(fixed, kHeaderFixedPart);
+    const uint32_t tag = os::LoadU32LE(fixed);
+    const int32_t version = int32_t(os::LoadU32LE(fixed + 4));
+    const int32_t gameId = int32_t(os::LoadU32LE(fixed + 8));
+
+    if (s.Failed()) {
+        result = LoadResult::kDamaged;
+    } else if (tag != kSavedGameTag) {
+        result = LoadResult::kRefusedTag;
+    } else if (version < kOldestReadableVersion || version > kSavedGameVersion) {
+        result = LoadResult::kRefusedVersion;
+    } else if (gSimMgr && gSimMgr->fNetworkRole == 2 && gameId != gMultiplayerGameId) {
+        result = LoadResult::kRefusedGame;
+    } else {
+        const GameSet running = CaptureGlobals();
+        GameSet fresh;
+        int32_t languageCode = gGameLanguageCode;
+        bool read = false;
+        {
+            TReadVersionScope scope(version);
+            try {
+                std::vector<uint8_t> skipped(size_t(kPreviewSize + kHeaderTailSize));
+                s.ReadBytes(skipped.data(), int32_t(skipped.size()));
+                if (s.Failed()) throw std::runtime_error("the header is cut short");
+                fresh = MakeFreshSet(running);
+                gZoneList = nullptr;
+                gZoneCounter = 0;
+                read = !s.Failed() && ReadObjects(s, version, languageCode, fresh);
+            } catch (const std::exception&) {
+                read = false; // the archive's errors for a cut or damaged file
+            }
+        }
+        TakeZoneGlobals(fresh);
+        if (read) {
+            CallParts(&SavedGamePartHooks::fCommit);
+            std::memcpy(gSaveTitle.data(), fixed + 12, kSaveTitleSize);
+            gGameLanguageCode = languageCode;
+            GameSet old = running;
+            FreeGameSet(old);
+            InstallGlobals(fresh);
+            result = LoadResult::kLoaded;
+        } else {
+            CallParts(&SavedGamePartHooks::fDiscard);
+            FreeGameSet(fresh);
+            InstallGlobals(running);
+            result = LoadResult::kDamaged;
+        }
+        ResetZoneNumbering(); // drops the distance cache of whichever zones went away
+        gZoneCounter = result == LoadResult::kLoaded ? fresh.fZoneCounter : running.fZoneCounter;
+    }
+
+    switch (result) {
+    case LoadResult::kRefusedTag:
+    case LoadResult::kRefusedGame:
+        ShowListMessage(kListLoadRefusals, kRefusalNotOurs);
+        break;
+    case LoadResult::kRefusedVersion:
+        ShowListMessage(kListLoadRefusals, kRefusalTooOld);
+        break;
+    case LoadResult::kDamaged:
+        ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+        break;
+    default:
+        break;
+    }
+    MarkTownsOfLocalPowers();
+    gReadVersion = -1;
+    return result;
+}
+
+LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes)
+{
+    os::MemoryArchiveFile file(std::move(bytes));
+    try {
+        os::Archive archive(file, os::Archive::Mode::kLoad);
+        TArchiveHolder holder(&archive);
+        TFileStream stream;
+        stream.SetArchive(&holder);
+        return ReadSavedGame(stream);
+    } catch (const std::exception&) {
+        ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+        return LoadResult::kDamaged;
+    }
+}
+
+bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes)
+{
+    if (os::ReadWholeFile(path, bytes, nullptr, kMaxSavedGameSize)) return true;
+    ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+    return false;
+}
+
+LoadResult LoadGameFromFile(const std::string& path)
+{
+    std::vector<uint8_t> bytes;
+    if (!ReadSavedGameFile(path, bytes)) return LoadResult::kNoFile;
+    return LoadGameFromBytes(std::move(bytes));
+}
+
+// --- The document --------------------------------------------------------------------------------
+
+void TKelvoFileBasedDocument::ReadDocument(TArchiveHolder& holder, int)
+{
+    TFileStream stream;
+    stream.SetArchive(&holder);
+    fLastResult = ReadSavedGame(stream);
+}
+
+void TKelvoFileBasedDocument::WriteDocument(TArchiveHolder& holder, int)
+{
+    TFileStream stream;
+    stream.SetArchive(&holder);
+    WriteSavedGame(stream);
+}

@@ -1,0 +1,79 @@
+// Names for a new world, through the installed generator or a plain syllable generator.
+#include "world/text/PlaceNames.h"
+
+#include "platform/SeededRandom.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+TPlaceNameGenerator sGenerator;
+SeededRandom sPlainRandom(12345);
+
+int PlainDraw(int below)
+{
+    return sPlainRandom.Below(below);
+}
+
+void PlainName(std::string& out, int maxLength)
+{
+    static const char* const kSyllables[] = {"ar",  "bel", "cor", "dan", "el",  "fen", "gar", "hal",
+                                             "is",  "jor", "kel", "lun", "mar", "nor", "or",  "pra",
+                                             "ros", "sel", "tor", "ul",  "var", "wen", "zan", "ia"};
+    constexpr int kCount = int(sizeof(kSyllables) / sizeof(kSyllables[0]));
+    out.clear();
+    const int syllables = 2 + PlainDraw(3);
+    for (int i = 0; i < syllables; ++i) out += kSyllables[PlainDraw(kCount)];
+    if (int(out.size()) > maxLength) out.resize(size_t(maxLength));
+    if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
+}
+
+} // namespace
+
+void SetPlaceNameGenerator(const TPlaceNameGenerator& generator)
+{
+    sGenerator = generator;
+}
+
+void SeedPlainPlaceNames(uint32_t seed)
+{
+    sPlainRandom.SetState(seed);
+}
+
+void MakeCountryName(std::string& out, int country)
+{
+    if (sGenerator.fMakeCountryName) {
+        sGenerator.fMakeCountryName(out, country);
+        return;
+    }
+    out.clear();
+    if (gSimMgr) gSimMgr->GetListString(kListCountryNames, country, out);
+    if (out.empty()) PlainName(out, kMaxGeneratedCountryName);
+}
+
+void MakeNameForCountry(std::string& out, int country)
+{
+    if (sGenerator.fMakeNameForCountry) {
+        sGenerator.fMakeNameForCountry(out, country);
+        return;
+    }
+    PlainName(out, 14);
+}
+
+void MakeProvinceNameFor(std::string& out, int country)
+{
+    if (sGenerator.fMakeProvinceName) {
+        sGenerator.fMakeProvinceName(out, country);
+        return;
+    }
+    if (country >= 0) PlainName(out, 14);
+}
+
+void SeedPlaceNamesFromMapName(const std::string& mapName)
+{
+    if (sGenerator.fSeedFromMapName) sGenerator.fSeedFromMapName(mapName);
+}
+
+void SeedPlaceNamesFromClock()
+{
+    if (sGenerator.fSeedFromClock) sGenerator.fSeedFromClock();
+}

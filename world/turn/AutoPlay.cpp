@@ -1,0 +1,353 @@
+// The headless driver: posted steps run in turn; waiting screens are closed as an absent player.
+#include "world/turn/AutoPlay.h"
+
+#include <cstdio>
+
+#include "oslayer/ResMod.h"
+#include "platform/RunTimeRandom.h"
+
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/StrengthServices.h"
+#include "world/hooks/WorldServices.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+int32_t sPending = 0; // steps posted and not yet run
+std::vector<int32_t>* sScreens = nullptr;
+THeadlessGame* sActive = nullptr;
+
+void CountPost()
+{
+    ++sPending;
+}
+void NoteScreen(int screen, int)
+{
+    if (sScreens) sScreens->push_back(screen);
+}
+void NotePostedScreen(int screen)
+{
+    NoteScreen(screen, -1);
+}
+
+bool GameOver(const TSimMgr& sim)
+{
+    return sim.fPhase == kPhCouncilVictory || sim.fPhase == kPhCouncilDefeat || sim.GetGreatPowerCount() <= 0;
+}
+
+int RunTimeDraw()
+{
+    return RunTimeRand();
+}
+int (*sSavedMinorRandom)() = nullptr;
+void (*sSavedPostNextPhase)() = nullptr;
+TurnEngineHooks sSavedHooks;
+uint8_t sSavedSkipOpeningMovie = 0;
+
+// The game's own events the run counts pass through these hooks; the driver counts and passes them on.
+constexpr int kNewsWarDeclared = 0;
+GameTotals* sTotals = nullptr;
+void (*sSavedExecuteMinorDeal)(int, int, int, int, int) = nullptr;
+void (*sSavedTransferProvince)(int, int) = nullptr;
+
+bool CountryExists(int country)
+{
+    return country >= 0 && country < kNumCountries && gCountries[country];
+}
+
+void CountDeal(int buyer, int seller, int quantity, int price, int commodity)
+{
+    if (sTotals && CountryExists(buyer) && CountryExists(seller)) ++sTotals->fDeals;
+    if (sSavedExecuteMinorDeal) sSavedExecuteMinorDeal(buyer, seller, quantity, price, commodity);
+}
+
+int ProvinceOwner(int province)
+{
+    const ProvinceRec* record = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+    return record ? record->fOwner : -1;
+}
+
+void CountProvinceChange(int province, int newOwner)
+{
+    const int before = ProvinceOwner(province);
+    if (sSavedTransferProvince) sSavedTransferProvince(province, newOwner);
+    if (sTotals && ProvinceOwner(province) != before) ++sTotals->fProvinceChanges;
+}
+
+} // namespace
+
+THeadlessGame::THeadlessGame()
+{
+    // The nations draw from the run-time generator, which the world's seed text seeds: the game repeats.
+    sSavedMinorRandom = gMinorRandom;
+    gMinorRandom = &RunTimeDraw;
+    // Everything the driver points elsewhere is put back when it ends.
+    sSavedPostNextPhase = gPostNextPhase;
+    sSavedHooks = gTurnEngineHooks;
+    sSavedSkipOpeningMovie = gSkipOpeningMovie;
+    sActive = this;
+    sPending = 0;
+    gPostNextPhase = &CountPost;
+    gTurnEngineHooks.fShowScreen = &NoteScreen;
+    gTurnEngineHooks.fPostShowScreen = &NotePostedScreen;
+    gTurnEngineHooks.fAutosave = nullptr;
+    gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    sTotals = &fTotals;
+    sSavedExecuteMinorDeal = gExecuteMinorDeal;
+    gExecuteMinorDeal = &CountDeal;
+    sSavedTransferProvince = gTransferProvince;
+    gTransferProvince = &CountProvinceChange;
+}
+
+THeadlessGame::~THeadlessGame()
+{
+    gMinorRandom = sSavedMinorRandom;
+    gPostNextPhase = sSavedPostNextPhase;
+    const auto maker = gTurnEngineHooks.fMakeRandomMap;
+    gTurnEngineHooks = sSavedHooks;
+    gTurnEngineHooks.fMakeRandomMap = maker;
+    gSkipOpeningMovie = sSavedSkipOpeningMovie;
+    gExecuteMinorDeal = sSavedExecuteMinorDeal;
+    gTransferProvince = sSavedTransferProvince;
+    sTotals = nullptr;
+    sScreens = nullptr;
+    sPending = 0;
+    sActive = nullptr;
+    gAutoPlayTurns = 0;
+}
+
+int32_t THeadlessGame::PendingSteps() const
+{
+    return sPending;
+}
+
+const GameTotals& THeadlessGame::Totals() const
+{
+    return fTotals;
+}
+
+void THeadlessGame::TallyStep()
+{
+    // The newspaper keeps the items it heard of; a new newspaper, or one that let its items go,
+    // is read from its first item.
+    if (gNewsMgr != fNewsSeen || gNewsMgr == nullptr || gNewsMgr->fEvents.size() < fNewsItemsSeen)
+        fNewsItemsSeen = 0;
+    fNewsSeen = gNewsMgr;
+    if (!gNewsMgr) return;
+    const std::vector<NewsEventRec>& items = gNewsMgr->fEvents;
+    for (size_t i = fNewsItemsSeen; i < items.size(); ++i)
+        if (items[i].fKind == kNewsWarDeclared) ++fTotals.fWarsDeclared;
+    fNewsItemsSeen = items.size();
+}
+
+bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std::string* error,
+                            int personPower)
+{
+    FreeRunningGame();
+    fTotals = {};
+    fNewsSeen = nullptr;
+    fNewsItemsSeen = 0;
+    gSimMgr = new TSimMgr;
+    TSimMgr& sim = *gSimMgr;
+    sim.ResetGameFields();
+    sim.SetDifficulty(difficulty);
+    gSkipOpeningMovie = 1;
+    // Phase 1 shows the start menu; the set-up screens then make the world and post.
+    sPending = 0;
+    sim.Step();
+    sim.CreateWorldManagers(true);
+    for (int16_t& kind : sim.fStartBlock.fPlayerKind) kind = kPlayerComputer;
+    if (personPower >= 0 && personPower < kNumGreatPowers)
+        sim.fStartBlock.fPlayerKind[size_t(personPower)] = kPlayerPerson;
+    sim.fStartBlock.fScenario = 0;
+    sim.fScenario = false;
+    if (!sim.CreateRandomWorld(true, seedText, false)) {
+        if (error) *error = "no world could be made from the seed text \"" + seedText + "\"";
+        return false;
+    }
+    sim.SetCurrentPower(-1);
+    TSimMgr::PostStep();
+    return RunUntilTurnStart(nullptr, nullptr);
+}
+
+bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options)
+{
+    if (!gSimMgr) return false;
+    for (;;) {
+        TSimMgr& sim = *gSimMgr;
+        if (GameOver(sim)) {
+            if (result) result->fGameOver = true;
+            return true;
+        }
+        if (sim.fPhase == kPhStartTurn && gAutoPlayTurns <= 0) return true;
+        if (sPending == 0) {
+            // The machine waits on a screen: the absent player closes it. After a vote's movie the
+            // council screen shows the vote and posts; every other screen posts when closed.
+            TSimMgr::PostStep();
+        }
+        --sPending;
+        const int32_t before = sim.fPhase;
+        sim.Step();
+        TallyStep();
+        // The turn's battle reports stand complete once the report phase has run.
+        if (before == kPhStratBatReport && gCountBattleReports) fTotals.fBattles += gCountBattleReports();
+        if (result) {
+            ++result->fSteps;
+            if (before == kPhStartTurn) ++result->fTurnsPlayed;
+            if (options && options->fLogPhases) result->fPhases.push_back(before);
+        }
+        if (options && options->fAfterStep && !options->fAfterStep(before)) return true;
+    }
+}
+
+void THeadlessGame::RunTurns(int32_t turns, AutoPlayResult& result, const AutoPlayOptions& options)
+{
+    sScreens = &result.fScreens;
+    gAutoPlayTurns = int16_t(turns);
+    RunUntilTurnStart(&result, &options);
+    sScreens = nullptr;
+    result.fOk = true;
+    result.fFinalTurn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    result.fTotals = fTotals;
+}
+
+AutoPlayResult RunComputerOnlyGame(const std::string& seedText, const AutoPlayOptions& options)
+{
+    AutoPlayResult result;
+    {
+        THeadlessGame game;
+        if (!game.NewGame(seedText, options.fDifficulty, &result.fError)) {
+            FreeRunningGame();
+            return result;
+        }
+        game.RunTurns(options.fTurns, result, options);
+        result.fStateHash = HashGameState();
+        // The scores are worked out for the summary after the hash, which therefore does not see them.
+        result.fPowers = SummarisePowers();
+    }
+    FreeRunningGame();
+    return result;
+}
+
+std::vector<PowerSummary> SummarisePowers()
+{
+    std::vector<PowerSummary> powers;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        TGreatPower* power = gGreatPowers[p];
+        if (!power) continue;
+        PowerSummary summary;
+        summary.fId = p;
+        if (gSimMgr) gSimMgr->GetCountryName(summary.fName, p);
+        summary.fCapitalTile = power->fCapitalTile;
+        summary.fProvinces = int(power->fProvinces.size());
+        summary.fTreasury = power->fTreasury;
+        summary.fArmyUnits = int(power->fUnits.size());
+        if (gListShipsOf) {
+            std::vector<ShipFigureRec> ships;
+            gListShipsOf(p, ships);
+            summary.fShips = int(ships.size());
+        }
+        for (int c = 0; c < kNumCountries; ++c)
+            if (c != p && gCountries[c] && gDiplomacyMgr && gDiplomacyMgr->AreAtWar(p, c))
+                summary.fAtWarWith.push_back(c);
+        power->ComputeScore();
+        summary.fScore = power->fScore;
+        powers.push_back(std::move(summary));
+    }
+    return powers;
+}
+
+namespace {
+
+// A game text (Windows-1252) as a JSON string.
+std::string JsonText(const std::string& text)
+{
+    std::string out = "\"";
+    for (uint16_t c : os::Cp1252ToUtf16(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += char(c);
+        } else if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", unsigned(c));
+            out += escaped;
+        } else if (c < 0x80) {
+            out += char(c);
+        } else if (c < 0x800) {
+            out += char(0xC0 | (c >> 6));
+            out += char(0x80 | (c & 0x3F));
+        } else {
+            out += char(0xE0 | (c >> 12));
+            out += char(0x80 | ((c >> 6) & 0x3F));
+            out += char(0x80 | (c & 0x3F));
+        }
+    }
+    return out + "\"";
+}
+
+} // namespace
+
+std::string FormatAutoPlayReport(const AutoPlayResult& result)
+{
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.fStateHash));
+    std::string out = "{\n  \"turn\": " + std::to_string(result.fFinalTurn) + ",\n  \"hash\": \"" + hash +
+                      "\",\n  \"powers\": [";
+    for (size_t i = 0; i < result.fPowers.size(); ++i) {
+        const PowerSummary& p = result.fPowers[i];
+        std::string atWar;
+        for (size_t w = 0; w < p.fAtWarWith.size(); ++w)
+            atWar += (w ? ", " : "") + std::to_string(p.fAtWarWith[w]);
+        out += std::string(i ? "," : "") + "\n    {\"id\": " + std::to_string(p.fId) +
+               ", \"name\": " + JsonText(p.fName) + ", \"capital_tile\": " + std::to_string(p.fCapitalTile) +
+               ", \"provinces\": " + std::to_string(p.fProvinces) +
+               ", \"treasury\": " + std::to_string(p.fTreasury) +
+               ", \"army_units\": " + std::to_string(p.fArmyUnits) +
+               ", \"ships\": " + std::to_string(p.fShips) + ", \"at_war_with\": [" + atWar +
+               "], \"score\": " + std::to_string(p.fScore) + "}";
+    }
+    const GameTotals& t = result.fTotals;
+    out += std::string(result.fPowers.empty() ? "" : "\n  ") +
+           "],\n  \"totals\": {\"deals\": " + std::to_string(t.fDeals) +
+           ", \"battles\": " + std::to_string(t.fBattles) +
+           ", \"province_changes\": " + std::to_string(t.fProvinceChanges) +
+           ", \"wars_declared\": " + std::to_string(t.fWarsDeclared) + "}\n}\n";
+    return out;
+}
+
+uint64_t HashBytes(const std::vector<uint8_t>& bytes)
+{
+    uint64_t h = 1469598103934665603ull;
+    for (uint8_t b : bytes) {
+        h ^= b;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
+uint64_t HashGameState()
+{
+    return gSimMgr ? HashBytes(MakeSavedGameBytes()) : 0;
+}
+
+void FreeRunningGame()
+{
+    if (gSimMgr) {
+        gSimMgr->DestroyWorld();
+    } else {
+        for (TCountry*& c : gCountries) {
+            if (c) c->Free();
+            c = nullptr;
+        }
+        for (auto*& p : gGreatPowers) p = nullptr;
+        for (auto*& m : gMinors) m = nullptr;
+    }
+    delete gNewsMgr;
+    gNewsMgr = nullptr;
+}

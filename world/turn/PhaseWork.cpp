@@ -1,0 +1,90 @@
+// The work each great power does in the city, civilian and military phases, the start of the trade
+// round, and the removal of a great power that has lost its last province.
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldServices.h"
+#include "world/map/ProvinceValues.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
+
+namespace {
+
+constexpr int kPeace = 500;
+
+TGreatPower* Power(int p)
+{
+    return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr;
+}
+
+} // namespace
+
+void TSimMgr::DoCityPhase()
+{
+    for (int p = kNumGreatPowers - 1; p >= 0; --p) {
+        TGreatPower* power = Power(p);
+        if (!IsCountryActive(p) || !power || power->IsRemote()) continue;
+        power->RunInteriorMinister();
+        power->MakeIndustryReport();
+        power->GrantNoticeRewards();
+        power->RunIndustryTurn();
+        power->ComputeMerchantCapacity();
+    }
+}
+
+void TSimMgr::DoCiviliansPhase()
+{
+    // The civilian units' own turn is the civilian manager's; each power then orders its civilians.
+    if (gCivMgr) gCivMgr->SettleLandSales();
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (IsCountryActive(p)) Power(p)->RunCivilianTurn();
+}
+
+void TSimMgr::DoMilitaryPhase()
+{
+    // A network client's values come from the host.
+    if (fNetworkRole != 2 && gMapMgr) ComputeProvinceValues(*gMapMgr);
+    for (int c = 0; c < kNumCountries; ++c)
+        if (IsCountryActive(c)) gCountries[c]->ReinforceGarrisons();
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        if (!IsCountryActive(p)) continue;
+        TGreatPower* power = Power(p);
+        power->PayUpkeep();
+        power->PlanMilitaryObjective();
+        power->RunMilitaryTurn();
+    }
+}
+
+void TSimMgr::DoTradeRound()
+{
+    if (gTurnEngineHooks.fShowScreen) gTurnEngineHooks.fShowScreen(kScreenTradeRound, fCurrentPower);
+    for (int p = kNumGreatPowers - 1; p >= 0; --p)
+        if (TGreatPower* power = Power(p)) power->ClearCommodityOffers();
+    // The market's round: the nations put up what they sell, the powers their bids; the deals
+    // themselves belong to the world market. The round ends by posting the next step.
+    for (TMinor* minor : gMinors)
+        if (minor) minor->PrepareTradeTurn();
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TGreatPower* power = Power(p)) {
+            power->StartTradeRound();
+            power->PlaceTradeOrders();
+        }
+    for (TMinor* minor : gMinors)
+        if (minor) minor->PlanTrade();
+    PostStep();
+}
+
+void TSimMgr::EliminateGreatPower(int16_t power)
+{
+    if (power < 0 || power >= kNumGreatPowers) return;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (p != power && IsCountryActive(p)) Power(p)->ResetTradePolicyToward(power, kPeace);
+    if (gCountries[power]) gCountries[power]->Free();
+    gCountries[power] = nullptr;
+    gGreatPowers[power] = nullptr;
+    fActiveCountries[size_t(power)] = 0;
+    --fActiveGreatPowers;
+    if (gDiplomacyMgr) gDiplomacyMgr->ResetRelationsOf(power);
+}

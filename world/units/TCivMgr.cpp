@@ -1,0 +1,726 @@
+// The civilian-unit manager: clicks into orders, costs, ranges, job completion and land sales.
+#include "world/units/TCivMgr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+#include "oslayer/Bytes.h"
+#include "platform/RunTimeRandom.h"
+#include "world/countries/TTurnStartEvent.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
+#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldServices.h"
+#include "world/map/CivMapWork.h"
+#include "world/map/UMap.h"
+#include "world/text/TLanguageMgr.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
+
+const os::RuntimeClass TCivMgr::kRuntimeClass = os::DeclareClass<TCivMgr, TObject>("TCivMgr");
+static const os::ClassRegistrar sRegisterTCivMgr(TCivMgr::kRuntimeClass);
+
+TCivMgr* gCivMgr = nullptr;
+
+void TCivScreens::PlaySound(int sound)
+{
+    WorldPrompts().PlaySound(sound);
+}
+void TCivScreens::ShowMessageBox(const std::string& text, int pictureIndex)
+{
+    WorldPrompts().ShowMessageBox(text, pictureIndex);
+}
+
+namespace {
+
+TCivScreens sDefaultScreens;
+TCivScreens* sScreens = nullptr;
+
+constexpr uint32_t kBuildDepot = os::FourCC("rail");
+constexpr uint32_t kBuildPort = os::FourCC("port");
+constexpr uint32_t kBuildFort = os::FourCC("fort");
+
+constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 1001, 1003, 1011, 1025};
+constexpr int kCursorFreeUnit = 1017;
+constexpr int kCursorBusyUnit = 1011;
+
+int LocalPowerId()
+{
+    return gSimMgr ? gSimMgr->fCurrentPower : -1;
+}
+
+TGreatPower* PowerOf(int id)
+{
+    return (id >= 0 && id < kNumGreatPowers) ? gGreatPowers[id] : nullptr;
+}
+
+std::string ListItem(int list, int index)
+{
+    std::string out;
+    if (gSimMgr) gSimMgr->GetListString(list, index, out);
+    return out;
+}
+
+std::string Money(int amount)
+{
+    std::string out;
+    FormatMoney(amount, out);
+    return out;
+}
+
+// "[0]" in a message stands for the amount.
+std::string WithAmount(std::string text, const std::string& amount)
+{
+    for (size_t at = text.find("[0]"); at != std::string::npos; at = text.find("[0]", at + amount.size()))
+        text.replace(at, 3, amount);
+    return text;
+}
+
+std::string ProvinceNameOfTile(int tile)
+{
+    std::string name;
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t) return name;
+    gMapMgr->GetProvinceName(t->fProvince, name);
+    return gLanguageMgr ? gLanguageMgr->GetDisplayForm(name) : name;
+}
+
+// Whether the unit still stands in some great power's list; compares addresses only, so a unit freed
+// since it was picked is never read.
+bool IsOwnUnit(const TCivUnit* unit)
+{
+    for (const TGreatPower* power : gGreatPowers)
+        if (power)
+            for (const TCivUnit* u : power->fCivilians)
+                if (u == unit) return true;
+    return false;
+}
+
+// The local power's first civilian on the tile other than `besides`.
+TCivUnit* OtherLocalUnitOnTile(int tile, const TCivUnit* besides)
+{
+    const TGreatPower* power = PowerOf(LocalPowerId());
+    if (!power) return nullptr;
+    for (TCivUnit* unit : power->fCivilians)
+        if (unit->fLocation == tile && unit != besides) return unit;
+    return nullptr;
+}
+
+void SendTile(int tile)
+{
+    if (gSendTileRecord && IsValidTile(tile)) gSendTileRecord(tile);
+}
+
+void SendProvince(int province)
+{
+    if (gSendProvinceRecord && IsValidProvince(province)) gSendProvinceRecord(province);
+}
+
+void (*sTickBefore)(TCivUnit&) = nullptr;
+
+} // namespace
+
+TCivScreens& CivScreens()
+{
+    return sScreens ? *sScreens : sDefaultScreens;
+}
+void InstallCivScreens(TCivScreens* screens)
+{
+    sScreens = screens;
+}
+
+TCivMgr::TCivMgr()
+{
+    gCivMgr = this;
+    if (gTickCivilianOrder != TickCivilianJob) {
+        sTickBefore = gTickCivilianOrder;
+        gTickCivilianOrder = TickCivilianJob;
+    }
+}
+
+TCivMgr::~TCivMgr()
+{
+    if (gCivMgr == this) {
+        gCivMgr = nullptr;
+        if (gTickCivilianOrder == TickCivilianJob) gTickCivilianOrder = sTickBefore;
+    }
+}
+
+void TickCivilianJob(TCivUnit& unit)
+{
+    if (unit.fOrder == kCivMoved) {
+        unit.fOrder = kCivIdle;
+        return;
+    }
+    if (TCivUnit::JobTurns(unit.fOrder) == 0) return;
+    if (unit.fJobTurns > 1) {
+        --unit.fJobTurns;
+        return;
+    }
+    unit.fJobTurns = 0;
+    if (gCivMgr) gCivMgr->CompleteJob(&unit);
+    unit.SetOrder(kCivIdle, -1);
+}
+
+// --- Money and costs -------------------------------------------------------------------------------
+
+int32_t TCivMgr::MoneyAvailable()
+{
+    const TGreatPower* power = PowerOf(LocalPowerId());
+    if (!power) return 0;
+    const int64_t sum = int64_t(power->fTreasury) + power->fCreditLimit / 100;
+    return sum <= 0 ? 0 : int32_t(std::min<int64_t>(sum, INT32_MAX));
+}
+
+int TCivMgr::CursorOfClick(int code)
+{
+    return (code >= 0 && code < 12) ? kCursorOfClick[code] : 0;
+}
+
+int TCivMgr::RailCost(int tile)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    return (t && t->fTerrain < 8) ? kRailCost[t->fTerrain] : -1;
+}
+
+int TCivMgr::FortCost(int tile)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    const ProvinceRec* p = t ? gMapMgr->GetProvince(t->fProvince) : nullptr;
+    return (p && p->fFortLevel < 3) ? kFortCost[p->fFortLevel] : -1;
+}
+
+int TCivMgr::DevelopCost(int tile, bool second)
+{
+    if (!gMapMgr || !gMapMgr->GetTile(tile)) return -1;
+    const int level = GetResourceLevel(*gMapMgr, tile, second);
+    return level < 3 ? kDevelopCost[level] : -1;
+}
+
+int TCivMgr::OrderSound(int kind)
+{
+    switch (kind) {
+    case 0:
+        return 9005;
+    case 1:
+        return 9006;
+    case 2:
+        return 9010;
+    case 3:
+        return 9009;
+    case 5:
+        return 9011;
+    case 7:
+        return 9013;
+    case 8:
+        return 9017;
+    default:
+        return 0;
+    }
+}
+
+bool TCivMgr::HasMoney(int cost)
+{
+    if (cost <= MoneyAvailable()) return true;
+    CivScreens().ShowMessageBox(WithAmount(ListItem(kListCivMessages, 8), Money(cost)), 2);
+    return false;
+}
+
+// --- Selection -------------------------------------------------------------------------------------
+
+TCivUnit* TCivMgr::CurrentUnit()
+{
+    // A unit disbanded or lost since it was picked is no longer current.
+    if (fCurrent && !IsOwnUnit(fCurrent)) fCurrent = nullptr;
+    return fCurrent;
+}
+
+void TCivMgr::ShowRange(TCivUnit* unit)
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    TMapMgr& map = *gMapMgr;
+    switch (unit ? unit->fKind : -1) {
+    case 0:
+    case 8:
+        HighlightFarmTiles(map, *unit);
+        break;
+    case 1:
+        HighlightProspectTiles(map, *unit);
+        break;
+    case 2:
+    case 3:
+    case 5:
+        HighlightResourceTiles(map, *unit);
+        break;
+    case 4:
+        HighlightRailTiles(map, *unit);
+        break;
+    case 6:
+        HighlightSeaTiles(map, *unit);
+        break;
+    case 7:
+        HighlightLandForSale(map, *unit);
+        break;
+    default:
+        ClearHighlights(map);
+        break;
+    }
+}
+
+void TCivMgr::ShowUnit(TCivUnit* unit, bool showInfo)
+{
+    fCurrent = unit;
+    ShowRange(unit);
+    if (!unit) return;
+    unit->SetLocation(unit->fLocation);
+    CivScreens().ShowTile(unit->fLocation);
+    if (showInfo) CivScreens().ShowUnitInfo(unit);
+}
+
+void TCivMgr::SelectUnit(TCivUnit* unit, bool showInfo)
+{
+    ShowUnit(unit, showInfo);
+}
+
+TCivUnit* TCivMgr::SelectNextIdleUnit(TGreatPower* power)
+{
+    fCurrent = nullptr;
+    if (!power) return nullptr;
+    for (TCivUnit* unit : power->fCivilians) {
+        if (unit->fOrder != kCivIdle) continue;
+        fCurrent = unit;
+        ShowRange(unit);
+        if (unit->fPendingSound > 0) {
+            CivScreens().PlaySound(unit->fPendingSound);
+            if (gSimMgr && gSimMgr->fDifficulty == 0) CivScreens().ShowCivilianTip();
+        }
+        unit->fPendingSound = -1;
+        return unit;
+    }
+    return nullptr;
+}
+
+void TCivMgr::ClearLaterOrders(TGreatPower* power)
+{
+    if (!power) return;
+    for (TCivUnit* unit : power->fCivilians)
+        if (unit->fOrder == kCivLater) unit->SetOrder(kCivIdle, -1);
+}
+
+void TCivMgr::WakeAllUnits(TGreatPower* power)
+{
+    if (!power) return;
+    for (TCivUnit* unit : power->fCivilians)
+        if (unit->fOrder == kCivStandBy || unit->fOrder == kCivLater || unit->fOrder == kCivDoneForTurn)
+            unit->SetOrder(kCivIdle, 0);
+    if (!CivScreens().MapHasSelection()) CivScreens().SelectNextUnit();
+}
+
+void TCivMgr::SetCurrentUnitOrder(int order)
+{
+    if (TCivUnit* unit = CurrentUnit()) unit->SetOrder(order, 0);
+    CivScreens().SelectNextUnit();
+}
+
+void TCivMgr::DisbandCurrentUnit()
+{
+    TCivUnit* unit = CurrentUnit();
+    if (!unit) return;
+    const bool buyer = unit->fKind == kCivLandBuyer;
+    if (!CivScreens().ShowMessageOfKind(4, ListItem(kListLandMessages, 3),
+                                        ListItem(kListLandMessages, buyer ? 5 : 4), 2, true))
+        return;
+    if (buyer) CivScreens().PostNewsStory(LocalPowerId(), 0);
+    const int tile = unit->fLocation;
+    fCurrent = nullptr;
+    unit->Disband();
+    CivScreens().RedrawTile(tile);
+    CivScreens().SelectNextUnit();
+}
+
+void TCivMgr::MoveUnitTo(int tile, TCivUnit* unit)
+{
+    if (!unit) return;
+    const int old = unit->fLocation;
+    unit->SetLocation(tile);
+    if (old != -1) CivScreens().RedrawTile(old);
+    CivScreens().RedrawTile(unit->fLocation);
+}
+
+// --- Clicks ----------------------------------------------------------------------------------------
+
+bool TCivMgr::CanMoveTo(int tile)
+{
+    const TCivUnit* unit = CurrentUnit();
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!unit || !t || tile == unit->fLocation || t->fTerrainClass == 0) return false;
+    const bool engineer = unit->fKind == kCivEngineer;
+    if ((t->fFlags & kTileNationalCapital) && !engineer) return false;
+    const int c = t->fOwner;
+    if (c >= 0 && c < kNumGreatPowers) return c == unit->fOwner;
+    if (c < 0 || c >= kNumCountries || !gCountries[c] || engineer) return false;
+    if (gCountries[c]->fStatus == kStatusIndependent)
+        return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(unit->fOwner, c) == 2;
+    return gCountries[c]->IsInEmpireOf(unit->fOwner);
+}
+
+int TCivMgr::ClassifyClick(int tile, int mode)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t) return kClickNothing;
+    const int column = tile % kMapColumns;
+    if (gMapMgr->fFlat && (column == 0 || column == kMapColumns - 1)) return kClickImpossible;
+
+    TCivUnit* unit = CurrentUnit();
+    if (!unit) {
+        const TCivUnit* here = FindUnitOnTile(tile, LocalPowerId());
+        if (!here) return kClickNothing;
+        if (!here->IsAvailable()) return kClickBusyUnit;
+        if (mode != 2 && (t->fFlags & kTileSettlementDrawn)) return kClickNothing;
+        return kClickSelect;
+    }
+    if (const TCivUnit* other = OtherLocalUnitOnTile(tile, unit))
+        return other->fOrder != kCivIdle ? kClickBusyUnit : kClickSelect;
+    if (CivScreens().IsMoveKeyDown()) return CanMoveTo(tile) ? kClickMove : kClickImpossible;
+    if (t->fHighlight != 0) {
+        const TCivUnit* first = FirstUnitOnTile(tile);
+        if (first && first->fOwner == LocalPowerId())
+            return first->IsAvailable() ? kClickSelect : kClickBusyUnit;
+        return CanMoveTo(tile) ? kClickMove : kClickImpossible;
+    }
+    switch (unit->fKind) {
+    case kCivProspector:
+        return kClickProspect;
+    case kCivLandBuyer:
+        return kClickBuyLand;
+    case kCivEngineer: {
+        if (tile == unit->fLocation) return kClickConstructHere;
+        const int d = GetDirectionToward(unit->fLocation, tile);
+        if (d == kDirEast || d == kDirWest) return kClickRailEastWest;
+        if (d == kDirNorthEast || d == kDirSouthWest) return kClickRailNorthEast;
+        return kClickRailSouthEast;
+    }
+    default:
+        return kClickDevelop;
+    }
+}
+
+int TCivMgr::GetClickCursor(int tile, int mode)
+{
+    return CursorOfClick(ClassifyClick(tile, mode));
+}
+
+int TCivMgr::GetHoverCursor(int tile, int mode)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t || (mode != 2 && (t->fFlags & kTileSettlementDrawn))) return 0;
+    const TCivUnit* unit = FindUnitOnTile(tile, LocalPowerId());
+    if (!unit) return 0;
+    return unit->IsAvailable() ? kCursorFreeUnit : kCursorBusyUnit;
+}
+
+bool TCivMgr::SelectUnitOnTile(int tile, int mode)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    TCivUnit* unit = t ? FindUnitOnTile(tile, LocalPowerId()) : nullptr;
+    if (!unit) return false;
+    if (!unit->IsAvailable()) {
+        ReviewJob(unit);
+        return true;
+    }
+    if (mode != 2 && (t->fFlags & kTileSettlementDrawn)) return false;
+    fCurrent = unit;
+    if (CivScreens().HasMapPicture()) {
+        CivScreens().SetMapMode(0);
+        ShowUnit(unit, true);
+        CivScreens().PlaySound(kSoundSelect);
+    }
+    return true;
+}
+
+bool TCivMgr::HandleMapClick(int tile, int mode)
+{
+    const int code = ClassifyClick(tile, mode);
+    TCivUnit* unit = CurrentUnit();
+    switch (code) {
+    case kClickSelect: {
+        TCivUnit* other = OtherLocalUnitOnTile(tile, unit);
+        if (!other) other = FindUnitOnTile(tile, LocalPowerId());
+        ShowUnit(other, true);
+        CivScreens().PlaySound(kSoundSelect);
+        return false;
+    }
+    case kClickMove:
+        if (!CanMoveTo(tile)) return false;
+        unit->SetOrder(kCivMoved, unit->fLocation);
+        CivScreens().PlaySound(kSoundMove);
+        MoveUnitTo(tile, unit);
+        return true;
+    case kClickConstructHere:
+    case kClickRailEastWest:
+    case kClickRailNorthEast:
+    case kClickRailSouthEast: {
+        const bool ordered = Construct(code, tile);
+        CivScreens().RefreshToolbar();
+        return ordered;
+    }
+    case kClickProspect:
+        unit->SetOrder(kCivProspect, unit->fLocation);
+        MoveUnitTo(tile, unit);
+        CivScreens().PlaySound(kSoundProspect);
+        CivScreens().Pause(kPauseTicks);
+        return true;
+    case kClickDevelop:
+        return Develop(tile);
+    case kClickBusyUnit: {
+        TCivUnit* other = OtherLocalUnitOnTile(tile, unit);
+        if (!other) other = FindUnitOnTile(tile, LocalPowerId());
+        if (other) ReviewJob(other);
+        return false;
+    }
+    case kClickBuyLand:
+        return BuyLand(tile);
+    default:
+        return false;
+    }
+}
+
+bool TCivMgr::Construct(int code, int tile)
+{
+    TCivUnit* unit = CurrentUnit();
+    TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
+    if (!owner) return false;
+    if (code == kClickConstructHere) {
+        const uint32_t building = CivScreens().RunEngineerDialog(tile);
+        if (building == kBuildDepot || building == kBuildPort) {
+            const bool depot = building == kBuildDepot;
+            const int cost = depot ? kDepotCost : kPortCost;
+            if (!HasMoney(cost)) return false;
+            owner->AdjustTreasury(-cost);
+            unit->SetOrder(depot ? kCivBuildDepot : kCivBuildPort, tile);
+            CivScreens().ShowTile(tile);
+            CivScreens().PlaySound(depot ? kSoundDepot : kSoundPort);
+            return true;
+        }
+        if (building == kBuildFort) {
+            const int cost = FortCost(tile);
+            if (cost < 0 || !HasMoney(cost)) return false; // the province's forts are complete
+            owner->AdjustTreasury(-cost);
+            unit->SetOrder(kCivBuildFort, tile);
+            CivScreens().PlaySound(kSoundFort);
+            MoveUnitTo(tile, unit);
+            CivScreens().Pause(kPauseTicks);
+            return true;
+        }
+        return false;
+    }
+    const int cost = RailCost(tile);
+    if (cost < 0 || NeighbourDirection(*gMapMgr, unit->fLocation, tile) < 0 || !HasMoney(cost)) return false;
+    owner->AdjustTreasury(-cost);
+    AddRailUnderConstruction(*gMapMgr, unit->fLocation, tile);
+    unit->SetOrder(kCivBuildRail, unit->fLocation);
+    CivScreens().PlaySound(kSoundRail);
+    MoveUnitTo(tile, unit);
+    CivScreens().Pause(kPauseTicks);
+    return true;
+}
+
+bool TCivMgr::Develop(int tile)
+{
+    TCivUnit* unit = CurrentUnit();
+    TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
+    if (!owner) return false;
+    const int cost = DevelopCost(tile, DevelopsSecondSlot(unit->fKind));
+    if (cost < 0 || !HasMoney(cost)) return false;
+    unit->SetOrder(kCivDevelop, unit->fLocation);
+    MoveUnitTo(tile, unit);
+    const int sound = OrderSound(unit->fKind);
+    if (sound) CivScreens().PlaySound(sound);
+    CivScreens().Pause(kPauseTicks);
+    unit->fPendingSound = int16_t(sound);
+    owner->AdjustTreasury(-cost);
+    CivScreens().RefreshToolbar();
+    return true;
+}
+
+bool TCivMgr::BuyLand(int tile)
+{
+    TCivUnit* unit = CurrentUnit();
+    TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
+    if (!owner) return false;
+    const int price = GetTileResourceValue(*gMapMgr, tile);
+    std::string text;
+    const std::string province = ProvinceNameOfTile(tile), amount = Money(price);
+    const std::string title = ListItem(kListLandMessages, 0);
+    if (price > MoneyAvailable()) {
+        FormatText(text, ListItem(kListLandMessages, 2), {province, amount}, LanguageWordForms());
+        CivScreens().ShowMessageOfKind(3, title, text, 0, false);
+        return false;
+    }
+    FormatText(text, ListItem(kListLandMessages, 1), {province, amount}, LanguageWordForms());
+    if (!CivScreens().ShowMessageOfKind(4, title, text, 0, true)) return false;
+    unit->SetOrder(kCivBuyLand, unit->fLocation);
+    MoveUnitTo(tile, unit);
+    CivScreens().PlaySound(kSoundBuyLand);
+    owner->AdjustTreasury(-price);
+    CivScreens().RefreshToolbar();
+    CivScreens().Pause(kPauseTicks);
+    return true;
+}
+
+// --- Jobs ------------------------------------------------------------------------------------------
+
+void TCivMgr::ReviewJob(TCivUnit* unit)
+{
+    if (!unit || CivScreens().ShowCivReport(unit)) return;
+    const int tile = unit->fLocation;
+    int refund = 0;
+    switch (unit->fOrder) {
+    case kCivBuildRail:
+        refund = RailCost(tile);
+        if (gMapMgr) RemoveRailUnderConstruction(*gMapMgr, tile, unit->fTarget);
+        break;
+    case kCivBuildDepot:
+        refund = kDepotCost;
+        break;
+    case kCivBuildPort:
+        refund = kPortCost;
+        break;
+    case kCivDevelop:
+        refund = DevelopCost(tile, DevelopsSecondSlot(unit->fKind));
+        break;
+    case kCivBuildFort:
+        refund = FortCost(tile);
+        break;
+    case kCivBuyLand:
+        refund = gMapMgr ? GetTileResourceValue(*gMapMgr, tile) : 0;
+        break;
+    default:
+        break;
+    }
+    if (TGreatPower* owner = PowerOf(unit->fOwner); owner && refund > 0) owner->AdjustTreasury(refund);
+    CivScreens().RemoveAnimationFor(unit);
+    unit->SetOrder(kCivIdle, unit->fTarget);
+    if (unit->fTarget != -1 && unit->fTarget != 0) MoveUnitTo(unit->fTarget, unit);
+    CivScreens().SetMapMode(0);
+    CivScreens().RefreshToolbar();
+    SelectUnit(unit, true);
+    CivScreens().CenterOnTile(unit->fLocation);
+}
+
+void TCivMgr::CompleteJob(TCivUnit* unit)
+{
+    TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
+    TileRec* t = gMapMgr ? gMapMgr->GetTile(unit ? unit->fLocation : -1) : nullptr;
+    if (!owner || !t) return;
+    TMapMgr& map = *gMapMgr;
+    const int tile = unit->fLocation;
+    const bool network = gSimMgr && gSimMgr->fNetworkRole != 0;
+    auto sendAround = [&] {
+        if (!network) return;
+        int16_t around[kNumDirections];
+        map.GetTileNeighbors(tile, around);
+        SendTile(tile);
+        for (int16_t n : around) SendTile(n);
+        if ((t->fFlags & (kTileNationalCapital | kTileProvinceCapital)) && t->fTerrainClass >= 0) {
+            SendProvince(t->fProvince);
+            for (int16_t n : around)
+                if (const TileRec* r = map.GetTile(n)) SendProvince(r->fProvince);
+        }
+    };
+    switch (unit->fOrder) {
+    case kCivBuildRail:
+        SetRailLink(map, unit->fTarget, tile);
+        // The line is built: it is no longer under construction.
+        RemoveRailUnderConstruction(map, unit->fTarget, tile);
+        unit->fPendingSound = kSoundRail;
+        if (network) {
+            SendTile(unit->fTarget);
+            SendTile(tile);
+        }
+        break;
+    case kCivBuildDepot:
+    case kCivBuildPort: {
+        const bool depot = unit->fOrder == kCivBuildDepot;
+        if (depot)
+            BuildDepot(map, tile, owner->fID);
+        else
+            BuildPort(map, tile, owner->fID);
+        owner->MarkConnectedTowns(nullptr);
+        unit->fPendingSound = int16_t(depot ? kSoundDepot : kSoundPort);
+        sendAround();
+        break;
+    }
+    case kCivProspect:
+        if (owner->fID >= 0 && owner->fID < 8) t->fProspected |= uint8_t(1u << owner->fID);
+        if (owner->fHuman && HasMineralResource(map, tile)) unit->fPendingSound = kSoundMineralFound;
+        if (network) SendTile(tile);
+        break;
+    case kCivDevelop: {
+        const bool second = DevelopsSecondSlot(unit->fKind);
+        SetResourceLevel(map, tile, second, GetResourceLevel(map, tile, second) + 1, true);
+        if (network) SendTile(tile);
+        break;
+    }
+    case kCivBuildFort:
+        map.BuildFort(t->fProvince);
+        if (network) {
+            SendProvince(t->fProvince);
+            if (const ProvinceRec* p = map.GetProvince(t->fProvince)) SendTile(p->fCapitalTile);
+        }
+        break;
+    case kCivBuyLand:
+        t->fLandBuyer = int8_t(owner->fID);
+        if (network) SendTile(tile);
+        break;
+    default:
+        break;
+    }
+}
+
+void TCivMgr::SettleLandSales()
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    // The buyers on each tile in the order of the tile's list: great power by great power.
+    std::map<int, std::vector<TCivUnit*>> buyers;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        if (!gGreatPowers[p]) continue;
+        for (TCivUnit* unit : gGreatPowers[p]->fCivilians)
+            if (unit->fKind == kCivLandBuyer && unit->fOrder == kCivBuyLand && IsValidTile(unit->fLocation))
+                buyers[unit->fLocation].push_back(unit);
+    }
+    for (auto& [tile, list] : buyers) {
+        if (list.size() < 2) continue;
+        const int country = gMapMgr->fTiles[size_t(tile)].fOwner;
+        auto relation = [&](const TCivUnit* u) {
+            return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(u->fOwner, country) : 0;
+        };
+        TCivUnit* best = list.front();
+        int bestRelation = relation(best);
+        for (size_t i = 1; i < list.size(); ++i) {
+            const int r = relation(list[i]);
+            if (r > bestRelation || (r == bestRelation && (RunTimeRand() & 1))) {
+                best = list[i];
+                bestRelation = r;
+            }
+        }
+        const int value = GetTileResourceValue(*gMapMgr, tile);
+        for (TCivUnit* unit : list) {
+            if (unit == best) continue;
+            unit->SetOrder(kCivIdle, -1);
+            TGreatPower* owner = PowerOf(unit->fOwner);
+            if (!owner) continue;
+            owner->AdjustTreasury(value);
+            if (owner->fHuman) {
+                auto* sale = new TLandSaleEvent;
+                sale->Init(tile, best->fOwner);
+                owner->QueueTurnStartEvent(sale);
+            }
+        }
+    }
+}
