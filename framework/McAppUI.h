@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "oslayer/App.h"
+#include "oslayer/Bytes.h"
 #include "platform/TObject.h"
 #include "platform/ViewHost.h"
 
@@ -15,14 +16,9 @@ class TCommand;
 class TEvent;
 class TWindow;
 
-// Four-character identifiers: 'okay' is written as the 32-bit value of its four letters, first letter
-// highest, as the compiler's multi-character constants make it.
-using FourCC = uint32_t;
-constexpr FourCC MakeFourCC(const char (&s)[5])
-{
-    return (FourCC(uint8_t(s[0])) << 24) | (FourCC(uint8_t(s[1])) << 16) | (FourCC(uint8_t(s[2])) << 8) |
-           FourCC(uint8_t(s[3]));
-}
+// Four-character identifiers ('okay'), as the stand-in layer makes them.
+using os::FourCC;
+using os::MakeFourCC;
 constexpr FourCC kNoIdentifier = 0x20202020; // '    '
 
 // The framework's event numbers.

@@ -47,11 +47,13 @@ constexpr void StoreU32BE(uint8_t* p, uint32_t v)
     p[3] = uint8_t(v);
 }
 
-// A four-character code as the game writes it: 'main' is 0x6D61696E.
-constexpr uint32_t FourCC(const char (&s)[5])
+// Four-character codes and identifiers as the game writes them: 'main' is 0x6D61696E, the 32-bit value of
+// its four letters, first letter highest, as the compiler's multi-character constants make it.
+using FourCC = uint32_t;
+constexpr FourCC MakeFourCC(const char (&s)[5])
 {
-    return (uint32_t(uint8_t(s[0])) << 24) | (uint32_t(uint8_t(s[1])) << 16) |
-           (uint32_t(uint8_t(s[2])) << 8) | uint32_t(uint8_t(s[3]));
+    return (FourCC(uint8_t(s[0])) << 24) | (FourCC(uint8_t(s[1])) << 16) | (FourCC(uint8_t(s[2])) << 8) |
+           FourCC(uint8_t(s[3]));
 }
 
 } // namespace os

@@ -56,11 +56,6 @@ bool CheckWord(std::string_view word, std::string* error)
     return true;
 }
 
-bool IsCountryId(int country)
-{
-    return country >= 0 && country < kNumNamedCountries;
-}
-
 int StyleOfCountry(int country)
 {
     return IsCountryId(country) ? kNameStyleByCountry[country] : kDefaultNameStyle;

@@ -8,10 +8,11 @@
 #include <string_view>
 #include <vector>
 
+#include "world/WorldHelpers.h"
 #include "world/text/TextFormat.h"
 
 constexpr int kNumNameStyles = 18;
-constexpr int kNumNamedCountries = 23; // country ids 0-22
+constexpr int kNumNamedCountries = kNumCountries;
 
 // The naming style of each country id (0-6 great powers, 7-22 minor nations). Style 3 belongs to nobody.
 constexpr int16_t kNameStyleByCountry[kNumNamedCountries] = {

@@ -8,6 +8,7 @@
 
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/map/HexStep.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -74,11 +75,6 @@ constexpr int kPairSides[9][2] = {{0, 2}, {0, 3}, {0, 4}, {1, 3}, {1, 4}, {1, 5}
 // The outlet side of each spring picture 43-50, and the direction of each mouth picture 51-58.
 constexpr int kSpringSide[8] = {0, 1, 1, 2, 3, 4, 4, 5};
 constexpr int kMouthDirection[8] = {3, 4, 4, 5, 0, 1, 1, 2};
-
-bool IsLandTile(const TileRec& t)
-{
-    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
-}
 
 } // namespace
 

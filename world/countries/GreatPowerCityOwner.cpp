@@ -1,6 +1,7 @@
 // The great power as its national industry sees it.
 #include "world/countries/GreatPowerCityOwner.h"
 
+#include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/TOcean.h"
 #include "world/map/TTown.h"
@@ -29,8 +30,10 @@ const ShipClassStats kShipClassStats[kNumShipClasses] = {
 namespace {
 constexpr int16_t kVeteranExperience = 100; // units raised once the veterans' notice was shown
 bool IsCommodityIndex(int16_t c) { return c >= 0 && c < kNumCommodities; }
-bool IsShipClass(int16_t c) { return c >= 0 && c < kNumShipClasses; }
-int16_t Clamp16(int32_t v) { return int16_t(v < -32768 ? -32768 : (v > 32767 ? 32767 : v)); }
+bool IsShipClass(int16_t c)
+{
+    return c >= 0 && c < kNumShipClasses;
+}
 } // namespace
 
 bool TGreatPowerCityOwner::IsHuman() const { return fPower->fHuman != 0; }
@@ -87,7 +90,10 @@ void TGreatPowerCityOwner::CollectTerritoryProduction() { fPower->CollectTerrito
 void TGreatPowerCityOwner::TradeHook(const int16_t* stocks) { fPower->TradeHook(stocks); }
 int32_t TGreatPowerCityOwner::GetNavalFigure() const { return fPower->GetFleetFigure(); }
 
-int16_t TGreatPowerCityOwner::GetDifficulty() const { return gSimMgr ? gSimMgr->fDifficulty : 2; }
+int16_t TGreatPowerCityOwner::GetDifficulty() const
+{
+    return int16_t(GameDifficulty());
+}
 
 int16_t TGreatPowerCityOwner::GetTownTile(const TTown* town) const { return town ? town->fTile : -1; }
 

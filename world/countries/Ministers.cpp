@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <string>
 
+#include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldPrompts.h"
 #include "world/hooks/WorldServices.h"
@@ -39,11 +40,6 @@ constexpr bool IsCapitalTerrain(int terrain)
 constexpr Commodity kInitialTransportOrder[] = {kGrain, kProduce, kLivestock, kFish, kTimber,
                                                 kCoal,  kIron,    kCotton,    kWool, kHorses};
 
-int16_t AddClamped(int16_t a, int b)
-{
-    return int16_t(std::clamp(a + b, -32768, 32767));
-}
-
 } // namespace
 
 SiteTally TallySiteOutput(int tile, int owner, bool port)
@@ -64,15 +60,15 @@ SiteTally TallySiteOutput(int tile, int owner, bool port)
             // A commodity counts once per tile, from the first slot that holds it.
             if (!IsCommodity(r) || (slot == 1 && r == t->fResource[0])) continue;
             if (r == kFish && !port) continue;
-            tally[size_t(r)] = AddClamped(tally[size_t(r)], GetResourceOutput(at, slot));
+            tally[size_t(r)] = Clamp16(tally[size_t(r)] + GetResourceOutput(at, slot));
         }
         if (sea) continue;
-        if (port && t->fPiece != 0) tally[kFish] = AddClamped(tally[kFish], 1);
+        if (port && t->fPiece != 0) tally[kFish] = Clamp16(tally[kFish] + 1);
         const ProvinceRec* province = gMapMgr->GetProvince(t->fProvince);
         if (province && province->fCapitalTile == at)
             for (int i = 0; i < kNumCityWorks; ++i)
                 tally[size_t(kCannedFood + i)] =
-                    AddClamped(tally[size_t(kCannedFood + i)], province->fDevelopment[size_t(i)]);
+                    Clamp16(tally[size_t(kCannedFood + i)] + province->fDevelopment[size_t(i)]);
     }
     return tally;
 }

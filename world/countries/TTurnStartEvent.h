@@ -9,8 +9,8 @@
 
 class TStream;
 
-constexpr uint32_t kTurnStartEventUnset = os::FourCC("erra");   // kind after construction
-constexpr uint32_t kTurnStartEventLandSale = os::FourCC("land");
+constexpr uint32_t kTurnStartEventUnset = os::MakeFourCC("erra"); // kind after construction
+constexpr uint32_t kTurnStartEventLandSale = os::MakeFourCC("land");
 constexpr int kListLandSale = 10061;        // item 6: "[1]" sold land to "[2]"
 constexpr int kLandSaleItem = 6;
 

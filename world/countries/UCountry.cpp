@@ -6,6 +6,7 @@
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -32,11 +33,7 @@ namespace {
 
 constexpr int kMaxUnitsPerCountry = 32767;   // the unit loops of the saved form count in 16 bits
 
-int Difficulty() { return gSimMgr ? gSimMgr->fDifficulty : 2; }
-
 bool IsActive(int country) { return IsCountryInPlay(country); }
-
-bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
 
 } // namespace
 
@@ -307,7 +304,7 @@ void TCountry::CreateStartingForces()
         gMapMgr->BuildFort(GetCapitalProvince());
         return;
     }
-    const int difficulty = Difficulty();
+    const int difficulty = GameDifficulty();
     const bool earlyOrders = difficulty < 2;
     const auto* power = IsGreatPower() ? dynamic_cast<const TGreatPower*>(this) : nullptr;
     const std::vector<int32_t> provinces = fProvinces;   // garrisons do not change the list

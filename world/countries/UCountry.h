@@ -8,13 +8,11 @@
 #include <vector>
 
 #include "platform/TObject.h"
+#include "world/WorldHelpers.h"
 
 class TStream;
 class TMilitaryUnit;
 
-constexpr int kNumCountries = 23;
-constexpr int kNumGreatPowers = 7;
-constexpr int kFirstMinor = 7;
 constexpr int kNumProvinceSlots = 384;      // the province list can name each province once
 
 constexpr int16_t kTradePolicyNormal = 100;

@@ -5,6 +5,7 @@
 
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -43,12 +44,6 @@ constexpr uint8_t kHasForeignMinister = 1;
 constexpr uint8_t kHasInteriorMinister = 2;
 constexpr uint8_t kHasDefenceMinister = 4;
 constexpr uint8_t kHasCity = 8;
-
-int Difficulty()
-{
-    const int d = gSimMgr ? gSimMgr->fDifficulty : 2;
-    return std::clamp(d, 0, 4);
-}
 
 bool IsRandomWorld() { return !(gSimMgr && gSimMgr->fScenario); }
 
@@ -144,7 +139,7 @@ bool ReadCount(TStream& s, int32_t& count, int32_t limit)
 
 TGreatPower::TGreatPower()
 {
-    const int difficulty = Difficulty();
+    const int difficulty = GameDifficulty();
     fCreditLimit = kBaseCredit[difficulty] * 100;
     fInterestRate = kStartingInterestRate[difficulty];
     fDiplomaticAction.fill(-1);
@@ -155,7 +150,7 @@ TGreatPower::TGreatPower()
 void TGreatPower::Init(int id, int playerKind)
 {
     TCountry::Init(id);
-    fTreasury = kStartingTreasury[Difficulty()];
+    fTreasury = kStartingTreasury[GameDifficulty()];
     fHuman = playerKind == 1 ? 1 : 0;
     DeleteOwned(fCity);
     fCity = new TCity;
@@ -189,7 +184,7 @@ void TGreatPower::Init(int id, int playerKind)
 
 void TGreatPower::SetInitialStocks(TCity& city)
 {
-    const int row = fHuman ? Difficulty() : 2;
+    const int row = fHuman ? GameDifficulty() : 2;
     for (int c = 0; c < kNumCommodities; ++c) {
         city.Stock(c) = kStartingStocks[row][c];
         city.CheckStocks();
@@ -200,7 +195,8 @@ void TGreatPower::SetInitialStocks(TCity& city)
         if (row == 0) city.fPopulation->SetWorkers(2, 3, 2);
         else city.fPopulation->SetWorkers(4, 2, 1);
     }
-    if (IsRandomWorld() && ((fHuman && Difficulty() >= 2) || IsRemote())) MakePlaceholderCapital(city);
+    if (IsRandomWorld() && ((fHuman && GameDifficulty() >= 2) || IsRemote()))
+        MakePlaceholderCapital(city);
     else PlaceCapitalTown(city);
 }
 
@@ -278,7 +274,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
         addCivilian(1);
         addCivilian(4);
         if (fCity) fCity->fShipCounts[kMerchantClass] += 2;
-        if (Difficulty() == 0 && fHuman) {
+        if (GameDifficulty() == 0 && fHuman) {
             if (fCity) fCity->fShipCounts[kMerchantClass] += 6;
             addCivilian(1);
             addCivilian(0);

@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "oslayer/Bytes.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -41,8 +42,6 @@ constexpr int kRelationAfterConquest = 49;
 constexpr int kRelationFreedNation = 110;
 constexpr uint32_t kControlName = 0x6E616D65;   // 'name'
 constexpr int kEveryMachineAndThis = -3;
-
-bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
 
 bool IsActive(int country) { return IsCountryInPlay(country); }
 

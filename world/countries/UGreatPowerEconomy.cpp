@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "world/WorldHelpers.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldPrompts.h"
 #include "world/hooks/WorldServices.h"
@@ -37,15 +38,7 @@ constexpr int kLenderSaleOrder[] = {15, 14, 13, 16, 12, 8, 10, 9, 11, 6, 3, 4, 5
 // Priority of the civilian kinds 0-5 in the order of their turn; other kinds 0.
 constexpr int kCivilianPriority[6] = {2, 0, 4, 3, 1, 5};
 
-int Difficulty()
-{
-    const int d = gSimMgr ? gSimMgr->fDifficulty : 2;
-    return std::clamp(d, 0, 4);
-}
-
 int CurrentTurn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
-
-int16_t Clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); }
 
 bool IsOpenPort(const TTown& town) { return town.fCoastal && IsValidTile(town.fTile) && HasOpenSeaAccess(town.fTile); }
 
@@ -429,7 +422,7 @@ int32_t TGreatPower::PayUpkeep()
 
 bool TGreatPower::PayMoneyLenders()
 {
-    const int d = Difficulty();
+    const int d = GameDifficulty();
     int64_t income = int64_t(GetMinorTradeSum()) + int64_t(kGoldValue) * fTransport[kGold] +
                      int64_t(kGemValue) * fTransport[kGems] + fSalesTotal;
     income = std::max<int64_t>(income, kBaseCredit[d]);
@@ -481,7 +474,7 @@ bool TGreatPower::PayMoneyLenders()
 void TGreatPower::SellStocksToLenders()
 {
     if (IsRemote() || !fCity) return;
-    if (fDebtTurns < kDebtTurnsBeforeSale[Difficulty()]) return;
+    if (fDebtTurns < kDebtTurnsBeforeSale[GameDifficulty()]) return;
     double proceeds = 0;
     std::string sold;
     for (int c : kLenderSaleOrder) {

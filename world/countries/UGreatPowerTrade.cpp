@@ -6,6 +6,7 @@
 #include <cstddef>
 
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldPrompts.h"
@@ -28,9 +29,10 @@ constexpr int kLastSupplierGood = 11;
 // powers are searched in id order from a random start so that the search always ends.
 constexpr int kHorseSupplierDraws = 64;
 
-bool IsTraded(int c) { return c >= 0 && c < kNumTradedCommodities; }
-bool IsMinorId(int m) { return m >= kFirstMinor && m < kNumCountries; }
-int16_t Clamp16(int32_t v) { return int16_t(std::clamp<int32_t>(v, -32768, 32767)); }
+bool IsTraded(int c)
+{
+    return c >= 0 && c < kNumTradedCommodities;
+}
 
 bool IsActive(int country) { return IsCountryInPlay(country); }
 

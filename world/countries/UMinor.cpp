@@ -59,10 +59,15 @@ constexpr int kOfferJoinAgainst = 306;
 constexpr int kNoticeLandConfiscated = 311;
 constexpr int kNoticeEmpireLost = 316;
 
-bool IsCommodityIndex(int c) { return c >= 0 && c < kNumCountries; }
-bool IsPowerId(int p) { return p >= 0 && p < kNumGreatPowers; }
+bool IsCommodityIndex(int c)
+{
+    return c >= 0 && c < kNumCountries;
+}
 
-TGreatPower* PowerAt(int p) { return IsPowerId(p) ? gGreatPowers[p] : nullptr; }
+TGreatPower* PowerAt(int p)
+{
+    return IsGreatPowerId(p) ? gGreatPowers[p] : nullptr;
+}
 
 bool Active(int c) { return IsCountryInPlay(c); }
 
@@ -239,7 +244,7 @@ void TMinor::PrepareTradeTurn()
         for (int slot = 0; slot < 2; ++slot) {
             const int c = t.fResource[slot];
             if (!IsCommodityIndex(c)) continue;
-            if (!IsPowerId(buyer)) {
+            if (!IsGreatPowerId(buyer)) {
                 if (t.fTerrainClass == kTerrainClassNoResources) continue;
                 ++fStock[size_t(c)];
                 ++fResourceSlots[size_t(c)];
@@ -446,7 +451,7 @@ void TMinor::ConfiscateLand()
     bool lost[kNumGreatPowers] = {};
     ForEachTile(-1, [&](int, TileRec& t) {
         const int buyer = t.fLandBuyer;
-        if (IsPowerId(buyer) && fTradePolicy[size_t(buyer)] == kTradePolicyEmbargo) {
+        if (IsGreatPowerId(buyer) && fTradePolicy[size_t(buyer)] == kTradePolicyEmbargo) {
             t.fLandBuyer = -1;
             lost[buyer] = true;
         }

@@ -5,6 +5,7 @@
 #include <cstddef>
 
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -29,8 +30,6 @@ constexpr int kNewsWarDeclared = 0;
 constexpr int kNewsWarReceived = 1;
 constexpr int kBoughtTileVotes = 2;
 
-bool IsCountryId(int c) { return c >= 0 && c < kDipCountries; }
-bool IsPowerId(int c) { return c >= 0 && c < kDipGreatPowers; }
 bool Exists(int c) { return IsCountryId(c) && gCountries[c] != nullptr; }
 int StatusOf(int c) { return Exists(c) ? gCountries[c]->fStatus : kStatusIndependent; }
 int Turn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
@@ -39,7 +38,10 @@ bool IsHost() { return gSimMgr && gSimMgr->fNetworkRole == 1; }
 
 bool InPlay(int c) { return IsCountryInPlay(c); }
 
-TGreatPower* Power(int c) { return IsPowerId(c) ? gGreatPowers[c] : nullptr; }
+TGreatPower* Power(int c)
+{
+    return IsGreatPowerId(c) ? gGreatPowers[c] : nullptr;
+}
 TGreatPower* ActivePower(int c) { return InPlay(c) ? Power(c) : nullptr; }
 
 bool IsConquered(int c)
@@ -151,7 +153,7 @@ void TDiplomacyMgr::ResolveDiplomacyPhase()
             if (j == i || !Exists(j)) continue;
             const int grant = power->fGrant[size_t(j)];
             if (grant != -1) {
-                if (IsPowerId(j)) gCountries[j]->ReceiveDiplomaticNotice(i, grant);
+                if (IsGreatPowerId(j)) gCountries[j]->ReceiveDiplomaticNotice(i, grant);
                 power->PayGrant(j);
             }
             const int action = power->fDiplomaticAction[size_t(j)];
@@ -193,10 +195,10 @@ void TDiplomacyMgr::ResolvePendingWar()
     if (Exists(a)) gCountries[a]->ReceiveDiplomaticNotice(b, kActWar);
     PostNewsEvent(kNewsWarReceived, a, b);
     PostNewsEvent(kNewsWarDeclared, b, a);
-    if (IsPowerId(a) && Exists(b)) gCountries[b]->ReceiveDiplomaticNotice(a, kNoticeWarDeclaredOnAlly);
+    if (IsGreatPowerId(a) && Exists(b)) gCountries[b]->ReceiveDiplomaticNotice(a, kNoticeWarDeclaredOnAlly);
 
     int answer = -1;
-    if (IsPowerId(a)) {
+    if (IsGreatPowerId(a)) {
         for (int i = 0; i < kDipGreatPowers; ++i) {
             TGreatPower* ally = ActivePower(i);
             if (ally && i != a && i != b && GetTreatyState(i, a) == kTreatyAlliance && !AreAtWar(i, b))

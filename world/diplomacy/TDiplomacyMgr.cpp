@@ -8,6 +8,7 @@
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/DeltaMessage.h"
@@ -42,19 +43,19 @@ constexpr int kNewsWarBetweenIndependents = 25;
 constexpr int kNewsAlliance = 26;
 constexpr int kNewsPeace = 24;
 
-bool IsCountryId(int c) { return c >= 0 && c < kDipCountries; }
-bool IsPowerId(int c) { return c >= 0 && c < kDipGreatPowers; }
-bool IsMinorId(int c) { return c >= kDipGreatPowers && c < kDipCountries; }
-
-int Turn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
-int Difficulty() { return gSimMgr ? std::clamp<int>(gSimMgr->fDifficulty, 0, 4) : 2; }
-
+int Turn()
+{
+    return gSimMgr ? gSimMgr->GetTurn() : 0;
+}
 bool InPlay(int c) { return IsCountryInPlay(c); }
 
 bool Exists(int c) { return IsCountryId(c) && gCountries[c] != nullptr; }
 int StatusOf(int c) { return Exists(c) ? gCountries[c]->fStatus : kStatusIndependent; }
 
-TGreatPower* Power(int c) { return IsPowerId(c) ? gGreatPowers[c] : nullptr; }
+TGreatPower* Power(int c)
+{
+    return IsGreatPowerId(c) ? gGreatPowers[c] : nullptr;
+}
 
 bool IsComputerPower(int c)
 {
@@ -141,7 +142,7 @@ void TDiplomacyMgr::Init()
 
 void TDiplomacyMgr::InitRelations()
 {
-    const int difficulty = Difficulty();
+    const int difficulty = GameDifficulty();
     for (int a = 0; a < kDipCountries; ++a)
         for (int b = 0; b < kDipCountries; ++b) {
             At(fEmbassy, a, b) = 0;
@@ -204,7 +205,7 @@ void TDiplomacyMgr::SetRelation(int a, int b, int value)
     SetBoth(fRelation, a, b, std::min(value, 32767));
     // An empire's nations always share their overlord's relations.
     for (int power : {a, b})
-        if (IsPowerId(power))
+        if (IsGreatPowerId(power))
             for (int m = kFirstMinor; m < kDipCountries; ++m)
                 if (Exists(m) && gCountries[m]->IsInEmpireOf(power)) CopyRelations(m, power);
 }
@@ -246,8 +247,8 @@ void TDiplomacyMgr::AdjustRelationsAfterConflict(int a, int b, int isWar)
     for (int i = 0; i < kDipCountries; ++i) {
         if (i == a || i == b || !InPlay(i) || StatusOf(i) != kStatusIndependent) continue;
         int w = 0;
-        const bool bGreat = IsPowerId(b);
-        const bool iGreat = IsPowerId(i);
+        const bool bGreat = IsGreatPowerId(b);
+        const bool iGreat = IsGreatPowerId(i);
         if (bGreat && iGreat) w = 4;
         else if (bGreat || iGreat) w = 8;
         else w = CountsAsTradePartner(i, b) ? 2 : 4;
@@ -412,7 +413,7 @@ void TDiplomacyMgr::ResetEmbassiesOf(int country)
 
 void TDiplomacyMgr::FreeEmpireOf(int power)
 {
-    if (!IsPowerId(power)) return;
+    if (!IsGreatPowerId(power)) return;
     for (int n = kFirstMinor; n < kDipCountries; ++n) {
         if (!Exists(n) || !gCountries[n]->IsInEmpireOf(power)) continue;
         // The nation regains its independence while it still knows its overlord, whose units in
@@ -586,8 +587,8 @@ void TDiplomacyMgr::UpdateMinorFavourites()
         auto settle = [&](const Choice& choice, int16_t& favourite, int16_t notice) {
             if (choice.candidate == -1) return;
             const int previous = favourite;
-            if (!choice.tie && previous != choice.candidate && IsPowerId(previous) && InPlay(previous) && Power(previous) &&
-                GetEmbassyLevel(previous, m) > 0)
+            if (!choice.tie && previous != choice.candidate && IsGreatPowerId(previous) && InPlay(previous) &&
+                Power(previous) && GetEmbassyLevel(previous, m) > 0)
                 Power(previous)->ReceiveDiplomaticNotice(m, notice);
             favourite = int16_t(choice.candidate);
         };
@@ -726,11 +727,11 @@ void TDiplomacyMgr::Read(TStream& s)
             const int e = At(embassy, a, b);
             sound = sound && r >= 0 && r <= 256 && e >= 0 && e <= 2;
         }
-    auto powerOrNone = [](int16_t v) { return v == -1 || IsPowerId(v); };
+    auto powerOrNone = [](int16_t v) { return v == -1 || IsGreatPowerId(v); };
     sound = sound && powerOrNone(candidates[0]) && powerOrNone(candidates[1]);
     for (int16_t v : diplomatic) sound = sound && powerOrNone(v);
     for (int16_t v : trade) sound = sound && powerOrNone(v);
-    for (uint8_t v : vote) sound = sound && (v == kAbstained || IsPowerId(v));
+    for (uint8_t v : vote) sound = sound && (v == kAbstained || IsGreatPowerId(v));
     if (!sound) {
         s.SetFailed();
         return;

@@ -6,6 +6,7 @@
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/industry/UCityOwner.h"
 #include "world/savedgame/ReadVersion.h"
 
@@ -26,8 +27,6 @@ constexpr int16_t kNoticeShown = 51;
 constexpr int16_t kShipyardTechnology = 15;
 constexpr int16_t kNoCapitalTile = 1;
 constexpr int32_t kMaxTasks = 32767;     // the task count is read from the file
-
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 struct UnitOrderRow {
     int16_t kind, arms, horses, cost, level;

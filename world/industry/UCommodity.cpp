@@ -7,19 +7,20 @@
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 
-using os::FourCC;
+using os::MakeFourCC;
 
 const std::array<uint32_t, kNumCommodities> kCommodityTags = {
-    FourCC("cott"), FourCC("wool"), FourCC("timb"), FourCC("coal"), FourCC("iron"), FourCC("hors"),
-    FourCC("oil "), FourCC("food"), FourCC("fabr"), FourCC("lumb"), FourCC("pape"), FourCC("stee"),
-    FourCC("fuel"), FourCC("clot"), FourCC("furn"), FourCC("hard"), FourCC("arma"), FourCC("grai"),
-    FourCC("prod"), FourCC("fish"), FourCC("live"), FourCC("gems"), FourCC("gold"),
+    MakeFourCC("cott"), MakeFourCC("wool"), MakeFourCC("timb"), MakeFourCC("coal"), MakeFourCC("iron"),
+    MakeFourCC("hors"), MakeFourCC("oil "), MakeFourCC("food"), MakeFourCC("fabr"), MakeFourCC("lumb"),
+    MakeFourCC("pape"), MakeFourCC("stee"), MakeFourCC("fuel"), MakeFourCC("clot"), MakeFourCC("furn"),
+    MakeFourCC("hard"), MakeFourCC("arma"), MakeFourCC("grai"), MakeFourCC("prod"), MakeFourCC("fish"),
+    MakeFourCC("live"), MakeFourCC("gems"), MakeFourCC("gold"),
 };
 
 const std::array<uint32_t, kNumBuildings - 1> kBuildingTags = {
-    FourCC("text"), FourCC("clof"), FourCC("stee"), FourCC("fact"), FourCC("lumb"),
-    FourCC("furf"), FourCC("oilr"), FourCC("ship"), FourCC("armo"), FourCC("trai"),
-    FourCC("univ"), FourCC("powp"), FourCC("cann"), FourCC("ware"), FourCC("rail"),
+    MakeFourCC("text"), MakeFourCC("clof"), MakeFourCC("stee"), MakeFourCC("fact"), MakeFourCC("lumb"),
+    MakeFourCC("furf"), MakeFourCC("oilr"), MakeFourCC("ship"), MakeFourCC("armo"), MakeFourCC("trai"),
+    MakeFourCC("univ"), MakeFourCC("powp"), MakeFourCC("cann"), MakeFourCC("ware"), MakeFourCC("rail"),
 };
 
 void SwapShortBytes(uint8_t* twoBytes) { std::swap(twoBytes[0], twoBytes[1]); }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "platform/McAppStream.h"
+#include "world/WorldHelpers.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCityOwner.h"
 
@@ -17,11 +18,6 @@ namespace {
 
 constexpr int kConsumerTurns = 4;   // hardware, clothing, furniture, nothing
 constexpr int kWorkersPerConsumerUnit = 10;
-
-int16_t Clamp16(int32_t v)
-{
-    return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX));
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "platform/McAppStream.h"
+#include "world/WorldHelpers.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCityOwner.h"
 #include "world/industry/UPopulation.h"
@@ -52,8 +53,6 @@ constexpr int16_t kShipNeeds[kNumShipClasses][6] = {
     {4, 0, 6, 4, 10, 0}, {8, 0, 15, 10, 20, 0}, {0, 0, 0, 8, 20, 0},  {2, 0, 8, 6, 20, 0},
     {0, 0, 24, 30, 0, 20}, {0, 0, 18, 22, 0, 20},
 };
-
-int16_t Clamp16(int32_t v) { return static_cast<int16_t>(std::clamp<int32_t>(v, INT16_MIN, INT16_MAX)); }
 
 bool IsInputOrNone(int16_t c) { return c == -1 || IsCommodity(c); }
 

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "world/WorldHelpers.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -16,11 +17,6 @@ bool gMapHighlightActive = false;
 void (*gSendTileRecord)(int tile) = nullptr;
 
 namespace {
-
-bool IsLand(const TileRec& t)
-{
-    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
-}
 
 // Land of an independent minor nation the power keeps an embassy with.
 bool IsOpenMinorLand(const TileRec& t, int power)
@@ -48,7 +44,7 @@ template <typename Pred> void Highlight(TMapMgr& map, Pred selectable)
 void DevelopableSlot(TMapMgr& map, const TCivUnit& unit, bool second)
 {
     Highlight(map, [&](int i, const TileRec& t) {
-        return IsLand(t) && IsOwnOrBought(t, unit.fOwner) && t.fResource[second ? 1 : 0] >= 0 &&
+        return IsLandTile(t) && IsOwnOrBought(t, unit.fOwner) && t.fResource[second ? 1 : 0] >= 0 &&
                GetResourceLevel(map, i, second) < kDevelopableLevels;
     });
 }
@@ -183,7 +179,7 @@ void HighlightProspectTiles(TMapMgr& map, const TCivUnit& unit)
 {
     const int p = unit.fOwner;
     Highlight(map, [&](int, const TileRec& t) {
-        return IsLand(t) && (t.fOwner == p || IsOpenMinorLand(t, p)) && p >= 0 && p < 8 &&
+        return IsLandTile(t) && (t.fOwner == p || IsOpenMinorLand(t, p)) && p >= 0 && p < 8 &&
                !(t.fProspected & (1u << p));
     });
 }
@@ -191,7 +187,7 @@ void HighlightProspectTiles(TMapMgr& map, const TCivUnit& unit)
 void HighlightLandForSale(TMapMgr& map, const TCivUnit& unit)
 {
     Highlight(map, [&](int, const TileRec& t) {
-        return IsLand(t) && IsOpenMinorLand(t, unit.fOwner) && t.fLandBuyer == -1;
+        return IsLandTile(t) && IsOpenMinorLand(t, unit.fOwner) && t.fLandBuyer == -1;
     });
 }
 
@@ -225,7 +221,7 @@ void HighlightRailTiles(TMapMgr& map, const TCivUnit& unit)
     Highlight(map, [&](int i, const TileRec& t) {
         if (i == unit.fLocation) return true;
         const int d = NeighbourDirection(map, unit.fLocation, i);
-        if (d < 0 || !IsLand(t) || t.fOwner != unit.fOwner) return false;
+        if (d < 0 || !IsLandTile(t) || t.fOwner != unit.fOwner) return false;
         const TileRec* from = map.GetTile(unit.fLocation);
         return from && !((from->fRails | from->fRailsBuilding) & DirectionBit(d));
     });

@@ -10,6 +10,7 @@
 #include "platform/SeededRandom.h"
 #include "platform/TObject.h"
 #include "platform/WAssetMgr.h"
+#include "world/WorldHelpers.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/text/PlaceNames.h"
@@ -23,14 +24,6 @@ constexpr int8_t kCotton = 0, kWool = 1, kTimber = 2, kCoal = 3, kIron = 4, kHor
 constexpr int8_t kGrain = 17, kProduce = 18, kFish = 19, kLivestock = 20, kGems = 21, kGold = 22;
 constexpr uint16_t kCapitalSettlement = kTileProvinceCapital | kTileSettlementDrawn; // 34
 
-bool IsLand(const TileRec& t)
-{
-    return t.fTerrain != kSeaTerrain && t.fTerrain != 255;
-}
-bool IsMinorOwner(const TileRec& t)
-{
-    return t.fOwner >= 7 && t.fOwner < 23;
-}
 int Percent(SeededRandom& r)
 {
     return r.Next() % 100;
@@ -85,7 +78,7 @@ void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
     switch (t.fTerrain) {
     case 0:
         if (Percent(r) > 9) {
-            if (Percent(r) > 4 || IsMinorOwner(t))
+            if (Percent(r) > 4 || IsMinorId(t.fOwner))
                 t.fResource[0] = Percent(r) > 35 ? kGrain : kLivestock;
             else
                 t.fResource[0] = kHorses;
@@ -108,7 +101,7 @@ void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
         const int slot = FreeSlot(t);
         const int d = Percent(r);
         if (slot >= 0) {
-            if (!IsMinorOwner(t)) {
+            if (!IsMinorId(t.fOwner)) {
                 if (d < 15) t.fResource[slot] = kGold;
             } else if (d <= 9) {
                 t.fResource[slot] = kGems;
@@ -122,7 +115,7 @@ void PlaceResources(TMapMgr& map, int tile, SeededRandom& r)
         int16_t n[kNumDirections];
         map.GetTileNeighbors(tile, n);
         for (int16_t x : n)
-            if (x >= 0 && IsLand(map.fTiles[size_t(x)])) {
+            if (x >= 0 && IsLandTile(map.fTiles[size_t(x)])) {
                 t.fResource[0] = kFish;
                 break;
             }
@@ -233,7 +226,7 @@ void BuildProvinceRecords(TMapMgr& map, SeededRandom& r)
 {
     for (int i = 0; i < kNumTiles; ++i) {
         const TileRec& t = map.fTiles[size_t(i)];
-        if (!IsLand(t)) continue;
+        if (!IsLandTile(t)) continue;
         ProvinceRec* p = map.GetProvince(t.fProvince);
         // A full province takes no more tiles; the map sources keep within the bound.
         if (p && p->fTileCount < kMaxProvinceTiles) p->fTiles[size_t(p->fTileCount++)] = int16_t(i);
@@ -310,19 +303,19 @@ void ComputeEdgeMasks(TMapMgr& map, int tile, int mode)
     TileRec& t = map.fTiles[size_t(tile)];
     int16_t n[kNumDirections];
     map.GetTileNeighbors(tile, n);
-    const bool land = IsLand(t);
+    const bool land = IsLandTile(t);
     for (int i = 0; i < kNumDirections; ++i) {
         if (n[i] < 0) {
             t.fCountryEdges |= DirectionBit(i);
             continue;
         }
         const TileRec& o = map.fTiles[size_t(n[i])];
-        if (land && !IsLand(o)) {
+        if (land && !IsLandTile(o)) {
             t.fCoastSides |= DirectionBit(i);
         } else if (land) {
             if (o.fOwner != t.fOwner) t.fCountryEdges |= DirectionBit(i);
             if (mode != 2 && o.fProvince != t.fProvince) t.fProvinceEdges |= DirectionBit(i);
-        } else if (mode == 0 && !IsLand(o) && o.fOwner != t.fOwner) {
+        } else if (mode == 0 && !IsLandTile(o) && o.fOwner != t.fOwner) {
             t.fCountryEdges |= DirectionBit(i);
         }
     }
@@ -332,7 +325,7 @@ void ComputeEdgeMasks(TMapMgr& map, int tile, int mode)
             if (n[i] < 0 || n[j] < 0) continue;
             const TileRec& a = map.fTiles[size_t(n[i])];
             const TileRec& b = map.fTiles[size_t(n[j])];
-            if (!IsLand(a) || !IsLand(b)) continue;
+            if (!IsLandTile(a) || !IsLandTile(b)) continue;
             if (a.fOwner != b.fOwner) t.fCountryEdges |= DirectionBit(i);
             if (mode != 2 && a.fProvince != b.fProvince) t.fProvinceEdges |= DirectionBit(i);
         }
@@ -456,9 +449,9 @@ void ChooseTileArt(TMapMgr& map, int tile, SeededRandom& r)
         else
             t.fPiece = uint8_t(ChoosePieceArt(map, tile, r));
     };
-    if (!IsLand(t)) {
+    if (!IsLandTile(t)) {
         for (int d = 0; d < kNumDirections; ++d)
-            if (n[d] >= 0 && IsLand(map.fTiles[size_t(n[d])])) {
+            if (n[d] >= 0 && IsLandTile(map.fTiles[size_t(n[d])])) {
                 t.fReliefMask |= DirectionBit(d);
                 if (r.Next() & 1) t.fArtVariant |= DirectionBit(d);
             }

@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "world/WorldHelpers.h"
 #include "world/countries/UCountry.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/map/CivMapWork.h"
@@ -22,11 +23,6 @@ constexpr uint16_t kCapitalCityFlags =
     kTileNationalCapital | kTileProvinceCapital | kTilePort | kTileDepot | kTileSettlementDrawn; // 0x37
 constexpr int32_t kReadingStartScript = -3; // gReadVersion while a start-state script plays
 constexpr int kServiceNumbers = 256;        // a tile keeps the low byte of the number
-
-bool IsSea(const TileRec& t)
-{
-    return t.fTerrain == kSeaTerrain;
-}
 
 // Land of a country: its owner byte names a country, not a sea zone.
 bool IsCountryLand(const TileRec& t)
@@ -145,7 +141,7 @@ bool TMapMgr::CanHaveOwnWatersPort(int tile) const
         for (int d = 0; d < kNumDirections; ++d) {
             const int s = GetNeighborTile(tile, d);
             const TileRec* sea = GetTile(s);
-            if (!sea || !IsSea(*sea) || sea->fZoneMarker != -1) continue;
+            if (!sea || !IsSeaTile(*sea) || sea->fZoneMarker != -1) continue;
             bool ownWaters = true;
             for (int e = 0; e < kNumDirections && ownWaters; ++e) {
                 const TileRec* shore = GetTile(GetNeighborTile(s, e));
@@ -154,7 +150,7 @@ bool TMapMgr::CanHaveOwnWatersPort(int tile) const
             if (ownWaters) return true;
         }
     }
-    return t->fPiece != 0 && !IsSea(*t) && IsRiverRouteBlocked(tile) == 0;
+    return t->fPiece != 0 && !IsSeaTile(*t) && IsRiverRouteBlocked(tile) == 0;
 }
 
 int TMapMgr::FindFreeTileNear(int tile, bool allowCity)

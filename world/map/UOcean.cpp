@@ -7,6 +7,7 @@
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "platform/SeededRandom.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/UCountry.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/HexStep.h"
@@ -71,8 +72,6 @@ TileRec* Tile(int tile)
     return map ? map->GetTile(tile) : nullptr;
 }
 
-bool IsSea(const TileRec& t) { return t.fTerrain == kSeaTerrain; }
-bool IsLand(const TileRec& t) { return t.fTerrain != kSeaTerrain && t.fTerrain != 255; }
 int CountryByte(const TileRec& t) { return uint8_t(t.fOwner); }
 bool HasZoneCode(const TileRec& t) { return CountryByte(t) >= kFirstZoneCode && CountryByte(t) < kNoZoneCode; }
 
@@ -80,8 +79,6 @@ int NameDraw()
 {
     return gSeaNaming.fNameDraw ? gSeaNaming.fNameDraw() : sFallbackNameSeed.Next();
 }
-
-bool IsCountryId(int c) { return c >= 0 && c < kNumCountries; }
 
 // At war now, a war declared this turn included (the fleets' choice of a busy neighbour).
 bool AtWar(int a, int b)
@@ -194,7 +191,7 @@ int RiverWalk(int start, int side, OnLand onLand)
         if (next < 0) return -2;
         const TileRec* t = Tile(next);
         if (!t) return -1;
-        if (IsSea(*t)) return next;
+        if (IsSeaTile(*t)) return next;
         int a = 0;
         int b = 0;
         if (!JoiningPieceSides(t->fPiece, a, b)) return -1;
@@ -401,7 +398,7 @@ int TZone::FindCoastTileFacing(int province) const
     if (!map) return -1;
     const bool flat = FlatMap();
     auto facesProvince = [&](const TileRec& t) {
-        return IsLand(t) && (province >= 0 ? t.fProvince == province : t.fProvince < 0);
+        return IsLandTile(t) && (province >= 0 ? t.fProvince == province : t.fProvince < 0);
     };
     int start = -1;
     for (int i = 0; i < kNumTiles && start < 0; ++i) {
@@ -418,18 +415,18 @@ int TZone::FindCoastTileFacing(int province) const
     if (!IsValidTile(start)) return -1;
     auto score = [&](int tile) {
         const TileRec* t = map->GetTile(tile);
-        if (!t || !IsSea(*t) || t->fZoneMarker != kMarkerNone) return 0;
+        if (!t || !IsSeaTile(*t) || t->fZoneMarker != kMarkerNone) return 0;
         if (GetZoneOfTile(tile) != this) return 1000;
         int value = 5000;
         for (int d = 0; d < kHexDirections; ++d) {
             const int nt = HexNeighbourTile(tile, d, flat);
             const TileRec* n = map->GetTile(nt);
             if (!n) continue;
-            if (IsSea(*n)) {
+            if (IsSeaTile(*n)) {
                 if (GetZoneOfTile(nt) != this) value -= 1;
             } else if (facesProvince(*n)) {
                 value += 100;
-            } else if (IsLand(*n)) {
+            } else if (IsLandTile(*n)) {
                 value -= 10;
             }
         }
@@ -924,7 +921,7 @@ void CreatePortZone(int tile)
     for (int i = 0; i < kHexDirections && harbour < 0; ++i) {
         const int n = HexNeighbourTile(tile, (tile + i) % kHexDirections, flat);
         const TileRec* nt = map->GetTile(n);
-        if (!nt || !IsSea(*nt)) continue;
+        if (!nt || !IsSeaTile(*nt)) continue;
         bool foreignCoast = false;
         for (int d = 0; d < kHexDirections; ++d) {
             const TileRec* around = map->GetTile(GetNeighborTile(n, d));

@@ -14,7 +14,7 @@
 class TStream;
 
 // 'KLVO' stored as a little-endian 32-bit value: the file begins "OVLK".
-constexpr uint32_t kSavedGameTag = os::FourCC("KLVO");
+constexpr uint32_t kSavedGameTag = os::MakeFourCC("KLVO");
 constexpr int kSavedGameHeaderSize = 6560;
 constexpr int kSaveTitleSize = 32;
 constexpr int kPreviewSize = 6480;

@@ -41,9 +41,9 @@ namespace {
 TCivScreens sDefaultScreens;
 TCivScreens* sScreens = nullptr;
 
-constexpr uint32_t kBuildDepot = os::FourCC("rail");
-constexpr uint32_t kBuildPort = os::FourCC("port");
-constexpr uint32_t kBuildFort = os::FourCC("fort");
+constexpr uint32_t kBuildDepot = os::MakeFourCC("rail");
+constexpr uint32_t kBuildPort = os::MakeFourCC("port");
+constexpr uint32_t kBuildFort = os::MakeFourCC("fort");
 
 constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 1001, 1003, 1011, 1025};
 constexpr int kCursorFreeUnit = 1017;

@@ -222,14 +222,18 @@ TEST(SavedGame, RefusalsLeaveTheGameAndShowTheirMessage)
         const char* message;
     };
     const Case cases[] = {
-        {"foreign tag", os::FourCC("KLVX"), kSavedGameVersion, 0, 0, LoadResult::kRefusedTag, "not ours"},
-        {"byte-swapped tag", os::FourCC("OVLK"), kSavedGameVersion, 0, 0, LoadResult::kRefusedTag, "not ours"},
+        {"foreign tag", os::MakeFourCC("KLVX"), kSavedGameVersion, 0, 0, LoadResult::kRefusedTag, "not ours"},
+        {"byte-swapped tag", os::MakeFourCC("OVLK"), kSavedGameVersion, 0, 0, LoadResult::kRefusedTag,
+         "not ours"},
         {"version 34", kSavedGameTag, 34, 0, 0, LoadResult::kRefusedVersion, "too old"},
         {"version 0", kSavedGameTag, 0, 0, 0, LoadResult::kRefusedVersion, "too old"},
-        {"newer than this program", kSavedGameTag, kSavedGameVersion + 1, 0, 0, LoadResult::kRefusedVersion, "too old"},
-        {"another network game", kSavedGameTag, kSavedGameVersion, 2, 77, LoadResult::kRefusedGame, "not ours"},
+        {"newer than this program", kSavedGameTag, kSavedGameVersion + 1, 0, 0, LoadResult::kRefusedVersion,
+         "too old"},
+        {"another network game", kSavedGameTag, kSavedGameVersion, 2, 77, LoadResult::kRefusedGame,
+         "not ours"},
         {"this network game", kSavedGameTag, kSavedGameVersion, 2, 5, LoadResult::kLoaded, nullptr},
-        {"single game ignores the identifier", kSavedGameTag, kSavedGameVersion, 0, 77, LoadResult::kLoaded, nullptr},
+        {"single game ignores the identifier", kSavedGameTag, kSavedGameVersion, 0, 77, LoadResult::kLoaded,
+         nullptr},
     };
     for (const Case& c : cases) {
         TGame game;

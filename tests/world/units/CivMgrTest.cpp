@@ -133,9 +133,9 @@ TEST_P(CivClicks, GiveTheOrderAndCharge)
     }
 }
 
-constexpr uint32_t kRail = os::FourCC("rail");
-constexpr uint32_t kPort = os::FourCC("port");
-constexpr uint32_t kFort = os::FourCC("fort");
+constexpr uint32_t kRail = os::MakeFourCC("rail");
+constexpr uint32_t kPort = os::MakeFourCC("port");
+constexpr uint32_t kFort = os::MakeFourCC("fort");
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, CivClicks,
