@@ -213,11 +213,11 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
                 int32_t fPhase;
                 int32_t fIgnored1, fIgnored2;
             };
-            static const Shortcut kShortcuts[] = {{105, 2014, 2014},
-                                                  {106, 2011, 2011},
-                                                  {103, 2009, 2010},
-                                                  {104, 2008, 2008},
-                                                  {109, 2300, 2300}};
+            static const Shortcut kShortcuts[] = {{105, kScreenTransport, kScreenTransport},
+                                                  {106, kScreenCity, kScreenCity},
+                                                  {103, kScreenTrade, kScreenTrade2},
+                                                  {104, kScreenDiplomacy, kScreenDiplomacy},
+                                                  {109, kScreenTechnology, kScreenTechnology}};
             const Shortcut& s = kShortcuts[code - '1'];
             if (screen != s.fIgnored1 && screen != s.fIgnored2) {
                 ClickSound();

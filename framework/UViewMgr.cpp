@@ -369,23 +369,23 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
         bool refresh = false;
         bool redraw = false;
         switch (screen) {
-        case 1351:
-        case 2009:
-        case 2010:
-        case 2011:
-        case 2013:
-        case 2014:
-        case 2300:
-        case 8800:
+        case kScreenBattleReport:
+        case kScreenTrade:
+        case kScreenTrade2:
+        case kScreenCity:
+        case kScreenMainMap:
+        case kScreenTransport:
+        case kScreenTechnology:
+        case kScreenDealBook:
             refresh = redraw = true;
             break;
-        case 2008:
+        case kScreenDiplomacy:
             refresh = redraw = phase == 104;
             break;
-        case 8451:
+        case kScreenNewspaper:
             refresh = true;
             break;
-        case 1508:
+        case kScreenLounge:
             if (main) {
                 auto* event = new TEvent();
                 event->fNumber = 666;
@@ -408,7 +408,7 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
                 old->Free();
             }
         }
-        if (screen != 2200) fScreenArgument = int16_t(argument);
+        if (screen != kScreenTextPage) fScreenArgument = int16_t(argument);
         if (main) {
             auto* include = new TIncludeView();
             include->Init(0, main, screen, fIncludeLocation, std::string(), 1);
@@ -441,16 +441,16 @@ void TViewMgr::SetMoviePlaying(int16_t flag)
     fMovieView = nullptr;
     switch (RunningPhase()) {
     case 1:
-        PostShowScreen(1500);
+        PostShowScreen(kScreenStartMenu);
         break;
     case 14:
     case 22:
     case 23:
-        PostShowScreen(2016);
+        PostShowScreen(kScreenCouncil);
         break;
     case 25:
         if (PowerInPlay()) {
-            PostShowScreen(1515);
+            PostShowScreen(kScreenFinalScore);
             break;
         }
         [[fallthrough]];
@@ -667,20 +667,20 @@ void TViewMgr::GetDialogPosition(TWindow* window, Point& out)
     const int32_t left = 0; // the game view's client area starts at the frame's corner
     const int32_t top = 0;
     switch (fCurrentScreen) {
-    case 952:
-    case 2013:
+    case kScreenCitySite:
+    case kScreenMainMap:
         out = Point{left + 5 + (512 - w) / 2, top + 22 + (448 - h) / 2};
         break;
-    case 2008:
-    case 2009:
-    case 2010:
-    case 2011:
-    case 2014:
-    case 2200:
-    case 3800:
-    case 3900:
-    case 8500:
-    case 8800:
+    case kScreenDiplomacy:
+    case kScreenTrade:
+    case kScreenTrade2:
+    case kScreenCity:
+    case kScreenTransport:
+    case kScreenTextPage:
+    case kScreenBattle:
+    case kScreenBattle2:
+    case kScreenTradeRound:
+    case kScreenDealBook:
         out = Point{left + 5 + (630 - w) / 2, top + 30 + (448 - h) / 2};
         break;
     default:

@@ -10,12 +10,11 @@
 #include <map>
 #include <string>
 
+#include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
 
 class TIncludeView;
 
-constexpr int32_t kScreenNone = 0;
-constexpr int32_t kScreenMainMap = 2013;
 constexpr int32_t kFirstCursorId = 1000;
 constexpr int32_t kCursorCount = 54;          // cursor ids 1000 to 1053
 constexpr int32_t kNoticePictureTag = -1000;  // marks an event notice's picture record

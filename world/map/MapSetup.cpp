@@ -649,8 +649,6 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
 
 namespace {
 
-constexpr int kMainMapScreen = 2013;
-
 bool Fail(std::string* error, std::string why)
 {
     if (error) *error = std::move(why);
@@ -703,7 +701,7 @@ void OpenMapScreen(TMapMgr& map)
     // A map that cannot be made stays as it is; the screen shows what there is.
     LoadBuiltInMap(map);
     if (gTurnEngineHooks.fShowScreen)
-        gTurnEngineHooks.fShowScreen(kMainMapScreen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
+        gTurnEngineHooks.fShowScreen(kScreenMainMap, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
 }
 
 std::string MakeMapReport(const TMapMgr& map)

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/ScreenNumbers.h"
+
 class TStream;
 class TMapMgr;
 class TWorldMapMaker;
@@ -66,31 +68,6 @@ enum TurnPhase : int32_t {
     kOptPhMultiplayerLounge = 114,
 };
 
-// Screens the machine shows.
-constexpr int kScreenMovie = 4600;
-constexpr int kScreenStartMenu = 1500;
-constexpr int kScreenNewGameSetup = 1501;
-constexpr int kScreenCitySite = 952;
-// The main map (2013) is the view manager's kScreenMainMap.
-constexpr int kScreenDiplomacy = 2008;
-constexpr int kScreenTradeRound = 8500;
-constexpr int kScreenBattleReport = 1351;
-constexpr int kScreenDealBook = 8800;
-constexpr int kScreenTextPage = 2200;
-constexpr int kScreenNewspaper = 8451;
-constexpr int kScreenLounge = 1508;
-constexpr int kScreenTrade = 2009;
-constexpr int kScreenTrade2 = 2010;
-constexpr int kScreenTransport = 2014;
-constexpr int kScreenCity = 2011;
-constexpr int kScreenTechnology = 2300;
-constexpr int kScreenHistory = 3901;
-constexpr int kScreenGameStatus = 4300;
-constexpr int kScreenLoadSave = 1502;
-constexpr int kScreenGameOptions = 4150;
-constexpr int kScreenCredits = 4175;
-constexpr int kScreenCouncil = 2016;
-constexpr int kScreenFinalScore = 1515;
 constexpr int kAutosaveSlot = 161;
 
 // Notice flags of a turn.

@@ -2,7 +2,6 @@
 // of a game, the optional screens and the end of a game.
 #include <algorithm>
 
-#include "framework/UViewMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
