@@ -198,6 +198,40 @@ public:
     void Read(TStream& s);
     // Frees every manager and country of the game and then this object.
     void DestroyWorld();
+
+private:
+    // The steps of the turn-phase machine (world/turn/TurnPhases.cpp), one a phase: each sets the phase
+    // that follows and then either posts the next step or leaves a screen waiting for the player.
+    struct PhaseStep {
+        int32_t fPhase;
+        void (TSimMgr::*fRun)();
+    };
+    static const PhaseStep kPhaseSteps[];
+    void StepInitializeGame();
+    void StepCitySiteSelection();
+    void StepKickOff();
+    void StepStartTurn();
+    void StepTechnology();
+    void StepNewspaper();
+    void StepStartMap();
+    void StepMap();
+    void StepWaitingToEndTurn();
+    void StepEverybodyDoDiplomacy();
+    void StepEverybodyDoTrade();
+    void StepEverybodyDoCivilians();
+    void StepEverybodyDoMilitary();
+    void StepCombat();
+    void StepFinishMilitary();
+    void StepStratBatReport();
+    void StepCheckForLosses();
+    void StepEverybodyDoCity();
+    void StepMoneyLenders();
+    void StepDealBook();
+    void StepCouncilVoting();
+    void StepCouncilVictory();
+    void StepCouncilDefeat();
+    // The optional screens (101-114), asked for from the map.
+    void StepOptionalScreen(int32_t phase);
 };
 
 // The display form of a stored name, as the language manager gives it. Without one, a leading class

@@ -86,333 +86,396 @@ void TSimMgr::RequestScreen(int id)
     PostStep();
 }
 
+// The phases of the machine and the step of each; the optional screens (101-114) share one step.
+const TSimMgr::PhaseStep TSimMgr::kPhaseSteps[] = {
+    {kPhInitializeGame, &TSimMgr::StepInitializeGame},
+    {kPhCitySiteSelection, &TSimMgr::StepCitySiteSelection},
+    {kPhKickOff, &TSimMgr::StepKickOff},
+    {kPhStartTurn, &TSimMgr::StepStartTurn},
+    {kPhTechnology, &TSimMgr::StepTechnology},
+    {kPhNewspaper, &TSimMgr::StepNewspaper},
+    {kPhStartMap, &TSimMgr::StepStartMap},
+    {kPhMap, &TSimMgr::StepMap},
+    {kPhWaitingToEndTurn, &TSimMgr::StepWaitingToEndTurn},
+    {kPhEverybodyDoDiplomacy, &TSimMgr::StepEverybodyDoDiplomacy},
+    {kPhEverybodyDoTrade, &TSimMgr::StepEverybodyDoTrade},
+    {kPhEverybodyDoCivilians, &TSimMgr::StepEverybodyDoCivilians},
+    {kPhEverybodyDoMilitary, &TSimMgr::StepEverybodyDoMilitary},
+    {kPhCombat, &TSimMgr::StepCombat},
+    {kPhFinishMilitary, &TSimMgr::StepFinishMilitary},
+    {kPhStratBatReport, &TSimMgr::StepStratBatReport},
+    {kPhCheckForLosses, &TSimMgr::StepCheckForLosses},
+    {kPhEverybodyDoCity, &TSimMgr::StepEverybodyDoCity},
+    {kPhMoneyLenders, &TSimMgr::StepMoneyLenders},
+    {kPhDealBook, &TSimMgr::StepDealBook},
+    {kPhCouncilVoting, &TSimMgr::StepCouncilVoting},
+    {kPhCouncilVictory, &TSimMgr::StepCouncilVictory},
+    {kPhCouncilDefeat, &TSimMgr::StepCouncilDefeat},
+};
+
 void TSimMgr::Step()
 {
     if (fPhase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
     const int32_t phase = fPhase;
     fRunningPhase = int16_t(phase);
-    const bool single = fNetworkRole == 0;
-    const bool host = fNetworkRole == 1;
-    const bool client = fNetworkRole == 2;
-    const int16_t local = fCurrentPower;
-    auto localInPlay = [this] { return IsCountryActive(fCurrentPower); };
-
-    switch (phase) {
-    case kPhInitializeGame:
-        fPhase = kPhCitySiteSelection;
-        ShowScreen(gSkipOpeningMovie == 0 ? kScreenMovie : kScreenStartMenu, 0);
-        return;
-
-    case kPhCitySiteSelection:
-        fPhase = kPhKickOff;
-        if (fStartBlock.fNewMap) {
-            CreateWorldManagers(true);
-            CreateRandomWorld(true, "Chunk", true);
-        } else if (!gLoadingSavedGame && !(gMapMgr && gMapMgr->fMapMade)) {
-            StartOnBuiltInMap(*this);
-        }
-        if (gLoadingSavedGame) return;
-        CreateCountries(true);
-        if (fDifficulty > 1 && fStartBlock.fScenario == 0) {
-            ShowScreen(kScreenCitySite, local);
+    for (const PhaseStep& step : kPhaseSteps)
+        if (step.fPhase == phase) {
+            (this->*step.fRun)();
             return;
         }
-        PostStep();
-        return;
-
-    case kPhKickOff: {
-        fPhase = kPhStartTurn;
-        for (int p = 0; p < kNumGreatPowers; ++p) {
-            TGreatPower* power = PowerAt(p);
-            // Every slot is filled by now unless the start block left it empty; an empty one is skipped.
-            if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, nullptr);
-        }
-        if (!gLoadingSavedGame && single && fStartBlock.fScenario == 0) NameCapitals();
-        if (TGreatPower* power = PowerAt(local)) {
-            power->StartTradeRound();
-            power->PlaceTradeOrders();
-        }
-        PostStep();
-        return;
-    }
-
-    case kPhStartTurn:
-        fPhase = kPhTechnology;
-        fTurnWarningResult = 0;
-        fNoticeFlags = 0;
-        NextTurn();
-        PostStep();
-        return;
-
-    case kPhTechnology: {
-        fPhase = kPhNewspaper;
-        // Inventions of the year belong to the technology manager; a year without one is noted.
-        SetTurnFlag(kTurnFlagNothingInvented);
-        if (local >= 0 && local < kNumGreatPowers) (void)NotRunningOff();
-        PostStep();
-        return;
-    }
-
-    case kPhNewspaper:
-        fPhase = kPhStartMap;
-        ShowScreen(kScreenNewspaper, local);
-        // The turn starts for the player at the controls: the notices still pending (with their
-        // rewards) and the report of the last turn, before every power's notices count as shown.
-        if (IsCountryActive(local)) {
-            PowerAt(local)->ShowPendingNotices();
-            PowerAt(local)->ShowLastTurnReport();
-        }
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (IsCountryActive(p)) PowerAt(p)->MarkNoticesShown();
-        if (NotRunningOff() || fTurn % 16 == 10) {
-            if (!client && gTurnEngineHooks.fAutosave) gTurnEngineHooks.fAutosave();
-        }
-        if (single || localInPlay()) return;
-        PostStep();
-        return;
-
-    case kPhStartMap:
-        fPhase = kPhWaitingToEndTurn;
-        if (gMapMgr)
-            OpenMapScreen(*gMapMgr);
-        else
-            ShowScreen(kScreenMainMap, local);
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (IsCountryActive(p)) {
-                PowerAt(p)->ClearNotices();
-                PowerAt(p)->ShowTurnStartEvents();
-            }
-        if (localInPlay()) return;
-        PostStep();
-        return;
-
-    case kPhMap:
-        fPhase = kPhWaitingToEndTurn;
-        ShowScreen(kScreenMainMap, local);
-        if (!single && !localInPlay()) PostStep();
-        return;
-
-    case kPhWaitingToEndTurn: {
-        fPhase = kPhEverybodyDoDiplomacy;
-        const bool shown = gTurnEngineHooks.fShowTurnWarnings && gTurnEngineHooks.fShowTurnWarnings();
-        fTurnWarningResult = shown ? 1 : 0;
-        if (fTurnWarningResult != 0) {
-            fPhase = kPhWaitingToEndTurn;
-            return;
-        }
-        PostStep();
-        return;
-    }
-
-    case kPhEverybodyDoDiplomacy: {
-        fPhase = kPhEverybodyDoTrade;
-        if (!host && gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
-        bool offersToPerson = false;
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty())
-                offersToPerson = true;
-        if ((single && offersToPerson) || (!single && localInPlay())) ShowScreen(kScreenDiplomacy, local);
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
-        if (single || (host && !localInPlay())) TNextDiplomationCommand::InitAndPost();
-        return;
-    }
-
-    case kPhEverybodyDoTrade:
-        fPhase = kPhEverybodyDoCivilians;
-        if (!client && gDiplomacyMgr) gDiplomacyMgr->UpdateMinorFavourites();
-        if (client) {
-            ShowScreen(kScreenTradeRound, local);
-            return;
-        }
-        DoTradeRound();
-        return;
-
-    case kPhEverybodyDoCivilians:
-        fPhase = kPhEverybodyDoMilitary;
-        if (!client) DoCiviliansPhase();
-        PostStep();
-        return;
-
-    case kPhEverybodyDoMilitary:
-        fPhase = kPhCombat;
-        DoMilitaryPhase();
-        PostStep();
-        return;
-
-    case kPhCombat:
-        fPhase = kPhFinishMilitary;
-        // The land-combat phase: with no army manager there are no battles, and it posts at once
-        // as the manager does after its last battle.
-        PostStep();
-        return;
-
-    case kPhFinishMilitary: {
-        fPhase = kPhStratBatReport;
-        if (!client) {
-            if (gMapMgr) ComputeProvinceValues(*gMapMgr);
-            if (gComputeNationalStrengths) gComputeNationalStrengths();
-            for (int p = 0; p < kNumGreatPowers; ++p)
-                if (IsCountryActive(p)) PowerAt(p)->FinishMilitaryTurn();
-        }
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (IsCountryActive(p)) PowerAt(p)->SettleTradeBids();
-        const int decade = fTurn / kTurnsPerDecade;
-        if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0 &&
-            !client && gDiplomacyMgr)
-            gDiplomacyMgr->HoldCouncilVote(fDecadeVotes[size_t(decade)]);
-        PostStep();
-        return;
-    }
-
-    case kPhStratBatReport:
-        fPhase = kPhCheckForLosses;
-        // Battle reports come from the army manager; without one there are none to show.
-        PostStep();
-        return;
-
-    case kPhCheckForLosses: {
-        fPhase = kPhEverybodyDoCity;
-        bool wait = false;
-        if (TGreatPower* power = PowerAt(local); power && IsOutOfPlayKind(power)) {
-            power->ShowGameOver();
-            wait = true;
-        }
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (gCountries[p] && gGreatPowers[p] && gCountries[p]->fProvinces.empty())
-                EliminateGreatPower(int16_t(p));
-        for (int m = kFirstMinor; m < kNumCountries; ++m) {
-            if (!gCountries[m] || !gCountries[m]->fProvinces.empty()) continue;
-            for (int p = 0; p < kNumGreatPowers; ++p)
-                if (IsCountryActive(p)) PowerAt(p)->ResetTradePolicyToward(m, 500);
-        }
-        if (wait) return;
-        int inPlay = 0;
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (IsCountryActive(p)) ++inPlay;
-        if (inPlay == 1 && localInPlay()) {
-            if (gTurnEngineHooks.fRecordHighScore) gTurnEngineHooks.fRecordHighScore();
-            ShowScreen(kScreenMovie, 0);
-            return;
-        }
-        PostStep();
-        return;
-    }
-
-    case kPhEverybodyDoCity:
-        fPhase = kPhMoneyLenders;
-        DoCityPhase();
-        PostStep();
-        return;
-
-    case kPhMoneyLenders: {
-        fPhase = kPhDealBook;
-        bool ruined = false;
-        for (int p = kNumGreatPowers - 1; p >= 0; --p)
-            if (TGreatPower* power = PowerAt(p); power && power->PayMoneyLenders()) {
-                ruined = true;
-                if (TGreatPower* current = PowerAt(local)) current->ShowGameOver();
-            }
-        if (!ruined) PostStep();
-        return;
-    }
-
-    case kPhDealBook:
-        fPhase = kPhCouncilVoting;
-        if (localInPlay()) {
-            ShowScreen(kScreenDealBook, local);
-            return;
-        }
-        PostStep();
-        return;
-
-    case kPhCouncilVoting: {
-        fPhase = kPhStartTurn;
-        if (gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)
-            fPhase = gDiplomacyMgr->fWinner == local ? kPhCouncilVictory : kPhCouncilDefeat;
-        const int decade = fTurn / kTurnsPerDecade;
-        if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0) {
-            ShowScreen(kScreenMovie, local);
-            return;
-        }
-        PostStep();
-        return;
-    }
-
-    case kPhCouncilVictory:
-        if (gTurnEngineHooks.fRecordHighScore) gTurnEngineHooks.fRecordHighScore();
-        ShowScreen(kScreenMovie, 0);
-        return;
-
-    case kPhCouncilDefeat:
-        ShowScreen(kScreenMovie, 0);
-        return;
-
-    default:
-        break;
-    }
-
     if (phase >= kOptPhDealBook && phase <= kOptPhMultiplayerLounge) {
-        fPhase = kPhMap;
-        TGreatPower* power = PowerAt(local);
-        switch (phase) {
-        case kOptPhDealBook:
-            ShowScreen(kScreenDealBook, local);
-            break;
-        case kOptPhStratBatReport:
-            ShowScreen(kScreenBattleReport, local);
-            break;
-        case kOptPhNewspaper:
-            ShowScreen(kScreenNewspaper, local);
-            break;
-        case kOptPhTrade:
-            ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2
-                                                                                : kScreenTrade,
-                       local);
-            break;
-        case kOptPhDiplomacy:
-            ShowScreen(kScreenDiplomacy, local);
-            if (gDiplomacyMgr) gDiplomacyMgr->RecordCouncilTurn();
-            break;
-        case kOptPhTransport:
-            if (power) power->CollectTerritoryProduction();
-            ShowScreen(kScreenTransport, local);
-            break;
-        case kOptPhCity:
-            ShowScreen(kScreenCity, local);
-            break;
-        case kOptPhGameOptions:
-            PostShowScreen(kScreenGameOptions);
-            break;
-        case kOptPhShowUnitHistory:
-            ShowScreen(kScreenHistory, local);
-            break;
-        case kOptPhTechStore:
-            SetTurnFlag(kTurnFlagNothingInvented);
-            ShowScreen(kScreenTechnology, local);
-            break;
-        case kOptPhGameStatus:
-            ShowScreen(kScreenGameStatus, local);
-            break;
-        case kOptPhSaveGame:
-            gReadVersion = -1;
-            ShowScreen(kScreenLoadSave, local);
-            break;
-        case kOptPhLoadGame:
-            gReadVersion = -2;
-            ShowScreen(kScreenLoadSave, local);
-            break;
-        case kOptPhCredits:
-            PostShowScreen(kScreenCredits);
-            break;
-        case kOptPhMultiplayerLounge:
-            PostShowScreen(kScreenLounge);
-            break;
-        default:
-            break;
-        }
+        StepOptionalScreen(phase);
         return;
     }
     // Phase 24 and values outside the table: nothing, and nothing is posted.
     fRunningPhase = int16_t(phase);
+}
+
+void TSimMgr::StepInitializeGame()
+{
+    fPhase = kPhCitySiteSelection;
+    ShowScreen(gSkipOpeningMovie == 0 ? kScreenMovie : kScreenStartMenu, 0);
+}
+
+void TSimMgr::StepCitySiteSelection()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhKickOff;
+    if (fStartBlock.fNewMap) {
+        CreateWorldManagers(true);
+        CreateRandomWorld(true, "Chunk", true);
+    } else if (!gLoadingSavedGame && !(gMapMgr && gMapMgr->fMapMade)) {
+        StartOnBuiltInMap(*this);
+    }
+    if (gLoadingSavedGame) return;
+    CreateCountries(true);
+    if (fDifficulty > 1 && fStartBlock.fScenario == 0) {
+        ShowScreen(kScreenCitySite, local);
+        return;
+    }
+    PostStep();
+}
+
+void TSimMgr::StepKickOff()
+{
+    const bool single = fNetworkRole == 0;
+    const int16_t local = fCurrentPower;
+    fPhase = kPhStartTurn;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        TGreatPower* power = PowerAt(p);
+        // Every slot is filled by now unless the start block left it empty; an empty one is skipped.
+        if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, nullptr);
+    }
+    if (!gLoadingSavedGame && single && fStartBlock.fScenario == 0) NameCapitals();
+    if (TGreatPower* power = PowerAt(local)) {
+        power->StartTradeRound();
+        power->PlaceTradeOrders();
+    }
+    PostStep();
+}
+
+void TSimMgr::StepStartTurn()
+{
+    fPhase = kPhTechnology;
+    fTurnWarningResult = 0;
+    fNoticeFlags = 0;
+    NextTurn();
+    PostStep();
+}
+
+void TSimMgr::StepTechnology()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhNewspaper;
+    // Inventions of the year belong to the technology manager; a year without one is noted.
+    SetTurnFlag(kTurnFlagNothingInvented);
+    if (local >= 0 && local < kNumGreatPowers) (void)NotRunningOff();
+    PostStep();
+}
+
+void TSimMgr::StepNewspaper()
+{
+    const bool single = fNetworkRole == 0;
+    const bool client = fNetworkRole == 2;
+    const int16_t local = fCurrentPower;
+    fPhase = kPhStartMap;
+    ShowScreen(kScreenNewspaper, local);
+    // The turn starts for the player at the controls: the notices still pending (with their
+    // rewards) and the report of the last turn, before every power's notices count as shown.
+    if (IsCountryActive(local)) {
+        PowerAt(local)->ShowPendingNotices();
+        PowerAt(local)->ShowLastTurnReport();
+    }
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (IsCountryActive(p)) PowerAt(p)->MarkNoticesShown();
+    if (NotRunningOff() || fTurn % 16 == 10) {
+        if (!client && gTurnEngineHooks.fAutosave) gTurnEngineHooks.fAutosave();
+    }
+    if (single || IsCountryActive(fCurrentPower)) return;
+    PostStep();
+}
+
+void TSimMgr::StepStartMap()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhWaitingToEndTurn;
+    if (gMapMgr)
+        OpenMapScreen(*gMapMgr);
+    else
+        ShowScreen(kScreenMainMap, local);
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (IsCountryActive(p)) {
+            PowerAt(p)->ClearNotices();
+            PowerAt(p)->ShowTurnStartEvents();
+        }
+    if (IsCountryActive(fCurrentPower)) return;
+    PostStep();
+}
+
+void TSimMgr::StepMap()
+{
+    const bool single = fNetworkRole == 0;
+    const int16_t local = fCurrentPower;
+    fPhase = kPhWaitingToEndTurn;
+    ShowScreen(kScreenMainMap, local);
+    if (!single && !IsCountryActive(fCurrentPower)) PostStep();
+}
+
+void TSimMgr::StepWaitingToEndTurn()
+{
+    fPhase = kPhEverybodyDoDiplomacy;
+    const bool shown = gTurnEngineHooks.fShowTurnWarnings && gTurnEngineHooks.fShowTurnWarnings();
+    fTurnWarningResult = shown ? 1 : 0;
+    if (fTurnWarningResult != 0) {
+        fPhase = kPhWaitingToEndTurn;
+        return;
+    }
+    PostStep();
+}
+
+void TSimMgr::StepEverybodyDoDiplomacy()
+{
+    const bool single = fNetworkRole == 0;
+    const bool host = fNetworkRole == 1;
+    const int16_t local = fCurrentPower;
+    fPhase = kPhEverybodyDoTrade;
+    if (!host && gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
+    bool offersToPerson = false;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty())
+            offersToPerson = true;
+    if ((single && offersToPerson) || (!single && IsCountryActive(fCurrentPower))) ShowScreen(kScreenDiplomacy, local);
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
+    if (single || (host && !IsCountryActive(fCurrentPower))) TNextDiplomationCommand::InitAndPost();
+}
+
+void TSimMgr::StepEverybodyDoTrade()
+{
+    const bool client = fNetworkRole == 2;
+    const int16_t local = fCurrentPower;
+    fPhase = kPhEverybodyDoCivilians;
+    if (!client && gDiplomacyMgr) gDiplomacyMgr->UpdateMinorFavourites();
+    if (client) {
+        ShowScreen(kScreenTradeRound, local);
+        return;
+    }
+    DoTradeRound();
+}
+
+void TSimMgr::StepEverybodyDoCivilians()
+{
+    const bool client = fNetworkRole == 2;
+    fPhase = kPhEverybodyDoMilitary;
+    if (!client) DoCiviliansPhase();
+    PostStep();
+}
+
+void TSimMgr::StepEverybodyDoMilitary()
+{
+    fPhase = kPhCombat;
+    DoMilitaryPhase();
+    PostStep();
+}
+
+void TSimMgr::StepCombat()
+{
+    fPhase = kPhFinishMilitary;
+    // The land-combat phase: with no army manager there are no battles, and it posts at once
+    // as the manager does after its last battle.
+    PostStep();
+}
+
+void TSimMgr::StepFinishMilitary()
+{
+    const bool client = fNetworkRole == 2;
+    fPhase = kPhStratBatReport;
+    if (!client) {
+        if (gMapMgr) ComputeProvinceValues(*gMapMgr);
+        if (gComputeNationalStrengths) gComputeNationalStrengths();
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (IsCountryActive(p)) PowerAt(p)->FinishMilitaryTurn();
+    }
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (IsCountryActive(p)) PowerAt(p)->SettleTradeBids();
+    const int decade = fTurn / kTurnsPerDecade;
+    if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0 &&
+        !client && gDiplomacyMgr)
+        gDiplomacyMgr->HoldCouncilVote(fDecadeVotes[size_t(decade)]);
+    PostStep();
+}
+
+void TSimMgr::StepStratBatReport()
+{
+    fPhase = kPhCheckForLosses;
+    // Battle reports come from the army manager; without one there are none to show.
+    PostStep();
+}
+
+void TSimMgr::StepCheckForLosses()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhEverybodyDoCity;
+    bool wait = false;
+    if (TGreatPower* power = PowerAt(local); power && IsOutOfPlayKind(power)) {
+        power->ShowGameOver();
+        wait = true;
+    }
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (gCountries[p] && gGreatPowers[p] && gCountries[p]->fProvinces.empty())
+            EliminateGreatPower(int16_t(p));
+    for (int m = kFirstMinor; m < kNumCountries; ++m) {
+        if (!gCountries[m] || !gCountries[m]->fProvinces.empty()) continue;
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (IsCountryActive(p)) PowerAt(p)->ResetTradePolicyToward(m, 500);
+    }
+    if (wait) return;
+    int inPlay = 0;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (IsCountryActive(p)) ++inPlay;
+    if (inPlay == 1 && IsCountryActive(fCurrentPower)) {
+        if (gTurnEngineHooks.fRecordHighScore) gTurnEngineHooks.fRecordHighScore();
+        ShowScreen(kScreenMovie, 0);
+        return;
+    }
+    PostStep();
+}
+
+void TSimMgr::StepEverybodyDoCity()
+{
+    fPhase = kPhMoneyLenders;
+    DoCityPhase();
+    PostStep();
+}
+
+void TSimMgr::StepMoneyLenders()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhDealBook;
+    bool ruined = false;
+    for (int p = kNumGreatPowers - 1; p >= 0; --p)
+        if (TGreatPower* power = PowerAt(p); power && power->PayMoneyLenders()) {
+            ruined = true;
+            if (TGreatPower* current = PowerAt(local)) current->ShowGameOver();
+        }
+    if (!ruined) PostStep();
+}
+
+void TSimMgr::StepDealBook()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhCouncilVoting;
+    if (IsCountryActive(fCurrentPower)) {
+        ShowScreen(kScreenDealBook, local);
+        return;
+    }
+    PostStep();
+}
+
+void TSimMgr::StepCouncilVoting()
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhStartTurn;
+    if (gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)
+        fPhase = gDiplomacyMgr->fWinner == local ? kPhCouncilVictory : kPhCouncilDefeat;
+    const int decade = fTurn / kTurnsPerDecade;
+    if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0) {
+        ShowScreen(kScreenMovie, local);
+        return;
+    }
+    PostStep();
+}
+
+void TSimMgr::StepCouncilVictory()
+{
+    if (gTurnEngineHooks.fRecordHighScore) gTurnEngineHooks.fRecordHighScore();
+    ShowScreen(kScreenMovie, 0);
+}
+
+void TSimMgr::StepCouncilDefeat()
+{
+    ShowScreen(kScreenMovie, 0);
+}
+
+void TSimMgr::StepOptionalScreen(int32_t phase)
+{
+    const int16_t local = fCurrentPower;
+    fPhase = kPhMap;
+    TGreatPower* power = PowerAt(local);
+    switch (phase) {
+    case kOptPhDealBook:
+        ShowScreen(kScreenDealBook, local);
+        break;
+    case kOptPhStratBatReport:
+        ShowScreen(kScreenBattleReport, local);
+        break;
+    case kOptPhNewspaper:
+        ShowScreen(kScreenNewspaper, local);
+        break;
+    case kOptPhTrade:
+        ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2
+                                                                            : kScreenTrade,
+                   local);
+        break;
+    case kOptPhDiplomacy:
+        ShowScreen(kScreenDiplomacy, local);
+        if (gDiplomacyMgr) gDiplomacyMgr->RecordCouncilTurn();
+        break;
+    case kOptPhTransport:
+        if (power) power->CollectTerritoryProduction();
+        ShowScreen(kScreenTransport, local);
+        break;
+    case kOptPhCity:
+        ShowScreen(kScreenCity, local);
+        break;
+    case kOptPhGameOptions:
+        PostShowScreen(kScreenGameOptions);
+        break;
+    case kOptPhShowUnitHistory:
+        ShowScreen(kScreenHistory, local);
+        break;
+    case kOptPhTechStore:
+        SetTurnFlag(kTurnFlagNothingInvented);
+        ShowScreen(kScreenTechnology, local);
+        break;
+    case kOptPhGameStatus:
+        ShowScreen(kScreenGameStatus, local);
+        break;
+    case kOptPhSaveGame:
+        gReadVersion = -1;
+        ShowScreen(kScreenLoadSave, local);
+        break;
+    case kOptPhLoadGame:
+        gReadVersion = -2;
+        ShowScreen(kScreenLoadSave, local);
+        break;
+    case kOptPhCredits:
+        PostShowScreen(kScreenCredits);
+        break;
+    case kOptPhMultiplayerLounge:
+        PostShowScreen(kScreenLounge);
+        break;
+    default:
+        break;
+    }
 }
