@@ -361,9 +361,10 @@ bool ResModWriter::SetString(uint32_t id, std::string_view cp1252Text)
     return true;
 }
 
-std::vector<uint8_t> ResModWriter::Build() const
+// Stage 1: the items to write, the string tables made into type-6 blocks of 16 (each string a length and
+// its UTF-16 units), in the order the loader's binary search expects.
+std::vector<ResModWriter::Item> ResModWriter::ItemsWithStringTables() const
 {
-    // The string tables become type-6 blocks of 16, each string a length and its UTF-16 units.
     std::vector<Item> items = fItems;
     std::map<uint32_t, std::array<std::vector<uint16_t>, kStringsPerBlock>> blocks;
     for (const auto& [id, text] : fStrings) blocks[(id >> 4) + 1][id & 15] = Cp1252ToUtf16(text);
@@ -389,10 +390,12 @@ std::vector<uint8_t> ResModWriter::Build() const
         if (!a.fName.Matches(b.fName)) return KeyLess(a.fName, b.fName);
         return a.fLanguage < b.fLanguage;
     });
+    return items;
+}
 
-    // Group: types -> names -> languages (item indices).
-    struct NameGroup { size_t first, count; };
-    struct TypeGroup { size_t first; std::vector<NameGroup> names; };
+// Stage 2: the sorted items grouped as the directory tree holds them: types, then names, then languages.
+std::vector<ResModWriter::TypeGroup> ResModWriter::GroupByTypeAndName(const std::vector<Item>& items)
+{
     std::vector<TypeGroup> types;
     for (size_t i = 0; i < items.size(); ++i) {
         if (types.empty() || !items[types.back().first].fType.Matches(items[i].fType)) types.push_back({i, {}});
@@ -401,8 +404,13 @@ std::vector<uint8_t> ResModWriter::Build() const
             names.push_back({i, 0});
         ++names.back().count;
     }
+    return types;
+}
 
-    // Sizes: directories, then names, then data entries, then the data.
+// Stage 3: the resource section: the directories, then the names, then the data entries, then the data.
+std::vector<uint8_t> ResModWriter::BuildResourceSection(const std::vector<Item>& items,
+                                                        const std::vector<TypeGroup>& types)
+{
     uint32_t dirBytes = kDirHeaderSize + uint32_t(types.size()) * kDirEntrySize;
     for (const auto& t : types) {
         dirBytes += kDirHeaderSize + uint32_t(t.names.size()) * kDirEntrySize;
@@ -483,8 +491,14 @@ std::vector<uint8_t> ResModWriter::Build() const
         Put32(r, e + 4, uint32_t(items[i].fData.size()));
         std::copy(items[i].fData.begin(), items[i].fData.end(), r.begin() + itemData[i]);
     }
+    return r;
+}
 
-    // Headers: DOS header, PE signature, COFF header, PE32 optional header, one section header.
+// Stage 4: the image around the section: DOS header, PE signature, COFF header, PE32 optional header and
+// the one section header, then the section itself.
+std::vector<uint8_t> ResModWriter::BuildImage(const std::vector<uint8_t>& r)
+{
+    const uint32_t rsrcSize = uint32_t(r.size());
     const uint32_t rawSize = AlignUp(rsrcSize, kFileAlignment);
     std::vector<uint8_t> out(kFileAlignment + rawSize, 0);
     out[0] = 'M';
@@ -527,6 +541,12 @@ std::vector<uint8_t> ResModWriter::Build() const
     Put32(out, sec + 36, 0x40000040);            // initialised data, readable
     std::copy(r.begin(), r.end(), out.begin() + kFileAlignment);
     return out;
+}
+
+std::vector<uint8_t> ResModWriter::Build() const
+{
+    const std::vector<Item> items = ItemsWithStringTables();
+    return BuildImage(BuildResourceSection(items, GroupByTypeAndName(items)));
 }
 
 bool ResModWriter::WriteFile(std::string_view path, std::string* error) const

@@ -103,8 +103,22 @@ private:
         uint32_t fLanguage;
         std::vector<uint8_t> fData;
     };
+    struct NameGroup {
+        size_t first, count; // the name's first item and its number of languages
+    };
+    struct TypeGroup {
+        size_t first; // the type's first item
+        std::vector<NameGroup> names;
+    };
     std::vector<Item> fItems;
     std::vector<std::pair<uint32_t, std::string>> fStrings;  // id, text; sorted by id when built
+
+    // The four stages of Build.
+    std::vector<Item> ItemsWithStringTables() const;
+    static std::vector<TypeGroup> GroupByTypeAndName(const std::vector<Item>& items);
+    static std::vector<uint8_t> BuildResourceSection(const std::vector<Item>& items,
+                                                     const std::vector<TypeGroup>& types);
+    static std::vector<uint8_t> BuildImage(const std::vector<uint8_t>& section);
 };
 
 }  // namespace os

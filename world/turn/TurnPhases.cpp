@@ -264,7 +264,8 @@ void TSimMgr::StepEverybodyDoDiplomacy()
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty())
             offersToPerson = true;
-    if ((single && offersToPerson) || (!single && IsCountryActive(fCurrentPower))) ShowScreen(kScreenDiplomacy, local);
+    if ((single && offersToPerson) || (!single && IsCountryActive(fCurrentPower)))
+        ShowScreen(kScreenDiplomacy, local);
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
     if (single || (host && !IsCountryActive(fCurrentPower))) TNextDiplomationCommand::InitAndPost();
@@ -433,8 +434,7 @@ void TSimMgr::StepOptionalScreen(int32_t phase)
         ShowScreen(kScreenNewspaper, local);
         break;
     case kOptPhTrade:
-        ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2
-                                                                            : kScreenTrade,
+        ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2 : kScreenTrade,
                    local);
         break;
     case kOptPhDiplomacy:
