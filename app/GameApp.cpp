@@ -18,7 +18,7 @@
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"

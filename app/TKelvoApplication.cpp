@@ -1,7 +1,7 @@
 // The game application object: the long-lived managers, the saved language code, edge scrolling.
 #include "app/TKelvoApplication.h"
 
-#include "app/ScreenLinks.h"
+#include "app/GameHooks.h"
 #include "app/StandInManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
@@ -53,8 +53,8 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
 
     // The game carries the language code in its saved games.
     gGameLanguageCode = languageCode;
-    // The links first: a new game state reads its options from the settings.
-    InstallScreenLinks();
+    // The hooks first: a new game state reads its options from the settings.
+    InstallGameHooks();
     auto* sim = new TSimMgr();
     sim->ResetGameFields();
     gSimMgr = sim;
@@ -126,7 +126,7 @@ void TKelvoApplication::Free()
         gMultiplayerMgr->Free();
         gMultiplayerMgr = nullptr;
     }
-    RemoveScreenLinks();
+    RemoveGameHooks();
     if (gKelvoApplication == this) gKelvoApplication = nullptr;
     TApplication::Free();
 }

@@ -22,10 +22,10 @@ GWorldPtr gScreenWorld = nullptr;
 
 namespace {
 
-GameWindowLink& Link()
+GameWindowHooks& GameHooks()
 {
-    static GameWindowLink link;
-    return link;
+    static GameWindowHooks hooks;
+    return hooks;
 }
 
 Rect MainDeviceBounds()
@@ -42,14 +42,14 @@ int32_t CurrentScreen()
 
 void ClickSound()
 {
-    if (Link().fPlaySound) Link().fPlaySound(7000);
+    if (GameHooks().fPlaySound) GameHooks().fPlaySound(7000);
 }
 
 } // namespace
 
-void InstallGameWindowLink(GameWindowLink link)
+void InstallGameWindowHooks(GameWindowHooks hooks)
 {
-    Link() = std::move(link);
+    GameHooks() = std::move(hooks);
 }
 
 // ---- The display manager ----
@@ -171,15 +171,15 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
     key.fMark = kKeyHandledMark;
     const int32_t code = key.fCode;
     const int32_t screen = CurrentScreen();
-    const GameWindowLink& link = Link();
+    const GameWindowHooks& hooks = GameHooks();
     if (code == 'h' || code == 'H') {
-        const bool help = link.fHasHelp && link.fHasHelp();
+        const bool help = hooks.fHasHelp && hooks.fHasHelp();
         if (main->FindSubView(MakeFourCC("quer")) && help) {
             ClickSound();
             if (screen == kScreenMainMap) {
-                if (link.fShowQueryFloater) link.fShowQueryFloater();
-            } else if (link.fShowScreenHelp) {
-                link.fShowScreenHelp();
+                if (hooks.fShowQueryFloater) hooks.fShowQueryFloater();
+            } else if (hooks.fShowScreenHelp) {
+                hooks.fShowScreenHelp();
             }
         }
         return 1;
@@ -187,26 +187,26 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
     if (code == 3 || code == 13 || code == 27 || code == 32) {
         if (screen != kScreenMainMap && main->FindSubView(MakeFourCC("end "))) {
             ClickSound();
-            const int32_t phase = link.fRunningPhase ? link.fRunningPhase() : -1;
+            const int32_t phase = hooks.fRunningPhase ? hooks.fRunningPhase() : -1;
             if (phase != 17) {
-                if (link.fPostStep) link.fPostStep();
+                if (hooks.fPostStep) hooks.fPostStep();
             } else {
-                const int32_t tech = link.fGrantNextTech ? link.fGrantNextTech() : -1;
+                const int32_t tech = hooks.fGrantNextTech ? hooks.fGrantNextTech() : -1;
                 if (tech == -1) {
-                    if (link.fPostStep) link.fPostStep();
-                } else if (link.fShowTechPage) {
-                    link.fShowTechPage(tech);
+                    if (hooks.fPostStep) hooks.fPostStep();
+                } else if (hooks.fShowTechPage) {
+                    hooks.fShowTechPage(tech);
                 }
             }
         } else if (gViewMgr && gViewMgr->fMoviePlaying) {
-            if (gViewMgr->fMovieView && link.fStopMovie) link.fStopMovie();
+            if (gViewMgr->fMovieView && hooks.fStopMovie) hooks.fStopMovie();
         } else {
             main->DoKeyEvent(key);
         }
         return 1;
     }
-    if (code >= '1' && code <= '5' && link.fHasGame && link.fHasGame()) {
-        const int32_t phase = link.fRunningPhase ? link.fRunningPhase() : -1;
+    if (code >= '1' && code <= '5' && hooks.fHasGame && hooks.fHasGame()) {
+        const int32_t phase = hooks.fRunningPhase ? hooks.fRunningPhase() : -1;
         const bool optional = phase == 103 || phase == 104 || phase == 105 || phase == 106 || phase == 109;
         if (optional || screen == kScreenMainMap) {
             struct Shortcut {
@@ -221,7 +221,7 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
             const Shortcut& s = kShortcuts[code - '1'];
             if (screen != s.fIgnored1 && screen != s.fIgnored2) {
                 ClickSound();
-                if (link.fRequestScreen) link.fRequestScreen(s.fPhase);
+                if (hooks.fRequestScreen) hooks.fRequestScreen(s.fPhase);
             }
             return 1;
         }

@@ -83,7 +83,7 @@ public:
 };
 
 // What the game window's shortcuts ask of the game; each may be left empty.
-struct GameWindowLink {
+struct GameWindowHooks {
     std::function<bool()> fHasGame; // the turn engine exists
     std::function<int32_t()> fRunningPhase;
     std::function<void()> fPostStep;
@@ -96,7 +96,7 @@ struct GameWindowLink {
     std::function<void()> fShowQueryFloater;
     std::function<void()> fStopMovie;
 };
-void InstallGameWindowLink(GameWindowLink link);
+void InstallGameWindowHooks(GameWindowHooks hooks);
 
 extern TDisplayMgr* gDisplayMgr;
 extern GWorldPtr gScreenWorld;

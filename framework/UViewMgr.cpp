@@ -31,10 +31,10 @@ namespace {
 // Where the program's cursor pictures live: bitmaps named "~C1000" to "~C1053".
 const char kCursorModulePath[] = "Data/Cursors.gob";
 
-ViewMgrGameLink& Link()
+ViewMgrGameHooks& GameHooks()
 {
-    static ViewMgrGameLink link;
-    return link;
+    static ViewMgrGameHooks hooks;
+    return hooks;
 }
 
 RosterHooks& Rosters()
@@ -51,29 +51,29 @@ std::map<int32_t, ScreenSetup>& Setups()
 
 int32_t RunningPhase()
 {
-    return Link().fRunningPhase ? Link().fRunningPhase() : -1;
+    return GameHooks().fRunningPhase ? GameHooks().fRunningPhase() : -1;
 }
 
 int32_t CurrentPower()
 {
-    return Link().fCurrentPower ? Link().fCurrentPower() : -1;
+    return GameHooks().fCurrentPower ? GameHooks().fCurrentPower() : -1;
 }
 
 bool PowerInPlay()
 {
     const int32_t power = CurrentPower();
-    return Link().fIsCountryActive ? Link().fIsCountryActive(power) : power >= 0;
+    return GameHooks().fIsCountryActive ? GameHooks().fIsCountryActive(power) : power >= 0;
 }
 
 void PlaySound(int32_t sound)
 {
-    if (Link().fPlaySound) Link().fPlaySound(sound);
+    if (GameHooks().fPlaySound) GameHooks().fPlaySound(sound);
 }
 
 // Item `item` (from 0) of a string list: entry item + 1 of the list.
 std::string ListString(int32_t list, int32_t item)
 {
-    if (Link().fListString) return Link().fListString(list, item);
+    if (GameHooks().fListString) return GameHooks().fListString(list, item);
     std::string out;
     if (gResourceMgr) gResourceMgr->GetIndString(out, list, item + 1);
     return out;
@@ -145,15 +145,15 @@ class PollingPause {
 public:
     PollingPause()
     {
-        const bool network = Link().fNetworkRole && Link().fNetworkRole() != 0;
-        if (network && Link().fSetMessagePolling) {
+        const bool network = GameHooks().fNetworkRole && GameHooks().fNetworkRole() != 0;
+        if (network && GameHooks().fSetMessagePolling) {
             fActive = true;
-            fWas = Link().fSetMessagePolling(false);
+            fWas = GameHooks().fSetMessagePolling(false);
         }
     }
     ~PollingPause()
     {
-        if (fActive) Link().fSetMessagePolling(fWas);
+        if (fActive) GameHooks().fSetMessagePolling(fWas);
     }
     PollingPause(const PollingPause&) = delete;
     PollingPause& operator=(const PollingPause&) = delete;
@@ -213,14 +213,14 @@ void ClearScreenSetups()
     Setups().clear();
 }
 
-void InstallViewMgrGameLink(ViewMgrGameLink link)
+void InstallViewMgrGameHooks(ViewMgrGameHooks hooks)
 {
-    Link() = std::move(link);
+    GameHooks() = std::move(hooks);
 }
 
-ViewMgrGameLink& GetViewMgrGameLink()
+ViewMgrGameHooks& GetViewMgrGameHooks()
 {
-    return Link();
+    return GameHooks();
 }
 
 TViewMgr::TViewMgr() = default;
@@ -318,7 +318,7 @@ void TViewMgr::RefreshToolbar()
     TWindow* main = MainWindow();
     if (!main) return;
     TView* toolbar = main->FindSubView(MakeFourCC(fCurrentScreen == kScreenMainMap ? "tbr1" : "tool"));
-    if (toolbar && Link().fShowReadouts) Link().fShowReadouts(toolbar, CurrentPower());
+    if (toolbar && GameHooks().fShowReadouts) GameHooks().fShowReadouts(toolbar, CurrentPower());
 }
 
 void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
@@ -347,7 +347,7 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
 
     // The screen shown is told first that it is being left (or refreshed).
     if (fCurrentScreen == kScreenMainMap) fMapPicture = nullptr;
-    if (fCurrentScreen != kScreenNone && Link().fLeaveScreen) Link().fLeaveScreen(fCurrentScreen);
+    if (fCurrentScreen != kScreenNone && GameHooks().fLeaveScreen) GameHooks().fLeaveScreen(fCurrentScreen);
 
     TWindow* main = MainWindow();
     if (screen == kScreenNone) {
@@ -425,18 +425,18 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
             RefreshToolbar();
     }
 
-    const bool autoplay = Link().fAutoPlayRunning && Link().fAutoPlayRunning();
-    if (Link().fHelpStep && !autoplay && PowerInPlay()) Link().fHelpStep(screen);
+    const bool autoplay = GameHooks().fAutoPlayRunning && GameHooks().fAutoPlayRunning();
+    if (GameHooks().fHelpStep && !autoplay && PowerInPlay()) GameHooks().fHelpStep(screen);
 }
 
 void TViewMgr::SetMoviePlaying(int16_t flag)
 {
     fMoviePlaying = flag;
     if (flag != 0) return;
-    if (Link().fSoundOn) {
-        const int32_t sound = Link().fOptionWord ? Link().fOptionWord(2) : 0;
-        const int32_t music = Link().fOptionWord ? Link().fOptionWord(3) : 0;
-        Link().fSoundOn(sound, music);
+    if (GameHooks().fSoundOn) {
+        const int32_t sound = GameHooks().fOptionWord ? GameHooks().fOptionWord(2) : 0;
+        const int32_t music = GameHooks().fOptionWord ? GameHooks().fOptionWord(3) : 0;
+        GameHooks().fSoundOn(sound, music);
     }
     fMovieView = nullptr;
     switch (RunningPhase()) {
@@ -455,7 +455,7 @@ void TViewMgr::SetMoviePlaying(int16_t flag)
         }
         [[fallthrough]];
     default:
-        if (Link().fStartGame) Link().fStartGame(0);
+        if (GameHooks().fStartGame) GameHooks().fStartGame(0);
         break;
     }
 }
@@ -606,7 +606,7 @@ void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
         picture = argument == 8 ? 9493 : argument == 9 ? 9494 : argument == 12 ? 9495 : 9480;
         break;
     case 1: {
-        const int32_t entry = Link().fLocalTechEntry ? Link().fLocalTechEntry() : -1;
+        const int32_t entry = GameHooks().fLocalTechEntry ? GameHooks().fLocalTechEntry() : -1;
         picture = entry == 28 ? 9496 : entry == 29 ? 9497 : 9481;
         break;
     }
@@ -615,14 +615,14 @@ void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
         break;
     case 3:
     case 4:
-        if (Link().fNoticeWord) ReplaceFirst(text, "[0]", Link().fNoticeWord(kind, argument));
+        if (GameHooks().fNoticeWord) ReplaceFirst(text, "[0]", GameHooks().fNoticeWord(kind, argument));
         index = 2;
         break;
     case 5:
         break;
     case 6:
     case 10:
-        if (Link().fNoticeWord) ReplaceFirst(text, "[0]", Link().fNoticeWord(kind, argument));
+        if (GameHooks().fNoticeWord) ReplaceFirst(text, "[0]", GameHooks().fNoticeWord(kind, argument));
         break;
     case 7:
         picture = argument == -1 ? 9498 : 9487;
@@ -644,7 +644,7 @@ void TViewMgr::ShowEventNotice(int32_t kind, int32_t argument)
 
 void TViewMgr::RunNoticeWindow()
 {
-    if (Link().fAutoPlayRunning && Link().fAutoPlayRunning()) return;
+    if (GameHooks().fAutoPlayRunning && GameHooks().fAutoPlayRunning()) return;
     TWindow* window = MakeTemplateWindow(kNoticeWindowTemplate);
     auto* dialog = window ? dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))) : nullptr;
     if (!dialog) {
@@ -875,9 +875,9 @@ FourCC TViewMgr::RunEngineerDialog(int32_t tile)
 
 void TViewMgr::ShowTileInfo(int32_t tile)
 {
-    const int32_t special = Link().fSpecialSeaTile ? Link().fSpecialSeaTile() : -1;
+    const int32_t special = GameHooks().fSpecialSeaTile ? GameHooks().fSpecialSeaTile() : -1;
     if (tile < 0 || tile != special) {
-        if (Link().fShowTerrainInfo) Link().fShowTerrainInfo(tile);
+        if (GameHooks().fShowTerrainInfo) GameHooks().fShowTerrainInfo(tile);
         return;
     }
     if (TWindow* window = MakeDialog(kSpecialTileNotice, false, true)) PoseCloseAndFree(window);
@@ -1042,7 +1042,7 @@ void PostModalMessage(const std::string& text, int32_t pictureIndex)
 
 bool ConfirmLeaveGame(FourCC action)
 {
-    const int32_t role = Link().fNetworkRole ? Link().fNetworkRole() : 0;
+    const int32_t role = GameHooks().fNetworkRole ? GameHooks().fNetworkRole() : 0;
     int32_t item = 42;
     if (role == 2)
         item = 48;
@@ -1054,6 +1054,6 @@ bool ConfirmLeaveGame(FourCC action)
         item = 41;
     const std::string question = ListString(10039, item);
     const bool confirmed = gViewMgr && gViewMgr->ShowMessageBox(question, MessagePictureSpec{}, 0, true);
-    if (confirmed && role == 2 && Link().fAbdicate) Link().fAbdicate(CurrentPower());
+    if (confirmed && role == 2 && GameHooks().fAbdicate) GameHooks().fAbdicate(CurrentPower());
     return confirmed;
 }

@@ -83,7 +83,7 @@ struct MessagePictureSpec {
 
 // What the view manager asks of the game (turn engine, sound, help, network); each may be left empty, and
 // answers as if there were no game: no phase, no power at the controls.
-struct ViewMgrGameLink {
+struct ViewMgrGameHooks {
     std::function<int32_t()> fRunningPhase; // the phase the turn engine's latest step ran
     std::function<int32_t()> fCurrentPower; // the great power at the controls, -1 none
     std::function<bool(int32_t country)> fIsCountryActive;
@@ -213,8 +213,8 @@ using ScreenSetup = std::function<void(int32_t argument)>;
 void SetScreenSetup(int32_t screen, ScreenSetup setup);
 void ClearScreenSetups();
 
-void InstallViewMgrGameLink(ViewMgrGameLink link);
-ViewMgrGameLink& GetViewMgrGameLink();
+void InstallViewMgrGameHooks(ViewMgrGameHooks hooks);
+ViewMgrGameHooks& GetViewMgrGameHooks();
 
 // A message shown later from the message loop (command 'Hey!'), for code that must not block.
 class TModalMessageCommand : public TCommand {

@@ -34,7 +34,7 @@ struct AppState {
     EventSource* fSource = nullptr;
     std::function<void(const Message&)> fObserver;
     std::function<void(Message&)> fRouter;
-    std::function<bool(Message&)> fPaintSource;
+    std::function<bool(Message&)> fPaintHook;
     uint64_t fTimerOrder = 0;
     uint64_t fTaken = 0;
     bool fQuit = false;
@@ -145,9 +145,9 @@ void SetMessageRouter(std::function<void(Message&)> router)
     State().fRouter = std::move(router);
 }
 
-void SetPaintSource(std::function<bool(Message&)> source)
+void SetPaintHook(std::function<bool(Message&)> source)
 {
-    State().fPaintSource = std::move(source);
+    State().fPaintHook = std::move(source);
 }
 
 void SetMessageHandler(TargetId target, MessageHandler handler)
@@ -195,7 +195,7 @@ bool TakeMessage(Message& out)
         ++s.fTaken;
         return true;
     }
-    if (s.fPaintSource && s.fPaintSource(out)) {
+    if (s.fPaintHook && s.fPaintHook(out)) {
         ++s.fTaken;
         return true;
     }

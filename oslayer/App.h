@@ -57,7 +57,7 @@ void SetMessageRouter(std::function<void(Message&)> router);
 // Asked when no posted message waits, before timers: may answer a WM_PAINT for a surface that needs
 // painting (true), and otherwise does what it needs to before the loop idles (the window composes and
 // presents its surfaces). One source; an empty function removes it.
-void SetPaintSource(std::function<bool(Message&)> source);
+void SetPaintHook(std::function<bool(Message&)> source);
 
 // Handlers by receiver; an empty handler removes the receiver's.
 void SetMessageHandler(TargetId target, MessageHandler handler);

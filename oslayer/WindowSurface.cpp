@@ -178,13 +178,13 @@ void ComposeInto(std::vector<uint8_t>& frame, SurfaceId parent)
 void InstallSurfaceRouting()
 {
     SetMessageRouter(Route);
-    SetPaintSource(ProducePaint);
+    SetPaintHook(ProducePaint);
 }
 
 void RemoveSurfaceRouting()
 {
     SetMessageRouter({});
-    SetPaintSource({});
+    SetPaintHook({});
     DestroyAllSurfaces();
     State().fComposed.clear();
 }

@@ -14,7 +14,7 @@
 #include "oslayer/Gfx.h"
 #include "oslayer/GfxRegion.h"
 #include "oslayer/GfxText.h"
-#include "platform/McAppStream.h"  // Point, Rect
+#include "platform/McAppStream.h" // Point, Rect
 
 using COLORREF = os::ColorRef;
 constexpr COLORREF kWhite = 0xFFFFFF;
@@ -247,7 +247,7 @@ using PicHandle = PictureRec**;
 // releaser is told when a loaded picture is released. The resource manager installs both.
 using PictureLoader = std::function<std::shared_ptr<const os::Image>(int16_t id)>;
 using PictureReleaser = std::function<void(int16_t id)>;
-void SetPictureSource(PictureLoader loader, PictureReleaser releaser);
+void SetPictureHooks(PictureLoader loader, PictureReleaser releaser);
 
 PicHandle GetPicture(int16_t id);
 void DisposePicture(PicHandle pic);

@@ -2,7 +2,7 @@
 #include <algorithm>
 
 #include "oslayer/Window.h"
-#include "platform/CDib.h"  // gDibTopDown
+#include "platform/CDib.h" // gDibTopDown
 #include "platform/QuickDraw.h"
 #include "platform/QuickDrawState.h"
 
@@ -264,7 +264,7 @@ void CopyBits(const BitMap& srcBits, const BitMap& dstBits, const Rect& srcRect,
 
 // ---- Pictures ----
 
-void SetPictureSource(PictureLoader loader, PictureReleaser releaser)
+void SetPictureHooks(PictureLoader loader, PictureReleaser releaser)
 {
     State().fLoader = std::move(loader);
     State().fReleaser = std::move(releaser);

@@ -30,7 +30,7 @@ std::string MissingFileMessage(std::string_view path)
 
 CResourceMgr::~CResourceMgr()
 {
-    if (fConnected) SetPictureSource(nullptr, nullptr);
+    if (fConnected) SetPictureHooks(nullptr, nullptr);
     // Every picture goes, whatever its count, before the modules whose memory it may live in.
     fObjectMap.clear();
     fIdMap.clear();
@@ -232,7 +232,7 @@ uint32_t CResourceMgr::ToPaletteRGB(uint32_t colour)
 void CResourceMgr::ConnectDrawingLayer()
 {
     fConnected = true;
-    SetPictureSource(
+    SetPictureHooks(
         [this](int16_t id) -> std::shared_ptr<const os::Image> {
             CDib* dib = GetDib(id);
             // A number no module holds: the 66 by 66 blank cached under it, so every picture of that number

@@ -208,8 +208,8 @@ void MakeNameForLanguage(std::string& out)
 
 void InstallPlaceNameGenerator()
 {
-    TPlaceNameGenerator generator;
+    TPlaceNameHooks generator;
     generator.fMakeCountryName = &GenerateCountryName;
     generator.fMakeNameForCountry = &GenerateNameForCountry;
-    SetPlaceNameGenerator(generator);
+    InstallPlaceNameHooks(generator);
 }

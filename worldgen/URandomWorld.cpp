@@ -117,18 +117,18 @@ void TRandomWorldMaker::BuildOceanZones()
 
 void InstallWorldNaming()
 {
-    TPlaceNameGenerator generator;
+    TPlaceNameHooks generator;
     generator.fMakeCountryName = &CountryName;
     generator.fMakeNameForCountry = &NameForCountry;
     generator.fMakeProvinceName = &ProvinceName;
     generator.fSeedFromMapName = &SeedFromMapName;
     generator.fSeedFromClock = &SeedFromClock;
-    SetPlaceNameGenerator(generator);
-    gSeaNaming.fUseHistoricalNames = &UseHistoricalNames;
-    gSeaNaming.fMakeNameForLanguage = &MakeNameForLanguage;
-    gSeaNaming.fNameDraw = &NameDraw;
-    gSeaNaming.fSeedFromMapName = &SeedFromMapName;
-    gSeaNaming.fSeedFromClock = &SeedFromClock;
+    InstallPlaceNameHooks(generator);
+    gSeaNamingHooks.fUseHistoricalNames = &UseHistoricalNames;
+    gSeaNamingHooks.fMakeNameForLanguage = &MakeNameForLanguage;
+    gSeaNamingHooks.fNameDraw = &NameDraw;
+    gSeaNamingHooks.fSeedFromMapName = &SeedFromMapName;
+    gSeaNamingHooks.fSeedFromClock = &SeedFromClock;
 }
 
 std::unique_ptr<TOcean> MakeRandomWorld(TMapMgr& map, std::string_view seedText, RandomWorldReport* report)

@@ -5,7 +5,7 @@
 
 #include "framework/UViewMgr.h"
 #include "world/countries/UGreatPower.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/turn/TSimMgr.h"

@@ -11,7 +11,7 @@
 #include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 

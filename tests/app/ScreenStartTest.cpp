@@ -1,6 +1,6 @@
 // The game starts to its main game window built from its template, the first screen inside it, and the
 // frame can be written as a BMP for a person to look at.
-#include "app/CivScreenLinks.h"
+#include "app/CivScreenHooks.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "app/GameMain.h"
@@ -148,7 +148,8 @@ TEST_F(ScreenStartTest, GameStateMessagesShowTheDataSetsTitlesAndTexts)
     });
     os::SetTimer(kLook, 1, 200);
     os::headless::QueueKey(os::NowMs() + 400, os::VK_RETURN);
-    EXPECT_TRUE(ViewMgrCivScreens().ShowMessageOfKind(4, title, "Buy the land in Kent for $1,200?", 1, true));
+    EXPECT_TRUE(
+        ViewMgrCivScreenHooks().ShowMessageOfKind(4, title, "Buy the land in Kent for $1,200?", 1, true));
     os::SetMessageHandler(kLook, {});
     EXPECT_EQ(shownTitle, "The Minister of War Asks\r\rLand Purchase");
 }

@@ -415,7 +415,7 @@ protected:
         gDisplayMgr = new TDisplayMgr();
         gDisplayMgr->Init();
         gViewMgr = new TViewMgr();
-        ViewMgrGameLink link;
+        ViewMgrGameHooks link;
         link.fRunningPhase = [this] { return fPhase; };
         link.fCurrentPower = [this] { return fPower; };
         link.fLeaveScreen = [](int32_t screen) { gOrder.push_back("leave " + std::to_string(screen)); };
@@ -423,13 +423,13 @@ protected:
             gOrder.push_back("toolbar " + Id(toolbar->fIdentifier) + " " + std::to_string(power));
         };
         link.fHelpStep = [](int32_t screen) { gOrder.push_back("help " + std::to_string(screen)); };
-        InstallViewMgrGameLink(std::move(link));
+        InstallViewMgrGameHooks(std::move(link));
         os::ClearShownMessageBoxes();
         gOrder.clear();
     }
     void TearDown() override
     {
-        InstallViewMgrGameLink({});
+        InstallViewMgrGameHooks({});
         InstallRosterHooks({});
         ClearScreenSetups();
         delete gViewMgr;
@@ -647,11 +647,11 @@ TEST_F(ViewMgrTest, ALongMessageGrowsTheTextUpwardOnceAndIsCutBelow)
 TEST_F(ViewMgrTest, EventNoticesShowTheirPictureWordAndSound)
 {
     std::vector<int32_t> sounds;
-    GetViewMgrGameLink().fPlaySound = [&](int32_t sound) { sounds.push_back(sound); };
-    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) {
+    GetViewMgrGameHooks().fPlaySound = [&](int32_t sound) { sounds.push_back(sound); };
+    GetViewMgrGameHooks().fListString = [](int32_t list, int32_t item) {
         return list == 10042 ? "Notice " + std::to_string(item) + " [0]" : std::string();
     };
-    GetViewMgrGameLink().fNoticeWord = [](int32_t kind, int32_t argument) {
+    GetViewMgrGameHooks().fNoticeWord = [](int32_t kind, int32_t argument) {
         return "place" + std::to_string(argument);
     };
     struct Seen {
@@ -732,8 +732,8 @@ TEST_F(ViewMgrTest, DialogsArePlacedByTheScreenBelow)
 TEST_F(ViewMgrTest, MoviesEndByThePhase)
 {
     std::vector<int32_t> started;
-    GetViewMgrGameLink().fStartGame = [&](int32_t kind) { started.push_back(kind); };
-    GetViewMgrGameLink().fIsCountryActive = [](int32_t) { return false; };
+    GetViewMgrGameHooks().fStartGame = [&](int32_t kind) { started.push_back(kind); };
+    GetViewMgrGameHooks().fIsCountryActive = [](int32_t) { return false; };
     gViewMgr->fMovieView = gDisplayMgr->GetMainView();
     fPhase = 25;
     gViewMgr->SetMoviePlaying(0);
@@ -751,7 +751,7 @@ public:
 
 TEST_F(ViewMgrTest, RosterWindowsPutTheMapsPageInPlaceAndShowTheChoiceOnTheMap)
 {
-    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) {
+    GetViewMgrGameHooks().fListString = [](int32_t list, int32_t item) {
         return std::to_string(list) + ":" + std::to_string(item);
     };
     struct Case {
@@ -900,7 +900,7 @@ TEST_F(ViewMgrTest, TheMissionSnooperGetsItsSmallTextEverywhereAndDoesNotWait)
 TEST_F(ViewMgrTest, TheSliderDialogCannotBeMadeAndLeavesTheStartBlockAlone)
 {
     bool handedOver = false;
-    GetViewMgrGameLink().fSetStartBlock = [&handedOver] { handedOver = true; };
+    GetViewMgrGameHooks().fSetStartBlock = [&handedOver] { handedOver = true; };
     EXPECT_FALSE(gViewMgr->RunSliderOptionsDialog());
     EXPECT_FALSE(handedOver);
     EXPECT_TRUE(gModalWindows.empty());
@@ -1058,8 +1058,8 @@ TEST_F(ViewMgrTest, NamesGarrisonsFleetsAndTileInformation)
 
     // Only the map's special sea tile has its notice; any other tile goes to the help manager.
     std::vector<int32_t> terrain;
-    GetViewMgrGameLink().fSpecialSeaTile = [] { return 700; };
-    GetViewMgrGameLink().fShowTerrainInfo = [&terrain](int32_t tile) { terrain.push_back(tile); };
+    GetViewMgrGameHooks().fSpecialSeaTile = [] { return 700; };
+    GetViewMgrGameHooks().fShowTerrainInfo = [&terrain](int32_t tile) { terrain.push_back(tile); };
     closed.fPosed = 0;
     AnswerNextDialog(closed);
     gViewMgr->ShowTileInfo(700);
@@ -1077,7 +1077,7 @@ TEST_F(ViewMgrTest, DialogsNoBuilderKnowsShowTheFailureBoxAndChangeNothing)
     // No screen family knows these templates yet: each operation warns once, poses nothing, and answers so
     // that nothing changes (no place, no building, the job and the moves left standing, the name kept).
     fScreens = std::make_unique<TemplateFamily>(std::vector<ViewTemplate>{MainWindowLayout()});
-    GetViewMgrGameLink().fSpecialSeaTile = [] { return 700; };
+    GetViewMgrGameHooks().fSpecialSeaTile = [] { return 700; };
     struct Case {
         const char* name;
         std::function<std::string()> run;
@@ -1164,7 +1164,7 @@ TEST_F(ViewMgrTest, DialogsNoBuilderKnowsShowTheFailureBoxAndChangeNothing)
 
 TEST_F(ViewMgrTest, AMessageTitleNamesTheAdviser)
 {
-    GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) -> std::string {
+    GetViewMgrGameHooks().fListString = [](int32_t list, int32_t item) -> std::string {
         if (list != 10057) return {};
         static const char* const kTitles[] = {"Foreign Minister", "Minister of War",
                                               "Minister of the Interior", "A Message from the [1]",
@@ -1198,10 +1198,10 @@ TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
     };
     const PhaseCase kPhases[] = {{6, 0}, {104, 0}, {20, 1}, {101, 1}, {8, 2}, {3, 2}};
     for (const PhaseCase& p : kPhases) {
-        GetViewMgrGameLink().fRunningPhase = [&] { return p.phase; };
+        GetViewMgrGameHooks().fRunningPhase = [&] { return p.phase; };
         EXPECT_EQ(mgr.GetMessagePictureIndex(), p.index) << p.phase;
     }
-    InstallViewMgrGameLink({});
+    InstallViewMgrGameHooks({});
     EXPECT_EQ(mgr.GetCursor(999), 0u);
     EXPECT_EQ(mgr.GetCursor(1054), 0u);
 }
@@ -1209,12 +1209,12 @@ TEST(ViewMgrTablesTest, ColourCodesAndPictureIndices)
 TEST_F(ViewMgrTest, TheGameWindowsShortcuts)
 {
     std::vector<std::string> did;
-    GameWindowLink link;
+    GameWindowHooks link;
     link.fHasGame = [] { return true; };
     link.fRunningPhase = [this] { return fPhase; };
     link.fPostStep = [&] { did.push_back("step"); };
     link.fRequestScreen = [&](int32_t phase) { did.push_back("screen " + std::to_string(phase)); };
-    InstallGameWindowLink(std::move(link));
+    InstallGameWindowHooks(std::move(link));
     TView* main = gDisplayMgr->GetMainView();
     gViewMgr->ShowScreen(2009, 0);
     struct Case {
@@ -1241,7 +1241,7 @@ TEST_F(ViewMgrTest, TheGameWindowsShortcuts)
         main->DoKeyEvent(key); // the second delivery of the same key is marked and ignored
         EXPECT_EQ(did, c.did);
     }
-    InstallGameWindowLink({});
+    InstallGameWindowHooks({});
 }
 
 } // namespace

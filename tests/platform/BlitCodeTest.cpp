@@ -177,19 +177,21 @@ TEST(BlitCode, DrawingAtTheEdgesWritesNothingOutside)
 
 TEST(BlitCode, CompilesPicturesThroughThePictureSource)
 {
-    SetPictureSource([](int16_t id) -> std::shared_ptr<const os::Image> {
-        if (id != 10048) return nullptr;
-        auto img = std::make_shared<os::Image>(64, 64);
-        img->Fill(T);
-        img->BufferRow(0)[0] = 1;
-        return img;
-    }, nullptr);
+    SetPictureHooks(
+        [](int16_t id) -> std::shared_ptr<const os::Image> {
+            if (id != 10048) return nullptr;
+            auto img = std::make_shared<os::Image>(64, 64);
+            img->Fill(T);
+            img->BufferRow(0)[0] = 1;
+            return img;
+        },
+        nullptr);
     CompiledBlit blit;
     EXPECT_TRUE(blit.CompilePicture(10048, 64, 64, 5760, T));
     EXPECT_EQ(blit.PixelCount(), 1);
     CompiledBlit blank;
     EXPECT_TRUE(blank.CompilePicture(1, 64, 64, 5760, T)) << "a missing number compiles the blank stand-in";
-    SetPictureSource(nullptr, nullptr);
+    SetPictureHooks(nullptr, nullptr);
 }
 
 }  // namespace

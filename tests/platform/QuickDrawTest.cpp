@@ -17,7 +17,7 @@ protected:
     {
         for (GWorldPtr w : fWorlds) DisposeGWorld(w);
         ResetDrawingLayer();
-        SetPictureSource(nullptr, nullptr);
+        SetPictureHooks(nullptr, nullptr);
     }
     GWorldPtr MakeWorld(int32_t width, int32_t height, int16_t depth = 8)
     {
@@ -168,7 +168,7 @@ TEST_F(QuickDraw, OneBitWorldOutlinesAPicture)
     art->fPalette = palette;
     art->Fill(0);                             // white: the background
     os::FillRect(*art, {8, 8, 24, 24}, 255);  // black: nearest to entry 1
-    SetPictureSource([&](int16_t) { return art; }, nullptr);
+    SetPictureHooks([&](int16_t) { return art; }, nullptr);
     GWorldPtr w = MakeWorld(32, 32, 1);
     SetGWorld(w, nullptr);
     PicHandle pic = GetPicture(4000);
@@ -432,7 +432,7 @@ TEST_F(QuickDraw, MissingPictureIsABlank66By66)
 TEST_F(QuickDraw, PictureStateReleasesOnlyWhenItWasHeld)
 {
     int loads = 0, releases = 0;
-    SetPictureSource(
+    SetPictureHooks(
         [&](int16_t id) -> std::shared_ptr<const os::Image> {
             ++loads;
             return id == 7 ? std::make_shared<os::Image>(5, 3) : nullptr;
@@ -458,7 +458,7 @@ TEST_F(QuickDraw, DrawPictureAtItsOwnSizeWithoutTheOrigin)
 {
     auto art = std::make_shared<os::Image>(3, 2);
     art->Fill(33);
-    SetPictureSource([&](int16_t) { return art; }, nullptr);
+    SetPictureHooks([&](int16_t) { return art; }, nullptr);
     GWorldPtr w = MakeWorld(10, 10);
     SetGWorld(w, nullptr);
     SetOrigin(4, 4);

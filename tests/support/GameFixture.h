@@ -11,8 +11,8 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -26,7 +26,7 @@
 
 namespace gametest {
 
-class TKeptPrompts : public TWorldPrompts {
+class TKeptPrompts : public TWorldPromptHooks {
 public:
     struct Notice {
         int power, kind, argument;
@@ -116,7 +116,7 @@ public:
         gMapMgr = new TMapMgr;
         gOcean = nullptr;
         gNewsMgr = &fNews;
-        InstallWorldPrompts(&fPrompts);
+        InstallWorldPromptHooks(&fPrompts);
         gAutoPlayTurns = 0;
         gMinorRandom = [] { return 12345; };
         BuildSmallMap(*gMapMgr);
@@ -174,7 +174,7 @@ public:
         gMapMgr = nullptr;
         gOcean = nullptr;
         gNewsMgr = nullptr;
-        InstallWorldPrompts(nullptr);
+        InstallWorldPromptHooks(nullptr);
         gMinorRandom = fSavedRandom;
         for (auto& part : gSavedGameParts) part = SavedGamePartHooks{};
         gReadVersion = -1;

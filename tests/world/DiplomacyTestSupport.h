@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "tests/world/MapTestSupport.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -16,7 +16,7 @@
 namespace diptest {
 
 // Answers questions from a script (default "no") and keeps what was shown.
-class TScriptedPrompts : public TWorldPrompts {
+class TScriptedPrompts : public TWorldPromptHooks {
 public:
     std::vector<std::string> fMessages;
     std::deque<uint8_t> fOfferAnswers;     // for ShowDiplomacyOffer
@@ -80,7 +80,7 @@ public:
     {
         gTradeMgr = &fTrade;
         gNewsMgr = &fNews;
-        InstallWorldPrompts(&fPrompts);
+        InstallWorldPromptHooks(&fPrompts);
         ClearDevelopmentMarkers();
         gAutoPlayTurns = 0;
         fSim.fStringLists[10059] = {"lenders0", "lenders1", "lenders2", "lenders3", "lenders4"};
@@ -92,7 +92,7 @@ public:
             if (c) c->Free();
             c = nullptr;
         }
-        InstallWorldPrompts(nullptr);
+        InstallWorldPromptHooks(nullptr);
         gGetResourceOutput = fSavedOutput;
         gHasOpenSeaAccess = fSavedSeaAccess;
         gGetFleetFigure = fSavedFleet;

@@ -7,8 +7,8 @@
 
 #include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -103,7 +103,7 @@ int ChooseCapitalSite(int power)
     if (best < 0) {
         std::string text;
         if (gSimMgr) gSimMgr->GetListString(kListCapitalSiteMessages, kNoCapitalSiteItem, text);
-        WorldPrompts().ShowMessageBox(text, kMessagePicture);
+        WorldPromptHooks().ShowMessageBox(text, kMessagePicture);
     }
     return best;
 }

@@ -5,7 +5,7 @@
 
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
-#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
@@ -48,7 +48,7 @@ void TLandSaleEvent::Show()
     if (gSimMgr) gSimMgr->GetListString(kListLandSale, kLandSaleItem, templ);
     std::string text;
     FormatText(text, templ, {ownerName, buyer});
-    WorldPrompts().ShowMessageBox(text, 0);
+    WorldPromptHooks().ShowMessageBox(text, 0);
 }
 
 void TLandSaleEvent::Write(TStream& s) const

@@ -12,8 +12,8 @@
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
@@ -79,7 +79,7 @@ int OverlordOf(int country)
 void TGreatPower::SetTradePolicy(int country, int value)
 {
     TCountry::SetTradePolicy(country, value);
-    if (fHuman) WorldPrompts().NoteCountryAction(value, country, true);
+    if (fHuman) WorldPromptHooks().NoteCountryAction(value, country, true);
     if (value == kTradePolicyEmbargo) SetGrant(country, -1);
 }
 
@@ -231,9 +231,10 @@ void TGreatPower::AnswerIncomingOffers()
         } else if (fDiplomaticAction[size_t(country)] == offer.fCode) {
             accepted = true;
         } else if (offer.fCode == kActAlliance) {
-            accepted = TreatyState(fID, country) == kTreatyNormal && WorldPrompts().ShowDiplomacyFor(fID, country, offer.fCode);
+            accepted = TreatyState(fID, country) == kTreatyNormal &&
+                       WorldPromptHooks().ShowDiplomacyFor(fID, country, offer.fCode);
         } else {
-            accepted = WorldPrompts().ShowDiplomacyFor(fID, country, offer.fCode);
+            accepted = WorldPromptHooks().ShowDiplomacyFor(fID, country, offer.fCode);
         }
         if (accepted && offer.fCode == kActProtection) {
             for (int n = 0; n < kNumGreatPowers; ++n)
@@ -250,7 +251,10 @@ void TGreatPower::AnswerIncomingOffers()
     EndDiplomacyTurn();
 }
 
-void TGreatPower::ShowNewspaperFor() { WorldPrompts().ShowNewspaperFor(fID); }
+void TGreatPower::ShowNewspaperFor()
+{
+    WorldPromptHooks().ShowNewspaperFor(fID);
+}
 
 // --- Actions and grants -------------------------------------------------------------------------
 
@@ -297,7 +301,7 @@ bool TGreatPower::SetDiplomaticAction(int country, int code)
     default: break;
     }
     if (accepted) fDiplomaticAction[size_t(country)] = int16_t(code);
-    if (fHuman) WorldPrompts().NoteCountryAction(code, country, accepted);
+    if (fHuman) WorldPromptHooks().NoteCountryAction(code, country, accepted);
     return accepted;
 }
 
@@ -329,12 +333,13 @@ bool TGreatPower::SetGrant(int country, int grant)
         }
         fGrant[size_t(country)] = int16_t(grant);
     }
-    if (fHuman) WorldPrompts().NoteCountryAction(grant, country, accepted);
+    if (fHuman) WorldPromptHooks().NoteCountryAction(grant, country, accepted);
     if (accepted && grant != -1 && country >= kFirstMinor && gDiplomacyMgr) {
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (p != fID && gGreatPowers[p] && gDiplomacyMgr->GetRelation(p, country) >= kRelationOfFavour) {
-                WorldPrompts().ShowMessageOfKind(kMessageKindDiplomatic, ListString(kListAdvisors, kItemGrantWarningTitle),
-                                                 ListString(kListAdvisors, kItemGrantWarningText));
+                WorldPromptHooks().ShowMessageOfKind(kMessageKindDiplomatic,
+                                                     ListString(kListAdvisors, kItemGrantWarningTitle),
+                                                     ListString(kListAdvisors, kItemGrantWarningText));
                 break;
             }
     }
@@ -425,18 +430,20 @@ uint8_t TGreatPower::AskPlayerOnNationAttacked(int nation, int attacker)
 {
     if (!IsCountryId(nation) || !gCountries[nation]) return 0;
     if (!AtWar(fID, attacker)) {
-        const uint8_t answer = WorldPrompts().ShowDiplomacyOffer(fID, kOfferNationAttacked, nation, attacker);
+        const uint8_t answer =
+            WorldPromptHooks().ShowDiplomacyOffer(fID, kOfferNationAttacked, nation, attacker);
         if (answer == 1) DeclareWar(attacker, 1, nation);
         return answer;
     }
-    const uint8_t answer = WorldPrompts().ShowDiplomacyOffer(fID, kOfferNationAttackedAtWar, nation, attacker);
+    const uint8_t answer =
+        WorldPromptHooks().ShowDiplomacyOffer(fID, kOfferNationAttackedAtWar, nation, attacker);
     if (answer == 1 && !gCountries[nation]->IsInEmpireOf(fID)) gCountries[nation]->Surrender(fID, 1);
     return answer;
 }
 
 uint8_t TGreatPower::AskPlayerToJoinWar(int a, int b, int side)
 {
-    const uint8_t answer = WorldPrompts().ShowDiplomacyOffer(fID, kOfferJoinWar + side, a, b);
+    const uint8_t answer = WorldPromptHooks().ShowDiplomacyOffer(fID, kOfferJoinWar + side, a, b);
     if (answer == 1) {
         if (side == 0) DeclareWar(b, 2, a);
         else DeclareWar(a, 2, b);

@@ -8,8 +8,8 @@
 
 #include "world/WorldHelpers.h"
 #include "world/hooks/NetworkHooks.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -431,7 +431,9 @@ bool TGreatPower::PayMoneyLenders()
     const int32_t credit = fCreditLimit / 100;
 
     auto raiseRate = [this, d] { fInterestRate = int8_t(std::min<int>(fInterestRate + kRateIncrease[d], kMaximumRate[d])); };
-    auto message = [](int item) { WorldPrompts().ShowMessageBox(ListString(kListMoneyLenders, item), kMessagePicture); };
+    auto message = [](int item) {
+        WorldPromptHooks().ShowMessageBox(ListString(kListMoneyLenders, item), kMessagePicture);
+    };
 
     if (fTreasury >= 0) {
         if (fDebtTurns != 0) fInterestRate = int8_t(std::max<int>(fInterestRate - kRateDecrease[d], kMinimumRate[d]));
@@ -493,6 +495,7 @@ void TGreatPower::SellStocksToLenders()
     if (amount > 0) {
         std::string money;
         FormatMoney(amount, money);
-        WorldPrompts().ShowMessageBox(ListString(kListMoneyLenders, 0) + money + ": \n" + sold, kMessagePicture);
+        WorldPromptHooks().ShowMessageBox(ListString(kListMoneyLenders, 0) + money + ": \n" + sold,
+                                          kMessagePicture);
     }
 }

@@ -7,8 +7,8 @@
 #include "world/countries/TTurnStartEvent.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/StrengthServices.h"
-#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/StrengthHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/industry/UProductionOrders.h"
@@ -116,7 +116,7 @@ void TGreatPower::MarkNoticesShown()
 
 void TGreatPower::ShowPendingNotices()
 {
-    TWorldPrompts& prompts = WorldPrompts();
+    TWorldPromptHooks& prompts = WorldPromptHooks();
     auto pending = [&](int kind) { return fNoticeState[size_t(kind)] == kNoticePending; };
     auto show = [&](int kind, int argument) { prompts.ShowEventNotice(fID, kind, argument); };
 
@@ -210,17 +210,17 @@ bool TGreatPower::HasCivilianKind7() const
 
 void TGreatPower::ShowHomeReport(const std::string& text)
 {
-    if (Turn() / 4 != 0) WorldPrompts().ShowMessageBox(text, 2);
+    if (Turn() / 4 != 0) WorldPromptHooks().ShowMessageBox(text, 2);
 }
 
 void TGreatPower::ShowMilitaryReport(const std::string& text)
 {
-    if (Turn() / 4 != 0) WorldPrompts().ShowMessageBox(text, 1);
+    if (Turn() / 4 != 0) WorldPromptHooks().ShowMessageBox(text, 1);
 }
 
 void TGreatPower::ShowForeignReport(const std::string& text)
 {
-    if (Turn() / 4 != 0) WorldPrompts().ShowMessageBox(text, 0);
+    if (Turn() / 4 != 0) WorldPromptHooks().ShowMessageBox(text, 0);
 }
 
 bool TGreatPower::IsTransportIdle() const
@@ -304,7 +304,7 @@ bool TGreatPower::ListCutOffPorts(std::string& text) const
 // The ending plays on the movie screen (screen 4600), which the prompts open.
 void TGreatPower::ShowGameOver()
 {
-    WorldPrompts().ShowGameOver(fID);
+    WorldPromptHooks().ShowGameOver(fID);
 }
 
 void TGreatPower::RecordHistory(int kind, int value, int count)
@@ -356,6 +356,6 @@ void TGreatPower::ShowLastTurnReport()
         report += "\r\r" + line;
     }
     if (!wroteLine) return;
-    WorldPrompts().PlaySound(kLastTurnReportSound);
-    WorldPrompts().ShowMessageBox(report, 2);
+    WorldPromptHooks().PlaySound(kLastTurnReportSound);
+    WorldPromptHooks().ShowMessageBox(report, 2);
 }

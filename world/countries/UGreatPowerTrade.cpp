@@ -9,7 +9,7 @@
 #include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -74,7 +74,7 @@ bool TGreatPower::WantsOffersFor(int c) const
 
 bool TGreatPower::HandleTradeOffer(int seller, int quantity, int price, int c)
 {
-    if (!WantsOffersFor(c) || !WorldPrompts().PutTradeOffer(fID, seller, quantity, price, c)) {
+    if (!WantsOffersFor(c) || !WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)) {
         AddCommodityOffer(kOfferNotAsked, seller, 0, c, 0);
         return false;
     }

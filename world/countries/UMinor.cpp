@@ -11,7 +11,7 @@
 #include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/TOcean.h"

@@ -10,7 +10,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"

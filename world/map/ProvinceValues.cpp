@@ -5,7 +5,7 @@
 #include <array>
 
 #include "world/countries/UCountry.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"

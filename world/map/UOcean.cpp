@@ -27,7 +27,7 @@ TOcean* gOcean = nullptr;
 TZone* gZoneList = nullptr;
 int16_t gZoneCounter = 0;
 TNavalHooks gNavalHooks;
-TSeaNaming gSeaNaming;
+TSeaNamingHooks gSeaNamingHooks;
 bool gMapPictureShown = false;
 
 namespace {
@@ -77,7 +77,7 @@ bool HasZoneCode(const TileRec& t) { return CountryByte(t) >= kFirstZoneCode && 
 
 int NameDraw()
 {
-    return gSeaNaming.fNameDraw ? gSeaNaming.fNameDraw() : sFallbackNameSeed.Next();
+    return gSeaNamingHooks.fNameDraw ? gSeaNamingHooks.fNameDraw() : sFallbackNameSeed.Next();
 }
 
 // At war now, a war declared this turn included (the fleets' choice of a busy neighbour).
@@ -359,7 +359,7 @@ void TZone::NameZone(std::vector<uint8_t>* usedProvinces, const std::string* giv
             named = true;
         }
     }
-    if (!named && gSeaNaming.fUseHistoricalNames && gSeaNaming.fUseHistoricalNames()) {
+    if (!named && gSeaNamingHooks.fUseHistoricalNames && gSeaNamingHooks.fUseHistoricalNames()) {
         if (sHistoricalIndex < 0) {
             static constexpr int kSteps[4] = {1, 7, 11, 23};
             sHistoricalIndex = NameDraw() % kHistoricalSeaNameCount;
@@ -370,7 +370,7 @@ void TZone::NameZone(std::vector<uint8_t>* usedProvinces, const std::string* giv
         named = true;
     }
     if (!named) {
-        if (gSeaNaming.fMakeNameForLanguage) gSeaNaming.fMakeNameForLanguage(base);
+        if (gSeaNamingHooks.fMakeNameForLanguage) gSeaNamingHooks.fMakeNameForLanguage(base);
     }
     fName = PatternName(fNamePattern, base);
 }
@@ -1004,14 +1004,15 @@ void RebuildZoneLinks()
 
 void NameAllZones()
 {
-    if (gSeaNaming.fSeedFromMapName) gSeaNaming.fSeedFromMapName(gMapMgr ? gMapMgr->fMapName : std::string());
+    if (gSeaNamingHooks.fSeedFromMapName)
+        gSeaNamingHooks.fSeedFromMapName(gMapMgr ? gMapMgr->fMapName : std::string());
     sHistoricalIndex = -1;
     std::vector<uint8_t> used(kNumProvinces, 0);
     for (TZone* z = gZoneList; z; z = z->fNext) {
         z->ChooseNamePattern();
         z->NameZone(&used, nullptr);
     }
-    if (gSeaNaming.fSeedFromClock) gSeaNaming.fSeedFromClock();
+    if (gSeaNamingHooks.fSeedFromClock) gSeaNamingHooks.fSeedFromClock();
 }
 
 void UpdateNavalMarkers()

@@ -222,7 +222,7 @@ extern TNavalHooks gNavalHooks;
 
 // What the zone names ask of the game: the historical-names setting and a generated name in the
 // installed language's style. The place-name generator installs these.
-struct TSeaNaming {
+struct TSeaNamingHooks {
     bool (*fUseHistoricalNames)() = nullptr;
     void (*fMakeNameForLanguage)(std::string& out) = nullptr;
     // One draw of the name generator (0-32767), and its seeding around the naming of a world.
@@ -230,7 +230,7 @@ struct TSeaNaming {
     void (*fSeedFromMapName)(const std::string& mapName) = nullptr;
     void (*fSeedFromClock)() = nullptr;
 };
-extern TSeaNaming gSeaNaming;
+extern TSeaNamingHooks gSeaNamingHooks;
 
 // Whether the map picture is up; the fleet markers change only then. The map screen sets it.
 extern bool gMapPictureShown;

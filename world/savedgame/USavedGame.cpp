@@ -12,7 +12,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -186,7 +186,7 @@ void ShowListMessage(int list, int index)
 {
     std::string text;
     if (gSimMgr) gSimMgr->GetListString(list, index, text);
-    WorldPrompts().ShowMessageBox(text, kMessagePicture);
+    WorldPromptHooks().ShowMessageBox(text, kMessagePicture);
 }
 
 void MarkTownsOfLocalPowers()

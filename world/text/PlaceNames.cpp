@@ -6,7 +6,7 @@
 
 namespace {
 
-TPlaceNameGenerator sGenerator;
+TPlaceNameHooks sGenerator;
 SeededRandom sPlainRandom(12345);
 
 int PlainDraw(int below)
@@ -29,7 +29,7 @@ void PlainName(std::string& out, int maxLength)
 
 } // namespace
 
-void SetPlaceNameGenerator(const TPlaceNameGenerator& generator)
+void InstallPlaceNameHooks(const TPlaceNameHooks& generator)
 {
     sGenerator = generator;
 }

@@ -1,5 +1,5 @@
 // Names for a new world: country names, place names in a country's style and province names.
-// The new-world generator installs its own generator through SetPlaceNameGenerator; until then
+// The new-world generator installs its own generator through InstallPlaceNameHooks; until then
 // a plain syllable generator of this file answers, drawn from its own seed.
 // The new-world generator's own functions read the game's choices (historical names, a saved game being
 // opened) as they stand when each name is made.
@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-struct TPlaceNameGenerator {
+struct TPlaceNameHooks {
     // The name of a country for a new world (string list 10005 or generated, at most 12 characters).
     void (*fMakeCountryName)(std::string& out, int country) = nullptr;
     // A generated place name in the country's naming style.
@@ -22,7 +22,7 @@ struct TPlaceNameGenerator {
     void (*fSeedFromClock)() = nullptr;
 };
 
-void SetPlaceNameGenerator(const TPlaceNameGenerator& generator);
+void InstallPlaceNameHooks(const TPlaceNameHooks& generator);
 void MakeCountryName(std::string& out, int country);
 void MakeNameForCountry(std::string& out, int country);
 // Through the installed generator; the plain generator names provinces in its own syllables and

@@ -9,7 +9,7 @@ const os::RuntimeClass TLanguageMgr::kRuntimeClass = os::DeclareClass<TLanguageM
 static const os::ClassRegistrar sRegisterTLanguageMgr(TLanguageMgr::kRuntimeClass);
 
 TLanguageMgr* gLanguageMgr = nullptr;
-NameClassPrompt gNameClassPrompt;
+NameClassPromptHook gNameClassPromptHook;
 
 namespace {
 
@@ -233,7 +233,7 @@ uint8_t TLanguageMgr::AskNameClass(std::string_view name) const
     if (choices.empty()) return fDefaultClass;
     std::string question;
     if (gSimMgr) gSimMgr->GetListString(kListLanguageQuestions, kNameClassQuestionItem, question);
-    int row = gNameClassPrompt ? gNameClassPrompt(question, choices) : -1;
+    int row = gNameClassPromptHook ? gNameClassPromptHook(question, choices) : -1;
     bool offered = false;
     for (const auto& c : choices) offered = offered || c.fRow == row;
     if (!offered) row = choices.front().fRow;

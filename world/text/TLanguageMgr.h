@@ -87,6 +87,6 @@ struct NameClassChoice {
     int fRow;
     std::string fSample;
 };
-using NameClassPrompt =
+using NameClassPromptHook =
     std::function<int(const std::string& question, const std::vector<NameClassChoice>& choices)>;
-extern NameClassPrompt gNameClassPrompt;
+extern NameClassPromptHook gNameClassPromptHook;

@@ -4,7 +4,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/map/ProvinceValues.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"

@@ -6,7 +6,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/MapSetup.h"
 #include "world/map/ProvinceValues.h"

@@ -13,8 +13,8 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/text/TLanguageMgr.h"
@@ -27,19 +27,19 @@ static const os::ClassRegistrar sRegisterTCivMgr(TCivMgr::kRuntimeClass);
 
 TCivMgr* gCivMgr = nullptr;
 
-void TCivScreens::PlaySound(int sound)
+void TCivScreenHooks::PlaySound(int sound)
 {
-    WorldPrompts().PlaySound(sound);
+    WorldPromptHooks().PlaySound(sound);
 }
-void TCivScreens::ShowMessageBox(const std::string& text, int pictureIndex)
+void TCivScreenHooks::ShowMessageBox(const std::string& text, int pictureIndex)
 {
-    WorldPrompts().ShowMessageBox(text, pictureIndex);
+    WorldPromptHooks().ShowMessageBox(text, pictureIndex);
 }
 
 namespace {
 
-TCivScreens sDefaultScreens;
-TCivScreens* sScreens = nullptr;
+TCivScreenHooks sDefaultScreens;
+TCivScreenHooks* sScreens = nullptr;
 
 constexpr uint32_t kBuildDepot = os::MakeFourCC("rail");
 constexpr uint32_t kBuildPort = os::MakeFourCC("port");
@@ -125,11 +125,11 @@ void (*sTickBefore)(TCivUnit&) = nullptr;
 
 } // namespace
 
-TCivScreens& CivScreens()
+TCivScreenHooks& CivScreenHooks()
 {
     return sScreens ? *sScreens : sDefaultScreens;
 }
-void InstallCivScreens(TCivScreens* screens)
+void InstallCivScreenHooks(TCivScreenHooks* screens)
 {
     sScreens = screens;
 }
@@ -227,7 +227,7 @@ int TCivMgr::OrderSound(int kind)
 bool TCivMgr::HasMoney(int cost)
 {
     if (cost <= MoneyAvailable()) return true;
-    CivScreens().ShowMessageBox(WithAmount(ListItem(kListCivMessages, 8), Money(cost)), 2);
+    CivScreenHooks().ShowMessageBox(WithAmount(ListItem(kListCivMessages, 8), Money(cost)), 2);
     return false;
 }
 
@@ -278,8 +278,8 @@ void TCivMgr::ShowUnit(TCivUnit* unit, bool showInfo)
     ShowRange(unit);
     if (!unit) return;
     unit->SetLocation(unit->fLocation);
-    CivScreens().ShowTile(unit->fLocation);
-    if (showInfo) CivScreens().ShowUnitInfo(unit);
+    CivScreenHooks().ShowTile(unit->fLocation);
+    if (showInfo) CivScreenHooks().ShowUnitInfo(unit);
 }
 
 void TCivMgr::SelectUnit(TCivUnit* unit, bool showInfo)
@@ -296,8 +296,8 @@ TCivUnit* TCivMgr::SelectNextIdleUnit(TGreatPower* power)
         fCurrent = unit;
         ShowRange(unit);
         if (unit->fPendingSound > 0) {
-            CivScreens().PlaySound(unit->fPendingSound);
-            if (gSimMgr && gSimMgr->fDifficulty == 0) CivScreens().ShowCivilianTip();
+            CivScreenHooks().PlaySound(unit->fPendingSound);
+            if (gSimMgr && gSimMgr->fDifficulty == 0) CivScreenHooks().ShowCivilianTip();
         }
         unit->fPendingSound = -1;
         return unit;
@@ -318,13 +318,13 @@ void TCivMgr::WakeAllUnits(TGreatPower* power)
     for (TCivUnit* unit : power->fCivilians)
         if (unit->fOrder == kCivStandBy || unit->fOrder == kCivLater || unit->fOrder == kCivDoneForTurn)
             unit->SetOrder(kCivIdle, 0);
-    if (!CivScreens().MapHasSelection()) CivScreens().SelectNextUnit();
+    if (!CivScreenHooks().MapHasSelection()) CivScreenHooks().SelectNextUnit();
 }
 
 void TCivMgr::SetCurrentUnitOrder(int order)
 {
     if (TCivUnit* unit = CurrentUnit()) unit->SetOrder(order, 0);
-    CivScreens().SelectNextUnit();
+    CivScreenHooks().SelectNextUnit();
 }
 
 void TCivMgr::DisbandCurrentUnit()
@@ -332,15 +332,15 @@ void TCivMgr::DisbandCurrentUnit()
     TCivUnit* unit = CurrentUnit();
     if (!unit) return;
     const bool buyer = unit->fKind == kCivLandBuyer;
-    if (!CivScreens().ShowMessageOfKind(4, ListItem(kListLandMessages, 3),
-                                        ListItem(kListLandMessages, buyer ? 5 : 4), 2, true))
+    if (!CivScreenHooks().ShowMessageOfKind(4, ListItem(kListLandMessages, 3),
+                                            ListItem(kListLandMessages, buyer ? 5 : 4), 2, true))
         return;
-    if (buyer) CivScreens().PostNewsStory(LocalPowerId(), 0);
+    if (buyer) CivScreenHooks().PostNewsStory(LocalPowerId(), 0);
     const int tile = unit->fLocation;
     fCurrent = nullptr;
     unit->Disband();
-    CivScreens().RedrawTile(tile);
-    CivScreens().SelectNextUnit();
+    CivScreenHooks().RedrawTile(tile);
+    CivScreenHooks().SelectNextUnit();
 }
 
 void TCivMgr::MoveUnitTo(int tile, TCivUnit* unit)
@@ -348,8 +348,8 @@ void TCivMgr::MoveUnitTo(int tile, TCivUnit* unit)
     if (!unit) return;
     const int old = unit->fLocation;
     unit->SetLocation(tile);
-    if (old != -1) CivScreens().RedrawTile(old);
-    CivScreens().RedrawTile(unit->fLocation);
+    if (old != -1) CivScreenHooks().RedrawTile(old);
+    CivScreenHooks().RedrawTile(unit->fLocation);
 }
 
 // --- Clicks ----------------------------------------------------------------------------------------
@@ -386,7 +386,7 @@ int TCivMgr::ClassifyClick(int tile, int mode)
     }
     if (const TCivUnit* other = OtherLocalUnitOnTile(tile, unit))
         return other->fOrder != kCivIdle ? kClickBusyUnit : kClickSelect;
-    if (CivScreens().IsMoveKeyDown()) return CanMoveTo(tile) ? kClickMove : kClickImpossible;
+    if (CivScreenHooks().IsMoveKeyDown()) return CanMoveTo(tile) ? kClickMove : kClickImpossible;
     if (t->fHighlight != 0) {
         const TCivUnit* first = FirstUnitOnTile(tile);
         if (first && first->fOwner == LocalPowerId())
@@ -435,10 +435,10 @@ bool TCivMgr::SelectUnitOnTile(int tile, int mode)
     }
     if (mode != 2 && (t->fFlags & kTileSettlementDrawn)) return false;
     fCurrent = unit;
-    if (CivScreens().HasMapPicture()) {
-        CivScreens().SetMapMode(0);
+    if (CivScreenHooks().HasMapPicture()) {
+        CivScreenHooks().SetMapMode(0);
         ShowUnit(unit, true);
-        CivScreens().PlaySound(kSoundSelect);
+        CivScreenHooks().PlaySound(kSoundSelect);
     }
     return true;
 }
@@ -452,13 +452,13 @@ bool TCivMgr::HandleMapClick(int tile, int mode)
         TCivUnit* other = OtherLocalUnitOnTile(tile, unit);
         if (!other) other = FindUnitOnTile(tile, LocalPowerId());
         ShowUnit(other, true);
-        CivScreens().PlaySound(kSoundSelect);
+        CivScreenHooks().PlaySound(kSoundSelect);
         return false;
     }
     case kClickMove:
         if (!CanMoveTo(tile)) return false;
         unit->SetOrder(kCivMoved, unit->fLocation);
-        CivScreens().PlaySound(kSoundMove);
+        CivScreenHooks().PlaySound(kSoundMove);
         MoveUnitTo(tile, unit);
         return true;
     case kClickConstructHere:
@@ -466,14 +466,14 @@ bool TCivMgr::HandleMapClick(int tile, int mode)
     case kClickRailNorthEast:
     case kClickRailSouthEast: {
         const bool ordered = Construct(code, tile);
-        CivScreens().RefreshToolbar();
+        CivScreenHooks().RefreshToolbar();
         return ordered;
     }
     case kClickProspect:
         unit->SetOrder(kCivProspect, unit->fLocation);
         MoveUnitTo(tile, unit);
-        CivScreens().PlaySound(kSoundProspect);
-        CivScreens().Pause(kPauseTicks);
+        CivScreenHooks().PlaySound(kSoundProspect);
+        CivScreenHooks().Pause(kPauseTicks);
         return true;
     case kClickDevelop:
         return Develop(tile);
@@ -496,15 +496,15 @@ bool TCivMgr::Construct(int code, int tile)
     TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
     if (!owner) return false;
     if (code == kClickConstructHere) {
-        const uint32_t building = CivScreens().RunEngineerDialog(tile);
+        const uint32_t building = CivScreenHooks().RunEngineerDialog(tile);
         if (building == kBuildDepot || building == kBuildPort) {
             const bool depot = building == kBuildDepot;
             const int cost = depot ? kDepotCost : kPortCost;
             if (!HasMoney(cost)) return false;
             owner->AdjustTreasury(-cost);
             unit->SetOrder(depot ? kCivBuildDepot : kCivBuildPort, tile);
-            CivScreens().ShowTile(tile);
-            CivScreens().PlaySound(depot ? kSoundDepot : kSoundPort);
+            CivScreenHooks().ShowTile(tile);
+            CivScreenHooks().PlaySound(depot ? kSoundDepot : kSoundPort);
             return true;
         }
         if (building == kBuildFort) {
@@ -512,9 +512,9 @@ bool TCivMgr::Construct(int code, int tile)
             if (cost < 0 || !HasMoney(cost)) return false; // the province's forts are complete
             owner->AdjustTreasury(-cost);
             unit->SetOrder(kCivBuildFort, tile);
-            CivScreens().PlaySound(kSoundFort);
+            CivScreenHooks().PlaySound(kSoundFort);
             MoveUnitTo(tile, unit);
-            CivScreens().Pause(kPauseTicks);
+            CivScreenHooks().Pause(kPauseTicks);
             return true;
         }
         return false;
@@ -524,9 +524,9 @@ bool TCivMgr::Construct(int code, int tile)
     owner->AdjustTreasury(-cost);
     AddRailUnderConstruction(*gMapMgr, unit->fLocation, tile);
     unit->SetOrder(kCivBuildRail, unit->fLocation);
-    CivScreens().PlaySound(kSoundRail);
+    CivScreenHooks().PlaySound(kSoundRail);
     MoveUnitTo(tile, unit);
-    CivScreens().Pause(kPauseTicks);
+    CivScreenHooks().Pause(kPauseTicks);
     return true;
 }
 
@@ -540,11 +540,11 @@ bool TCivMgr::Develop(int tile)
     unit->SetOrder(kCivDevelop, unit->fLocation);
     MoveUnitTo(tile, unit);
     const int sound = OrderSound(unit->fKind);
-    if (sound) CivScreens().PlaySound(sound);
-    CivScreens().Pause(kPauseTicks);
+    if (sound) CivScreenHooks().PlaySound(sound);
+    CivScreenHooks().Pause(kPauseTicks);
     unit->fPendingSound = int16_t(sound);
     owner->AdjustTreasury(-cost);
-    CivScreens().RefreshToolbar();
+    CivScreenHooks().RefreshToolbar();
     return true;
 }
 
@@ -559,17 +559,17 @@ bool TCivMgr::BuyLand(int tile)
     const std::string title = ListItem(kListLandMessages, 0);
     if (price > MoneyAvailable()) {
         FormatText(text, ListItem(kListLandMessages, 2), {province, amount}, LanguageWordForms());
-        CivScreens().ShowMessageOfKind(3, title, text, 0, false);
+        CivScreenHooks().ShowMessageOfKind(3, title, text, 0, false);
         return false;
     }
     FormatText(text, ListItem(kListLandMessages, 1), {province, amount}, LanguageWordForms());
-    if (!CivScreens().ShowMessageOfKind(4, title, text, 0, true)) return false;
+    if (!CivScreenHooks().ShowMessageOfKind(4, title, text, 0, true)) return false;
     unit->SetOrder(kCivBuyLand, unit->fLocation);
     MoveUnitTo(tile, unit);
-    CivScreens().PlaySound(kSoundBuyLand);
+    CivScreenHooks().PlaySound(kSoundBuyLand);
     owner->AdjustTreasury(-price);
-    CivScreens().RefreshToolbar();
-    CivScreens().Pause(kPauseTicks);
+    CivScreenHooks().RefreshToolbar();
+    CivScreenHooks().Pause(kPauseTicks);
     return true;
 }
 
@@ -577,7 +577,7 @@ bool TCivMgr::BuyLand(int tile)
 
 void TCivMgr::ReviewJob(TCivUnit* unit)
 {
-    if (!unit || CivScreens().ShowCivReport(unit)) return;
+    if (!unit || CivScreenHooks().ShowCivReport(unit)) return;
     const int tile = unit->fLocation;
     int refund = 0;
     switch (unit->fOrder) {
@@ -604,13 +604,13 @@ void TCivMgr::ReviewJob(TCivUnit* unit)
         break;
     }
     if (TGreatPower* owner = PowerOf(unit->fOwner); owner && refund > 0) owner->AdjustTreasury(refund);
-    CivScreens().RemoveAnimationFor(unit);
+    CivScreenHooks().RemoveAnimationFor(unit);
     unit->SetOrder(kCivIdle, unit->fTarget);
     if (unit->fTarget != -1 && unit->fTarget != 0) MoveUnitTo(unit->fTarget, unit);
-    CivScreens().SetMapMode(0);
-    CivScreens().RefreshToolbar();
+    CivScreenHooks().SetMapMode(0);
+    CivScreenHooks().RefreshToolbar();
     SelectUnit(unit, true);
-    CivScreens().CenterOnTile(unit->fLocation);
+    CivScreenHooks().CenterOnTile(unit->fLocation);
 }
 
 void TCivMgr::CompleteJob(TCivUnit* unit)

@@ -74,9 +74,9 @@ constexpr int kDevelopCost[3] = {100, 1000, 5000};
 // What the civilian manager asks of the screens: the strategic map picture, the dialogs, sounds and the
 // message loop. The defaults answer as the headless game does: nothing is shown, dialogs choose nothing
 // and questions are answered "no" (a report is closed with 'okay').
-class TCivScreens {
+class TCivScreenHooks {
 public:
-    virtual ~TCivScreens() = default;
+    virtual ~TCivScreenHooks() = default;
     virtual bool HasMapPicture() { return false; }
     virtual void SetMapMode(int mode) {}
     virtual void ShowTile(int tile) {}
@@ -108,8 +108,8 @@ public:
     // The short pause after an order: the message loop runs while the order's sound plays.
     virtual void Pause(int ticks) {}
 };
-TCivScreens& CivScreens();
-void InstallCivScreens(TCivScreens* screens); // not owned; null restores the defaults
+TCivScreenHooks& CivScreenHooks();
+void InstallCivScreenHooks(TCivScreenHooks* screens); // not owned; null restores the defaults
 
 class TCivMgr : public TObject {
 public:

@@ -7,7 +7,7 @@
 
 #include "tests/world/MapTestSupport.h"
 #include "world/countries/Ministers.h"
-#include "world/hooks/WorldPrompts.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/map/TTown.h"
 #include "world/units/TCivUnit.h"
@@ -18,7 +18,7 @@ constexpr int kOwn = 2;
 constexpr int kForeign = 3;
 constexpr int kRow = 30;
 
-class KeptMessages : public TWorldPrompts {
+class KeptMessages : public TWorldPromptHooks {
 public:
     std::vector<std::string> fMessages;
     void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
@@ -26,8 +26,8 @@ public:
 
 class CapitalSiteTest : public ::testing::Test {
 public:
-    CapitalSiteTest() { InstallWorldPrompts(&fPrompts); }
-    ~CapitalSiteTest() override { InstallWorldPrompts(nullptr); }
+    CapitalSiteTest() { InstallWorldPromptHooks(&fPrompts); }
+    ~CapitalSiteTest() override { InstallWorldPromptHooks(nullptr); }
 
     TileRec& Land(int tile, int owner, int terrain, int8_t resource = -1, int8_t second = -1)
     {

@@ -6,7 +6,7 @@
 
 #include "tests/support/GameFixture.h"
 #include "world/countries/Ministers.h"
-#include "world/hooks/StrengthServices.h"
+#include "world/hooks/StrengthHooks.h"
 #include "world/units/TMilitaryUnit.h"
 
 using gametest::TGame;

@@ -243,7 +243,7 @@ TEST(TradeOrders, AnOfferIsPutToThePlayerOnlyForABuyBidWithCargoLeft)
 {
     DipWorld world;
     AskingPrompts prompts;
-    InstallWorldPrompts(&prompts);
+    InstallWorldPromptHooks(&prompts);
     TGreatPower* p = world.MakePower(0);
     p->fFreeMerchantCapacity = 5;
     p->fTradeBid[kSteel] = -1;
@@ -254,7 +254,7 @@ TEST(TradeOrders, AnOfferIsPutToThePlayerOnlyForABuyBidWithCargoLeft)
     EXPECT_EQ(prompts.fPut, 1);
     EXPECT_EQ(p->GetCommodityOfferCount(kSteel), 1);
     EXPECT_EQ(p->GetCommodityOfferCount(kCoal), 1);
-    InstallWorldPrompts(&world.fPrompts);
+    InstallWorldPromptHooks(&world.fPrompts);
 }
 
 TEST(TradeOrders, EasiestGamesStartWithBuyBidsForFoodAndFibres)

@@ -303,7 +303,7 @@ TEST(DiplomacyPhase, AnAnswerStillToComeSuspendsTheQueue)
 {
     DipWorld world;
     LaterAnswers prompts;
-    InstallWorldPrompts(&prompts);
+    InstallWorldPromptHooks(&prompts);
     sNextPhasePosts = 0;
     gPostNextPhase = CountNextPhase;
     world.MakePower(0);
@@ -320,7 +320,7 @@ TEST(DiplomacyPhase, AnAnswerStillToComeSuspendsTheQueue)
     EXPECT_EQ(world.fDiplomacy.fPendingWars.size(), 1u);   // waits for the answer
     EXPECT_EQ(sNextPhasePosts, 0);
     (void)ally;
-    InstallWorldPrompts(&world.fPrompts);
+    InstallWorldPromptHooks(&world.fPrompts);
 }
 
 TEST(DiplomacyPhase, AnAllyWhoRefusesLosesTheAlliance)

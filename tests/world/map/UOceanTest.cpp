@@ -64,7 +64,7 @@ protected:
         fOcean.reset();
         gOcean = nullptr;
         gNavalHooks = TNavalHooks{};
-        gSeaNaming = TSeaNaming{};
+        gSeaNamingHooks = TSeaNamingHooks{};
     }
     TZone* Zone(int i) { return fOcean->GetZone(i); }
     TileRec& Tile(int row, int column) { return fWorld.fMap.fTiles[size_t(row * kMapColumns + column)]; }
@@ -236,7 +236,7 @@ TEST_F(OceanTest, RiverWalks)
 
 TEST_F(OceanTest, NamePatternsByShape)
 {
-    gSeaNaming.fNameDraw = [] { return 2; };
+    gSeaNamingHooks.fNameDraw = [] { return 2; };
     for (int z = 0; z < 4; ++z) Zone(z)->fCoastalProvinces = {0};
     // Zone 1 has two neighbours that do not touch: shape 2; zone 0 one neighbour: shape 1; zone 3
     // no neighbour but a coast: shape 0.
@@ -257,7 +257,7 @@ TEST_F(OceanTest, NamePatternsByShape)
     Zone(0)->ChooseNamePattern();
     EXPECT_EQ(Zone(0)->fNamePattern, 16 + 2);
     // Chosen once: a second call keeps it.
-    gSeaNaming.fNameDraw = [] { return 1; };
+    gSeaNamingHooks.fNameDraw = [] { return 1; };
     Zone(0)->ChooseNamePattern();
     EXPECT_EQ(Zone(0)->fNamePattern, 18);
 }
@@ -265,7 +265,7 @@ TEST_F(OceanTest, NamePatternsByShape)
 TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)
 {
     fWorld.fSim.fStringLists[kListZoneNamePatterns] = std::vector<std::string>(24, "Sea of [1]");
-    gSeaNaming.fMakeNameForLanguage = [](std::string& out) { out = "Open"; };
+    gSeaNamingHooks.fMakeNameForLanguage = [](std::string& out) { out = "Open"; };
     // Every zone touches province 0 only: one zone gets its name, the others a generated one.
     for (int z = 0; z < 4; ++z) Zone(z)->fCoastalProvinces = {0};
     NameAllZones();
@@ -283,7 +283,7 @@ TEST_F(OceanTest, HistoricalNamesGoRoundTheListOnce)
     std::vector<std::string> names;
     for (int i = 0; i < kHistoricalSeaNameCount; ++i) names.push_back("H" + std::to_string(i));
     fWorld.fSim.fStringLists[kListHistoricalSeaNames] = names;
-    gSeaNaming.fUseHistoricalNames = [] { return true; };
+    gSeaNamingHooks.fUseHistoricalNames = [] { return true; };
     for (int z = 0; z < 4; ++z) Zone(z)->fCoastalProvinces.clear();
     // The first 37 names are all different: the step is prime to the list's length.
     std::set<std::string> seen;

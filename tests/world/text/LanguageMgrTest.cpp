@@ -88,10 +88,12 @@ TEST(LanguageMgr, DirectivesSetFilesStyleAndDefaultClass)
     EXPECT_EQ(mgr.fAllowedClasses, 2u);
     // No ask form: the default class without a dialog.
     int asked = 0;
-    gNameClassPrompt = [&](const std::string&, const std::vector<NameClassChoice>&) { return ++asked, 0; };
+    gNameClassPromptHook = [&](const std::string&, const std::vector<NameClassChoice>&) {
+        return ++asked, 0;
+    };
     EXPECT_EQ(mgr.AskNameClass("Rome"), 'n');
     EXPECT_EQ(asked, 0);
-    gNameClassPrompt = {};
+    gNameClassPromptHook = {};
 }
 
 TEST(LanguageMgr, MalformedDirectivesKeepTheDefaults)
@@ -110,7 +112,7 @@ TEST(LanguageMgr, AskingOffersTheAllowedClassesInTheAskForm)
     TLanguageMgr mgr;
     mgr.LoadFromText("%Gb\n%[a b m m,p r\n.m\t*\t*\n.p\tx *\ty *\n.q_\tu *\tv *\n.r_\tw *\tz *\n");
     std::vector<NameClassChoice> seen;
-    gNameClassPrompt = [&](const std::string&, const std::vector<NameClassChoice>& choices) {
+    gNameClassPromptHook = [&](const std::string&, const std::vector<NameClassChoice>& choices) {
         seen = choices;
         return choices[1].fRow;
     };
@@ -119,9 +121,9 @@ TEST(LanguageMgr, AskingOffersTheAllowedClassesInTheAskForm)
     EXPECT_EQ(seen[0].fSample, "v Oslo");
     EXPECT_EQ(seen[1].fSample, "z Oslo");
     // An answer that was not offered takes the first offered class.
-    gNameClassPrompt = [](const std::string&, const std::vector<NameClassChoice>&) { return 7; };
+    gNameClassPromptHook = [](const std::string&, const std::vector<NameClassChoice>&) { return 7; };
     EXPECT_EQ(mgr.AskNameClass("Oslo"), 'q');
-    gNameClassPrompt = {};
+    gNameClassPromptHook = {};
     EXPECT_EQ(mgr.AskNameClass("Oslo"), 'q');
 }
 

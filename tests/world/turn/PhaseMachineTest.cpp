@@ -147,7 +147,7 @@ TEST_F(PhaseMachineTest, OptionalScreensComeBackThroughTheMap)
 }
 
 // What the newspaper phase shows the player at the controls.
-class TRecordedPrompts : public TWorldPrompts {
+class TRecordedPrompts : public TWorldPromptHooks {
 public:
     std::vector<std::pair<int, int>> fNotices; // kind, argument
     std::vector<std::string> fMessages;
@@ -162,7 +162,7 @@ public:
 TEST_F(PhaseMachineTest, TheNewspaperShowsThePlayersNoticesBeforeSettlingThem)
 {
     TRecordedPrompts prompts;
-    InstallWorldPrompts(&prompts);
+    InstallWorldPromptHooks(&prompts);
     TSimMgr& sim = *gSimMgr;
     sim.fStringLists[10057] = std::vector<std::string>(10, "");
     sim.fStringLists[10057][9] = "Last turn:";
@@ -189,7 +189,7 @@ TEST_F(PhaseMachineTest, TheNewspaperShowsThePlayersNoticesBeforeSettlingThem)
     EXPECT_EQ(prompts.fSounds, std::vector<int>{3019});
     EXPECT_EQ(other.GetStock(10), otherPaper);
     EXPECT_EQ(other.GetNoticeState(7), 51);
-    InstallWorldPrompts(nullptr);
+    InstallWorldPromptHooks(nullptr);
 }
 
 TEST_F(PhaseMachineTest, StepsOutsideTheTableDoNothing)

@@ -95,7 +95,7 @@ protected:
         FreeRunningGame();
         gTurnEngineHooks.fMakeRandomMap = nullptr;
         SetSeedClock(nullptr);
-        SetPlaceNameGenerator(TPlaceNameGenerator{});
+        InstallPlaceNameHooks(TPlaceNameHooks{});
         gLoadingSavedGame = 0;
     }
     void MakeWorld()
@@ -145,14 +145,14 @@ std::vector<std::string> sNaming;
 
 TEST_F(WorldCreationTest, ProvincesAreNamedInOrderBetweenTheTwoSeedings)
 {
-    TPlaceNameGenerator generator;
+    TPlaceNameHooks generator;
     generator.fSeedFromMapName = [](const std::string& name) { sNaming.push_back("seed " + name); };
     generator.fSeedFromClock = [] { sNaming.push_back("clock"); };
     generator.fMakeProvinceName = [](std::string& out, int country) {
         sNaming.push_back("province " + std::to_string(country));
         out = "Named " + std::to_string(country);
     };
-    SetPlaceNameGenerator(generator);
+    InstallPlaceNameHooks(generator);
     sNaming.clear();
     TMapMgr map;
     gametest::BuildSmallMap(map);

@@ -17,7 +17,7 @@
 
 namespace {
 
-class TFakeScreens : public TCivScreens {
+class TFakeScreens : public TCivScreenHooks {
 public:
     uint32_t fBuilding = 0;  // the engineer dialog's answer
     bool fYes = true;        // answer to questions
@@ -57,7 +57,7 @@ protected:
 
     void SetUp() override
     {
-        InstallCivScreens(&fScreens);
+        InstallCivScreenHooks(&fScreens);
         fMgr = new TCivMgr;
         TMapMgr& map = *gMapMgr;
         for (int t : {kA, kB, kC, kM, kN}) map.fTiles[size_t(t)].fTerrainClass = 1;
@@ -77,7 +77,7 @@ protected:
     void TearDown() override
     {
         fMgr->Free();
-        InstallCivScreens(nullptr);
+        InstallCivScreenHooks(nullptr);
     }
     TGreatPower& Power(int p) { return *gGreatPowers[p]; }
     TCivUnit* AddUnit(int kind, int tile, int power = 0)
@@ -484,7 +484,7 @@ TEST_F(CivMgrTest, TheRosterSelectsOrReviews)
         TCivUnit* fShown = nullptr;
         void ShowUnitInfo(TCivUnit* unit) override { fShown = unit; }
     } screens;
-    InstallCivScreens(&screens);
+    InstallCivScreenHooks(&screens);
     TCivUnit* idle = AddUnit(kCivFarmer, kA);
     TCivUnit* busy = AddUnit(kCivFarmer, kC);
     busy->SetOrder(kCivDevelop, kC);
@@ -494,7 +494,7 @@ TEST_F(CivMgrTest, TheRosterSelectsOrReviews)
     EXPECT_EQ(screens.fSounds.back(), kSoundSelect);
     EXPECT_TRUE(fMgr->SelectUnitOnTile(kC, 2));
     EXPECT_FALSE(fMgr->SelectUnitOnTile(kB, 2));
-    InstallCivScreens(&fScreens);
+    InstallCivScreenHooks(&fScreens);
 }
 
 std::vector<uint8_t> WriteCivilians(const std::vector<TCivUnit*>& units)

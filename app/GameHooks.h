@@ -5,5 +5,5 @@
 // autosave, the high-score file, and the place-name generator with what it hears of the game.
 #pragma once
 
-void InstallScreenLinks();
-void RemoveScreenLinks();
+void InstallGameHooks();
+void RemoveGameHooks();

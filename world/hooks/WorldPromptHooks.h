@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <string>
 
-class TWorldPrompts {
+class TWorldPromptHooks {
 public:
-    virtual ~TWorldPrompts() = default;
+    virtual ~TWorldPromptHooks() = default;
 
     // A message box with the picture of the given index; no Cancel button.
     virtual void ShowMessageBox(const std::string& text, int pictureIndex);
@@ -23,7 +23,10 @@ public:
     virtual bool ShowDiplomacyFor(int power, int country, int code) { return false; }
     // A commodity offer put before the power's player on the offer desk; false when nobody can be
     // asked (the offer is then recorded as one the power did not want to be asked about).
-    virtual bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity) { return false; }
+    virtual bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity)
+    {
+        return false;
+    }
     // The newspaper screen for the power.
     virtual void ShowNewspaperFor(int power) {}
     // An event notice of the power (picture 9480 + kind) with its argument.
@@ -37,6 +40,6 @@ public:
 };
 
 // The prompts in force: the installed ones, or the headless defaults.
-TWorldPrompts& WorldPrompts();
+TWorldPromptHooks& WorldPromptHooks();
 // Installs the screens' prompts (not owned); null puts the headless defaults back.
-void InstallWorldPrompts(TWorldPrompts* prompts);
+void InstallWorldPromptHooks(TWorldPromptHooks* prompts);

@@ -1,4 +1,4 @@
-// Services of other parts of the game that the great powers' economy and the diplomacy manager
+// Hooks into other parts of the game that the great powers' economy and the diplomacy manager
 // call: the map's resource output, sea access and development markers, the navy, civilian jobs,
 // the turn engine's next step, the automated play of turns, and a minor nation's war set-up. Each
 // is a hook with a plain default; the map, navy, civilian, turn-engine and minor-nation work install
@@ -55,5 +55,5 @@ extern void (*gMinorWarSetup)(TCountry& nation, int enemy);
 // Turns still to be played automatically (program-wide). While it is above 0 no message boxes or
 // questions are shown and offers are refused without asking.
 extern int16_t gAutoPlayTurns;
-extern int16_t gAutoPlayStopped;   // set to 1 when the automated play is found finished
+extern int16_t gAutoPlayStopped; // set to 1 when the automated play is found finished
 bool IsAutoPlayRunning();

@@ -1,6 +1,6 @@
 // The civilian manager's screens in the running game: its engineer dialog and unit reports are the view
 // manager's, so the player's choice reaches the civilian manager.
-#include "app/CivScreenLinks.h"
+#include "app/CivScreenHooks.h"
 
 #include <gtest/gtest.h>
 
@@ -25,12 +25,12 @@ public:
     TCivUnit* fReported = nullptr;
 };
 
-TEST(CivScreenLinksTest, TheEngineerDialogAndTheReportAreTheViewManagers)
+TEST(CivScreenHooksTest, TheEngineerDialogAndTheReportAreTheViewManagers)
 {
     TAnsweringViewMgr views;
     TViewMgr* saved = gViewMgr;
     gViewMgr = &views;
-    TCivScreens& screens = ViewMgrCivScreens();
+    TCivScreenHooks& screens = ViewMgrCivScreenHooks();
     EXPECT_EQ(screens.RunEngineerDialog(812), MakeFourCC("fort"));
     EXPECT_EQ(views.fTiles, std::vector<int32_t>{812});
     auto* unit = reinterpret_cast<TCivUnit*>(&views); // only passed through, never read

@@ -34,7 +34,7 @@
 
 namespace {
 
-class GameLinksTest : public GameFolderTest {
+class GameHooksTest : public GameFolderTest {
 protected:
     void TearDown() override
     {
@@ -74,7 +74,7 @@ protected:
     std::unique_ptr<CGameApp> fApp;
 };
 
-TEST_F(GameLinksTest, OptionWordsAreReadFromTheSettingsAtStartAndStoredThere)
+TEST_F(GameHooksTest, OptionWordsAreReadFromTheSettingsAtStartAndStoredThere)
 {
     os::SettingsKey settings = Settings();
     settings.SetInt("Pref2", 150); // kept to 0..100
@@ -100,7 +100,7 @@ TEST_F(GameLinksTest, OptionWordsAreReadFromTheSettingsAtStartAndStoredThere)
         EXPECT_EQ(after.GetInt("Pref" + std::to_string(w), -999), w == 5 ? 3 : expected[w]) << "Pref" << w;
 }
 
-TEST_F(GameLinksTest, TheGameStatesListsAreTheLanguagesStringModule)
+TEST_F(GameHooksTest, TheGameStatesListsAreTheLanguagesStringModule)
 {
     ASSERT_TRUE(Start());
     std::string text;
@@ -114,7 +114,7 @@ TEST_F(GameLinksTest, TheGameStatesListsAreTheLanguagesStringModule)
     EXPECT_EQ(text, "");
 }
 
-TEST_F(GameLinksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandLine)
+TEST_F(GameHooksTest, AGameSavedByTheRunningProgramOpensInANewRunFromTheCommandLine)
 {
     ASSERT_TRUE(Start());
     MakeGame("Links", 3);
@@ -179,7 +179,7 @@ int RunWithSavedGame(const std::string& folder, const std::string& save)
     return code;
 }
 
-TEST_F(GameLinksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensThatSave)
+TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensThatSave)
 {
     // A computer-only game saved by the running program.
     ASSERT_TRUE(Start());
@@ -199,7 +199,7 @@ TEST_F(GameLinksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
-TEST_F(GameLinksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding)
+TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding)
 {
     // The local power's rivals are all out of play: the turn's check for losses ends the game with a win.
     ASSERT_TRUE(Start());
@@ -218,7 +218,7 @@ TEST_F(GameLinksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     EXPECT_EQ(table[1].fName, "Vacant");
 }
 
-TEST_F(GameLinksTest, TheFramesShortcutsGiveTheirCommands)
+TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
 {
     struct ShortcutCase {
         const char* what;
@@ -258,7 +258,7 @@ TEST_F(GameLinksTest, TheFramesShortcutsGiveTheirCommands)
     }
 }
 
-TEST_F(GameLinksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
+TEST_F(GameHooksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
 {
     // A missing file is named; a file that is no saved game gets the reader's refusal. Either way the program
     // starts as it does without one, with the opening's first step.
@@ -283,7 +283,7 @@ TEST_F(GameLinksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
     }
 }
 
-TEST_F(GameLinksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
+TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
 {
     ASSERT_TRUE(Start());
     MakeGame("Autosave", 0);
@@ -301,7 +301,7 @@ TEST_F(GameLinksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
     EXPECT_EQ(header.fYearIndex, gSimMgr->fTurn / 4);
 }
 
-TEST_F(GameLinksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)
+TEST_F(GameHooksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)
 {
     ASSERT_TRUE(Start());
     MakeGame("Victory", 2);
@@ -327,7 +327,7 @@ TEST_F(GameLinksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)
     EXPECT_FALSE(os::FileExists(fGame + "/Data/scores.dat"));
 }
 
-TEST_F(GameLinksTest, PlaceNamesHearTheHistoricalChoiceAndTheLoadingFlag)
+TEST_F(GameHooksTest, PlaceNamesHearTheHistoricalChoiceAndTheLoadingFlag)
 {
     ASSERT_TRUE(Start());
     gSimMgr->fHistoricalNames = 1;
@@ -387,7 +387,7 @@ TEST_F(GameLinksTest, PlaceNamesHearTheHistoricalChoiceAndTheLoadingFlag)
     EXPECT_NE(name, longName);
 }
 
-TEST_F(GameLinksTest, EndingATurnWithIdleTransportWarnsOnceAndTheTurnWaits)
+TEST_F(GameHooksTest, EndingATurnWithIdleTransportWarnsOnceAndTheTurnWaits)
 {
     struct WarningCase {
         const char* what;
@@ -432,7 +432,7 @@ TEST_F(GameLinksTest, EndingATurnWithIdleTransportWarnsOnceAndTheTurnWaits)
     }
 }
 
-TEST_F(GameLinksTest, SoundEffectsGoOffAndComeBackThroughTheLinks)
+TEST_F(GameHooksTest, SoundEffectsGoOffAndComeBackThroughTheHooks)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(gSoundPlayer, nullptr);

@@ -1,5 +1,5 @@
-// The default answers of the services the economy and the diplomacy manager call.
-#include "world/hooks/WorldServices.h"
+// The default answers of the hooks the economy and the diplomacy manager call.
+#include "world/hooks/WorldHooks.h"
 
 #include <array>
 #include <cstddef>
@@ -19,7 +19,10 @@ int DefaultResourceOutput(int tile, int slot)
     return 1 + level;
 }
 
-bool DefaultOpenSeaAccess(int) { return true; }
+bool DefaultOpenSeaAccess(int)
+{
+    return true;
+}
 
 int DefaultGetMarker(int province)
 {
@@ -54,16 +57,28 @@ void (*gMinorWarSetup)(TCountry& nation, int enemy) = nullptr;
 int16_t gAutoPlayTurns = 0;
 int16_t gAutoPlayStopped = 0;
 
-int GetResourceOutput(int tile, int slot) { return gGetResourceOutput ? gGetResourceOutput(tile, slot) : 0; }
-bool HasOpenSeaAccess(int tile) { return gHasOpenSeaAccess ? gHasOpenSeaAccess(tile) : true; }
-int GetDevelopmentMarker(int province) { return gGetDevelopmentMarker ? gGetDevelopmentMarker(province) : 0; }
+int GetResourceOutput(int tile, int slot)
+{
+    return gGetResourceOutput ? gGetResourceOutput(tile, slot) : 0;
+}
+bool HasOpenSeaAccess(int tile)
+{
+    return gHasOpenSeaAccess ? gHasOpenSeaAccess(tile) : true;
+}
+int GetDevelopmentMarker(int province)
+{
+    return gGetDevelopmentMarker ? gGetDevelopmentMarker(province) : 0;
+}
 
 void SetDevelopmentMarker(int province, int level)
 {
     if (gSetDevelopmentMarker) gSetDevelopmentMarker(province, level);
 }
 
-void ClearDevelopmentMarkers() { sDevelopmentMarkers.fill(0); }
+void ClearDevelopmentMarkers()
+{
+    sDevelopmentMarkers.fill(0);
+}
 
 bool IsAutoPlayRunning()
 {

@@ -8,10 +8,10 @@
 #include <vector>
 
 struct ShipFigureRec {
-    int16_t fClass = 0;        // ship class 0-13
-    int16_t fExperience = 0;   // as the ship's experience figure
-    int16_t fZone = -1;        // zone number, -1 none
-    int32_t fValue = 0;        // the ship's own value figure
+    int16_t fClass = 0;      // ship class 0-13
+    int16_t fExperience = 0; // as the ship's experience figure
+    int16_t fZone = -1;      // zone number, -1 none
+    int32_t fValue = 0;      // the ship's own value figure
 };
 
 // The power's ships; the list is cleared first.

@@ -1,7 +1,7 @@
-// The links between the screen machinery and the game: what the managers ask of the turn engine and shell.
-#include "app/ScreenLinks.h"
+// The hooks between the screen machinery and the game: what the managers ask of the turn engine and shell.
+#include "app/GameHooks.h"
 
-#include "app/CivScreenLinks.h"
+#include "app/CivScreenHooks.h"
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
@@ -13,8 +13,8 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
-#include "world/hooks/WorldPrompts.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
@@ -24,7 +24,7 @@
 namespace {
 
 // Game state's questions as the view manager's message boxes.
-class TScreenPrompts : public TWorldPrompts {
+class TScreenPromptHooks : public TWorldPromptHooks {
 public:
     void ShowMessageBox(const std::string& text, int pictureIndex) override
     {
@@ -45,7 +45,7 @@ public:
     }
 };
 
-TScreenPrompts gScreenPrompts;
+TScreenPromptHooks gScreenPromptHooks;
 
 int32_t RunningPhase()
 {
@@ -54,7 +54,7 @@ int32_t RunningPhase()
 
 // ---- What the place-name generator hears of the game ----
 
-// ---- The turn engine's services ----
+// ---- The turn engine's hooks ----
 
 void Autosave()
 {
@@ -68,7 +68,7 @@ void RecordHighScore()
 
 } // namespace
 
-void InstallScreenLinks()
+void InstallGameHooks()
 {
     // The option words live in the settings between runs; the string lists are the language's.
     OptionSettingsHooks prefs;
@@ -109,24 +109,24 @@ void InstallScreenLinks()
     assets.fSoundOff = [] {
         if (gSoundPlayer) gSoundPlayer->SoundOff();
     };
-    // No movie player exists in this build: the movie links stay empty, so every movie answers "cannot
+    // No movie player exists in this build: the movie hooks stay empty, so every movie answers "cannot
     // open" and the view manager moves on to what follows it.
     InstallAssetMgrHooks(std::move(assets));
 
-    ViewMgrGameLink link;
-    link.fRunningPhase = RunningPhase;
-    link.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
-    link.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
-    link.fNetworkRole = [] { return gSimMgr ? int32_t(gSimMgr->fNetworkRole) : 0; };
-    link.fAutoPlayRunning = [] { return IsAutoPlayRunning(); };
-    link.fOptionWord = [](int32_t word) {
+    ViewMgrGameHooks hooks;
+    hooks.fRunningPhase = RunningPhase;
+    hooks.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
+    hooks.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
+    hooks.fNetworkRole = [] { return gSimMgr ? int32_t(gSimMgr->fNetworkRole) : 0; };
+    hooks.fAutoPlayRunning = [] { return IsAutoPlayRunning(); };
+    hooks.fOptionWord = [](int32_t word) {
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
-    link.fStartGame = [](int32_t kind) { StartGame(kind); };
-    link.fSoundOn = [](int32_t, int32_t) {
+    hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
+    hooks.fSoundOn = [](int32_t, int32_t) {
         if (gSoundPlayer) gSoundPlayer->SoundOn();
     };
-    link.fNoticeWord = [](int32_t kind, int32_t argument) {
+    hooks.fNoticeWord = [](int32_t kind, int32_t argument) {
         std::string word;
         if ((kind == 3 || kind == 4) && gMapMgr) {
             gMapMgr->GetProvinceName(argument, word);
@@ -139,11 +139,11 @@ void InstallScreenLinks()
         }
         return word;
     };
-    link.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
-    InstallViewMgrGameLink(std::move(link));
+    hooks.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
+    InstallViewMgrGameHooks(std::move(hooks));
     InstallRosterPageStandIns();
 
-    GameWindowLink keys;
+    GameWindowHooks keys;
     keys.fHasGame = [] { return gSimMgr != nullptr; };
     keys.fRunningPhase = RunningPhase;
     keys.fPostStep = [] { TSimMgr::PostStep(); };
@@ -154,7 +154,7 @@ void InstallScreenLinks()
     keys.fShowQueryFloater = [] {
         if (gViewMgr) gViewMgr->ShowQueryFloater();
     };
-    InstallGameWindowLink(std::move(keys));
+    InstallGameWindowHooks(std::move(keys));
 
     // The turn engine changes screens through the view manager, at once or later from the message loop.
     gTurnEngineHooks.fShowScreen = [](int screen, int country) {
@@ -166,22 +166,22 @@ void InstallScreenLinks()
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
-    if (!os::IsHeadless()) InstallWorldPrompts(&gScreenPrompts);
-    InstallCivScreenLinks();
+    if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
+    InstallViewMgrCivScreenHooks();
 }
 
-void RemoveScreenLinks()
+void RemoveGameHooks()
 {
-    RemoveCivScreenLinks();
-    if (&WorldPrompts() == &gScreenPrompts) InstallWorldPrompts(nullptr);
+    RemoveViewMgrCivScreenHooks();
+    if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     InstallOptionSettingsHooks({});
-    InstallGameWindowLink({});
-    InstallViewMgrGameLink({});
+    InstallGameWindowHooks({});
+    InstallViewMgrGameHooks({});
     InstallRosterHooks({});
     InstallAssetMgrHooks({});
 }

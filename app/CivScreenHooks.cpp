@@ -1,9 +1,9 @@
 // The civilian manager's screens in the running game.
-#include "app/CivScreenLinks.h"
+#include "app/CivScreenHooks.h"
 
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
-#include "world/hooks/WorldServices.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 
@@ -11,7 +11,7 @@ namespace {
 
 // What the strategic map would do (select, centre, redraw) waits for the map screens; the dialogs, reports,
 // messages and the toolbar are the view manager's.
-class TViewMgrCivScreens : public TCivScreens {
+class TViewMgrCivScreenHooks : public TCivScreenHooks {
 public:
     bool HasMapPicture() override { return gViewMgr && gViewMgr->fMapPicture; }
     void RefreshToolbar() override
@@ -25,16 +25,16 @@ public:
     bool ShowMessageOfKind(int kind, const std::string& title, const std::string& text, int pictureIndex,
                            bool withCancel) override
     {
-        if (!Shown()) return TCivScreens::ShowMessageOfKind(kind, title, text, pictureIndex, withCancel);
+        if (!Shown()) return TCivScreenHooks::ShowMessageOfKind(kind, title, text, pictureIndex, withCancel);
         return gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{}, pictureIndex, withCancel);
     }
     uint32_t RunEngineerDialog(int tile) override
     {
-        return Shown() ? gViewMgr->RunEngineerDialog(tile) : TCivScreens::RunEngineerDialog(tile);
+        return Shown() ? gViewMgr->RunEngineerDialog(tile) : TCivScreenHooks::RunEngineerDialog(tile);
     }
     bool ShowCivReport(TCivUnit* unit) override
     {
-        return Shown() ? gViewMgr->ShowCivReport(std::any(unit)) : TCivScreens::ShowCivReport(unit);
+        return Shown() ? gViewMgr->ShowCivReport(std::any(unit)) : TCivScreenHooks::ShowCivReport(unit);
     }
 
 private:
@@ -42,22 +42,22 @@ private:
     static bool Shown() { return gViewMgr && !IsAutoPlayRunning(); }
 };
 
-TViewMgrCivScreens gViewMgrCivScreens;
+TViewMgrCivScreenHooks gViewMgrCivScreenHooks;
 
 } // namespace
 
-void InstallCivScreenLinks()
+void InstallViewMgrCivScreenHooks()
 {
     // Headless, the absent player's defaults answer, as for every other question of game state.
-    if (!os::IsHeadless()) InstallCivScreens(&gViewMgrCivScreens);
+    if (!os::IsHeadless()) InstallCivScreenHooks(&gViewMgrCivScreenHooks);
 }
 
-TCivScreens& ViewMgrCivScreens()
+TCivScreenHooks& ViewMgrCivScreenHooks()
 {
-    return gViewMgrCivScreens;
+    return gViewMgrCivScreenHooks;
 }
 
-void RemoveCivScreenLinks()
+void RemoveViewMgrCivScreenHooks()
 {
-    if (&CivScreens() == &gViewMgrCivScreens) InstallCivScreens(nullptr);
+    if (&CivScreenHooks() == &gViewMgrCivScreenHooks) InstallCivScreenHooks(nullptr);
 }
