@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <unordered_map>
@@ -123,6 +124,42 @@ std::shared_ptr<FtLibrary> Library()
 #endif
 
 }  // namespace
+
+std::string FontLibraryVersion()
+{
+#if defined(TV_HAVE_FREETYPE)
+    const std::shared_ptr<FtLibrary> library = Library();
+    if (!library->fLibrary) return std::string();
+    FT_Int major = 0, minor = 0, patch = 0;
+    FT_Library_Version(library->fLibrary, &major, &minor, &patch);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(patch);
+#else
+    return std::string();
+#endif
+}
+
+std::string FontFileRevision(const std::string& path)
+{
+#if defined(TV_HAVE_FREETYPE)
+    const std::shared_ptr<FtLibrary> library = Library();
+    FT_Face face = nullptr;
+    if (!library->fLibrary || FT_New_Face(library->fLibrary, path.c_str(), 0, &face) != 0)
+        return std::string();
+    std::string revision;
+    if (const auto* head = static_cast<const TT_Header*>(FT_Get_Sfnt_Table(face, FT_SFNT_HEAD))) {
+        // A 16.16 fixed-point number; fonts write it to three decimals at most.
+        const long thousandths = (long(head->Font_Revision) * 1000 + 0x8000) >> 16;
+        char text[32];
+        std::snprintf(text, sizeof text, "%ld.%02ld", thousandths / 1000, (thousandths % 1000 + 5) / 10);
+        revision = text;
+    }
+    FT_Done_Face(face);
+    return revision;
+#else
+    (void)path;
+    return std::string();
+#endif
+}
 
 class FontImpl {
 public:

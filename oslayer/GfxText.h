@@ -61,6 +61,11 @@ void MapDefaultFaces();
 // Drops every loaded font (after the folder or the mapping changed).
 void FlushFonts();
 
+// What text is rendered with, for pinned pictures to name: the FreeType version ("2.12.1"; "" without
+// FreeType) and a font file's revision from its header table ("2.37"; "" when it cannot be read).
+std::string FontLibraryVersion();
+std::string FontFileRevision(const std::string& path);
+
 enum TextFlags : uint32_t {
     kTextLeft = 0,
     kTextCenter = 1,

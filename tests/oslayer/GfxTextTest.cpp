@@ -1,7 +1,9 @@
 // Fonts and text: face mapping, metrics by cell height, drawing and measuring that agree, line layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
 
 #include "oslayer/Gfx.h"
 #include "oslayer/GfxText.h"
@@ -183,6 +185,18 @@ TEST_F(GfxText, MissingFileDrawsBoxesWithTheSameLayout)
     os::Image img(100, 30, true);
     os::DrawTextLine(img, font, 0, 20, "abc", 1);
     EXPECT_GT(CountInk(img, 1), 0);
+}
+
+// Pinned pictures name the versions they hold for; the renderer says which it has.
+TEST_F(GfxText, TheRendererNamesItsVersions)
+{
+    const std::string library = os::FontLibraryVersion();
+    ASSERT_FALSE(library.empty()) << "built without FreeType";
+    EXPECT_EQ(std::count(library.begin(), library.end(), '.'), 2) << library;
+    const std::string revision = os::FontFileRevision(std::string(kDejaVu) + "/DejaVuSans.ttf");
+    ASSERT_GE(revision.size(), 4u);
+    EXPECT_EQ(revision[revision.size() - 3], '.') << revision << ": two decimals, as fonts write it";
+    EXPECT_EQ(os::FontFileRevision(std::string(kDejaVu) + "/no-such-font.ttf"), "");
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // One pinned picture drawn headless through the drawing layer with every copy mode, region operation,
-// primitive and game font. When its hash differs, the picture is written as a BMP in the working folder.
+// primitive and game font. When its hash differs, the picture is written as a BMP in the working folder and
+// the failure names the FreeType and DejaVu versions it was pinned for and those that drew it.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
@@ -7,14 +8,19 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "oslayer/GfxText.h"
 #include "platform/BlitCode.h"
 #include "platform/QuickDraw.h"
 
 namespace {
 
-// Pinned on the project's reference machine (FreeType 2.12, DejaVu 2.37). A change of the drawing code
-// that changes this picture must be looked at (the BMP) before the new value is pinned.
+// Pinned on the project's reference machine, with the text rendered by the FreeType and the DejaVu fonts
+// below (Debian 12: libfreetype6 2.12.1, fonts-dejavu-core 2.37); other versions may draw other glyphs. A
+// change of the drawing code that changes this picture must be looked at (the BMP) before the new value is
+// pinned, with the versions it was pinned for.
 constexpr uint64_t kExpectedHash = 0x6f01065cc693bf39ull;
+constexpr const char* kPinnedFreeType = "2.12.1";
+constexpr const char* kPinnedDejaVu = "2.37";
 constexpr const char* kFailureImage = "QuickDrawTestImage.bmp";
 
 const char* const kDejaVu = "/usr/share/fonts/truetype/dejavu";
@@ -213,8 +219,17 @@ TEST(QuickDrawImage, MatchesThePinnedPicture)
         bool written = os::WriteBmp(image, kFailureImage);
         char got[32];
         std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
+        const std::string freeType = os::FontLibraryVersion();
+        const std::string dejaVu = os::FontFileRevision(std::string(kDejaVu) + "/DejaVuSerif.ttf");
         ADD_FAILURE() << "picture hash " << got << " differs from the pinned one; the picture is "
-                      << (written ? std::filesystem::absolute(kFailureImage).string() : std::string("not written"));
+                      << (written ? std::filesystem::absolute(kFailureImage).string()
+                                  : std::string("not written"))
+                      << ". Pinned for FreeType " << kPinnedFreeType << " and DejaVu " << kPinnedDejaVu
+                      << "; drawn with FreeType " << (freeType.empty() ? "(none)" : freeType)
+                      << " and DejaVu " << (dejaVu.empty() ? "(unreadable)" : dejaVu)
+                      << (freeType == kPinnedFreeType && dejaVu == kPinnedDejaVu
+                              ? ", the same versions: the drawing changed"
+                              : ", other versions: the glyphs may differ");
     }
 }
 
