@@ -1,9 +1,13 @@
 // Shared helpers of the map and country tests: memory streams and a small world of managers.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
+#include <initializer_list>
 #include <vector>
 
+#include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -40,6 +44,42 @@ bool ReadBytes(T& object, std::vector<uint8_t> bytes, int32_t version = -1, bool
     }
     if (consumedAll) *consumedAll = s.GetPosition() == int32_t(bytes.size());
     return !s.Failed();
+}
+
+// A field of a saved form overwritten with a value its reader must refuse: 16 bits, or 32 when wide.
+struct SavedFormDamage {
+    const char* what;
+    size_t at;
+    int32_t value;
+    bool wide;
+};
+
+// A fresh object's reader (`make` makes it, the helper frees it) refuses every cut of a saved form short of
+// its end, and the form with each damage.
+template <class MakeReader> void ExpectEveryCutRefused(const std::vector<uint8_t>& bytes, MakeReader make)
+{
+    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+        auto* target = make();
+        EXPECT_FALSE(ReadBytes(*target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)),
+                               kSavedGameVersion))
+            << "cut at " << cut;
+        target->Free();
+    }
+}
+template <class MakeReader>
+void ExpectDamageRefused(const std::vector<uint8_t>& good, std::initializer_list<SavedFormDamage> damages,
+                         MakeReader make)
+{
+    for (const SavedFormDamage& d : damages) {
+        std::vector<uint8_t> bytes = good;
+        if (d.wide)
+            os::StoreU32LE(bytes.data() + d.at, uint32_t(d.value));
+        else
+            os::StoreU16LE(bytes.data() + d.at, uint16_t(d.value));
+        auto* target = make();
+        EXPECT_FALSE(ReadBytes(*target, bytes, kSavedGameVersion)) << d.what;
+        target->Free();
+    }
 }
 
 // The managers a country needs, made fresh for each test and cleared afterwards.

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/RunTimeRandom.h"
+#include "tests/support/RandomWorldFixture.h"
 #include "world/map/HexStep.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -17,38 +18,11 @@
 
 namespace {
 
-uint32_t FixedClock()
-{
-    return 4242;
-}
+using worldtest::FixedClock;
 
-// A random world made for one test and torn down after it (the ocean before the map it refers to).
-class RandomWorldTest : public testing::Test {
+// A random world made for one test and torn down after it.
+class RandomWorldTest : public worldtest::RandomWorldFixture {
 protected:
-    TMapMgr fMap;
-    std::unique_ptr<TOcean> fOcean;
-    RandomWorldReport fReport;
-
-    void SetUp() override
-    {
-        SetSeedClock(&FixedClock);
-        SetOffensiveWords({});
-        gPlaceNameContext = PlaceNameContext{};
-    }
-    void TearDown() override
-    {
-        fOcean.reset();
-        gOcean = nullptr;
-        gMapMgr = nullptr;
-        SetSeedClock(nullptr);
-    }
-    void Make(const std::string& seed)
-    {
-        fOcean.reset();
-        gOcean = nullptr;
-        fOcean = MakeRandomWorld(fMap, seed, &fReport);
-        ASSERT_TRUE(fOcean) << fReport.fError;
-    }
     int CountTerrain(int terrain) const
     {
         return int(std::count_if(fMap.fTiles.begin(), fMap.fTiles.end(),

@@ -409,14 +409,11 @@ TEST(CountrySavedForm, EveryTruncationIsRefused)
 {
     TestWorld world;
     TCountry* c = MakeSavedCountry(world);
-    const std::vector<uint8_t> bytes = WriteBytes(*c);
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    maptest::ExpectEveryCutRefused(WriteBytes(*c), [] {
         auto* target = new TCountry;
         target->fID = 14;
-        EXPECT_FALSE(ReadBytes(*target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), kSavedGameVersion))
-            << "cut at " << cut;
-        target->Free();
-    }
+        return target;
+    });
 }
 
 TEST(CountrySavedForm, DamagedCountsAreRefused)
@@ -427,29 +424,17 @@ TEST(CountrySavedForm, DamagedCountsAreRefused)
     const size_t idAt = 2 + c->fName.size() + 2 + c->fOriginalName.size();
     const size_t unitCountAt = idAt + 4 + 60 + 2 + 12 + 46;
     const size_t provinceCountAt = good.size() - 4 - 5 * 4;
-    struct Damage {
-        const char* what;
-        size_t at;
-        int32_t value;
-        bool wide;
-    };
-    const Damage damages[] = {
-        {"country id 23", idAt, 23, false},
-        {"country id -1", idAt, -1, false},
-        {"negative unit count", unitCountAt, -1, true},
-        {"huge unit count", unitCountAt, 0x7FFFFFFF, true},
-        {"385 provinces", provinceCountAt, 385, true},
-        {"province 384", provinceCountAt + 4, 384, true},
-        {"capital tile 6480", idAt + 4 + 60 + 2 + 4, 6480, true},
-    };
-    for (const Damage& d : damages) {
-        std::vector<uint8_t> bytes = good;
-        if (d.wide) os::StoreU32LE(bytes.data() + d.at, uint32_t(d.value));
-        else os::StoreU16LE(bytes.data() + d.at, uint16_t(d.value));
-        auto* target = new TCountry;
-        EXPECT_FALSE(ReadBytes(*target, bytes, kSavedGameVersion)) << d.what;
-        target->Free();
-    }
+    maptest::ExpectDamageRefused(good,
+                                 {
+                                     {"country id 23", idAt, 23, false},
+                                     {"country id -1", idAt, -1, false},
+                                     {"negative unit count", unitCountAt, -1, true},
+                                     {"huge unit count", unitCountAt, 0x7FFFFFFF, true},
+                                     {"385 provinces", provinceCountAt, 385, true},
+                                     {"province 384", provinceCountAt + 4, 384, true},
+                                     {"capital tile 6480", idAt + 4 + 60 + 2 + 4, 6480, true},
+                                 },
+                                 [] { return new TCountry; });
 }
 
 TEST(CountrySavedForm, TooOldAndTooNewFilesAreRefused)

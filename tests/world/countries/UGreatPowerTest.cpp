@@ -386,14 +386,11 @@ TEST(GreatPowerSavedForm, EveryTruncationIsRefused)
 {
     TestWorld world;
     TGreatPower* p = MakeSavedPower(world);
-    const std::vector<uint8_t> bytes = WriteBytes(*p);
-    for (size_t cut = 0; cut < bytes.size(); ++cut) {
+    maptest::ExpectEveryCutRefused(WriteBytes(*p), [] {
         auto* target = new TGreatPower;
         target->Init(2, 1);
-        EXPECT_FALSE(ReadBytes(*target, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)), kSavedGameVersion))
-            << "cut at " << cut;
-        target->Free();
-    }
+        return target;
+    });
 }
 
 TEST(GreatPowerSavedForm, DamagedListsAreRefused)
@@ -403,27 +400,18 @@ TEST(GreatPowerSavedForm, DamagedListsAreRefused)
     const std::vector<uint8_t> good = WriteBytes(*p);
     const size_t own = CountryPartSize(*p);
     const size_t notices = own + 15 + 460 + 8 + 368 * 4 + 13 + 26;
-    struct Damage {
-        const char* what;
-        size_t at;
-        int32_t value;
-        bool wide;
-    };
-    const Damage damages[] = {
-        {"element size 6", notices, 6, false},
-        {"negative count", notices + 2, -1, true},
-        {"count past the 16-bit loops", notices + 2, 40000, true},
-        {"count past the end", notices + 2, 30000, true},
-    };
-    for (const Damage& d : damages) {
-        std::vector<uint8_t> bytes = good;
-        if (d.wide) os::StoreU32LE(bytes.data() + d.at, uint32_t(d.value));
-        else os::StoreU16LE(bytes.data() + d.at, uint16_t(d.value));
-        auto* target = new TGreatPower;
-        target->Init(2, 1);
-        EXPECT_FALSE(ReadBytes(*target, bytes, kSavedGameVersion)) << d.what;
-        target->Free();
-    }
+    maptest::ExpectDamageRefused(good,
+                                 {
+                                     {"element size 6", notices, 6, false},
+                                     {"negative count", notices + 2, -1, true},
+                                     {"count past the 16-bit loops", notices + 2, 40000, true},
+                                     {"count past the end", notices + 2, 30000, true},
+                                 },
+                                 [] {
+                                     auto* target = new TGreatPower;
+                                     target->Init(2, 1);
+                                     return target;
+                                 });
 }
 
 TEST(GreatPowerSavedForm, SyncStateCarriesTheCivilians)

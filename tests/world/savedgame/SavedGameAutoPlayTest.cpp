@@ -2,6 +2,7 @@
 // bytes at the start and after a hundred turns, and the loaded game plays on.
 #include <gtest/gtest.h>
 
+#include "tests/world/savedgame/SavedGameRoundTrip.h"
 #include "world/map/TOcean.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
@@ -9,6 +10,8 @@
 #include "worldgen/GameMapMaker.h"
 
 namespace {
+
+using savedtest::ExpectRoundTrip;
 
 class SavedGameAutoPlayTest : public ::testing::Test {
 protected:
@@ -19,15 +22,6 @@ protected:
         gTurnEngineHooks.fMakeRandomMap = nullptr;
     }
 };
-
-void ExpectRoundTrip(const char* when)
-{
-    const std::vector<uint8_t> first = MakeSavedGameBytes();
-    ASSERT_EQ(LoadGameFromBytes(first), LoadResult::kLoaded) << when;
-    const std::vector<uint8_t> second = MakeSavedGameBytes();
-    ASSERT_EQ(first.size(), second.size()) << when;
-    EXPECT_TRUE(first == second) << when;
-}
 
 TEST_F(SavedGameAutoPlayTest, AComputerOnlyGameRoundTripsAtTheStartAndAfter100Turns)
 {

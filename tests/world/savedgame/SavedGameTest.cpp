@@ -11,12 +11,15 @@
 #include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
+#include "tests/world/savedgame/SavedGameRoundTrip.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/units/TCivUnit.h"
 
 using gametest::TGame;
 
 namespace {
+
+using savedtest::ExpectRoundTrip;
 
 // One season of the parts of the turn that exist: industry, diplomacy, trade with the minor
 // nations, upkeep and lenders, notices and turn-start events. The turn engine's phase machine runs
@@ -70,15 +73,6 @@ size_t PartSize(Write write)
     write(s);
     archive.Close();
     return file.Bytes().size();
-}
-
-void ExpectRoundTrip(const char* when)
-{
-    const std::vector<uint8_t> first = MakeSavedGameBytes();
-    ASSERT_EQ(LoadGameFromBytes(first), LoadResult::kLoaded) << when;
-    const std::vector<uint8_t> second = MakeSavedGameBytes();
-    ASSERT_EQ(first.size(), second.size()) << when;
-    EXPECT_TRUE(first == second) << when;
 }
 
 int32_t TotalTreasury()

@@ -6,6 +6,7 @@
 
 #include <set>
 
+#include "tests/support/RandomWorldFixture.h"
 #include "world/countries/UCountry.h"
 #include "world/map/MapSetup.h"
 #include "world/map/UMap.h"
@@ -19,38 +20,9 @@
 
 namespace {
 
-uint32_t FixedClock()
-{
-    return 4242;
-}
+using worldtest::FixedClock;
 
-class RandomWorldSequenceTest : public ::testing::Test {
-protected:
-    TMapMgr fMap;
-    std::unique_ptr<TOcean> fOcean;
-
-    void SetUp() override
-    {
-        SetSeedClock(&FixedClock);
-        SetOffensiveWords({});
-        gPlaceNameContext = PlaceNameContext{};
-    }
-    void TearDown() override
-    {
-        fOcean.reset();
-        gOcean = nullptr;
-        gMapMgr = nullptr;
-        SetSeedClock(nullptr);
-    }
-    void Make(const std::string& seed)
-    {
-        fOcean.reset();
-        gOcean = nullptr;
-        RandomWorldReport report;
-        fOcean = MakeRandomWorld(fMap, seed, &report);
-        ASSERT_TRUE(fOcean) << report.fError;
-    }
-};
+using RandomWorldSequenceTest = worldtest::RandomWorldFixture;
 
 // The map set-up follows the map maker on one generator: resources from where the maker left it, then
 // the provinces' capitals, the coal and iron, and (the ocean step drawing nothing from it) the tile art.
