@@ -332,7 +332,9 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
                      std::string("A file required by the program, '") + c.message + ",' is missing.");
         End();
         EXPECT_EQ(gResourceMgr, nullptr);
-        if (pipe) EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+        if (pipe) {
+            EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+        }
         pipe.reset();
         ASSERT_TRUE(os::RenameFile(path + ".keep", path));
     }

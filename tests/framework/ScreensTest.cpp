@@ -909,6 +909,9 @@ TEST_F(ViewMgrTest, TheSliderDialogCannotBeMadeAndLeavesTheStartBlockAlone)
 
 // Closes the next modal window with a button once it is up, noting the window's template and place.
 struct DialogAnswer {
+    DialogAnswer(FourCC button, std::function<void(TWindow*)> look) : fButton(button), fLook(std::move(look))
+    {
+    }
     FourCC fButton = 0;
     std::function<void(TWindow*)> fLook;
     int fPosed = 0;
