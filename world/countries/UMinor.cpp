@@ -61,7 +61,7 @@ constexpr int kNoticeEmpireLost = 316;
 
 bool IsCommodityIndex(int c)
 {
-    return c >= 0 && c < kNumCountries;
+    return c >= 0 && c < kNumCommodities;
 }
 
 TGreatPower* PowerAt(int p)

@@ -7,38 +7,39 @@
 #include <cstdint>
 
 #include "world/countries/UCountry.h"
+#include "world/industry/UCommodity.h"
 
 class TStream;
 
 constexpr int kNumMinorNations = 16;
 constexpr int kMinorNone = -10;                // no wanted good
-constexpr int kVersionMinorResourceSlots = 58;  // files from this version hold the resource slots
+constexpr int kVersionMinorResourceSlots = 58; // files from this version hold the resource slots
 
-using MinorCommodityRow = std::array<int16_t, kNumCountries>;   // 23 entries by commodity
+using MinorCommodityRow = std::array<int16_t, kNumCommodities>; // by commodity
 
 class TMinor : public TCountry {
 public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    MinorCommodityRow fStock{};          // goods on hand
-    MinorCommodityRow fOrders{};         // this round: > 0 offered, -1 a wanted good
-    MinorCommodityRow fSold{};           // net traded this round (negative for sales)
-    int16_t fMaxGoodPrice = 0;           // highest price it pays for its chosen finished good
-    int16_t fSecondGoodPrice = 0;        // below this any other finished good is wanted second
-    int16_t fResourcePrice = 0;          // above this it offers its commodities 0-7
-    int16_t fFarmPrice = 0;              // above this it offers the drawn farm good
+    MinorCommodityRow fStock{};   // goods on hand
+    MinorCommodityRow fOrders{};  // this round: > 0 offered, -1 a wanted good
+    MinorCommodityRow fSold{};    // net traded this round (negative for sales)
+    int16_t fMaxGoodPrice = 0;    // highest price it pays for its chosen finished good
+    int16_t fSecondGoodPrice = 0; // below this any other finished good is wanted second
+    int16_t fResourcePrice = 0;   // above this it offers its commodities 0-7
+    int16_t fFarmPrice = 0;       // above this it offers the drawn farm good
     int16_t fCoalPrice = 0;
     int16_t fIronPrice = 0;
     int16_t fOilPrice = 0;
-    int16_t fWantedGood = kMinorNone;    // 13-16 or -10
+    int16_t fWantedGood = kMinorNone; // 13-16 or -10
     int16_t fSecondWantedGood = kMinorNone;
     int16_t fWantedBought = 0;
     int16_t fSecondBought = 0;
-    std::array<int16_t, 4> fPartners{};  // its trading group, itself included
-    MinorCommodityRow fResourceSlots{};  // resource slots on its own, unsold land
-    MinorCommodityRow fLandOutput{};     // output of land great powers bought (not saved)
-    std::array<std::array<int16_t, 7>, kNumCountries> fLandOutputByPower{};   // [commodity][power]
+    std::array<int16_t, 4> fPartners{}; // its trading group, itself included
+    MinorCommodityRow fResourceSlots{}; // resource slots on its own, unsold land
+    MinorCommodityRow fLandOutput{};    // output of land great powers bought (not saved)
+    std::array<std::array<int16_t, 7>, kNumCountries> fLandOutputByPower{}; // [commodity][power]
 
     void Init(int id);
 
@@ -76,8 +77,7 @@ public:
 
 private:
     // Every tile of the nation's provinces, in province then tile order.
-    template <class Visit>
-    void ForEachTile(int province, Visit visit) const;
+    template <class Visit> void ForEachTile(int province, Visit visit) const;
     int Overlord() const;
 };
 
