@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
+#include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
@@ -13,7 +14,9 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/PlaceNames.h"
+#include "world/TLanguageMgr.h"
 #include "world/TSimMgr.h"
+#include "world/TextFormat.h"
 #include "world/UCountry.h"
 #include "world/UMap.h"
 #include "world/WorldPrompts.h"
@@ -64,6 +67,55 @@ void Autosave()
 void RecordHighScore()
 {
     if (gSimMgr) gSimMgr->RecordHighScore();
+}
+
+// What the toolbar reads of the game and asks of the turn engine.
+ToolbarGameLink MakeToolbarLink()
+{
+    ToolbarGameLink link;
+    link.fRunningPhase = RunningPhase;
+    link.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
+    link.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
+    link.fTreasury = [](int32_t country) {
+        return country >= 0 && country < kNumCountries && gCountries[country] ? gCountries[country]->fTreasury
+                                                                              : 0;
+    };
+    link.fFormatMoney = [](int32_t amount) {
+        std::string text;
+        FormatMoney(amount, text);
+        return text;
+    };
+    link.fSeasonText = [] {
+        std::string text;
+        if (gSimMgr)
+            GetSeasonText(
+                [](int list, int index) {
+                    std::string item;
+                    gSimMgr->GetListString(list, index, item);
+                    return item;
+                },
+                gSimMgr->GetTurn(), text);
+        return text;
+    };
+    link.fTurn = [] { return gSimMgr ? int32_t(gSimMgr->GetTurn()) : 0; };
+    link.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
+        // The toolbar's texts take at most three arguments.
+        auto arg = [&args](size_t i) {
+            return i < args.size() ? std::string_view(args[i]) : std::string_view();
+        };
+        std::string text;
+        FormatText(text, templ, {arg(0), arg(1), arg(2)}, LanguageWordForms());
+        return text;
+    };
+    link.fPostStep = [] { TSimMgr::PostStep(); };
+    link.fRequestScreen = [](int32_t phase) {
+        if (gSimMgr) gSimMgr->RequestScreen(phase);
+    };
+    link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    // No army manager, technology grants, text page or help topics exist yet: their entries stay empty, so
+    // the army toolbar reads no selection, the end of the technology phase steps on and the query button
+    // of an optional screen does nothing.
+    return link;
 }
 
 } // namespace
@@ -140,7 +192,11 @@ void InstallScreenLinks()
         return word;
     };
     link.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
+    link.fPlaySound = [](int32_t sound) {
+        if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
+    };
     InstallViewMgrGameLink(std::move(link));
+    InstallToolbarGameLink(MakeToolbarLink());
     InstallRosterPageStandIns();
 
     GameWindowLink keys;
@@ -181,6 +237,7 @@ void RemoveScreenLinks()
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     InstallOptionSettingsHooks({});
     InstallGameWindowLink({});
+    InstallToolbarGameLink({});
     InstallViewMgrGameLink({});
     InstallRosterHooks({});
     InstallAssetMgrHooks({});

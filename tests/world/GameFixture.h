@@ -176,7 +176,7 @@ public:
         gNewsMgr = nullptr;
         InstallWorldPrompts(nullptr);
         gMinorRandom = fSavedRandom;
-        for (auto& part : gSavedGameParts) part = SavedGamePartHooks{};
+        ResetSavedGameParts();
         gReadVersion = -1;
     }
 
