@@ -9,6 +9,7 @@
 #include "oslayer/File.h"
 #include "oslayer/Fs.h"
 #include "oslayer/GfxRegion.h"
+#include "oslayer/ResMod.h"
 #include "oslayer/Window.h"
 #include "platform/ResourceMgr.h"
 #include "platform/Toolbox.h"
@@ -193,11 +194,18 @@ TView* SetHelpTextById2(const char* text, FourCC identifier)
 
 bool PictureExists(int16_t pictureId)
 {
+    // Asked of the modules themselves: the cache also holds the blanks made for missing numbers.
     if (!gResourceMgr || pictureId < 0) return false;
-    const CDib* dib = gResourceMgr->GetDib(pictureId);
-    if (!dib) return false;
-    gResourceMgr->ReleaseDibById(pictureId);
-    return true;
+    const os::ResKey type = os::ResKey::Id(os::kResTypeBitmap);
+    const os::ResKey keys[2] = {os::ResKey::Name(std::to_string(pictureId) + ".BMP"),
+                                os::ResKey::Id(uint16_t(pictureId))};
+    for (int32_t slot = 0; slot < kNumPictureSlots; ++slot) {
+        const os::ResModule* module = gResourceMgr->PictureModule(slot);
+        if (!module) continue;
+        for (const os::ResKey& key : keys)
+            if (module->Find(type, key)) return true;
+    }
+    return false;
 }
 
 GWorldPtr NewWidgetWorld(const Rect& bounds)
@@ -358,13 +366,20 @@ void TruncateTextToWidth(std::string& text, int32_t width)
     text = candidate.size() <= kShortestCutText ? std::string() : candidate;
 }
 
+std::string MakeErrorReport(int32_t codeA, int32_t codeB, int32_t where, const char* sourceFile, int32_t line,
+                            const char* compileDate, const char* compileTime)
+{
+    return "ERROR (" + std::to_string(where) + "," + std::to_string(codeA) + "," + std::to_string(codeB) +
+           ")\n\nPlease record this information:\n'" + (sourceFile ? sourceFile : "") + "' (line " +
+           std::to_string(line) + ") compiled " + (compileDate ? compileDate : "") + " at " +
+           (compileTime ? compileTime : "");
+}
+
 void ReportError(int32_t codeA, int32_t codeB, int32_t where, const char* sourceFile, int32_t line,
                  const char* compileDate, const char* compileTime)
 {
-    const std::string text = "ERROR (" + std::to_string(where) + "," + std::to_string(codeA) + "," +
-                             std::to_string(codeB) + ")\n\nPlease record this information:\n'" +
-                             (sourceFile ? sourceFile : "") + "' (line " + std::to_string(line) +
-                             ") compiled " + (compileDate ? compileDate : "") + " at " +
-                             (compileTime ? compileTime : "");
-    if (gViewMgr) gViewMgr->ShowMessage(text, MessagePictureSpec{});
+    if (gViewMgr)
+        gViewMgr->ShowMessage(
+            MakeErrorReport(codeA, codeB, where, sourceFile, line, compileDate, compileTime),
+            MessagePictureSpec{});
 }

@@ -117,5 +117,7 @@ bool DeleteFileAt(const std::string& path);
 // cannot keep even one character before the dots becomes empty.
 void TruncateTextToWidth(std::string& text, int32_t width);
 // The program's error message for an internal error, through the view manager's message box.
+std::string MakeErrorReport(int32_t codeA, int32_t codeB, int32_t where, const char* sourceFile, int32_t line,
+                            const char* compileDate, const char* compileTime);
 void ReportError(int32_t codeA, int32_t codeB, int32_t where, const char* sourceFile, int32_t line,
                  const char* compileDate, const char* compileTime);
