@@ -2,6 +2,7 @@
 #include "framework/UBehaviors.h"
 
 #include "framework/UTextWidgets.h"
+#include "framework/UWidgetEvents.h"
 
 const os::RuntimeClass THotspotBehavior::kRuntimeClass =
     os::DeclareClass<THotspotBehavior, TBehavior>("THotspotBehavior");
@@ -19,7 +20,6 @@ void RegisterBehaviorClasses()
 
 namespace {
 
-constexpr int32_t kEvtHotspotClicked = 107;
 const Rect kWholeScreen{0, 0, 640, 480};
 
 } // namespace
@@ -36,8 +36,8 @@ bool THotspotBehavior::Activate()
     TView* target = screenView ? owner : owner->fSuperView;
     if (!target) return false;
     auto* event = new TEvent();
-    event->fValue = kEvtHotspotClicked;
-    event->fNumber = kEvtHotspotClicked;
+    event->fValue = kEvtHotspot;
+    event->fNumber = kEvtHotspot;
     event->fSource = owner;
     event->fTarget = target;
     target->PostEvent(event);

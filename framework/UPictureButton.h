@@ -8,18 +8,7 @@
 #include <string>
 
 #include "framework/UPictureView.h"
-
-// The widgets' event numbers, sent with the widget as source up the handler chain.
-enum WidgetEvent : int32_t {
-    kEvtStepUp = 100,      // one more (up or right)
-    kEvtStepDown = 101,    // one less (down or left)
-    kEvtToggleOff = 103,   // a toggle turned off
-    kEvtToggleOn = 104,    // a toggle turned on
-    kEvtOfferOpened = 105, // a trade offer card opened
-    kEvtOfferClosed = 106, // and closed
-    kEvtHotspot = 107,     // a hotspot clicked
-    kEvtIconSlider = 108,  // an icon slider changed
-};
+#include "framework/UWidgetEvents.h"
 
 constexpr int16_t kDefaultClickSound = 7000;
 

@@ -27,3 +27,7 @@ void RegisterWidgetClasses()
     }();
     (void)registered;
 }
+
+// At start-up, so that every widget class can be made by name before any template is built; the template
+// interpreter's call keeps this file in every program that builds templates.
+static const bool sWidgetClassesRegistered = (RegisterWidgetClasses(), true);
