@@ -5,6 +5,7 @@
 
 #include "tests/framework/FrameworkFixture.h"
 
+#include <array>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -39,8 +40,16 @@ inline PaletteEntry TestPaletteEntry(int32_t i)
     return PaletteEntry{uint8_t(i), uint8_t(255 - i), uint8_t(i * 7), 0};
 }
 
-// A packed bottom-up 8-bit picture with the test palette.
-inline std::vector<uint8_t> PackPicture(const TestPicture& p)
+using TestPalette = std::array<PaletteEntry, 256>;
+inline TestPalette DefaultTestPalette()
+{
+    TestPalette palette;
+    for (int32_t i = 0; i < 256; ++i) palette[size_t(i)] = TestPaletteEntry(i);
+    return palette;
+}
+
+// A packed bottom-up 8-bit picture with the palette.
+inline std::vector<uint8_t> PackPicture(const TestPicture& p, const TestPalette& palette = DefaultTestPalette())
 {
     BitmapInfoHeader h;
     h.fWidth = p.fWidth;
@@ -50,7 +59,7 @@ inline std::vector<uint8_t> PackPicture(const TestPicture& p)
     std::vector<uint8_t> out(40 + 1024 + size_t(stride) * size_t(p.fHeight), 0);
     h.Store(out.data());
     for (int32_t i = 0; i < 256; ++i) {
-        const PaletteEntry e = TestPaletteEntry(i);
+        const PaletteEntry e = palette[size_t(i)];
         out[40 + size_t(i) * 4 + 0] = e.fBlue;
         out[40 + size_t(i) * 4 + 1] = e.fGreen;
         out[40 + size_t(i) * 4 + 2] = e.fRed;
@@ -66,6 +75,17 @@ protected:
     void SetUp() override
     {
         FrameworkTest::SetUp();
+        OpenTestModules();
+    }
+    void TearDown() override
+    {
+        GetViewMgrGameLink().fPlaySound = nullptr;
+        FrameworkTest::TearDown();
+        CloseTestModules();
+    }
+    // The picture and string modules of the test, opened by a resource manager of their own.
+    void OpenTestModules()
+    {
         fFolder = std::filesystem::temp_directory_path() /
                   ("tv_widgets_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                    ::testing::UnitTest::GetInstance()->current_test_info()->name());
@@ -75,7 +95,7 @@ protected:
         pictures.push_back(Plain(kPalettePicture, 1, 1, 0));
         for (const TestPicture& p : pictures)
             module.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name(std::to_string(p.fId) + ".BMP"),
-                       PackPicture(p));
+                       PackPicture(p, Palette()));
         const std::string path = (fFolder / "PictTest.gob").string();
         ASSERT_TRUE(module.WriteFile(path));
         gResourceMgr = new CResourceMgr();
@@ -89,10 +109,10 @@ protected:
         gResourceMgr->ConnectDrawingLayer();
         GetViewMgrGameLink().fPlaySound = [this](int32_t sound) { fSounds.push_back(sound); };
     }
-    void TearDown() override
+    // After the views that hold pictures are gone.
+    void CloseTestModules()
     {
         GetViewMgrGameLink().fPlaySound = nullptr;
-        FrameworkTest::TearDown();
         delete gResourceMgr;
         gResourceMgr = nullptr;
         std::error_code ec;
@@ -100,6 +120,8 @@ protected:
     }
     // The pictures of the test module (picture 950, the palette, is added).
     virtual std::vector<TestPicture> Pictures() const { return {}; }
+    // The colour table of every test picture; picture 950 makes it the game palette.
+    virtual TestPalette Palette() const { return DefaultTestPalette(); }
     // The strings of the test string module: (list x 100 + entry, text).
     virtual std::vector<std::pair<int32_t, std::string>> Strings() const { return {}; }
 
