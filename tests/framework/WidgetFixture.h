@@ -49,7 +49,8 @@ inline TestPalette DefaultTestPalette()
 }
 
 // A packed bottom-up 8-bit picture with the palette.
-inline std::vector<uint8_t> PackPicture(const TestPicture& p, const TestPalette& palette = DefaultTestPalette())
+inline std::vector<uint8_t> PackPicture(const TestPicture& p,
+                                        const TestPalette& palette = DefaultTestPalette())
 {
     BitmapInfoHeader h;
     h.fWidth = p.fWidth;

@@ -1,7 +1,7 @@
 // A screen made of the widget set, laid out as a pane table: a toolbar with its buttons and readouts, a check
-// box, radio pictures, an arrow stepper, a deluxe text, colour-keyed and world-kept pictures, an animation and
-// the info bar. Clicked and animated through the window, it draws a pinned frame headless, and the same frame
-// through the SDL window under a real display (Xvfb). TV_KEEP_FRAMES=DIR writes the frames there as BMP
+// box, radio pictures, an arrow stepper, a deluxe text, colour-keyed and world-kept pictures, an animation
+// and the info bar. Clicked and animated through the window, it draws a pinned frame headless, and the same
+// frame through the SDL window under a real display (Xvfb). TV_KEEP_FRAMES=DIR writes the frames there as BMP
 // files; TV_HOLD_WINDOW_MS=N keeps the SDL window up that long for a screenshot.
 #include "tests/framework/WidgetFixture.h"
 
@@ -148,11 +148,12 @@ std::vector<wtest::TestPicture> DemoPictures()
     std::vector<P> p;
     p.push_back(P{9100, 640, 480, [](int32_t x, int32_t y) -> uint8_t {
                       if (y < 48) return uint8_t(y == 47 ? 20 : 24 + (x / 80) % 2); // the toolbar's panel
-                      if (y >= 440) return 22;                                        // the info bar's
+                      if (y >= 440) return 22;                                      // the info bar's
                       if (x < 4 || x >= 636 || y >= 436) return 20;
                       return uint8_t(((x / 16 + y / 16) % 2) ? 17 : 18);
                   }});
-    p.push_back(P{9105, 32, 32, [](int32_t x, int32_t y) { return uint8_t(Border(x, y, 32, 32) ? 20 : Cube(4, 0, 0)); }});
+    p.push_back(P{9105, 32, 32,
+                  [](int32_t x, int32_t y) { return uint8_t(Border(x, y, 32, 32) ? 20 : Cube(4, 0, 0)); }});
     for (int16_t id : {9110, 9111})
         p.push_back(P{id, 60, 30, [id](int32_t x, int32_t y) {
                           return uint8_t(Border(x, y, 60, 30) ? 20 : id == 9110 ? 31 : 27);
@@ -173,15 +174,15 @@ std::vector<wtest::TestPicture> DemoPictures()
     p.push_back(P{9140, 20, 40, [](int32_t x, int32_t y) {
                       // Two triangles pointing away from the middle row.
                       const int32_t fromTip = y < 20 ? y - 3 : 36 - y;
-                      return uint8_t(fromTip >= 0 && fromTip < 14 && std::abs(x - 10) <= fromTip / 2 ? 22 : 32);
+                      return uint8_t(fromTip >= 0 && fromTip < 14 && std::abs(x - 10) <= fromTip / 2 ? 22
+                                                                                                     : 32);
                   }});
     p.push_back(P{9150, 80, 60, [](int32_t x, int32_t y) {
                       const int32_t d = (x - 40) * (x - 40) + (y - 30) * (y - 30);
                       return uint8_t(d < 400 ? 16 : d < 900 ? Cube(0, 4, 1) : 16);
                   }});
-    p.push_back(P{9160, 100, 60, [](int32_t x, int32_t y) {
-                      return uint8_t((x + y) % 20 < 6 ? Cube(3, 1, 4) : 16);
-                  }});
+    p.push_back(P{9160, 100, 60,
+                  [](int32_t x, int32_t y) { return uint8_t((x + y) % 20 < 6 ? Cube(3, 1, 4) : 16); }});
     for (int16_t f = 0; f < 5; ++f)
         p.push_back(P{int16_t(14000 + f), 40, 40, [f](int32_t x, int32_t y) {
                           const int32_t bar = 4 + f * 7;
@@ -350,12 +351,16 @@ ScreenResult WidgetScreenTest::RunScreen(os::BackendKind backend)
     Run(50);
 
     out.fInfoText = gInfoBar ? gInfoBar->GetText() : std::string();
-    if (auto* box = dynamic_cast<TCzechBox*>(screen->FindSubView(MakeFourCC("cbox")))) out.fChecked = box->IsChecked();
+    if (auto* box = dynamic_cast<TCzechBox*>(screen->FindSubView(MakeFourCC("cbox"))))
+        out.fChecked = box->IsChecked();
     if (auto* radios = dynamic_cast<TCluster*>(screen->FindSubView(MakeFourCC("rads"))))
         out.fRadio = radios->GetSelection();
-    if (auto* count = dynamic_cast<TNumberText*>(screen->FindSubView(MakeFourCC("numb")))) out.fCount = count->fValue;
-    if (auto* t = dynamic_cast<TStaticText*>(screen->FindSubView(MakeFourCC("seas")))) out.fSeason = t->GetText();
-    if (auto* t = dynamic_cast<TStaticText*>(screen->FindSubView(MakeFourCC("trea")))) out.fTreasury = t->GetText();
+    if (auto* count = dynamic_cast<TNumberText*>(screen->FindSubView(MakeFourCC("numb"))))
+        out.fCount = count->fValue;
+    if (auto* t = dynamic_cast<TStaticText*>(screen->FindSubView(MakeFourCC("seas"))))
+        out.fSeason = t->GetText();
+    if (auto* t = dynamic_cast<TStaticText*>(screen->FindSubView(MakeFourCC("trea"))))
+        out.fTreasury = t->GetText();
     os::ComposeAndPresent();
     out.fFrame = os::ComposedFrame();
     out.fPalette = os::SurfacePalette();
@@ -400,9 +405,12 @@ std::string WidgetScreenTest::SdlReport(const ScreenResult& headless)
         for (int y = fit.fTop; y < fit.fTop + fit.fHeight; y += 3) {
             for (int x = fit.fLeft; x < fit.fLeft + fit.fWidth; x += 3) {
                 const os::FramePoint p = os::WindowToFrame(fit, x, y);
-                const os::FrameColour c = sdl.fPalette[sdl.fFrame[size_t(p.fY) * os::kFrameWidth + size_t(p.fX)]];
-                const uint32_t want = 0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
-                if ((sdl.fWindowPixels[size_t(y) * size_t(sdl.fWindowWidth) + size_t(x)] | 0xFF000000u) != want)
+                const os::FrameColour c =
+                    sdl.fPalette[sdl.fFrame[size_t(p.fY) * os::kFrameWidth + size_t(p.fX)]];
+                const uint32_t want =
+                    0xFF000000u | (uint32_t(c.fRed) << 16) | (uint32_t(c.fGreen) << 8) | c.fBlue;
+                if ((sdl.fWindowPixels[size_t(y) * size_t(sdl.fWindowWidth) + size_t(x)] | 0xFF000000u) !=
+                    want)
                     ++mismatches;
             }
         }
@@ -424,7 +432,8 @@ TEST_F(WidgetScreenTest, TheScreenDrawsItsPinnedFrameHeadlessAndTheSameUnderARea
     if (std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSerif.ttf")) {
         os::Image image(os::kFrameWidth, os::kFrameHeight, true);
         for (int32_t y = 0; y < os::kFrameHeight; ++y)
-            std::copy_n(headless.fFrame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
+            std::copy_n(headless.fFrame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth,
+                        image.Line(y));
         const uint64_t hash = image.Hash();
         if (hash != kExpectedHash) {
             os::Palette palette;
@@ -436,7 +445,8 @@ TEST_F(WidgetScreenTest, TheScreenDrawsItsPinnedFrameHeadlessAndTheSameUnderARea
             char got[32];
             std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
             ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "
-                          << (written ? std::filesystem::absolute("WidgetScreen.bmp").string() : "not written");
+                          << (written ? std::filesystem::absolute("WidgetScreen.bmp").string()
+                                      : "not written");
         }
     }
 
