@@ -3,6 +3,7 @@
 #include "tests/framework/WidgetFixture.h"
 
 #include "framework/UPictureButton.h"
+#include "oslayer/WindowKeys.h"
 
 #include <algorithm>
 
@@ -214,6 +215,30 @@ TEST_F(PictureButtonTest, TwoPictureButtonsSwapOnlyWhenTheStateChanges)
         EXPECT_EQ(button->IsEnabled(), c.fEnabledAfter);
         EXPECT_EQ(button->fShown != 0, c.fVisibleAfter);
         button->Free();
+    }
+}
+
+TEST_F(PictureButtonTest, ReturnAndEscapePressAWindowsPictureButtons)
+{
+    struct Case {
+        const char* fName;
+        int fKey;
+        FourCC fAnswer;
+    };
+    const Case kCases[] = {{"Return: the default button", os::VK_RETURN, MakeFourCC("okay")},
+                           {"Escape: the cancel button", os::VK_ESCAPE, MakeFourCC("cncl")}};
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fName);
+        auto* window = new TWindow();
+        window->Init(0, nullptr, Point{100, 100}, Point{300, 200});
+        window->fNextHandler = fRoot;
+        Place<TUpDownPictureButton>(window, "okay", Rect{200, 150, 260, 174}, 2000)->fEventNumber =
+            kEvtDismiss;
+        Place<TUpDownPictureButton>(window, "cncl", Rect{20, 150, 80, 174}, 2000)->fEventNumber = kEvtDismiss;
+        window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("cncl"));
+        os::headless::QueueKey(os::NowMs() + 50, c.fKey);
+        EXPECT_EQ(window->PoseModally(), c.fAnswer);
+        window->Free();
     }
 }
 
