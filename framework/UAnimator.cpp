@@ -62,6 +62,15 @@ constexpr int16_t kHoldingKind = 5;
 constexpr int32_t kHoldPercent = 50;
 constexpr int32_t kRestartChanceMask = 15;
 
+// The animations' chances come from a run-time generator of their own: they run with the idle time, so
+// drawing from the game's one would make the game's later draws depend on how long the player looked at the
+// screen.
+RunTimeRandom& AnimationRandom()
+{
+    static RunTimeRandom random;
+    return random;
+}
+
 bool ValidKind(int16_t kind)
 {
     return kind >= 0 && kind < int16_t(kCivilianWork.size());
@@ -175,7 +184,8 @@ void TCivAnimation::Step()
     ++fCurrentFrame;
     if (fCurrentFrame >= fFrameCount)
         fCurrentFrame = 0;
-    else if (fCurrentFrame == fRestartFrame && (RunTimeRand() & kRestartChanceMask) < fRestartChance)
+    else if (fCurrentFrame == fRestartFrame &&
+             (AnimationRandom().Next() & kRestartChanceMask) < fRestartChance)
         fCurrentFrame = 0;
     fTickCounter = 0;
 }
@@ -195,7 +205,8 @@ void TCivAnimation2::Step()
     const int16_t previous = fCurrentFrame;
     ++fCurrentFrame;
     if (fCurrentFrame >= kCivilianWork[size_t(fKind)].fCycleLength) fCurrentFrame = 0;
-    if (fKind == kHoldingKind && previous == 0 && fCurrentFrame == 1 && RunTimeRand() % 100 < kHoldPercent)
+    if (fKind == kHoldingKind && previous == 0 && fCurrentFrame == 1 &&
+        AnimationRandom().Next() % 100 < kHoldPercent)
         fCurrentFrame = 0;
     fTickCounter = 0;
 }

@@ -230,7 +230,7 @@ TEST_F(AnimatorTest, ACivilianAtWorkShowsTheKindsPicturesInItsCycle)
 
 TEST_F(AnimatorTest, TheHoldingKindStaysOnItsFirstPictureForSomePeriods)
 {
-    RunTimeSrand(7);
+    const uint32_t gameRandom = GetRunTimeRandState();
     auto* work = new TCivAnimation2();
     work->Init(fAnimated, kAnimRect, 5, kKey);
     gAnimator->AddAnimation(work);
@@ -244,6 +244,7 @@ TEST_F(AnimatorTest, TheHoldingKindStaysOnItsFirstPictureForSomePeriods)
     }
     EXPECT_GT(held, 0);
     EXPECT_GT(moved, 0);
+    EXPECT_EQ(GetRunTimeRandState(), gameRandom) << "the animations leave the game's generator alone";
 }
 
 TEST_F(AnimatorTest, ARunOnceAnimationDrawsEachFrameAtOnceAndKeepsTheLast)
