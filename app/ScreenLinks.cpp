@@ -70,22 +70,22 @@ void RecordHighScore()
 }
 
 // What the toolbar reads of the game and asks of the turn engine.
-ToolbarGameLink MakeToolbarLink()
+ToolbarGameHooks MakeToolbarHooks()
 {
-    ToolbarGameLink link;
-    link.fRunningPhase = RunningPhase;
-    link.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
-    link.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
-    link.fTreasury = [](int32_t country) {
+    ToolbarGameHooks hooks;
+    hooks.fRunningPhase = RunningPhase;
+    hooks.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
+    hooks.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
+    hooks.fTreasury = [](int32_t country) {
         return country >= 0 && country < kNumCountries && gCountries[country] ? gCountries[country]->fTreasury
                                                                               : 0;
     };
-    link.fFormatMoney = [](int32_t amount) {
+    hooks.fFormatMoney = [](int32_t amount) {
         std::string text;
         FormatMoney(amount, text);
         return text;
     };
-    link.fSeasonText = [] {
+    hooks.fSeasonText = [] {
         std::string text;
         if (gSimMgr)
             GetSeasonText(
@@ -97,8 +97,8 @@ ToolbarGameLink MakeToolbarLink()
                 gSimMgr->GetTurn(), text);
         return text;
     };
-    link.fTurn = [] { return gSimMgr ? int32_t(gSimMgr->GetTurn()) : 0; };
-    link.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
+    hooks.fTurn = [] { return gSimMgr ? int32_t(gSimMgr->GetTurn()) : 0; };
+    hooks.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
         // The toolbar's texts take at most three arguments.
         auto arg = [&args](size_t i) {
             return i < args.size() ? std::string_view(args[i]) : std::string_view();
@@ -107,15 +107,15 @@ ToolbarGameLink MakeToolbarLink()
         FormatText(text, templ, {arg(0), arg(1), arg(2)}, LanguageWordForms());
         return text;
     };
-    link.fPostStep = [] { TSimMgr::PostStep(); };
-    link.fRequestScreen = [](int32_t phase) {
+    hooks.fPostStep = [] { TSimMgr::PostStep(); };
+    hooks.fRequestScreen = [](int32_t phase) {
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
-    link.fStartGame = [](int32_t kind) { StartGame(kind); };
+    hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
     // No army manager, technology grants, text page or help topics exist yet: their entries stay empty, so
     // the army toolbar reads no selection, the end of the technology phase steps on and the query button
     // of an optional screen does nothing.
-    return link;
+    return hooks;
 }
 
 } // namespace
@@ -196,7 +196,7 @@ void InstallScreenLinks()
         if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };
     InstallViewMgrGameLink(std::move(link));
-    InstallToolbarGameLink(MakeToolbarLink());
+    InstallToolbarGameHooks(MakeToolbarHooks());
     InstallRosterPageStandIns();
 
     GameWindowLink keys;
@@ -237,7 +237,7 @@ void RemoveScreenLinks()
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     InstallOptionSettingsHooks({});
     InstallGameWindowLink({});
-    InstallToolbarGameLink({});
+    InstallToolbarGameHooks({});
     InstallViewMgrGameLink({});
     InstallRosterHooks({});
     InstallAssetMgrHooks({});

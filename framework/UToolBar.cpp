@@ -87,10 +87,10 @@ struct Span {
 constexpr Span kCivilianColumns[] = {{1, 62}, {63, 125}};
 constexpr Span kCivilianRows[] = {{191, 255}, {257, 320}, {322, 386}};
 
-ToolbarGameLink& Link()
+ToolbarGameHooks& Hooks()
 {
-    static ToolbarGameLink link;
-    return link;
+    static ToolbarGameHooks hooks;
+    return hooks;
 }
 
 FourCC Id(const char (&name)[5])
@@ -111,22 +111,22 @@ std::string HelpItem(int32_t item)
 
 int32_t RunningPhase()
 {
-    return Link().fRunningPhase ? Link().fRunningPhase() : -1;
+    return Hooks().fRunningPhase ? Hooks().fRunningPhase() : -1;
 }
 
 int32_t CurrentPower()
 {
-    return Link().fCurrentPower ? Link().fCurrentPower() : -1;
+    return Hooks().fCurrentPower ? Hooks().fCurrentPower() : -1;
 }
 
 void PostStep()
 {
-    if (Link().fPostStep) Link().fPostStep();
+    if (Hooks().fPostStep) Hooks().fPostStep();
 }
 
 void RequestScreen(int32_t phase)
 {
-    if (Link().fRequestScreen) Link().fRequestScreen(phase);
+    if (Hooks().fRequestScreen) Hooks().fRequestScreen(phase);
 }
 
 // A readout's drop-shadow style: the info colour over its shadow.
@@ -153,24 +153,24 @@ void EndTurn()
         PostStep();
         return;
     }
-    const int32_t tech = Link().fGrantNextTech ? Link().fGrantNextTech(CurrentPower()) : -1;
+    const int32_t tech = Hooks().fGrantNextTech ? Hooks().fGrantNextTech(CurrentPower()) : -1;
     if (tech == -1) {
         PostStep();
         return;
     }
-    if (Link().fShowTechPage) Link().fShowTechPage(tech);
+    if (Hooks().fShowTechPage) Hooks().fShowTechPage(tech);
 }
 
 } // namespace
 
-void InstallToolbarGameLink(ToolbarGameLink link)
+void InstallToolbarGameHooks(ToolbarGameHooks hooks)
 {
-    Link() = std::move(link);
+    Hooks() = std::move(hooks);
 }
 
-ToolbarGameLink& GetToolbarGameLink()
+ToolbarGameHooks& GetToolbarGameHooks()
 {
-    return Link();
+    return Hooks();
 }
 
 // ---- TToolBarCluster ----
@@ -190,7 +190,7 @@ int32_t TToolBarCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* 
     } else if (id == Id("Scor")) {
         PostShowScreen(kScreenGameScore);
     } else if (id == Id("ReSt")) {
-        if (Link().fStartGame) Link().fStartGame(0);
+        if (Hooks().fStartGame) Hooks().fStartGame(0);
     } else if (id == Id("trad")) {
         RequestScreen(kOptPhTrade);
     } else if (id == Id("dipl")) {
@@ -205,8 +205,8 @@ int32_t TToolBarCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* 
         const int32_t phase = RunningPhase();
         if (phase == kPhMap || phase == kPhWaitingToEndTurn || phase == kPhStartMap) {
             if (gViewMgr) gViewMgr->ShowQueryFloater();
-        } else if (Link().fShowScreenHelp) {
-            Link().fShowScreenHelp();
+        } else if (Hooks().fShowScreenHelp) {
+            Hooks().fShowScreenHelp();
         }
     } else if (id == Id("move") || id == Id("defe") || id == Id("opt1") || id == Id("opt2")) {
         // The screen's own dialog view decides what these mean.
@@ -266,7 +266,7 @@ void TToolBarCluster::SetHelpTexts()
     }
 
     if (TView* tree = FindSubView(Id("tree")))
-        SetViewHelpText(Link().fSeasonText ? Link().fSeasonText() : std::string(), tree);
+        SetViewHelpText(Hooks().fSeasonText ? Hooks().fSeasonText() : std::string(), tree);
     if (TView* season = FindSubView(Id("seas"))) {
         SetViewHelpText(HelpItem(kHelpSeason) + ", " + HelpItem(kHelpYear), season);
         StyleReadout(season, kReadoutSize, kSeasonJustification);
@@ -286,21 +286,21 @@ void TToolBarCluster::SetHelpTexts()
 
 void TToolBarCluster::ShowReadouts(int32_t country)
 {
-    const ToolbarGameLink& link = Link();
+    const ToolbarGameHooks& hooks = Hooks();
     std::string treasury;
-    if (link.fIsCountryActive && link.fIsCountryActive(country) && link.fTreasury && link.fFormatMoney)
-        treasury = link.fFormatMoney(link.fTreasury(country));
+    if (hooks.fIsCountryActive && hooks.fIsCountryActive(country) && hooks.fTreasury && hooks.fFormatMoney)
+        treasury = hooks.fFormatMoney(hooks.fTreasury(country));
     if (TView* view = FindSubView(Id("trea"))) SetReadoutText(view, treasury);
 
     if (TView* season = FindSubView(Id("seas"))) {
-        const int32_t turn = link.fTurn ? link.fTurn() : 0;
-        const std::string name = link.fSeasonText ? link.fSeasonText() : std::string();
+        const int32_t turn = hooks.fTurn ? hooks.fTurn() : 0;
+        const std::string name = hooks.fSeasonText ? hooks.fSeasonText() : std::string();
         SetReadoutText(season, name + ", " + std::to_string(turn / kTurnsPerYear + kStartYear));
     } else if (TView* forces = FindSubView(Id("forc"))) {
-        const bool selected = link.fHasArmySelection && link.fHasArmySelection();
-        const int32_t need = selected && link.fTransportNeed ? link.fTransportNeed() : 0;
+        const bool selected = hooks.fHasArmySelection && hooks.fHasArmySelection();
+        const int32_t need = selected && hooks.fTransportNeed ? hooks.fTransportNeed() : 0;
         const std::string templ = ListItemText(kArmyToolbarTextsList, kTransportNeedItem);
-        SetReadoutText(forces, link.fFormatText ? link.fFormatText(templ, {std::to_string(need)}) : templ);
+        SetReadoutText(forces, hooks.fFormatText ? hooks.fFormatText(templ, {std::to_string(need)}) : templ);
     }
 }
 

@@ -15,7 +15,7 @@
 class TButton;
 
 // What the toolbar asks of the game; each may be left empty and then answers as if there were no game.
-struct ToolbarGameLink {
+struct ToolbarGameHooks {
     std::function<int32_t()> fRunningPhase; // the phase the turn engine's latest step ran
     std::function<int32_t()> fCurrentPower; // the great power at the controls, -1 none
     std::function<bool(int32_t country)> fIsCountryActive;
@@ -34,8 +34,8 @@ struct ToolbarGameLink {
     std::function<void(int32_t tech)> fShowTechPage;      // the full-screen page of a technology gained
     std::function<void()> fShowScreenHelp;                // the next help topic of the screen shown
 };
-void InstallToolbarGameLink(ToolbarGameLink link);
-ToolbarGameLink& GetToolbarGameLink();
+void InstallToolbarGameHooks(ToolbarGameHooks link);
+ToolbarGameHooks& GetToolbarGameHooks();
 
 constexpr int32_t kStartYear = 1815;
 constexpr int32_t kTurnsPerYear = 4;

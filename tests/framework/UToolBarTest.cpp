@@ -47,32 +47,32 @@ protected:
         gViewMgr = new TNotingViewMgr();
         gDisplayMgr = new TDisplayMgr();
         gDisplayMgr->fMainView = fRoot;
-        ToolbarGameLink link;
-        link.fRunningPhase = [this] { return fPhase; };
-        link.fCurrentPower = [] { return 2; };
-        link.fIsCountryActive = [](int32_t country) { return country == 2; };
-        link.fTreasury = [](int32_t country) { return country * 1000 + 5; };
-        link.fFormatMoney = [](int32_t amount) { return "$" + std::to_string(amount); };
-        link.fSeasonText = [] { return std::string("Winter"); };
-        link.fTurn = [] { return 291; };
-        link.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
+        ToolbarGameHooks hooks;
+        hooks.fRunningPhase = [this] { return fPhase; };
+        hooks.fCurrentPower = [] { return 2; };
+        hooks.fIsCountryActive = [](int32_t country) { return country == 2; };
+        hooks.fTreasury = [](int32_t country) { return country * 1000 + 5; };
+        hooks.fFormatMoney = [](int32_t amount) { return "$" + std::to_string(amount); };
+        hooks.fSeasonText = [] { return std::string("Winter"); };
+        hooks.fTurn = [] { return 291; };
+        hooks.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
             return templ + " with " + (args.empty() ? std::string() : args[0]);
         };
-        link.fHasArmySelection = [this] { return fSelection; };
-        link.fTransportNeed = [] { return 7; };
-        link.fPostStep = [] { gCalls.push_back("step"); };
-        link.fRequestScreen = [](int32_t phase) { gCalls.push_back("request " + std::to_string(phase)); };
-        link.fStartGame = [](int32_t kind) { gCalls.push_back("start " + std::to_string(kind)); };
-        link.fGrantNextTech = [this](int32_t power) {
+        hooks.fHasArmySelection = [this] { return fSelection; };
+        hooks.fTransportNeed = [] { return 7; };
+        hooks.fPostStep = [] { gCalls.push_back("step"); };
+        hooks.fRequestScreen = [](int32_t phase) { gCalls.push_back("request " + std::to_string(phase)); };
+        hooks.fStartGame = [](int32_t kind) { gCalls.push_back("start " + std::to_string(kind)); };
+        hooks.fGrantNextTech = [this](int32_t power) {
             gCalls.push_back("grant for " + std::to_string(power));
             if (fWaitingTechs.empty()) return -1;
             const int32_t tech = fWaitingTechs.front();
             fWaitingTechs.erase(fWaitingTechs.begin());
             return tech;
         };
-        link.fShowTechPage = [](int32_t tech) { gCalls.push_back("tech page " + std::to_string(tech)); };
-        link.fShowScreenHelp = [] { gCalls.push_back("screen help"); };
-        InstallToolbarGameLink(std::move(link));
+        hooks.fShowTechPage = [](int32_t tech) { gCalls.push_back("tech page " + std::to_string(tech)); };
+        hooks.fShowScreenHelp = [] { gCalls.push_back("screen help"); };
+        InstallToolbarGameHooks(std::move(hooks));
         GetViewMgrGameLink().fListString = [](int32_t list, int32_t item) {
             return std::to_string(list) + "/" + std::to_string(item);
         };
@@ -87,7 +87,7 @@ protected:
     {
         SetMainFrameHooks({});
         GetViewMgrGameLink().fListString = nullptr;
-        InstallToolbarGameLink({});
+        InstallToolbarGameHooks({});
         gDisplayMgr->fMainView = nullptr;
         delete gDisplayMgr;
         gDisplayMgr = nullptr;

@@ -284,13 +284,13 @@ ScreenResult WidgetScreenTest::RunScreen(os::BackendKind backend)
         os::MapFace("Book Antiqua", "DejaVuSerif.ttf", "DejaVuSerif-Bold.ttf");
         os::FlushFonts();
     }
-    ToolbarGameLink link;
-    link.fIsCountryActive = [](int32_t country) { return country == 2; };
-    link.fTreasury = [](int32_t) { return 55555; };
-    link.fFormatMoney = Money;
-    link.fSeasonText = [] { return std::string("Winter"); };
-    link.fTurn = [] { return 292; };
-    InstallToolbarGameLink(std::move(link));
+    ToolbarGameHooks hooks;
+    hooks.fIsCountryActive = [](int32_t country) { return country == 2; };
+    hooks.fTreasury = [](int32_t) { return 55555; };
+    hooks.fFormatMoney = Money;
+    hooks.fSeasonText = [] { return std::string("Winter"); };
+    hooks.fTurn = [] { return 292; };
+    InstallToolbarGameHooks(std::move(hooks));
     GetViewMgrGameLink().fListString = HelpText;
 
     // The screen, built from its table as the view factory builds every screen.
@@ -375,7 +375,7 @@ ScreenResult WidgetScreenTest::RunScreen(os::BackendKind backend)
     }
 
     FreeGameAnimator();
-    InstallToolbarGameLink({});
+    InstallToolbarGameHooks({});
     GetViewMgrGameLink().fListString = nullptr;
     if (fonts) {
         os::SetFontFolder("Data");
