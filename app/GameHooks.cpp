@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
+#include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
@@ -18,6 +19,8 @@
 #include "world/map/UMap.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
+#include "world/text/TLanguageMgr.h"
+#include "world/text/TextFormat.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -64,6 +67,55 @@ void Autosave()
 void RecordHighScore()
 {
     if (gSimMgr) gSimMgr->RecordHighScore();
+}
+
+// What the toolbar reads of the game and asks of the turn engine.
+ToolbarGameHooks MakeToolbarHooks()
+{
+    ToolbarGameHooks hooks;
+    hooks.fRunningPhase = RunningPhase;
+    hooks.fCurrentPower = [] { return gSimMgr ? int32_t(gSimMgr->GetCurrentPower()) : -1; };
+    hooks.fIsCountryActive = [](int32_t country) { return gSimMgr && gSimMgr->IsCountryActive(country); };
+    hooks.fTreasury = [](int32_t country) {
+        return country >= 0 && country < kNumCountries && gCountries[country] ? gCountries[country]->fTreasury
+                                                                              : 0;
+    };
+    hooks.fFormatMoney = [](int32_t amount) {
+        std::string text;
+        FormatMoney(amount, text);
+        return text;
+    };
+    hooks.fSeasonText = [] {
+        std::string text;
+        if (gSimMgr)
+            GetSeasonText(
+                [](int list, int index) {
+                    std::string item;
+                    gSimMgr->GetListString(list, index, item);
+                    return item;
+                },
+                gSimMgr->GetTurn(), text);
+        return text;
+    };
+    hooks.fTurn = [] { return gSimMgr ? int32_t(gSimMgr->GetTurn()) : 0; };
+    hooks.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
+        // The toolbar's texts take at most three arguments.
+        auto arg = [&args](size_t i) {
+            return i < args.size() ? std::string_view(args[i]) : std::string_view();
+        };
+        std::string text;
+        FormatText(text, templ, {arg(0), arg(1), arg(2)}, LanguageWordForms());
+        return text;
+    };
+    hooks.fPostStep = [] { TSimMgr::PostStep(); };
+    hooks.fRequestScreen = [](int32_t phase) {
+        if (gSimMgr) gSimMgr->RequestScreen(phase);
+    };
+    hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
+    // No army manager, technology grants, text page or help topics exist yet: their entries stay empty, so
+    // the army toolbar reads no selection, the end of the technology phase steps on and the query button
+    // of an optional screen does nothing.
+    return hooks;
 }
 
 } // namespace
@@ -140,7 +192,11 @@ void InstallGameHooks()
         return word;
     };
     hooks.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
+    hooks.fPlaySound = [](int32_t sound) {
+        if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
+    };
     InstallViewMgrGameHooks(std::move(hooks));
+    InstallToolbarGameHooks(MakeToolbarHooks());
     InstallRosterPageStandIns();
 
     GameWindowHooks keys;
@@ -181,6 +237,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
+    InstallToolbarGameHooks({});
     InstallViewMgrGameHooks({});
     InstallRosterHooks({});
     InstallAssetMgrHooks({});

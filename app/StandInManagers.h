@@ -36,14 +36,22 @@ public:
     void Free() override;
 };
 
-// Waits for the music player: idles at its frequency and plays nothing.
+// Waits for the music player: idles at its frequency and plays nothing; it keeps the last sound effect
+// asked for.
 class TSoundPlayer : public TEventHandler {
 public:
     int32_t fIdleCalls = 0;
     bool fEffectsOn = true; // sound effects: off while a movie plays
+    int32_t fLastSound = 0; // 0 none yet
     void Init(int32_t idleFrequency);
     void SoundOn() { fEffectsOn = true; }
     void SoundOff() { fEffectsOn = false; }
+    // A sound effect at the default volume and voice (the buttons' click).
+    void PlaySoundDefault(int32_t sound, int32_t a, int32_t b)
+    {
+        (void)a, (void)b;
+        if (fEffectsOn) fLastSound = sound;
+    }
     bool DoIdle(int32_t phase) override;
     void Free() override;
 };

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/TWindow.h"
+#include "framework/UTextWidgets.h"
 
 const os::RuntimeClass TView::kRuntimeClass = os::DeclareClass<TView, TEventHandler>("TView");
 const os::RuntimeClass TScroller::kRuntimeClass = os::DeclareClass<TScroller, TView>("TScroller");
@@ -17,7 +18,6 @@ namespace {
 TView* gDrawingOriginView = nullptr;
 Point gDrawingOrigin;
 Rect gFocusClip;
-HelpTextHook gHelpTextHook;
 
 Rect Intersection(const Rect& a, const Rect& b)
 {
@@ -74,14 +74,15 @@ void ResetDrawingOriginView()
     gDrawingOriginView = nullptr;
 }
 
-void SetHelpTextHook(HelpTextHook hook)
-{
-    gHelpTextHook = std::move(hook);
-}
-
 const Rect& GetFocusClip()
 {
     return gFocusClip;
+}
+
+void SetFocusClip(const Rect& clip)
+{
+    gFocusClip = clip;
+    SetPortView(GetFocusedView(), clip);
 }
 
 // ---- Construction and the tree ----
@@ -525,8 +526,7 @@ bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
 
 bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
-    // The info bar shows help texts; it belongs to the screens and is reached through the help hook.
-    if (fHelpFlag && gHelpTextHook) gHelpTextHook(fHelpText, GetGlobalFrame());
+    if (fHelpFlag && gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
     if (fCursorId != -1 && cursorRgn && PtInRgn(LocalToWindowPoint(where), cursorRgn)) return true;
     SetCursor(nullptr); // the standard arrow
     return true;

@@ -202,8 +202,7 @@ int32_t SuspendDrawing(); // returns the value and sets 0
 // The view that set the drawing origin last (none after a reset).
 TView* GetDrawingOriginView();
 void ResetDrawingOriginView();
-// Where a view's help text goes when the pointer rests on it (the screen's info bar, once one exists).
-using HelpTextHook = std::function<void(const std::string& text, const Rect& globalFrame)>;
-void SetHelpTextHook(HelpTextHook hook);
-// The clip the focused view draws through (frame coordinates).
+// The clip the focused view draws through (frame coordinates); a view may widen it while it draws (a
+// drop-shadow text reaches one pixel beyond its frame).
 const Rect& GetFocusClip();
+void SetFocusClip(const Rect& clip);

@@ -3,6 +3,8 @@
 
 #include "framework/DisplayMgr.h"
 #include "framework/USmallViews.h"
+#include "framework/UToolBar.h"
+#include "framework/UUtilities.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Fs.h"
 #include "oslayer/ResMod.h"
@@ -133,11 +135,6 @@ void Place(TWindow* window)
     Point at;
     gViewMgr->GetDialogPosition(window, at);
     window->SetLocation(at, false);
-}
-
-TextStyleRec MakeTextStyle(int16_t font, int16_t size, int32_t colorCode)
-{
-    return TextStyleRec{font, 0, size, PaletteIndex(TViewMgr::GetPaletteIndex(colorCode))};
 }
 
 // Network games: no network message is handled while a box is up.
@@ -317,8 +314,9 @@ void TViewMgr::RefreshToolbar()
 {
     TWindow* main = MainWindow();
     if (!main) return;
-    TView* toolbar = main->FindSubView(MakeFourCC(fCurrentScreen == kScreenMainMap ? "tbr1" : "tool"));
-    if (toolbar && GameHooks().fShowReadouts) GameHooks().fShowReadouts(toolbar, CurrentPower());
+    auto* toolbar = dynamic_cast<TToolBarCluster*>(
+        main->FindSubView(MakeFourCC(fCurrentScreen == kScreenMainMap ? "tbr1" : "tool")));
+    if (toolbar) toolbar->ShowReadouts(CurrentPower());
 }
 
 void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
@@ -418,11 +416,14 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
         }
         if (gDisplayMgr) gDisplayMgr->CopyMainWindowToWorld(int16_t(screen));
         fCurrentScreen = int16_t(screen);
-        // Until a screen's own set-up exists, showing it brings its toolbar up to date.
-        if (setup != Setups().end())
+        // Until a screen's own set-up exists, showing it does what every set-up does with the widgets all
+        // screens share: the toolbar's readouts, the info bar and the help texts.
+        if (setup != Setups().end()) {
             setup->second(fScreenArgument);
-        else
+        } else {
             RefreshToolbar();
+            SetUpScreenWidgets(screen);
+        }
     }
 
     const bool autoplay = GameHooks().fAutoPlayRunning && GameHooks().fAutoPlayRunning();

@@ -95,8 +95,7 @@ struct ViewMgrGameHooks {
     std::function<void(int32_t sound)> fPlaySound;                      // PlaySoundDefault(sound, 0, 1)
     std::function<void(int32_t sound, int32_t music)> fSoundOn;         // SoundOn and both volumes
     std::function<bool(bool polling)> fSetMessagePolling;               // returns the previous flag
-    std::function<void(int32_t screen)> fHelpStep; // turn-start hints, briefing, screen noted
-    std::function<void(TView* toolbar, int32_t power)> fShowReadouts; // the toolbar's readouts
+    std::function<void(int32_t screen)> fHelpStep;    // turn-start hints, briefing, screen noted
     std::function<void(int32_t screen)> fLeaveScreen; // a screen's own leave-taking (trade orders ...)
     std::function<void(int32_t power)> fAbdicate;     // a network client leaves: 'abdi' to every machine
     std::function<std::string(int32_t kind, int32_t argument)> fNoticeWord; // "[0]" of notices 3, 4, 6 and 10

@@ -3,6 +3,7 @@
 
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
+#include "framework/UWidgetClasses.h"
 #include "platform/TObject.h"
 
 #include <string>
@@ -42,6 +43,7 @@ const char* FamilyClassName(FourCC tag)
 
 TView* MakePaneObject(const PaneSpec& pane)
 {
+    RegisterWidgetClasses();
     const os::RuntimeClass* cls = os::RuntimeClass::FromName(pane.fClass ? pane.fClass : "");
     if (!cls || !cls->IsDerivedFrom(&TView::kRuntimeClass))
         cls = os::RuntimeClass::FromName(FamilyClassName(pane.fTag));

@@ -4,6 +4,7 @@
 
 #include "framework/DisplayMgr.h"
 #include "framework/USmallViews.h"
+#include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/WindowKeys.h"
@@ -40,6 +41,26 @@ public:
 const os::RuntimeClass TCreateRecorder::kRuntimeClass =
     os::DeclareClass<TCreateRecorder, TView>("TCreateRecorder");
 const os::ClassRegistrar sRegisterTCreateRecorder(TCreateRecorder::kRuntimeClass);
+// Notes the hook calls the view manager makes, in order.
+std::vector<std::string> gOrder;
+// A toolbar that notes, beside its creation, when the view manager has it show a power's readouts.
+class TRecordingToolbar : public TToolBarCluster {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+    void PostCreate(int32_t context) override
+    {
+        gCreateLog.push_back("post " + Id(fIdentifier) + (GetDrawingEnabled() ? " drawing" : ""));
+    }
+    void FinishCreate() override { gCreateLog.push_back("finish " + Id(fIdentifier)); }
+    void ShowReadouts(int32_t power) override
+    {
+        gOrder.push_back("toolbar " + Id(fIdentifier) + " " + std::to_string(power));
+    }
+};
+const os::RuntimeClass TRecordingToolbar::kRuntimeClass =
+    os::DeclareClass<TRecordingToolbar, TToolBarCluster>("TRecordingToolbar");
+const os::ClassRegistrar sRegisterTRecordingToolbar(TRecordingToolbar::kRuntimeClass);
 // A dialog's content view as the screens make them: notes what the view manager hands it.
 std::vector<std::string> gDialogLog;
 class TTestDialogContent : public TPicture, public TDialogContent {
@@ -159,7 +180,7 @@ ViewTemplate ScreenLayout(int16_t number)
     ViewTemplate t{number, {}};
     t.fPanes = {MakePane(0, "TCreateRecorder", "view", "scrn", 0, 0, 640, 480),
                 MakePane(1, "TPicture", "pict", "main", 0, 0, 640, 480),
-                MakePane(2, "TCreateRecorder", "view", "tool", 0, 0, 640, 40),
+                MakePane(2, "TRecordingToolbar", "clus", "tool", 0, 0, 640, 40),
                 MakePane(2, "TPicture", "pict", "end ", 600, 440, 30, 30)};
     return t;
 }
@@ -388,8 +409,6 @@ TEST(ViewFactoryTest, BuildersAreAskedInOrderAndTheTreeIsFinished)
 
 // ---- The view manager ----
 
-// Notes the hook calls the view manager makes, in order.
-std::vector<std::string> gOrder;
 class TRecordingAssetMgr : public TAssetMgr {
 public:
     void PrepareScreen(int32_t number) override { gOrder.push_back("prepare " + std::to_string(number)); }
@@ -419,9 +438,6 @@ protected:
         link.fRunningPhase = [this] { return fPhase; };
         link.fCurrentPower = [this] { return fPower; };
         link.fLeaveScreen = [](int32_t screen) { gOrder.push_back("leave " + std::to_string(screen)); };
-        link.fShowReadouts = [](TView* toolbar, int32_t power) {
-            gOrder.push_back("toolbar " + Id(toolbar->fIdentifier) + " " + std::to_string(power));
-        };
         link.fHelpStep = [](int32_t screen) { gOrder.push_back("help " + std::to_string(screen)); };
         InstallViewMgrGameHooks(std::move(link));
         os::ClearShownMessageBoxes();

@@ -1,21 +1,14 @@
 // One trace of mouse, keys and text through the headless window and through the SDL window (under a real
 // display): both must end with the same events and the same frame, and the SDL window must show that frame
-// scaled with its aspect kept. Without a display the test starts an Xvfb of its own. Where neither a
-// display nor Xvfb nor the SDL back end can be had it is skipped, except in CI (CI set), where it fails.
+// scaled with its aspect kept (on an Xvfb of its own where there is no display).
 #include "tests/support/FrameworkFixture.h"
+#include "tests/support/SdlDisplayRun.h"
 
-#include <csignal>
-#include <cstdlib>
 #include <string>
 
 #include "framework/USmallViews.h"
 #include "oslayer/WindowGeometry.h"
 #include "oslayer/WindowKeys.h"
-
-#include <fcntl.h>
-#include <poll.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -23,78 +16,6 @@ using fwtest::FrameworkTest;
 using fwtest::Seen;
 using os::headless::InputKind;
 using os::headless::ScriptedInput;
-
-// The display the SDL run draws on: the environment's, or an Xvfb started for the test and stopped with it.
-class TestDisplay {
-public:
-    TestDisplay()
-    {
-        const char* display = std::getenv("DISPLAY");
-        if (display && *display) {
-            fReady = true;
-            return;
-        }
-        StartXvfb();
-    }
-    ~TestDisplay()
-    {
-        if (fServer <= 0) return;
-        kill(fServer, SIGTERM);
-        waitpid(fServer, nullptr, 0);
-        unsetenv("DISPLAY");
-    }
-    TestDisplay(const TestDisplay&) = delete;
-    TestDisplay& operator=(const TestDisplay&) = delete;
-
-    bool Ready() const { return fReady; }
-
-private:
-    // Xvfb picks a free display itself and writes its number to the pipe once it takes connections.
-    void StartXvfb()
-    {
-        int fds[2];
-        if (pipe(fds) != 0) return;
-        fServer = fork();
-        if (fServer < 0) {
-            close(fds[0]);
-            close(fds[1]);
-            return;
-        }
-        if (fServer == 0) {
-            close(fds[0]);
-            const int quiet = open("/dev/null", O_WRONLY);
-            if (quiet >= 0) {
-                dup2(quiet, STDOUT_FILENO);
-                dup2(quiet, STDERR_FILENO);
-            }
-            const std::string fd = std::to_string(fds[1]);
-            execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1024x768x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        std::string number;
-        pollfd wait{fds[0], POLLIN, 0};
-        char c = 0;
-        while (number.find('\n') == std::string::npos && poll(&wait, 1, 20000) > 0 && read(fds[0], &c, 1) == 1)
-            number += c;
-        close(fds[0]);
-        while (!number.empty() && (number.back() == '\n' || number.back() == ' ')) number.pop_back();
-        if (number.empty()) return;
-        setenv("DISPLAY", (":" + number).c_str(), 1);
-        fReady = true;
-    }
-
-    pid_t fServer = -1;
-    bool fReady = false;
-};
-
-// Where the SDL half cannot run: skipped on a developer's machine, a failure in CI.
-bool InCi()
-{
-    const char* ci = std::getenv("CI");
-    return ci && *ci;
-}
 
 struct TraceResult {
     std::vector<Seen> fEvents;
@@ -247,39 +168,7 @@ TEST_F(SdlTraceTest, TheSameTraceGivesTheSameFrameUnderBothBackEnds)
     ASSERT_GE(headless.fEdge.size(), 4u);
     for (const Point& p : headless.fEdge) EXPECT_EQ(p, (Point{2, 300}));
 
-    const TestDisplay display;
-    if (!display.Ready()) {
-        if (InCi()) FAIL() << "no display and no Xvfb (tools/debian-packages.txt installs it)";
-        GTEST_SKIP() << "no display and no Xvfb";
-    }
-    // The SDL run happens in a child process: the system libraries behind SDL keep allocations to the end
-    // of the process (the message bus library), which the leak checker of a sanitizer build would report
-    // as ours. The child leaves without that check and reports what it found through a pipe.
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    const pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        close(fds[0]);
-        const std::string report = SdlReport(headless);
-        const ssize_t written = write(fds[1], report.data(), report.size());
-        (void)written;
-        close(fds[1]);
-        _exit(0);
-    }
-    close(fds[1]);
-    std::string report;
-    char buffer[256];
-    for (ssize_t n; (n = read(fds[0], buffer, sizeof buffer)) > 0;) report.append(buffer, size_t(n));
-    close(fds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the SDL run did not end normally";
-    if (report == "skip") {
-        if (InCi()) FAIL() << "no SDL back end (tools/debian-packages.txt installs libsdl2-dev)";
-        GTEST_SKIP() << "no SDL back end";
-    }
-    EXPECT_EQ(report, "same");
+    TV_EXPECT_SAME_UNDER_SDL([this, &headless] { return SdlReport(headless); });
 }
 
 } // namespace

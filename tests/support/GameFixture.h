@@ -176,7 +176,7 @@ public:
         gNewsMgr = nullptr;
         InstallWorldPromptHooks(nullptr);
         gMinorRandom = fSavedRandom;
-        for (auto& part : gSavedGameParts) part = SavedGamePartHooks{};
+        ResetSavedGameParts();
         gReadVersion = -1;
     }
 

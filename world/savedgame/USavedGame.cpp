@@ -6,6 +6,7 @@
 #include <exception>
 #include <stdexcept>
 
+#include "framework/UAnimator.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
@@ -29,7 +30,17 @@ static const os::ClassRegistrar sRegisterTKelvoFileBasedDocument(TKelvoFileBased
 std::array<char, kSaveTitleSize> gSaveTitle{};
 int32_t gGameLanguageCode = 0;
 int32_t gMultiplayerGameId = 0;
-SavedGamePartHooks gSavedGameParts[kNumSavedGameParts];
+// The animator's record is the game's own; the other parts' owners install theirs.
+constexpr SavedGamePartHooks kAnimatorPart{&WriteAnimatorRecord, &ReadAnimatorRecord, &CommitAnimatorRecord,
+                                           &DiscardAnimatorRecord};
+SavedGamePartHooks gSavedGameParts[kNumSavedGameParts] = {kAnimatorPart};
+static_assert(kPartAnimator == 0, "the animator's record is the first part");
+
+void ResetSavedGameParts()
+{
+    for (SavedGamePartHooks& part : gSavedGameParts) part = SavedGamePartHooks{};
+    gSavedGameParts[kPartAnimator] = kAnimatorPart;
+}
 
 namespace {
 

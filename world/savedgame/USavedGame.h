@@ -65,6 +65,8 @@ struct SavedGamePartHooks {
 };
 enum SavedGamePart { kPartAnimator, kPartNavy, kPartArmy, kPartMapViews, kPartHelp, kNumSavedGameParts };
 extern SavedGamePartHooks gSavedGameParts[kNumSavedGameParts];
+// Puts every entry back as the game has it: the animator's record installed, the others empty.
+void ResetSavedGameParts();
 
 enum class LoadResult {
     kLoaded,

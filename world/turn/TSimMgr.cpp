@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 
+#include "framework/UAnimator.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/ResourceMgr.h"
@@ -351,6 +352,7 @@ void TSimMgr::DestroyWorld()
     delete gNewsMgr;
     gNewsMgr = nullptr;
     delete gCivMgr; // clears gCivMgr itself
+    FreeGameAnimator();
     if (gSimMgr == this) gSimMgr = nullptr;
     delete this;
 }

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "framework/UAnimator.h"
 #include "oslayer/Fs.h"
 #include "platform/WAssetMgr.h"
 #include "world/countries/UCountry.h"
@@ -97,6 +98,8 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     for (int c = 0; c < kNumCountries; ++c)
         if (fActiveCountries[size_t(c)]) (c < kNumGreatPowers ? ++fActiveGreatPowers : ++fMinorCount);
 
+    // The game's animator first, a new one for every game.
+    ReplaceGameAnimator();
     if (gDiplomacyMgr) gDiplomacyMgr->Free();
     gDiplomacyMgr = new TDiplomacyMgr;
     gDiplomacyMgr->Init();

@@ -1,0 +1,225 @@
+// Number texts, drop-shadow texts, the deluxe text and the info bar.
+#include "framework/UTextWidgets.h"
+
+#include "framework/UUtilities.h"
+#include "platform/ResourceMgr.h"
+
+const os::RuntimeClass TMyNumberText::kRuntimeClass =
+    os::DeclareClass<TMyNumberText, TNumberText>("TMyNumberText");
+const os::RuntimeClass TPictureNumberText::kRuntimeClass =
+    os::DeclareClass<TPictureNumberText, TNumberText>("TPictureNumberText");
+const os::RuntimeClass TPictureText::kRuntimeClass =
+    os::DeclareClass<TPictureText, TStaticText>("TPictureText");
+const os::RuntimeClass TMyStaticText::kRuntimeClass =
+    os::DeclareClass<TMyStaticText, TStaticText>("TMyStaticText");
+const os::RuntimeClass TNoHiliteText::kRuntimeClass =
+    os::DeclareClass<TNoHiliteText, TStaticText>("TNoHiliteText");
+const os::RuntimeClass TDropShadowText::kRuntimeClass =
+    os::DeclareClass<TDropShadowText, TPictureText>("TDropShadowText");
+const os::RuntimeClass TDropShadowNumberText::kRuntimeClass =
+    os::DeclareClass<TDropShadowNumberText, TPictureNumberText>("TDropShadowNumberText");
+const os::RuntimeClass TDeluxeText::kRuntimeClass = os::DeclareClass<TDeluxeText, TTEView>("TDeluxeText");
+const os::RuntimeClass TInfoBarText::kRuntimeClass =
+    os::DeclareClass<TInfoBarText, TDeluxeText>("TInfoBarText");
+const os::RuntimeClass TInfoBarPictureText::kRuntimeClass =
+    os::DeclareClass<TInfoBarPictureText, TInfoBarText>("TInfoBarPictureText");
+
+void RegisterTextWidgetClasses()
+{
+    for (const os::RuntimeClass* cls :
+         {&TMyNumberText::kRuntimeClass, &TPictureNumberText::kRuntimeClass, &TPictureText::kRuntimeClass,
+          &TMyStaticText::kRuntimeClass, &TNoHiliteText::kRuntimeClass, &TDropShadowText::kRuntimeClass,
+          &TDropShadowNumberText::kRuntimeClass, &TDeluxeText::kRuntimeClass, &TInfoBarText::kRuntimeClass,
+          &TInfoBarPictureText::kRuntimeClass})
+        os::detail::RegisterClass(cls);
+}
+
+TInfoBarText* gInfoBar = nullptr;
+COLORREF gDropShadowNumberColor = 0;
+
+namespace {
+
+constexpr int16_t kInfoBarTextSize = 12;
+constexpr int16_t kRightJustified = -1;
+
+Rect Moved(const Rect& r, int32_t dh, int32_t dv)
+{
+    return Rect{r.left + dh, r.top + dv, r.right + dh, r.bottom + dv};
+}
+
+} // namespace
+
+// ---- Number texts ----
+
+int32_t TMyNumberText::GetValue()
+{
+    return ParseDecimal(GetText());
+}
+
+// ---- Drop-shadow texts ----
+
+void TDropShadowText::Draw(const Rect& rect)
+{
+    // The second copy reaches one pixel left of and above the frame.
+    Rect clip = GetFocusClip();
+    --clip.left;
+    --clip.top;
+    SetFocusClip(clip);
+    TStaticText::Draw(rect);
+    SetForeColorIfChanged(fSecondColor);
+    DrawTextAt(GetText(), Moved(GetInsetExtent(), -1, -1), fJustification);
+}
+
+void TDropShadowNumberText::Draw(const Rect& rect)
+{
+    TEditText::Draw(rect);
+    SetForeColorIfChanged(fSecondColor);
+    DrawTextAt(GetText(), Moved(GetInsetExtent(), -1, -1), fJustification);
+}
+
+// ---- TDeluxeText ----
+
+void TDeluxeText::Init(TView* superView, Point location, Point size, const Rect& inset,
+                       const TextStyleRec& style, int16_t justification)
+{
+    InitWithStyle(superView, location, size, 0, 0, inset, style, justification);
+    fTextColor = style.fColor;
+    SetActive(false);
+}
+
+void TDeluxeText::SetActive(bool active)
+{
+    fActive = active ? 1 : 0;
+    SetEnabledRedraw(active, false);
+}
+
+void TDeluxeText::SetTextFromStringId(int32_t stringId)
+{
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetString(text, stringId);
+    SetText(text, true);
+}
+
+void TDeluxeText::SetStyle(int16_t face, int16_t size, int32_t colorId)
+{
+    const TextStyleRec style = MakeTextStyle(face, size, colorId);
+    fTextColor = style.fColor;
+    SetTextStyle(style, true);
+}
+
+void TDeluxeText::SetTextStyleRec(const TextStyleRec& style, bool redraw)
+{
+    fTextColor = style.fColor;
+    SetTextStyle(style, redraw);
+}
+
+void TDeluxeText::SetTextFromList(int32_t list, int32_t index)
+{
+    TStaticText::SetText(ListItemText(list, index - 1), false);
+    ForceRedraw();
+}
+
+void TDeluxeText::SetText(const std::string& text, bool redraw)
+{
+    TStaticText::SetText(text, false);
+    if (redraw) ForceRedraw();
+}
+
+void TDeluxeText::SetTextChars(const char* text)
+{
+    TStaticText::SetText(text ? text : "", false);
+}
+
+int32_t TDeluxeText::CentreVertically(bool redraw)
+{
+    fInset.top = 0;
+    fInset.bottom = 0;
+    const int32_t height = GetTextHeight();
+    if (height < fSize.v) {
+        fInset.top = (fSize.v - height) / 2;
+        fInset.bottom = fInset.top;
+    }
+    if (redraw) ForceRedraw();
+    return height;
+}
+
+void TDeluxeText::DoPostCreate(int32_t context)
+{
+    TTEView::DoPostCreate(context);
+    fSecondByte = 0;
+    SetActive(false);
+}
+
+void TDeluxeText::Draw(const Rect& rect)
+{
+    (void)rect;
+    const Rect inset = GetInsetExtent();
+    if (fShadowFlag) {
+        SetForeColor(fShadowColor);
+        DrawTextAt(fText, Moved(inset, 1, 1), fJustification);
+    }
+    SetForeColor(fTextColor);
+    DrawTextAt(fText, inset, fJustification);
+}
+
+// ---- The info bar ----
+
+TInfoBarText::~TInfoBarText()
+{
+    if (gInfoBar == this) gInfoBar = nullptr;
+}
+
+void TInfoBarText::Free()
+{
+    if (gInfoBar == this) gInfoBar = nullptr;
+    TView::Free();
+}
+
+void TInfoBarText::ShowText(const std::string& text)
+{
+    fSourceRect = Rect{};
+    SetTextNoRedraw(text);
+    CentreVertically(true);
+}
+
+void TInfoBarText::ShowTextFor(const std::string& text, const Rect& source)
+{
+    if (source == fSourceRect) return;
+    fSourceRect = source;
+    SetTextNoRedraw(text);
+    CentreVertically(true);
+}
+
+void TInfoBarText::SetColors(int32_t textColorId, int32_t shadowColorId)
+{
+    SetTextStyleRec(MakeTextStyle(0, kInfoBarTextSize, shadowColorId), false);
+    SetJustification(kRightJustified, false);
+    fSourceRect = Rect{};
+    fTextColor = ColorIdToColorRef(textColorId);
+    fShadowColor = ColorIdToColorRef(shadowColorId);
+    fShadowFlag = 1;
+}
+
+void TInfoBarText::SetDefaultColors()
+{
+    SetColors(kColorIdInfoText, kColorIdInfoShadow);
+}
+
+void TInfoBarPictureText::ShowText(const std::string& text)
+{
+    fSourceRect = Rect{};
+    const Rect frame = GetFrame();
+    if (fSuperView) fSuperView->InvalidateRect(&frame);
+    SetTextNoRedraw(text);
+    ForceRedraw();
+}
+
+void TInfoBarPictureText::ShowTextFor(const std::string& text, const Rect& source)
+{
+    if (source == fSourceRect) return;
+    fSourceRect = source;
+    const Rect frame = GetFrame();
+    if (fSuperView) fSuperView->InvalidateRect(&frame);
+    SetTextNoRedraw(text);
+    ForceRedraw();
+}

@@ -1,0 +1,33 @@
+// The registration of the widget set.
+#include "framework/UWidgetClasses.h"
+
+#include "framework/UAdorner.h"
+#include "framework/UAnimator.h"
+#include "framework/UArrows.h"
+#include "framework/UBehaviors.h"
+#include "framework/UDipWidgets.h"
+#include "framework/UPictureButton.h"
+#include "framework/UPictureView.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UToolBar.h"
+
+void RegisterWidgetClasses()
+{
+    static const bool registered = [] {
+        RegisterAdornerClasses();
+        RegisterAnimationClasses();
+        RegisterArrowClasses();
+        RegisterBehaviorClasses();
+        RegisterDipWidgetClasses();
+        RegisterPictureButtonClasses();
+        RegisterPictureViewClasses();
+        RegisterTextWidgetClasses();
+        RegisterToolbarClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
+// At start-up, so that every widget class can be made by name before any template is built; the template
+// interpreter's call keeps this file in every program that builds templates.
+static const bool sWidgetClassesRegistered = (RegisterWidgetClasses(), true);

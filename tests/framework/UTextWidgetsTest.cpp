@@ -1,0 +1,226 @@
+// Text widgets: numbers read from their text, drop shadows where the game puts them, the deluxe text's own
+// colours and vertical centring, and the info bar that shows the help text of the view under the pointer.
+#include "tests/framework/WidgetFixture.h"
+
+#include <climits>
+
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+
+namespace {
+
+using wtest::Place;
+
+constexpr uint8_t kStyleIndex = 200;  // the style colour: the shadow of a drop-shadow text
+constexpr uint8_t kSecondIndex = 201; // the colour drawn over it
+
+// The bounding box of the pixels of an index in a frame rectangle (empty when there are none).
+Rect Extent(const std::vector<uint8_t>& frame, const Rect& area, uint8_t index)
+{
+    Rect box{INT_MAX, INT_MAX, INT_MIN, INT_MIN};
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x)
+            if (frame[size_t(y) * os::kFrameWidth + size_t(x)] == index)
+                box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+    return box.left == INT_MAX ? Rect{} : box;
+}
+
+class TextWidgetTest : public wtest::WidgetTest {
+protected:
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        GetViewMgrGameHooks().fListString = [](int32_t list, int32_t item) {
+            return std::to_string(list) + "/" + std::to_string(item);
+        };
+    }
+    void TearDown() override
+    {
+        GetViewMgrGameHooks().fListString = nullptr;
+        WidgetTest::TearDown();
+    }
+};
+
+TEST_F(TextWidgetTest, ANumberTextReadsItsValueFromItsText)
+{
+    struct Case {
+        const char* fText;
+        int32_t fValue;
+    };
+    const Case kCases[] = {{"12", 12}, {"  -12x", -12}, {"", 0}, {"x", 0}, {"+7", 7}};
+    auto* number = Place<TMyNumberText>(fRoot, "numb", Rect{10, 10, 100, 30});
+    number->SetEnabledRedraw(false, false); // a readout: no edit control
+    number->fValue = 99;
+    for (const Case& c : kCases) {
+        number->fText = c.fText;
+        EXPECT_EQ(number->GetValue(), c.fValue) << '"' << c.fText << '"';
+    }
+    EXPECT_EQ(number->fValue, 99) << "the value field is left alone";
+}
+
+struct ShadowCase {
+    const char* fName;
+    int16_t fJustification;
+    Rect fInset;
+};
+
+TEST_F(TextWidgetTest, ADropShadowTextDrawsItsSecondColourOnePixelUpAndLeftEvenBeyondItsFrame)
+{
+    const ShadowCase kCases[] = {
+        {"left, at the frame's edge", 0, Rect{}},
+        {"centred", 1, Rect{}},
+        {"right, inset", -1, Rect{2, 2, 2, 2}},
+    };
+    const Rect frame{100, 100, 300, 140};
+    const Rect around{frame.left - 2, frame.top - 2, frame.right + 2, frame.bottom + 2};
+    for (const ShadowCase& c : kCases) {
+        SCOPED_TRACE(c.fName);
+        auto* text = Place<TDropShadowText>(fRoot, "shad", frame);
+        text->fInset = c.fInset;
+        text->SetJustification(c.fJustification, false);
+        text->SetText("Treasury", false);
+        SetDropShadowTextStyle(text, 0, 12, 11120 /* 201 */, 11123 /* 200 */);
+        Repaint();
+        const std::vector<uint8_t> shot = Frame();
+        const Rect shadow = Extent(shot, around, kStyleIndex);
+        const Rect top = Extent(shot, around, kSecondIndex);
+        ASSERT_FALSE(EmptyRect(shadow));
+        ASSERT_FALSE(EmptyRect(top));
+        EXPECT_EQ(top.left, shadow.left - 1);
+        EXPECT_EQ(top.top, shadow.top - 1);
+        EXPECT_EQ(top.right, shadow.right - 1);
+        text->Free();
+    }
+}
+
+TEST_F(TextWidgetTest, ADropShadowNumberTextTakesTheDefaultSecondColourAndStaysInItsFrame)
+{
+    const Rect frame{100, 100, 300, 140};
+    auto* number = Place<TDropShadowNumberText>(fRoot, "year", frame);
+    EXPECT_EQ(number->fSecondColor, 0u);
+    number->SetEnabledRedraw(false, false);
+    number->SetText("1888", false);
+    SetDropShadowNumberTextStyle(number, 0, 14, 11120, 11123);
+    Repaint();
+    const std::vector<uint8_t> shot = Frame();
+    const Rect around{98, 98, 302, 142};
+    const Rect shadow = Extent(shot, around, kStyleIndex);
+    const Rect top = Extent(shot, around, kSecondIndex);
+    ASSERT_FALSE(EmptyRect(top));
+    EXPECT_GE(top.left, frame.left) << "its clip is its frame";
+    EXPECT_EQ(top.bottom, shadow.bottom - 1);
+}
+
+TEST_F(TextWidgetTest, ADeluxeTextDrawsInItsOwnColoursWithAnOptionalShadow)
+{
+    auto* text = new TDeluxeText();
+    text->Init(fRoot, Point{100, 100}, Point{200, 40}, Rect{}, MakeTextStyle(0, 12, 11123), 0);
+    EXPECT_EQ(text->fTextColor, PaletteIndex(200)) << "the style's colour";
+    EXPECT_FALSE(text->IsEnabled()) << "inactive after Init";
+    text->SetText("Deluxe", true);
+    Repaint();
+    const Rect around{98, 98, 302, 142};
+    EXPECT_TRUE(EmptyRect(Extent(Frame(), around, kSecondIndex))) << "no shadow yet";
+    text->fShadowColor = PaletteIndex(kSecondIndex);
+    text->fShadowFlag = 1;
+    text->ForceRedraw();
+    Run(20);
+    const std::vector<uint8_t> shot = Frame();
+    const Rect shadow = Extent(shot, around, kSecondIndex);
+    const Rect body = Extent(shot, around, kStyleIndex);
+    EXPECT_EQ(shadow.left, body.left + 1);
+    EXPECT_EQ(shadow.top, body.top + 1);
+    text->SetActive(true);
+    EXPECT_TRUE(text->IsEnabled());
+    text->DoPostCreate(0);
+    EXPECT_FALSE(text->IsEnabled()) << "made from a template: inactive";
+}
+
+TEST_F(TextWidgetTest, ADeluxeTextTakesItsTextFromAListCountedFromOne)
+{
+    auto* text = new TDeluxeText();
+    text->Init(fRoot, Point{100, 100}, Point{200, 40}, Rect{}, MakeTextStyle(0, 12, 11123), 0);
+    text->SetTextFromList(10032, 1);
+    EXPECT_EQ(text->GetText(), "10032/0");
+}
+
+TEST_F(TextWidgetTest, CentringVerticallySplitsTheSpareHeight)
+{
+    auto* text = new TDeluxeText();
+    text->Init(fRoot, Point{100, 100}, Point{200, 40}, Rect{}, MakeTextStyle(0, 12, 11123), 0);
+    text->SetText("One line", false);
+    const int32_t height = text->CentreVertically(false);
+    ASSERT_GT(height, 0);
+    struct Case {
+        int32_t fViewHeight;
+        int32_t fInset;
+    };
+    const Case kCases[] = {{height + 20, 10}, {height + 21, 10}, {height, 0}, {height - 1, 0}};
+    for (const Case& c : kCases) {
+        text->SetSize(Point{200, c.fViewHeight}, false);
+        EXPECT_EQ(text->CentreVertically(false), height);
+        EXPECT_EQ(text->fInset.top, c.fInset) << c.fViewHeight;
+        EXPECT_EQ(text->fInset.bottom, c.fInset) << c.fViewHeight;
+    }
+}
+
+TEST_F(TextWidgetTest, TheInfoBarReplacesItsTextOnlyForAnotherView)
+{
+    auto* bar = new TInfoBarText();
+    bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    bar->SetDefaultColors();
+    EXPECT_EQ(bar->fJustification, -1);
+    EXPECT_EQ(bar->fTextColor, ColorIdToColorRef(11116));
+    EXPECT_EQ(bar->fShadowColor, ColorIdToColorRef(11111));
+    EXPECT_EQ(bar->fTextStyle.fColor, ColorIdToColorRef(11111));
+    EXPECT_EQ(bar->fShadowFlag, 1);
+    const Rect a{10, 10, 50, 50};
+    bar->ShowTextFor("first", a);
+    bar->ShowTextFor("second", a);
+    EXPECT_EQ(bar->GetText(), "first");
+    bar->ShowTextFor("other view", Rect{60, 10, 90, 50});
+    EXPECT_EQ(bar->GetText(), "other view");
+    bar->ShowText("direct");
+    EXPECT_EQ(bar->GetText(), "direct");
+    bar->ShowTextFor("back to a", a);
+    EXPECT_EQ(bar->GetText(), "back to a") << "a direct text forgets the last view";
+}
+
+TEST_F(TextWidgetTest, ThePointerOverAViewShowsItsHelpInTheInfoBar)
+{
+    auto* bar = new TInfoBarText();
+    bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    gInfoBar = bar;
+    auto* button = Place<TControl>(fRoot, "butn", Rect{100, 100, 160, 124});
+    SetViewHelpText("Press to go on.", button);
+    auto* other = Place<TControl>(fRoot, "othr", Rect{200, 100, 260, 124});
+    SetViewHelpText("Another help.", other);
+    Move(120, 110);
+    EXPECT_EQ(bar->GetText(), "Press to go on.");
+    Move(220, 110);
+    EXPECT_EQ(bar->GetText(), "Another help.");
+    bar->Free();
+    EXPECT_EQ(gInfoBar, nullptr) << "the bar's going clears the global";
+    Move(120, 110); // no info bar: nothing to show, nothing to crash
+}
+
+TEST_F(TextWidgetTest, AnInfoBarOverAPictureHasThePictureRepaintedBehindTheNewText)
+{
+    auto* bar = new TInfoBarPictureText();
+    bar->Init(fRoot, Point{100, 400}, Point{300, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    bar->SetDefaultColors();
+    Repaint();
+    fRoot->fFill = 23;
+    bar->ShowTextFor("text", Rect{1, 1, 2, 2});
+    Run(20);
+    EXPECT_EQ(fView->LastPaintClip(), (Rect{100, 400, 400, 430}));
+    EXPECT_EQ(Pixel(399, 429), 23) << "the window behind the bar was painted anew";
+    const int32_t paints = fView->PaintCount();
+    bar->ShowTextFor("same view", Rect{1, 1, 2, 2});
+    Run(20);
+    EXPECT_EQ(fView->PaintCount(), paints);
+    EXPECT_EQ(bar->GetText(), "text");
+}
+
+} // namespace
