@@ -1,0 +1,970 @@
+// The data set's art: pictures converted from the free art packages and pictures the builder draws.
+#include "tools/MapArt.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <sstream>
+
+#include "framework/UViewMgr.h"
+
+namespace tools {
+
+namespace {
+
+constexpr const char* kWesnoth = "wesnoth-*-data";
+constexpr const char* kFreeciv = "freeciv-data";
+constexpr const char* kFreecol = "freecol";
+constexpr const char* kWesnothTerrain = "usr/share/games/wesnoth/*/data/core/images/terrain/";
+constexpr const char* kFreecolImages = "usr/share/games/freecol/default/resources/images/";
+
+constexpr Rgba kClear{0, 0, 0, 0};
+constexpr Rgba kInk{40, 30, 22, 255};
+constexpr Rgba kSand{214, 196, 140, 255};
+constexpr Rgba kRiverBlue{52, 92, 150, 255};
+constexpr Rgba kRiverLight{96, 140, 190, 255};
+constexpr Rgba kHighlight{255, 226, 64, 255};
+
+// A number from a position and a seed that repeats on every machine: the noise of drawn edges.
+uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
+{
+    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return h ^ (h >> 16);
+}
+
+// Smooth noise in [0, 1) of a period of 64 pixels, so a drawn edge repeats across tiles.
+double Noise(double x, double y, uint32_t seed, int cell)
+{
+    const int period = kTileSize / cell;
+    const double fx = x / cell, fy = y / cell;
+    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
+    const double tx = fx - ix, ty = fy - iy;
+    auto at = [&](int i, int j) {
+        return double(Hash(uint32_t(((i % period) + period) % period),
+                           uint32_t(((j % period) + period) % period), seed) &
+                      0xFFFF) /
+               65536.0;
+    };
+    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
+    const double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
+    const double b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+Rgba Mix(Rgba a, Rgba b, int t) // t 0..256: 0 gives a, 256 gives b
+{
+    auto m = [&](uint8_t x, uint8_t y) { return uint8_t((x * (256 - t) + y * t) / 256); };
+    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
+}
+
+Rgba Shade(Rgba p, int percent)
+{
+    auto s = [&](uint8_t v) { return uint8_t(std::clamp(v * percent / 100, 0, 255)); };
+    return {s(p.r), s(p.g), s(p.b), p.a};
+}
+
+Rgba Tint(Rgba p, Rgba tint, int percent)
+{
+    const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
+    auto t = [&](uint8_t c) {
+        return uint8_t(std::clamp(grey * c / 200 + grey * (100 - percent) / 200 + c * percent / 200, 0, 255));
+    };
+    return {t(tint.r), t(tint.g), t(tint.b), p.a};
+}
+
+// Distance from (x, y) to the segment (ax, ay)-(bx, by).
+double SegmentDistance(double x, double y, double ax, double ay, double bx, double by)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double len = dx * dx + dy * dy;
+    double t = len > 0 ? ((x - ax) * dx + (y - ay) * dy) / len : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    const double px = ax + t * dx - x, py = ay + t * dy - y;
+    return std::sqrt(px * px + py * py);
+}
+
+// The stretch of the square's border each side of a tile covers, as a segment.
+struct Segment {
+    double ax, ay, bx, by;
+};
+constexpr Segment kSides[6] = {{32, 0, 63.5, 0},    {63.5, 0, 63.5, 63.5}, {32, 63.5, 63.5, 63.5},
+                               {0, 63.5, 32, 63.5}, {0, 0, 0, 63.5},       {0, 0, 32, 0}};
+
+// Where a blob of terrain in the middle of a tile fades into the ground around it: 256 inside, 0 outside.
+int BlobWeight(int x, int y, uint32_t seed, double radius)
+{
+    const double dx = std::abs(x + 0.5 - 32), dy = std::abs(y + 0.5 - 32);
+    const double d = std::max({dx, dy * 1.05, (dx + dy) * 0.74}) + (Noise(x, y, seed, 8) - 0.5) * 9;
+    const double t = (radius + 4 - d) / 8;
+    return int(std::clamp(t, 0.0, 1.0) * 256);
+}
+
+RgbaImage Blend(const RgbaImage& outside, const RgbaImage& inside, uint32_t seed, double radius)
+{
+    RgbaImage out = outside;
+    for (int y = 0; y < kTileSize; ++y)
+        for (int x = 0; x < kTileSize; ++x)
+            out.At(x, y) = Mix(outside.At(x, y), inside.At(x, y), BlobWeight(x, y, seed, radius));
+    return out;
+}
+
+// Draws the sprite at each point, wrapping around the square so a repeated picture has no seam.
+void StampWrapped(RgbaImage& dst, const RgbaImage& sprite, const std::vector<SidePoint>& centres)
+{
+    for (const SidePoint& c : centres)
+        for (int dy : {-kTileSize, 0, kTileSize})
+            for (int dx : {-kTileSize, 0, kTileSize})
+                Over(dst, sprite, c.fX - sprite.fWidth / 2 + dx, c.fY - sprite.fHeight / 2 + dy);
+}
+
+// A bright outline around the opaque part of a sprite (the highlighted form of a unit).
+RgbaImage Outlined(const RgbaImage& src, Rgba colour)
+{
+    RgbaImage out(src.fWidth, src.fHeight);
+    for (int y = 0; y < src.fHeight; ++y)
+        for (int x = 0; x < src.fWidth; ++x) {
+            if (src.At(x, y).a >= 128) continue;
+            bool edge = false;
+            for (int j = -1; j <= 1 && !edge; ++j)
+                for (int i = -1; i <= 1 && !edge; ++i) {
+                    const int sx = x + i, sy = y + j;
+                    edge =
+                        sx >= 0 && sy >= 0 && sx < src.fWidth && sy < src.fHeight && src.At(sx, sy).a >= 128;
+                }
+            if (edge) out.At(x, y) = colour;
+        }
+    Over(out, src, 0, 0);
+    return out;
+}
+
+RgbaImage Greyed(const RgbaImage& src)
+{
+    return Recolour(src, [](Rgba p) {
+        const uint8_t g = uint8_t((p.r * 30 + p.g * 59 + p.b * 11) / 100 * 3 / 4 + 40);
+        return Rgba{g, g, g, p.a};
+    });
+}
+
+std::vector<std::string> Words(const std::string& recipe)
+{
+    std::istringstream in(recipe);
+    std::vector<std::string> out;
+    std::string w;
+    while (in >> w) out.push_back(w);
+    return out;
+}
+
+int Number(const std::vector<std::string>& words, size_t i, int fallback = -1)
+{
+    if (i >= words.size() || words[i].empty() ||
+        words[i].find_first_not_of("0123456789") != std::string::npos)
+        return fallback;
+    return std::stoi(words[i]);
+}
+
+// The heraldic tinctures.
+constexpr Rgba kGules{178, 34, 40, 255}, kAzure{36, 70, 150, 255}, kVert{30, 110, 56, 255},
+    kOr{232, 190, 48, 255}, kArgent{244, 242, 234, 255}, kSable{28, 26, 30, 255}, kPurpure{110, 46, 120, 255},
+    kTenne{196, 104, 36, 255};
+
+constexpr Heraldry kHeraldry[23] = {
+    {kGules, kOr, 0, 3},       {kAzure, kArgent, 5, 0}, {kVert, kOr, 4, 1},      {kOr, kSable, 0, 3},
+    {kPurpure, kArgent, 7, 1}, {kTenne, kSable, 2, 2},  {kSable, kOr, 6, 0},     {kArgent, kGules, 5, 0},
+    {kAzure, kOr, 2, 1},       {kGules, kArgent, 1, 0}, {kVert, kArgent, 7, 2},  {kOr, kAzure, 4, 0},
+    {kArgent, kVert, 3, 0},    {kSable, kArgent, 5, 0}, {kAzure, kGules, 1, 4},  {kGules, kOr, 6, 0},
+    {kOr, kPurpure, 2, 2},     {kArgent, kAzure, 4, 1}, {kVert, kGules, 3, 0},   {kPurpure, kOr, 0, 4},
+    {kTenne, kArgent, 1, 1},   {kArgent, kSable, 7, 4}, {kAzure, kArgent, 6, 2},
+};
+
+void DrawStar(RgbaImage& img, double cx, double cy, double r, Rgba colour)
+{
+    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
+        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
+            if (x < 0 || y < 0 || x >= img.fWidth || y >= img.fHeight) continue;
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            const double a = std::atan2(dy, dx) + std::numbers::pi / 2, d = std::sqrt(dx * dx + dy * dy);
+            // Five points: the radius swings between r and r / 2.5 around the circle.
+            const double k = std::fmod(a * 5 / (2 * std::numbers::pi) + 100.5, 1.0);
+            const double edge = r / 2.5 + (r - r / 2.5) * std::abs(k - 0.5) * 2;
+            if (d <= edge) img.At(x, y) = colour;
+        }
+}
+
+} // namespace
+
+void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour)
+{
+    for (int y = int(cy - radius) - 1; y <= int(cy + radius) + 1; ++y)
+        for (int x = int(cx - radius) - 1; x <= int(cx + radius) + 1; ++x) {
+            if (x < 0 || y < 0 || x >= img.fWidth || y >= img.fHeight) continue;
+            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
+            if (dx * dx + dy * dy <= radius * radius) img.At(x, y) = colour;
+        }
+}
+
+void StrokeLine(RgbaImage& img, double x0, double y0, double x1, double y1, double width, Rgba colour)
+{
+    const int left = int(std::min(x0, x1) - width) - 1, right = int(std::max(x0, x1) + width) + 1;
+    const int top = int(std::min(y0, y1) - width) - 1, bottom = int(std::max(y0, y1) + width) + 1;
+    for (int y = std::max(top, 0); y <= std::min(bottom, img.fHeight - 1); ++y)
+        for (int x = std::max(left, 0); x <= std::min(right, img.fWidth - 1); ++x)
+            if (SegmentDistance(x + 0.5, y + 0.5, x0, y0, x1, y1) <= width / 2) img.At(x, y) = colour;
+}
+
+void FillRectangle(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour)
+{
+    for (int32_t y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
+        for (int32_t x = std::max(left, 0); x < std::min(right, img.fWidth); ++x) img.At(x, y) = colour;
+}
+
+const Heraldry& NationHeraldry(int country)
+{
+    return kHeraldry[std::clamp(country, 0, 22)];
+}
+
+Rgba NationColour(int country, const PaletteMapper& palette)
+{
+    return palette.Colour(uint8_t(TViewMgr::GetPaletteIndex(std::clamp(country, 0, 22))));
+}
+
+void DrawArms(RgbaImage& img, int country, int32_t left, int32_t top, int32_t width, int32_t height,
+              bool flag)
+{
+    const Heraldry& h = NationHeraldry(country);
+    const double cx = left + width / 2.0, cy = top + height / 2.0;
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x) {
+            if (x < 0 || y < 0 || x >= img.fWidth || y >= img.fHeight) continue;
+            const double u = (x + 0.5 - left) / width, v = (y + 0.5 - top) / height;
+            // A shield: straight sides, a rounded point below.
+            if (!flag && v > 0.55) {
+                const double w = 0.5 * std::sqrt(std::max(0.0, 1 - std::pow((v - 0.55) / 0.45, 2)));
+                if (std::abs(u - 0.5) > w) continue;
+            }
+            bool charge = false;
+            switch (h.fDivision) {
+            case 1:
+                charge = u >= 0.5;
+                break;
+            case 2:
+                charge = v >= 0.5;
+                break;
+            case 3:
+                charge = (u >= 0.5) != (v >= 0.5);
+                break;
+            case 4:
+                charge = std::abs(u - v) < 0.16;
+                break;
+            case 5:
+                charge = std::abs(u - (flag ? 0.36 : 0.5)) < 0.1 || std::abs(v - 0.5) < 0.1;
+                break;
+            case 6:
+                charge = std::abs(u - v) < 0.1 || std::abs(u + v - 1) < 0.1;
+                break;
+            case 7:
+                charge = v < 0.3;
+                break;
+            default:
+                break;
+            }
+            img.At(x, y) = charge ? h.fCharge : h.fField;
+        }
+    const double r = std::min(width, height) * (h.fDivision == 7 ? 0.22 : 0.2);
+    const double chargeY = h.fDivision == 7 ? top + height * 0.62 : cy;
+    const Rgba c = h.fDivision == 0 || h.fDivision == 7 ? h.fCharge : h.fField == kArgent ? kSable : kArgent;
+    switch (h.fCharge2) {
+    case 1:
+        DrawStar(img, cx, chargeY, r * 1.2, c);
+        break;
+    case 2:
+        FillCircle(img, cx, chargeY, r, c);
+        break;
+    case 3: { // a crown: a band with three points
+        const double w = r * 2.4;
+        FillRectangle(img, int(cx - w / 2), int(chargeY), int(cx + w / 2), int(chargeY + r * 0.8), c);
+        for (int k = 0; k < 3; ++k) {
+            const double px = cx - w / 2 + w * (0.5 * k);
+            StrokeLine(img, px, chargeY, std::clamp(px, cx - w / 2 + 1, cx + w / 2 - 1), chargeY - r,
+                       std::max(1.0, r / 2.5), c);
+        }
+        break;
+    }
+    case 4:
+        for (int32_t y = int(chargeY - r * 1.4); y <= int(chargeY + r * 1.4); ++y)
+            for (int32_t x = int(cx - r); x <= int(cx + r); ++x)
+                if (x >= 0 && y >= 0 && x < img.fWidth && y < img.fHeight &&
+                    std::abs(x + 0.5 - cx) / r + std::abs(y + 0.5 - chargeY) / (r * 1.4) <= 1)
+                    img.At(x, y) = c;
+        break;
+    default:
+        break;
+    }
+    if (flag || width < 12) return;
+    // The shield's outline.
+    for (int32_t y = top; y < top + height; ++y)
+        for (int32_t x = left; x < left + width; ++x) {
+            if (x < 0 || y < 0 || x >= img.fWidth || y >= img.fHeight || img.At(x, y).a == 0) continue;
+            auto out = [&](int i, int j) {
+                return i < left || j < top || i >= left + width || j >= top + height || i >= img.fWidth ||
+                       j >= img.fHeight || img.At(i, j).a == 0;
+            };
+            if (out(x - 1, y) || out(x + 1, y) || out(x, y - 1) || out(x, y + 1)) img.At(x, y) = kInk;
+        }
+}
+
+ArtBook::ArtBook(const ArtSources& sources, const PaletteMapper& palette, std::vector<uint8_t> politicalMap)
+    : fSources(sources), fPalette(palette), fPoliticalMap(std::move(politicalMap))
+{
+}
+
+const std::vector<std::string>& ArtBook::RecipeWords()
+{
+    static const std::vector<std::string> kWords = {"terrain",   "river",  "rail",   "civilian",
+                                                    "town",      "army",   "flags",  "fleets",
+                                                    "commodity", "badges", "region", "coat"};
+    return kWords;
+}
+
+const RgbaImage& ArtBook::Art(const std::string& package, const std::string& pattern)
+{
+    const std::string key = package + "|" + pattern;
+    auto it = fCache.find(key);
+    if (it != fCache.end()) return it->second;
+    RgbaImage img;
+    std::string error;
+    if (!fSources.LoadPng(package, pattern, img, &error)) {
+        fError = error;
+        img = RgbaImage();
+    }
+    return fCache[key] = img;
+}
+
+const RgbaImage& ArtBook::Texture(const std::string& name)
+{
+    const std::string key = "texture|" + name;
+    auto it = fCache.find(key);
+    if (it != fCache.end()) return it->second;
+    const RgbaImage& hex = Art(kWesnoth, std::string(kWesnothTerrain) + name + ".png");
+    RgbaImage square;
+    if (!hex.Empty()) {
+        // The hexes of a 72 x 72 tile lie in columns 54 pixels apart, every other column 36 pixels lower;
+        // so the pattern repeats every 108 x 72 pixels. Two periods down, one across, scale to the square.
+        constexpr int kPeriodX = 108, kPeriodY = 144;
+        RgbaImage field(kPeriodX + 216, kPeriodY + 216, hex.At(hex.fWidth / 2, hex.fHeight / 2));
+        for (int col = -1; col <= 6; ++col)
+            for (int row = -1; row <= 6; ++row) Over(field, hex, col * 54, row * 72 + ((col & 1) ? 36 : 0));
+        square = Scale(Crop(field, 108, 72, kPeriodX, kPeriodY), kTileSize, kTileSize);
+        for (Rgba& p : square.fPixels) p.a = 255;
+    }
+    return fCache[key] = square;
+}
+
+RgbaImage ArtBook::Sprite(const std::string& package, const std::string& pattern, int32_t width,
+                          int32_t height, bool bottom)
+{
+    const RgbaImage& art = Art(package, pattern);
+    if (art.Empty()) return RgbaImage();
+    return Fit(TrimTransparent(ReplaceTeamColour(art, {40, 60, 150, 255})), width, height, bottom);
+}
+
+std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width, int32_t height,
+                                       std::string* error)
+{
+    fError.clear();
+    const std::vector<std::string> w = Words(recipe);
+    const std::string what = w.empty() ? "" : w[0];
+    const int n = Number(w, 1);
+    RgbaImage img;
+    if (what == "terrain" && n >= 0 && n <= 50)
+        img = Terrain(n);
+    else if (what == "river" && n >= 0 && n < 24)
+        img = River(n);
+    else if (what == "rail" && n >= 0 && n < 6)
+        img = Rail(n, w.size() > 2 && w[2] == "building");
+    else if (what == "civilian" && n >= 0 && n < 9)
+        img = Civilian(n, w.size() > 2 && w[2] == "lit" ? 1 : w.size() > 2 && w[2] == "unavailable" ? 2 : 0);
+    else if (what == "town" && w.size() > 1)
+        img = Town(recipe.substr(5));
+    else if (what == "army" && n >= 0 && n < 8)
+        img = Army(n);
+    else if (what == "flags")
+        img = SmallFlags(width, height);
+    else if (what == "fleets" && n >= 0 && n < 3 && Number(w, 2) >= 0 && Number(w, 2) < 7)
+        img = Fleets(n, Number(w, 2), width, height);
+    else if (what == "commodity" && n >= 0 && n < 23)
+        img = Commodity(n);
+    else if (what == "badges" && n >= 0 && n < 2)
+        img = Badges(n, width, height);
+    else if (what == "region" && n >= 0 && n < 23)
+        img = RegionMask(n, width, height);
+    else if (what == "coat" && n >= 0 && n < 23)
+        img = Coat(n, width, height);
+    else {
+        if (error) *error = "unknown art recipe \"" + recipe + "\"";
+        return std::nullopt;
+    }
+    if (img.Empty() || !fError.empty()) {
+        if (error) *error = "art recipe \"" + recipe + "\": " + (fError.empty() ? "no picture" : fError);
+        return std::nullopt;
+    }
+    if (img.fWidth != width || img.fHeight != height) img = Fit(img, width, height);
+    return img;
+}
+
+// --- Terrain ---------------------------------------------------------------------------------------
+
+RgbaImage ArtBook::Terrain(int cell)
+{
+    switch (cell) {
+    case 0:
+        return Texture("grass/green");
+    case 5:
+        return Sea(0);
+    case 38:
+    case 39:
+    case 40:
+    case 41:
+        return Sea(cell - 37);
+    case 22:
+    case 23:
+    case 24:
+        return Coast(cell - 21, false, false);
+    case 33:
+    case 34:
+    case 35:
+        return Coast(cell - 32, true, false);
+    case 42:
+    case 43:
+    case 44:
+        return Coast(cell - 41, false, true);
+    case 45:
+        return Coast(1, true, true);
+    case 50: { // beyond the edge of a flat map: blank parchment, hatched
+        RgbaImage img(kTileSize, kTileSize, {226, 214, 184, 255});
+        for (int y = 0; y < kTileSize; ++y)
+            for (int x = 0; x < kTileSize; ++x)
+                if ((x + y) % 8 == 0) img.At(x, y) = {190, 174, 140, 255};
+        return img;
+    }
+    default:
+        break;
+    }
+    // Base pictures show the terrain as a patch in the middle; edge pictures (copied into the parts of a
+    // tile next to a neighbour of the same kind) show it from border to border, so patches join.
+    static const std::map<int, std::pair<int, bool>> kFeature = {
+        {1, {1, false}},   {16, {1, true}},  {2, {2, false}},   {17, {2, true}},   {18, {18, true}},
+        {3, {3, false}},   {19, {3, true}},  {20, {20, true}},  {11, {11, false}}, {30, {11, true}},
+        {31, {31, true}},  {4, {4, false}},  {21, {4, true}},   {6, {6, false}},   {25, {6, true}},
+        {27, {27, true}},  {36, {36, true}}, {14, {14, true}},  {7, {7, false}},   {26, {7, true}},
+        {8, {8, false}},   {10, {8, true}},  {9, {9, false}},   {13, {9, true}},   {12, {12, true}},
+        {15, {15, false}}, {37, {15, true}}, {28, {28, false}}, {29, {28, true}},  {32, {32, true}},
+        {46, {46, false}}, {47, {46, true}}, {48, {48, false}}, {49, {48, true}},
+    };
+    auto it = kFeature.find(cell);
+    if (it == kFeature.end()) return RgbaImage();
+    return TerrainFeature(it->second.first, it->second.second);
+}
+
+RgbaImage ArtBook::TerrainFeature(int kind, bool edge)
+{
+    const RgbaImage& grass = Texture("grass/green");
+    if (grass.Empty()) return RgbaImage();
+    const uint32_t seed = uint32_t(kind * 7 + (edge ? 1 : 0));
+    auto patch = [&](const RgbaImage& ground, double radius = 22) {
+        return edge ? ground : Blend(grass, ground, seed, radius);
+    };
+    // Fields: rows of furrows or plants in a colour over a ground.
+    auto fields = [&](const RgbaImage& ground, Rgba row, int spacing, bool dots) {
+        RgbaImage f = ground;
+        for (int y = 0; y < kTileSize; ++y)
+            for (int x = 0; x < kTileSize; ++x) {
+                const int band = (x + y / 2) / 16; // fields of different crops side by side
+                const bool on =
+                    dots ? ((y % spacing == 1) && ((x + band * 2) % 3 == 0)) : ((y + band * 2) % spacing < 1);
+                if (on) f.At(x, y) = Mix(f.At(x, y), row, 180);
+                if ((x + y / 2) % 16 == 0) f.At(x, y) = Mix(f.At(x, y), {90, 110, 50, 255}, 160); // hedgerows
+            }
+        return patch(f, 24);
+    };
+    switch (kind) {
+    case 1:
+    case 48: { // forests: broadleaf, and the dark fir forest of class 15
+        const bool fir = kind == 48;
+        RgbaImage floor = Recolour(grass, [&](Rgba p) {
+            return Mix(Shade(p, fir ? 70 : 82), {60, 90, 40, 255}, 60);
+        });
+        RgbaImage img = patch(floor, 24);
+        const std::string tree = fir ? "forest/pine.png" : "forest/deciduous-summer.png";
+        const RgbaImage& art = Art(kWesnoth, std::string(kWesnothTerrain) + tree);
+        if (art.Empty()) return RgbaImage();
+        const RgbaImage trees = Fit(TrimTransparent(art), edge ? 40 : 54, edge ? 40 : 54);
+        if (edge)
+            StampWrapped(img, trees, {{16, 16}, {48, 16}, {0, 44}, {32, 44}});
+        else
+            Over(img, trees, 7, 5);
+        return img;
+    }
+    case 2:
+    case 18:
+    case 28:
+    case 32: { // hills; wool hills are drier; the second edge leans to rock
+        const RgbaImage& h = Texture(kind == 28 || kind == 32 ? "hills/dry" : "hills/regular");
+        if (h.Empty()) return RgbaImage();
+        RgbaImage ground = h;
+        if (kind == 18 || kind == 32)
+            ground = Recolour(h, [](Rgba p) { return Mix(p, {128, 118, 100, 255}, 90); });
+        return patch(ground, 23);
+    }
+    case 3:
+    case 11:
+    case 19:
+    case 20:
+    case 30:
+    case 31: { // mountains: rock with peaks drawn over it
+        const RgbaImage& rock = Texture("hills/dry");
+        if (rock.Empty()) return RgbaImage();
+        RgbaImage ground = Recolour(rock, [](Rgba p) { return Mix(p, {120, 112, 100, 255}, 120); });
+        if (kind == 20 || kind == 31) ground = Texture("hills/regular");
+        RgbaImage img = patch(ground, 24);
+        const bool snowy = kind == 11 || kind == 30 || kind == 31;
+        const RgbaImage& art = Art(kWesnoth, std::string(kWesnothTerrain) +
+                                                 (snowy ? "mountains/snow.png" : "mountains/basic.png"));
+        if (art.Empty()) return RgbaImage();
+        const RgbaImage peak = TrimTransparent(art);
+        if (edge)
+            StampWrapped(img, Fit(peak, 30, 30), {{16, 18}, {48, 18}, {0, 48}, {32, 48}});
+        else
+            Over(img, Fit(peak, 54, 54), 5, 3);
+        return img;
+    }
+    case 4: { // swamp: dark water and reeds
+        const RgbaImage& water = Texture("swamp/water");
+        const RgbaImage& reed = Art(kWesnoth, std::string(kWesnothTerrain) + "swamp/reed.png");
+        if (water.Empty() || reed.Empty()) return RgbaImage();
+        RgbaImage img = patch(Recolour(water, [](Rgba p) { return Mix(p, {70, 96, 70, 255}, 70); }), 24);
+        const RgbaImage reeds = Fit(TrimTransparent(reed), 26, 24);
+        StampWrapped(img, reeds,
+                     edge ? std::vector<SidePoint>{{14, 14}, {46, 14}, {30, 46}, {62, 46}}
+                          : std::vector<SidePoint>{{22, 24}, {42, 38}});
+        return img;
+    }
+    case 6:
+    case 27:
+    case 36:
+    case 14: { // desert sands, four patterns
+        const char* names[] = {"sand/desert", "sand/desert2", "sand/desert3", "sand/desert4"};
+        const int v = kind == 6 ? 0 : kind == 27 ? 1 : kind == 36 ? 2 : 3;
+        const RgbaImage& sand = Texture(names[v]);
+        if (sand.Empty()) return RgbaImage();
+        return patch(sand, 24);
+    }
+    case 7: { // grain: golden fields
+        const RgbaImage& dry = Texture("grass/dry");
+        if (dry.Empty()) return RgbaImage();
+        return fields(Recolour(dry,
+                               [](Rgba p) {
+                                   return Mix(p, {214, 178, 80, 255}, 90);
+                               }),
+                      {150, 110, 40, 255}, 4, false);
+    }
+    case 8: { // cotton: green rows with white bolls
+        const RgbaImage& semi = Texture("grass/semi-dry");
+        if (semi.Empty()) return RgbaImage();
+        return fields(semi, {250, 250, 244, 255}, 4, true);
+    }
+    case 9:
+    case 12: { // pasture for cattle, and the dry grass of horse country, fenced
+        const RgbaImage& g = Texture(kind == 9 ? "grass/green" : "grass/dry");
+        if (g.Empty()) return RgbaImage();
+        RgbaImage ground = kind == 9 ? Recolour(g,
+                                                [](Rgba p) {
+                                                    return Mix(p, {150, 190, 90, 255}, 80);
+                                                })
+                                     : g;
+        for (int y = 0; y < kTileSize; ++y)
+            for (int x = 0; x < kTileSize; ++x)
+                if ((y % 32 == 12 && x % 4 != 3) || (x % 32 == 20 && y % 4 != 3))
+                    ground.At(x, y) = {110, 80, 50, 255};
+        return kind == 12 ? ground : patch(ground, 24);
+    }
+    case 15: { // orchards and market gardens: rows of small round trees
+        RgbaImage ground = Recolour(grass, [](Rgba p) { return Mix(p, {130, 160, 70, 255}, 60); });
+        for (int y = 6; y < kTileSize; y += 12)
+            for (int x = (y / 12 % 2) * 6 + 3; x < kTileSize; x += 12) {
+                FillCircle(ground, x + 1, y + 1, 3.6, {40, 60, 24, 255});
+                FillCircle(ground, x, y, 3.4, {60, 120, 40, 255});
+                FillCircle(ground, x - 1, y - 1, 1.5, {110, 170, 70, 255});
+            }
+        return patch(ground, 24);
+    }
+    case 46: { // polar snow
+        const RgbaImage& snow = Texture("frozen/snow");
+        if (snow.Empty()) return RgbaImage();
+        return patch(Recolour(snow, [](Rgba p) { return Mix(p, {176, 190, 200, 255}, 90); }), 25);
+    }
+    default:
+        return RgbaImage();
+    }
+}
+
+RgbaImage ArtBook::Sea(int wave)
+{
+    static const char* kFrames[] = {"water/ocean-A01", "water/ocean-A04", "water/ocean-A07",
+                                    "water/ocean-A10", "water/ocean-A13"};
+    const RgbaImage& water = Texture(kFrames[std::clamp(wave, 0, 4)]);
+    if (water.Empty()) return RgbaImage();
+    // A calmer, lighter sea than the art's, closer to the tinted seas of printed maps.
+    RgbaImage img = Recolour(water, [](Rgba p) { return Mix(p, {92, 138, 178, 255}, 150); });
+    if (wave == 0) return img;
+    // Wave variants: a few engraved wave strokes.
+    for (int k = 0; k < 2 + wave; ++k) {
+        const double cx = 8 + int(Hash(uint32_t(k), uint32_t(wave), 77) % 48);
+        const double cy = 8 + int(Hash(uint32_t(k), uint32_t(wave), 78) % 48);
+        for (double t = -5; t <= 5; t += 0.5) {
+            const int x = int(cx + t), y = int(cy - 1.2 * std::sin((t + 5) / 10 * std::numbers::pi * 2));
+            if (x >= 0 && y >= 0 && x < kTileSize && y < kTileSize) img.At(x, y) = {196, 220, 236, 255};
+        }
+    }
+    return img;
+}
+
+RgbaImage ArtBook::Coast(int v, bool alternate, bool mouths)
+{
+    const RgbaImage sea = Sea(0);
+    const RgbaImage& grass = Texture("grass/green");
+    if (sea.Empty() || grass.Empty()) return RgbaImage();
+    // The sides with land: all six, the even sides, or the odd sides (the three corner shapes).
+    bool land[6];
+    for (int d = 0; d < 6; ++d) land[d] = v == 1 || (v == 2 && d % 2 == 0) || (v == 3 && d % 2 == 1);
+    const uint32_t seed = alternate ? 31 : 17;
+    RgbaImage img = sea;
+    for (int y = 0; y < kTileSize; ++y)
+        for (int x = 0; x < kTileSize; ++x) {
+            double d = 1e9;
+            for (int s = 0; s < 6; ++s)
+                if (land[s])
+                    d = std::min(d, SegmentDistance(x + 0.5, y + 0.5, kSides[s].ax, kSides[s].ay,
+                                                    kSides[s].bx, kSides[s].by));
+            if (mouths) // inlets where a river meets the coast, at the middles of the sides
+                for (const SidePoint& m : kSideMiddle) {
+                    const double dx = x + 0.5 - m.fX, dy = y + 0.5 - m.fY;
+                    if (std::sqrt(dx * dx + dy * dy) < 15 && std::min(std::abs(dx), std::abs(dy)) < 3.5)
+                        d = std::max(d, 20.0);
+                }
+            const double shore =
+                13 + (Noise(x, y, seed, 8) - 0.5) * 10 + (Noise(x, y, seed + 1, 4) - 0.5) * 3;
+            Rgba& p = img.At(x, y);
+            if (d < shore - 3.5)
+                p = grass.At(x, y);
+            else if (d < shore - 1.2)
+                p = Mix(kSand, grass.At(x, y), 40);
+            else if (d < shore)
+                p = kInk; // the drawn coastline
+            else if (d > shore + 3 && d < shore + 4)
+                p = Mix(p, {200, 222, 236, 255}, 150); // water-lining
+            else if (d > shore + 7 && d < shore + 7.8)
+                p = Mix(p, {180, 208, 228, 255}, 110);
+        }
+    return img;
+}
+
+RgbaImage ArtBook::River(int piece)
+{
+    RgbaImage img(kTileSize, kTileSize);
+    // A river runs from the middle of one side to the middle of another, bending through the centre; a
+    // spring rises in a small pool and runs out by one side.
+    std::vector<std::pair<double, double>> path;
+    auto bezier = [&](SidePoint a, SidePoint c, SidePoint b) {
+        for (int i = 0; i <= 48; ++i) {
+            const double t = i / 48.0;
+            path.emplace_back((1 - t) * (1 - t) * a.fX + 2 * t * (1 - t) * c.fX + t * t * b.fX,
+                              (1 - t) * (1 - t) * a.fY + 2 * t * (1 - t) * c.fY + t * t * b.fY);
+        }
+    };
+    const SidePoint centre{32, 32};
+    // Variant pieces of the same pair wander a little differently.
+    const SidePoint bend{32 + (piece % 2 ? 4 : -4), 32 + (piece % 3 == 0 ? 3 : -3)};
+    bool spring = piece >= 16;
+    if (!spring)
+        bezier(kSideMiddle[kRiverJoinSides[piece][0]], bend, kSideMiddle[kRiverJoinSides[piece][1]]);
+    else
+        bezier(centre,
+               {(centre.fX + kSideMiddle[kRiverSpringSide[piece - 16]].fX) / 2 + 3,
+                (centre.fY + kSideMiddle[kRiverSpringSide[piece - 16]].fY) / 2 - 3},
+               kSideMiddle[kRiverSpringSide[piece - 16]]);
+    for (size_t i = 1; i < path.size(); ++i)
+        StrokeLine(img, path[i - 1].first, path[i - 1].second, path[i].first, path[i].second, 5.0, kInk);
+    for (size_t i = 1; i < path.size(); ++i)
+        StrokeLine(img, path[i - 1].first, path[i - 1].second, path[i].first, path[i].second, 3.2,
+                   kRiverBlue);
+    for (size_t i = 1; i < path.size(); ++i)
+        StrokeLine(img, path[i - 1].first, path[i - 1].second, path[i].first, path[i].second, 1.2,
+                   kRiverLight);
+    if (spring) {
+        FillCircle(img, 32, 32, 5, kInk);
+        FillCircle(img, 32, 32, 4, kRiverBlue);
+        FillCircle(img, 31, 31, 1.8, kRiverLight);
+    }
+    return img;
+}
+
+RgbaImage ArtBook::Rail(int direction, bool building)
+{
+    RgbaImage img(kTileSize, kTileSize);
+    const SidePoint end = kSideMiddle[direction];
+    const double dx = end.fX - 32.0, dy = end.fY - 32.0, len = std::sqrt(dx * dx + dy * dy);
+    const double ux = dx / len, uy = dy / len;
+    // Sleepers across the line every 5 pixels; the rails over them (a built line only).
+    for (double t = 3; t <= len; t += 5) {
+        const double cx = 32 + ux * t, cy = 32 + uy * t;
+        StrokeLine(img, cx - uy * 4, cy + ux * 4, cx + uy * 4, cy - ux * 4, 1.6,
+                   building ? Rgba{150, 110, 70, 255} : Rgba{92, 62, 36, 255});
+    }
+    if (!building) {
+        for (int side : {-1, 1})
+            StrokeLine(img, 32 + side * uy * 2, 32 - side * ux * 2, end.fX + side * uy * 2,
+                       end.fY - side * ux * 2, 1.2, kInk);
+    } else {
+        for (double t = 0; t + 3 <= len; t += 8) // surveyed, not laid: a dashed line
+            StrokeLine(img, 32 + ux * t, 32 + uy * t, 32 + ux * (t + 3), 32 + uy * (t + 3), 1.2, kInk);
+    }
+    FillCircle(img, 32, 32, 3, kInk);
+    return img;
+}
+
+// --- Towns, civilians, armies, fleets ----------------------------------------------------------------
+
+RgbaImage ArtBook::Civilian(int cell, int form)
+{
+    // The strip's order of civilians: engineer, farmer, miner, prospector, developer, fisherman, forester,
+    // rancher, driller.
+    static const char* kArt[9] = {"hardyPioneer",      "expertFarmer",     "expertOreMiner",
+                                  "expertSilverMiner", "elderStatesman",   "expertFisherman",
+                                  "expertLumberJack",  "expertFurTrapper", "masterBlacksmith"};
+    RgbaImage figure =
+        Sprite(kFreecol, std::string(kFreecolImages) + "units/civilian/" + kArt[cell] + ".png", 40, 52);
+    if (figure.Empty()) return RgbaImage();
+    if (form == 1) figure = Outlined(figure, kHighlight);
+    if (form == 2) figure = Greyed(figure);
+    RgbaImage img(kTileSize, kTileSize);
+    Over(img, figure, 12, 4);
+    return img;
+}
+
+RgbaImage ArtBook::Town(const std::string& what)
+{
+    const std::string settlements = std::string(kFreecolImages) + "settlements/";
+    const std::string buildings = std::string(kFreecolImages) + "buildings/";
+    RgbaImage img(kTileSize, kTileSize);
+    auto place = [&](const RgbaImage& s, int x, int y) {
+        if (s.Empty()) return false;
+        Over(img, s, x, y);
+        return true;
+    };
+    bool ok = true;
+    if (what == "capital")
+        ok = place(Sprite(kFreecol, settlements + "large.png", 60, 46), 2, 14);
+    else if (what == "city 0")
+        ok = place(Sprite(kFreecol, settlements + "small.png", 44, 34), 10, 24);
+    else if (what == "city 1")
+        ok = place(Sprite(kFreecol, settlements + "medium.png", 52, 40), 6, 20);
+    else if (what == "city 2")
+        ok = place(Sprite(kFreecol, settlements + "large.png", 58, 44), 3, 16);
+    else if (what == "minor capital")
+        ok = place(Sprite(kWesnoth, std::string(kWesnothTerrain) + "castle/castle-tile.png", 46, 44), 9, 14);
+    else if (what == "minor city")
+        ok = place(Sprite(kWesnoth, std::string(kWesnothTerrain) + "village/human-city.png", 40, 46), 12, 12);
+    else if (what.rfind("fort ", 0) == 0) {
+        static const char* kForts[3] = {"stockade.png", "fort.png", "fortress.png"};
+        const int level = Number(Words(what), 1);
+        if (level < 1 || level > 3) return RgbaImage();
+        ok = place(Sprite(kFreecol, buildings + kForts[level - 1], 40, 30), 24, 34);
+    } else {
+        // Ports and depots: "port", "depot", "port depot", each with "connected" or "cut off".
+        const bool port = what.find("port") != std::string::npos;
+        const bool depot = what.find("depot") != std::string::npos;
+        const bool cut = what.find("cut") != std::string::npos;
+        RgbaImage docks = port ? Sprite(kFreecol, buildings + "docks.png", 34, 26) : RgbaImage(1, 1);
+        RgbaImage station = depot ? Sprite(kFreecol, buildings + "depot.png", 30, 24) : RgbaImage(1, 1);
+        if (docks.Empty() || station.Empty()) return RgbaImage();
+        if (cut) { // a place no railway reaches: faded
+            docks = Greyed(docks);
+            station = Greyed(station);
+        }
+        if (port) Over(img, docks, 30, 38);
+        if (depot) Over(img, station, 2, 38);
+    }
+    return ok ? img : RgbaImage();
+}
+
+RgbaImage ArtBook::Army(int n)
+{
+    static const char* kArt[4] = {"units/soldier/soldier.png", "units/soldier/veteranSoldier.png",
+                                  "units/soldier/colonialRegular.png", "units/civilian/kingsRegular.png"};
+    RgbaImage figure = Sprite(kFreecol, std::string(kFreecolImages) + kArt[n / 2], 16, 36);
+    if (figure.Empty()) return RgbaImage();
+    RgbaImage img(18, 38);
+    Over(img, figure, 1, 1);
+    return n % 2 ? Outlined(img, kHighlight) : img;
+}
+
+RgbaImage ArtBook::SmallFlags(int32_t width, int32_t height)
+{
+    // Flags of 9 x 6: the seven great powers at x = 9 c, then the one flag every minor nation shows.
+    RgbaImage img(width, height);
+    for (int c = 0; c < 8; ++c) {
+        const int country = c < 7 ? c : 7;
+        DrawArms(img, country, c * 9, 0, 9, height, true);
+        if (c == 7) FillRectangle(img, c * 9, 0, c * 9 + 9, height, NationColour(7, fPalette));
+    }
+    return img;
+}
+
+RgbaImage ArtBook::Fleets(int era, int country, int32_t width, int32_t height)
+{
+    // Nineteen 64 x 64 fleet markers; an odd marker is the lit form of the one before. The ships follow
+    // the power's era: sail, then ironclads, then steel.
+    static const char* kEraShips[3][3] = {{"u.frigate", "u.galleon", "u.caravel"},
+                                          {"u.ironclad", "u.transport", "u.frigate"},
+                                          {"u.battleship", "u.cruiser", "u.destroyer"}};
+    const RgbaImage& sheet = Art(kFreeciv, "usr/share/games/freeciv/amplio2/units.png");
+    if (sheet.Empty()) return RgbaImage();
+    // The cells of the tile set's unit sheet: 64 x 48 at (1 + 65 column, 1 + 49 row).
+    static const std::map<std::string, std::pair<int, int>> kCells = {
+        {"u.frigate", {0, 13}},  {"u.galleon", {1, 15}},   {"u.caravel", {1, 3}},  {"u.ironclad", {0, 14}},
+        {"u.transport", {1, 6}}, {"u.battleship", {0, 2}}, {"u.cruiser", {0, 10}}, {"u.destroyer", {1, 11}}};
+    RgbaImage img(width, height);
+    const Rgba colour = NationColour(country, fPalette);
+    for (int f = 0; f < width / kTileSize; ++f) {
+        const auto cell = kCells.at(kEraShips[std::clamp(era, 0, 2)][(f / 2) % 3]);
+        RgbaImage ship = Fit(TrimTransparent(Crop(sheet, 1 + 65 * cell.second, 1 + 49 * cell.first, 64, 48)),
+                             56, 40, true);
+        ship = ReplaceTeamColour(ship, colour);
+        RgbaImage marker(kTileSize, kTileSize);
+        Over(marker, ship, 4, 14);
+        // The power's flag at the masthead.
+        DrawArms(marker, country, 44, 6, 14, 9, true);
+        if (f % 2) marker = Outlined(marker, kHighlight);
+        Over(img, marker, f * kTileSize, 0);
+    }
+    return img;
+}
+
+RgbaImage ArtBook::Commodity(int i)
+{
+    // Each commodity: a goods picture and how it is coloured.
+    struct Goods {
+        const char* fArt;
+        Rgba fTint;
+        int fTintPercent; // 0 keeps the art's colours
+    };
+    static const Goods kGoods[23] = {
+        {"cotton", {}, 0},
+        {"cotton", {232, 224, 196, 255}, 60},
+        {"lumber", {}, 0},
+        {"ore", {40, 40, 44, 255}, 90},
+        {"ore", {120, 126, 140, 255}, 70},
+        {"horses", {}, 0},
+        {"rum", {30, 30, 30, 255}, 80},
+        {"food", {}, 0},
+        {"cloth", {}, 0},
+        {"lumber", {200, 160, 100, 255}, 60},
+        {"", {}, 0},
+        {"silver", {150, 160, 175, 255}, 60},
+        {"rum", {120, 80, 40, 255}, 60},
+        {"coats", {}, 0},
+        {"tradeGoods", {}, 0},
+        {"tools", {}, 0},
+        {"muskets", {}, 0},
+        {"grain", {}, 0},
+        {"tobacco", {}, 0},
+        {"fish", {}, 0},
+        {"horses", {110, 70, 40, 255}, 70},
+        {"silver", {200, 40, 60, 255}, 80},
+        {"silver", {230, 180, 40, 255}, 85},
+    };
+    RgbaImage img(32, 24);
+    if (kGoods[i].fArt[0] == '\0') { // paper: a stack of sheets
+        for (int k = 0; k < 3; ++k) {
+            FillRectangle(img, 6 + k * 3, 4 + k * 3, 24 + k * 3, 20 + k * 1, kInk);
+            FillRectangle(img, 7 + k * 3, 5 + k * 3, 23 + k * 3, 19 + k * 1, {246, 240, 222, 255});
+        }
+        for (int y = 13; y < 19; y += 2) StrokeLine(img, 15, y, 25, y, 0.8, {120, 110, 100, 255});
+        return img;
+    }
+    RgbaImage goods =
+        Sprite(kFreecol, std::string(kFreecolImages) + "goods/" + kGoods[i].fArt + ".png", 30, 23, false);
+    if (goods.Empty()) return RgbaImage();
+    if (kGoods[i].fTintPercent)
+        goods = Recolour(goods, [&](Rgba p) { return Tint(p, kGoods[i].fTint, kGoods[i].fTintPercent); });
+    Over(img, goods, 1, 0);
+    return img;
+}
+
+RgbaImage ArtBook::Badges(int half, int32_t width, int32_t height)
+{
+    // The banner strip: 16 x 16 badges in 80 cells; picture 1422 holds cells 0-63 and picture 1423 the
+    // rest. Cells 22-28 the great powers' capitals, 29 a minor nation's capital, 38-44 the powers' ports,
+    // 45 a minor nation's port; from x = 1024 on, 32-pixel flag marks of the powers (cells 64, 66, ...),
+    // and of the minor nations at 1248. Other cells hold a power's plain badge.
+    RgbaImage img(width, height);
+    for (int cell = 0; cell * 16 < width; ++cell) {
+        const int x = half * 1024 + cell * 16;
+        const int left = cell * 16;
+        if (x >= 1024) { // flag marks: a pennant on a staff, 32 pixels a mark
+            const int country = (x - 1024) / 32;
+            if ((x - 1024) % 32) continue;
+            StrokeLine(img, left + 2, 1, left + 2, 15, 1.2, kInk);
+            DrawArms(img, country < 7 ? country : 7, left + 3, 2, 11, 8, true);
+            continue;
+        }
+        const int c16 = x / 16;
+        if (c16 >= 22 && c16 <= 29) { // capitals: a star in the power's colour
+            const int country = c16 - 22;
+            FillCircle(img, left + 8, 8, 7.5, kInk);
+            FillCircle(img, left + 8, 8, 6.5, NationColour(country < 7 ? country : 7, fPalette));
+            DrawStar(img, left + 8, 8, 5.5, {250, 244, 220, 255});
+        } else if (c16 >= 38 && c16 <= 45) { // ports: an anchor
+            const int country = c16 - 38;
+            FillCircle(img, left + 8, 8, 7.5, kInk);
+            FillCircle(img, left + 8, 8, 6.5, NationColour(country < 7 ? country : 7, fPalette));
+            const Rgba w{250, 244, 220, 255};
+            StrokeLine(img, left + 8, 3, left + 8, 13, 1.5, w);
+            StrokeLine(img, left + 5, 6, left + 11, 6, 1.3, w);
+            StrokeLine(img, left + 4, 10, left + 8, 13, 1.3, w);
+            StrokeLine(img, left + 12, 10, left + 8, 13, 1.3, w);
+        } else {
+            DrawArms(img, c16 % 23, left + 2, 1, 12, 14, false);
+        }
+    }
+    return img;
+}
+
+RgbaImage ArtBook::RegionMask(int country, int32_t width, int32_t height)
+{
+    // The country's tiles on the political map at five pixels a tile (odd rows half a tile further
+    // right), set pixels black on white; the regions of the diplomacy screens are read from it.
+    if (fPoliticalMap.size() != 108 * 60) {
+        fError = "no political map";
+        return RgbaImage();
+    }
+    RgbaImage img(width, height, {255, 255, 255, 255});
+    for (int tile = 0; tile < 108 * 60; ++tile) {
+        if (fPoliticalMap[size_t(tile)] != country) continue;
+        const int col = tile % 108, row = tile / 108;
+        const int x0 = 49 + (16 * col - (row % 2 == 0 ? 8 : 0)) * 5 / 16, y0 = 45 + row * 5;
+        FillRectangle(img, x0, y0, x0 + 5, y0 + 5, {0, 0, 0, 255});
+    }
+    return img;
+}
+
+RgbaImage ArtBook::Coat(int country, int32_t width, int32_t height)
+{
+    RgbaImage img(width, height, {236, 226, 200, 255});
+    const int w = width * 3 / 4, h = std::min(height * 3 / 4, w * 4 / 3);
+    DrawArms(img, country, (width - w) / 2, (height - h) / 2, w, h, false);
+    return img;
+}
+
+} // namespace tools
