@@ -105,10 +105,53 @@ bool LoadPng(const std::string& path, RgbaImage& out, std::string* error)
         out.fPixels[i] = {pixels[i * 4], pixels[i * 4 + 1], pixels[i * 4 + 2], pixels[i * 4 + 3]};
     return true;
 }
+
+bool SavePng(const std::string& path, const RgbaImage& image, std::string* error)
+{
+    auto fail = [&](const std::string& why) {
+        if (error) *error = path + ": " + why;
+        return false;
+    };
+    if (image.Empty()) return fail("empty picture");
+    PngFile file;
+    file.fFile = std::fopen(path.c_str(), "wb");
+    if (!file.fFile) return fail("cannot write");
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, &IgnoreWarning);
+    if (!png) return fail("out of memory");
+    png_infop info = png_create_info_struct(png);
+    std::vector<uint8_t> pixels(image.fPixels.size() * 4);
+    for (size_t i = 0; i < image.fPixels.size(); ++i) {
+        pixels[i * 4] = image.fPixels[i].r;
+        pixels[i * 4 + 1] = image.fPixels[i].g;
+        pixels[i * 4 + 2] = image.fPixels[i].b;
+        pixels[i * 4 + 3] = image.fPixels[i].a;
+    }
+    std::vector<png_bytep> rows(size_t(image.fHeight));
+    for (int32_t y = 0; y < image.fHeight; ++y)
+        rows[size_t(y)] = pixels.data() + size_t(y) * size_t(image.fWidth) * 4;
+    if (!info || setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return fail("cannot encode");
+    }
+    png_init_io(png, file.fFile);
+    png_set_IHDR(png, info, png_uint_32(image.fWidth), png_uint_32(image.fHeight), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return true;
+}
 #else
 bool LoadPng(const std::string& path, RgbaImage&, std::string* error)
 {
     if (error) *error = path + ": this build reads no PNG files (libpng was missing)";
+    return false;
+}
+bool SavePng(const std::string& path, const RgbaImage&, std::string* error)
+{
+    if (error) *error = path + ": this build writes no PNG files (libpng was missing)";
     return false;
 }
 #endif

@@ -38,6 +38,8 @@ struct RgbaImage {
 // read or is not a PNG the library can decode. Also false when the build has no PNG library.
 bool LoadPng(const std::string& path, RgbaImage& out, std::string* error);
 bool PngSupported();
+// Writes an 8-bit RGBA PNG (for fixtures and for looking at pictures); false with the reason on failure.
+bool SavePng(const std::string& path, const RgbaImage& image, std::string* error);
 
 // The part (x, y, width, height) of a picture; pixels outside it come out fully transparent.
 RgbaImage Crop(const RgbaImage& src, int32_t x, int32_t y, int32_t width, int32_t height);

@@ -1,0 +1,403 @@
+// The data set's art: full-colour picture work in integers, the mapping onto the palette, PNG files, the
+// art packages found by pattern, the drawn map pieces meeting at the tiles' sides, the copy regions and
+// corner pieces the map renderer follows, the committed palette keeping its fixed entries, and a data set
+// asked for art without the packages falling back to placeholders.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "tools/ArtImage.h"
+#include "tools/ArtSources.h"
+#include "tools/DataSet.h"
+#include "tools/MapArt.h"
+#include "tools/MapRender.h"
+#include "tools/PaletteMaker.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tools::Rgba;
+using tools::RgbaImage;
+
+fs::path TempFolder(const std::string& name)
+{
+    const fs::path p =
+        fs::temp_directory_path() /
+        ("tv_art_" + name + "_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(p);
+    fs::create_directories(p);
+    return p;
+}
+
+LogPalette ReadPalette()
+{
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    LogPalette palette;
+    std::string error;
+    EXPECT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
+    return palette;
+}
+
+TEST(ArtImageTest, ScalingAveragesByAreaAndAlpha)
+{
+    RgbaImage src(2, 2);
+    src.At(0, 0) = {0, 0, 0, 255};
+    src.At(1, 0) = {200, 100, 0, 255};
+    src.At(0, 1) = {255, 255, 255, 0}; // transparent: its colour must not lighten the mean
+    src.At(1, 1) = {100, 100, 100, 255};
+    const RgbaImage one = tools::Scale(src, 1, 1);
+    EXPECT_EQ(one.At(0, 0), (Rgba{100, 67, 33, 191}));
+    // Three source columns into two: the middle one is shared half and half.
+    RgbaImage row(3, 1);
+    row.At(0, 0) = {0, 0, 0, 255};
+    row.At(1, 0) = {90, 90, 90, 255};
+    row.At(2, 0) = {180, 180, 180, 255};
+    const RgbaImage two = tools::Scale(row, 2, 1);
+    EXPECT_EQ(two.At(0, 0), (Rgba{30, 30, 30, 255}));
+    EXPECT_EQ(two.At(1, 0), (Rgba{150, 150, 150, 255}));
+    // Enlarging repeats pixels exactly.
+    const RgbaImage big = tools::Scale(row, 6, 2);
+    EXPECT_EQ(big.At(3, 1), (Rgba{90, 90, 90, 255}));
+}
+
+TEST(ArtImageTest, LayeringTrimmingAndFitting)
+{
+    RgbaImage dst(4, 4, {0, 0, 200, 255});
+    RgbaImage src(2, 2, {200, 0, 0, 128});
+    tools::Over(dst, src, 3, 3); // only one pixel lands inside
+    EXPECT_EQ(dst.At(3, 3), (Rgba{100, 0, 100, 255}));
+    EXPECT_EQ(dst.At(2, 2), (Rgba{0, 0, 200, 255}));
+
+    RgbaImage sprite(10, 8);
+    sprite.At(3, 2) = {1, 2, 3, 255};
+    sprite.At(6, 5) = {4, 5, 6, 200};
+    sprite.At(8, 7) = {7, 8, 9, 100}; // below one half: not part of the picture
+    const RgbaImage trimmed = tools::TrimTransparent(sprite);
+    EXPECT_EQ(trimmed.fWidth, 4);
+    EXPECT_EQ(trimmed.fHeight, 4);
+    EXPECT_EQ(trimmed.At(0, 0), (Rgba{1, 2, 3, 255}));
+
+    const RgbaImage fitted = tools::Fit(RgbaImage(20, 10, {9, 9, 9, 255}), 8, 8, true);
+    EXPECT_EQ(fitted.fWidth, 8);
+    EXPECT_EQ(fitted.At(4, 7).a, 255); // rests on the bottom edge
+    EXPECT_EQ(fitted.At(4, 0).a, 0);
+}
+
+TEST(ArtImageTest, TeamColourIsRecolouredAndOtherColoursKept)
+{
+    RgbaImage img(3, 1);
+    img.At(0, 0) = {255, 0, 255, 255};
+    img.At(1, 0) = {128, 10, 128, 255};
+    img.At(2, 0) = {40, 120, 30, 255};
+    const RgbaImage out = tools::ReplaceTeamColour(img, {0, 0, 200, 255});
+    EXPECT_EQ(out.At(0, 0).r, 0);
+    EXPECT_GT(out.At(0, 0).b, out.At(1, 0).b); // the shading stays
+    EXPECT_EQ(out.At(2, 0), img.At(2, 0));
+}
+
+TEST(ArtImageTest, PaletteMappingKeepsTheTransparentIndexForTransparency)
+{
+    const LogPalette palette = ReadPalette();
+    const tools::PaletteMapper mapper(palette);
+    for (int i : {0, 22, 42, 92, 255}) {
+        const PaletteEntry& e = palette.fEntries[size_t(i)];
+        const uint8_t got = mapper.Nearest(e.fRed, e.fGreen, e.fBlue);
+        EXPECT_EQ(palette.fEntries[got].fRed, e.fRed) << i;
+        EXPECT_EQ(palette.fEntries[got].fGreen, e.fGreen) << i;
+        EXPECT_EQ(palette.fEntries[got].fBlue, e.fBlue) << i;
+    }
+    EXPECT_NE(mapper.Nearest(255, 0, 255), 16) << "magenta art must not become transparent";
+    EXPECT_EQ(mapper.Map({10, 200, 10, 127}), 16);
+    EXPECT_NE(mapper.Map({10, 200, 10, 128}), 16);
+    EXPECT_EQ(mapper.Nearest(255, 255, 255), 0) << "ties go to the lower index (0 and 19 are both white)";
+}
+
+TEST(ArtImageTest, PngFilesRoundTripAndBadFilesAreRefused)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    const fs::path folder = TempFolder("png");
+    RgbaImage img(5, 3);
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 5; ++x)
+            img.At(x, y) = {uint8_t(x * 50), uint8_t(y * 100), 7, uint8_t(x == 2 ? 0 : 255)};
+    std::string error;
+    ASSERT_TRUE(tools::SavePng((folder / "a.png").string(), img, &error)) << error;
+    RgbaImage back;
+    ASSERT_TRUE(tools::LoadPng((folder / "a.png").string(), back, &error)) << error;
+    EXPECT_EQ(back.fWidth, 5);
+    EXPECT_EQ(back.fPixels, img.fPixels);
+
+    std::ofstream(folder / "b.png") << "not a picture";
+    EXPECT_FALSE(tools::LoadPng((folder / "b.png").string(), back, &error));
+    EXPECT_NE(error.find("not a PNG"), std::string::npos) << error;
+    // A PNG cut short: the decoder's complaint comes back as a failure, not a crash.
+    std::ifstream in(folder / "a.png", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::ofstream(folder / "c.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
+    EXPECT_FALSE(tools::LoadPng((folder / "c.png").string(), back, &error));
+    EXPECT_FALSE(tools::LoadPng((folder / "missing.png").string(), back, &error));
+    fs::remove_all(folder);
+}
+
+TEST(ArtSourcesTest, WildcardsMatchWithinAName)
+{
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool match;
+    };
+    const Case kCases[] = {
+        {"wesnoth-*-data", "wesnoth-1.16-data", true},
+        {"wesnoth-*-data", "wesnoth-data", false},
+        {"wesnoth-*-data", "wesnoth-1.16-music", false},
+        {"freecol", "freecol", true},
+        {"freecol", "freecol-data", false},
+        {"*", "", true},
+        {"a*b*c", "aXbYbZc", true},
+        {"a*b*c", "aXbYbZ", false},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(tools::WildcardMatch(c.pattern, c.text), c.match) << c.pattern << " " << c.text;
+}
+
+TEST(ArtSourcesTest, PackagesAreFoundInstalledOrUnpackedAndFilesByPattern)
+{
+    const fs::path root = TempFolder("sources");
+    // An installed package (per the status file) under a system root, one the status file lists as
+    // removed, and one unpacked into a folder of its own.
+    fs::create_directories(root / "sys/usr/share/games/wesnoth/1.16/data/core/images/terrain/grass");
+    std::ofstream(root / "sys/usr/share/games/wesnoth/1.16/data/core/images/terrain/grass/green.png") << "x";
+    std::ofstream(root / "status")
+        << "Package: wesnoth-1.16-data\nStatus: install ok installed\nVersion: 1:1.16.8-1\n\n"
+           "Package: freeciv-data\nStatus: deinstall ok config-files\nVersion: 3.0.6-1\n\n";
+    fs::create_directories(root / "unpacked/DEBIAN");
+    std::ofstream(root / "unpacked/DEBIAN/control")
+        << "Package: freecol\nVersion: 1.0.0-1\nArchitecture: all\n";
+    fs::create_directories(root / "unpacked/usr/share/doc/freecol");
+    std::ofstream(root / "unpacked/usr/share/doc/freecol/copyright")
+        << "Files: *\nCopyright: 2002-2022 The FreeCol Team\n           2004 Someone Else\nLicense: "
+           "GPL-2+\n\n"
+           "Files: data/x\nCopyright: The FreeCol Team\nLicense: GPL-2+\n";
+
+    tools::ArtSources sources;
+    sources.Discover({(root / "unpacked").string()}, (root / "status").string(), (root / "sys").string());
+    ASSERT_TRUE(sources.Has("wesnoth-*-data"));
+    EXPECT_EQ(sources.Package("wesnoth-*-data")->fVersion, "1:1.16.8-1");
+    EXPECT_FALSE(sources.Has("freeciv-data")) << "a removed package is not used";
+    ASSERT_TRUE(sources.Has("freecol"));
+    EXPECT_EQ(sources.Package("freecol")->fRoot, root / "unpacked");
+
+    const auto found =
+        sources.Find("wesnoth-*-data", "usr/share/games/wesnoth/*/data/core/images/terrain/grass/green.png");
+    ASSERT_TRUE(found.has_value());
+    EXPECT_TRUE(fs::is_regular_file(*found));
+    EXPECT_FALSE(
+        sources.Find("wesnoth-*-data", "usr/share/games/wesnoth/*/data/core/images/terrain/grass/dry.png"));
+    RgbaImage img;
+    std::string error;
+    EXPECT_FALSE(sources.LoadPng("freeciv-data", "anything.png", img, &error));
+    EXPECT_NE(error.find("freeciv-data"), std::string::npos) << error;
+
+    std::ifstream in(sources.Package("freecol")->CopyrightFile());
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(
+        tools::CopyrightHolders(text.str()),
+        (std::vector<std::string>{"2002-2022 The FreeCol Team", "2004 Someone Else", "The FreeCol Team"}));
+    fs::remove_all(root);
+}
+
+// The pixels each copy region takes, as the map's hex-edge rule counts them.
+TEST(MapRenderTest, CopyRegionsTakeTheirPixelCounts)
+{
+    // Order: the six directions, the six corners, the whole square.
+    const int kCounts[13] = {528, 992, 528, 528, 1056, 496, 544, 784, 720, 832, 752, 784, 4096};
+    for (int region = 0; region < 13; ++region) {
+        int n = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) n += tools::InCopyRegion(region, x, y) ? 1 : 0;
+        EXPECT_EQ(n, kCounts[region]) << "region " << region;
+    }
+    // The north-east region includes column 32; the north-west one stops at column 31 and row 30.
+    EXPECT_TRUE(tools::InCopyRegion(0, 32, 0));
+    EXPECT_FALSE(tools::InCopyRegion(5, 32, 0));
+    EXPECT_FALSE(tools::InCopyRegion(5, 31, 31));
+}
+
+TEST(MapRenderTest, CornerPiecesAndCells)
+{
+    struct Case {
+        int code, corner, piece;
+    };
+    const Case kCases[] = {{3, 2, 1},  {1, 1, 2}, {1, 2, 2}, {2, 2, 3}, {2, 3, 3},
+                           {32, 1, 3}, {5, 2, 0}, {0, 4, 0}, {63, 6, 1}};
+    for (const Case& c : kCases)
+        EXPECT_EQ(tools::CornerPiece(c.code, c.corner), c.piece) << c.code << "," << c.corner;
+    EXPECT_EQ(tools::CornerCell(3, 2, false), 22);
+    EXPECT_EQ(tools::CornerCell(3, 2, true), 33);
+    EXPECT_EQ(tools::CornerCell(0, 2, false), -1);
+    EXPECT_EQ(tools::MouthCornerCell(3, 2, 51), 45);
+    EXPECT_EQ(tools::MouthCornerCell(3, 2, 52), 42);
+    EXPECT_EQ(tools::MouthCornerCell(2, 3, 52), 44);
+    EXPECT_EQ(tools::TerrainCell(9, 1), 11);
+    EXPECT_EQ(tools::TerrainCell(14, 0), 0);
+    EXPECT_EQ(tools::SeaCell(0, 3), 40);
+    EXPECT_EQ(tools::SeaCell(4, 3), 5) << "a sea tile by land shows the plain sea";
+    EXPECT_EQ(tools::EdgeCell(11, 3), 14);
+    EXPECT_EQ(tools::EdgeCell(1, 0), -1);
+    EXPECT_EQ(tools::SecondEdgeCell(9, 1), 31);
+}
+
+// Rivers and rails cross a side at its middle, and the middles of two neighbours' shared side meet.
+TEST(MapArtTest, RiversAndRailsMeetAtTheSidesTheyJoin)
+{
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(none, mapper);
+    std::string error;
+    for (int piece = 0; piece < 24; ++piece) {
+        const auto img = book.Make("river " + std::to_string(piece), 64, 64, &error);
+        ASSERT_TRUE(img.has_value()) << error;
+        for (int side = 0; side < 6; ++side) {
+            const bool joined = piece < 16 ? (tools::kRiverJoinSides[piece][0] == side ||
+                                              tools::kRiverJoinSides[piece][1] == side)
+                                           : tools::kRiverSpringSide[piece - 16] == side;
+            const tools::SidePoint m = tools::kSideMiddle[side];
+            EXPECT_EQ(img->At(m.fX, m.fY).a >= 128, joined) << "river " << piece << " side " << side;
+        }
+    }
+    for (int d = 0; d < 6; ++d)
+        for (const char* kind : {"", " building"}) {
+            const auto img = book.Make("rail " + std::to_string(d) + kind, 64, 64, &error);
+            ASSERT_TRUE(img.has_value()) << error;
+            const tools::SidePoint m = tools::kSideMiddle[d];
+            bool reaches = false;
+            for (int k = -3; k <= 3; ++k)
+                for (int j = -3; j <= 3; ++j)
+                    reaches = reaches || (m.fX + k >= 0 && m.fX + k < 64 && m.fY + j >= 0 && m.fY + j < 64 &&
+                                          img->At(m.fX + k, m.fY + j).a >= 128);
+            EXPECT_TRUE(reaches) << "rail " << d << kind;
+        }
+    // A tile at (0, 0) on an even row and its neighbours: the middle of each side lies one pixel from the
+    // middle of the neighbour's opposite side (odd rows are 32 pixels further right).
+    const int kNeighbourOrigin[6][2] = {{32, -64}, {64, 0}, {32, 64}, {-32, 64}, {-64, 0}, {-32, -64}};
+    for (int d = 0; d < 6; ++d) {
+        const tools::SidePoint a = tools::kSideMiddle[d], b = tools::kSideMiddle[(d + 3) % 6];
+        const int dx = kNeighbourOrigin[d][0] + b.fX - a.fX, dy = kNeighbourOrigin[d][1] + b.fY - a.fY;
+        EXPECT_LE(std::abs(dx) + std::abs(dy), 1) << "side " << d;
+    }
+}
+
+TEST(MapArtTest, DrawnPicturesNeedNoPackageAndConvertedOnesSayWhatIsMissing)
+{
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadPalette());
+    std::vector<uint8_t> political(108 * 60, 30);
+    political[5 * 108 + 7] = 4;
+    tools::ArtBook book(none, mapper, political);
+    std::string error;
+    for (const char* recipe : {"flags", "badges 0", "badges 1", "coat 22"})
+        EXPECT_TRUE(book.Make(recipe, 72, 16, &error)) << error;
+    const auto mask = book.Make("region 4", 600, 352, &error);
+    ASSERT_TRUE(mask.has_value()) << error;
+    int set = 0;
+    for (const Rgba& p : mask->fPixels) set += p.r == 0 ? 1 : 0;
+    EXPECT_EQ(set, 25) << "one tile is a 5 x 5 block";
+    EXPECT_EQ(mask->At(49 + 7 * 5 + 2, 45 + 5 * 5 + 2).r, 0) << "odd rows lie half a tile further right";
+
+    EXPECT_FALSE(book.Make("terrain 0", 64, 64, &error));
+    EXPECT_NE(error.find("wesnoth"), std::string::npos) << error;
+    EXPECT_FALSE(book.Make("terrain 51", 64, 64, &error));
+    EXPECT_FALSE(book.Make("dragons 1", 64, 64, &error));
+    EXPECT_NE(error.find("unknown"), std::string::npos) << error;
+}
+
+TEST(PaletteTest, TheCommittedPaletteKeepsEveryFixedEntry)
+{
+    const LogPalette palette = ReadPalette();
+    for (const tools::FixedColour& f : tools::FixedColours()) {
+        const PaletteEntry& e = palette.fEntries[size_t(f.fIndex)];
+        EXPECT_EQ((std::array{e.fRed, e.fGreen, e.fBlue}), (std::array{f.fRed, f.fGreen, f.fBlue}))
+            << f.fIndex << " " << f.fMeaning;
+    }
+    // No art colour repeats the transparent magenta.
+    for (size_t i = 0; i < 256; ++i) {
+        if (i == 16) continue;
+        EXPECT_FALSE(palette.fEntries[i].fRed == 255 && palette.fEntries[i].fGreen == 0 &&
+                     palette.fEntries[i].fBlue == 255)
+            << i;
+    }
+}
+
+TEST(PaletteTest, MedianCutFindsTheColoursOfFewColouredArt)
+{
+    RgbaImage a(4, 1, {200, 10, 10, 255});
+    a.At(3, 0) = {10, 10, 200, 255};
+    RgbaImage b(2, 1, {10, 10, 200, 0}); // transparent pixels count for nothing
+    const std::vector<Rgba> colours = tools::MedianCut({a, b}, 8);
+    ASSERT_EQ(colours.size(), 2u);
+    EXPECT_EQ(colours[0], (Rgba{10, 10, 200, 255})) << "dark to light";
+    EXPECT_EQ(colours[1], (Rgba{200, 10, 10, 255}));
+    const std::string text = tools::MakePaletteText({a});
+    LogPalette p;
+    std::string error;
+    ASSERT_TRUE(tools::ParsePalette(text, p, &error)) << error;
+    EXPECT_EQ(p.fEntries[16].fGreen, 0);
+}
+
+TEST(ArtDataSetTest, AskedForArtWithoutThePackagesItSaysSoAndKeepsPlaceholders)
+{
+    const fs::path folder = TempFolder("dataset");
+    std::ofstream(folder / "status") << "Package: cmake\nStatus: install ok installed\nVersion: 3.25\n";
+    tools::BuildOptions o;
+    o.fSources = std::string(TV_SOURCE_DIR) + "/data";
+    o.fOut = (folder / "game").string();
+    o.fCopyFonts = false;
+    o.fUseArt = true;
+    o.fDpkgStatus = (folder / "status").string();
+    std::vector<std::string> notes;
+    o.fNotes = &notes;
+    std::string error;
+    ASSERT_TRUE(tools::BuildDataSet(o, nullptr, &error)) << error;
+    ASSERT_FALSE(notes.empty());
+    EXPECT_NE(notes[0].find("placeholders"), std::string::npos) << notes[0];
+    std::ifstream in(folder / "game" / "Data" / tools::kNoticeFile);
+    std::stringstream notice;
+    notice << in.rdbuf();
+    EXPECT_NE(notice.str().find("GNU General Public License"), std::string::npos);
+    EXPECT_NE(notice.str().find("placeholders"), std::string::npos);
+
+    // Without art asked for, the same sources give the same bytes as before.
+    tools::BuildOptions plain = o;
+    plain.fUseArt = false;
+    plain.fOut = (folder / "plain").string();
+    ASSERT_TRUE(tools::BuildDataSet(plain, nullptr, &error)) << error;
+    auto bytes = [](const fs::path& p) {
+        std::ifstream f(p, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    };
+    EXPECT_EQ(bytes(folder / "game/Data/PictUniv.gob"), bytes(folder / "plain/Data/PictUniv.gob"));
+    fs::remove_all(folder);
+}
+
+TEST(ArtDataSetTest, AnUnknownArtRecipeIsRefusedWithItsLine)
+{
+    const fs::path folder = TempFolder("recipe");
+    fs::copy(std::string(TV_SOURCE_DIR) + "/data", folder / "data", fs::copy_options::recursive);
+    std::ofstream(folder / "data/pictures/PictPaid.txt", std::ios::app) << "1234 10 10 art unicorns 3\n";
+    tools::BuildOptions o;
+    o.fSources = (folder / "data").string();
+    o.fOut = (folder / "game").string();
+    o.fCopyFonts = false;
+    std::string error;
+    EXPECT_FALSE(tools::BuildDataSet(o, nullptr, &error));
+    EXPECT_NE(error.find("PictPaid.txt:"), std::string::npos) << error;
+    EXPECT_NE(error.find("unicorns"), std::string::npos) << error;
+    fs::remove_all(folder);
+}
+
+} // namespace
