@@ -320,9 +320,9 @@ ArtBook::ArtBook(const ArtSources& sources, const PaletteMapper& palette, std::v
 
 const std::vector<std::string>& ArtBook::RecipeWords()
 {
-    static const std::vector<std::string> kWords = {"terrain",   "river",  "rail",   "civilian",
-                                                    "town",      "army",   "flags",  "fleets",
-                                                    "commodity", "badges", "region", "coat"};
+    static const std::vector<std::string> kWords = {
+        "terrain", "river",  "rail", "civilian", "town",      "army",      "flags",    "fleets", "commodity",
+        "badges",  "region", "coat", "unit",     "unitsheet", "armysheet", "portrait", "ship",   "shipsheet"};
     return kWords;
 }
 
@@ -400,6 +400,18 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = RegionMask(n, width, height);
     else if (what == "coat" && n >= 0 && n < 23)
         img = Coat(n, width, height);
+    else if (what == "unit" && n >= 0 && n < 30)
+        img = Unit(n, width, height, Number(w, 2) == 1);
+    else if (what == "unitsheet")
+        img = UnitSheet(width, height, false);
+    else if (what == "armysheet")
+        img = UnitSheet(width, height, true);
+    else if (what == "portrait" && n >= 0 && n < 9)
+        img = Portrait(n, width, height);
+    else if (what == "ship" && n >= 0 && n < 14)
+        img = Ship(n, width, height);
+    else if (what == "shipsheet")
+        img = ShipSheet(width, height);
     else {
         if (error) *error = "unknown art recipe \"" + recipe + "\"";
         return std::nullopt;
@@ -542,7 +554,7 @@ RgbaImage ArtBook::TerrainFeature(int kind, bool edge)
         const RgbaImage& water = Texture("swamp/water");
         const RgbaImage& reed = Art(kWesnoth, std::string(kWesnothTerrain) + "swamp/reed.png");
         if (water.Empty() || reed.Empty()) return RgbaImage();
-        RgbaImage img = patch(Recolour(water, [](Rgba p) { return Mix(p, {70, 96, 70, 255}, 70); }), 24);
+        RgbaImage img = patch(Recolour(water, [](Rgba p) { return Mix(p, {104, 128, 84, 255}, 150); }), 24);
         const RgbaImage reeds = Fit(TrimTransparent(reed), 26, 24);
         StampWrapped(img, reeds,
                      edge ? std::vector<SidePoint>{{14, 14}, {46, 14}, {30, 46}, {62, 46}}
@@ -964,6 +976,182 @@ RgbaImage ArtBook::Coat(int country, int32_t width, int32_t height)
     RgbaImage img(width, height, {236, 226, 200, 255});
     const int w = width * 3 / 4, h = std::min(height * 3 / 4, w * 4 / 3);
     DrawArms(img, country, (width - w) / 2, (height - h) / 2, w, h, false);
+    return img;
+}
+
+// --- Units, civilians and ships of the screens --------------------------------------------------------
+
+namespace {
+
+// The tile set's unit sheet: 64 x 48 cells at (1 + 65 column, 1 + 49 row), by row and column.
+struct SheetCell {
+    int fRow = 0, fColumn = 0;
+};
+// The thirty military unit kinds: three generations of garrison, three foot, two mounted and two guns,
+// then engineers and commanders. Some of the first generation come from freecol's figures.
+struct UnitArt {
+    const char* fFreecol; // a freecol figure, or null for a cell of the tile set
+    SheetCell fCell;
+};
+constexpr UnitArt kUnitArt[30] = {
+    {nullptr, {1, 13}},
+    {"units/soldier/colonialRegular.png", {}},
+    {"units/soldier/soldier.png", {}},
+    {"units/soldier/veteranSoldier.png", {}},
+    {nullptr, {1, 12}},
+    {"units/dragoon/dragoon.png", {}},
+    {nullptr, {0, 4}},
+    {nullptr, {0, 4}},
+    {nullptr, {0, 19}},
+    {nullptr, {1, 2}},
+    {nullptr, {1, 2}},
+    {nullptr, {2, 5}},
+    {nullptr, {1, 12}},
+    {nullptr, {1, 9}},
+    {nullptr, {2, 3}},
+    {nullptr, {2, 3}},
+    {nullptr, {1, 2}},
+    {nullptr, {1, 2}},
+    {nullptr, {2, 5}},
+    {nullptr, {2, 0}},
+    {nullptr, {1, 9}},
+    {nullptr, {0, 0}},
+    {nullptr, {2, 3}},
+    {nullptr, {0, 1}},
+    {nullptr, {2, 2}},
+    {nullptr, {2, 2}},
+    {nullptr, {2, 14}},
+    {nullptr, {2, 15}},
+    {nullptr, {2, 15}},
+    {nullptr, {2, 15}},
+};
+
+} // namespace
+
+RgbaImage ArtBook::Unit(int kind, int32_t width, int32_t height, bool facingLeft)
+{
+    RgbaImage figure;
+    if (kUnitArt[kind].fFreecol) {
+        figure = Sprite(kFreecol, std::string(kFreecolImages) + kUnitArt[kind].fFreecol, width, height);
+    } else {
+        const RgbaImage& sheet = Art(kFreeciv, "usr/share/games/freeciv/amplio2/units.png");
+        if (sheet.Empty()) return RgbaImage();
+        const SheetCell c = kUnitArt[kind].fCell;
+        figure = Fit(TrimTransparent(Crop(sheet, 1 + 65 * c.fColumn, 1 + 49 * c.fRow, 64, 48)), width, height,
+                     true);
+    }
+    if (figure.Empty()) return RgbaImage();
+    // The figures face left in the art: the right-facing form is the mirror image.
+    return facingLeft ? figure : MirrorX(figure);
+}
+
+RgbaImage ArtBook::UnitSheet(int32_t width, int32_t height, bool chooser)
+{
+    RgbaImage img(width, height);
+    if (!chooser) {
+        // Cells of 50 x 50: column = unit kind; row 0 facing right, row 1 facing left.
+        for (int kind = 0; kind < 30 && kind * 50 < width; ++kind)
+            for (int row = 0; row < 2 && row * 50 < height; ++row) {
+                const RgbaImage u = Unit(kind, 50, 50, row == 1);
+                if (u.Empty()) return RgbaImage();
+                Over(img, u, kind * 50, row * 50);
+            }
+        return img;
+    }
+    // The garrison's chooser: a 128-pixel column per kind, the unchosen picture and the chosen one beside it.
+    for (int kind = 0; kind < 30 && kind * 128 < width; ++kind)
+        for (int chosen = 0; chosen < 2; ++chosen) {
+            const int left = kind * 128 + chosen * 64;
+            FillRectangle(img, left, 0, left + 63, height,
+                          chosen ? Rgba{226, 206, 150, 255} : Rgba{236, 228, 206, 255});
+            const RgbaImage u = Unit(kind, 58, height - 4, false);
+            if (u.Empty()) return RgbaImage();
+            Over(img, u, left + 2, 2);
+            if (chosen) {
+                for (int k = 0; k < 63; ++k) img.At(left + k, 0) = img.At(left + k, height - 1) = kInk;
+                for (int k = 0; k < height; ++k) img.At(left, k) = img.At(left + 62, k) = kInk;
+            }
+        }
+    return img;
+}
+
+RgbaImage ArtBook::Portrait(int kind, int32_t width, int32_t height)
+{
+    // Civilian kinds in the game's order: miner, prospector, farmer, forester, engineer, rancher,
+    // fisherman, developer, driller.
+    static const char* kArt[9] = {"expertOreMiner",   "expertSilverMiner", "expertFarmer",
+                                  "expertLumberJack", "hardyPioneer",      "expertFurTrapper",
+                                  "expertFisherman",  "elderStatesman",    "masterBlacksmith"};
+    const RgbaImage figure =
+        Sprite(kFreecol, std::string(kFreecolImages) + "units/civilian/" + kArt[kind] + ".png", width - 6,
+               height - 6);
+    if (figure.Empty()) return RgbaImage();
+    RgbaImage img(width, height, {232, 220, 190, 255});
+    for (int y = 0; y < height; ++y) // a vignette of the paper behind the figure
+        for (int x = 0; x < width; ++x) {
+            const int dx = 2 * x - width, dy = 2 * y - height;
+            const int t = std::min(256, (dx * dx + dy * dy) * 256 / (width * width + height * height));
+            img.At(x, y) = Mix(img.At(x, y), {176, 150, 110, 255}, t);
+        }
+    Over(img, figure, 3, 3);
+    for (int x = 0; x < width; ++x) img.At(x, 0) = img.At(x, height - 1) = kInk;
+    for (int y = 0; y < height; ++y) img.At(0, y) = img.At(width - 1, y) = kInk;
+    return img;
+}
+
+RgbaImage ArtBook::Ship(int shipClass, int32_t width, int32_t height)
+{
+    // The fourteen ship classes: sailing ships from freecol's, steam and steel from the tile set; the
+    // freighter, the dreadnought and the battlecruiser are derived from the transport, the battleship
+    // and the cruiser (longer, darker).
+    struct ShipArt {
+        const char* fFreecol;
+        SheetCell fCell;
+        int fStretch; // percent of width
+        int fShade;   // percent of brightness
+    };
+    static const ShipArt kShips[14] = {
+        {"units/ship/caravel.png", {}, 100, 100},
+        {"units/ship/merchantman.png", {}, 100, 100},
+        {"units/ship/galleon.png", {}, 100, 100},
+        {"units/ship/frigate.png", {}, 100, 100},
+        {"units/ship/manOWar.png", {}, 100, 100},
+        {nullptr, {1, 6}, 100, 100},
+        {"units/ship/privateer.png", {}, 100, 100},
+        {nullptr, {0, 13}, 100, 100},
+        {nullptr, {0, 14}, 100, 100},
+        {nullptr, {0, 2}, 100, 100},
+        {nullptr, {1, 6}, 115, 92},
+        {nullptr, {0, 10}, 100, 100},
+        {nullptr, {0, 2}, 125, 80},
+        {nullptr, {0, 10}, 125, 85},
+    };
+    const ShipArt& a = kShips[shipClass];
+    RgbaImage ship;
+    if (a.fFreecol) {
+        const RgbaImage& art = Art(kFreecol, std::string(kFreecolImages) + a.fFreecol);
+        if (art.Empty()) return RgbaImage();
+        ship = TrimTransparent(art);
+    } else {
+        const RgbaImage& sheet = Art(kFreeciv, "usr/share/games/freeciv/amplio2/units.png");
+        if (sheet.Empty()) return RgbaImage();
+        ship = TrimTransparent(Crop(sheet, 1 + 65 * a.fCell.fColumn, 1 + 49 * a.fCell.fRow, 64, 48));
+    }
+    if (a.fStretch != 100) ship = Scale(ship, ship.fWidth * a.fStretch / 100, ship.fHeight);
+    if (a.fShade != 100) ship = Recolour(ship, [&](Rgba p) { return Shade(p, a.fShade); });
+    return Fit(ship, width, height, true);
+}
+
+RgbaImage ArtBook::ShipSheet(int32_t width, int32_t height)
+{
+    // One cell per ship class, side by side.
+    const int cell = width / 14;
+    RgbaImage img(width, height);
+    for (int c = 0; c < 14; ++c) {
+        const RgbaImage s = Ship(c, cell - 2, height - 2);
+        if (s.Empty()) return RgbaImage();
+        Over(img, s, c * cell + 1, 1);
+    }
     return img;
 }
 

@@ -81,6 +81,11 @@ private:
     RgbaImage Badges(int half, int32_t width, int32_t height);
     RgbaImage RegionMask(int country, int32_t width, int32_t height);
     RgbaImage Coat(int country, int32_t width, int32_t height);
+    RgbaImage Unit(int kind, int32_t width, int32_t height, bool facingLeft);
+    RgbaImage UnitSheet(int32_t width, int32_t height, bool chooser);
+    RgbaImage Portrait(int kind, int32_t width, int32_t height);
+    RgbaImage Ship(int shipClass, int32_t width, int32_t height);
+    RgbaImage ShipSheet(int32_t width, int32_t height);
 };
 
 // Small drawing helpers on full-colour pictures.
