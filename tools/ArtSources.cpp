@@ -13,10 +13,9 @@ namespace tools {
 const std::vector<ArtPackageSpec> kArtPackages = {
     {"wesnoth-*-data", "GPL-2.0-or-later",
      "terrain textures, forests, hills, mountains, villages and castles"},
-    {"freeciv-data", "GPL-2.0-or-later",
-     "military units, ships and resource specials of the amplio2 tile set"},
+    {"freeciv-data", "GPL-2.0-or-later", "military units and steam and steel ships of the amplio2 tile set"},
     {"freecol", "GPL-2.0-or-later (its goods/meat.png, under CC-BY-SA-3.0, is not used)",
-     "civilians, soldiers, towns and forts, goods icons, industry buildings, ships"},
+     "civilians, soldiers, towns, forts, docks and depots, goods icons, sailing ships"},
     {"fonts-oldstandard", "OFL-1.1", "the book face of the texts (Antqua.ttf, AntquaB.ttf)"},
     {"fonts-dejavu-core", "Bitstream Vera Fonts licence and public domain", "the bold sans (WeBeBd__.ttf)"},
 };
@@ -187,13 +186,23 @@ std::vector<std::string> CopyrightHolders(const std::string& text)
         if (std::find(out.begin(), out.end(), s) == out.end()) out.push_back(s);
     };
     while (std::getline(in, line)) {
-        if (line.rfind("Copyright:", 0) == 0) {
+        if (line.rfind("Copyright:", 0) == 0) { // the machine-readable form's field
             inCopyright = true;
             add(line.substr(10));
-        } else if (inCopyright && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+            continue;
+        }
+        if (inCopyright && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
             add(line);
-        } else {
-            inCopyright = false;
+            continue;
+        }
+        inCopyright = false;
+        // Free-form files: "Copyright (C) 2003 - 2009 by ...", "... is Copyright (c) 2006 by ...".
+        for (const char* mark : {"Copyright (", "Copyright \xC2\xA9", "Copyright 1", "Copyright 2"}) {
+            const size_t at = line.find(mark);
+            if (at != std::string::npos) {
+                add(line.substr(at));
+                break;
+            }
         }
     }
     return out;

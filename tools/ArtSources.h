@@ -60,7 +60,7 @@ bool WildcardMatch(std::string_view pattern, std::string_view text);
 std::vector<std::filesystem::path> GlobPaths(const std::filesystem::path& root, const std::string& pattern);
 
 // The copyright holders a Debian copyright file names (its "Copyright:" fields, continuation lines
-// included), each once, in the file's order.
+// included, and in a free-form file the lines' "Copyright (C) ..." statements), each once, in order.
 std::vector<std::string> CopyrightHolders(const std::string& copyrightText);
 
 } // namespace tools

@@ -208,6 +208,13 @@ TEST(ArtSourcesTest, PackagesAreFoundInstalledOrUnpackedAndFilesByPattern)
     EXPECT_EQ(
         tools::CopyrightHolders(text.str()),
         (std::vector<std::string>{"2002-2022 The FreeCol Team", "2004 Someone Else", "The FreeCol Team"}));
+    // A free-form copyright file: the statements, not the licence's talk of "the Copyright Holder".
+    EXPECT_EQ(
+        tools::CopyrightHolders("Upstream Author: A\nCopyright (C) 2003 - 2009 by David White\n\nLicense:\n"
+                                "  This Font Software is Copyright (c) 2006 by Alexey Kryukov\n"
+                                "granted by the Copyright Holder.\n"),
+        (std::vector<std::string>{"Copyright (C) 2003 - 2009 by David White",
+                                  "Copyright (c) 2006 by Alexey Kryukov"}));
     fs::remove_all(root);
 }
 
