@@ -1,19 +1,21 @@
 // The data set's art: full-colour picture work in integers, the mapping onto the palette, PNG files, the
 // art packages found by pattern, the drawn map pieces meeting at the tiles' sides, the copy regions and
-// corner pieces the map renderer follows, the committed palette keeping its fixed entries, and a data set
-// asked for art without the packages falling back to placeholders.
+// corner pieces and cells the map renderer follows, the committed palette keeping its fixed entries, and a
+// data set asked for art without the packages falling back to placeholders.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
+#include "oslayer/ResMod.h"
 #include "tools/ArtImage.h"
 #include "tools/ArtSources.h"
 #include "tools/DataSet.h"
 #include "tools/MapArt.h"
 #include "tools/MapRender.h"
 #include "tools/PaletteMaker.h"
+#include "world/UMap.h"
 
 namespace {
 
@@ -408,3 +410,64 @@ TEST(ArtDataSetTest, AnUnknownArtRecipeIsRefusedWithItsLine)
 }
 
 } // namespace
+
+namespace {
+
+// A picture module whose terrain cells are each one flat colour (the cell number + 100), written with the
+// project's own writer, so a rendered pixel tells which cell it came from.
+std::string FlatTerrainModule(const fs::path& folder)
+{
+    LogPalette palette;
+    palette.fEntries.assign(256, PaletteEntry{});
+    os::ResModWriter w;
+    for (int cell = 0; cell < 51; ++cell) {
+        const tools::Canvas c(64, 64, uint8_t(100 + cell));
+        w.Add(os::ResKey::Id(os::kResTypeBitmap),
+              os::ResKey::Name(std::to_string(tools::kTerrainPictures[cell]) + ".BMP"),
+              tools::PackDib(c, palette));
+    }
+    const std::string path = (folder / "PictUniv.gob").string();
+    EXPECT_TRUE(w.WriteFile(path));
+    return path;
+}
+
+} // namespace
+
+TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
+{
+    const fs::path folder = TempFolder("render");
+    tools::MapRenderer renderer;
+    std::string error;
+    ASSERT_TRUE(renderer.Load(FlatTerrainModule(folder), &error)) << error;
+    // Open sea everywhere, one hill tile at column 2 of row 2 with a hill neighbour to the east.
+    TMapMgr map;
+    map.Reset();
+    for (TileRec& t : map.fTiles) t = TileRec{}, t.fTerrain = kSeaTerrain, t.fTerrainClass = 0, t.fOwner = 30;
+    const int hill = 2 * kMapColumns + 2;
+    for (int tile : {hill, hill + 1}) {
+        TileRec& t = map.fTiles[size_t(tile)];
+        t.fTerrain = 2;
+        t.fTerrainClass = 8;
+        t.fOwner = 3;
+    }
+    map.fTiles[size_t(hill)].fSameClassLinks = DirectionBit(kDirEast);
+    // The sea tile west of the hill has land to its east only: corners 2 and 3 are coast corners.
+    map.fTiles[size_t(hill - 1)].fReliefMask = DirectionBit(kDirEast);
+    map.fTiles[size_t(4 * kMapColumns + 6)].fArtVariant = 3; // a wave variant in open sea
+
+    const tools::Canvas c = renderer.Render(map, 0, 0, 8, 6);
+    // Even rows start a quarter tile to the left, odd rows a quarter to the right.
+    auto at = [&](int col, int row, int x, int y) {
+        return c.fPixels[size_t(row * 64 + y) * size_t(c.fWidth) +
+                         size_t(col * 64 + (row % 2 ? 32 : 0) - 16 + x)];
+    };
+    EXPECT_EQ(at(2, 2, 10, 32), 100 + 2) << "hill base (cell 2) in the west part";
+    EXPECT_EQ(at(2, 2, 60, 32), 100 + 17) << "hill edge picture (cell 17) toward the hill to the east";
+    EXPECT_EQ(at(1, 2, 32, 32), 100 + 5) << "the middle of a coast tile stays sea";
+    // Land on the east (an odd side) alone: both corners beside it take the third corner shape, cell 24.
+    EXPECT_EQ(at(1, 2, 60, 10), 100 + 24) << "corner 2";
+    EXPECT_EQ(at(1, 2, 60, 54), 100 + 24) << "corner 3";
+    EXPECT_EQ(at(1, 2, 4, 10), 100 + 5) << "corner 6 has no land beside it";
+    EXPECT_EQ(at(6, 4, 32, 32), 100 + 40) << "wave variant 3";
+    fs::remove_all(folder);
+}
