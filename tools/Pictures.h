@@ -39,8 +39,9 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette);
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
                        const LogPalette& palette);
-// A 32 x 32 cursor placeholder: an arrow with its point at (0, 0) and the cursor's last two digits; the
-// top-left pixel's colour (0, white) is the transparent background.
+// A 32 x 32 cursor: an arrow with its point at (0, 0) and a sign of the order it stands for (the cursors
+// the game gives a meaning) or the cursor's last two digits; the top-left pixel's colour (0, white) is
+// the transparent background.
 Canvas DrawCursor(int32_t id, const LogPalette& palette);
 constexpr int32_t kFirstCursor = 1000;
 constexpr int32_t kCursorCount = 54; // "~C1000" to "~C1053"
