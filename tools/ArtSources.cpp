@@ -10,7 +10,7 @@ namespace fs = std::filesystem;
 
 namespace tools {
 
-const std::vector<ArtPackageSpec> kArtPackages = {
+const std::vector<ArtPackageKind> kArtPackages = {
     {"wesnoth-*-data", "GPL-2.0-or-later",
      "terrain textures, forests, hills, mountains, villages and castles"},
     {"freeciv-data", "GPL-2.0-or-later", "military units and steam and steel ships of the amplio2 tile set"},
@@ -105,15 +105,15 @@ void ArtSources::Discover(const std::vector<std::string>& unpackFolders, const s
     fPackages.clear();
     fLoaded.clear();
     const std::vector<Stanza> installed = ReadStanzas(dpkgStatus);
-    for (const ArtPackageSpec& spec : kArtPackages) {
+    for (const ArtPackageKind& kind : kArtPackages) {
         std::optional<ArtPackage> found;
         for (const std::string& folder : unpackFolders) {
             for (const Stanza& s : ReadStanzas(fs::path(folder) / "DEBIAN" / "control")) {
                 auto name = s.find("Package");
                 auto version = s.find("Version");
-                if (name == s.end() || version == s.end() || !WildcardMatch(spec.fPattern, name->second))
+                if (name == s.end() || version == s.end() || !WildcardMatch(kind.fPattern, name->second))
                     continue;
-                found = ArtPackage{name->second, version->second, fs::path(folder), &spec};
+                found = ArtPackage{name->second, version->second, fs::path(folder), &kind};
                 break;
             }
             if (found) break;
@@ -126,9 +126,9 @@ void ArtSources::Discover(const std::vector<std::string>& unpackFolders, const s
                 auto status = s.find("Status");
                 if (name == s.end() || version == s.end() || status == s.end()) continue;
                 if (status->second.find("install ok installed") == std::string::npos) continue;
-                if (!WildcardMatch(spec.fPattern, name->second)) continue;
+                if (!WildcardMatch(kind.fPattern, name->second)) continue;
                 if (!found || name->second > found->fName)
-                    found = ArtPackage{name->second, version->second, fs::path(systemRoot), &spec};
+                    found = ArtPackage{name->second, version->second, fs::path(systemRoot), &kind};
             }
         }
         if (found) fPackages.push_back(*found);
@@ -138,7 +138,7 @@ void ArtSources::Discover(const std::vector<std::string>& unpackFolders, const s
 const ArtPackage* ArtSources::Package(const std::string& pattern) const
 {
     for (const ArtPackage& p : fPackages)
-        if (p.fSpec && p.fSpec->fPattern == pattern) return &p;
+        if (p.fKind && p.fKind->fPattern == pattern) return &p;
     for (const ArtPackage& p : fPackages)
         if (WildcardMatch(pattern, p.fName)) return &p;
     return nullptr;

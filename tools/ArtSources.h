@@ -14,18 +14,18 @@
 namespace tools {
 
 // One package the data set may use.
-struct ArtPackageSpec {
+struct ArtPackageKind {
     const char* fPattern; // package name; '*' matches any run of characters ("wesnoth-*-data")
     const char* fLicence; // the licence of the files the data set takes from it
     const char* fUse;     // what the data set takes from it
 };
-extern const std::vector<ArtPackageSpec> kArtPackages;
+extern const std::vector<ArtPackageKind> kArtPackages;
 
 struct ArtPackage {
     std::string fName;
     std::string fVersion;
     std::filesystem::path fRoot; // "/" for an installed package, else the folder it was unpacked into
-    const ArtPackageSpec* fSpec = nullptr;
+    const ArtPackageKind* fKind = nullptr;
 
     std::filesystem::path CopyrightFile() const { return fRoot / "usr/share/doc" / fName / "copyright"; }
 };

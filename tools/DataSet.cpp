@@ -158,8 +158,8 @@ bool WriteNotice(const fs::path& data, const ArtSources* sources,
             const bool isArt = p.fName.rfind("fonts-", 0) != 0;
             if (!(isFont || (isArt && artUsed))) continue;
             out << "\n"
-                << p.fName << " " << p.fVersion << "\n  used for: " << p.fSpec->fUse
-                << "\n  licence: " << p.fSpec->fLicence << "\n  copyright:\n";
+                << p.fName << " " << p.fVersion << "\n  used for: " << p.fKind->fUse
+                << "\n  licence: " << p.fKind->fLicence << "\n  copyright:\n";
             std::string copyright;
             if (ReadText(p.CopyrightFile(), copyright, nullptr)) {
                 for (const std::string& holder : CopyrightHolders(copyright)) out << "    " << holder << "\n";
