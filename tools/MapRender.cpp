@@ -5,7 +5,6 @@
 #include <array>
 #include <cstring>
 
-#include "oslayer/ResMod.h"
 #include "world/UMap.h"
 
 namespace tools {
@@ -13,7 +12,6 @@ namespace tools {
 namespace {
 
 constexpr int kTile = 64;
-constexpr uint8_t kTransparent = 16;
 
 bool Bit(int mask, int b)
 {
@@ -25,6 +23,11 @@ int FlagColumn(int country)
 {
     return country < 7 ? country * 9 : 63;
 }
+
+// The first column of a resource's levelled icons in the resource icon strip, by commodity (-1: none).
+constexpr int kResourceColumn[23] = {0,  798, 114, 228, 342, -1, 684, -1, -1,  -1,  -1, -1,
+                                     -1, -1,  -1,  -1,  -1,  0,  0,   -1, 798, 570, 456};
+constexpr int kResourceCell = 38;
 
 } // namespace
 
@@ -123,8 +126,6 @@ int MouthCornerCell(int code, int corner, int piece)
 
 bool MapRenderer::Load(const std::string& pictureModule, std::string* error)
 {
-    os::ResModule module;
-    if (!module.LoadFile(pictureModule, error)) return false;
     std::vector<int> ids(std::begin(kTerrainPictures), std::end(kTerrainPictures));
     for (int i = 0; i < 16; ++i) ids.push_back(10048 + i);
     for (int i = 0; i < 8; ++i) ids.push_back(10086 + i);
@@ -134,48 +135,18 @@ bool MapRenderer::Load(const std::string& pictureModule, std::string* error)
                   571, 572, 573, 574, 575, 576, 577, 578, 579, 580, 10104, 10105})
         ids.push_back(i);
     for (int i = 1380; i < 1401; ++i) ids.push_back(i);
-    for (int id : ids) {
-        const std::span<uint8_t> dib = module.FindData(os::ResKey::Id(os::kResTypeBitmap),
-                                                       os::ResKey::Name(std::to_string(id) + ".BMP"));
-        if (dib.size() < 40) continue;
-        const BitmapInfoHeader h = BitmapInfoHeader::Load(dib.data());
-        const uint32_t colours = h.fClrUsed ? h.fClrUsed : 256;
-        const int32_t w = h.fWidth, rows = std::abs(h.fHeight), stride = (w + 3) & ~3;
-        const size_t at = 40 + size_t(colours) * 4;
-        if (h.fBitCount != 8 || w <= 0 || colours > 256 || dib.size() < at + size_t(stride) * size_t(rows))
-            continue;
-        if (fPalette.fEntries.empty()) {
-            fPalette.fEntries.resize(256);
-            for (uint32_t i = 0; i < colours; ++i)
-                fPalette.fEntries[i] = {dib[40 + i * 4 + 2], dib[40 + i * 4 + 1], dib[40 + i * 4], 0};
-        }
-        Picture p;
-        p.fWidth = w;
-        p.fHeight = rows;
-        p.fPixels.resize(size_t(w) * size_t(rows));
-        for (int32_t y = 0; y < rows; ++y) {
-            const int32_t src = h.fHeight > 0 ? rows - 1 - y : y;
-            std::memcpy(&p.fPixels[size_t(y) * size_t(w)], &dib[at + size_t(src) * size_t(stride)],
-                        size_t(w));
-        }
-        fPictures[id] = std::move(p);
-    }
-    if (!Find(10000)) {
+    for (int i : {751, 801, 806}) ids.push_back(i);
+    if (!fModule.Load(pictureModule, ids, error)) return false;
+    if (!fModule.Find(10000)) {
         if (error) *error = pictureModule + ": no map pictures in it";
         return false;
     }
     return true;
 }
 
-const MapRenderer::Picture* MapRenderer::Find(int id) const
-{
-    auto it = fPictures.find(id);
-    return it == fPictures.end() ? nullptr : &it->second;
-}
-
 void MapRenderer::Copy(Canvas& out, int id, int region, int ox, int oy) const
 {
-    const Picture* p = Find(id);
+    const ModulePicture* p = fModule.Find(id);
     if (!p || p->fWidth < kTile || p->fHeight < kTile) return;
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x)
@@ -185,14 +156,7 @@ void MapRenderer::Copy(Canvas& out, int id, int region, int ox, int oy) const
 
 void MapRenderer::CopyTransparent(Canvas& out, int id, int sx, int sy, int w, int h, int ox, int oy) const
 {
-    const Picture* p = Find(id);
-    if (!p) return;
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
-            if (sx + x >= p->fWidth || sy + y >= p->fHeight) continue;
-            const uint8_t c = p->fPixels[size_t(sy + y) * size_t(p->fWidth) + size_t(sx + x)];
-            if (c != kTransparent) out.Set(ox + x, oy + y, c);
-        }
+    fModule.Copy(out, id, sx, sy, w, h, ox, oy, true);
 }
 
 void MapRenderer::Decorate(TMapMgr& map)
@@ -263,6 +227,32 @@ void MapRenderer::Decorate(TMapMgr& map)
                 fFleets[n[d]] = {t.fOwner, (tile % 9) * 2};
                 break;
             }
+    }
+    // Resources at work and minerals found on the great powers' land, and the sea markers of a fleet
+    // of the first power: its escorts beside it, as the fleet map places them.
+    for (int tile = 0; tile < kNumTiles; ++tile) {
+        TileRec& t = map.fTiles[size_t(tile)];
+        if (t.fOwner < 0 || t.fOwner >= 7 || t.fTerrain == kSeaTerrain || t.fResource[0] < 0) continue;
+        const int level = 1 + tile % 3;
+        const bool mineral = t.fResource[0] == 3 || t.fResource[0] == 4 || t.fResource[0] == 6 ||
+                             t.fResource[0] == 21 || t.fResource[0] == 22;
+        if (tile % 2 == 0) t.fResourceLevels = uint8_t(mineral ? level << 4 : level);
+        if (mineral) t.fProspected = 1;
+    }
+    for (const auto& [tile, fleet] : fFleets) {
+        if (fleet.first != 0) continue;
+        map.GetTileNeighbors(tile, n);
+        int16_t m[kNumDirections];
+        if (n[2] < 0 || map.fTiles[size_t(n[2])].fTerrain != kSeaTerrain) continue;
+        map.GetTileNeighbors(n[2], m);
+        if (m[2] < 0 || map.fTiles[size_t(m[2])].fTerrain != kSeaTerrain) continue;
+        const int centre = m[2];
+        map.GetTileNeighbors(centre, m);
+        if (m[0] < 0 || m[5] < 0) continue;
+        map.fTiles[size_t(centre)].fZoneMarker = 16;
+        map.fTiles[size_t(m[5])].fZoneMarker = 18;
+        map.fTiles[size_t(m[0])].fZoneMarker = 20;
+        break;
     }
 }
 
@@ -357,6 +347,39 @@ Canvas MapRenderer::Render(const TMapMgr& map, int left, int top, int columns, i
                 const bool port = t.fFlags & kTilePort, depot = t.fFlags & kTileDepot;
                 CopyTransparent(out, port && depot ? 556 : port ? 557 : 554, 0, 0, kTile, kTile, ox, oy);
             }
+            // Resources, on tiles that are not capitals: worked ones with their level, minerals the first
+            // power knows of, and the mark of a prospected tile for a prospector.
+            if (!capital) {
+                auto levelled = [&](int kind, int level, int x, int y) {
+                    if (kind < 0 || kind > 22 || level <= 0 || kResourceColumn[kind] < 0) return;
+                    CopyTransparent(out, 751,
+                                    kResourceColumn[kind] + (std::min(level, 3) - 1) * kResourceCell, 0,
+                                    kResourceCell, 26, ox + x, oy + y);
+                };
+                auto plain = [&](int kind, int x, int y) {
+                    CopyTransparent(out, 751, 1026 + kind * kResourceCell, 0, kResourceCell, 26, ox + x,
+                                    oy + y);
+                };
+                const int level0 = t.fResourceLevels & 15, level1 = t.fResourceLevels >> 4;
+                const int k1 = t.fResource[0], k2 = t.fResource[1];
+                const bool known = (t.fProspected & 1) != 0;
+                if (k1 == 3 || k1 == 4 || k1 == 6 || k1 == 21 || k1 == 22) {
+                    if (level1 > 0)
+                        levelled(k1, level1, 2, 2);
+                    else if (known)
+                        plain(k1, 0, 0);
+                } else {
+                    levelled(k1, level0, 27, 2);
+                    if (known) CopyTransparent(out, 806, 400, 0, 20, 20, ox + 5, oy + 12);
+                }
+                if (k2 == 3 || k2 == 4 || k2 == 21 || k2 == 22) {
+                    if (level1 > 0)
+                        levelled(k2, level1, 2, 28);
+                    else if (known)
+                        plain(k2, 0, 28);
+                }
+                if (k2 == 20 && (k1 == 3 || k1 == 4) && level0 > 0) levelled(20, level0, 27, 28);
+            }
             if (capital) {
                 if (auto a = fArmies.find(tile); a != fArmies.end()) {
                     CopyTransparent(out, 570 + a->second, 0, 0, 18, 38, ox, oy);
@@ -367,6 +390,9 @@ Canvas MapRenderer::Render(const TMapMgr& map, int left, int top, int columns, i
                                     559 + std::min<int>(map.fProvinces[size_t(t.fProvince)].fFortLevel, 3), 0,
                                     0, kTile, kTile, ox, oy);
             }
+            // Sea markers: marker m shows picture m - 1 of the marker strip.
+            if (t.fZoneMarker > 0)
+                CopyTransparent(out, 801, (t.fZoneMarker - 1) * kTile, 0, kTile, kTile, ox, oy);
             // Units: a civilian on land, a fleet at sea.
             if (auto cv = fCivilians.find(tile); cv != fCivilians.end()) {
                 CopyTransparent(out, 400 + cv->second, 0, 0, kTile, kTile, ox, oy);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CDib.h"
+#include "tools/PictureModule.h"
 #include "tools/Pictures.h"
 
 class TMapMgr;
@@ -49,7 +50,7 @@ public:
     // Draws columns [left, left + columns) and rows [top, top + rows) of the map; odd rows lie half a
     // tile further right. Marks the sample units (see Decorate) on top.
     Canvas Render(const TMapMgr& map, int left, int top, int columns, int rows) const;
-    const LogPalette& Palette() const { return fPalette; }
+    const LogPalette& Palette() const { return fModule.Palette(); }
 
     // Puts a few things of a game under way onto a newly made world, so that the picture shows them:
     // railways around every great power's capital, civilians on their land, armies in their capitals,
@@ -57,18 +58,12 @@ public:
     void Decorate(TMapMgr& map);
 
 private:
-    struct Picture {
-        int32_t fWidth = 0, fHeight = 0;
-        std::vector<uint8_t> fPixels; // top row first
-    };
-    std::map<int, Picture> fPictures;
-    LogPalette fPalette;
+    PictureModule fModule;
     // Sample units: tile -> civilian strip cell, army marker, fleet (power, marker).
     std::map<int, int> fCivilians;
     std::map<int, int> fArmies;
     std::map<int, std::pair<int, int>> fFleets;
 
-    const Picture* Find(int id) const;
     void Copy(Canvas& out, int id, int region, int ox, int oy) const;
     void CopyTransparent(Canvas& out, int id, int sx, int sy, int w, int h, int ox, int oy) const;
 };

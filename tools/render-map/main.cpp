@@ -96,24 +96,10 @@ int main(int argc, char** argv)
         top = std::max(top, 0);
     }
     const tools::Canvas picture = renderer.Render(map, left, top, columns, rows);
-    // A BMP file: the 14-byte file header, then the bitmap as the data set packs it.
-    const std::vector<uint8_t> packed = tools::PackDib(picture, renderer.Palette());
-    std::vector<uint8_t> file(14, 0);
-    const uint32_t size = uint32_t(14 + packed.size()), offset = 14 + 40 + 256 * 4;
-    file[0] = 'B';
-    file[1] = 'M';
-    for (int k = 0; k < 4; ++k) {
-        file[size_t(2 + k)] = uint8_t(size >> (8 * k));
-        file[size_t(10 + k)] = uint8_t(offset >> (8 * k));
-    }
-    file.insert(file.end(), packed.begin(), packed.end());
-    std::FILE* f = std::fopen(out.c_str(), "wb");
-    if (!f || std::fwrite(file.data(), 1, file.size(), f) != file.size()) {
-        if (f) std::fclose(f);
-        std::fprintf(stderr, "render-map: cannot write %s\n", out.c_str());
+    if (!tools::WriteBmp(out, picture, renderer.Palette(), &error)) {
+        std::fprintf(stderr, "render-map: %s\n", error.c_str());
         return 1;
     }
-    std::fclose(f);
     ocean.reset();
     gOcean = nullptr;
     gMapMgr = nullptr;
