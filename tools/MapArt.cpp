@@ -7,82 +7,14 @@
 #include <sstream>
 
 #include "framework/UViewMgr.h"
+#include "tools/ArtDraw.h"
+#include "world/UMap.h"
 
 namespace tools {
 
+using namespace draw;
+
 namespace {
-
-constexpr const char* kWesnoth = "wesnoth-*-data";
-constexpr const char* kFreeciv = "freeciv-data";
-constexpr const char* kFreecol = "freecol";
-constexpr const char* kWesnothTerrain = "usr/share/games/wesnoth/*/data/core/images/terrain/";
-constexpr const char* kFreecolImages = "usr/share/games/freecol/default/resources/images/";
-
-constexpr Rgba kClear{0, 0, 0, 0};
-constexpr Rgba kInk{40, 30, 22, 255};
-constexpr Rgba kSand{214, 196, 140, 255};
-constexpr Rgba kRiverBlue{52, 92, 150, 255};
-constexpr Rgba kRiverLight{96, 140, 190, 255};
-constexpr Rgba kHighlight{255, 226, 64, 255};
-
-// A number from a position and a seed that repeats on every machine: the noise of drawn edges.
-uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
-{
-    uint32_t h = x * 374761393u + y * 668265263u + seed * 2246822519u;
-    h = (h ^ (h >> 13)) * 1274126177u;
-    return h ^ (h >> 16);
-}
-
-// Smooth noise in [0, 1) of a period of 64 pixels, so a drawn edge repeats across tiles.
-double Noise(double x, double y, uint32_t seed, int cell)
-{
-    const int period = kTileSize / cell;
-    const double fx = x / cell, fy = y / cell;
-    const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
-    const double tx = fx - ix, ty = fy - iy;
-    auto at = [&](int i, int j) {
-        return double(Hash(uint32_t(((i % period) + period) % period),
-                           uint32_t(((j % period) + period) % period), seed) &
-                      0xFFFF) /
-               65536.0;
-    };
-    const double sx = tx * tx * (3 - 2 * tx), sy = ty * ty * (3 - 2 * ty);
-    const double a = at(ix, iy) + (at(ix + 1, iy) - at(ix, iy)) * sx;
-    const double b = at(ix, iy + 1) + (at(ix + 1, iy + 1) - at(ix, iy + 1)) * sx;
-    return a + (b - a) * sy;
-}
-
-Rgba Mix(Rgba a, Rgba b, int t) // t 0..256: 0 gives a, 256 gives b
-{
-    auto m = [&](uint8_t x, uint8_t y) { return uint8_t((x * (256 - t) + y * t) / 256); };
-    return {m(a.r, b.r), m(a.g, b.g), m(a.b, b.b), m(a.a, b.a)};
-}
-
-Rgba Shade(Rgba p, int percent)
-{
-    auto s = [&](uint8_t v) { return uint8_t(std::clamp(v * percent / 100, 0, 255)); };
-    return {s(p.r), s(p.g), s(p.b), p.a};
-}
-
-Rgba Tint(Rgba p, Rgba tint, int percent)
-{
-    const int grey = (p.r * 30 + p.g * 59 + p.b * 11) / 100;
-    auto t = [&](uint8_t c) {
-        return uint8_t(std::clamp(grey * c / 200 + grey * (100 - percent) / 200 + c * percent / 200, 0, 255));
-    };
-    return {t(tint.r), t(tint.g), t(tint.b), p.a};
-}
-
-// Distance from (x, y) to the segment (ax, ay)-(bx, by).
-double SegmentDistance(double x, double y, double ax, double ay, double bx, double by)
-{
-    const double dx = bx - ax, dy = by - ay;
-    const double len = dx * dx + dy * dy;
-    double t = len > 0 ? ((x - ax) * dx + (y - ay) * dy) / len : 0;
-    t = std::clamp(t, 0.0, 1.0);
-    const double px = ax + t * dx - x, py = ay + t * dy - y;
-    return std::sqrt(px * px + py * py);
-}
 
 // The stretch of the square's border each side of a tile covers, as a segment.
 struct Segment {
@@ -118,51 +50,6 @@ void StampWrapped(RgbaImage& dst, const RgbaImage& sprite, const std::vector<Sid
                 Over(dst, sprite, c.fX - sprite.fWidth / 2 + dx, c.fY - sprite.fHeight / 2 + dy);
 }
 
-// A bright outline around the opaque part of a sprite (the highlighted form of a unit).
-RgbaImage Outlined(const RgbaImage& src, Rgba colour)
-{
-    RgbaImage out(src.fWidth, src.fHeight);
-    for (int y = 0; y < src.fHeight; ++y)
-        for (int x = 0; x < src.fWidth; ++x) {
-            if (src.At(x, y).a >= 128) continue;
-            bool edge = false;
-            for (int j = -1; j <= 1 && !edge; ++j)
-                for (int i = -1; i <= 1 && !edge; ++i) {
-                    const int sx = x + i, sy = y + j;
-                    edge =
-                        sx >= 0 && sy >= 0 && sx < src.fWidth && sy < src.fHeight && src.At(sx, sy).a >= 128;
-                }
-            if (edge) out.At(x, y) = colour;
-        }
-    Over(out, src, 0, 0);
-    return out;
-}
-
-RgbaImage Greyed(const RgbaImage& src)
-{
-    return Recolour(src, [](Rgba p) {
-        const uint8_t g = uint8_t((p.r * 30 + p.g * 59 + p.b * 11) / 100 * 3 / 4 + 40);
-        return Rgba{g, g, g, p.a};
-    });
-}
-
-std::vector<std::string> Words(const std::string& recipe)
-{
-    std::istringstream in(recipe);
-    std::vector<std::string> out;
-    std::string w;
-    while (in >> w) out.push_back(w);
-    return out;
-}
-
-int Number(const std::vector<std::string>& words, size_t i, int fallback = -1)
-{
-    if (i >= words.size() || words[i].empty() ||
-        words[i].find_first_not_of("0123456789") != std::string::npos)
-        return fallback;
-    return std::stoi(words[i]);
-}
-
 // The heraldic tinctures.
 constexpr Rgba kGules{178, 34, 40, 255}, kAzure{36, 70, 150, 255}, kVert{30, 110, 56, 255},
     kOr{232, 190, 48, 255}, kArgent{244, 242, 234, 255}, kSable{28, 26, 30, 255}, kPurpure{110, 46, 120, 255},
@@ -176,20 +63,6 @@ constexpr Heraldry kHeraldry[23] = {
     {kOr, kPurpure, 2, 2},     {kArgent, kAzure, 4, 1}, {kVert, kGules, 3, 0},   {kPurpure, kOr, 0, 4},
     {kTenne, kArgent, 1, 1},   {kArgent, kSable, 7, 4}, {kAzure, kArgent, 6, 2},
 };
-
-void DrawStar(RgbaImage& img, double cx, double cy, double r, Rgba colour)
-{
-    for (int y = int(cy - r) - 1; y <= int(cy + r) + 1; ++y)
-        for (int x = int(cx - r) - 1; x <= int(cx + r) + 1; ++x) {
-            if (x < 0 || y < 0 || x >= img.fWidth || y >= img.fHeight) continue;
-            const double dx = x + 0.5 - cx, dy = y + 0.5 - cy;
-            const double a = std::atan2(dy, dx) + std::numbers::pi / 2, d = std::sqrt(dx * dx + dy * dy);
-            // Five points: the radius swings between r and r / 2.5 around the circle.
-            const double k = std::fmod(a * 5 / (2 * std::numbers::pi) + 100.5, 1.0);
-            const double edge = r / 2.5 + (r - r / 2.5) * std::abs(k - 0.5) * 2;
-            if (d <= edge) img.At(x, y) = colour;
-        }
-}
 
 } // namespace
 
@@ -321,8 +194,11 @@ ArtBook::ArtBook(const ArtSources& sources, const PaletteMapper& palette, std::v
 const std::vector<std::string>& ArtBook::RecipeWords()
 {
     static const std::vector<std::string> kWords = {
-        "terrain", "river",  "rail", "civilian", "town",      "army",      "flags",    "fleets", "commodity",
-        "badges",  "region", "coat", "unit",     "unitsheet", "armysheet", "portrait", "ship",   "shipsheet"};
+        "terrain",   "river",      "rail",       "civilian",      "town",   "army",
+        "flags",     "fleets",     "commodity",  "badges",        "region", "coat",
+        "unit",      "unitsheet",  "armysheet",  "portrait",      "ship",   "shipsheet",
+        "resources", "smallicons", "worldicons", "plate",         "detail", "markers",
+        "fill",      "industry",   "building",   "industryextra", "placard"};
     return kWords;
 }
 
@@ -408,6 +284,31 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = UnitSheet(width, height, true);
     else if (what == "portrait" && n >= 0 && n < 9)
         img = Portrait(n, width, height);
+    else if (what == "resources")
+        img = ResourceStrip(width, height);
+    else if (what == "smallicons")
+        img = SmallIcons(width, height);
+    else if (what == "worldicons")
+        img = WorldIcons(width, height);
+    else if (what == "plate" && n >= 0 && n < 23)
+        img = Plate(n, width, height);
+    else if (what == "detail" && n >= 0 && n < 8)
+        img = DetailWorld(n, width, height);
+    else if (what == "markers" && n >= 0 && n < 3 && Number(w, 2) >= 0 && Number(w, 2) < 7)
+        img = CountryMarkers(n, Number(w, 2), width, height);
+    else if (what == "fill" && ((n >= 0 && n < 7) || (w.size() > 1 && w[1] == "minor")))
+        img = MapFill(n, width, height);
+    else if (what == "industry")
+        img = IndustryBackground(width, height);
+    else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)
+        img = Building(n, Number(w, 2),
+                       w.size() > 3 && w[3] == "expanding" ? 1
+                       : w.size() > 3 && w[3] == "mask"    ? 2
+                                                           : 0);
+    else if (what == "industryextra" && n >= 0 && n < 2)
+        img = IndustryExtra(n);
+    else if (what == "placard" && n >= 1 && n <= 13)
+        img = IndustryPlacard(n, width, height);
     else if (what == "ship" && n >= 0 && n < 14)
         img = Ship(n, width, height);
     else if (what == "shipsheet")
@@ -863,57 +764,6 @@ RgbaImage ArtBook::Fleets(int era, int country, int32_t width, int32_t height)
     return img;
 }
 
-RgbaImage ArtBook::Commodity(int i)
-{
-    // Each commodity: a goods picture and how it is coloured.
-    struct Goods {
-        const char* fArt;
-        Rgba fTint;
-        int fTintPercent; // 0 keeps the art's colours
-    };
-    static const Goods kGoods[23] = {
-        {"cotton", {}, 0},
-        {"cotton", {232, 224, 196, 255}, 60},
-        {"lumber", {}, 0},
-        {"ore", {40, 40, 44, 255}, 90},
-        {"ore", {120, 126, 140, 255}, 70},
-        {"horses", {}, 0},
-        {"rum", {30, 30, 30, 255}, 80},
-        {"food", {}, 0},
-        {"cloth", {}, 0},
-        {"lumber", {200, 160, 100, 255}, 60},
-        {"", {}, 0},
-        {"silver", {150, 160, 175, 255}, 60},
-        {"rum", {120, 80, 40, 255}, 60},
-        {"coats", {}, 0},
-        {"tradeGoods", {}, 0},
-        {"tools", {}, 0},
-        {"muskets", {}, 0},
-        {"grain", {}, 0},
-        {"tobacco", {}, 0},
-        {"fish", {}, 0},
-        {"horses", {110, 70, 40, 255}, 70},
-        {"silver", {200, 40, 60, 255}, 80},
-        {"silver", {230, 180, 40, 255}, 85},
-    };
-    RgbaImage img(32, 24);
-    if (kGoods[i].fArt[0] == '\0') { // paper: a stack of sheets
-        for (int k = 0; k < 3; ++k) {
-            FillRectangle(img, 6 + k * 3, 4 + k * 3, 24 + k * 3, 20 + k * 1, kInk);
-            FillRectangle(img, 7 + k * 3, 5 + k * 3, 23 + k * 3, 19 + k * 1, {246, 240, 222, 255});
-        }
-        for (int y = 13; y < 19; y += 2) StrokeLine(img, 15, y, 25, y, 0.8, {120, 110, 100, 255});
-        return img;
-    }
-    RgbaImage goods =
-        Sprite(kFreecol, std::string(kFreecolImages) + "goods/" + kGoods[i].fArt + ".png", 30, 23, false);
-    if (goods.Empty()) return RgbaImage();
-    if (kGoods[i].fTintPercent)
-        goods = Recolour(goods, [&](Rgba p) { return Tint(p, kGoods[i].fTint, kGoods[i].fTintPercent); });
-    Over(img, goods, 1, 0);
-    return img;
-}
-
 RgbaImage ArtBook::Badges(int half, int32_t width, int32_t height)
 {
     // The banner strip: 16 x 16 badges in 80 cells; picture 1422 holds cells 0-63 and picture 1423 the
@@ -955,19 +805,50 @@ RgbaImage ArtBook::Badges(int half, int32_t width, int32_t height)
 
 RgbaImage ArtBook::RegionMask(int country, int32_t width, int32_t height)
 {
-    // The country's tiles on the political map at five pixels a tile (odd rows half a tile further
-    // right), set pixels black on white; the regions of the diplomacy screens are read from it.
-    if (fPoliticalMap.size() != 108 * 60) {
+    // The country's tiles on the political map at five pixels a tile, set pixels black on white, made as
+    // the game makes a region from a list of tiles: each tile's square and one-pixel bridges toward
+    // tiles of its own in the next row, each added by exclusive-or (a pixel added twice is clear again),
+    // so a corner between two sea neighbours loses its pixel. The diplomacy screens' regions are read
+    // from these pictures.
+    if (fPoliticalMap.size() != size_t(kNumTiles)) {
         fError = "no political map";
         return RgbaImage();
     }
-    RgbaImage img(width, height, {255, 255, 255, 255});
-    for (int tile = 0; tile < 108 * 60; ++tile) {
-        if (fPoliticalMap[size_t(tile)] != country) continue;
-        const int col = tile % 108, row = tile / 108;
+    std::vector<uint8_t> set(size_t(width) * size_t(height), 0);
+    auto flip = [&](int x, int y, int w, int h) {
+        for (int j = y; j < y + h; ++j)
+            for (int i = x; i < x + w; ++i)
+                if (i >= 0 && j >= 0 && i < width && j < height)
+                    set[size_t(j) * size_t(width) + size_t(i)] ^= 1;
+    };
+    auto owner = [&](int tile) { return tile < 0 ? -1 : int(fPoliticalMap[size_t(tile)]); };
+    auto sea = [&](int tile) { return tile >= 0 && fPoliticalMap[size_t(tile)] >= 23; };
+    int16_t n[kNumDirections];
+    for (int tile = 0; tile < kNumTiles; ++tile) {
+        if (owner(tile) != country) continue;
+        const int col = tile % kMapColumns, row = tile / kMapColumns;
+        // The tile's cell at 16 pixels a tile, scaled by 5/16 with the fraction cut toward zero.
         const int x0 = 49 + (16 * col - (row % 2 == 0 ? 8 : 0)) * 5 / 16, y0 = 45 + row * 5;
-        FillRectangle(img, x0, y0, x0 + 5, y0 + 5, {0, 0, 0, 255});
+        flip(x0, y0, 5, 5);
+        ::GetTileNeighbors(tile, n, false);
+        enum { kNE, kE, kSE, kSW, kW, kNW };
+        auto bridge = [&](int a, int b) {
+            return n[a] >= 0 && n[b] >= 0 && owner(n[a]) != country && owner(n[b]) == country;
+        };
+        auto coast = [&](int a, int b) { return n[a] >= 0 && n[b] >= 0 && sea(n[a]) && sea(n[b]); };
+        if (bridge(kE, kSE)) flip(x0 + 5, y0 + 4, 1, 1);
+        if (coast(kW, kSW)) flip(x0, y0 + 4, 1, 1);
+        if (bridge(kE, kNE)) flip(x0 + 5, y0, 1, 1);
+        if (coast(kW, kNW)) flip(x0, y0, 1, 1);
+        if (bridge(kW, kSW)) flip(x0 - 1, y0 + 4, 1, 1);
+        if (coast(kE, kSE)) flip(x0 + 4, y0 + 4, 1, 1);
+        if (bridge(kW, kNW)) flip(x0 - 1, y0, 1, 1);
+        if (coast(kE, kNE)) flip(x0 + 4, y0, 1, 1);
     }
+    RgbaImage img(width, height, {255, 255, 255, 255});
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            if (set[size_t(y) * size_t(width) + size_t(x)]) img.At(x, y) = {0, 0, 0, 255};
     return img;
 }
 

@@ -78,6 +78,33 @@ private:
     RgbaImage SmallFlags(int32_t width, int32_t height);
     RgbaImage Fleets(int era, int country, int32_t width, int32_t height);
     RgbaImage Commodity(int i);
+    // The goods of commodity i fitted into width x height (IconArt.cpp).
+    RgbaImage CommoditySprite(int i, int32_t width, int32_t height);
+    // A cell of one of the tile set's sheets (cells of cellW x cellH, a pixel of border around each).
+    RgbaImage AmplioSprite(const std::string& file, int row, int column, int32_t cellW, int32_t cellH,
+                           int32_t width, int32_t height, bool bottom);
+    RgbaImage Sheep(int32_t size);
+    RgbaImage ResourceArt(int group, bool improvement, int32_t width, int32_t height);
+    RgbaImage ResourceStrip(int32_t width, int32_t height);
+    RgbaImage SmallIcons(int32_t width, int32_t height);
+    RgbaImage WorldIcons(int32_t width, int32_t height);
+    RgbaImage Plate(int commodity, int32_t width, int32_t height);
+    RgbaImage DetailWorld(int n, int32_t width, int32_t height);
+    RgbaImage SeaMarkers(int32_t width, int32_t height);
+    RgbaImage DiplomacyIcons(int32_t width, int32_t height);
+    RgbaImage CountryMarkers(int era, int country, int32_t width, int32_t height);
+    RgbaImage MapFill(int country, int32_t width, int32_t height);
+    // The industry screen (IndustryArt.cpp).
+    RgbaImage FreecolBuilding(const std::string& name, int32_t width, int32_t height);
+    RgbaImage ConstructionSite(int32_t width, int32_t height);
+    RgbaImage Refinery(int level, int32_t width, int32_t height);
+    RgbaImage Station(int level, int32_t width, int32_t height, int32_t originX, int32_t originY);
+    RgbaImage TownHouses(int level, int32_t width, int32_t height);
+    RgbaImage BuildingArt(int building, int level);
+    RgbaImage Building(int building, int level, int form);
+    RgbaImage IndustryExtra(int n);
+    RgbaImage IndustryBackground(int32_t width, int32_t height);
+    RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);
     RgbaImage RegionMask(int country, int32_t width, int32_t height);
     RgbaImage Coat(int country, int32_t width, int32_t height);

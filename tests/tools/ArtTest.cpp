@@ -12,6 +12,8 @@
 #include "tools/ArtImage.h"
 #include "tools/ArtSources.h"
 #include "tools/DataSet.h"
+#include "tools/IndustryArt.h"
+#include "tools/IndustryRender.h"
 #include "tools/MapArt.h"
 #include "tools/MapRender.h"
 #include "tools/PaletteMaker.h"
@@ -315,7 +317,7 @@ TEST(MapArtTest, DrawnPicturesNeedNoPackageAndConvertedOnesSayWhatIsMissing)
     ASSERT_TRUE(mask.has_value()) << error;
     int set = 0;
     for (const Rgba& p : mask->fPixels) set += p.r == 0 ? 1 : 0;
-    EXPECT_EQ(set, 25) << "one tile is a 5 x 5 block";
+    EXPECT_EQ(set, 21) << "one tile is a 5 x 5 block less the four corners between two sea neighbours";
     EXPECT_EQ(mask->At(49 + 7 * 5 + 2, 45 + 5 * 5 + 2).r, 0) << "odd rows lie half a tile further right";
 
     EXPECT_FALSE(book.Make("terrain 0", 64, 64, &error));
@@ -470,4 +472,222 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
     EXPECT_EQ(at(1, 2, 4, 10), 100 + 5) << "corner 6 has no land beside it";
     EXPECT_EQ(at(6, 4, 32, 32), 100 + 40) << "wave variant 3";
     fs::remove_all(folder);
+}
+
+// A country's region mask is made as the game makes a region from tiles: squares and one-pixel bridges
+// added by exclusive-or.
+TEST(MapArtTest, RegionMasksBridgeRowsAndLoseCornersBetweenSeas)
+{
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadPalette());
+    const int tile = 5 * kMapColumns + 7; // an odd row: its square starts at x 84, y 70
+    int16_t n[kNumDirections];
+    GetTileNeighbors(tile, n, false);
+    struct Case {
+        const char* what;
+        int around;        // the political value of every other tile (30: sea)
+        bool southEastToo; // the south-east neighbour belongs to the country as well
+        int expectedPixels;
+        int probeX, probeY; // a pixel to look at
+        bool probeSet;
+    };
+    const Case kCases[] = {
+        {"a tile alone in the sea loses its four corners", 30, false, 21, 84, 70, false},
+        {"a tile among foreign land keeps its square", 9, false, 25, 84, 70, true},
+        {"a neighbour in the next row gets a bridge pixel", 9, true, 52, 89, 74, true},
+    };
+    for (const Case& c : kCases) {
+        std::vector<uint8_t> political(size_t(kNumTiles), uint8_t(c.around));
+        political[size_t(tile)] = 4;
+        if (c.southEastToo) political[size_t(n[kDirSouthEast])] = 4;
+        tools::ArtBook book(none, mapper, political);
+        std::string error;
+        const auto mask = book.Make("region 4", 600, 352, &error);
+        ASSERT_TRUE(mask.has_value()) << error;
+        int set = 0;
+        for (const Rgba& p : mask->fPixels) set += p.r == 0 ? 1 : 0;
+        EXPECT_EQ(set, c.expectedPixels) << c.what;
+        EXPECT_EQ(mask->At(c.probeX, c.probeY).r == 0, c.probeSet) << c.what;
+    }
+}
+
+// The small sheets the map view manager keeps that the builder draws alone: bars, diplomacy icons,
+// battle markers, report scales, arrow buttons, move arrows, flags and the diplomacy map's fills.
+TEST(MapArtTest, DrawnSheetsHoldTheirCellsWhereTheScreensReadThem)
+{
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(none, mapper);
+    std::string error;
+    auto make = [&](const std::string& recipe, int w, int h) {
+        auto img = book.Make(recipe, w, h, &error);
+        EXPECT_TRUE(img.has_value()) << recipe << ": " << error;
+        return img.value_or(RgbaImage(w, h));
+    };
+    // Bars: green from row 10, amber from 18, red from 26, in steps of four pixels with a clear gap.
+    const RgbaImage bars = make("detail 0", 80, 34);
+    const Rgba green = bars.At(1, 12), amber = bars.At(1, 20), red = bars.At(1, 28);
+    EXPECT_TRUE(green.g > green.r && green.g > green.b);
+    EXPECT_TRUE(amber.r > amber.b && amber.g > amber.b && amber.r > 150);
+    EXPECT_TRUE(red.r > red.g && red.r > red.b);
+    EXPECT_LT(bars.At(3, 12).a, 128) << "a gap after each three-pixel step";
+    EXPECT_GE(bars.At(5, 5).a, 128) << "a merit star in the top rows";
+    // Move arrows 16 x 16: arrow k points in direction k % 6 (its head, the wider end, lies that way).
+    const RgbaImage arrows = make("detail 7", 192, 16);
+    const double kDir[6][2] = {{0.5, -0.87}, {1, 0}, {0.5, 0.87}, {-0.5, 0.87}, {-1, 0}, {-0.5, -0.87}};
+    for (int k = 0; k < 12; ++k) {
+        double pull = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 16; ++x)
+                if (arrows.At(k * 16 + x, y).a >= 128)
+                    pull += (x + 0.5 - 8) * kDir[k % 6][0] + (y + 0.5 - 8) * kDir[k % 6][1];
+        EXPECT_GT(pull, 0) << "arrow " << k;
+    }
+    EXPECT_GT(arrows.At(8, 8).b, arrows.At(8, 8).r) << "a peaceful move is blue";
+    EXPECT_GT(arrows.At(6 * 16 + 8, 8).r, arrows.At(6 * 16 + 8, 8).b) << "a hostile one red";
+    // Diplomacy icons at x = n; battle markers in pairs; the report scale; the arrow buttons.
+    const RgbaImage icons = make("detail 2", 416, 16);
+    for (int x : {0, 16, 32, 48, 64, 80, 176, 192, 208, 272, 336, 352, 368, 384, 400}) {
+        int opaque = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int i = 0; i < 16; ++i) opaque += icons.At(x + i, y).a >= 128 ? 1 : 0;
+        EXPECT_GT(opaque, 20) << "diplomacy icon at " << x;
+    }
+    const RgbaImage markers = make("detail 3", 216, 18);
+    EXPECT_NE(markers.At(9, 0), markers.At(18 + 9, 0)) << "the lit marker has a bright rim";
+    make("detail 4", 217, 24);
+    make("detail 5", 44, 16);
+    // Flags of all twenty-three nations, 32 x 24, and the diplomacy map's fills in the nations' colours.
+    const RgbaImage flags = make("worldicons", 736, 24);
+    EXPECT_EQ(flags.At(22 * 32, 0), (Rgba{40, 30, 22, 255})) << "every flag has its frame";
+    const RgbaImage fill = make("fill 2", 600, 352);
+    const Rgba nation = tools::NationColour(2, mapper);
+    const Rgba p = fill.At(10, 11);
+    EXPECT_LT(std::abs(p.r - nation.r) + std::abs(p.g - nation.g) + std::abs(p.b - nation.b), 300);
+    make("fill minor", 600, 352);
+    EXPECT_FALSE(book.Make("fill 7", 600, 352, &error)) << "fills are for the great powers and the minors";
+}
+
+// The industry screen's pictures: each building's pictures take the size of its site's box, the first
+// building's site picture holds every other, and the picture lists give those sizes.
+TEST(IndustryArtTest, PicturesFitTheirSitesAndThePictureListsAgree)
+{
+    const tools::PictureSize largest = tools::BuildingPictureSize(0, 0);
+    for (int b = 0; b < tools::kIndustryBuildings; ++b) {
+        const tools::IndustryPlot& p = tools::kIndustryPlots[b];
+        EXPECT_LE(p.fSiteX, p.fLeft) << b;
+        EXPECT_LE(p.fSiteY, p.fTop) << b;
+        EXPECT_LE(p.fRight, 590) << "building " << b << " stays inside the town";
+        const tools::PictureSize s = tools::BuildingPictureSize(b, 1);
+        EXPECT_LE(s.fWidth, largest.fWidth) << b;
+        EXPECT_LE(s.fHeight, largest.fHeight) << b;
+    }
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/pictures/PictUniv.txt");
+    std::string line;
+    std::map<int, std::pair<int, int>> sizes;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        int id = 0, w = 0, h = 0;
+        std::string kind, what;
+        if (words >> id >> w >> h >> kind >> what && kind == "art" && what == "building") sizes[id] = {w, h};
+    }
+    for (int b = 0; b < tools::kIndustryBuildings; ++b)
+        for (int l = 0; l < tools::kIndustryLevels; ++l) {
+            const tools::PictureSize s = tools::BuildingPictureSize(b, l);
+            for (int id : {tools::BuildingPictureId(b, l), tools::BuildingMaskId(b, l)}) {
+                ASSERT_TRUE(sizes.count(id)) << "picture " << id;
+                EXPECT_EQ(sizes[id], std::make_pair(s.fWidth, s.fHeight)) << "picture " << id;
+            }
+            if (b < 6 && l > 0) {
+                const int id = tools::BuildingExpansionId(b, l);
+                ASSERT_TRUE(sizes.count(id)) << "picture " << id;
+                EXPECT_EQ(sizes[id], std::make_pair(s.fWidth, s.fHeight)) << "picture " << id;
+            }
+        }
+}
+
+namespace {
+
+// An unpacked package of the given name holding, at each path, a PNG of an opaque oval on clear ground.
+void FixturePackage(const fs::path& folder, const std::string& name, const std::vector<std::string>& files)
+{
+    fs::create_directories(folder / "DEBIAN");
+    std::ofstream(folder / "DEBIAN/control") << "Package: " << name << "\nVersion: 1.0-1\n";
+    RgbaImage oval(40, 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x) {
+            const double dx = (x + 0.5 - 20) / 18, dy = (y + 0.5 - 15) / 13;
+            if (dx * dx + dy * dy <= 1) oval.At(x, y) = {150, 90, 50, 255};
+        }
+    for (const std::string& f : files) {
+        fs::create_directories((folder / f).parent_path());
+        std::string error;
+        ASSERT_TRUE(tools::SavePng((folder / f).string(), oval, &error)) << error;
+    }
+}
+
+} // namespace
+
+TEST(IndustryArtTest, HitMasksAreTheBuildingsShapesTakenFromTheirTransparency)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    const fs::path folder = TempFolder("industry");
+    const std::string images = "usr/share/games/freecol/default/resources/images/";
+    FixturePackage(folder / "freecol", "freecol",
+                   {images + "buildings/weavers_house.png", images + "buildings/weavers_shop.png",
+                    images + "buildings/textile_mill.png", images + "goods/lumber.png"});
+    tools::ArtSources sources;
+    sources.Discover({(folder / "freecol").string()}, (folder / "no-status").string(), "/nonexistent");
+    ASSERT_TRUE(sources.Has("freecol"));
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(sources, mapper);
+    std::string error;
+    for (int level = 0; level < 4; ++level) {
+        const tools::PictureSize s = tools::BuildingPictureSize(0, level);
+        const std::string recipe = "building 0 " + std::to_string(level);
+        const auto picture = book.Make(recipe, s.fWidth, s.fHeight, &error);
+        const auto mask = book.Make(recipe + " mask", s.fWidth, s.fHeight, &error);
+        ASSERT_TRUE(picture && mask) << recipe << ": " << error;
+        const tools::PictureSize b = tools::BuildingPictureSize(0, 1);
+        const auto built = book.Make("building 0 1", b.fWidth, b.fHeight, &error);
+        ASSERT_TRUE(built) << error;
+        int shape = 0;
+        for (int y = 0; y < s.fHeight; ++y)
+            for (int x = 0; x < s.fWidth; ++x) {
+                if ((x == 0 && (y == 0 || y == s.fHeight - 1))) continue;
+                bool inside = picture->At(x, y).a >= 128;
+                // An empty site answers clicks where its building will stand.
+                if (level == 0 && x < built->fWidth && y < built->fHeight)
+                    inside = inside || built->At(x, y).a >= 128;
+                EXPECT_EQ(mask->At(x, y).r == 0, inside) << recipe << " at " << x << "," << y;
+                shape += inside ? 1 : 0;
+                if (::testing::Test::HasFailure()) return;
+            }
+        EXPECT_GT(shape, 100) << recipe;
+        EXPECT_EQ(mask->At(0, 0).r, 255) << "the traced outline takes the first pixel as background";
+        EXPECT_EQ(mask->At(0, s.fHeight - 1).r, 255);
+        if (level > 0) {
+            const auto expanding = book.Make(recipe + " expanding", s.fWidth, s.fHeight, &error);
+            ASSERT_TRUE(expanding) << error;
+            EXPECT_NE(expanding->fPixels, picture->fPixels) << "scaffolding goes up beside the building";
+        }
+    }
+    fs::remove_all(folder);
+}
+
+TEST(IndustryRenderTest, MaskOutlinesTakeEverySecondRowsEnds)
+{
+    // Eight rows holding one pixel at column 3: four rows counted, their left ends then their right ends.
+    tools::ModulePicture mask;
+    mask.fWidth = mask.fHeight = 8;
+    mask.fPixels.assign(64, 0);
+    for (int y = 0; y < 8; ++y) mask.fPixels[size_t(y * 8 + 3)] = 255;
+    const auto polygon = tools::TraceMaskOutline(mask);
+    ASSERT_EQ(polygon.size(), 8u);
+    for (const auto& [x, y] : polygon) {
+        EXPECT_EQ(x, 3);
+        EXPECT_EQ(y % 2, 0);
+    }
+    EXPECT_EQ(polygon.front().second, 0);
+    EXPECT_EQ(polygon.back().second, 0) << "the right ends come back up";
 }
