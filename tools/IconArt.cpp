@@ -724,4 +724,55 @@ RgbaImage ArtBook::MapFill(int country, int32_t width, int32_t height)
     return img;
 }
 
+// --- Army placards -----------------------------------------------------------------------------------
+
+RgbaImage ArtBook::ArmyPlacard(int kind, bool greyed, int32_t width, int32_t height)
+{
+    // A unit of the kind on a plate, a dark corner below on the right for the count; the greyed form
+    // when none of the class is at hand.
+    RgbaImage img(width, height, kInk);
+    for (int y = 1; y < height - 1; ++y)
+        for (int x = 1; x < width - 1; ++x)
+            img.At(x, y) = Mix({240, 230, 204, 255}, {206, 188, 150, 255}, y * 256 / height);
+    FillRectangle(img, 1, 1, width - 1, 2, {250, 242, 220, 255});
+    FillRectangle(img, width - 22, height - 13, width - 1, height - 1, {70, 46, 26, 255});
+    const RgbaImage unit = Unit(kind, width - 4, height - 12, false);
+    if (unit.Empty()) return RgbaImage();
+    Over(img, unit, 2, 2);
+    return greyed ? Greyed(img) : img;
+}
+
+RgbaImage ArtBook::UpgradeButton(int32_t width, int32_t height)
+{
+    // Two cells, released then pressed: a gold arrow up on a small plate.
+    RgbaImage img(width, height);
+    const int cell = width / 2;
+    for (int k = 0; k < 2; ++k) {
+        const int left = k * cell;
+        FillRectangle(img, left, 0, left + cell, height, kInk);
+        FillRectangle(img, left + 1, 1, left + cell - 1, height - 1,
+                      k ? Rgba{170, 140, 96, 255} : kParchment);
+        const double cx = left + cell / 2.0 + k * 0.5, top = 3 + k * 0.5;
+        FillPolygon(img,
+                    {{cx, top},
+                     {cx + 6, top + 7},
+                     {cx + 2.5, top + 7},
+                     {cx + 2.5, height - 3.0 + k * 0.5},
+                     {cx - 2.5, height - 3.0 + k * 0.5},
+                     {cx - 2.5, top + 7},
+                     {cx - 6, top + 7}},
+                    kInk);
+        FillPolygon(img,
+                    {{cx, top + 1.5},
+                     {cx + 4, top + 6},
+                     {cx + 1.5, top + 6},
+                     {cx + 1.5, height - 4.0 + k * 0.5},
+                     {cx - 1.5, height - 4.0 + k * 0.5},
+                     {cx - 1.5, top + 6},
+                     {cx - 4, top + 6}},
+                    kGold);
+    }
+    return img;
+}
+
 } // namespace tools

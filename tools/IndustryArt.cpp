@@ -372,6 +372,35 @@ RgbaImage ArtBook::IndustryExtra(int n)
     return img;
 }
 
+RgbaImage ArtBook::IndustryAnimation(int row, int slot)
+{
+    // Smoke and steam that rise and drift from the working buildings: puffs that grow as they climb,
+    // one cycle over the frames so the loop has no seam.
+    const tools::IndustryAnimation& a = kIndustryAnimations[row][slot];
+    const int w = a.fRight - a.fLeft, h = a.fBottom - a.fTop, frames = a.fFrames;
+    RgbaImage img(w * frames, h);
+    const bool tall = h * 3 >= w * 2;
+    const int puffs = tall ? 3 : 4;
+    for (int f = 0; f < frames; ++f)
+        for (int k = 0; k < puffs; ++k) {
+            const double t = std::fmod(double(f) / frames + double(k) / puffs, 1.0); // 0 rising from the foot
+            const double r = std::clamp(std::min(w, h) * (0.1 + 0.18 * t), 1.5, 3.0 + 6.0 * t);
+            const double cx =
+                tall ? w * (0.35 + 0.3 * t) + std::sin((t + k) * 6) * w * 0.08 : w * (0.1 + 0.8 * t);
+            const double cy = tall ? h - r - t * (h - 2 * r) : h * 0.65 - t * h * 0.3;
+            const Rgba smoke = Mix({236, 234, 228, 255}, {150, 146, 140, 255}, int(t * 160));
+            // Thinning as it rises: the puff's pixels in a checker pattern, denser at its heart.
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    const double dx = x + 0.5 - cx, dy = y + 0.5 - cy, d = std::sqrt(dx * dx + dy * dy);
+                    if (d > r || img.At(f * w + x, y).a) continue;
+                    const bool heart = d < r * (0.7 - 0.4 * t);
+                    if (heart || (x + y + f) % 2 == 0) img.At(f * w + x, y) = Shade(smoke, heart ? 100 : 88);
+                }
+        }
+    return img;
+}
+
 // --- The screen's ground and frame, placards --------------------------------------------------------------
 
 RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)

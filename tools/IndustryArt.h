@@ -53,6 +53,45 @@ constexpr int kIndustryExtraSize[2][2] = {{82, 52}, {52, 48}};
 // The railway station's clock: its centre on the screen (at level 2 it stands elsewhere).
 constexpr int kClockCentre[2][2] = {{531, 107}, {508, 127}};
 
+// The working buildings' animations: row 3 g + level - 1 for group g (buildings 0-6, then the power
+// plant), up to three slots each; a slot's rectangle is in the town picture's coordinates, 50 pixels
+// left of and 35 above the screen's. Picture 15000 + 10 g + 3 (level - 1) + slot holds the frames side
+// by side, each the rectangle's size.
+struct IndustryAnimation {
+    int fLeft, fTop, fRight, fBottom, fFrames; // fFrames 0: an empty slot
+};
+constexpr IndustryAnimation kIndustryAnimations[24][3] = {
+    {{272, 252, 287, 266, 12}, {}, {}},
+    {{272, 252, 287, 266, 12}, {211, 209, 228, 224, 14}, {}},
+    {{211, 212, 273, 271, 11}, {}, {}},
+    {{436, 346, 451, 361, 12}, {}, {}},
+    {{425, 332, 451, 361, 12}, {363, 278, 391, 305, 12}, {}},
+    {{425, 332, 451, 361, 12}, {371, 291, 409, 331, 12}, {}},
+    {{364, 183, 402, 235, 24}, {389, 237, 462, 269, 24}, {}},
+    {{341, 182, 402, 247, 24}, {367, 237, 461, 283, 24}, {}},
+    {{344, 161, 358, 188, 9}, {369, 263, 377, 271, 21}, {302, 239, 319, 250, 11}},
+    {{472, 282, 499, 334, 25}, {442, 317, 464, 326, 9}, {}},
+    {{479, 292, 498, 334, 12}, {454, 250, 483, 277, 24}, {}},
+    {{474, 213, 538, 275, 12}, {443, 289, 520, 332, 26}, {}},
+    {{179, 324, 195, 342, 12}, {180, 350, 210, 371, 23}, {}},
+    {{141, 292, 169, 321, 24}, {194, 343, 218, 361, 25}, {121, 325, 160, 338, 25}},
+    {{185, 345, 224, 381, 19}, {94, 326, 146, 368, 19}, {}},
+    {{284, 374, 299, 388, 12}, {273, 402, 322, 439, 11}, {}},
+    {{303, 328, 327, 351, 13}, {}, {}},
+    {{273, 327, 294, 348, 12}, {304, 324, 328, 347, 13}, {340, 362, 360, 381, 11}},
+    {{441, 152, 463, 170, 7}, {}, {}},
+    {{}, {}, {}},
+    {{}, {}, {}},
+    {{464, 130, 488, 153, 13}, {}, {}},
+    {{}, {}, {}},
+    {{}, {}, {}},
+};
+constexpr int kIndustryAnimationOffset[2] = {50, 35};
+constexpr int AnimationPictureId(int group, int level, int slot)
+{
+    return 15000 + 10 * group + 3 * (level - 1) + slot;
+}
+
 // The size of a building's pictures: from its site to the far corner of its box. Picture 7000 (the
 // first building's site) is as large as the largest, since the screen composes every picture in a
 // scratch picture of its size.

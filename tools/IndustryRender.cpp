@@ -50,6 +50,9 @@ std::vector<int> IndustryPictureIds()
             ids.push_back(BuildingMaskId(b, l));
             if (b < 6 && l > 0) ids.push_back(BuildingExpansionId(b, l));
         }
+    for (int g = 0; g < 8; ++g)
+        for (int l = 1; l < kIndustryLevels; ++l)
+            for (int slot = 0; slot < 3; ++slot) ids.push_back(AnimationPictureId(g, l, slot));
     return ids;
 }
 
@@ -98,6 +101,21 @@ Canvas RenderIndustry(const PictureModule& pictures, const IndustryScene& scene)
         if (b == 14 && scene.fExtras[1])
             place(kIndustryExtraIds[1], kIndustryExtraAt[1][0], kIndustryExtraAt[1][1]);
     }
+    // The working buildings' animations, one frame of each.
+    if (scene.fAnimationFrame >= 0)
+        for (int g = 0; g < 8; ++g) {
+            const int level = scene.fLevel[g < 7 ? g : 11];
+            if (level < 1) continue;
+            for (int slot = 0; slot < 3; ++slot) {
+                const IndustryAnimation& a = kIndustryAnimations[3 * g + level - 1][slot];
+                if (a.fFrames <= 0) continue;
+                const int w = a.fRight - a.fLeft, h = a.fBottom - a.fTop,
+                          f = scene.fAnimationFrame % a.fFrames;
+                pictures.Copy(out, AnimationPictureId(g, level, slot), f * w, 0, w, h,
+                              a.fLeft + kIndustryAnimationOffset[0], a.fTop + kIndustryAnimationOffset[1],
+                              true);
+            }
+        }
     // The station's clock: the hour hand in the second power's colour, the minute hand in black.
     const LogPalette& palette = pictures.Palette();
     if (scene.fLevel[14] >= 0 && !palette.fEntries.empty()) {

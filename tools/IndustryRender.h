@@ -16,6 +16,7 @@ struct IndustryScene {
     bool fExtras[2] = {false, false};    // 7070 with the houses, 7071 with the railway
     int fHour = 10, fMinuteStep = 2;     // the clock: hour 0-11 and five-minute step 0-11
     bool fMaskOutlines = false;          // frame each building's hit region
+    int fAnimationFrame = -1;            // the frame of the working buildings' smoke, -1 none
 };
 
 // The picture numbers the renderer reads.

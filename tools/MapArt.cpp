@@ -8,6 +8,7 @@
 
 #include "framework/UViewMgr.h"
 #include "tools/ArtDraw.h"
+#include "tools/IndustryArt.h"
 #include "world/UMap.h"
 
 namespace tools {
@@ -194,11 +195,11 @@ ArtBook::ArtBook(const ArtSources& sources, const PaletteMapper& palette, std::v
 const std::vector<std::string>& ArtBook::RecipeWords()
 {
     static const std::vector<std::string> kWords = {
-        "terrain",   "river",      "rail",       "civilian",      "town",   "army",
-        "flags",     "fleets",     "commodity",  "badges",        "region", "coat",
-        "unit",      "unitsheet",  "armysheet",  "portrait",      "ship",   "shipsheet",
-        "resources", "smallicons", "worldicons", "plate",         "detail", "markers",
-        "fill",      "industry",   "building",   "industryextra", "placard"};
+        "terrain",   "river",       "rail",    "civilian",  "town",      "army",       "flags",
+        "fleets",    "commodity",   "badges",  "region",    "coat",      "unit",       "unitsheet",
+        "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
+        "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
+        "placard",   "armyplacard", "upgrade", "smoke"};
     return kWords;
 }
 
@@ -298,6 +299,10 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = CountryMarkers(n, Number(w, 2), width, height);
     else if (what == "fill" && ((n >= 0 && n < 7) || (w.size() > 1 && w[1] == "minor")))
         img = MapFill(n, width, height);
+    else if (what == "armyplacard" && n >= 0 && n < 30)
+        img = ArmyPlacard(n, w.size() > 2 && w[2] == "grey", width, height);
+    else if (what == "upgrade")
+        img = UpgradeButton(width, height);
     else if (what == "industry")
         img = IndustryBackground(width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)
@@ -305,6 +310,9 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
                        w.size() > 3 && w[3] == "expanding" ? 1
                        : w.size() > 3 && w[3] == "mask"    ? 2
                                                            : 0);
+    else if (what == "smoke" && n >= 0 && n < 24 && Number(w, 2) >= 0 && Number(w, 2) < 3 &&
+             kIndustryAnimations[n][Number(w, 2)].fFrames > 0)
+        img = IndustryAnimation(n, Number(w, 2));
     else if (what == "industryextra" && n >= 0 && n < 2)
         img = IndustryExtra(n);
     else if (what == "placard" && n >= 1 && n <= 13)
@@ -868,22 +876,23 @@ namespace {
 struct SheetCell {
     int fRow = 0, fColumn = 0;
 };
-// The thirty military unit kinds: three generations of garrison, three foot, two mounted and two guns,
-// then engineers and commanders. Some of the first generation come from freecol's figures.
+// The thirty military unit kinds: eight classes (garrison, three of foot, two mounted, two guns) in three
+// eras, then engineers and commanders. Figures of the century only: freecol's soldiers, horsemen,
+// pioneers and mounted officers, the tile set's musketeers, riflemen, cavalry and guns.
 struct UnitArt {
     const char* fFreecol; // a freecol figure, or null for a cell of the tile set
     SheetCell fCell;
 };
 constexpr UnitArt kUnitArt[30] = {
-    {nullptr, {1, 13}},
+    {nullptr, {0, 19}},
     {"units/soldier/colonialRegular.png", {}},
     {"units/soldier/soldier.png", {}},
     {"units/soldier/veteranSoldier.png", {}},
     {nullptr, {1, 12}},
     {"units/dragoon/dragoon.png", {}},
+    {"units/wagon/artillery.png", {}},
     {nullptr, {0, 4}},
-    {nullptr, {0, 4}},
-    {nullptr, {0, 19}},
+    {nullptr, {1, 16}},
     {nullptr, {1, 2}},
     {nullptr, {1, 2}},
     {nullptr, {2, 5}},
@@ -896,15 +905,15 @@ constexpr UnitArt kUnitArt[30] = {
     {nullptr, {2, 5}},
     {nullptr, {2, 0}},
     {nullptr, {1, 9}},
-    {nullptr, {0, 0}},
+    {"units/cavalry/kingsRegular.png", {}},
     {nullptr, {2, 3}},
     {nullptr, {0, 1}},
-    {nullptr, {2, 2}},
-    {nullptr, {2, 2}},
+    {"units/pioneer/pioneer.png", {}},
+    {"units/pioneer/hardyPioneer.png", {}},
     {nullptr, {2, 14}},
-    {nullptr, {2, 15}},
-    {nullptr, {2, 15}},
-    {nullptr, {2, 15}},
+    {"units/scout/seasonedScout.png", {}},
+    {"units/scout/kingsRegular.png", {}},
+    {"units/scout/veteranSoldier.png", {}},
 };
 
 } // namespace

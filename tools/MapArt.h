@@ -94,6 +94,8 @@ private:
     RgbaImage DiplomacyIcons(int32_t width, int32_t height);
     RgbaImage CountryMarkers(int era, int country, int32_t width, int32_t height);
     RgbaImage MapFill(int country, int32_t width, int32_t height);
+    RgbaImage ArmyPlacard(int kind, bool greyed, int32_t width, int32_t height);
+    RgbaImage UpgradeButton(int32_t width, int32_t height);
     // The industry screen (IndustryArt.cpp).
     RgbaImage FreecolBuilding(const std::string& name, int32_t width, int32_t height);
     RgbaImage ConstructionSite(int32_t width, int32_t height);
@@ -103,6 +105,7 @@ private:
     RgbaImage BuildingArt(int building, int level);
     RgbaImage Building(int building, int level, int form);
     RgbaImage IndustryExtra(int n);
+    RgbaImage IndustryAnimation(int row, int slot);
     RgbaImage IndustryBackground(int32_t width, int32_t height);
     RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);

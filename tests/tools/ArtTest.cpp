@@ -565,6 +565,10 @@ TEST(MapArtTest, DrawnSheetsHoldTheirCellsWhereTheScreensReadThem)
     const Rgba p = fill.At(10, 11);
     EXPECT_LT(std::abs(p.r - nation.r) + std::abs(p.g - nation.g) + std::abs(p.b - nation.b), 300);
     make("fill minor", 600, 352);
+    // The working buildings' smoke: twelve frames of 15 x 14, each a different moment of the rising puffs.
+    const RgbaImage smoke = make("smoke 0 0", 180, 14);
+    EXPECT_NE(tools::Crop(smoke, 0, 0, 15, 14).fPixels, tools::Crop(smoke, 15, 0, 15, 14).fPixels);
+    EXPECT_FALSE(book.Make("smoke 19 0", 10, 10, &error)) << "an empty slot has no picture";
     EXPECT_FALSE(book.Make("fill 7", 600, 352, &error)) << "fills are for the great powers and the minors";
 }
 
@@ -589,7 +593,8 @@ TEST(IndustryArtTest, PicturesFitTheirSitesAndThePictureListsAgree)
         std::istringstream words(line);
         int id = 0, w = 0, h = 0;
         std::string kind, what;
-        if (words >> id >> w >> h >> kind >> what && kind == "art" && what == "building") sizes[id] = {w, h};
+        if (words >> id >> w >> h >> kind >> what && kind == "art" && (what == "building" || what == "smoke"))
+            sizes[id] = {w, h};
     }
     for (int b = 0; b < tools::kIndustryBuildings; ++b)
         for (int l = 0; l < tools::kIndustryLevels; ++l) {
@@ -603,6 +608,19 @@ TEST(IndustryArtTest, PicturesFitTheirSitesAndThePictureListsAgree)
                 ASSERT_TRUE(sizes.count(id)) << "picture " << id;
                 EXPECT_EQ(sizes[id], std::make_pair(s.fWidth, s.fHeight)) << "picture " << id;
             }
+        }
+    // An animation's picture holds its frames side by side, each the size of its rectangle.
+    for (int row = 0; row < 24; ++row)
+        for (int slot = 0; slot < 3; ++slot) {
+            const tools::IndustryAnimation& a = tools::kIndustryAnimations[row][slot];
+            const int id = tools::AnimationPictureId(row / 3, row % 3 + 1, slot);
+            if (a.fFrames == 0) {
+                EXPECT_FALSE(sizes.count(id)) << "picture " << id;
+                continue;
+            }
+            ASSERT_TRUE(sizes.count(id)) << "picture " << id;
+            EXPECT_EQ(sizes[id], std::make_pair((a.fRight - a.fLeft) * a.fFrames, a.fBottom - a.fTop))
+                << "picture " << id;
         }
 }
 

@@ -1,7 +1,7 @@
 // render-industry: lays out the industry screen's pictures of a game folder as the screen composes them,
 // into an 8-bit BMP, so the town and its buildings can be looked at before the screen exists.
 //   render-industry --game-dir DIR --out FILE.bmp [--levels L0,L1,...,L15] [--expanding B,...] [--extras]
-//                   [--masks]
+//                   [--masks] [--frame N]
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -16,11 +16,11 @@ int Usage()
     std::fprintf(
         stderr,
         "usage: render-industry --game-dir DIR --out FILE.bmp [--levels L0,...,L15] [--expanding B,...]\n"
-        "                       [--extras] [--masks]\n"
+        "                       [--extras] [--masks] [--frame N]\n"
         "  Composes picture 6000 and the buildings of DIR/Data/PictUniv.gob at their sites, in the\n"
         "  screen's order: building b at level Lb (0-3, -1 not shown; all 1 by default), the buildings\n"
         "  named by --expanding with an expansion going up, the two extra pictures with --extras, the\n"
-        "  outlines of the hit masks with --masks.\n");
+        "  outlines of the hit masks with --masks, frame N of the working buildings' smoke with --frame.\n");
     return 2;
 }
 
@@ -68,7 +68,10 @@ int main(int argc, char** argv)
             scene.fExtras[0] = scene.fExtras[1] = true;
         else if (a == "--masks")
             scene.fMaskOutlines = true;
-        else
+        else if (a == "--frame") {
+            if (!Numbers(next(), v) || v.size() != 1 || v[0] < 0) return Usage();
+            scene.fAnimationFrame = v[0];
+        } else
             return Usage();
     }
     if (gameDir.empty() || out.empty()) return Usage();
