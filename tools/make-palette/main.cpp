@@ -64,7 +64,8 @@ int main(int argc, char** argv)
             if (line.empty() || line[0] == '#' || !(f >> id >> w >> h >> kind) || kind != "art") continue;
             std::getline(f, recipe);
             recipe.erase(0, recipe.find_first_not_of(" \t"));
-            if (recipe.rfind("region", 0) == 0) continue; // masks: black and white only
+            // Masks are black and white only.
+            if (recipe.rfind("region", 0) == 0 || recipe.find(" mask") != std::string::npos) continue;
             std::string error;
             if (auto img = book.Make(recipe, w, h, &error))
                 pictures.push_back(*img);
