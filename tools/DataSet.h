@@ -17,7 +17,7 @@ constexpr uint32_t kLangTableModule = 2112;
 constexpr uint32_t kLangStringModule = 663;
 constexpr uint32_t kLangSoundModule = 128;
 constexpr uint32_t kLangCode = 803;
-constexpr size_t kLangStringMax = 31;  // the game reads these through 32-character buffers
+constexpr size_t kLangStringMax = 31; // the game reads these through 32-character buffers
 
 // Parses "number text" lines (entries of a string list, or strings of a language module). Text is UTF-8
 // and comes back as Windows-1252; "\n", "\t" and "\\" are escapes. Lines starting with '#' and empty lines
@@ -36,21 +36,36 @@ constexpr int kPoliticalMapRows = 60;
 bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
                          std::string* error);
 
-// A font file the game asks for, and the system font the data set copies under that name.
+// A font file the game asks for, and the system font the data set copies under that name. With the art
+// packages in use, the preferred font (when one is named and installed) is taken instead.
 struct FontSource {
-    const char* fGameName;   // in Data/
+    const char* fGameName; // in Data/
     const char* fSystemPath;
+    const char* fPreferredPath = nullptr;
+    const char* fPreferredPackage = nullptr;
 };
 extern const std::vector<FontSource> kFontSources;
 
 struct BuildOptions {
-    std::string fSources;          // the data/ folder
-    std::string fOut;              // the game folder; Data/, Save/ and Scenario/ are made in it
-    std::string fFontFolder = "/usr/share/fonts/truetype";  // where kFontSources' paths start
+    std::string fSources; // the data/ folder
+    std::string fOut;     // the game folder; Data/, Save/ and Scenario/ are made in it
+    std::string fFontFolder = "/usr/share/fonts/truetype"; // where kFontSources' paths start
     bool fCopyFonts = true;
+    // The free art packages: off, every picture of kind "art" is a placeholder. On, they are taken from
+    // the packages installed (per the dpkg status file) or unpacked into fArtFolders; a missing package
+    // or file leaves that picture a placeholder, and fNotes says so.
+    bool fUseArt = false;
+    std::vector<std::string> fArtFolders;
+    std::string fDpkgStatus = "/var/lib/dpkg/status";
+    std::string fSystemRoot = "/";
+    std::vector<std::string>* fNotes = nullptr;
 };
+
+// The notice file of the game folder's Data/: what the data set was made from, with versions,
+// copyright holders and licences.
+constexpr const char* kNoticeFile = "NOTICE.txt";
 
 // Builds the data set; on failure error says what and where. written receives the files made.
 bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error);
 
-}  // namespace tools
+} // namespace tools

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cstring>
 #include <sstream>
 
@@ -74,16 +75,36 @@ const Glyph& GlyphFor(char c)
 constexpr int32_t kCellWidth = 6;
 constexpr int32_t kCellHeight = 8;
 
-// Colours of the data set's palette source (see data/palette.txt).
+// Colours of the data set's palette source (see data/palette.txt): black, the parchments, and the
+// nearest entries to the colours the placeholders want.
 constexpr uint8_t kBlack = 255;
 constexpr uint8_t kParchment = 17;
 constexpr uint8_t kDarkParchment = 18;
-constexpr uint8_t kEarthFirst = 20;
-constexpr uint8_t kCubeFirst = 36;
 
-uint8_t CubeColour(int r, int g, int b) { return uint8_t(kCubeFirst + r * 36 + g * 6 + b); }
+uint8_t Nearest(const LogPalette& palette, int r, int g, int b)
+{
+    int64_t best = INT64_MAX;
+    uint8_t index = kBlack;
+    for (size_t i = 0; i < palette.fEntries.size() && i < 256; ++i) {
+        if (i == 16) continue; // the transparent colour
+        const PaletteEntry& e = palette.fEntries[i];
+        const int64_t d = int64_t(r - e.fRed) * (r - e.fRed) + int64_t(g - e.fGreen) * (g - e.fGreen) +
+                          int64_t(b - e.fBlue) * (b - e.fBlue);
+        if (d < best) {
+            best = d;
+            index = uint8_t(i);
+        }
+    }
+    return index;
+}
 
-}  // namespace
+// A colour of the old 6 x 6 x 6 cube (steps of 51), as the nearest palette entry.
+uint8_t CubeColour(const LogPalette& palette, int r, int g, int b)
+{
+    return Nearest(palette, r * 51, g * 51, b * 51);
+}
+
+} // namespace
 
 Canvas::Canvas(int32_t width, int32_t height, uint8_t fill)
     : fWidth(width), fHeight(height), fPixels(size_t(width) * size_t(height), fill)
@@ -92,16 +113,19 @@ Canvas::Canvas(int32_t width, int32_t height, uint8_t fill)
 
 void Canvas::Set(int32_t x, int32_t y, uint8_t index)
 {
-    if (x >= 0 && y >= 0 && x < fWidth && y < fHeight) fPixels[size_t(y) * size_t(fWidth) + size_t(x)] = index;
+    if (x >= 0 && y >= 0 && x < fWidth && y < fHeight)
+        fPixels[size_t(y) * size_t(fWidth) + size_t(x)] = index;
 }
 
 void Canvas::FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t index)
 {
     for (int32_t y = std::max(top, 0); y < std::min(bottom, fHeight); ++y)
-        for (int32_t x = std::max(left, 0); x < std::min(right, fWidth); ++x) fPixels[size_t(y) * size_t(fWidth) + size_t(x)] = index;
+        for (int32_t x = std::max(left, 0); x < std::min(right, fWidth); ++x)
+            fPixels[size_t(y) * size_t(fWidth) + size_t(x)] = index;
 }
 
-void Canvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness, uint8_t index)
+void Canvas::FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness,
+                       uint8_t index)
 {
     FillRect(left, top, right, top + thickness, index);
     FillRect(left, bottom - thickness, right, bottom, index);
@@ -121,7 +145,8 @@ void Canvas::DrawText(int32_t x, int32_t y, std::string_view text, int32_t scale
         for (int32_t row = 0; row < 7; ++row)
             for (int32_t col = 0; col < 5; ++col)
                 if (g.fRows[row][col] == '#')
-                    FillRect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale, index);
+                    FillRect(x + col * scale, y + row * scale, x + (col + 1) * scale, y + (row + 1) * scale,
+                             index);
         x += kCellWidth * scale;
     }
 }
@@ -176,20 +201,21 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette)
         out[tableAt + i * 4 + 1] = palette.fEntries[i].fGreen;
         out[tableAt + i * 4 + 2] = palette.fEntries[i].fRed;
     }
-    for (int32_t y = 0; y < canvas.fHeight; ++y) {  // bottom-up: the last image row is stored first
+    for (int32_t y = 0; y < canvas.fHeight; ++y) { // bottom-up: the last image row is stored first
         const uint8_t* src = canvas.fPixels.data() + size_t(canvas.fHeight - 1 - y) * size_t(canvas.fWidth);
         std::memcpy(&out[pixelsAt + size_t(y) * size_t(stride)], src, size_t(canvas.fWidth));
     }
     return out;
 }
 
-Canvas DrawSplash(int32_t width, int32_t height, std::string_view title)
+Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette)
 {
     Canvas c(width, height, kParchment);
     // Bands of the earth ramp towards the foot, like a horizon under the title.
     for (int32_t y = height / 2; y < height; ++y) {
         const int32_t band = (y - height / 2) * 16 / std::max(1, height - height / 2);
-        c.FillRect(0, y, width, y + 1, uint8_t(kEarthFirst + 15 - std::min(15, band)));
+        const int k = 15 - std::min(15, band); // an earth ramp from dark brown to sand
+        c.FillRect(0, y, width, y + 1, Nearest(palette, 60 + 12 * k, 40 + 11 * k, 20 + 9 * k));
     }
     c.FrameRect(0, 0, width, height, 6, kBlack);
     c.FrameRect(10, 10, width - 10, height - 10, 2, kDarkParchment);
@@ -198,18 +224,19 @@ Canvas DrawSplash(int32_t width, int32_t height, std::string_view title)
     const int32_t tx = (width - Canvas::TextWidth(title, scale)) / 2;
     const int32_t ty = height / 3 - 7 * scale / 2;
     c.DrawText(tx + scale / 2, ty + scale / 2, title, scale, kDarkParchment);
-    c.DrawText(tx, ty, title, scale, CubeColour(2, 0, 0));
+    c.DrawText(tx, ty, title, scale, CubeColour(palette, 2, 0, 0));
     const std::string_view sub = "FREE DEFAULT DATA SET";
     const int32_t sx = (width - Canvas::TextWidth(sub, 2)) / 2;
     c.DrawText(sx, ty + 9 * scale, sub, 2, kBlack);
     return c;
 }
 
-Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label)
+Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
+                       const LogPalette& palette)
 {
     // A background from the colour cube picked by the number, light enough for black text.
     const int r = 3 + id % 3, g = 3 + (id / 3) % 3, b = 3 + (id / 9) % 3;
-    Canvas c(width, height, CubeColour(r, g, b));
+    Canvas c(width, height, CubeColour(palette, r, g, b));
     c.FrameRect(0, 0, width, height, std::max(1, std::min(width, height) / 32), kBlack);
     const std::string number = std::to_string(id);
     int32_t scale = 4;
@@ -222,21 +249,103 @@ Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_vi
     return c;
 }
 
-Canvas DrawCursor(int32_t id)
+Canvas DrawCursor(int32_t id, const LogPalette& palette)
 {
     Canvas c(32, 32, 0);
-    // The arrow: a right triangle along the left edge, black outline, filled with the number's colour.
+    // The arrow: a right triangle along the left edge, black outline, filled with the number's colour
+    // (parchment for the cursors the game gives a meaning, which carry a sign of their order instead).
+    const bool meaning = id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1008 || id == 1011 ||
+                         id == 1017 || id == 1018 || id == 1019 || id == 1025;
     const int r = 1 + id % 4, g = 1 + (id / 4) % 4, b = 1 + (id / 16) % 4;
+    const uint8_t fill = meaning ? Nearest(palette, 244, 236, 216) : CubeColour(palette, r, g, b);
     for (int32_t y = 1; y < 20; ++y)
-        for (int32_t x = 1; x < y && x < 14; ++x) c.Set(x, y, CubeColour(r, g, b));
+        for (int32_t x = 1; x < y && x < 14; ++x) c.Set(x, y, fill);
     for (int32_t y = 0; y < 20; ++y) {
         c.Set(0, y, kBlack);
         c.Set(std::min(y, 14), y, kBlack);
     }
     for (int32_t x = 0; x <= 14; ++x) c.Set(x, 19, kBlack);
-    const std::string digits = std::to_string(id % 100);
-    c.DrawText(16, 22, digits.size() < 2 ? "0" + digits : digits, 1, kBlack);
+    if (!meaning) {
+        const std::string digits = std::to_string(id % 100);
+        c.DrawText(16, 22, digits.size() < 2 ? "0" + digits : digits, 1, kBlack);
+        return c;
+    }
+    // A line of the given thickness (a square pen) from (x0, y0) to (x1, y1).
+    auto line = [&](int x0, int y0, int x1, int y1, int pen, uint8_t colour) {
+        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
+        for (int k = 0; k <= steps; ++k) {
+            const int x = x0 + (steps ? (x1 - x0) * k / steps : 0),
+                      y = y0 + (steps ? (y1 - y0) * k / steps : 0);
+            c.FillRect(x - pen / 2, y - pen / 2, x - pen / 2 + pen, y - pen / 2 + pen, colour);
+        }
+    };
+    auto disc = [&](int cx, int cy, int radius, uint8_t colour) {
+        for (int y = cy - radius; y <= cy + radius; ++y)
+            for (int x = cx - radius; x <= cx + radius; ++x)
+                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) c.Set(x, y, colour);
+    };
+    const uint8_t brown = Nearest(palette, 120, 80, 40), grey = Nearest(palette, 150, 150, 160),
+                  red = Nearest(palette, 200, 30, 30), green = Nearest(palette, 40, 150, 50),
+                  gold = Nearest(palette, 230, 190, 50), sand = Nearest(palette, 220, 200, 150);
+    switch (id) {
+    case 1001: // prospect: a pick
+        line(18, 30, 29, 19, 2, brown);
+        line(21, 17, 30, 24, 3, grey);
+        break;
+    case 1002:
+    case 1018:
+    case 1019: { // railway: two rails on sleepers, in the order's direction
+        const int dx = 1, dy = id == 1002 ? 0 : (id == 1018 ? -1 : 1);
+        const int px = -dy, py = dx; // across the line
+        const int cx = 24, cy = 24;
+        for (int k = -6; k <= 6; k += 3)
+            line(cx + k * dx - 3 * px, cy + k * dy - 3 * py, cx + k * dx + 3 * px, cy + k * dy + 3 * py, 1,
+                 brown);
+        for (int side : {-2, 2})
+            line(cx - 6 * dx + side * px, cy - 6 * dy + side * py, cx + 6 * dx + side * px,
+                 cy + 6 * dy + side * py, 1, kBlack);
+        break;
+    }
+    case 1003: // construct or develop: a hammer
+        line(18, 30, 26, 22, 2, brown);
+        line(23, 19, 29, 25, 5, grey);
+        break;
+    case 1004: // move: arrows four ways
+        line(24, 17, 24, 31, 1, kBlack);
+        line(17, 24, 31, 24, 1, kBlack);
+        for (int k = 1; k <= 3; ++k) {
+            line(24 - k, 17 + k, 24 + k, 17 + k, 1, kBlack);
+            line(24 - k, 31 - k, 24 + k, 31 - k, 1, kBlack);
+            line(17 + k, 24 - k, 17 + k, 24 + k, 1, kBlack);
+            line(31 - k, 24 - k, 31 - k, 24 + k, 1, kBlack);
+        }
+        break;
+    case 1008: // not possible: a red ring struck through
+        disc(24, 24, 7, red);
+        disc(24, 24, 5, 0);
+        line(19, 29, 29, 19, 2, red);
+        break;
+    case 1011: // busy: an hourglass
+        line(18, 17, 30, 17, 1, kBlack);
+        line(18, 31, 30, 31, 1, kBlack);
+        for (int k = 0; k < 6; ++k) {
+            line(19 + k, 18 + k, 29 - k, 18 + k, 1, k < 2 ? sand : kBlack);
+            line(19 + k, 30 - k, 29 - k, 30 - k, 1, sand);
+        }
+        break;
+    case 1017: // free to act: a tick
+        line(18, 24, 22, 29, 2, green);
+        line(22, 29, 30, 18, 2, green);
+        break;
+    case 1025: // buy land: a gold coin
+        disc(24, 24, 7, kBlack);
+        disc(24, 24, 6, gold);
+        line(24, 20, 24, 28, 1, brown);
+        break;
+    default:
+        break;
+    }
     return c;
 }
 
-}  // namespace tools
+} // namespace tools

@@ -20,7 +20,8 @@ struct Canvas {
     Canvas(int32_t width, int32_t height, uint8_t fill);
     void Set(int32_t x, int32_t y, uint8_t index);
     void FillRect(int32_t left, int32_t top, int32_t right, int32_t bottom, uint8_t index);
-    void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness, uint8_t index);
+    void FrameRect(int32_t left, int32_t top, int32_t right, int32_t bottom, int32_t thickness,
+                   uint8_t index);
     // Upper-case letters, digits, space and a few signs; others draw as a box. Cells of 6 x 8 at scale 1.
     void DrawText(int32_t x, int32_t y, std::string_view text, int32_t scale, uint8_t index);
     static int32_t TextWidth(std::string_view text, int32_t scale);
@@ -34,12 +35,15 @@ bool ParsePalette(std::string_view text, LogPalette& out, std::string* error);
 std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 
 // The pictures the data set draws.
-Canvas DrawSplash(int32_t width, int32_t height, std::string_view title);
-Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label);
-// A 32 x 32 cursor placeholder: an arrow with its point at (0, 0) and the cursor's last two digits; the
-// top-left pixel's colour (0, white) is the transparent background.
-Canvas DrawCursor(int32_t id);
+// Their colours are the palette's nearest to the ones they want, so any palette serves.
+Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette);
+Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
+                       const LogPalette& palette);
+// A 32 x 32 cursor: an arrow with its point at (0, 0) and a sign of the order it stands for (the cursors
+// the game gives a meaning) or the cursor's last two digits; the top-left pixel's colour (0, white) is
+// the transparent background.
+Canvas DrawCursor(int32_t id, const LogPalette& palette);
 constexpr int32_t kFirstCursor = 1000;
 constexpr int32_t kCursorCount = 54; // "~C1000" to "~C1053"
 
-}  // namespace tools
+} // namespace tools

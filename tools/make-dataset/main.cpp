@@ -1,30 +1,56 @@
 // make-dataset: builds the default data set from its text sources into a game folder.
-//   make-dataset --sources data --out GAME_FOLDER [--no-fonts]
+//   make-dataset --sources data --out GAME_FOLDER [--art] [--art-folder DIR]... [--fonts FOLDER] [--no-fonts]
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #include "tools/DataSet.h"
+
+namespace {
+
+int Usage()
+{
+    std::fprintf(stderr,
+                 "usage: make-dataset --sources DATA --out GAME_FOLDER [--art] [--art-folder DIR]...\n"
+                 "                    [--fonts FOLDER] [--no-fonts]\n"
+                 "  --art             converts the pictures of kind \"art\" from the free art packages\n"
+                 "                    installed (wesnoth-*-data, freeciv-data, freecol, fonts-oldstandard);\n"
+                 "                    without it, or when a package is missing, they are placeholders\n"
+                 "  --art-folder DIR  also looks for a package unpacked into DIR (dpkg-deb -x, with its\n"
+                 "                    control file from dpkg-deb -e in DIR/DEBIAN); implies --art\n");
+    return 2;
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
     tools::BuildOptions options;
+    std::vector<std::string> notes;
+    options.fNotes = &notes;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--sources" && i + 1 < argc) options.fSources = argv[++i];
-        else if (arg == "--out" && i + 1 < argc) options.fOut = argv[++i];
-        else if (arg == "--fonts" && i + 1 < argc) options.fFontFolder = argv[++i];
-        else if (arg == "--no-fonts") options.fCopyFonts = false;
-        else {
-            std::fprintf(stderr, "usage: make-dataset --sources DATA --out GAME_FOLDER [--fonts FOLDER] [--no-fonts]\n");
-            return 2;
-        }
+        if (arg == "--sources" && i + 1 < argc)
+            options.fSources = argv[++i];
+        else if (arg == "--out" && i + 1 < argc)
+            options.fOut = argv[++i];
+        else if (arg == "--fonts" && i + 1 < argc)
+            options.fFontFolder = argv[++i];
+        else if (arg == "--no-fonts")
+            options.fCopyFonts = false;
+        else if (arg == "--art")
+            options.fUseArt = true;
+        else if (arg == "--art-folder" && i + 1 < argc) {
+            options.fUseArt = true;
+            options.fArtFolders.push_back(argv[++i]);
+        } else
+            return Usage();
     }
-    if (options.fSources.empty() || options.fOut.empty()) {
-        std::fprintf(stderr, "usage: make-dataset --sources DATA --out GAME_FOLDER [--fonts FOLDER] [--no-fonts]\n");
-        return 2;
-    }
+    if (options.fSources.empty() || options.fOut.empty()) return Usage();
     std::string error;
-    if (!tools::BuildDataSet(options, nullptr, &error)) {
+    const bool ok = tools::BuildDataSet(options, nullptr, &error);
+    for (const std::string& n : notes) std::fprintf(stderr, "make-dataset: %s\n", n.c_str());
+    if (!ok) {
         std::fprintf(stderr, "make-dataset: %s\n", error.c_str());
         return 1;
     }

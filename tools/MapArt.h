@@ -1,0 +1,129 @@
+// The pictures of the default data set that come from the free art packages or that the builder draws
+// itself: the map's terrain, coast, river and rail pictures, towns, civilians, army and fleet markers,
+// flags, badges, goods icons, country region masks and cursors. A picture is named in the picture lists
+// of data/pictures/ by a recipe ("terrain 5", "civilian 2 lit"); see data/README.md.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "tools/ArtImage.h"
+#include "tools/ArtSources.h"
+
+namespace tools {
+
+// Map geometry of the pictures: a tile is a 64 x 64 square, odd rows shifted 32 pixels right. A tile's
+// six sides, by direction (0 north-east ... 5 north-west), are stretches of its square's border; the
+// middle of each is where rivers and rails cross it.
+constexpr int32_t kTileSize = 64;
+struct SidePoint {
+    int32_t fX, fY;
+};
+constexpr SidePoint kSideMiddle[6] = {{48, 0}, {63, 32}, {48, 63}, {16, 63}, {0, 32}, {16, 0}};
+
+// The side pair of each joining river piece (pictures 10048-10063) and the outlet side of each spring
+// piece (pictures 10086-10093), as the world's tile art numbers them.
+constexpr int kRiverJoinSides[16][2] = {{0, 2}, {0, 3}, {0, 4}, {0, 4}, {1, 3}, {1, 3}, {1, 4}, {1, 4},
+                                        {1, 4}, {1, 4}, {1, 5}, {1, 5}, {2, 4}, {2, 4}, {2, 5}, {3, 5}};
+constexpr int kRiverSpringSide[8] = {0, 1, 1, 2, 3, 4, 4, 5};
+
+// The heraldry of the twenty-three nations: field and charge colours and a charge, all our own.
+struct Heraldry {
+    Rgba fField;
+    Rgba fCharge;
+    int fDivision; // 0 plain, 1 per pale, 2 per fess, 3 quarterly, 4 bend, 5 cross, 6 saltire, 7 chief
+    int fCharge2;  // 0 none, 1 star, 2 disc, 3 crown, 4 lozenge
+};
+const Heraldry& NationHeraldry(int country);
+// The nation's colour on the map (the palette colour the game gives its colour code).
+Rgba NationColour(int country, const PaletteMapper& palette);
+
+class ArtBook {
+public:
+    ArtBook(const ArtSources& sources, const PaletteMapper& palette, std::vector<uint8_t> politicalMap = {});
+
+    // Draws the picture of a recipe at the size the picture list gives. Null, with the reason, when the
+    // recipe is unknown or the art it needs is missing.
+    std::optional<RgbaImage> Make(const std::string& recipe, int32_t width, int32_t height,
+                                  std::string* error);
+
+    // Every recipe word the book knows ("terrain", "river", ...).
+    static const std::vector<std::string>& RecipeWords();
+
+private:
+    const ArtSources& fSources;
+    const PaletteMapper& fPalette;
+    std::vector<uint8_t> fPoliticalMap;
+    std::map<std::string, RgbaImage> fCache;
+    std::string fError;
+
+    // Loaded (and cached) art; an empty picture and fError set when missing.
+    const RgbaImage& Art(const std::string& package, const std::string& pattern);
+    // A seamless 64 x 64 square of a hexagonal texture laid out in its own pattern.
+    const RgbaImage& Texture(const std::string& name);
+    RgbaImage Sprite(const std::string& package, const std::string& pattern, int32_t width, int32_t height,
+                     bool bottom = true);
+
+    RgbaImage Terrain(int cell);
+    RgbaImage TerrainFeature(int cell, bool edge);
+    RgbaImage Sea(int wave);
+    RgbaImage Coast(int v, bool alternate, bool mouths);
+    RgbaImage River(int piece);
+    RgbaImage Rail(int direction, bool building);
+    RgbaImage Civilian(int cell, int form);
+    RgbaImage Town(const std::string& what);
+    RgbaImage Army(int n);
+    RgbaImage SmallFlags(int32_t width, int32_t height);
+    RgbaImage Fleets(int era, int country, int32_t width, int32_t height);
+    RgbaImage Commodity(int i);
+    // The goods of commodity i fitted into width x height (IconArt.cpp).
+    RgbaImage CommoditySprite(int i, int32_t width, int32_t height);
+    // A cell of one of the tile set's sheets (cells of cellW x cellH, a pixel of border around each).
+    RgbaImage AmplioSprite(const std::string& file, int row, int column, int32_t cellW, int32_t cellH,
+                           int32_t width, int32_t height, bool bottom);
+    RgbaImage Sheep(int32_t size);
+    RgbaImage ResourceArt(int group, bool improvement, int32_t width, int32_t height);
+    RgbaImage ResourceStrip(int32_t width, int32_t height);
+    RgbaImage SmallIcons(int32_t width, int32_t height);
+    RgbaImage WorldIcons(int32_t width, int32_t height);
+    RgbaImage Plate(int commodity, int32_t width, int32_t height);
+    RgbaImage DetailWorld(int n, int32_t width, int32_t height);
+    RgbaImage SeaMarkers(int32_t width, int32_t height);
+    RgbaImage DiplomacyIcons(int32_t width, int32_t height);
+    RgbaImage CountryMarkers(int era, int country, int32_t width, int32_t height);
+    RgbaImage MapFill(int country, int32_t width, int32_t height);
+    RgbaImage ArmyPlacard(int kind, bool greyed, int32_t width, int32_t height);
+    RgbaImage UpgradeButton(int32_t width, int32_t height);
+    // The industry screen (IndustryArt.cpp).
+    RgbaImage FreecolBuilding(const std::string& name, int32_t width, int32_t height);
+    RgbaImage ConstructionSite(int32_t width, int32_t height);
+    RgbaImage Refinery(int level, int32_t width, int32_t height);
+    RgbaImage Station(int level, int32_t width, int32_t height, int32_t originX, int32_t originY);
+    RgbaImage TownHouses(int level, int32_t width, int32_t height);
+    RgbaImage BuildingArt(int building, int level);
+    RgbaImage Building(int building, int level, int form);
+    RgbaImage IndustryExtra(int n);
+    RgbaImage IndustryAnimation(int row, int slot);
+    RgbaImage IndustryBackground(int32_t width, int32_t height);
+    RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
+    RgbaImage Badges(int half, int32_t width, int32_t height);
+    RgbaImage RegionMask(int country, int32_t width, int32_t height);
+    RgbaImage Coat(int country, int32_t width, int32_t height);
+    RgbaImage Unit(int kind, int32_t width, int32_t height, bool facingLeft);
+    RgbaImage UnitSheet(int32_t width, int32_t height, bool chooser);
+    RgbaImage Portrait(int kind, int32_t width, int32_t height);
+    RgbaImage Ship(int shipClass, int32_t width, int32_t height);
+    RgbaImage ShipSheet(int32_t width, int32_t height);
+};
+
+// Small drawing helpers on full-colour pictures.
+void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour);
+void StrokeLine(RgbaImage& img, double x0, double y0, double x1, double y1, double width, Rgba colour);
+void FillRectangle(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour);
+// Draws the nation's arms into the rectangle (a flag when flag is set, else a shield).
+void DrawArms(RgbaImage& img, int country, int32_t left, int32_t top, int32_t width, int32_t height,
+              bool flag);
+
+} // namespace tools
