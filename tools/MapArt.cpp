@@ -9,7 +9,7 @@
 #include "framework/UViewMgr.h"
 #include "tools/ArtDraw.h"
 #include "tools/IndustryArt.h"
-#include "world/UMap.h"
+#include "world/map/UMap.h"
 
 namespace tools {
 

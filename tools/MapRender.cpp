@@ -5,7 +5,7 @@
 #include <array>
 #include <cstring>
 
-#include "world/UMap.h"
+#include "world/map/UMap.h"
 
 namespace tools {
 

@@ -17,7 +17,7 @@
 #include "tools/MapArt.h"
 #include "tools/MapRender.h"
 #include "tools/PaletteMaker.h"
-#include "world/UMap.h"
+#include "world/map/UMap.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 
 #include "tools/MapRender.h"
 #include "tools/Pictures.h"
-#include "world/UMap.h"
-#include "world/UOcean.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 #include "worldgen/URandomWorld.h"
