@@ -2,7 +2,6 @@
 // the ministers' leanings, rankings by the spread of the powers' figures, and the score.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "tests/support/GameFixture.h"
 #include "world/countries/Ministers.h"
