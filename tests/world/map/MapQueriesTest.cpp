@@ -405,7 +405,8 @@ TEST(MapRings, RingsStayOnTheMapAndWrapAcrossTheSeam)
                 std::set<int> seen;
                 for (int t : ring) {
                     EXPECT_TRUE(t == -1 || IsValidTile(t)) << tile << " " << radius << " " << t;
-                    if (t != -1) EXPECT_TRUE(seen.insert(t).second) << tile << " " << radius << " " << t;
+                    if (t == -1) continue;
+                    EXPECT_TRUE(seen.insert(t).second) << tile << " " << radius << " " << t;
                 }
                 if (radius == 1) {
                     int16_t around[kNumDirections];

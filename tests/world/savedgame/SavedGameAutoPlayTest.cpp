@@ -115,8 +115,11 @@ TEST_F(SavedGameAutoPlayTest, AGameSavedHalfWayPlaysOnToTheSameState)
     EXPECT_EQ(second.fTurnsPlayed, 30) << second.fError;
     EXPECT_EQ(HashGameState(), straight);
     std::set<int32_t> serials;
-    for (const TUnit* unit : AllUnits())
-        if (unit->fSerial != 0) EXPECT_TRUE(serials.insert(unit->fSerial).second) << unit->fSerial;
+    for (const TUnit* unit : AllUnits()) {
+        if (unit->fSerial == 0) continue;
+        EXPECT_TRUE(serials.insert(unit->fSerial).second) << unit->fSerial;
+    }
+    ASSERT_FALSE(serials.empty());
     EXPECT_GE(gSimMgr->fUnitSerial, *serials.rbegin());
 }
 
