@@ -81,6 +81,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         copy->Free();
     }
     country->Free();
-    for (auto& units : world.fMap.fProvinceUnits) units.clear();
+    for (auto& head : world.fMap.fProvinceUnits) head = nullptr;   // freed units left their chains
     return 0;
 }

@@ -131,7 +131,7 @@ std::string& TCountry::GetOriginalDisplayName(std::string& out) const
 
 int TCountry::GetCenterTile()
 {
-    if (fCentreTile == -1 && gMapMgr) fCentreTile = gMapMgr->FindCentreTile(fID, false);
+    if (fCentreTile == -1 && gMapMgr) fCentreTile = gMapMgr->GetCountryCenterTile(fID, true);
     return fCentreTile;
 }
 
@@ -154,7 +154,8 @@ int TCountry::GetArmySize() const
 {
     int size = 0;
     for (const TMilitaryUnit* unit : fUnits)
-        if (unit->fKind >= 0 && unit->fKind < kNumUnitKinds) size += gUnitKindCosts[unit->fKind][2];
+        if (unit->fKind >= 0 && unit->fKind < kNumUnitKinds)
+            size += kUnitOrderCosts[unit->fKind][kCostFirstAmount];
     return size;
 }
 
@@ -223,7 +224,7 @@ bool TCountry::ReadCountryPart(TStream& s)
     }
     for (int32_t i = 0; i < unitCount; ++i) {
         auto* unit = new TMilitaryUnit;
-        unit->Init(0, -1, this, 0);
+        unit->JoinOwnerForReading(this);
         unit->Read(s);
         if (s.Failed()) return false;
     }
@@ -249,7 +250,10 @@ void TCountry::FreeUnits()
 {
     std::vector<TMilitaryUnit*> units;
     units.swap(fUnits);
-    for (TMilitaryUnit* unit : units) unit->Free();
+    for (TMilitaryUnit* unit : units) {
+        unit->Detach();
+        unit->Free();
+    }
 }
 
 void TCountry::Free()
@@ -362,7 +366,7 @@ int32_t TCountry::AdjustTreasury(int32_t delta)
 void TCountry::NameNewUnits()
 {
     for (TMilitaryUnit* unit : fUnits) {
-        if (unit->fSerial != 0) continue;
+        if (!unit->fName.empty()) continue;
         std::string name;
         if (unit->fKind > 26) {
             std::string prefix;
@@ -389,7 +393,7 @@ void TCountry::NameNewUnits()
             ++fUnitOrdinals[size_t(kind)];
         }
         unit->fName = name;
-        unit->fSerial = fNextUnitSerial++;
+        ++fNextUnitSerial;
     }
 }
 
@@ -406,9 +410,8 @@ void TCountry::ReinforceGarrisons()
     const int wanted = IsGreatPower() ? 4 : 3;
     const std::vector<int32_t> provinces = fProvinces;
     for (int32_t province : provinces) {
-        if (!IsValidProvince(province) || province >= int(gMapMgr->fProvinceUnits.size())) continue;
         int garrison = 0;
-        for (const TMilitaryUnit* unit : gMapMgr->fProvinceUnits[size_t(province)])
+        for (const TMilitaryUnit* unit = gMapMgr->GetFirstUnit(province); unit; unit = unit->NextInProvince())
             if (unit->GetUnitClass() == 0) ++garrison;
         if (garrison < wanted) AddGarrisonUnit(province);
     }

@@ -50,7 +50,7 @@ public:
     std::array<int16_t, kNumCountries> fTradePolicy;   // 100 normal, 300 embargo, 95/90/75/50 subsidy
     std::vector<TMilitaryUnit*> fUnits;         // owned; a unit joins in its own Init
     std::array<int16_t, 30> fUnitOrdinals;      // next ordinal to name a unit of each kind 0-29
-    int16_t fNextUnitSerial = 1;                // stamped into the next unit that is named
+    int16_t fNextUnitSerial = 1;                // 1 + the units named so far (saved)
     int32_t fCapitalTile = -1;                  // -1 none
     int32_t fCentreTile = -1;                   // cached; -1 = compute again
     std::vector<int32_t> fProvinces;            // provinces owned, in acquisition order

@@ -303,8 +303,12 @@ void TGreatPower::FreeTowns()
 
 void TGreatPower::FreeCivilians()
 {
-    for (TCivUnit* unit : fCivilians) TObject::Free(unit);
-    fCivilians.clear();
+    std::vector<TCivUnit*> units;
+    units.swap(fCivilians);
+    for (TCivUnit* unit : units) {
+        unit->Detach();
+        unit->Free();
+    }
 }
 
 void TGreatPower::FreeTurnStartEvents()
@@ -486,7 +490,7 @@ void TGreatPower::Read(TStream& s)
     if (!ReadCount(s, count, kMaxListRecords)) return;
     for (int32_t i = 0; i < count; ++i) {
         auto* unit = new TCivUnit;
-        unit->Init(0, -1, this);
+        unit->JoinOwnerForReading(this);
         unit->Read(s);
         if (s.Failed()) return;
     }
@@ -538,7 +542,7 @@ void TGreatPower::ReadSyncState(TStream& s)
     }
     for (int16_t i = 0; i < count; ++i) {
         auto* unit = new TCivUnit;
-        unit->Init(0, -1, this);
+        unit->JoinOwnerForReading(this);
         unit->Read(s);
         if (s.Failed()) return;
     }

@@ -471,16 +471,13 @@ void TGreatPower::ReleaseProvince(int province)
         TCivUnit* unit = fCivilians[i];
         const TileRec* tile = gMapMgr ? gMapMgr->GetTile(unit->fLocation) : nullptr;
         if (tile && tile->fProvince == province) {
-            fCivilians.erase(fCivilians.begin() + long(i));
-            TObject::Free(unit);
+            unit->Detach();
+            unit->Free();
         }
     }
     for (size_t i = fUnits.size(); i-- > 0;) {
         TMilitaryUnit* unit = fUnits[i];
-        if (unit->fLocation == -1) {
-            fUnits.erase(fUnits.begin() + long(i));
-            unit->Free();
-        }
+        if (unit->fLocation == -1) unit->Free();
     }
 }
 
@@ -584,6 +581,7 @@ void TGreatPower::BeConquered(int conqueror)
         SetGrant(k, -1);
         if (gCountries[k]) gCountries[k]->SetTradePolicy(fID, kTradePolicyNormal);
     }
+    if (gMapMgr) gMapMgr->ReleaseBoughtLand(fID);
     if (gRemoveNavyOf) gRemoveNavyOf(fID);
     if (gForgetCountry) gForgetCountry(fID);
     if (gSimMgr && gSimMgr->fNetworkRole != 0 && gSendGameControl) gSendGameControl(kControlName, fID, kEveryMachineAndThis);

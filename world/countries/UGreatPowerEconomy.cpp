@@ -383,11 +383,10 @@ void TGreatPower::MakeIndustryReport()
 
 void TGreatPower::TickCivilians()
 {
-    if (!gTickCivilianOrder) return;
     // A job that ends may take its unit off the list; the copy keeps the walk safe.
     const std::vector<TCivUnit*> units = fCivilians;
     for (TCivUnit* unit : units)
-        if (std::find(fCivilians.begin(), fCivilians.end(), unit) != fCivilians.end()) gTickCivilianOrder(*unit);
+        if (std::find(fCivilians.begin(), fCivilians.end(), unit) != fCivilians.end()) unit->TickOrder();
 }
 
 void TGreatPower::SortCivilians()

@@ -94,19 +94,16 @@ int FreeTileNearCapital(const TGreatPower& power)
     for (int16_t tile : around) {
         const TileRec* t = gMapMgr->GetTile(tile);
         if (!t || t->fTerrain == kSeaTerrain || t->fOwner != power.fID) continue;
-        const bool taken = std::any_of(power.fCivilians.begin(), power.fCivilians.end(),
-                                       [&](const TCivUnit* u) { return u->fLocation == tile; });
-        if (!taken) return tile;
+        if (!gMapMgr->FindUnitOnTile(tile, power.fID)) return tile;
     }
     return -1;
 }
 
-// Takes the civilian out of its owner's list and frees it.
-void DeleteCivilian(TGreatPower& owner, TCivUnit* unit)
+// Takes the civilian off the map and out of its owner's list, and frees it.
+void DeleteCivilian(TCivUnit* unit)
 {
-    auto& list = owner.fCivilians;
-    list.erase(std::remove(list.begin(), list.end(), unit), list.end());
-    TObject::Free(unit);
+    unit->Detach();
+    unit->Free();
 }
 
 // A tile could take a port of its own waters: land with the sea on some side.
@@ -138,16 +135,9 @@ void (*gExecuteMinorDeal)(int buyer, int seller, int quantity, int price, int co
 
 void TransferProvinceDefault(int province, int newOwner)
 {
-    ProvinceRec* record = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
-    if (!record || newOwner < 0 || newOwner >= kNumCountries) return;
-    const int oldOwner = record->fOwner;
-    if (oldOwner == newOwner) return;
-    record->fOwner = int8_t(newOwner);
-    for (int i = 0; i < record->fTileCount && i < kMaxProvinceTiles; ++i)
-        if (TileRec* t = gMapMgr->GetTile(record->fTiles[size_t(i)])) t->fOwner = int8_t(newOwner);
-    if (oldOwner >= 0 && oldOwner < kNumCountries && gCountries[oldOwner])
-        gCountries[oldOwner]->TCountry::RemoveProvince(province);
-    if (gCountries[newOwner]) gCountries[newOwner]->AddProvince(province);
+    const ProvinceRec* record = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+    if (!record || newOwner < 0 || newOwner >= kNumCountries || record->fOwner == newOwner) return;
+    gMapMgr->SetProvinceOwner(province, newOwner);
 }
 
 template <class Visit>
@@ -203,10 +193,10 @@ void TMinor::Init(int id)
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
         if (capital < 0 && !pool.empty()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
         if (capital >= 0) {
-            TileRec& t = gMapMgr->fTiles[size_t(capital)];
-            gMapMgr->SetTileFlags(capital, uint16_t(t.fFlags | kTileNationalCapital));
+            const bool ownWaters = CanHaveOwnWatersPort(gMapMgr->fTiles[size_t(capital)]);
+            gMapMgr->MakeNationalCapital(capital);
             fCapitalTile = capital;
-            if (gOcean && gOcean->GetZoneCount() > 0 && CanHaveOwnWatersPort(t)) CreatePortZone(capital);
+            if (gOcean && gOcean->GetZoneCount() > 0 && ownWaters) CreatePortZone(capital);
         }
     }
 
@@ -476,8 +466,10 @@ void TMinor::ExpelHostileCivilians(int province)
         for (TCivUnit* unit : units) {
             const TileRec* t = gMapMgr->GetTile(unit->fLocation);
             if (!t || (province < 0 ? t->fOwner != fID : t->fProvince != province)) continue;
-            if (province >= 0 && unit->fKind == kCivilianKindDiplomat) unit->fLocation = int16_t(power->fCapitalTile);
-            else DeleteCivilian(*power, unit);
+            if (province >= 0 && unit->fKind == kCivilianKindDiplomat)
+                unit->SetLocation(power->fCapitalTile);
+            else
+                DeleteCivilian(unit);
         }
     }
 }
@@ -499,8 +491,10 @@ void TMinor::SendForeignCiviliansHome(int province, bool all)
             if (!t || (province < 0 ? t->fOwner != fID : t->fProvince != province)) continue;
             if (province >= 0) unit->fOrder = 0;
             const int home = FreeTileNearCapital(*power);
-            if (home >= 0) unit->fLocation = int16_t(home);
-            else DeleteCivilian(*power, unit);
+            if (home >= 0)
+                unit->SetLocation(home);
+            else
+                DeleteCivilian(unit);
         }
     }
 }
@@ -509,28 +503,18 @@ void TMinor::TakeBackUnits(int formerOverlord)
 {
     TGreatPower* power = PowerAt(formerOverlord);
     if (!power) return;
-    auto& theirs = power->fUnits;
-    for (auto it = theirs.begin(); it != theirs.end();) {
-        TMilitaryUnit* unit = *it;
-        if (std::find(fProvinces.begin(), fProvinces.end(), unit->fLocation) != fProvinces.end()) {
-            unit->fOwner = fID;
-            fUnits.push_back(unit);
-            it = theirs.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    const std::vector<TMilitaryUnit*> theirs = power->fUnits;
+    for (TMilitaryUnit* unit : theirs)
+        if (std::find(fProvinces.begin(), fProvinces.end(), unit->fLocation) != fProvinces.end())
+            unit->PassTo(*this);
 }
 
 void TMinor::HandUnitsTo(int power)
 {
     TGreatPower* overlord = PowerAt(power);
     if (!overlord) return;
-    for (TMilitaryUnit* unit : fUnits) {
-        unit->fOwner = int16_t(power);
-        overlord->fUnits.push_back(unit);
-    }
-    fUnits.clear();
+    const std::vector<TMilitaryUnit*> units = fUnits;
+    for (TMilitaryUnit* unit : units) unit->PassTo(*overlord);
 }
 
 void TMinor::BeConquered(int conqueror)

@@ -3,6 +3,7 @@
 
 void (*gSendCountryEvent)(int country, int to, int mode) = nullptr;
 void (*gSendProvinceRecord)(int province) = nullptr;
+void (*gSendProvinceOwner)(int province, int owner) = nullptr;
 void (*gSendNewsItem)(int power, const unsigned char* notice) = nullptr;
 void (*gSendGameControl)(unsigned int kind, int value, int receiver) = nullptr;
 void (*gSendDiplomacyTables)() = nullptr;

@@ -6,6 +6,8 @@ extern void (*gSendCountryEvent)(int country, int to, int mode);
 
 // A changed province record, sent to the other machines.
 extern void (*gSendProvinceRecord)(int province);
+// On the host: a province passed to another owner, sent to the clients.
+extern void (*gSendProvinceOwner)(int province, int owner);
 // A 36-byte notice for a power played on another machine.
 extern void (*gSendNewsItem)(int power, const unsigned char* notice);
 // A game-control message ('name' with the conquered power, receiver -3: every machine).

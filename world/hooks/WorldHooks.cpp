@@ -34,10 +34,6 @@ void DefaultSetMarker(int province, int level)
     if (IsValidProvince(province)) sDevelopmentMarkers[size_t(province)] = uint8_t(level);
 }
 
-void DefaultTickOrder(TCivUnit& unit)
-{
-    if (unit.fJobTurns > 0) --unit.fJobTurns;
-}
 
 } // namespace
 
@@ -48,7 +44,6 @@ int (*gGetDevelopmentMarker)(int province) = DefaultGetMarker;
 void (*gSetDevelopmentMarker)(int province, int level) = DefaultSetMarker;
 void (*gForgetCountry)(int country) = nullptr;
 void (*gRemoveNavyOf)(int country) = nullptr;
-void (*gTickCivilianOrder)(TCivUnit& unit) = DefaultTickOrder;
 int (*gGetFleetFigure)(int power) = nullptr;
 int (*gGetShipMilitaryValue)(int power) = nullptr;
 int (*gCountBattleReports)() = nullptr;

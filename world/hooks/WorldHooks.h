@@ -32,9 +32,6 @@ void ClearDevelopmentMarkers();
 extern void (*gForgetCountry)(int country);
 extern void (*gRemoveNavyOf)(int country);
 
-// A civilian's order countdown, once a turn. Default: the job's turns count down to 0.
-extern void (*gTickCivilianOrder)(TCivUnit& unit);
-
 // The troops a power's ships can carry, and the military value of its ships. Default 0 (no navy).
 extern int (*gGetFleetFigure)(int power);
 extern int (*gGetShipMilitaryValue)(int power);

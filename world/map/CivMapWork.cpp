@@ -155,10 +155,7 @@ void BuildPort(TMapMgr& map, int tile, int country)
 
 TCivUnit* FindUnitOnTile(int tile, int country)
 {
-    if (tile < 0 || country < 0 || country >= kNumGreatPowers || !gGreatPowers[country]) return nullptr;
-    for (TCivUnit* unit : gGreatPowers[country]->fCivilians)
-        if (unit->fLocation == tile) return unit;
-    return nullptr;
+    return gMapMgr ? gMapMgr->FindUnitOnTile(tile, country) : nullptr;
 }
 
 TCivUnit* FirstUnitOnTile(int tile)

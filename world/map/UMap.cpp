@@ -11,6 +11,8 @@
 #include "world/countries/UCountry.h"
 #include "world/map/TOcean.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 
 const os::RuntimeClass TMapMgr::kRuntimeClass = os::DeclareClass<TMapMgr, TObject>("TMapMgr");
 static const os::ClassRegistrar sRegisterTMapMgr(TMapMgr::kRuntimeClass);
@@ -225,8 +227,42 @@ void TMapMgr::Reset()
 {
     fTiles.assign(kNumTiles, TileRec{});
     fProvinces.assign(kNumProvinces, ProvinceRec{});
-    fTileObjects.assign(kNumTiles, {});
-    fProvinceUnits.assign(kNumProvinces, {});
+    fTileCivilians.assign(kNumTiles, nullptr);
+    fProvinceUnits.assign(kNumProvinces, nullptr);
+}
+
+TUnit** TMapMgr::TileCivilianHead(int tile)
+{
+    return IsValidTile(tile) && tile < int(fTileCivilians.size()) ? &fTileCivilians[size_t(tile)] : nullptr;
+}
+
+TUnit** TMapMgr::ProvinceUnitHead(int province)
+{
+    return IsValidProvince(province) && province < int(fProvinceUnits.size())
+               ? &fProvinceUnits[size_t(province)]
+               : nullptr;
+}
+
+TCivUnit* TMapMgr::GetFirstCivilian(int tile) const
+{
+    return IsValidTile(tile) && tile < int(fTileCivilians.size())
+               ? static_cast<TCivUnit*>(fTileCivilians[size_t(tile)])
+               : nullptr;
+}
+
+TMilitaryUnit* TMapMgr::GetFirstUnit(int province) const
+{
+    return IsValidProvince(province) && province < int(fProvinceUnits.size())
+               ? static_cast<TMilitaryUnit*>(fProvinceUnits[size_t(province)])
+               : nullptr;
+}
+
+std::vector<TMilitaryUnit*> TMapMgr::ListProvinceUnits(int province) const
+{
+    std::vector<TMilitaryUnit*> units;
+    for (TMilitaryUnit* unit = GetFirstUnit(province); unit; unit = unit->NextInProvince())
+        units.push_back(unit);
+    return units;
 }
 
 TileRec* TMapMgr::GetTile(int tile)
@@ -356,8 +392,8 @@ void TMapMgr::Read(TStream& s)
     fTiles = std::move(tiles);
     fProvinces = std::move(provinces);
     fSpecialSeaTile = specialSeaTile;
-    fTileObjects.assign(kNumTiles, {});
-    fProvinceUnits.assign(kNumProvinces, {});
+    fTileCivilians.assign(kNumTiles, nullptr);
+    fProvinceUnits.assign(kNumProvinces, nullptr);
     fMinimapReady = 0;
     fNextServiceNumber = NextServiceNumberInUse();
 }
@@ -386,70 +422,11 @@ bool TMapMgr::CanReachOverland(int country, int other) const
     return false;
 }
 
-int TMapMgr::FindBorderProvincesOf(int province, int country, std::vector<int>* out) const
-{
-    const ProvinceRec* r = GetProvince(province);
-    if (!r) return 0;
-    int count = 0;
-    const int used = std::clamp<int>(r->fNeighbourCount, 0, kMaxProvinceNeighbours);
-    for (int i = 0; i < used; ++i) {
-        const ProvinceRec* n = GetProvince(r->fNeighbours[size_t(i)]);
-        if (n && n->fOwner == country) {
-            ++count;
-            if (out) out->push_back(r->fNeighbours[size_t(i)]);
-        }
-    }
-    return count;
-}
-
 bool TMapMgr::IsUnreachableFrom(int province, int country) const
 {
-    if (FindBorderProvincesOf(province, country, nullptr) != 0) return false;
+    if (ProvinceBordersCountry(province, country, false)) return false;
+    if (ListSecondRingProvinces(province, country, nullptr) != 0) return false;
     return FindZoneOfProvince(province) == nullptr;
-}
-
-int TMapMgr::FindCentreTile(int id, bool testOnly) const
-{
-    // A country counts only the land group of its capital, so islands do not pull the centre.
-    int group = -2;
-    if (id >= 0 && id < kNumCountries && gCountries[id]) {
-        const TileRec* capital = GetTile(gCountries[id]->fCapitalTile);
-        if (capital) {
-            const ProvinceRec* r = GetProvince(capital->fProvince);
-            if (r) group = r->fLandGroup;
-        }
-    }
-    bool west = false;
-    bool east = false;
-    std::vector<int> tiles;
-    for (int i = 0; i < int(fTiles.size()); ++i) {
-        const TileRec& t = fTiles[size_t(i)];
-        if (id < 0 || uint8_t(t.fOwner) != id) continue;
-        if (group != -2 && id < kNumCountries) {
-            const ProvinceRec* r = GetProvince(t.fProvince);
-            if (r && r->fLandGroup != group) continue;
-        }
-        const int column = i % kMapColumns;
-        if (column <= 24) west = true;
-        if (column >= 84) east = true;
-        tiles.push_back(i);
-    }
-    const bool straddles = west && east;
-    if (testOnly) return straddles ? 1 : 0;
-    if (tiles.empty()) return -1;
-    long columnSum = 0;
-    long rowSum = 0;
-    for (int tile : tiles) {
-        int row = 0;
-        int column = 0;
-        SplitTileIndex(tile, row, column);
-        if (straddles && column < kMapColumns / 2) column += kMapColumns;   // across the seam
-        columnSum += column;
-        rowSum += row;
-    }
-    int column = int(columnSum / long(tiles.size())) % kMapColumns;
-    int row = int(rowSum / long(tiles.size()));
-    return MakeTileIndex(column, row);
 }
 
 bool TMapMgr::StraddlesSeam(int id) const
@@ -487,12 +464,4 @@ void TMapMgr::BuildFort(int province)
     if (!r) return;
     ++r->fFortLevel;
     if (TileRec* t = GetTile(r->fCapitalTile)) t->fFlags |= kTileFort;
-}
-
-void TMapMgr::SetTileFlags(int tile, uint16_t flags)
-{
-    TileRec* t = GetTile(tile);
-    if (!t) return;
-    if (flags & (kTileNationalCapital | kTileProvinceCapital)) flags |= kTileSettlementDrawn;
-    t->fFlags = flags;
 }

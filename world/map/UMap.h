@@ -10,6 +10,8 @@
 #include "platform/TObject.h"
 
 class TStream;
+class TUnit;
+class TCivUnit;
 class TMilitaryUnit;
 
 constexpr int kMapColumns = 108;
@@ -79,8 +81,8 @@ struct TileRec {
     int16_t fZonePresence = -1;      // 26 -1 none
     uint16_t fFlags = 0;             // 28 TileFlag bits
     uint8_t fPad30[2] = {0, 0};      // 30 padding, kept as stored
-    // 32: four bytes where the run-time object list was; always written as zero. The objects on
-    // a tile live in TMapMgr::fTileObjects.
+    // 32: four bytes where the run-time head of the tile's civilians was; always written as zero.
+    // The heads live in TMapMgr::fTileCivilians.
 
     bool operator==(const TileRec&) const = default;
 };
@@ -106,8 +108,8 @@ struct ProvinceRec {
     std::array<int16_t, kMaxProvinceTiles> fTiles;   //  66 tile-index order, -1 after the last
     std::array<int16_t, 10> fDevelopment;            // 130 local works per commodity group
     uint8_t fPad150[2] = {0, 0};                     // 150 padding, kept as stored
-    // 152: four bytes where the run-time unit list was; always written as zero. The units in a
-    // province live in TMapMgr::fProvinceUnits.
+    // 152: four bytes where the run-time head of the province's units was; always written as
+    // zero. The heads live in TMapMgr::fProvinceUnits.
     int32_t fEvaluation = 0;                         // 156 computer players' figure
     uint8_t fReachable = 0;                          // 160 sea-reachability mark
     uint8_t fChanged = 0;                            // 161 to be sent to the other machines
@@ -154,9 +156,11 @@ void GetTileNeighbors(int tile, int16_t out[kNumDirections], bool flat);
 int GetNeighborTile(int tile, int direction);
 // A rough direction 0-5 from one tile toward another (rail links, move arrows).
 int GetDirectionToward(int from, int to);
-// The 6 x radius tiles at exactly radius steps, without wrapping or range check: entries near the
-// edges and the seam can lie outside the map and the caller skips them.
-std::vector<int> GetHexRing(int tile, int radius);
+// The tiles at exactly radius steps, walked as 6 x radius steps around the ring (for radius 1 the six
+// neighbours in direction order). Columns wrap across the seam unless the map is flat; only tiles on
+// the map are returned, so near the top and bottom rows (and the sides of a flat map) the ring is
+// shorter. Empty for a tile outside the map or a radius below 1.
+std::vector<int> GetHexRing(int tile, int radius, bool flat = false);
 void WrapColumnClampRow(int& column, int& row);
 void WrapX2ClampRow(int& x2, int& row);
 
@@ -189,10 +193,11 @@ public:
     // Not saved: a new map starts at 1 and a loaded one goes on after the stamps in use.
     int16_t fNextServiceNumber = 1;
 
-    // Run-time lists beside the records: objects on each tile (towns, civilians) and the
-    // military units in each province. Neither is saved; both are empty after loading.
-    std::vector<std::vector<TObject*>> fTileObjects;
-    std::vector<std::vector<TMilitaryUnit*>> fProvinceUnits;
+    // Run-time heads of the location chains beside the records: the first civilian on each tile and
+    // the first military unit in each province (the units link the rest). Neither is saved; both
+    // are empty after loading, and the units read with the countries link themselves in again.
+    std::vector<TUnit*> fTileCivilians;
+    std::vector<TUnit*> fProvinceUnits;
 
     TMapMgr() = default;
 
@@ -215,8 +220,18 @@ public:
 
     int ComputeTerrainClass(int tile) const;
 
+    // The heads of the location chains; null for a location outside the map or before Reset.
+    TUnit** TileCivilianHead(int tile);
+    TUnit** ProvinceUnitHead(int province);
+    TCivUnit* GetFirstCivilian(int tile) const;
+    TMilitaryUnit* GetFirstUnit(int province) const;
+    // The units of a province's chain, in chain order.
+    std::vector<TMilitaryUnit*> ListProvinceUnits(int province) const;
+
     // Province land-group queries.
     bool CanReachOverland(int country, int other) const;
+    // True only when no neighbour of the province is owned by the country, no neighbour has a
+    // neighbour of the country (ListSecondRingProvinces) and the province touches no sea zone.
     bool IsUnreachableFrom(int province, int country) const;
     // Whether the tiles of a country (or of a sea zone, id above 22) lie both in columns 0-24 and 84-107.
     bool StraddlesSeam(int id) const;
@@ -226,12 +241,72 @@ public:
     static bool IsAltHeld();
 
     // Map operations the countries rely on.
-    int FindCentreTile(int id, bool testOnly) const;
-    int FindBorderProvincesOf(int province, int country, std::vector<int>* out) const;
     void GetProvinceName(int province, std::string& out) const;
     void SetProvinceName(int province, const std::string& name);
     void BuildFort(int province);
+
+    // --- Ownership, cities and capitals (UMapQueries.cpp) ---
+    // The tile passes to the country: its own and its neighbours' border edges are rebuilt, and a
+    // depot or port town of the great power that held it passes to the new owner's list.
+    void SetTileCountry(int tile, int country);
+    // The province passes to the country with all its tiles and moves between the countries'
+    // province lists; a great power that gains it is told whom it was taken from.
+    void SetProvinceOwner(int province, int country);
+    // The owner, or the great power whose empire the owner has joined; -1 for no owner.
+    int GetProvinceRuler(int province) const;
+    // Stores the flags; a port that goes frees its port zone and a new port asks for one; a city
+    // or capital gains the flag mark.
     void SetTileFlags(int tile, uint16_t flags);
+    // Unless its terrain class is 1, the tile becomes plain grain land, and its neighbours' drawing
+    // links back to it are cut.
+    void ClearTileTerrain(int tile);
+    // The tile becomes a minor nation's capital: its province's city, no port, plain land.
+    void MakeNationalCapital(int tile);
+    // A great power's capital province gets city size 2; other countries are left alone.
+    void SetCapitalCitySize(int country, int ignored);
+    void SetProvinceCitySize(int province, int size);
+    // The land a great power bought from minor nations is free again.
+    void ReleaseBoughtLand(int greatPower);
+
+    // --- Civilians on tiles ---
+    // The first civilian on the tile owned by the country; null when none.
+    TCivUnit* FindUnitOnTile(int tile, int country) const;
+    bool HasObjectOfKind(int tile, int kind) const;
+    bool HasObjectOfKindAndOrder(int tile, int kind, int order) const;
+
+    // --- Provinces and countries ---
+    bool AreProvincesAdjacent(int province, int other) const;
+    // Some province of the country's list has a neighbour owned by the other.
+    bool DoCountriesBorder(int country, int other) const;
+    // Some neighbour of the province is owned by the country (or, with includeEmpire, for a great
+    // power, by a minor nation of its empire).
+    bool ProvinceBordersCountry(int province, int country, bool includeEmpire) const;
+    // The neighbours of the province that have a neighbour owned by the country, each once, in
+    // list order (at most 12); the count is returned and the list appended to `out` when given.
+    int ListSecondRingProvinces(int province, int country, std::vector<int>* out) const;
+    // ListSecondRingProvinces; with none found and includeEmpire, for a great power, the same for
+    // each minor nation of its empire in order until one gives a result.
+    int FindBorderProvincesOf(int province, int country, std::vector<int>* out, bool includeEmpire) const;
+    // The neighbour entry at the position of the neighbour in the province's list; -1 when absent.
+    int16_t GetNeighbourEntry(int province, int neighbour) const;
+    // Some unit of the province is idle and of a mobile class (any class but 0); true for -1.
+    bool ProvinceHasIdleMobileUnit(int province) const;
+    int16_t GetProvinceWeight(int province) const { return 33; }
+    // The battlefield of a province: 3 at a national capital, else 0 open, 1 rough or 2 desert by
+    // the terrain classes of its tiles.
+    int GetBattlefieldType(int province) const;
+    // The centre tile of a country's land (on its capital's continent) or of a sea zone (code 23
+    // and above); -1 when nothing holds the code. A country across the seam is centred across it.
+    int GetCountryCenterTile(int code, bool seamShift) const;
+
+    // --- Move arrows and markers ---
+    // An arrow on the tile next to the target's city, on the side facing the origin's city,
+    // pointing toward the target; codes 7-12 for a hostile move.
+    void SetMoveArrow(int origin, int target, bool hostile);
+    // The arrows of the local power's units with a target, drawn anew.
+    void RebuildMoveArrows();
+    void ClearMoveArrows();
+    void SetTileMarker(int tile, int value);
 
     // Town sites (UMapTowns.cpp).
     // The tile becomes the province's city; an earlier city tile turns into plain grain land.

@@ -140,20 +140,32 @@ int GetDirectionToward(int from, int to)
     return toRow > fromRow ? kDirSouthWest : kDirNorthWest;
 }
 
-std::vector<int> GetHexRing(int tile, int radius)
+// The ring is walked in doubled coordinates, which may leave the map: each position is kept only
+// when it lies on the map (its column wrapped across the seam unless the map is flat), and -1
+// stands in its place otherwise, so that position i of ring 1 stays direction i.
+std::vector<int> GetHexRing(int tile, int radius, bool flat)
 {
     std::vector<int> ring;
-    if (radius <= 0) return ring;
+    if (radius <= 0 || !IsValidTile(tile)) return ring;
     ring.reserve(static_cast<size_t>(6 * radius));
     int x2 = 0;
     int row = 0;
     TileToHexCoords(tile, x2, row);
+    auto tileAt = [flat](int atX2, int atRow) {
+        if (atRow < 0 || atRow >= kMapRows) return -1;
+        int column = (atX2 - (atRow & 1)) / 2; // exact: x2 and the row keep the same parity
+        if (column < 0 || column >= kMapColumns) {
+            if (flat) return -1;
+            column = ((column % kMapColumns) + kMapColumns) % kMapColumns;
+        }
+        return MakeTileIndex(column, atRow);
+    };
     for (int i = 0; i < kNumDirections; ++i) {
         int cx = x2 + radius * kDX2[i];
         int cy = row + radius * kDY[i];
         const int side = (i + 2) % kNumDirections;
         for (int step = 0; step < radius; ++step) {
-            ring.push_back(HexCoordsToTile(cx, cy));
+            ring.push_back(tileAt(cx, cy));
             cx += kDX2[side];
             cy += kDY[side];
         }
@@ -163,8 +175,7 @@ std::vector<int> GetHexRing(int tile, int radius)
 
 void WrapColumnClampRow(int& column, int& row)
 {
-    if (column >= kMapColumns && column < 2 * kMapColumns) column -= kMapColumns;
-    else if (column < 0) column += kMapColumns;
+    column = ((column % kMapColumns) + kMapColumns) % kMapColumns;
     row = ClampRow(row);
 }
 

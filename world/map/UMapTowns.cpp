@@ -159,7 +159,7 @@ int TMapMgr::FindFreeTileNear(int tile, bool allowCity)
     if (!start) return -1;
     for (TileRec& t : fTiles) t.fHighlight = 0;
     const int country = start->fOwner;
-    auto civilianOn = [country](int at) {
+    auto civilianOn = [this, country](int at) {
         return country >= 0 && country < kNumGreatPowers && FindUnitOnTile(at, country) != nullptr;
     };
     // Depth first with an explicit stack of (tile, next direction), so a large country cannot run the

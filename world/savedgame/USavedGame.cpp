@@ -22,6 +22,7 @@
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TUnit.h"
 
 const os::RuntimeClass TKelvoFileBasedDocument::kRuntimeClass =
     os::DeclareClass<TKelvoFileBasedDocument, TFileBasedDocument>("TKelvoFileBasedDocument");
@@ -249,6 +250,7 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
         gCountries[c]->Read(s);
         if (s.Failed() || gCountries[c]->fID != c) return false;
     }
+    KeepUnitSerialsAhead();
     // The view manager writes nothing; after loading it builds its screen anew. News is not saved.
     return part(kPartMapViews) && part(kPartHelp);
 }

@@ -38,7 +38,6 @@ constexpr int kFirstDecadeYear = 1815;
 constexpr int32_t kVersionTurnCounter = 56;
 constexpr int32_t kVersionDifficulty = 32;
 constexpr int32_t kVersionScenarioInBlock = 45;
-constexpr int32_t kVersionUnitSerial = 46;
 constexpr int32_t kVersionBriefingsWord = 36;
 constexpr int32_t kVersionPictureSet = 52;
 constexpr int32_t kVersionEndYear = 54;

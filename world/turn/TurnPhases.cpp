@@ -14,6 +14,7 @@
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 namespace {
 
@@ -302,8 +303,10 @@ void TSimMgr::StepEverybodyDoMilitary()
 void TSimMgr::StepCombat()
 {
     fPhase = kPhFinishMilitary;
-    // The land-combat phase: with no army manager there are no battles, and it posts at once
-    // as the manager does after its last battle.
+    // The land-combat phase: with no army manager there are no battles; what the manager does after
+    // its last battle still happens: the move arrows go, every unit's order ticks and the units
+    // without strength or place leave the game. Land combat is the host's alone.
+    if (fNetworkRole != 2) SettleUnitsAfterCombat();
     PostStep();
 }
 

@@ -121,8 +121,6 @@ void SendProvince(int province)
     if (gSendProvinceRecord && IsValidProvince(province)) gSendProvinceRecord(province);
 }
 
-void (*sTickBefore)(TCivUnit&) = nullptr;
-
 } // namespace
 
 TCivScreenHooks& CivScreenHooks()
@@ -137,34 +135,11 @@ void InstallCivScreenHooks(TCivScreenHooks* screens)
 TCivMgr::TCivMgr()
 {
     gCivMgr = this;
-    if (gTickCivilianOrder != TickCivilianJob) {
-        sTickBefore = gTickCivilianOrder;
-        gTickCivilianOrder = TickCivilianJob;
-    }
 }
 
 TCivMgr::~TCivMgr()
 {
-    if (gCivMgr == this) {
-        gCivMgr = nullptr;
-        if (gTickCivilianOrder == TickCivilianJob) gTickCivilianOrder = sTickBefore;
-    }
-}
-
-void TickCivilianJob(TCivUnit& unit)
-{
-    if (unit.fOrder == kCivMoved) {
-        unit.fOrder = kCivIdle;
-        return;
-    }
-    if (TCivUnit::JobTurns(unit.fOrder) == 0) return;
-    if (unit.fJobTurns > 1) {
-        --unit.fJobTurns;
-        return;
-    }
-    unit.fJobTurns = 0;
-    if (gCivMgr) gCivMgr->CompleteJob(&unit);
-    unit.SetOrder(kCivIdle, -1);
+    if (gCivMgr == this) gCivMgr = nullptr;
 }
 
 // --- Money and costs -------------------------------------------------------------------------------

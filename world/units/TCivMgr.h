@@ -164,7 +164,3 @@ private:
 };
 
 extern TCivMgr* gCivMgr;
-
-// A civilian's turn: the moved mark is cleared, and a job's turns count down; a job that runs out is
-// completed by the civilian manager. Installed while a civilian manager lives.
-void TickCivilianJob(TCivUnit& unit);

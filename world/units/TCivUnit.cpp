@@ -1,4 +1,4 @@
-// A civilian unit's fields and saved form.
+// A civilian unit: its tile chain, its job countdown, disbanding and its saved form.
 #include "world/units/TCivUnit.h"
 
 #include <algorithm>
@@ -8,94 +8,113 @@
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/map/UMap.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/UnitTables.h"
 
-const os::RuntimeClass TCivUnit::kRuntimeClass = os::DeclareClass<TCivUnit, TObject>("TCivUnit");
+const os::RuntimeClass TCivUnit::kRuntimeClass = os::DeclareClass<TCivUnit, TUnit>("TCivUnit");
 static const os::ClassRegistrar sRegisterTCivUnit(TCivUnit::kRuntimeClass);
+
+namespace {
+
+constexpr int kStandBy = 2;
+constexpr int kDeveloper = 7;
+
+TUnit** TileHead(int tile)
+{
+    return gMapMgr ? gMapMgr->TileCivilianHead(tile) : nullptr;
+}
+
+bool IsTimedJob(int order)
+{
+    return (order >= 5 && order <= 8) || (order >= 10 && order <= 13);
+}
+
+} // namespace
 
 void TCivUnit::Init(int kind, int tile, TGreatPower* owner)
 {
-    fKind = int16_t(kind);
-    fLocation = int16_t(tile);
-    fOwner = owner ? owner->fID : -1;
-    if (owner) owner->fCivilians.push_back(this);
+    TUnit::Init(kind, tile, owner, 0);
+    fJobTurns = 0;
+    fPendingSound = -1;
 }
 
 int TCivUnit::JobTurns(int order)
 {
-    switch (order) {
-    case 5:
-        return 1;
-    case 6:
-        return 3;
-    case 7:
-        return 3;
-    case 8:
-        return 1;
-    case 10:
-        return 3;
-    case 11:
-        return 3;
-    case 12:
-        return 4;
-    case 13:
-        return 1;
-    default:
-        return 0;
+    return GetCivilianJobTurns(order);
     }
-}
-
-void TCivUnit::SetOrder(int order, int target)
-{
-    fOrder = int16_t(order);
-    fTarget = int16_t(target);
-    fJobTurns = int16_t(JobTurns(order));
-}
 
 void TCivUnit::SetLocation(int tile)
 {
-    if (gMapMgr && gMapMgr->fTileObjects.size() == size_t(kNumTiles)) {
-        if (IsValidTile(fLocation)) {
-            auto& here = gMapMgr->fTileObjects[size_t(fLocation)];
-            here.erase(std::remove(here.begin(), here.end(), static_cast<TObject*>(this)), here.end());
-        }
-        if (IsValidTile(tile)) gMapMgr->fTileObjects[size_t(tile)].push_back(this);
+    if (fLocation != -1 || fPrevious || fNext) LeaveChain(TileHead(fLocation));
+    if (TUnit** head = IsValidTile(tile) ? TileHead(tile) : nullptr) {
+        fPrevious = nullptr;
+        fNext = *head;
+        if (fNext) fNext->fPrevious = this;
+        *head = this;
     }
     fLocation = int16_t(IsValidTile(tile) ? tile : -1);
 }
 
+void TCivUnit::TickOrder()
+{
+    if (fOrder == kStandBy) return;
+    if (IsTimedJob(fOrder)) {
+        --fJobTurns;
+        if (fJobTurns >= 1) return;
+        if (gCivMgr) gCivMgr->CompleteJob(this);
+    }
+    fOrder = 0;
+}
+
+void TCivUnit::SetOrder(int order, int target)
+{
+    TUnit::SetOrder(order, target);
+    fJobTurns = int16_t(GetCivilianJobTurns(order));
+}
+
 void TCivUnit::Disband()
 {
-    SetLocation(-1);
-    TGreatPower* owner = (fOwner >= 0 && fOwner < kNumGreatPowers) ? gGreatPowers[fOwner] : nullptr;
-    if (owner) {
-        auto& list = owner->fCivilians;
-        list.erase(std::remove(list.begin(), list.end(), this), list.end());
-        if (fKind != 7 && owner->fCity && owner->fCity->fPopulation) owner->fCity->fPopulation->AddExperts(1);
-    }
+    Detach();
+    TGreatPower* owner = dynamic_cast<TGreatPower*>(fOwnerCountry);
+    if (owner && fKind != kDeveloper && owner->fCity && owner->fCity->fPopulation)
+        owner->fCity->fPopulation->AddExperts(1);
     Free();
+}
+
+bool TCivUnit::AddToOwnerList(TCountry& owner)
+{
+    auto* power = dynamic_cast<TGreatPower*>(&owner);
+    if (!power) return false;
+    power->fCivilians.push_back(this);
+    return true;
+}
+
+void TCivUnit::RemoveFromOwnerList()
+{
+    auto* power = dynamic_cast<TGreatPower*>(fOwnerCountry);
+    if (!power) return;
+    auto& list = power->fCivilians;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+
+bool TCivUnit::IsSoundKind(int kind) const
+{
+    return kind >= 0 && kind < kNumCivilianUnitKinds;
+}
+bool TCivUnit::IsSoundLocation(int location) const
+{
+    return IsValidTile(location);
 }
 
 void TCivUnit::Write(TStream& s) const
 {
-    TObject::Write(s);
-    s.WriteShort(fKind);
-    s.WriteShort(fLocation);
-    s.WriteShort(fOrder);
-    s.WriteShort(fTarget);
-    s.WriteShort(fOwner);
+    TUnit::Write(s);
     s.WriteShort(fJobTurns);
-    s.WriteShort(fPendingSound);
 }
 
 void TCivUnit::Read(TStream& s)
 {
-    TObject::Read(s);
-    fKind = s.ReadShort();
-    fLocation = s.ReadShort();
-    fOrder = s.ReadShort();
-    fTarget = s.ReadShort();
-    fOwner = s.ReadShort();
-    fJobTurns = s.ReadShort();
-    fPendingSound = s.ReadShort();
-    if (!s.Failed() && fLocation != -1 && !IsValidTile(fLocation)) s.SetFailed();
+    TUnit::Read(s);
+    const int16_t turns = s.ReadShort();
+    if (!s.Failed()) fJobTurns = turns;
 }

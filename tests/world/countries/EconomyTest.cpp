@@ -158,15 +158,13 @@ TEST(Economy, UpkeepIsPaidStraightFromTheTreasury)
     DipWorld world;
     TGreatPower* p = world.MakePower(0);
     world.fTech.fUpkeepRate = 3;
-    gUnitKindCosts[2][2] = 4;
-    auto* unit = new TMilitaryUnit;
-    unit->Init(2, -1, p, 0);
+    auto* unit = new TMilitaryUnit; // kind 15 costs 4 Arms: an army size of 4
+    unit->Init(15, -1, p, 0);
     gGetFleetFigure = [](int) { return 5; };
     p->fTreasury = 1000;
     EXPECT_EQ(p->PayUpkeep(), 27);
     EXPECT_EQ(p->fUpkeep, 27);
     EXPECT_EQ(p->fTreasury, 973);
-    gUnitKindCosts[2][2] = 0;
 }
 
 // --- Territory ----------------------------------------------------------------------------------
@@ -534,9 +532,10 @@ TEST(Civilians, TheirJobsCountDownOnceATurn)
     TGreatPower* p = world.MakePower(0);
     auto* unit = new TCivUnit;
     unit->Init(1, -1, p);
-    unit->fJobTurns = 2;
+    unit->SetOrder(10, -1); // a job of three turns
     p->RunCivilianTurn();
-    EXPECT_EQ(unit->fJobTurns, 1);
+    EXPECT_EQ(unit->fJobTurns, 2);
+    EXPECT_EQ(unit->fOrder, 10);
     p->RunMilitaryTurn();
     EXPECT_EQ(p->fMilitaryTransport, p->fTransportCapacity / 5);
 }

@@ -2,7 +2,6 @@
 // the ministers' leanings, rankings by the spread of the powers' figures, and the score.
 #include <gtest/gtest.h>
 
-#include <cstring>
 
 #include "tests/support/GameFixture.h"
 #include "world/countries/Ministers.h"
@@ -13,19 +12,11 @@ using gametest::TGame;
 
 namespace {
 
-// Units of kind 1 with an Arms count of one each give the army size directly.
-class TArmies {
-public:
-    TArmies() { std::memcpy(fSaved, gUnitKindCosts, sizeof fSaved); gUnitKindCosts[1][2] = 1; }
-    ~TArmies() { std::memcpy(gUnitKindCosts, fSaved, sizeof fSaved); }
-    static void Give(TCountry& country, int size)
-    {
-        for (int i = 0; i < size; ++i) (new TMilitaryUnit)->Init(1, -1, &country, 0);
-    }
-
-private:
-    int16_t fSaved[kNumUnitKinds][7];
-};
+// Units of kind 1 cost one Arms each, so their count is the army size.
+void GiveArmy(TCountry& country, int size)
+{
+    for (int i = 0; i < size; ++i) (new TMilitaryUnit)->Init(1, -1, &country, 0);
+}
 
 // Only the listed great powers stay in play.
 void KeepInPlay(std::initializer_list<int> powers)
@@ -72,14 +63,13 @@ TEST(Strength, RankingsFollowTheSpreadOfThePowersFigures)
     };
     for (const Case& c : cases) {
         TGame game;
-        TArmies armies;
         DropCities();
         std::vector<int> inPlay;
         for (size_t p = 0; p < c.armies.size(); ++p) inPlay.push_back(int(p));
         KeepInPlay({});
         for (int p : inPlay) {
             gGreatPowers[p]->fStatus = kStatusIndependent;
-            TArmies::Give(*gGreatPowers[p], c.armies[size_t(p)]);
+            GiveArmy(*gGreatPowers[p], c.armies[size_t(p)]);
         }
         for (size_t p = 0; p < c.armies.size(); ++p)
             EXPECT_EQ(gGreatPowers[p]->RankArmedForces(), c.ranks[p]) << "power " << p << " of " << c.armies.size();
@@ -104,17 +94,16 @@ TEST(Strength, IndustryRankingCountsOnlyPowersWithIndustry)
 TEST(Strength, ArmyStrengthAddsReserveAndArsenal)
 {
     TGame game;
-    TArmies armies;
     TGreatPower& power = game.Power(1);
     delete power.fCity;
     power.fCity = nullptr;
     EXPECT_EQ(power.GetArmyStrength(), 0.0f);   // no units, no industry
-    TArmies::Give(power, 12);
+    GiveArmy(power, 12);
     EXPECT_EQ(power.GetArmyReserve(), 0);
     EXPECT_EQ(power.GetArmyStrength(), 12.0f);
 
     TGreatPower& other = game.Power(2);
-    TArmies::Give(other, 40);
+    GiveArmy(other, 40);
     TCity& city = *other.fCity;
     city.fPopulation->fFreeLabour = 100;
     city.fPopulation->fAvailable.fUntrained = 7;
@@ -128,11 +117,10 @@ TEST(Strength, ArmyStrengthAddsReserveAndArsenal)
 TEST(Strength, NavyStrengthFollowsTheShipClassesOfTheWorld)
 {
     TGame game;
-    TArmies armies;
     TShips ships;
     TGreatPower& power = game.Power(3);
     gShips[3] = {{9, 0, -1, 650}, {4, 0, -1, 300}};   // 15 + 5 troops
-    TArmies::Give(power, 6);
+    GiveArmy(power, 6);
     power.fCity->fCapacity[2] = 30;
     power.fCity->fCapacity[4] = 10;
     EXPECT_EQ(power.GetFleetFigure(), 20);
@@ -151,11 +139,10 @@ TEST(Strength, NavyStrengthFollowsTheShipClassesOfTheWorld)
 TEST(Strength, RatiosAndTheirZeroDenominators)
 {
     TGame game;
-    TArmies armies;
     DropCities();
-    TArmies::Give(game.Power(0), 30);
-    TArmies::Give(game.Power(1), 20);
-    TArmies::Give(game.Power(2), 8);
+    GiveArmy(game.Power(0), 30);
+    GiveArmy(game.Power(1), 20);
+    GiveArmy(game.Power(2), 8);
     gDiplomacyMgr->SetTreatyStateFully(1, 2, 2);   // 2 is 1's ally
     gDiplomacyMgr->SetTreatyStateFully(2, 1, 2);
     gDiplomacyMgr->fRelation[0][5] = 0;
@@ -174,11 +161,10 @@ TEST(Strength, RatiosAndTheirZeroDenominators)
 TEST(Strength, ThreatRatioByLandWhenBorderingElseBySea)
 {
     TGame game;
-    TArmies armies;
     DropCities();
-    TArmies::Give(game.Power(1), 10);
-    TArmies::Give(game.Power(2), 40);
-    TArmies::Give(game.Power(4), 10);
+    GiveArmy(game.Power(1), 10);
+    GiveArmy(game.Power(2), 40);
+    GiveArmy(game.Power(4), 10);
     gDiplomacyMgr->SetTreatyStateFully(1, 4, 6);   // 4 is at war with 1
     gDiplomacyMgr->SetTreatyStateFully(4, 1, 6);
     ASSERT_TRUE(gDiplomacyMgr->AreAtWar(4, 1));

@@ -174,7 +174,7 @@ TEST(Country, GreatPowersKeepFourGarrisonsAndMinorsThree)
     power->ReinforceGarrisons();
     EXPECT_EQ(minor->fUnits.size(), 3u);
     EXPECT_EQ(power->fUnits.size(), 5u);
-    EXPECT_EQ(world.fMap.fProvinceUnits[6].size(), 5u);
+    EXPECT_EQ(world.fMap.ListProvinceUnits(6).size(), 5u);
     EXPECT_EQ(GetProvinceArmyValue(6), 70 * 4 + 164);
     EXPECT_EQ(power->GetTotalGarrisonValue(), 70 * 4 + 164);
 }
@@ -213,8 +213,9 @@ TEST(Country, NamesNewUnitsWithOrdinalsAndSerials)
     EXPECT_EQ(c->fUnits[0]->fName, "11th Regulars");
     EXPECT_EQ(c->fUnits[1]->fName, "12th Regulars");
     EXPECT_EQ(c->fUnits[2]->fName, "1st Infantry");
-    EXPECT_EQ(c->fUnits[2]->fSerial, 3);
     EXPECT_EQ(c->fNextUnitSerial, 4);
+    // Naming leaves the serial the unit got when it was placed.
+    EXPECT_EQ(c->fUnits[2]->fSerial, world.fSim.fUnitSerial);
     EXPECT_EQ(c->fUnitOrdinals[2], 13);
     c->NameNewUnits();   // named units keep their names
     EXPECT_EQ(c->fNextUnitSerial, 4);
@@ -233,13 +234,15 @@ TEST(Country, PrefixedUnitNamesAlwaysEnd)
         TCountry* c = MakeCountry(1);
         auto* u = new TMilitaryUnit;
         u->Init(28, 5, c, 0);
+        EXPECT_FALSE(u->fName.empty()); // a commander is named after a place when placed
+        u->fName.clear();               // one that has lost its name takes the prefixed form
         c->NameNewUnits();
         const std::string& name = u->fName;
         EXPECT_EQ(name.rfind(prefix, 0), 0u) << name;
         const size_t room = prefix.size() >= 15 ? 0 : 15 - prefix.size();
         const size_t place = name.size() == prefix.size() ? 0 : name.size() - prefix.size() - 1;
         EXPECT_LE(place, room) << name;
-        EXPECT_EQ(u->fSerial, 1);
+        EXPECT_EQ(u->fSerial, world.fSim.fUnitSerial);
     }
 }
 
@@ -328,15 +331,11 @@ TEST(Country, ArmySizeCountsArms)
 {
     TestWorld world;
     TCountry* c = MakeCountry(3);
-    gUnitKindCosts[2][2] = 2;
-    gUnitKindCosts[7][2] = 5;
-    for (int kind : {2, 2, 7, 0}) {
+    for (int kind : {2, 2, 7, 0, 21}) { // Arms 1, 1, 2, none, 10
         auto* u = new TMilitaryUnit;
         u->Init(kind, -1, c, 0);
     }
-    EXPECT_EQ(c->GetArmySize(), 9);
-    gUnitKindCosts[2][2] = 0;
-    gUnitKindCosts[7][2] = 0;
+    EXPECT_EQ(c->GetArmySize(), 14);
 }
 
 // --- Saved form ---------------------------------------------------------------------------------
@@ -390,7 +389,7 @@ TEST(CountrySavedForm, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(copy->fNextUnitSerial, 3);
     EXPECT_EQ(world.fSim.fCountryNames[14], "aRuritania");
     // The units read stand in their province again.
-    EXPECT_EQ(world.fMap.fProvinceUnits[9].size(), 4u);
+    EXPECT_EQ(world.fMap.ListProvinceUnits(9).size(), 4u);
 }
 
 TEST(CountrySavedForm, ReadingReplacesUnitsAndProvinces)
@@ -401,7 +400,7 @@ TEST(CountrySavedForm, ReadingReplacesUnitsAndProvinces)
     ASSERT_TRUE(ReadBytes(*c, bytes, kSavedGameVersion));
     EXPECT_EQ(c->fUnits.size(), 2u);
     EXPECT_EQ(c->fProvinces.size(), 5u);
-    EXPECT_EQ(world.fMap.fProvinceUnits[9].size(), 2u);
+    EXPECT_EQ(world.fMap.ListProvinceUnits(9).size(), 2u);
     EXPECT_EQ(WriteBytes(*c), bytes);
 }
 
@@ -441,6 +440,11 @@ TEST(CountrySavedForm, TooOldAndTooNewFilesAreRefused)
 {
     TestWorld world;
     TCountry* c = MakeSavedCountry(world);
+    // Units carry a version gate of their own (their serial); this test is the country's.
+    for (TMilitaryUnit* u : std::vector<TMilitaryUnit*>(c->fUnits)) {
+        u->Detach();
+        u->Free();
+    }
     const std::vector<uint8_t> bytes = WriteBytes(*c);
     for (int32_t version : {34, 9, 63}) {
         auto* target = new TCountry;

@@ -310,6 +310,15 @@ TEST(GreatPowerSavedForm, VersionGates)
         // The city's own record has version gates of its own; this test follows the power's.
         TObject::Free(p->fCity);
         p->fCity = nullptr;
+        // So have the units (their serial): they are left out here.
+        for (TMilitaryUnit* u : std::vector<TMilitaryUnit*>(p->fUnits)) {
+            u->Detach();
+            u->Free();
+        }
+        for (TCivUnit* u : std::vector<TCivUnit*>(p->fCivilians)) {
+            u->Detach();
+            u->Free();
+        }
         const std::vector<uint8_t> current = WriteBytes(*p);
         const std::vector<uint8_t> bytes = BytesOfVersion(current, CountryPartSize(*p) + 9, c.version);
         auto* copy = new TGreatPower;
@@ -424,9 +433,10 @@ TEST(GreatPowerSavedForm, SyncStateCarriesTheCivilians)
     p->WriteSyncState(s);
     block.resize(size_t(s.GetPosition()));
     EXPECT_EQ(os::LoadI16LE(block.data() + 14), 1);   // a 16-bit civilian count
+    // The sync state of a power is read into that power on another machine.
     auto* other = new TGreatPower;
-    other->Init(5, 0);
-    gCountries[5] = other;
+    other->Init(p->fID, 0);
+    gCountries[20] = other; // freed with the world
     THandleStream in;
     in.Init(&block, 1);
     other->ReadSyncState(in);

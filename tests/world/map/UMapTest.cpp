@@ -7,6 +7,8 @@
 
 #include "oslayer/Bytes.h"
 #include "tests/world/MapTestSupport.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 
 using maptest::ReadBytes;
 using maptest::WriteBytes;
@@ -388,12 +390,15 @@ TEST(MapSavedForm, RunTimeListsAreEmptyAfterLoading)
     TMapMgr target;
     target.Reset();
     target.fMinimapReady = 1;
-    target.fTileObjects[5].push_back(&target);
-    target.fProvinceUnits[7].push_back(nullptr);
+    TCivUnit civilian;
+    TMilitaryUnit unit;
+    target.fTileCivilians[5] = &civilian;
+    target.fProvinceUnits[7] = &unit;
     ASSERT_TRUE(ReadBytes(target, bytes, kSavedGameVersion));
-    EXPECT_TRUE(target.fTileObjects[5].empty());
-    EXPECT_TRUE(target.fProvinceUnits[7].empty());
-    EXPECT_EQ(target.fTileObjects.size(), size_t(kNumTiles));
+    EXPECT_EQ(target.fTileCivilians[5], nullptr);
+    EXPECT_EQ(target.fProvinceUnits[7], nullptr);
+    EXPECT_EQ(target.fTileCivilians.size(), size_t(kNumTiles));
+    EXPECT_EQ(target.fProvinceUnits.size(), size_t(kNumProvinces));
     EXPECT_EQ(target.fMinimapReady, 0);
 }
 
@@ -523,11 +528,16 @@ TEST(MapQueries, UnreachableProvinces)
     TMapMgr& map = world.fMap;
     map.fProvinces[10].fNeighbourCount = 1;
     map.fProvinces[10].fNeighbours[0] = 11;
+    map.fProvinces[11].fNeighbourCount = 2;
+    map.fProvinces[11].fNeighbours[0] = 10;
+    map.fProvinces[11].fNeighbours[1] = 12;
     map.fProvinces[11].fOwner = 3;
-    EXPECT_FALSE(map.IsUnreachableFrom(10, 3));
-    EXPECT_TRUE(map.IsUnreachableFrom(10, 4));
+    map.fProvinces[12].fOwner = 4;
+    EXPECT_FALSE(map.IsUnreachableFrom(10, 3)); // a neighbour of its own
+    EXPECT_FALSE(map.IsUnreachableFrom(10, 4)); // one province between
+    EXPECT_TRUE(map.IsUnreachableFrom(10, 5));
     std::vector<int> found;
-    EXPECT_EQ(map.FindBorderProvincesOf(10, 3, &found), 1);
+    EXPECT_EQ(map.FindBorderProvincesOf(10, 4, &found, false), 1);
     EXPECT_EQ(found, std::vector<int>{11});
 }
 
@@ -537,16 +547,17 @@ TEST(MapQueries, CentreTileAcrossTheSeam)
     TMapMgr& map = world.fMap;
     for (int column : {106, 107, 0, 1}) map.fTiles[size_t(T(column, 10))].fOwner = 5;
     EXPECT_TRUE(map.StraddlesSeam(5));
-    const int centre = map.FindCentreTile(5, false);
-    int row = 0;
-    int column = 0;
-    SplitTileIndex(centre, row, column);
-    EXPECT_EQ(row, 10);
-    EXPECT_TRUE(column == 107 || column == 0) << column;
+    // Shifted across the seam: columns 106, 107, 108 and 109 average to 107.
+    EXPECT_EQ(map.GetCountryCenterTile(5, true), T(107, 10));
+    // Unshifted with as many tiles on each side, the columns stay as they are.
+    EXPECT_EQ(map.GetCountryCenterTile(5, false), T(53, 10));
+    // With more tiles in the east, the western ones are taken as column 107.
+    map.fTiles[size_t(T(105, 10))].fOwner = 5;
+    EXPECT_EQ(map.GetCountryCenterTile(5, false), T(106, 10));
     map.fTiles[size_t(T(50, 20))].fOwner = 6;
     EXPECT_FALSE(map.StraddlesSeam(6));
-    EXPECT_EQ(map.FindCentreTile(6, false), T(50, 20));
-    EXPECT_EQ(map.FindCentreTile(4, false), -1);
+    EXPECT_EQ(map.GetCountryCenterTile(6, false), T(50, 20));
+    EXPECT_EQ(map.GetCountryCenterTile(4, false), -1);
 }
 
 // A country's land straddles the seam whatever land group it lies in; the centre keeps to the
@@ -564,8 +575,8 @@ TEST(MapQueries, StraddlingTheSeamCountsAllTheCountrysLand)
     gCountries[7] = nation;
     nation->fCapitalTile = T(5, 12);
     EXPECT_TRUE(map.StraddlesSeam(7));
-    EXPECT_EQ(map.FindCentreTile(7, true), 0);
-    EXPECT_EQ(map.FindCentreTile(7, false), T(5, 12));
+    EXPECT_EQ(map.GetCountryCenterTile(7, true), T(5, 12));
+    EXPECT_EQ(map.GetCountryCenterTile(7, false), T(5, 12));
     // Before the capital is placed the answer is the same.
     nation->fCapitalTile = -1;
     EXPECT_TRUE(map.StraddlesSeam(7));

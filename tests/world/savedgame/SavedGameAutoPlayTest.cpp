@@ -2,11 +2,19 @@
 // bytes at the start and after a hundred turns, and the loaded game plays on.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <utility>
+#include <vector>
+
 #include "tests/world/savedgame/SavedGameRoundTrip.h"
+#include "world/countries/UGreatPower.h"
 #include "world/map/TOcean.h"
+#include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {
@@ -37,7 +45,7 @@ TEST_F(SavedGameAutoPlayTest, AComputerOnlyGameRoundTripsAtTheStartAndAfter100Tu
     ASSERT_NE(gSimMgr, nullptr);
     EXPECT_GE(gSimMgr->GetTurn(), 100);
     ASSERT_NE(gOcean, nullptr);
-    EXPECT_GT(gOcean->GetZoneCount(), 0);   // a real world: seas, ports and countries
+    EXPECT_GT(gOcean->GetZoneCount(), 0); // a real world: seas, ports and countries
     ExpectRoundTrip("after 100 turns");
     EXPECT_GE(gSimMgr->GetTurn(), 100);
 
@@ -50,6 +58,69 @@ TEST_F(SavedGameAutoPlayTest, AComputerOnlyGameRoundTripsAtTheStartAndAfter100Tu
     EXPECT_EQ(LoadGameFromBytes(cut), LoadResult::kDamaged);
     EXPECT_TRUE(MakeSavedGameBytes() == bytes);
     ExpectRoundTrip("after 102 turns");
+}
+
+// Every unit of the game, military and civilian.
+std::vector<const TUnit*> AllUnits()
+{
+    std::vector<const TUnit*> units;
+    for (const TCountry* country : gCountries) {
+        if (!country) continue;
+        units.insert(units.end(), country->fUnits.begin(), country->fUnits.end());
+        if (const auto* power = dynamic_cast<const TGreatPower*>(country))
+            units.insert(units.end(), power->fCivilians.begin(), power->fCivilians.end());
+    }
+    return units;
+}
+
+// A game saved half-way and loaded plays on to the state of the game that was never saved; its
+// units stand where they stood, and units placed after the load never repeat a serial.
+TEST_F(SavedGameAutoPlayTest, AGameSavedHalfWayPlaysOnToTheSameState)
+{
+    AutoPlayOptions options;
+    AutoPlayResult result;
+    uint64_t straight = 0;
+    {
+        THeadlessGame game;
+        ASSERT_TRUE(game.NewGame("Midway", 2));
+        game.RunTurns(60, result, options);
+        ASSERT_EQ(result.fTurnsPlayed, 60) << result.fError;
+        straight = HashGameState();
+        FreeRunningGame();
+    }
+    THeadlessGame game;
+    ASSERT_TRUE(game.NewGame("Midway", 2));
+    AutoPlayResult first;
+    game.RunTurns(30, first, options);
+    ASSERT_EQ(first.fTurnsPlayed, 30) << first.fError;
+    const std::vector<uint8_t> bytes = MakeSavedGameBytes();
+    std::vector<std::pair<int32_t, int16_t>> placed;
+    for (const TUnit* unit : AllUnits()) placed.emplace_back(unit->fSerial, unit->fLocation);
+    ASSERT_FALSE(placed.empty());
+    ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    std::vector<std::pair<int32_t, int16_t>> loaded;
+    for (const TUnit* unit : AllUnits()) loaded.emplace_back(unit->fSerial, unit->fLocation);
+    EXPECT_EQ(loaded, placed);
+    // The chains hold exactly the units that stand in a province.
+    size_t chained = 0;
+    for (int p = 0; p < kNumProvinces; ++p) chained += gMapMgr->ListProvinceUnits(p).size();
+    size_t standing = 0;
+    for (const TCountry* country : gCountries)
+        if (country)
+            for (const TMilitaryUnit* unit : country->fUnits) standing += unit->fLocation != -1;
+    EXPECT_EQ(chained, standing);
+
+    AutoPlayResult second;
+    game.RunTurns(30, second, options);
+    EXPECT_EQ(second.fTurnsPlayed, 30) << second.fError;
+    EXPECT_EQ(HashGameState(), straight);
+    std::set<int32_t> serials;
+    for (const TUnit* unit : AllUnits()) {
+        if (unit->fSerial == 0) continue;
+        EXPECT_TRUE(serials.insert(unit->fSerial).second) << unit->fSerial;
+    }
+    ASSERT_FALSE(serials.empty());
+    EXPECT_GE(gSimMgr->fUnitSerial, *serials.rbegin());
 }
 
 } // namespace
