@@ -13,8 +13,10 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
@@ -50,6 +52,12 @@ TScreenPromptHooks gScreenPromptHooks;
 int32_t RunningPhase()
 {
     return gSimMgr ? gSimMgr->fRunningPhase : -1;
+}
+
+// The next technology bought by the power at the controls, granted now; -1 when none waits.
+int32_t GrantNextLocalTechnology()
+{
+    return gTechMgr && gSimMgr ? gTechMgr->GrantNextAvailableTech(gSimMgr->GetCurrentPower()) : -1;
 }
 
 // ---- What the place-name generator hears of the game ----
@@ -140,6 +148,10 @@ void InstallGameHooks()
         return word;
     };
     hooks.fSpecialSeaTile = [] { return gMapMgr ? int32_t(gMapMgr->fSpecialSeaTile) : -1; };
+    // The newest garrison kind of the power at the controls (its row's first entry).
+    hooks.fLocalTechEntry = [] {
+        return gTechMgr && gSimMgr ? int32_t(gTechMgr->GetNewestUnitKind(gSimMgr->GetCurrentPower(), 0)) : -1;
+    };
     InstallViewMgrGameHooks(std::move(hooks));
     InstallRosterPageStandIns();
 
@@ -154,6 +166,10 @@ void InstallGameHooks()
     keys.fShowQueryFloater = [] {
         if (gViewMgr) gViewMgr->ShowQueryFloater();
     };
+    keys.fGrantNextTech = GrantNextLocalTechnology;
+    keys.fShowTechPage = [](int32_t tech) {
+        if (gViewMgr) gViewMgr->ShowScreen(kScreenTextPage, tech);
+    };
     InstallGameWindowHooks(std::move(keys));
 
     // The turn engine changes screens through the view manager, at once or later from the message loop.
@@ -164,6 +180,9 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
+    gTechnologyHooks.fLoadCountryPictures = [] {
+        if (gMacViewMgr) gMacViewMgr->LoadCountryPictures();
+    };
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
@@ -179,6 +198,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTechnologyHooks.fLoadCountryPictures = nullptr;
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
     InstallViewMgrGameHooks({});

@@ -39,7 +39,22 @@ public:
     void Read(TStream& s) override;
     // Leaves its province's list, then deletes itself; the owner drops it from its own list.
     void Free() override;
+
+    // Upgrades (MilitaryUnitUpgrade.cpp). The kind the unit would become: the same class one era on
+    // (engineers and commanders one step on) when the owner may raise it, or when neither kind is still
+    // available to the owner; -1 for the last kind of a line or while only the present kind is available.
+    int16_t GetUpgradeKind() const;
+    bool CanUpgrade() const { return GetUpgradeKind() != -1; }
+    // Pays the new kind's Arms, Fuel and money and becomes it; false when there is no upgrade or the owner
+    // lacks the goods (a person's power also the money).
+    bool Upgrade();
+    // The upgrade's kind (-1 none) and what it costs; all 0 without one.
+    void GetUpgradeCosts(int16_t& kind, int16_t& arms, int16_t& money, int16_t& fuel) const;
 };
+
+// What a unit kind costs to raise: kind, first commodity, its amount, second commodity, its amount, money,
+// labour (1 untrained, 2 trained, 4 expert); -1 for no commodity. The training orders and upgrades use it.
+extern const int16_t kUnitOrderCosts[kNumUnitKinds][7];
 
 // The cost row of a unit kind: kind, first good, its count, second good, its count, money, worker
 // type. Column 2 (the Arms count) gives the army size. Filled from the game's tables; all zero
