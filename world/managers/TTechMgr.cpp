@@ -552,7 +552,8 @@ void TTechMgr::UnlockShipClass(int shipClass, int power)
         // that goes out of use.
         if ((place == 6 || place == 7) && ShipyardClass(city, place) != 0) {
             const int lower = place == 6 ? 4 : 5;
-            avail[At(ShipyardClass(city, lower))] = 0;
+            const int retired = ShipyardClass(city, lower);
+            if (retired >= 0 && retired < kNumShipClasses) avail[At(retired)] = 0;
             SetShipyardClass(city, lower, ShipyardClass(city, place));
         }
         if (shipClass == kFreighterClass) {

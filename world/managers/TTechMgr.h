@@ -32,12 +32,10 @@ enum TechStatus : uint8_t {
 
 // Technologies other parts of the game test by number.
 enum Technology : int16_t {
-    kTechSwampRails = 6, // rails on terrain 4
-    kTechSecondEra = 11, // the second era of units (technology stage 2)
-    kTechHillRails = 12, // rails on terrain 2
-    kTechIronclads = 15,
+    kTechSwampRails = 6,     // rails on terrain 4
+    kTechSecondEra = 11,     // the second era of units (technology stage 2)
+    kTechHillRails = 12,     // rails on terrain 2
     kTechOil = 19,           // oil is a mineral, prospectors reach classes 10-12
-    kTechTownFuel = 20,      // towns refine their own fuel
     kTechThirdEra = 22,      // the third era of units (technology stage 3)
     kTechMountainRails = 23, // rails on terrain 3
 };
