@@ -14,8 +14,10 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
@@ -53,6 +55,12 @@ TScreenPromptHooks gScreenPromptHooks;
 int32_t RunningPhase()
 {
     return gSimMgr ? gSimMgr->fRunningPhase : -1;
+}
+
+// The next technology bought by the power at the controls, granted now; -1 when none waits.
+int32_t GrantNextLocalTechnology()
+{
+    return gTechMgr && gSimMgr ? gTechMgr->GrantNextAvailableTech(gSimMgr->GetCurrentPower()) : -1;
 }
 
 // ---- What the place-name generator hears of the game ----
@@ -195,6 +203,10 @@ void InstallGameHooks()
     hooks.fPlaySound = [](int32_t sound) {
         if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };
+    // The newest garrison kind of the power at the controls (its row's first entry).
+    hooks.fLocalTechEntry = [] {
+        return gTechMgr && gSimMgr ? int32_t(gTechMgr->GetNewestUnitKind(gSimMgr->GetCurrentPower(), 0)) : -1;
+    };
     InstallViewMgrGameHooks(std::move(hooks));
     InstallToolbarGameHooks(MakeToolbarHooks());
     InstallRosterPageStandIns();
@@ -210,6 +222,10 @@ void InstallGameHooks()
     keys.fShowQueryFloater = [] {
         if (gViewMgr) gViewMgr->ShowQueryFloater();
     };
+    keys.fGrantNextTech = GrantNextLocalTechnology;
+    keys.fShowTechPage = [](int32_t tech) {
+        if (gViewMgr) gViewMgr->ShowScreen(kScreenTextPage, tech);
+    };
     InstallGameWindowHooks(std::move(keys));
 
     // The turn engine changes screens through the view manager, at once or later from the message loop.
@@ -220,6 +236,9 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
+    gTechnologyHooks.fLoadCountryPictures = [] {
+        if (gMacViewMgr) gMacViewMgr->LoadCountryPictures();
+    };
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
@@ -235,6 +254,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTechnologyHooks.fLoadCountryPictures = nullptr;
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
     InstallToolbarGameHooks({});

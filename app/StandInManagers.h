@@ -18,6 +18,8 @@ class TView;
 class TMacViewMgr {
 public:
     void LoadAllPictures() {}
+    // The local power's pictures that depend on its flag and technology.
+    void LoadCountryPictures() {}
     void Free() { delete this; }
 };
 

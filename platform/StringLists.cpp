@@ -15,6 +15,7 @@ constexpr int32_t kMinorProvinces = 8;             // and of a minor nation
 constexpr std::array kFixedUses = {
     StringListUse{10000, 1, 4, "season names (turn % 4)"},
     StringListUse{10001, 1, 23, "commodity names by commodity id"},
+    StringListUse{10002, 1, 29, "technology names by technology 0-28"},
     StringListUse{10004, 3, 5, "treaty state names: alliance, non-aggression pact, normal relations"},
     StringListUse{10004, 7, 7, "treaty state name: war"},
     StringListUse{10005, 1, 23, "historical country names by country id"},
@@ -39,6 +40,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10039, 54, 54, "no site for the capital"},
     StringListUse{10039, 55, 55, "leaving the game: host changes the game"},
     StringListUse{10041, 2, 2, "last turn's report: merchant capacity"},
+    StringListUse{10041, 3, 4, "obsolete ships scrapped: some remain, none remain"},
     StringListUse{10042, 1, 13, "event notice texts by kind 0-12"},
     StringListUse{10052, 1, 1, "commanders' name prefix"},
     StringListUse{10052, 3, 3, "last turn's report: a new admiral"},
@@ -50,6 +52,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10057, 10, 10, "last turn's report: heading"},
     StringListUse{10059, 1, 5, "the money lenders' messages"},
     StringListUse{10061, 1, 7, "land purchase, disbanding and land sale messages"},
+    StringListUse{10062, 1, 28, "technology descriptions by technology 1-28"},
     StringListUse{10067, 69, 70, "grant warning: title and text"},
     StringListUse{10072, 16, 16, "saved game damaged"},
     StringListUse{10074, 1, 24, "sea zone name patterns by shape and draw"},

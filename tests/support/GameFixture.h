@@ -164,7 +164,7 @@ public:
         if (gOcean) gOcean->Free();
         if (gMapMgr) gMapMgr->Free();
         if (gDiplomacyMgr) gDiplomacyMgr->Free();
-        delete gTechMgr;
+        TObject::Free(gTechMgr);
         delete gTradeMgr;
         delete gSimMgr;
         gSimMgr = nullptr;

@@ -96,6 +96,8 @@ public:
         gMapMgr = &fMap;
         gDiplomacyMgr = &fDiplomacy;
         gTechMgr = &fTech;
+        // No unit kind is open to any power until a test opens it.
+        fTech.fUnitKindAvail = {};
         fMap.Reset();
         for (auto*& c : gCountries) c = nullptr;
         for (auto*& p : gGreatPowers) p = nullptr;

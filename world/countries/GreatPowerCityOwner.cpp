@@ -3,6 +3,7 @@
 
 #include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
+#include "world/managers/TTechMgr.h"
 #include "world/map/TOcean.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
@@ -93,6 +94,11 @@ int32_t TGreatPowerCityOwner::GetNavalFigure() const { return fPower->GetFleetFi
 int16_t TGreatPowerCityOwner::GetDifficulty() const
 {
     return int16_t(GameDifficulty());
+}
+
+bool TGreatPowerCityOwner::LocalPowerOwnsTechnology(int16_t tech) const
+{
+    return gSimMgr && gTechMgr && gTechMgr->Owns(gSimMgr->GetCurrentPower(), tech);
 }
 
 int16_t TGreatPowerCityOwner::GetTownTile(const TTown* town) const { return town ? town->fTile : -1; }

@@ -1,6 +1,6 @@
 // How a great power's national industry reaches the power: money, transport, notices, history
 // and new units, answered from the power's own fields and the ship-class table. Parts the power
-// does not hold yet (naval figures, technologies) answer as a power without them.
+// does not hold yet (naval figures) answer as a power without them.
 #pragma once
 
 #include <cstdint>
@@ -47,7 +47,7 @@ public:
     void TradeHook(const int16_t* stocks) override;
 
     int16_t GetDifficulty() const override;
-    bool LocalPowerOwnsTechnology(int16_t tech) const override { return false; }
+    bool LocalPowerOwnsTechnology(int16_t tech) const override;
     int16_t GetTownTile(const TTown* town) const override;
     void RefreshViews() override {}
 

@@ -348,8 +348,8 @@ void TCountry::AddGarrisonUnit(int province)
 {
     int kind = 0;
     if (IsGreatPower() && gTechMgr) {
-        if (gTechMgr->IsUnitKindUnlocked(fID, 16)) kind = 16;
-        else if (gTechMgr->IsUnitKindUnlocked(fID, 8)) kind = 8;
+        if (gTechMgr->IsUnitKindAvailable(fID, 16)) kind = 16;
+        else if (gTechMgr->IsUnitKindAvailable(fID, 8)) kind = 8;
     }
     CreateUnit(this, kind, province, true);
 }

@@ -26,7 +26,6 @@ constexpr int kGoldValue = 200;
 constexpr int kMessagePicture = 2;
 constexpr int kDevelopmentAge = 4;       // provinces develop only after this many turns
 constexpr int kSecondStageAge = 9;
-constexpr int kTechOil = 19;
 constexpr int kNoticeFirstStage = 3;
 constexpr int kNoticeSecondStage = 4;
 constexpr int kNoticeIndustryAdvice = 8;
@@ -204,7 +203,7 @@ void TGreatPower::DevelopProvinces()
                 ++developed(kSteel);
                 level = 1;
             }
-            const bool oilUsable = gTechMgr && gTechMgr->TechExistsInWorld(kTechOil);
+            const bool oilUsable = gTechMgr && gTechMgr->ExistsInWorld(kTechOil);
             if (output[kOil] > 0 && oilUsable && developed(kFuel) < output[kOil] / 2) {
                 ++developed(kFuel);
                 level = 1;

@@ -89,13 +89,13 @@ void TGreatPower::SetAlert(int kind, int argument)
 
 void TGreatPower::SettleTechnologyNotice()
 {
-    if (gTechMgr && gTechMgr->OwnsTech(fID, kTechNotice)) fNoticeState[kNoticeTechnology] = kNoticeShown;
+    if (gTechMgr && gTechMgr->Owns(fID, kTechNotice)) fNoticeState[kNoticeTechnology] = kNoticeShown;
 }
 
 void TGreatPower::MarkNoticesShown()
 {
     auto& state = fNoticeState;
-    if (gTechMgr && gTechMgr->OwnsTech(fID, kTechNotice) && state[kNoticeTechnology] < kNoticeShown)
+    if (gTechMgr && gTechMgr->Owns(fID, kTechNotice) && state[kNoticeTechnology] < kNoticeShown)
         state[kNoticeTechnology] = kNoticeShown;
     for (int kind : {2, 6, 8, 9, 10, 11, 12})
         if (state[size_t(kind)] == kNoticePending) state[size_t(kind)] = kNoticeShown;
@@ -120,7 +120,7 @@ void TGreatPower::ShowPendingNotices()
     auto pending = [&](int kind) { return fNoticeState[size_t(kind)] == kNoticePending; };
     auto show = [&](int kind, int argument) { prompts.ShowEventNotice(fID, kind, argument); };
 
-    if (fNoticeState[kNoticeTechnology] < kNoticeShown && gTechMgr && gTechMgr->OwnsTech(fID, kTechNotice))
+    if (fNoticeState[kNoticeTechnology] < kNoticeShown && gTechMgr && gTechMgr->Owns(fID, kTechNotice))
         show(kNoticeTechnology, fNoticeArg[kNoticeTechnology]);
     if (pending(6)) show(6, fNoticeArg[6]);
     if (pending(kNoticeExperts)) {
@@ -130,7 +130,7 @@ void TGreatPower::ShowPendingNotices()
     }
     for (int kind : {8, 9, 10, 11, 12})
         if (pending(kind)) show(kind, fNoticeArg[size_t(kind)]);
-    if (pending(kNoticeNewShip)) show(kNoticeNewShip, gTechMgr ? gTechMgr->fCurrentShipClass : 0);
+    if (pending(kNoticeNewShip)) show(kNoticeNewShip, gTechMgr ? gTechMgr->fNewestHeavyWarship : 0);
     for (int kind : {1, 2, 3, 4})
         if (pending(kind)) show(kind, fNoticeArg[size_t(kind)]);
 }
@@ -158,13 +158,13 @@ void TGreatPower::GrantNoticeRewards()
     auto pending = [&](int kind) { return fNoticeState[size_t(kind)] == kNoticePending; };
 
     if (pending(kNoticeNewGarrison)) {
-        const int kind = gTechMgr ? gTechMgr->fNewestGarrisonKind[size_t(fID)] : 0;
+        const int kind = gTechMgr ? gTechMgr->GetNewestUnitKind(fID, 0) : 0;
         auto* unit = new TMilitaryUnit;
         unit->Init(kind, GetCapitalProvince(), this, 0);
         RecordHistory(3, kind, 1);
     }
     if (pending(kNoticeNewShip)) {
-        const int shipClass = gTechMgr ? gTechMgr->fCurrentShipClass : 0;
+        const int shipClass = gTechMgr ? gTechMgr->fNewestHeavyWarship : 0;
         const TPortZone* port = FindPortZoneByOwnerTile(fID);
         if (gCreateShip && port) gCreateShip(shipClass, GetZoneNumber(port), fID);
         if (shipClass >= 0 && shipClass < int(fCity->fShipCounts.size())) ++fCity->fShipCounts[size_t(shipClass)];

@@ -380,6 +380,17 @@ void TUnitOrder::InitUnit(TCity* city, int16_t kind, int16_t input1, int16_t amo
     fMilitary = military ? 1 : 0;
 }
 
+void TUnitOrder::SetKind(const int16_t (&row)[7])
+{
+    fKind = row[0];
+    fInput1 = row[1];
+    fInput1Amount = row[2];
+    fInput2 = row[3];
+    fInput2Amount = row[4];
+    fCost = row[5];
+    fLabourLevel = row[6];
+}
+
 int32_t TUnitOrder::GetMaxQuantity()
 {
     const int32_t labour = FreeLabour();

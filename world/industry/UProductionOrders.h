@@ -156,6 +156,9 @@ public:
 
     virtual void InitUnit(TCity* city, int16_t kind, int16_t input1, int16_t amount1, int16_t input2,
                           int16_t amount2, int16_t cost, int16_t labourLevel, bool military);
+    // The order trains another kind from now on, with its costs: kind, first input, its amount, second
+    // input, its amount, money, labour level (a row of the unit kinds' cost table).
+    void SetKind(const int16_t (&row)[7]);
 
     int32_t GetMaxQuantity() override;
     void Produce() override;

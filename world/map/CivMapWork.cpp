@@ -8,6 +8,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
+#include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
@@ -41,12 +42,31 @@ template <typename Pred> void Highlight(TMapMgr& map, Pred selectable)
     map.fHighlightChanged = 1;
 }
 
+// The development level the power's technology allows for the commodity.
+int LevelCap(int power, int commodity)
+{
+    return gTechMgr ? gTechMgr->GetResourceLevelCap(power, commodity) : 0;
+}
+
+bool Owns(int power, int tech)
+{
+    return gTechMgr && gTechMgr->Owns(power, tech);
+}
+
 void DevelopableSlot(TMapMgr& map, const TCivUnit& unit, bool second)
 {
     Highlight(map, [&](int i, const TileRec& t) {
-        return IsLandTile(t) && IsOwnOrBought(t, unit.fOwner) && t.fResource[second ? 1 : 0] >= 0 &&
-               GetResourceLevel(map, i, second) < kDevelopableLevels;
+        const int8_t resource = t.fResource[second ? 1 : 0];
+        return IsLandTile(t) && IsOwnOrBought(t, unit.fOwner) && resource >= 0 &&
+               GetResourceLevel(map, i, second) < LevelCap(unit.fOwner, resource);
     });
+}
+
+// Terrain classes a prospector can search: 8 and 9, and 10-12 once the power knows oil.
+bool IsProspectable(int terrainClass, int power)
+{
+    if (terrainClass == 8 || terrainClass == 9) return true;
+    return terrainClass >= 10 && terrainClass <= 12 && Owns(power, kTechOil);
 }
 
 void AddTown(TMapMgr& map, int tile, int country, bool coastal, uint16_t flag, int cost)
@@ -101,13 +121,43 @@ int GetTileResourceValue(const TMapMgr& map, int tile)
     return value;
 }
 
-bool HasMineralResource(const TMapMgr& map, int tile, bool oilUsable)
+bool HasMineralResource(const TMapMgr& map, int tile)
 {
     const TileRec* t = map.GetTile(tile);
-    if (!t) return false;
+    if (!t || t->fResource[0] == kCotton) return false;
+    const bool oilKnown = gTechMgr && gTechMgr->ExistsInWorld(kTechOil);
     for (int8_t r : t->fResource)
-        if (r == kCoal || r == kIron || r == kGems || r == kGold || (oilUsable && r == kOil)) return true;
+        if (r == kCoal || r == kIron || r == kGems || r == kGold || (oilKnown && r == kOil)) return true;
     return false;
+}
+
+bool IsMineralResource(int commodity)
+{
+    return commodity == kCoal || commodity == kIron || commodity == kOil || commodity == kGems || commodity == kGold;
+}
+
+int GetBestAllowedLevel(const TMapMgr& map, int tile, int category, int power)
+{
+    const TileRec* t = map.GetTile(tile);
+    if (!t) return 0;
+    int best = 0;
+    for (int8_t r : t->fResource)
+        if (r >= 0 && IsMineralResource(r) == (category == 1)) best = std::max(best, LevelCap(power, r));
+    return best;
+}
+
+bool IsRailTerrain(int terrain, int power)
+{
+    switch (terrain) {
+    case 0:
+    case 1:
+    case 6:
+    case 7: return true;
+    case 4: return Owns(power, kTechSwampRails);
+    case 2: return Owns(power, kTechHillRails);
+    case 3: return Owns(power, kTechMountainRails);
+    default: return false;
+    }
 }
 
 int NeighbourDirection(const TMapMgr& map, int tile, int other)
@@ -177,7 +227,7 @@ void HighlightProspectTiles(TMapMgr& map, const TCivUnit& unit)
     const int p = unit.fOwner;
     Highlight(map, [&](int, const TileRec& t) {
         return IsLandTile(t) && (t.fOwner == p || IsOpenMinorLand(t, p)) && p >= 0 && p < 8 &&
-               !(t.fProspected & (1u << p));
+               IsProspectable(t.fTerrainClass, p) && !(t.fProspected & (1u << p));
     });
 }
 
@@ -201,7 +251,7 @@ void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
 {
     Highlight(map, [&](int i, const TileRec& t) {
         if (t.fTerrain != kSeaTerrain || t.fResource[0] < 0 ||
-            GetResourceLevel(map, i, false) >= kDevelopableLevels)
+            GetResourceLevel(map, i, false) >= LevelCap(unit.fOwner, kFish))
             return false;
         int16_t around[kNumDirections];
         map.GetTileNeighbors(i, around);
@@ -215,11 +265,15 @@ void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
 
 void HighlightRailTiles(TMapMgr& map, const TCivUnit& unit)
 {
+    // An engineer on terrain its power cannot lay rails on can do nothing there.
+    const TileRec* from = map.GetTile(unit.fLocation);
+    const bool railHere = from && IsRailTerrain(from->fTerrain, unit.fOwner);
     Highlight(map, [&](int i, const TileRec& t) {
+        if (!railHere) return false;
         if (i == unit.fLocation) return true;
         const int d = NeighbourDirection(map, unit.fLocation, i);
-        if (d < 0 || !IsLandTile(t) || t.fOwner != unit.fOwner) return false;
-        const TileRec* from = map.GetTile(unit.fLocation);
-        return from && !((from->fRails | from->fRailsBuilding) & DirectionBit(d));
+        if (d < 0 || !IsLandTile(t) || t.fOwner != unit.fOwner || !IsRailTerrain(t.fTerrain, unit.fOwner))
+            return false;
+        return !((from->fRails | from->fRailsBuilding) & DirectionBit(d));
     });
 }

@@ -11,8 +11,6 @@ class TMapMgr;
 constexpr int kMaxResourceLevel = 15;
 constexpr int kDepotCost = 2000;
 constexpr int kPortCost = 3000;
-// Levels a civilian can develop a resource slot from (their costs are the civilian manager's).
-constexpr int kDevelopableLevels = 3;
 
 // Set while the map shows a civilian's range (some tiles shaded).
 extern bool gMapHighlightActive;
@@ -28,8 +26,17 @@ void SetResourceLevel(TMapMgr& map, int tile, bool second, int level, bool revea
 // The price of a tile's land: per resource slot a traded commodity counts 20 x its market price,
 // gems 10000 and gold 4000.
 int GetTileResourceValue(const TMapMgr& map, int tile);
-// Coal, iron, gems or gold in a resource slot (oil while oil is usable).
-bool HasMineralResource(const TMapMgr& map, int tile, bool oilUsable = false);
+// Coal, iron, gems or gold in a resource slot, or oil once oil exists in the world; never on a tile whose
+// first slot holds cotton.
+bool HasMineralResource(const TMapMgr& map, int tile);
+// Coal, iron, oil, gems and gold are minerals (developed in the high half of the levels byte).
+bool IsMineralResource(int commodity);
+// The highest level the power's technology lets it develop among the tile's resources of the category
+// (0 surface, 1 mineral); 0 when the tile has none of that category.
+int GetBestAllowedLevel(const TMapMgr& map, int tile, int category, int power);
+// Terrain the power's engineers can lay rails on: open land, forest and desert always; swamp, hills and
+// mountains with the technologies that open them.
+bool IsRailTerrain(int terrain, int power);
 
 // The direction from one tile to its neighbour, -1 when they are not neighbours.
 int NeighbourDirection(const TMapMgr& map, int tile, int other);

@@ -32,7 +32,7 @@ void ComputeProvinceValues(TMapMgr& map)
     for (int c = 0; c < 17; ++c) price[size_t(c)] = TTradeMgr::GetBasePrice(c);
     price[kGems] = 500;
     price[kGold] = 200;
-    const bool oilCounts = gTechMgr && gTechMgr->TechExistsInWorld(kTechOilDrilling);
+    const bool oilCounts = gTechMgr && gTechMgr->ExistsInWorld(kTechOilDrilling);
 
     std::array<int32_t, kNumProvinces> base{};
     for (int id = 0; id < kNumProvinces; ++id) {

@@ -15,6 +15,7 @@ constexpr int32_t kVersionTurnStartEvents = 15;
 constexpr int32_t kVersionIdleTurns = 23;
 constexpr int32_t kVersionPresenceByte = 29;
 constexpr int32_t kVersionTradeTotals = 38;
+constexpr int32_t kVersionTechBigEndian = 39;     // older files hold a shorter technology record
 constexpr int32_t kVersionUnitSerial = 46;         // units carry their serial numbers
 constexpr int32_t kVersionEmbargo = 48;
 constexpr int32_t kVersionMoveArrowsKept = 50;     // older files hold stale arrows, cleared on reading

@@ -129,7 +129,7 @@ void FreeGameSet(GameSet& set)
     if (set.fOcean) set.fOcean->Free();
     if (set.fMap) set.fMap->Free();
     if (set.fDiplomacy) set.fDiplomacy->Free();
-    delete set.fTech;
+    TObject::Free(set.fTech);
     delete set.fTrade;
     delete set.fSim;
     set = GameSet{};

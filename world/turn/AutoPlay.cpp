@@ -188,8 +188,12 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
         if (sim.fPhase == kPhStartTurn && gAutoPlayTurns <= 0) return true;
         if (sPending == 0) {
             // The machine waits on a screen: the absent player closes it. After a vote's movie the
-            // council screen shows the vote and posts; every other screen posts when closed.
-            TSimMgr::PostStep();
+            // council screen shows the vote and posts; the technology page grants the next technology
+            // and may come back; every other screen posts when closed.
+            if (sim.fRunningPhase == kPhTechnology)
+                while (sPending == 0) sim.CloseTechnologyPage();
+            else
+                TSimMgr::PostStep();
         }
         --sPending;
         const int32_t before = sim.fPhase;

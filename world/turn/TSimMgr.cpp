@@ -346,7 +346,7 @@ void TSimMgr::DestroyWorld()
     gOcean = nullptr;
     if (gMapMgr) gMapMgr->Free();
     gMapMgr = nullptr;
-    delete gTechMgr;
+    TObject::Free(gTechMgr);
     gTechMgr = nullptr;
     delete gNewsMgr;
     gNewsMgr = nullptr;

@@ -137,6 +137,9 @@ public:
     // Asks for the next step; returns at once.
     static void PostStep();
     void RequestScreen(int id);
+    // The technology page (screen 2200) was closed: after the technology phase the local power is
+    // granted its next bought technology, shown on the page again; when none is left the turn goes on.
+    void CloseTechnologyPage();
     bool IsOutsideMapPhase() const { return !(fPhase == kPhMap || fPhase == kPhWaitingToEndTurn); }
     // A loaded game resumes on the main map: called once the load is complete.
     void ResumeAfterLoad();

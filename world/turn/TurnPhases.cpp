@@ -188,10 +188,41 @@ void TSimMgr::StepTechnology()
 {
     const int16_t local = fCurrentPower;
     fPhase = kPhNewspaper;
-    // Inventions of the year belong to the technology manager; a year without one is noted.
-    SetTurnFlag(kTurnFlagNothingInvented);
-    if (local >= 0 && local < kNumGreatPowers) (void)NotRunningOff();
-    PostStep();
+    if (!gTechMgr) {
+        SetTurnFlag(kTurnFlagNothingInvented);
+        PostStep();
+        return;
+    }
+    // The year's inventions; a year without one is noted for the advisors.
+    const int16_t latest = gTechMgr->fLatestTech;
+    gTechMgr->AdvanceYear();
+    if (gTechMgr->fLatestTech == latest) SetTurnFlag(kTurnFlagNothingInvented);
+    // What each power bought is granted now. The player at the controls sees each technology gained on its
+    // own page, one at a time; closing the page grants the next (CloseTechnologyPage).
+    bool waiting = false;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        if (p == local && NotRunningOff() && IsCountryActive(local)) {
+            const int16_t tech = gTechMgr->GrantNextAvailableTech(p);
+            if (tech != -1) {
+                ShowScreen(kScreenTextPage, tech);
+                waiting = true;
+            }
+            continue;
+        }
+        while (gTechMgr->GrantNextAvailableTech(p) != -1) {
+        }
+    }
+    if (!waiting) PostStep();
+}
+
+void TSimMgr::CloseTechnologyPage()
+{
+    const int16_t tech =
+        fRunningPhase == kPhTechnology && gTechMgr ? gTechMgr->GrantNextAvailableTech(fCurrentPower) : -1;
+    if (tech != -1)
+        ShowScreen(kScreenTextPage, tech);
+    else
+        PostStep();
 }
 
 void TSimMgr::StepNewspaper()
@@ -437,7 +468,7 @@ void TSimMgr::StepOptionalScreen(int32_t phase)
         ShowScreen(kScreenNewspaper, local);
         break;
     case kOptPhTrade:
-        ShowScreen(gTechMgr && gTechMgr->TechExistsInWorld(kTechTradeBoard) ? kScreenTrade2 : kScreenTrade,
+        ShowScreen(gTechMgr && gTechMgr->ExistsInWorld(kTechTradeBoard) ? kScreenTrade2 : kScreenTrade,
                    local);
         break;
     case kOptPhDiplomacy:

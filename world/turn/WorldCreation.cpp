@@ -21,7 +21,6 @@
 #include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"
 #include "world/text/TextFormat.h"
-#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TMilitaryUnit.h"
@@ -107,7 +106,8 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     gTradeMgr = new TTradeMgr;
     delete gNewsMgr;
     gNewsMgr = new TNewsMgr;
-    delete gTechMgr;
+    // A new technology manager is in its starting state; its invention turns are drawn with the countries.
+    TObject::Free(gTechMgr);
     gTechMgr = new TTechMgr;
     // The civilian manager makes itself current (and the civilians' jobs count down while it lives).
     delete gCivMgr;
@@ -172,10 +172,7 @@ void TSimMgr::CreateCountries(bool fresh)
     if (gLoadingSavedGame) return;
     if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
     // The map views keep no province regions yet, so there are none to rebuild here.
-    if (gTechMgr) {
-        const bool shared = fNetworkRole != 0 && gMultiplayerGameId != 0;
-        gTechMgr->RandomizeInventionYears(shared ? uint32_t(gMultiplayerGameId) : SeedClockNow());
-    }
+    if (gTechMgr) gTechMgr->RandomizeInventionYears();
     if (gMapMgr && gMapMgr->IsAllocated()) {
         NameAllProvinces(*gMapMgr);
         NameAllZones();

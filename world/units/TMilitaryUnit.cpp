@@ -43,7 +43,7 @@ void UpgradeCostsOf(int kind, int& arms, int& money, int& fuel)
 
 bool IsUnitKindAvailable(int owner, int kind)
 {
-    return gTechMgr && gTechMgr->IsUnitKindUnlocked(owner, kind);
+    return gTechMgr && gTechMgr->IsUnitKindAvailable(owner, kind);
 }
 
 // Lowers a stock of the owner: a great power's industry, or a minor nation's own stock.

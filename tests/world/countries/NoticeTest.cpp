@@ -48,7 +48,7 @@ TEST(Notices, MarkingShownMovesEachKindToItsState)
     TGreatPower& power = game.Power(1);
     power.MarkNoticesShown();
     EXPECT_EQ(power.GetNoticeState(5), 0);
-    gTechMgr->fTechStatus[1][15] = 2;
+    gTechMgr->fStatus[1][15] = kTechOwned;
     power.MarkNoticesShown();
     EXPECT_EQ(power.GetNoticeState(5), 51);
 }
@@ -57,8 +57,8 @@ TEST(Notices, PendingNoticesAreShownInTheirOrder)
 {
     TGame game;
     TGreatPower& power = game.Power(0);
-    gTechMgr->fTechStatus[0][15] = 2;
-    gTechMgr->fCurrentShipClass = 9;
+    gTechMgr->fStatus[0][15] = kTechOwned;
+    gTechMgr->fNewestHeavyWarship = 9;
     for (int kind : {4, 1, 0, 12, 8, 7, 6}) power.SetAlert(kind, kind * 10);
     power.SetAlert(7, 3);
     const int16_t paper = power.fCity->Stock(10);
@@ -79,7 +79,7 @@ TEST(Notices, CityPhaseRewardsFollowThePendingNotices)
     TGame game;
     TGreatPower& power = game.Power(0);
     gSimMgr->fTurn = 5;
-    gTechMgr->fNewestGarrisonKind[0] = 8;
+    gTechMgr->fNewestUnitKind[0][0] = 8;
     const size_t units = power.fUnits.size();
     const int16_t merchants = power.fCity->fShipCounts[6];
     power.SetAlert(1, 0);

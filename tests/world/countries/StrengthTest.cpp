@@ -126,9 +126,9 @@ TEST(Strength, NavyStrengthFollowsTheShipClassesOfTheWorld)
     EXPECT_EQ(power.GetFleetFigure(), 20);
     // F 20 + min(10, army 6) + min(yards, 20).
     EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 10);   // building 4 alone
-    gTechMgr->fShipClassInWorld[8] = true;
+    gTechMgr->fWorldShipClass[8] = 1;
     EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20);   // (10 + 30) / 2
-    gTechMgr->fShipClassInWorld[11] = true;
+    gTechMgr->fWorldShipClass[11] = 1;
     EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20);   // building 2, capped by F
     EXPECT_EQ(power.GetNavyValue(), 950);
     gShips[3][1].fZone = 4;

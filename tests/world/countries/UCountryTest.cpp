@@ -186,9 +186,9 @@ TEST(Country, GarrisonKindFollowsTheUnlockedKinds)
     world.MakeProvince(6, 11, 600);
     TCountry* power = MakeCountry(1);
     TCountry* minor = MakeCountry(11);
-    world.fTech.fUnitKindUnlocked[1][8] = true;
+    world.fTech.fUnitKindAvail[1][8] = 1;
     power->AddGarrisonUnit(5);
-    world.fTech.fUnitKindUnlocked[1][16] = true;
+    world.fTech.fUnitKindAvail[1][16] = 1;
     power->AddGarrisonUnit(5);
     minor->AddGarrisonUnit(6);
     ASSERT_EQ(power->fUnits.size(), 2u);

@@ -124,7 +124,7 @@ TEST_F(WorldCreationTest, ANewWorldGetsInventionTurnsProvinceNamesAndItsNews)
     MakeWorld();
     // The invention turns come from the clock (no network game): the same clock, the same turns.
     TTechMgr expected;
-    expected.RandomizeInventionYears(FixedClock());
+    expected.RandomizeInventionYearsFrom(FixedClock());
     EXPECT_EQ(gTechMgr->fInventionTurn, expected.fInventionTurn);
     EXPECT_NE(gTechMgr->fInventionTurn, TTechMgr{}.fInventionTurn);
     // Every province with land has been named (the maker's names replaced).
@@ -220,7 +220,7 @@ TEST(InventionTurnsTest, EachWithinItsSpanAndNoTwoAlike)
 {
     for (uint32_t seed : {0u, 1u, 0x1815u, 0xFFFFFFFFu}) {
         TTechMgr tech;
-        tech.RandomizeInventionYears(seed);
+        tech.RandomizeInventionYearsFrom(seed);
         std::set<int16_t> seen;
         for (int t = 0; t < kNumTechnologies; ++t) {
             const int16_t turn = tech.fInventionTurn[size_t(t)];
@@ -243,7 +243,7 @@ TEST(InventionTurnsTest, EachWithinItsSpanAndNoTwoAlike)
 TEST(InventionTurnsTest, SavedWithTheTechnologyManager)
 {
     TTechMgr tech;
-    tech.RandomizeInventionYears(77);
+    tech.RandomizeInventionYearsFrom(77);
     std::vector<uint8_t> block;
     THandleStream out;
     out.Init(&block, 4096);
@@ -331,7 +331,7 @@ TEST_F(ProvinceValueTest, TilesCitiesCapitalsAndAFifthOfEachNeighbour)
     EXPECT_EQ(fMap.fEvaluationTotal, (5560 + 6360 + 3200 * 382) / 384);
 
     // Oil counts once the technology exists; a great power's capital adds 10000, a nation's 8000.
-    fTech.fTechInWorld[19] = true;
+    fTech.fWorldHasTech[19] = 1;
     auto* power = new TGreatPower;
     power->fID = 3;
     power->fCapitalTile = int16_t(MakeTileIndex(50, 10));

@@ -394,8 +394,16 @@ TEST_F(CivMgrTest, RangesShadeWhatTheKindCannotWork)
     fMgr->ShowRange(engineer);
     EXPECT_TRUE(gMapHighlightActive);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kA)].fHighlight, 0);
-    EXPECT_EQ(gMapMgr->fTiles[size_t(kB)].fHighlight, 0);
+    EXPECT_EQ(gMapMgr->fTiles[size_t(kB)].fHighlight, 1); // rails reach the mountains with technology 23
     EXPECT_EQ(gMapMgr->fTiles[size_t(kC)].fHighlight, 1);
+    gTechMgr->fStatus[0][kTechMountainRails] = kTechOwned;
+    fMgr->ShowRange(engineer);
+    EXPECT_EQ(gMapMgr->fTiles[size_t(kB)].fHighlight, 0);
+    // An engineer standing on terrain it cannot lay rails on can do nothing.
+    TCivUnit* stranded = AddUnit(kCivEngineer, kB);
+    gTechMgr->fStatus[0][kTechMountainRails] = kTechNotOwned;
+    fMgr->ShowRange(stranded);
+    for (int t : {kA, kB, kC}) EXPECT_EQ(gMapMgr->fTiles[size_t(t)].fHighlight, 1) << t;
     TCivUnit* buyer = AddUnit(kCivLandBuyer, kA);
     fMgr->ShowRange(buyer);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kM)].fHighlight, 0);

@@ -254,9 +254,9 @@ TEST(UnitKinds, UpgradesLeadToTheNextEraWhenTheOwnerMayHaveIt)
             EXPECT_FALSE(unit->CanUpgrade());
             continue;
         }
-        world.fTech.fUnitKindUnlocked[3][size_t(c.kind)] = true; // only the present kind: none
+        world.fTech.fUnitKindAvail[3][size_t(c.kind)] = 1; // only the present kind: none
         EXPECT_EQ(unit->GetUpgradeKind(), -1) << c.kind;
-        world.fTech.fUnitKindUnlocked[3][size_t(c.next)] = true;
+        world.fTech.fUnitKindAvail[3][size_t(c.next)] = 1;
         EXPECT_EQ(unit->GetUpgradeKind(), c.next) << c.kind;
         int kind = 0, arms = 0, money = 0, fuel = 0;
         unit->GetUpgradeCosts(kind, arms, money, fuel);
