@@ -31,10 +31,7 @@ bool MakeSeaZonesForMapTiles(TMapMgr& map)
 
 namespace {
 
-uint32_t FixedSeedClock()
-{
-    return 0x4B4C564Fu;
-}
+constexpr uint32_t kHeadlessClockSeconds = 0x4B4C564Fu;
 
 } // namespace
 
@@ -43,5 +40,8 @@ void InstallGameMapMaker(bool repeatable)
     gTurnEngineHooks.fMakeRandomMap = &MakeRandomMapMaker;
     gTurnEngineHooks.fMakeSeaZones = &MakeSeaZonesForMapTiles;
     InstallWorldNaming();
-    SetSeedClock(repeatable ? &FixedSeedClock : nullptr);
+    if (repeatable)
+        FixSeedClock(kHeadlessClockSeconds);
+    else
+        SetSeedClock(nullptr);
 }

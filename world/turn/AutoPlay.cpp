@@ -1,6 +1,8 @@
 // The headless driver: posted steps run in turn; waiting screens are closed as an absent player.
 #include "world/turn/AutoPlay.h"
 
+#include "world/turn/SeedClock.h"
+
 #include <cstdio>
 
 #include "oslayer/ResMod.h"
@@ -153,6 +155,8 @@ bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std
     fTotals = {};
     fNewsSeen = nullptr;
     fNewsItemsSeen = 0;
+    // A repeatable game's clock is its seed text's: each text its own years and names.
+    FixSeedClockForSeedText(seedText);
     gSimMgr = new TSimMgr;
     TSimMgr& sim = *gSimMgr;
     sim.ResetGameFields();

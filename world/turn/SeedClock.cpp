@@ -12,6 +12,13 @@ uint32_t RealCalendarSeconds()
 }
 
 SeedClock sSeedClock = nullptr;
+uint32_t sFixedBase = 0;    // the time FixSeedClock was given
+uint32_t sFixedSeconds = 0; // what the fixed clock reads now
+
+uint32_t FixedClock()
+{
+    return sFixedSeconds;
+}
 
 } // namespace
 
@@ -23,4 +30,19 @@ void SetSeedClock(SeedClock clock)
 uint32_t SeedClockNow()
 {
     return sSeedClock ? sSeedClock() : RealCalendarSeconds();
+}
+
+void FixSeedClock(uint32_t seconds)
+{
+    sFixedBase = sFixedSeconds = seconds;
+    sSeedClock = &FixedClock;
+}
+
+void FixSeedClockForSeedText(std::string_view seedText)
+{
+    if (sSeedClock != &FixedClock) return;
+    // FNV-1a over the text's bytes: any stable spread will do, the clock only seeds.
+    uint32_t hash = 2166136261u;
+    for (const char c : seedText) hash = (hash ^ uint8_t(c)) * 16777619u;
+    sFixedSeconds = sFixedBase ^ hash;
 }

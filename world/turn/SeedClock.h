@@ -3,8 +3,16 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 using SeedClock = uint32_t (*)();
 // nullptr restores the real calendar clock.
 void SetSeedClock(SeedClock clock);
 uint32_t SeedClockNow();
+
+// A fixed clock that reads `seconds` (the headless game's); SetSeedClock(nullptr) ends it.
+void FixSeedClock(uint32_t seconds);
+// While the fixed clock is installed, a new game moves it to a time of its seed text's own, so that each
+// seed text gets its own draws from the clock (invention years, names) and the same text the same ones.
+// Does nothing under any other clock.
+void FixSeedClockForSeedText(std::string_view seedText);

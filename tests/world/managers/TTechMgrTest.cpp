@@ -228,6 +228,12 @@ TEST_F(TechGameTest, TheSameSeedTextGivesTheSameYearsWithinTheirSpans)
         else
             EXPECT_EQ(gTechMgr->fInventionTurn, first);
     }
+    // The headless clock is the seed text's own: another text draws other years.
+    THeadlessGame other;
+    std::string error;
+    ASSERT_TRUE(other.NewGame("Another world", 2, &error)) << error;
+    ExpectInSpansAndPairwiseDifferent(*gTechMgr);
+    EXPECT_NE(gTechMgr->fInventionTurn, first);
 }
 
 TEST_F(TechGameTest, AComputerPowerOwnsATechnologyTheTurnAfterItsInventionAndAPersonBuysNothing)
