@@ -18,6 +18,7 @@
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
+#include "platform/SoundBuffers.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -198,6 +199,8 @@ bool CGameApp::InitInstance()
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
 
+    // The sound effects are read from the sound module the language names.
+    gSoundBuffers.SetSoundModulePath(fSoundModuleName);
     gSoundPlayer = new TSoundPlayer();
     gSoundPlayer->Init(kSoundPlayerIdleTicks);
 

@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
+#include "framework/UMovieView.h"
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
@@ -161,8 +162,15 @@ void InstallGameHooks()
     assets.fSoundOff = [] {
         if (gSoundPlayer) gSoundPlayer->SoundOff();
     };
-    // No movie player exists in this build: the movie hooks stay empty, so every movie answers "cannot
-    // open" and the view manager moves on to what follows it.
+    // The movie view opens and plays the movie; this build has no video decoder, so every movie answers
+    // "cannot open" and the view manager moves on to what follows it.
+    assets.fOpenMovie = [](const std::string& path) {
+        auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr;
+        return movie && movie->Open(path);
+    };
+    assets.fStartMovie = [] {
+        if (auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr) movie->Play();
+    };
     InstallAssetMgrHooks(std::move(assets));
 
     ViewMgrGameHooks hooks;
@@ -175,8 +183,12 @@ void InstallGameHooks()
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
     hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
-    hooks.fSoundOn = [](int32_t, int32_t) {
-        if (gSoundPlayer) gSoundPlayer->SoundOn();
+    hooks.fSoundOn = [](int32_t sound, int32_t music) {
+        if (gSoundPlayer) {
+            gSoundPlayer->SoundOn();
+            gSoundPlayer->SetSoundVolume(sound);
+        }
+        SetMusicVolume(music);
     };
     hooks.fNoticeWord = [](int32_t kind, int32_t argument) {
         std::string word;
@@ -209,6 +221,12 @@ void InstallGameHooks()
     keys.fHasHelp = [] { return gHelpMgr != nullptr; };
     keys.fShowQueryFloater = [] {
         if (gViewMgr) gViewMgr->ShowQueryFloater();
+    };
+    keys.fStopMovie = [] {
+        if (auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr) movie->Stop();
+    };
+    keys.fPlaySound = [](int32_t sound) {
+        if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };
     InstallGameWindowHooks(std::move(keys));
 

@@ -6,6 +6,7 @@
 #include "framework/UArrows.h"
 #include "framework/UBehaviors.h"
 #include "framework/UDipWidgets.h"
+#include "framework/UMovieView.h"
 #include "framework/UPictureButton.h"
 #include "framework/UPictureView.h"
 #include "framework/UTextWidgets.h"
@@ -19,6 +20,7 @@ void RegisterWidgetClasses()
         RegisterArrowClasses();
         RegisterBehaviorClasses();
         RegisterDipWidgetClasses();
+        RegisterMovieViewClasses();
         RegisterPictureButtonClasses();
         RegisterPictureViewClasses();
         RegisterTextWidgetClasses();

@@ -163,10 +163,25 @@ TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
 {
     ASSERT_TRUE(Start({}));
     os::RunLoopFor(1000, FrameworkIdleFunc()); // the first step, the first paint and the splash's end
+    // An idler at the music player's frequency beside the game's own.
+    struct CountingIdler : TEventHandler {
+        int32_t fCalls = 0;
+        bool DoIdle(int32_t phase) override
+        {
+            if (phase == 1) ++fCalls;
+            return false;
+        }
+    };
+    auto* idler = new CountingIdler();
+    idler->Init(nullptr);
+    idler->SetIdleFrequency(15);
+    gApplication->InstallIdler(idler, true);
     const int presents = os::headless::PresentCount();
     const uint64_t before = os::TakenMessageCount();
-    os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the music player idles every 15
-    const int32_t calls = gSoundPlayer->fIdleCalls;
+    os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the idler comes due every 15
+    const int32_t calls = idler->fCalls;
+    gApplication->InstallIdler(idler, false);
+    idler->Free();
     EXPECT_GE(calls, 30);
     EXPECT_LE(calls, 45);
     // The loop wakes for the view's 17 ms timer and the idlers, not more: no busy polling.

@@ -436,12 +436,12 @@ TEST_F(GameHooksTest, SoundEffectsGoOffAndComeBackThroughTheHooks)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(gSoundPlayer, nullptr);
-    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+    EXPECT_TRUE(gSoundPlayer->fEffectsEnabled);
     GetAssetMgrHooks().fSoundOff();
-    EXPECT_FALSE(gSoundPlayer->fEffectsOn);
+    EXPECT_FALSE(gSoundPlayer->fEffectsEnabled);
     // A movie's end gives the sound back (and moves on to what follows the movie).
     gViewMgr->SetMoviePlaying(0);
-    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+    EXPECT_TRUE(gSoundPlayer->fEffectsEnabled);
 }
 
 } // namespace
