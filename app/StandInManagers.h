@@ -8,6 +8,7 @@
 
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
+#include "framework/UArtWorlds.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UViewMgr.h"
 #include "platform/WAssetMgr.h"
@@ -15,11 +16,17 @@
 
 class TView;
 
-// Waits for the map-view manager: no pictures to load yet.
+// Waits for the map-view manager: it keeps the widgets' shared sprite worlds only.
 class TMacViewMgr {
 public:
-    void LoadAllPictures() {}
-    void Free() { delete this; }
+    // The shared sprite worlds the widgets copy from (unit icons, scroll-bar art); the map's own pictures
+    // wait for the map screens.
+    void LoadAllPictures() { LoadSharedArtWorlds(); }
+    void Free()
+    {
+        FreeSharedArtWorlds();
+        delete this;
+    }
 };
 
 // Waits for the help manager: no topics yet.

@@ -7,7 +7,7 @@
 const os::RuntimeClass TMovieView::kRuntimeClass = os::DeclareClass<TMovieView, TPicture>("TMovieView");
 
 namespace {
-constexpr COLORREF kMovieBackground = 0x01000000;          // palette index 0
+constexpr COLORREF kMovieBackground = 0x01000000;           // palette index 0
 constexpr COLORREF kGameBackground = kFrameTiledBackground; // palette index 95
 } // namespace
 

@@ -1,6 +1,6 @@
-// The movie view: the picture of a screen in which a movie plays. While it exists the sound effects are off and
-// the music has faded out. This build has no video decoder, so every movie it is asked to open cannot open:
-// the view stays empty and the caller moves on.
+// The movie view: the picture of a screen in which a movie plays. While it exists the sound effects are off
+// and the music has faded out. This build has no video decoder, so every movie it is asked to open cannot
+// open: the view stays empty and the caller moves on.
 #pragma once
 
 #include <string>

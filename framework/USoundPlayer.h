@@ -27,7 +27,7 @@ public:
     uint8_t fMusicPlaying = 0;      // the player started a track and has not stopped it
     uint8_t fUnusedA = 0;
     uint8_t fUnusedB = 0;
-    uint32_t fFadeStart = 0;     // tick count the fade began at, 0 no fade
+    uint32_t fFadeStart = 0; // tick count the fade began at, 0 no fade
     uint8_t fStopAfterFade = 0;
 
     virtual void Init(int32_t idleFrequency);

@@ -1,6 +1,6 @@
 // Sound out of the host: six voices of short effects, mixed in one format (22050 samples a second, one
-// channel, 16 bits), and one music stream decoded from an Ogg Vorbis file. Behind it the SDL2 audio device, or
-// a silent headless back end that keeps a log of what would play (tests read it).
+// channel, 16 bits), and one music stream decoded from an Ogg Vorbis file. Behind it the SDL2 audio device,
+// or a silent headless back end that keeps a log of what would play (tests read it).
 #pragma once
 
 #include <cstdint>

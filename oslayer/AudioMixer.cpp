@@ -60,7 +60,8 @@ public:
     {
         const int result = ov_fopen(path.c_str(), &fFile);
         if (result != 0) {
-            if (error) *error = result == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "cannot be opened or read";
+            if (error)
+                *error = result == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "cannot be opened or read";
             return false;
         }
         fOpen = true;
@@ -110,7 +111,8 @@ public:
             const size_t samples = size_t(got) / 2;
             std::vector<int16_t> input(samples);
             for (size_t i = 0; i < samples; ++i)
-                input[i] = int16_t(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
+                input[i] =
+                    int16_t(uint16_t(uint8_t(bytes[2 * i])) | uint16_t(uint8_t(bytes[2 * i + 1])) << 8);
             fConverter->Convert(input, fPending);
         }
         return written;

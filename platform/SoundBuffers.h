@@ -46,8 +46,8 @@ private:
 
 extern CSoundBuffers gSoundBuffers;
 
-// The music's track files: track n is "Music/Track<nn>.ogg" of the game folder (nn two digits). A missing file
-// plays nothing and counts as not playing.
+// The music's track files: track n is "Music/Track<nn>.ogg" of the game folder (nn two digits). A missing
+// file plays nothing and counts as not playing.
 class CMusicTracks {
 public:
     static std::string TrackPath(int32_t track);

@@ -28,8 +28,8 @@ bool TagIs(std::span<const uint8_t> b, size_t at, const char* tag)
 // A chunk inside the RIFF data: where its bytes start and how many the file really has of them.
 struct Chunk {
     size_t fStart = 0;
-    uint32_t fSize = 0;    // as its header says
-    size_t fPresent = 0;   // as many as lie before the end of the RIFF data
+    uint32_t fSize = 0;  // as its header says
+    size_t fPresent = 0; // as many as lie before the end of the RIFF data
 };
 
 // Finds the first chunk of that tag in [begin, end); chunk sizes that run past the end stop the search there.
@@ -75,14 +75,16 @@ int32_t WaveLoadMemory(std::span<const uint8_t> b, WaveData& out)
         if (fmt.fPresent < 18) return kWaveFormatFailed;
         const uint16_t extra = Get16(b, fmt.fStart + 16);
         if (fmt.fPresent - 18 < extra) return kWaveFormatFailed;
-        f.fExtra.assign(b.begin() + ptrdiff_t(fmt.fStart + 18), b.begin() + ptrdiff_t(fmt.fStart + 18 + extra));
+        f.fExtra.assign(b.begin() + ptrdiff_t(fmt.fStart + 18),
+                        b.begin() + ptrdiff_t(fmt.fStart + 18 + extra));
     }
 
     Chunk data;
     if (!FindChunk(b, 12, end, "data", data)) return kWaveDataEnded;
     if (data.fPresent < data.fSize) return kWaveDataEnded;
     try {
-        wave.fSamples.assign(b.begin() + ptrdiff_t(data.fStart), b.begin() + ptrdiff_t(data.fStart + data.fSize));
+        wave.fSamples.assign(b.begin() + ptrdiff_t(data.fStart),
+                             b.begin() + ptrdiff_t(data.fStart + data.fSize));
     } catch (const std::bad_alloc&) {
         return kWaveNoMemory;
     }

@@ -259,11 +259,15 @@ TEST_F(GameAppTest, DisplayModeChoiceIsStoredAndBecomesFullScreen)
 
 TEST_F(GameAppTest, FirstStartAsksForTheDisplayMode)
 {
-    struct Case { int answer; int32_t stored; bool fullScreen; };
+    struct Case {
+        int answer;
+        int32_t stored;
+        bool fullScreen;
+    };
     const Case kCases[] = {
-        {os::kAnswerYes, 1, true},      // ticked: the frame fills the screen
-        {os::kAnswerNo, 0, false},      // unticked: a window
-        {os::kAnswerCancel, 0, false},  // dismissed: keeps what the box was filled with (666 became 0)
+        {os::kAnswerYes, 1, true},     // ticked: the frame fills the screen
+        {os::kAnswerNo, 0, false},     // unticked: a window
+        {os::kAnswerCancel, 0, false}, // dismissed: keeps what the box was filled with (666 became 0)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.answer);
@@ -292,7 +296,7 @@ TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)
 enum class Damage { kRemoved, kCut, kGarbage, kPipe, kHuge };
 
 struct MissingCase {
-    const char* file;    // in Data/
+    const char* file; // in Data/
     Damage damage;
     const char* message; // the missing-file text's path
 };

@@ -13,11 +13,11 @@
 #include "oslayer/Audio.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
-#include "world/turn/AutoPlay.h"
-#include "world/turn/TSimMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 
 #include <algorithm>
 #include <memory>
