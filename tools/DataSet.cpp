@@ -1,7 +1,6 @@
 // The default data set builder: language modules, the string module, picture modules, table and sound
 // modules, fonts and the game folder's sub-folders.
 #include "tools/DataSet.h"
-
 #include "tools/Sounds.h"
 
 #include <algorithm>
@@ -20,8 +19,8 @@ namespace fs = std::filesystem;
 namespace tools {
 
 const std::vector<FontSource> kFontSources = {
-    {"WeBeBd__.ttf", "dejavu/DejaVuSans-Bold.ttf"}, // the bold sans of headings and buttons
-    {"Antqua.ttf", "dejavu/DejaVuSerif.ttf"},       // the book face of the texts
+    {"WeBeBd__.ttf", "dejavu/DejaVuSans-Bold.ttf"},  // the bold sans of headings and buttons
+    {"Antqua.ttf", "dejavu/DejaVuSerif.ttf"},         // the book face of the texts
     {"AntquaB.ttf", "dejavu/DejaVuSerif-Bold.ttf"},
 };
 
@@ -48,8 +47,7 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::ve
     std::error_code ec;
     if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size()) {
         std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
+        const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         if (old == bytes) {
             if (written) written->push_back(path.string());
             return true;
@@ -69,8 +67,7 @@ std::vector<fs::path> SortedFiles(const fs::path& folder, std::string_view exten
     std::error_code ec;
     if (!fs::is_directory(folder, ec)) return files;
     for (const auto& e : fs::directory_iterator(folder, ec))
-        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension))
-            files.push_back(e.path());
+        if (e.is_regular_file() && (extension.empty() || e.path().extension() == extension)) files.push_back(e.path());
     std::sort(files.begin(), files.end());
     return files;
 }
@@ -83,18 +80,14 @@ fs::path InGameFolder(const std::string& out, const std::string& modulePath)
     return fs::path(out) / p;
 }
 
-std::string Stem(const fs::path& p)
-{
-    return p.stem().string();
-}
+std::string Stem(const fs::path& p) { return p.stem().string(); }
 
 struct PictureLine {
     int32_t fId, fWidth, fHeight;
     std::string fKind, fLabel;
 };
 
-bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out,
-                      std::string* error)
+bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out, std::string* error)
 {
     std::istringstream in{std::string(text)};
     std::string line;
@@ -109,8 +102,7 @@ bool ParsePictureList(std::string_view text, const std::string& name, std::vecto
             return Fail(error, name + ":" + std::to_string(lineNo) + ": expected id, width, height, kind");
         std::getline(f, p.fLabel);
         p.fLabel.erase(0, p.fLabel.find_first_not_of(" \t"));
-        if (p.fId < -32768 || p.fId > 32767 || p.fWidth <= 0 || p.fHeight <= 0 || p.fWidth > 4096 ||
-            p.fHeight > 4096)
+        if (p.fId < -32768 || p.fId > 32767 || p.fWidth <= 0 || p.fHeight <= 0 || p.fWidth > 4096 || p.fHeight > 4096)
             return Fail(error, name + ":" + std::to_string(lineNo) + ": picture number or size out of range");
         if (p.fKind != "splash" && p.fKind != "placeholder")
             return Fail(error, name + ":" + std::to_string(lineNo) + ": kind must be splash or placeholder");
@@ -119,7 +111,7 @@ bool ParsePictureList(std::string_view text, const std::string& name, std::vecto
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool Utf8ToCp1252(std::string_view utf8, std::string& out)
 {
@@ -129,17 +121,10 @@ bool Utf8ToCp1252(std::string_view utf8, std::string& out)
         const uint8_t b = uint8_t(utf8[i]);
         uint32_t cp = 0;
         size_t len = 0;
-        if (b < 0x80) {
-            cp = b;
-            len = 1;
-        } else if ((b & 0xE0) == 0xC0) {
-            cp = b & 0x1F;
-            len = 2;
-        } else if ((b & 0xF0) == 0xE0) {
-            cp = b & 0x0F;
-            len = 3;
-        } else
-            return false;
+        if (b < 0x80) { cp = b; len = 1; }
+        else if ((b & 0xE0) == 0xC0) { cp = b & 0x1F; len = 2; }
+        else if ((b & 0xF0) == 0xE0) { cp = b & 0x0F; len = 3; }
+        else return false;
         if (i + len > utf8.size()) return false;
         for (size_t k = 1; k < len; ++k) {
             const uint8_t c = uint8_t(utf8[i + k]);
@@ -169,15 +154,12 @@ bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, ui
         if (line.empty() || line[0] == '#') continue;
         size_t digits = 0;
         while (digits < line.size() && line[digits] >= '0' && line[digits] <= '9') ++digits;
-        if (digits == 0 || digits > 9)
-            return Fail(error, where() + "expected a number at the start of the line");
+        if (digits == 0 || digits > 9) return Fail(error, where() + "expected a number at the start of the line");
         const uint32_t number = uint32_t(std::stoul(line.substr(0, digits)));
-        if (number > maxNumber)
-            return Fail(error, where() + "number " + std::to_string(number) + " out of range");
+        if (number > maxNumber) return Fail(error, where() + "number " + std::to_string(number) + " out of range");
         std::string raw;
         if (digits < line.size()) {
-            if (line[digits] != ' ' && line[digits] != '\t')
-                return Fail(error, where() + "expected a blank after the number");
+            if (line[digits] != ' ' && line[digits] != '\t') return Fail(error, where() + "expected a blank after the number");
             raw = line.substr(digits + 1);
         }
         std::string text;
@@ -187,20 +169,14 @@ bool ParseNumberedTexts(std::string_view source, std::string_view sourceName, ui
                 continue;
             }
             if (++i >= raw.size()) return Fail(error, where() + "a lone backslash ends the line");
-            if (raw[i] == 'n')
-                text.push_back('\n');
-            else if (raw[i] == 't')
-                text.push_back('\t');
-            else if (raw[i] == '\\')
-                text.push_back('\\');
-            else
-                return Fail(error, where() + "unknown escape \\" + std::string(1, raw[i]));
+            if (raw[i] == 'n') text.push_back('\n');
+            else if (raw[i] == 't') text.push_back('\t');
+            else if (raw[i] == '\\') text.push_back('\\');
+            else return Fail(error, where() + "unknown escape \\" + std::string(1, raw[i]));
         }
         std::string cp;
-        if (!Utf8ToCp1252(text, cp))
-            return Fail(error, where() + "text is not UTF-8 of Windows-1252 characters");
-        if (out.count(number))
-            return Fail(error, where() + "number " + std::to_string(number) + " given twice");
+        if (!Utf8ToCp1252(text, cp)) return Fail(error, where() + "text is not UTF-8 of Windows-1252 characters");
+        if (out.count(number)) return Fail(error, where() + "number " + std::to_string(number) + " given twice");
         out[number] = cp;
     }
     return true;
@@ -226,19 +202,14 @@ bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std
         if (line.size() != size_t(kPoliticalMapColumns))
             return Fail(error, where + ": a row holds " + std::to_string(kPoliticalMapColumns) + " tiles");
         for (char c : line) {
-            if (c >= 'A' && c <= 'W')
-                out.push_back(uint8_t(c - 'A'));
-            else if (c >= 'a' && c <= 'z')
-                out.push_back(uint8_t(23 + c - 'a'));
-            else if (c >= '0' && c <= '9')
-                out.push_back(uint8_t(49 + c - '0'));
-            else
-                return Fail(error, where + ": '" + std::string(1, c) + "' is no country or sea zone");
+            if (c >= 'A' && c <= 'W') out.push_back(uint8_t(c - 'A'));
+            else if (c >= 'a' && c <= 'z') out.push_back(uint8_t(23 + c - 'a'));
+            else if (c >= '0' && c <= '9') out.push_back(uint8_t(49 + c - '0'));
+            else return Fail(error, where + ": '" + std::string(1, c) + "' is no country or sea zone");
         }
         ++row;
     }
-    if (row != kPoliticalMapRows)
-        return Fail(error, std::string(sourceName) + ": " + std::to_string(row) + " rows, not 60");
+    if (row != kPoliticalMapRows) return Fail(error, std::string(sourceName) + ": " + std::to_string(row) + " rows, not 60");
     return true;
 }
 
@@ -264,11 +235,9 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
             return Fail(error, file.string() + ": a string list file is named by its list number");
         const uint32_t list = uint32_t(std::stoul(stem));
-        if (uint64_t(list) * 100 + 99 > os::kMaxStringId)
-            return Fail(error, file.string() + ": list number too large");
+        if (uint64_t(list) * 100 + 99 > os::kMaxStringId) return Fail(error, file.string() + ": list number too large");
         std::map<uint32_t, std::string> entries;
-        if (!ReadText(file, text, error) || !ParseNumberedTexts(text, file.string(), 99, entries, error))
-            return false;
+        if (!ReadText(file, text, error) || !ParseNumberedTexts(text, file.string(), 99, entries, error)) return false;
         for (const auto& [entry, s] : entries) strings.SetString(list * 100 + entry, s);
     }
 
@@ -276,15 +245,13 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     std::set<std::string> pictureModules;
     for (const fs::path& file : SortedFiles(src / "pictures", ".txt")) {
         std::vector<PictureLine> lines;
-        if (!ReadText(file, text, error) || !ParsePictureList(text, file.string(), lines, error))
-            return false;
+        if (!ReadText(file, text, error) || !ParsePictureList(text, file.string(), lines, error)) return false;
         os::ResModWriter module;
         for (const PictureLine& p : lines) {
             const Canvas canvas = p.fKind == "splash" ? DrawSplash(p.fWidth, p.fHeight, p.fLabel)
                                                       : DrawPlaceholder(p.fId, p.fWidth, p.fHeight, p.fLabel);
             const std::vector<uint8_t> dib = PackDib(canvas, palette);
-            module.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name(std::to_string(p.fId) + ".BMP"),
-                       dib);
+            module.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name(std::to_string(p.fId) + ".BMP"), dib);
         }
         const std::string name = Stem(file) + ".gob";
         pictureModules.insert(name);
@@ -296,14 +263,12 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         os::ResModWriter cursors;
         for (int32_t n = 0; n < kCursorCount; ++n) {
             const std::vector<uint8_t> dib = PackDib(DrawCursor(kFirstCursor + n), palette);
-            cursors.Add(os::ResKey::Id(os::kResTypeBitmap),
-                        os::ResKey::Name("~C" + std::to_string(kFirstCursor + n)), dib);
+            cursors.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("~C" + std::to_string(kFirstCursor + n)), dib);
         }
         if (!WriteBytes(out / "Data" / "Cursors.gob", cursors.Build(), written, error)) return false;
     }
 
-    // The built-in political map, when the sources have one: a file in Data/ and a table of each table
-    // module.
+    // The built-in political map, when the sources have one: a file in Data/ and a table of each table module.
     std::vector<uint8_t> politicalMap;
     const fs::path politicalSource = src / "maps" / "political.txt";
     if (fs::is_regular_file(politicalSource, ec)) {
@@ -319,34 +284,28 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     std::set<std::string> made;
     for (const fs::path& file : languages) {
         std::map<uint32_t, std::string> texts;
-        if (!ReadText(file, text, error) ||
-            !ParseNumberedTexts(text, file.string(), os::kMaxStringId, texts, error))
+        if (!ReadText(file, text, error) || !ParseNumberedTexts(text, file.string(), os::kMaxStringId, texts, error))
             return false;
-        for (uint32_t id : {kLangName, kLangPictureModule, kLangTableModule, kLangStringModule,
-                            kLangSoundModule, kLangCode}) {
-            if (!texts.count(id) || texts[id].empty())
-                return Fail(error, file.string() + ": string " + std::to_string(id) + " missing");
+        for (uint32_t id : {kLangName, kLangPictureModule, kLangTableModule, kLangStringModule, kLangSoundModule, kLangCode}) {
+            if (!texts.count(id) || texts[id].empty()) return Fail(error, file.string() + ": string " + std::to_string(id) + " missing");
             if (texts[id].size() > kLangStringMax)
-                return Fail(error,
-                            file.string() + ": string " + std::to_string(id) + " longer than 31 characters");
+                return Fail(error, file.string() + ": string " + std::to_string(id) + " longer than 31 characters");
         }
         const std::string pictures = fs::path(texts[kLangPictureModule]).filename().string();
         if (!pictureModules.count(pictures))
-            return Fail(error, file.string() + ": picture module " + texts[kLangPictureModule] +
-                                   " has no source in pictures/");
+            return Fail(error, file.string() + ": picture module " + texts[kLangPictureModule] + " has no source in pictures/");
         os::ResModWriter language;
         for (const auto& [id, s] : texts) language.SetString(id, s);
         if (!WriteBytes(out / "Data" / (Stem(file) + ".irg"), language.Build(), written, error)) return false;
-        // The language's grammar table: data/grammar/preplut.<code in lower case> becomes
-        // Data/preplut.<code>.
+        // The language's grammar table: data/grammar/preplut.<code in lower case> becomes Data/preplut.<code>.
         std::string codeLower = texts[kLangCode];
         for (char& ch : codeLower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         const fs::path grammar = src / "grammar" / ("preplut." + codeLower);
         if (fs::is_regular_file(grammar, ec)) {
             std::string table;
             if (!ReadText(grammar, table, error) ||
-                !WriteBytes(out / "Data" / ("preplut." + texts[kLangCode]),
-                            std::vector<uint8_t>(table.begin(), table.end()), written, error))
+                !WriteBytes(out / "Data" / ("preplut." + texts[kLangCode]), std::vector<uint8_t>(table.begin(), table.end()),
+                            written, error))
                 return false;
         }
 
@@ -363,21 +322,18 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         for (const fs::path& t : SortedFiles(src / "tables", "")) {
             std::string bytes;
             if (!ReadText(t, bytes, error)) return false;
-            tables.Add(
-                os::ResKey::Name("TABLE"), os::ResKey::Name(t.filename().string()),
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(t.filename().string()),
+                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         }
-        if (!politicalMap.empty())
-            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name("political.map"), politicalMap);
+        if (!politicalMap.empty()) tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name("political.map"), politicalMap);
         for (const fs::path& w : SortedFiles(src / "sounds", ".wav")) {
             std::string bytes;
             if (!ReadText(w, bytes, error)) return false;
             const std::string stem = Stem(w);
             if (stem.empty() || stem.find_first_not_of("0123456789") != std::string::npos)
                 return Fail(error, w.string() + ": a sound file is named by its number");
-            sounds.Add(
-                os::ResKey::Name("WAVE"), os::ResKey::Id(uint32_t(std::stoul(stem))),
-                std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
+            sounds.Add(os::ResKey::Name("WAVE"), os::ResKey::Id(uint32_t(std::stoul(stem))),
+                       std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
         }
         if (!makeOnce(texts[kLangStringModule], strings) || !makeOnce(texts[kLangTableModule], tables) ||
             !makeOnce(texts[kLangSoundModule], sounds))
@@ -388,8 +344,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     for (const fs::path& file : SortedFiles(src / "names", ".txt")) {
         std::string bytes;
         if (!ReadText(file, bytes, error)) return false;
-        if (!WriteBytes(out / "Data" / file.filename(), std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                        written, error))
+        if (!WriteBytes(out / "Data" / file.filename(), std::vector<uint8_t>(bytes.begin(), bytes.end()), written, error))
             return false;
     }
 
@@ -397,17 +352,15 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         for (const FontSource& font : kFontSources) {
             const fs::path from = fs::path(options.fFontFolder) / font.fSystemPath;
             if (!fs::is_regular_file(from, ec))
-                return Fail(error, "font " + from.string() +
-                                       " is missing: install the Debian package fonts-dejavu-core "
-                                       "(tools/install-deps does)");
+                return Fail(error, "font " + from.string() + " is missing: install the Debian package fonts-dejavu-core "
+                                   "(tools/install-deps does)");
             std::string bytes;
             if (!ReadText(from, bytes, error)) return false;
-            if (!WriteBytes(out / "Data" / font.fGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()),
-                            written, error))
+            if (!WriteBytes(out / "Data" / font.fGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()), written, error))
                 return false;
         }
     }
     return true;
 }
 
-} // namespace tools
+}  // namespace tools
