@@ -1,6 +1,7 @@
 // The class-library application: start-up in its fixed order, the settings, the idle hook, shut-down.
 #include "app/GameApp.h"
 
+#include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
 
@@ -254,7 +255,7 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            if (gViewMgr)
                                gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
                        },
-                       {}});
+                       &RunDeveloperCommand});
     SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     fView = std::make_unique<CIncludeView>();
