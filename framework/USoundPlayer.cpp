@@ -278,7 +278,9 @@ void TSoundPlayer::MusicStep(bool testVolume)
         fPendingTrack = 0;
         return;
     }
-    if (!fPool.empty()) {
+    // While a fade runs the next track is chosen already: a poll now would choose again over it, and the
+    // track it replaced would be lost from the round of the pool.
+    if (!fPool.empty() && fFadeStart == 0) {
         if (++gMusicIdleCounter > kPollsPerRandomTrack) {
             gMusicIdleCounter = 0;
             if (!gMusicTracks.IsPlaying()) PlayRandomTrack();
