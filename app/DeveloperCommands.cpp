@@ -103,6 +103,15 @@ public:
     {
         if (fView) fView->SetLabel(LabelId(row), Text(entry));
     }
+    // The number field takes the keys, its text selected.
+    void Focus(int32_t control)
+    {
+        auto* field = fWindow ? dynamic_cast<TEditText*>(fWindow->FindSubView(DevFieldId('n', control))) : nullptr;
+        if (!field) return;
+        field->BecomeTarget();
+        field->SetSelection(0, int32_t(field->GetText().size()));
+        fWindow->SetFocusView(field);
+    }
     // True when the dialog was closed with OK.
     bool Pose() { return fWindow && fWindow->PoseModally() == kOkay; }
 
@@ -124,6 +133,7 @@ void RunOffTurns()
     dialog.Title(kTitleRunOff);
     dialog.Label(0, kLabelTurns);
     view->SetNumber(kDevTurnsField, gAutoPlayTurns);
+    dialog.Focus(kDevTurnsField);
     if (!dialog.Pose()) return;
     const int32_t turns = view->GetNumber(kDevTurnsField);
     gAutoPlayTurns = int16_t(std::clamp(turns, -32768, 32767));
@@ -207,6 +217,7 @@ void BequeathGoodies()
     view->SetSlider(kDevPowerSlider, 0, kNumGreatPowers - 1, CurrentPower());
     view->SetNumber(kDevTurnsField, 0);
     view->SetNumber(kDevWorkersField, 0);
+    dialog.Focus(kDevTurnsField);
     if (!dialog.Pose()) return;
     TGreatPower* power = gGreatPowers[view->GetValue(kDevPowerSlider)];
     TCity* city = power ? power->fCity : nullptr;
@@ -240,6 +251,7 @@ void PeekAtPicture()
                       {Text(kDrawingFirst), Text(kDrawingFirst + 1), Text(kDrawingFirst + 2)}, {0, 1, 2}, 0);
         view->SetList(kDevOutlineChoice,
                       {Text(kOutlineFirst), Text(kOutlineFirst + 1), Text(kOutlineFirst + 2)}, {0, 1, 2}, 0);
+        dialog.Focus(kDevTurnsField);
         if (!dialog.Pose()) return;
         id = view->GetNumber(kDevTurnsField);
         drawing = view->GetValue(kDevDrawingChoice);
