@@ -106,7 +106,8 @@ public:
     // The number field takes the keys, its text selected.
     void Focus(int32_t control)
     {
-        auto* field = fWindow ? dynamic_cast<TEditText*>(fWindow->FindSubView(DevFieldId('n', control))) : nullptr;
+        auto* field =
+            fWindow ? dynamic_cast<TEditText*>(fWindow->FindSubView(DevFieldId('n', control))) : nullptr;
         if (!field) return;
         field->BecomeTarget();
         field->SetSelection(0, int32_t(field->GetText().size()));

@@ -1,5 +1,5 @@
-// Fuzz target: arbitrary bytes as a sound effect's wave (a "WAVE" resource or a "<number>.wav" file), read and
-// converted to the voices' format as the sound buffers take it.
+// Fuzz target: arbitrary bytes as a sound effect's wave (a "WAVE" resource or a "<number>.wav" file), read
+// and converted to the voices' format as the sound buffers take it.
 #include <cstddef>
 #include <cstdint>
 #include <span>
@@ -13,6 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     WaveData wave;
     if (WaveLoadMemory(std::span<const uint8_t>(data, size), wave) != kWaveOk) return 0;
     std::vector<int16_t> samples;
-    if (ConvertToVoiceFormat(wave, samples) && samples.size() > size_t(os::audio::kVoiceSamples)) __builtin_trap();
+    if (ConvertToVoiceFormat(wave, samples) && samples.size() > size_t(os::audio::kVoiceSamples))
+        __builtin_trap();
     return 0;
 }

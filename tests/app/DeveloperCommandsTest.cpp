@@ -1,17 +1,17 @@
 // The developer commands in the running program: each is reached by its key in the window and answered with
 // the game's own dialog; running off turns runs turns from the window.
-#include "GameFolderFixture.h"
 #include "app/DeveloperCommands.h"
+#include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
+#include "framework/UViewMgr.h"
+#include "framework/UWidgetEvents.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
-#include "framework/UWidgetEvents.h"
-#include "framework/UViewMgr.h"
 #include "platform/MainFrm.h"
 #include "screens/shell/DeveloperDialogs.h"
 #include "world/countries/UGreatPower.h"
@@ -56,7 +56,8 @@ protected:
         os::RunLoopFor(ms, FrameworkIdleFunc());
     }
     // The dialog in front and its 'DLOG', after `open` ran; the test's `answer` fills it in and closes it.
-    void WithDialog(const std::function<void()>& open, const std::function<void(TWindow*, TDeveloperDialogView*)>& answer)
+    void WithDialog(const std::function<void()>& open,
+                    const std::function<void(TWindow*, TDeveloperDialogView*)>& answer)
     {
         bool answered = false;
         os::SetMessageHandler(0x7FFF7710, [&](const os::Message& m) -> intptr_t {
@@ -91,7 +92,8 @@ TEST_F(DeveloperCommandsTest, RunOffTurnsAsksHowManyAndTheTurnsRunFromTheWindow)
     os::headless::QueueKey(at + 80, os::VK_RETURN);
     os::RunLoopFor(300, FrameworkIdleFunc());
     EXPECT_GT(fApp->fStepsRun, steps) << "OK posted the next step";
-    // The turns run; where a screen of the turn waits, Ctrl+P ("Start Next Phase") moves on as the player would.
+    // The turns run; where a screen of the turn waits, Ctrl+P ("Start Next Phase") moves on as the player
+    // would.
     for (int i = 0; i < 400 && gSimMgr->fTurn < turn + 3; ++i) {
         const int32_t before = fApp->fStepsRun;
         os::RunLoopFor(50, FrameworkIdleFunc());
@@ -127,17 +129,18 @@ TEST_F(DeveloperCommandsTest, BequeathGoodiesFillsTheChosenPowersStocksAndWorkfo
     city->Stock(3) = -5; // a negative stock becomes 0 after the addition
     const int16_t stock0 = city->Stock(0);
     const int32_t workers = city->fPopulation->fAll.GetLabourValue();
-    WithDialog([&] { Key({os::VK_CONTROL}, 'B'); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   EXPECT_EQ(view->GetValue(kDevPowerSlider), 2) << "the power at the controls";
-                   // Two steps up on the slider's area: power 4.
-                   view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
-                   view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
-                   view->SetNumber(kDevTurnsField, 2);
-                   view->SetNumber(kDevWorkersField, 1);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    WithDialog(
+        [&] { Key({os::VK_CONTROL}, 'B'); },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetValue(kDevPowerSlider), 2) << "the power at the controls";
+            // Two steps up on the slider's area: power 4.
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
+            view->SetNumber(kDevTurnsField, 2);
+            view->SetNumber(kDevWorkersField, 1);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
     EXPECT_EQ(city->Stock(0), stock0 + 2);
     EXPECT_EQ(city->Stock(3), 2);
     // One worker more at each grade: 1 + 2 + 4 labour.
@@ -148,21 +151,23 @@ TEST_F(DeveloperCommandsTest, WarpAndSwitchShowTheChosenScreenForTheChosenPower)
 {
     ASSERT_TRUE(Start());
     MakeGame("Warp", 1);
-    WithDialog([&] { Key({os::VK_CONTROL}, 'W'); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   EXPECT_EQ(view->GetItemData(kDevWarpScreenList), 2009) << "entry 4, the trade screen";
-                   view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpScreenList)), nullptr);
-                   view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpPowerSlider)), nullptr);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    WithDialog(
+        [&] { Key({os::VK_CONTROL}, 'W'); },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetItemData(kDevWarpScreenList), 2009) << "entry 4, the trade screen";
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpScreenList)), nullptr);
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpPowerSlider)), nullptr);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
     EXPECT_EQ(gViewMgr->fCurrentScreen, 2008);
     const int16_t shownFor = gViewMgr->fScreenArgument;
     WithDialog([&] { Key({os::VK_CONTROL}, 'G'); },
                [](TWindow* window, TDeveloperDialogView* view) {
                    ASSERT_NE(view, nullptr);
                    EXPECT_EQ(view->GetValue(kDevPowerSlider), 1);
-                   view->HandleEvent(kEvtStepDown, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
+                   view->HandleEvent(kEvtStepDown, view->FindSubView(DevFieldId('s', kDevPowerSlider)),
+                                     nullptr);
                    window->Dismiss(MakeFourCC("okay"), true);
                });
     EXPECT_EQ(gSimMgr->GetCurrentPower(), 0);
@@ -182,7 +187,8 @@ TEST_F(DeveloperCommandsTest, ConductDiplomacyListsEveryCountryButThePowerAtTheC
                    ASSERT_NE(view, nullptr);
                    const TDeveloperDialogView::Stepper& list = view->fSteppers.front();
                    listed = list.fData;
-                   auto* shown = dynamic_cast<TStaticText*>(view->FindSubView(DevFieldId('v', kDevCountryList)));
+                   auto* shown =
+                       dynamic_cast<TStaticText*>(view->FindSubView(DevFieldId('v', kDevCountryList)));
                    ASSERT_NE(shown, nullptr);
                    EXPECT_EQ(shown->GetText().rfind("Great Power  1, ", 0), 0u) << shown->GetText();
                    window->Dismiss(MakeFourCC("cncl"), false);
@@ -198,12 +204,15 @@ TEST_F(DeveloperCommandsTest, PeekingAtAMissingPictureSaysSo)
 {
     ASSERT_TRUE(Start());
     os::ClearShownMessageBoxes();
-    WithDialog([&] { Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'P'); },
-               [](TWindow* window, TDeveloperDialogView* view) {
-                   ASSERT_NE(view, nullptr);
-                   view->SetNumber(kDevTurnsField, 31999);
-                   window->Dismiss(MakeFourCC("okay"), true);
-               });
+    WithDialog(
+        [&] {
+            Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'P');
+        },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            view->SetNumber(kDevTurnsField, 31999);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
     ASSERT_FALSE(os::ShownMessageBoxes().empty());
     EXPECT_EQ(os::ShownMessageBoxes().back().fTitle, "That's No Dib");
     EXPECT_EQ(os::ShownMessageBoxes().back().fText, "You Fool!");

@@ -23,15 +23,15 @@ constexpr int16_t kPlainScreen = 7777;
 const TemplateFamily& PlainScreen()
 {
     static const TemplateFamily family({ViewTemplate{kPlainScreen, {[] {
-                                                                        PaneSpec p;
-                                                                        p.fClass = "TPicture";
-                                                                        p.fTag = MakeFourCC("pict");
-                                                                        p.fIdentifier = MakeFourCC("main");
-                                                                        p.fWidth = 640;
-                                                                        p.fHeight = 480;
-                                                                        p.fPicture = 4599;
-                                                                        return p;
-                                                                    }()}}});
+                                                         PaneSpec p;
+                                                         p.fClass = "TPicture";
+                                                         p.fTag = MakeFourCC("pict");
+                                                         p.fIdentifier = MakeFourCC("main");
+                                                         p.fWidth = 640;
+                                                         p.fHeight = 480;
+                                                         p.fPicture = 4599;
+                                                         return p;
+                                                     }()}}});
     return family;
 }
 
@@ -44,10 +44,12 @@ protected:
         if (os::StartBackend(backend) != backend) return "skip";
         auto app = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!app->InitInstance()) return "the game did not start";
-        gViewFactory->AddBuilder([](CHostWindow* host, int32_t number) { return PlainScreen().Build(host, number); });
+        gViewFactory->AddBuilder(
+            [](CHostWindow* host, int32_t number) { return PlainScreen().Build(host, number); });
         os::RunLoopFor(1000, FrameworkIdleFunc());
         std::string report;
-        if (os::audio::CurrentAudio() != wantedAudio) report += "audio back end " + std::to_string(int(os::audio::CurrentAudio())) + "; ";
+        if (os::audio::CurrentAudio() != wantedAudio)
+            report += "audio back end " + std::to_string(int(os::audio::CurrentAudio())) + "; ";
         if (!gSoundPlayer || !gSoundPlayer->fSoundAvailable) report += "no sound; ";
         // The opening's movie screen turns the effects off while it shows; the next screen gives them back.
         if (gSoundPlayer && gSoundPlayer->fEffectsEnabled) report += "effects on during the movie; ";
