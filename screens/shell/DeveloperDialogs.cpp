@@ -16,12 +16,12 @@ const os::RuntimeClass TPicturePeekView::kRuntimeClass =
 
 namespace {
 
-constexpr int32_t kDialogWidth = 400;
+constexpr int32_t kDialogWidth = 460;
 constexpr int32_t kRowTop = 44;
 constexpr int32_t kRowHeight = 34;
-constexpr int32_t kValueLeft = 170;
+constexpr int32_t kValueLeft = 230;
 constexpr int32_t kValueWidth = 190;
-constexpr int32_t kStepperLeft = 366;
+constexpr int32_t kStepperLeft = 426;
 constexpr int16_t kOkayPicture = 9410;
 constexpr int16_t kCancelPicture = 9412;
 constexpr int16_t kRedIndex = 35; // a red of the game palette
@@ -270,11 +270,12 @@ void TDeveloperDialogView::Draw(const Rect& rect)
     PenNormal();
     ForeColorIndex(0); // white
     PaintRect(Rect{0, 0, fSize.h, fSize.v});
-    ForeColorIndex(255); // black
+    // Black lines and text (a colour id other than the text colours' is a palette index).
+    SetPortTextStyle(0, 10, 255);
+    ForeColorIndex(255);
     FrameRect(Rect{0, 0, fSize.h, fSize.v});
     FrameRect(Rect{2, 2, fSize.h - 2, fSize.v - 2});
     // Each stepper: a box with its value, and the arrows area beside it (the upper half one more).
-    SetPortTextStyle(0, 10, 0);
     for (const Stepper& s : fSteppers) {
         const TView* area = FindSubView(DevFieldId('s', s.fControl));
         const TView* value = FindSubView(DevFieldId('v', s.fControl));
