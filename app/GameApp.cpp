@@ -1,6 +1,7 @@
 // The class-library application: start-up in its fixed order, the settings, the idle hook, shut-down.
 #include "app/GameApp.h"
 
+#include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
 
@@ -18,6 +19,7 @@
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
+#include "platform/SoundBuffers.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -198,6 +200,8 @@ bool CGameApp::InitInstance()
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
 
+    // The sound effects are read from the sound module the language names.
+    gSoundBuffers.SetSoundModulePath(fSoundModuleName);
     gSoundPlayer = new TSoundPlayer();
     gSoundPlayer->Init(kSoundPlayerIdleTicks);
 
@@ -251,7 +255,7 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            if (gViewMgr)
                                gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
                        },
-                       {}});
+                       &RunDeveloperCommand});
     SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     fView = std::make_unique<CIncludeView>();

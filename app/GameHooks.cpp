@@ -5,6 +5,8 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
+#include "framework/UIconBar.h"
+#include "framework/UMovieView.h"
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
@@ -14,17 +16,23 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
 #include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UPopulation.h"
+#include "world/industry/UProductionOrders.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/text/PlaceNames.h"
-#include "world/turn/TSimMgr.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -126,6 +134,43 @@ ToolbarGameHooks MakeToolbarHooks()
     return hooks;
 }
 
+// What the industry screen's order panel reads of a great power's production order.
+OrderViewHooks MakeOrderViewHooks()
+{
+    OrderViewHooks hooks;
+    hooks.fFacts = [](int32_t power, int32_t order) {
+        OrderFacts facts;
+        TGreatPower* gp = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
+        TCity* city = gp ? gp->fCity : nullptr;
+        if (!city || order < 0 || order >= kNumOrderSlots) return facts;
+        TProductionOrder* o = city->GetOrder(order);
+        if (!o) return facts;
+        facts.fExists = true;
+        facts.fQuantity = o->fQuantity;
+        facts.fMaxQuantity = int16_t(std::clamp(o->GetMaxQuantity(), 0, 32767));
+        if (auto* item = dynamic_cast<TItemOrder*>(o)) {
+            facts.fCapacity = city->GetBuildingCapacity(item->fBuilding);
+            facts.fInput1 = item->fInput1;
+            facts.fInput2 = item->fInput2;
+        }
+        if (facts.fInput1 >= 0 && facts.fInput1 < kNumCommodities) facts.fStock1 = city->Stock(facts.fInput1);
+        if (facts.fInput2 >= 0 && facts.fInput2 < kNumCommodities) facts.fStock2 = city->Stock(facts.fInput2);
+        if (city->fPopulation) facts.fLabour = int16_t(city->fPopulation->fAvailable.GetLabourValue());
+        RequirementRec need{};
+        o->GetRequirements(need, o->fQuantity);
+        if (facts.fInput1 >= 0 && facts.fInput1 < kNumCommodities) facts.fNeed1 = need[size_t(facts.fInput1)];
+        if (facts.fInput2 >= 0 && facts.fInput2 < kNumCommodities) facts.fNeed2 = need[size_t(facts.fInput2)];
+        return facts;
+    };
+    hooks.fSetQuantity = [](int32_t power, int32_t order, int32_t quantity) {
+        TGreatPower* gp = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
+        TProductionOrder* o =
+            gp && gp->fCity && order >= 0 && order < kNumOrderSlots ? gp->fCity->GetOrder(order) : nullptr;
+        return o && quantity >= 0 && quantity <= 32767 && o->SetQuantity(int16_t(quantity));
+    };
+    return hooks;
+}
+
 } // namespace
 
 void InstallGameHooks()
@@ -169,8 +214,15 @@ void InstallGameHooks()
     assets.fSoundOff = [] {
         if (gSoundPlayer) gSoundPlayer->SoundOff();
     };
-    // No movie player exists in this build: the movie hooks stay empty, so every movie answers "cannot
-    // open" and the view manager moves on to what follows it.
+    // The movie view opens and plays the movie; this build has no video decoder, so every movie answers
+    // "cannot open" and the view manager moves on to what follows it.
+    assets.fOpenMovie = [](const std::string& path) {
+        auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr;
+        return movie && movie->Open(path);
+    };
+    assets.fStartMovie = [] {
+        if (auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr) movie->Play();
+    };
     InstallAssetMgrHooks(std::move(assets));
 
     ViewMgrGameHooks hooks;
@@ -183,8 +235,12 @@ void InstallGameHooks()
         return gSimMgr && word >= 0 && word < kNumOptionWords ? int32_t(gSimMgr->fOptions[size_t(word)]) : 0;
     };
     hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
-    hooks.fSoundOn = [](int32_t, int32_t) {
-        if (gSoundPlayer) gSoundPlayer->SoundOn();
+    hooks.fSoundOn = [](int32_t sound, int32_t music) {
+        if (gSoundPlayer) {
+            gSoundPlayer->SoundOn();
+            gSoundPlayer->SetSoundVolume(sound);
+        }
+        SetMusicVolume(music);
     };
     hooks.fNoticeWord = [](int32_t kind, int32_t argument) {
         std::string word;
@@ -209,6 +265,7 @@ void InstallGameHooks()
     };
     InstallViewMgrGameHooks(std::move(hooks));
     InstallToolbarGameHooks(MakeToolbarHooks());
+    InstallOrderViewHooks(MakeOrderViewHooks());
     InstallRosterPageStandIns();
 
     GameWindowHooks keys;
@@ -225,6 +282,12 @@ void InstallGameHooks()
     keys.fGrantNextTech = GrantNextLocalTechnology;
     keys.fShowTechPage = [](int32_t tech) {
         if (gViewMgr) gViewMgr->ShowScreen(kScreenTextPage, tech);
+    };
+    keys.fStopMovie = [] {
+        if (auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr) movie->Stop();
+    };
+    keys.fPlaySound = [](int32_t sound) {
+        if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };
     InstallGameWindowHooks(std::move(keys));
 

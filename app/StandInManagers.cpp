@@ -12,7 +12,6 @@
 TMacViewMgr* gMacViewMgr = nullptr;
 THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
-TSoundPlayer* gSoundPlayer = nullptr;
 
 namespace {
 int32_t gStartGameRequests = 0;
@@ -37,24 +36,5 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
 
 void TMultiplayerMgr::Free()
 {
-    TEventHandler::Free();
-}
-
-void TSoundPlayer::Init(int32_t idleFrequency)
-{
-    TEventHandler::Init(nullptr);
-    SetIdleFrequency(idleFrequency);
-    if (gApplication) gApplication->InstallIdler(this, true);
-}
-
-bool TSoundPlayer::DoIdle(int32_t phase)
-{
-    if (phase == 1) ++fIdleCalls;
-    return false;
-}
-
-void TSoundPlayer::Free()
-{
-    if (gApplication) gApplication->InstallIdler(this, false);
     TEventHandler::Free();
 }

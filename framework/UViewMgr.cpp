@@ -1,6 +1,8 @@
 // The view manager: screen switching, cursors and colour codes, message boxes and template dialogs.
 #include "framework/UViewMgr.h"
 
+#include "framework/UScrollView.h"
+
 #include "framework/DisplayMgr.h"
 #include "framework/USmallViews.h"
 #include "framework/UToolBar.h"
@@ -65,6 +67,21 @@ bool PowerInPlay()
 {
     const int32_t power = CurrentPower();
     return GameHooks().fIsCountryActive ? GameHooks().fIsCountryActive(power) : power >= 0;
+}
+
+// Puts a text view that its text overflows into a scroll view of its place inside its superview: the text
+// becomes the scroller's content, as wide as the scroller less its bar and as tall as the text.
+void MakeScrollingText(TStaticText* info)
+{
+    TView* super = info->fSuperView;
+    if (!super) return;
+    auto* scroll = new TScrollView();
+    scroll->Init(super, info->fLocation, info->fSize);
+    const int32_t width = info->fSize.h - 28;
+    info->SetFrame(Rect{0, 0, width, info->fSize.v}, false);
+    info->SetFrame(Rect{0, 0, width, std::max(info->fSize.v, info->GetTextHeight())}, false);
+    scroll->AdoptContent(info);
+    scroll->UpdateScrollBar();
 }
 
 void PlaySound(int32_t sound)
@@ -568,13 +585,12 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
         info->SetTextStyle(style, false);
         info->SetText(std::string(text ? text : "", text ? size_t(std::max(0, length)) : 0), false);
-        // A long text gets 10 more pixels at the top. A text that still does not fit belongs in a scrolling
-        // view, which the framework does not have yet: until it does, the text is cut at the view's bottom
-        // (the view draws only inside its frame).
+        // A long text gets 10 more pixels at the top; a text that still does not fit scrolls.
         if (info->GetTextHeight() > info->fSize.v) {
             Rect frame = info->GetFrame();
             frame.top -= 10;
             info->SetFrame(frame, false);
+            if (info->GetTextHeight() > info->fSize.v) MakeScrollingText(info);
         }
     }
     if (withCancel) {

@@ -5,9 +5,13 @@
 #include "framework/UAnimator.h"
 #include "framework/UArrows.h"
 #include "framework/UBehaviors.h"
+#include "framework/UBook.h"
 #include "framework/UDipWidgets.h"
+#include "framework/UIconBar.h"
+#include "framework/UMovieView.h"
 #include "framework/UPictureButton.h"
 #include "framework/UPictureView.h"
+#include "framework/UScrollView.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 
@@ -18,9 +22,13 @@ void RegisterWidgetClasses()
         RegisterAnimationClasses();
         RegisterArrowClasses();
         RegisterBehaviorClasses();
+        RegisterBookClasses();
         RegisterDipWidgetClasses();
+        RegisterIconBarClasses();
+        RegisterMovieViewClasses();
         RegisterPictureButtonClasses();
         RegisterPictureViewClasses();
+        RegisterScrollViewClasses();
         RegisterTextWidgetClasses();
         RegisterToolbarClasses();
         return true;

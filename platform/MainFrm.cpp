@@ -74,10 +74,21 @@ bool TranslateFrameAccelerator(int32_t key, int32_t modifiers)
         int32_t fModifiers;
         uint32_t fCommand;
     };
+    // The accelerator table's two, then the keys the developer menu shows beside its commands (the menu
+    // itself is never shown), and two of our own for the commands the menu gives no key.
     static constexpr Accelerator kAccelerators[] = {
         {'T', kModCtrl | kModAlt | kModShift, kCmdRunOffTurns},
         {os::VK_INSERT, kModCtrl, kCmdEditCopy},
         {'P', kModCtrl, kCmdStartNextPhase},
+        {'C', kModCtrl, kCmdDevConductDiplomacy},
+        {'W', kModCtrl, kCmdDevWarpToScreen},
+        {'G', kModCtrl, kCmdDevSwitchPowers},
+        {'B', kModCtrl, kCmdDevBequeathGoodies},
+        {'1', kModCtrl | kModShift, kCmdDevTestSomething},
+        {'D', kModCtrl, kCmdDevDumpViews},
+        {'R', kModCtrl, kCmdDevRefresh},
+        {'P', kModCtrl | kModAlt | kModShift, kCmdDevPeekAtPicture},
+        {'M', kModCtrl | kModAlt | kModShift, kCmdDevMissionSnooper},
     };
     const int32_t held = modifiers & (kModCtrl | kModAlt | kModShift);
     for (const Accelerator& a : kAccelerators) {

@@ -16,6 +16,16 @@ constexpr uint32_t kCmdNextPhase = 100;                // WM_COMMAND: one step o
 constexpr uint32_t kCmdStartNextPhase = 32771;         // the developer menu's "Start Next Phase"
 constexpr uint32_t kCmdRunOffTurns = 32790;            // the developer menu's "Run Off Turns..."
 constexpr uint32_t kCmdEditCopy = 57634;               // the class library's copy; nothing handles it
+// The developer menu's commands that a key reaches (app/DeveloperCommands.cpp runs them).
+constexpr uint32_t kCmdDevConductDiplomacy = 32787; // Ctrl+C
+constexpr uint32_t kCmdDevWarpToScreen = 32780;     // Ctrl+W
+constexpr uint32_t kCmdDevSwitchPowers = 32789;     // Ctrl+G
+constexpr uint32_t kCmdDevBequeathGoodies = 32791;  // Ctrl+B
+constexpr uint32_t kCmdDevTestSomething = 32788;    // Ctrl+!
+constexpr uint32_t kCmdDevDumpViews = 32785;        // Ctrl+D
+constexpr uint32_t kCmdDevRefresh = 32786;          // Ctrl+R
+constexpr uint32_t kCmdDevPeekAtPicture = 32792;    // Ctrl+Alt+Shift+P
+constexpr uint32_t kCmdDevMissionSnooper = 32797;   // Ctrl+Alt+Shift+M
 constexpr COLORREF kFrameTiledBackground = 0x0100005F; // palette index 95: tile the background picture
 
 class CMainFrame {
@@ -72,7 +82,8 @@ void BeginWaitCursor();
 void EndWaitCursor();
 
 // The frame's keyboard shortcuts: Ctrl+Alt+Shift+T (run off turns), Ctrl+Insert (copy) and, as the way to
-// reach the developer menu's "Start Next Phase" without a menu bar, Ctrl+P. A key with its modifiers
+// reach the developer menu without a menu bar, the keys it shows beside its commands (Ctrl+P "Start Next
+// Phase" and the ones above) and Ctrl+Alt+Shift+P and +M for the two it gives none. A key with its modifiers
 // (kModCtrl, kModShift, kModAlt) that is one of them posts its command to the main window; true then.
 bool TranslateFrameAccelerator(int32_t key, int32_t modifiers);
 

@@ -28,6 +28,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10032, 1, 1, "toolbar help: game menu"},
     StringListUse{10032, 3, 3, "toolbar help: query"},
     StringListUse{10032, 8, 10, "toolbar help: end button of other screens, year, treasury"},
+    StringListUse{10032, 11, 12, "books: help of the page corners, next and previous"},
     StringListUse{10032, 13, 23, "toolbar help: end button by screen, season, screen buttons"},
     StringListUse{10034, 17, 17, "army toolbar: transport needed"},
     StringListUse{10039, 8, 9, "saved game refused: not ours, too old"},
@@ -63,6 +64,8 @@ constexpr std::array kFixedUses = {
     StringListUse{10083, 17, 17, "setup dialog: the resolution choice"},
     StringListUse{10083, 19, 19, "setup dialog: caption"},
     StringListUse{10083, 25, 25, "start-up: low disk space"},
+    StringListUse{10090, 1, 36,
+                  "the developer dialogs: titles, labels, list lines and the screens to warp to"},
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.

@@ -1,6 +1,7 @@
 // The default data set builder: language modules, the string module, picture modules, table and sound
 // modules, fonts and the game folder's sub-folders.
 #include "tools/DataSet.h"
+#include "tools/Sounds.h"
 
 #include <algorithm>
 #include <cctype>
@@ -453,9 +454,11 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             made.insert(path);
             return WriteBytes(InGameFolder(options.fOut, path), module.Build(), written, error);
         };
-        // Tables: data/tables/<name> becomes the "TABLE" resource <name>; sounds: data/sounds/<n>.wav the
-        // "WAVE" resource n. Either folder may be empty for now; the modules must still open.
+        // Tables: data/tables/<name> becomes the "TABLE" resource <name>; sounds: the synthesised effects
+        // (tools/Sounds.cpp), each replaced by data/sounds/<n>.wav where that file exists.
         os::ResModWriter tables, sounds;
+        for (const SynthesisedSound& sound : SynthesiseSounds())
+            sounds.Add(os::ResKey::Name("WAVE"), os::ResKey::Id(sound.fNumber), sound.fWave);
         for (const fs::path& t : SortedFiles(src / "tables", "")) {
             std::string bytes;
             if (!ReadText(t, bytes, error)) return false;

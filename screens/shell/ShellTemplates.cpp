@@ -1,6 +1,8 @@
 // The shell's template tables and the notice template.
 #include "screens/shell/ShellTemplates.h"
 
+#include "screens/shell/DeveloperDialogs.h"
+
 namespace {
 
 constexpr COLORREF kWhite = 16777215;
@@ -218,7 +220,8 @@ const TemplateFamily& NoticeTemplates()
 
 TView* BuildShellTemplates(CHostWindow* host, int32_t number)
 {
-    return ShellTemplates().Build(host, number);
+    if (TView* view = ShellTemplates().Build(host, number)) return view;
+    return DeveloperTemplates().Build(host, number);
 }
 
 TView* BuildNoticeTemplate(CHostWindow* host, int32_t number)

@@ -163,10 +163,25 @@ TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
 {
     ASSERT_TRUE(Start({}));
     os::RunLoopFor(1000, FrameworkIdleFunc()); // the first step, the first paint and the splash's end
+    // An idler at the music player's frequency beside the game's own.
+    struct CountingIdler : TEventHandler {
+        int32_t fCalls = 0;
+        bool DoIdle(int32_t phase) override
+        {
+            if (phase == 1) ++fCalls;
+            return false;
+        }
+    };
+    auto* idler = new CountingIdler();
+    idler->Init(nullptr);
+    idler->SetIdleFrequency(15);
+    gApplication->InstallIdler(idler, true);
     const int presents = os::headless::PresentCount();
     const uint64_t before = os::TakenMessageCount();
-    os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the music player idles every 15
-    const int32_t calls = gSoundPlayer->fIdleCalls;
+    os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the idler comes due every 15
+    const int32_t calls = idler->fCalls;
+    gApplication->InstallIdler(idler, false);
+    idler->Free();
     EXPECT_GE(calls, 30);
     EXPECT_LE(calls, 45);
     // The loop wakes for the view's 17 ms timer and the idlers, not more: no busy polling.
@@ -244,11 +259,15 @@ TEST_F(GameAppTest, DisplayModeChoiceIsStoredAndBecomesFullScreen)
 
 TEST_F(GameAppTest, FirstStartAsksForTheDisplayMode)
 {
-    struct Case { int answer; int32_t stored; bool fullScreen; };
+    struct Case {
+        int answer;
+        int32_t stored;
+        bool fullScreen;
+    };
     const Case kCases[] = {
-        {os::kAnswerYes, 1, true},      // ticked: the frame fills the screen
-        {os::kAnswerNo, 0, false},      // unticked: a window
-        {os::kAnswerCancel, 0, false},  // dismissed: keeps what the box was filled with (666 became 0)
+        {os::kAnswerYes, 1, true},     // ticked: the frame fills the screen
+        {os::kAnswerNo, 0, false},     // unticked: a window
+        {os::kAnswerCancel, 0, false}, // dismissed: keeps what the box was filled with (666 became 0)
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.answer);
@@ -277,7 +296,7 @@ TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)
 enum class Damage { kRemoved, kCut, kGarbage, kPipe, kHuge };
 
 struct MissingCase {
-    const char* file;    // in Data/
+    const char* file; // in Data/
     Damage damage;
     const char* message; // the missing-file text's path
 };

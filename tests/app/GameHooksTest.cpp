@@ -247,6 +247,8 @@ TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
         for (int k : c.held) os::headless::QueueKeyDown(at, k);
         os::headless::QueueKey(at + 10, c.key);
         for (int k : c.held) os::headless::QueueKeyUp(at + 20, k);
+        // Running off turns asks how many first: Escape cancels its dialog.
+        if (c.command == kCmdRunOffTurns) os::headless::QueueKey(at + 100, os::VK_ESCAPE);
         os::RunLoopFor(200, FrameworkIdleFunc());
         // One step more at least: a step that does not wait posts the next.
         if (c.command == kCmdStartNextPhase)
@@ -436,12 +438,12 @@ TEST_F(GameHooksTest, SoundEffectsGoOffAndComeBackThroughTheHooks)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(gSoundPlayer, nullptr);
-    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+    EXPECT_TRUE(gSoundPlayer->fEffectsEnabled);
     GetAssetMgrHooks().fSoundOff();
-    EXPECT_FALSE(gSoundPlayer->fEffectsOn);
+    EXPECT_FALSE(gSoundPlayer->fEffectsEnabled);
     // A movie's end gives the sound back (and moves on to what follows the movie).
     gViewMgr->SetMoviePlaying(0);
-    EXPECT_TRUE(gSoundPlayer->fEffectsOn);
+    EXPECT_TRUE(gSoundPlayer->fEffectsEnabled);
 }
 
 } // namespace

@@ -10,13 +10,14 @@
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
+#include "oslayer/Audio.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
-#include "world/turn/AutoPlay.h"
-#include "world/turn/TSimMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 
 #include <algorithm>
 #include <memory>
@@ -149,9 +150,14 @@ TEST_F(WidgetLinksTest, AButtonsClickSoundGoesToTheSoundPlayer)
     TView* okay = TViewMgr::FindMainSubview(MakeFourCC("okay"));
     ASSERT_NE(okay, nullptr);
     const Rect at = okay->GetGlobalFrame();
+    os::audio::ClearAudioLog();
     os::headless::QueueClick(os::NowMs() + 5, at.left + 5, at.top + 5);
     os::RunLoopFor(50, FrameworkIdleFunc());
-    EXPECT_EQ(gSoundPlayer->fLastSound, 7000);
+    // The click sound of the data set went into the first buffer of the rotation and played.
+    const std::vector<std::string>& log = os::audio::AudioLog();
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[0].rfind("fill ", 0), 0u) << log[0];
+    EXPECT_EQ(log[1].substr(0, 5), "play ") << log[1];
 }
 
 TEST_F(WidgetLinksTest, EveryGameHasItsAnimatorIdlingAndTheSavedGameKeepsItsRate)

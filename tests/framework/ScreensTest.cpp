@@ -3,6 +3,7 @@
 #include "tests/support/FrameworkFixture.h"
 
 #include "framework/DisplayMgr.h"
+#include "framework/UScrollView.h"
 #include "framework/USmallViews.h"
 #include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
@@ -625,38 +626,51 @@ TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
     os::SetMessageHandler(0x7FFF7777, {});
 }
 
-TEST_F(ViewMgrTest, ALongMessageGrowsTheTextUpwardOnceAndIsCutBelow)
+TEST_F(ViewMgrTest, ALongMessageGrowsTheTextUpwardOnceThenScrolls)
 {
     struct Seen {
-        int32_t top = 0, height = 0, needed = 0;
+        int32_t top = 0, height = 0, width = 0, needed = 0;
+        bool scrolls = false, barShown = false;
+        int32_t scrollerTop = 0, scrollerHeight = 0, range = 0;
     } seen;
     os::SetMessageHandler(0x7FFF777A, [&](const os::Message& m) -> intptr_t {
         if (m.fMessage != os::WM_TIMER) return 0;
         os::KillTimer(0x7FFF777A, 1);
         if (gModalWindows.empty()) return 0;
         auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info")));
-        seen = Seen{info->fLocation.v, info->fSize.v, info->GetTextHeight()};
+        seen = Seen{info->fLocation.v, info->fSize.v, info->fSize.h, info->GetTextHeight()};
+        if (auto* scroller = dynamic_cast<TScrollView*>(info->fSuperView)) {
+            seen.scrolls = true;
+            seen.scrollerTop = scroller->fLocation.v;
+            seen.scrollerHeight = scroller->fSize.v;
+            seen.range = scroller->Range();
+            seen.barShown =
+                scroller->fScrollBar && scroller->fScrollBar->fShown && scroller->fScrollBar->IsEnabled();
+        }
         gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
         return 0;
     });
     std::string longText;
     for (int i = 0; i < 40; ++i) longText += "The provinces rise against the crown. ";
-    struct Case {
-        const char* name;
-        std::string text;
-        int32_t top, height;
-    };
-    // The layout's 'info' view is at v 160, 84 high.
-    const Case kCases[] = {{"a short text stays put", "Peace.", 160, 84},
-                           {"a long text grows 10 upward, no more", longText, 150, 94}};
-    for (const Case& c : kCases) {
-        SCOPED_TRACE(c.name);
-        os::SetTimer(0x7FFF777A, 1, 30);
-        gViewMgr->ShowMessageBox(c.text, MessagePictureSpec{}, 0, false);
-        EXPECT_EQ(seen.top, c.top);
-        EXPECT_EQ(seen.height, c.height);
-    }
-    EXPECT_GT(seen.needed, seen.height); // the long text still does not fit: it is cut at the bottom
+    // The layout's 'info' view is at v 160, 354 wide and 84 high.
+    os::SetTimer(0x7FFF777A, 1, 30);
+    gViewMgr->ShowMessageBox("Peace.", MessagePictureSpec{}, 0, false);
+    EXPECT_FALSE(seen.scrolls) << "a short text stays put";
+    EXPECT_EQ(seen.top, 160);
+    EXPECT_EQ(seen.height, 84);
+
+    // A text that does not fit even 10 pixels taller: the grown place becomes a scroller, the text its
+    // content, as wide as the scroller less its bar and as tall as the text; the bar shows.
+    os::SetTimer(0x7FFF777A, 1, 30);
+    gViewMgr->ShowMessageBox(longText, MessagePictureSpec{}, 0, false);
+    EXPECT_TRUE(seen.scrolls);
+    EXPECT_EQ(seen.scrollerTop, 150);
+    EXPECT_EQ(seen.scrollerHeight, 94);
+    EXPECT_EQ(seen.top, 0);
+    EXPECT_EQ(seen.width, 354 - 28);
+    EXPECT_EQ(seen.height, seen.needed);
+    EXPECT_EQ(seen.range, seen.needed - 94);
+    EXPECT_TRUE(seen.barShown);
     os::SetMessageHandler(0x7FFF777A, {});
 }
 

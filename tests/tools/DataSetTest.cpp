@@ -112,6 +112,11 @@ TEST_F(DataSetTest, BuildsWhatTheGameOpens)
         mgr.ReleaseDib(dib);
     }
 
+    // The sound module holds the synthesised effects, the click among them.
+    os::ResModule soundModule;
+    ASSERT_TRUE(soundModule.LoadFile((game / sounds).string(), &error)) << error;
+    EXPECT_FALSE(soundModule.FindData(os::ResKey::Name("WAVE"), os::ResKey::Id(7000)).empty());
+
     // The fonts under the names the game asks for.
     for (const tools::FontSource& f : tools::kFontSources) {
         const std::vector<uint8_t> bytes = ReadFile(game / "Data" / f.fGameName);

@@ -2,6 +2,7 @@
 // of a game, the optional screens and the end of a game.
 #include <algorithm>
 
+#include "framework/USoundPlayer.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
@@ -23,6 +24,24 @@ constexpr int kTechTradeBoard = 19; // the board of trade's second screen comes 
 void ShowScreen(int screen, int country)
 {
     if (gTurnEngineHooks.fShowScreen) gTurnEngineHooks.fShowScreen(screen, country);
+}
+
+// Music of the turn: the in-game tracks 2 and 3 in random order, or track 4 alone over the diplomacy screen
+// and the deal book (faded in over what plays).
+constexpr int16_t kInGameTracks[] = {2, 3};
+constexpr int16_t kDiplomacyTrack = 4;
+
+void PlayInGameMusic()
+{
+    if (!gSoundPlayer) return;
+    gSoundPlayer->ClearPlaylist();
+    for (const int16_t track : kInGameTracks) gSoundPlayer->AddTrack(track);
+    gSoundPlayer->PlayRandomTrack();
+}
+
+void PlayDiplomacyMusic()
+{
+    if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(kDiplomacyTrack, true);
 }
 
 void PostShowScreen(int screen)
@@ -260,6 +279,7 @@ void TSimMgr::StepStartMap()
             PowerAt(p)->ClearNotices();
             PowerAt(p)->ShowTurnStartEvents();
         }
+    PlayInGameMusic();
     if (IsCountryActive(fCurrentPower)) return;
     PostStep();
 }
@@ -296,8 +316,12 @@ void TSimMgr::StepEverybodyDoDiplomacy()
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TGreatPower* power = PowerAt(p); power && power->fHuman && !power->fIncomingOffers.empty())
             offersToPerson = true;
-    if ((single && offersToPerson) || (!single && IsCountryActive(fCurrentPower)))
+    if (single && offersToPerson) {
+        PlayDiplomacyMusic();
         ShowScreen(kScreenDiplomacy, local);
+    } else if (!single && IsCountryActive(fCurrentPower)) {
+        ShowScreen(kScreenDiplomacy, local);
+    }
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
     if (single || (host && !IsCountryActive(fCurrentPower))) TNextDiplomationCommand::InitAndPost();
@@ -422,6 +446,7 @@ void TSimMgr::StepDealBook()
     fPhase = kPhCouncilVoting;
     if (IsCountryActive(fCurrentPower)) {
         ShowScreen(kScreenDealBook, local);
+        PlayDiplomacyMusic();
         return;
     }
     PostStep();

@@ -1,0 +1,245 @@
+// The developer commands in the running program: each is reached by its key in the window and answered with
+// the game's own dialog; running off turns runs turns from the window.
+#include "app/DeveloperCommands.h"
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "app/StandInManagers.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UViewMgr.h"
+#include "framework/UWidgetEvents.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
+#include "screens/shell/DeveloperDialogs.h"
+#include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/industry/UCity.h"
+#include "world/turn/AutoPlay.h"
+
+#include <functional>
+
+namespace {
+
+class DeveloperCommandsTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        gAutoPlayTurns = 0;
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        os::RunLoopFor(1000, FrameworkIdleFunc());
+        return true;
+    }
+    static void MakeGame(const std::string& seed, int16_t localPower)
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewGame(seed, 2, &error)) << error;
+        gSimMgr->SetCurrentPower(localPower);
+    }
+    // A key with modifiers held around it, then the loop runs.
+    void Key(std::vector<int> held, int key, uint32_t ms = 100)
+    {
+        const uint32_t at = os::NowMs() + 5;
+        for (int k : held) os::headless::QueueKeyDown(at, k);
+        os::headless::QueueKey(at + 5, key);
+        for (int k : held) os::headless::QueueKeyUp(at + 10, k);
+        os::RunLoopFor(ms, FrameworkIdleFunc());
+    }
+    // The dialog in front and its 'DLOG', after `open` ran; the test's `answer` fills it in and closes it.
+    void WithDialog(const std::function<void()>& open,
+                    const std::function<void(TWindow*, TDeveloperDialogView*)>& answer)
+    {
+        bool answered = false;
+        os::SetMessageHandler(0x7FFF7710, [&](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || answered) return 0;
+            if (gModalWindows.empty()) return 0;
+            os::KillTimer(0x7FFF7710, 1);
+            answered = true;
+            TWindow* window = gModalWindows.back();
+            answer(window, dynamic_cast<TDeveloperDialogView*>(window->FindSubView(MakeFourCC("DLOG"))));
+            return 0;
+        });
+        os::SetTimer(0x7FFF7710, 1, 20);
+        open();
+        os::SetMessageHandler(0x7FFF7710, {});
+        EXPECT_TRUE(answered) << "no dialog came up";
+    }
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(DeveloperCommandsTest, RunOffTurnsAsksHowManyAndTheTurnsRunFromTheWindow)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Run them off", -1);
+    const int16_t turn = gSimMgr->fTurn;
+    const int32_t steps = fApp->fStepsRun;
+    // Ctrl+Alt+Shift+T: the dialog, its field taking the keys; "3" and Return.
+    const uint32_t at = os::NowMs() + 5;
+    for (int k : {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}) os::headless::QueueKeyDown(at, k);
+    os::headless::QueueKey(at + 5, 'T');
+    for (int k : {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}) os::headless::QueueKeyUp(at + 10, k);
+    os::headless::QueueText(at + 60, "3");
+    os::headless::QueueKey(at + 80, os::VK_RETURN);
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    EXPECT_GT(fApp->fStepsRun, steps) << "OK posted the next step";
+    // The turns run; where a screen of the turn waits, Ctrl+P ("Start Next Phase") moves on as the player
+    // would.
+    for (int i = 0; i < 400 && gSimMgr->fTurn < turn + 3; ++i) {
+        const int32_t before = fApp->fStepsRun;
+        os::RunLoopFor(50, FrameworkIdleFunc());
+        if (fApp->fStepsRun == before) Key({os::VK_CONTROL}, 'P', 20);
+    }
+    EXPECT_EQ(gSimMgr->fTurn, turn + 3);
+    EXPECT_EQ(gAutoPlayTurns, 0) << "the count ran down, one a turn";
+    EXPECT_FALSE(IsAutoPlayRunning());
+}
+
+TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Cancelled", -1);
+    const int32_t steps = fApp->fStepsRun;
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, 9);
+                   window->Dismiss(MakeFourCC("cncl"), false);
+               });
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gAutoPlayTurns, 0);
+    EXPECT_EQ(fApp->fStepsRun, steps);
+}
+
+TEST_F(DeveloperCommandsTest, BequeathGoodiesFillsTheChosenPowersStocksAndWorkforce)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Goodies", 2);
+    TCity* city = gGreatPowers[4]->fCity;
+    ASSERT_NE(city, nullptr);
+    city->Stock(3) = -5; // a negative stock becomes 0 after the addition
+    const int16_t stock0 = city->Stock(0);
+    const int32_t workers = city->fPopulation->fAll.GetLabourValue();
+    WithDialog(
+        [&] { Key({os::VK_CONTROL}, 'B'); },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetValue(kDevPowerSlider), 2) << "the power at the controls";
+            // Two steps up on the slider's area: power 4.
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevPowerSlider)), nullptr);
+            view->SetNumber(kDevTurnsField, 2);
+            view->SetNumber(kDevWorkersField, 1);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
+    EXPECT_EQ(city->Stock(0), stock0 + 2);
+    EXPECT_EQ(city->Stock(3), 2);
+    // One worker more at each grade: 1 + 2 + 4 labour.
+    EXPECT_EQ(city->fPopulation->fAll.GetLabourValue(), workers + 7);
+}
+
+TEST_F(DeveloperCommandsTest, WarpAndSwitchShowTheChosenScreenForTheChosenPower)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Warp", 1);
+    WithDialog(
+        [&] { Key({os::VK_CONTROL}, 'W'); },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            EXPECT_EQ(view->GetItemData(kDevWarpScreenList), 2009) << "entry 4, the trade screen";
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpScreenList)), nullptr);
+            view->HandleEvent(kEvtStepUp, view->FindSubView(DevFieldId('s', kDevWarpPowerSlider)), nullptr);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 2008);
+    const int16_t shownFor = gViewMgr->fScreenArgument;
+    WithDialog([&] { Key({os::VK_CONTROL}, 'G'); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   EXPECT_EQ(view->GetValue(kDevPowerSlider), 1);
+                   view->HandleEvent(kEvtStepDown, view->FindSubView(DevFieldId('s', kDevPowerSlider)),
+                                     nullptr);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), 0);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 2008);
+    EXPECT_EQ(gViewMgr->fScreenArgument, 0);
+    (void)shownFor;
+}
+
+TEST_F(DeveloperCommandsTest, ConductDiplomacyListsEveryCountryButThePowerAtTheControls)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Diplomats", 0);
+    const int32_t steps = fApp->fStepsRun;
+    std::vector<int32_t> listed;
+    WithDialog([&] { Key({os::VK_CONTROL}, 'C'); },
+               [&](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   const TDeveloperDialogView::Stepper& list = view->fSteppers.front();
+                   listed = list.fData;
+                   auto* shown =
+                       dynamic_cast<TStaticText*>(view->FindSubView(DevFieldId('v', kDevCountryList)));
+                   ASSERT_NE(shown, nullptr);
+                   EXPECT_EQ(shown->GetText().rfind("Great Power  1, ", 0), 0u) << shown->GetText();
+                   window->Dismiss(MakeFourCC("cncl"), false);
+               });
+    ASSERT_EQ(listed.size(), 22u);
+    EXPECT_EQ(listed.front(), 1);
+    EXPECT_EQ(listed.back(), 22);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_GT(fApp->fStepsRun, steps) << "closing it posts the next step";
+}
+
+TEST_F(DeveloperCommandsTest, PeekingAtAMissingPictureSaysSo)
+{
+    ASSERT_TRUE(Start());
+    os::ClearShownMessageBoxes();
+    WithDialog(
+        [&] {
+            Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'P');
+        },
+        [](TWindow* window, TDeveloperDialogView* view) {
+            ASSERT_NE(view, nullptr);
+            view->SetNumber(kDevTurnsField, 31999);
+            window->Dismiss(MakeFourCC("okay"), true);
+        });
+    ASSERT_FALSE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(os::ShownMessageBoxes().back().fTitle, "That's No Dib");
+    EXPECT_EQ(os::ShownMessageBoxes().back().fText, "You Fool!");
+    // A picture that exists is shown in a window of its size plus 30 by 50, centred.
+    Point size;
+    Point at;
+    int answers = 0;
+    os::SetMessageHandler(0x7FFF7711, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.back();
+        if (answers == 0) {
+            auto* view = dynamic_cast<TDeveloperDialogView*>(window->FindSubView(MakeFourCC("DLOG")));
+            if (view) view->SetNumber(kDevTurnsField, 9410); // the OK button's picture, 61 by 24
+        } else {
+            size = window->fSize;
+            at = window->fLocation;
+        }
+        window->Dismiss(MakeFourCC("okay"), true);
+        if (++answers == 2) os::KillTimer(0x7FFF7711, 1);
+        return 0;
+    });
+    os::SetTimer(0x7FFF7711, 1, 20);
+    Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'P', 300);
+    os::SetMessageHandler(0x7FFF7711, {});
+    EXPECT_EQ(answers, 2);
+    EXPECT_EQ(size, (Point{61 + 30, 24 + 50}));
+    EXPECT_EQ(at, (Point{(640 - 91) / 2, (480 - 74) / 2}));
+}
+
+} // namespace

@@ -1,0 +1,87 @@
+// The running program's sound: headless, a button's click and the game's sounds go to the silent back end's
+// log; under a real display with SDL's dummy audio driver the game starts on SDL's audio and plays its
+// effects without error (a child process, as the SDL trace test runs SDL).
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "app/StandInManagers.h"
+#include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/USoundPlayer.h"
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/Audio.h"
+#include "tests/support/SdlDisplayRun.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+constexpr int16_t kPlainScreen = 7777;
+
+// A screen of one picture, to leave the opening's movie screen for.
+const TemplateFamily& PlainScreen()
+{
+    static const TemplateFamily family({ViewTemplate{kPlainScreen, {[] {
+                                                         PaneSpec p;
+                                                         p.fClass = "TPicture";
+                                                         p.fTag = MakeFourCC("pict");
+                                                         p.fIdentifier = MakeFourCC("main");
+                                                         p.fWidth = 640;
+                                                         p.fHeight = 480;
+                                                         p.fPicture = 4599;
+                                                         return p;
+                                                     }()}}});
+    return family;
+}
+
+class SoundUnderSdlTest : public GameFolderTest {
+protected:
+    // Starts the game on the back end asked for and plays three of its sounds; "ok" or what went wrong.
+    static std::string PlayEffects(os::BackendKind backend, os::audio::AudioKind wantedAudio)
+    {
+        os::StopBackend();
+        if (os::StartBackend(backend) != backend) return "skip";
+        auto app = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!app->InitInstance()) return "the game did not start";
+        gViewFactory->AddBuilder(
+            [](CHostWindow* host, int32_t number) { return PlainScreen().Build(host, number); });
+        os::RunLoopFor(1000, FrameworkIdleFunc());
+        std::string report;
+        if (os::audio::CurrentAudio() != wantedAudio)
+            report += "audio back end " + std::to_string(int(os::audio::CurrentAudio())) + "; ";
+        if (!gSoundPlayer || !gSoundPlayer->fSoundAvailable) report += "no sound; ";
+        // The opening's movie screen turns the effects off while it shows; the next screen gives them back.
+        if (gSoundPlayer && gSoundPlayer->fEffectsEnabled) report += "effects on during the movie; ";
+        if (gViewMgr) gViewMgr->ShowScreen(kPlainScreen, 0);
+        if (gSoundPlayer && !gSoundPlayer->fEffectsEnabled) report += "effects off; ";
+        os::audio::ClearAudioLog();
+        ResetSoundBufferCounter();
+        for (int32_t sound : {7000, 3020, 9001}) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
+        if (!os::audio::VoicePlaying(2)) report += "the third sound is not playing; ";
+        os::RunLoopFor(200, FrameworkIdleFunc());
+        int plays = 0;
+        for (const std::string& line : os::audio::AudioLog()) plays += line.rfind("play ", 0) == 0;
+        if (plays != 3) report += std::to_string(plays) + " plays; ";
+        app->ExitInstance(0);
+        app.reset();
+        return report.empty() ? "ok" : report;
+    }
+};
+
+TEST_F(SoundUnderSdlTest, HeadlessTheGamesEffectsGoToTheSilentBackEnd)
+{
+    EXPECT_EQ(PlayEffects(os::BackendKind::kHeadless, os::audio::AudioKind::kHeadless), "ok");
+}
+
+TEST_F(SoundUnderSdlTest, UnderARealDisplayWithDummyAudioTheGamePlaysItsEffects)
+{
+    const auto sdlReport = [] {
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        const std::string report = PlayEffects(os::BackendKind::kSdl, os::audio::AudioKind::kSdl);
+        return report == "ok" ? std::string("same") : report;
+    };
+    TV_EXPECT_SAME_UNDER_SDL(sdlReport);
+}
+
+} // namespace
