@@ -37,6 +37,8 @@ constexpr int kLandBattleSide0Won = -26;
 constexpr int kSeaBattleKind1 = -27;
 constexpr int kSeaBattleOther = -28;
 constexpr const char* kSourceName = "UNewspaper";
+constexpr const char* kNewsTableFile = "news.tab"; // the names without a language manager
+constexpr const char* kNewsTextFile = "news.tex";
 
 int32_t Bit(int country)
 {
@@ -196,8 +198,8 @@ bool TNewsMgr::LoadStoryTable()
     fStoryTable.clear();
     fStoryCount = 0;
     if (!gAssetMgr) return false;
-    const std::string tableName = gLanguageMgr ? gLanguageMgr->fStoryTableFile : "news.tab";
-    const std::string textName = gLanguageMgr ? gLanguageMgr->fStoryTextFile : "news.tex";
+    const std::string tableName = gLanguageMgr ? gLanguageMgr->GetNewsTableFileName() : kNewsTableFile;
+    const std::string textName = gLanguageMgr ? gLanguageMgr->GetNewsTextFileName() : kNewsTextFile;
     int64_t textLength = 0;
     {
         std::unique_ptr<TDataTable> text = gAssetMgr->OpenDataTable(textName);

@@ -257,6 +257,40 @@ TEST(TradeOrders, AnOfferIsPutToThePlayerOnlyForABuyBidWithCargoLeft)
     InstallWorldPromptHooks(&world.fPrompts);
 }
 
+// A computer power's foreign minister answers an offer at once, buying through the market; without
+// trade decisions of its own it takes nothing and the offer is noted.
+class BuyingMinister : public TForeignMinister {
+public:
+    bool AnswerTradeOffer(TGreatPower& power, int seller, int quantity, int price, int commodity) override
+    {
+        gTradeMgr->ExecuteDeal(power.fID, seller, quantity / 2, price, commodity, true, false);
+        return true;
+    }
+};
+
+TEST(TradeOrders, AComputerPowersMinisterAnswersAtOnce)
+{
+    DipWorld world;
+    AskingPrompts prompts;
+    InstallWorldPromptHooks(&prompts);
+    TGreatPower* seller = world.MakePower(3, false);
+    TGreatPower* p = world.MakePower(1, false);
+    for (TGreatPower* power : {seller, p}) power->fFreeMerchantCapacity = 20;
+    p->fTradeBid[kSteel] = -1;
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // no minister: nothing taken, the offer noted
+    ASSERT_EQ(p->GetCommodityOfferCount(kSteel), 1);
+    EXPECT_EQ(p->fCommodityOffers[kSteel][0].fQuantity, 0);
+    p->fForeignMinister = new BuyingMinister;
+    const int32_t money = p->fTreasury;
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // answered: the round goes on
+    EXPECT_EQ(p->fTreasury - money, -240);
+    EXPECT_EQ(p->fTraded[kSteel], 2);
+    EXPECT_EQ(p->fTradeBid[kSteel], 0); // it asks for no more this round
+    EXPECT_EQ(p->GetCommodityOfferCount(kSteel), 2);
+    EXPECT_EQ(prompts.fPut, 0); // nobody was asked
+    InstallWorldPromptHooks(&world.fPrompts);
+}
+
 TEST(TradeOrders, EasiestGamesStartWithBuyBidsForFoodAndFibres)
 {
     DipWorld world;
