@@ -16,6 +16,7 @@
 #include "oslayer/ResMod.h"
 #include "tools/ArtSources.h"
 #include "tools/MapArt.h"
+#include "tools/NewsTables.h"
 #include "tools/Pictures.h"
 
 namespace fs = std::filesystem;
@@ -345,6 +346,17 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             return false;
     }
 
+    // The newspaper's story table and article text, tables of each table module.
+    std::vector<uint8_t> newsTable, newsText;
+    const fs::path newsSource = src / "news" / "stories.txt";
+    if (fs::is_regular_file(newsSource, ec)) {
+        std::vector<NewsStorySource> stories;
+        if (!ReadText(newsSource, text, error) ||
+            !ParseNewsStories(text, newsSource.string(), stories, error))
+            return false;
+        BuildNewsTables(stories, newsTable, newsText);
+    }
+
     // The art packages, when asked for and found.
     auto note = [&](const std::string& n) {
         if (options.fNotes) options.fNotes->push_back(n);
@@ -468,6 +480,10 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         }
         if (!politicalMap.empty())
             tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name("political.map"), politicalMap);
+        if (!newsTable.empty()) {
+            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(kNewsTableName), newsTable);
+            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(kNewsTextName), newsText);
+        }
         for (const fs::path& w : SortedFiles(src / "sounds", ".wav")) {
             std::string bytes;
             if (!ReadText(w, bytes, error)) return false;

@@ -19,6 +19,7 @@
 #include "tests/app/GameFolderFixture.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/HighScores.h"
 #include "world/savedgame/USavedGame.h"
@@ -301,6 +302,35 @@ TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
     EXPECT_EQ(std::string(header.fTitle.data()), title);
     EXPECT_EQ(header.fCurrentPower, 0);
     EXPECT_EQ(header.fYearIndex, gSimMgr->fTurn / 4);
+}
+
+// The running program's newspaper reads the data set's story table and article text from the language's
+// table module and makes the local power's front page of them.
+TEST_F(GameHooksTest, TheNewspaperPhaseMakesTheLocalPowersPageFromTheDataSetsStories)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Newsprint", 0);
+    gSimMgr->NextTurn(); // as the turn's start does before its newspaper
+    gNewsMgr->PostStory(kNewsForEverybody, 1);
+    gSimMgr->fPhase = kPhNewspaper;
+    gSimMgr->Step();
+    const NewsPage& page = gNewsMgr->fPages[0];
+    EXPECT_EQ(page[0].fStory.fKey, -1001);
+    std::unique_ptr<TDataTable> text = gAssetMgr->OpenDataTable("news.tex");
+    ASSERT_TRUE(text && text->IsOpen());
+    const int64_t length = gAssetMgr->GetDataTableLength(text.get());
+    for (const NewsSlotRec& slot : page) {
+        ASSERT_FALSE(slot.IsEmpty());
+        EXPECT_GT(slot.fStory.fHeadlineLength, 0);
+        EXPECT_LE(int64_t(slot.fStory.fBodyOffset) + slot.fStory.fBodyLength, length);
+    }
+    std::string headline(size_t(page[0].fStory.fHeadlineLength), '\0');
+    int32_t got = int32_t(headline.size());
+    gAssetMgr->SeekDataTable(text.get(), page[0].fStory.fHeadlineOffset);
+    gAssetMgr->ReadDataTable(text.get(), headline.data(), got);
+    EXPECT_EQ(headline, "A NEW CENTURY OF NATIONS");
+    // The other powers are the computer's: they have no page.
+    EXPECT_TRUE(gNewsMgr->fPages[1][0].IsEmpty());
 }
 
 TEST_F(GameHooksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)

@@ -19,13 +19,13 @@ namespace diptest {
 class TScriptedPrompts : public TWorldPromptHooks {
 public:
     std::vector<std::string> fMessages;
-    std::deque<uint8_t> fOfferAnswers;     // for ShowDiplomacyOffer
-    std::deque<bool> fIncomingAnswers;     // for ShowDiplomacyFor
+    std::deque<uint8_t> fOfferAnswers; // for ShowDiplomacyOffer
+    std::deque<bool> fIncomingAnswers; // for ShowDiplomacyFor
     struct Asked {
         int power, kind, a, b;
     };
     std::vector<Asked> fOffers;
-    std::vector<Asked> fIncoming;          // {power, code, country, 0}
+    std::vector<Asked> fIncoming; // {power, code, country, 0}
     int fKindMessages = 0;
 
     void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
@@ -60,8 +60,14 @@ public:
             if (p == country) return true;
         return false;
     }
-    void AddIncomingOffer(int country, int code) override { fOffers.push_back({int16_t(code), int16_t(country)}); }
-    void ReceiveDiplomaticNotice(int from, int code) override { fNoticesReceived.push_back({int16_t(code), int16_t(from)}); }
+    void AddIncomingOffer(int country, int code) override
+    {
+        fOffers.push_back({int16_t(code), int16_t(country)});
+    }
+    void ReceiveDiplomaticNotice(int from, int code) override
+    {
+        fNoticesReceived.push_back({int16_t(code), int16_t(from)});
+    }
 };
 
 class DipWorld : public maptest::TestWorld {
@@ -75,11 +81,14 @@ public:
     decltype(gGetFleetFigure) fSavedFleet = gGetFleetFigure;
     decltype(gPostNextPhase) fSavedPostNext = gPostNextPhase;
     decltype(gMinorWarSetup) fSavedWarSetup = gMinorWarSetup;
+    decltype(gNewsEventPosted) fSavedNewsPosted = gNewsEventPosted;
 
     DipWorld()
     {
         gTradeMgr = &fTrade;
         gNewsMgr = &fNews;
+        PostedEvents().clear();
+        gNewsEventPosted = [](int kind, int a, int b) { PostedEvents().push_back({kind, a, b}); };
         InstallWorldPromptHooks(&fPrompts);
         ClearDevelopmentMarkers();
         gAutoPlayTurns = 0;
@@ -101,6 +110,7 @@ public:
         gAutoPlayTurns = 0;
         gTradeMgr = nullptr;
         gNewsMgr = nullptr;
+        gNewsEventPosted = fSavedNewsPosted;
     }
 
     TGreatPower* MakePower(int id, bool human = true)
@@ -120,11 +130,20 @@ public:
         return n;
     }
 
+    // Whether the newspaper was told of the event, as it was posted (before its own merging).
     bool HasEvent(int kind, int a, int b) const
     {
-        for (const NewsEventRec& e : fNews.fEvents)
+        for (const PostedNews& e : PostedEvents())
             if (e.fKind == kind && e.fA == a && e.fB == b) return true;
         return false;
+    }
+    struct PostedNews {
+        int fKind, fA, fB;
+    };
+    static std::vector<PostedNews>& PostedEvents()
+    {
+        static std::vector<PostedNews> posted;
+        return posted;
     }
 };
 

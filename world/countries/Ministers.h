@@ -60,6 +60,13 @@ public:
     virtual void TurnHook() {}
     // The minister's own announcement of the suppliers of this turn's purchases.
     virtual void AnnounceSuppliers() {}
+    // A seller's offer to the power, which wants the commodity. True when the minister gave its answer
+    // through the world market's ExecuteDeal (an amount bought, or 0 to refuse); false leaves the offer
+    // noted as one the power did not take up. A minister without trade decisions of its own takes nothing.
+    virtual bool AnswerTradeOffer(TGreatPower& power, int seller, int quantity, int price, int commodity)
+    {
+        return false;
+    }
 };
 
 class TCityInteriorMinister : public TMinister {

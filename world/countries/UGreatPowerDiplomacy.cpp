@@ -138,7 +138,7 @@ void TGreatPower::ReceiveDiplomaticNotice(int from, int code)
         if (IsRemote()) {
             if (gSendNewsItem) gSendNewsItem(fID, notice);
         } else if (gNewsMgr) {
-            gNewsMgr->PostNotice(fID, notice);
+            gNewsMgr->PostNotice(fID, notice, true);
         }
     }
     if (!gDiplomacyMgr || !IsCountryId(from)) return;

@@ -9,6 +9,7 @@
 #include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
@@ -23,7 +24,7 @@ constexpr int kOfferFromCountry = 0;
 constexpr int kOfferNotAsked = 1;
 constexpr int kFirstFinishedGood = 13;
 constexpr int kLastFinishedGood = 16;
-constexpr int kFirstSupplierGood = 7;    // canned food .. steel: suppliers named in the news
+constexpr int kFirstSupplierGood = 7; // canned food .. steel: suppliers named in the news
 constexpr int kLastSupplierGood = 11;
 // A horse supplier is drawn at random among the powers; after this many draws without one, the
 // powers are searched in id order from a random start so that the search always ends.
@@ -34,22 +35,37 @@ bool IsTraded(int c)
     return c >= 0 && c < kNumTradedCommodities;
 }
 
-bool IsActive(int country) { return IsCountryInPlay(country); }
+bool IsActive(int country)
+{
+    return IsCountryInPlay(country);
+}
 
 // The comparison of the offer lists: records are kept in the order they arrive.
-void InsertOffer(std::vector<CommodityOfferRec>& list, const CommodityOfferRec& record) { list.push_back(record); }
+void InsertOffer(std::vector<CommodityOfferRec>& list, const CommodityOfferRec& record)
+{
+    list.push_back(record);
+}
 
 } // namespace
 
-void TGreatPower::UseMerchantCapacity(int amount) { fFreeMerchantCapacity = Clamp16(fFreeMerchantCapacity - amount); }
-void TGreatPower::UseCargoForPurchase(int amount) { fFreeMerchantCapacity = Clamp16(fFreeMerchantCapacity - amount); }
+void TGreatPower::UseMerchantCapacity(int amount)
+{
+    fFreeMerchantCapacity = Clamp16(fFreeMerchantCapacity - amount);
+}
+void TGreatPower::UseCargoForPurchase(int amount)
+{
+    fFreeMerchantCapacity = Clamp16(fFreeMerchantCapacity - amount);
+}
 
 int16_t TGreatPower::GetOfferedRemaining(int c) const
 {
     return IsCommodity(c) ? Clamp16(fTradeBid[size_t(c)] + fTraded[size_t(c)]) : 0;
 }
 
-int16_t TGreatPower::GetTradeBid(int c) const { return IsCommodity(c) ? fTradeBid[size_t(c)] : 0; }
+int16_t TGreatPower::GetTradeBid(int c) const
+{
+    return IsCommodity(c) ? fTradeBid[size_t(c)] : 0;
+}
 
 void TGreatPower::RecordTrade(int c, int quantity, int price)
 {
@@ -74,11 +90,17 @@ bool TGreatPower::WantsOffersFor(int c) const
 
 bool TGreatPower::HandleTradeOffer(int seller, int quantity, int price, int c)
 {
-    if (!WantsOffersFor(c) || !WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)) {
+    // A computer power's foreign minister answers at once; a person is asked on the offer desk and the
+    // round waits for the answer, unless turns are being run off or nobody can be asked.
+    const bool asked =
+        WantsOffersFor(c) &&
+        (fHuman ? !IsAutoPlayRunning() && WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)
+                : fForeignMinister && fForeignMinister->AnswerTradeOffer(*this, seller, quantity, price, c));
+    if (!asked) {
         AddCommodityOffer(kOfferNotAsked, seller, 0, c, 0);
         return false;
     }
-    return true;
+    return fHuman != 0;
 }
 
 int16_t TGreatPower::GetFreeCapacityFor(int c) const
@@ -102,8 +124,10 @@ void TGreatPower::SettleTradeBids()
 {
     for (int c = 0; c < kNumCommodities; ++c) {
         AddStock(c, fTradeBid[size_t(c)]);
-        if (fStandingBid[size_t(c)] != 0 || fTradeBid[size_t(c)] != 0) fIdleTurns[size_t(c)] = 0;
-        else fIdleTurns[size_t(c)] = Clamp16(fIdleTurns[size_t(c)] + 1);
+        if (fStandingBid[size_t(c)] != 0 || fTradeBid[size_t(c)] != 0)
+            fIdleTurns[size_t(c)] = 0;
+        else
+            fIdleTurns[size_t(c)] = Clamp16(fIdleTurns[size_t(c)] + 1);
         fTradeBid[size_t(c)] = 0;
     }
 }
@@ -113,7 +137,8 @@ void TGreatPower::ComputeMerchantCapacity()
     int32_t cargo = 0;
     if (fCity)
         for (int shipClass = 0; shipClass < kNumShipClassesForCargo; ++shipClass)
-            cargo += int32_t(fCityOwner.GetShipClassCargo(int16_t(shipClass))) * fCity->fShipCounts[size_t(shipClass)];
+            cargo += int32_t(fCityOwner.GetShipClassCargo(int16_t(shipClass))) *
+                     fCity->fShipCounts[size_t(shipClass)];
     fMerchantCapacity = Clamp16(cargo);
     fFreeMerchantCapacity = fMerchantCapacity;
 }
@@ -198,7 +223,8 @@ void TGreatPower::AnnounceSuppliers()
             if (fTradeBid[size_t(c)] != kBuyBid) continue;
             for (int32_t i = list.GetCount(); supplier == -1 && i >= 1; --i) {
                 const int candidate = list.Get(i).fCountry;
-                if (candidate >= 0 && candidate < kNumGreatPowers && gGreatPowers[candidate] && !gGreatPowers[candidate]->fHuman)
+                if (candidate >= 0 && candidate < kNumGreatPowers && gGreatPowers[candidate] &&
+                    !gGreatPowers[candidate]->fHuman)
                     supplier = candidate;
             }
             if (supplier != -1) gGreatPowers[supplier]->NoteSale(c, fID);
@@ -208,7 +234,8 @@ void TGreatPower::AnnounceSuppliers()
     // A random power in play, other than this one and not at war with it. The draws are bounded and
     // then give way to an ordered search, so the search ends when no power can supply.
     auto qualifies = [this](int p) {
-        return p != fID && IsActive(p) && gGreatPowers[p] && !(gDiplomacyMgr && gDiplomacyMgr->AreAtWar(fID, p));
+        return p != fID && IsActive(p) && gGreatPowers[p] &&
+               !(gDiplomacyMgr && gDiplomacyMgr->AreAtWar(fID, p));
     };
     int supplier = -1;
     for (int draw = 0; draw < kHorseSupplierDraws && supplier == -1; ++draw) {
@@ -241,14 +268,20 @@ void TGreatPower::SetTradeBid(int c, int quantity)
     fTradeBid[size_t(c)] = Clamp16(std::min<int>(quantity, fMerchantCapacity));
 }
 
-void TGreatPower::KeepTradeBids() { fStandingBid = fTradeBid; }
+void TGreatPower::KeepTradeBids()
+{
+    fStandingBid = fTradeBid;
+}
 
 void TGreatPower::ClearTradeBid(int c)
 {
     if (IsCommodity(c)) fTradeBid[size_t(c)] = 0;
 }
 
-void TGreatPower::ClearTradeBids() { fTradeBid.fill(0); }
+void TGreatPower::ClearTradeBids()
+{
+    fTradeBid.fill(0);
+}
 
 void TGreatPower::AddTradeQuantity(int c, int delta)
 {
@@ -260,10 +293,14 @@ void TGreatPower::AddCommodityOffer(int kind, int country, int quantity, int c, 
     if (!IsTraded(c)) return;
     const bool fromMinor = country >= kFirstMinor;
     const int16_t flag = (kind == kOfferNotAsked || (kind == kOfferFromCountry && fromMinor)) ? 1 : 0;
-    InsertOffer(fCommodityOffers[size_t(c)], {int16_t(kind), int16_t(country), Clamp16(quantity), flag, value});
+    InsertOffer(fCommodityOffers[size_t(c)],
+                {int16_t(kind), int16_t(country), Clamp16(quantity), flag, value});
 }
 
-int TGreatPower::GetCommodityOfferCount(int c) const { return IsTraded(c) ? int(fCommodityOffers[size_t(c)].size()) : 0; }
+int TGreatPower::GetCommodityOfferCount(int c) const
+{
+    return IsTraded(c) ? int(fCommodityOffers[size_t(c)].size()) : 0;
+}
 
 bool TGreatPower::HasUnansweredOffer(int c) const
 {

@@ -29,24 +29,29 @@ TMinor* gMinors[kNumMinorNations] = {};
 
 namespace {
 
-int DefaultRandom() { return RunTimeRand(); }
+int DefaultRandom()
+{
+    return RunTimeRand();
+}
 
 // Prices by nation 7-22: max good, second good, resources, farm, coal, iron, oil.
 constexpr int16_t kNationPrices[kNumMinorNations][7] = {
-    {1100, 570, 195, 90, 105, 138, 144}, {1150, 585, 175, 82, 117, 114, 132}, {1200, 600, 155, 74, 129, 126, 120},
-    {1250, 615, 135, 66, 141, 144, 111}, {1300, 630, 190, 88, 108, 141, 147}, {1350, 645, 170, 80, 120, 105, 135},
-    {1400, 660, 150, 72, 132, 123, 117}, {1450, 675, 130, 64, 144, 129, 114}, {1500, 690, 185, 86, 111, 147, 150},
-    {1550, 705, 165, 78, 123, 108, 138}, {1600, 720, 145, 70, 135, 120, 126}, {1650, 735, 125, 62, 147, 132, 105},
-    {1700, 750, 180, 84, 114, 150, 141}, {1750, 765, 160, 76, 126, 111, 129}, {1800, 770, 140, 68, 138, 123, 117},
-    {1850, 785, 120, 60, 150, 135, 108},
+    {1100, 570, 195, 90, 105, 138, 144}, {1150, 585, 175, 82, 117, 114, 132},
+    {1200, 600, 155, 74, 129, 126, 120}, {1250, 615, 135, 66, 141, 144, 111},
+    {1300, 630, 190, 88, 108, 141, 147}, {1350, 645, 170, 80, 120, 105, 135},
+    {1400, 660, 150, 72, 132, 123, 117}, {1450, 675, 130, 64, 144, 129, 114},
+    {1500, 690, 185, 86, 111, 147, 150}, {1550, 705, 165, 78, 123, 108, 138},
+    {1600, 720, 145, 70, 135, 120, 126}, {1650, 735, 125, 62, 147, 132, 105},
+    {1700, 750, 180, 84, 114, 150, 141}, {1750, 765, 160, 76, 126, 111, 129},
+    {1800, 770, 140, 68, 138, 123, 117}, {1850, 785, 120, 60, 150, 135, 108},
 };
 
 constexpr int kTerrainClassNoResources = 15;
 constexpr int kCommodityFood = 7;
 constexpr int kCommodityGems = 21;
 constexpr int kCommodityGold = 22;
-constexpr int kCivilianKindDiplomat = 7;     // the kind that is sent home rather than deleted
-constexpr uint16_t kCapitalTownFlags = 21;   // national capital, port, depot
+constexpr int kCivilianKindDiplomat = 7;   // the kind that is sent home rather than deleted
+constexpr uint16_t kCapitalTownFlags = 21; // national capital, port, depot
 constexpr int kNoticeConquest = 6;
 constexpr int kNoticeEmpire = 10;
 constexpr int kNoticeShown = 51;
@@ -69,13 +74,25 @@ TGreatPower* PowerAt(int p)
     return IsGreatPowerId(p) ? gGreatPowers[p] : nullptr;
 }
 
-bool Active(int c) { return IsCountryInPlay(c); }
+bool Active(int c)
+{
+    return IsCountryInPlay(c);
+}
 
-int Relation(int a, int b) { return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(a, b) : 0; }
+int Relation(int a, int b)
+{
+    return gDiplomacyMgr ? gDiplomacyMgr->GetRelation(a, b) : 0;
+}
 
-bool AtWar(int a, int b) { return gDiplomacyMgr && gDiplomacyMgr->AreAtWar(a, b); }
+bool AtWar(int a, int b)
+{
+    return gDiplomacyMgr && gDiplomacyMgr->AreAtWar(a, b);
+}
 
-int Price(int c) { return gTradeMgr ? gTradeMgr->GetPrice(c) : 0; }
+int Price(int c)
+{
+    return gTradeMgr ? gTradeMgr->GetPrice(c) : 0;
+}
 
 void News(int kind, int a, int b)
 {
@@ -83,7 +100,10 @@ void News(int kind, int a, int b)
 }
 
 // Output of a tile's resource slot, as the map answers it.
-int SlotOutput(int tile, int slot) { return GetResourceOutput(tile, slot); }
+int SlotOutput(int tile, int slot)
+{
+    return GetResourceOutput(tile, slot);
+}
 
 // A land tile next to the power's capital that is its own and holds none of its civilians; -1 none.
 int FreeTileNearCapital(const TGreatPower& power)
@@ -107,31 +127,15 @@ void DeleteCivilian(TCivUnit* unit)
 }
 
 // A tile could take a port of its own waters: land with the sea on some side.
-bool CanHaveOwnWatersPort(const TileRec& tile) { return tile.fTerrain != kSeaTerrain && tile.fCoastSides != 0; }
-
-// A nation's purchase as the market carries out a deal: each side records its part of the trade
-// (a great power pays or is paid there, a nation keeps no money for it), a great power selling to a
-// nation ships the goods in its own merchant fleet, an embassy warms the buyer toward the seller,
-// and the seller's deal book notes the sale.
-void DefaultExecuteDeal(int buyer, int seller, int quantity, int price, int commodity)
+bool CanHaveOwnWatersPort(const TileRec& tile)
 {
-    TCountry* b = buyer >= 0 && buyer < kNumCountries ? gCountries[buyer] : nullptr;
-    TCountry* s = seller >= 0 && seller < kNumCountries ? gCountries[seller] : nullptr;
-    if (!b || !s || quantity <= 0) return;
-    b->RecordTrade(commodity, quantity, price);
-    s->RecordTrade(commodity, -quantity, price);
-    TGreatPower* sellingPower = PowerAt(seller);
-    if (sellingPower && !PowerAt(buyer)) sellingPower->UseMerchantCapacity(quantity);
-    if (gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(buyer, seller) >= 1)
-        gDiplomacyMgr->SetRelation(buyer, seller, gDiplomacyMgr->GetRelation(buyer, seller) + 1);
-    if (sellingPower) sellingPower->AddCommodityOffer(0, buyer, quantity, commodity, price);
+    return tile.fTerrain != kSeaTerrain && tile.fCoastSides != 0;
 }
 
 } // namespace
 
 int (*gMinorRandom)() = DefaultRandom;
 void (*gTransferProvince)(int province, int newOwner) = TransferProvinceDefault;
-void (*gExecuteMinorDeal)(int buyer, int seller, int quantity, int price, int commodity) = DefaultExecuteDeal;
 
 void TransferProvinceDefault(int province, int newOwner)
 {
@@ -140,8 +144,7 @@ void TransferProvinceDefault(int province, int newOwner)
     gMapMgr->SetProvinceOwner(province, newOwner);
 }
 
-template <class Visit>
-void TMinor::ForEachTile(int province, Visit visit) const
+template <class Visit> void TMinor::ForEachTile(int province, Visit visit) const
 {
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
     for (int tile = 0; tile < kNumTiles; ++tile) {
@@ -241,7 +244,8 @@ void TMinor::PrepareTradeTurn()
             } else {
                 const int output = SlotOutput(tile, slot);
                 fLandOutput[size_t(c)] = int16_t(fLandOutput[size_t(c)] + output);
-                fLandOutputByPower[size_t(c)][size_t(buyer)] = int16_t(fLandOutputByPower[size_t(c)][size_t(buyer)] + output);
+                fLandOutputByPower[size_t(c)][size_t(buyer)] =
+                    int16_t(fLandOutputByPower[size_t(c)][size_t(buyer)] + output);
                 fStock[size_t(c)] = int16_t(fStock[size_t(c)] + output);
             }
         }
@@ -269,8 +273,10 @@ void TMinor::PlanTrade()
             if (Price(c) > fResourcePrice) fOrders[size_t(c)] = fStock[size_t(c)];
         const std::pair<int, int16_t> minerals[] = {{3, fCoalPrice}, {4, fIronPrice}, {6, fOilPrice}};
         for (const auto& [c, threshold] : minerals) {
-            if (Price(c) > threshold) fOrders[size_t(c)] = fStock[size_t(c)];
-            else if (fLandOutput[size_t(c)] != 0) fOrders[size_t(c)] = fLandOutput[size_t(c)];
+            if (Price(c) > threshold)
+                fOrders[size_t(c)] = fStock[size_t(c)];
+            else if (fLandOutput[size_t(c)] != 0)
+                fOrders[size_t(c)] = fLandOutput[size_t(c)];
         }
         for (int c = 0; c <= 2; ++c)
             if (fOrders[size_t(c)] == 0) fOrders[size_t(c)] = fLandOutput[size_t(c)];
@@ -300,8 +306,10 @@ void TMinor::RecordTrade(int c, int quantity, int price)
 {
     if (!IsCommodityIndex(c)) return;
     if (quantity > 0 && c >= 13 && c <= 16) {
-        if (c == fWantedGood) fWantedBought = int16_t(quantity);
-        else if (c == fSecondWantedGood) fSecondBought = int16_t(quantity);
+        if (c == fWantedGood)
+            fWantedBought = int16_t(quantity);
+        else if (c == fSecondWantedGood)
+            fSecondBought = int16_t(quantity);
         return;
     }
     if (c <= 6) {
@@ -317,7 +325,8 @@ void TMinor::RecordTrade(int c, int quantity, int price)
             int amount = whole;
             // The share of the stock needs a stock to share; without one the whole-unit figure stands.
             if (s != 0) {
-                const double share = std::trunc(double(h) / double(s) * r * double(-quantity) * price / 255.0);
+                const double share =
+                    std::trunc(double(h) / double(s) * r * double(-quantity) * price / 255.0);
                 if (share > amount && share < 2147483647.0) amount = int(share);
             }
             power->RecordMinorTrade(amount, c, fID);
@@ -332,9 +341,15 @@ int16_t TMinor::GetOfferedRemaining(int c) const
     return IsCommodityIndex(c) ? int16_t(std::max(0, fStock[size_t(c)] + fSold[size_t(c)])) : 0;
 }
 
-int16_t TMinor::GetStock(int c) const { return IsCommodityIndex(c) ? fStock[size_t(c)] : 0; }
+int16_t TMinor::GetStock(int c) const
+{
+    return IsCommodityIndex(c) ? fStock[size_t(c)] : 0;
+}
 
-int16_t TMinor::GetTradeBid(int c) const { return IsCommodityIndex(c) ? fOrders[size_t(c)] : 0; }
+int16_t TMinor::GetTradeBid(int c) const
+{
+    return IsCommodityIndex(c) ? fOrders[size_t(c)] : 0;
+}
 
 bool TMinor::WantsOffersFor(int c) const
 {
@@ -347,7 +362,8 @@ bool TMinor::WantsOffersFor(int c) const
 
 bool TMinor::HandleTradeOffer(int seller, int quantity, int price, int c)
 {
-    if (WantsOffersFor(c) && gExecuteMinorDeal) gExecuteMinorDeal(fID, seller, quantity, price, c);
+    // A nation that wants the good buys all of it at once and asks for no more of it this round.
+    if (WantsOffersFor(c) && gTradeMgr) gTradeMgr->ExecuteDeal(fID, seller, quantity, price, c, true, false);
     return false;
 }
 
@@ -576,7 +592,8 @@ void TMinor::JoinEmpire(int power)
     if (gDiplomacyMgr) gDiplomacyMgr->CopyRelations(fID, power);
     ExpelHostileCivilians(-1);
     SendForeignCiviliansHome(-1, false);
-    if (overlord && overlord->GetNoticeState(kNoticeEmpire) < kNoticeShown) overlord->SetAlert(kNoticeEmpire, fID);
+    if (overlord && overlord->GetNoticeState(kNoticeEmpire) < kNoticeShown)
+        overlord->SetAlert(kNoticeEmpire, fID);
     News(27, power, fID);
 }
 
@@ -599,7 +616,10 @@ void TMinor::RemoveProvince(int province)
     SendForeignCiviliansHome(province, true);
 }
 
-void TMinor::AddProvince(int province) { TCountry::AddProvince(province); }
+void TMinor::AddProvince(int province)
+{
+    TCountry::AddProvince(province);
+}
 
 // --- Saved form --------------------------------------------------------------------------------
 
@@ -609,8 +629,8 @@ void TMinor::Write(TStream& s) const
     WriteShortsBE(s, fStock.data(), kNumCountries);
     WriteShortsBE(s, fOrders.data(), kNumCountries);
     WriteShortsBE(s, fSold.data(), kNumCountries);
-    for (int16_t v : {fMaxGoodPrice, fSecondGoodPrice, fResourcePrice, fFarmPrice, fCoalPrice, fIronPrice, fOilPrice,
-                      fWantedGood, fSecondWantedGood, fWantedBought, fSecondBought})
+    for (int16_t v : {fMaxGoodPrice, fSecondGoodPrice, fResourcePrice, fFarmPrice, fCoalPrice, fIronPrice,
+                      fOilPrice, fWantedGood, fSecondWantedGood, fWantedBought, fSecondBought})
         s.WriteShort(v);
     WriteShortsBE(s, fPartners.data(), int(fPartners.size()));
     WriteShortsBE(s, fResourceSlots.data(), kNumCountries);
@@ -622,12 +642,15 @@ void TMinor::Read(TStream& s)
     ReadShortsBE(s, fStock.data(), kNumCountries);
     ReadShortsBE(s, fOrders.data(), kNumCountries);
     ReadShortsBE(s, fSold.data(), kNumCountries);
-    for (int16_t* v : {&fMaxGoodPrice, &fSecondGoodPrice, &fResourcePrice, &fFarmPrice, &fCoalPrice, &fIronPrice,
-                       &fOilPrice, &fWantedGood, &fSecondWantedGood, &fWantedBought, &fSecondBought})
+    for (int16_t* v :
+         {&fMaxGoodPrice, &fSecondGoodPrice, &fResourcePrice, &fFarmPrice, &fCoalPrice, &fIronPrice,
+          &fOilPrice, &fWantedGood, &fSecondWantedGood, &fWantedBought, &fSecondBought})
         *v = s.ReadShort();
     ReadShortsBE(s, fPartners.data(), int(fPartners.size()));
-    if (EffectiveReadVersion() >= kVersionMinorResourceSlots) ReadShortsBE(s, fResourceSlots.data(), kNumCountries);
-    else fResourceSlots.fill(0);
+    if (EffectiveReadVersion() >= kVersionMinorResourceSlots)
+        ReadShortsBE(s, fResourceSlots.data(), kNumCountries);
+    else
+        fResourceSlots.fill(0);
     // A wanted good indexes the order table: anything but a finished good or none is damage.
     for (int16_t* good : {&fWantedGood, &fSecondWantedGood})
         if (*good != kMinorNone && (*good < 13 || *good > 16)) s.SetFailed();

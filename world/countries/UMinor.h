@@ -87,9 +87,6 @@ extern TMinor* gMinors[kNumMinorNations];
 // The generator the nations draw from: the game's run-time generator unless a test installs another.
 extern int (*gMinorRandom)();
 
-// How a nation that wants an offer buys it at once (the trade manager installs its deal).
-extern void (*gExecuteMinorDeal)(int buyer, int seller, int quantity, int price, int commodity);
-
 // Moves a province to a new owner: the province and tile records and both countries' lists. The map
 // manager's own transfer replaces it when it exists.
 extern void (*gTransferProvince)(int province, int newOwner);

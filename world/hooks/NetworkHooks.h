@@ -10,6 +10,11 @@ extern void (*gSendProvinceRecord)(int province);
 extern void (*gSendProvinceOwner)(int province, int owner);
 // A 36-byte notice for a power played on another machine.
 extern void (*gSendNewsItem)(int power, const unsigned char* notice);
+// The newspaper's items for every machine, this one included: a general event, a trade wish and a story.
+// Each receiver posts the item with fromNetwork set.
+extern void (*gSendNewsEvent)(int kind, int a, int b);
+extern void (*gSendNewsEvent15)(int country, int other, int value);
+extern void (*gSendNewsEvent17)(int country, int story);
 // A game-control message ('name' with the conquered power, receiver -3: every machine).
 extern void (*gSendGameControl)(unsigned int kind, int value, int receiver);
 // On the host after a council vote: the diplomacy manager's tables to every machine.

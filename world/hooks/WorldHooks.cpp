@@ -34,7 +34,6 @@ void DefaultSetMarker(int province, int level)
     if (IsValidProvince(province)) sDevelopmentMarkers[size_t(province)] = uint8_t(level);
 }
 
-
 } // namespace
 
 void (*gComputeNationalStrengths)() = nullptr;
@@ -47,6 +46,7 @@ void (*gRemoveNavyOf)(int country) = nullptr;
 int (*gGetFleetFigure)(int power) = nullptr;
 int (*gGetShipMilitaryValue)(int power) = nullptr;
 int (*gCountBattleReports)() = nullptr;
+bool (*gGetBattleReport)(int index, NewsBattleRec& out) = nullptr;
 void (*gPostNextPhase)() = nullptr;
 void (*gMinorWarSetup)(TCountry& nation, int enemy) = nullptr;
 int16_t gAutoPlayTurns = 0;

@@ -39,6 +39,17 @@ extern int (*gGetShipMilitaryValue)(int power);
 // The battles of the turn's combat, land and sea, as the army and navy managers keep their battle
 // reports for the report screen and the newspaper. Default none.
 extern int (*gCountBattleReports)();
+// One of the turn's battle reports (0-based, below the count) as the newspaper tells of it: its kind
+// (0, 3 or 4 on land; 1 or 2 at sea), the province or the sea zone's number, the countries of sides 0
+// and 1 and the side that won. False when there is no such report. Default none.
+struct NewsBattleRec {
+    int16_t fKind = 0;
+    int16_t fPlace = 0;
+    int16_t fSide0 = -1;
+    int16_t fSide1 = -1;
+    int16_t fWinner = 0;
+};
+extern bool (*gGetBattleReport)(int index, NewsBattleRec& out);
 // The computer players' army and navy strength tables of every great power in play, recomputed
 // after each turn's moves. Default nothing (no computer players keep tables).
 extern void (*gComputeNationalStrengths)();

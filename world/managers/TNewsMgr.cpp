@@ -1,36 +1,419 @@
-// The newspaper's record of the turn's items.
+// The newspaper: the turn's events as they are posted, and the front pages the newspaper phase makes of
+// them, with filler stories drawn from the story table, the least recently read first.
 #include "world/managers/TNewsMgr.h"
 
 #include <algorithm>
+#include <bit>
 
+#include "oslayer/Bytes.h"
+#include "platform/RunTimeRandom.h"
+#include "platform/WAssetMgr.h"
+#include "world/countries/UGreatPower.h"
+#include "world/hooks/NetworkHooks.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/turn/TSimMgr.h"
 
+const os::RuntimeClass TNewsMgr::kRuntimeClass = os::DeclareClass<TNewsMgr, TObject>("TNewsMgr");
+static const os::ClassRegistrar sRegisterTNewsMgr(TNewsMgr::kRuntimeClass);
+
 TNewsMgr* gNewsMgr = nullptr;
+void (*gNewsEventPosted)(int kind, int a, int b) = nullptr;
 
-void TNewsMgr::PostEvent(int kind, int a, int b, bool)
+namespace {
+
+constexpr int kFirstMergedKind = 5; // kinds 5-21 keep one event per country and collect the others
+constexpr int kLastMergedKind = 21;
+constexpr int kFirstOthersKind = 25; // kinds 25-29 are shown on the other powers' pages
+constexpr int kLastOthersKind = 29;
+constexpr int kFillerAnyTime = 1;
+constexpr int kFailedDrawsToStop = 4;
+constexpr int kMaxFillerDraws = 4096; // a page's filler draws, whatever the table holds
+constexpr int kOtherPowerDraws = 64;  // draws for the second power a filler names
+constexpr int kStoryKeyBase = -1000;  // posted story n asks for key -(1000 + n)
+constexpr int kTradeWishKey = -20;
+constexpr int kLandBattleSide1Won = -25;
+constexpr int kLandBattleSide0Won = -26;
+constexpr int kSeaBattleKind1 = -27;
+constexpr int kSeaBattleOther = -28;
+constexpr const char* kSourceName = "UNewspaper";
+constexpr const char* kNewsTableFile = "news.tab"; // the names without a language manager
+constexpr const char* kNewsTextFile = "news.tex";
+
+int32_t Bit(int country)
 {
-    fEvents.push_back({int16_t(kind), int16_t(a), int16_t(b)});
+    return country >= 0 && country < 31 ? int32_t(uint32_t(1) << country) : 0;
 }
 
-void TNewsMgr::PostCountEvent(int country, int other, int value, bool)
+bool Plural(int32_t mask)
 {
-    fCountEvents.push_back({int16_t(country), int16_t(other), int16_t(value)});
+    return std::popcount(uint32_t(mask)) > 1;
 }
 
-void TNewsMgr::PostNotice(int power, const uint8_t record[kNoticeRecSize], bool)
+bool NoNews()
 {
-    NewsNoticeRec notice{int16_t(power), {}};
-    std::copy(record, record + kNoticeRecSize, notice.fBytes.begin());
-    fNotices.push_back(notice);
+    return gSimMgr && gSimMgr->fNoNews;
 }
 
-void TNewsMgr::PostStory(int country, int story, bool)
+int NetworkRole()
 {
-    if (gSimMgr && gSimMgr->fNoNews) return;
-    fEvents.push_back({int16_t(kNewsStoryEvent), int16_t(country), int16_t(story)});
+    return gSimMgr ? gSimMgr->fNetworkRole : 0;
+}
+
+// Kinds whose second country keeps no event of its own: the answers to offers, consulates and embassies.
+bool OnlyFirstCountryWanted(int kind)
+{
+    return (kind >= 7 && kind <= 13) || kind == 18 || kind == 20;
+}
+
+int32_t LoadI32BE(const uint8_t* p)
+{
+    return os::LoadI32BE(p);
+}
+
+} // namespace
+
+void TNewsMgr::Setup()
+{
+    fStoryTable.clear();
+    fStoryCount = 0;
+    fPages = {};
+    for (auto& list : fNotices) list.clear();
+    fEvents.clear();
+    for (auto& use : fStoryUse) use.clear();
+    fHasStoryUse = false;
+    fPagesMade = false;
+}
+
+// --- Posting -------------------------------------------------------------------------------------------
+
+void TNewsMgr::PostEvent(int kind, int a, int b, bool fromNetwork)
+{
+    if (NoNews()) return;
+    // In a network game the host hands every event to all machines, itself included; a client's own go.
+    if (NetworkRole() != 0 && !fromNetwork) {
+        if (NetworkRole() == 1 && gSendNewsEvent) gSendNewsEvent(kind, a, b);
+        return;
+    }
+    if (gNewsEventPosted) gNewsEventPosted(kind, a, b);
+    if (kind >= kFirstMergedKind && kind <= kLastMergedKind) {
+        bool doneA = !IsGreatPowerId(a);
+        bool doneB = !IsGreatPowerId(b) || OnlyFirstCountryWanted(kind);
+        for (NewsEventRec& e : fEvents) {
+            if (doneA && doneB) break;
+            if (e.fKind != kind) continue;
+            if (!doneA && e.fCountry == a) {
+                e.fMask |= Bit(b);
+                doneA = true;
+            } else if (!doneB && e.fCountry == b) {
+                e.fMask |= Bit(a);
+                doneB = true;
+            }
+        }
+        if (!doneA) fEvents.push_back({kind, a, Bit(b), 0});
+        if (!doneB) fEvents.push_back({kind, b, Bit(a), 0});
+        return;
+    }
+    for (const NewsEventRec& e : fEvents)
+        if (e.fKind == kind &&
+            ((e.fCountry == a && (e.fMask & Bit(b))) || (e.fCountry == b && (e.fMask & Bit(a)))))
+            return;
+    if (IsGreatPowerId(a)) fEvents.push_back({kind, a, Bit(b), 0});
+    if (IsGreatPowerId(b) && kind > 1 && kind < kFirstOthersKind) fEvents.push_back({kind, b, Bit(a), 0});
+}
+
+void TNewsMgr::PostCountEvent(int country, int other, int value, bool fromNetwork)
+{
+    if (NoNews()) return;
+    if (NetworkRole() != 0 && !fromNetwork) {
+        if (gSendNewsEvent15) gSendNewsEvent15(country, other, value);
+        return;
+    }
+    for (NewsEventRec& e : fEvents)
+        if (e.fKind == kNewsTradeWish && e.fCountry == country && e.fValue == value) {
+            e.fMask |= Bit(other);
+            return;
+        }
+    fEvents.push_back({kNewsTradeWish, country, Bit(other), value});
+}
+
+void TNewsMgr::PostStory(int country, int story, bool fromNetwork)
+{
+    if (NoNews()) return;
+    if (NetworkRole() != 0 && !fromNetwork) {
+        if (gSendNewsEvent17) gSendNewsEvent17(country, story);
+        return;
+    }
+    fEvents.push_back({kNewsStoryEvent, country, story, 0});
+}
+
+void TNewsMgr::PostNotice(int power, const uint8_t record[kNoticeRecSize], bool local)
+{
+    if (NoNews() || !IsGreatPowerId(power) || !record) return;
+    if (NetworkRole() != 0 && !local) {
+        if (gSendNewsItem) gSendNewsItem(power, record);
+        return;
+    }
+    NoticeBytes notice;
+    std::copy(record, record + kNoticeRecSize, notice.begin());
+    fNotices[size_t(power)].push_back(notice);
 }
 
 void PostNewsEvent(int kind, int a, int b)
 {
     if (gNewsMgr) gNewsMgr->PostEvent(kind, a, b);
+}
+
+// --- The story table -------------------------------------------------------------------------------------
+
+void TNewsMgr::UseStoryTable(std::span<const uint8_t> table, int64_t textLength)
+{
+    fStoryTable.clear();
+    const size_t count = table.size() / kStoryRecSize;
+    if (count > size_t(kMaxNewsStories)) {
+        ReportNilPointer(kSourceName);
+        fStoryCount = 0;
+        return;
+    }
+    // Every story must lie within the article text, whatever the table says.
+    const int32_t length = int32_t(std::clamp<int64_t>(textLength, 0, INT32_MAX));
+    auto bound = [length](int32_t& offset, int32_t& size) {
+        offset = std::clamp(offset, 0, length);
+        size = std::clamp(size, 0, length - offset);
+    };
+    fStoryTable.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        const uint8_t* r = table.data() + i * kStoryRecSize;
+        NewsStoryRec story{LoadI32BE(r),      LoadI32BE(r + 4),  LoadI32BE(r + 8),
+                           LoadI32BE(r + 12), LoadI32BE(r + 16), LoadI32BE(r + 20)};
+        bound(story.fHeadlineOffset, story.fHeadlineLength);
+        bound(story.fBodyOffset, story.fBodyLength);
+        fStoryTable.push_back(story);
+    }
+    fStoryCount = int32_t(count);
+}
+
+bool TNewsMgr::LoadStoryTable()
+{
+    fStoryTable.clear();
+    fStoryCount = 0;
+    if (!gAssetMgr) return false;
+    const std::string tableName = gLanguageMgr ? gLanguageMgr->GetNewsTableFileName() : kNewsTableFile;
+    const std::string textName = gLanguageMgr ? gLanguageMgr->GetNewsTextFileName() : kNewsTextFile;
+    int64_t textLength = 0;
+    {
+        std::unique_ptr<TDataTable> text = gAssetMgr->OpenDataTable(textName);
+        if (text && text->IsOpen()) textLength = gAssetMgr->GetDataTableLength(text.get());
+        gAssetMgr->CloseDataTable(text);
+    }
+    std::unique_ptr<TDataTable> table = gAssetMgr->OpenDataTable(tableName);
+    if (!table || !table->IsOpen()) return false;
+    const int64_t length = gAssetMgr->GetDataTableLength(table.get());
+    if (length > int64_t(kMaxNewsStories + 1) * kStoryRecSize) {
+        gAssetMgr->CloseDataTable(table);
+        ReportNilPointer(kSourceName);
+        return false;
+    }
+    std::vector<uint8_t> bytes(size_t(std::max<int64_t>(0, length)));
+    int32_t got = int32_t(bytes.size());
+    if (got > 0) gAssetMgr->ReadDataTable(table.get(), bytes.data(), got);
+    gAssetMgr->CloseDataTable(table);
+    bytes.resize(size_t(std::max(0, got)));
+    UseStoryTable(bytes, textLength);
+    return true;
+}
+
+const NewsStoryRec* TNewsMgr::FindStory(int key) const
+{
+    for (const NewsStoryRec& story : fStoryTable)
+        if (story.fKey == key) return &story;
+    return nullptr;
+}
+
+// --- The pages
+// -----------------------------------------------------------------------------------------------
+
+void TNewsMgr::MakePages()
+{
+    LoadStoryTable();
+    ComposePages();
+}
+
+void TNewsMgr::ComposePages()
+{
+    fStoryCount = int32_t(fStoryTable.size());
+    for (auto& use : fStoryUse)
+        if (!fHasStoryUse || use.size() != fStoryTable.size()) use.assign(fStoryTable.size(), 0);
+    fHasStoryUse = true;
+    fPages = {};
+    const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const TGreatPower* power = gGreatPowers[p];
+        if (power && (power->fHuman || p == local)) MakeFrontPage(p);
+    }
+    fStoryTable.clear();
+    fEvents.clear();
+    fPagesMade = true;
+}
+
+void TNewsMgr::Place(int power, int& cursor, int key, std::array<int32_t, 4> arguments,
+                     std::array<int32_t, 4> types, uint8_t filler, const NewsStoryRec* story)
+{
+    if (cursor >= kNewsPageSlots) return;
+    NewsSlotRec& slot = fPages[size_t(power)][size_t(3 * (cursor % 3) + cursor / 3)];
+    if (!story) story = FindStory(key);
+    slot.fArgument = arguments;
+    slot.fArgumentType = types;
+    slot.fFiller = filler;
+    slot.fStory = story ? *story : NewsStoryRec{key};
+    // Without the story the slot is left for the next one.
+    if (story) ++cursor;
+}
+
+void TNewsMgr::MakeFrontPage(int power)
+{
+    if (!IsGreatPowerId(power)) return;
+    fPages[size_t(power)] = {};
+    int cursor = 0;
+    PlaceEventStories(power, cursor);
+    fNotices[size_t(power)].clear();
+    PlaceFillerStories(power, cursor);
+    // An event story the table lacks, left at the cursor with nothing after it, is no story.
+    if (cursor < kNewsPageSlots) fPages[size_t(power)][size_t(3 * (cursor % 3) + cursor / 3)] = NewsSlotRec{};
+}
+
+void TNewsMgr::PlaceEventStories(int p, int& cursor)
+{
+    using A = std::array<int32_t, 4>;
+    auto full = [&cursor] { return cursor >= kNewsPageSlots; };
+    // The power's own events, kind by kind.
+    for (int k = 0; k < kFirstOthersKind && !full(); ++k) {
+        if (k >= 14 && k <= 17) continue;
+        for (const NewsEventRec& e : fEvents) {
+            if (full()) break;
+            if (e.fKind != k || e.fCountry != p) continue;
+            const bool plural = k >= kFirstMergedKind && k <= kLastMergedKind && Plural(e.fMask);
+            Place(p, cursor, plural ? -(101 + k) : -(100 + k), A{Bit(p), e.fMask, 0, 0},
+                  A{kNewsArgCountries, kNewsArgCountries, kNewsArgNone, kNewsArgNone}, 0);
+        }
+    }
+    // What the others did; an event that concerns only this power ends its kind.
+    for (int k = kFirstOthersKind; k <= kLastOthersKind && !full(); ++k) {
+        for (const NewsEventRec& e : fEvents) {
+            if (full()) break;
+            if (e.fKind != k || e.fCountry == p) continue;
+            if (e.fMask == Bit(p)) break;
+            Place(p, cursor, -(100 + k), A{Bit(e.fCountry), e.fMask, 0, 0},
+                  A{kNewsArgCountries, kNewsArgCountries, kNewsArgNone, kNewsArgNone}, 0);
+        }
+    }
+    // The goods others want of this power.
+    for (const NewsEventRec& e : fEvents) {
+        if (full()) break;
+        if (e.fKind != kNewsTradeWish || e.fCountry != p) continue;
+        Place(p, cursor, Plural(e.fMask) ? kTradeWishKey - 1 : kTradeWishKey, A{Bit(e.fValue), e.fMask, 0, 0},
+              A{kNewsArgCommodities, kNewsArgCountries, kNewsArgNone, kNewsArgNone}, 0);
+    }
+    // One battle of the turn.
+    const int battles = gCountBattleReports ? gCountBattleReports() : 0;
+    NewsBattleRec battle;
+    if (!full() && battles > 0 && gGetBattleReport && gGetBattleReport(RunTimeRand() % battles, battle)) {
+        const bool land = battle.fKind == 0 || battle.fKind == 3 || battle.fKind == 4;
+        const int key = land ? (battle.fWinner == 1 ? kLandBattleSide1Won : kLandBattleSide0Won)
+                             : (battle.fKind == 1 ? kSeaBattleKind1 : kSeaBattleOther);
+        Place(
+            p, cursor, key, A{battle.fPlace, Bit(battle.fSide0), Bit(battle.fSide1), 0},
+            A{land ? kNewsArgProvince : kNewsArgSeaZone, kNewsArgCountries, kNewsArgCountries, kNewsArgNone},
+            1);
+    }
+    // The stories: this power's, then everybody's.
+    for (const int whose : {p, kNewsForEverybody})
+        for (const NewsEventRec& e : fEvents) {
+            if (full()) break;
+            if (e.fKind != kNewsStoryEvent || e.fCountry != whose) continue;
+            const bool everybody = whose == kNewsForEverybody;
+            Place(p, cursor, kStoryKeyBase - e.fMask, A{everybody ? 0 : Bit(p), 0, 0, 0},
+                  A{everybody ? kNewsArgNone : kNewsArgCountries, kNewsArgNone, kNewsArgNone, kNewsArgNone},
+                  0);
+        }
+}
+
+void TNewsMgr::PlaceFillerStories(int p, int& cursor)
+{
+    const int count = int(fStoryTable.size());
+    std::vector<int16_t>& use = fStoryUse[size_t(p)];
+    if (count == 0 || int(use.size()) != count) return;
+    const int turn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    const int years = turn / 4;
+    auto fitsNow = [years](int32_t key) {
+        if (key == kFillerAnyTime) return true;
+        if (key < 10 || key % 10 != 0) return false;
+        const int64_t n = key / 10;
+        return 10 * n - 10 <= years && years < 10 * n;
+    };
+    // Without a story that fits the time there is nothing to draw.
+    if (std::none_of(fStoryTable.begin(), fStoryTable.end(),
+                     [&](const NewsStoryRec& s) { return fitsNow(s.fKey); }))
+        return;
+    // The stories by the turn the power last read them, the longest unread first.
+    std::vector<int> order(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+    for (int i = 0; i < count; ++i)
+        for (int j = i + 1; j < count; ++j)
+            if (use[size_t(order[size_t(j)])] < use[size_t(order[size_t(i)])])
+                std::swap(order[size_t(i)], order[size_t(j)]);
+
+    int failed = 0;
+    int draws = 0;
+    while (cursor < kNewsPageSlots && failed < kFailedDrawsToStop && draws < kMaxFillerDraws) {
+        int s = -1;
+        do {
+            const int first = RunTimeRand() % count;
+            const int second = RunTimeRand() % count;
+            s = order[size_t(std::min(first, second))];
+            ++draws;
+        } while (fStoryTable[size_t(s)].fKey < 0 && draws < kMaxFillerDraws);
+        const NewsStoryRec& story = fStoryTable[size_t(s)];
+        if (story.fKey < 0) break;
+        if (use[size_t(s)] == turn) {
+            ++failed;
+            continue;
+        }
+        if (!fitsNow(story.fKey)) continue;
+        // The second power the story names: another power in the game, drawn at random.
+        int other = -1;
+        for (int draw = 0; draw < kOtherPowerDraws && other < 0; ++draw) {
+            const int q = RunTimeRand() % kNumGreatPowers;
+            if (q != p && gGreatPowers[q]) other = q;
+        }
+        for (int k = 1; k < kNumGreatPowers && other < 0; ++k)
+            if (gGreatPowers[(p + k) % kNumGreatPowers]) other = (p + k) % kNumGreatPowers;
+        Place(p, cursor, story.fKey, {Bit(p), other >= 0 ? Bit(other) : 0, 0, 0},
+              {kNewsArgCountries, other >= 0 ? kNewsArgCountries : kNewsArgNone, kNewsArgNone, kNewsArgNone},
+              1, &story);
+        use[size_t(s)] = int16_t(turn);
+        failed = 0;
+    }
+}
+
+// --- Queries -----------------------------------------------------------------------------------------------
+
+bool TNewsMgr::FindEvent(int kind, int country, int& position, bool sameCountry, NewsEventRec& out) const
+{
+    for (size_t i = size_t(std::max(0, position)); i < fEvents.size(); ++i) {
+        const NewsEventRec& e = fEvents[i];
+        if (e.fKind == kind && (e.fCountry == country) == sameCountry) {
+            position = int(i) + 1;
+            out = e;
+            return true;
+        }
+    }
+    position = 0;
+    return false;
+}
+
+const NewsSlotRec* TNewsMgr::GetSlot(int power, int slot) const
+{
+    if (!IsGreatPowerId(power) || slot < 0 || slot >= kNewsPageSlots) return nullptr;
+    return &fPages[size_t(power)][size_t(slot)];
 }

@@ -13,9 +13,6 @@
 namespace {
 
 constexpr int kCommodities = 23;
-constexpr int kOil = 6;
-constexpr int kGems = 21;
-constexpr int kGold = 22;
 constexpr int kTechOilDrilling = 19;
 constexpr int32_t kProvinceBase = 200;
 constexpr int32_t kCityStep = 1000;
@@ -29,9 +26,9 @@ void ComputeProvinceValues(TMapMgr& map)
 {
     if (!map.IsAllocated()) return;
     std::array<int32_t, kCommodities> price{};
-    for (int c = 0; c < 17; ++c) price[size_t(c)] = TTradeMgr::GetBasePrice(c);
-    price[kGems] = 500;
-    price[kGold] = 200;
+    for (int c = 0; c < 17; ++c) price[size_t(c)] = MarketBasePrice(c);
+    price[kGems] = kGemsPrice;
+    price[kGold] = kGoldPrice;
     const bool oilCounts = gTechMgr && gTechMgr->ExistsInWorld(kTechOilDrilling);
 
     std::array<int32_t, kNumProvinces> base{};

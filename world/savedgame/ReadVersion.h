@@ -7,24 +7,28 @@
 // streams and memory copies carry the current form).
 extern int32_t gReadVersion;
 
-constexpr int32_t kSavedGameVersion = 62;          // the version this program writes
-constexpr int32_t kOldestReadableVersion = 35;     // older saved games are refused
+constexpr int32_t kSavedGameVersion = 62;      // the version this program writes
+constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
 constexpr int32_t kVersionTurnStartEvents = 15;
 constexpr int32_t kVersionIdleTurns = 23;
 constexpr int32_t kVersionPresenceByte = 29;
 constexpr int32_t kVersionTradeTotals = 38;
-constexpr int32_t kVersionTechBigEndian = 39;     // older files hold a shorter technology record
-constexpr int32_t kVersionUnitSerial = 46;         // units carry their serial numbers
+constexpr int32_t kVersionTechBigEndian = 39;   // older files hold a shorter technology record
+constexpr int32_t kVersionMarketBigEndian = 39; // older files hold the market's arrays low byte first
+constexpr int32_t kVersionUnitSerial = 46;      // units carry their serial numbers
 constexpr int32_t kVersionEmbargo = 48;
-constexpr int32_t kVersionMoveArrowsKept = 50;     // older files hold stale arrows, cleared on reading
+constexpr int32_t kVersionMoveArrowsKept = 50; // older files hold stale arrows, cleared on reading
 constexpr int32_t kVersionSpecialSeaTile = 51;
 constexpr int32_t kVersionUpkeep = 53;
 constexpr int32_t kVersionGrantsAre32Bit = 62;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
-inline int32_t EffectiveReadVersion() { return gReadVersion < 0 ? kSavedGameVersion : gReadVersion; }
+inline int32_t EffectiveReadVersion()
+{
+    return gReadVersion < 0 ? kSavedGameVersion : gReadVersion;
+}
 
 // False for a file this program cannot read: older than the oldest readable or newer than its own.
 inline bool IsReadableVersion(int32_t version)

@@ -130,7 +130,7 @@ void FreeGameSet(GameSet& set)
     if (set.fMap) set.fMap->Free();
     if (set.fDiplomacy) set.fDiplomacy->Free();
     TObject::Free(set.fTech);
-    delete set.fTrade;
+    TObject::Free(set.fTrade);
     delete set.fSim;
     set = GameSet{};
     gNavalHooks.fResetNavy = resetNavy;
@@ -251,7 +251,7 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
         if (s.Failed() || gCountries[c]->fID != c) return false;
     }
     KeepUnitSerialsAhead();
-    // The view manager writes nothing; after loading it builds its screen anew. News is not saved.
+    // The view manager and the newspaper write nothing; after loading the screen is built anew.
     return part(kPartMapViews) && part(kPartHelp);
 }
 
@@ -415,6 +415,8 @@ LoadResult ReadSavedGame(TStream& s)
             GameSet old = running;
             FreeGameSet(old);
             InstallGlobals(fresh);
+            // Nothing of the newspaper is saved: the loaded game starts with an empty one.
+            if (gNewsMgr) gNewsMgr->Setup();
             result = LoadResult::kLoaded;
         } else {
             CallParts(&SavedGamePartHooks::fDiscard);

@@ -49,6 +49,10 @@ public:
     // Interprets the bytes of a grammar file as Load does after opening it.
     void LoadFromText(std::string_view bytes);
 
+    // The newspaper's article text and story table, as the grammar table names them.
+    const std::string& GetNewsTextFileName() const { return fStoryTextFile; }
+    const std::string& GetNewsTableFileName() const { return fStoryTableFile; }
+
     std::string GetWordForm(std::string_view storedName, char form) const;
     std::string GetDisplayForm(std::string_view storedName) const;
     // The class letter of a name the player just gave: the default class, or the player's choice among

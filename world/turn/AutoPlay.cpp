@@ -15,6 +15,7 @@
 #include "world/hooks/StrengthHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -55,18 +56,20 @@ uint8_t sSavedSkipOpeningMovie = 0;
 // The game's own events the run counts pass through these hooks; the driver counts and passes them on.
 constexpr int kNewsWarDeclared = 0;
 GameTotals* sTotals = nullptr;
-void (*sSavedExecuteMinorDeal)(int, int, int, int, int) = nullptr;
+void (*sSavedDealExecuted)(int, int, int, int32_t, int) = nullptr;
+void (*sSavedNewsEventPosted)(int, int, int) = nullptr;
 void (*sSavedTransferProvince)(int, int) = nullptr;
 
-bool CountryExists(int country)
+void CountDeal(int buyer, int seller, int amount, int32_t price, int commodity)
 {
-    return country >= 0 && country < kNumCountries && gCountries[country];
+    if (sTotals) ++sTotals->fDeals;
+    if (sSavedDealExecuted) sSavedDealExecuted(buyer, seller, amount, price, commodity);
 }
 
-void CountDeal(int buyer, int seller, int quantity, int price, int commodity)
+void CountNewsEvent(int kind, int a, int b)
 {
-    if (sTotals && CountryExists(buyer) && CountryExists(seller)) ++sTotals->fDeals;
-    if (sSavedExecuteMinorDeal) sSavedExecuteMinorDeal(buyer, seller, quantity, price, commodity);
+    if (sTotals && kind == kNewsWarDeclared) ++sTotals->fWarsDeclared;
+    if (sSavedNewsEventPosted) sSavedNewsEventPosted(kind, a, b);
 }
 
 int ProvinceOwner(int province)
@@ -101,8 +104,10 @@ THeadlessGame::THeadlessGame()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     sTotals = &fTotals;
-    sSavedExecuteMinorDeal = gExecuteMinorDeal;
-    gExecuteMinorDeal = &CountDeal;
+    sSavedDealExecuted = gTradeDealExecuted;
+    gTradeDealExecuted = &CountDeal;
+    sSavedNewsEventPosted = gNewsEventPosted;
+    gNewsEventPosted = &CountNewsEvent;
     sSavedTransferProvince = gTransferProvince;
     gTransferProvince = &CountProvinceChange;
 }
@@ -115,7 +120,8 @@ THeadlessGame::~THeadlessGame()
     gTurnEngineHooks = sSavedHooks;
     gTurnEngineHooks.fMakeRandomMap = maker;
     gSkipOpeningMovie = sSavedSkipOpeningMovie;
-    gExecuteMinorDeal = sSavedExecuteMinorDeal;
+    gTradeDealExecuted = sSavedDealExecuted;
+    gNewsEventPosted = sSavedNewsEventPosted;
     gTransferProvince = sSavedTransferProvince;
     sTotals = nullptr;
     sScreens = nullptr;
@@ -134,27 +140,11 @@ const GameTotals& THeadlessGame::Totals() const
     return fTotals;
 }
 
-void THeadlessGame::TallyStep()
-{
-    // The newspaper keeps the items it heard of; a new newspaper, or one that let its items go,
-    // is read from its first item.
-    if (gNewsMgr != fNewsSeen || gNewsMgr == nullptr || gNewsMgr->fEvents.size() < fNewsItemsSeen)
-        fNewsItemsSeen = 0;
-    fNewsSeen = gNewsMgr;
-    if (!gNewsMgr) return;
-    const std::vector<NewsEventRec>& items = gNewsMgr->fEvents;
-    for (size_t i = fNewsItemsSeen; i < items.size(); ++i)
-        if (items[i].fKind == kNewsWarDeclared) ++fTotals.fWarsDeclared;
-    fNewsItemsSeen = items.size();
-}
-
 bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std::string* error,
                             int personPower)
 {
     FreeRunningGame();
     fTotals = {};
-    fNewsSeen = nullptr;
-    fNewsItemsSeen = 0;
     // A repeatable game's clock is its seed text's: each text its own years and names.
     FixSeedClockForSeedText(seedText);
     gSimMgr = new TSimMgr;
@@ -194,15 +184,22 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
             // The machine waits on a screen: the absent player closes it. After a vote's movie the
             // council screen shows the vote and posts; the technology page grants the next technology
             // and may come back; every other screen posts when closed.
-            if (sim.fRunningPhase == kPhTechnology)
+            if (sim.fRunningPhase == kPhTechnology) {
                 while (sPending == 0) sim.CloseTechnologyPage();
-            else
+            } else if (gTradeMgr && gTradeMgr->IsWaitingForAnswer()) {
+                // The offer put to the person is turned down, and the round goes on with the next deal.
+                const DealRec offer = gTradeMgr->WaitingOffer();
+                gTradeMgr->ExecuteDeal(offer.fBuyer, offer.fSeller, 0, offer.fPrice, offer.fCommodity, false,
+                                       false);
+                TNextTradeCommand::InitAndPost();
+                continue;
+            } else {
                 TSimMgr::PostStep();
+            }
         }
         --sPending;
         const int32_t before = sim.fPhase;
         sim.Step();
-        TallyStep();
         // The turn's battle reports stand complete once the report phase has run.
         if (before == kPhStratBatReport && gCountBattleReports) fTotals.fBattles += gCountBattleReports();
         if (result) {
@@ -356,6 +353,6 @@ void FreeRunningGame()
         for (auto*& p : gGreatPowers) p = nullptr;
         for (auto*& m : gMinors) m = nullptr;
     }
-    delete gNewsMgr;
+    TObject::Free(gNewsMgr);
     gNewsMgr = nullptr;
 }

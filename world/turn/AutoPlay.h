@@ -19,7 +19,7 @@ struct AutoPlayOptions {
 
 // What a run counts over all its turns, through the game's own events.
 struct GameTotals {
-    int64_t fDeals = 0;           // deals executed in the trade rounds
+    int64_t fDeals = 0;           // deals of the trade rounds that moved goods
     int64_t fBattles = 0;         // battles the army and navy report at the end of each turn's combat
     int64_t fProvinceChanges = 0; // provinces handed to another owner
     int64_t fWarsDeclared = 0;    // declarations of war, as the newspaper hears of them
@@ -81,12 +81,7 @@ public:
     const GameTotals& Totals() const;
 
 private:
-    // Counts what the step just run told the newspaper.
-    void TallyStep();
-
     GameTotals fTotals;
-    const void* fNewsSeen = nullptr; // the newspaper whose items were counted
-    size_t fNewsItemsSeen = 0;
 };
 
 // A whole run: new game, `options.fTurns` turns, the state hash, then the powers' summary. Frees the

@@ -1,10 +1,11 @@
-// The work each great power does in the city, civilian and military phases, the start of the trade
-// round, and the removal of a great power that has lost its last province.
+// The work each great power does in the city, civilian and military phases, the trade round's start,
+// and the removal of a great power that has lost its last province.
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/ProvinceValues.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
@@ -62,18 +63,22 @@ void TSimMgr::DoTradeRound()
     if (gTurnEngineHooks.fShowScreen) gTurnEngineHooks.fShowScreen(kScreenTradeRound, fCurrentPower);
     for (int p = kNumGreatPowers - 1; p >= 0; --p)
         if (TGreatPower* power = Power(p)) power->ClearCommodityOffers();
-    // The market's round: the nations put up what they sell, the powers their bids; the deals
-    // themselves belong to the world market. The round ends by posting the next step.
-    for (TMinor* minor : gMinors)
-        if (minor) minor->PrepareTradeTurn();
-    for (int p = 0; p < kNumGreatPowers; ++p)
-        if (TGreatPower* power = Power(p)) {
-            power->StartTradeRound();
-            power->PlaceTradeOrders();
-        }
-    for (TMinor* minor : gMinors)
-        if (minor) minor->PlanTrade();
-    PostStep();
+    if (!gTradeMgr) {
+        PostStep();
+        return;
+    }
+    // The orders are placed and tallied and every price moves before the first deal, so every deal of
+    // the round is made at the new prices.
+    TTradeMgr& market = *gTradeMgr;
+    market.ResetRound();
+    market.BeginRound();
+    market.MinorsOffer();
+    market.TallyGreatPowers();
+    market.UpdateAllPrices();
+    market.CollectBids();
+    if (fNetworkRole == 1 && gSendTradeManagerState) gSendTradeManagerState();
+    // The deals run one by one; the round's end posts the next step.
+    market.StartDeals();
 }
 
 void TSimMgr::EliminateGreatPower(int16_t power)

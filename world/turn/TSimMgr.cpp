@@ -331,7 +331,7 @@ void TSimMgr::ResumeAfterLoad()
 
 void TSimMgr::DestroyWorld()
 {
-    delete gTradeMgr;
+    TObject::Free(gTradeMgr);
     gTradeMgr = nullptr;
     if (gDiplomacyMgr) gDiplomacyMgr->Free();
     gDiplomacyMgr = nullptr;
@@ -348,7 +348,7 @@ void TSimMgr::DestroyWorld()
     gMapMgr = nullptr;
     TObject::Free(gTechMgr);
     gTechMgr = nullptr;
-    delete gNewsMgr;
+    TObject::Free(gNewsMgr);
     gNewsMgr = nullptr;
     delete gCivMgr; // clears gCivMgr itself
     FreeGameAnimator();

@@ -8,6 +8,7 @@
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/MapSetup.h"
 #include "world/map/ProvinceValues.h"
@@ -250,6 +251,7 @@ void TSimMgr::StepNewspaper()
     const bool client = fNetworkRole == 2;
     const int16_t local = fCurrentPower;
     fPhase = kPhStartMap;
+    if (gNewsMgr) gNewsMgr->MakePages();
     ShowScreen(kScreenNewspaper, local);
     // The turn starts for the player at the controls: the notices still pending (with their
     // rewards) and the report of the last turn, before every power's notices count as shown.

@@ -102,9 +102,11 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     if (gDiplomacyMgr) gDiplomacyMgr->Free();
     gDiplomacyMgr = new TDiplomacyMgr;
     gDiplomacyMgr->Init();
-    delete gTradeMgr;
+    // A new market has every price at its base price and empty deal lists (Init); a new newspaper
+    // has empty lists and no story use (Setup).
+    TObject::Free(gTradeMgr);
     gTradeMgr = new TTradeMgr;
-    delete gNewsMgr;
+    TObject::Free(gNewsMgr);
     gNewsMgr = new TNewsMgr;
     // A new technology manager is in its starting state; its invention turns are drawn with the countries.
     TObject::Free(gTechMgr);

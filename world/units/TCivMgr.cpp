@@ -15,6 +15,7 @@
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/text/TLanguageMgr.h"
@@ -44,6 +45,7 @@ TCivScreenHooks* sScreens = nullptr;
 constexpr uint32_t kBuildDepot = os::MakeFourCC("rail");
 constexpr uint32_t kBuildPort = os::MakeFourCC("port");
 constexpr uint32_t kBuildFort = os::MakeFourCC("fort");
+constexpr int kStoryLandBuyerDisbanded = 0; // the newspaper's story of a land buyer sent home
 
 constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 1001, 1003, 1011, 1025};
 constexpr int kCursorFreeUnit = 1017;
@@ -310,7 +312,8 @@ void TCivMgr::DisbandCurrentUnit()
     if (!CivScreenHooks().ShowMessageOfKind(4, ListItem(kListLandMessages, 3),
                                             ListItem(kListLandMessages, buyer ? 5 : 4), 2, true))
         return;
-    if (buyer) CivScreenHooks().PostNewsStory(LocalPowerId(), 0);
+    // A land buyer sent home makes a story on its power's page.
+    if (buyer && gNewsMgr) gNewsMgr->PostStory(LocalPowerId(), kStoryLandBuyerDisbanded);
     const int tile = unit->fLocation;
     fCurrent = nullptr;
     unit->Disband();

@@ -101,8 +101,6 @@ public:
     virtual bool ShowCivReport(TCivUnit* unit) { return true; }
     virtual void RemoveAnimationFor(TCivUnit* unit) {}
     virtual void ShowCivilianTip() {}
-    // A news story of the power (story 0: a land buyer was sent home).
-    virtual void PostNewsStory(int power, int story) {}
     // Whether the move key (key 2) is held right now.
     virtual bool IsMoveKeyDown() { return false; }
     // The short pause after an order: the message loop runs while the order's sound plays.

@@ -137,8 +137,8 @@ TEST(MoneyLenders, ForcedSaleSellsTheDearestGoodsUntilTheDebtIsCovered)
     p->SetStock(15, 10);   // first in the lenders' order
     p->SetStock(14, 4);
     p->SetStock(7, 50);    // last: not reached
-    world.fTrade.fPrice[15] = 100;   // 10 x 100 / 4 = 250
-    world.fTrade.fPrice[14] = 101;   // 4 x 101 / 4 = 101
+    world.fTrade.SetPrice(15, 100);  // 10 x 100 / 4 = 250
+    world.fTrade.SetPrice(14, 101);  // 4 x 101 / 4 = 101
     p->fTreasury = -300;
     p->fDebtTurns = 4;     // below the forced-sale count: nothing happens
     p->SellStocksToLenders();

@@ -163,7 +163,7 @@ TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
     TGame game;
     gMinorRandom = FixedDraw;
     gDraw = 10;   // always draws 13 first
-    for (int c = 0; c < 17; ++c) gTradeMgr->fPrice[size_t(c)] = 500;
+    for (int c = 0; c < 17; ++c) gTradeMgr->SetPrice(c, 500);
     TMinor& m = game.Minor(8);
     m.PlanTrade();
     EXPECT_EQ(m.fWantedGood, 13);
@@ -172,7 +172,7 @@ TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
     EXPECT_NE(m.fWantedGood, 13);
     EXPECT_EQ(m.fSecondWantedGood, 13);   // 500 is below its second-good price
     // Above the highest price it wants nothing.
-    gTradeMgr->fPrice[14] = 5000;
+    gTradeMgr->SetPrice(14, 5000);
     m.fWantedGood = 13;
     m.PlanTrade();
     EXPECT_EQ(m.fWantedGood, kMinorNone);

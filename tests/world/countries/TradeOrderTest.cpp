@@ -17,9 +17,9 @@ TEST(TradeOrders, TheRoundStartsFromTheStandingBids)
     p->fCity->fStocks.fill(0);
     p->SetStock(kCoal, 12);
     p->SetStock(kIron, 40);
-    p->fStandingBid[kCoal] = 30;   // more than the stock
+    p->fStandingBid[kCoal] = 30; // more than the stock
     p->fStandingBid[kIron] = 25;
-    p->fStandingBid[kSteel] = -1;  // a buy bid
+    p->fStandingBid[kSteel] = -1; // a buy bid
     p->fStandingBid[kFabric] = -1;
     p->fSalesTotal = 77;
     p->fPurchasesTotal = -5;
@@ -80,7 +80,7 @@ TEST(TradeOrders, ABidIsCappedByTheMerchantCapacity)
     EXPECT_EQ(p->fTradeBid[kCoal], 40);
     p->SetTradeBid(kIron, -1);
     EXPECT_EQ(p->fTradeBid[kIron], -1);
-    p->SetTradeBid(-10, 5);   // no commodity: nothing changes
+    p->SetTradeBid(-10, 5); // no commodity: nothing changes
     p->KeepTradeBids();
     EXPECT_EQ(p->fStandingBid[kCoal], 40);
     p->ClearTradeBid(kCoal);
@@ -97,18 +97,18 @@ TEST(TradeOrders, DealsAreRecordedAndPaid)
     p->fTreasury = 1000;
     p->fFreeMerchantCapacity = 10;
     p->fTradeBid[kClothing] = 5;
-    p->RecordTrade(kClothing, -5, 300);   // a sale of finished goods
+    p->RecordTrade(kClothing, -5, 300); // a sale of finished goods
     EXPECT_EQ(p->fSalesTotal, 1500);
     EXPECT_EQ(p->fTreasury, 2500);
     EXPECT_EQ(p->fFinishedGoodsSold, 5);
     EXPECT_EQ(p->fTraded[kClothing], -5);
     EXPECT_EQ(p->GetOfferedRemaining(kClothing), 0);
     EXPECT_TRUE(p->AreFinishedGoodsSold());
-    p->RecordTrade(kCoal, 3, 100);        // a purchase uses cargo
+    p->RecordTrade(kCoal, 3, 100); // a purchase uses cargo
     EXPECT_EQ(p->fPurchasesTotal, -300);
     EXPECT_EQ(p->fTreasury, 2200);
     EXPECT_EQ(p->fFreeMerchantCapacity, 7);
-    p->RecordTrade(kFabric, -2, 50);      // not a finished good
+    p->RecordTrade(kFabric, -2, 50); // not a finished good
     EXPECT_EQ(p->fFinishedGoodsSold, 5);
     EXPECT_EQ(p->GetNetIncome(), 1600 - 300);
 }
@@ -117,7 +117,7 @@ TEST(TradeOrders, FinishedGoodsSoldOnlyWhenEveryOrderIsCovered)
 {
     DipWorld world;
     TGreatPower* p = world.MakePower(0);
-    EXPECT_TRUE(p->AreFinishedGoodsSold());   // nothing offered
+    EXPECT_TRUE(p->AreFinishedGoodsSold()); // nothing offered
     p->fTradeBid[kHardware] = 4;
     p->fTraded[kHardware] = -3;
     EXPECT_FALSE(p->AreFinishedGoodsSold());
@@ -127,7 +127,7 @@ TEST(TradeOrders, FinishedGoodsSoldOnlyWhenEveryOrderIsCovered)
 
 struct CapacityCase {
     bool coal, iron, horses;
-    int offered;      // commodity on offer in the market, -1 none
+    int offered; // commodity on offer in the market, -1 none
     int commodity;
     int expected;
 };
@@ -135,15 +135,15 @@ struct CapacityCase {
 TEST(TradeOrders, CapacityKeptForTheMinistersPurchases)
 {
     const CapacityCase cases[] = {
-        {false, true, false, kIron, kClothing, 8},   // dealt before iron
+        {false, true, false, kIron, kClothing, 8}, // dealt before iron
         {false, true, false, kIron, kIron, 10},
-        {false, true, false, kIron, kOil, 10},       // dealt after iron
-        {false, true, false, -1, kClothing, 10},     // iron not on offer
+        {false, true, false, kIron, kOil, 10},   // dealt after iron
+        {false, true, false, -1, kClothing, 10}, // iron not on offer
         {false, false, true, kHorses, kSteel, 8},
         {false, false, true, kHorses, kHorses, 10},
         {true, false, false, kCoal, kCannedFood, 8},
         {true, false, false, kCoal, kCoal, 10},
-        {true, true, false, kCoal, kCoal, 9},        // iron wanted but not on offer
+        {true, true, false, kCoal, kCoal, 9}, // iron wanted but not on offer
         {true, false, false, kCoal, kIron, 10},
         {false, false, false, kCoal, kClothing, 10},
     };
@@ -154,7 +154,7 @@ TEST(TradeOrders, CapacityKeptForTheMinistersPurchases)
         p->fForeignMinister->fBuyCoal = c.coal;
         p->fForeignMinister->fBuyIron = c.iron;
         p->fForeignMinister->fBuyHorses = c.horses;
-        if (c.offered >= 0) world.fTrade.fTotalOffered[size_t(c.offered)] = 5;
+        if (c.offered >= 0) world.fTrade.fMarket[size_t(c.offered)].fTotalOffered = 5;
         p->fFreeMerchantCapacity = 10;
         EXPECT_EQ(p->GetFreeCapacityFor(c.commodity), c.expected) << c.offered << " " << c.commodity;
     }
@@ -165,7 +165,7 @@ TEST(TradeOrders, TheCapacityKeptNeverGoesBelowZero)
     DipWorld world;
     TGreatPower* p = world.MakePower(0);
     p->fForeignMinister->fBuyIron = 1;
-    world.fTrade.fTotalOffered[kIron] = 1;
+    world.fTrade.fMarket[kIron].fTotalOffered = 1;
     p->fFreeMerchantCapacity = 1;
     EXPECT_EQ(p->GetFreeCapacityFor(kClothing), 0);
 }
@@ -175,8 +175,8 @@ TEST(TradeOrders, SettlingReturnsUnsoldGoodsAndCountsIdleTurns)
     DipWorld world;
     TGreatPower* p = world.MakePower(0);
     p->fCity->fStocks.fill(0);
-    p->fTradeBid[kCoal] = 6;          // offered, unsold
-    p->fStandingBid[kIron] = -1;      // a standing bid keeps the commodity busy
+    p->fTradeBid[kCoal] = 6;     // offered, unsold
+    p->fStandingBid[kIron] = -1; // a standing bid keeps the commodity busy
     p->fTradeBid[kIron] = -1;
     p->fIdleTurns[kCoal] = 3;
     p->fIdleTurns[kIron] = 3;
@@ -187,7 +187,7 @@ TEST(TradeOrders, SettlingReturnsUnsoldGoodsAndCountsIdleTurns)
     EXPECT_EQ(p->fIdleTurns[kIron], 0);
     EXPECT_EQ(p->fIdleTurns[kFuel], 4);
     EXPECT_EQ(p->fTradeBid[kCoal], 0);
-    EXPECT_EQ(p->GetStock(kIron), 0);   // a buy bid of -1 cannot take a stock below zero
+    EXPECT_EQ(p->GetStock(kIron), 0); // a buy bid of -1 cannot take a stock below zero
 }
 
 TEST(TradeOrders, MinorTradeIsPaidAndSummed)
@@ -198,7 +198,7 @@ TEST(TradeOrders, MinorTradeIsPaidAndSummed)
     p->RecordMinorTrade(300, kCoal, 7);
     p->RecordMinorTrade(200, kCoal, 22);
     p->RecordMinorTrade(50, kIron, 8);
-    p->RecordMinorTrade(999, kIron, 3);    // not a minor nation: refused
+    p->RecordMinorTrade(999, kIron, 3); // not a minor nation: refused
     EXPECT_EQ(p->fTreasury, 550);
     EXPECT_EQ(p->GetMinorTradeFor(kCoal), 500);
     EXPECT_EQ(p->GetMinorTradeSum(), 550);
@@ -221,10 +221,10 @@ TEST(TradeOrders, OffersAreKeptAnsweredAndCleared)
     EXPECT_EQ(kind, 1);
     EXPECT_EQ(country, 3);
     EXPECT_EQ(p->fCommodityOffers[kSteel][0].fFlag, 1);
-    EXPECT_EQ(p->fCommodityOffers[kSteel][1].fFlag, 1);   // from a minor nation
+    EXPECT_EQ(p->fCommodityOffers[kSteel][1].fFlag, 1); // from a minor nation
     EXPECT_FALSE(p->GetCommodityOffer(kSteel, 3, kind, quantity, country, value));
     EXPECT_FALSE(p->GetCommodityOffer(kSteel, 0, kind, quantity, country, value));
-    EXPECT_TRUE(p->HasUnansweredOffer(kSteel));   // the not-asked record has quantity 0
+    EXPECT_TRUE(p->HasUnansweredOffer(kSteel)); // the not-asked record has quantity 0
     p->AnswerCommodityOffer(kSteel, 9, 77);
     EXPECT_EQ(p->fCommodityOffers[kSteel][1].fValue, 77);
     EXPECT_EQ(p->fCommodityOffers[kSteel][1].fQuantity, 0);
@@ -248,12 +248,46 @@ TEST(TradeOrders, AnOfferIsPutToThePlayerOnlyForABuyBidWithCargoLeft)
     p->fFreeMerchantCapacity = 5;
     p->fTradeBid[kSteel] = -1;
     EXPECT_TRUE(p->HandleTradeOffer(3, 4, 120, kSteel));
-    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kCoal));   // no bid
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kCoal)); // no bid
     p->fFreeMerchantCapacity = 0;
     EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel));
     EXPECT_EQ(prompts.fPut, 1);
     EXPECT_EQ(p->GetCommodityOfferCount(kSteel), 1);
     EXPECT_EQ(p->GetCommodityOfferCount(kCoal), 1);
+    InstallWorldPromptHooks(&world.fPrompts);
+}
+
+// A computer power's foreign minister answers an offer at once, buying through the market; without
+// trade decisions of its own it takes nothing and the offer is noted.
+class BuyingMinister : public TForeignMinister {
+public:
+    bool AnswerTradeOffer(TGreatPower& power, int seller, int quantity, int price, int commodity) override
+    {
+        gTradeMgr->ExecuteDeal(power.fID, seller, quantity / 2, price, commodity, true, false);
+        return true;
+    }
+};
+
+TEST(TradeOrders, AComputerPowersMinisterAnswersAtOnce)
+{
+    DipWorld world;
+    AskingPrompts prompts;
+    InstallWorldPromptHooks(&prompts);
+    TGreatPower* seller = world.MakePower(3, false);
+    TGreatPower* p = world.MakePower(1, false);
+    for (TGreatPower* power : {seller, p}) power->fFreeMerchantCapacity = 20;
+    p->fTradeBid[kSteel] = -1;
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // no minister: nothing taken, the offer noted
+    ASSERT_EQ(p->GetCommodityOfferCount(kSteel), 1);
+    EXPECT_EQ(p->fCommodityOffers[kSteel][0].fQuantity, 0);
+    p->fForeignMinister = new BuyingMinister;
+    const int32_t money = p->fTreasury;
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // answered: the round goes on
+    EXPECT_EQ(p->fTreasury - money, -240);
+    EXPECT_EQ(p->fTraded[kSteel], 2);
+    EXPECT_EQ(p->fTradeBid[kSteel], 0); // it asks for no more this round
+    EXPECT_EQ(p->GetCommodityOfferCount(kSteel), 2);
+    EXPECT_EQ(prompts.fPut, 0); // nobody was asked
     InstallWorldPromptHooks(&world.fPrompts);
 }
 
@@ -274,6 +308,15 @@ TEST(TradeOrders, EasiestGamesStartWithBuyBidsForFoodAndFibres)
     }
 }
 
+// The trade wishes the newspaper was told of (other events of the tests' diplomacy also reach it).
+std::vector<NewsEventRec> TradeWishes(const DipWorld& world)
+{
+    std::vector<NewsEventRec> wishes;
+    for (const NewsEventRec& e : world.fNews.fEvents)
+        if (e.fKind == kNewsTradeWish) wishes.push_back(e);
+    return wishes;
+}
+
 TEST(Suppliers, BuyBidsNameTheBestRelatedComputerPower)
 {
     DipWorld world;
@@ -283,13 +326,13 @@ TEST(Suppliers, BuyBidsNameTheBestRelatedComputerPower)
     world.MakePower(3, true);
     world.fDiplomacy.SetRelation(0, 1, 120);
     world.fDiplomacy.SetRelation(0, 2, 140);
-    world.fDiplomacy.SetRelation(0, 3, 200);   // played by a person: never named
+    world.fDiplomacy.SetRelation(0, 3, 200); // played by a person: never named
     p->fTradeBid[kSteel] = -1;
     p->fTradeBid[kFabric] = -1;
     p->AnnounceSuppliers();
-    ASSERT_EQ(world.fNews.fCountEvents.size(), 2u);
-    EXPECT_EQ(world.fNews.fCountEvents[0], (NewsCountRec{2, 0, kFabric}));
-    EXPECT_EQ(world.fNews.fCountEvents[1], (NewsCountRec{2, 0, kSteel}));
+    ASSERT_EQ(TradeWishes(world).size(), 2u);
+    EXPECT_EQ(TradeWishes(world)[0], (NewsEventRec{kNewsTradeWish, 2, 1 << 0, kFabric}));
+    EXPECT_EQ(TradeWishes(world)[1], (NewsEventRec{kNewsTradeWish, 2, 1 << 0, kSteel}));
 }
 
 TEST(Suppliers, TheSearchForAHorseSupplierEndsWhenNoPowerCanSupply)
@@ -297,14 +340,14 @@ TEST(Suppliers, TheSearchForAHorseSupplierEndsWhenNoPowerCanSupply)
     DipWorld world;
     TGreatPower* p = world.MakePower(0, true);
     world.MakePower(4, false);
-    world.fDiplomacy.SetTreatyState(0, 4, kTreatyWar, 0);   // the only other power is an enemy
+    world.fDiplomacy.SetTreatyState(0, 4, kTreatyWar, 0); // the only other power is an enemy
     p->fTradeBid[kHorses] = -1;
     p->AnnounceSuppliers();
-    EXPECT_TRUE(world.fNews.fCountEvents.empty());
+    EXPECT_TRUE(TradeWishes(world).empty());
     world.fDiplomacy.SetTreatyState(0, 4, kTreatyNormal, 0);
     p->AnnounceSuppliers();
-    ASSERT_EQ(world.fNews.fCountEvents.size(), 1u);
-    EXPECT_EQ(world.fNews.fCountEvents[0], (NewsCountRec{4, 0, kHorses}));
+    ASSERT_EQ(TradeWishes(world).size(), 1u);
+    EXPECT_EQ(TradeWishes(world)[0], (NewsEventRec{kNewsTradeWish, 4, 1 << 0, kHorses}));
 }
 
 TEST(Suppliers, AHorseSupplierIsDrawnFromTheRunTimeGenerator)
@@ -318,8 +361,8 @@ TEST(Suppliers, AHorseSupplierIsDrawnFromTheRunTimeGenerator)
         for (int id = 1; id < 7; ++id) world.MakePower(id, false);
         p->fTradeBid[kHorses] = -1;
         p->AnnounceSuppliers();
-        ASSERT_EQ(world.fNews.fCountEvents.size(), 1u);
-        named[run] = world.fNews.fCountEvents[0].fCountry;
+        ASSERT_EQ(TradeWishes(world).size(), 1u);
+        named[run] = TradeWishes(world)[0].fCountry;
     }
     EXPECT_EQ(named[0], named[1]);
     EXPECT_NE(named[0], 0);

@@ -487,9 +487,8 @@ TEST(PowerDiplomacy, NoticesOfAPersonsPowerReachTheNewspaper)
     TGreatPower* p = world.MakePower(2);
     world.MakePower(5);
     p->ReceiveDiplomaticNotice(5, 303);
-    ASSERT_EQ(world.fNews.fNotices.size(), 1u);
-    const auto& bytes = world.fNews.fNotices[0].fBytes;
-    EXPECT_EQ(world.fNews.fNotices[0].fPower, 2);
+    ASSERT_EQ(world.fNews.fNotices[2].size(), 1u);
+    const auto& bytes = world.fNews.fNotices[2][0];
     EXPECT_EQ(bytes[0] | (bytes[1] << 8), 303);
     EXPECT_EQ(bytes[4], 1 << 2);
     EXPECT_EQ(bytes[8], 1 << 5);
@@ -497,7 +496,8 @@ TEST(PowerDiplomacy, NoticesOfAPersonsPowerReachTheNewspaper)
     EXPECT_EQ(bytes[24], 1);
     EXPECT_EQ(bytes[28], 0);
     p->ReceiveDiplomaticNotice(5, 12);   // codes of 22 and below are stored one higher
-    EXPECT_EQ(world.fNews.fNotices[1].fBytes[0], 13);
+    ASSERT_EQ(world.fNews.fNotices[2].size(), 2u);
+    EXPECT_EQ(world.fNews.fNotices[2][1][0], 13);
     EXPECT_EQ(p->fNotices.size(), 2u);
 }
 

@@ -6,8 +6,12 @@
 #include <utility>
 #include <vector>
 
+#include "platform/McAppStream.h"
+#include "tests/support/MarketOrders.h"
 #include "tests/world/savedgame/SavedGameRoundTrip.h"
 #include "world/countries/UGreatPower.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/TOcean.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
@@ -121,6 +125,72 @@ TEST_F(SavedGameAutoPlayTest, AGameSavedHalfWayPlaysOnToTheSameState)
     }
     ASSERT_FALSE(serials.empty());
     EXPECT_GE(gSimMgr->fUnitSerial, *serials.rbegin());
+}
+
+// A game whose powers trade, saved right after a trade round (its deal lists standing) and again at a
+// turn's start, plays on to the state of the game that was never saved; the market reads back whole.
+TEST_F(SavedGameAutoPlayTest, ATradingGameSavedAfterItsRoundPlaysOnToTheSameState)
+{
+    auto newGame = [](THeadlessGame& game) {
+        ASSERT_TRUE(game.NewGame("Traders", 2));
+        markettest::GiveThePowersStandingOrders();
+    };
+    AutoPlayOptions options;
+    uint64_t straight = 0;
+    int64_t straightDeals = 0;
+    {
+        THeadlessGame game;
+        newGame(game);
+        AutoPlayResult result;
+        game.RunTurns(12, result, options);
+        ASSERT_EQ(result.fTurnsPlayed, 12) << result.fError;
+        ASSERT_EQ(gSimMgr->GetTurn(), 12);
+        straight = HashGameState();
+        straightDeals = result.fTotals.fDeals;
+        FreeRunningGame();
+    }
+    ASSERT_GT(straightDeals, 0);
+
+    THeadlessGame game;
+    newGame(game);
+    AutoPlayResult first;
+    game.RunTurns(4, first, options);
+    // On into the fifth turn, to just after its trade round.
+    AutoPlayOptions toCivilians;
+    toCivilians.fAfterStep = [](int32_t ran) { return ran != kPhEverybodyDoTrade; };
+    game.RunTurns(1, first, toCivilians);
+    ASSERT_EQ(gSimMgr->fPhase, kPhEverybodyDoCivilians);
+    const std::vector<uint8_t> market = [] {
+        std::vector<uint8_t> bytes;
+        THandleStream out;
+        out.Init(&bytes, 0);
+        gTradeMgr->Write(out);
+        bytes.resize(size_t(out.GetPosition()));
+        return bytes;
+    }();
+    // The newspaper is not part of the saved game: what it heard since its last pages goes with a load.
+    gNewsMgr->PostStory(kNewsForEverybody, 2);
+    const std::vector<uint8_t> bytes = MakeSavedGameBytes();
+    gNewsMgr->fEvents.clear();
+    EXPECT_TRUE(MakeSavedGameBytes() == bytes);
+    ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    EXPECT_TRUE(gNewsMgr->fEvents.empty());
+    EXPECT_FALSE(gNewsMgr->fHasStoryUse);
+    std::vector<uint8_t> marketRead;
+    THandleStream out;
+    out.Init(&marketRead, 0);
+    gTradeMgr->Write(out);
+    marketRead.resize(size_t(out.GetPosition()));
+    EXPECT_EQ(marketRead, market);
+
+    AutoPlayResult second;
+    game.RunTurns(2, second, options);
+    EXPECT_EQ(gSimMgr->GetTurn(), 7); // the fifth turn's end, then two more
+    ExpectRoundTrip("at the start of a turn");
+    AutoPlayResult third;
+    game.RunTurns(5, third, options);
+    EXPECT_EQ(gSimMgr->GetTurn(), 12);
+    EXPECT_EQ(HashGameState(), straight);
 }
 
 } // namespace

@@ -128,7 +128,7 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
     gold.fResource[0] = 22;
     gold.fLandBuyer = 1;
     gDiplomacyMgr->fRelation[16][1] = 200;
-    for (int c = 0; c < 17; ++c) gTradeMgr->fPrice[size_t(c)] = int16_t(100 + 40 * c);
+    for (int c = 0; c < 17; ++c) gTradeMgr->SetPrice(c, 100 + 40 * c);
     const int32_t treasury = TotalTreasury();
     const std::vector<uint8_t> start = MakeSavedGameBytes();
     for (int turn = 0; turn < 100; ++turn) PlayTurn();

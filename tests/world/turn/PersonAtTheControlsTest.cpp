@@ -170,4 +170,88 @@ TEST_F(PersonAtTheControlsTest, TheNewspaperMapAndDealBookWaitForThePerson)
     }
 }
 
+// The offer desk of the person: keeps the offers put to it; the round waits for each answer.
+class TOfferDesk : public gametest::TKeptPrompts {
+public:
+    struct Offer {
+        int seller, quantity, price, commodity;
+    };
+    std::vector<Offer> fOffers;
+    bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity) override
+    {
+        EXPECT_EQ(power, kPerson);
+        fOffers.push_back({seller, quantity, price, commodity});
+        return true;
+    }
+};
+
+// The person's purchase pauses the trade round on the offer desk; the answer and one command go on
+// with the next deal, and the round's end moves the turn on.
+TEST_F(PersonAtTheControlsTest, APersonsPurchasePausesTheTradeRound)
+{
+    Start(0); // the easiest level presets the person's bids for food, cotton, wool and timber
+    TOfferDesk desk;
+    InstallWorldPromptHooks(&desk);
+    TGreatPower& person = *gGreatPowers[kPerson];
+    person.fCity->fShipCounts[2] = int16_t(person.fCity->fShipCounts[2] + 10); // a merchant fleet
+    RunTo(kPhEverybodyDoTrade);
+    const int pending = fGame.PendingSteps();
+    gSimMgr->Step();
+    ASSERT_EQ(desk.fOffers.size(), 1u);
+    EXPECT_TRUE(gTradeMgr->IsWaitingForAnswer());
+    EXPECT_EQ(fGame.PendingSteps(), pending); // the turn waits for the person
+    EXPECT_TRUE(Shown(kScreenTradeRound));
+
+    // The person buys one unit of the first offer.
+    const TOfferDesk::Offer first = desk.fOffers[0];
+    const int32_t money = person.fTreasury;
+    const int16_t traded = person.fTraded[size_t(first.commodity)];
+    gTradeMgr->ExecuteDeal(kPerson, first.seller, 1, first.price, first.commodity, false, false);
+    EXPECT_EQ(person.fTreasury, money - first.price);
+    EXPECT_EQ(person.fTraded[size_t(first.commodity)], traded + 1);
+    TNextTradeCommand::InitAndPost();
+    // Each later offer is another deal; the person turns them down until the round ends.
+    for (size_t answered = 1; gTradeMgr->IsWaitingForAnswer(); ++answered) {
+        ASSERT_EQ(desk.fOffers.size(), answered + 1);
+        const TOfferDesk::Offer& o = desk.fOffers.back();
+        EXPECT_FALSE(o.seller == first.seller && o.commodity == first.commodity);
+        EXPECT_EQ(fGame.PendingSteps(), pending);
+        gTradeMgr->ExecuteDeal(kPerson, o.seller, 0, o.price, o.commodity, false, false);
+        TNextTradeCommand::InitAndPost();
+    }
+    EXPECT_EQ(fGame.PendingSteps(), pending + 1);
+    EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoCivilians);
+    EXPECT_EQ(person.fTreasury, money - first.price);
+    EXPECT_EQ(person.fTradeBid[size_t(first.commodity)], 0); // the round's end clears the bids
+    InstallWorldPromptHooks(nullptr);
+}
+
+// Headless, nobody sits at the desk: the driver turns the offer down for the absent person and the
+// round goes on.
+TEST_F(PersonAtTheControlsTest, TheAbsentPersonTurnsOffersDownAndTheRoundGoesOn)
+{
+    Start(0);
+    TOfferDesk desk;
+    InstallWorldPromptHooks(&desk);
+    TGreatPower& person = *gGreatPowers[kPerson];
+    person.fCity->fShipCounts[2] = int16_t(person.fCity->fShipCounts[2] + 10);
+    // The turns are run off one at a time, so the person is asked (the counter runs out at each start).
+    for (int turn = 0; turn < 2; ++turn) {
+        AutoPlayResult result;
+        fGame.RunTurns(1, result, AutoPlayOptions{});
+        EXPECT_EQ(result.fTurnsPlayed, 1);
+    }
+    ASSERT_FALSE(desk.fOffers.empty());
+    EXPECT_EQ(fGame.Totals().fDeals, 0);
+    // The last round's offers stand in the person's deal book, every one turned down.
+    int noted = 0;
+    for (int c = 0; c < kNumTradedCommodities; ++c)
+        for (const CommodityOfferRec& r : person.fCommodityOffers[size_t(c)]) {
+            EXPECT_EQ(r.fQuantity, 0);
+            ++noted;
+        }
+    EXPECT_GT(noted, 0);
+    InstallWorldPromptHooks(nullptr);
+}
+
 } // namespace

@@ -258,12 +258,13 @@ TEST_F(PhaseMachineTest, PowersWithoutProvincesAreEliminated)
     EXPECT_EQ(fGame.PendingSteps(), pending + 1);
 }
 
-// The run counts the game's own events as they pass: deals with the nations, provinces that change
-// owner, the newspaper's declarations of war, and the battles the army and navy report each turn.
+// The run counts the game's own events as they pass: the market's deals that moved goods, provinces
+// that change owner, the newspaper's declarations of war, and the battles the army and navy report.
 TEST_F(PhaseMachineTest, TheRunCountsTheGamesEvents)
 {
-    gExecuteMinorDeal(kFirstMinor, 1, 2, 10, kCotton);
-    gExecuteMinorDeal(kFirstMinor, 99, 2, 10, kCotton); // no such seller: no deal
+    gTradeMgr->ExecuteDeal(1, kFirstMinor, 2, 10, kCotton, false, false);
+    gTradeMgr->ExecuteDeal(1, 99, 2, 10, kCotton, false, false);          // no such seller: no deal
+    gTradeMgr->ExecuteDeal(1, kFirstMinor, 0, 10, kCotton, false, false); // turned down: no deal
     gTransferProvince(9, 1);
     gTransferProvince(9, 1); // already its owner: no change
     EXPECT_EQ(gMapMgr->fProvinces[9].fOwner, 1);
@@ -504,7 +505,7 @@ TEST(GameStateTest, TheOpeningRunsOneThreeTwo)
     sim.Step();
     EXPECT_EQ(sim.fPhase, kPhKickOff);
     ASSERT_NE(gMapMgr, nullptr);
-    EXPECT_EQ(gMapMgr->fMapName, "Chunk");   // the new-map flag's world
+    EXPECT_EQ(gMapMgr->fMapName, "Chunk"); // the new-map flag's world
     for (int c = 0; c < kNumCountries; ++c) EXPECT_NE(gCountries[c], nullptr) << c;
     EXPECT_EQ(sim.GetCurrentPower(), 0); // the default block's person plays power 0
     EXPECT_EQ(sShown.back(), kScreenCitySite);

@@ -11,6 +11,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/hooks/NetworkHooks.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/map/CivMapWork.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
@@ -377,10 +378,15 @@ TEST_F(CivMgrTest, IdleUnitsTogglesAndDisbanding)
     fMgr->DisbandCurrentUnit();
     EXPECT_EQ(Power(0).fCivilians.size(), before);
     fScreens.fYes = true;
+    TNewsMgr news;
+    gNewsMgr = &news;
     fMgr->DisbandCurrentUnit();
+    gNewsMgr = nullptr;
     EXPECT_EQ(Power(0).fCivilians.size(), before - 1);
     EXPECT_EQ(fMgr->fCurrent, nullptr);
     EXPECT_EQ(fScreens.fMessages.back(), "4:Send the buyer home?");
+    // The land buyer sent home is the newspaper's story 0 on its power's page.
+    EXPECT_EQ(news.fEvents, (std::vector<NewsEventRec>{{kNewsStoryEvent, gSimMgr->GetCurrentPower(), 0, 0}}));
     // A disbanded unit that was current is forgotten.
     fMgr->fCurrent = a;
     a->Disband();
