@@ -2,15 +2,18 @@
 #include "framework/UWidgetClasses.h"
 
 #include "framework/UAdorner.h"
+#include "framework/UAmountBars.h"
 #include "framework/UAnimator.h"
 #include "framework/UArrows.h"
 #include "framework/UBehaviors.h"
 #include "framework/UBook.h"
+#include "framework/UCityBars.h"
 #include "framework/UDipWidgets.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
 #include "framework/UPictureButton.h"
 #include "framework/UPictureView.h"
+#include "framework/UPlacards.h"
 #include "framework/UScrollView.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
@@ -19,15 +22,18 @@ void RegisterWidgetClasses()
 {
     static const bool registered = [] {
         RegisterAdornerClasses();
+        RegisterAmountBarClasses();
         RegisterAnimationClasses();
         RegisterArrowClasses();
         RegisterBehaviorClasses();
         RegisterBookClasses();
+        RegisterCityBarClasses();
         RegisterDipWidgetClasses();
         RegisterIconBarClasses();
         RegisterMovieViewClasses();
         RegisterPictureButtonClasses();
         RegisterPictureViewClasses();
+        RegisterPlacardClasses();
         RegisterScrollViewClasses();
         RegisterTextWidgetClasses();
         RegisterToolbarClasses();
