@@ -8,6 +8,7 @@
 #include "framework/UBehaviors.h"
 #include "framework/UBook.h"
 #include "framework/UCityBars.h"
+#include "framework/UCombatReport.h"
 #include "framework/UDipWidgets.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
@@ -28,6 +29,7 @@ void RegisterWidgetClasses()
         RegisterBehaviorClasses();
         RegisterBookClasses();
         RegisterCityBarClasses();
+        RegisterCombatReportClasses();
         RegisterDipWidgetClasses();
         RegisterIconBarClasses();
         RegisterMovieViewClasses();
