@@ -8,6 +8,7 @@
 #include "framework/UBehaviors.h"
 #include "framework/UBook.h"
 #include "framework/UCityBars.h"
+#include "framework/UCivToolbar.h"
 #include "framework/UCombatReport.h"
 #include "framework/UDipWidgets.h"
 #include "framework/UIconBar.h"
@@ -29,6 +30,7 @@ void RegisterWidgetClasses()
         RegisterBehaviorClasses();
         RegisterBookClasses();
         RegisterCityBarClasses();
+        RegisterCivToolbarClasses();
         RegisterCombatReportClasses();
         RegisterDipWidgetClasses();
         RegisterIconBarClasses();
