@@ -4,6 +4,7 @@
 #include "framework/UAdorner.h"
 #include "framework/UAmountBars.h"
 #include "framework/UAnimator.h"
+#include "framework/UArmyInfo.h"
 #include "framework/UArrows.h"
 #include "framework/UBehaviors.h"
 #include "framework/UBook.h"
@@ -26,6 +27,7 @@ void RegisterWidgetClasses()
         RegisterAdornerClasses();
         RegisterAmountBarClasses();
         RegisterAnimationClasses();
+        RegisterArmyInfoClasses();
         RegisterArrowClasses();
         RegisterBehaviorClasses();
         RegisterBookClasses();
