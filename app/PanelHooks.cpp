@@ -81,7 +81,8 @@ PanelGameHooks MakePanelGameHooks()
     PanelGameHooks hooks;
     hooks.fCurrentPower = CurrentPower;
     hooks.fTreasury = [](int32_t country) {
-        return country >= 0 && country < kNumCountries && gCountries[country] ? gCountries[country]->fTreasury : 0;
+        return country >= 0 && country < kNumCountries && gCountries[country] ? gCountries[country]->fTreasury
+                                                                              : 0;
     };
     hooks.fCountryName = [](int32_t country) {
         std::string name;
@@ -104,8 +105,9 @@ PanelGameHooks MakePanelGameHooks()
     };
     hooks.fBuildingCapacity = [](int32_t power, int32_t building) {
         TCity* city = CityOf(power);
-        return city && building >= 0 && building < kNumBuildings ? int32_t(city->GetBuildingCapacity(int16_t(building)))
-                                                                 : 0;
+        return city && building >= 0 && building < kNumBuildings
+                   ? int32_t(city->GetBuildingCapacity(int16_t(building)))
+                   : 0;
     };
     hooks.fShipyardScale = [](int32_t power) {
         TCity* city = CityOf(power);
@@ -218,7 +220,9 @@ PanelGameHooks MakePanelGameHooks()
         const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
         return t ? int32_t(t->fProvince) : -1;
     };
-    hooks.fOwnsTechnology = [](int32_t power, int32_t tech) { return gTechMgr && gTechMgr->Owns(power, tech); };
+    hooks.fOwnsTechnology = [](int32_t power, int32_t tech) {
+        return gTechMgr && gTechMgr->Owns(power, tech);
+    };
     hooks.fDevelopmentLevel = [](int32_t power, int32_t commodity) {
         return gTechMgr ? int32_t(gTechMgr->GetResourceLevelCap(power, commodity)) : 0;
     };
