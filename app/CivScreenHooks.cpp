@@ -1,6 +1,8 @@
 // The civilian manager's screens in the running game.
 #include "app/CivScreenHooks.h"
 
+#include "app/PanelHooks.h"
+#include "framework/UCivToolbar.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
 #include "world/hooks/WorldHooks.h"
@@ -14,6 +16,14 @@ namespace {
 class TViewMgrCivScreenHooks : public TCivScreenHooks {
 public:
     bool HasMapPicture() override { return gViewMgr && gViewMgr->fMapPicture; }
+    // The civilian toolbar of the screen shown takes the current unit.
+    void ShowUnitInfo(TCivUnit* unit) override
+    {
+        if (TCivToolbar* toolbar = FindCivToolbar()) {
+            const CivilianFacts facts = CivilianFactsOf(std::any(unit));
+            toolbar->ShowUnit(unit ? &facts : nullptr);
+        }
+    }
     void RefreshToolbar() override
     {
         if (gViewMgr) gViewMgr->RefreshToolbar();

@@ -4,6 +4,7 @@
 #include "app/CivScreenHooks.h"
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
+#include "app/PanelHooks.h"
 #include "app/StandInManagers.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
@@ -266,6 +267,7 @@ void InstallGameHooks()
     InstallViewMgrGameHooks(std::move(hooks));
     InstallToolbarGameHooks(MakeToolbarHooks());
     InstallOrderViewHooks(MakeOrderViewHooks());
+    InstallPanelHooks();
     InstallRosterPageStandIns();
 
     GameWindowHooks keys;
@@ -321,6 +323,7 @@ void RemoveGameHooks()
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
     InstallToolbarGameHooks({});
+    RemovePanelHooks();
     InstallViewMgrGameHooks({});
     InstallRosterHooks({});
     InstallAssetMgrHooks({});

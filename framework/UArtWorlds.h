@@ -20,9 +20,25 @@ constexpr int32_t kScrollThumbHeight = 18;
 // darker thumb).
 constexpr int16_t kScrollBarArtPicture = 3001;
 
+// The picture strips the game panels copy from, each a world of its picture (none when the picture is
+// missing): the combat report's scales, the numbered arrow buttons' arrows, the terrain-class icons of the
+// civilian panel (20 x 20 at x = 20 x class; the engineer's works, 27 x 20, from x 420), the small goods
+// icons (20 x 24 at x = 20 x commodity) and the resource icons (38 x 26 cells).
+constexpr int16_t kReportStripPicture = 804;
+constexpr int16_t kArrowStripPicture = 805;
+constexpr int16_t kTerrainIconStripPicture = 806;
+constexpr int16_t kSmallIconStripPicture = 750;
+constexpr int16_t kResourceIconStripPicture = 751;
+// The unit-image strip: 64 x 64 cells of the units and objects the map shows, in this order of pictures.
+constexpr int32_t kUnitImageSize = 64;
+int32_t UnitImageCellOfPicture(int16_t pictureId); // -1 for a picture not in the strip
+
 // Builds both worlds (a missing icon picture leaves its cell blank); safe to call again.
 void LoadSharedArtWorlds();
 void FreeSharedArtWorlds();
 // The worlds; each is built on first use when LoadSharedArtWorlds has not run.
 GWorldPtr UnitIconWorld();
 GWorldPtr ScrollBarArtWorld();
+// A strip of the list above, made on first use and kept until FreeSharedArtWorlds.
+GWorldPtr PictureStripWorld(int16_t pictureId);
+GWorldPtr UnitImageWorld();

@@ -1,0 +1,663 @@
+// The game panels against a game of the test's own (stub links): the amount bars' clicks and their
+// clusters' rules, the trade row's cards, the labour orders' steps, the placards and arrows, the combat
+// report's pages, the army toolbar's counts, the civilian description's counts and clicks, the civilian
+// report's text, the transport rows and the warning panel; and the divisions by zero the panels guard.
+#include "WidgetFixture.h"
+
+#include <map>
+
+#include "framework/UAmountBars.h"
+#include "framework/UArmyInfo.h"
+#include "framework/UArtWorlds.h"
+#include "framework/UCityBars.h"
+#include "framework/UCivToolbar.h"
+#include "framework/UCombatReport.h"
+#include "framework/UIconBar.h"
+#include "framework/UPanelHooks.h"
+#include "framework/UPlacards.h"
+#include "framework/UToolBar.h"
+
+namespace {
+
+using wtest::Place;
+using wtest::Plain;
+using wtest::TestPicture;
+
+// A panel that notes the events its children send and the order changes it hears of.
+class TPanelNotes : public TView, public TOrderChangeNotice {
+public:
+    std::vector<int32_t> fEvents;
+    int32_t fChanges = 0;
+    int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override
+    {
+        fEvents.push_back(number);
+        return TView::DoEvent(number, source, event);
+    }
+    void NoteOrderChanged() override { ++fChanges; }
+};
+
+// An amount-bar cluster that notes the amounts it is given.
+class TAmountNotes : public TAmtBarCluster {
+public:
+    std::vector<int32_t> fAmounts;
+    void SetAmount(int32_t amount) override { fAmounts.push_back(amount); }
+};
+
+// The orders of the test's industry: quantity and maximum by slot, and every quantity asked for.
+struct StubIndustry {
+    std::map<int32_t, OrderFacts> fOrders;
+    std::vector<int32_t> fAsked;
+};
+
+class PanelsTest : public wtest::WidgetTest {
+protected:
+    std::vector<TestPicture> Pictures() const override
+    {
+        std::vector<TestPicture> pictures;
+        for (int16_t id : {2111, 2112, 2113, 2114, 2125, 2126, 2127, 2128, 1205, 9429, 1080, 1084})
+            pictures.push_back(Plain(id, 17, 20, uint8_t(id % 200)));
+        for (int16_t id = 1220; id < 1280; ++id) pictures.push_back(Plain(id, 42, 53, uint8_t(id % 100)));
+        pictures.push_back(Plain(kArrowStripPicture, 44, 16, 70));
+        pictures.push_back(Plain(kReportStripPicture, 217, 24, 71));
+        pictures.push_back(Plain(kTerrainIconStripPicture, 501, 20, 72));
+        pictures.push_back(Plain(kSmallIconStripPicture, 460, 24, 73));
+        pictures.push_back(Plain(kResourceIconStripPicture, 1900, 26, 74));
+        pictures.push_back(Plain(4000, 640, 480, 30)); // a backdrop
+        return pictures;
+    }
+    std::vector<std::pair<int32_t, std::string>> Strings() const override
+    {
+        return {{1001301, "Skirmish"},
+                {1001305, "Decisive Battle"},
+                {1001501, "light"},
+                {1001506, "total"},
+                {1000801, "Miner"},
+                {1000802, "Prospector"},
+                {1002001, "[1] in [2]."},
+                {1002002, "Building a railway."},
+                {1002009, "The unit has moved."},
+                {1002010, "Done in [1] months."},
+                {1002202, "Light Infantry"},
+                {1002204, "Elite Infantry"},
+                {1005211, "Yours: [1]"},
+                {1005215, "Theirs: [1]"}};
+    }
+    void SetUp() override
+    {
+        WidgetTest::SetUp();
+        gViewMgr = new TViewMgr();
+        fPanel = new TPanelNotes();
+        fPanel->Init(0, fRoot, Point{0, 0}, Point{640, 480});
+        PanelGameHooks hooks;
+        hooks.fCurrentPower = [] { return 2; };
+        hooks.fCountryName = [](int32_t country) { return "Land" + std::to_string(country); };
+        hooks.fProvinceName = [](int32_t province) { return "Province" + std::to_string(province); };
+        InstallPanelGameHooks(hooks);
+        ToolbarGameHooks toolbar;
+        toolbar.fFormatText = [](const std::string& templ, const std::vector<std::string>& args) {
+            std::string out = templ;
+            for (size_t i = 0; i < args.size(); ++i) {
+                const std::string mark = "[" + std::to_string(i + 1) + "]";
+                if (size_t at = out.find(mark); at != std::string::npos)
+                    out.replace(at, mark.size(), args[i]);
+            }
+            return out;
+        };
+        toolbar.fRequestScreen = [this](int32_t phase) { fRequested.push_back(phase); };
+        InstallToolbarGameHooks(toolbar);
+        OrderViewHooks orders;
+        orders.fFacts = [this](int32_t power, int32_t order) {
+            auto found = fIndustry.fOrders.find(order);
+            return found == fIndustry.fOrders.end() ? OrderFacts{} : found->second;
+        };
+        orders.fSetQuantity = [this](int32_t power, int32_t order, int32_t quantity) {
+            fIndustry.fAsked.push_back(quantity);
+            OrderFacts& o = fIndustry.fOrders[order];
+            if (quantity < 0 || quantity > o.fMaxQuantity) return false;
+            o.fQuantity = int16_t(quantity);
+            return true;
+        };
+        InstallOrderViewHooks(orders);
+    }
+    void TearDown() override
+    {
+        InstallPanelGameHooks({});
+        InstallToolbarGameHooks({});
+        InstallOrderViewHooks({});
+        FreeSharedArtWorlds();
+        delete gViewMgr;
+        WidgetTest::TearDown();
+    }
+    static PanelGameHooks& Hooks() { return GetPanelGameHooks(); }
+    static std::string Text(TView* in, const char (&id)[5])
+    {
+        auto* text = dynamic_cast<TStaticText*>(in->FindSubView(MakeFourCC(id)));
+        return text ? text->GetText() : "(none)";
+    }
+    template <class View> static View* Find(TView* in, const char (&id)[5])
+    {
+        return dynamic_cast<View*>(in->FindSubView(MakeFourCC(id)));
+    }
+    void ClickView(TView* view, int32_t x, int32_t y)
+    {
+        const Rect at = view->GetGlobalFrame();
+        Click(at.left + x, at.top + y);
+    }
+
+    // A trade row of the commodity with its bar, number, arrows and cards, set up as the template does.
+    TTradeCluster* MakeTradeRow(int32_t commodity, int32_t top)
+    {
+        auto* row = Place<TTradeCluster>(fPanel, "rs0 ", Rect{0, top, 240, top + 20});
+        row->fIdentifier = TradeRowId(commodity);
+        Place<TTraderAmtBar>(row, " bar", Rect{20, 2, 110, 10});
+        Place<TStaticText>(row, "Sell", Rect{0, 0, 20, 20});
+        Place<TPicture>(row, "left", Rect{110, 0, 120, 20}, 2111);
+        Place<TPicture>(row, "rght", Rect{120, 0, 130, 20}, 2111);
+        Place<TPicture>(row, "gree", Rect{130, 0, 140, 20}, 2111);
+        Place<TTradeOrderPicture>(row, "card", Rect{180, 0, 197, 20}, commodity == 13 ? 2126 : 2112);
+        Place<TTradeOrderPicture>(row, "offr", Rect{163, 0, 180, 20}, commodity == 13 ? 2128 : 2114);
+        row->DoPostCreate(0);
+        return row;
+    }
+
+    TPanelNotes* fPanel = nullptr;
+    StubIndustry fIndustry;
+    std::vector<int32_t> fRequested;
+};
+
+// ---- Amount bars ----
+
+TEST_F(PanelsTest, AClickInABarSetsTheQuantityAtThatPoint)
+{
+    struct Case {
+        int32_t fX;
+        int32_t fLabel;
+        int32_t fExpected;
+    };
+    const Case kCases[] = {
+        {3, 2, 0}, // near the left end: 0 when something is set
+        {3, 0, 1}, // ... and 1 when nothing is
+        {5, 0, 1}, {50, 0, 6}, {99, 0, 10},
+    };
+    for (const Case& c : kCases) {
+        auto* cluster = Place<TAmountNotes>(fPanel, "clus", Rect{100, 100, 300, 130});
+        auto* bar = Place<TAmtBar>(cluster, " bar", Rect{0, 0, 100, 10});
+        bar->fFullScale = 10;
+        Place<TStaticText>(cluster, "move", Rect{0, 12, 40, 28})->SetText(std::to_string(c.fLabel), false);
+        ClickView(bar, c.fX, 3);
+        ASSERT_EQ(cluster->fAmounts.size(), 1u) << "x " << c.fX;
+        EXPECT_EQ(cluster->fAmounts[0], c.fExpected) << "x " << c.fX << ", label " << c.fLabel;
+        cluster->Free();
+    }
+}
+
+TEST_F(PanelsTest, ABarWithoutWidthOrScaleSetsNothingItCannotDivide)
+{
+    auto* cluster = Place<TAmountNotes>(fPanel, "clus", Rect{100, 100, 300, 130});
+    auto* bar = Place<TAmtBar>(cluster, " bar", Rect{0, 0, 0, 10});
+    bar->fFullScale = 10;
+    bar->DoMouseDown(Point{0, 3}, nullptr, 0, 0);
+    EXPECT_TRUE(cluster->fAmounts.empty()) << "a bar of width 0 stands for no quantity";
+    // A trade bar of a power without merchant capacity keeps the amount the click gave.
+    Hooks().fMerchantCapacity = [](int32_t) { return 0; };
+    auto* row = MakeTradeRow(3, 200);
+    auto* trader = Find<TTraderAmtBar>(row, " bar");
+    ASSERT_NE(trader, nullptr);
+    EXPECT_EQ(trader->ClampAmount(4, 2), 4);
+    EXPECT_EQ(trader->fFill, 0);
+    EXPECT_EQ(trader->fLimit, 0);
+}
+
+TEST_F(PanelsTest, AnOfferStartsAtWhatCanBeShippedAndTheArrowsKeepItBetweenOneAndThat)
+{
+    Hooks().fStock = [](int32_t, int32_t) { return 5; };
+    Hooks().fMerchantCapacity = [](int32_t) { return 4; };
+    Place<TStaticText>(fPanel, "mCap", Rect{500, 0, 540, 20})->SetText("3", false);
+    TTradeCluster* row = MakeTradeRow(3, 100);
+    TView* offer = row->FindSubView(MakeFourCC("offr"));
+    ClickView(offer, 2, 2);
+    EXPECT_TRUE(row->IsOfferOpen());
+    EXPECT_EQ(row->GetSellAmount(), 3) << "the least of the stock and the window's capacity";
+    EXPECT_EQ(fSounds.back(), 17001);
+    row->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(row->GetSellAmount(), 3);
+    for (int32_t expected : {2, 1, 1}) {
+        row->HandleEvent(kEvtStepDown, nullptr, nullptr);
+        EXPECT_EQ(row->GetSellAmount(), expected);
+    }
+    ClickView(offer, 2, 2);
+    EXPECT_FALSE(row->IsOfferOpen());
+    EXPECT_EQ(row->GetSellAmount(), 0);
+    EXPECT_FALSE(row->FindSubView(MakeFourCC("Sell"))->fShown);
+}
+
+TEST_F(PanelsTest, AtFourOpenBidsTheOtherRowsBidCardsGoAndComeBackWhenOneCloses)
+{
+    Hooks().fStock = [](int32_t, int32_t) { return 5; };
+    Hooks().fMerchantCapacity = [](int32_t) { return 4; };
+    Place<TStaticText>(fPanel, "mCap", Rect{500, 0, 540, 20})->SetText("3", false);
+    std::vector<TTradeCluster*> rows;
+    for (int32_t c = 0; c < 6; ++c) rows.push_back(MakeTradeRow(c, 30 + 25 * c));
+    for (int32_t c = 0; c < 4; ++c) ClickView(rows[size_t(c)]->FindSubView(MakeFourCC("card")), 2, 2);
+    EXPECT_EQ(gViewMgr->GetCounter(), 4);
+    for (int32_t c = 4; c < 6; ++c) EXPECT_FALSE(rows[size_t(c)]->FindSubView(MakeFourCC("card"))->fShown);
+    EXPECT_FALSE(rows[5]->MayTurnOn(nullptr)) << "no member turns on while four bids are open";
+    ClickView(rows[1]->FindSubView(MakeFourCC("card")), 2, 2);
+    EXPECT_EQ(gViewMgr->GetCounter(), 3);
+    for (int32_t c : {1, 4, 5}) {
+        auto* card = Find<TPicture>(rows[size_t(c)], "card");
+        EXPECT_TRUE(card->fShown) << c;
+        EXPECT_EQ(card->fPictureId, 2112) << c;
+    }
+    // Opening an offer on a row whose bid is open closes the bid.
+    ClickView(rows[0]->FindSubView(MakeFourCC("offr")), 2, 2);
+    EXPECT_FALSE(rows[0]->IsBidOpen());
+    EXPECT_EQ(gViewMgr->GetCounter(), 2);
+}
+
+TEST_F(PanelsTest, ARowOfAPowerWithoutMerchantCapacityHidesItsArrowsBarAndOfferCard)
+{
+    Hooks().fStock = [](int32_t, int32_t) { return 5; };
+    Hooks().fMerchantCapacity = [](int32_t) { return 0; };
+    TTradeCluster* row = MakeTradeRow(13, 100);
+    for (const char* id : {"left", "rght", " bar", "gree"}) {
+        const char name[5] = {id[0], id[1], id[2], id[3], 0};
+        EXPECT_FALSE(row->FindSubView(MakeFourCC(name))->fShown) << id;
+    }
+    row->ShowOfferIdle();
+    EXPECT_FALSE(row->FindSubView(MakeFourCC("offr"))->fShown);
+}
+
+TEST_F(PanelsTest, LabourOrdersRoundToTheirStepAndIndustryOrdersColourAtCapacity)
+{
+    Hooks().fLabourValue = [](int32_t) { return 40; };
+    fIndustry.fOrders[7] = OrderFacts{true, 0, -1, -1, 0, 0, 0, 0, 0, 0, 20};
+    auto* food = Place<TRailCluster>(fPanel, "food", Rect{10, 10, 210, 40});
+    Place<TRailAmtBar>(food, " bar", Rect{0, 0, 100, 8});
+    Place<TStaticText>(food, "move", Rect{0, 10, 30, 26});
+    food->DoPostCreate(0);
+    EXPECT_EQ(food->fStep, 2);
+    EXPECT_EQ(food->fFullScale, 20) << "half the labour value";
+    fIndustry.fAsked.clear();
+    food->SetAmount(5);
+    food->SetAmount(4);
+    EXPECT_EQ(fIndustry.fAsked, (std::vector<int32_t>{6, 4}));
+    EXPECT_EQ(Text(food, "move"), "4");
+    food->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(fIndustry.fOrders[7].fQuantity, 6) << "the arrows move one step";
+
+    fIndustry.fOrders[8] = OrderFacts{true, 8, 0, -1, 0, 0, 0, 0, 0, 5, 8};
+    auto* fabric = Place<TIndustryCluster>(fPanel, "fabr", Rect{10, 60, 210, 90});
+    auto* bar = Place<TIndustryAmtBar>(fabric, " bar", Rect{0, 0, 80, 8});
+    Place<TStaticText>(fabric, "move", Rect{0, 10, 30, 26});
+    fabric->DoPostCreate(0);
+    EXPECT_EQ(bar->fColorCode, 58);
+    EXPECT_EQ(bar->fFill, 50);
+    EXPECT_EQ(bar->fLimit, 80);
+    fabric->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    fabric->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    fabric->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(fIndustry.fOrders[8].fQuantity, 8);
+    EXPECT_EQ(bar->fColorCode, 52) << "at its building's capacity";
+    fabric->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(fIndustry.fOrders[8].fQuantity, 8) << "the order refuses more than its maximum";
+    EXPECT_GE(fPanel->fChanges, 4);
+
+    // An order whose building has no capacity shows an empty bar.
+    fIndustry.fOrders[9] = OrderFacts{true, 0, 0, -1, 0, 0, 0, 0, 0, 3, 4};
+    auto* lumber = Place<TIndustryCluster>(fPanel, "lumb", Rect{10, 100, 210, 130});
+    auto* empty = Place<TIndustryAmtBar>(lumber, " bar", Rect{0, 0, 80, 8});
+    Place<TStaticText>(lumber, "move", Rect{0, 10, 30, 26});
+    empty->DoPostCreate(0);
+    EXPECT_EQ(empty->fFill, 0);
+    EXPECT_EQ(empty->fLimit, 0);
+}
+
+// ---- Placards ----
+
+TEST_F(PanelsTest, PlacardsShowTheirCountAndArmyPlacardsHoldUnitsBack)
+{
+    struct BadgeCase {
+        int32_t fCount;
+        int32_t fX;
+    };
+    for (const BadgeCase& c : {BadgeCase{7, 20 - 2}, BadgeCase{42, 20 - 6}, BadgeCase{123, 20 - 10}})
+        EXPECT_EQ(TPlacard::BadgeX(40, c.fCount), c.fX) << c.fCount;
+    auto* placard = Place<TPlacard>(fPanel, "plac", Rect{10, 10, 50, 50}, 1205);
+    placard->DoPostCreate(0);
+    EXPECT_FALSE(placard->fShown);
+    placard->SetCount(3, true);
+    EXPECT_TRUE(placard->fShown);
+    placard->SetCount(0, true);
+    EXPECT_FALSE(placard->fShown);
+
+    int32_t idle = 0;
+    Hooks().fUnitModel = [](int32_t power, int32_t unitClass) { return unitClass + 10; };
+    Hooks().fSelectedProvince = [] { return 17; };
+    Hooks().fReleaseUnitOfClass = [&idle](int32_t unitClass, int32_t province) {
+        return unitClass == 4 && province == 17 ? ++idle : -1;
+    };
+    auto* army = Place<TArmyPlacard>(fPanel, "pic4", Rect{60, 10, 107, 63});
+    army->SetCount(0, true);
+    EXPECT_EQ(army->fPictureId, 1220 + 14 + 30) << "greyed without units";
+    auto* plus = Place<TPicture>(fPanel, "plus", Rect{0, 0, 1, 1});
+    army->HandleEvent(kEvtPictureDefault, plus, nullptr);
+    EXPECT_EQ(army->fCount, 1);
+    EXPECT_EQ(army->fPictureId, 1220 + 14);
+}
+
+TEST_F(PanelsTest, ANumberedArrowSendsTheHalfItIsReleasedOver)
+{
+    auto* arrow = Place<TNumberedArrowButton>(fPanel, "arr3", Rect{100, 100, 112, 142});
+    arrow->SetNumber(4, true);
+    const Rect at = arrow->GetGlobalFrame();
+    Press(at.left + 5, at.top + 5);
+    EXPECT_EQ(arrow->fPressed, 2);
+    Move(at.left + 5, at.top + 30);
+    EXPECT_EQ(arrow->fPressed, 1);
+    Release(at.left + 5, at.top + 30);
+    EXPECT_EQ(arrow->fPressed, 0);
+    ASSERT_FALSE(fPanel->fEvents.empty());
+    EXPECT_EQ(fPanel->fEvents.back(), kEvtStepDown);
+    Click(at.left + 5, at.top + 5);
+    EXPECT_EQ(fPanel->fEvents.back(), kEvtStepUp);
+}
+
+TEST_F(PanelsTest, TheHeadquartersButtonInStateTwoIsDisabledAndShowsItsFourthPicture)
+{
+    auto* hq = Place<THQButton>(fPanel, "hq  ", Rect{10, 10, 40, 40}, 1220);
+    hq->DoPostCreate(0);
+    hq->SetState(2);
+    EXPECT_FALSE(hq->IsEnabled());
+    EXPECT_EQ(hq->fPictureId, 1223);
+    hq->SetState(0);
+    EXPECT_TRUE(hq->IsEnabled());
+    EXPECT_EQ(hq->fPictureId, 1220);
+}
+
+// ---- Combat report, army toolbar ----
+
+CombatUnitEntry Entry(int32_t strength, int32_t losses, uint8_t level = 0)
+{
+    CombatUnitEntry e;
+    e.fName = "1st Foot";
+    e.fKind = 2;
+    e.fLevel = level;
+    e.fStrength = strength;
+    e.fLosses = losses;
+    return e;
+}
+
+TEST_F(PanelsTest, TheCombatReportCountsItsPagesAndTurnsThem)
+{
+    auto* report = Place<TCombatReportView>(fPanel, "DLOG", Rect{0, 0, 240, 340}, 4000);
+    for (const char* id : {"titl", "repo", "loss", "orde", "page"}) {
+        const char name[5] = {id[0], id[1], id[2], id[3], 0};
+        Place<TStaticText>(report, name, Rect{0, 0, 200, 20});
+    }
+    auto* up = Place<TPicture>(report, "pgup", Rect{10, 330, 30, 340}, 1205);
+    auto* down = Place<TPicture>(report, "pgdn", Rect{40, 330, 60, 340}, 1205);
+    CombatReportRec record;
+    record.fFirstSide = 2;
+    record.fSecondSide = 9;
+    record.fSides[0] = {Entry(1000, 1500, 5)}; // losses above the strength count as the whole strength
+    record.fSides[1] = {Entry(1000, 0)};
+    report->SetUpDialog(std::any(record), 0, 0);
+    EXPECT_EQ(report->fLastPage, 2);
+    EXPECT_EQ(Text(report, "titl"), "Skirmish Report");
+    EXPECT_EQ(Text(report, "page"), "Page 1 of 3");
+    EXPECT_NE(Text(report, "loss").find("Land2: total"), std::string::npos) << Text(report, "loss");
+    report->HandleEvent(kEvtPictureDefault, down, nullptr);
+    EXPECT_EQ(report->fPage, 1);
+    EXPECT_FALSE(report->FindSubView(MakeFourCC("titl"))->fShown);
+    Repaint(); // a unit of level 5 has no level mark (its strip would have a negative width)
+    report->HandleEvent(kEvtPictureDefault, down, nullptr);
+    EXPECT_EQ(report->fPage, 2);
+    EXPECT_FALSE(down->fShown);
+    report->HandleEvent(kEvtPictureDefault, up, nullptr);
+    report->HandleEvent(kEvtPictureDefault, up, nullptr);
+    EXPECT_EQ(report->fPage, 0);
+    EXPECT_FALSE(up->fShown);
+    EXPECT_EQ(Text(report, "page"), "Page 1 of 3");
+
+    record.fSides[0] = std::vector<CombatUnitEntry>(5, Entry(2000, 10));
+    record.fSides[1] = {};
+    report->ShowReport(record);
+    EXPECT_EQ(report->fLastPage, 2) << "five entries and none: the second side has no page";
+    EXPECT_NE(Text(report, "loss").find("Land9: \n"), std::string::npos)
+        << "a side without strength has no loss class: " << Text(report, "loss");
+    record.fSides[1] = std::vector<CombatUnitEntry>(4, Entry(2000, 10));
+    EXPECT_EQ(TCombatReportView::TitleText(record), "Decisive Battle Report");
+    EXPECT_EQ(TCombatReportView::LossClass(0, 0), -1);
+    EXPECT_EQ(TCombatReportView::LossClass(1, 1000), 0) << "the first side lost nothing: 1 x 100 / strength";
+}
+
+TEST_F(PanelsTest, TheArmyToolbarCountsThePlayersUnitsByClass)
+{
+    Hooks().fProvinceUnits = [](int32_t province) {
+        return std::vector<ProvinceUnitFacts>{{3, 4, false}, {3, 4, false}, {0, 0, false}, {5, 7, false}};
+    };
+    auto* toolbar = Place<TArmyToolbar>(fPanel, "tbr1", Rect{0, 0, 640, 60});
+    for (int32_t c = 0; c < 10; ++c) {
+        const char pic[5] = {'p', 'i', 'c', char('0' + c), 0};
+        const char arr[5] = {'a', 'r', 'r', char('0' + c), 0};
+        Place<TArmyPlacard>(toolbar, pic, Rect{60 * c, 0, 60 * c + 42, 53});
+        Place<TNumberedArrowButton>(toolbar, arr, Rect{60 * c + 44, 0, 60 * c + 56, 42});
+    }
+    Place<TPicture>(toolbar, "garr", Rect{600, 0, 620, 20}, 1205);
+    toolbar->ShowProvince(40);
+    EXPECT_EQ(Find<TArmyPlacard>(toolbar, "pic3")->fCount, 2);
+    EXPECT_TRUE(Find<TNumberedArrowButton>(toolbar, "arr3")->fShown);
+    EXPECT_EQ(Find<TNumberedArrowButton>(toolbar, "arr3")->fNumber, 0) << "both held back";
+    EXPECT_EQ(Find<TArmyPlacard>(toolbar, "pic0")->fCount, 1);
+    EXPECT_FALSE(Find<TNumberedArrowButton>(toolbar, "arr0")->fShown) << "class 0 never shows an arrow";
+    EXPECT_EQ(Find<TArmyPlacard>(toolbar, "pic5")->fCount, 0)
+        << "an order other than 0, 2, 3, 4 is not counted";
+    EXPECT_EQ(Find<TPicture>(toolbar, "garr")->fPictureId, 1205);
+}
+
+// ---- The civilian panels ----
+
+TEST_F(PanelsTest, ACountOfTheCivilianDescriptionCyclesThroughItsTiles)
+{
+    std::vector<int32_t> centred;
+    std::vector<CountryTileFacts> tiles = {{100, 8, false}, {101, 9, false}, {102, 8, true}, {103, 8, false}};
+    Hooks().fTileOwner = [](int32_t) { return 2; };
+    Hooks().fCountryTiles = [&tiles](int32_t country) {
+        return country == 2 ? tiles : std::vector<CountryTileFacts>{};
+    };
+    Hooks().fCentreOnTile = [&centred](int32_t tile) { centred.push_back(tile); };
+    auto* description = Place<TCivDescription>(fPanel, "back", Rect{520, 0, 640, 480});
+    CivilianFacts miner{reinterpret_cast<void*>(1), 0, 100, 0, 0, 2};
+    description->SetUnit(&miner);
+    EXPECT_EQ(description->fCounts[0], 2) << "the taken tile is not counted";
+    EXPECT_EQ(description->fCounts[1], 1);
+    Repaint();
+    ASSERT_TRUE(description->fAreasRecorded);
+    const Rect area = description->fAreas[8];
+    ASSERT_FALSE(EmptyRect(area));
+    for (int i = 0; i < 3; ++i) ClickView(description, area.left + 2, area.top + 2);
+    EXPECT_EQ(centred, (std::vector<int32_t>{100, 103, 100}));
+    // A second unit of the same kind neither recounts nor redraws.
+    tiles.clear();
+    description->SetUnit(&miner);
+    EXPECT_EQ(description->fCounts[0], 2);
+    // A class without tiles takes the player nowhere.
+    centred.clear();
+    ClickView(description, area.left + 2, area.top + 2);
+    EXPECT_TRUE(centred.empty());
+}
+
+TEST_F(PanelsTest, AProspectorShowsFiveRowsOnlyWithTheTechnologyThatOpensThem)
+{
+    bool owns = false;
+    Hooks().fTileOwner = [](int32_t) { return 2; };
+    Hooks().fOwnsTechnology = [&owns](int32_t power, int32_t tech) { return owns && tech == 19; };
+    auto* description = Place<TCivDescription>(fPanel, "back", Rect{520, 0, 640, 480});
+    CivilianFacts prospector{reinterpret_cast<void*>(1), 1, 100, 0, 0, 2};
+    description->SetUnit(&prospector);
+    Repaint();
+    auto recorded = [description] {
+        int n = 0;
+        for (const Rect& r : description->fAreas) n += !EmptyRect(r);
+        return n;
+    };
+    EXPECT_EQ(recorded(), 2);
+    owns = true;
+    description->fAreasRecorded = false;
+    Repaint();
+    EXPECT_EQ(recorded(), 5);
+}
+
+TEST_F(PanelsTest, TheCivilianReportSaysWhereTheUnitIsWhatItDoesAndForHowLong)
+{
+    Hooks().fTileProvince = [](int32_t) { return 12; };
+    CivilianFacts moved{reinterpret_cast<void*>(1), 0, 100, 1, 2, 2};
+    EXPECT_EQ(TCivReport::ReportText(moved), "Miner in Province12.\nThe unit has moved.");
+    CivilianFacts railway{reinterpret_cast<void*>(1), 1, 100, 5, 2, 2};
+    EXPECT_EQ(TCivReport::ReportText(railway),
+              "Prospector in Province12.\nBuilding a railway.\nDone in 6 months.");
+}
+
+// ---- Army report, transport, warning panel ----
+
+TEST_F(PanelsTest, TheArmyReportListsTheClassesWithUnitsAndWhoseOrdersTheyFollow)
+{
+    Hooks().fProvinceOwner = [](int32_t province) { return province == 5 ? 2 : 4; };
+    auto* info = Place<TArmyInfoView>(fPanel, "DLOG", Rect{0, 0, 300, 300}, 4000);
+    for (const char* id : {"titl", "lab2", "lab3", "whom", "gene", "ords"}) {
+        const char name[5] = {id[0], id[1], id[2], id[3], 0};
+        Place<TStaticText>(info, name, Rect{0, 0, 200, 20});
+    }
+    ArmyReportRec record;
+    record.fProvince = 5;
+    record.fCounts[1] = 3;
+    record.fCounts[3] = 1;
+    info->SetUpDialog(std::any(record), 0, 0);
+    EXPECT_EQ(Text(info, "whom"), "3 Light Infantry, 1 Elite Infantry");
+    EXPECT_EQ(Text(info, "ords"), "Yours: Province5");
+    info->SetUpDialog(std::any(record.fCounts), 6, 0);
+    EXPECT_EQ(Text(info, "ords"), "Theirs: Province6");
+}
+
+TEST_F(PanelsTest, TransportRowsShipWithinSupplyAndCapacityAndSplitTheirPairs)
+{
+    TransportFacts facts;
+    facts.fCapacity = 20;
+    facts.fSupply[0] = 3;  // cotton
+    facts.fSupply[1] = 4;  // wool
+    facts.fSupply[19] = 2; // fish
+    facts.fSupply[20] = 5; // livestock
+    facts.fSupply[3] = 3;  // coal
+    facts.fTransport[3] = 3;
+    auto total = [&facts] {
+        int32_t used = 0;
+        for (int32_t t : facts.fTransport) used += t;
+        return used;
+    };
+    facts.fUsed = total();
+    Hooks().fTransport = [&facts](int32_t) { return facts; };
+    Hooks().fSetTransport = [&facts, &total](int32_t, int32_t c, int32_t value) {
+        facts.fTransport[size_t(c)] = value;
+        facts.fUsed = total();
+    };
+    Hooks().fPrice = [](int32_t c) { return c == 0 ? 120 : 100; };
+    auto row = [this](int16_t commodity, int32_t top) {
+        auto* r = Place<TTransportPicture>(fPanel, "row ", Rect{10, top, 240, top + 24}, 4000);
+        r->fCommodity = commodity;
+        r->fMaximum = 10;
+        Place<TStaticText>(r, "text", Rect{0, 0, 90, 12});
+        return r;
+    };
+    auto* totalRow = Place<TTransportPicture>(fPanel, "tota", Rect{10, 400, 240, 424}, 4000);
+    totalRow->fMaximum = 20;
+    TTransportPicture* coal = row(3, 10);
+    fSounds.clear();
+    coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_TRUE(fSounds.empty()) << "the whole supply ships already";
+    coal->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[3], 2);
+    EXPECT_EQ(fSounds, (std::vector<int32_t>{7000}));
+
+    TTransportPicture* fibres = row(0, 40);
+    for (int i = 0; i < 5; ++i) fibres->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[0], 3) << "the dearer cotton first";
+    EXPECT_EQ(facts.fTransport[1], 2);
+
+    TTransportPicture* catch_ = row(19, 70);
+    for (int i = 0; i < 4; ++i) catch_->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[19], 2);
+    EXPECT_EQ(facts.fTransport[20], 2);
+    for (int i = 0; i < 3; ++i) catch_->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[19], 1);
+    EXPECT_EQ(facts.fTransport[20], 0);
+
+    // With the capacity all used no up arrow ships more; the down arrows still work.
+    facts.fCapacity = facts.fUsed;
+    const int32_t before = facts.fTransport[0] + facts.fTransport[1];
+    fibres->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[0] + facts.fTransport[1], before);
+    fibres->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(facts.fTransport[0] + facts.fTransport[1], before - 1);
+    Repaint();
+    EXPECT_EQ(totalRow->fAmount, facts.fUsed) << "the total follows every row";
+    EXPECT_EQ(Text(coal, "text"), "2  /  10");
+    EXPECT_EQ(TTransportPicture::FilledEnd(97, 0, 0), 97) << "a row that can ship nothing is empty";
+    EXPECT_EQ(TTransportPicture::FilledEnd(97, 10, 10), 97 + 113);
+}
+
+TEST_F(PanelsTest, TheWarningPanelOffersTheDepartmentsThatAskAndEndsTheTurn)
+{
+    Hooks().fDepartmentsWord = [] { return uint32_t(0x1001); };
+    auto* warning = Place<TWarningView>(fPanel, "DLOG", Rect{100, 100, 400, 400}, 4000);
+    for (int i = 1; i <= 5; ++i) {
+        const char msg[5] = {'m', 's', 'g', char('0' + i), 0};
+        const char pic[5] = {'p', 'i', 'c', char('0' + i), 0};
+        Place<TStaticText>(warning, msg, Rect{40, 30 * i, 200, 30 * i + 20})->SetShown(false, false);
+        auto* button = Place<TUpDownPictureButton>(warning, pic, Rect{10, 30 * i, 30, 30 * i + 20}, 1205);
+        button->SetEventNumber(kEvtDismiss);
+        button->SetShown(false, false);
+    }
+    Place<TStaticText>(warning, "titl", Rect{10, 0, 290, 20});
+    warning->DoPostCreate(0);
+    EXPECT_EQ(Text(warning, "titl"), "Ministers request orders:");
+    EXPECT_EQ(Text(warning, "msg1"), "Diplomacy");
+    EXPECT_EQ(Text(warning, "msg4"), "Transport");
+    EXPECT_EQ(Text(warning, "msg5"), "End Turn Now");
+    EXPECT_FALSE(warning->FindSubView(MakeFourCC("msg2"))->fShown);
+    EXPECT_FALSE(warning->FindSubView(MakeFourCC("pic3"))->fShown);
+    ClickView(warning->FindSubView(MakeFourCC("pic4")), 5, 5);
+    ClickView(warning->FindSubView(MakeFourCC("pic5")), 5, 5);
+    EXPECT_EQ(fRequested, (std::vector<int32_t>{105, 5}));
+}
+
+TEST_F(PanelsTest, TheWorkforceBarsShowThePoolAndKeepTheTreasuryHidden)
+{
+    Hooks().fLabourPool = [](int32_t power) { return LabourCounts{power, 7, 3}; };
+    Hooks().fTreasury = [](int32_t) { return 12345; };
+    auto* bars = Place<TCityBarCluster>(fPanel, "bars", Rect{0, 0, 300, 40});
+    for (const char* id : {"untr", "trai", "prof", "trea"}) {
+        const char name[5] = {id[0], id[1], id[2], id[3], 0};
+        Place<TNumberText>(bars, name, Rect{0, 0, 40, 20});
+    }
+    bars->ShowCity(4);
+    EXPECT_EQ(Find<TNumberText>(bars, "untr")->GetValue(), 4);
+    EXPECT_EQ(Find<TNumberText>(bars, "prof")->GetValue(), 3);
+    EXPECT_EQ(Find<TNumberText>(bars, "trea")->GetValue(), 12345);
+    EXPECT_FALSE(Find<TNumberText>(bars, "trea")->fShown);
+
+    auto* counter = Place<TProductionCluster>(fPanel, "prod", Rect{0, 50, 100, 80});
+    auto* step = Place<TPicture>(counter, "valu", Rect{0, 0, 10, 10});
+    fPanel->fEvents.clear();
+    counter->HandleEvent(kEvtStepUp, step, nullptr);
+    EXPECT_EQ(std::count(fPanel->fEvents.begin(), fPanel->fEvents.end(), kEvtStepUp), 1)
+        << "without the pair and the reference the step only climbs the chain";
+    counter->fReference = 1;
+    counter->SetPair(3, 0);
+    fPanel->fEvents.clear();
+    counter->HandleEvent(kEvtStepUp, step, nullptr);
+    EXPECT_EQ(std::count(fPanel->fEvents.begin(), fPanel->fEvents.end(), kEvtStepUp), 2)
+        << "handed to the screen, then up the chain";
+}
+
+} // namespace
