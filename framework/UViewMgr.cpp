@@ -361,7 +361,7 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
     }
 
     // The screen shown is told first that it is being left (or refreshed).
-    if (fCurrentScreen == kScreenMainMap) fMapPicture = nullptr;
+    LeaveScreen(fCurrentScreen);
     if (fCurrentScreen != kScreenNone && GameHooks().fLeaveScreen) GameHooks().fLeaveScreen(fCurrentScreen);
 
     TWindow* main = MainWindow();

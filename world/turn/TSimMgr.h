@@ -260,6 +260,8 @@ extern TSimMgr* gSimMgr;
 struct TurnEngineHooks {
     void (*fShowScreen)(int screen, int country) = nullptr; // the view manager's ShowScreen
     void (*fPostShowScreen)(int screen) = nullptr;          // deferred to the message loop
+    // A message to the 'main' view of the screen shown (the offer desk's, when the trade round shows it).
+    void (*fForwardToMainView)(int a, int b, int c, int d, int e) = nullptr;
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
     void (*fCloseMainWindow)() = nullptr;
