@@ -2,6 +2,7 @@
 #include "app/ScreenSetupHooks.h"
 
 #include "app/StandInManagers.h"
+#include "framework/ViewTemplates.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -129,12 +130,26 @@ public:
 
 TGameScreenSetupHooks gGameScreenSetupHooks;
 
+// Whether some builder makes the screen's template (the tree made to find out is freed again).
+bool CanBuild(int32_t screen)
+{
+    TView* view = gViewFactory ? gViewFactory->MakeView(screen, 0) : nullptr;
+    if (view) view->Free();
+    return view != nullptr;
+}
+
 } // namespace
 
 void InstallGameScreenSetups()
 {
     InstallScreenSetupHooks(&gGameScreenSetupHooks);
     InstallScreenSetups();
+    // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a builder
+    // makes the start menu the movie screen stays as it is: the opening would otherwise end on a screen that
+    // nobody can build.
+    SetScreenSetup(kScreenMovie, [](int32_t) {
+        if (gViewMgr && CanBuild(kScreenStartMenu)) gViewMgr->SetupMovieScreen();
+    });
 }
 
 void RemoveGameScreenSetups()
