@@ -61,7 +61,8 @@ public:
     {
         std::vector<HistoryEntry> history;
         if (const TGreatPower* gp = PowerOf(power))
-            for (const HistoryRec& r : gp->fHistory) history.push_back({r.fTurn, r.fKind, r.fValue, r.fArgument});
+            for (const HistoryRec& r : gp->fHistory)
+                history.push_back({r.fTurn, r.fKind, r.fValue, r.fArgument});
         return history;
     }
 
@@ -144,9 +145,9 @@ void InstallGameScreenSetups()
 {
     InstallScreenSetupHooks(&gGameScreenSetupHooks);
     InstallScreenSetups();
-    // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a builder
-    // makes the start menu the movie screen stays as it is: the opening would otherwise end on a screen that
-    // nobody can build.
+    // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a
+    // builder makes the start menu the movie screen stays as it is: the opening would otherwise end on a
+    // screen that nobody can build.
     SetScreenSetup(kScreenMovie, [](int32_t) {
         if (gViewMgr && CanBuild(kScreenStartMenu)) gViewMgr->SetupMovieScreen();
     });

@@ -28,8 +28,14 @@ public:
     // What the screens' set-ups ask of it. The board of trade's and the ledger's rows and the map's worlds
     // wait for those screens: the rows are left as their templates made them and there are no map worlds to
     // rebuild. The city screen's view is remembered until the screen is left; a map dialog is redrawn.
-    void SetupTradeRow(TView* row, int32_t commodity, int32_t power) { (void)row, (void)commodity, (void)power; }
-    void CommitTradeRow(TView* row, int32_t commodity, int32_t power) { (void)row, (void)commodity, (void)power; }
+    void SetupTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
+    void CommitTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
     void SetupTransportRow(int32_t row, int32_t power, TView* main) { (void)row, (void)power, (void)main; }
     void RememberCityView(TView* view) { fCityView = view; }
     void ReleaseCityView() { fCityView = nullptr; }

@@ -204,7 +204,8 @@ void ClearMainHelp()
 }
 
 // A title in the drop-shadow style of the screens' headings.
-void SetUpTitle(TView* view, int16_t size, int32_t second, int32_t style, const std::string& text, bool redraw)
+void SetUpTitle(TView* view, int16_t size, int32_t second, int32_t style, const std::string& text,
+                bool redraw)
 {
     auto* title = As<TDropShadowText>(view);
     if (!title) return;
@@ -437,7 +438,8 @@ void TViewMgr::SetupTechnologyScreen(int32_t power)
     SetUpInfoBar();
     if (auto* top = As<TToolBarCluster>(Find("topB"))) top->SetHelpTexts();
     const char* tabs[] = {"ttl1", "ttl2", "ttl3"};
-    for (int32_t i = 0; i < 3; ++i) SetUpTitle(Find(tabs[i]), 14, 11114, 11112, Item(kListTechnologyTabs, 4 + i), true);
+    for (int32_t i = 0; i < 3; ++i)
+        SetUpTitle(Find(tabs[i]), 14, 11114, 11112, Item(kListTechnologyTabs, 4 + i), true);
     ClearMainHelp();
     SetHelp(page, std::string());
     SetHelp(Find("end "), kListButtons, 12);
@@ -461,7 +463,8 @@ void TViewMgr::SetupTextPageScreen(int32_t technology)
     if (auto* text = As<TStaticText>(FindIn(main, "text"))) {
         text->SetTextStyle(MakeTextStyle(0, 12, 11115), false);
         text->SetJustification(-2, false);
-        text->SetText(Item(kListTechnologyNames, technology) + "\r\r" + Item(kListTechnologyTexts, technology - 1),
+        text->SetText(Item(kListTechnologyNames, technology) + "\r\r" +
+                          Item(kListTechnologyTexts, technology - 1),
                       false);
     } else if (ScreenBuilt()) {
         ReportNilPointer("UScreenSetups");
@@ -533,8 +536,8 @@ void TViewMgr::SetupStartMenu()
         const char* fId;
         int32_t fList, fItem;
     } kButtons[] = {
-        {"rand", kListStartMenu, 0}, {"load", kListStartMenu, 1}, {"mult", kListStartMenu, 2},
-        {"high", kListStartMenu, 3}, {"scen", kListStartMenu, 4}, {"quit", kListStartMenu, 9},
+        {"rand", kListStartMenu, 0},     {"load", kListStartMenu, 1}, {"mult", kListStartMenu, 2},
+        {"high", kListStartMenu, 3},     {"scen", kListStartMenu, 4}, {"quit", kListStartMenu, 9},
         {"pref", kListStartMenuMore, 8},
     };
     for (const auto& button : kButtons) SetHelp(Find(button.fId), button.fList, button.fItem);
@@ -607,13 +610,14 @@ void TViewMgr::SetupMapScreen(int32_t power)
         uint32_t fFlag;
         int32_t fHelpVisited, fHelpNotVisited; // list 10032; -1 none here
     } kScreenButtons[] = {
-        {"dipl", 9433, 9441, kVisitedDiplomacy, 20, 24}, {"trad", 9435, 9443, kVisitedTrade, 19, 23},
-        {"city", 9437, 9445, kVisitedCity, 21, 25},      {"tran", 9439, 9447, kVisitedTransport, 22, 26},
+        {"dipl", 9433, 9441, kVisitedDiplomacy, 20, 24},  {"trad", 9435, 9443, kVisitedTrade, 19, 23},
+        {"city", 9437, 9445, kVisitedCity, 21, 25},       {"tran", 9439, 9447, kVisitedTransport, 22, 26},
         {"mmap", 1049, 9431, kVisitedTechnology, -1, -1},
     };
     for (const auto& b : kScreenButtons) {
         const bool visited = Game().IsTurnFlagSet(b.fFlag);
-        if (auto* button = As<TPicture>(Find(b.fId))) button->SetPicture(visited ? b.fVisited : b.fNotVisited, false);
+        if (auto* button = As<TPicture>(Find(b.fId)))
+            button->SetPicture(visited ? b.fVisited : b.fNotVisited, false);
     }
 
     TView* main = Need("main");
@@ -624,7 +628,8 @@ void TViewMgr::SetupMapScreen(int32_t power)
     SetHelp(Find("mmap") ? Find("mmap") : Find("info"), kListMapPanels, 12);
     for (const auto& b : kScreenButtons)
         if (b.fHelpVisited >= 0)
-            SetHelp(Find(b.fId), kListButtons, Game().IsTurnFlagSet(b.fFlag) ? b.fHelpVisited : b.fHelpNotVisited);
+            SetHelp(Find(b.fId), kListButtons,
+                    Game().IsTurnFlagSet(b.fFlag) ? b.fHelpVisited : b.fHelpNotVisited);
 
     // The unit panels: civilians, armies, navies.
     const char* panels[] = {"uciv", "uarm", "unav"};

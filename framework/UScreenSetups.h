@@ -1,7 +1,7 @@
 // The screens' set-up operations: after the view manager has built a screen from its template (and each time
-// it shows the same screen again) the screen's set-up hands the great power shown to the screen's views, marks
-// the screen visited for this turn, gives the standard controls their help texts and prepares the screen's own
-// views. The operations themselves are the view manager's (`TViewMgr::SetupMapScreen` ...), in
+// it shows the same screen again) the screen's set-up hands the great power shown to the screen's views,
+// marks the screen visited for this turn, gives the standard controls their help texts and prepares the
+// screen's own views. The operations themselves are the view manager's (`TViewMgr::SetupMapScreen` ...), in
 // UScreenSetups.cpp; this header holds what they read of the game and what they hand the screens' views.
 #pragma once
 
@@ -59,21 +59,33 @@ public:
     virtual void RefreshTradeBids(int32_t power) { (void)power; }
     virtual void KeepTradeBids(int32_t power) { (void)power; }
     virtual TradeScreenFacts GetTradeFacts(int32_t power) { return (void)power, TradeScreenFacts{}; }
-    virtual std::vector<HistoryEntry> GetHistory(int32_t power) { return (void)power, std::vector<HistoryEntry>{}; }
+    virtual std::vector<HistoryEntry> GetHistory(int32_t power)
+    {
+        return (void)power, std::vector<HistoryEntry>{};
+    }
 
     // The records the screens' views take, as the game's own types (empty when there is none): the power's
     // city and its capital town.
     virtual std::any GetCity(int32_t power) { return (void)power, std::any{}; }
     virtual std::any GetCapitalTown(int32_t power) { return (void)power, std::any{}; }
-    // The map manager: the power's possible capital sites highlighted, and whether its land lies on both sides
-    // of the east-west seam.
+    // The map manager: the power's possible capital sites highlighted, and whether its land lies on both
+    // sides of the east-west seam.
     virtual void HighlightCitySites(int32_t power) { (void)power; }
     virtual bool StraddlesSeam(int32_t power) { return (void)power, false; }
 
     // The map-view manager.
-    virtual void SetupTradeRow(TView* row, int32_t commodity, int32_t power) { (void)row, (void)commodity, (void)power; }
-    virtual void CommitTradeRow(TView* row, int32_t commodity, int32_t power) { (void)row, (void)commodity, (void)power; }
-    virtual void SetupTransportRow(int32_t row, int32_t power, TView* main) { (void)row, (void)power, (void)main; }
+    virtual void SetupTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
+    virtual void CommitTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
+    virtual void SetupTransportRow(int32_t row, int32_t power, TView* main)
+    {
+        (void)row, (void)power, (void)main;
+    }
     virtual void RememberCityView(TView* view) { (void)view; }
     virtual void ReleaseCityView() {}
     virtual void RedrawMapView() {}

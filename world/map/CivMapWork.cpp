@@ -265,10 +265,10 @@ void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
 
 void HighlightCitySites(TMapMgr& map, int country)
 {
-    constexpr int kSwamp = 2, kHills = 3, kMountains = 4; // no capital is founded on these
+    constexpr int kHills = 2, kMountains = 3, kSwamp = 4; // no capital is founded on these
     Highlight(map, [&](int i, const TileRec& t) {
-        return t.fOwner == country && t.fTerrain != kSwamp && t.fTerrain != kHills && t.fTerrain != kMountains &&
-               map.CanHaveOwnWatersPort(i);
+        return t.fOwner == country && t.fTerrain != kHills && t.fTerrain != kMountains &&
+               t.fTerrain != kSwamp && map.CanHaveOwnWatersPort(i);
     });
 }
 

@@ -260,8 +260,6 @@ extern TSimMgr* gSimMgr;
 struct TurnEngineHooks {
     void (*fShowScreen)(int screen, int country) = nullptr; // the view manager's ShowScreen
     void (*fPostShowScreen)(int screen) = nullptr;          // deferred to the message loop
-    // A message to the 'main' view of the screen shown (the offer desk's, when the trade round shows it).
-    void (*fForwardToMainView)(int a, int b, int c, int d, int e) = nullptr;
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
     void (*fCloseMainWindow)() = nullptr;
@@ -273,6 +271,8 @@ struct TurnEngineHooks {
     bool (*fMakeSeaZones)(TMapMgr& map) = nullptr;
     // Records the current power's high score.
     void (*fRecordHighScore)() = nullptr;
+    // A message to the 'main' view of the screen shown (the offer desk's, when the trade round shows it).
+    void (*fForwardToMainView)(int a, int b, int c, int d, int e) = nullptr;
 };
 extern TurnEngineHooks gTurnEngineHooks;
 
