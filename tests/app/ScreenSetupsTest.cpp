@@ -530,8 +530,11 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
         }
         EXPECT_EQ(gProbeLog, c.fLog);
         EXPECT_EQ(gSimMgr->fNoticeFlags, c.fFlagsAfter);
-        if (const char* dir = std::getenv("TV_FRAME_DIR"))
+        // For a person to look at: the frame once the screen is painted.
+        if (const char* dir = std::getenv("TV_FRAME_DIR")) {
+            os::RunLoopFor(30, FrameworkIdleFunc());
             WriteFrameShot(std::string(dir) + "/setup-" + std::to_string(c.fScreen) + ".bmp");
+        }
     }
     EXPECT_EQ(t, gSimMgr->GetTurn());
     // The capital-site screen highlighted the power's possible sites and explained the choice.
