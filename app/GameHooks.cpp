@@ -5,6 +5,7 @@
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
 #include "app/PanelHooks.h"
+#include "app/ScreenSetupHooks.h"
 #include "app/StandInManagers.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
@@ -50,6 +51,15 @@ public:
         if (gViewMgr && !IsAutoPlayRunning())
             gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{},
                                         gViewMgr->GetMessagePictureIndex(), false);
+    }
+    // The diplomacy screen's offer panel puts the question; 1 yes, 0 no.
+    uint8_t ShowDiplomacyOffer(int power, int kind, int a, int b) override
+    {
+        return gViewMgr && gViewMgr->ShowDiplomacyOffer(power, a, kind, b) ? 1 : 0;
+    }
+    bool ShowDiplomacyFor(int power, int country, int code) override
+    {
+        return gViewMgr && !IsAutoPlayRunning() && gViewMgr->ShowDiplomacyFor(power, country, code);
     }
     void ShowEventNotice(int power, int kind, int argument) override
     {
@@ -298,6 +308,9 @@ void InstallGameHooks()
         if (gViewMgr) gViewMgr->ShowScreen(screen, country);
     };
     gTurnEngineHooks.fPostShowScreen = [](int screen) { PostShowScreen(screen); };
+    gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
+        if (gViewMgr) gViewMgr->ForwardToMainView(a, b, c, d, e);
+    };
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
@@ -308,14 +321,17 @@ void InstallGameHooks()
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
     InstallViewMgrCivScreenHooks();
+    InstallGameScreenSetups();
 }
 
 void RemoveGameHooks()
 {
+    RemoveGameScreenSetups();
     RemoveViewMgrCivScreenHooks();
     if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
+    gTurnEngineHooks.fForwardToMainView = nullptr;
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;

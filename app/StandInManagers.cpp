@@ -28,6 +28,19 @@ int32_t StartGameRequests()
     return gStartGameRequests;
 }
 
+void TMacViewMgr::RedrawMapView()
+{
+    if (gViewMgr && gViewMgr->fMapPicture) gViewMgr->fMapPicture->ForceRedraw();
+}
+
+void TMacViewMgr::RefreshMapDialog()
+{
+    if (TView* dialog = TViewMgr::FindMainSubview(MakeFourCC("DLOG")))
+        dialog->ForceRedraw();
+    else
+        ReportAssertion("UMacViewMgr");
+}
+
 void TMultiplayerMgr::Init(int32_t idleFrequency)
 {
     TEventHandler::Init(nullptr);

@@ -24,6 +24,29 @@ public:
     void LoadAllPictures() { LoadSharedArtWorlds(); }
     // The local power's pictures that depend on its flag and technology.
     void LoadCountryPictures() {}
+
+    // What the screens' set-ups ask of it. The board of trade's and the ledger's rows and the map's worlds
+    // wait for those screens: the rows are left as their templates made them and there are no map worlds to
+    // rebuild. The city screen's view is remembered until the screen is left; a map dialog is redrawn.
+    void SetupTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
+    void CommitTradeRow(TView* row, int32_t commodity, int32_t power)
+    {
+        (void)row, (void)commodity, (void)power;
+    }
+    void SetupTransportRow(int32_t row, int32_t power, TView* main) { (void)row, (void)power, (void)main; }
+    void RememberCityView(TView* view) { fCityView = view; }
+    void ReleaseCityView() { fCityView = nullptr; }
+    void RedrawMapView();
+    void ClearMapMarker(int32_t n) { (void)n; }
+    void RebuildMapWorlds() {}
+    void RebuildMiniMap() {}
+    void RebuildProvinceRegions() {}
+    void RefreshMapDialog();
+
+    TView* fCityView = nullptr; // not owned: the city screen's 'main' while that screen is shown
     void Free()
     {
         FreeSharedArtWorlds();

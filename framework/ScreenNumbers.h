@@ -6,10 +6,13 @@
 
 constexpr int32_t kScreenNone = 0;
 constexpr int32_t kScreenCitySite = 952;
+constexpr int32_t kScreenPlaceholder = 960; // a screen no builder makes
 constexpr int32_t kScreenBattleReport = 1351;
 constexpr int32_t kScreenStartMenu = 1500;
 constexpr int32_t kScreenNewGameSetup = 1501;
 constexpr int32_t kScreenLoadSave = 1502;
+constexpr int32_t kScreenScenario = 1503;
+constexpr int32_t kScreenHighScores = 1504;
 constexpr int32_t kScreenLounge = 1508;
 constexpr int32_t kScreenFinalScore = 1515;
 constexpr int32_t kScreenDiplomacy = 2008;

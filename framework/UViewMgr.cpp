@@ -361,7 +361,7 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
     }
 
     // The screen shown is told first that it is being left (or refreshed).
-    if (fCurrentScreen == kScreenMainMap) fMapPicture = nullptr;
+    LeaveScreen(fCurrentScreen);
     if (fCurrentScreen != kScreenNone && GameHooks().fLeaveScreen) GameHooks().fLeaveScreen(fCurrentScreen);
 
     TWindow* main = MainWindow();
@@ -436,7 +436,9 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
         // Until a screen's own set-up exists, showing it does what every set-up does with the widgets all
         // screens share: the toolbar's readouts, the info bar and the help texts.
         if (setup != Setups().end()) {
-            setup->second(fScreenArgument);
+            // The text page keeps the argument of the screen below it; its own (the technology) is its
+            // set-up's.
+            setup->second(screen == kScreenTextPage ? argument : fScreenArgument);
         } else {
             RefreshToolbar();
             SetUpScreenWidgets(screen);

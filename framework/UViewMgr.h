@@ -140,6 +140,49 @@ public:
     virtual void AddToCounter(int32_t n) { fCounter = int16_t(fCounter + n); }
     void SetMoviePlaying(int16_t flag);
 
+    // The screens' set-up operations (UScreenSetups.cpp): each fills its screen's views from the game; the
+    // argument is the great power shown unless said otherwise.
+    virtual void SetupCityScreen(int32_t power);
+    virtual void SetupDiplomacyScreen(int32_t power);
+    virtual void SetupBattleReportMap(int32_t country);
+    virtual void SetupTransportScreen(int32_t power);
+    virtual void SetupTradeScreen(int32_t power);
+    virtual void CommitTradeOrders(); // the board of trade is left: its rows go to the screen's power
+    virtual void SetupOfferDeskScreen(int32_t power);
+    virtual void SetupDealBookScreen(int32_t power);
+    virtual void SetupCouncilScreen(int32_t power);
+    virtual void SetupTechnologyScreen(int32_t power);
+    virtual void SetupTextPageScreen(int32_t technology);
+    virtual void SetupNewspaperScreen(int16_t page);
+    virtual void SetupBattleScreen();
+    virtual void SetupMovieScreen();
+    virtual void SetupStartMenu();
+    virtual void SetupNewGameScreen() {}
+    virtual void SetupLoadSaveScreen();
+    virtual void SetupScenarioScreen();
+    virtual void SetupHighScoresScreen();
+    virtual void SetupPlaceholderScreen();
+    virtual void SetupCitySiteScreen(int32_t power);
+    virtual void SetupHistoryScreen(int32_t power);
+    virtual void SetupMapScreen(int32_t power);
+    // What the screen shown is told when it is left or refreshed (before any other screen is shown).
+    void LeaveScreen(int32_t screen);
+
+    // Forwarders to other screens' objects.
+    // Shows the capital-site screen and handles messages until `done` answers true; once the program is
+    // quitting the main window is asked to close, and the wait ends when nothing more can happen.
+    void RunCitySiteScreen(int32_t power, const std::function<bool()>& done);
+    // The diplomacy screen for the power, then its offer panel; TRUE when the player accepted.
+    virtual bool ShowDiplomacyFor(int32_t power, int32_t country, int32_t code);
+    virtual bool ShowDiplomacyOffer(int32_t from, int32_t to, int32_t kind, int32_t subject);
+    virtual void ForwardToMainView(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e);
+    virtual void RedrawMapView();
+    virtual void ClearMapMarker(int32_t n);
+    virtual void RebuildMapWorlds();
+    virtual void RebuildMiniMap();
+    virtual void RebuildProvinceRegions();
+    virtual void RefreshMapDialog();
+
     // Message boxes (TRUE unless the player pressed Cancel).
     virtual int32_t GetMessagePictureIndex();
     void ShowMessage(const std::string& text, const MessagePictureSpec& picture);

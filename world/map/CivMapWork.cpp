@@ -263,6 +263,15 @@ void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit)
     });
 }
 
+void HighlightCitySites(TMapMgr& map, int country)
+{
+    constexpr int kHills = 2, kMountains = 3, kSwamp = 4; // no capital is founded on these
+    Highlight(map, [&](int i, const TileRec& t) {
+        return t.fOwner == country && t.fTerrain != kHills && t.fTerrain != kMountains &&
+               t.fTerrain != kSwamp && map.CanHaveOwnWatersPort(i);
+    });
+}
+
 void HighlightRailTiles(TMapMgr& map, const TCivUnit& unit)
 {
     // An engineer on terrain its power cannot lay rails on can do nothing there.

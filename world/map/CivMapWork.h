@@ -62,3 +62,6 @@ void HighlightFarmTiles(TMapMgr& map, const TCivUnit& unit);
 void HighlightResourceTiles(TMapMgr& map, const TCivUnit& unit);
 void HighlightSeaTiles(TMapMgr& map, const TCivUnit& unit);
 void HighlightRailTiles(TMapMgr& map, const TCivUnit& unit);
+// The sites where the country may found its capital: its own tiles, not hills, mountains or swamp (terrain 2,
+// 3, 4), that could hold a port on waters touching only its own land.
+void HighlightCitySites(TMapMgr& map, int country);

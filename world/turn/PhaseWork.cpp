@@ -61,6 +61,8 @@ void TSimMgr::DoMilitaryPhase()
 void TSimMgr::DoTradeRound()
 {
     if (gTurnEngineHooks.fShowScreen) gTurnEngineHooks.fShowScreen(kScreenTradeRound, fCurrentPower);
+    // The desk learns that the round begins.
+    if (gTurnEngineHooks.fForwardToMainView) gTurnEngineHooks.fForwardToMainView(-1, 0, 0, 0, 22);
     for (int p = kNumGreatPowers - 1; p >= 0; --p)
         if (TGreatPower* power = Power(p)) power->ClearCommodityOffers();
     if (!gTradeMgr) {

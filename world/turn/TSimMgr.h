@@ -271,6 +271,8 @@ struct TurnEngineHooks {
     bool (*fMakeSeaZones)(TMapMgr& map) = nullptr;
     // Records the current power's high score.
     void (*fRecordHighScore)() = nullptr;
+    // A message to the 'main' view of the screen shown (the offer desk's, when the trade round shows it).
+    void (*fForwardToMainView)(int a, int b, int c, int d, int e) = nullptr;
 };
 extern TurnEngineHooks gTurnEngineHooks;
 
