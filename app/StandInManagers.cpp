@@ -9,7 +9,6 @@
 
 #include <string>
 
-TMacViewMgr* gMacViewMgr = nullptr;
 THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
 

@@ -415,6 +415,7 @@ void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
         if (redraw && main) main->ForceRedraw();
         if (refresh && setup != Setups().end()) setup->second(fScreenArgument);
     } else {
+        if (fCurrentScreen == kScreenCity) ReleaseCityScreen();
         if (gAssetMgr) gAssetMgr->PrepareScreen(screen);
         if (main) {
             main->Open();

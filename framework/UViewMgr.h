@@ -196,6 +196,16 @@ public:
     virtual void ShowArmyRoster() { ShowRoster(RosterKind::kArmy); }
     virtual void ShowCivRoster() { ShowRoster(RosterKind::kCivilians); }
     void ShowRoster(RosterKind kind);
+    // Forwarded to the map view manager (framework/MapViewForwarders.h): the industry screen's city view, the
+    // map's worlds, overview picture and regions, the strategic map's full refresh.
+    virtual void RedrawCityScreen();
+    virtual void ClearBuildingWindowEntry(int32_t index);
+    virtual void RebuildMapWorlds();
+    virtual void RebuildMiniMap();
+    virtual void RebuildProvinceRegions();
+    virtual void RefreshMapDialog();
+    // When the industry screen is replaced: its building windows close.
+    void ReleaseCityScreen();
     // The developer's slider dialog over the start block; FALSE when it could not be made.
     virtual bool RunSliderOptionsDialog();
 
