@@ -4,9 +4,12 @@
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "framework/UUtilities.h"
+#include "framework/ViewTemplates.h"
 #include "platform/ResourceMgr.h"
 #include "screens/map/UMacViewMgr.h"
+#include "screens/map/UMapDialog.h"
 #include "tests/app/GameFolderFixture.h"
+#include "world/countries/UCountry.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
@@ -198,6 +201,51 @@ TEST_F(MapViewMgrGameTest, TheHostSendsOneRegionMessageAndOnlyAClientRebuildsOnI
     EXPECT_TRUE(gMacViewMgr->PointInRegion(centre, owner));
     EXPECT_EQ(gControlsSent, 0) << "a client sends nothing";
     gSimMgr->fNetworkRole = 0;
+}
+
+TEST_F(MapViewMgrGameTest, TheStrategicMapViewComposesTheWorldFromTheMapStrips)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Histories", 0);
+    ASSERT_NE(gScreenWorld, nullptr);
+    ASSERT_NE(gMacViewMgr->fTerrainStrip, nullptr);
+    // The map screen's template is not built yet: a frame with the map view of the test's own.
+    ViewTemplate t;
+    t.fNumber = 30000;
+    PaneSpec frame;
+    frame.fIdentifier = MakeFourCC("main");
+    frame.fWidth = 640;
+    frame.fHeight = 480;
+    PaneSpec map;
+    map.fDepth = 1;
+    map.fClass = "TMapDialog";
+    map.fIdentifier = MakeFourCC("DLOG");
+    map.fLeft = 64;
+    map.fTop = 16;
+    map.fWidth = kMapViewWidth;
+    map.fHeight = kMapViewHeight;
+    t.fPanes = {frame, map};
+    TView* root = BuildTemplate(nullptr, t);
+    ASSERT_NE(root, nullptr);
+    root->DoPostCreate(0);
+    auto* view = dynamic_cast<TMapDialog*>(root->FindSubView(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->fTileStrip, nullptr);
+    ASSERT_TRUE(IsValidTile(gCountries[0]->fCapitalTile));
+    view->CenterOnTile(gCountries[0]->fCapitalTile);
+    view->Draw(Rect{0, 0, kMapViewWidth, kMapViewHeight});
+    EXPECT_GT(view->fRenderCount, 60);
+
+    // The composed map: the drawing world at the view's place (+64, +64).
+    os::Image composed(kMapViewWidth, kMapViewHeight);
+    composed.fPalette = gScreenWorld->fImage->fPalette;
+    for (int y = 0; y < kMapViewHeight; ++y)
+        for (int x = 0; x < kMapViewWidth; ++x)
+            composed.SetPixel(x, y, gScreenWorld->fImage->GetPixel(x + 64, y + 64));
+    if (const char* path = std::getenv("TV_MAP_VIEW_BMP")) os::WriteBmp(composed, path);
+    // Pinned on the data set's placeholder art (written as a BMP where TV_MAP_VIEW_BMP names a file).
+    EXPECT_EQ(composed.Hash(), 0x27b5e8cbb00fbeb4ULL) << std::hex << composed.Hash();
+    root->Free();
 }
 
 } // namespace
