@@ -314,9 +314,9 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
-    gTechnologyHooks.fLoadCountryPictures = [] {
-        if (gMacViewMgr) gMacViewMgr->LoadCountryPictures();
-    };
+    // The map view manager's pictures, regions and overview follow the game: the technology's country
+    // pictures, world creation, a loaded game, the view manager's forwarders.
+    InstallMapViewMgrHooks();
 
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
@@ -335,7 +335,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
-    gTechnologyHooks.fLoadCountryPictures = nullptr;
+    RemoveMapViewMgrHooks();
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
     InstallToolbarGameHooks({});

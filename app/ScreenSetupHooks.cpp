@@ -82,46 +82,39 @@ public:
     }
     bool StraddlesSeam(int32_t power) override { return gMapMgr && gMapMgr->StraddlesSeam(power); }
 
-    // The map-view manager's side.
-    void SetupTradeRow(TView* row, int32_t commodity, int32_t power) override
-    {
-        if (gMacViewMgr) gMacViewMgr->SetupTradeRow(row, commodity, power);
-    }
-    void CommitTradeRow(TView* row, int32_t commodity, int32_t power) override
-    {
-        if (gMacViewMgr) gMacViewMgr->CommitTradeRow(row, commodity, power);
-    }
-    void SetupTransportRow(int32_t row, int32_t power, TView* main) override
-    {
-        if (gMacViewMgr) gMacViewMgr->SetupTransportRow(row, power, main);
-    }
+    // The map-view manager's side. The board of trade's and the ledger's rows wait for those screens: the
+    // rows are left as their templates made them (the defaults). A map marker waits for the map's markers.
     void RememberCityView(TView* view) override
     {
-        if (gMacViewMgr) gMacViewMgr->RememberCityView(view);
+        if (gMacViewMgr) gMacViewMgr->fCityView = view;
     }
     void ReleaseCityView() override
     {
-        if (gMacViewMgr) gMacViewMgr->ReleaseCityView();
+        if (gMacViewMgr) gMacViewMgr->ReleaseCityView(0);
+    }
+    void RedrawCityView() override
+    {
+        if (gMacViewMgr) gMacViewMgr->RedrawCityView();
+    }
+    void ClearCityViewEntry(int32_t index) override
+    {
+        if (gMacViewMgr) gMacViewMgr->ClearCityViewEntry(index);
     }
     void RedrawMapView() override
     {
-        if (gMacViewMgr) gMacViewMgr->RedrawMapView();
-    }
-    void ClearMapMarker(int32_t n) override
-    {
-        if (gMacViewMgr) gMacViewMgr->ClearMapMarker(n);
+        if (gViewMgr && gViewMgr->fMapPicture) gViewMgr->fMapPicture->ForceRedraw();
     }
     void RebuildMapWorlds() override
     {
-        if (gMacViewMgr) gMacViewMgr->RebuildMapWorlds();
+        if (gMacViewMgr) gMacViewMgr->BuildMapStrips();
     }
     void RebuildMiniMap() override
     {
-        if (gMacViewMgr) gMacViewMgr->RebuildMiniMap();
+        if (gMacViewMgr) gMacViewMgr->BuildOverviewMap();
     }
     void RebuildProvinceRegions() override
     {
-        if (gMacViewMgr) gMacViewMgr->RebuildProvinceRegions();
+        if (gMacViewMgr) gMacViewMgr->BuildProvinceRegions();
     }
     void RefreshMapDialog() override
     {

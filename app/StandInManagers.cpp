@@ -9,7 +9,6 @@
 
 #include <string>
 
-TMacViewMgr* gMacViewMgr = nullptr;
 THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
 
@@ -26,19 +25,6 @@ void StartGame(int32_t kind)
 int32_t StartGameRequests()
 {
     return gStartGameRequests;
-}
-
-void TMacViewMgr::RedrawMapView()
-{
-    if (gViewMgr && gViewMgr->fMapPicture) gViewMgr->fMapPicture->ForceRedraw();
-}
-
-void TMacViewMgr::RefreshMapDialog()
-{
-    if (TView* dialog = TViewMgr::FindMainSubview(MakeFourCC("DLOG")))
-        dialog->ForceRedraw();
-    else
-        ReportAssertion("UMacViewMgr");
 }
 
 void TMultiplayerMgr::Init(int32_t idleFrequency)

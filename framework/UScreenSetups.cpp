@@ -718,6 +718,16 @@ void TViewMgr::ForwardToMainView(int32_t a, int32_t b, int32_t c, int32_t d, int
     if (TScreenContent* content = ContentOf(Find("main"))) content->TakeMessage(a, b, c, d, e);
 }
 
+void TViewMgr::RedrawCityScreen()
+{
+    Game().RedrawCityView();
+}
+
+void TViewMgr::ClearBuildingWindowEntry(int32_t index)
+{
+    Game().ClearCityViewEntry(index);
+}
+
 void TViewMgr::RedrawMapView()
 {
     Game().RedrawMapView();

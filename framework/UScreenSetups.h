@@ -88,6 +88,8 @@ public:
     }
     virtual void RememberCityView(TView* view) { (void)view; }
     virtual void ReleaseCityView() {}
+    virtual void RedrawCityView() {}
+    virtual void ClearCityViewEntry(int32_t index) { (void)index; }
     virtual void RedrawMapView() {}
     virtual void ClearMapMarker(int32_t n) { (void)n; }
     virtual void RebuildMapWorlds() {}

@@ -239,6 +239,9 @@ public:
     virtual void ShowArmyRoster() { ShowRoster(RosterKind::kArmy); }
     virtual void ShowCivRoster() { ShowRoster(RosterKind::kCivilians); }
     void ShowRoster(RosterKind kind);
+    // Forwarded to the map view manager: the industry screen's city view and its building windows.
+    virtual void RedrawCityScreen();
+    virtual void ClearBuildingWindowEntry(int32_t index);
     // The developer's slider dialog over the start block; FALSE when it could not be made.
     virtual bool RunSliderOptionsDialog();
 

@@ -136,6 +136,8 @@ SDL_Keycode KeyForVirtualKey(int vk)
     if (vk >= VK_A && vk <= VK_A + 25) return SDLK_a + (vk - VK_A);
     if (vk >= VK_0 && vk <= VK_0 + 9) return SDLK_0 + (vk - VK_0);
     if (vk >= VK_F1 && vk <= VK_F12) return SDLK_F1 + (vk - VK_F1);
+    // The numeric pad's digits, which the map's keys share their codes with (numeric pad 1 is 97, 'a').
+    if (vk >= VK_NUMPAD0 + 1 && vk <= VK_NUMPAD0 + 9) return SDLK_KP_1 + (vk - VK_NUMPAD0 - 1);
     // The generic modifiers stand for the left keys.
     if (vk == VK_SHIFT) return SDLK_LSHIFT;
     if (vk == VK_CONTROL) return SDLK_LCTRL;
@@ -413,8 +415,8 @@ public:
             return;
         }
         // SDL copies the pixels into the cursor, so the surface may go at once.
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint32_t*>(argb.data()), width, height,
-                                                                  32, width * 4, SDL_PIXELFORMAT_ARGB8888);
+        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
+            const_cast<uint32_t*>(argb.data()), width, height, 32, width * 4, SDL_PIXELFORMAT_ARGB8888);
         if (!surface) return;
         fCursor = SDL_CreateColorCursor(surface, hotX, hotY);
         SDL_FreeSurface(surface);
@@ -561,7 +563,7 @@ private:
 
     bool fInitialised = false;
     SDL_Window* fWindow = nullptr;
-    bool fFullScreen = false;       // borderless over the whole display
+    bool fFullScreen = false;           // borderless over the whole display
     SDL_Rect fWindowedRect{0, 0, 0, 0}; // where the window was before
     SDL_Renderer* fRenderer = nullptr;
     SDL_Texture* fTexture = nullptr; // the window's size: the frame is scaled on our side

@@ -85,6 +85,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10062, 1, 28, "technology descriptions by technology 1-28"},
     StringListUse{10063, 5, 7, "technology screen: tab titles"},
     StringListUse{10067, 69, 70, "grant warning: title and text"},
+    StringListUse{10072, 12, 15, "the map's searches: province and sea prompts, not found"},
     StringListUse{10072, 16, 16, "saved game damaged"},
     StringListUse{10074, 1, 24, "sea zone name patterns by shape and draw"},
     StringListUse{10075, 1, 37, "historical sea names"},

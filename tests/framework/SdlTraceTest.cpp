@@ -82,6 +82,11 @@ protected:
         Inject(InputKind::kKeyDown, 0, 0, 'S');
         Inject(InputKind::kKeyUp, 0, 0, 'S');
         Inject(InputKind::kKeyUp, 0, 0, os::VK_CONTROL);
+        // Numeric pad 1 and F9 arrive as the codes the map's keys share with 'a' and 'x'.
+        Inject(InputKind::kKeyDown, 0, 0, os::VK_NUMPAD0 + 1);
+        Inject(InputKind::kKeyUp, 0, 0, os::VK_NUMPAD0 + 1);
+        Inject(InputKind::kKeyDown, 0, 0, os::VK_F1 + 8);
+        Inject(InputKind::kKeyUp, 0, 0, os::VK_F1 + 8);
         // The pointer at the left edge: the move and then the 17 ms timer report it.
         SetEdgeScrollHook([&out](int32_t x, int32_t y, int32_t) { out.fEdge.push_back(Point{x, y}); });
         Inject(InputKind::kMouseMove, 2, 300);
@@ -162,7 +167,7 @@ TEST_F(SdlTraceTest, TheSameTraceGivesTheSameFrameUnderBothBackEnds)
                                                    {kEvtEditTextDefault, MakeFourCC("name")},
                                                    {kEvtEditTextDefault, MakeFourCC("name")}}));
     // Escape went to the modal dialog only.
-    EXPECT_EQ(headless.fKeys, (std::vector<int32_t>{os::VK_CONTROL, 'S'}));
+    EXPECT_EQ(headless.fKeys, (std::vector<int32_t>{os::VK_CONTROL, 'S', 97, 120}));
     EXPECT_EQ(headless.fModalResult, MakeFourCC("cncl"));
     EXPECT_EQ(headless.fTyped, "Hi there");
     ASSERT_GE(headless.fEdge.size(), 4u);

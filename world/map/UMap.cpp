@@ -9,6 +9,7 @@
 #include "oslayer/WindowKeys.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/MapViewHooks.h"
 #include "world/map/TOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/units/TCivUnit.h"
@@ -220,7 +221,9 @@ int TMapMgr::ComputeTerrainClass(int tile) const
 void TMapMgr::InitNew()
 {
     fViewOrigin = 1;
-    // The strategic map's overview picture is made by the map views when they first open.
+    // The map's picture strips are made the first time a map is.
+    if (gMapViewHooks.fHasMapStrips && gMapViewHooks.fBuildMapStrips && !gMapViewHooks.fHasMapStrips())
+        gMapViewHooks.fBuildMapStrips();
 }
 
 void TMapMgr::Reset()

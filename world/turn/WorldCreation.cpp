@@ -9,6 +9,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/MapViewHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -173,7 +174,7 @@ void TSimMgr::CreateCountries(bool fresh)
     }
     if (gLoadingSavedGame) return;
     if (gDiplomacyMgr) gDiplomacyMgr->InitRelations();
-    // The map views keep no province regions yet, so there are none to rebuild here.
+    if (gMapViewHooks.fRebuildProvinceRegions) gMapViewHooks.fRebuildProvinceRegions();
     if (gTechMgr) gTechMgr->RandomizeInventionYears();
     if (gMapMgr && gMapMgr->IsAllocated()) {
         NameAllProvinces(*gMapMgr);

@@ -75,7 +75,7 @@ TEST_F(RosterStandInTest, EveryRosterGetsAnEmptyPageThatChoosesNothing)
         return 0;
     });
     void (TViewMgr::*const kRosters[])() = {&TViewMgr::ShowNavyRoster, &TViewMgr::ShowArmyRoster,
-                                             &TViewMgr::ShowCivRoster};
+                                            &TViewMgr::ShowCivRoster};
     for (auto roster : kRosters) {
         seen = Seen{};
         os::SetTimer(0x7FFF7781, 1, 30);

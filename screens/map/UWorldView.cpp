@@ -1,0 +1,441 @@
+// The world view: pointer to tile, cursors, clicks by map mode, the map screen's keys and the selection
+// marker.
+#include "screens/map/UWorldView.h"
+
+#include <string>
+
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Window.h"
+#include "oslayer/WindowKeys.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/TOcean.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
+
+const os::RuntimeClass TWorldView::kRuntimeClass = os::DeclareClass<TWorldView, TView>("TWorldView");
+static const os::ClassRegistrar sRegisterTWorldView(TWorldView::kRuntimeClass);
+
+std::function<bool(int32_t modifier)> TWorldView::sModifierHeld = [](int32_t modifier) {
+    return os::IsKeyDownNow(modifier == kModCtrl ? os::VK_CONTROL : os::VK_SHIFT);
+};
+std::function<int32_t()> TWorldView::sApplicationMode = [] { return 0; };
+
+namespace {
+
+constexpr int32_t kWorldWidth = kMapColumns * 64; // 6,912 pixels
+constexpr int32_t kKeyEscape = 27;
+constexpr int32_t kKeyF5 = 116;
+constexpr int32_t kKeyF6 = 117;
+constexpr int32_t kKeyF7 = 118;
+constexpr int32_t kZoneSearchPrompt = 12;
+constexpr int32_t kZoneNotFound = 14;
+constexpr int32_t kProvinceSearchPrompt = 11;
+constexpr int32_t kProvinceNotFound = 13;
+constexpr int32_t kBringIntoViewTicks = 30;
+
+MilitaryMapHooks& Military()
+{
+    static MilitaryMapHooks hooks;
+    return hooks;
+}
+
+bool Ask(const std::function<bool(int32_t, int32_t)>& f, int32_t tile, int32_t quadrant)
+{
+    return f && f(tile, quadrant);
+}
+
+int32_t Cursor(const std::function<int32_t(int32_t, int32_t)>& f, int32_t tile, int32_t quadrant)
+{
+    return f ? f(tile, quadrant) : 0;
+}
+
+int32_t LocalPower()
+{
+    return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+}
+
+std::string ListText(int32_t list, int32_t item)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(list, item, text);
+    return text;
+}
+
+} // namespace
+
+void InstallMilitaryMapHooks(MilitaryMapHooks hooks)
+{
+    Military() = std::move(hooks);
+}
+
+const MilitaryMapHooks& GetMilitaryMapHooks()
+{
+    return Military();
+}
+
+void TileToViewPoint(int32_t tile, Point origin, int32_t& y, int32_t& x, int32_t scale)
+{
+    const int32_t row = tile / kMapColumns;
+    const int32_t column = tile % kMapColumns;
+    y = row * 64 - origin.v;
+    x = column * 64 - origin.h + (row % 2 == 1 ? 32 : 0);
+    // Past the world's east end the tile is the one west of the view's left edge (the half tile of an odd
+    // row's last column shows at -32).
+    if (x > kWorldWidth - 33) x -= kWorldWidth;
+    while (x < -64) x += kWorldWidth;
+    if (scale > 1) {
+        y /= scale;
+        x /= scale;
+    }
+}
+
+TMapFrame* TWorldView::Frame() const
+{
+    return dynamic_cast<TMapFrame*>(fSuperView);
+}
+
+int32_t TWorldView::FrameMode() const
+{
+    const TMapFrame* frame = Frame();
+    return frame ? frame->GetMapMode() : kMapModeNone;
+}
+
+// ---- Pointer and clicks ----
+
+bool TWorldView::HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    (void)b, (void)c;
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t quadrant = 0;
+    PointToTile(where, column, row, quadrant);
+    WrapColumnClampRow(column, row);
+    const int32_t tile = MakeTileIndex(column, row);
+    if (event && event->fButton == 1)
+        RequestTileInfo(tile, quadrant);
+    else if (sModifierHeld(kModCtrl))
+        CenterOnClickedTile(tile, quadrant);
+    else if (sModifierHeld(kModShift))
+        RequestTileInfo(tile, quadrant);
+    else if (sApplicationMode() > 1)
+        InspectTile(tile, quadrant);
+    else
+        HandleMapClick(tile, quadrant);
+    return true;
+}
+
+void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
+{
+    const MilitaryMapHooks& m = Military();
+    TMapFrame* frame = Frame();
+    auto selectCivilian = [&] { return gCivMgr && gCivMgr->SelectUnitOnTile(tile, quadrant); };
+    auto orderCivilian = [&] { return gCivMgr && gCivMgr->HandleMapClick(tile, quadrant); };
+    auto nextUnit = [&] {
+        if (frame) frame->SelectNextUnit();
+    };
+    switch (FrameMode()) {
+    case kMapModeCivilians:
+        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || Ask(m.fNavyMapClick, tile, quadrant))
+            ForceRedraw();
+        else if (orderCivilian())
+            nextUnit();
+        break;
+    case kMapModeArmies:
+        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || selectCivilian() ||
+            Ask(m.fNavyMapClick, tile, quadrant))
+            ForceRedraw();
+        else if (Ask(m.fArmyClickWithSelection, tile, quadrant))
+            nextUnit();
+        break;
+    case kMapModeNavies:
+        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || selectCivilian())
+            ForceRedraw();
+        else if (Ask(m.fNavyOrderSelected, tile, quadrant))
+            nextUnit();
+        break;
+    case kMapModeNone:
+        if (!Ask(m.fArmyClickNoSelection, tile, quadrant) && !selectCivilian())
+            Ask(m.fNavyMapClick, tile, quadrant);
+        break;
+    default:
+        break;
+    }
+    // The next pointer movement recomputes the cursor even on the same tile and quadrant.
+    fLastHoverQuadrant = int16_t(fLastHoverQuadrant + 1);
+    if (fLastHoverQuadrant > 4) fLastHoverQuadrant = 1;
+}
+
+bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
+{
+    (void)cursorRgn;
+    int32_t column = 0;
+    int32_t row = 0;
+    int32_t quadrant = 0;
+    // The framework hands the pointer in window coordinates; the geometry works in the view's.
+    PointToTile(Point{where.h - fGlobalOrigin.h, where.v - fGlobalOrigin.v}, column, row, quadrant);
+    WrapColumnClampRow(column, row);
+    fHoverQuadrant = int16_t(quadrant);
+    fHoverTile = int16_t(MakeTileIndex(column, row));
+    if (fHoverTile == fLastHoverTile && fHoverQuadrant == fLastHoverQuadrant) return true;
+    const TileRec* record = gMapMgr ? gMapMgr->GetTile(fHoverTile) : nullptr;
+    fHoverProvince = record ? record->fProvince : int16_t(-1);
+
+    const MilitaryMapHooks& m = Military();
+    const int32_t t = fHoverTile;
+    const int32_t q = fHoverQuadrant;
+    auto hover = [&] { return gCivMgr ? gCivMgr->GetHoverCursor(t, q) : 0; };
+    int32_t id = 0;
+    switch (FrameMode()) {
+    case kMapModeCivilians:
+        id = Cursor(m.fArmyCursor, t, q);
+        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
+        break;
+    case kMapModeArmies:
+        id = Cursor(m.fArmyCursor, t, q);
+        if (id == 0) id = hover();
+        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        if (id == 0) id = Cursor(m.fArmyOrderCursor, t, q);
+        break;
+    case kMapModeNavies:
+        id = Cursor(m.fArmyCursor, t, q);
+        if (id == 0) id = hover();
+        if (id == 0) id = Cursor(m.fTaskForceOrderCursor, t, q);
+        break;
+    case kMapModeStartSite:
+        id = (record && record->fHighlight == 0) ? kCursorStartSite : 0; // the site mask
+        break;
+    default:
+        id = Cursor(m.fArmyCursor, t, q);
+        if (id == 0) id = hover();
+        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        break;
+    }
+    fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
+    if (gViewMgr) {
+        if (fCursorId == -1)
+            os::SetWindowCursor(0);
+        else
+            gViewMgr->SetCursor(fCursorId - kFirstMapCursor + kFirstCursorId);
+    }
+    if (fHoverTile != fLastHoverTile) {
+        PortFocus focus(this);
+        UpdateHoverFeedback();
+    }
+    fLastHoverTile = fHoverTile;
+    fLastHoverProvince = fHoverProvince;
+    fLastHoverQuadrant = fHoverQuadrant;
+    return true;
+}
+
+bool TWorldView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
+{
+    const bool inside = cursorRgn == nullptr || PtInRgn(where, cursorRgn);
+    if (fCursorId != -1 && inside && gViewMgr)
+        gViewMgr->SetCursor(fCursorId - kFirstMapCursor + kFirstCursorId);
+    else
+        os::SetWindowCursor(0);
+    return true;
+}
+
+int32_t TWorldView::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    if (number == kEventTileInfo && fPendingInfoTile != -1 && gViewMgr)
+        gViewMgr->ShowTileInfo(fPendingInfoTile);
+    return TEventHandler::DoEvent(number, source, event);
+}
+
+void TWorldView::RequestTileInfo(int32_t tile, int32_t quadrant)
+{
+    (void)quadrant;
+    fPendingInfoTile = int16_t(tile);
+    // Dispatched at once: the information window runs from inside the click.
+    PostViewEvent(this, kEventTileInfo, this);
+}
+
+void TWorldView::InspectTile(int32_t tile, int32_t quadrant)
+{
+    RequestTileInfo(tile, quadrant);
+}
+
+void TWorldView::CenterOnClickedTile(int32_t tile, int32_t quadrant)
+{
+    (void)quadrant;
+    CenterOnTile(tile);
+    ForceRedraw();
+}
+
+void TWorldView::SelectSeaTile(int32_t tile, int32_t quadrant)
+{
+    (void)quadrant;
+    const TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!record || record->fTerrain != kSeaTerrain) return;
+    const TZone* found = GetZoneOfTile(tile);
+    const int32_t zone = found ? found->fNumber : -1;
+    TMapFrame* frame = Frame();
+    if (!frame) return;
+    frame->SetMapMode(kMapModeNavies);
+    if (!frame->ShowsDetailedMap()) frame->MoveZoneHighlight(frame->GetSelectedZone(), zone);
+    frame->SetSelectedZone(zone);
+    frame->ShowTaskForce(zone >= 0 ? frame->SelectTaskForceOfZone(zone) : nullptr);
+}
+
+void TWorldView::SetSelectionShown(bool shown)
+{
+    fSelectionShown = shown ? 1 : 0;
+    DrawSelection();
+}
+
+void TWorldView::DrawSelection()
+{
+    const int32_t mode = FrameMode();
+    int32_t tile = -1;
+    TCivUnit* unit = nullptr;
+    if (mode == kMapModeCivilians) {
+        unit = gCivMgr ? gCivMgr->CurrentUnit() : nullptr;
+        if (unit) tile = unit->fLocation;
+    } else if (mode == kMapModeArmies) {
+        const auto& selected = Military().fSelectedArmyProvince;
+        const int32_t province = selected ? selected() : -1;
+        const ProvinceRec* record = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+        if (record) tile = record->fCapitalTile;
+    } else if (mode == kMapModeNavies) {
+        if (const TMapFrame* frame = Frame()) tile = frame->SelectedZoneMarkerTile();
+    }
+    if (!IsValidTile(tile)) return;
+    int32_t x = 0;
+    int32_t y = 0;
+    TileToViewPoint(tile, Point{fOriginX, fOriginY}, y, x, fScale);
+    Rect marker{x, y, x + fTileSize, y + fTileSize};
+    const Rect extent = GetExtent();
+    if (!SectRect(marker, extent, marker)) return;
+    const Rect global{marker.left + fGlobalOrigin.h, marker.top + fGlobalOrigin.v,
+                      marker.right + fGlobalOrigin.h, marker.bottom + fGlobalOrigin.v};
+    PortFocus focus(this, global);
+    if (mode == kMapModeCivilians)
+        DrawCivilianSelection(unit, x, y, true, tile);
+    else if (mode == kMapModeArmies)
+        DrawArmySelection(tile, marker, true);
+    else
+        DrawFleetSelection(tile, marker, true);
+}
+
+void TWorldView::BringTileIntoView(int32_t tile)
+{
+    if (!IsTileVisible(tile)) CenterOnTile(tile);
+    if (TMapFrame* frame = Frame()) frame->RedrawTile(tile);
+    Update();
+    WaitTicks(kBringIntoViewTicks);
+}
+
+// ---- Keys ----
+
+int32_t TWorldView::DoKeyEvent(KeyEventRec& key)
+{
+    const int32_t power = LocalPower();
+    TGreatPower* greatPower = (power >= 0 && power < kNumGreatPowers) ? gGreatPowers[power] : nullptr;
+    const MilitaryMapHooks& m = Military();
+    switch (key.fCode) {
+    case kKeyEscape:
+        if (gViewMgr) gViewMgr->ShowGameMenu();
+        break;
+    case 'A':
+    case 'a':
+        if (m.fClearStandingOrders) m.fClearStandingOrders(power);
+        break;
+    case 'C':
+    case 'c':
+        if (auto* frame = dynamic_cast<TEventHandler*>(fSuperView); frame && Frame())
+            frame->DoCommand(kCommandCenterOnSelection);
+        break;
+    case 'N':
+    case 'n':
+        if (m.fDissolveTaskForces) m.fDissolveTaskForces(power);
+        break;
+    case 'O':
+    case 'o':
+        SearchZoneByName();
+        break;
+    case 'P':
+    case 'p':
+        SearchProvinceByName();
+        break;
+    case 'W':
+    case 'w':
+        if (gCivMgr && greatPower) gCivMgr->WakeAllUnits(greatPower);
+        break;
+    case 'X':
+    case 'x':
+        if (gMapMgr && power >= 0) {
+            const int32_t centre = gMapMgr->GetCountryCenterTile(power, false);
+            if (IsValidTile(centre)) CenterOnTile(centre);
+        }
+        break;
+    case 'Z':
+    case 'z':
+        if (TMapFrame* frame = Frame()) {
+            if (frame->ShowsDetailedMap())
+                frame->ZoomOut();
+            else
+                frame->ZoomIn();
+        }
+        break;
+    case kKeyF5:
+        if (gViewMgr) gViewMgr->ShowCivRoster();
+        break;
+    case kKeyF6:
+        if (gViewMgr) gViewMgr->ShowArmyRoster();
+        break;
+    case kKeyF7:
+        if (gViewMgr) gViewMgr->ShowNavyRoster();
+        break;
+    default:
+        break;
+    }
+    return 1;
+}
+
+void TWorldView::SearchProvinceByName()
+{
+    if (!gViewMgr || !gMapMgr || !gMapMgr->IsAllocated()) return;
+    std::string text;
+    gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kProvinceSearchPrompt), text, nullptr,
+                                 std::string(), false, false);
+    for (int32_t p = 0; p < kNumProvinces; ++p) {
+        std::string name;
+        gMapMgr->GetProvinceName(p, name);
+        if (name == text) {
+            CenterOnTile(gMapMgr->GetProvince(p)->fCapitalTile);
+            return;
+        }
+    }
+    if (text.empty()) return;
+    std::string message;
+    FormatText(message, ListText(kMapSearchList, kProvinceNotFound), {text});
+    gViewMgr->ShowMessageBox(message, MessagePictureSpec{}, 0, false);
+}
+
+void TWorldView::SearchZoneByName()
+{
+    if (!gViewMgr) return;
+    std::string text;
+    gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kZoneSearchPrompt), text, nullptr, std::string(),
+                                 false, false);
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        std::string name;
+        zone->GetName(name);
+        if (name == text) {
+            CenterOnTile(zone->fLabelOrigin);
+            return;
+        }
+    }
+    if (text.empty()) return;
+    std::string message;
+    FormatText(message, ListText(kMapSearchList, kZoneNotFound), {text});
+    gViewMgr->ShowMessageBox(message, MessagePictureSpec{}, 0, false);
+}
