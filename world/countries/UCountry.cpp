@@ -305,7 +305,7 @@ void TCountry::CreateStartingForces()
 {
     if (!gMapMgr) return;
     if (gSimMgr && gSimMgr->fScenario) {
-        gMapMgr->BuildFort(GetCapitalProvince());
+        gMapMgr->AddFortLevel(GetCapitalProvince());
         return;
     }
     const int difficulty = GameDifficulty();
@@ -320,7 +320,7 @@ void TCountry::CreateStartingForces()
             CreateUnit(this, 2, province, earlyOrders);
             CreateUnit(this, 2, province, earlyOrders);
             CreateUnit(this, 7, province, earlyOrders);
-            gMapMgr->BuildFort(province);
+            gMapMgr->AddFortLevel(province);
             // A capital without a port zone gets no starting ship.
             const int portZone = power ? FindCapitalPortZone(fID) : -1;
             if (power && !power->fHuman && difficulty == 4) {

@@ -205,7 +205,7 @@ void TGreatPower::MakePlaceholderCapital(TCity& city)
     auto* town = new TTown;
     town->Init(kPlaceholderCapitalName, 0, true, fID);
     city.SetCapitalTown(town);
-    town->fDepot = 1;
+    town->fHasDepot = 1;
     fTowns.push_back(town);
 }
 
@@ -228,9 +228,9 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     auto* town = new TTown;
     town->Init(kPlaceholderCapitalName, tile, true, fID);
     city.SetCapitalTown(town);
-    town->fDepot = 1;
+    town->fHasDepot = 1;
     fTowns.push_back(town);
-    if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
+    if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
     if (!fHuman && fInteriorMinister) fInteriorMinister->SetupCity(city);
 }
 
@@ -249,7 +249,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
     // (tile -1) is not tried again.
     if (capital && tile == -1 && capital->fTile != -1 && IsRandomWorld() && IsCapitalUnplaced()) {
         tile = ChooseCapitalSite(fID);
-        if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
+        if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
     }
     if (capital && tile != -1) capital->SetTile(tile);
     if (capital) fCapitalTile = capital->fTile;

@@ -39,8 +39,6 @@ constexpr int kCivilianPriority[6] = {2, 0, 4, 3, 1, 5};
 
 int CurrentTurn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
 
-bool IsOpenPort(const TTown& town) { return town.fCoastal && IsValidTile(town.fTile) && HasOpenSeaAccess(town.fTile); }
-
 bool IsMarked(const std::vector<uint8_t>& marks, int tile) { return IsValidTile(tile) && marks[size_t(tile)] != 0; }
 
 std::string ListString(int list, int item)
@@ -93,21 +91,21 @@ void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
             capital = town;
             break;
         }
-    bool linked = capital && IsOpenPort(*capital);
+    bool linked = capital && capital->HasOpenPort();
     if (!linked) {
         if (capital && IsValidTile(capital->fTile)) FloodRailNetwork(marks, capital->fTile);
         for (const TTown* town : fTowns)
-            if (IsMarked(marks, town->fTile) && IsOpenPort(*town)) linked = true;
+            if (IsMarked(marks, town->fTile) && town->HasOpenPort()) linked = true;
     }
     if (linked)
         for (const TTown* town : fTowns)
-            if (IsOpenPort(*town) && town->fDepot && !IsMarked(marks, town->fTile)) FloodRailNetwork(marks, town->fTile);
+            if (town->HasOpenPort() && town->fHasDepot && !IsMarked(marks, town->fTile)) FloodRailNetwork(marks, town->fTile);
     for (TTown* town : fTowns)
-        town->fConnected = ((IsMarked(marks, town->fTile) && town->fDepot) || (IsOpenPort(*town) && linked)) ? 1 : 0;
+        town->fConnected = ((IsMarked(marks, town->fTile) && town->fHasDepot) || (town->HasOpenPort() && linked)) ? 1 : 0;
     if (out) {
         if (linked)
             for (const TTown* town : fTowns)
-                if (IsOpenPort(*town)) marks[size_t(town->fTile)] = 1;
+                if (town->HasOpenPort()) marks[size_t(town->fTile)] = 1;
         *out = std::move(marks);
     }
 }
@@ -119,7 +117,7 @@ std::vector<uint8_t> TGreatPower::MakeTownCoverageMap()
     if (!gMapMgr || !gMapMgr->IsAllocated()) return coverage;
     for (const TTown* town : fTowns) {
         if (!town->fConnected || !IsValidTile(town->fTile)) continue;
-        const uint8_t value = town->fCoastal ? 2 : 1;
+        const uint8_t value = town->fHasPort ? 2 : 1;
         coverage[size_t(town->fTile)] = value;
         int16_t neighbours[kNumDirections];
         gMapMgr->GetTileNeighbors(town->fTile, neighbours);

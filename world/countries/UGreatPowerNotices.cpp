@@ -292,7 +292,7 @@ bool TGreatPower::ListCutOffPorts(std::string& text) const
     for (const TTown* town : fTowns) {
         // A town not yet placed on the map (the capital before its site is chosen) is cut off from nothing.
         const TileRec* tile = gMapMgr ? gMapMgr->GetTile(town->fTile) : nullptr;
-        if (!town->fCoastal || town->fConnected || !tile) continue;
+        if (!town->fHasPort || town->fConnected || !tile) continue;
         std::string name;
         gMapMgr->GetProvinceName(tile->fProvince, name);
         text += "\n     " + name;

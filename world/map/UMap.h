@@ -13,6 +13,7 @@ class TStream;
 class TUnit;
 class TCivUnit;
 class TMilitaryUnit;
+class TTown;
 
 constexpr int kMapColumns = 108;
 constexpr int kMapRows = 60;
@@ -59,18 +60,18 @@ struct TileRec {
     uint8_t fPiece = 0;              //  2 river or coast piece code, 0 none
     int8_t fFirstOwner = -1;         //  3 country when the world was made, or sea zone + 23
     int8_t fOwner = -1;              //  4 country id 0-22, or sea zone + 23
-    int8_t fConnection = -1;         //  5 connection stamp, -1 unmarked
+    int8_t fServedBy = -1;           //  5 low byte of the serving depot's, port's or capital's number, -1 none
     uint8_t fRails = 0;              //  6 direction mask of built rails
     uint8_t fCountryEdges = 0;       //  7 direction mask (bits 6, 7 corner refinements)
     uint8_t fProvinceEdges = 0;      //  8 direction mask (bits 6, 7 corner refinements)
     uint8_t fCoastSides = 0;         //  9 land: direction mask of sea neighbours
     uint8_t fSameClassLinks = 0;     // 10 direction mask
     uint8_t fReliefMask = 0;         // 11 land: hill-mountain contacts; sea: land neighbours
-    uint8_t fResourceLevels = 0;     // 12 low nibble slot 0, high nibble slot 1 (0-15 each)
+    uint8_t fResourceLevels = 0;     // 12 low nibble the surface level, high nibble the mineral level
     uint8_t fProspected = 0;         // 13 bit c: great power c knows the mineral; 127 all
-    uint8_t fHighlight = 0;          // 14 0 normal or selectable, else shaded
+    uint8_t fHighlight = 0;          // 14 selection mask: 0 the order may be given here, 1 not
     uint8_t fMoveArrow = 0;          // 15 0 none, 1-6 first kind, 7-12 second kind
-    int8_t fSiteMarker = -1;         // 16 -1 none
+    int8_t fSiteMarker = -1;         // 16 the map screen's view byte, -1 none
     int8_t fResource[2] = {-1, -1};  // 17, 18 commodity index or -1
     int8_t fTerrainClass = -1;       // 19 -1 not set
     int16_t fProvince = -1;          // 20 0-383 land, -1 sea
@@ -171,6 +172,21 @@ constexpr int kSitePriority[8] = {10, 4, 7, 6, 8, 0, 9, 5};
 // already set on forest and the northern terrain is kept. -1 for a tile without terrain.
 int ComputeTerrainClass(const TileRec& tile, int row);
 
+// Terrain classes whose resources can be developed: 2, 3 and 5-13.
+constexpr bool IsDevelopableTerrainClass(int terrainClass)
+{
+    return terrainClass == 2 || terrainClass == 3 || (terrainClass >= 5 && terrainClass <= 13);
+}
+// Coal, iron, oil, gems and gold: developed in the mineral (high) half of the levels byte.
+bool IsMineralResource(int commodity);
+// The output of a resource at a development level (levels above 3 yield as 3); 0 for no commodity.
+int ResourceOutputAtLevel(int commodity, int level);
+// The civilian kind that develops the resource, -1 for none.
+int ResourceWorker(int commodity);
+// Terrain the power's engineers can lay rails on: open land, forest, desert and farmland always;
+// swamp, hills and mountains with the technologies that open them.
+bool IsRailTerrain(int terrain, int greatPower);
+
 // --- The manager ----------------------------------------------------------------------------
 
 class TMapMgr : public TObject {
@@ -181,7 +197,7 @@ public:
     uint8_t fMinimapReady = 0;        // clear: the overview map must be rebuilt
     int16_t fViewOrigin = 0;          // tile at the top-left of the strategic map view
     uint8_t fMapMade = 0;             // 1 once a world has been built into the records
-    uint8_t fHighlightChanged = 1;    // set when highlight states change, for the views
+    uint8_t fMaskActive = 1;          // 1 while a selection mask is in force (saved)
     std::vector<TileRec> fTiles;      // kNumTiles records once Reset, empty before
     std::vector<ProvinceRec> fProvinces;  // kNumProvinces records once Reset, empty before
     int32_t fEvaluationTotal = 0;     // computer players' province evaluation, saved only
@@ -189,9 +205,11 @@ public:
     uint8_t fFlat = 0;                // 1 when columns do not wrap
     int16_t fSpecialSeaTile = -1;     // first open-sea tile of the wave art run, -1 none
     uint8_t fEditor = 0;              // set by the map editor
-    // The number the next depot, port or capital stamps its tiles with (the tile keeps its low byte).
-    // Not saved: a new map starts at 1 and a loaded one goes on after the stamps in use.
-    int16_t fNextServiceNumber = 1;
+    // The number the next depot, port or capital serves its tiles with: 1-65535, never one whose low
+    // byte is 255 (that reads as unserved). A tile keeps the low byte in its record (byte 5) and the
+    // high byte here; both, and the next number, are saved from version kVersionServiceNumbers on.
+    int32_t fNextServiceNumber = 1;
+    std::vector<uint8_t> fServiceHigh;   // kNumTiles high bytes once Reset
 
     // Run-time heads of the location chains beside the records: the first civilian on each tile and
     // the first military unit in each province (the units link the rest). Neither is saved; both
@@ -243,7 +261,6 @@ public:
     // Map operations the countries rely on.
     void GetProvinceName(int province, std::string& out) const;
     void SetProvinceName(int province, const std::string& name);
-    void BuildFort(int province);
 
     // --- Ownership, cities and capitals (UMapQueries.cpp) ---
     // The tile passes to the country: its own and its neighbours' border edges are rebuilt, and a
@@ -308,23 +325,114 @@ public:
     void ClearMoveArrows();
     void SetTileMarker(int tile, int value);
 
-    // Town sites (UMapTowns.cpp).
+    // --- Town sites (UMapTowns.cpp) ---
     // The tile becomes the province's city; an earlier city tile turns into plain grain land.
     void SetProvinceCapital(int province, int tile);
-    // Stamps the tile and its unserved neighbours of the country with the next service number.
-    void MarkServedTiles(int tile, int country);
     // A great power's capital city on the tile: province city, port and depot, the tiles it serves,
     // its farms opened, and its port zone.
-    void FoundTownSite(int tile, int country);
-    // Whether the tile could hold a port on waters that touch only its own country's land (or reach
-    // the sea along its river through its own land).
-    bool CanHaveOwnWatersPort(int tile) const;
+    void PlaceCapitalCity(int tile, int country);
     // A tile of the same country near `tile` with no civilian of that country on it, found depth
     // first in direction order; a province city only with `allowCity`. -1 when there is none. The
-    // tiles' highlight bytes serve as the visited marks (they are cleared first).
+    // tiles' mask bytes serve as the visited marks (they are cleared first).
     int FindFreeTileNear(int tile, bool allowCity);
-    // The service number after the highest stamp on the map (after a load).
-    int16_t NextServiceNumberInUse() const;
+
+    // --- Service numbers, depots, ports, forts and rails (UMapEconomy.cpp) ---
+    // The number of the depot, port or capital that serves the tile; -1 for none.
+    int32_t GetServiceNumber(int tile) const;
+    // -1 makes the tile unserved.
+    void SetServiceNumber(int tile, int32_t number);
+    // Gives the tile, and its unserved neighbours of the same country, the next service number.
+    void MarkServedTiles(int tile, int country);
+    // The service number after the highest in use (for a map whose counter was not saved).
+    int32_t NextServiceNumberInUse() const;
+    // A depot on the tile for the great power: the port's town gains it, or a new town serves the tiles
+    // around; a computer power pays 2000. Always true.
+    bool BuildDepot(int tile, int greatPower);
+    // The same for a port (a computer power pays 3000); the port gets its port zone.
+    void BuildPort(int tile, int greatPower);
+    // One fort level more (at most 3) in the province, shown on its city tile.
+    void AddFortLevel(int province);
+    // The town of the tile's great power standing on the tile; null when none.
+    TTown* FindTownOnTile(int tile) const;
+    // A finished rail, and a rail under construction, between a tile and its neighbour (both ends).
+    void SetRailLink(int tile, int neighbour);
+    void AddRailUnderConstruction(int tile, int neighbour);
+    void RemoveRailUnderConstruction(int tile, int neighbour);
+
+    // --- Resources (UMapEconomy.cpp) ---
+    // The mineral (high) or surface (low) development level 0-15.
+    int GetResourceLevel(int tile, bool high) const;
+    // Stores the level in its half; a mineral level above 0 with reveal makes the tile known to all.
+    void SetResourceLevel(int tile, bool high, int level, bool reveal);
+    // The output of the resource in slot 0 or 1 at its level; 0 for an empty slot.
+    int GetResourceOutput(int tile, int slot) const;
+    // The output of the first slot holding the commodity; 0 when neither does.
+    int GetOutputOfResource(int tile, int commodity) const;
+    // The highest level the power may develop among the tile's resources of the category (0 surface,
+    // 1 mineral); 0 when it has none of that category.
+    int16_t GetBestAllowedLevel(int tile, int category, int greatPower) const;
+    // Coal, iron, gems or gold in a slot, or oil once oil exists in the world; never when the first slot
+    // holds cotton.
+    bool HasMineralResource(int tile) const;
+    // The price of the tile's land: 20 x the world price of each traded resource, 10000 a gem field and
+    // 4000 a gold field.
+    int32_t GetTileResourceValue(int tile) const;
+
+    // --- Sea access (UMapEconomy.cpp) ---
+    // A port may stand here: a sea neighbour (not for hills and mountains), or a river open to the sea.
+    bool CanHavePort(int tile) const;
+    // The same with a sea neighbour that touches only the tile's own country and carries no marker.
+    bool CanHaveOwnWatersPort(int tile) const;
+    // The first sea neighbour's zone (or the river mouth's) is not blockaded against the tile's country.
+    bool HasOpenSeaAccess(int tile) const;
+    bool ProvinceHasPort(int province) const;
+    bool ProvinceHasOpenPort(int province) const;
+
+    // --- Selection masks (UMapMasks.cpp): 0 where the order may be given, 1 where not ---
+    void ClearSelectionMask();
+    void MaskOtherCountries(int country);
+    // Only the civilian manager's current unit's tile, and only while it holds no depot.
+    void MaskDepotSite(int ignored);
+    void MaskPortSites(int country);
+    void MaskCivilianTransport(const TCivUnit& unit);
+    // The lead unit is the last of the six that is given; step 0 moves from its location, step n from
+    // its trail entry n - 1.
+    void MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step);
+    void MaskProspecting(const TCivUnit& unit);
+    void MaskLandPurchase(const TCivUnit& unit);
+    void MaskMining(const TCivUnit& unit);
+    // Leaves the mask-active flag as it is.
+    void MaskFishing(const TCivUnit& unit);
+    void MaskFarming(const TCivUnit& unit);
+    void MaskRailBuilding(const TCivUnit& unit);
+    void MaskEngineering(const TCivUnit& unit);
+    // The mask for a civilian's work by its kind; no unit or an unknown kind clears it.
+    void MaskForCivilian(const TCivUnit* unit);
+
+    // --- Tile pictures (UMapMasks.cpp): picture numbers of the picture module, 0 nothing ---
+    int16_t GetTerrainPicture(int tile) const;
+    int16_t GetAlternateTerrainPicture(int tile) const;
+    int16_t GetEdgePicture(int tile) const;
+    int16_t GetSecondEdgePicture(int tile) const;
+    static int16_t GetCornerPiece(int code, int corner);
+    static int16_t GetCornerPicture(int code, int corner, bool alternate);
+    static int16_t GetCornerPictureAlt(int code, int corner, int fullCode);
+    static int16_t GetOverlayBase() { return 3200; }
+    int16_t GetCityPicture(int tile, int view) const;
+    int16_t GetTransportPicture(int tile, int ignored) const;
+    static int16_t GetPictureBlock(int n) { return int16_t((n + 35) * 64); }
+    static int16_t GetTileOffset(int n) { return int16_t(n * 36); }
+    static int16_t GetFlagColumn(int country);
+    static int16_t GetUnitPicture(int kind, bool military, bool available);
+    static int16_t GetUnitPictureOf(const TUnit& unit);
+    static int16_t GetSmallPictureOffset(uint8_t n) { return int16_t(n * 16); }
+    int16_t GetMarkerPicture(int tile) const;
+    // The map screen's view byte of every tile back to 255.
+    void ResetViewBytes();
+
+private:
+    // Every tile's mask byte set to `value`, and the mask in force.
+    void FillMask(uint8_t value);
 };
 
 extern TMapMgr* gMapMgr;

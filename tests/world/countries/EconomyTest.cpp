@@ -242,7 +242,7 @@ TEST(Territory, TownsConnectedToTheCapital)
         TTown* depot = t.AddTown(8, false);
         TTown* port = t.AddTown(12, true);
         TTown* farPort = t.AddTown(16, true);
-        port->fDepot = c.portHasDepot ? 1 : 0;
+        port->fHasDepot = c.portHasDepot ? 1 : 0;
         if (c.railTo >= 0) t.Rail(2, c.railTo);
         if (c.blockadeTown) sBlockaded[Territory::Tile(12)] = true;
         t.power->MarkConnectedTowns(nullptr);

@@ -247,7 +247,7 @@ TEST(Minors, ConquestHandsTheCapitalAndRaisesTheNotice)
     EXPECT_EQ(m.fStatus, kStatusConqueredBase + 3);
     ASSERT_FALSE(game.Power(3).fTowns.empty());
     EXPECT_EQ(game.Power(3).fTowns.back()->fTile, m.fCapitalTile);
-    EXPECT_EQ(game.Power(3).fTowns.back()->fDepot, 1); // the capital serves the conqueror's rails
+    EXPECT_EQ(game.Power(3).fTowns.back()->fHasDepot, 1); // the capital serves the conqueror's rails
     EXPECT_EQ(game.Power(3).GetNoticeState(6), 50);
     EXPECT_EQ(game.Power(3).fNoticeArg[6], 19);
     EXPECT_EQ(m.fTradePolicy[4], kTradePolicyEmbargo);

@@ -114,8 +114,8 @@ TEST(GreatPower, PlaceholderCapitalForAPersonInARandomWorld)
     p->SetInitialStocks(*p->fCity);
     ASSERT_EQ(p->fTowns.size(), 1u);
     EXPECT_EQ(p->fTowns[0]->fTile, 0);
-    EXPECT_EQ(p->fTowns[0]->fCoastal, 1);
-    EXPECT_EQ(p->fTowns[0]->fDepot, 1);
+    EXPECT_EQ(p->fTowns[0]->fHasPort, 1);
+    EXPECT_EQ(p->fTowns[0]->fHasDepot, 1);
     EXPECT_EQ(p->fCity->fCapitalTown, p->fTowns[0]);
     EXPECT_EQ(p->fCapitalTile, -1);
 }

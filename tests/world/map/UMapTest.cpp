@@ -43,7 +43,7 @@ TEST(MapMgr, ResetEmptiesEveryRecord)
         ASSERT_TRUE(r.fName.empty());
     }
     EXPECT_EQ(map.fSpecialSeaTile, -1);
-    EXPECT_EQ(map.fHighlightChanged, 1);
+    EXPECT_EQ(map.fMaskActive, 1);
     map.InitNew();
     EXPECT_EQ(map.fViewOrigin, 1);
 }
@@ -315,7 +315,7 @@ void FillMap(TMapMgr& map)
     map.Reset();
     map.fViewOrigin = 1234;
     map.fMapMade = 1;
-    map.fHighlightChanged = 0;
+    map.fMaskActive = 0;
     map.fEvaluationTotal = -77;
     map.fMapName = "+Talvoren";
     map.fFlat = 1;
@@ -588,11 +588,11 @@ TEST(MapQueries, FortsRaiseTheLevelAndMarkTheCapital)
 {
     maptest::TestWorld world;
     world.MakeProvince(4, 2, T(30, 30));
-    world.fMap.BuildFort(4);
-    world.fMap.BuildFort(4);
+    world.fMap.AddFortLevel(4);
+    world.fMap.AddFortLevel(4);
     EXPECT_EQ(world.fMap.fProvinces[4].fFortLevel, 2);
     EXPECT_TRUE(world.fMap.fTiles[size_t(T(30, 30))].fFlags & kTileFort);
-    world.fMap.BuildFort(-1);   // no province: nothing
+    world.fMap.AddFortLevel(-1);   // no province: nothing
     world.fMap.SetTileFlags(T(30, 30), kTileProvinceCapital);
     EXPECT_EQ(world.fMap.fTiles[size_t(T(30, 30))].fFlags, kTileProvinceCapital | kTileSettlementDrawn);
 }
