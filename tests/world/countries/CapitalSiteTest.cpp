@@ -81,9 +81,9 @@ TEST_F(CapitalSiteTest, ATallyCountsTheAreaThatTheSiteWouldServe)
 
     const SiteTally port = TallySiteOutput(site, kOwn, true);
     const SiteTally inland = TallySiteOutput(site, kOwn, false);
-    // The resources yield their default output (one more than the level, 0 here).
+    // The resources yield their output at level 0: one of each farm good, nothing of an unopened mine.
     EXPECT_EQ(port[kGrain], 2);
-    EXPECT_EQ(port[kCoal], 1);
+    EXPECT_EQ(port[kCoal], 0);
     EXPECT_EQ(port[kProduce], 1);
     EXPECT_EQ(port[kTimber], 1);
     EXPECT_EQ(port[kFabric], 2);

@@ -72,8 +72,8 @@ TEST(Minors, InitCountsResourcesAndPlacesTheCapital)
     EXPECT_EQ(nine.fStock[2], 1);
     EXPECT_EQ(nine.fStock[3], 1);
     EXPECT_EQ(nine.fResourceSlots[4], 1);
-    // Its only tile with the sea beside it is the capital.
-    EXPECT_EQ(nine.fCapitalTile, MakeTileIndex(22, 20));
+    // Its only tile beside the sea (its own waters to the west) is the capital.
+    EXPECT_EQ(nine.fCapitalTile, MakeTileIndex(20, 20));
     EXPECT_TRUE(gMapMgr->fTiles[size_t(nine.fCapitalTile)].fFlags & kTileNationalCapital);
 
     // A marked capital wins; a nation without coast still gets one; a nation without land none.

@@ -446,7 +446,7 @@ TEST(CountrySavedForm, TooOldAndTooNewFilesAreRefused)
         u->Free();
     }
     const std::vector<uint8_t> bytes = WriteBytes(*c);
-    for (int32_t version : {34, 9, 63}) {
+    for (int32_t version : {34, 9, kSavedGameVersion + 1}) {
         auto* target = new TCountry;
         EXPECT_FALSE(ReadBytes(*target, bytes, version)) << version;
         EXPECT_TRUE(target->fName.empty());

@@ -360,7 +360,9 @@ TEST(MapSavedForm, WriteReadWriteGivesTheSameBytes)
     const std::vector<uint8_t> first = WriteBytes(map);
     size_t names = 0;
     for (const ProvinceRec& r : map.fProvinces) names += 2 + r.fName.size();
-    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2);
+    // The map's fields, the tiles, the provinces, the special sea tile, and the service numbers' record
+    // (the next number and a count of 0: every number here fits in its low byte).
+    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2 + 4);
 
     TMapMgr copy;
     bool consumedAll = false;
@@ -407,12 +409,14 @@ struct VersionCase {
     bool accepted;
     bool hasSpecialTile;   // the file holds the special sea tile
     bool arrowsKept;
+    bool hasServiceNumbers = true; // the file holds the service numbers' record
 };
 
 const VersionCase kVersionCases[] = {
-    {62, true, true, true},    {51, true, true, true},    {50, true, false, true},
-    {49, true, false, false},  {35, true, false, false},  {34, false, false, false},
-    {9, false, false, false},  {63, false, true, true},   {-1, true, true, true},
+    {63, true, true, true},          {62, true, true, true, false},    {51, true, true, true, false},
+    {50, true, false, true, false},  {49, true, false, false, false},  {35, true, false, false, false},
+    {34, false, false, false, false}, {9, false, false, false, false}, {64, false, true, true},
+    {-1, true, true, true},
 };
 
 TEST(MapSavedForm, VersionGates)
@@ -422,6 +426,8 @@ TEST(MapSavedForm, VersionGates)
     const std::vector<uint8_t> current = WriteBytes(map);
     for (const VersionCase& c : kVersionCases) {
         std::vector<uint8_t> bytes = current;
+        // The filled map's numbers all fit in their low bytes: the record is the next number and a count of 0.
+        if (!c.hasServiceNumbers) bytes.resize(bytes.size() - 4);
         if (!c.hasSpecialTile) bytes.resize(bytes.size() - 2);
         TMapMgr target;
         target.Reset();

@@ -123,9 +123,10 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAtTheStart)
 TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
 {
     TGame game;
-    // Gold on land power 1 bought from nation 16 pays it every round, so money moves.
-    TileRec& gold = gMapMgr->fTiles[size_t(MakeTileIndex(20, 2 + 2 * 16))];
+    // A gold mine on land power 1 bought from nation 16 pays it every round, so money moves.
+    TileRec& gold = gMapMgr->fTiles[size_t(MakeTileIndex(21, 2 + 2 * 16))];
     gold.fResource[0] = 22;
+    gold.fResourceLevels = 0x10;
     gold.fLandBuyer = 1;
     gDiplomacyMgr->fRelation[16][1] = 200;
     for (int c = 0; c < 17; ++c) gTradeMgr->SetPrice(c, 100 + 40 * c);

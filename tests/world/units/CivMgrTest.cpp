@@ -47,8 +47,8 @@ public:
 const int kA = MakeTileIndex(20, 2);
 const int kB = MakeTileIndex(21, 2);
 const int kC = MakeTileIndex(22, 2);
-const int kM = MakeTileIndex(20, 16);
-const int kN = MakeTileIndex(20, 18);
+const int kM = MakeTileIndex(21, 16); // beside the nation's capital at (20, 16)
+const int kN = MakeTileIndex(21, 18);
 
 class CivMgrTest : public ::testing::Test {
 protected:
