@@ -83,7 +83,8 @@ void TTown::AddCityGoods(int tile)
     const ProvinceRec* p = t ? gMapMgr->GetProvince(t->fProvince) : nullptr;
     if (!p || p->fCapitalTile != tile) return;
     fNearCity = 1;
-    for (int i = 0; i < kCityGoods; ++i) Add(fTallies[size_t(kFirstCityGood + i)], p->fDevelopment[size_t(i)]);
+    for (int i = 0; i < kCityGoods; ++i)
+        Add(fTallies[size_t(kFirstCityGood + i)], p->fDevelopment[size_t(i)]);
 }
 
 void TTown::TallyOutput()
@@ -155,15 +156,19 @@ void TTown::GrowLocalIndustry()
     const TGreatPower* owner = OwnerOf(*this);
     const TCity* city = owner ? owner->fCity : nullptr;
     auto tally = [this](int c) -> int16_t& { return fTallies[size_t(c)]; };
-    auto capacity = [city](int building) { return city ? int(city->GetBuildingCapacity(int16_t(building))) : 0; };
+    auto capacity = [city](int building) {
+        return city ? int(city->GetBuildingCapacity(int16_t(building))) : 0;
+    };
     if (age > 4 && age % 2 == 0) {
         const int fibre = tally(kCotton) + tally(kWool);
         if (fibre != 0 && tally(kFabric) < capacity(kClothingFactory) / 4 && tally(kFabric) < fibre / 2)
             Add(tally(kFabric), 1);
-        if (tally(kTimber) != 0 && tally(kLumber) < capacity(kFurnitureFactory) / 4 && tally(kLumber) < tally(kTimber) / 2)
+        if (tally(kTimber) != 0 && tally(kLumber) < capacity(kFurnitureFactory) / 4 &&
+            tally(kLumber) < tally(kTimber) / 2)
             Add(tally(kLumber), 1);
         const int ore = std::min(tally(kCoal), tally(kIron));
-        if (tally(kCoal) != 0 && tally(kIron) != 0 && tally(kSteel) < capacity(kFactory) / 4 && tally(kSteel) < ore / 2)
+        if (tally(kCoal) != 0 && tally(kIron) != 0 && tally(kSteel) < capacity(kFactory) / 4 &&
+            tally(kSteel) < ore / 2)
             Add(tally(kSteel), 1);
         const bool refining = owner && gTechMgr && gTechMgr->Owns(fOwner, kTechRefining);
         if (tally(kOil) != 0 && refining && tally(kFuel) < tally(kOil) / 2) Add(tally(kFuel), 1);

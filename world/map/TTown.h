@@ -11,8 +11,8 @@
 
 class TStream;
 
-constexpr int kTownNameBytes = 16;  // a NUL-terminated name of at most 15 characters
-constexpr int kTownTallies = 23;    // one per commodity
+constexpr int kTownNameBytes = 16; // a NUL-terminated name of at most 15 characters
+constexpr int kTownTallies = 23;   // one per commodity
 constexpr int32_t kVersionTownDepotFlag = 10;
 
 class TTown : public TObject {
@@ -20,16 +20,16 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    std::string fName;      // at most 15 characters; empty for towns built by civilians
-    int16_t fTile = -1;     // -1 off the map
-    int16_t fSpareA = 0;    // kept and saved; nothing reads them
+    std::string fName;   // at most 15 characters; empty for towns built by civilians
+    int16_t fTile = -1;  // -1 off the map
+    int16_t fSpareA = 0; // kept and saved; nothing reads them
     int16_t fSpareB = 0;
     int16_t fFoundedTurn = 0;
     int16_t fOwner = -1;
     std::array<int16_t, kTownTallies> fTallies{};
     uint8_t fConnected = 0; // linked to the owner's capital by rail
     uint8_t fHasPort = 0;
-    uint8_t fNearCity = 0;  // the last tally counted a province city
+    uint8_t fNearCity = 0; // the last tally counted a province city
     uint8_t fHasDepot = 0;
 
     // Name (cut to 15 characters), tile and owner; a coastal town has a port, any other a depot; founded

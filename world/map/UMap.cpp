@@ -87,7 +87,7 @@ TileRec UnpackTile(const uint8_t* p)
     t.fFlags = os::LoadU16LE(p + 28);
     t.fPad30[0] = p[30];
     t.fPad30[1] = p[31];
-    return t;   // bytes 32-35 held a run-time pointer: ignored
+    return t; // bytes 32-35 held a run-time pointer: ignored
 }
 
 void PackProvinceBlock(const ProvinceRec& r, uint8_t* p)
@@ -147,7 +147,7 @@ ProvinceRec UnpackProvinceBlock(const uint8_t* p)
     for (int i = 0; i < 10; ++i) r.fDevelopment[i] = os::LoadI16LE(p + 130 + 2 * i);
     r.fPad150[0] = p[150];
     r.fPad150[1] = p[151];
-    r.fEvaluation = os::LoadI32LE(p + 156);   // bytes 152-155 held a run-time pointer: ignored
+    r.fEvaluation = os::LoadI32LE(p + 156); // bytes 152-155 held a run-time pointer: ignored
     r.fReachable = p[160];
     r.fChanged = p[161];
     r.fResourceKinds = p[162];
@@ -157,12 +157,21 @@ ProvinceRec UnpackProvinceBlock(const uint8_t* p)
 
 namespace {
 
-bool IsTileOrNone(int tile) { return tile == -1 || IsValidTile(tile); }
-bool IsProvinceOrNone(int province) { return province == -1 || IsValidProvince(province); }
+bool IsTileOrNone(int tile)
+{
+    return tile == -1 || IsValidTile(tile);
+}
+bool IsProvinceOrNone(int province)
+{
+    return province == -1 || IsValidProvince(province);
+}
 
 } // namespace
 
-bool IsTileSound(const TileRec& t) { return IsProvinceOrNone(t.fProvince); }
+bool IsTileSound(const TileRec& t)
+{
+    return IsProvinceOrNone(t.fProvince);
+}
 
 bool IsProvinceSound(const ProvinceRec& r)
 {
@@ -196,16 +205,23 @@ int ComputeTerrainClass(const TileRec& t, int row)
         if (resource == kLivestock) return 3;
         if (resource == kHorses) return 4;
         return (t.fFlags & kTileProvinceCapital) ? 14 : 1;
-    case 1: return t.fTerrainClass != -1 ? t.fTerrainClass : 13;
-    case 2: return resource == kWool ? 7 : 8;
-    case 3: return 9;
-    case 4: return 10;
-    case kSeaTerrain: return 0;
+    case 1:
+        return t.fTerrainClass != -1 ? t.fTerrainClass : 13;
+    case 2:
+        return resource == kWool ? 7 : 8;
+    case 3:
+        return 9;
+    case 4:
+        return 10;
+    case kSeaTerrain:
+        return 0;
     case 6:
         if (t.fTerrainClass != -1) return t.fTerrainClass;
         return (row <= 14 || row >= 46) ? 12 : 11;
-    case 7: return resource == kGrain ? 5 : 6;
-    default: return -1;
+    case 7:
+        return resource == kGrain ? 5 : 6;
+    default:
+        return -1;
     }
 }
 
@@ -291,7 +307,8 @@ const ProvinceRec* TMapMgr::GetProvince(int province) const
 
 int TMapMgr::GetProvinceIndex(const ProvinceRec* record) const
 {
-    if (!record || fProvinces.empty() || record < fProvinces.data() || record >= fProvinces.data() + fProvinces.size())
+    if (!record || fProvinces.empty() || record < fProvinces.data() ||
+        record >= fProvinces.data() + fProvinces.size())
         return -1;
     return int(record - fProvinces.data());
 }
@@ -342,7 +359,8 @@ namespace {
 
 // The service-number record: the next number (usable: 1-65535, low byte not 255), then the high bytes
 // of served tiles, in rising tile order, each above 0. False for anything else.
-bool ReadServiceNumbers(TStream& s, const std::vector<TileRec>& tiles, std::vector<uint8_t>& high, int32_t& next)
+bool ReadServiceNumbers(TStream& s, const std::vector<TileRec>& tiles, std::vector<uint8_t>& high,
+                        int32_t& next)
 {
     next = uint16_t(s.ReadShort());
     const int16_t count = s.ReadShort();
@@ -351,7 +369,8 @@ bool ReadServiceNumbers(TStream& s, const std::vector<TileRec>& tiles, std::vect
     for (int i = 0; i < count; ++i) {
         const int16_t tile = s.ReadShort();
         const uint8_t value = s.ReadChar();
-        if (s.Failed() || tile <= previous || !IsValidTile(tile) || value == 0 || tiles[size_t(tile)].fServedBy == -1)
+        if (s.Failed() || tile <= previous || !IsValidTile(tile) || value == 0 ||
+            tiles[size_t(tile)].fServedBy == -1)
             return false;
         high[size_t(tile)] = value;
         previous = tile;
@@ -502,5 +521,11 @@ void TMapMgr::SetProvinceName(int province, const std::string& name)
     if (ProvinceRec* r = GetProvince(province)) r->fName = name.substr(0, kMaxMapNameLength);
 }
 
-bool TMapMgr::IsShiftHeld() { return os::IsKeyDownNow(os::VK_SHIFT); }
-bool TMapMgr::IsAltHeld() { return os::IsKeyDownNow(os::VK_MENU); }
+bool TMapMgr::IsShiftHeld()
+{
+    return os::IsKeyDownNow(os::VK_SHIFT);
+}
+bool TMapMgr::IsAltHeld()
+{
+    return os::IsKeyDownNow(os::VK_MENU);
+}

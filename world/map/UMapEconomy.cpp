@@ -40,21 +40,14 @@ constexpr ResourceRow kResourceTable[kNumCommodities] = {
     {{1, 1, 1, 1}, -1}, // horses
     {{0, 2, 4, 6}, 8},  // oil: driller
     {{0, 0, 0, 0}, -1}, // the manufactured goods 7-16
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{0, 0, 0, 0}, -1},
-    {{1, 2, 3, 4}, 2},  // grain: farmer
-    {{1, 2, 3, 4}, 2},  // produce: farmer
-    {{1, 2, 3, 4}, 6},  // fish: fisherman
-    {{1, 2, 3, 4}, 5},  // livestock: rancher
-    {{0, 1, 2, 3}, 0},  // gems: miner
-    {{0, 1, 2, 3}, 0},  // gold: miner
+    {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1},
+    {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1}, {{0, 0, 0, 0}, -1},
+    {{0, 0, 0, 0}, -1}, {{1, 2, 3, 4}, 2}, // grain: farmer
+    {{1, 2, 3, 4}, 2},                     // produce: farmer
+    {{1, 2, 3, 4}, 6},                     // fish: fisherman
+    {{1, 2, 3, 4}, 5},                     // livestock: rancher
+    {{0, 1, 2, 3}, 0},                     // gems: miner
+    {{0, 1, 2, 3}, 0},                     // gold: miner
 };
 
 bool IsResource(int commodity)
@@ -178,7 +171,8 @@ void TMapMgr::MarkServedTiles(int tile, int country)
 {
     TileRec* t = GetTile(tile);
     if (!t) return;
-    if (!IsUsableServiceNumber(fNextServiceNumber)) fNextServiceNumber = ServiceNumberAfter(fNextServiceNumber);
+    if (!IsUsableServiceNumber(fNextServiceNumber))
+        fNextServiceNumber = ServiceNumberAfter(fNextServiceNumber);
     const int32_t n = fNextServiceNumber;
     const int turn = CurrentTurn();
     auto reachCity = [&](const TileRec& city) {
@@ -252,7 +246,8 @@ bool TMapMgr::BuildDepot(int tile, int greatPower)
 void TMapMgr::BuildPort(int tile, int greatPower)
 {
     const TTown* town = AddTransportPoint(*this, tile, greatPower, true);
-    if (GetTile(tile) && GreatPowerAt(greatPower) && gOcean && gOcean->GetZoneCount() > 0) CreatePortZone(tile);
+    if (GetTile(tile) && GreatPowerAt(greatPower) && gOcean && gOcean->GetZoneCount() > 0)
+        CreatePortZone(tile);
     SendTransportPoint(*this, tile, town);
 }
 
@@ -361,7 +356,8 @@ int16_t TMapMgr::GetBestAllowedLevel(int tile, int category, int greatPower) con
     int16_t best = 0;
     for (int8_t r : t->fResource)
         if (IsResource(r) && IsMineralResource(r) == (category == 1))
-            best = std::max<int16_t>(best, gTechMgr ? gTechMgr->GetResourceLevelCap(greatPower, r) : int16_t(0));
+            best =
+                std::max<int16_t>(best, gTechMgr ? gTechMgr->GetResourceLevelCap(greatPower, r) : int16_t(0));
     return best;
 }
 
@@ -456,7 +452,8 @@ bool TMapMgr::ProvinceHasOpenPort(int province) const
     if (!p) return false;
     for (int i = 0; i < std::min<int>(p->fTileCount, kMaxProvinceTiles); ++i) {
         const int tile = p->fTiles[size_t(i)];
-        if (const TileRec* t = GetTile(tile); t && (t->fFlags & kTilePort) && HasOpenSeaAccess(tile)) return true;
+        if (const TileRec* t = GetTile(tile); t && (t->fFlags & kTilePort) && HasOpenSeaAccess(tile))
+            return true;
     }
     return false;
 }

@@ -100,8 +100,8 @@ void TMapMgr::MaskPortSites(int country)
 {
     for (int i = 0; i < int(fTiles.size()); ++i) {
         TileRec& t = fTiles[size_t(i)];
-        const bool site = uint8_t(t.fOwner) == country && t.fTerrain != 2 && t.fTerrain != 3 && t.fTerrain != 4 &&
-                          CanHaveOwnWatersPort(i);
+        const bool site = uint8_t(t.fOwner) == country && t.fTerrain != 2 && t.fTerrain != 3 &&
+                          t.fTerrain != 4 && CanHaveOwnWatersPort(i);
         t.fHighlight = site ? kSelectable : kMasked;
     }
     fMaskActive = 1;
@@ -114,8 +114,9 @@ void TMapMgr::MaskCivilianTransport(const TCivUnit& unit)
     for (TileRec& t : fTiles) t.fHighlight = uint8_t(t.fOwner) == c ? kSelectable : kMasked;
     fMaskActive = 1;
     if (!here || (unit.fKind != 1 && unit.fKind != 7)) return;
-    bool qualifies = ((here->fFlags & (kTileNationalCapital | kTileProvinceCapital)) && here->fTerrainClass != 0) ||
-                     (here->fFlags & kTilePort);
+    bool qualifies =
+        ((here->fFlags & (kTileNationalCapital | kTileProvinceCapital)) && here->fTerrainClass != 0) ||
+        (here->fFlags & kTilePort);
     if (c == unit.fOwner) {
         const TTown* town = FindTownOnTile(unit.fLocation);
         qualifies = town && town->fHasPort;
@@ -141,7 +142,8 @@ void TMapMgr::MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step
     // The unit's location (a province) names the tile of the same number, as the order screen has it.
     if (TileRec* at = GetTile(lead->fLocation)) at->fHighlight = kSelectable;
     const int origin =
-        step == 0 ? lead->fLocation : (step >= 1 && step <= int(lead->fTrail.size()) ? lead->fTrail[size_t(step - 1)] : -1);
+        step == 0 ? lead->fLocation
+                  : (step >= 1 && step <= int(lead->fTrail.size()) ? lead->fTrail[size_t(step - 1)] : -1);
     if (!GetTile(origin)) return;
     for (int d = 0; d < kNumDirections; ++d) {
         TileRec* t = GetTile(GetNeighborTile(origin, d));
@@ -157,8 +159,8 @@ void TMapMgr::MaskProspecting(const TCivUnit& unit)
     for (TileRec& t : fTiles) {
         const int c = t.fTerrainClass;
         const bool prospectable = c == 8 || c == 9 || (oil && c >= 10 && c <= 12);
-        if (IsLandTile(t) && (t.fOwner == p || HasEmbassyIn(p, t.fOwner)) && prospectable && IsGreatPowerId(p) &&
-            !HasProspected(t, p))
+        if (IsLandTile(t) && (t.fOwner == p || HasEmbassyIn(p, t.fOwner)) && prospectable &&
+            IsGreatPowerId(p) && !HasProspected(t, p))
             t.fHighlight = kSelectable;
     }
 }
@@ -174,7 +176,8 @@ void TMapMgr::MaskLandPurchase(const TCivUnit& unit)
             continue;
         bool worth = false;
         for (int8_t r : t.fResource)
-            worth = worth || IsWorkableOnBoughtLand(r) || (HasProspected(t, p) && (IsDiggable(r) || (oil && r == kOil)));
+            worth = worth || IsWorkableOnBoughtLand(r) ||
+                    (HasProspected(t, p) && (IsDiggable(r) || (oil && r == kOil)));
         if (worth) t.fHighlight = kSelectable;
     }
 }
@@ -242,7 +245,8 @@ void SelectRailNeighbours(TMapMgr& map, const TCivUnit& unit)
     map.GetTileNeighbors(unit.fLocation, around);
     for (int d = 0; d < kNumDirections; ++d) {
         TileRec* t = map.GetTile(around[d]);
-        if (t && IsRailTerrain(t->fTerrain, unit.fOwner) && t->fOwner == unit.fOwner && !(from->fRails & DirectionBit(d)))
+        if (t && IsRailTerrain(t->fTerrain, unit.fOwner) && t->fOwner == unit.fOwner &&
+            !(from->fRails & DirectionBit(d)))
             t->fHighlight = 0;
     }
 }
@@ -264,7 +268,8 @@ void TMapMgr::MaskEngineering(const TCivUnit& unit)
     if (!from || !IsRailTerrain(from->fTerrain, unit.fOwner)) return;
     // The engineer's own tile while a depot or a fort can still be built there.
     const ProvinceRec* province = GetProvince(from->fProvince);
-    if (from->fServedBy == -1 || (province && province->fFortLevel < kMaxFortLevel)) from->fHighlight = kSelectable;
+    if (from->fServedBy == -1 || (province && province->fFortLevel < kMaxFortLevel))
+        from->fHighlight = kSelectable;
     SelectRailNeighbours(*this, unit);
 }
 
@@ -307,13 +312,13 @@ constexpr int kNumVariants = 5;
 
 // The edge pictures by terrain class and picture variant; 0 where none is drawn.
 constexpr int16_t kEdgePictures[kNumClasses][kNumVariants] = {
-    {320, 320, 0, 0, 0},         {0, 0, 0, 0, 0},          {640, 640, 0, 0, 0},    {832, 832, 0, 0, 0},
-    {768, 768, 0, 0, 0},         {1664, 1664, 0, 0, 0},    {2368, 2368, 0, 0, 0},  {1856, 1856, 0, 0, 0},
-    {1088, 1088, 0, 0, 0},       {1216, 1920, 0, 0, 0},    {1344, 1344, 0, 0, 0},  {1600, 1728, 2304, 896, 3008},
-    {3008, 0, 0, 0, 1024},       {1024, 0, 0, 0, 0},       {0, 0, 0, 0, 3136},     {3136, 0, 0, 0, 0},
+    {320, 320, 0, 0, 0},   {0, 0, 0, 0, 0},       {640, 640, 0, 0, 0},   {832, 832, 0, 0, 0},
+    {768, 768, 0, 0, 0},   {1664, 1664, 0, 0, 0}, {2368, 2368, 0, 0, 0}, {1856, 1856, 0, 0, 0},
+    {1088, 1088, 0, 0, 0}, {1216, 1920, 0, 0, 0}, {1344, 1344, 0, 0, 0}, {1600, 1728, 2304, 896, 3008},
+    {3008, 0, 0, 0, 1024}, {1024, 0, 0, 0, 0},    {0, 0, 0, 0, 3136},    {3136, 0, 0, 0, 0},
 };
-constexpr int16_t kTerrainPictures[kNumClasses] = {320, 0,   512, 576, 768, 448,  960, 1792,
-                                                   128, 192, 256, 384, 2944, 64, 0,   3072};
+constexpr int16_t kTerrainPictures[kNumClasses] = {320, 0,   512, 576, 768,  448, 960, 1792,
+                                                   128, 192, 256, 384, 2944, 64,  0,   3072};
 constexpr int16_t kAlternatePictures[kNumVariants] = {320, 2432, 2496, 2560, 2624};
 constexpr int kUnitPictureColumn[9] = {2, 3, 1, 6, 0, 7, 5, 4, 8};
 constexpr int kCitySizePictures[3] = {1792, 1856, 1920};
