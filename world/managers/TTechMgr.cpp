@@ -15,7 +15,6 @@
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
-#include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/TextFormat.h"

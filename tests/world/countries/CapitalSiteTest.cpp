@@ -68,12 +68,12 @@ TEST_F(CapitalSiteTest, ATallyCountsTheAreaThatTheSiteWouldServe)
     const int site = MakeTileIndex(40, kRow);
     auto at = [&](int d) { return GetNeighborTile(site, d); };
     Land(site, kOwn, 0, kGrain);
-    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);         // both slots count
-    Sea(at(kDirEast), kFish);                                // the sea's fish only for a port
-    Land(at(kDirSouthEast), kForeign, 0, kCotton);           // another country's land: nothing
+    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);       // both slots count
+    Sea(at(kDirEast), kFish);                              // the sea's fish only for a port
+    Land(at(kDirSouthEast), kForeign, 0, kCotton);         // another country's land: nothing
     Land(at(kDirSouthWest), kOwn, 0, kWool).fServedBy = 5; // served by another town: nothing
-    Land(at(kDirWest), kOwn, 0, kProduce).fPiece = 3;        // a river: one fish more for a port
-    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);      // a commodity counts once per tile
+    Land(at(kDirWest), kOwn, 0, kProduce).fPiece = 3;      // a river: one fish more for a port
+    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);    // a commodity counts once per tile
     ProvinceRec& city = fWorld.fMap.fProvinces[7];
     city.fCapitalTile = int16_t(at(kDirNorthWest));
     fWorld.fMap.fTiles[size_t(at(kDirNorthWest))].fProvince = 7;
@@ -184,10 +184,10 @@ TEST_F(CapitalSiteTest, FoundingMakesTheCityServesItsTilesAndOpensItsFarms)
     auto at = [&](int d) { return GetNeighborTile(site, d); };
     Land(oldCity, kOwn, 0, kCotton).fFlags = kTileProvinceCapital | kTileSettlementDrawn;
     Land(site, kOwn, 0, kGrain);
-    Land(at(kDirNorthEast), kOwn, 7, kGrain);                 // farmland: opened
-    Land(at(kDirEast), kOwn, 0, kProduce);                    // produce on plain land is not developed
+    Land(at(kDirNorthEast), kOwn, 7, kGrain);               // farmland: opened
+    Land(at(kDirEast), kOwn, 0, kProduce);                  // produce on plain land is not developed
     Land(at(kDirSouthEast), kOwn, 7, kGrain).fServedBy = 9; // served already: kept
-    Land(at(kDirSouthWest), kForeign, 7, kGrain);             // foreign: neither served nor opened
+    Land(at(kDirSouthWest), kForeign, 7, kGrain);           // foreign: neither served nor opened
     Sea(at(kDirWest));
     Land(at(kDirNorthWest), kOwn, 0, kCotton);
     ProvinceRec& province = map.fProvinces[kOwn];

@@ -69,16 +69,41 @@ const MaskCase kMaskCases[] = {
     // an embassy; never another power's, never twice.
     {"prospector on own hills", 1, [](MaskWorld& w) { w.Land(kT, 0, 8); }, true},
     {"prospector, desert without 19", 1, [](MaskWorld& w) { w.Land(kT, 0, 11); }, false},
-    {"prospector, desert with 19", 1, [](MaskWorld& w) { w.Land(kT, 0, 11); w.Own(19); }, true},
-    {"prospector, nation with embassy", 1, [](MaskWorld& w) { w.Land(kT, kMinor, 9); w.Embassy(2); }, true},
-    {"prospector, nation with consulate", 1, [](MaskWorld& w) { w.Land(kT, kMinor, 9); w.Embassy(1); }, false},
+    {"prospector, desert with 19", 1,
+     [](MaskWorld& w) {
+         w.Land(kT, 0, 11);
+         w.Own(19);
+     },
+     true},
+    {"prospector, nation with embassy", 1,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor, 9);
+         w.Embassy(2);
+     },
+     true},
+    {"prospector, nation with consulate", 1,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor, 9);
+         w.Embassy(1);
+     },
+     false},
     {"prospector, another power's land", 1, [](MaskWorld& w) { w.Land(kT, 2, 9); }, false},
     {"prospector, prospected already", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 1; }, false},
     {"prospector, prospected by another", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 4; }, true},
     // Developers buy developable land of a nation with an embassy that nobody bought, for its surface
     // goods or for the minerals they have prospected.
-    {"developer, cotton", 7, [](MaskWorld& w) { w.Land(kT, kMinor).fResource[0] = kCotton; w.Embassy(2); }, true},
-    {"developer, consulate only", 7, [](MaskWorld& w) { w.Land(kT, kMinor).fResource[0] = kCotton; w.Embassy(1); }, false},
+    {"developer, cotton", 7,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor).fResource[0] = kCotton;
+         w.Embassy(2);
+     },
+     true},
+    {"developer, consulate only", 7,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor).fResource[0] = kCotton;
+         w.Embassy(1);
+     },
+     false},
     {"developer, bought by another", 7,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -87,8 +112,18 @@ const MaskCase kMaskCases[] = {
          w.Embassy(2);
      },
      false},
-    {"developer, grain only", 7, [](MaskWorld& w) { w.Land(kT, kMinor).fResource[0] = kGrain; w.Embassy(2); }, false},
-    {"developer, gold unprospected", 7, [](MaskWorld& w) { w.Land(kT, kMinor).fResource[0] = kGold; w.Embassy(2); }, false},
+    {"developer, grain only", 7,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor).fResource[0] = kGrain;
+         w.Embassy(2);
+     },
+     false},
+    {"developer, gold unprospected", 7,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor).fResource[0] = kGold;
+         w.Embassy(2);
+     },
+     false},
     {"developer, gold prospected", 7,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -105,7 +140,12 @@ const MaskCase kMaskCases[] = {
          w.Embassy(2);
      },
      false},
-    {"developer, undevelopable land", 7, [](MaskWorld& w) { w.Land(kT, kMinor, 14).fResource[0] = kCotton; w.Embassy(2); }, false},
+    {"developer, undevelopable land", 7,
+     [](MaskWorld& w) {
+         w.Land(kT, kMinor, 14).fResource[0] = kCotton;
+         w.Embassy(2);
+     },
+     false},
     // Miners and drillers: land prospected by anyone, own or bought, mineral level below the cap.
     {"miner, prospected by another power", 0,
      [](MaskWorld& w) {
@@ -369,10 +409,10 @@ TEST(TilePictures, FollowTheirRules)
         int terrain, edge, second;
     };
     const Case kCases[] = {
-        {0, 0, 320, 320, 0},     {1, 0, 0, 0, 0},         {2, 1, 512, 640, 0},     {3, 0, 576, 832, 0},
+        {0, 0, 320, 320, 0},      {1, 0, 0, 0, 0},         {2, 1, 512, 640, 0},     {3, 0, 576, 832, 0},
         {7, 0, 1792, 1856, 2048}, {8, 1, 128, 1088, 1152}, {9, 0, 192, 1216, 1280}, {9, 1, 704, 1920, 1984},
-        {11, 2, 384, 2304, 0},   {11, 4, 384, 3008, 0},   {12, 4, 2944, 1024, 0},  {13, 0, 64, 1024, 0},
-        {14, 4, 0, 3136, 0},     {15, 0, 3072, 3136, 0},  {6, 3, 960, 0, 0},
+        {11, 2, 384, 2304, 0},    {11, 4, 384, 3008, 0},   {12, 4, 2944, 1024, 0},  {13, 0, 64, 1024, 0},
+        {14, 4, 0, 3136, 0},      {15, 0, 3072, 3136, 0},  {6, 3, 960, 0, 0},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.terrainClass << "/" << c.variant);
@@ -393,8 +433,8 @@ TEST(TilePictures, FollowTheirRules)
     struct Corner {
         int code, corner, piece;
     };
-    const Corner kCorners[] = {{3, 2, 1}, {1, 1, 2}, {1, 2, 2}, {2, 2, 3}, {2, 3, 3}, {32, 1, 3},
-                               {5, 2, 0}, {0, 4, 0}, {33, 1, 1}, {17, 0, 17}};
+    const Corner kCorners[] = {{3, 2, 1},  {1, 1, 2}, {1, 2, 2}, {2, 2, 3},  {2, 3, 3},
+                               {32, 1, 3}, {5, 2, 0}, {0, 4, 0}, {33, 1, 1}, {17, 0, 17}};
     for (const Corner& c : kCorners) {
         SCOPED_TRACE(testing::Message() << c.code << "," << c.corner);
         EXPECT_EQ(TMapMgr::GetCornerPiece(c.code, c.corner), c.piece);

@@ -39,19 +39,19 @@ protected:
     }
     void SetUp() override
     {
-        Land(kSite, kOwner, kGrain, -1, 0x01);                      // grain 2
-        Land(At(kDirNorthEast), kOwner, kGrain, kCoal, 0x10);       // grain 1, coal 2
-        Land(At(kDirEast), kOwner, kTimber, -1, 0x02).fPiece = 12;  // timber 3; a river
-        Land(At(kDirSouthEast), kOwner, kWool, -1, 0x00);           // served by another town
-        Land(At(kDirSouthWest), 2, kCotton, -1, 0x03);              // foreign
-        Land(At(kDirNorthWest), kOwner, kIron, -1, 0x00);           // iron unopened; the province city
+        Land(kSite, kOwner, kGrain, -1, 0x01);                     // grain 2
+        Land(At(kDirNorthEast), kOwner, kGrain, kCoal, 0x10);      // grain 1, coal 2
+        Land(At(kDirEast), kOwner, kTimber, -1, 0x02).fPiece = 12; // timber 3; a river
+        Land(At(kDirSouthEast), kOwner, kWool, -1, 0x00);          // served by another town
+        Land(At(kDirSouthWest), 2, kCotton, -1, 0x03);             // foreign
+        Land(At(kDirNorthWest), kOwner, kIron, -1, 0x00);          // iron unopened; the province city
         TileRec& sea = Tile(At(kDirWest));
         sea.fTerrain = kSeaTerrain;
         sea.fTerrainClass = 0;
         sea.fOwner = int8_t(kFirstSeaZoneOwner);
         sea.fProvince = -1;
         sea.fResource[0] = kFish;
-        sea.fResource[1] = kCoal;  // what the sea yields counts for a town of any kind
+        sea.fResource[1] = kCoal; // what the sea yields counts for a town of any kind
         sea.fResourceLevels = 0x11;
         ProvinceRec& p = gMapMgr->fProvinces[30];
         p.fCapitalTile = int16_t(At(kDirNorthWest));
@@ -66,18 +66,17 @@ TEST_F(TownTest, TalliesFollowTheAreaTheTownServes)
 {
     struct Case {
         int commodity;
-        int port, inland;   // TallyOutput of a port town and of a depot town
-        int potential;      // TallyPotentialOutput (port)
+        int port, inland; // TallyOutput of a port town and of a depot town
+        int potential;    // TallyPotentialOutput (port)
     };
     const Case kCases[] = {
-        {kGrain, 3, 3, 3},   // the site's 2 and the north-east's 1
-        {kCoal, 4, 4, 2},    // land 2 and sea 2; the potential counts no sea
-        {kTimber, 3, 3, 3},
-        {kFish, 3, 0, 0},    // the sea's 2 and the river's 1, for a port only
-        {kIron, 0, 0, 2},    // unopened iron yields only as a potential, at the first level
-        {kWool, 0, 0, 0},    // served by another town
-        {kCotton, 0, 0, 0},  // foreign land
-        {kSteel, 3, 3, 3},   // the province city's works
+        {kGrain, 3, 3, 3},                    // the site's 2 and the north-east's 1
+        {kCoal, 4, 4, 2},                     // land 2 and sea 2; the potential counts no sea
+        {kTimber, 3, 3, 3}, {kFish, 3, 0, 0}, // the sea's 2 and the river's 1, for a port only
+        {kIron, 0, 0, 2},                     // unopened iron yields only as a potential, at the first level
+        {kWool, 0, 0, 0},                     // served by another town
+        {kCotton, 0, 0, 0},                   // foreign land
+        {kSteel, 3, 3, 3},                    // the province city's works
     };
     TTown inland;
     inland.Init("", kSite, false, kOwner);
@@ -131,8 +130,10 @@ TEST_F(TownTest, LocalIndustryGrowsByAgeOneStepAtATime)
         std::vector<int> grown;
     };
     const Case kCases[] = {
-        {3, {}}, {4, {}}, {5, {}}, {6, {kFabric, kLumber, kSteel, kFuel}}, {7, {}},
-        {8, {kFabric, kLumber, kSteel, kFuel}}, {9, {}}, {11, {kClothing, kFurniture, kHardware}},
+        {3, {}}, {4, {}},
+        {5, {}}, {6, {kFabric, kLumber, kSteel, kFuel}},
+        {7, {}}, {8, {kFabric, kLumber, kSteel, kFuel}},
+        {9, {}}, {11, {kClothing, kFurniture, kHardware}},
     };
     gTechMgr->fStatus[kOwner][20] = kTechOwned;
     for (const Case& c : kCases) {
@@ -156,7 +157,7 @@ TEST_F(TownTest, LocalIndustryGrowsByAgeOneStepAtATime)
     // Limits: the factories' capacity, half the raw material, the workers and refining.
     fTown.fFoundedTurn = int16_t(gSimMgr->GetTurn() - 6);
     fTown.fTallies.fill(0);
-    fTown.fTallies[kCotton] = 2;  // fabric only below 1
+    fTown.fTallies[kCotton] = 2; // fabric only below 1
     fTown.fTallies[kFabric] = 1;
     fTown.fTallies[kTimber] = 20;
     fTown.fTallies[kLumber] = 10; // below 10 (a quarter of 40) no more
@@ -219,10 +220,10 @@ TEST_F(TownTest, TheSavedFormKeepsItsLayoutAndReadsBackToTheSameBytes)
     EXPECT_EQ(os::LoadI16LE(bytes.data() + 18), 7);
     EXPECT_EQ(os::LoadI16LE(bytes.data() + 24), kOwner);
     EXPECT_EQ(os::LoadI16BE(bytes.data() + 26 + 2 * kGrain), fTown.fTallies[kGrain]); // tallies big-endian
-    EXPECT_EQ(bytes[72], 1);   // connected
-    EXPECT_EQ(bytes[73], 1);   // port
-    EXPECT_EQ(bytes[74], 1);   // near the city
-    EXPECT_EQ(bytes[75], 0);   // no depot
+    EXPECT_EQ(bytes[72], 1);                                                          // connected
+    EXPECT_EQ(bytes[73], 1);                                                          // port
+    EXPECT_EQ(bytes[74], 1);                                                          // near the city
+    EXPECT_EQ(bytes[75], 0);                                                          // no depot
 
     TTown copy;
     ASSERT_TRUE(ReadTown(copy, bytes, kSavedGameVersion));
@@ -240,7 +241,8 @@ TEST_F(TownTest, TheSavedFormKeepsItsLayoutAndReadsBackToTheSameBytes)
         size_t at;
         uint8_t value;
     };
-    const Damage kDamages[] = {{"name without its end", 15, 'x'}, {"tile beyond the map", 17, 0x7F},
+    const Damage kDamages[] = {{"name without its end", 15, 'x'},
+                               {"tile beyond the map", 17, 0x7F},
                                {"owner beyond the countries", 24, 40}};
     for (const Damage& d : kDamages) {
         std::vector<uint8_t> bad = bytes;

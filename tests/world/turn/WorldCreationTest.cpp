@@ -289,8 +289,9 @@ protected:
         gTechMgr = &fTech;
         Place(0, MakeTileIndex(10, 10), 5, 0x01);  // horses yield 1 at any level: 1 x 300
         Place(1, MakeTileIndex(30, 10), 22, 0x20); // gold at mineral level 2: 2 x 200
-        Place(2, MakeTileIndex(50, 10), 6, 0x10);  // oil at mineral level 1 yields 2; counts once technology 19 exists
-        fMap.fProvinces[1].fStatus = 2;      // a city of size 2
+        Place(2, MakeTileIndex(50, 10), 6,
+              0x10);                    // oil at mineral level 1 yields 2; counts once technology 19 exists
+        fMap.fProvinces[1].fStatus = 2; // a city of size 2
         ProvinceRec& p = fMap.fProvinces[0];
         p.fNeighbours[0] = 1;
         p.fNeighbours[1] = 2;
