@@ -14,7 +14,6 @@
 #include "world/industry/UPopulation.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
-#include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/ArmyOrders.h"
@@ -213,7 +212,7 @@ PanelGameHooks MakePanelGameHooks()
         const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
         if (!t) return facts;
         facts.fResource = {t->fResource[0], t->fResource[1]};
-        facts.fUpperLevel = GetResourceLevel(*gMapMgr, tile, true);
+        facts.fUpperLevel = gMapMgr->GetResourceLevel(tile, true);
         return facts;
     };
     hooks.fTileProvince = [](int32_t tile) {

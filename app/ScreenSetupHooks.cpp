@@ -7,7 +7,6 @@
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
-#include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -78,7 +77,7 @@ public:
     }
     void HighlightCitySites(int32_t power) override
     {
-        if (gMapMgr) ::HighlightCitySites(*gMapMgr, power);
+        if (gMapMgr) gMapMgr->MaskPortSites(power);
     }
     bool StraddlesSeam(int32_t power) override { return gMapMgr && gMapMgr->StraddlesSeam(power); }
 

@@ -400,7 +400,7 @@ void TMapDialog::UpdateHoverFeedback()
     const int32_t kind = unit ? unit->fKind : kNoCivilianKind;
     const TileRec* hovered = gMapMgr ? gMapMgr->GetTile(fHoverTile) : nullptr;
     if (fCursorId == kCursorStartSite && kind == kCivilianKindTownBuilder && hovered &&
-        hovered->fConnection == -1) {
+        gMapMgr->GetServiceNumber(fHoverTile) == -1) {
         preview = true;
         gMapMgr->GetTileNeighbors(fHoverTile, list);
         const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
@@ -408,7 +408,7 @@ void TMapDialog::UpdateHoverFeedback()
             const TileRec* neighbour = gMapMgr->GetTile(n);
             if (!neighbour) continue;
             if ((neighbour->fOwner != local && neighbour->fTerrain != kSeaTerrain) ||
-                neighbour->fConnection != -1)
+                gMapMgr->GetServiceNumber(n) != -1)
                 n = -1;
         }
     }

@@ -20,7 +20,6 @@
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
-#include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
@@ -538,7 +537,7 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
     }
     EXPECT_EQ(t, gSimMgr->GetTurn());
     // The capital-site screen highlighted the power's possible sites and explained the choice.
-    EXPECT_TRUE(gMapHighlightActive);
+    EXPECT_TRUE(gMapMgr->fMaskActive);
     int selectable = 0;
     for (int tile = 0; tile < kNumTiles; ++tile) {
         const TileRec& rec = gMapMgr->fTiles[size_t(tile)];

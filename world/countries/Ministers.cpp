@@ -9,6 +9,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -28,7 +29,6 @@ namespace {
 constexpr int kMarkedCapitalSiteValue = 32000;
 constexpr uint16_t kCapitalSiteMark = 1; // bit 0 of the flag byte
 constexpr int kMessagePicture = 0;
-constexpr int kNumCityWorks = 10; // commodities 7-16 a province city adds to its town
 
 // The terrains a capital may stand on: plain, forest, desert and farmland.
 constexpr bool IsCapitalTerrain(int terrain)
@@ -44,32 +44,12 @@ constexpr Commodity kInitialTransportOrder[] = {kGrain, kProduce, kLivestock, kF
 
 SiteTally TallySiteOutput(int tile, int owner, bool port)
 {
+    // A temporary town on the site tallies what it would gather.
+    TTown town;
+    town.Init("", tile, port, owner);
+    town.TallyOutput();
     SiteTally tally{};
-    const TileRec* site = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!site) return tally;
-    const int8_t servedBy = site->fConnection;
-    // The town's area: its six neighbours in direction order, then its own tile.
-    for (int d = 0; d <= kNumDirections; ++d) {
-        const int at = d < kNumDirections ? GetNeighborTile(tile, d) : tile;
-        const TileRec* t = gMapMgr->GetTile(at);
-        if (!t) continue;
-        const bool sea = t->fTerrain == kSeaTerrain;
-        if (!sea && (t->fOwner != owner || t->fConnection != servedBy)) continue;
-        for (int slot = 0; slot < 2; ++slot) {
-            const int r = t->fResource[slot];
-            // A commodity counts once per tile, from the first slot that holds it.
-            if (!IsCommodity(r) || (slot == 1 && r == t->fResource[0])) continue;
-            if (r == kFish && !port) continue;
-            tally[size_t(r)] = Clamp16(tally[size_t(r)] + GetResourceOutput(at, slot));
-        }
-        if (sea) continue;
-        if (port && t->fPiece != 0) tally[kFish] = Clamp16(tally[kFish] + 1);
-        const ProvinceRec* province = gMapMgr->GetProvince(t->fProvince);
-        if (province && province->fCapitalTile == at)
-            for (int i = 0; i < kNumCityWorks; ++i)
-                tally[size_t(kCannedFood + i)] =
-                    Clamp16(tally[size_t(kCannedFood + i)] + province->fDevelopment[size_t(i)]);
-    }
+    std::copy(town.fTallies.begin(), town.fTallies.end(), tally.begin());
     return tally;
 }
 

@@ -31,9 +31,12 @@ bool IsCountryInPlay(int country)
 
 namespace {
 
-constexpr int kMaxUnitsPerCountry = 32767;   // the unit loops of the saved form count in 16 bits
+constexpr int kMaxUnitsPerCountry = 32767; // the unit loops of the saved form count in 16 bits
 
-bool IsActive(int country) { return IsCountryInPlay(country); }
+bool IsActive(int country)
+{
+    return IsCountryInPlay(country);
+}
 
 } // namespace
 
@@ -141,7 +144,10 @@ std::string& TCountry::MakePlaceName(std::string& out) const
     return out;
 }
 
-int GetProvinceGarrisonValue(int province) { return GetProvinceArmyValue(province); }
+int GetProvinceGarrisonValue(int province)
+{
+    return GetProvinceArmyValue(province);
+}
 
 int TCountry::GetTotalGarrisonValue() const
 {
@@ -181,7 +187,10 @@ void TCountry::Write(TStream& s) const
     for (int32_t province : fProvinces) s.WriteLong(province);
 }
 
-void TCountry::Read(TStream& s) { ReadCountryPart(s); }
+void TCountry::Read(TStream& s)
+{
+    ReadCountryPart(s);
+}
 
 bool TCountry::ReadCountryPart(TStream& s)
 {
@@ -305,13 +314,13 @@ void TCountry::CreateStartingForces()
 {
     if (!gMapMgr) return;
     if (gSimMgr && gSimMgr->fScenario) {
-        gMapMgr->BuildFort(GetCapitalProvince());
+        gMapMgr->AddFortLevel(GetCapitalProvince());
         return;
     }
     const int difficulty = GameDifficulty();
     const bool earlyOrders = difficulty < 2;
     const auto* power = IsGreatPower() ? dynamic_cast<const TGreatPower*>(this) : nullptr;
-    const std::vector<int32_t> provinces = fProvinces;   // garrisons do not change the list
+    const std::vector<int32_t> provinces = fProvinces; // garrisons do not change the list
     for (int32_t province : provinces) {
         const ProvinceRec* record = gMapMgr->GetProvince(province);
         if (!record) continue;
@@ -320,7 +329,7 @@ void TCountry::CreateStartingForces()
             CreateUnit(this, 2, province, earlyOrders);
             CreateUnit(this, 2, province, earlyOrders);
             CreateUnit(this, 7, province, earlyOrders);
-            gMapMgr->BuildFort(province);
+            gMapMgr->AddFortLevel(province);
             // A capital without a port zone gets no starting ship.
             const int portZone = power ? FindCapitalPortZone(fID) : -1;
             if (power && !power->fHuman && difficulty == 4) {
@@ -348,8 +357,10 @@ void TCountry::AddGarrisonUnit(int province)
 {
     int kind = 0;
     if (IsGreatPower() && gTechMgr) {
-        if (gTechMgr->IsUnitKindAvailable(fID, 16)) kind = 16;
-        else if (gTechMgr->IsUnitKindAvailable(fID, 8)) kind = 8;
+        if (gTechMgr->IsUnitKindAvailable(fID, 16))
+            kind = 16;
+        else if (gTechMgr->IsUnitKindAvailable(fID, 8))
+            kind = 8;
     }
     CreateUnit(this, kind, province, true);
 }
@@ -433,9 +444,12 @@ void TCountry::Surrender(int to, int mode)
         gDiplomacyMgr->SetTreatyStateFully(to, fID, 5);
     }
     if (IsGreatPower() && gSimMgr) --gSimMgr->fActiveGreatPowers;
-    if (mode == 0) BeConquered(to);
-    else if (mode == 1) JoinEmpire(to);
-    else RestoreIndependence();
+    if (mode == 0)
+        BeConquered(to);
+    else if (mode == 1)
+        JoinEmpire(to);
+    else
+        RestoreIndependence();
 }
 
 void TCountry::BeConquered(int conqueror)
@@ -455,7 +469,10 @@ void TCountry::JoinEmpire(int greatPower)
     if (gDiplomacyMgr) gDiplomacyMgr->ResetEmbassiesOf(fID);
 }
 
-void TCountry::RestoreIndependence() { fName = fOriginalName; }
+void TCountry::RestoreIndependence()
+{
+    fName = fOriginalName;
+}
 
 void TCountry::RemoveProvince(int province)
 {
@@ -463,7 +480,10 @@ void TCountry::RemoveProvince(int province)
     if (it != fProvinces.end()) fProvinces.erase(it);
 }
 
-void TCountry::AddProvince(int province) { fProvinces.push_back(province); }
+void TCountry::AddProvince(int province)
+{
+    fProvinces.push_back(province);
+}
 
 void TCountry::ResetTradePolicyToward(int country, int how)
 {

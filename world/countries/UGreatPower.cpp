@@ -35,17 +35,20 @@ const int16_t kStartingStocks[5][kNumCommodities] = {
 
 namespace {
 
-constexpr int16_t kUnlimitedBuildings[] = {7, 8, 9, 10, 13, 14};   // 'ship' 'armo' 'trai' 'univ' 'ware' 'rail'
+constexpr int16_t kUnlimitedBuildings[] = {7, 8, 9, 10, 13, 14}; // 'ship' 'armo' 'trai' 'univ' 'ware' 'rail'
 constexpr int kUnlimitedCapacity = 999;
 constexpr int kStartingTransport = 15;
 constexpr int kMerchantClass = 1;
-constexpr int kEngineerKind = 4;   // may be placed on the capital itself
+constexpr int kEngineerKind = 4; // may be placed on the capital itself
 constexpr uint8_t kHasForeignMinister = 1;
 constexpr uint8_t kHasInteriorMinister = 2;
 constexpr uint8_t kHasDefenceMinister = 4;
 constexpr uint8_t kHasCity = 8;
 
-bool IsRandomWorld() { return !(gSimMgr && gSimMgr->fScenario); }
+bool IsRandomWorld()
+{
+    return !(gSimMgr && gSimMgr->fScenario);
+}
 
 // Record lists: element size (2 bytes), count (4 bytes), then the records.
 void WriteNoticeList(TStream& s, const std::vector<DiplomaticNoticeRec>& list)
@@ -115,8 +118,7 @@ bool ReadOfferList(TStream& s, std::vector<CommodityOfferRec>& list)
     return true;
 }
 
-template <class T>
-void DeleteOwned(T*& object)
+template <class T> void DeleteOwned(T*& object)
 {
     TObject::Free(object);
     object = nullptr;
@@ -192,12 +194,15 @@ void TGreatPower::SetInitialStocks(TCity& city)
     for (int16_t building : kUnlimitedBuildings)
         city.ChangeCapacity(building, kUnlimitedCapacity - city.fCapacity[size_t(building)]);
     if (city.fPopulation) {
-        if (row == 0) city.fPopulation->SetWorkers(2, 3, 2);
-        else city.fPopulation->SetWorkers(4, 2, 1);
+        if (row == 0)
+            city.fPopulation->SetWorkers(2, 3, 2);
+        else
+            city.fPopulation->SetWorkers(4, 2, 1);
     }
     if (IsRandomWorld() && ((fHuman && GameDifficulty() >= 2) || IsRemote()))
         MakePlaceholderCapital(city);
-    else PlaceCapitalTown(city);
+    else
+        PlaceCapitalTown(city);
 }
 
 void TGreatPower::MakePlaceholderCapital(TCity& city)
@@ -205,7 +210,7 @@ void TGreatPower::MakePlaceholderCapital(TCity& city)
     auto* town = new TTown;
     town->Init(kPlaceholderCapitalName, 0, true, fID);
     city.SetCapitalTown(town);
-    town->fDepot = 1;
+    town->fHasDepot = 1;
     fTowns.push_back(town);
 }
 
@@ -218,7 +223,8 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
                 const TileRec& rec = gMapMgr->fTiles[size_t(t)];
                 if (rec.fOwner == fID && (rec.fFlags & kTileNationalCapital)) tile = t;
             }
-        if (tile == -1 && gShowMessageBox) gShowMessageBox("GP#" + std::to_string(fID) + " is missing capitol site");
+        if (tile == -1 && gShowMessageBox)
+            gShowMessageBox("GP#" + std::to_string(fID) + " is missing capitol site");
     } else {
         // The interior minister's rule; a power without a minister of its own (the computer's,
         // until the computer players have theirs) applies the same rule itself.
@@ -228,9 +234,9 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     auto* town = new TTown;
     town->Init(kPlaceholderCapitalName, tile, true, fID);
     city.SetCapitalTown(town);
-    town->fDepot = 1;
+    town->fHasDepot = 1;
     fTowns.push_back(town);
-    if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
+    if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
     if (!fHuman && fInteriorMinister) fInteriorMinister->SetupCity(city);
 }
 
@@ -249,7 +255,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
     // (tile -1) is not tried again.
     if (capital && tile == -1 && capital->fTile != -1 && IsRandomWorld() && IsCapitalUnplaced()) {
         tile = ChooseCapitalSite(fID);
-        if (gMapMgr && IsValidTile(tile)) gMapMgr->FoundTownSite(tile, fID);
+        if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
     }
     if (capital && tile != -1) capital->SetTile(tile);
     if (capital) fCapitalTile = capital->fTile;
@@ -343,8 +349,8 @@ void TGreatPower::Write(TStream& s) const
     s.WriteShort(fTransportUsed);
     s.WriteLong(fCommittedGrants);
     s.WriteShort(fBuyBidCount);
-    for (const CommodityBank* bank : {&fDiplomaticAction, &fGrant, &fSupply, &fTransport, &fReserved, &fTraded,
-                                      &fTradeBid, &fIdleTurns, &fDelivery, &fStandingBid})
+    for (const CommodityBank* bank : {&fDiplomaticAction, &fGrant, &fSupply, &fTransport, &fReserved,
+                                      &fTraded, &fTradeBid, &fIdleTurns, &fDelivery, &fStandingBid})
         WriteShortsBE(s, bank->data(), kNumCountries);
     s.WriteLong(fSalesTotal);
     s.WriteLong(fPurchasesTotal);
@@ -389,8 +395,7 @@ void TGreatPower::Write(TStream& s) const
 namespace {
 
 // A minister the presence byte marks is made when missing and read; one it does not mark goes.
-template <class T>
-void ReadMinister(TStream& s, T*& minister, bool present, int power)
+template <class T> void ReadMinister(TStream& s, T*& minister, bool present, int power)
 {
     if (!present) {
         DeleteOwned(minister);
@@ -461,7 +466,7 @@ void TGreatPower::Read(TStream& s)
     fBuyBidCount = s.ReadShort();
     for (CommodityBank* bank : {&fDiplomaticAction, &fGrant, &fSupply, &fTransport, &fReserved, &fTraded,
                                 &fTradeBid, &fIdleTurns, &fDelivery, &fStandingBid}) {
-        if (bank == &fIdleTurns && version < kVersionIdleTurns) continue;   // keeps the constructed values
+        if (bank == &fIdleTurns && version < kVersionIdleTurns) continue; // keeps the constructed values
         ReadShortsBE(s, bank->data(), kNumCountries);
     }
     fSalesTotal = s.ReadLong();
@@ -480,7 +485,7 @@ void TGreatPower::Read(TStream& s)
     if (!ReadCount(s, count, kMaxListRecords)) return;
     for (int32_t i = 0; i < count; ++i) {
         auto* town = new TTown;
-        fTowns.push_back(town);   // owned before its read, which may throw on a cut file
+        fTowns.push_back(town); // owned before its read, which may throw on a cut file
         town->Read(s);
         if (s.Failed()) return;
     }
@@ -510,8 +515,10 @@ void TGreatPower::Read(TStream& s)
         for (int32_t i = 0; i < count && !s.Failed(); ++i) {
             TObject* object = nullptr;
             if (!s.ReadObject(object) || !object) continue;
-            if (object->IsKindOf(&TTurnStartEvent::kRuntimeClass)) fTurnStartEvents.push_back(static_cast<TTurnStartEvent*>(object));
-            else TObject::Free(object);   // an object of another class has no place here
+            if (object->IsKindOf(&TTurnStartEvent::kRuntimeClass))
+                fTurnStartEvents.push_back(static_cast<TTurnStartEvent*>(object));
+            else
+                TObject::Free(object); // an object of another class has no place here
         }
         if (s.Failed()) return;
     }

@@ -24,7 +24,7 @@ namespace {
 constexpr int kGemValue = 500;
 constexpr int kGoldValue = 200;
 constexpr int kMessagePicture = 2;
-constexpr int kDevelopmentAge = 4;       // provinces develop only after this many turns
+constexpr int kDevelopmentAge = 4; // provinces develop only after this many turns
 constexpr int kSecondStageAge = 9;
 constexpr int kNoticeFirstStage = 3;
 constexpr int kNoticeSecondStage = 4;
@@ -37,11 +37,15 @@ constexpr int kLenderSaleOrder[] = {15, 14, 13, 16, 12, 8, 10, 9, 11, 6, 3, 4, 5
 // Priority of the civilian kinds 0-5 in the order of their turn; other kinds 0.
 constexpr int kCivilianPriority[6] = {2, 0, 4, 3, 1, 5};
 
-int CurrentTurn() { return gSimMgr ? gSimMgr->GetTurn() : 0; }
+int CurrentTurn()
+{
+    return gSimMgr ? gSimMgr->GetTurn() : 0;
+}
 
-bool IsOpenPort(const TTown& town) { return town.fCoastal && IsValidTile(town.fTile) && HasOpenSeaAccess(town.fTile); }
-
-bool IsMarked(const std::vector<uint8_t>& marks, int tile) { return IsValidTile(tile) && marks[size_t(tile)] != 0; }
+bool IsMarked(const std::vector<uint8_t>& marks, int tile)
+{
+    return IsValidTile(tile) && marks[size_t(tile)] != 0;
+}
 
 std::string ListString(int list, int item)
 {
@@ -74,8 +78,10 @@ void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile)
             const int neighbour = GetNeighborTile(tile, d);
             const TileRec* n = gMapMgr->GetTile(neighbour);
             if (!n || n->fOwner != fID || IsMarked(marks, neighbour)) continue;
-            if (next == -1) next = neighbour;
-            else FloodRailNetwork(marks, neighbour);
+            if (next == -1)
+                next = neighbour;
+            else
+                FloodRailNetwork(marks, neighbour);
         }
         // A nested walk may have reached the first neighbour meanwhile; then this line ends.
         if (next == -1 || IsMarked(marks, next)) return;
@@ -93,21 +99,23 @@ void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
             capital = town;
             break;
         }
-    bool linked = capital && IsOpenPort(*capital);
+    bool linked = capital && capital->HasOpenPort();
     if (!linked) {
         if (capital && IsValidTile(capital->fTile)) FloodRailNetwork(marks, capital->fTile);
         for (const TTown* town : fTowns)
-            if (IsMarked(marks, town->fTile) && IsOpenPort(*town)) linked = true;
+            if (IsMarked(marks, town->fTile) && town->HasOpenPort()) linked = true;
     }
     if (linked)
         for (const TTown* town : fTowns)
-            if (IsOpenPort(*town) && town->fDepot && !IsMarked(marks, town->fTile)) FloodRailNetwork(marks, town->fTile);
+            if (town->HasOpenPort() && town->fHasDepot && !IsMarked(marks, town->fTile))
+                FloodRailNetwork(marks, town->fTile);
     for (TTown* town : fTowns)
-        town->fConnected = ((IsMarked(marks, town->fTile) && town->fDepot) || (IsOpenPort(*town) && linked)) ? 1 : 0;
+        town->fConnected =
+            ((IsMarked(marks, town->fTile) && town->fHasDepot) || (town->HasOpenPort() && linked)) ? 1 : 0;
     if (out) {
         if (linked)
             for (const TTown* town : fTowns)
-                if (IsOpenPort(*town)) marks[size_t(town->fTile)] = 1;
+                if (town->HasOpenPort()) marks[size_t(town->fTile)] = 1;
         *out = std::move(marks);
     }
 }
@@ -119,7 +127,7 @@ std::vector<uint8_t> TGreatPower::MakeTownCoverageMap()
     if (!gMapMgr || !gMapMgr->IsAllocated()) return coverage;
     for (const TTown* town : fTowns) {
         if (!town->fConnected || !IsValidTile(town->fTile)) continue;
-        const uint8_t value = town->fCoastal ? 2 : 1;
+        const uint8_t value = town->fHasPort ? 2 : 1;
         coverage[size_t(town->fTile)] = value;
         int16_t neighbours[kNumDirections];
         gMapMgr->GetTileNeighbors(town->fTile, neighbours);
@@ -144,13 +152,15 @@ int16_t TGreatPower::CollectTerritoryProduction()
             if (tile.fTerrainClass != 0) {
                 for (int slot = 0; slot < 2; ++slot) {
                     const int r = tile.fResource[slot];
-                    if (IsCommodity(r)) fSupply[size_t(r)] = Clamp16(fSupply[size_t(r)] + GetResourceOutput(t, slot));
+                    if (IsCommodity(r))
+                        fSupply[size_t(r)] = Clamp16(fSupply[size_t(r)] + GetResourceOutput(t, slot));
                 }
                 if (tile.fPiece != 0 && covered == 2) fSupply[kFish] = Clamp16(fSupply[kFish] + 1);
                 const ProvinceRec* province = gMapMgr->GetProvince(tile.fProvince);
                 if (province && province->fCapitalTile == t)
                     for (int i = 0; i < 10; ++i)
-                        fSupply[size_t(kCannedFood + i)] = Clamp16(fSupply[size_t(kCannedFood + i)] + province->fDevelopment[size_t(i)]);
+                        fSupply[size_t(kCannedFood + i)] =
+                            Clamp16(fSupply[size_t(kCannedFood + i)] + province->fDevelopment[size_t(i)]);
             } else if (covered == 2) {
                 fSupply[kFish] = Clamp16(fSupply[kFish] + 1);
             }
@@ -180,26 +190,31 @@ void TGreatPower::DevelopProvinces()
             const TileRec* tile = gMapMgr->GetTile(t);
             if (!tile) continue;
             for (int slot = 0; slot < 2; ++slot)
-                if (IsCommodity(tile->fResource[slot])) output[size_t(tile->fResource[slot])] += GetResourceOutput(t, slot);
+                if (IsCommodity(tile->fResource[slot]))
+                    output[size_t(tile->fResource[slot])] += GetResourceOutput(t, slot);
         }
         // Developed figures are the province's counters, one per commodity 7-16.
-        auto developed = [province](int commodity) -> int16_t& { return province->fDevelopment[size_t(commodity - kCannedFood)]; };
+        auto developed = [province](int commodity) -> int16_t& {
+            return province->fDevelopment[size_t(commodity - kCannedFood)];
+        };
         const auto before = province->fDevelopment;
         int level = 0;
         if (age % 2 == 0) {
             const int32_t fibre = output[kCotton] + output[kWool];
-            if (fibre > 0 && developed(kFabric) < GetBuildingCapacity(kClothingFactory) / 4 && developed(kFabric) < fibre / 2) {
+            if (fibre > 0 && developed(kFabric) < GetBuildingCapacity(kClothingFactory) / 4 &&
+                developed(kFabric) < fibre / 2) {
                 ++developed(kFabric);
                 level = 1;
             }
             const int32_t timber = output[kTimber];
-            if (timber > 0 && developed(kLumber) < GetBuildingCapacity(kFurnitureFactory) / 4 && developed(kLumber) < timber / 2) {
+            if (timber > 0 && developed(kLumber) < GetBuildingCapacity(kFurnitureFactory) / 4 &&
+                developed(kLumber) < timber / 2) {
                 ++developed(kLumber);
                 level = 1;
             }
             const int32_t ore = std::min(output[kCoal], output[kIron]);
-            if (output[kCoal] > 0 && output[kIron] > 0 && developed(kSteel) < GetBuildingCapacity(kFactory) / 4 &&
-                developed(kSteel) < ore / 2) {
+            if (output[kCoal] > 0 && output[kIron] > 0 &&
+                developed(kSteel) < GetBuildingCapacity(kFactory) / 4 && developed(kSteel) < ore / 2) {
                 ++developed(kSteel);
                 level = 1;
             }
@@ -222,7 +237,8 @@ void TGreatPower::DevelopProvinces()
         if (level > GetDevelopmentMarker(p)) {
             SetDevelopmentMarker(p, level);
             SetAlert(level == 2 ? kNoticeSecondStage : kNoticeFirstStage, p);
-            if (level == 1 && GetNoticeState(kNoticeIndustryAdvice) < kNoticeShown) SetAlert(kNoticeIndustryAdvice, -1);
+            if (level == 1 && GetNoticeState(kNoticeIndustryAdvice) < kNoticeShown)
+                SetAlert(kNoticeIndustryAdvice, -1);
         }
         if (province->fDevelopment != before && gSimMgr && gSimMgr->fNetworkRole != 0 && gSendProvinceRecord)
             gSendProvinceRecord(p);
@@ -243,8 +259,14 @@ void TGreatPower::SetTransport(int c, int value)
     fTransport[size_t(c)] = Clamp16(value);
 }
 
-bool TGreatPower::IsFullyTransported(int c) const { return IsCommodity(c) && fTransport[size_t(c)] == fSupply[size_t(c)]; }
-int16_t TGreatPower::GetTransport(int c) const { return IsCommodity(c) ? fTransport[size_t(c)] : 0; }
+bool TGreatPower::IsFullyTransported(int c) const
+{
+    return IsCommodity(c) && fTransport[size_t(c)] == fSupply[size_t(c)];
+}
+int16_t TGreatPower::GetTransport(int c) const
+{
+    return IsCommodity(c) ? fTransport[size_t(c)] : 0;
+}
 
 bool TGreatPower::RaiseTransport(int c)
 {
@@ -294,22 +316,30 @@ void TGreatPower::AddStock(int c, int delta)
     fCity->CheckStocks();
 }
 
-int16_t TGreatPower::GetStock(int c) const { return fCity && IsCommodity(c) ? fCity->fStocks[size_t(c)] : 0; }
+int16_t TGreatPower::GetStock(int c) const
+{
+    return fCity && IsCommodity(c) ? fCity->fStocks[size_t(c)] : 0;
+}
 
 int TGreatPower::GetBuildingCapacity(int building) const
 {
-    return fCity && building >= 0 && building < kNumBuildings ? fCity->GetBuildingCapacity(int16_t(building)) : 0;
+    return fCity && building >= 0 && building < kNumBuildings ? fCity->GetBuildingCapacity(int16_t(building))
+                                                              : 0;
 }
 
 int16_t TGreatPower::GetConsumptionCapacity(int c) const
 {
     switch (c) {
     case kCotton:
-    case kWool: return Clamp16(2 * GetBuildingCapacity(kTextileMill));
-    case kTimber: return Clamp16(2 * GetBuildingCapacity(kLumberMill));
+    case kWool:
+        return Clamp16(2 * GetBuildingCapacity(kTextileMill));
+    case kTimber:
+        return Clamp16(2 * GetBuildingCapacity(kLumberMill));
     case kCoal:
-    case kIron: return Clamp16(GetBuildingCapacity(kSteelMill));
-    case kOil: return Clamp16(2 * GetBuildingCapacity(kOilRefinery));
+    case kIron:
+        return Clamp16(GetBuildingCapacity(kSteelMill));
+    case kOil:
+        return Clamp16(2 * GetBuildingCapacity(kOilRefinery));
     case kCannedFood: {
         if (!fCity) return 0;
         const auto demand = fCity->GetNetDemand();
@@ -317,12 +347,17 @@ int16_t TGreatPower::GetConsumptionCapacity(int c) const
                              GetStock(kGrain) - GetStock(kProduce) - GetStock(kLivestock);
         return Clamp16(std::max(need, 0));
     }
-    case kFabric: return Clamp16(2 * GetBuildingCapacity(kClothingFactory));
+    case kFabric:
+        return Clamp16(2 * GetBuildingCapacity(kClothingFactory));
     case kLumber:
-    case kPaper: return Clamp16(2 * GetBuildingCapacity(kFurnitureFactory));
-    case kSteel: return Clamp16(2 * GetBuildingCapacity(kFactory));
-    case kFuel: return Clamp16(2 * GetBuildingCapacity(kPowerPlant));
-    default: return 0;
+    case kPaper:
+        return Clamp16(2 * GetBuildingCapacity(kFurnitureFactory));
+    case kSteel:
+        return Clamp16(2 * GetBuildingCapacity(kFactory));
+    case kFuel:
+        return Clamp16(2 * GetBuildingCapacity(kPowerPlant));
+    default:
+        return 0;
     }
 }
 
@@ -395,7 +430,9 @@ void TGreatPower::SortCivilians()
         for (size_t j = i + 1; j < fCivilians.size(); ++j)
             if (CivilianPriority(fCivilians[j]) < CivilianPriority(fCivilians[lowest])) lowest = j;
         // Moving the chosen unit forward (instead of swapping) keeps equal priorities in order.
-        if (lowest != i) std::rotate(fCivilians.begin() + long(i), fCivilians.begin() + long(lowest), fCivilians.begin() + long(lowest) + 1);
+        if (lowest != i)
+            std::rotate(fCivilians.begin() + long(i), fCivilians.begin() + long(lowest),
+                        fCivilians.begin() + long(lowest) + 1);
     }
 }
 
@@ -405,7 +442,10 @@ void TGreatPower::RunCivilianTurn()
     SortCivilians();
 }
 
-void TGreatPower::RunMilitaryTurn() { fMilitaryTransport = fTransportCapacity / 5; }
+void TGreatPower::RunMilitaryTurn()
+{
+    fMilitaryTransport = fTransportCapacity / 5;
+}
 
 int32_t TGreatPower::PayUpkeep()
 {
@@ -428,13 +468,16 @@ bool TGreatPower::PayMoneyLenders()
     fCreditLimit = int32_t(std::clamp<int64_t>(limit, INT32_MIN, INT32_MAX));
     const int32_t credit = fCreditLimit / 100;
 
-    auto raiseRate = [this, d] { fInterestRate = int8_t(std::min<int>(fInterestRate + kRateIncrease[d], kMaximumRate[d])); };
+    auto raiseRate = [this, d] {
+        fInterestRate = int8_t(std::min<int>(fInterestRate + kRateIncrease[d], kMaximumRate[d]));
+    };
     auto message = [](int item) {
         WorldPromptHooks().ShowMessageBox(ListString(kListMoneyLenders, item), kMessagePicture);
     };
 
     if (fTreasury >= 0) {
-        if (fDebtTurns != 0) fInterestRate = int8_t(std::max<int>(fInterestRate - kRateDecrease[d], kMinimumRate[d]));
+        if (fDebtTurns != 0)
+            fInterestRate = int8_t(std::max<int>(fInterestRate - kRateDecrease[d], kMinimumRate[d]));
         fDebtTurns = 0;
     } else {
         const int64_t debt = -int64_t(fTreasury);

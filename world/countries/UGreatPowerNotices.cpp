@@ -28,7 +28,7 @@ constexpr uint8_t kNoticeNever = 0;
 constexpr uint8_t kNoticePending = 50;
 constexpr uint8_t kNoticeShown = 51;
 constexpr uint8_t kNoticeSecondForm = 52;
-constexpr int32_t kStartStateScriptVersion = -3;   // gReadVersion while a start-state script plays
+constexpr int32_t kStartStateScriptVersion = -3; // gReadVersion while a start-state script plays
 
 constexpr int kNoticeNewShip = 0;
 constexpr int kNoticeNewGarrison = 1;
@@ -42,7 +42,7 @@ constexpr int kCivilianDiplomat = 7;
 constexpr int kMerchantClassOfEmpire = 6;
 constexpr int kAdmiralItem = 9480;
 constexpr int kLastTurnReportSound = 3019;
-constexpr int kFirstGoodsOrderSlot = 8;    // fabric, lumber, paper, steel, fuel
+constexpr int kFirstGoodsOrderSlot = 8; // fabric, lumber, paper, steel, fuel
 constexpr int kLastGoodsOrderSlot = 12;
 
 constexpr int kListItemsSingular = 10006;
@@ -61,9 +61,15 @@ std::string ListText(int list, int index)
     return text;
 }
 
-int Turn() { return gSimMgr ? gSimMgr->fTurn : 0; }
+int Turn()
+{
+    return gSimMgr ? gSimMgr->fTurn : 0;
+}
 
-bool Active(int c) { return IsCountryInPlay(c); }
+bool Active(int c)
+{
+    return IsCountryInPlay(c);
+}
 
 bool AtWarWithActivePower(int self)
 {
@@ -167,7 +173,8 @@ void TGreatPower::GrantNoticeRewards()
         const int shipClass = gTechMgr ? gTechMgr->fNewestHeavyWarship : 0;
         const TPortZone* port = FindPortZoneByOwnerTile(fID);
         if (gCreateShip && port) gCreateShip(shipClass, GetZoneNumber(port), fID);
-        if (shipClass >= 0 && shipClass < int(fCity->fShipCounts.size())) ++fCity->fShipCounts[size_t(shipClass)];
+        if (shipClass >= 0 && shipClass < int(fCity->fShipCounts.size()))
+            ++fCity->fShipCounts[size_t(shipClass)];
         RecordHistory(3, kAdmiralItem, 1);
         RecordHistory(0, shipClass, 1);
     }
@@ -185,7 +192,8 @@ void TGreatPower::GrantNoticeRewards()
                 int16_t around[kNumDirections];
                 gMapMgr->GetTileNeighbors(fCapitalTile, around);
                 for (int16_t t : around)
-                    if (const TileRec* rec = gMapMgr->GetTile(t); rec && rec->fTerrain != kSeaTerrain && rec->fOwner == fID) {
+                    if (const TileRec* rec = gMapMgr->GetTile(t);
+                        rec && rec->fTerrain != kSeaTerrain && rec->fOwner == fID) {
                         tile = t;
                         break;
                     }
@@ -205,7 +213,8 @@ void TGreatPower::GrantNoticeRewards()
 
 bool TGreatPower::HasCivilianKind7() const
 {
-    return std::any_of(fCivilians.begin(), fCivilians.end(), [](const TCivUnit* u) { return u->fKind == kCivilianDiplomat; });
+    return std::any_of(fCivilians.begin(), fCivilians.end(),
+                       [](const TCivUnit* u) { return u->fKind == kCivilianDiplomat; });
 }
 
 void TGreatPower::ShowHomeReport(const std::string& text)
@@ -235,7 +244,9 @@ bool TGreatPower::CanRaiseProduction() const
 {
     if (!fCity || !fCity->fPopulation || fCity->fPopulation->fFreeLabour <= 1) return false;
     for (int slot = kFirstGoodsOrderSlot; slot <= kLastGoodsOrderSlot; ++slot)
-        if (TProductionOrder* order = fCity->GetOrder(slot); order && order->GetMaxQuantity() > order->fQuantity) return true;
+        if (TProductionOrder* order = fCity->GetOrder(slot);
+            order && order->GetMaxQuantity() > order->fQuantity)
+            return true;
     return false;
 }
 
@@ -273,9 +284,10 @@ bool TGreatPower::ListHostileZones(std::string& text) const
         for (int p = 0; p < kNumGreatPowers && !hostile; ++p)
             hostile = p != fID && (zone->fPresence & (1u << p)) && gDiplomacyMgr->AreAtWar(fID, p);
         if (!hostile) continue;
-        const bool touches = std::any_of(zone->fCoastalProvinces.begin(), zone->fCoastalProvinces.end(), [&](int16_t province) {
-            return std::find(fProvinces.begin(), fProvinces.end(), province) != fProvinces.end();
-        });
+        const bool touches = std::any_of(
+            zone->fCoastalProvinces.begin(), zone->fCoastalProvinces.end(), [&](int16_t province) {
+                return std::find(fProvinces.begin(), fProvinces.end(), province) != fProvinces.end();
+            });
         if (!touches) continue;
         std::string name;
         zone->GetName(name);
@@ -292,7 +304,7 @@ bool TGreatPower::ListCutOffPorts(std::string& text) const
     for (const TTown* town : fTowns) {
         // A town not yet placed on the map (the capital before its site is chosen) is cut off from nothing.
         const TileRec* tile = gMapMgr ? gMapMgr->GetTile(town->fTile) : nullptr;
-        if (!town->fCoastal || town->fConnected || !tile) continue;
+        if (!town->fHasPort || town->fConnected || !tile) continue;
         std::string name;
         gMapMgr->GetProvinceName(tile->fProvince, name);
         text += "\n     " + name;

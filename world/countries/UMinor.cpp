@@ -126,12 +126,6 @@ void DeleteCivilian(TCivUnit* unit)
     unit->Free();
 }
 
-// A tile could take a port of its own waters: land with the sea on some side.
-bool CanHaveOwnWatersPort(const TileRec& tile)
-{
-    return tile.fTerrain != kSeaTerrain && tile.fCoastSides != 0;
-}
-
 } // namespace
 
 int (*gMinorRandom)() = DefaultRandom;
@@ -189,14 +183,14 @@ void TMinor::Init(int id)
         std::vector<int> anyTile;
         ForEachTile(-1, [&](int tile, const TileRec& t) {
             if (t.fFlags & kTileNationalCapital) capital = tile;
-            if (CanHaveOwnWatersPort(t)) portSites.push_back(tile);
+            if (gMapMgr->CanHaveOwnWatersPort(tile)) portSites.push_back(tile);
             anyTile.push_back(tile);
         });
         // A nation without a port site still gets a capital on its land; one without land has none.
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
         if (capital < 0 && !pool.empty()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
         if (capital >= 0) {
-            const bool ownWaters = CanHaveOwnWatersPort(gMapMgr->fTiles[size_t(capital)]);
+            const bool ownWaters = gMapMgr->CanHaveOwnWatersPort(capital);
             gMapMgr->MakeNationalCapital(capital);
             fCapitalTile = capital;
             if (gOcean && gOcean->GetZoneCount() > 0 && ownWaters) CreatePortZone(capital);
@@ -432,7 +426,7 @@ void TMinor::GiveCapitalTown(int power)
                 if (town->fTile == fCapitalTile) return;
     auto* town = new TTown;
     town->Init("", fCapitalTile, true, power);
-    town->fDepot = 1;
+    town->fHasDepot = 1;
     owner->fTowns.push_back(town);
     if (gMapMgr) gMapMgr->SetTileFlags(fCapitalTile, kCapitalTownFlags);
 }

@@ -2,6 +2,8 @@
 #include "world/hooks/NetworkHooks.h"
 
 void (*gSendCountryEvent)(int country, int to, int mode) = nullptr;
+void (*gSendTileRecord)(int tile) = nullptr;
+void (*gSendTaggedObject)(uint32_t tag, const TObject& object, int target) = nullptr;
 void (*gSendProvinceRecord)(int province) = nullptr;
 void (*gSendProvinceOwner)(int province, int owner) = nullptr;
 void (*gSendNewsItem)(int power, const unsigned char* notice) = nullptr;

@@ -1,9 +1,17 @@
 // What the countries tell the other machines of a network game; the multiplayer work installs it.
 #pragma once
 
+#include <cstdint>
+
+class TObject;
+
 // A country surrendered: sent to all machines by the host before it takes effect here.
 extern void (*gSendCountryEvent)(int country, int to, int mode);
 
+// A changed tile record, sent to the other machines.
+extern void (*gSendTileRecord)(int tile);
+// An object sent as a tagged event ('town': a town built; target -2: every machine).
+extern void (*gSendTaggedObject)(uint32_t tag, const TObject& object, int target);
 // A changed province record, sent to the other machines.
 extern void (*gSendProvinceRecord)(int province);
 // On the host: a province passed to another owner, sent to the clients.

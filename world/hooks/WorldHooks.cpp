@@ -11,17 +11,14 @@ namespace {
 
 std::array<uint8_t, kNumProvinces> sDevelopmentMarkers{};
 
-int DefaultResourceOutput(int tile, int slot)
+int MapResourceOutput(int tile, int slot)
 {
-    const TileRec* rec = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!rec || slot < 0 || slot > 1 || rec->fResource[slot] < 0) return 0;
-    const int level = slot == 0 ? (rec->fResourceLevels & 0x0F) : (rec->fResourceLevels >> 4);
-    return 1 + level;
+    return gMapMgr ? gMapMgr->GetResourceOutput(tile, slot) : 0;
 }
 
-bool DefaultOpenSeaAccess(int)
+bool MapOpenSeaAccess(int tile)
 {
-    return true;
+    return gMapMgr && gMapMgr->HasOpenSeaAccess(tile);
 }
 
 int DefaultGetMarker(int province)
@@ -37,8 +34,8 @@ void DefaultSetMarker(int province, int level)
 } // namespace
 
 void (*gComputeNationalStrengths)() = nullptr;
-int (*gGetResourceOutput)(int tile, int slot) = DefaultResourceOutput;
-bool (*gHasOpenSeaAccess)(int tile) = DefaultOpenSeaAccess;
+int (*gGetResourceOutput)(int tile, int slot) = MapResourceOutput;
+bool (*gHasOpenSeaAccess)(int tile) = MapOpenSeaAccess;
 int (*gGetDevelopmentMarker)(int province) = DefaultGetMarker;
 void (*gSetDevelopmentMarker)(int province, int level) = DefaultSetMarker;
 void (*gForgetCountry)(int country) = nullptr;
@@ -58,7 +55,7 @@ int GetResourceOutput(int tile, int slot)
 }
 bool HasOpenSeaAccess(int tile)
 {
-    return gHasOpenSeaAccess ? gHasOpenSeaAccess(tile) : true;
+    return gHasOpenSeaAccess ? gHasOpenSeaAccess(tile) : MapOpenSeaAccess(tile);
 }
 int GetDevelopmentMarker(int province)
 {

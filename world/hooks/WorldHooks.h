@@ -10,13 +10,13 @@
 class TCivUnit;
 class TCountry;
 
-// The output of a tile's resource in slot 0 or 1 at its level; 0 for an empty slot. Default: a
-// resource yields 1 plus its slot's level (low nibble slot 0, high nibble slot 1).
+// The output of a tile's resource in slot 0 or 1 at its level; 0 for an empty slot. Default: the map's
+// own rule (TMapMgr::GetResourceOutput); tests put fixed outputs in its place.
 extern int (*gGetResourceOutput)(int tile, int slot);
 int GetResourceOutput(int tile, int slot);
 
 // Whether the sea zone a coastal tile opens onto is free of blockade against the tile's country.
-// Default: always open.
+// Default: the map's own rule (TMapMgr::HasOpenSeaAccess); tests put their own blockades in its place.
 extern bool (*gHasOpenSeaAccess)(int tile);
 bool HasOpenSeaAccess(int tile);
 

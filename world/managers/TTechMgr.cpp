@@ -14,7 +14,6 @@
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
-#include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
@@ -442,8 +441,8 @@ void TTechMgr::RaiseCapitalLevels(int power)
     for (int tile = 0; tile < kNumTiles; ++tile) {
         const TileRec& t = map.fTiles[At(tile)];
         if (t.fOwner != power || !(t.fFlags & kTileNationalCapital)) continue;
-        const int allowed = GetBestAllowedLevel(map, tile, kSurfaceCategory, power);
-        if (GetResourceLevel(map, tile, false) < allowed) SetResourceLevel(map, tile, false, allowed, true);
+        const int allowed = map.GetBestAllowedLevel(tile, kSurfaceCategory, power);
+        if (map.GetResourceLevel(tile, false) < allowed) map.SetResourceLevel(tile, false, allowed, true);
     }
 }
 

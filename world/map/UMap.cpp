@@ -29,7 +29,7 @@ void PackTile(const TileRec& t, uint8_t* p)
     p[2] = t.fPiece;
     p[3] = uint8_t(t.fFirstOwner);
     p[4] = uint8_t(t.fOwner);
-    p[5] = uint8_t(t.fConnection);
+    p[5] = uint8_t(t.fServedBy);
     p[6] = t.fRails;
     p[7] = t.fCountryEdges;
     p[8] = t.fProvinceEdges;
@@ -64,7 +64,7 @@ TileRec UnpackTile(const uint8_t* p)
     t.fPiece = p[2];
     t.fFirstOwner = int8_t(p[3]);
     t.fOwner = int8_t(p[4]);
-    t.fConnection = int8_t(p[5]);
+    t.fServedBy = int8_t(p[5]);
     t.fRails = p[6];
     t.fCountryEdges = p[7];
     t.fProvinceEdges = p[8];
@@ -88,7 +88,7 @@ TileRec UnpackTile(const uint8_t* p)
     t.fFlags = os::LoadU16LE(p + 28);
     t.fPad30[0] = p[30];
     t.fPad30[1] = p[31];
-    return t;   // bytes 32-35 held a run-time pointer: ignored
+    return t; // bytes 32-35 held a run-time pointer: ignored
 }
 
 void PackProvinceBlock(const ProvinceRec& r, uint8_t* p)
@@ -148,7 +148,7 @@ ProvinceRec UnpackProvinceBlock(const uint8_t* p)
     for (int i = 0; i < 10; ++i) r.fDevelopment[i] = os::LoadI16LE(p + 130 + 2 * i);
     r.fPad150[0] = p[150];
     r.fPad150[1] = p[151];
-    r.fEvaluation = os::LoadI32LE(p + 156);   // bytes 152-155 held a run-time pointer: ignored
+    r.fEvaluation = os::LoadI32LE(p + 156); // bytes 152-155 held a run-time pointer: ignored
     r.fReachable = p[160];
     r.fChanged = p[161];
     r.fResourceKinds = p[162];
@@ -158,12 +158,21 @@ ProvinceRec UnpackProvinceBlock(const uint8_t* p)
 
 namespace {
 
-bool IsTileOrNone(int tile) { return tile == -1 || IsValidTile(tile); }
-bool IsProvinceOrNone(int province) { return province == -1 || IsValidProvince(province); }
+bool IsTileOrNone(int tile)
+{
+    return tile == -1 || IsValidTile(tile);
+}
+bool IsProvinceOrNone(int province)
+{
+    return province == -1 || IsValidProvince(province);
+}
 
 } // namespace
 
-bool IsTileSound(const TileRec& t) { return IsProvinceOrNone(t.fProvince); }
+bool IsTileSound(const TileRec& t)
+{
+    return IsProvinceOrNone(t.fProvince);
+}
 
 bool IsProvinceSound(const ProvinceRec& r)
 {
@@ -197,16 +206,23 @@ int ComputeTerrainClass(const TileRec& t, int row)
         if (resource == kLivestock) return 3;
         if (resource == kHorses) return 4;
         return (t.fFlags & kTileProvinceCapital) ? 14 : 1;
-    case 1: return t.fTerrainClass != -1 ? t.fTerrainClass : 13;
-    case 2: return resource == kWool ? 7 : 8;
-    case 3: return 9;
-    case 4: return 10;
-    case kSeaTerrain: return 0;
+    case 1:
+        return t.fTerrainClass != -1 ? t.fTerrainClass : 13;
+    case 2:
+        return resource == kWool ? 7 : 8;
+    case 3:
+        return 9;
+    case 4:
+        return 10;
+    case kSeaTerrain:
+        return 0;
     case 6:
         if (t.fTerrainClass != -1) return t.fTerrainClass;
         return (row <= 14 || row >= 46) ? 12 : 11;
-    case 7: return resource == kGrain ? 5 : 6;
-    default: return -1;
+    case 7:
+        return resource == kGrain ? 5 : 6;
+    default:
+        return -1;
     }
 }
 
@@ -232,6 +248,8 @@ void TMapMgr::Reset()
     fProvinces.assign(kNumProvinces, ProvinceRec{});
     fTileCivilians.assign(kNumTiles, nullptr);
     fProvinceUnits.assign(kNumProvinces, nullptr);
+    fServiceHigh.assign(kNumTiles, 0);
+    fNextServiceNumber = 1;
 }
 
 TUnit** TMapMgr::TileCivilianHead(int tile)
@@ -292,7 +310,8 @@ const ProvinceRec* TMapMgr::GetProvince(int province) const
 
 int TMapMgr::GetProvinceIndex(const ProvinceRec* record) const
 {
-    if (!record || fProvinces.empty() || record < fProvinces.data() || record >= fProvinces.data() + fProvinces.size())
+    if (!record || fProvinces.empty() || record < fProvinces.data() ||
+        record >= fProvinces.data() + fProvinces.size())
         return -1;
     return int(record - fProvinces.data());
 }
@@ -304,7 +323,7 @@ void TMapMgr::Write(TStream& s) const
     TObject::Write(s);
     s.WriteShort(fViewOrigin);
     s.WriteChar(fMapMade);
-    s.WriteChar(fHighlightChanged);
+    s.WriteChar(fMaskActive);
     s.WriteLong(fEvaluationTotal);
     s.WriteString(fMapName);
     s.WriteChar(fFlat);
@@ -325,7 +344,44 @@ void TMapMgr::Write(TStream& s) const
         s.WriteString(r.fName);
     }
     s.WriteShort(fSpecialSeaTile);
+
+    // The service numbers beyond the low bytes the tiles hold: the next number, then the high byte of
+    // every served tile whose number has one, in tile order.
+    s.WriteShort(int16_t(uint16_t(fNextServiceNumber)));
+    std::vector<int16_t> high;
+    for (int i = 0; i < int(fTiles.size()); ++i)
+        if (GetServiceNumber(i) > 0xFF) high.push_back(int16_t(i));
+    s.WriteShort(int16_t(high.size()));
+    for (int16_t tile : high) {
+        s.WriteShort(tile);
+        s.WriteChar(fServiceHigh[size_t(tile)]);
+    }
 }
+
+namespace {
+
+// The service-number record: the next number (usable: 1-65535, low byte not 255), then the high bytes
+// of served tiles, in rising tile order, each above 0. False for anything else.
+bool ReadServiceNumbers(TStream& s, const std::vector<TileRec>& tiles, std::vector<uint8_t>& high,
+                        int32_t& next)
+{
+    next = uint16_t(s.ReadShort());
+    const int16_t count = s.ReadShort();
+    if (s.Failed() || next == 0 || (next & 0xFF) == 0xFF || count < 0 || count > kNumTiles) return false;
+    int previous = -1;
+    for (int i = 0; i < count; ++i) {
+        const int16_t tile = s.ReadShort();
+        const uint8_t value = s.ReadChar();
+        if (s.Failed() || tile <= previous || !IsValidTile(tile) || value == 0 ||
+            tiles[size_t(tile)].fServedBy == -1)
+            return false;
+        high[size_t(tile)] = value;
+        previous = tile;
+    }
+    return true;
+}
+
+} // namespace
 
 // Everything is read into locals first and taken over only when the whole map read cleanly, so
 // a damaged file leaves the map as it was.
@@ -386,19 +442,29 @@ void TMapMgr::Read(TStream& s)
         }
     }
 
+    // Files before the service numbers' own record keep only their low bytes; the counter then goes on
+    // after the highest in use.
+    std::vector<uint8_t> serviceHigh(kNumTiles, 0);
+    int32_t nextServiceNumber = 0;
+    if (version >= kVersionServiceNumbers && !ReadServiceNumbers(s, tiles, serviceHigh, nextServiceNumber)) {
+        s.SetFailed();
+        return;
+    }
+
     fViewOrigin = viewOrigin;
     fMapMade = mapMade;
-    fHighlightChanged = highlightChanged;
+    fMaskActive = highlightChanged;
     fEvaluationTotal = evaluationTotal;
     fMapName = std::move(mapName);
     fFlat = flat;
     fTiles = std::move(tiles);
     fProvinces = std::move(provinces);
     fSpecialSeaTile = specialSeaTile;
+    fServiceHigh = std::move(serviceHigh);
     fTileCivilians.assign(kNumTiles, nullptr);
     fProvinceUnits.assign(kNumProvinces, nullptr);
     fMinimapReady = 0;
-    fNextServiceNumber = NextServiceNumberInUse();
+    fNextServiceNumber = nextServiceNumber > 0 ? nextServiceNumber : NextServiceNumberInUse();
 }
 
 // --- Land-group queries ---------------------------------------------------------------------
@@ -458,13 +524,11 @@ void TMapMgr::SetProvinceName(int province, const std::string& name)
     if (ProvinceRec* r = GetProvince(province)) r->fName = name.substr(0, kMaxMapNameLength);
 }
 
-bool TMapMgr::IsShiftHeld() { return os::IsKeyDownNow(os::VK_SHIFT); }
-bool TMapMgr::IsAltHeld() { return os::IsKeyDownNow(os::VK_MENU); }
-
-void TMapMgr::BuildFort(int province)
+bool TMapMgr::IsShiftHeld()
 {
-    ProvinceRec* r = GetProvince(province);
-    if (!r) return;
-    ++r->fFortLevel;
-    if (TileRec* t = GetTile(r->fCapitalTile)) t->fFlags |= kTileFort;
+    return os::IsKeyDownNow(os::VK_SHIFT);
+}
+bool TMapMgr::IsAltHeld()
+{
+    return os::IsKeyDownNow(os::VK_MENU);
 }

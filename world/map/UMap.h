@@ -13,20 +13,21 @@ class TStream;
 class TUnit;
 class TCivUnit;
 class TMilitaryUnit;
+class TTown;
 
 constexpr int kMapColumns = 108;
 constexpr int kMapRows = 60;
-constexpr int kNumTiles = kMapColumns * kMapRows;   // 6480
+constexpr int kNumTiles = kMapColumns * kMapRows; // 6480
 constexpr int kNumProvinces = 384;
-constexpr int kDoubledWidth = 2 * kMapColumns;      // 216 doubled-x positions per row
+constexpr int kDoubledWidth = 2 * kMapColumns; // 216 doubled-x positions per row
 constexpr int kMaxProvinceTiles = 32;
 constexpr int kMaxProvinceNeighbours = 12;
 constexpr int kMaxMapNameLength = 32;
 constexpr int kTileRecSize = 36;
 constexpr int kProvinceRecSize = 168;
-constexpr int kProvinceBlockSize = 164;             // the saved part of a province record
+constexpr int kProvinceBlockSize = 164; // the saved part of a province record
 constexpr int kSeaTerrain = 5;
-constexpr int kFirstSeaZoneOwner = 23;              // owner byte of sea zone z is z + 23
+constexpr int kFirstSeaZoneOwner = 23; // owner byte of sea zone z is z + 23
 constexpr int16_t kNeverReached = 999;
 
 // Directions around a hex, in the game's numbering; the opposite of d is (d + 3) % 6.
@@ -39,8 +40,14 @@ enum Direction : int32_t {
     kDirNorthWest = 5,
 };
 constexpr int kNumDirections = 6;
-constexpr int OppositeDirection(int d) { return (d + 3) % kNumDirections; }
-constexpr uint8_t DirectionBit(int d) { return static_cast<uint8_t>(1u << d); }
+constexpr int OppositeDirection(int d)
+{
+    return (d + 3) % kNumDirections;
+}
+constexpr uint8_t DirectionBit(int d)
+{
+    return static_cast<uint8_t>(1u << d);
+}
 
 // Tile flag bits (tile record offset 28).
 enum TileFlag : uint16_t {
@@ -49,38 +56,38 @@ enum TileFlag : uint16_t {
     kTilePort = 4,
     kTileFort = 8,
     kTileDepot = 16,
-    kTileSettlementDrawn = 32,   // set whenever bit 0 or bit 1 is set
+    kTileSettlementDrawn = 32, // set whenever bit 0 or bit 1 is set
 };
 
 // One hex of the map; 36 bytes on disk, fields at the offsets given in the comments.
 struct TileRec {
-    uint8_t fTerrain = 255;          //  0 0-7, 5 sea, 255 not set
-    uint8_t fArtVariant = 0;         //  1 picture variant (land), wave variant or coast mask (sea)
-    uint8_t fPiece = 0;              //  2 river or coast piece code, 0 none
-    int8_t fFirstOwner = -1;         //  3 country when the world was made, or sea zone + 23
-    int8_t fOwner = -1;              //  4 country id 0-22, or sea zone + 23
-    int8_t fConnection = -1;         //  5 connection stamp, -1 unmarked
-    uint8_t fRails = 0;              //  6 direction mask of built rails
-    uint8_t fCountryEdges = 0;       //  7 direction mask (bits 6, 7 corner refinements)
-    uint8_t fProvinceEdges = 0;      //  8 direction mask (bits 6, 7 corner refinements)
-    uint8_t fCoastSides = 0;         //  9 land: direction mask of sea neighbours
-    uint8_t fSameClassLinks = 0;     // 10 direction mask
-    uint8_t fReliefMask = 0;         // 11 land: hill-mountain contacts; sea: land neighbours
-    uint8_t fResourceLevels = 0;     // 12 low nibble slot 0, high nibble slot 1 (0-15 each)
-    uint8_t fProspected = 0;         // 13 bit c: great power c knows the mineral; 127 all
-    uint8_t fHighlight = 0;          // 14 0 normal or selectable, else shaded
-    uint8_t fMoveArrow = 0;          // 15 0 none, 1-6 first kind, 7-12 second kind
-    int8_t fSiteMarker = -1;         // 16 -1 none
-    int8_t fResource[2] = {-1, -1};  // 17, 18 commodity index or -1
-    int8_t fTerrainClass = -1;       // 19 -1 not set
-    int16_t fProvince = -1;          // 20 0-383 land, -1 sea
-    int8_t fZoneMarker = -1;         // 22 -1 none
-    uint8_t fRailsBuilding = 0;      // 23 direction mask of rails under construction
-    int8_t fLandBuyer = -1;          // 24 great power that bought the land, -1 none
-    uint8_t fPad25 = 0;              // 25 padding, kept as stored
-    int16_t fZonePresence = -1;      // 26 -1 none
-    uint16_t fFlags = 0;             // 28 TileFlag bits
-    uint8_t fPad30[2] = {0, 0};      // 30 padding, kept as stored
+    uint8_t fTerrain = 255;         //  0 0-7, 5 sea, 255 not set
+    uint8_t fArtVariant = 0;        //  1 picture variant (land), wave variant or coast mask (sea)
+    uint8_t fPiece = 0;             //  2 river or coast piece code, 0 none
+    int8_t fFirstOwner = -1;        //  3 country when the world was made, or sea zone + 23
+    int8_t fOwner = -1;             //  4 country id 0-22, or sea zone + 23
+    int8_t fServedBy = -1;          //  5 low byte of the serving depot's, port's or capital's number, -1 none
+    uint8_t fRails = 0;             //  6 direction mask of built rails
+    uint8_t fCountryEdges = 0;      //  7 direction mask (bits 6, 7 corner refinements)
+    uint8_t fProvinceEdges = 0;     //  8 direction mask (bits 6, 7 corner refinements)
+    uint8_t fCoastSides = 0;        //  9 land: direction mask of sea neighbours
+    uint8_t fSameClassLinks = 0;    // 10 direction mask
+    uint8_t fReliefMask = 0;        // 11 land: hill-mountain contacts; sea: land neighbours
+    uint8_t fResourceLevels = 0;    // 12 low nibble the surface level, high nibble the mineral level
+    uint8_t fProspected = 0;        // 13 bit c: great power c knows the mineral; 127 all
+    uint8_t fHighlight = 0;         // 14 selection mask: 0 the order may be given here, 1 not
+    uint8_t fMoveArrow = 0;         // 15 0 none, 1-6 first kind, 7-12 second kind
+    int8_t fSiteMarker = -1;        // 16 the map screen's view byte, -1 none
+    int8_t fResource[2] = {-1, -1}; // 17, 18 commodity index or -1
+    int8_t fTerrainClass = -1;      // 19 -1 not set
+    int16_t fProvince = -1;         // 20 0-383 land, -1 sea
+    int8_t fZoneMarker = -1;        // 22 -1 none
+    uint8_t fRailsBuilding = 0;     // 23 direction mask of rails under construction
+    int8_t fLandBuyer = -1;         // 24 great power that bought the land, -1 none
+    uint8_t fPad25 = 0;             // 25 padding, kept as stored
+    int16_t fZonePresence = -1;     // 26 -1 none
+    uint16_t fFlags = 0;            // 28 TileFlag bits
+    uint8_t fPad30[2] = {0, 0};     // 30 padding, kept as stored
     // 32: four bytes where the run-time head of the tile's civilians was; always written as zero.
     // The heads live in TMapMgr::fTileCivilians.
 
@@ -89,33 +96,33 @@ struct TileRec {
 
 // One province; 168 bytes in memory, of which the first 164 are saved, then the name.
 struct ProvinceRec {
-    int8_t fOwner = -1;                              //   0 country id 0-22, -1 none
-    int8_t fFirstOwner = -1;                         //   1
-    uint8_t fStatus = 0;                             //   2 2 = capital province of a great power
-    uint8_t fFortLevel = 0;                          //   3
-    int16_t fCapitalTile = -1;                       //   4
-    int16_t fTurnReached = kNeverReached;            //   6 999 never
-    int8_t fNeighbourCount = 0;                      //   8 0-12
-    uint8_t fPad9 = 0;                               //   9 padding, kept as stored
-    std::array<int16_t, kMaxProvinceNeighbours> fNeighbours;   //  10 -1 after the last
-    std::array<int16_t, kMaxProvinceNeighbours> fBorderTiles;  //  34
-    int8_t fTileCount = 0;                           //  58 0-32
-    uint8_t fCleared59 = 0;                          //  59 written by start-state tools only
-    uint8_t fCleared60 = 0;                          //  60
-    uint8_t fPad61 = 0;                              //  61 padding, kept as stored
-    int16_t fSecondSite = -1;                        //  62
-    int16_t fFirstSite = -1;                         //  64
-    std::array<int16_t, kMaxProvinceTiles> fTiles;   //  66 tile-index order, -1 after the last
-    std::array<int16_t, 10> fDevelopment;            // 130 local works per commodity group
-    uint8_t fPad150[2] = {0, 0};                     // 150 padding, kept as stored
+    int8_t fOwner = -1;                                       //   0 country id 0-22, -1 none
+    int8_t fFirstOwner = -1;                                  //   1
+    uint8_t fStatus = 0;                                      //   2 2 = capital province of a great power
+    uint8_t fFortLevel = 0;                                   //   3
+    int16_t fCapitalTile = -1;                                //   4
+    int16_t fTurnReached = kNeverReached;                     //   6 999 never
+    int8_t fNeighbourCount = 0;                               //   8 0-12
+    uint8_t fPad9 = 0;                                        //   9 padding, kept as stored
+    std::array<int16_t, kMaxProvinceNeighbours> fNeighbours;  //  10 -1 after the last
+    std::array<int16_t, kMaxProvinceNeighbours> fBorderTiles; //  34
+    int8_t fTileCount = 0;                                    //  58 0-32
+    uint8_t fCleared59 = 0;                                   //  59 written by start-state tools only
+    uint8_t fCleared60 = 0;                                   //  60
+    uint8_t fPad61 = 0;                                       //  61 padding, kept as stored
+    int16_t fSecondSite = -1;                                 //  62
+    int16_t fFirstSite = -1;                                  //  64
+    std::array<int16_t, kMaxProvinceTiles> fTiles;            //  66 tile-index order, -1 after the last
+    std::array<int16_t, 10> fDevelopment;                     // 130 local works per commodity group
+    uint8_t fPad150[2] = {0, 0};                              // 150 padding, kept as stored
     // 152: four bytes where the run-time head of the province's units was; always written as
     // zero. The heads live in TMapMgr::fProvinceUnits.
-    int32_t fEvaluation = 0;                         // 156 computer players' figure
-    uint8_t fReachable = 0;                          // 160 sea-reachability mark
-    uint8_t fChanged = 0;                            // 161 to be sent to the other machines
-    uint8_t fResourceKinds = 0;                      // 162 bit r for resource r 0-7
-    int8_t fLandGroup = -1;                          // 163 -1 not assigned
-    std::string fName;                               // 164 saved separately, at most 32 characters
+    int32_t fEvaluation = 0;    // 156 computer players' figure
+    uint8_t fReachable = 0;     // 160 sea-reachability mark
+    uint8_t fChanged = 0;       // 161 to be sent to the other machines
+    uint8_t fResourceKinds = 0; // 162 bit r for resource r 0-7
+    int8_t fLandGroup = -1;     // 163 -1 not assigned
+    std::string fName;          // 164 saved separately, at most 32 characters
 
     ProvinceRec()
     {
@@ -128,22 +135,34 @@ struct ProvinceRec {
 };
 
 // Record layouts on disk (native little-endian numbers at the offsets above).
-void PackTile(const TileRec& tile, uint8_t* out);                 // writes kTileRecSize bytes
+void PackTile(const TileRec& tile, uint8_t* out); // writes kTileRecSize bytes
 TileRec UnpackTile(const uint8_t* in);
-void PackProvinceBlock(const ProvinceRec& province, uint8_t* out);  // writes kProvinceBlockSize
-ProvinceRec UnpackProvinceBlock(const uint8_t* in);                 // the name stays empty
+void PackProvinceBlock(const ProvinceRec& province, uint8_t* out); // writes kProvinceBlockSize
+ProvinceRec UnpackProvinceBlock(const uint8_t* in);                // the name stays empty
 // False when a record read from outside holds a count or index that would overrun.
 bool IsTileSound(const TileRec& tile);
 bool IsProvinceSound(const ProvinceRec& province);
 
 // --- Grid geometry (free functions; tiles are 16-bit, -1 none) -------------------------------
 
-constexpr bool IsValidTile(int tile) { return tile >= 0 && tile < kNumTiles; }
-constexpr bool IsValidProvince(int province) { return province >= 0 && province < kNumProvinces; }
-constexpr int MakeTileIndex(int column, int row) { return column + row * kMapColumns; }
+constexpr bool IsValidTile(int tile)
+{
+    return tile >= 0 && tile < kNumTiles;
+}
+constexpr bool IsValidProvince(int province)
+{
+    return province >= 0 && province < kNumProvinces;
+}
+constexpr int MakeTileIndex(int column, int row)
+{
+    return column + row * kMapColumns;
+}
 void SplitTileIndex(int tile, int& row, int& column);
 void TileToHexCoords(int tile, int& x2, int& row);
-constexpr int HexCoordsToTile(int x2, int row) { return x2 / 2 + row * kMapColumns; }
+constexpr int HexCoordsToTile(int x2, int row)
+{
+    return x2 / 2 + row * kMapColumns;
+}
 
 // The step of a direction in doubled coordinates; any direction -6 to 11 is taken modulo 6.
 int DirectionDX2(int direction);
@@ -171,6 +190,21 @@ constexpr int kSitePriority[8] = {10, 4, 7, 6, 8, 0, 9, 5};
 // already set on forest and the northern terrain is kept. -1 for a tile without terrain.
 int ComputeTerrainClass(const TileRec& tile, int row);
 
+// Terrain classes whose resources can be developed: 2, 3 and 5-13.
+constexpr bool IsDevelopableTerrainClass(int terrainClass)
+{
+    return terrainClass == 2 || terrainClass == 3 || (terrainClass >= 5 && terrainClass <= 13);
+}
+// Coal, iron, oil, gems and gold: developed in the mineral (high) half of the levels byte.
+bool IsMineralResource(int commodity);
+// The output of a resource at a development level (levels above 3 yield as 3); 0 for no commodity.
+int ResourceOutputAtLevel(int commodity, int level);
+// The civilian kind that develops the resource, -1 for none.
+int ResourceWorker(int commodity);
+// Terrain the power's engineers can lay rails on: open land, forest, desert and farmland always;
+// swamp, hills and mountains with the technologies that open them.
+bool IsRailTerrain(int terrain, int greatPower);
+
 // --- The manager ----------------------------------------------------------------------------
 
 class TMapMgr : public TObject {
@@ -178,20 +212,22 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    uint8_t fMinimapReady = 0;        // clear: the overview map must be rebuilt
-    int16_t fViewOrigin = 0;          // tile at the top-left of the strategic map view
-    uint8_t fMapMade = 0;             // 1 once a world has been built into the records
-    uint8_t fHighlightChanged = 1;    // set when highlight states change, for the views
-    std::vector<TileRec> fTiles;      // kNumTiles records once Reset, empty before
-    std::vector<ProvinceRec> fProvinces;  // kNumProvinces records once Reset, empty before
-    int32_t fEvaluationTotal = 0;     // computer players' province evaluation, saved only
-    std::string fMapName;             // seed text or name of the world, at most 32 characters
-    uint8_t fFlat = 0;                // 1 when columns do not wrap
-    int16_t fSpecialSeaTile = -1;     // first open-sea tile of the wave art run, -1 none
-    uint8_t fEditor = 0;              // set by the map editor
-    // The number the next depot, port or capital stamps its tiles with (the tile keeps its low byte).
-    // Not saved: a new map starts at 1 and a loaded one goes on after the stamps in use.
-    int16_t fNextServiceNumber = 1;
+    uint8_t fMinimapReady = 0;           // clear: the overview map must be rebuilt
+    int16_t fViewOrigin = 0;             // tile at the top-left of the strategic map view
+    uint8_t fMapMade = 0;                // 1 once a world has been built into the records
+    uint8_t fMaskActive = 1;             // 1 while a selection mask is in force (saved)
+    std::vector<TileRec> fTiles;         // kNumTiles records once Reset, empty before
+    std::vector<ProvinceRec> fProvinces; // kNumProvinces records once Reset, empty before
+    int32_t fEvaluationTotal = 0;        // computer players' province evaluation, saved only
+    std::string fMapName;                // seed text or name of the world, at most 32 characters
+    uint8_t fFlat = 0;                   // 1 when columns do not wrap
+    int16_t fSpecialSeaTile = -1;        // first open-sea tile of the wave art run, -1 none
+    uint8_t fEditor = 0;                 // set by the map editor
+    // The number the next depot, port or capital serves its tiles with: 1-65535, never one whose low
+    // byte is 255 (that reads as unserved). A tile keeps the low byte in its record (byte 5) and the
+    // high byte here; both, and the next number, are saved from version kVersionServiceNumbers on.
+    int32_t fNextServiceNumber = 1;
+    std::vector<uint8_t> fServiceHigh; // kNumTiles high bytes once Reset
 
     // Run-time heads of the location chains beside the records: the first civilian on each tile and
     // the first military unit in each province (the units link the rest). Neither is saved; both
@@ -216,7 +252,10 @@ public:
     ProvinceRec* GetProvince(int province);
     const ProvinceRec* GetProvince(int province) const;
     int GetProvinceIndex(const ProvinceRec* record) const;
-    void GetTileNeighbors(int tile, int16_t out[kNumDirections]) const { ::GetTileNeighbors(tile, out, fFlat != 0); }
+    void GetTileNeighbors(int tile, int16_t out[kNumDirections]) const
+    {
+        ::GetTileNeighbors(tile, out, fFlat != 0);
+    }
 
     int ComputeTerrainClass(int tile) const;
 
@@ -243,7 +282,6 @@ public:
     // Map operations the countries rely on.
     void GetProvinceName(int province, std::string& out) const;
     void SetProvinceName(int province, const std::string& name);
-    void BuildFort(int province);
 
     // --- Ownership, cities and capitals (UMapQueries.cpp) ---
     // The tile passes to the country: its own and its neighbours' border edges are rebuilt, and a
@@ -308,23 +346,114 @@ public:
     void ClearMoveArrows();
     void SetTileMarker(int tile, int value);
 
-    // Town sites (UMapTowns.cpp).
+    // --- Town sites (UMapTowns.cpp) ---
     // The tile becomes the province's city; an earlier city tile turns into plain grain land.
     void SetProvinceCapital(int province, int tile);
-    // Stamps the tile and its unserved neighbours of the country with the next service number.
-    void MarkServedTiles(int tile, int country);
     // A great power's capital city on the tile: province city, port and depot, the tiles it serves,
     // its farms opened, and its port zone.
-    void FoundTownSite(int tile, int country);
-    // Whether the tile could hold a port on waters that touch only its own country's land (or reach
-    // the sea along its river through its own land).
-    bool CanHaveOwnWatersPort(int tile) const;
+    void PlaceCapitalCity(int tile, int country);
     // A tile of the same country near `tile` with no civilian of that country on it, found depth
     // first in direction order; a province city only with `allowCity`. -1 when there is none. The
-    // tiles' highlight bytes serve as the visited marks (they are cleared first).
+    // tiles' mask bytes serve as the visited marks (they are cleared first).
     int FindFreeTileNear(int tile, bool allowCity);
-    // The service number after the highest stamp on the map (after a load).
-    int16_t NextServiceNumberInUse() const;
+
+    // --- Service numbers, depots, ports, forts and rails (UMapEconomy.cpp) ---
+    // The number of the depot, port or capital that serves the tile; -1 for none.
+    int32_t GetServiceNumber(int tile) const;
+    // -1 makes the tile unserved.
+    void SetServiceNumber(int tile, int32_t number);
+    // Gives the tile, and its unserved neighbours of the same country, the next service number.
+    void MarkServedTiles(int tile, int country);
+    // The service number after the highest in use (for a map whose counter was not saved).
+    int32_t NextServiceNumberInUse() const;
+    // A depot on the tile for the great power: the port's town gains it, or a new town serves the tiles
+    // around; a computer power pays 2000. Always true.
+    bool BuildDepot(int tile, int greatPower);
+    // The same for a port (a computer power pays 3000); the port gets its port zone.
+    void BuildPort(int tile, int greatPower);
+    // One fort level more (at most 3) in the province, shown on its city tile.
+    void AddFortLevel(int province);
+    // The town of the tile's great power standing on the tile; null when none.
+    TTown* FindTownOnTile(int tile) const;
+    // A finished rail, and a rail under construction, between a tile and its neighbour (both ends).
+    void SetRailLink(int tile, int neighbour);
+    void AddRailUnderConstruction(int tile, int neighbour);
+    void RemoveRailUnderConstruction(int tile, int neighbour);
+
+    // --- Resources (UMapEconomy.cpp) ---
+    // The mineral (high) or surface (low) development level 0-15.
+    int GetResourceLevel(int tile, bool high) const;
+    // Stores the level in its half; a mineral level above 0 with reveal makes the tile known to all.
+    void SetResourceLevel(int tile, bool high, int level, bool reveal);
+    // The output of the resource in slot 0 or 1 at its level; 0 for an empty slot.
+    int GetResourceOutput(int tile, int slot) const;
+    // The output of the first slot holding the commodity; 0 when neither does.
+    int GetOutputOfResource(int tile, int commodity) const;
+    // The highest level the power may develop among the tile's resources of the category (0 surface,
+    // 1 mineral); 0 when it has none of that category.
+    int16_t GetBestAllowedLevel(int tile, int category, int greatPower) const;
+    // Coal, iron, gems or gold in a slot, or oil once oil exists in the world; never when the first slot
+    // holds cotton.
+    bool HasMineralResource(int tile) const;
+    // The price of the tile's land: 20 x the world price of each traded resource, 10000 a gem field and
+    // 4000 a gold field.
+    int32_t GetTileResourceValue(int tile) const;
+
+    // --- Sea access (UMapEconomy.cpp) ---
+    // A port may stand here: a sea neighbour (not for hills and mountains), or a river open to the sea.
+    bool CanHavePort(int tile) const;
+    // The same with a sea neighbour that touches only the tile's own country and carries no marker.
+    bool CanHaveOwnWatersPort(int tile) const;
+    // The first sea neighbour's zone (or the river mouth's) is not blockaded against the tile's country.
+    bool HasOpenSeaAccess(int tile) const;
+    bool ProvinceHasPort(int province) const;
+    bool ProvinceHasOpenPort(int province) const;
+
+    // --- Selection masks (UMapMasks.cpp): 0 where the order may be given, 1 where not ---
+    void ClearSelectionMask();
+    void MaskOtherCountries(int country);
+    // Only the civilian manager's current unit's tile, and only while it holds no depot.
+    void MaskDepotSite(int ignored);
+    void MaskPortSites(int country);
+    void MaskCivilianTransport(const TCivUnit& unit);
+    // The lead unit is the last of the six that is given; step 0 moves from its location, step n from
+    // its trail entry n - 1.
+    void MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step);
+    void MaskProspecting(const TCivUnit& unit);
+    void MaskLandPurchase(const TCivUnit& unit);
+    void MaskMining(const TCivUnit& unit);
+    // Leaves the mask-active flag as it is.
+    void MaskFishing(const TCivUnit& unit);
+    void MaskFarming(const TCivUnit& unit);
+    void MaskRailBuilding(const TCivUnit& unit);
+    void MaskEngineering(const TCivUnit& unit);
+    // The mask for a civilian's work by its kind; no unit or an unknown kind clears it.
+    void MaskForCivilian(const TCivUnit* unit);
+
+    // --- Tile pictures (UMapMasks.cpp): picture numbers of the picture module, 0 nothing ---
+    int16_t GetTerrainPicture(int tile) const;
+    int16_t GetAlternateTerrainPicture(int tile) const;
+    int16_t GetEdgePicture(int tile) const;
+    int16_t GetSecondEdgePicture(int tile) const;
+    static int16_t GetCornerPiece(int code, int corner);
+    static int16_t GetCornerPicture(int code, int corner, bool alternate);
+    static int16_t GetCornerPictureAlt(int code, int corner, int fullCode);
+    static int16_t GetOverlayBase() { return 3200; }
+    int16_t GetCityPicture(int tile, int view) const;
+    int16_t GetTransportPicture(int tile, int ignored) const;
+    static int16_t GetPictureBlock(int n) { return int16_t((n + 35) * 64); }
+    static int16_t GetTileOffset(int n) { return int16_t(n * 36); }
+    static int16_t GetFlagColumn(int country);
+    static int16_t GetUnitPicture(int kind, bool military, bool available);
+    static int16_t GetUnitPictureOf(const TUnit& unit);
+    static int16_t GetSmallPictureOffset(uint8_t n) { return int16_t(n * 16); }
+    int16_t GetMarkerPicture(int tile) const;
+    // The map screen's view byte of every tile back to 255.
+    void ResetViewBytes();
+
+private:
+    // Every tile's mask byte set to `value`, and the mask in force.
+    void FillMask(uint8_t value);
 };
 
 extern TMapMgr* gMapMgr;

@@ -16,7 +16,6 @@
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/managers/TNewsMgr.h"
-#include "world/map/CivMapWork.h"
 #include "world/map/UMap.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
@@ -113,6 +112,27 @@ TCivUnit* OtherLocalUnitOnTile(int tile, const TCivUnit* besides)
     return nullptr;
 }
 
+TCivUnit* FindUnitOnTile(int tile, int country)
+{
+    return gMapMgr ? gMapMgr->FindUnitOnTile(tile, country) : nullptr;
+}
+
+// The first great power's civilian on the tile (the tile's first object), or none.
+TCivUnit* FirstUnitOnTile(int tile)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TCivUnit* unit = FindUnitOnTile(tile, p)) return unit;
+    return nullptr;
+}
+
+bool AreNeighbours(int tile, int other)
+{
+    if (!gMapMgr || !IsValidTile(tile)) return false;
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(tile, around);
+    return std::find(std::begin(around), std::end(around), other) != std::end(around) && other >= 0;
+}
+
 void SendTile(int tile)
 {
     if (gSendTileRecord && IsValidTile(tile)) gSendTileRecord(tile);
@@ -172,10 +192,10 @@ int TCivMgr::FortCost(int tile)
     return (p && p->fFortLevel < 3) ? kFortCost[p->fFortLevel] : -1;
 }
 
-int TCivMgr::DevelopCost(int tile, bool second)
+int TCivMgr::DevelopCost(int tile, bool mineral)
 {
     if (!gMapMgr || !gMapMgr->GetTile(tile)) return -1;
-    const int level = GetResourceLevel(*gMapMgr, tile, second);
+    const int level = gMapMgr->GetResourceLevel(tile, mineral);
     return level < 3 ? kDevelopCost[level] : -1;
 }
 
@@ -219,34 +239,7 @@ TCivUnit* TCivMgr::CurrentUnit()
 
 void TCivMgr::ShowRange(TCivUnit* unit)
 {
-    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
-    TMapMgr& map = *gMapMgr;
-    switch (unit ? unit->fKind : -1) {
-    case 0:
-    case 8:
-        HighlightFarmTiles(map, *unit);
-        break;
-    case 1:
-        HighlightProspectTiles(map, *unit);
-        break;
-    case 2:
-    case 3:
-    case 5:
-        HighlightResourceTiles(map, *unit);
-        break;
-    case 4:
-        HighlightRailTiles(map, *unit);
-        break;
-    case 6:
-        HighlightSeaTiles(map, *unit);
-        break;
-    case 7:
-        HighlightLandForSale(map, *unit);
-        break;
-    default:
-        ClearHighlights(map);
-        break;
-    }
+    if (gMapMgr && gMapMgr->IsAllocated()) gMapMgr->MaskForCivilian(unit);
 }
 
 void TCivMgr::ShowUnit(TCivUnit* unit, bool showInfo)
@@ -498,9 +491,9 @@ bool TCivMgr::Construct(int code, int tile)
         return false;
     }
     const int cost = RailCost(tile);
-    if (cost < 0 || NeighbourDirection(*gMapMgr, unit->fLocation, tile) < 0 || !HasMoney(cost)) return false;
+    if (cost < 0 || !AreNeighbours(unit->fLocation, tile) || !HasMoney(cost)) return false;
     owner->AdjustTreasury(-cost);
-    AddRailUnderConstruction(*gMapMgr, unit->fLocation, tile);
+    gMapMgr->AddRailUnderConstruction(unit->fLocation, tile);
     unit->SetOrder(kCivBuildRail, unit->fLocation);
     CivScreenHooks().PlaySound(kSoundRail);
     MoveUnitTo(tile, unit);
@@ -513,7 +506,7 @@ bool TCivMgr::Develop(int tile)
     TCivUnit* unit = CurrentUnit();
     TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
     if (!owner) return false;
-    const int cost = DevelopCost(tile, DevelopsSecondSlot(unit->fKind));
+    const int cost = DevelopCost(tile, DevelopsMineralLevel(unit->fKind));
     if (cost < 0 || !HasMoney(cost)) return false;
     unit->SetOrder(kCivDevelop, unit->fLocation);
     MoveUnitTo(tile, unit);
@@ -531,7 +524,7 @@ bool TCivMgr::BuyLand(int tile)
     TCivUnit* unit = CurrentUnit();
     TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
     if (!owner) return false;
-    const int price = GetTileResourceValue(*gMapMgr, tile);
+    const int price = gMapMgr->GetTileResourceValue(tile);
     std::string text;
     const std::string province = ProvinceNameOfTile(tile), amount = Money(price);
     const std::string title = ListItem(kListLandMessages, 0);
@@ -561,7 +554,7 @@ void TCivMgr::ReviewJob(TCivUnit* unit)
     switch (unit->fOrder) {
     case kCivBuildRail:
         refund = RailCost(tile);
-        if (gMapMgr) RemoveRailUnderConstruction(*gMapMgr, tile, unit->fTarget);
+        if (gMapMgr) gMapMgr->RemoveRailUnderConstruction(tile, unit->fTarget);
         break;
     case kCivBuildDepot:
         refund = kDepotCost;
@@ -570,13 +563,13 @@ void TCivMgr::ReviewJob(TCivUnit* unit)
         refund = kPortCost;
         break;
     case kCivDevelop:
-        refund = DevelopCost(tile, DevelopsSecondSlot(unit->fKind));
+        refund = DevelopCost(tile, DevelopsMineralLevel(unit->fKind));
         break;
     case kCivBuildFort:
         refund = FortCost(tile);
         break;
     case kCivBuyLand:
-        refund = gMapMgr ? GetTileResourceValue(*gMapMgr, tile) : 0;
+        refund = gMapMgr ? gMapMgr->GetTileResourceValue(tile) : 0;
         break;
     default:
         break;
@@ -613,9 +606,9 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     };
     switch (unit->fOrder) {
     case kCivBuildRail:
-        SetRailLink(map, unit->fTarget, tile);
+        map.SetRailLink(unit->fTarget, tile);
         // The line is built: it is no longer under construction.
-        RemoveRailUnderConstruction(map, unit->fTarget, tile);
+        map.RemoveRailUnderConstruction(unit->fTarget, tile);
         unit->fPendingSound = kSoundRail;
         if (network) {
             SendTile(unit->fTarget);
@@ -626,9 +619,9 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     case kCivBuildPort: {
         const bool depot = unit->fOrder == kCivBuildDepot;
         if (depot)
-            BuildDepot(map, tile, owner->fID);
+            map.BuildDepot(tile, owner->fID);
         else
-            BuildPort(map, tile, owner->fID);
+            map.BuildPort(tile, owner->fID);
         owner->MarkConnectedTowns(nullptr);
         unit->fPendingSound = int16_t(depot ? kSoundDepot : kSoundPort);
         sendAround();
@@ -636,17 +629,17 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     }
     case kCivProspect:
         if (owner->fID >= 0 && owner->fID < 8) t->fProspected |= uint8_t(1u << owner->fID);
-        if (owner->fHuman && HasMineralResource(map, tile)) unit->fPendingSound = kSoundMineralFound;
+        if (owner->fHuman && map.HasMineralResource(tile)) unit->fPendingSound = kSoundMineralFound;
         if (network) SendTile(tile);
         break;
     case kCivDevelop: {
-        const bool second = DevelopsSecondSlot(unit->fKind);
-        SetResourceLevel(map, tile, second, GetResourceLevel(map, tile, second) + 1, true);
+        const bool mineral = DevelopsMineralLevel(unit->fKind);
+        map.SetResourceLevel(tile, mineral, map.GetResourceLevel(tile, mineral) + 1, true);
         if (network) SendTile(tile);
         break;
     }
     case kCivBuildFort:
-        map.BuildFort(t->fProvince);
+        map.AddFortLevel(t->fProvince);
         if (network) {
             SendProvince(t->fProvince);
             if (const ProvinceRec* p = map.GetProvince(t->fProvince)) SendTile(p->fCapitalTile);
@@ -687,7 +680,7 @@ void TCivMgr::SettleLandSales()
                 bestRelation = r;
             }
         }
-        const int value = GetTileResourceValue(*gMapMgr, tile);
+        const int value = gMapMgr->GetTileResourceValue(tile);
         for (TCivUnit* unit : list) {
             if (unit == best) continue;
             unit->SetOrder(kCivIdle, -1);

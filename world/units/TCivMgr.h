@@ -12,11 +12,12 @@ class TCivUnit;
 class TGreatPower;
 
 // Civilian kinds (names: string list 10008).
-constexpr int kCivFarmer = 0;
+constexpr int kCivMiner = 0;
 constexpr int kCivProspector = 1;
 constexpr int kCivEngineer = 4;
 constexpr int kCivLandBuyer = 7;
-constexpr int kCivRancher = 8;
+constexpr int kCivFisherman = 6;
+constexpr int kCivDriller = 8;
 
 // Civilian orders.
 enum CivOrder : int16_t {
@@ -70,6 +71,8 @@ constexpr int kListLandMessages = 10061; // items 0-2 land purchase, 3-5 disband
 constexpr int kRailCost[8] = {100, 150, 200, 400, 300, 0, 150, 100};
 constexpr int kFortCost[3] = {5000, 7500, 10000};
 constexpr int kDevelopCost[3] = {100, 1000, 5000};
+constexpr int kDepotCost = 2000;
+constexpr int kPortCost = 3000;
 
 // What the civilian manager asks of the screens: the strategic map picture, the dialogs, sounds and the
 // message loop. The defaults answer as the headless game does: nothing is shown, dialogs choose nothing
@@ -148,9 +151,9 @@ public:
     // The cost of each order on the tile; -1 when the order cannot be given there (no cost known).
     static int RailCost(int tile);
     static int FortCost(int tile);
-    static int DevelopCost(int tile, bool second);
-    // Kinds 0 and 8 develop a tile's second resource slot, the others the first.
-    static bool DevelopsSecondSlot(int kind) { return kind == kCivFarmer || kind == kCivRancher; }
+    static int DevelopCost(int tile, bool mineral);
+    // Miners and drillers develop a tile's mineral level, the others its surface level.
+    static bool DevelopsMineralLevel(int kind) { return kind == kCivMiner || kind == kCivDriller; }
     static int OrderSound(int kind);
 
 private:

@@ -68,12 +68,12 @@ TEST_F(CapitalSiteTest, ATallyCountsTheAreaThatTheSiteWouldServe)
     const int site = MakeTileIndex(40, kRow);
     auto at = [&](int d) { return GetNeighborTile(site, d); };
     Land(site, kOwn, 0, kGrain);
-    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);         // both slots count
-    Sea(at(kDirEast), kFish);                                // the sea's fish only for a port
-    Land(at(kDirSouthEast), kForeign, 0, kCotton);           // another country's land: nothing
-    Land(at(kDirSouthWest), kOwn, 0, kWool).fConnection = 5; // served by another town: nothing
-    Land(at(kDirWest), kOwn, 0, kProduce).fPiece = 3;        // a river: one fish more for a port
-    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);      // a commodity counts once per tile
+    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);       // both slots count
+    Sea(at(kDirEast), kFish);                              // the sea's fish only for a port
+    Land(at(kDirSouthEast), kForeign, 0, kCotton);         // another country's land: nothing
+    Land(at(kDirSouthWest), kOwn, 0, kWool).fServedBy = 5; // served by another town: nothing
+    Land(at(kDirWest), kOwn, 0, kProduce).fPiece = 3;      // a river: one fish more for a port
+    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);    // a commodity counts once per tile
     ProvinceRec& city = fWorld.fMap.fProvinces[7];
     city.fCapitalTile = int16_t(at(kDirNorthWest));
     fWorld.fMap.fTiles[size_t(at(kDirNorthWest))].fProvince = 7;
@@ -81,9 +81,9 @@ TEST_F(CapitalSiteTest, ATallyCountsTheAreaThatTheSiteWouldServe)
 
     const SiteTally port = TallySiteOutput(site, kOwn, true);
     const SiteTally inland = TallySiteOutput(site, kOwn, false);
-    // The resources yield their default output (one more than the level, 0 here).
+    // The resources yield their output at level 0: one of each farm good, nothing of an unopened mine.
     EXPECT_EQ(port[kGrain], 2);
-    EXPECT_EQ(port[kCoal], 1);
+    EXPECT_EQ(port[kCoal], 0);
     EXPECT_EQ(port[kProduce], 1);
     EXPECT_EQ(port[kTimber], 1);
     EXPECT_EQ(port[kFabric], 2);
@@ -184,10 +184,10 @@ TEST_F(CapitalSiteTest, FoundingMakesTheCityServesItsTilesAndOpensItsFarms)
     auto at = [&](int d) { return GetNeighborTile(site, d); };
     Land(oldCity, kOwn, 0, kCotton).fFlags = kTileProvinceCapital | kTileSettlementDrawn;
     Land(site, kOwn, 0, kGrain);
-    Land(at(kDirNorthEast), kOwn, 7, kGrain);                 // farmland: opened
-    Land(at(kDirEast), kOwn, 0, kProduce);                    // produce on plain land is not developed
-    Land(at(kDirSouthEast), kOwn, 7, kGrain).fConnection = 9; // served already: kept
-    Land(at(kDirSouthWest), kForeign, 7, kGrain);             // foreign: neither served nor opened
+    Land(at(kDirNorthEast), kOwn, 7, kGrain);               // farmland: opened
+    Land(at(kDirEast), kOwn, 0, kProduce);                  // produce on plain land is not developed
+    Land(at(kDirSouthEast), kOwn, 7, kGrain).fServedBy = 9; // served already: kept
+    Land(at(kDirSouthWest), kForeign, 7, kGrain);           // foreign: neither served nor opened
     Sea(at(kDirWest));
     Land(at(kDirNorthWest), kOwn, 0, kCotton);
     ProvinceRec& province = map.fProvinces[kOwn];
@@ -197,7 +197,7 @@ TEST_F(CapitalSiteTest, FoundingMakesTheCityServesItsTilesAndOpensItsFarms)
     province.fTiles[1] = int16_t(site);
     province.fTileCount = 2;
 
-    map.FoundTownSite(site, kOwn);
+    map.PlaceCapitalCity(site, kOwn);
     const TileRec& city = map.fTiles[size_t(site)];
     EXPECT_EQ(city.fFlags, 0x37);
     EXPECT_EQ(province.fCapitalTile, site);
@@ -220,20 +220,20 @@ TEST_F(CapitalSiteTest, FoundingMakesTheCityServesItsTilesAndOpensItsFarms)
         {at(kDirNorthWest), 1, 0},
     };
     for (const Served& s : kServed) {
-        EXPECT_EQ(map.fTiles[size_t(s.tile)].fConnection, s.stamp) << s.tile;
+        EXPECT_EQ(map.fTiles[size_t(s.tile)].fServedBy, s.stamp) << s.tile;
         EXPECT_EQ(map.fTiles[size_t(s.tile)].fResourceLevels & 0x0F, s.level) << s.tile;
     }
     // The next town serves with the next number.
     EXPECT_EQ(map.fNextServiceNumber, 2);
     map.MarkServedTiles(oldCity, kOwn);
-    EXPECT_EQ(map.fTiles[size_t(oldCity)].fConnection, 2);
+    EXPECT_EQ(map.fTiles[size_t(oldCity)].fServedBy, 2);
 }
 
 TEST_F(CapitalSiteTest, ALoadedMapServesAfterTheStampsInUse)
 {
     TMapMgr& map = fWorld.fMap;
-    map.fTiles[10].fConnection = 3;
-    map.fTiles[20].fConnection = 7;
+    map.fTiles[10].fServedBy = 3;
+    map.fTiles[20].fServedBy = 7;
     map.fNextServiceNumber = 8;
     TMapMgr loaded;
     ASSERT_TRUE(maptest::ReadBytes(loaded, maptest::WriteBytes(map)));

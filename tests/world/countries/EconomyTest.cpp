@@ -20,7 +20,7 @@ TEST(MoneyLenders, DebtAboveTheCreditLineRuinsThePowerInItsFourthTurn)
         DipWorld world;
         world.fSim.fDifficulty = int16_t(d);
         TGreatPower* p = world.MakePower(0);
-        p->fCreditLimit = kBaseCredit[d] * 100;   // the line the lenders keep when income is the base
+        p->fCreditLimit = kBaseCredit[d] * 100; // the line the lenders keep when income is the base
         p->fTreasury = -1000000;
         const bool ruined[4] = {false, false, false, true};
         const char* items[4] = {"lenders2", "lenders3", "lenders1", "lenders4"};
@@ -40,7 +40,7 @@ TEST(MoneyLenders, InterestOnADebtOf1000AtRate8Is40)
     DipWorld world;
     world.fSim.fDifficulty = 0;
     TGreatPower* p = world.MakePower(0);
-    p->fCreditLimit = 100000;   // credit 1000
+    p->fCreditLimit = 100000; // credit 1000
     p->fInterestRate = 8;
     p->fTreasury = -1000;
     EXPECT_FALSE(p->PayMoneyLenders());
@@ -63,14 +63,14 @@ TEST(MoneyLenders, DebtStatesAndRates)
 {
     // Difficulty 0: credit 1000, rate falls by 2 to at least 2, rises by 1 to at most 20.
     const LenderCase cases[] = {
-        {500, 3, 8, 0, 6, 0},       // solvent again: the rate falls
-        {500, 0, 8, 0, 8, 0},       // solvent all along: no change
-        {0, 1, 3, 0, 2, 0},         // the fall stops at the minimum
-        {-500, 0, 8, 1, 8, 20},     // a small debt: no rate change
-        {-900, 0, 8, 2, 8, 36},     // within the line, first turn: no rise
-        {-900, 2, 8, 2, 9, 41},     // within the line again: the rate rises
-        {-900, 2, 20, 2, 20, 90},   // ... but not above the maximum
-        {-1001, 0, 8, 3, 9, 46},    // above the line: a rise at once
+        {500, 3, 8, 0, 6, 0},     // solvent again: the rate falls
+        {500, 0, 8, 0, 8, 0},     // solvent all along: no change
+        {0, 1, 3, 0, 2, 0},       // the fall stops at the minimum
+        {-500, 0, 8, 1, 8, 20},   // a small debt: no rate change
+        {-900, 0, 8, 2, 8, 36},   // within the line, first turn: no rise
+        {-900, 2, 8, 2, 9, 41},   // within the line again: the rate rises
+        {-900, 2, 20, 2, 20, 90}, // ... but not above the maximum
+        {-1001, 0, 8, 3, 9, 46},  // above the line: a rise at once
     };
     for (const LenderCase& c : cases) {
         DipWorld world;
@@ -110,8 +110,8 @@ TEST(MoneyLenders, TheCreditLineFollowsIncome)
     TGreatPower* p = world.MakePower(0);
     p->fCreditLimit = 50000;
     p->fSalesTotal = 3000;
-    p->fTransport[kGold] = 2;    // 400
-    p->fTransport[kGems] = 1;    // 500
+    p->fTransport[kGold] = 2; // 400
+    p->fTransport[kGems] = 1; // 500
     p->fMinorTrade[0][3] = 100;
     p->fTreasury = 10;
     p->PayMoneyLenders();
@@ -134,13 +134,13 @@ TEST(MoneyLenders, ForcedSaleSellsTheDearestGoodsUntilTheDebtIsCovered)
     world.fSim.fStringLists[kListCommodityNames][14] = "furniture";
     TGreatPower* p = world.MakePower(0);
     p->fCity->fStocks.fill(0);
-    p->SetStock(15, 10);   // first in the lenders' order
+    p->SetStock(15, 10); // first in the lenders' order
     p->SetStock(14, 4);
-    p->SetStock(7, 50);    // last: not reached
-    world.fTrade.SetPrice(15, 100);  // 10 x 100 / 4 = 250
-    world.fTrade.SetPrice(14, 101);  // 4 x 101 / 4 = 101
+    p->SetStock(7, 50);             // last: not reached
+    world.fTrade.SetPrice(15, 100); // 10 x 100 / 4 = 250
+    world.fTrade.SetPrice(14, 101); // 4 x 101 / 4 = 101
     p->fTreasury = -300;
-    p->fDebtTurns = 4;     // below the forced-sale count: nothing happens
+    p->fDebtTurns = 4; // below the forced-sale count: nothing happens
     p->SellStocksToLenders();
     EXPECT_EQ(p->GetStock(15), 10);
     p->fDebtTurns = 5;
@@ -211,23 +211,27 @@ public:
 };
 
 bool sBlockaded[kNumTiles];
-bool OpenUnlessBlockaded(int tile) { return !(IsValidTile(tile) && sBlockaded[tile]); }
+bool OpenUnlessBlockaded(int tile)
+{
+    return !(IsValidTile(tile) && sBlockaded[tile]);
+}
 
 struct ConnectionCase {
     const char* what;
     bool capitalCoastal;
-    int railTo;             // rails from the capital (column 2) to this column; -1 none
-    bool blockadeTown;      // the coastal town at column 12 is blockaded
-    bool expectPort;        // the coastal town at column 12
-    bool expectDepot;       // the inland town at column 8
-    bool expectFarPort;     // a second coastal town at column 16 (no depot)
-    bool portHasDepot;      // the coastal town at column 12 also has a depot
+    int railTo;         // rails from the capital (column 2) to this column; -1 none
+    bool blockadeTown;  // the coastal town at column 12 is blockaded
+    bool expectPort;    // the coastal town at column 12
+    bool expectDepot;   // the inland town at column 8
+    bool expectFarPort; // a second coastal town at column 16 (no depot)
+    bool portHasDepot;  // the coastal town at column 12 also has a depot
 };
 
 TEST(Territory, TownsConnectedToTheCapital)
 {
     const ConnectionCase cases[] = {
-        {"a port capital links every open port, even without rails", true, -1, false, true, false, true, false},
+        {"a port capital links every open port, even without rails", true, -1, false, true, false, true,
+         false},
         {"a depot on the capital's rails is connected", false, 8, false, false, true, false, false},
         {"rails reaching an open port link every open port", false, 12, false, true, true, true, false},
         {"a blockaded port with a depot is connected by rail only", false, 12, true, true, true, false, true},
@@ -242,7 +246,7 @@ TEST(Territory, TownsConnectedToTheCapital)
         TTown* depot = t.AddTown(8, false);
         TTown* port = t.AddTown(12, true);
         TTown* farPort = t.AddTown(16, true);
-        port->fDepot = c.portHasDepot ? 1 : 0;
+        port->fHasDepot = c.portHasDepot ? 1 : 0;
         if (c.railTo >= 0) t.Rail(2, c.railTo);
         if (c.blockadeTown) sBlockaded[Territory::Tile(12)] = true;
         t.power->MarkConnectedTowns(nullptr);
@@ -280,14 +284,17 @@ TEST(Territory, TheRailWalkFollowsBranchesAndStopsAtForeignLand)
     EXPECT_EQ(marks[size_t(Territory::Tile(12))], 0);
 }
 
-int FixedOutput(int, int) { return 3; }
+int FixedOutput(int, int)
+{
+    return 3;
+}
 
 TEST(Territory, CollectedProductionFromCoveredTiles)
 {
     Territory t;
     gGetResourceOutput = FixedOutput;
     TileRec* tiles = t.world.fMap.fTiles.data();
-    t.AddTown(2, true, true);   // a port capital covers with value 2
+    t.AddTown(2, true, true); // a port capital covers with value 2
     const int capital = Territory::Tile(2);
     // East neighbour: land with two resources and a coast piece.
     TileRec& land = tiles[capital + 1];
@@ -304,14 +311,14 @@ TEST(Territory, CollectedProductionFromCoveredTiles)
     tiles[Territory::Tile(15)].fResource[0] = kIron;
     // The province's capital tile adds its developed figures.
     t.world.fMap.fProvinces[0].fCapitalTile = int16_t(capital);
-    t.world.fMap.fProvinces[0].fDevelopment[1] = 2;   // fabric
-    t.power->fTransport[kIron] = 5;                    // more than will be supplied
+    t.world.fMap.fProvinces[0].fDevelopment[1] = 2; // fabric
+    t.power->fTransport[kIron] = 5;                 // more than will be supplied
     t.power->fTransportUsed = 5;
     t.power->CollectTerritoryProduction();
     EXPECT_EQ(t.power->fSupply[kCotton], 3);
     EXPECT_EQ(t.power->fSupply[kCoal], 3);
     EXPECT_EQ(t.power->fSupply[kIron], 0);
-    EXPECT_EQ(t.power->fSupply[kFish], 2);   // the coast piece and the water tile
+    EXPECT_EQ(t.power->fSupply[kFish], 2); // the coast piece and the water tile
     EXPECT_EQ(t.power->fSupply[kFabric], 2);
     EXPECT_EQ(t.power->fTransport[kIron], 0);
     EXPECT_EQ(t.power->fTransportUsed, 0);
@@ -340,18 +347,16 @@ struct DevelopCase {
     int fabricAfter;
     int clothingAfter;
     int marker;
-    int notice;   // advisor notice raised, -1 none
+    int notice; // advisor notice raised, -1 none
 };
 
 TEST(Territory, ProvincesDevelopWithAge)
 {
     const DevelopCase cases[] = {
-        {4, 0, 0, 0, 0, -1},
-        {5, 0, 0, 0, 0, -1},
-        {6, 0, 1, 0, 1, 3},
-        {9, 2, 2, 0, 0, -1},    // odd but not above 9
-        {10, 2, 2, 0, 0, -1},   // fabric already at half the fibre
-        {11, 2, 2, 1, 2, 4},    // the second stage
+        {4, 0, 0, 0, 0, -1},  {5, 0, 0, 0, 0, -1},
+        {6, 0, 1, 0, 1, 3},   {9, 2, 2, 0, 0, -1}, // odd but not above 9
+        {10, 2, 2, 0, 0, -1},                      // fabric already at half the fibre
+        {11, 2, 2, 1, 2, 4},                       // the second stage
     };
     for (const DevelopCase& c : cases) {
         DipWorld world;
@@ -362,8 +367,8 @@ TEST(Territory, ProvincesDevelopWithAge)
         p->fCity->fCapacity[kClothingFactory] = 40;
         world.MakeProvince(5, 0, MakeTileIndex(10, 10));
         ProvinceRec& province = world.fMap.fProvinces[5];
-        world.fMap.fTiles[size_t(MakeTileIndex(10, 10))].fResource[0] = kCotton;   // fibre 2
-        world.fMap.fTiles[size_t(MakeTileIndex(10, 10))].fResource[1] = kWool;     // fibre 4
+        world.fMap.fTiles[size_t(MakeTileIndex(10, 10))].fResource[0] = kCotton; // fibre 2
+        world.fMap.fTiles[size_t(MakeTileIndex(10, 10))].fResource[1] = kWool;   // fibre 4
         province.fTurnReached = int16_t(100 - c.age);
         province.fDevelopment[1] = int16_t(c.fabricBefore);
         p->fProvinces = {5};
@@ -418,7 +423,7 @@ TEST(Transport, BuildingCapacityTakesItsMaterials)
     EXPECT_EQ(p->GetStock(kLumber), 2);
     EXPECT_EQ(p->GetStock(kSteel), 0);
     p->SetStock(kFabric, 1);
-    EXPECT_FALSE(p->BuildMerchantCapacity());   // needs more than 2 lumber
+    EXPECT_FALSE(p->BuildMerchantCapacity()); // needs more than 2 lumber
     p->SetStock(kLumber, 3);
     EXPECT_TRUE(p->BuildMerchantCapacity());
     EXPECT_EQ(p->GetStock(kLumber), 0);
@@ -443,7 +448,7 @@ TEST(Transport, DeliveredGoodsAndGemsAndGold)
     EXPECT_EQ(p->GetStock(kSteel), 6);
     EXPECT_EQ(p->fDelivery[kSteel], 0);
     p->AddStock(kSteel, -10);
-    EXPECT_EQ(p->GetStock(kSteel), 0);   // stocks never stay negative
+    EXPECT_EQ(p->GetStock(kSteel), 0); // stocks never stay negative
 }
 
 TEST(Transport, ConsumptionCapacityFromBuildings)
@@ -475,10 +480,10 @@ TEST(Economy, TheCityStepCollectsDeliversAndProduces)
     p->fTransport[kCoal] = 0;
     p->fTransportUsed = 0;
     p->SetTransport(kCoal, 0);
-    p->RunIndustryTurn();                 // this turn's supply is known after the collection
+    p->RunIndustryTurn(); // this turn's supply is known after the collection
     EXPECT_EQ(p->fSupply[kCoal], 2);
     EXPECT_TRUE(p->RaiseTransport(kCoal));
-    p->RunIndustryTurn();                 // the allotted coal reaches the stocks
+    p->RunIndustryTurn(); // the allotted coal reaches the stocks
     EXPECT_GE(p->GetStock(kCoal), 1);
     p->MakeIndustryReport();
 }
@@ -513,7 +518,7 @@ TEST(Civilians, SortedByKindPriorityKeepingEqualOnesInOrder)
     for (int k : kinds) {
         auto* unit = new TCivUnit;
         unit->Init(k, -1, p);
-        unit->fTarget = int16_t(p->fCivilians.size() - 1);   // marks the arrival order
+        unit->fTarget = int16_t(p->fCivilians.size() - 1); // marks the arrival order
     }
     p->SortCivilians();
     // Priorities: kind 1 -> 0, kind 7 -> 0, kind 4 -> 1, kind 0 -> 2, kind 3 -> 3, kind 2 -> 4, kind 5 -> 5.

@@ -16,7 +16,10 @@ using gametest::TGame;
 namespace {
 
 int gDraw = 0;
-int FixedDraw() { return gDraw; }
+int FixedDraw()
+{
+    return gDraw;
+}
 
 } // namespace
 
@@ -72,8 +75,8 @@ TEST(Minors, InitCountsResourcesAndPlacesTheCapital)
     EXPECT_EQ(nine.fStock[2], 1);
     EXPECT_EQ(nine.fStock[3], 1);
     EXPECT_EQ(nine.fResourceSlots[4], 1);
-    // Its only tile with the sea beside it is the capital.
-    EXPECT_EQ(nine.fCapitalTile, MakeTileIndex(22, 20));
+    // Its only tile beside the sea (its own waters to the west) is the capital.
+    EXPECT_EQ(nine.fCapitalTile, MakeTileIndex(20, 20));
     EXPECT_TRUE(gMapMgr->fTiles[size_t(nine.fCapitalTile)].fFlags & kTileNationalCapital);
 
     // A marked capital wins; a nation without coast still gets one; a nation without land none.
@@ -103,7 +106,8 @@ TEST(Minors, JoiningNeedsAClearLeadInRelations)
         int toTwo, toFour;
         bool joins;
     };
-    const Case cases[] = {{260, 255, false}, {260, 300, true}, {300, 260, true}, {249, 0, false}, {250, 239, true}};
+    const Case cases[] = {
+        {260, 255, false}, {260, 300, true}, {300, 260, true}, {249, 0, false}, {250, 239, true}};
     for (const Case& c : cases) {
         TGame game;
         TMinor& m = game.Minor(13);
@@ -162,7 +166,7 @@ TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
 {
     TGame game;
     gMinorRandom = FixedDraw;
-    gDraw = 10;   // always draws 13 first
+    gDraw = 10; // always draws 13 first
     for (int c = 0; c < 17; ++c) gTradeMgr->SetPrice(c, 500);
     TMinor& m = game.Minor(8);
     m.PlanTrade();
@@ -170,7 +174,7 @@ TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
     EXPECT_EQ(m.fOrders[13], -1);
     m.PlanTrade();
     EXPECT_NE(m.fWantedGood, 13);
-    EXPECT_EQ(m.fSecondWantedGood, 13);   // 500 is below its second-good price
+    EXPECT_EQ(m.fSecondWantedGood, 13); // 500 is below its second-good price
     // Above the highest price it wants nothing.
     gTradeMgr->SetPrice(14, 5000);
     m.fWantedGood = 13;
@@ -204,11 +208,11 @@ TEST(Minors, SalesFromBoughtLandShareWithTheBuyerEvenWithoutStock)
     m.fLandOutputByPower[3][2] = 6;
     gDiplomacyMgr->fRelation[17][2] = 255;
     const int32_t before = game.Power(2).fTreasury;
-    m.fStock[3] = 0;   // nothing to share by: the whole-unit figure stands
+    m.fStock[3] = 0; // nothing to share by: the whole-unit figure stands
     m.RecordTrade(3, -4, 100);
     EXPECT_EQ(game.Power(2).fTreasury - before, 400);
     EXPECT_EQ(m.fSold[3], -4);
-    m.fStock[3] = 8;   // 6 / 8 of 4 units at 100: 300, below the whole-unit 400
+    m.fStock[3] = 8; // 6 / 8 of 4 units at 100: 300, below the whole-unit 400
     m.RecordTrade(3, -4, 100);
     EXPECT_EQ(game.Power(2).fTreasury - before, 800);
 }
@@ -247,7 +251,7 @@ TEST(Minors, ConquestHandsTheCapitalAndRaisesTheNotice)
     EXPECT_EQ(m.fStatus, kStatusConqueredBase + 3);
     ASSERT_FALSE(game.Power(3).fTowns.empty());
     EXPECT_EQ(game.Power(3).fTowns.back()->fTile, m.fCapitalTile);
-    EXPECT_EQ(game.Power(3).fTowns.back()->fDepot, 1); // the capital serves the conqueror's rails
+    EXPECT_EQ(game.Power(3).fTowns.back()->fHasDepot, 1); // the capital serves the conqueror's rails
     EXPECT_EQ(game.Power(3).GetNoticeState(6), 50);
     EXPECT_EQ(game.Power(3).fNoticeArg[6], 19);
     EXPECT_EQ(m.fTradePolicy[4], kTradePolicyEmbargo);
@@ -283,7 +287,7 @@ TEST(Minors, SavedFormRoundTripsAndOlderFilesLackResourceSlots)
     // A wanted good outside the finished goods is damage.
     TMinor bad;
     std::vector<uint8_t> damaged = bytes;
-    const size_t wanted = bytes.size() - 2 * kNumCountries - 8 - 8;   // fWantedGood among the 16-bit fields
+    const size_t wanted = bytes.size() - 2 * kNumCountries - 8 - 8; // fWantedGood among the 16-bit fields
     damaged[wanted] = 99;
     damaged[wanted + 1] = 0;
     EXPECT_FALSE(maptest::ReadBytes(bad, damaged, kSavedGameVersion));

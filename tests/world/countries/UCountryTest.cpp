@@ -117,19 +117,19 @@ TEST(Country, TradePolicy)
     TestWorld world;
     TCountry* c = MakeCountry(8);
     c->SetTradePolicy(8, 300);
-    EXPECT_EQ(c->fTradePolicy[8], 100);   // never toward itself
+    EXPECT_EQ(c->fTradePolicy[8], 100); // never toward itself
     c->SetTradePolicy(3, 300);
-    c->SetTradePolicy(23, 300);           // no such country: nothing
+    c->SetTradePolicy(23, 300); // no such country: nothing
     EXPECT_EQ(c->fTradePolicy[3], 300);
 
     TCountry* member = MakeCountry(12);
-    member->fStatus = 203;                // in power 3's empire
+    member->fStatus = 203; // in power 3's empire
     c->ResetTradePolicyToward(12, 200);
-    EXPECT_EQ(c->fTradePolicy[12], 300);  // takes the policy toward the overlord
+    EXPECT_EQ(c->fTradePolicy[12], 300); // takes the policy toward the overlord
     TCountry* free = MakeCountry(13);
     c->fTradePolicy[13] = 75;
     c->ResetTradePolicyToward(13, 200);
-    EXPECT_EQ(c->fTradePolicy[13], 75);   // independent: unchanged
+    EXPECT_EQ(c->fTradePolicy[13], 75); // independent: unchanged
     c->ResetTradePolicyToward(13, 100);
     EXPECT_EQ(c->fTradePolicy[13], 100);
     (void)free;
@@ -141,7 +141,8 @@ struct ReinforceCase {
 };
 
 const ReinforceCase kReinforceCases[] = {
-    {6, true}, {14, true}, {22, true}, {30, true}, {10, false}, {2, false}, {7, false}, {5, false}, {0, false},
+    {6, true},  {14, true}, {22, true}, {30, true}, {10, false},
+    {2, false}, {7, false}, {5, false}, {0, false},
 };
 
 TEST(Country, ReinforcementsComeInOddYearsInTheThirdSeason)
@@ -168,7 +169,7 @@ TEST(Country, GreatPowersKeepFourGarrisonsAndMinorsThree)
         minor->AddGarrisonUnit(5);
         power->AddGarrisonUnit(6);
     }
-    auto* cavalry = new TMilitaryUnit;   // not of the garrison class
+    auto* cavalry = new TMilitaryUnit; // not of the garrison class
     cavalry->Init(3, 6, power, 0);
     minor->ReinforceGarrisons();
     power->ReinforceGarrisons();
@@ -217,7 +218,7 @@ TEST(Country, NamesNewUnitsWithOrdinalsAndSerials)
     // Naming leaves the serial the unit got when it was placed.
     EXPECT_EQ(c->fUnits[2]->fSerial, world.fSim.fUnitSerial);
     EXPECT_EQ(c->fUnitOrdinals[2], 13);
-    c->NameNewUnits();   // named units keep their names
+    c->NameNewUnits(); // named units keep their names
     EXPECT_EQ(c->fNextUnitSerial, 4);
 }
 
@@ -268,11 +269,11 @@ TEST(Country, SurrenderModes)
     EXPECT_EQ(minor->fStatus, 204);
     EXPECT_TRUE(minor->IsInEmpireOf(4));
     EXPECT_EQ(minor->fTradePolicy[4], 100);
-    EXPECT_EQ(bystander->fTradePolicy[15], 50);   // its policy toward the new overlord
-    EXPECT_EQ(winner->fTradePolicy[15], 300);     // the overlord's own entry is left
+    EXPECT_EQ(bystander->fTradePolicy[15], 50); // its policy toward the new overlord
+    EXPECT_EQ(winner->fTradePolicy[15], 300);   // the overlord's own entry is left
     EXPECT_EQ(world.fDiplomacy.fTreatyState[15][4], 5);
     EXPECT_EQ(world.fDiplomacy.fTreatyState[4][15], 5);
-    EXPECT_EQ(world.fSim.fActiveGreatPowers, 6);   // a minor is not counted
+    EXPECT_EQ(world.fSim.fActiveGreatPowers, 6); // a minor is not counted
 
     minor->SetName("xChanged");
     minor->Surrender(4, 2);
@@ -285,10 +286,10 @@ TEST(Country, StartingForcesOfARandomWorld)
         int id, difficulty;
         const char* mapName;
         size_t units;
-        int ordered;   // units with order 2
+        int ordered; // units with order 2
     };
     const Case cases[] = {
-        {9, 2, "", 3 + 3, 6},          // capital: 2, 2, 7 without orders at difficulty 2; 3 garrisons
+        {9, 2, "", 3 + 3, 6}, // capital: 2, 2, 7 without orders at difficulty 2; 3 garrisons
         {9, 1, "", 3 + 3, 6},
         {9, 3, "", 3 + 4 + 1, 7},      // a fourth garrison and a unit of kind 7 for a minor
         {9, 2, "+Seed", 3 + 3 + 1, 7}, // the "+" seed adds a unit of kind 2
@@ -372,12 +373,12 @@ TEST(CountrySavedForm, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(bytes[ordinals + 2 * 29], 0x01);
     EXPECT_EQ(bytes[ordinals + 2 * 29 + 1], 0x02);
     const size_t treasury = ordinals + 60 + 2;
-    EXPECT_EQ(os::LoadI32LE(bytes.data() + treasury), -12345);   // single numbers little-endian
+    EXPECT_EQ(os::LoadI32LE(bytes.data() + treasury), -12345); // single numbers little-endian
     EXPECT_EQ(bytes[treasury + 12 + 44], 0x12);
 
     auto* copy = new TCountry;
     copy->fID = 14;
-    gCountries[20] = copy;   // freed with the world
+    gCountries[20] = copy; // freed with the world
     bool consumedAll = false;
     ASSERT_TRUE(ReadBytes(*copy, bytes, kSavedGameVersion, &consumedAll));
     EXPECT_TRUE(consumedAll);
@@ -446,7 +447,7 @@ TEST(CountrySavedForm, TooOldAndTooNewFilesAreRefused)
         u->Free();
     }
     const std::vector<uint8_t> bytes = WriteBytes(*c);
-    for (int32_t version : {34, 9, 63}) {
+    for (int32_t version : {34, 9, kSavedGameVersion + 1}) {
         auto* target = new TCountry;
         EXPECT_FALSE(ReadBytes(*target, bytes, version)) << version;
         EXPECT_TRUE(target->fName.empty());

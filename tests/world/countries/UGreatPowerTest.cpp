@@ -80,8 +80,8 @@ struct StockCase {
 };
 
 const StockCase kStockCases[] = {
-    {0, 1, 0}, {1, 1, 1}, {4, 1, 4},
-    {0, 0, 2},   // a computer power at difficulty 0 starts with row 2, not row 0
+    {0, 1, 0}, {1, 1, 1},
+    {4, 1, 4}, {0, 0, 2}, // a computer power at difficulty 0 starts with row 2, not row 0
     {4, 0, 2},
 };
 
@@ -90,7 +90,7 @@ TEST(GreatPower, InitialStocksByRow)
     for (const StockCase& c : kStockCases) {
         TestWorld world;
         world.fSim.fDifficulty = int16_t(c.difficulty);
-        world.fSim.fScenario = true;   // places the capital from the map, without a minister
+        world.fSim.fScenario = true; // places the capital from the map, without a minister
         TGreatPower* p = MakePower(2, c.playerKind);
         p->SetInitialStocks(*p->fCity);
         for (int commodity = 0; commodity < kNumCommodities; ++commodity)
@@ -101,9 +101,9 @@ TEST(GreatPower, InitialStocksByRow)
         const TLaborPool& all = p->fCity->fPopulation->fAll;
         EXPECT_EQ(all.fUntrained * 100 + all.fTrained * 10 + all.fExpert, c.row == 0 ? 232 : 421);
     }
-    EXPECT_EQ(kStartingStocks[0][2], 40);    // timber
-    EXPECT_EQ(kStartingStocks[2][9], 24);    // lumber
-    EXPECT_EQ(kStartingStocks[3][11], 12);   // steel
+    EXPECT_EQ(kStartingStocks[0][2], 40);  // timber
+    EXPECT_EQ(kStartingStocks[2][9], 24);  // lumber
+    EXPECT_EQ(kStartingStocks[3][11], 12); // steel
 }
 
 TEST(GreatPower, PlaceholderCapitalForAPersonInARandomWorld)
@@ -114,8 +114,8 @@ TEST(GreatPower, PlaceholderCapitalForAPersonInARandomWorld)
     p->SetInitialStocks(*p->fCity);
     ASSERT_EQ(p->fTowns.size(), 1u);
     EXPECT_EQ(p->fTowns[0]->fTile, 0);
-    EXPECT_EQ(p->fTowns[0]->fCoastal, 1);
-    EXPECT_EQ(p->fTowns[0]->fDepot, 1);
+    EXPECT_EQ(p->fTowns[0]->fHasPort, 1);
+    EXPECT_EQ(p->fTowns[0]->fHasDepot, 1);
     EXPECT_EQ(p->fCity->fCapitalTown, p->fTowns[0]);
     EXPECT_EQ(p->fCapitalTile, -1);
 }
@@ -166,7 +166,7 @@ TEST(GreatPower, FoundingTheCapital)
         EXPECT_EQ(p->fCivilians.size(), easiest ? 5u : 2u);
         EXPECT_EQ(p->fCivilians[1]->fKind, 4);
         EXPECT_EQ(p->fCity->fShipCounts[1], easiest ? 8 : 2);
-        EXPECT_FALSE(p->fUnits.empty());   // the starting forces
+        EXPECT_FALSE(p->fUnits.empty()); // the starting forces
         EXPECT_EQ(world.fMap.fProvinces[40].fFortLevel, 1);
     }
 }
@@ -179,7 +179,7 @@ TEST(GreatPower, FreeOfAConqueredPower)
     p->fStatus = 102;
     TObject::Free(p->fCity);
     p->fCity = nullptr;
-    p->Free();   // null city and ministers are fine
+    p->Free(); // null city and ministers are fine
     SUCCEED();
 }
 
@@ -238,7 +238,7 @@ TEST(GreatPowerSavedForm, WriteReadWriteGivesTheSameBytes)
         const std::vector<uint8_t> bytes = WriteBytes(*p);
         auto* copy = new TGreatPower;
         copy->Init(2, playerKind);
-        gCountries[20] = copy;   // freed with the world
+        gCountries[20] = copy; // freed with the world
         bool consumedAll = false;
         ASSERT_TRUE(ReadBytes(*copy, bytes, kSavedGameVersion, &consumedAll));
         EXPECT_TRUE(consumedAll);
@@ -261,20 +261,20 @@ TEST(GreatPowerSavedForm, ArraysAreHighByteFirst)
     TGreatPower* p = MakeSavedPower(world);
     const std::vector<uint8_t> bytes = WriteBytes(*p);
     const size_t own = CountryPartSize(*p);
-    EXPECT_EQ(bytes[own], 1);                                        // fHuman
-    EXPECT_EQ(os::LoadI32LE(bytes.data() + own + 9), 70000);         // committed grants, LE
+    EXPECT_EQ(bytes[own], 1);                                // fHuman
+    EXPECT_EQ(os::LoadI32LE(bytes.data() + own + 9), 70000); // committed grants, LE
     const size_t banks = own + 15;
-    EXPECT_EQ(os::LoadI16BE(bytes.data() + banks + 46 + 14), 16384 + 500);   // fGrant[7]
-    EXPECT_EQ(os::LoadI16BE(bytes.data() + banks + 92 + 8), 0x0304);         // fSupply[4]
+    EXPECT_EQ(os::LoadI16BE(bytes.data() + banks + 46 + 14), 16384 + 500); // fGrant[7]
+    EXPECT_EQ(os::LoadI16BE(bytes.data() + banks + 92 + 8), 0x0304);       // fSupply[4]
     const size_t minorTrade = banks + 460 + 8;
     EXPECT_EQ(os::LoadI32LE(bytes.data() + banks + 460), 900);
     EXPECT_EQ(os::LoadI32BE(bytes.data() + minorTrade + (15 * 23 + 22) * 4), -0x01020304);
     const size_t notices = minorTrade + 368 * 4 + 13 + 26;
     EXPECT_EQ(os::LoadI16BE(bytes.data() + minorTrade + 368 * 4 + 13), 0x0506);
-    EXPECT_EQ(os::LoadI16LE(bytes.data() + notices), 4);                     // element size
-    EXPECT_EQ(os::LoadI32LE(bytes.data() + notices + 2), 2);                 // count
+    EXPECT_EQ(os::LoadI16LE(bytes.data() + notices), 4);     // element size
+    EXPECT_EQ(os::LoadI32LE(bytes.data() + notices + 2), 2); // count
     EXPECT_EQ(os::LoadI16LE(bytes.data() + notices + 6), 301);
-    EXPECT_EQ(os::LoadI32LE(bytes.data() + bytes.size() - 4), 606);          // upkeep last
+    EXPECT_EQ(os::LoadI32LE(bytes.data() + bytes.size() - 4), 606); // upkeep last
 }
 
 // Older files lose fields from the end and hold the committed grants in 16 bits.
@@ -284,8 +284,8 @@ struct PowerVersionCase {
 };
 
 const PowerVersionCase kPowerVersionCases[] = {
-    {62, true}, {61, true}, {53, true}, {52, true}, {48, true}, {47, true},
-    {38, true}, {37, true}, {35, true}, {34, false}, {28, false}, {63, false},
+    {62, true}, {61, true}, {53, true}, {52, true},  {48, true},  {47, true},
+    {38, true}, {37, true}, {35, true}, {34, false}, {28, false}, {64, false},
 };
 
 std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t grantsAt, int32_t version)
@@ -297,7 +297,8 @@ std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t 
     if (version < kVersionTradeTotals) drop += 8;
     const size_t tail = bytes.size() - drop;
     std::vector<uint8_t> out(bytes.begin(), bytes.begin() + long(tail));
-    if (version < kVersionGrantsAre32Bit) out.erase(out.begin() + long(grantsAt + 2), out.begin() + long(grantsAt + 4));
+    if (version < kVersionGrantsAre32Bit)
+        out.erase(out.begin() + long(grantsAt + 2), out.begin() + long(grantsAt + 4));
     return out;
 }
 
@@ -306,7 +307,7 @@ TEST(GreatPowerSavedForm, VersionGates)
     for (const PowerVersionCase& c : kPowerVersionCases) {
         TestWorld world;
         TGreatPower* p = MakeSavedPower(world);
-        p->fCommittedGrants = 700;   // fits in 16 bits
+        p->fCommittedGrants = 700; // fits in 16 bits
         // The city's own record has version gates of its own; this test follows the power's.
         TObject::Free(p->fCity);
         p->fCity = nullptr;
@@ -432,7 +433,7 @@ TEST(GreatPowerSavedForm, SyncStateCarriesTheCivilians)
     s.Init(&block, 64);
     p->WriteSyncState(s);
     block.resize(size_t(s.GetPosition()));
-    EXPECT_EQ(os::LoadI16LE(block.data() + 14), 1);   // a 16-bit civilian count
+    EXPECT_EQ(os::LoadI16LE(block.data() + 14), 1); // a 16-bit civilian count
     // The sync state of a power is read into that power on another machine.
     auto* other = new TGreatPower;
     other->Init(p->fID, 0);

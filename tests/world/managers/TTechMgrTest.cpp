@@ -12,7 +12,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/hooks/TechHooks.h"
 #include "world/industry/UCity.h"
-#include "world/map/CivMapWork.h"
+#include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/units/TMilitaryUnit.h"

@@ -15,7 +15,10 @@ using maptest::WriteBytes;
 
 namespace {
 
-constexpr int T(int column, int row) { return MakeTileIndex(column, row); }
+constexpr int T(int column, int row)
+{
+    return MakeTileIndex(column, row);
+}
 
 // --- Empty state --------------------------------------------------------------------------------
 
@@ -43,7 +46,7 @@ TEST(MapMgr, ResetEmptiesEveryRecord)
         ASSERT_TRUE(r.fName.empty());
     }
     EXPECT_EQ(map.fSpecialSeaTile, -1);
-    EXPECT_EQ(map.fHighlightChanged, 1);
+    EXPECT_EQ(map.fMaskActive, 1);
     map.InitNew();
     EXPECT_EQ(map.fViewOrigin, 1);
 }
@@ -67,17 +70,17 @@ TEST(MapRecords, TileFieldsLandAtTheirOffsets)
     PackTile(t, bytes);
     EXPECT_EQ(bytes[0], 3);
     EXPECT_EQ(bytes[4], 22);
-    EXPECT_EQ(bytes[5], 0xFF);          // unmarked connection stamp
+    EXPECT_EQ(bytes[5], 0xFF); // unmarked connection stamp
     EXPECT_EQ(bytes[15], 9);
     EXPECT_EQ(bytes[16], 0xFF);
     EXPECT_EQ(bytes[18], 21);
-    EXPECT_EQ(bytes[20], 0x23);         // province, little-endian
+    EXPECT_EQ(bytes[20], 0x23); // province, little-endian
     EXPECT_EQ(bytes[21], 0x01);
     EXPECT_EQ(bytes[24], 6);
-    EXPECT_EQ(bytes[25], 0xAB);         // padding kept
+    EXPECT_EQ(bytes[25], 0xAB); // padding kept
     EXPECT_EQ(os::LoadI16LE(bytes + 26), -1);
     EXPECT_EQ(os::LoadU16LE(bytes + 28), 0x21);
-    EXPECT_EQ(os::LoadU32LE(bytes + 32), 0u);   // the pointer slot is zero
+    EXPECT_EQ(os::LoadU32LE(bytes + 32), 0u); // the pointer slot is zero
     EXPECT_EQ(UnpackTile(bytes), t);
 }
 
@@ -118,7 +121,7 @@ TEST(MapRecords, ProvinceFieldsLandAtTheirOffsets)
 struct NeighbourCase {
     int tile;
     bool flat;
-    int16_t expected[6];   // north-east, east, south-east, south-west, west, north-west
+    int16_t expected[6]; // north-east, east, south-east, south-west, west, north-west
 };
 
 const NeighbourCase kNeighbourCases[] = {
@@ -159,7 +162,8 @@ TEST(MapGeometry, NeighboursAtEdgesAndSeam)
         int16_t out[6];
         GetTileNeighbors(c.tile, out, c.flat);
         for (int d = 0; d < 6; ++d)
-            EXPECT_EQ(out[d], c.expected[d]) << "tile " << c.tile << (c.flat ? " flat" : " wrapped") << " dir " << d;
+            EXPECT_EQ(out[d], c.expected[d])
+                << "tile " << c.tile << (c.flat ? " flat" : " wrapped") << " dir " << d;
     }
 }
 
@@ -175,7 +179,8 @@ TEST(MapGeometry, NeighboursAreSymmetricAndAgreeWithStepping)
                 ASSERT_TRUE(IsValidTile(out[d])) << tile << " " << d;
                 int16_t back[6];
                 GetTileNeighbors(out[d], back, flat);
-                ASSERT_EQ(back[OppositeDirection(d)], tile) << "tile " << tile << " dir " << d << " flat " << flat;
+                ASSERT_EQ(back[OppositeDirection(d)], tile)
+                    << "tile " << tile << " dir " << d << " flat " << flat;
                 if (!flat) {
                     ASSERT_EQ(GetNeighborTile(tile, d), out[d]) << tile << " " << d;
                 }
@@ -207,15 +212,15 @@ struct StepCase {
 };
 
 const StepCase kStepCases[] = {
-    {T(5, 0), kDirNorthEast, T(5, 0)},    // the row is held at the top: a tile of the same row
+    {T(5, 0), kDirNorthEast, T(5, 0)}, // the row is held at the top: a tile of the same row
     {T(5, 0), kDirNorthWest, T(4, 0)},
-    {T(6, 59), kDirSouthEast, T(7, 59)},  // and at the bottom
-    {T(0, 4), kDirWest, T(107, 4)},       // stepping always wraps
+    {T(6, 59), kDirSouthEast, T(7, 59)}, // and at the bottom
+    {T(0, 4), kDirWest, T(107, 4)},      // stepping always wraps
     {T(107, 5), kDirEast, T(0, 5)},
     {T(107, 5), kDirNorthEast, T(0, 4)},
     {T(0, 4), kDirNorthWest, T(107, 3)},
-    {T(10, 10), -1, T(9, 9)},             // -1 is north-west
-    {T(10, 10), 7, T(11, 10)},            // 7 is east
+    {T(10, 10), -1, T(9, 9)},  // -1 is north-west
+    {T(10, 10), 7, T(11, 10)}, // 7 is east
     {-5, 0, -1},
 };
 
@@ -246,11 +251,11 @@ struct TowardCase {
 };
 
 const TowardCase kTowardCases[] = {
-    {T(10, 10), T(12, 10), kDirEast},       {T(10, 10), T(12, 12), kDirSouthEast},
-    {T(10, 10), T(12, 8), kDirNorthEast},   {T(10, 10), T(8, 10), kDirWest},
-    {T(10, 10), T(8, 12), kDirSouthWest},   {T(10, 10), T(8, 8), kDirNorthWest},
-    {T(10, 10), T(10, 14), kDirSouthWest},  {T(10, 10), T(10, 4), kDirNorthWest},
-    {T(0, 10), T(107, 11), kDirSouthWest},  // more than 215 doubled columns east counts as west
+    {T(10, 10), T(12, 10), kDirEast},      {T(10, 10), T(12, 12), kDirSouthEast},
+    {T(10, 10), T(12, 8), kDirNorthEast},  {T(10, 10), T(8, 10), kDirWest},
+    {T(10, 10), T(8, 12), kDirSouthWest},  {T(10, 10), T(8, 8), kDirNorthWest},
+    {T(10, 10), T(10, 14), kDirSouthWest}, {T(10, 10), T(10, 4), kDirNorthWest},
+    {T(0, 10), T(107, 11), kDirSouthWest}, // more than 215 doubled columns east counts as west
 };
 
 TEST(MapGeometry, DirectionToward)
@@ -302,7 +307,7 @@ TEST(MapGeometry, WrapAndClamp)
     int x2 = 216;
     int row = 61;
     WrapX2ClampRow(x2, row);
-    EXPECT_EQ(x2, -1);   // the game's wrap: with division toward zero this is column 0
+    EXPECT_EQ(x2, -1); // the game's wrap: with division toward zero this is column 0
     EXPECT_EQ(x2 / 2, 0);
     EXPECT_EQ(row, 59);
 }
@@ -315,7 +320,7 @@ void FillMap(TMapMgr& map)
     map.Reset();
     map.fViewOrigin = 1234;
     map.fMapMade = 1;
-    map.fHighlightChanged = 0;
+    map.fMaskActive = 0;
     map.fEvaluationTotal = -77;
     map.fMapName = "+Talvoren";
     map.fFlat = 1;
@@ -360,7 +365,9 @@ TEST(MapSavedForm, WriteReadWriteGivesTheSameBytes)
     const std::vector<uint8_t> first = WriteBytes(map);
     size_t names = 0;
     for (const ProvinceRec& r : map.fProvinces) names += 2 + r.fName.size();
-    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2);
+    // The map's fields, the tiles, the provinces, the special sea tile, and the service numbers' record
+    // (the next number and a count of 0: every number here fits in its low byte).
+    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2 + 4);
 
     TMapMgr copy;
     bool consumedAll = false;
@@ -405,14 +412,16 @@ TEST(MapSavedForm, RunTimeListsAreEmptyAfterLoading)
 struct VersionCase {
     int32_t version;
     bool accepted;
-    bool hasSpecialTile;   // the file holds the special sea tile
+    bool hasSpecialTile; // the file holds the special sea tile
     bool arrowsKept;
+    bool hasServiceNumbers = true; // the file holds the service numbers' record
 };
 
 const VersionCase kVersionCases[] = {
-    {62, true, true, true},    {51, true, true, true},    {50, true, false, true},
-    {49, true, false, false},  {35, true, false, false},  {34, false, false, false},
-    {9, false, false, false},  {63, false, true, true},   {-1, true, true, true},
+    {63, true, true, true},           {62, true, true, true, false},   {51, true, true, true, false},
+    {50, true, false, true, false},   {49, true, false, false, false}, {35, true, false, false, false},
+    {34, false, false, false, false}, {9, false, false, false, false}, {64, false, true, true},
+    {-1, true, true, true},
 };
 
 TEST(MapSavedForm, VersionGates)
@@ -422,6 +431,9 @@ TEST(MapSavedForm, VersionGates)
     const std::vector<uint8_t> current = WriteBytes(map);
     for (const VersionCase& c : kVersionCases) {
         std::vector<uint8_t> bytes = current;
+        // The filled map's numbers all fit in their low bytes: the record is the next number and a count of
+        // 0.
+        if (!c.hasServiceNumbers) bytes.resize(bytes.size() - 4);
         if (!c.hasSpecialTile) bytes.resize(bytes.size() - 2);
         TMapMgr target;
         target.Reset();
@@ -446,8 +458,16 @@ TEST(MapSavedForm, TruncatedStreamIsRefusedAndChangesNothing)
     FillMap(map);
     const std::vector<uint8_t> bytes = WriteBytes(map);
     const size_t tileBlockStart = 2 + 1 + 1 + 4 + 11 + 1;
-    const size_t cuts[] = {0, 1, 5, 9, tileBlockStart, tileBlockStart + 1000, tileBlockStart + 233280,
-                           tileBlockStart + 233280 + 170, bytes.size() - 3, bytes.size() - 1};
+    const size_t cuts[] = {0,
+                           1,
+                           5,
+                           9,
+                           tileBlockStart,
+                           tileBlockStart + 1000,
+                           tileBlockStart + 233280,
+                           tileBlockStart + 233280 + 170,
+                           bytes.size() - 3,
+                           bytes.size() - 1};
     for (size_t cut : cuts) {
         std::vector<uint8_t> part(bytes.begin(), bytes.begin() + long(cut));
         TMapMgr target;
@@ -494,7 +514,7 @@ TEST(MapSavedForm, NegativeNameLengthIsRefused)
     TMapMgr map;
     FillMap(map);
     std::vector<uint8_t> bytes = WriteBytes(map);
-    os::StoreU16LE(bytes.data() + 8, 0xFFFF);   // the map name's length
+    os::StoreU16LE(bytes.data() + 8, 0xFFFF); // the map name's length
     TMapMgr target;
     EXPECT_FALSE(ReadBytes(target, bytes, kSavedGameVersion));
 }
@@ -515,7 +535,7 @@ TEST(MapQueries, OverlandReachFollowsLandGroupsAndEmpires)
     auto* minor = new TCountry;
     minor->Init(9);
     gCountries[9] = minor;
-    minor->fStatus = 200;   // in power 0's empire
+    minor->fStatus = 200; // in power 0's empire
     EXPECT_TRUE(map.CanReachOverland(0, 1));
     EXPECT_TRUE(map.CanReachOverland(1, 0));
     minor->fStatus = -1;
@@ -588,11 +608,11 @@ TEST(MapQueries, FortsRaiseTheLevelAndMarkTheCapital)
 {
     maptest::TestWorld world;
     world.MakeProvince(4, 2, T(30, 30));
-    world.fMap.BuildFort(4);
-    world.fMap.BuildFort(4);
+    world.fMap.AddFortLevel(4);
+    world.fMap.AddFortLevel(4);
     EXPECT_EQ(world.fMap.fProvinces[4].fFortLevel, 2);
     EXPECT_TRUE(world.fMap.fTiles[size_t(T(30, 30))].fFlags & kTileFort);
-    world.fMap.BuildFort(-1);   // no province: nothing
+    world.fMap.AddFortLevel(-1); // no province: nothing
     world.fMap.SetTileFlags(T(30, 30), kTileProvinceCapital);
     EXPECT_EQ(world.fMap.fTiles[size_t(T(30, 30))].fFlags, kTileProvinceCapital | kTileSettlementDrawn);
 }
@@ -621,13 +641,11 @@ struct TerrainClassCase {
 };
 
 const TerrainClassCase kTerrainClassCases[] = {
-    {0, 0, -1, 0, 20, 2},     {0, 20, -1, 0, 20, 3},    {0, 5, -1, 0, 20, 4},
-    {0, 17, -1, 2, 20, 14},   {0, 17, -1, 0, 20, 1},    {1, 2, -1, 0, 20, 13},
-    {1, 2, 4, 0, 20, 4},      {2, 1, -1, 0, 20, 7},     {2, 3, -1, 0, 20, 8},
-    {3, 22, -1, 0, 20, 9},    {4, 6, -1, 0, 20, 10},    {5, 19, -1, 0, 20, 0},
-    {6, -1, -1, 0, 14, 12},   {6, -1, -1, 0, 15, 11},   {6, -1, -1, 0, 45, 11},
-    {6, -1, -1, 0, 46, 12},   {6, -1, 3, 0, 46, 3},     {7, 17, -1, 0, 20, 5},
-    {7, 18, -1, 0, 20, 6},    {255, -1, -1, 0, 20, -1},
+    {0, 0, -1, 0, 20, 2},   {0, 20, -1, 0, 20, 3},  {0, 5, -1, 0, 20, 4},   {0, 17, -1, 2, 20, 14},
+    {0, 17, -1, 0, 20, 1},  {1, 2, -1, 0, 20, 13},  {1, 2, 4, 0, 20, 4},    {2, 1, -1, 0, 20, 7},
+    {2, 3, -1, 0, 20, 8},   {3, 22, -1, 0, 20, 9},  {4, 6, -1, 0, 20, 10},  {5, 19, -1, 0, 20, 0},
+    {6, -1, -1, 0, 14, 12}, {6, -1, -1, 0, 15, 11}, {6, -1, -1, 0, 45, 11}, {6, -1, -1, 0, 46, 12},
+    {6, -1, 3, 0, 46, 3},   {7, 17, -1, 0, 20, 5},  {7, 18, -1, 0, 20, 6},  {255, -1, -1, 0, 20, -1},
 };
 
 TEST(MapRecords, TerrainClasses)

@@ -62,8 +62,7 @@ std::string TempPath(const std::string& name)
 }
 
 // The bytes a piece of the saved form takes on a file stream.
-template <class Write>
-size_t PartSize(Write write)
+template <class Write> size_t PartSize(Write write)
 {
     os::MemoryArchiveFile file;
     os::Archive archive(file, os::Archive::Mode::kStore);
@@ -87,7 +86,7 @@ int32_t TotalTreasury()
 TEST(SavedGame, HeaderBeginsOvlkWithVersionTitleAndPreview)
 {
     TGame game;
-    gSaveTitle.fill('T');   // 32 characters: no terminator in the field
+    gSaveTitle.fill('T'); // 32 characters: no terminator in the field
     gSimMgr->fTurn = 9;
     gSimMgr->fDifficulty = 3;
     const std::vector<uint8_t> bytes = MakeSavedGameBytes();
@@ -100,9 +99,9 @@ TEST(SavedGame, HeaderBeginsOvlkWithVersionTitleAndPreview)
     EXPECT_EQ(header.fYearIndex, 2);
     EXPECT_EQ(header.fDifficulty, 3);
     EXPECT_EQ(header.fCurrentPower, 0);
-    EXPECT_EQ(header.fPreview[size_t(MakeTileIndex(20, 2))], 0);    // country 0's row
+    EXPECT_EQ(header.fPreview[size_t(MakeTileIndex(20, 2))], 0); // country 0's row
     EXPECT_EQ(header.fPreview[size_t(MakeTileIndex(21, 4))], 1);
-    EXPECT_EQ(header.fPreview[0], 0xFF);                           // unowned
+    EXPECT_EQ(header.fPreview[0], 0xFF); // unowned
     std::string name;
     TCountry::GetDisplayName(gCountries[0], name);
     EXPECT_EQ(std::string(header.fCountryName.data(), std::min<size_t>(name.size(), 32)), name.substr(0, 32));
@@ -123,9 +122,10 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAtTheStart)
 TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
 {
     TGame game;
-    // Gold on land power 1 bought from nation 16 pays it every round, so money moves.
-    TileRec& gold = gMapMgr->fTiles[size_t(MakeTileIndex(20, 2 + 2 * 16))];
+    // A gold mine on land power 1 bought from nation 16 pays it every round, so money moves.
+    TileRec& gold = gMapMgr->fTiles[size_t(MakeTileIndex(21, 2 + 2 * 16))];
     gold.fResource[0] = 22;
+    gold.fResourceLevels = 0x10;
     gold.fLandBuyer = 1;
     gDiplomacyMgr->fRelation[16][1] = 200;
     for (int c = 0; c < 17; ++c) gTradeMgr->SetPrice(c, 100 + 40 * c);
@@ -133,7 +133,7 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
     const std::vector<uint8_t> start = MakeSavedGameBytes();
     for (int turn = 0; turn < 100; ++turn) PlayTurn();
     EXPECT_EQ(gSimMgr->fTurn, 100);
-    EXPECT_NE(TotalTreasury(), treasury);   // the turns did move the game on
+    EXPECT_NE(TotalTreasury(), treasury); // the turns did move the game on
     EXPECT_FALSE(MakeSavedGameBytes() == start);
     ExpectRoundTrip("after 100 turns");
     // And the loaded game plays on and still round-trips.
@@ -179,7 +179,7 @@ TEST(SavedGame, TheCountriesComeFromTheFileNotFromTheRunningGame)
         for (int c : {0, 3, 5, 6, 7, 22}) EXPECT_NE(gCountries[c], nullptr) << when << ", country " << c;
     };
     {
-        TGame game;   // seven powers running
+        TGame game; // seven powers running
         ASSERT_EQ(LoadGameFromBytes(six), LoadResult::kLoaded);
         expectPowers(6, "six into seven");
         EXPECT_FALSE(gSimMgr->IsCountryActive(4));
@@ -237,7 +237,7 @@ TEST(SavedGame, RefusalsLeaveTheGameAndShowTheirMessage)
         os::StoreU32LE(bytes.data() + 4, uint32_t(c.version));
         os::StoreU32LE(bytes.data() + 8, uint32_t(c.fileGameId));
         gSimMgr->fNetworkRole = c.networkRole;
-        gSimMgr->fTurn = 17;   // differs from the file: a refused load must not change it
+        gSimMgr->fTurn = 17; // differs from the file: a refused load must not change it
         TSimMgr* sim = gSimMgr;
         TGreatPower* power = gGreatPowers[0];
         EXPECT_EQ(LoadGameFromBytes(bytes), c.expected) << c.name;
@@ -278,7 +278,7 @@ TEST(SavedGame, Version35PassesTheGateAndIsReadAsVersion35)
     os::StoreU32LE(bytes.data() + 4, 34);
     seenVersion = 0;
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kRefusedVersion);
-    EXPECT_EQ(seenVersion, 0);   // nothing after the header was read
+    EXPECT_EQ(seenVersion, 0); // nothing after the header was read
     EXPECT_EQ(game.fPrompts.fMessages.back(), "too old");
 }
 
@@ -293,32 +293,36 @@ TEST(SavedGame, EveryCutIsRefusedAndKeepsTheRunningGame)
 
     // Where the parts lie: the managers before the map, the map and ocean, then the countries.
     const size_t managersEnd = size_t(kSavedGameHeaderSize) + 4 + PartSize([](TStream& s) {
-        gSimMgr->Write(s);
-        gTradeMgr->Write(s);
-        gDiplomacyMgr->Write(s);
-        gTechMgr->Write(s);
-    });
+                                   gSimMgr->Write(s);
+                                   gTradeMgr->Write(s);
+                                   gDiplomacyMgr->Write(s);
+                                   gTechMgr->Write(s);
+                               });
     const size_t countriesStart = bytes.size() - PartSize([](TStream& s) {
-        for (TCountry* c : gCountries) c->Write(s);
-    });
+                                      for (TCountry* c : gCountries) c->Write(s);
+                                  });
     const size_t firstCountriesEnd = countriesStart + PartSize([](TStream& s) { gCountries[0]->Write(s); });
     const size_t firstMinorStart = bytes.size() - PartSize([](TStream& s) {
-        for (int c = kFirstMinor; c < kNumCountries; ++c) gCountries[c]->Write(s);
-    });
-    const size_t firstMinorEnd = firstMinorStart + PartSize([](TStream& s) { gCountries[kFirstMinor]->Write(s); });
+                                       for (int c = kFirstMinor; c < kNumCountries; ++c)
+                                           gCountries[c]->Write(s);
+                                   });
+    const size_t firstMinorEnd =
+        firstMinorStart + PartSize([](TStream& s) { gCountries[kFirstMinor]->Write(s); });
     ASSERT_LT(managersEnd, countriesStart);
 
     const size_t simTradeEnd = size_t(kSavedGameHeaderSize) + 4 + PartSize([](TStream& s) {
-        gSimMgr->Write(s);
-        gTradeMgr->Write(s);
-    });
+                                   gSimMgr->Write(s);
+                                   gTradeMgr->Write(s);
+                               });
 
     // Every byte of the header, the simulation and trade managers, the first minor nation and the
     // file's last bytes; every 7th byte of the diplomacy and technology managers and of the first
     // great power; elsewhere every 1009th (each cut reads the whole prefix again and the map alone
     // is 230,000 bytes; the fuzz target covers the rest).
     auto wanted = [&](size_t cut) {
-        if (cut <= simTradeEnd || (cut >= firstMinorStart && cut <= firstMinorEnd) || cut + 64 >= bytes.size()) return true;
+        if (cut <= simTradeEnd || (cut >= firstMinorStart && cut <= firstMinorEnd) ||
+            cut + 64 >= bytes.size())
+            return true;
         if (cut <= managersEnd || (cut >= countriesStart && cut <= firstCountriesEnd)) return cut % 7 == 0;
         return cut % 1009 == 0;
     };
@@ -350,7 +354,8 @@ TEST(SavedGame, FlippedBytesNeverCrashAndAFailedLoadKeepsTheGame)
         // Flip bytes after the header's title, where a change reaches the readers.
         const int flips = 1 + int(rng() % 4);
         for (int i = 0; i < flips; ++i) {
-            const size_t at = size_t(kSavedGameHeaderSize) + rng() % (damaged.size() - size_t(kSavedGameHeaderSize));
+            const size_t at =
+                size_t(kSavedGameHeaderSize) + rng() % (damaged.size() - size_t(kSavedGameHeaderSize));
             damaged[at] ^= uint8_t(1 + rng() % 255);
         }
         const std::vector<uint8_t> before = MakeSavedGameBytes();

@@ -276,7 +276,7 @@ TEST(NewsTest, StoriesWaitWhileTheNewsIsHeldBack)
 
 // --- Province values --------------------------------------------------------------------------------
 
-// Three provinces on an otherwise empty map, worked out by hand: a tile's output is 1 plus its level.
+// Three provinces on an otherwise empty map, worked out by hand from the resources' output table.
 class ProvinceValueTest : public ::testing::Test {
 protected:
     TMapMgr fMap;
@@ -287,10 +287,11 @@ protected:
         fMap.Reset();
         gMapMgr = &fMap;
         gTechMgr = &fTech;
-        Place(0, MakeTileIndex(10, 10), 5);  // horses: 2 x 300
-        Place(1, MakeTileIndex(30, 10), 22); // gold: 2 x 200
-        Place(2, MakeTileIndex(50, 10), 6);  // oil: counts once technology 19 exists
-        fMap.fProvinces[1].fStatus = 2;      // a city of size 2
+        Place(0, MakeTileIndex(10, 10), 5, 0x01);  // horses yield 1 at any level: 1 x 300
+        Place(1, MakeTileIndex(30, 10), 22, 0x20); // gold at mineral level 2: 2 x 200
+        Place(2, MakeTileIndex(50, 10), 6,
+              0x10);                    // oil at mineral level 1 yields 2; counts once technology 19 exists
+        fMap.fProvinces[1].fStatus = 2; // a city of size 2
         ProvinceRec& p = fMap.fProvinces[0];
         p.fNeighbours[0] = 1;
         p.fNeighbours[1] = 2;
@@ -307,13 +308,13 @@ protected:
         gMapMgr = nullptr;
         gTechMgr = nullptr;
     }
-    void Place(int province, int tile, int resource)
+    void Place(int province, int tile, int resource, uint8_t levels)
     {
         TileRec& t = fMap.fTiles[size_t(tile)];
         t.fTerrain = 0;
         t.fProvince = int16_t(province);
         t.fResource[0] = int8_t(resource);
-        t.fResourceLevels = 1;
+        t.fResourceLevels = levels;
         ProvinceRec& p = fMap.fProvinces[size_t(province)];
         p.fTiles[size_t(p.fTileCount++)] = int16_t(tile);
     }
@@ -321,14 +322,14 @@ protected:
 
 TEST_F(ProvinceValueTest, TilesCitiesCapitalsAndAFifthOfEachNeighbour)
 {
-    // Bases: 0: 200 + 600 + 3000 = 3800; 1: 200 + 400 + 5000 = 5600; 2: 200 + 3000 = 3200 (oil not yet);
+    // Bases: 0: 200 + 300 + 3000 = 3500; 1: 200 + 400 + 5000 = 5600; 2: 200 + 3000 = 3200 (oil not yet);
     // empty provinces 3200. Province 0 then takes a fifth of 2 and of 1 (last neighbour first).
     ComputeProvinceValues(fMap);
-    EXPECT_EQ(fMap.fProvinces[0].fEvaluation, 3800 + 640 + 1120);
-    EXPECT_EQ(fMap.fProvinces[1].fEvaluation, 5600 + 760);
+    EXPECT_EQ(fMap.fProvinces[0].fEvaluation, 3500 + 640 + 1120);
+    EXPECT_EQ(fMap.fProvinces[1].fEvaluation, 5600 + 700);
     EXPECT_EQ(fMap.fProvinces[2].fEvaluation, 3200);
     EXPECT_EQ(fMap.fProvinces[200].fEvaluation, 3200);
-    EXPECT_EQ(fMap.fEvaluationTotal, (5560 + 6360 + 3200 * 382) / 384);
+    EXPECT_EQ(fMap.fEvaluationTotal, (5260 + 6300 + 3200 * 382) / 384);
 
     // Oil counts once the technology exists; a great power's capital adds 10000, a nation's 8000.
     fTech.fWorldHasTech[19] = 1;
@@ -342,8 +343,8 @@ TEST_F(ProvinceValueTest, TilesCitiesCapitalsAndAFifthOfEachNeighbour)
     gCountries[9] = nation;
     ComputeProvinceValues(fMap);
     EXPECT_EQ(fMap.fProvinces[2].fEvaluation, 3200 + 200 + 10000);
-    EXPECT_EQ(fMap.fProvinces[1].fEvaluation, 5600 + 8000 + 760);
-    EXPECT_EQ(fMap.fProvinces[0].fEvaluation, 3800 + (3400 + 10000) / 5 + (5600 + 8000) / 5);
+    EXPECT_EQ(fMap.fProvinces[1].fEvaluation, 5600 + 8000 + 700);
+    EXPECT_EQ(fMap.fProvinces[0].fEvaluation, 3500 + (3400 + 10000) / 5 + (5600 + 8000) / 5);
 }
 
 // The turn of the small world's game: the military phase and phase 21 value the provinces again,

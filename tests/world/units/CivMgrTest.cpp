@@ -12,7 +12,7 @@
 #include "world/countries/TTurnStartEvent.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/managers/TNewsMgr.h"
-#include "world/map/CivMapWork.h"
+#include "world/map/UMap.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 
@@ -47,8 +47,8 @@ public:
 const int kA = MakeTileIndex(20, 2);
 const int kB = MakeTileIndex(21, 2);
 const int kC = MakeTileIndex(22, 2);
-const int kM = MakeTileIndex(20, 16);
-const int kN = MakeTileIndex(20, 18);
+const int kM = MakeTileIndex(21, 16); // beside the nation's capital at (20, 16)
+const int kN = MakeTileIndex(21, 18);
 
 class CivMgrTest : public ::testing::Test {
 protected:
@@ -279,13 +279,13 @@ TEST_F(CivMgrTest, JobsCompleteWhenTheirTurnsRunOut)
     };
     const std::vector<Job> jobs = {
         {kCivEngineer, kCivBuildRail, kB, kA},  {kCivEngineer, kCivBuildDepot, kC, kC},
-        {kCivProspector, kCivProspect, kB, kA}, {kCivFarmer, kCivDevelop, kA, kA},
+        {kCivProspector, kCivProspect, kB, kA}, {kCivMiner, kCivDevelop, kA, kA},
         {kCivEngineer, kCivBuildFort, kA, kA},  {kCivLandBuyer, kCivBuyLand, kM, kA}};
     std::vector<TCivUnit*> units;
     for (const Job& j : jobs) {
         TCivUnit* u = AddUnit(j.kind, j.tile);
         u->SetOrder(j.order, j.target);
-        if (j.order == kCivBuildRail) AddRailUnderConstruction(map, kA, kB);
+        if (j.order == kCivBuildRail) map.AddRailUnderConstruction(kA, kB);
         units.push_back(u);
     }
     const size_t towns = Power(0).fTowns.size();
@@ -298,7 +298,7 @@ TEST_F(CivMgrTest, JobsCompleteWhenTheirTurnsRunOut)
     EXPECT_EQ(Power(0).fTowns.size(), towns + 1);
     EXPECT_TRUE(map.fTiles[size_t(kB)].fProspected & 1);
     EXPECT_EQ(units[2]->fPendingSound, kSoundMineralFound);
-    EXPECT_EQ(GetResourceLevel(map, kA, true), 1 + 0);
+    EXPECT_EQ(map.GetResourceLevel(kA, true), 1 + 0);
     EXPECT_EQ(map.fProvinces[0].fFortLevel, 1);
     EXPECT_EQ(map.fTiles[size_t(kM)].fLandBuyer, 0);
     for (TCivUnit* u : units) EXPECT_EQ(u->fOrder, kCivIdle);
@@ -398,7 +398,7 @@ TEST_F(CivMgrTest, RangesShadeWhatTheKindCannotWork)
 {
     TCivUnit* engineer = AddUnit(kCivEngineer, kA);
     fMgr->ShowRange(engineer);
-    EXPECT_TRUE(gMapHighlightActive);
+    EXPECT_TRUE(gMapMgr->fMaskActive);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kA)].fHighlight, 0);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kB)].fHighlight, 1); // rails reach the mountains with technology 23
     EXPECT_EQ(gMapMgr->fTiles[size_t(kC)].fHighlight, 1);
@@ -410,12 +410,15 @@ TEST_F(CivMgrTest, RangesShadeWhatTheKindCannotWork)
     gTechMgr->fStatus[0][kTechMountainRails] = kTechNotOwned;
     fMgr->ShowRange(stranded);
     for (int t : {kA, kB, kC}) EXPECT_EQ(gMapMgr->fTiles[size_t(t)].fHighlight, 1) << t;
+    // A developer may buy a gem field it has prospected on developable land of a nation with its embassy.
+    gMapMgr->fTiles[size_t(kM)].fTerrainClass = 8;
+    gMapMgr->fTiles[size_t(kM)].fProspected = 1;
     TCivUnit* buyer = AddUnit(kCivLandBuyer, kA);
     fMgr->ShowRange(buyer);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kM)].fHighlight, 0);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kA)].fHighlight, 1);
     fMgr->ShowRange(nullptr);
-    EXPECT_FALSE(gMapHighlightActive);
+    EXPECT_FALSE(gMapMgr->fMaskActive);
     EXPECT_EQ(gMapMgr->fTiles[size_t(kA)].fHighlight, 0);
 }
 
@@ -444,7 +447,7 @@ TEST_F(CivMgrTest, CancelledJobsRefundWhatTheyCost)
     const Refund cases[] = {{kCivEngineer, kCivBuildDepot, kB, 2000},
                             {kCivEngineer, kCivBuildPort, kB, 3000},
                             {kCivEngineer, kCivBuildFort, kB, 7500},
-                            {kCivFarmer, kCivDevelop, kB, 5000},
+                            {kCivMiner, kCivDevelop, kB, 5000},
                             {2, kCivDevelop, kB, 1000},
                             {kCivLandBuyer, kCivBuyLand, kM, 10000},
                             {kCivProspector, kCivProspect, kB, 0}};
@@ -462,7 +465,7 @@ TEST_F(CivMgrTest, CancelledJobsRefundWhatTheyCost)
     }
     // Closed with 'okay' the job goes on.
     fScreens.fReportOkay = true;
-    TCivUnit* unit = AddUnit(kCivFarmer, kB);
+    TCivUnit* unit = AddUnit(kCivMiner, kB);
     unit->SetOrder(kCivDevelop, kA);
     fMgr->ReviewJob(unit);
     EXPECT_EQ(unit->fOrder, kCivDevelop);
@@ -499,8 +502,8 @@ TEST_F(CivMgrTest, TheRosterSelectsOrReviews)
         void ShowUnitInfo(TCivUnit* unit) override { fShown = unit; }
     } screens;
     InstallCivScreenHooks(&screens);
-    TCivUnit* idle = AddUnit(kCivFarmer, kA);
-    TCivUnit* busy = AddUnit(kCivFarmer, kC);
+    TCivUnit* idle = AddUnit(kCivMiner, kA);
+    TCivUnit* busy = AddUnit(kCivMiner, kC);
     busy->SetOrder(kCivDevelop, kC);
     EXPECT_TRUE(fMgr->SelectUnitOnTile(kA, 2));
     EXPECT_EQ(fMgr->fCurrent, idle);
@@ -526,7 +529,7 @@ TEST_F(CivMgrTest, CiviliansSaveAndLoadToTheSameBytes)
 {
     fMgr->fCurrent = AddUnit(kCivEngineer, kA);
     ASSERT_TRUE(fMgr->HandleMapClick(kB, 0));
-    TCivUnit* farmer = AddUnit(kCivFarmer, kC);
+    TCivUnit* farmer = AddUnit(kCivMiner, kC);
     farmer->SetOrder(kCivDevelop, kC);
     farmer->fPendingSound = 9005;
     AddUnit(kCivLandBuyer, kM)->SetOrder(kCivBuyLand, kA);
