@@ -5,6 +5,7 @@
 #include <array>
 #include <cstring>
 
+#include "screens/map/MapArtCells.h"
 #include "world/map/UMap.h"
 
 namespace tools {
@@ -29,100 +30,23 @@ constexpr int kResourceColumn[23] = {0,  798, 114, 228, 342, -1, 684, -1, -1,  -
                                      -1, -1,  -1,  -1,  -1,  0,  0,   -1, 798, 570, 456};
 constexpr int kResourceCell = 38;
 
+HexRegion EdgeRegion(int direction)
+{
+    static constexpr HexRegion kEdges[6] = {HexRegion::kNorthEastEdge, HexRegion::kEastEdge,
+                                            HexRegion::kSouthEastEdge, HexRegion::kSouthWestEdge,
+                                            HexRegion::kWestEdge,      HexRegion::kNorthWestEdge};
+    return kEdges[direction];
+}
+
+HexRegion CornerRegion(int corner)
+{
+    static constexpr HexRegion kCorners[6] = {HexRegion::kTopCorner,        HexRegion::kUpperRightCorner,
+                                              HexRegion::kLowerRightCorner, HexRegion::kBottomCorner,
+                                              HexRegion::kLowerLeftCorner,  HexRegion::kUpperLeftCorner};
+    return kCorners[corner - 1];
+}
+
 } // namespace
-
-bool InCopyRegion(int region, int x, int y)
-{
-    switch (region) {
-    case 0:
-        return y <= 31 && x >= 32 && x <= 63 - y; // north-east
-    case 1:
-        return (y >= 1 && y <= 31 && x >= 64 - y) || (y >= 32 && y <= 62 && x >= y + 1); // east
-    case 2:
-        return y >= 32 && x >= 32 && x <= y; // south-east
-    case 3:
-        return y >= 32 && x >= 63 - y && x <= 31; // south-west
-    case 4:
-        return (y <= 31 && x <= y) || (y >= 32 && x <= 63 - y); // west
-    case 5:
-        return y <= 30 && x >= y + 1 && x <= 31; // north-west
-    case 6:
-        return y <= 31 && x >= 16 + y / 2 && x <= 47 - y / 2; // corner 1, top
-    case 7:
-        return y <= 31 && x >= 47 - y / 2; // corner 2, upper right
-    case 8: {                              // corner 3, lower right
-        const int b = (y % 4 == 2 || y % 4 == 3) ? 1 : 0;
-        return y >= 32 && x >= 35 + 4 * ((y - 32) / 8) + b;
-    }
-    case 9:
-        return y >= 32 && x >= 31 - (y - 32) / 2 && x <= 47 + (((y - 32) / 2 + 1) % 4); // corner 4, bottom
-    case 10:
-        return y >= 32 && x <= 30 - (y - 32) / 2; // corner 5, lower left
-    case 11:
-        return y <= 31 && x <= 16 + y / 2; // corner 6, upper left
-    default:
-        return true; // the whole square
-    }
-}
-
-int TerrainCell(int terrainClass, int variant)
-{
-    static constexpr int kCells[16] = {5, 0, 8, 9, 12, 7, 15, 28, 2, 3, 4, 6, 46, 1, 0, 48};
-    if (terrainClass < 0 || terrainClass > 15) return 0;
-    if (terrainClass == 9 && variant == 1) return 11;
-    return kCells[terrainClass];
-}
-
-int SeaCell(int reliefMask, int variant)
-{
-    static constexpr int kWaves[5] = {5, 38, 39, 40, 41};
-    return reliefMask != 0 || variant < 0 || variant > 4 ? 5 : kWaves[variant];
-}
-
-int EdgeCell(int terrainClass, int variant)
-{
-    // -1: no edge picture.
-    static constexpr int kEdges[16][5] = {
-        {5, 5, -1, -1, -1},   {-1, -1, -1, -1, -1}, {10, 10, -1, -1, -1}, {13, 13, -1, -1, -1},
-        {12, 12, -1, -1, -1}, {26, 26, -1, -1, -1}, {37, 37, -1, -1, -1}, {29, 29, -1, -1, -1},
-        {17, 17, -1, -1, -1}, {19, 30, -1, -1, -1}, {21, 21, -1, -1, -1}, {25, 27, 36, 14, 47},
-        {47, -1, -1, -1, 16}, {16, -1, -1, -1, -1}, {-1, -1, -1, -1, 49}, {49, -1, -1, -1, -1},
-    };
-    if (terrainClass < 0 || terrainClass > 15 || variant < 0 || variant > 4) return -1;
-    return kEdges[terrainClass][variant];
-}
-
-int SecondEdgeCell(int terrainClass, int variant)
-{
-    if (terrainClass == 7) return 32;
-    if (terrainClass == 8) return 18;
-    if (terrainClass == 9) return variant == 1 ? 31 : 20;
-    return -1;
-}
-
-int CornerPiece(int code, int corner)
-{
-    if (corner == 0) return code;
-    if (code == 5 && corner == 2) return 0;
-    const bool a = Bit(code, corner - 1), b = Bit(code, corner == 1 ? 5 : corner - 2);
-    if (a && b) return 1;
-    if (a) return (corner - 1) % 2 == 0 ? 2 : 3;
-    if (b) return (corner == 1 ? 5 : corner - 2) % 2 == 0 ? 2 : 3;
-    return 0;
-}
-
-int CornerCell(int code, int corner, bool alternate)
-{
-    const int v = CornerPiece(code, corner);
-    return v == 0 ? -1 : (alternate ? v + 32 : v + 21);
-}
-
-int MouthCornerCell(int code, int corner, int piece)
-{
-    const int v = CornerPiece(code, corner);
-    if (v == 0) return -1;
-    return v + 41 + ((v == 1 && (piece == 51 || piece == 54 || piece == 57 || piece == 58)) ? 3 : 0);
-}
 
 bool MapRenderer::Load(const std::string& pictureModule, std::string* error)
 {
@@ -144,13 +68,13 @@ bool MapRenderer::Load(const std::string& pictureModule, std::string* error)
     return true;
 }
 
-void MapRenderer::Copy(Canvas& out, int id, int region, int ox, int oy) const
+void MapRenderer::Copy(Canvas& out, int id, HexRegion region, int ox, int oy) const
 {
     const ModulePicture* p = fModule.Find(id);
     if (!p || p->fWidth < kTile || p->fHeight < kTile) return;
     for (int y = 0; y < kTile; ++y)
         for (int x = 0; x < kTile; ++x)
-            if (InCopyRegion(region, x, y))
+            if (HexRegionHolds(region, x, y))
                 out.Set(ox + x, oy + y, p->fPixels[size_t(y) * size_t(p->fWidth) + size_t(x)]);
 }
 
@@ -273,30 +197,26 @@ Canvas MapRenderer::Render(const TMapMgr& map, int left, int top, int columns, i
             map.GetTileNeighbors(tile, n);
             // Base, then the edges toward neighbours of the same class (or of the relief next door).
             Copy(out,
-                 kTerrainPictures[sea ? SeaCell(t.fReliefMask, t.fArtVariant)
-                                      : TerrainCell(t.fTerrainClass, t.fArtVariant)],
-                 12, ox, oy);
+                 kTerrainPictures[sea ? SeaTerrainCell(t.fReliefMask, t.fArtVariant)
+                                      : LandTerrainCell(t.fTerrainClass, t.fArtVariant)],
+                 HexRegion::kFullTile, ox, oy);
             if (!sea) {
                 for (int d = 0; d < kNumDirections; ++d) {
                     int cell = -1;
                     if (Bit(t.fSameClassLinks, d))
-                        cell = EdgeCell(t.fTerrainClass, t.fArtVariant);
+                        cell = FirstTransitionCell(t.fTerrainClass, t.fArtVariant);
                     else if (Bit(t.fReliefMask, d) && t.fTerrain != 6)
-                        cell = SecondEdgeCell(t.fTerrainClass, t.fArtVariant);
-                    if (cell >= 0) Copy(out, kTerrainPictures[cell], d, ox, oy);
+                        cell = SecondTransitionCell(t.fTerrainClass, t.fArtVariant);
+                    if (cell >= 0) Copy(out, kTerrainPictures[cell], EdgeRegion(d), ox, oy);
                 }
             } else if (t.fReliefMask != 0) {
                 // Coast corners; where a river meets the sea the corner it comes through has its mouth.
-                static constexpr int kMouthCorner[8][2] = {{2, 0}, {2, 0}, {3, 0}, {3, 4},
-                                                           {4, 5}, {6, 0}, {5, 0}, {6, 0}};
                 for (int k = 1; k <= 6; ++k) {
                     if (!Bit(t.fReliefMask, k - 1) && !Bit(t.fReliefMask, k == 1 ? 5 : k - 2)) continue;
-                    int cell = CornerCell(t.fReliefMask, k, Bit(t.fArtVariant, k - 1));
-                    if (t.fPiece >= 51 && t.fPiece <= 58) {
-                        const auto& m = kMouthCorner[t.fPiece - 51];
-                        if (m[0] == k || m[1] == k) cell = MouthCornerCell(t.fReliefMask, k, t.fPiece);
-                    }
-                    if (cell >= 0) Copy(out, kTerrainPictures[cell], kCornerRegion(k), ox, oy);
+                    const int cell = MouthUsesCorner(t.fPiece, k)
+                                         ? RiverMouthCornerCell(t.fReliefMask, k, t.fPiece)
+                                         : CoastCornerCell(t.fReliefMask, k, Bit(t.fArtVariant, k - 1));
+                    if (cell >= 0) Copy(out, kTerrainPictures[cell], CornerRegion(k), ox, oy);
                 }
             }
             // Rivers.

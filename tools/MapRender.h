@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/CDib.h"
+#include "screens/map/HexEdgeCopies.h"
 #include "tools/PictureModule.h"
 #include "tools/Pictures.h"
 
@@ -23,24 +24,6 @@ constexpr int kTerrainPictures[51] = {
     10013, 10014, 10015, 10016, 10017, 10018, 10019, 10020, 10021, 10022, 10023, 10024, 10025,
     10026, 10027, 10028, 10029, 10030, 10031, 10032, 10033, 10034, 10035, 10036, 10037, 10038,
     10039, 10040, 10041, 10094, 10095, 10096, 10097, 10100, 10101, 10102, 10103, 10110};
-
-// The pixels of a 64 x 64 square (x, y from the top left) that each copy region takes: 0-5 the
-// neighbour directions, 6-11 the coast corners 1-6, 12 the whole square.
-bool InCopyRegion(int region, int x, int y);
-constexpr int kCornerRegion(int corner)
-{
-    return 5 + corner;
-}
-
-// Terrain-strip cells of a tile, as the map manager's picture queries give them (a cell is a byte
-// offset / 64): the base picture, the first and second edge pictures, a coast corner.
-int TerrainCell(int terrainClass, int variant);
-int SeaCell(int reliefMask, int variant);
-int EdgeCell(int terrainClass, int variant);
-int SecondEdgeCell(int terrainClass, int variant);
-int CornerPiece(int code, int corner);
-int CornerCell(int code, int corner, bool alternate);
-int MouthCornerCell(int code, int corner, int piece);
 
 class MapRenderer {
 public:
@@ -64,7 +47,7 @@ private:
     std::map<int, int> fArmies;
     std::map<int, std::pair<int, int>> fFleets;
 
-    void Copy(Canvas& out, int id, int region, int ox, int oy) const;
+    void Copy(Canvas& out, int id, HexRegion region, int ox, int oy) const;
     void CopyTransparent(Canvas& out, int id, int sx, int sy, int w, int h, int ox, int oy) const;
 };
 

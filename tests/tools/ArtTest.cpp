@@ -222,47 +222,6 @@ TEST(ArtSourcesTest, PackagesAreFoundInstalledOrUnpackedAndFilesByPattern)
     fs::remove_all(root);
 }
 
-// The pixels each copy region takes, as the map's hex-edge rule counts them.
-TEST(MapRenderTest, CopyRegionsTakeTheirPixelCounts)
-{
-    // Order: the six directions, the six corners, the whole square.
-    const int kCounts[13] = {528, 992, 528, 528, 1056, 496, 544, 784, 720, 832, 752, 784, 4096};
-    for (int region = 0; region < 13; ++region) {
-        int n = 0;
-        for (int y = 0; y < 64; ++y)
-            for (int x = 0; x < 64; ++x) n += tools::InCopyRegion(region, x, y) ? 1 : 0;
-        EXPECT_EQ(n, kCounts[region]) << "region " << region;
-    }
-    // The north-east region includes column 32; the north-west one stops at column 31 and row 30.
-    EXPECT_TRUE(tools::InCopyRegion(0, 32, 0));
-    EXPECT_FALSE(tools::InCopyRegion(5, 32, 0));
-    EXPECT_FALSE(tools::InCopyRegion(5, 31, 31));
-}
-
-TEST(MapRenderTest, CornerPiecesAndCells)
-{
-    struct Case {
-        int code, corner, piece;
-    };
-    const Case kCases[] = {{3, 2, 1},  {1, 1, 2}, {1, 2, 2}, {2, 2, 3}, {2, 3, 3},
-                           {32, 1, 3}, {5, 2, 0}, {0, 4, 0}, {63, 6, 1}};
-    for (const Case& c : kCases)
-        EXPECT_EQ(tools::CornerPiece(c.code, c.corner), c.piece) << c.code << "," << c.corner;
-    EXPECT_EQ(tools::CornerCell(3, 2, false), 22);
-    EXPECT_EQ(tools::CornerCell(3, 2, true), 33);
-    EXPECT_EQ(tools::CornerCell(0, 2, false), -1);
-    EXPECT_EQ(tools::MouthCornerCell(3, 2, 51), 45);
-    EXPECT_EQ(tools::MouthCornerCell(3, 2, 52), 42);
-    EXPECT_EQ(tools::MouthCornerCell(2, 3, 52), 44);
-    EXPECT_EQ(tools::TerrainCell(9, 1), 11);
-    EXPECT_EQ(tools::TerrainCell(14, 0), 0);
-    EXPECT_EQ(tools::SeaCell(0, 3), 40);
-    EXPECT_EQ(tools::SeaCell(4, 3), 5) << "a sea tile by land shows the plain sea";
-    EXPECT_EQ(tools::EdgeCell(11, 3), 14);
-    EXPECT_EQ(tools::EdgeCell(1, 0), -1);
-    EXPECT_EQ(tools::SecondEdgeCell(9, 1), 31);
-}
-
 // Rivers and rails cross a side at its middle, and the middles of two neighbours' shared side meet.
 TEST(MapArtTest, RiversAndRailsMeetAtTheSidesTheyJoin)
 {
