@@ -8,6 +8,7 @@
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "screens/map/UWorldView.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -41,6 +42,10 @@ void InstallArmyHooks()
     };
     gArmyScreenHooks.fShowGarrison = [](int province) {
         if (gViewMgr) gViewMgr->ShowGarrison(province);
+    };
+    // Until the intelligence window is built, its source and estimate show in a message box.
+    gArmyScreenHooks.fShowIntelligence = [](int, const std::string& source, const std::string& estimate) {
+        WorldPromptHooks().ShowMessageBox(source + ": \"" + estimate + "\"", 1);
     };
 
     MilitaryMapHooks map = GetMilitaryMapHooks();
