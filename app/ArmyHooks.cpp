@@ -5,6 +5,7 @@
 
 #include "framework/UArmyInfo.h"
 #include "framework/USoundPlayer.h"
+#include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "screens/map/UWorldView.h"
@@ -48,6 +49,11 @@ void InstallArmyHooks()
         WorldPromptHooks().ShowMessageBox(source + ": \"" + estimate + "\"", 1);
     };
 
+    // The toolbar's readout of the army selection: the transport its idle units need.
+    ToolbarGameHooks& toolbar = GetToolbarGameHooks();
+    toolbar.fHasArmySelection = [] { return gArmyMgr && gArmyMgr->fSelectedProvince != -1; };
+    toolbar.fTransportNeed = [] { return gArmyMgr ? int32_t(gArmyMgr->GetSelectedTransportNeed()) : 0; };
+
     MilitaryMapHooks map = GetMilitaryMapHooks();
     map.fArmyClickNoSelection = [](int32_t tile, int32_t flags) {
         return gArmyMgr && gArmyMgr->HandleClickNoSelection(tile, flags);
@@ -66,6 +72,8 @@ void InstallArmyHooks()
 
 void RemoveArmyHooks()
 {
+    GetToolbarGameHooks().fHasArmySelection = nullptr;
+    GetToolbarGameHooks().fTransportNeed = nullptr;
     MilitaryMapHooks map = GetMilitaryMapHooks();
     map.fArmyClickNoSelection = nullptr;
     map.fArmyClickWithSelection = nullptr;

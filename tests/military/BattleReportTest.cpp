@@ -4,6 +4,8 @@
 
 #include "tests/military/ArmyTestSupport.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/savedgame/USavedGame.h"
 
 using namespace armytest;
 
@@ -222,6 +224,50 @@ TEST(BattleReport, TheNewspaperReadsTheTurnsBattles)
     RemoveArmyManager();
     EXPECT_EQ(gArmyMgr, nullptr);
     EXPECT_EQ(gCountBattleReports, nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The newspaper's front page tells of a land battle the combat phase fought, with its province and sides.
+TEST(BattleReport, TheFrontPageTellsOfTheTurnsLandBattle)
+{
+    ArmyWorld w;
+    InstallArmyManager();
+    gArmyMgr = w.fManager;
+    FixedBattles defenderHolds(false);
+    w.War(kA, kB);
+    w.Order(w.Place(kA, kInfantry, 1), 3);
+    w.Place(kB, kInfantry, 3);
+    w.fManager->RunCombatPhase();
+    ASSERT_EQ(w.fManager->fReports.size(), 1u);
+
+    w.fWorld.fSim.SetCurrentPower(kA); // the front page of the power at the controls
+    TNewsMgr news;
+    gNewsMgr = &news;
+    std::vector<uint8_t> table;
+    // Stories -25 (side 1 won a land battle) and -26 (side 0 won), six 32-bit values each, high byte first.
+    for (int32_t key : {-25, -26})
+        for (int32_t v : {key, 0, 10, 10, 40, 0})
+            for (int shift = 24; shift >= 0; shift -= 8) table.push_back(uint8_t(uint32_t(v) >> shift));
+    news.UseStoryTable(table, 1000);
+    news.ComposePages();
+    bool told = false;
+    for (const NewsSlotRec& slot : news.fPages[0])
+        if (slot.fStory.fKey == -25) {
+            told = true;
+            EXPECT_EQ(slot.fArgument[0], 3) << "the province";
+            EXPECT_EQ(slot.fArgument[1], 1 << kA);
+            EXPECT_EQ(slot.fArgument[2], 1 << kB);
+        }
+    EXPECT_TRUE(told) << "the defender's win is on the front page";
+    gNewsMgr = nullptr;
+    gArmyMgr = w.fManager;
+    gSavedGameParts[kPartArmy] = {};
+    gArmyHooks = {};
+    gCountBattleReports = nullptr;
+    gGetBattleReport = nullptr;
 }
 
 } // namespace
