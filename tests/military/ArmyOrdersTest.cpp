@@ -262,3 +262,188 @@ TEST(ArmyIntelligence, TheSameTurnGivesTheSameEstimateAndNoSourceGivesNone)
 }
 
 } // namespace
+
+namespace {
+
+// What the screens were asked to show while an order ran.
+struct Shown {
+    int province = -2;
+    int garrison = -2;
+    int intelligence = -2;
+    int sounds = 0;
+    int armyReports = 0;
+    int nextUnit = 0;
+};
+Shown gShown;
+
+void InstallRecordingScreens(bool keepMoves)
+{
+    gShown = {};
+    gArmyScreenHooks = {};
+    gArmyScreenHooks.fHasMapPicture = [] { return true; };
+    gArmyScreenHooks.fShowProvince = [](int p) {
+        gShown.province = p;
+        return 0;
+    };
+    gArmyScreenHooks.fShowGarrison = [](int p) { gShown.garrison = p; };
+    gArmyScreenHooks.fShowIntelligence = [](int p, const std::string&, const std::string&) {
+        gShown.intelligence = p;
+    };
+    gArmyScreenHooks.fPlaySound = [](int) { ++gShown.sounds; };
+    gArmyScreenHooks.fSelectNextUnit = [] { ++gShown.nextUnit; };
+    static bool keep = false;
+    keep = keepMoves;
+    gArmyScreenHooks.fShowArmyReport = [](int, const std::array<int, 11>&) {
+        ++gShown.armyReports;
+        return keep;
+    };
+}
+
+// One army order or click on the land: the set-up (units of A in province 0, A at war with B since last turn,
+// 0 selected), the order, and what it must leave.
+struct OrderCase {
+    const char* what;
+    std::function<bool(ArmyWorld&, TMilitaryUnit* unit)> order; // its result
+    bool result;
+    std::function<void(ArmyWorld&, TMilitaryUnit* unit)> check;
+};
+
+int ArrowTileToward(ArmyWorld& w)
+{
+    for (int t = 0; t < kNumTiles; ++t)
+        if (w.fWorld.fMap.fTiles[size_t(t)].fMoveArrow != 0) return t;
+    return -1;
+}
+
+TEST(ArmyOrders, EveryLandOrderAndClickIsARow)
+{
+    const OrderCase cases[] = {
+        {"click, no selection, own capital: army mode and the province selected",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             w.fManager->fSelectedProvince = -1;
+             return w.fManager->HandleClickNoSelection(CapitalTile(1), 0);
+         },
+         true, [](ArmyWorld& w, TMilitaryUnit*) { EXPECT_EQ(gShown.province, 1); }},
+        {"click, no selection, foreign capital: the estimate",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             w.fManager->fSelectedProvince = -1;
+             return w.fManager->HandleClickNoSelection(CapitalTile(2), 0);
+         },
+         true, [](ArmyWorld&, TMilitaryUnit*) { EXPECT_EQ(gShown.intelligence, 2); }},
+        {"click, no selection, an arrow: the moves cancelled",
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             w.fManager->MoveSelectionTo(1);
+             w.fManager->fSelectedProvince = -1;
+             return w.fManager->HandleClickNoSelection(ArrowTileToward(w), 0);
+         },
+         true,
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             EXPECT_EQ(unit->fOrder, kOrderIdle);
+             EXPECT_EQ(ArrowTileToward(w), -1);
+         }},
+        {"click, own capital: selected",
+         [](ArmyWorld& w, TMilitaryUnit*) { return w.fManager->HandleClickWithSelection(CapitalTile(1), 0); },
+         false, [](ArmyWorld& w, TMilitaryUnit*) { EXPECT_EQ(w.fManager->fSelectedProvince, 1); }},
+        {"click, neighbouring own province: march",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             return w.fManager->HandleClickWithSelection(PlainTile(w, 1), 0);
+         },
+         true,
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             EXPECT_EQ(unit->fTarget, 1);
+             EXPECT_EQ(gShown.sounds, 1);
+             EXPECT_LT(w.fWorld.fMap.fTiles[size_t(ArrowTileToward(w))].fMoveArrow, 7) << "a friendly arrow";
+         }},
+        {"click, distant own province: by transport",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             return w.fManager->HandleClickWithSelection(PlainTile(w, 6), 0);
+         },
+         true,
+         [](ArmyWorld&, TMilitaryUnit* unit) {
+             EXPECT_EQ(unit->fTarget, 6);
+             EXPECT_EQ(static_cast<TGreatPower*>(gCountries[kA])->fMilitaryTransport,
+                       100 - unit->GetArmsCost());
+         }},
+        {"click, neighbour at war: attack",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             return w.fManager->HandleClickWithSelection(PlainTile(w, 2), 0);
+         },
+         true,
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             EXPECT_EQ(unit->fTarget, 2);
+             EXPECT_GE(w.fWorld.fMap.fTiles[size_t(ArrowTileToward(w))].fMoveArrow, 7) << "a hostile arrow";
+         }},
+        {"click, an arrow kept by the report's OK",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             w.fManager->MoveSelectionTo(1);
+             InstallRecordingScreens(true);
+             return w.fManager->HandleClickWithSelection(ArrowTileToward(w), 0);
+         },
+         false,
+         [](ArmyWorld&, TMilitaryUnit* unit) {
+             EXPECT_EQ(gShown.armyReports, 1);
+             EXPECT_EQ(unit->fTarget, 1);
+         }},
+        {"click, its own capital: the garrison",
+         [](ArmyWorld& w, TMilitaryUnit*) { return w.fManager->HandleClickWithSelection(CapitalTile(0), 0); },
+         false, [](ArmyWorld&, TMilitaryUnit*) { EXPECT_EQ(gShown.garrison, 0); }},
+        {"click, foreign capital with a selection: the estimate",
+         [](ArmyWorld& w, TMilitaryUnit*) { return w.fManager->HandleClickWithSelection(CapitalTile(2), 0); },
+         false, [](ArmyWorld&, TMilitaryUnit*) { EXPECT_EQ(gShown.intelligence, 2); }},
+        {"click, not possible: nothing",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             return w.fManager->HandleClickWithSelection(PlainTile(w, 4), 0);
+         },
+         false, [](ArmyWorld&, TMilitaryUnit* unit) { EXPECT_EQ(unit->fOrder, kOrderIdle); }},
+        {"toolbar 'dfnd', 'latr', 'done'",
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             w.fManager->SetProvinceOrders(kOrderGarrison);
+             EXPECT_EQ(unit->fOrder, kOrderGarrison);
+             unit->SetOrder(kOrderIdle, -1);
+             w.fManager->SetProvinceOrders(kOrderLater);
+             EXPECT_EQ(unit->fOrder, kOrderLater);
+             unit->SetOrder(kOrderIdle, -1);
+             w.fManager->SetProvinceOrders(kOrderDone);
+             return unit->fOrder == kOrderDone;
+         },
+         true, [](ArmyWorld&, TMilitaryUnit*) {}},
+        {"selection order by transport (kind 7)",
+         [](ArmyWorld& w, TMilitaryUnit*) {
+             w.fManager->IssueSelectionOrder(6, 7);
+             return true;
+         },
+         true, [](ArmyWorld&, TMilitaryUnit* unit) { EXPECT_EQ(unit->fTarget, 6); }},
+        {"standing orders cleared: garrisons idle, marches kept, the next unit",
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             unit->SetOrder(kOrderGarrison, -1);
+             TMilitaryUnit* marching = w.Order(w.Place(kA, kCavalry, 1), 2);
+             ClearStandingOrders(kA);
+             EXPECT_EQ(marching->fOrder, kOrderMove);
+             return unit->fOrder == kOrderIdle;
+         },
+         true, [](ArmyWorld&, TMilitaryUnit*) { EXPECT_EQ(gShown.nextUnit, 1); }},
+        {"an invasion the fleet cannot carry is called off",
+         [](ArmyWorld& w, TMilitaryUnit* unit) {
+             unit->SetOrder(kOrderMove, 4);
+             CancelUnsupportedInvasion(kA, 4);
+             return unit->fOrder == kOrderIdle;
+         },
+         true, [](ArmyWorld&, TMilitaryUnit*) {}},
+    };
+    for (const OrderCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        ArmyWorld w;
+        w.fWorld.fSim.SetCurrentPower(kA);
+        w.War(kA, kB);
+        static_cast<TGreatPower*>(gCountries[kA])->fMilitaryTransport = 100;
+        InstallRecordingScreens(false);
+        TMilitaryUnit* unit = w.Place(kA, kInfantry, 0);
+        w.Place(kA, kInfantry, 1);
+        w.fManager->fSelectedProvince = 0;
+        EXPECT_EQ(c.order(w, unit), c.result) << c.what;
+        c.check(w, unit);
+    }
+    gArmyScreenHooks = {};
+}
+
+} // namespace
