@@ -227,9 +227,7 @@ bool TArmyMgr::MoveSelectionTo(int province)
         }
     if (any) {
         if (gArmyScreenHooks.fPlaySound) gArmyScreenHooks.fPlaySound(kSoundMarch);
-        const int rs = gMapMgr->GetProvinceRuler(fSelectedProvince);
-        const int rt = gMapMgr->GetProvinceRuler(province);
-        gMapMgr->SetMoveArrow(fSelectedProvince, province, rs != rt && !InEmpireOf(rt, rs));
+        gMapMgr->SetMoveArrow(fSelectedProvince, province, false);
     }
     return any;
 }
@@ -319,7 +317,6 @@ void TArmyMgr::CancelMovesAlongArrow(int tile)
         TileRec* n = gMapMgr->GetTile(neighbours[i]);
         if (n && n->fMoveArrow != 0 && (n->fMoveArrow - 1) % 6 == (i + 3) % 6) n->fMoveArrow = 0;
     }
-    if (TileRec* own = gMapMgr->GetTile(tile)) own->fMoveArrow = 0;
     gMapMgr->RebuildMoveArrows();
     if (fSelectedProvince != -1) SelectProvince(fSelectedProvince);
 }
