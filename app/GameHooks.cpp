@@ -1,6 +1,7 @@
 // The hooks between the screen machinery and the game: what the managers ask of the turn engine and shell.
 #include "app/GameHooks.h"
 
+#include "app/ArmyHooks.h"
 #include "app/CivScreenHooks.h"
 #include "app/GameApp.h"
 #include "app/KelvoDocument.h"
@@ -278,6 +279,7 @@ void InstallGameHooks()
     InstallToolbarGameHooks(MakeToolbarHooks());
     InstallOrderViewHooks(MakeOrderViewHooks());
     InstallPanelHooks();
+    InstallArmyHooks();
     InstallRosterPageStandIns();
 
     GameWindowHooks keys;
@@ -339,6 +341,7 @@ void RemoveGameHooks()
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});
     InstallToolbarGameHooks({});
+    RemoveArmyHooks();
     RemovePanelHooks();
     InstallViewMgrGameHooks({});
     InstallRosterHooks({});

@@ -4,6 +4,7 @@
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
+#include "military/UArmyMgr.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/MessageBox.h"
@@ -170,9 +171,11 @@ int RunAutoPlay(const StartOptions& options)
         }
     }
     InstallGameMapMaker(true);
+    InstallArmyManager(); // land combat and its reports, as the game has them
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
+    RemoveArmyManager();
     InstallGameMapMaker(false);
     // The report's path is the command line's, taken from the working folder like the game folder's.
     os::SetGameFolder(previousFolder);

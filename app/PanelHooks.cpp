@@ -7,6 +7,7 @@
 #include "framework/UArmyInfo.h"
 #include "framework/UArtWorlds.h"
 #include "framework/UCombatReport.h"
+#include "military/UArmyMgr.h"
 #include "platform/ViewHost.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -16,7 +17,6 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
-#include "world/units/ArmyOrders.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -149,7 +149,7 @@ PanelGameHooks MakePanelGameHooks()
         const int32_t kind = gTechMgr ? gTechMgr->GetNewestUnitKind(power, unitClass) : -1;
         return std::max(kind, 0);
     };
-    hooks.fSelectedProvince = [] { return int32_t(gSelectedArmyProvince); };
+    hooks.fSelectedProvince = [] { return gArmyMgr ? int32_t(gArmyMgr->fSelectedProvince) : -1; };
     hooks.fProvinceUnits = [](int32_t province) {
         std::vector<ProvinceUnitFacts> units;
         if (!gMapMgr || !IsValidProvince(province)) return units;
@@ -163,7 +163,9 @@ PanelGameHooks MakePanelGameHooks()
     hooks.fHoldBackUnitOfClass = [](int32_t unitClass, int32_t province) {
         return HoldBackUnitOfClass(unitClass, province);
     };
-    hooks.fSetProvinceOrders = [](int32_t order) { SetProvinceOrders(order); };
+    hooks.fSetProvinceOrders = [](int32_t order) {
+        if (gArmyMgr) gArmyMgr->SetProvinceOrders(order);
+    };
     // The map's going on to the next unit that needs orders waits for the strategic map.
     hooks.fProvinceName = [](int32_t province) {
         std::string name;
@@ -234,13 +236,15 @@ PanelGameHooks MakePanelGameHooks()
 void InstallPanelHooks()
 {
     InstallPanelGameHooks(MakePanelGameHooks());
-    gShowArmySelection = [](int province) {
+    // The army manager's selection is shown by the screen's army toolbar.
+    gArmyScreenHooks.fShowProvince = [](int province) {
         if (TArmyToolbar* toolbar = FindArmyToolbar()) toolbar->ShowProvince(province);
+        return 0;
     };
 }
 
 void RemovePanelHooks()
 {
     InstallPanelGameHooks({});
-    gShowArmySelection = nullptr;
+    gArmyScreenHooks.fShowProvince = nullptr;
 }

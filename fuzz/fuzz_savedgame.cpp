@@ -10,20 +10,42 @@
 #include <cstring>
 #include <vector>
 
+#include "military/UArmyMgr.h"
 #include "oslayer/MessageBox.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
+// The game's army manager keeps the saved game's army record; the base game holds one land report.
+struct TArmyInstalled {
+    TArmyInstalled() { InstallArmyManager(); }
+};
+
 struct TFuzzGame {
+    TArmyInstalled fArmy;
     gametest::TGame fGame;
     std::vector<uint8_t> fBase;
-    TFuzzGame() { fBase = MakeSavedGameBytes(); }
+    TFuzzGame()
+    {
+        gArmyMgr = new TArmyMgr;
+        gArmyMgr->Init();
+        BattleReportRec report;
+        report.fSideCountry = {0, 9};
+        report.fPlace = 3;
+        CopyToField(report.fTitle[0], "Attackers");
+        CopyToField(report.fSummary[1], "1 Militia (1 lost)");
+        BattleUnitLineRec line;
+        line.fTag = os::MakeFourCC("army");
+        CopyToField(line.fName, "1st Militia");
+        report.fLines[1].push_back(line);
+        gArmyMgr->AddBattleReport(report);
+        fBase = MakeSavedGameBytes();
+    }
 };
 
 TFuzzGame& Game()
 {
-    static TFuzzGame* game = new TFuzzGame;   // lives for the whole run
+    static TFuzzGame* game = new TFuzzGame; // lives for the whole run
     return *game;
 }
 
@@ -32,7 +54,8 @@ std::vector<uint8_t> MakeInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t>& base = Game().fBase;
     if (size >= 4 && std::memcmp(data, "OVLK", 4) == 0) return std::vector<uint8_t>(data, data + size);
     if (size < 5) return base;
-    const uint32_t where = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const uint32_t where =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     const uint8_t mode = data[4];
     const size_t at = where % (base.size() + 1);
     std::vector<uint8_t> bytes = base;
@@ -54,9 +77,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LoadResult result = LoadGameFromBytes(input);
     if (result == LoadResult::kLoaded) {
         const std::vector<uint8_t> written = MakeSavedGameBytes();
-        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written) std::abort();
+        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written)
+            std::abort();
     } else if (MakeSavedGameBytes() != before) {
-        std::abort();   // a refused file changed the running game
+        std::abort(); // a refused file changed the running game
     }
     if (gReadVersion != -1) std::abort();
     game.fGame.fPrompts.fMessages.clear();

@@ -14,6 +14,7 @@
 #include "framework/UPlacards.h"
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
+#include "military/UArmyMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "platform/CDib.h"
@@ -23,7 +24,6 @@
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
-#include "world/units/ArmyOrders.h"
 #include "world/units/TMilitaryUnit.h"
 
 #include <cinttypes>
@@ -192,7 +192,8 @@ TEST_F(PanelsInGameTest, ThePanelsShowAndChangeTheGameOfThePowerAtTheControls)
         }
     ASSERT_NE(province, -1) << "the power has an army";
     for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province)) unit->fOrder = 0;
-    SelectArmyProvince(province);
+    ASSERT_NE(gArmyMgr, nullptr) << "the game has its army manager";
+    gArmyMgr->SelectProvince(province);
     auto* toolbar = Find<TArmyToolbar>("tbr1");
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->fProvince, province);

@@ -4,6 +4,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/ArmyHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/ProvinceValues.h"
@@ -56,6 +57,8 @@ void TSimMgr::DoMilitaryPhase()
         power->PlanMilitaryObjective();
         power->RunMilitaryTurn();
     }
+    // Last turn's battle reports go before the fleets move.
+    if (gArmyHooks.fClearBattleReports) gArmyHooks.fClearBattleReports();
 }
 
 void TSimMgr::DoTradeRound()

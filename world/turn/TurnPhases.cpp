@@ -7,6 +7,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/ArmyHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -360,9 +361,13 @@ void TSimMgr::StepEverybodyDoMilitary()
 void TSimMgr::StepCombat()
 {
     fPhase = kPhFinishMilitary;
-    // The land-combat phase: with no army manager there are no battles; what the manager does after
-    // its last battle still happens: the move arrows go, every unit's order ticks and the units
-    // without strength or place leave the game. Land combat is the host's alone.
+    // The army manager resolves the land-combat phase and posts the next step after its last battle.
+    if (gArmyHooks.fRunCombatPhase) {
+        gArmyHooks.fRunCombatPhase();
+        return;
+    }
+    // Without one there are no battles; what the manager does after its last battle still happens: the
+    // move arrows go, every unit's order ticks and the units without strength or place leave the game.
     if (fNetworkRole != 2) SettleUnitsAfterCombat();
     PostStep();
 }
@@ -371,6 +376,8 @@ void TSimMgr::StepFinishMilitary()
 {
     const bool client = fNetworkRole == 2;
     fPhase = kPhStratBatReport;
+    // The battle that ended the combat phase has finished running: it is freed now.
+    if (gArmyHooks.fAfterCombat) gArmyHooks.fAfterCombat();
     if (!client) {
         if (gMapMgr) ComputeProvinceValues(*gMapMgr);
         if (gComputeNationalStrengths) gComputeNationalStrengths();
@@ -389,7 +396,11 @@ void TSimMgr::StepFinishMilitary()
 void TSimMgr::StepStratBatReport()
 {
     fPhase = kPhCheckForLosses;
-    // Battle reports come from the army manager; without one there are none to show.
+    // The turn's battle reports, when there are any and the power at the controls is in play.
+    if (gArmyHooks.fHasBattleReports && gArmyHooks.fHasBattleReports() && IsCountryActive(fCurrentPower)) {
+        ShowScreen(kScreenBattleReport, fCurrentPower);
+        return;
+    }
     PostStep();
 }
 

@@ -9,6 +9,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
@@ -115,6 +116,8 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     // The civilian manager makes itself current (and the civilians' jobs count down while it lives).
     delete gCivMgr;
     new TCivMgr;
+    // The army manager: no stacks, no reports, no selection.
+    if (gArmyHooks.fNewGame) gArmyHooks.fNewGame();
 }
 
 bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool flat)

@@ -285,7 +285,7 @@ struct PowerVersionCase {
 
 const PowerVersionCase kPowerVersionCases[] = {
     {62, true}, {61, true}, {53, true}, {52, true},  {48, true},  {47, true},
-    {38, true}, {37, true}, {35, true}, {34, false}, {28, false}, {64, false},
+    {38, true}, {37, true}, {35, true}, {34, false}, {28, false}, {kSavedGameVersion + 1, false},
 };
 
 std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t grantsAt, int32_t version)

@@ -1,0 +1,89 @@
+// The army manager's hooks in the running program.
+#include "app/ArmyHooks.h"
+
+#include <string>
+
+#include "framework/UArmyInfo.h"
+#include "framework/USoundPlayer.h"
+#include "framework/UToolBar.h"
+#include "framework/UViewMgr.h"
+#include "military/UArmyMgr.h"
+#include "screens/map/UWorldView.h"
+#include "world/hooks/WorldPromptHooks.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+TMapFrame* MapFrame()
+{
+    return gViewMgr ? dynamic_cast<TMapFrame*>(gViewMgr->fMapPicture) : nullptr;
+}
+
+} // namespace
+
+void InstallArmyHooks()
+{
+    InstallArmyManager();
+    gArmyScreenHooks.fHasMapPicture = [] { return gViewMgr && gViewMgr->fMapPicture; };
+    gArmyScreenHooks.fSetArmyMode = [] {
+        if (TMapFrame* frame = MapFrame()) frame->SetMapMode(1);
+    };
+    gArmyScreenHooks.fSelectNextUnit = [] {
+        if (TMapFrame* frame = MapFrame()) frame->SelectNextUnit();
+    };
+    gArmyScreenHooks.fPlaySound = [](int sound) {
+        if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
+    };
+    gArmyScreenHooks.fShowArmyReport = [](int province, const std::array<int, 11>& counts) {
+        if (!gViewMgr) return true;
+        ArmyReportRec record;
+        record.fProvince = int16_t(province);
+        for (size_t c = 0; c < record.fCounts.size() && c < counts.size(); ++c) record.fCounts[c] = counts[c];
+        return gViewMgr->ShowArmyReport(province, std::any(record));
+    };
+    gArmyScreenHooks.fShowGarrison = [](int province) {
+        if (gViewMgr) gViewMgr->ShowGarrison(province);
+    };
+    // Until the intelligence window is built, its source and estimate show in a message box.
+    gArmyScreenHooks.fShowIntelligence = [](int, const std::string& source, const std::string& estimate) {
+        WorldPromptHooks().ShowMessageBox(source + ": \"" + estimate + "\"", 1);
+    };
+
+    // The toolbar's readout of the army selection: the transport its idle units need.
+    ToolbarGameHooks& toolbar = GetToolbarGameHooks();
+    toolbar.fHasArmySelection = [] { return gArmyMgr && gArmyMgr->fSelectedProvince != -1; };
+    toolbar.fTransportNeed = [] { return gArmyMgr ? int32_t(gArmyMgr->GetSelectedTransportNeed()) : 0; };
+
+    MilitaryMapHooks map = GetMilitaryMapHooks();
+    map.fArmyClickNoSelection = [](int32_t tile, int32_t flags) {
+        return gArmyMgr && gArmyMgr->HandleClickNoSelection(tile, flags);
+    };
+    map.fArmyClickWithSelection = [](int32_t tile, int32_t flags) {
+        return gArmyMgr && gArmyMgr->HandleClickWithSelection(tile, flags);
+    };
+    map.fArmyCursor = [](int32_t tile, int32_t flags) { return int32_t(GetArmyCursor(tile, flags)); };
+    map.fArmyOrderCursor = [](int32_t tile, int32_t flags) {
+        return gArmyMgr ? int32_t(gArmyMgr->GetOrderCursor(tile, flags)) : 0;
+    };
+    map.fSelectedArmyProvince = [] { return gArmyMgr ? int32_t(gArmyMgr->fSelectedProvince) : -1; };
+    map.fClearStandingOrders = [](int32_t power) { ClearStandingOrders(power); };
+    InstallMilitaryMapHooks(std::move(map));
+}
+
+void RemoveArmyHooks()
+{
+    GetToolbarGameHooks().fHasArmySelection = nullptr;
+    GetToolbarGameHooks().fTransportNeed = nullptr;
+    MilitaryMapHooks map = GetMilitaryMapHooks();
+    map.fArmyClickNoSelection = nullptr;
+    map.fArmyClickWithSelection = nullptr;
+    map.fArmyCursor = nullptr;
+    map.fArmyOrderCursor = nullptr;
+    map.fSelectedArmyProvince = nullptr;
+    map.fClearStandingOrders = nullptr;
+    InstallMilitaryMapHooks(std::move(map));
+    const auto showProvince = gArmyScreenHooks.fShowProvince;
+    gArmyScreenHooks = {};
+    gArmyScreenHooks.fShowProvince = showProvince;
+    RemoveArmyManager();
+}
