@@ -1,6 +1,7 @@
 // Start-up: our own flags, the window back end, then the application's start-up, message loop and shut-down.
 #include "app/GameMain.h"
 
+#include "ai/TAutoGreatPower.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -170,10 +171,12 @@ int RunAutoPlay(const StartOptions& options)
         }
     }
     InstallGameMapMaker(true);
+    InstallComputerPlayers();
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     InstallGameMapMaker(false);
+    InstallComputerPlayers(false);
     // The report's path is the command line's, taken from the working folder like the game folder's.
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
