@@ -224,6 +224,9 @@ void TPlanningInteriorMinister::RunTurn()
     TGreatPower* power = Power();
     TCity* city = City();
     if (!power || !city) return;
+    // The production per building the last turn's orders left (the same figures its end computed; not
+    // saved, so a loaded game finds them here too).
+    ComputeProductionPerBuilding();
     for (int c = 0; c < kNumCommodities; ++c) power->SetTransport(c, 0);
     FeedAndSupply(*city);
     city->RunProductionTurn();

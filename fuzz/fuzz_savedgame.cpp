@@ -10,20 +10,38 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/TAutoGreatPower.h"
 #include "oslayer/MessageBox.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
+// The small game's computer-played powers are the computer players' own, as a loaded game makes them.
 struct TFuzzGame {
     gametest::TGame fGame;
     std::vector<uint8_t> fBase;
-    TFuzzGame() { fBase = MakeSavedGameBytes(); }
+    TFuzzGame()
+    {
+        InstallComputerPlayers();
+        const StartBlockRec& block = gSimMgr->fStartBlock;
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            if (block.fPlayerKind[size_t(p)] != kPlayerComputer) continue;
+            gCountries[p]->Free();
+            auto* power = new TAutoGreatPower;
+            gCountries[p] = power;
+            gGreatPowers[p] = power;
+            power->Init(p, kPlayerComputerKind, block.fInterior[size_t(p)], block.fForeign[size_t(p)],
+                        block.fDefence[size_t(p)]);
+            power->SetInitialStocks(*power->fCity);
+            power->MarkConnectedTowns(nullptr);
+        }
+        fBase = MakeSavedGameBytes();
+    }
 };
 
 TFuzzGame& Game()
 {
-    static TFuzzGame* game = new TFuzzGame;   // lives for the whole run
+    static TFuzzGame* game = new TFuzzGame; // lives for the whole run
     return *game;
 }
 
@@ -32,7 +50,8 @@ std::vector<uint8_t> MakeInput(const uint8_t* data, size_t size)
     const std::vector<uint8_t>& base = Game().fBase;
     if (size >= 4 && std::memcmp(data, "OVLK", 4) == 0) return std::vector<uint8_t>(data, data + size);
     if (size < 5) return base;
-    const uint32_t where = uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
+    const uint32_t where =
+        uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     const uint8_t mode = data[4];
     const size_t at = where % (base.size() + 1);
     std::vector<uint8_t> bytes = base;
@@ -54,9 +73,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const LoadResult result = LoadGameFromBytes(input);
     if (result == LoadResult::kLoaded) {
         const std::vector<uint8_t> written = MakeSavedGameBytes();
-        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written) std::abort();
+        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written)
+            std::abort();
     } else if (MakeSavedGameBytes() != before) {
-        std::abort();   // a refused file changed the running game
+        std::abort(); // a refused file changed the running game
     }
     if (gReadVersion != -1) std::abort();
     game.fGame.fPrompts.fMessages.clear();

@@ -2,12 +2,15 @@
 // ministers make them do over 40 turns, and a save at turn 20 that continues as the unsaved game does.
 #include <gtest/gtest.h>
 
-#include <cstdio>
+#include <set>
 
 #include "ai/InteriorMinister.h"
 #include "ai/TAutoGreatPower.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
+#include "world/map/TTown.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -31,52 +34,97 @@ protected:
     }
 };
 
-TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowers)
+struct PowerFigures {
+    int32_t fCapacity = 0; // buildings 0-6
+    int32_t fLabour = 0;
+    int32_t fLevels = 0; // development levels of the resources on its own land
+    int32_t fTransport = 0;
+};
+
+PowerFigures FiguresOf(const TGreatPower& power)
+{
+    PowerFigures f;
+    for (int b = 0; b <= 6; ++b) f.fCapacity += power.fCity->GetBuildingCapacity(int16_t(b));
+    f.fLabour = power.GetLaborValue();
+    f.fTransport = power.fTransportCapacity;
+    for (int t = 0; t < kNumTiles; ++t)
+        if (gMapMgr->fTiles[size_t(t)].fOwner == power.fID)
+            f.fLevels += gMapMgr->GetResourceLevel(t, false) + gMapMgr->GetResourceLevel(t, true);
+    return f;
+}
+
+TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
 {
     THeadlessGame game;
     std::string error;
     ASSERT_TRUE(game.NewGame(kSeed, 2, &error)) << error;
+    std::array<PowerFigures, kNumGreatPowers> start;
+    std::set<int> interiorKinds, defenceKinds;
     for (int p = 0; p < kNumGreatPowers; ++p) {
         auto* power = dynamic_cast<TAutoGreatPower*>(gGreatPowers[p]);
         ASSERT_NE(power, nullptr) << p;
         ASSERT_NE(power->Interior(), nullptr) << p;
+        interiorKinds.insert(power->fInteriorMinister->fPersonality);
+        defenceKinds.insert(power->fDefenceMinister->fPersonality);
+        start[size_t(p)] = FiguresOf(*power);
     }
+    EXPECT_GE(interiorKinds.size(), 3u);
+    EXPECT_GE(defenceKinds.size(), 3u);
+    std::array<bool, kNumGreatPowers> targeted{};
     for (int turn = 0; turn < 40; ++turn) {
         AutoPlayResult result;
         game.RunTurns(1, result, {});
-        if (turn % 5 == 4)
-            for (int p = 0; p < kNumGreatPowers; ++p) {
-                TGreatPower* power = gGreatPowers[p];
-                if (!power || !power->fCity) continue;
-                const TCity& city = *power->fCity;
-                int32_t capacity = 0;
-                for (int b = 0; b <= 6; ++b) capacity += city.GetBuildingCapacity(int16_t(b));
-                std::printf(
-                    "turn %d power %d treasury %d cap %d labour %d pop %d transport %d towns %zu civ %zu "
-                    "steel %d lumber %d fabric %d food %d\n",
-                    turn + 1, p, power->fTreasury, capacity, power->GetLaborValue(),
-                    city.fPopulation ? city.fPopulation->fHeadCount : 0, power->fTransportCapacity,
-                    power->fTowns.size(), power->fCivilians.size(), city.fStocks[kSteel],
-                    city.fStocks[kLumber], city.fStocks[kFabric], city.fStocks[kCannedFood]);
-                if (p == 0) {
-                    auto* in = static_cast<TAutoGreatPower*>(power)->Interior();
-                    std::printf("  supply:");
-                    for (int c = 0; c < 23; ++c) std::printf(" %d", power->fSupply[size_t(c)]);
-                    std::printf("\n  transport:");
-                    for (int c = 0; c < 23; ++c) std::printf(" %d", power->fTransport[size_t(c)]);
-                    std::printf("\n  stocks:");
-                    for (int c = 0; c < 23; ++c) std::printf(" %d", city.fStocks[size_t(c)]);
-                    std::printf("\n  want:");
-                    for (int c = 0; c < 61; ++c) std::printf(" %d", in->fWant[size_t(c)]);
-                    std::printf("\n  orders:");
-                    for (int c = 0; c < 61; ++c)
-                        std::printf(" %d", city.GetOrder(c) ? city.GetOrder(c)->fQuantity : -1);
-                    std::printf("\n  untr %d tr %d ex %d free %d\n", city.fPopulation->fAvailable.fUntrained,
-                                city.fPopulation->fAvailable.fTrained, city.fPopulation->fAvailable.fExpert,
-                                city.fPopulation->fFreeLabour);
-                }
-            }
+        ASSERT_FALSE(result.fGameOver);
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower& power = *gGreatPowers[p];
+            for (int c = 0; c < kNumCommodities; ++c)
+                ASSERT_GE(power.fCity->fStocks[size_t(c)], 0)
+                    << "power " << p << " commodity " << c << " turn " << turn;
+            EXPECT_EQ(power.fInterestPaid, 0) << p;
+            EXPECT_EQ(power.fDebtTurns, 0) << p;
+            if (static_cast<const TAutoGreatPower&>(power).Interior()->fTownTarget != -1)
+                targeted[size_t(p)] = true;
+        }
     }
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const TGreatPower& power = *gGreatPowers[p];
+        const PowerFigures end = FiguresOf(power);
+        EXPECT_GT(end.fCapacity, start[size_t(p)].fCapacity) << p;
+        EXPECT_GT(end.fLabour, start[size_t(p)].fLabour) << p;
+        EXPECT_GT(end.fLevels, start[size_t(p)].fLevels) << p << ": resources developed";
+        EXPECT_TRUE(targeted[size_t(p)]) << p;
+        int connected = 0;
+        for (size_t i = 1; i < power.fTowns.size(); ++i) connected += power.fTowns[i]->fConnected;
+        EXPECT_GE(power.fTowns.size(), 3u) << p;
+        EXPECT_GE(connected, 1) << p << ": a new town joined the capital's network";
+    }
+}
+
+TEST_F(ComputerGameTest, ASaveAtTurnTwentyContinuesAsTheUnsavedGame)
+{
+    uint64_t straight = 0;
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewGame(kSeed, 2, &error)) << error;
+        AutoPlayResult result;
+        game.RunTurns(40, result, {});
+        ASSERT_EQ(gSimMgr->GetTurn(), 40);
+        straight = HashGameState();
+    }
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.NewGame(kSeed, 2, &error)) << error;
+    AutoPlayResult result;
+    game.RunTurns(20, result, {});
+    const std::vector<uint8_t> saved = MakeSavedGameBytes();
+    ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+    EXPECT_EQ(MakeSavedGameBytes(), saved);
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        ASSERT_NE(dynamic_cast<TAutoGreatPower*>(gGreatPowers[p]), nullptr);
+    game.RunTurns(20, result, {});
+    ASSERT_EQ(gSimMgr->GetTurn(), 40);
+    EXPECT_EQ(HashGameState(), straight);
 }
 
 } // namespace
