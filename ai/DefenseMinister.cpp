@@ -2,6 +2,10 @@
 #include "ai/DefenseMinister.h"
 
 #include <array>
+#include <vector>
+
+#include "ai/Missions.h"
+#include "ai/TAutoGreatPower.h"
 
 const os::RuntimeClass TPersonalityDefenseMinister::kRuntimeClass =
     os::DeclareClass<TPersonalityDefenseMinister, TDefenseMinister>("TPersonalityDefenseMinister");
@@ -15,8 +19,6 @@ const os::RuntimeClass TDefenderMinister::kRuntimeClass =
     os::DeclareClass<TDefenderMinister, TPersonalityDefenseMinister>("TDefenderMinister");
 const os::RuntimeClass TBullyMinister::kRuntimeClass =
     os::DeclareClass<TBullyMinister, TPersonalityDefenseMinister>("TBullyMinister");
-
-MissionHooks gMissionHooks;
 
 namespace {
 
@@ -78,7 +80,11 @@ void TPersonalityDefenseMinister::InitPersonality(int power)
 
 void TPersonalityDefenseMinister::RunMilitaryTurn()
 {
-    if (gMissionHooks.fIssueOrders) gMissionHooks.fIssueOrders(fPower);
+    auto* power = dynamic_cast<TAutoGreatPower*>(GetOwner());
+    if (!power) return;
+    // A mission's orders may change the list: the copy keeps the walk safe.
+    const std::vector<TMission*> missions = power->fMissions;
+    for (TMission* mission : missions) mission->IssueOrders();
 }
 
 float TPersonalityDefenseMinister::GetAllyThreatFactor(bool army) const

@@ -30,11 +30,3 @@ TV_DEFENCE_PERSONALITY(TBullyMinister)
 
 // The defence minister of a personality kind 0-4, its kind stored; null for any other kind.
 TPersonalityDefenseMinister* MakeDefenseMinister(int kind);
-
-// What the computer power's missions do in the military phase. The missions are made through this one
-// factory until their own work lands; without it they issue no orders.
-struct MissionHooks {
-    // Runs the orders of every mission of the power, in the order they were added.
-    void (*fIssueOrders)(int power) = nullptr;
-};
-extern MissionHooks gMissionHooks;

@@ -3,11 +3,15 @@
 
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
 #include "platform/McAppStream.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
 
 const os::RuntimeClass TAutoGreatPower::kRuntimeClass =
     os::DeclareClass<TAutoGreatPower, TGreatPower>("TAutoGreatPower");
@@ -31,6 +35,7 @@ TGreatPower* MakeComputerPower(int power, int interior, int foreign, int defence
 {
     auto* gp = new TAutoGreatPower;
     gp->Init(power, kPlayerComputerKind, interior, foreign, defence);
+    if (!gLoadingSavedGame) gp->CreateInitialMissions();
     return gp;
 }
 
@@ -38,6 +43,20 @@ TGreatPower* MakeComputerPower(int power, int interior, int foreign, int defence
 bool Unreachable(int province, int power)
 {
     return false;
+}
+
+bool IsProvince(int province)
+{
+    return province >= 0 && province < kNumProvinceSlots;
+}
+
+// The first zone next to the country's home port zone (the first port zone laid out for it); -1 when it has
+// none or the zone has no neighbour.
+int FirstNeighbourOfHomePort(int country)
+{
+    const TPortZone* home = FindPortZoneByOwnerTile(country);
+    if (!home || home->fNeighbours.empty()) return -1;
+    return GetZoneNumber(home->fNeighbours.front());
 }
 
 } // namespace
@@ -82,6 +101,80 @@ void TAutoGreatPower::Init(int country, int playerKind, int interiorKind, int fo
 
     fProvinceMarks.fill(0);
     fZoneMarks.fill(0);
+    FreeAllMissions();
+}
+
+void TAutoGreatPower::AddMission(int type, int province, int zone, int target)
+{
+    if (IsProvince(province) && fProvinceMarks[size_t(province)] != 1) return;
+    if (province >= 0 && !IsProvince(province)) return;
+    const bool zoneGiven = zone >= 0 && zone < kNumZoneMarks;
+    if (zoneGiven && target < 0 && fZoneMarks[size_t(zone)] != 1) return;
+    TMission* mission = nullptr;
+    if (zoneGiven && province < 0 && target < 0)
+        mission =
+            MakeMission(fID, type == kMissionEscort ? kMissionEscort : kMissionDefendProvince, -1, zone, -1);
+    else
+        mission = MakeMission(fID, type, province, zoneGiven ? zone : -1, target);
+    if (!mission) {
+        WorldPromptHooks().ShowMessageBox("Nil Pointer", 0);
+        return;
+    }
+    fMissions.push_back(mission);
+    if (IsProvince(province)) fProvinceMarks[size_t(province)] = 2;
+    if (zoneGiven && target < 0) fZoneMarks[size_t(zone)] = 2;
+    if (IsProvince(target)) fProvinceMarks[size_t(target)] = 2;
+}
+
+void TAutoGreatPower::CreateInitialMissions()
+{
+    for (int32_t province : fProvinces) {
+        if (!IsProvince(province)) continue;
+        SetProvinceCandidate(province, 1);
+        AddMission(kMissionDefendProvince, province, -1, -1);
+    }
+    // Sea control next to the home port, when the port zone has a neighbour; then the escort at home.
+    if (const TPortZone* home = FindPortZoneByOwnerTile(fID)) {
+        const int neighbour = FirstNeighbourOfHomePort(fID);
+        if (neighbour >= 0) {
+            SetZoneMark(neighbour, 1);
+            AddMission(kMissionDefendProvince, -1, neighbour, -1);
+        }
+        const int own = GetZoneNumber(home);
+        SetZoneMark(own, 1);
+        AddMission(kMissionDefendProvince, -1, own, -1);
+    }
+    AddMission(kMissionScatteredShips, -1, -1, -1);
+}
+
+void TAutoGreatPower::FreeAllMissions()
+{
+    std::vector<TMission*> missions;
+    missions.swap(fMissions);
+    for (TMission* mission : missions) TObject::Free(mission);
+}
+
+void TAutoGreatPower::AdmitToEmpire(int nation)
+{
+    TGreatPower::AdmitToEmpire(nation);
+    const TCountry* country = nation >= 0 && nation < kNumCountries ? gCountries[nation] : nullptr;
+    if (!country) return;
+    for (int32_t province : country->fProvinces) {
+        if (!IsProvince(province)) continue;
+        fProvinceMarks[size_t(province)] = 1;
+        AddMission(kMissionDefendProvince, province, -1, -1);
+    }
+    const int neighbour = FirstNeighbourOfHomePort(nation);
+    if (neighbour >= 0) {
+        SetZoneMark(neighbour, 1);
+        AddMission(kMissionDefendProvince, -1, neighbour, -1);
+    }
+}
+
+void TAutoGreatPower::Free()
+{
+    FreeAllMissions();
+    TGreatPower::Free();
 }
 
 TPlanningInteriorMinister* TAutoGreatPower::Interior() const
@@ -140,12 +233,21 @@ void TAutoGreatPower::AddIncomingOffer(int country, int code)
 void TAutoGreatPower::AddProvince(int province)
 {
     TGreatPower::AddProvince(province);
-    if (province >= 0 && province < kNumProvinceSlots) SetProvinceCandidate(province, 1);
+    if (!IsProvince(province)) return;
+    SetProvinceCandidate(province, 1);
+    AddMission(kMissionDefendProvince, province, -1, -1);
 }
 
 void TAutoGreatPower::RemoveProvince(int province)
 {
-    if (province >= 0 && province < kNumProvinceSlots) fProvinceMarks[size_t(province)] = 0;
+    for (auto it = fMissions.begin(); it != fMissions.end(); ++it)
+        if ((*it)->fType == kMissionDefendProvince && (*it)->fProvince == province) {
+            TMission* mission = *it;
+            fMissions.erase(it);
+            TObject::Free(mission);
+            break;
+        }
+    if (IsProvince(province)) fProvinceMarks[size_t(province)] = 0;
     TGreatPower::RemoveProvince(province);
 }
 
@@ -155,6 +257,7 @@ void TAutoGreatPower::BeConquered(int conqueror)
     fReservedSupply.fill(0);
     fProvinceMarks.fill(0);
     fZoneMarks.fill(0);
+    FreeAllMissions();
 }
 
 void TAutoGreatPower::SetProvinceCandidate(int province, int value)
@@ -175,7 +278,8 @@ void TAutoGreatPower::Write(TStream& s) const
     WriteShortsBE(s, fReservedSupply.data(), kNumReservedSupply);
     s.WriteBytes(fProvinceMarks.data(), kNumProvinceSlots);
     s.WriteBytes(fZoneMarks.data(), kNumZoneMarks);
-    s.WriteLong(0); // the missions: none yet
+    s.WriteLong(int32_t(fMissions.size()));
+    for (const TMission* mission : fMissions) s.WriteObject(mission);
 }
 
 void TAutoGreatPower::Read(TStream& s)
@@ -185,7 +289,18 @@ void TAutoGreatPower::Read(TStream& s)
     ReadShortsBE(s, fReservedSupply.data(), kNumReservedSupply);
     s.ReadBytes(fProvinceMarks.data(), kNumProvinceSlots);
     s.ReadBytes(fZoneMarks.data(), kNumZoneMarks);
-    const int32_t missions = s.ReadLong();
-    // No mission can be read yet: a file that names some is not one this program wrote.
-    if (!s.Failed() && missions != 0) s.SetFailed();
+    const int32_t count = s.ReadLong();
+    if (s.Failed() || count < 0 || count > kMaxMissions) {
+        s.SetFailed();
+        return;
+    }
+    FreeAllMissions();
+    for (int32_t i = 0; i < count && !s.Failed(); ++i) {
+        TObject* object = nullptr;
+        if (!s.ReadObject(object) || !object) continue; // a mission the stream cannot read is skipped
+        if (object->IsKindOf(&TMission::kRuntimeClass))
+            fMissions.push_back(static_cast<TMission*>(object));
+        else
+            TObject::Free(object);
+    }
 }

@@ -5,9 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "world/countries/UGreatPower.h"
 
+class TMission;
 class TPlanningInteriorMinister;
 
 constexpr int kNumReservedSupply = 6; // Food, Fabric, Lumber, Paper, Steel, Fuel (commodities 7-12)
@@ -21,13 +23,19 @@ public:
     std::array<int16_t, kNumReservedSupply> fReservedSupply{};
     std::array<uint8_t, kNumProvinceSlots> fProvinceMarks{}; // 0 none, 1 candidate, 2 mission made
     std::array<uint8_t, kNumZoneMarks> fZoneMarks{};
-    float fExposedArmyNeed = 0; // not saved
-    float fGarrisonFigure = 0;  // not saved
-    float fNavyReserveNeed = 0; // not saved
+    std::vector<TMission*> fMissions; // owned, in the order they were added
+    float fExposedArmyNeed = 0;       // not saved
+    float fGarrisonFigure = 0;        // not saved
+    float fNavyReserveNeed = 0;       // not saved
 
     // The power of the country, its ministers made by kind (a kind outside its range makes none).
     void Init(int country, int playerKind, int interiorKind, int foreignKind, int defenceKind);
     TPlanningInteriorMinister* Interior() const;
+
+    // Missions: the one way they enter the list, the first ones of a new power, and their end.
+    void AddMission(int type, int province, int zone, int target);
+    void CreateInitialMissions();
+    void FreeAllMissions();
 
     // Turn hooks.
     void RunInteriorMinister() override;
@@ -40,6 +48,8 @@ public:
     void AddProvince(int province) override;
     void RemoveProvince(int province) override;
     void BeConquered(int conqueror) override;
+    void AdmitToEmpire(int nation) override;
+    void Free() override;
     void SetProvinceCandidate(int province, int value);
     void SetZoneMark(int zone, int value);
 

@@ -5,6 +5,7 @@
 #include <set>
 
 #include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -67,6 +68,13 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
         interiorKinds.insert(power->fInteriorMinister->fPersonality);
         defenceKinds.insert(power->fDefenceMinister->fPersonality);
         start[size_t(p)] = FiguresOf(*power);
+        // Its first missions: one to defend each province, the home waters, and the scattered ships last.
+        ASSERT_FALSE(power->fMissions.empty()) << p;
+        EXPECT_EQ(power->fMissions.back()->fType, kMissionScatteredShips) << p;
+        size_t defended = 0;
+        for (const TMission* m : power->fMissions)
+            defended += m->fType == kMissionDefendProvince && m->fProvince >= 0;
+        EXPECT_EQ(defended, power->fProvinces.size()) << p;
     }
     EXPECT_GE(interiorKinds.size(), 3u);
     EXPECT_GE(defenceKinds.size(), 3u);

@@ -211,13 +211,14 @@ TEST(ComputerPower, SavedFormReadsBackToTheSameBytes)
     interior.fTownTarget = 1234;
     interior.fResourceShortage[kCoal] = 5;
     const std::vector<uint8_t> bytes = WriteBytes(power);
+    const auto reserved = power.fReservedSupply; // the power is freed when the copy takes its place
 
     TAutoGreatPower& copy = MakeComputerPower(5, 1, 2, 3);
     bool all = false;
     ASSERT_TRUE(ReadBytes(copy, bytes, kSavedGameVersion, &all));
     EXPECT_TRUE(all);
     EXPECT_EQ(WriteBytes(copy), bytes);
-    EXPECT_EQ(copy.fReservedSupply, power.fReservedSupply);
+    EXPECT_EQ(copy.fReservedSupply, reserved);
     EXPECT_EQ(copy.Interior()->fPurchases, (std::vector<int32_t>{4, 31}));
     EXPECT_EQ(copy.Interior()->fTownTarget, 1234);
     EXPECT_EQ(copy.Interior()->fResourceShortage[kCoal], 5);
