@@ -2,12 +2,16 @@
 // the computer power's ministers made by personality kind, saved and read back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "tests/support/GameFixture.h"
 #include "tests/world/MapTestSupport.h"
 #include "world/industry/UCity.h"
+#include "world/map/UOcean.h"
 #include "world/units/TMilitaryUnit.h"
 
 using gametest::TGame;
@@ -230,6 +234,74 @@ TEST(ComputerPower, SavedFormReadsBackToTheSameBytes)
         EXPECT_FALSE(ReadBytes(cutCopy, std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(cut)),
                                kSavedGameVersion))
             << cut;
+    }
+}
+
+} // namespace
+
+namespace {
+
+// The first missions of a new power at a home port zone with and without a neighbouring zone: the
+// sea-control mission next door only when there is a neighbour.
+TEST(ComputerPower, FirstMissionsReadTheHomePortsNeighbourOnlyWhenThereIsOne)
+{
+    for (bool withNeighbour : {false, true}) {
+        TGame game;
+        constexpr int kId = 3;
+        constexpr int kPortTile = 200;
+        gMapMgr->fTiles[size_t(kPortTile)].fFirstOwner = kId;
+        auto* home = new TPortZone;
+        home->fPortTile = kPortTile;
+        TZone* next = nullptr;
+        if (withNeighbour) {
+            next = new TZone;
+            home->fNeighbours.push_back(next);
+        }
+        TAutoGreatPower& power = MakeComputerPower(kId, 0, 0, 0);
+        const std::vector<int32_t> provinces = power.fProvinces;
+        power.CreateInitialMissions();
+        std::vector<std::array<int16_t, 3>> seaMissions; // type, zone, and whether the zone is home
+        for (const TMission* m : power.fMissions)
+            if (m->fZone >= 0)
+                seaMissions.push_back({m->fType, m->fZone, int16_t(m->fZone == home->fNumber)});
+        if (withNeighbour) {
+            ASSERT_EQ(seaMissions.size(), 2u);
+            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{3, next->fNumber, 0}));
+            EXPECT_EQ(seaMissions[1], (std::array<int16_t, 3>{3, home->fNumber, 1}));
+            EXPECT_EQ(power.fZoneMarks[size_t(next->fNumber)], 2);
+        } else {
+            ASSERT_EQ(seaMissions.size(), 1u);
+            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{3, home->fNumber, 1}));
+        }
+        EXPECT_EQ(power.fMissions.back()->fType, kMissionScatteredShips);
+        EXPECT_EQ(power.fMissions.size(), provinces.size() + seaMissions.size() + 1);
+        // A zone with neither province nor target asked for as type 0 becomes a type-3 mission.
+        power.SetZoneMark(home->fNumber, 1);
+        power.AddMission(0, -1, home->fNumber, -1);
+        EXPECT_EQ(power.fMissions.back()->fType, 3);
+        if (next) next->Free();
+        home->Free();
+    }
+}
+
+// A province lost drops its defend mission; regained, it gets a new one each time.
+TEST(ComputerPower, AProvinceLostAndRegainedGetsANewDefendMission)
+{
+    TGame game;
+    TAutoGreatPower& power = MakeComputerPower(4, 0, 0, 0);
+    constexpr int kProvince = 77;
+    auto count = [&] {
+        return std::count_if(power.fMissions.begin(), power.fMissions.end(), [](const TMission* m) {
+            return m->fType == kMissionDefendProvince && m->fProvince == kProvince;
+        });
+    };
+    for (int round = 0; round < 2; ++round) {
+        power.AddProvince(kProvince);
+        EXPECT_EQ(count(), 1);
+        EXPECT_EQ(power.fProvinceMarks[kProvince], 2);
+        power.RemoveProvince(kProvince);
+        EXPECT_EQ(count(), 0);
+        EXPECT_EQ(power.fProvinceMarks[kProvince], 0);
     }
 }
 
