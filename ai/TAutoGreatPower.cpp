@@ -4,8 +4,10 @@
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
+#include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
@@ -221,6 +223,13 @@ void TAutoGreatPower::RunMilitaryTurn()
 bool TAutoGreatPower::PayMoneyLenders()
 {
     return false;
+}
+
+void TAutoGreatPower::ShowGameOver()
+{
+    constexpr int kEveryMachine = -3;
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && gSendGameControl)
+        gSendGameControl(os::MakeFourCC("lost"), fID, kEveryMachine);
 }
 
 void TAutoGreatPower::AddIncomingOffer(int country, int code)

@@ -44,6 +44,8 @@ public:
     void RunCivilianTurn() override;
     void RunMilitaryTurn() override;
     bool PayMoneyLenders() override;
+    // A network game hears that the power lost ("lost" to every machine); a single game shows nothing.
+    void ShowGameOver() override;
     void AddIncomingOffer(int country, int code) override;
     void AddProvince(int province) override;
     void RemoveProvince(int province) override;

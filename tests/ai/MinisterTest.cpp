@@ -8,8 +8,10 @@
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
+#include "oslayer/Bytes.h"
 #include "tests/support/GameFixture.h"
 #include "tests/world/MapTestSupport.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/industry/UCity.h"
 #include "world/map/UOcean.h"
 #include "world/units/TMilitaryUnit.h"
@@ -199,6 +201,33 @@ TEST(ComputerPower, NeverPaysTheMoneyLendersAndDropsEmpireAndPactOffers)
     power.AddIncomingOffer(4, 304);
     ASSERT_EQ(power.fIncomingOffers.size(), 1u);
     EXPECT_EQ(power.fIncomingOffers[0].fCode, 304);
+}
+
+unsigned gSentKind = 0;
+int gSentValue = 0, gSentTo = 0, gSent = 0;
+void NoteGameControl(unsigned kind, int value, int to)
+{
+    gSentKind = kind;
+    gSentValue = value;
+    gSentTo = to;
+    ++gSent;
+}
+
+TEST(ComputerPower, ALostPowerTellsEveryMachineOnlyInANetworkGame)
+{
+    TGame game;
+    TAutoGreatPower& power = MakeComputerPower(6, 0, 0, 0);
+    gSendGameControl = &NoteGameControl;
+    gSimMgr->fNetworkRole = 0;
+    power.ShowGameOver();
+    EXPECT_EQ(gSent, 0);
+    gSimMgr->fNetworkRole = 1;
+    power.ShowGameOver();
+    EXPECT_EQ(gSent, 1);
+    EXPECT_EQ(gSentKind, os::MakeFourCC("lost"));
+    EXPECT_EQ(gSentValue, 6);
+    EXPECT_EQ(gSentTo, -3);
+    gSendGameControl = nullptr;
 }
 
 TEST(ComputerPower, SavedFormReadsBackToTheSameBytes)
