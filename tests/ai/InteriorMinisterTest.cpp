@@ -8,6 +8,7 @@
 #include "platform/RunTimeRandom.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
+#include "world/map/UMap.h"
 
 using gametest::TGame;
 
@@ -158,6 +159,44 @@ TEST(InsertTopN, KeepsTheBestScoresInDescendingOrder)
     EXPECT_EQ(ids[0], 3);
     InsertTopN(9, 42, scores, ids, 0);
     EXPECT_EQ(scores.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InteriorMinisterTest, WantsNoOwnLandCanMeetBecomeSupplyWeightAndShortage)
+{
+    const std::vector<int> noTiles;
+    const std::vector<uint8_t> rail(size_t(kNumTiles), 0);
+    for (int phase = 1; phase <= 5; ++phase) {
+        fMinister->fWant[kCoal] = 10; // nothing to develop, no land outside the towns: the whole want
+        fMinister->fWant[kIron] = 2;  // not more than 2 above the room: nothing
+        fMinister->TallyResources(noTiles, rail);
+        EXPECT_EQ(fMinister->fSupplyWeight[kCoal], 10);
+        EXPECT_EQ(fMinister->fSupplyWeight[kIron], 0);
+        EXPECT_EQ(fMinister->fResourceShortage[kCoal], phase);
+        EXPECT_EQ(fMinister->fResourceShortage[kIron], 0);
+        EXPECT_EQ(fMinister->fWant[kCoal], 0);
+        EXPECT_EQ(fMinister->fCivilianWants[kCoal], 0);
+        EXPECT_EQ(fMinister->fResourceWeight[kGold], 2);
+    }
+    fMinister->TallyResources(noTiles, rail);
+    EXPECT_EQ(fMinister->fResourceShortage[kCoal], 0);
+}
+
+TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)
+{
+    std::vector<uint8_t> map(size_t(kNumTiles), 0);
+    const int a = MakeTileIndex(10, 10), b = MakeTileIndex(11, 10), c = MakeTileIndex(12, 10);
+    map[size_t(a)] = 1;
+    map[size_t(b)] = 2;
+    map[size_t(c)] = 3;
+    int previous = -1;
+    EXPECT_EQ(StepTowardNetwork(c, map, previous), a);
+    EXPECT_EQ(previous, b);
+    EXPECT_EQ(StepTowardNetwork(a, map, previous), a);
+    EXPECT_EQ(previous, a);
 }
 
 } // namespace
