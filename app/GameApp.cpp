@@ -1,6 +1,7 @@
 // The class-library application: start-up in its fixed order, the settings, the idle hook, shut-down.
 #include "app/GameApp.h"
 
+#include "ai/TAutoGreatPower.h"
 #include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
@@ -196,6 +197,7 @@ bool CGameApp::InitInstance()
     gPostNextPhase = &PostNextPhase; // the turn engine asks for its next step through the frame
     SeedNamesAtStartup(os::NowTicks());
     InstallGameMapMaker(); // random worlds and the naming of new worlds
+    InstallComputerPlayers();
     gKelvoApplication = new TKelvoApplication();
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;

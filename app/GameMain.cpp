@@ -1,6 +1,7 @@
 // Start-up: our own flags, the window back end, then the application's start-up, message loop and shut-down.
 #include "app/GameMain.h"
 
+#include "ai/TAutoGreatPower.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -172,11 +173,13 @@ int RunAutoPlay(const StartOptions& options)
     }
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
+    InstallComputerPlayers();
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     RemoveArmyManager();
     InstallGameMapMaker(false);
+    InstallComputerPlayers(false);
     // The report's path is the command line's, taken from the working folder like the game folder's.
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {

@@ -2,6 +2,7 @@
 // turns per second of play already under way.
 #include <benchmark/benchmark.h>
 
+#include "ai/TAutoGreatPower.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -14,6 +15,7 @@ constexpr const char* kBenchSeed = "Talvorensia";
 void BM_ComputerOnlyCentury(benchmark::State& state)
 {
     InstallGameMapMaker(true);
+    InstallComputerPlayers();
     AutoPlayOptions options;
     options.fTurns = 400;
     int64_t turns = 0;
@@ -30,6 +32,7 @@ void BM_ComputerOnlyCentury(benchmark::State& state)
     state.counters["turns/s"] = benchmark::Counter(double(turns), benchmark::Counter::kIsRate);
     state.counters["hash_low"] = double(hash & 0xFFFFFF);
     gTurnEngineHooks.fMakeRandomMap = nullptr;
+    InstallComputerPlayers(false);
 }
 BENCHMARK(BM_ComputerOnlyCentury)->Unit(benchmark::kMillisecond)->Iterations(3);
 
@@ -37,6 +40,7 @@ BENCHMARK(BM_ComputerOnlyCentury)->Unit(benchmark::kMillisecond)->Iterations(3);
 void BM_ComputerOnlyTurn(benchmark::State& state)
 {
     InstallGameMapMaker(true);
+    InstallComputerPlayers();
     THeadlessGame game;
     std::string error;
     if (!game.NewGame(kBenchSeed, 2, &error)) {
@@ -56,6 +60,7 @@ void BM_ComputerOnlyTurn(benchmark::State& state)
     state.counters["turns/s"] = benchmark::Counter(double(state.iterations()), benchmark::Counter::kIsRate);
     FreeRunningGame();
     gTurnEngineHooks.fMakeRandomMap = nullptr;
+    InstallComputerPlayers(false);
 }
 BENCHMARK(BM_ComputerOnlyTurn)->Unit(benchmark::kMicrosecond);
 

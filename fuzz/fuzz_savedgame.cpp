@@ -10,6 +10,7 @@
 #include <cstring>
 #include <vector>
 
+#include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "oslayer/MessageBox.h"
 #include "tests/support/GameFixture.h"
@@ -21,6 +22,8 @@ struct TArmyInstalled {
     TArmyInstalled() { InstallArmyManager(); }
 };
 
+// The small game's computer-played powers are the computer players' own, as a loaded game makes them; it
+// holds the army record of one report.
 struct TFuzzGame {
     TArmyInstalled fArmy;
     gametest::TGame fGame;
@@ -39,6 +42,19 @@ struct TFuzzGame {
         CopyToField(line.fName, "1st Militia");
         report.fLines[1].push_back(line);
         gArmyMgr->AddBattleReport(report);
+        InstallComputerPlayers();
+        const StartBlockRec& block = gSimMgr->fStartBlock;
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            if (block.fPlayerKind[size_t(p)] != kPlayerComputer) continue;
+            gCountries[p]->Free();
+            auto* power = new TAutoGreatPower;
+            gCountries[p] = power;
+            gGreatPowers[p] = power;
+            power->Init(p, kPlayerComputerKind, block.fInterior[size_t(p)], block.fForeign[size_t(p)],
+                        block.fDefence[size_t(p)]);
+            power->SetInitialStocks(*power->fCity);
+            power->MarkConnectedTowns(nullptr);
+        }
         fBase = MakeSavedGameBytes();
     }
 };

@@ -35,7 +35,7 @@ namespace {
 
 constexpr int16_t kPanelScreen = 9991; // a screen number no builder of the game knows
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0xac24aacdc36b926full;
+constexpr uint64_t kExpectedFrameHash = 0xf161a657d702d04bull;
 // The frame is pinned where the data set has the system's fonts (without them text falls back to boxes).
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 

@@ -5,13 +5,17 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/McAppStream.h"
 #include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/industry/UCity.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 const os::RuntimeClass TMinister::kRuntimeClass = os::DeclareClass<TMinister, TObject>("TMinister");
 const os::RuntimeClass TForeignMinister::kRuntimeClass =
@@ -106,4 +110,134 @@ void TCityInteriorMinister::CapitalFounded()
 {
     if (fPower >= 0 && fPower < kNumGreatPowers && gGreatPowers[fPower])
         AllocateInitialTransport(*gGreatPowers[fPower]);
+}
+
+// --- The minister base and its ranking -------------------------------------------------------------
+
+void TIndexAndRankList::Insert(const IndexAndRankRec& record)
+{
+    auto at = fRecords.begin();
+    while (at != fRecords.end() && at->fScore >= record.fScore) ++at;
+    fRecords.insert(at, record);
+}
+
+const IndexAndRankRec* TIndexAndRankList::At(int32_t position) const
+{
+    return position >= 1 && position <= GetCount() ? &fRecords[size_t(position - 1)] : nullptr;
+}
+
+TGreatPower* TMinister::GetOwner() const
+{
+    return fPower >= 0 && fPower < kNumGreatPowers ? gGreatPowers[fPower] : nullptr;
+}
+
+int16_t TMinister::GetCountryScore(int country) const
+{
+    const TGreatPower* power = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
+    return power ? power->GetStock(kArms) : 0;
+}
+
+void TMinister::RankPowers()
+{
+    fRanks.Clear();
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (gCountries[p]) fRanks.Insert({int16_t(p), GetCountryScore(p), 0});
+    if (fRanks.GetCount() < 2) return;
+    fRanks.fRecords[0].fRank = 1;
+    for (size_t i = 1; i < fRanks.fRecords.size(); ++i) {
+        const IndexAndRankRec& previous = fRanks.fRecords[i - 1];
+        fRanks.fRecords[i].fRank =
+            int16_t(previous.fRank + (fRanks.fRecords[i].fScore < previous.fScore ? 1 : 0));
+    }
+}
+
+int16_t TMinister::GetRankOf(int country) const
+{
+    for (const IndexAndRankRec& r : fRanks.fRecords)
+        if (r.fIndex == country) return r.fRank;
+    return int16_t(country);
+}
+
+int16_t TMinister::GetCountryAtRank(int rank) const
+{
+    for (const IndexAndRankRec& r : fRanks.fRecords)
+        if (r.fRank == rank) return r.fIndex;
+    return int16_t(rank);
+}
+
+int16_t TMinister::GetIndexAt(int position) const
+{
+    const IndexAndRankRec* r = fRanks.At(position);
+    return r ? r->fIndex : 0;
+}
+
+int16_t TMinister::GetRankAt(int position) const
+{
+    const IndexAndRankRec* r = fRanks.At(position);
+    return r ? r->fRank : 0;
+}
+
+int16_t TMinister::GetScoreAt(int position) const
+{
+    const IndexAndRankRec* r = fRanks.At(position);
+    return r ? r->fScore : 0;
+}
+
+void TMinister::Write(TStream& s) const
+{
+    s.WriteShort(fPersonality);
+}
+
+void TMinister::Read(TStream& s)
+{
+    if (EffectiveReadVersion() < kVersionMinisterRecords) return;
+    fPersonality = s.ReadShort();
+}
+
+int16_t TCityInteriorMinister::GetCountryScore(int country) const
+{
+    const TGreatPower* power = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
+    if (!power || !power->fCity) return 0;
+    int32_t sum = power->fTransportCapacity;
+    for (int b = 0; b <= 6; ++b) sum += power->fCity->GetBuildingCapacity(int16_t(b));
+    return Clamp16(sum);
+}
+
+// --- The defence minister's record -------------------------------------------------------------------
+
+void TDefenseMinister::Init(int power)
+{
+    TMinister::Init(power);
+    fCounters.fill(0);
+    fUnitsGiven.fill(0);
+    fKindFigures.fill(0);
+    fPersonalityFigures.fill(0);
+}
+
+int16_t TDefenseMinister::GetCountryScore(int country) const
+{
+    const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[country] : nullptr;
+    if (!c) return 0;
+    int32_t sum = 0;
+    for (const TMilitaryUnit* unit : c->fUnits) sum += unit->fStrength / 100;
+    return Clamp16(sum);
+}
+
+void TDefenseMinister::Write(TStream& s) const
+{
+    TMinister::Write(s);
+    for (int16_t v : fCounters) s.WriteShort(v);
+    WriteShortsBE(s, fUnitsGiven.data(), kNumUnitKinds);
+    WriteShortsBE(s, fKindFigures.data(), kNumUnitKinds);
+    for (int16_t v : fPersonalityFigures) s.WriteShort(v);
+}
+
+void TDefenseMinister::Read(TStream& s)
+{
+    TMinister::Read(s);
+    if (EffectiveReadVersion() < kVersionMinisterRecords) return;
+    for (int16_t& v : fCounters) v = s.ReadShort();
+    ReadShortsBE(s, fUnitsGiven.data(), kNumUnitKinds);
+    ReadShortsBE(s, fKindFigures.data(), kNumUnitKinds);
+    for (int16_t& v : fPersonalityFigures) v = s.ReadShort();
 }

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <vector>
 
 #include "platform/TObject.h"
 #include "world/industry/UCommodity.h"
@@ -34,17 +35,58 @@ int ChooseCapitalSite(int power);
 // timber, coal, iron, cotton, wool and horses in turn take what they yield while transport is free.
 void AllocateInitialTransport(TGreatPower& power);
 
+// A ranked item of a minister: {index, score, rank}. Higher scores come first; equal scores keep the
+// order they were inserted in and share a rank.
+struct IndexAndRankRec {
+    int16_t fIndex = 0;
+    int16_t fScore = 0;
+    int16_t fRank = 0;
+};
+
+class TIndexAndRankList {
+public:
+    std::vector<IndexAndRankRec> fRecords;
+
+    void Clear() { fRecords.clear(); }
+    // In sorted place: after every record whose score is not lower.
+    void Insert(const IndexAndRankRec& record);
+    int32_t GetCount() const { return int32_t(fRecords.size()); }
+    // Positions count from 1; null outside the list.
+    const IndexAndRankRec* At(int32_t position) const;
+};
+
 class TMinister : public TObject {
 public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    int16_t fPower = -1;
-    int16_t fPersonality = 0;
+    int16_t fPower = -1;      // the great power served (not owned)
+    int16_t fPersonality = 0; // personality kind; saved
+    TIndexAndRankList fRanks; // the great powers by this minister's score; not saved
 
-    void Init(int power) { fPower = int16_t(power); }
-    void Write(TStream& s) const override {}
-    void Read(TStream& s) override {}
+    void Init(int power)
+    {
+        fPower = int16_t(power);
+        fRanks.Clear();
+    }
+    TGreatPower* GetOwner() const;
+
+    // The score this minister ranks a great power by; the plain minister's is the power's Arms stock.
+    virtual int16_t GetCountryScore(int country) const;
+    // Ranks the great powers 0-6 that exist by their scores: ranks are dense from 1; a single power keeps 0.
+    void RankPowers();
+    // The country's rank; the country's own number when it is not in the list.
+    int16_t GetRankOf(int country) const;
+    // The first country with the rank; the rank itself when none has it.
+    int16_t GetCountryAtRank(int rank) const;
+    int16_t GetIndexAt(int position) const;
+    int16_t GetRankAt(int position) const;
+    int16_t GetScoreAt(int position) const;
+    // The starting advantages a computer power's industry gets when its capital is placed.
+    virtual void ApplyStartingBonus(TCity& city) {}
+
+    void Write(TStream& s) const override;
+    void Read(TStream& s) override;
 };
 
 class TForeignMinister : public TMinister {
@@ -58,6 +100,18 @@ public:
     uint8_t fBuyHorses = 0;
 
     virtual void TurnHook() {}
+    // A raw material the interior minister wants brought in at the next trade round, and its one urgent
+    // import. The foreign minister's trade decisions are its own; this record only keeps the last of each.
+    virtual void AddCommodityNeed(int commodity, int amount)
+    {
+        fLastNeed = {int16_t(commodity), int16_t(amount)};
+    }
+    virtual void SetUrgentImport(int commodity, int amount)
+    {
+        fUrgentImport = {int16_t(commodity), int16_t(amount)};
+    }
+    std::array<int16_t, 2> fLastNeed{-1, 0};     // not saved
+    std::array<int16_t, 2> fUrgentImport{-1, 0}; // not saved
     // The minister's own announcement of the suppliers of this turn's purchases.
     virtual void AnnounceSuppliers() {}
     // A seller's offer to the power, which wants the commodity. True when the minister gave its answer
@@ -74,15 +128,38 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
+    // The interior minister's score: the capacities of buildings 0-6 of the power's industry and its
+    // transport capacity (0 for a power without an industry).
+    int16_t GetCountryScore(int country) const override;
     // The capital tile of a random world; -1 when no site could be chosen.
     virtual int ChooseCapitalTile(TCity& city);
     // The power's capital was founded: its territory's first transport.
     virtual void CapitalFounded();
-    virtual void SetupCity(TCity& city) {}
+    // The city phase of a computer power (the person's minister plans nothing) and its civilian phase.
+    virtual void RunTurn() {}
+    virtual void RunCivilians() {}
 };
 
 class TDefenseMinister : public TMinister {
 public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    static constexpr int kNumUnitKinds = 30;
+    std::array<int16_t, 2> fCounters{};
+    std::array<int16_t, kNumUnitKinds> fUnitsGiven{};
+    std::array<int16_t, kNumUnitKinds> fKindFigures{};
+    std::array<int16_t, 4> fPersonalityFigures{};
+
+    void Init(int power);
+    // The sum over the country's military units of strength / 100.
+    int16_t GetCountryScore(int country) const override;
+    // The military phase of a computer power: its missions issue their orders.
+    virtual void RunMilitaryTurn() {}
+    // How much a friendly power's army (or navy) counts as a threat in the force needs; none for the
+    // plain minister.
+    virtual float GetAllyThreatFactor(bool army) const { return 0.0f; }
+
+    void Write(TStream& s) const override;
+    void Read(TStream& s) override;
 };

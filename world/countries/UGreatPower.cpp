@@ -164,14 +164,13 @@ void TGreatPower::Init(int id, int playerKind)
     fNotices.clear();
     fIncomingOffers.clear();
     FreeMinisters();
-    if (fHuman) {
-        fForeignMinister = new TForeignMinister;
-        fForeignMinister->Init(id);
-        fInteriorMinister = new TCityInteriorMinister;
-        fInteriorMinister->Init(id);
-        fDefenceMinister = new TDefenseMinister;
-        fDefenceMinister->Init(id);
-    }
+    // Every power has its ministers; a computer power's set-up puts its personalities in their place.
+    fForeignMinister = new TForeignMinister;
+    fForeignMinister->Init(id);
+    fInteriorMinister = new TCityInteriorMinister;
+    fInteriorMinister->Init(id);
+    fDefenceMinister = new TDefenseMinister;
+    fDefenceMinister->Init(id);
     for (auto& offers : fCommodityOffers) offers.clear();
     fDiplomaticAction.fill(-1);
     fGrant.fill(-1);
@@ -226,9 +225,8 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
         if (tile == -1 && gShowMessageBox)
             gShowMessageBox("GP#" + std::to_string(fID) + " is missing capitol site");
     } else {
-        // The interior minister's rule; a power without a minister of its own (the computer's,
-        // until the computer players have theirs) applies the same rule itself.
-        tile = fInteriorMinister ? fInteriorMinister->ChooseCapitalTile(city) : ChooseCapitalSite(fID);
+        // The interior minister's rule.
+        tile = fInteriorMinister ? fInteriorMinister->ChooseCapitalTile(city) : -1;
     }
     fCapitalTile = tile;
     auto* town = new TTown;
@@ -237,7 +235,7 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     town->fHasDepot = 1;
     fTowns.push_back(town);
     if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
-    if (!fHuman && fInteriorMinister) fInteriorMinister->SetupCity(city);
+    if (!fHuman && fInteriorMinister) fInteriorMinister->ApplyStartingBonus(city);
 }
 
 bool TGreatPower::IsCapitalUnplaced() const
@@ -254,7 +252,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
     // capital-site screen) is placed by the interior minister's rule. One the rule found no site for
     // (tile -1) is not tried again.
     if (capital && tile == -1 && capital->fTile != -1 && IsRandomWorld() && IsCapitalUnplaced()) {
-        tile = ChooseCapitalSite(fID);
+        tile = fInteriorMinister && fCity ? fInteriorMinister->ChooseCapitalTile(*fCity) : -1;
         if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
     }
     if (capital && tile != -1) capital->SetTile(tile);
@@ -264,10 +262,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
         if (capital) capital->SetName(name);
     }
     CollectTerritoryProduction();
-    if (fInteriorMinister)
-        fInteriorMinister->CapitalFounded();
-    else
-        AllocateInitialTransport(*this);
+    if (fInteriorMinister) fInteriorMinister->CapitalFounded();
     if (IsRandomWorld()) {
         // New civilians stand next to the capital (the engineer may stand on it); on the capital
         // itself when the country has no free tile left.
@@ -397,6 +392,9 @@ namespace {
 // A minister the presence byte marks is made when missing and read; one it does not mark goes.
 template <class T> void ReadMinister(TStream& s, T*& minister, bool present, int power)
 {
+    // Files older than the ministers' records left a computer power's ministers out: the ones its
+    // set-up made stay.
+    if (!present && minister && EffectiveReadVersion() < kVersionMinisterRecords) return;
     if (!present) {
         DeleteOwned(minister);
         return;

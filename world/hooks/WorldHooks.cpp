@@ -41,6 +41,7 @@ void (*gSetDevelopmentMarker)(int province, int level) = DefaultSetMarker;
 void (*gForgetCountry)(int country) = nullptr;
 void (*gRemoveNavyOf)(int country) = nullptr;
 int (*gGetFleetFigure)(int power) = nullptr;
+TGreatPower* (*gMakeComputerPower)(int power, int interiorKind, int foreignKind, int defenceKind) = nullptr;
 int (*gGetShipMilitaryValue)(int power) = nullptr;
 int (*gCountBattleReports)() = nullptr;
 bool (*gGetBattleReport)(int index, NewsBattleRec& out) = nullptr;

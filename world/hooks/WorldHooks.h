@@ -9,6 +9,7 @@
 
 class TCivUnit;
 class TCountry;
+class TGreatPower;
 
 // The output of a tile's resource in slot 0 or 1 at its level; 0 for an empty slot. Default: the map's
 // own rule (TMapMgr::GetResourceOutput); tests put fixed outputs in its place.
@@ -65,3 +66,9 @@ extern void (*gMinorWarSetup)(TCountry& nation, int enemy);
 extern int16_t gAutoPlayTurns;
 extern int16_t gAutoPlayStopped; // set to 1 when the automated play is found finished
 bool IsAutoPlayRunning();
+
+// The player kind of a computer-played great power in the game's settings.
+constexpr int kPlayerComputerKind = 2;
+// Makes the great power the computer plays, with its ministers of the three personality kinds, already
+// initialised for the country. Installed by the computer players; default null: a plain great power.
+extern TGreatPower* (*gMakeComputerPower)(int power, int interiorKind, int foreignKind, int defenceKind);

@@ -11,6 +11,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -196,10 +197,17 @@ void TSimMgr::CreateGreatPower(int16_t power, bool fresh)
     // A kind outside the known ones would leave the slot empty for the kick-off to trip over: the
     // computer plays the power instead.
     if (!KnownPlayerKind(kind)) kind = kPlayerComputer;
-    auto* gp = new TGreatPower;
+    // A computer power is the computer players' own, with the personalities of the settings.
+    TGreatPower* gp = nullptr;
+    if (kind == kPlayerComputer && gMakeComputerPower)
+        gp = gMakeComputerPower(power, fStartBlock.fInterior[size_t(power)],
+                                fStartBlock.fForeign[size_t(power)], fStartBlock.fDefence[size_t(power)]);
+    if (!gp) {
+        gp = new TGreatPower;
+        gp->Init(power, kind == kPlayerPerson ? 1 : 0);
+    }
     gCountries[power] = gp;
     gGreatPowers[power] = gp;
-    gp->Init(power, kind == kPlayerPerson ? 1 : 0);
     const bool loading = gLoadingSavedGame != 0;
     switch (kind) {
     case kPlayerPerson:

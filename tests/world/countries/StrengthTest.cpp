@@ -2,7 +2,6 @@
 // the ministers' leanings, rankings by the spread of the powers' figures, and the score.
 #include <gtest/gtest.h>
 
-
 #include "tests/support/GameFixture.h"
 #include "world/countries/Ministers.h"
 #include "world/hooks/StrengthHooks.h"
@@ -34,7 +33,10 @@ void DropCities()
 }
 
 std::vector<ShipFigureRec> gShips[kNumGreatPowers];
-void ListShips(int power, std::vector<ShipFigureRec>& out) { out = gShips[power]; }
+void ListShips(int power, std::vector<ShipFigureRec>& out)
+{
+    out = gShips[power];
+}
 
 class TShips {
 public:
@@ -51,12 +53,12 @@ public:
 TEST(Strength, RankingsFollowTheSpreadOfThePowersFigures)
 {
     struct Case {
-        std::vector<int> armies;   // army sizes of powers 0, 1, ...
+        std::vector<int> armies; // army sizes of powers 0, 1, ...
         std::vector<int> ranks;
     };
     const Case cases[] = {
-        {{10, 10, 10, 40}, {2, 2, 2, 3}},       // m 21.5, s 15: 44 lies above m + s only
-        {{25}, {2}},                             // a single power ranks 2
+        {{10, 10, 10, 40}, {2, 2, 2, 3}}, // m 21.5, s 15: 44 lies above m + s only
+        {{25}, {2}},                      // a single power ranks 2
         {{0, 0, 0, 0, 0, 0, 100}, {2, 2, 2, 2, 2, 2, 4}},
         {{100, 100, 100, 100, 100, 100, 0}, {2, 2, 2, 2, 2, 2, 0}},
         {{5, 5}, {2, 2}},
@@ -72,7 +74,8 @@ TEST(Strength, RankingsFollowTheSpreadOfThePowersFigures)
             GiveArmy(*gGreatPowers[p], c.armies[size_t(p)]);
         }
         for (size_t p = 0; p < c.armies.size(); ++p)
-            EXPECT_EQ(gGreatPowers[p]->RankArmedForces(), c.ranks[p]) << "power " << p << " of " << c.armies.size();
+            EXPECT_EQ(gGreatPowers[p]->RankArmedForces(), c.ranks[p])
+                << "power " << p << " of " << c.armies.size();
     }
 }
 
@@ -84,11 +87,11 @@ TEST(Strength, IndustryRankingCountsOnlyPowersWithIndustry)
         for (int b = 0; b <= 6; ++b) gGreatPowers[p]->fCity->fCapacity[size_t(b)] = 0;
     gGreatPowers[2]->fCity->fCapacity[0] = 90;
     EXPECT_EQ(gGreatPowers[0]->RankIndustry(), 2);
-    EXPECT_EQ(gGreatPowers[2]->RankIndustry(), 3);   // 94 against 4, 4: m 34, s 51.96
+    EXPECT_EQ(gGreatPowers[2]->RankIndustry(), 3); // 94 against 4, 4: m 34, s 51.96
     delete gGreatPowers[1]->fCity;
     gGreatPowers[1]->fCity = nullptr;
     EXPECT_EQ(gGreatPowers[1]->RankIndustry(), 0);
-    EXPECT_EQ(gGreatPowers[2]->RankIndustry(), 2);   // two powers left: 94 and 4, s 63.6
+    EXPECT_EQ(gGreatPowers[2]->RankIndustry(), 2); // two powers left: 94 and 4, s 63.6
 }
 
 TEST(Strength, ArmyStrengthAddsReserveAndArsenal)
@@ -97,7 +100,7 @@ TEST(Strength, ArmyStrengthAddsReserveAndArsenal)
     TGreatPower& power = game.Power(1);
     delete power.fCity;
     power.fCity = nullptr;
-    EXPECT_EQ(power.GetArmyStrength(), 0.0f);   // no units, no industry
+    EXPECT_EQ(power.GetArmyStrength(), 0.0f); // no units, no industry
     GiveArmy(power, 12);
     EXPECT_EQ(power.GetArmyReserve(), 0);
     EXPECT_EQ(power.GetArmyStrength(), 12.0f);
@@ -119,21 +122,21 @@ TEST(Strength, NavyStrengthFollowsTheShipClassesOfTheWorld)
     TGame game;
     TShips ships;
     TGreatPower& power = game.Power(3);
-    gShips[3] = {{9, 0, -1, 650}, {4, 0, -1, 300}};   // 15 + 5 troops
+    gShips[3] = {{9, 0, -1, 650}, {4, 0, -1, 300}}; // 15 + 5 troops
     GiveArmy(power, 6);
     power.fCity->fCapacity[2] = 30;
     power.fCity->fCapacity[4] = 10;
     EXPECT_EQ(power.GetFleetFigure(), 20);
     // F 20 + min(10, army 6) + min(yards, 20).
-    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 10);   // building 4 alone
+    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 10); // building 4 alone
     gTechMgr->fWorldShipClass[8] = 1;
-    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20);   // (10 + 30) / 2
+    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20); // (10 + 30) / 2
     gTechMgr->fWorldShipClass[11] = 1;
-    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20);   // building 2, capped by F
+    EXPECT_EQ(power.GetNavyStrength(), 20.0f + 6 + 20); // building 2, capped by F
     EXPECT_EQ(power.GetNavyValue(), 950);
     gShips[3][1].fZone = 4;
     EXPECT_EQ(power.GetNavyValueInZone(4), 300);
-    EXPECT_EQ(power.GetMilitaryValue(), 6 * 137 + 650 + 300);   // six units of kind 1 and the ships
+    EXPECT_EQ(power.GetMilitaryValue(), 6 * 137 + 650 + 300); // six units of kind 1 and the ships
 }
 
 TEST(Strength, RatiosAndTheirZeroDenominators)
@@ -143,7 +146,7 @@ TEST(Strength, RatiosAndTheirZeroDenominators)
     GiveArmy(game.Power(0), 30);
     GiveArmy(game.Power(1), 20);
     GiveArmy(game.Power(2), 8);
-    gDiplomacyMgr->SetTreatyStateFully(1, 2, 2);   // 2 is 1's ally
+    gDiplomacyMgr->SetTreatyStateFully(1, 2, 2); // 2 is 1's ally
     gDiplomacyMgr->SetTreatyStateFully(2, 1, 2);
     gDiplomacyMgr->fRelation[0][5] = 0;
     // A(0) / (A(1) + 0.25 A(2)) = 30 / 22.
@@ -151,7 +154,7 @@ TEST(Strength, RatiosAndTheirZeroDenominators)
     // A power with no army as the other side: the denominator is 0 and the numerator stands.
     EXPECT_FLOAT_EQ(game.Power(0).ArmyRatio(5), 30.0f);
     EXPECT_FLOAT_EQ(game.Power(0).NavyRatio(5), 0.0f);
-    gSimMgr->fTurn = 40;   // ten years
+    gSimMgr->fTurn = 40; // ten years
     EXPECT_FLOAT_EQ(game.Power(0).ArmyRatioWithRelations(5), 30.0f + 10 + 90);
     // Coalitions: flag 0 fights a with half of b; any other flag fights b with a quarter of a.
     EXPECT_FLOAT_EQ(game.Power(0).CoalitionArmyRatio(1, 2, 0), (30.0f + 0.5f * 8) / (20.0f + 0.25f * 8));
@@ -165,7 +168,7 @@ TEST(Strength, ThreatRatioByLandWhenBorderingElseBySea)
     GiveArmy(game.Power(1), 10);
     GiveArmy(game.Power(2), 40);
     GiveArmy(game.Power(4), 10);
-    gDiplomacyMgr->SetTreatyStateFully(1, 4, 6);   // 4 is at war with 1
+    gDiplomacyMgr->SetTreatyStateFully(1, 4, 6); // 4 is at war with 1
     gDiplomacyMgr->SetTreatyStateFully(4, 1, 6);
     ASSERT_TRUE(gDiplomacyMgr->AreAtWar(4, 1));
     // Provinces 1 and 2 are neighbours: (A(2) + 0.5 A_e) / (max(1, A(1)) + 0.5 A_p) = (40 + 5) / 10.
@@ -186,7 +189,13 @@ TEST(Strength, LeaningsComeFromTheMinistersPersonalities)
     EXPECT_FLOAT_EQ(power.GetLeaning3(), 0.6f + 1.2f);
     EXPECT_FLOAT_EQ(power.GetLeaning4(), 0.5f + 1.3f);
     EXPECT_FLOAT_EQ(power.GetLeaning5(), 0.5f + 1.1f);
-    EXPECT_FLOAT_EQ(game.Power(1).GetLeaning1(), 0.0f);   // a computer power without ministers
+    // Plain ministers are of kind 0; a power without ministers leans nowhere.
+    EXPECT_FLOAT_EQ(game.Power(1).GetLeaning1(), 0.7f + 1.0f);
+    TObject::Free(game.Power(1).fForeignMinister);
+    game.Power(1).fForeignMinister = nullptr;
+    TObject::Free(game.Power(1).fDefenceMinister);
+    game.Power(1).fDefenceMinister = nullptr;
+    EXPECT_FLOAT_EQ(game.Power(1).GetLeaning1(), 0.0f);
 }
 
 TEST(Strength, ScoreSumsTheNinePartsTimesTheDifficulty)
@@ -195,7 +204,8 @@ TEST(Strength, ScoreSumsTheNinePartsTimesTheDifficulty)
         int turn, difficulty;
         int ninth, multiplier;
     };
-    const Case cases[] = {{0, 0, 1000, 10}, {4, 2, 990, 20}, {399, 4, 10, 30}, {400, 3, 0, 25}, {800, 1, -1000, 15}};
+    const Case cases[] = {
+        {0, 0, 1000, 10}, {4, 2, 990, 20}, {399, 4, 10, 30}, {400, 3, 0, 25}, {800, 1, -1000, 15}};
     for (const Case& c : cases) {
         TGame game;
         gSimMgr->fTurn = int16_t(c.turn);

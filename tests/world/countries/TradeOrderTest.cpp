@@ -277,9 +277,11 @@ TEST(TradeOrders, AComputerPowersMinisterAnswersAtOnce)
     TGreatPower* p = world.MakePower(1, false);
     for (TGreatPower* power : {seller, p}) power->fFreeMerchantCapacity = 20;
     p->fTradeBid[kSteel] = -1;
-    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // no minister: nothing taken, the offer noted
+    // The plain minister has no trade decisions of its own: nothing taken, the offer noted.
+    EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel));
     ASSERT_EQ(p->GetCommodityOfferCount(kSteel), 1);
     EXPECT_EQ(p->fCommodityOffers[kSteel][0].fQuantity, 0);
+    TObject::Free(p->fForeignMinister);
     p->fForeignMinister = new BuyingMinister;
     const int32_t money = p->fTreasury;
     EXPECT_FALSE(p->HandleTradeOffer(3, 4, 120, kSteel)); // answered: the round goes on

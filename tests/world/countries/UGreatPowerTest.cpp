@@ -51,7 +51,7 @@ TEST(GreatPower, ConstructionFollowsTheDifficulty)
     }
 }
 
-TEST(GreatPower, InitGivesAPersonMinistersAndEveryPowerACity)
+TEST(GreatPower, InitGivesEveryPowerPlainMinistersAndACity)
 {
     TestWorld world;
     TGreatPower* person = MakePower(0, 1);
@@ -61,7 +61,11 @@ TEST(GreatPower, InitGivesAPersonMinistersAndEveryPowerACity)
     EXPECT_NE(person->fInteriorMinister, nullptr);
     EXPECT_NE(person->fDefenceMinister, nullptr);
     EXPECT_EQ(computer->fHuman, 0);
-    EXPECT_EQ(computer->fForeignMinister, nullptr);
+    // The computer players put their personalities in the place of a computer power's plain ministers.
+    ASSERT_NE(computer->fForeignMinister, nullptr);
+    EXPECT_EQ(computer->fForeignMinister->fPersonality, 0);
+    EXPECT_NE(computer->fInteriorMinister, nullptr);
+    EXPECT_NE(computer->fDefenceMinister, nullptr);
     for (TGreatPower* p : {person, computer}) {
         ASSERT_NE(p->fCity, nullptr);
         EXPECT_EQ(p->fTransportCapacity, 15);
@@ -284,13 +288,23 @@ struct PowerVersionCase {
 };
 
 const PowerVersionCase kPowerVersionCases[] = {
-    {62, true}, {61, true}, {53, true}, {52, true},  {48, true},  {47, true},
-    {38, true}, {37, true}, {35, true}, {34, false}, {28, false}, {kSavedGameVersion + 1, false},
+    {62, true}, {61, true}, {53, true},  {52, true},  {48, true}, {47, true}, {38, true},
+    {37, true}, {35, true}, {34, false}, {28, false}, {64, true}, {63, true}, {kSavedGameVersion, true},
+    {kSavedGameVersion + 1, false},
 };
 
-std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t grantsAt, int32_t version)
+// The ministers' records of a power saved with its three plain ministers and without a city: the kind of
+// each (2 bytes) and the defence minister's counters and figures (132 bytes), after the presence byte.
+constexpr size_t kPlainMinisterBytes = 2 + 2 + 2 + 132;
+
+std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t grantsAt, int32_t version,
+                                    size_t ministersAt = 0)
 {
     std::vector<uint8_t> bytes = current;
+    // Files before the ministers' records hold none of them.
+    if (ministersAt != 0 && version < kVersionMinisterRecords)
+        bytes.erase(bytes.begin() + long(ministersAt),
+                    bytes.begin() + long(ministersAt + kPlainMinisterBytes));
     size_t drop = 0;
     if (version < kVersionUpkeep) drop += 4;
     if (version < kVersionEmbargo) drop += 23;
@@ -321,7 +335,12 @@ TEST(GreatPowerSavedForm, VersionGates)
             u->Free();
         }
         const std::vector<uint8_t> current = WriteBytes(*p);
-        const std::vector<uint8_t> bytes = BytesOfVersion(current, CountryPartSize(*p) + 9, c.version);
+        // The presence byte follows the notices (2), the incoming offers (1) and the offer lists (2 offers).
+        const size_t notices = CountryPartSize(*p) + 15 + 460 + 8 + 368 * 4 + 13 + 26;
+        const size_t presence = notices + (6 + 2 * 4) + (6 + 4) + (17 * 6 + 2 * 12);
+        ASSERT_EQ(current[presence], 1 | 2 | 4) << "presence byte";
+        const std::vector<uint8_t> bytes =
+            BytesOfVersion(current, CountryPartSize(*p) + 9, c.version, presence + 1);
         auto* copy = new TGreatPower;
         copy->Init(2, 1);
         gCountries[20] = copy;
@@ -348,7 +367,12 @@ TEST(GreatPowerSavedForm, CommittedGrantsOf16BitFilesAreSigned)
     TestWorld world;
     TGreatPower* p = MakeSavedPower(world);
     p->fCommittedGrants = -2;
-    const std::vector<uint8_t> bytes = BytesOfVersion(WriteBytes(*p), CountryPartSize(*p) + 9, 61);
+    TObject::Free(p->fCity); // the city's record has version gates of its own
+    p->fCity = nullptr;
+    const size_t notices = CountryPartSize(*p) + 15 + 460 + 8 + 368 * 4 + 13 + 26;
+    const size_t presence = notices + (6 + 2 * 4) + (6 + 4) + (17 * 6 + 2 * 12);
+    const std::vector<uint8_t> bytes =
+        BytesOfVersion(WriteBytes(*p), CountryPartSize(*p) + 9, 61, presence + 1);
     auto* copy = new TGreatPower;
     copy->Init(2, 1);
     gCountries[20] = copy;
@@ -359,8 +383,14 @@ TEST(GreatPowerSavedForm, CommittedGrantsOf16BitFilesAreSigned)
 TEST(GreatPowerSavedForm, PresenceByteDecidesMinistersAndCity)
 {
     TestWorld world;
-    // A computer power's record (no ministers) read into a person's power deletes its ministers.
+    // A record without ministers read into a person's power deletes its ministers.
     TGreatPower* computer = MakeSavedPower(world, 0);
+    TObject::Free(computer->fForeignMinister);
+    TObject::Free(computer->fInteriorMinister);
+    TObject::Free(computer->fDefenceMinister);
+    computer->fForeignMinister = nullptr;
+    computer->fInteriorMinister = nullptr;
+    computer->fDefenceMinister = nullptr;
     const std::vector<uint8_t> noMinisters = WriteBytes(*computer);
     auto* person = new TGreatPower;
     person->Init(3, 1);

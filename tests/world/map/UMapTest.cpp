@@ -418,10 +418,10 @@ struct VersionCase {
 };
 
 const VersionCase kVersionCases[] = {
-    {63, true, true, true},           {62, true, true, true, false},   {51, true, true, true, false},
-    {50, true, false, true, false},   {49, true, false, false, false}, {35, true, false, false, false},
-    {34, false, false, false, false}, {9, false, false, false, false}, {kSavedGameVersion + 1, false, true, true},
-    {-1, true, true, true},
+    {64, true, true, true},          {63, true, true, true},           {62, true, true, true, false},
+    {51, true, true, true, false},   {50, true, false, true, false},   {49, true, false, false, false},
+    {35, true, false, false, false}, {34, false, false, false, false}, {9, false, false, false, false},
+    {kSavedGameVersion, true, true, true}, {kSavedGameVersion + 1, false, true, true}, {-1, true, true, true},
 };
 
 TEST(MapSavedForm, VersionGates)

@@ -1,0 +1,315 @@
+// The computer great power: set-up with its ministers, its turn hooks and its saved form.
+#include "ai/TAutoGreatPower.h"
+
+#include "ai/DefenseMinister.h"
+#include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
+#include "oslayer/Bytes.h"
+#include "platform/McAppStream.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TAutoGreatPower::kRuntimeClass =
+    os::DeclareClass<TAutoGreatPower, TGreatPower>("TAutoGreatPower");
+static const os::ClassRegistrar sRegisterTAutoGreatPower(TAutoGreatPower::kRuntimeClass);
+
+namespace {
+
+constexpr int kComputerTreasury = 10000;
+constexpr int kOfferJoinEmpire = 301;
+constexpr int kOfferAlliance = 302;
+constexpr int kOfferNonAggression = 303;
+constexpr int kOfferOtherEmpire = 306;
+
+template <class T> void Replace(T*& field, T* minister)
+{
+    TObject::Free(field);
+    field = minister;
+}
+
+TGreatPower* MakeComputerPower(int power, int interior, int foreign, int defence)
+{
+    auto* gp = new TAutoGreatPower;
+    gp->Init(power, kPlayerComputerKind, interior, foreign, defence);
+    if (!gLoadingSavedGame) gp->CreateInitialMissions();
+    return gp;
+}
+
+// The map knows no province a power cannot reach yet: every province counts as reachable.
+bool Unreachable(int province, int power)
+{
+    return false;
+}
+
+bool IsProvince(int province)
+{
+    return province >= 0 && province < kNumProvinceSlots;
+}
+
+// The first zone next to the country's home port zone (the first port zone laid out for it); -1 when it has
+// none or the zone has no neighbour.
+int FirstNeighbourOfHomePort(int country)
+{
+    const TPortZone* home = FindPortZoneByOwnerTile(country);
+    if (!home || home->fNeighbours.empty()) return -1;
+    return GetZoneNumber(home->fNeighbours.front());
+}
+
+} // namespace
+
+bool IsWarOneSided(int a, int b)
+{
+    if (!gDiplomacyMgr || !gDiplomacyMgr->AtWarWithAnyone(a)) return false;
+    for (int i = 0; i < kNumGreatPowers; ++i)
+        if (gDiplomacyMgr->AreAtWar(i, a) && !gDiplomacyMgr->AreAtWar(b, i)) return true;
+    return false;
+}
+
+void InstallComputerPlayers(bool install)
+{
+    gMakeComputerPower = install ? &MakeComputerPower : nullptr;
+}
+
+void TAutoGreatPower::Init(int country, int playerKind, int interiorKind, int foreignKind, int defenceKind)
+{
+    TGreatPower::Init(country, playerKind == kPlayerComputerKind ? 0 : playerKind);
+    fTreasury = kComputerTreasury;
+    fReservedSupply.fill(0);
+
+    TPersonalityDefenseMinister* defence = MakeDefenseMinister(defenceKind);
+    if (defence) defence->InitPersonality(country);
+    Replace<TDefenseMinister>(fDefenceMinister, defence);
+
+    TForeignMinister* foreign = nullptr;
+    if (foreignKind >= 0 && foreignKind <= 5) {
+        foreign = new TForeignMinister;
+        foreign->Init(country);
+        foreign->fPersonality = int16_t(foreignKind);
+    }
+    Replace(fForeignMinister, foreign);
+
+    TPlanningInteriorMinister* interior = MakeInteriorMinister(interiorKind);
+    if (interior) {
+        interior->Init(country);
+        interior->SetPlanningMode(1, 2);
+    }
+    Replace<TCityInteriorMinister>(fInteriorMinister, interior);
+
+    fProvinceMarks.fill(0);
+    fZoneMarks.fill(0);
+    FreeAllMissions();
+}
+
+void TAutoGreatPower::AddMission(int type, int province, int zone, int target)
+{
+    if (IsProvince(province) && fProvinceMarks[size_t(province)] != 1) return;
+    if (province >= 0 && !IsProvince(province)) return;
+    const bool zoneGiven = zone >= 0 && zone < kNumZoneMarks;
+    if (zoneGiven && target < 0 && fZoneMarks[size_t(zone)] != 1) return;
+    TMission* mission = nullptr;
+    if (zoneGiven && province < 0 && target < 0)
+        mission =
+            MakeMission(fID, type == kMissionEscort ? kMissionEscort : kMissionDefendProvince, -1, zone, -1);
+    else
+        mission = MakeMission(fID, type, province, zoneGiven ? zone : -1, target);
+    if (!mission) {
+        WorldPromptHooks().ShowMessageBox("Nil Pointer", 0);
+        return;
+    }
+    fMissions.push_back(mission);
+    if (IsProvince(province)) fProvinceMarks[size_t(province)] = 2;
+    if (zoneGiven && target < 0) fZoneMarks[size_t(zone)] = 2;
+    if (IsProvince(target)) fProvinceMarks[size_t(target)] = 2;
+}
+
+void TAutoGreatPower::CreateInitialMissions()
+{
+    for (int32_t province : fProvinces) {
+        if (!IsProvince(province)) continue;
+        SetProvinceCandidate(province, 1);
+        AddMission(kMissionDefendProvince, province, -1, -1);
+    }
+    // Sea control next to the home port, when the port zone has a neighbour; then the escort at home.
+    if (const TPortZone* home = FindPortZoneByOwnerTile(fID)) {
+        const int neighbour = FirstNeighbourOfHomePort(fID);
+        if (neighbour >= 0) {
+            SetZoneMark(neighbour, 1);
+            AddMission(kMissionDefendProvince, -1, neighbour, -1);
+        }
+        const int own = GetZoneNumber(home);
+        SetZoneMark(own, 1);
+        AddMission(kMissionDefendProvince, -1, own, -1);
+    }
+    AddMission(kMissionScatteredShips, -1, -1, -1);
+}
+
+void TAutoGreatPower::FreeAllMissions()
+{
+    std::vector<TMission*> missions;
+    missions.swap(fMissions);
+    for (TMission* mission : missions) TObject::Free(mission);
+}
+
+void TAutoGreatPower::AdmitToEmpire(int nation)
+{
+    TGreatPower::AdmitToEmpire(nation);
+    const TCountry* country = nation >= 0 && nation < kNumCountries ? gCountries[nation] : nullptr;
+    if (!country) return;
+    for (int32_t province : country->fProvinces) {
+        if (!IsProvince(province)) continue;
+        fProvinceMarks[size_t(province)] = 1;
+        AddMission(kMissionDefendProvince, province, -1, -1);
+    }
+    const int neighbour = FirstNeighbourOfHomePort(nation);
+    if (neighbour >= 0) {
+        SetZoneMark(neighbour, 1);
+        AddMission(kMissionDefendProvince, -1, neighbour, -1);
+    }
+}
+
+void TAutoGreatPower::Free()
+{
+    FreeAllMissions();
+    TGreatPower::Free();
+}
+
+TPlanningInteriorMinister* TAutoGreatPower::Interior() const
+{
+    return dynamic_cast<TPlanningInteriorMinister*>(fInteriorMinister);
+}
+
+void TAutoGreatPower::RunInteriorMinister()
+{
+    if (fCity && fInteriorMinister) fInteriorMinister->RunTurn();
+}
+
+void TAutoGreatPower::RunIndustryTurn()
+{
+    if (!fCity) return;
+    CollectTerritoryProduction();
+    DevelopProvinces();
+}
+
+int16_t TAutoGreatPower::CollectTerritoryProduction()
+{
+    TGreatPower::CollectTerritoryProduction();
+    const int16_t fish = fSupply[kFish];
+    fSupply[kLivestock] = Clamp16(fSupply[kLivestock] + fish);
+    fSupply[kFish] = 0;
+    return fish;
+}
+
+void TAutoGreatPower::RunCivilianTurn()
+{
+    if (!fCity || !fInteriorMinister) {
+        TGreatPower::RunCivilianTurn();
+        return;
+    }
+    fInteriorMinister->RunCivilians();
+}
+
+void TAutoGreatPower::RunMilitaryTurn()
+{
+    TGreatPower::RunMilitaryTurn();
+    if (fCity && fDefenceMinister) fDefenceMinister->RunMilitaryTurn();
+}
+
+bool TAutoGreatPower::PayMoneyLenders()
+{
+    return false;
+}
+
+void TAutoGreatPower::ShowGameOver()
+{
+    constexpr int kEveryMachine = -3;
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && gSendGameControl)
+        gSendGameControl(os::MakeFourCC("lost"), fID, kEveryMachine);
+}
+
+void TAutoGreatPower::AddIncomingOffer(int country, int code)
+{
+    if (code == kOfferJoinEmpire || code == kOfferNonAggression) return;
+    if ((code == kOfferAlliance || code == kOfferOtherEmpire) && IsWarOneSided(country, fID)) return;
+    TGreatPower::AddIncomingOffer(country, code);
+}
+
+void TAutoGreatPower::AddProvince(int province)
+{
+    TGreatPower::AddProvince(province);
+    if (!IsProvince(province)) return;
+    SetProvinceCandidate(province, 1);
+    AddMission(kMissionDefendProvince, province, -1, -1);
+}
+
+void TAutoGreatPower::RemoveProvince(int province)
+{
+    for (auto it = fMissions.begin(); it != fMissions.end(); ++it)
+        if ((*it)->fType == kMissionDefendProvince && (*it)->fProvince == province) {
+            TMission* mission = *it;
+            fMissions.erase(it);
+            TObject::Free(mission);
+            break;
+        }
+    if (IsProvince(province)) fProvinceMarks[size_t(province)] = 0;
+    TGreatPower::RemoveProvince(province);
+}
+
+void TAutoGreatPower::BeConquered(int conqueror)
+{
+    TGreatPower::BeConquered(conqueror);
+    fReservedSupply.fill(0);
+    fProvinceMarks.fill(0);
+    fZoneMarks.fill(0);
+    FreeAllMissions();
+}
+
+void TAutoGreatPower::SetProvinceCandidate(int province, int value)
+{
+    if (province < 0 || province >= kNumProvinceSlots) return;
+    if (value == 1 && Unreachable(province, fID)) value = 0;
+    fProvinceMarks[size_t(province)] = uint8_t(value);
+}
+
+void TAutoGreatPower::SetZoneMark(int zone, int value)
+{
+    if (zone >= 0 && zone < kNumZoneMarks) fZoneMarks[size_t(zone)] = uint8_t(value);
+}
+
+void TAutoGreatPower::Write(TStream& s) const
+{
+    TGreatPower::Write(s);
+    WriteShortsBE(s, fReservedSupply.data(), kNumReservedSupply);
+    s.WriteBytes(fProvinceMarks.data(), kNumProvinceSlots);
+    s.WriteBytes(fZoneMarks.data(), kNumZoneMarks);
+    s.WriteLong(int32_t(fMissions.size()));
+    for (const TMission* mission : fMissions) s.WriteObject(mission);
+}
+
+void TAutoGreatPower::Read(TStream& s)
+{
+    TGreatPower::Read(s);
+    if (s.Failed() || EffectiveReadVersion() < kVersionMinisterRecords) return;
+    ReadShortsBE(s, fReservedSupply.data(), kNumReservedSupply);
+    s.ReadBytes(fProvinceMarks.data(), kNumProvinceSlots);
+    s.ReadBytes(fZoneMarks.data(), kNumZoneMarks);
+    const int32_t count = s.ReadLong();
+    if (s.Failed() || count < 0 || count > kMaxMissions) {
+        s.SetFailed();
+        return;
+    }
+    FreeAllMissions();
+    for (int32_t i = 0; i < count && !s.Failed(); ++i) {
+        TObject* object = nullptr;
+        if (!s.ReadObject(object) || !object) continue; // a mission the stream cannot read is skipped
+        if (object->IsKindOf(&TMission::kRuntimeClass))
+            fMissions.push_back(static_cast<TMission*>(object));
+        else
+            TObject::Free(object);
+    }
+}

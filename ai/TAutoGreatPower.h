@@ -1,0 +1,68 @@
+// The great power the computer plays: its turn hooks hand each phase's work to its ministers. It is made
+// by the world set-up for every computer-played power (through the hook the computer players install),
+// with the three personality kinds of the game's settings.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "world/countries/UGreatPower.h"
+
+class TMission;
+class TPlanningInteriorMinister;
+
+constexpr int kNumReservedSupply = 6; // Food, Fabric, Lumber, Paper, Steel, Fuel (commodities 7-12)
+constexpr int kNumZoneMarks = 112;
+
+class TAutoGreatPower : public TGreatPower {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    std::array<int16_t, kNumReservedSupply> fReservedSupply{};
+    std::array<uint8_t, kNumProvinceSlots> fProvinceMarks{}; // 0 none, 1 candidate, 2 mission made
+    std::array<uint8_t, kNumZoneMarks> fZoneMarks{};
+    std::vector<TMission*> fMissions; // owned, in the order they were added
+    float fExposedArmyNeed = 0;       // not saved
+    float fGarrisonFigure = 0;        // not saved
+    float fNavyReserveNeed = 0;       // not saved
+
+    // The power of the country, its ministers made by kind (a kind outside its range makes none).
+    void Init(int country, int playerKind, int interiorKind, int foreignKind, int defenceKind);
+    TPlanningInteriorMinister* Interior() const;
+
+    // Missions: the one way they enter the list, the first ones of a new power, and their end.
+    void AddMission(int type, int province, int zone, int target);
+    void CreateInitialMissions();
+    void FreeAllMissions();
+
+    // Turn hooks.
+    void RunInteriorMinister() override;
+    void RunIndustryTurn() override;
+    int16_t CollectTerritoryProduction() override;
+    void RunCivilianTurn() override;
+    void RunMilitaryTurn() override;
+    bool PayMoneyLenders() override;
+    // A network game hears that the power lost ("lost" to every machine); a single game shows nothing.
+    void ShowGameOver() override;
+    void AddIncomingOffer(int country, int code) override;
+    void AddProvince(int province) override;
+    void RemoveProvince(int province) override;
+    void BeConquered(int conqueror) override;
+    void AdmitToEmpire(int nation) override;
+    void Free() override;
+    void SetProvinceCandidate(int province, int value);
+    void SetZoneMark(int zone, int value);
+
+    void Write(TStream& s) const override;
+    void Read(TStream& s) override;
+};
+
+// Whether a's war is one-sided against b: a is at war with someone, and some great power is at war with a
+// while b is not at war with that power.
+bool IsWarOneSided(int a, int b);
+
+// Makes every computer-played great power of the running game a TAutoGreatPower (world creation and
+// loaded games); null removes the hook.
+void InstallComputerPlayers(bool install = true);

@@ -1,0 +1,202 @@
+// The interior minister's order machinery on a fixture's computer power: goods targets by the money
+// bands, supply brought in by transport, gold and gems, purchases held until turn 16, expansions, ships on
+// turn 0, and labour.
+#include <gtest/gtest.h>
+
+#include "ai/InteriorMinister.h"
+#include "ai/TAutoGreatPower.h"
+#include "platform/RunTimeRandom.h"
+#include "tests/support/GameFixture.h"
+#include "world/industry/UCity.h"
+#include "world/map/UMap.h"
+
+using gametest::TGame;
+
+namespace {
+
+class InteriorMinisterTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gCountries[kId]->Free();
+        fPower = new TAutoGreatPower;
+        gCountries[kId] = fPower;
+        gGreatPowers[kId] = fPower;
+        fPower->Init(kId, kPlayerComputerKind, 0, 0, 0);
+        fPower->SetInitialStocks(*fPower->fCity);
+        fMinister = fPower->Interior();
+        SetRunTimeRandState(99);
+    }
+    TCity& City() { return *fPower->fCity; }
+
+    static constexpr int kId = 2;
+    TGame fGame;
+    TAutoGreatPower* fPower = nullptr;
+    TPlanningInteriorMinister* fMinister = nullptr;
+};
+
+TEST_F(InteriorMinisterTest, GoodsTargetsKeepTheBandsReserveBackFromSteel)
+{
+    gSimMgr->fTurn = 5;
+    fPower->fTreasury = -5000; // the second band only: reserve 2
+    City().Stock(kSteel) = 5;
+    fMinister->fProduction[kFactory] = 60; // industry scale 3
+    fMinister->fWant[kArms] = 0;
+    fMinister->SetGoodsTargets();
+    EXPECT_EQ(fMinister->fWant[kArms], 3);
+    EXPECT_EQ(fMinister->fWant[kHardware], -2); // a negative want sets nothing
+    EXPECT_EQ(fMinister->fWant[kSteel], City().GetBuildingCapacity(kSteelMill) + 1);
+    // With Arms already wanted, g goes to Arms alone.
+    fMinister->fWant[kArms] = 5;
+    fMinister->fWant[kHardware] = 0;
+    fMinister->SetGoodsTargets();
+    EXPECT_EQ(fMinister->fWant[kArms], 1);
+    EXPECT_EQ(fMinister->fWant[kHardware], 0);
+}
+
+TEST_F(InteriorMinisterTest, GoldAndGemsBroughtInArePaidNotStocked)
+{
+    fPower->fTransportCapacity = 20;
+    fPower->fTransportUsed = 0;
+    fPower->fTransport.fill(0);
+    fPower->fSupply[kGold] = 3;
+    fPower->fSupply[kGems] = 2;
+    const int32_t treasury = fPower->fTreasury;
+    EXPECT_EQ(fMinister->BringSupply(kGold, 3, 1), 3);
+    EXPECT_EQ(fMinister->BringSupply(kGems, 2, 1), 2);
+    EXPECT_EQ(fPower->fTreasury, treasury + 3 * 200 + 2 * 500);
+    EXPECT_EQ(City().fStocks[kGold], 0);
+    EXPECT_EQ(City().fStocks[kGems], 0);
+    EXPECT_EQ(fPower->fTransport[kGold], 3);
+}
+
+TEST_F(InteriorMinisterTest, WithNoTransportFreeTheWholeNeedBecomesATransportWant)
+{
+    fPower->fTransportUsed = fPower->fTransportCapacity;
+    fPower->fSupply[kCoal] = 5;
+    City().Stock(kCoal) = 0;
+    fMinister->fWant[51] = 0;
+    EXPECT_EQ(fMinister->BringSupply(kCoal, 5, 1), 0);
+    EXPECT_EQ(fMinister->fWant[51], 5);
+    // Flag 2 records what neither transport nor supply could cover as a want of the commodity.
+    fPower->fTransportUsed = 0;
+    fPower->fTransport.fill(0);
+    fMinister->fWant[kIron] = 0;
+    fPower->fSupply[kIron] = 1;
+    City().Stock(kIron) = 0;
+    EXPECT_EQ(fMinister->BringSupply(kIron, 4, 2), 1);
+    EXPECT_EQ(fMinister->fWant[kIron], 3);
+    EXPECT_EQ(City().fStocks[kIron], 1);
+}
+
+TEST_F(InteriorMinisterTest, PurchasesWaitUntilTurnSixteen)
+{
+    fMinister->OrderUnit(1);
+    fMinister->OrderShip(1);
+    for (int turn : {1, 8, 15}) {
+        gSimMgr->fTurn = int16_t(turn);
+        fMinister->PlaceMilitaryOrders();
+        EXPECT_EQ(fMinister->fPurchases.size(), 2u) << turn;
+    }
+    gSimMgr->fTurn = 16;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_TRUE(fMinister->fPurchases.empty());
+}
+
+TEST_F(InteriorMinisterTest, BelowTheMoneyFloorNoUnitOrCivilianIsOrdered)
+{
+    gSimMgr->fTurn = 20;
+    fMinister->SetUnitRequest(4);
+    fPower->fTreasury = -60001; // below the floor at difficulty 2
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, 4);
+    fPower->fTreasury = 10000;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, -1);
+}
+
+TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
+{
+    gSimMgr->fTurn = 0;
+    bool built = false;
+    for (int n = 43; n <= 50; ++n)
+        if (City().GetOrder(n) && City().GetOrder(n)->fKind == 2) built = true;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fShipClassWanted, built ? 0 : 2);
+}
+
+TEST_F(InteriorMinisterTest, AnEvenTurnNeverMakesARandomExpansion)
+{
+    for (int turn : {2, 4, 6, 8, 10, 12}) {
+        gSimMgr->fTurn = int16_t(turn);
+        fMinister->fExpansionDemand.fill(0);
+        fMinister->fWant.fill(0);
+        fMinister->PlanExpansions();
+        for (int n = 53; n <= 59; ++n)
+            EXPECT_EQ(City().GetOrder(n) ? City().GetOrder(n)->fQuantity : 0, 0) << turn << " " << n;
+    }
+}
+
+TEST_F(InteriorMinisterTest, ASmallPopulationAsksForGrowthAndOrdersNoUnits)
+{
+    City().fPopulation->SetWorkers(3, 1, 0);
+    gSimMgr->fTurn = 20;
+    fMinister->fWant[60] = 0;
+    fMinister->SetUnitRequest(0);
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fWant[60], 2);
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, 0); // waits until the population is able
+}
+
+TEST(InsertTopN, KeepsTheBestScoresInDescendingOrder)
+{
+    std::vector<float> scores;
+    std::vector<int> ids;
+    SetRunTimeRandState(5);
+    for (int i = 0; i < 6; ++i) InsertTopN(float(i % 4), i, scores, ids, 3);
+    ASSERT_EQ(scores.size(), 3u);
+    EXPECT_EQ(scores, (std::vector<float>{3, 2, 1}));
+    EXPECT_EQ(ids[0], 3);
+    InsertTopN(9, 42, scores, ids, 0);
+    EXPECT_EQ(scores.size(), 3u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InteriorMinisterTest, WantsNoOwnLandCanMeetBecomeSupplyWeightAndShortage)
+{
+    const std::vector<int> noTiles;
+    const std::vector<uint8_t> rail(size_t(kNumTiles), 0);
+    for (int phase = 1; phase <= 5; ++phase) {
+        fMinister->fWant[kCoal] = 10; // nothing to develop, no land outside the towns: the whole want
+        fMinister->fWant[kIron] = 2;  // not more than 2 above the room: nothing
+        fMinister->TallyResources(noTiles, rail);
+        EXPECT_EQ(fMinister->fSupplyWeight[kCoal], 10);
+        EXPECT_EQ(fMinister->fSupplyWeight[kIron], 0);
+        EXPECT_EQ(fMinister->fResourceShortage[kCoal], phase);
+        EXPECT_EQ(fMinister->fResourceShortage[kIron], 0);
+        EXPECT_EQ(fMinister->fWant[kCoal], 0);
+        EXPECT_EQ(fMinister->fCivilianWants[kCoal], 0);
+        EXPECT_EQ(fMinister->fResourceWeight[kGold], 2);
+    }
+    fMinister->TallyResources(noTiles, rail);
+    EXPECT_EQ(fMinister->fResourceShortage[kCoal], 0);
+}
+
+TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)
+{
+    std::vector<uint8_t> map(size_t(kNumTiles), 0);
+    const int a = MakeTileIndex(10, 10), b = MakeTileIndex(11, 10), c = MakeTileIndex(12, 10);
+    map[size_t(a)] = 1;
+    map[size_t(b)] = 2;
+    map[size_t(c)] = 3;
+    int previous = -1;
+    EXPECT_EQ(StepTowardNetwork(c, map, previous), a);
+    EXPECT_EQ(previous, b);
+    EXPECT_EQ(StepTowardNetwork(a, map, previous), a);
+    EXPECT_EQ(previous, a);
+}
+
+} // namespace
