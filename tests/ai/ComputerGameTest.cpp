@@ -7,14 +7,18 @@
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
+#include "platform/RunTimeRandom.h"
+#include "platform/SeededRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
+#include "world/map/MapSetup.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "worldgen/SeedText.h"
 
 namespace {
 
@@ -108,8 +112,13 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
     }
 }
 
-TEST_F(ComputerGameTest, ASaveAtTurnTwentyContinuesAsTheUnsavedGame)
+// The save is loaded as a program started afresh would load it (its generators in their start-up states)
+// or as one that has drawn from them since.
+class ComputerGameSaveTest : public ComputerGameTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(ComputerGameSaveTest, ASaveAtTurnTwentyContinuesAsTheUnsavedGame)
 {
+    const bool freshProgram = GetParam();
     uint64_t straight = 0;
     {
         THeadlessGame game;
@@ -126,6 +135,11 @@ TEST_F(ComputerGameTest, ASaveAtTurnTwentyContinuesAsTheUnsavedGame)
     AutoPlayResult result;
     game.RunTurns(20, result, {});
     const std::vector<uint8_t> saved = MakeSavedGameBytes();
+    if (freshProgram) {
+        SetRunTimeRandState(RunTimeRandom::kDefaultSeed);
+        gMapSeed = SeededRandom();
+        gNameSeed = SeededRandom();
+    }
     ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
     EXPECT_EQ(MakeSavedGameBytes(), saved);
     for (int p = 0; p < kNumGreatPowers; ++p)
@@ -134,5 +148,10 @@ TEST_F(ComputerGameTest, ASaveAtTurnTwentyContinuesAsTheUnsavedGame)
     ASSERT_EQ(gSimMgr->GetTurn(), 40);
     EXPECT_EQ(HashGameState(), straight);
 }
+
+INSTANTIATE_TEST_SUITE_P(Programs, ComputerGameSaveTest, ::testing::Values(false, true),
+                         [](const auto& info) {
+                             return info.param ? "LoadedAfresh" : "LoadedInTheSameProgram";
+                         });
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
+#include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -415,6 +416,8 @@ LoadResult ReadSavedGame(TStream& s)
             GameSet old = running;
             FreeGameSet(old);
             InstallGlobals(fresh);
+            // The game goes on drawing where the saved one stood (older files leave the generator alone).
+            if (gSimMgr->fSavedRandomState) SetRunTimeRandState(*gSimMgr->fSavedRandomState);
             // Nothing of the newspaper is saved: the loaded game starts with an empty one.
             if (gNewsMgr) gNewsMgr->Setup();
             result = LoadResult::kLoaded;

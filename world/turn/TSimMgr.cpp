@@ -177,7 +177,10 @@ void TSimMgr::SeedRandom()
     RunTimeSrand(uint32_t(std::chrono::duration_cast<std::chrono::milliseconds>(now).count()));
 }
 
-bool TSimMgr::IsCountryActive(int country) const { return IsCountryInPlay(country); }
+bool TSimMgr::IsCountryActive(int country) const
+{
+    return IsCountryInPlay(country);
+}
 
 void TSimMgr::GetListString(int list, int index, std::string& out) const
 {
@@ -257,6 +260,7 @@ void TSimMgr::Write(TStream& s) const
     s.WriteShort(fEndYear);
     s.WriteBytes(fDecadeVotes.data(), int32_t(fDecadeVotes.size()));
     for (const std::string& name : fCountryNames) s.WriteString(name);
+    s.WriteLong(int32_t(GetRunTimeRandState()));
 }
 
 void TSimMgr::Read(TStream& s)
@@ -306,6 +310,8 @@ void TSimMgr::Read(TStream& s)
     for (std::string& name : r.fCountryNames) name.clear();
     if (version >= kVersionCountryNames)
         for (std::string& name : r.fCountryNames) s.ReadBoundedString(name, kMaxStoredNameLength);
+    r.fSavedRandomState.reset();
+    if (version >= kVersionRunTimeRandom) r.fSavedRandomState = uint32_t(s.ReadLong());
     if (s.Failed()) return;
     // Each of these indexes a table somewhere: out of range means a damaged file.
     const bool phaseOk = r.fPhase >= -1 && r.fPhase <= kOptPhMultiplayerLounge;

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -124,6 +125,9 @@ public:
     bool fScenario = false; // mirror of fStartBlock.fScenario != 0 for the countries' tests
     StartBlockRec fStartBlock = DefaultStartBlock();
     std::array<std::string, kNumStoredCountryNames> fCountryNames; // stored form, with class letter
+    // The whole game's run-time generator as a saved game holds it, taken over when the load succeeds;
+    // none for a file older than the field.
+    std::optional<uint32_t> fSavedRandomState;
 
     // Lists given here answer instead of the language's string module (item n is element n); tests and
     // tools hand texts to the game this way.
