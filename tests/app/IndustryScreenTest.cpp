@@ -18,6 +18,7 @@
 #include "screens/domestic/UBuildingViews.h"
 #include "screens/domestic/UCityProductionView.h"
 #include "screens/map/UMacViewMgr.h"
+#include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
@@ -34,7 +35,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x0ull;
+constexpr uint64_t kExpectedFrameHash = 0x2b43e895f5935859ull;
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
@@ -77,6 +78,7 @@ protected:
         return fCity != nullptr;
     }
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    std::vector<uint8_t> DrawScreen();
     TCityProductionView* ShowIndustry()
     {
         gViewMgr->ShowScreen(kScreenCity, kLocalPower);
@@ -112,6 +114,29 @@ protected:
     std::vector<bool> fOkayShown;
 };
 
+// The industry screen of the power at the controls as the running program draws it, with the clock at 10:40.
+std::vector<uint8_t> IndustryScreenTest::DrawScreen()
+{
+    if (!Start()) return {};
+    TCityProductionView* view = ShowIndustry();
+    if (!view) return {};
+    view->fClockHour = 11;
+    view->fClockStep = 8;
+    view->RedrawPicture();
+    Run(50);
+    os::ComposeAndPresent();
+    std::vector<uint8_t> frame = os::ComposedFrame();
+    if (os::CurrentBackend() == os::BackendKind::kSdl) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        os::ReadWindowPixels(pixels, width, height);
+        if (width <= 0 || pixels.empty()) return {};
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/industry-sdl.bmp");
+    }
+    return frame;
+}
+
 TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
 {
     ASSERT_TRUE(Start());
@@ -129,18 +154,15 @@ TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
             EXPECT_TRUE(view->IsBuildingShown(b)) << b;
             EXPECT_EQ((view->BuildingPicture(b) - kBuildingPictureBase) % 16, b);
         }
-
     // The clock at 10:40: the hour hand points to 11, the minute hand to step 8.
     int16_t hour = 0, step = 0;
     ClockHands(10, 40, hour, step);
     EXPECT_EQ(hour, 11);
     EXPECT_EQ(step, 8);
-    view->fClockHour = hour;
-    view->fClockStep = step;
-    view->RedrawPicture();
-    Run(50);
-    os::ComposeAndPresent();
-    const std::vector<uint8_t>& frame = os::ComposedFrame();
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    const std::vector<uint8_t> frame = DrawScreen();
     ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
     os::Image image(os::kFrameWidth, os::kFrameHeight, true);
     for (int32_t y = 0; y < os::kFrameHeight; ++y)
@@ -154,6 +176,18 @@ TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
         ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "
                       << (written ? std::filesystem::absolute("IndustryScreen.bmp").string() : "not written");
     }
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frame in a real window.
+    TV_EXPECT_SAME_UNDER_SDL([this, &frame] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<uint8_t> sdl = DrawScreen();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
+    });
 }
 
 TEST_F(IndustryScreenTest, AClickOnOverlappingBuildingsGoesToTheOneInFront)
