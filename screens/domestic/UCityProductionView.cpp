@@ -5,6 +5,8 @@
 #include <climits>
 #include <ctime>
 
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
 #include "framework/UPlacards.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -136,6 +138,38 @@ void ClockHands(int32_t hour, int32_t minute, int16_t& shownHour, int16_t& step)
     shownHour = int16_t(h);
 }
 
+const std::array<std::array<IndustryAnimSlot, 3>, kIndustryAnimationCount>& IndustryAnimRects()
+{
+    using Row = std::array<IndustryAnimSlot, 3>;
+    static const std::array<Row, kIndustryAnimationCount> rows = {{
+        Row{{{{272, 252, 287, 266}, 12}}},
+        Row{{{{272, 252, 287, 266}, 12}, {{211, 209, 228, 224}, 14}}},
+        Row{{{{211, 212, 273, 271}, 11}}},
+        Row{{{{436, 346, 451, 361}, 12}}},
+        Row{{{{425, 332, 451, 361}, 12}, {{363, 278, 391, 305}, 12}}},
+        Row{{{{425, 332, 451, 361}, 12}, {{371, 291, 409, 331}, 12}}},
+        Row{{{{364, 183, 402, 235}, 24}, {{389, 237, 462, 269}, 24}}},
+        Row{{{{341, 182, 402, 247}, 24}, {{367, 237, 461, 283}, 24}}},
+        Row{{{{344, 161, 358, 188}, 9}, {{369, 263, 377, 271}, 21}, {{302, 239, 319, 250}, 11}}},
+        Row{{{{472, 282, 499, 334}, 25}, {{442, 317, 464, 326}, 9}}},
+        Row{{{{479, 292, 498, 334}, 12}, {{454, 250, 483, 277}, 24}}},
+        Row{{{{474, 213, 538, 275}, 12}, {{443, 289, 520, 332}, 26}}},
+        Row{{{{179, 324, 195, 342}, 12}, {{180, 350, 210, 371}, 23}}},
+        Row{{{{141, 292, 169, 321}, 24}, {{194, 343, 218, 361}, 25}, {{121, 325, 160, 338}, 25}}},
+        Row{{{{185, 345, 224, 381}, 19}, {{94, 326, 146, 368}, 19}}},
+        Row{{{{284, 374, 299, 388}, 12}, {{273, 402, 322, 439}, 11}}},
+        Row{{{{303, 328, 327, 351}, 13}}},
+        Row{{{{273, 327, 294, 348}, 12}, {{304, 324, 328, 347}, 13}, {{340, 362, 360, 381}, 11}}},
+        Row{{{{441, 152, 463, 170}, 7}}},
+        Row{},
+        Row{},
+        Row{{{{464, 130, 488, 153}, 13}}},
+        Row{},
+        Row{},
+    }};
+    return rows;
+}
+
 TCityProductionView* CurrentCityView()
 {
     return gMacViewMgr ? dynamic_cast<TCityProductionView*>(gMacViewMgr->fCityView) : nullptr;
@@ -145,13 +179,76 @@ TCityProductionView* CurrentCityView()
 
 TCityProductionView::~TCityProductionView()
 {
+    // Windows still open when the screen goes without being left (the program ends) go with it.
+    for (TView*& dialog : fBuildingWindows) {
+        TWindow* window = dialog ? dialog->GetOwningWindow() : nullptr;
+        dialog = nullptr;
+        if (window) window->CloseAndFree();
+    }
+    FreeAnimations();
     for (RgnHandle& region : fRegions) region = DisposeRgn(region);
 }
 
 void TCityProductionView::Free()
 {
+    for (TView*& dialog : fBuildingWindows) {
+        TWindow* window = dialog ? dialog->GetOwningWindow() : nullptr;
+        dialog = nullptr;
+        if (window) window->CloseAndFree();
+    }
+    FreeAnimations();
     for (RgnHandle& region : fRegions) region = DisposeRgn(region);
     TNoHilitePicture::Free();
+}
+
+TTransFocusAnimation* TCityProductionView::Animation(int32_t i) const
+{
+    const intptr_t key = fAnimationKeys[size_t(i)];
+    if (key == 0 || !gAnimator || gAnimator->FindAnimationFor(key) != fAnimations[size_t(i)]) return nullptr;
+    return fAnimations[size_t(i)];
+}
+
+void TCityProductionView::FreeAnimations()
+{
+    for (int32_t i = 0; i < kIndustryAnimationCount; ++i) {
+        if (Animation(i)) gAnimator->RemoveAnimationFor(fAnimationKeys[size_t(i)]);
+        fAnimations[size_t(i)] = nullptr;
+        fAnimationKeys[size_t(i)] = 0;
+    }
+}
+
+void TCityProductionView::BuildAnimations()
+{
+    FreeAnimations();
+    if (!fCity || !gAnimator) return;
+    for (int32_t g = 0; g < 8; ++g) {
+        const int16_t building = int16_t(g < 7 ? g : kPowerPlantBuilding);
+        const int16_t level = fCity->GetBuildingStage(building);
+        if (level < 1 || level > 3) continue;
+        const int32_t row = 3 * g + level - 1;
+        for (int32_t slot = 0; slot < 3; ++slot) {
+            const IndustryAnimSlot& spec = IndustryAnimRects()[size_t(row)][size_t(slot)];
+            if (spec.fRect.right < 1) continue;
+            const auto picture = int16_t(kIndustryAnimPicture + 10 * g + 3 * (level - 1) + slot);
+            const Rect rect{spec.fRect.left + kIndustryAnimOffset.h, spec.fRect.top + kIndustryAnimOffset.v,
+                            spec.fRect.right + kIndustryAnimOffset.h,
+                            spec.fRect.bottom + kIndustryAnimOffset.v};
+            auto* animation = new TTransFocusAnimation();
+            animation->Init(this, rect, spec.fFrames, picture, g == 7 ? 5 : 7, picture);
+            gAnimator->AddAnimation(animation);
+            fAnimations[size_t(3 * g + slot)] = animation;
+            fAnimationKeys[size_t(3 * g + slot)] = picture;
+        }
+    }
+    fFullRedraw = 1;
+}
+
+bool TCityProductionView::IsGroupWorking(int32_t g) const
+{
+    if (!fCity) return false;
+    if (g == 7) return fCity->fPowerPlantBought == 0 && OrderQuantity(fCity, kPowerPlantOrder) > 0;
+    return OrderQuantity(fCity, ConstructionOrder(g)) <= 0 &&
+           fCity->fSpareCapacity[size_t(g)] < fCity->GetBuildingCapacity(int16_t(g));
 }
 
 void TCityProductionView::TakeCity(const std::any& city, TWindow* mainWindow)
@@ -168,6 +265,7 @@ void TCityProductionView::Setup(TCity* city, TView* host)
     fCity = city;
     fHost = host;
     BuildRegions();
+    BuildAnimations();
     Refresh();
     if (fCity && gMacViewMgr)
         for (int16_t b = 0; b < kIndustryBuildingCount; ++b) {
@@ -279,6 +377,8 @@ void TCityProductionView::Refresh()
     UpdatePanels();
     for (TView* window : fBuildingWindows)
         if (window) window->Update();
+    for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
+        if (TTransFocusAnimation* animation = Animation(i)) animation->fShown = IsGroupWorking(i / 3) ? 1 : 0;
 }
 
 bool TCityProductionView::HasBuildingWindow(int16_t b)
@@ -428,6 +528,8 @@ void TCityProductionView::Draw(const Rect& rect)
         if (b == kRailwayBuilding && owner && owner->GetNoticeState(kBandstandAlert) >= kAlertShown)
             put(kBandstandPicture, kBandstandAt);
     }
+    for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
+        if (TTransFocusAnimation* animation = Animation(i)) animation->SaveBackground();
     DrawClock();
 }
 

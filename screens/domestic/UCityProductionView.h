@@ -58,6 +58,7 @@ public:
     std::array<TView*, kIndustryBuildingCount> fBuildingWindows{}; // 'DLOG' views of open windows; not owned
     std::array<RgnHandle, kIndustryBuildingCount> fRegions{};      // owned
     std::array<TTransFocusAnimation*, kIndustryAnimationCount> fAnimations{}; // owned by the animator
+    std::array<intptr_t, kIndustryAnimationCount> fAnimationKeys{};           // 0 for an empty slot
 
     TCityProductionView() = default;
     TCityProductionView(const TCityProductionView&) = delete;
@@ -81,6 +82,13 @@ public:
     std::string BuildingInfoText(int16_t building) const;
     // The hit regions of the city's buildings at their levels now, and the smoke of the working ones.
     void BuildRegions();
+    // The smoke of the working buildings at their levels now (with the game's animator), and its end.
+    void BuildAnimations();
+    void FreeAnimations();
+    // Slot i's animation while the game's animator still has it, else none.
+    TTransFocusAnimation* Animation(int32_t i) const;
+    // Whether the animations of group g (buildings 0-6, 7 the power plant) run now.
+    bool IsGroupWorking(int32_t group) const;
     // Whether building b has a window this game builds.
     static bool HasBuildingWindow(int16_t building);
 
@@ -102,6 +110,16 @@ private:
     void FrameSite(int16_t building);
     int16_t fPressed = -1; // the site whose construction dialog the release starts
 };
+
+// The smoke animations: row 3 group + level - 1, three slots of {rectangle in picture coordinates, frames};
+// an empty slot has a rectangle whose right edge is below 1.
+struct IndustryAnimSlot {
+    Rect fRect;
+    int16_t fFrames;
+};
+const std::array<std::array<IndustryAnimSlot, 3>, kIndustryAnimationCount>& IndustryAnimRects();
+constexpr Point kIndustryAnimOffset{50, 35};
+constexpr int16_t kIndustryAnimPicture = 15000; // + 10 group + 3 (level - 1) + slot
 
 // The industry screen's view now up (the map view manager's city view), or none.
 TCityProductionView* CurrentCityView();

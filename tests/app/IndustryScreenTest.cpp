@@ -7,7 +7,9 @@
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
+#include "framework/UAnimator.h"
 #include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Clock.h"
@@ -24,6 +26,7 @@
 #include "world/industry/UCommodity.h"
 #include "world/industry/UPopulation.h"
 #include "world/industry/UProductionOrders.h"
+#include "world/managers/TTechMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -118,6 +121,8 @@ protected:
 std::vector<uint8_t> IndustryScreenTest::DrawScreen()
 {
     if (!Start()) return {};
+    // The smoke moves with the time: the pinned frame is drawn without it.
+    FreeGameAnimator();
     TCityProductionView* view = ShowIndustry();
     if (!view) return {};
     view->fClockHour = 11;
@@ -350,6 +355,145 @@ TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
     EXPECT_EQ(view->fBuildingWindows[kPopulationBuilding], nullptr);
     Click(view, at);
     EXPECT_NE(view->fBuildingWindows[kPopulationBuilding], nullptr);
+}
+
+TEST_F(IndustryScreenTest, PointingAtABuildingNamesItInTheInfoBar)
+{
+    ASSERT_TRUE(Start());
+    for (int16_t b = 0; b <= 5; ++b) fCity->fCapacity[size_t(b)] = 0;
+    fCity->fCapacity[2] = 8;
+    fCity->fSpareCapacity[2] = 3;
+    gTechMgr->fStatus[kLocalPower][19] = 0;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(gInfoBar, nullptr);
+    RgnHandle cursor = NewRgn();
+    auto point = [&](int16_t b) {
+        gInfoBar->ShowText("");
+        gInfoBar->fSourceRect = Rect{};
+        view->AdjustCursor(PointOf(*view, b), cursor);
+        return gInfoBar->GetText();
+    };
+    EXPECT_EQ(point(2), "Steel Mill: 5 of 8 in use");
+    EXPECT_EQ(point(0), "Textile Mill: click the site to build");
+    EXPECT_EQ(view->fHilited, 0) << "an empty site is outlined";
+    EXPECT_EQ(point(9), "Trade School");
+    EXPECT_EQ(view->fHilited, 0) << "a building that is not built by the player draws no outline";
+    // Before the oil technology the refinery's and the power plant's site say nothing and take no click.
+    EXPECT_EQ(point(kPowerPlantBuilding), "");
+    Click(view, PointOf(*view, kPowerPlantBuilding));
+    EXPECT_TRUE(fDialogs.empty());
+    // Outside every building the info bar is emptied and the outline forgotten.
+    view->AdjustCursor(Point{585, 470}, cursor);
+    EXPECT_EQ(gInfoBar->GetText(), "");
+    EXPECT_EQ(view->fHilited, -1);
+    DisposeRgn(cursor);
+}
+
+TEST_F(IndustryScreenTest, BuildingWindowsShowWhatTheBuildingLacks)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    auto open = [&](int16_t b) {
+        auto* dialog = dynamic_cast<TBuildingView*>(gMacViewMgr->OpenBuildingDialog(b, 0, false, 0, 0));
+        EXPECT_NE(dialog, nullptr) << b;
+        return dialog;
+    };
+    auto shown = [](TView* dialog, const char(&id)[5]) {
+        TView* view = dialog->FindSubView(MakeFourCC(id));
+        return view && view->fShown;
+    };
+    // Steel mill with coal 0 and iron 3: only the coal marker.
+    fCity->fStocks[kCoal] = 0;
+    fCity->fStocks[kIron] = 3;
+    TBuildingView* steel = open(2);
+    ASSERT_NE(steel, nullptr);
+    EXPECT_TRUE(shown(steel, "coal"));
+    EXPECT_FALSE(shown(steel, "iron"));
+    EXPECT_EQ(dynamic_cast<TStaticText*>(steel->FindSubView(MakeFourCC("name")))->GetText(), "Steel Mill");
+    // Lumber mill with timber 1: a one-input order needs 2.
+    fCity->fStocks[kTimber] = 1;
+    TBuildingView* lumber = open(4);
+    ASSERT_NE(lumber, nullptr);
+    EXPECT_TRUE(shown(lumber, "timb"));
+    // The power plant's window never shows its fuel marker.
+    fCity->fStocks[kFuel] = 0;
+    TBuildingView* power = open(kPowerPlantBuilding);
+    ASSERT_NE(power, nullptr);
+    EXPECT_FALSE(shown(power, "fuel"));
+    // The markers follow the stocks when the screen refreshes the open windows.
+    view->fBuildingWindows[2] = steel;
+    fCity->fStocks[kCoal] = 5;
+    view->Refresh();
+    EXPECT_FALSE(shown(steel, "coal"));
+    // The trade school with 999 to spend: the second row's money marker shows, the first's does not.
+    fPower->fTreasury = 999;
+    fPower->fCreditLimit = 0;
+    TBuildingView* school = open(9);
+    ASSERT_NE(dynamic_cast<TTradeSchoolView*>(school), nullptr);
+    EXPECT_TRUE(shown(school, "mon2"));
+    EXPECT_FALSE(shown(school, "mon1"));
+    for (TBuildingView* dialog : {steel, lumber, power, school}) dialog->GetOwningWindow()->CloseAndFree();
+}
+
+TEST_F(IndustryScreenTest, TheExpandButtonOrdersTheNextCapacity)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 2000;
+    fPower->fTreasury = 100000;
+    fCity->fCapacity[0] = 8;
+    fCity->fCapacity[1] = 4;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    // A textile mill at 8 orders 8 more; a clothing factory at 4, 4 more.
+    for (const auto& [b, more] : {std::pair<int16_t, int32_t>{0, 8}, std::pair<int16_t, int32_t>{1, 4}}) {
+        SCOPED_TRACE(b);
+        Click(view, PointOf(*view, b));
+        TView* window = view->fBuildingWindows[size_t(b)];
+        ASSERT_NE(window, nullptr);
+        fAnswer = MakeFourCC("okay");
+        Click(window->FindSubView(MakeFourCC("expa")), Point{5, 5});
+        EXPECT_EQ(Quantity(kSlotFirstExpansion + b), more);
+        EXPECT_TRUE(window->FindSubView(MakeFourCC("flag"))->fShown) << "the window shows the work under way";
+        EXPECT_EQ(view->BuildingPicture(b), kExpansionPictureBase + 16 * fCity->GetBuildingStage(b) + b);
+        fAnswer = MakeFourCC("cncl");
+        Click(window->FindSubView(MakeFourCC("expa")), Point{5, 5});
+        EXPECT_EQ(Quantity(kSlotFirstExpansion + b), 0) << "Cancel withdraws the order";
+    }
+}
+
+TEST_F(IndustryScreenTest, TheWorkingBuildingsSmoke)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gAnimator, nullptr);
+    // A steel mill at level 2 that works, a textile mill at level 1 that is being expanded.
+    fCity->fCapacity[2] = 16;
+    fCity->fSpareCapacity[2] = 4;
+    fCity->fCapacity[0] = 2;
+    fCity->fSpareCapacity[0] = 0;
+    ASSERT_NE(fCity->GetOrder(kSlotFirstExpansion), nullptr);
+    fCity->GetOrder(kSlotFirstExpansion)->fQuantity = 2;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(fCity->GetBuildingStage(2), 2);
+    // Group 2 at level 2 is row 7: two slots.
+    TTransFocusAnimation* first = view->fAnimations[6];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->fRect, (Rect{341 + 50, 182 + 35, 402 + 50, 247 + 35}));
+    EXPECT_EQ(first->fFrameCount, 24);
+    EXPECT_EQ(first->fFirstPicture, 15000 + 20 + 3);
+    EXPECT_EQ(first->fTicksPerFrame, 7);
+    EXPECT_NE(view->fAnimations[7], nullptr);
+    EXPECT_EQ(view->fAnimations[8], nullptr);
+    EXPECT_EQ(first->fShown, 1) << "the steel mill works";
+    EXPECT_EQ(view->fAnimations[0]->fShown, 0) << "the textile mill is being expanded";
+    EXPECT_NE(gAnimator->FindAnimationFor(first->fKey), nullptr);
+    // Leaving the screen frees them.
+    const AnimationKey key = first->fKey;
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    Run(50);
+    EXPECT_EQ(gAnimator->FindAnimationFor(key), nullptr);
 }
 
 } // namespace
