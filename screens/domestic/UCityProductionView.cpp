@@ -374,11 +374,14 @@ void TCityProductionView::UpdatePanels()
 
 void TCityProductionView::Refresh()
 {
+    if (fRefreshing) return;
+    fRefreshing = true;
     UpdatePanels();
     for (TView* window : fBuildingWindows)
         if (window) window->Update();
     for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
         if (TTransFocusAnimation* animation = Animation(i)) animation->fShown = IsGroupWorking(i / 3) ? 1 : 0;
+    fRefreshing = false;
 }
 
 bool TCityProductionView::HasBuildingWindow(int16_t b)

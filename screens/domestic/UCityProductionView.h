@@ -108,7 +108,8 @@ private:
     void SetHelpTexts();
     void DrawClock();
     void FrameSite(int16_t building);
-    int16_t fPressed = -1; // the site whose construction dialog the release starts
+    int16_t fPressed = -1;    // the site whose construction dialog the release starts
+    bool fRefreshing = false; // an order the refresh sets again asks for a refresh: it is not run twice
 };
 
 // The smoke animations: row 3 group + level - 1, three slots of {rectangle in picture coordinates, frames};

@@ -496,4 +496,27 @@ TEST_F(IndustryScreenTest, TheWorkingBuildingsSmoke)
     EXPECT_EQ(gAnimator->FindAnimationFor(key), nullptr);
 }
 
+TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 2000;
+    fCity->fCapacity[0] = 8;
+    fCity->fSpareCapacity[0] = 8;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    Click(view, PointOf(*view, 0));
+    TView* window = view->fBuildingWindows[0];
+    ASSERT_NE(window, nullptr);
+    TView* cluster = window->FindSubView(MakeFourCC("fabr"));
+    ASSERT_NE(cluster, nullptr);
+    const int32_t before = Quantity(kSlotFirstGoods);
+    const int32_t labourBefore = fCity->fPopulation->fFreeLabour;
+    Click(cluster->FindSubView(MakeFourCC("rght")), Point{6, 6});
+    EXPECT_EQ(Quantity(kSlotFirstGoods), before + 1) << "one more fabric is ordered";
+    EXPECT_LT(fCity->fPopulation->fFreeLabour, labourBefore) << "the order took labour";
+    auto* labour = dynamic_cast<TPlacard*>(TViewMgr::FindMainSubview(MakeFourCC("labP")));
+    ASSERT_NE(labour, nullptr);
+    EXPECT_EQ(labour->fCount, fCity->fPopulation->fFreeLabour) << "the placard follows";
+}
+
 } // namespace
