@@ -307,4 +307,84 @@ TEST(IndustryTemplatesTest, TheInfoBarKeysAreDistinct)
     EXPECT_EQ(kBuildingSites[6], kBuildingSites[11]);
 }
 
+TEST(IndustryTemplatesTest, PanesSitWhereTheLayoutPutsThem)
+{
+    struct Spot {
+        int32_t fNumber;
+        const char* fPath; // identifiers from the 'DLOG' view down, "/" between levels
+        Rect fRect;        // left, top, width, height
+        bool fShown;
+        bool fEnabled;
+        int16_t fPicture; // -1: not a picture
+    };
+    const Spot spots[] = {
+        {9200, "expa", {196, 9, 61, 24}, true, true, 9244},
+        {9200, "flag", {137, 6, 53, 29}, false, false, 9246},
+        {9200, "equa", {16, 49, 235, 32}, true, false, -1},
+        {9200, "labV", {64, 71, 14, 14}, false, false, -1},
+        {9200, "wool", {196, 71, 14, 14}, false, false, -1},
+        {9200, "or  ", {126, 59, 30, 15}, true, false, -1},
+        {9200, "fabr", {19, 87, 239, 36}, true, false, -1},
+        {9200, "fabr/left", {49, 4, 13, 13}, true, true, 9240},
+        {9200, "fabr/rght", {212, 4, 13, 13}, true, true, 9242},
+        {9200, "fabr/move", {63, 14, 21, 11}, true, false, -1},
+        {9200, "fabr/bar ", {62, 8, 150, 6}, true, true, -1},
+        {9203, "arma/move", {59, 17, 21, 11}, true, false, -1},
+        {9211, "equa", {16, 44, 235, 32}, true, false, -1},
+        {9211, "powe/move", {63, 20, 21, 11}, true, false, -1},
+        {9212, "equa", {16, 49, 235, 60}, true, false, -1},
+        {9212, "food", {20, 121, 239, 36}, true, false, -1},
+        {9214, "rail/rght", {211, 4, 13, 13}, true, true, 9242},
+        {9214, "rail/move", {63, 15, 21, 13}, true, false, -1},
+        {9215, "name", {19, 6, 117, 16}, true, false, -1},
+        {9215, "capT", {19, 20, 117, 16}, true, false, -1},
+        {9215, "prov", {136, 20, 124, 16}, true, false, -1},
+        {9215, "equa", {17, 48, 235, 32}, true, false, -1},
+        {9209, "cos2", {150, 200, 44, 17}, true, false, -1},
+        {9209, "prof", {20, 233, 239, 36}, true, false, -1},
+        {9209, "equ5", {24, 192, 224, 32}, true, false, -1},
+        {9213, "fuel", {89, 214, 36, 17}, false, false, -1},
+        {9213, "name", {5, 7, 165, 16}, true, false, -1},
+        {9220, "okay", {246, 289, 61, 24}, true, true, 9410},
+        {9220, "cncl", {13, 289, 61, 23}, true, true, 9412},
+        {9220, "warn", {226, 283, 84, 32}, false, false, -1},
+        {9220, "buck", {227, 92, 86, 35}, false, false, -1},
+        {9221, "okay", {243, 194, 61, 24}, true, true, 9410},
+        {9221, "warn", {231, 190, 84, 32}, false, false, -1},
+    };
+    for (const Spot& spot : spots) {
+        SCOPED_TRACE(std::to_string(spot.fNumber) + " " + spot.fPath);
+        Tree tree = Build(spot.fNumber);
+        ASSERT_NE(tree, nullptr);
+        TView* view = tree->FindSubView(MakeFourCC("DLOG"));
+        std::string path = spot.fPath;
+        while (view && !path.empty()) {
+            const std::string id = path.substr(0, 4);
+            path = path.size() > 5 ? path.substr(5) : std::string();
+            TView* next = nullptr;
+            for (TView* sub : view->fSubViews)
+                if (IdText(sub->fIdentifier) == id) next = sub;
+            view = next;
+        }
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->fLocation, (Point{spot.fRect.left, spot.fRect.top}));
+        EXPECT_EQ(view->fSize, (Point{spot.fRect.right, spot.fRect.bottom}));
+        EXPECT_EQ(view->fShown != 0, spot.fShown);
+        EXPECT_EQ(view->IsEnabled(), spot.fEnabled);
+        if (spot.fPicture >= 0) {
+            auto* picture = dynamic_cast<TPicture*>(view);
+            ASSERT_NE(picture, nullptr);
+            EXPECT_EQ(picture->fPictureId, spot.fPicture);
+        }
+    }
+    // The fabric number starts at 123 in the small figure; the warehouse's figures at 2000.
+    Tree textile = Build(9200);
+    auto* move =
+        dynamic_cast<TNumberText*>(textile->FindSubView(MakeFourCC("fabr"))->FindSubView(MakeFourCC("move")));
+    ASSERT_NE(move, nullptr);
+    EXPECT_EQ(move->GetValue(), 123);
+    Tree warehouse = Build(9213);
+    EXPECT_EQ(warehouse->fUserValue, 101);
+}
+
 } // namespace
