@@ -313,6 +313,9 @@ void InstallGameHooks()
     gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
         if (gViewMgr) gViewMgr->ForwardToMainView(a, b, c, d, e);
     };
+    gTurnEngineHooks.fRedrawCityScreen = [] {
+        if (gViewMgr) gViewMgr->RedrawCityScreen();
+    };
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
@@ -334,6 +337,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
     gTurnEngineHooks.fForwardToMainView = nullptr;
+    gTurnEngineHooks.fRedrawCityScreen = nullptr;
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;

@@ -6,6 +6,7 @@
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
+#include "screens/domestic/IndustryTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -31,14 +32,22 @@ TView* NotWrittenYet(CHostWindow* host, int32_t number)
 const std::vector<ScreenBuilderEntry>& ScreenBuilders()
 {
     static const std::vector<ScreenBuilderEntry> builders = {
-        {"BuildArmoryTemplate", NotWrittenYet},       {"BuildCityProductionTemplate", NotWrittenYet},
-        {"BuildIndustryTemplates", NotWrittenYet},    {"BuildDiplomacyTemplates", NotWrittenYet},
-        {"BuildTradeRoundTemplates", NotWrittenYet},  {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", NotWrittenYet},   {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildMultiplayerTemplates", NotWrittenYet}, {"BuildShipyardTemplate", NotWrittenYet},
-        {"BuildSetupTemplates", NotWrittenYet},       {"BuildBattleTemplates", NotWrittenYet},
-        {"BuildTextPageTemplate", NotWrittenYet},     {"BuildTechnologyTemplates", NotWrittenYet},
-        {"BuildTradeTemplates", NotWrittenYet},       {"BuildTransportTemplate", NotWrittenYet},
+        {"BuildArmoryTemplate", NotWrittenYet},
+        {"BuildCityProductionTemplate", BuildCityProductionTemplate},
+        {"BuildIndustryTemplates", BuildIndustryTemplates},
+        {"BuildDiplomacyTemplates", NotWrittenYet},
+        {"BuildTradeRoundTemplates", NotWrittenYet},
+        {"BuildShellTemplates", BuildShellTemplates},
+        {"BuildMapScreenTemplates", NotWrittenYet},
+        {"BuildNoticeTemplate", BuildNoticeTemplate},
+        {"BuildMultiplayerTemplates", NotWrittenYet},
+        {"BuildShipyardTemplate", NotWrittenYet},
+        {"BuildSetupTemplates", NotWrittenYet},
+        {"BuildBattleTemplates", NotWrittenYet},
+        {"BuildTextPageTemplate", NotWrittenYet},
+        {"BuildTechnologyTemplates", NotWrittenYet},
+        {"BuildTradeTemplates", NotWrittenYet},
+        {"BuildTransportTemplate", NotWrittenYet},
         {"BuildUniversityTemplate", NotWrittenYet},
     };
     return builders;

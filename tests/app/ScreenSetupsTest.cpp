@@ -250,7 +250,9 @@ protected:
     {
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         ASSERT_TRUE(fApp->InitInstance());
-        gViewFactory->AddBuilder(
+        // The test's screens come before the game's own, which build some of the same numbers.
+        gViewFactory->fBuilders.insert(
+            gViewFactory->fBuilders.begin(),
             [](CHostWindow* host, int32_t number) { return TestScreens().Build(host, number); });
         os::RunLoopFor(1000, FrameworkIdleFunc());
         {

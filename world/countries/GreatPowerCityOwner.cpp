@@ -101,6 +101,11 @@ bool TGreatPowerCityOwner::LocalPowerOwnsTechnology(int16_t tech) const
     return gSimMgr && gTechMgr && gTechMgr->Owns(gSimMgr->GetCurrentPower(), tech);
 }
 
+void TGreatPowerCityOwner::RefreshViews()
+{
+    if (gTurnEngineHooks.fRedrawCityScreen) gTurnEngineHooks.fRedrawCityScreen();
+}
+
 int16_t TGreatPowerCityOwner::GetTownTile(const TTown* town) const { return town ? town->fTile : -1; }
 
 bool TGreatPowerCityOwner::CreateMilitaryUnit(int16_t kind, int16_t tile, bool veteran)

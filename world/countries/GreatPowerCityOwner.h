@@ -49,7 +49,7 @@ public:
     int16_t GetDifficulty() const override;
     bool LocalPowerOwnsTechnology(int16_t tech) const override;
     int16_t GetTownTile(const TTown* town) const override;
-    void RefreshViews() override {}
+    void RefreshViews() override;
 
     bool CreateMilitaryUnit(int16_t kind, int16_t tile, bool veteran) override;
     int16_t FindPlacementTile(int16_t tile, int16_t mode) override { return tile; }

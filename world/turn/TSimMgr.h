@@ -277,6 +277,8 @@ struct TurnEngineHooks {
     void (*fRecordHighScore)() = nullptr;
     // A message to the 'main' view of the screen shown (the offer desk's, when the trade round shows it).
     void (*fForwardToMainView)(int a, int b, int c, int d, int e) = nullptr;
+    // An industry's order or figures changed: the industry screen, when it is up, shows them again.
+    void (*fRedrawCityScreen)() = nullptr;
 };
 extern TurnEngineHooks gTurnEngineHooks;
 

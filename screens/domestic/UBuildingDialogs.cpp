@@ -1,0 +1,198 @@
+// The construction and expansion dialogs.
+#include "screens/domestic/UBuildingDialogs.h"
+
+#include "framework/UPictureButton.h"
+#include "framework/UUtilities.h"
+#include "platform/TObject.h"
+#include "screens/domestic/DomesticText.h"
+#include "screens/domestic/UBuildingViews.h"
+#include "screens/domestic/UCityProductionView.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UProductionOrders.h"
+
+const os::RuntimeClass TBuildingConstructionView::kRuntimeClass =
+    os::DeclareClass<TBuildingConstructionView, TPicture>("TBuildingConstructionView");
+const os::RuntimeClass TBuildingExpansionView::kRuntimeClass =
+    os::DeclareClass<TBuildingExpansionView, TPicture>("TBuildingExpansionView");
+
+namespace {
+
+constexpr const char* kSource = "UBuildingDialogs";
+constexpr int32_t kListWindows = 10040;
+constexpr int32_t kTextColor = 11111;
+constexpr int32_t kWarningColor = 11113;
+constexpr int32_t kOkaySound = 3015;
+constexpr int32_t kOrMoves[7] = {152, 0, 0, 205, 208, 0, 0}; // the "-or-" text's left for buildings 0, 3, 4
+
+FourCC Id(const char (&id)[5])
+{
+    return MakeFourCC(id);
+}
+
+TView* Need(TView* in, const char (&id)[5])
+{
+    TView* view = in ? in->FindSubView(Id(id)) : nullptr;
+    if (!view) ReportNilPointer(kSource);
+    return view;
+}
+
+void Text(TView* in, const char (&id)[5], int16_t size, int16_t justification, const std::string& text,
+          int32_t color = kTextColor)
+{
+    if (TView* view = Need(in, id)) SetupTextView(view, 0, size, color, justification, text.c_str());
+}
+
+// The warning shown and okay hidden and disabled, or the warning hidden and okay sounding when pressed.
+void ShowAffordability(TView* in, bool affordable, int32_t warningItem)
+{
+    TView* warn = Need(in, "warn");
+    TView* okay = Need(in, "okay");
+    if (affordable) {
+        if (warn) warn->SetShown(false, false);
+        if (auto* button = dynamic_cast<TUpDownPictureButton*>(okay)) button->fClickSound = kOkaySound;
+        return;
+    }
+    if (warn) {
+        SetupTextView(warn, 0, 12, kWarningColor, 1, ListEntry(kListWindows, warningItem).c_str());
+        warn->SetShown(true, false);
+    }
+    if (okay) {
+        okay->SetShown(false, false);
+        okay->SetEnabledRedraw(false, false);
+    }
+}
+
+void RedrawOwner(TCityProductionView* owner)
+{
+    if (!owner) return;
+    owner->RedrawPicture();
+    owner->Refresh();
+    owner->ForceRedraw();
+}
+
+} // namespace
+
+int32_t CapacityToAdd(const TCity* city, int16_t building)
+{
+    if (!city) return 0;
+    return city->GetBuildingWorkplaces(building) - city->GetBuildingCapacity(building);
+}
+
+bool CanAffordNextCapacity(TCity* city, int16_t building)
+{
+    if (building == kPowerPlantBuilding) return SpendableMoney(city) > kPowerPlantConstructionCost - 1;
+    TProductionOrder* order = city ? city->GetOrder(ConstructionOrder(building)) : nullptr;
+    if (!order) {
+        ReportNilPointer(kSource);
+        return false;
+    }
+    const int16_t kept = order->fQuantity;
+    const bool affordable = order->SetQuantity(int16_t(CapacityToAdd(city, building)));
+    order->SetQuantity(kept);
+    return affordable;
+}
+
+void ConcludeConstruction(TCity* city, int16_t building, FourCC button)
+{
+    if (!city) return;
+    const bool okay = button == Id("okay");
+    if (building == kPowerPlantBuilding) {
+        if (okay) city->BuyPowerPlant(true);
+        return;
+    }
+    TProductionOrder* order = city->GetOrder(ConstructionOrder(building));
+    if (!order) {
+        ReportNilPointer(kSource);
+        return;
+    }
+    if (okay)
+        order->SetQuantity(int16_t(CapacityToAdd(city, building)));
+    else if (order->fQuantity > 0)
+        order->SetQuantity(0);
+}
+
+// ---- TBuildingConstructionView ----
+
+void TBuildingConstructionView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
+{
+    (void)a, (void)b;
+    const auto* args = std::any_cast<BuildingDialogArgs>(&record);
+    TCityProductionView* view = CurrentCityView();
+    Setup(int16_t(args ? args->fA : 0), view ? view->fCity : nullptr, view);
+}
+
+void TBuildingConstructionView::Setup(int16_t building, TCity* city, TCityProductionView* owner)
+{
+    fBuilding = building;
+    fCity = city;
+    fOwner = owner;
+    SetPicture(int16_t(kBuildingDialogPictureBase + 5 * building), false);
+    const bool powerPlant = building == kPowerPlantBuilding;
+    if (powerPlant && city && city->fPowerPlantBought) city->BuyPowerPlant(false);
+    fNewCapacity = int16_t(building == 1 || building == 3 || building == 5 ? 1 : 2);
+    const int32_t group = kConstructionTextGroup + building;
+    Text(this, "tex1", 10, -2, ListEntry(group, 1));
+    Text(this, "tex2", 10, -2, ListEntry(group, 2));
+    if (powerPlant)
+        if (TView* tex2 = Need(this, "tex2"))
+            tex2->SetLocation(Point{tex2->fLocation.h, tex2->fLocation.v + 5}, false);
+    Text(this, "name", 12, 1, BuildingName(building));
+    Text(this, "cost", 12, 1, ListEntry(kListWindows, 20));
+    Text(this, "capT", 12, 1,
+         FillText(ListEntry(kListWindows, 16),
+                  {powerPlant ? ListEntry(kListWindows, 21) : std::to_string(fNewCapacity)}));
+    if (TView* orText = Need(this, "or  ")) {
+        if (building == 0 || building == 3 || building == 4) {
+            SetupTextView(orText, 0, 12, kTextColor, 1, ListEntry(kListWindows, 17).c_str());
+            orText->SetLocation(Point{kOrMoves[building], orText->fLocation.v}, false);
+            orText->SetShown(true, false);
+        } else {
+            orText->SetShown(false, false);
+        }
+    }
+    if (powerPlant)
+        if (TView* buck = Need(this, "buck")) {
+            SetupTextView(buck, 0, 12, kTextColor, 1, MoneyText(kPowerPlantConstructionCost).c_str());
+            buck->SetShown(true, false);
+        }
+    ShowAffordability(this, CanAffordNextCapacity(city, building), powerPlant ? 22 : 23);
+}
+
+void TBuildingConstructionView::Conclude(FourCC button)
+{
+    ConcludeConstruction(fCity, fBuilding, button);
+    RedrawOwner(fOwner);
+}
+
+// ---- TBuildingExpansionView ----
+
+void TBuildingExpansionView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
+{
+    (void)a, (void)b;
+    const auto* args = std::any_cast<ExpansionDialogArgs>(&record);
+    if (!args) {
+        ReportNilPointer(kSource);
+        return;
+    }
+    Setup(args->fBuilding, args->fCity, args->fOwner);
+}
+
+void TBuildingExpansionView::Setup(int16_t building, TCity* city, TCityProductionView* owner)
+{
+    fBuilding = building;
+    fCity = city;
+    fOwner = owner;
+    const int32_t next = city ? city->GetBuildingWorkplaces(building) : 0;
+    const int32_t nextLevel = city ? city->GetBuildingSize(building) : 0;
+    SetPicture(int16_t(kBuildingDialogPictureBase + 5 * building + nextLevel), false);
+    Text(this, "name", 12, 1, BuildingName(building));
+    Text(this, "cost", 12, 1, ListEntry(kListWindows, 20));
+    Text(this, "capT", 12, 1, FillText(ListEntry(kListWindows, 16), {std::to_string(next)}));
+    ShowAffordability(this, CanAffordNextCapacity(city, building), 23);
+}
+
+void TBuildingExpansionView::Conclude(FourCC button)
+{
+    ConcludeConstruction(fCity, fBuilding, button);
+    RedrawOwner(fOwner);
+}

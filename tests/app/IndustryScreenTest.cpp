@@ -1,0 +1,522 @@
+// The industry screen in the running program on a computer-only game a few turns in, with a power at the
+// controls: the screen built from the data set's template draws the power's industry (the frame is pinned),
+// clicks on overlapping buildings go to the building in front, a click on an empty site and the answer of
+// the construction dialog place or withdraw the construction order with its materials and money, and the
+// building windows reopen where they were.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/CDib.h"
+#include "screens/domestic/UBuildingDialogs.h"
+#include "screens/domestic/UBuildingViews.h"
+#include "screens/domestic/UCityProductionView.h"
+#include "screens/map/UMacViewMgr.h"
+#include "tests/support/SdlDisplayRun.h"
+#include "world/countries/UGreatPower.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
+#include "world/industry/UPopulation.h"
+#include "world/industry/UProductionOrders.h"
+#include "world/managers/TTechMgr.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr uint64_t kExpectedFrameHash = 0x2b43e895f5935859ull;
+constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
+
+class IndustryScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Industry", 2, &error)) return false;
+            AutoPlayResult result;
+            game.RunTurns(3, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        fPower = gGreatPowers[kLocalPower];
+        fCity = fPower ? fPower->fCity : nullptr;
+        // A modal dialog that comes up is answered with the button the test chose.
+        os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* dialog = gModalWindows.front();
+            fDialogs.push_back(dialog);
+            if (auto* view =
+                    dynamic_cast<TBuildingConstructionView*>(dialog->FindSubView(MakeFourCC("DLOG"))))
+                fOkayShown.push_back(view->FindSubView(MakeFourCC("okay"))->fShown != 0);
+            dialog->Dismiss(fAnswer, true);
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
+        return fCity != nullptr;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    std::vector<uint8_t> DrawScreen();
+    TCityProductionView* ShowIndustry()
+    {
+        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+        Run(50);
+        return CurrentCityView();
+    }
+    void Click(TView* view, Point at)
+    {
+        const Rect frame = view->GetGlobalFrame();
+        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(30);
+        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(80);
+    }
+    // A point of the view where building b, and only the buildings behind it, answer.
+    static Point PointOf(const TCityProductionView& view, int16_t b)
+    {
+        for (int32_t y = 36; y < 480; ++y)
+            for (int32_t x = 51; x < 590; ++x)
+                if (view.HitBuilding(Point{x, y}) == b) return Point{x, y};
+        return Point{-1, -1};
+    }
+    int32_t Quantity(int32_t slot) const
+    {
+        return fCity->GetOrder(slot) ? fCity->GetOrder(slot)->fQuantity : -1;
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    TGreatPower* fPower = nullptr;
+    TCity* fCity = nullptr;
+    FourCC fAnswer = MakeFourCC("okay");
+    std::vector<TWindow*> fDialogs;
+    std::vector<bool> fOkayShown;
+};
+
+// The industry screen of the power at the controls as the running program draws it, with the clock at 10:40.
+std::vector<uint8_t> IndustryScreenTest::DrawScreen()
+{
+    if (!Start()) return {};
+    // The smoke moves with the time: the pinned frame is drawn without it.
+    FreeGameAnimator();
+    TCityProductionView* view = ShowIndustry();
+    if (!view) return {};
+    view->fClockHour = 11;
+    view->fClockStep = 8;
+    view->RedrawPicture();
+    Run(50);
+    os::ComposeAndPresent();
+    std::vector<uint8_t> frame = os::ComposedFrame();
+    if (os::CurrentBackend() == os::BackendKind::kSdl) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        os::ReadWindowPixels(pixels, width, height);
+        if (width <= 0 || pixels.empty()) return {};
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/industry-sdl.bmp");
+    }
+    return frame;
+}
+
+TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr) << "the industry screen's main view is the city view";
+    EXPECT_EQ(view->fCity, fCity);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
+    // The placards show the power's workers.
+    auto* untrained = dynamic_cast<TPlacard*>(TViewMgr::FindMainSubview(MakeFourCC("untr")));
+    ASSERT_NE(untrained, nullptr);
+    EXPECT_EQ(untrained->fCount, fCity->fPopulation->fAll.fUntrained);
+    // Every built building is drawn at its level's picture.
+    for (int16_t b = 0; b < kIndustryBuildingCount; ++b)
+        if (fCity->GetBuildingStage(b) > 0 && b != kPowerPlantBuilding) {
+            EXPECT_TRUE(view->IsBuildingShown(b)) << b;
+            EXPECT_EQ((view->BuildingPicture(b) - kBuildingPictureBase) % 16, b);
+        }
+    // The clock at 10:40: the hour hand points to 11, the minute hand to step 8.
+    int16_t hour = 0, step = 0;
+    ClockHands(10, 40, hour, step);
+    EXPECT_EQ(hour, 11);
+    EXPECT_EQ(step, 8);
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    const std::vector<uint8_t> frame = DrawScreen();
+    ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
+    os::Image image(os::kFrameWidth, os::kFrameHeight, true);
+    for (int32_t y = 0; y < os::kFrameHeight; ++y)
+        std::copy_n(frame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
+    const uint64_t hash = image.Hash();
+    if (std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf") && hash != kExpectedFrameHash) {
+        image.fPalette = GetGamePalette();
+        const bool written = os::WriteBmp(image, "IndustryScreen.bmp");
+        char got[32];
+        std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
+        ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "
+                      << (written ? std::filesystem::absolute("IndustryScreen.bmp").string() : "not written");
+    }
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frame in a real window.
+    TV_EXPECT_SAME_UNDER_SDL([this, &frame] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<uint8_t> sdl = DrawScreen();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
+    });
+}
+
+TEST_F(IndustryScreenTest, AClickOnOverlappingBuildingsGoesToTheOneInFront)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    // Wherever two hit areas overlap, the building drawn later (in front) answers.
+    int32_t overlaps = 0;
+    for (int32_t y = 36; y < 480; y += 2)
+        for (int32_t x = 51; x < 590; x += 2) {
+            int16_t front = -1;
+            int32_t count = 0;
+            for (const int16_t b : kBuildingHitOrder)
+                if (view->fRegions[size_t(b)] && PtInRgn(Point{x, y}, view->fRegions[size_t(b)])) {
+                    front = b;
+                    ++count;
+                }
+            if (count > 1) ++overlaps;
+            ASSERT_EQ(view->HitBuilding(Point{x, y}), front) << x << ", " << y;
+        }
+    EXPECT_GT(overlaps, 0) << "some hit areas overlap";
+    // The oil refinery and the power plant share a site: the power plant is hit first.
+    const Point site = kBuildingSites[6];
+    bool shared = false;
+    for (int32_t dy = 0; dy < 80 && !shared; ++dy)
+        for (int32_t dx = 0; dx < 240 && !shared; ++dx) {
+            const Point p{site.h + dx, site.v + dy};
+            if (PtInRgn(p, view->fRegions[6]) && PtInRgn(p, view->fRegions[11])) {
+                shared = true;
+                EXPECT_EQ(view->HitBuilding(p), kPowerPlantBuilding);
+            }
+        }
+    EXPECT_TRUE(shared);
+}
+
+TEST_F(IndustryScreenTest, AnsweringTheConstructionDialogPlacesOrWithdrawsTheOrder)
+{
+    ASSERT_TRUE(Start());
+    // An empty site of a producing building, with the materials and money to build it.
+    int16_t b = -1;
+    for (int16_t c = 0; c <= 5 && b < 0; ++c)
+        if (fCity->GetBuildingCapacity(c) == 0) b = c;
+    if (b < 0) {
+        b = 5;
+        fCity->fCapacity[5] = 0;
+    }
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 500;
+    fPower->fTreasury = 50000;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    const Point at = PointOf(*view, b);
+    ASSERT_GE(at.h, 0) << "the site answers clicks";
+    const int32_t slot = kSlotFirstExpansion + b;
+    ASSERT_EQ(Quantity(slot), 0);
+    const std::array<int16_t, kNumCommodities> stocksBefore = fCity->fStocks;
+    const int32_t treasuryBefore = fPower->fTreasury;
+
+    fAnswer = MakeFourCC("okay");
+    Click(view, at);
+    ASSERT_EQ(fDialogs.size(), 1u) << "the construction dialog came up";
+    EXPECT_EQ(fOkayShown, std::vector<bool>{true});
+    EXPECT_EQ(Quantity(slot), fCity->GetBuildingWorkplaces(b)) << "the new capacity is ordered";
+    EXPECT_TRUE(fCity->fStocks != stocksBefore || fPower->fTreasury != treasuryBefore)
+        << "the order took its materials and money";
+    EXPECT_TRUE(view->IsBuildingShown(b)) << "the site shows the work under way";
+    EXPECT_EQ(view->BuildingInfoText(b).empty(), false);
+    EXPECT_EQ(gModalWindows.size(), 0u);
+
+    // Opening the dialog again and pressing Cancel withdraws the order and gives everything back.
+    fAnswer = MakeFourCC("cncl");
+    Click(view, at);
+    ASSERT_EQ(fDialogs.size(), 2u);
+    EXPECT_EQ(Quantity(slot), 0);
+    EXPECT_EQ(fCity->fStocks, stocksBefore);
+    EXPECT_EQ(fPower->fTreasury, treasuryBefore);
+    EXPECT_FALSE(view->IsBuildingShown(b));
+}
+
+TEST_F(IndustryScreenTest, WhatTheNationCannotPayCannotBeOrdered)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    fPower->fCreditLimit = 0;
+    fCity->fPowerPlantBought = 0;
+    struct Case {
+        int32_t fTreasury;
+        int32_t fCredit;
+        bool fAffordable;
+    };
+    for (const Case& c : {Case{5000, 0, true}, Case{4999, 0, false}, Case{4900, 10000, true},
+                          Case{4900, 9999, false}, Case{-100, 510000, true}}) {
+        SCOPED_TRACE(std::to_string(c.fTreasury) + " + " + std::to_string(c.fCredit) + " / 100");
+        fPower->fTreasury = c.fTreasury;
+        fPower->fCreditLimit = c.fCredit;
+        EXPECT_EQ(CanAffordNextCapacity(fCity, kPowerPlantBuilding), c.fAffordable);
+        auto* window = dynamic_cast<TWindow*>(gViewFactory->MakeView(9220, 0));
+        ASSERT_NE(window, nullptr);
+        auto* dialog = dynamic_cast<TBuildingConstructionView*>(window->FindSubView(MakeFourCC("DLOG")));
+        ASSERT_NE(dialog, nullptr);
+        dialog->Setup(kPowerPlantBuilding, fCity, view);
+        EXPECT_EQ(dialog->FindSubView(MakeFourCC("okay"))->fShown != 0, c.fAffordable);
+        EXPECT_EQ(dialog->FindSubView(MakeFourCC("warn"))->fShown != 0, !c.fAffordable);
+        EXPECT_TRUE(dialog->FindSubView(MakeFourCC("buck"))->fShown);
+        dialog->Conclude(MakeFourCC("okay"));
+        EXPECT_EQ(fCity->fPowerPlantBought != 0, true) << "okay orders it";
+        window->CloseAndFree();
+        fCity->BuyPowerPlant(false);
+    }
+    // Ordering the power plant again while it is ordered keeps it ordered and charges once.
+    fPower->fTreasury = 20000;
+    fPower->fCreditLimit = 0;
+    ConcludeConstruction(fCity, kPowerPlantBuilding, MakeFourCC("okay"));
+    EXPECT_EQ(fPower->fTreasury, 15000);
+    auto* window = dynamic_cast<TWindow*>(gViewFactory->MakeView(9220, 0));
+    ASSERT_NE(window, nullptr);
+    auto* dialog = dynamic_cast<TBuildingConstructionView*>(window->FindSubView(MakeFourCC("DLOG")));
+    dialog->Setup(kPowerPlantBuilding, fCity, view);
+    EXPECT_EQ(fPower->fTreasury, 20000) << "the pending order is withdrawn while the dialog is up";
+    dialog->Conclude(MakeFourCC("okay"));
+    EXPECT_EQ(fPower->fTreasury, 15000);
+    EXPECT_NE(fCity->fPowerPlantBought, 0);
+    window->CloseAndFree();
+}
+
+TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    // Building 15 (population growth) always has a window.
+    const Point at = PointOf(*view, kPopulationBuilding);
+    ASSERT_GE(at.h, 0);
+    Click(view, at);
+    TView* dialog = view->fBuildingWindows[kPopulationBuilding];
+    ASSERT_NE(dialog, nullptr) << "the click opened the window";
+    EXPECT_NE(dynamic_cast<TIndustryView*>(dialog), nullptr);
+    EXPECT_EQ(dynamic_cast<TIndustryView*>(dialog)->fCity, fCity);
+    // A second click opens no second window.
+    Click(view, at);
+    EXPECT_EQ(view->fBuildingWindows[kPopulationBuilding], dialog);
+    dialog->GetOwningWindow()->SetLocation(Point{120, 130}, false);
+
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    Run(50);
+    int16_t left = 0, top = 0;
+    EXPECT_EQ(fCity->GetBuildingRecord(kPopulationBuilding, left, top), 1);
+    EXPECT_EQ(left, 120);
+    EXPECT_EQ(top, 130);
+
+    view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    dialog = view->fBuildingWindows[kPopulationBuilding];
+    ASSERT_NE(dialog, nullptr) << "the window reopened";
+    EXPECT_EQ(dialog->GetOwningWindow()->fLocation, (Point{120, 130}));
+
+    // Closing the window clears the screen's record: a later click opens a fresh one.
+    dialog->GetOwningWindow()->CloseAndFree();
+    EXPECT_EQ(view->fBuildingWindows[kPopulationBuilding], nullptr);
+    Click(view, at);
+    EXPECT_NE(view->fBuildingWindows[kPopulationBuilding], nullptr);
+}
+
+TEST_F(IndustryScreenTest, PointingAtABuildingNamesItInTheInfoBar)
+{
+    ASSERT_TRUE(Start());
+    for (int16_t b = 0; b <= 5; ++b) fCity->fCapacity[size_t(b)] = 0;
+    fCity->fCapacity[2] = 8;
+    fCity->fSpareCapacity[2] = 3;
+    gTechMgr->fStatus[kLocalPower][19] = 0;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(gInfoBar, nullptr);
+    RgnHandle cursor = NewRgn();
+    auto point = [&](int16_t b) {
+        gInfoBar->ShowText("");
+        gInfoBar->fSourceRect = Rect{};
+        view->AdjustCursor(PointOf(*view, b), cursor);
+        return gInfoBar->GetText();
+    };
+    EXPECT_EQ(point(2), "Steel Mill: 5 of 8 in use");
+    EXPECT_EQ(point(0), "Textile Mill: click the site to build");
+    EXPECT_EQ(view->fHilited, 0) << "an empty site is outlined";
+    EXPECT_EQ(point(9), "Trade School");
+    EXPECT_EQ(view->fHilited, 0) << "a building that is not built by the player draws no outline";
+    // Before the oil technology the refinery's and the power plant's site say nothing and take no click.
+    EXPECT_EQ(point(kPowerPlantBuilding), "");
+    Click(view, PointOf(*view, kPowerPlantBuilding));
+    EXPECT_TRUE(fDialogs.empty());
+    // Outside every building the info bar is emptied and the outline forgotten.
+    view->AdjustCursor(Point{585, 470}, cursor);
+    EXPECT_EQ(gInfoBar->GetText(), "");
+    EXPECT_EQ(view->fHilited, -1);
+    DisposeRgn(cursor);
+}
+
+TEST_F(IndustryScreenTest, BuildingWindowsShowWhatTheBuildingLacks)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    auto open = [&](int16_t b) {
+        auto* dialog = dynamic_cast<TBuildingView*>(gMacViewMgr->OpenBuildingDialog(b, 0, false, 0, 0));
+        EXPECT_NE(dialog, nullptr) << b;
+        return dialog;
+    };
+    auto shown = [](TView* dialog, const char(&id)[5]) {
+        TView* view = dialog->FindSubView(MakeFourCC(id));
+        return view && view->fShown;
+    };
+    // Steel mill with coal 0 and iron 3: only the coal marker.
+    fCity->fStocks[kCoal] = 0;
+    fCity->fStocks[kIron] = 3;
+    TBuildingView* steel = open(2);
+    ASSERT_NE(steel, nullptr);
+    EXPECT_TRUE(shown(steel, "coal"));
+    EXPECT_FALSE(shown(steel, "iron"));
+    EXPECT_EQ(dynamic_cast<TStaticText*>(steel->FindSubView(MakeFourCC("name")))->GetText(), "Steel Mill");
+    // Lumber mill with timber 1: a one-input order needs 2.
+    fCity->fStocks[kTimber] = 1;
+    TBuildingView* lumber = open(4);
+    ASSERT_NE(lumber, nullptr);
+    EXPECT_TRUE(shown(lumber, "timb"));
+    // The power plant's window never shows its fuel marker.
+    fCity->fStocks[kFuel] = 0;
+    TBuildingView* power = open(kPowerPlantBuilding);
+    ASSERT_NE(power, nullptr);
+    EXPECT_FALSE(shown(power, "fuel"));
+    // The markers follow the stocks when the screen refreshes the open windows.
+    view->fBuildingWindows[2] = steel;
+    fCity->fStocks[kCoal] = 5;
+    view->Refresh();
+    EXPECT_FALSE(shown(steel, "coal"));
+    // The trade school with 999 to spend: the second row's money marker shows, the first's does not.
+    fPower->fTreasury = 999;
+    fPower->fCreditLimit = 0;
+    TBuildingView* school = open(9);
+    ASSERT_NE(dynamic_cast<TTradeSchoolView*>(school), nullptr);
+    EXPECT_TRUE(shown(school, "mon2"));
+    EXPECT_FALSE(shown(school, "mon1"));
+    for (TBuildingView* dialog : {steel, lumber, power, school}) dialog->GetOwningWindow()->CloseAndFree();
+}
+
+TEST_F(IndustryScreenTest, TheExpandButtonOrdersTheNextCapacity)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 2000;
+    fPower->fTreasury = 100000;
+    fCity->fCapacity[0] = 8;
+    fCity->fCapacity[1] = 4;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    // A textile mill at 8 orders 8 more; a clothing factory at 4, 4 more.
+    for (const auto& [b, more] : {std::pair<int16_t, int32_t>{0, 8}, std::pair<int16_t, int32_t>{1, 4}}) {
+        SCOPED_TRACE(b);
+        Click(view, PointOf(*view, b));
+        TView* window = view->fBuildingWindows[size_t(b)];
+        ASSERT_NE(window, nullptr);
+        fAnswer = MakeFourCC("okay");
+        Click(window->FindSubView(MakeFourCC("expa")), Point{5, 5});
+        EXPECT_EQ(Quantity(kSlotFirstExpansion + b), more);
+        EXPECT_TRUE(window->FindSubView(MakeFourCC("flag"))->fShown) << "the window shows the work under way";
+        EXPECT_EQ(view->BuildingPicture(b), kExpansionPictureBase + 16 * fCity->GetBuildingStage(b) + b);
+        fAnswer = MakeFourCC("cncl");
+        Click(window->FindSubView(MakeFourCC("expa")), Point{5, 5});
+        EXPECT_EQ(Quantity(kSlotFirstExpansion + b), 0) << "Cancel withdraws the order";
+    }
+}
+
+TEST_F(IndustryScreenTest, TheWorkingBuildingsSmoke)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gAnimator, nullptr);
+    // A steel mill at level 2 that works, a textile mill at level 1 that is being expanded.
+    fCity->fCapacity[2] = 16;
+    fCity->fSpareCapacity[2] = 4;
+    fCity->fCapacity[0] = 2;
+    fCity->fSpareCapacity[0] = 0;
+    ASSERT_NE(fCity->GetOrder(kSlotFirstExpansion), nullptr);
+    fCity->GetOrder(kSlotFirstExpansion)->fQuantity = 2;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(fCity->GetBuildingStage(2), 2);
+    // Group 2 at level 2 is row 7: two slots.
+    TTransFocusAnimation* first = view->fAnimations[6];
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->fRect, (Rect{341 + 50, 182 + 35, 402 + 50, 247 + 35}));
+    EXPECT_EQ(first->fFrameCount, 24);
+    EXPECT_EQ(first->fFirstPicture, 15000 + 20 + 3);
+    EXPECT_EQ(first->fTicksPerFrame, 7);
+    EXPECT_NE(view->fAnimations[7], nullptr);
+    EXPECT_EQ(view->fAnimations[8], nullptr);
+    EXPECT_EQ(first->fShown, 1) << "the steel mill works";
+    EXPECT_EQ(view->fAnimations[0]->fShown, 0) << "the textile mill is being expanded";
+    EXPECT_NE(gAnimator->FindAnimationFor(first->fKey), nullptr);
+    // Leaving the screen frees them.
+    const AnimationKey key = first->fKey;
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    Run(50);
+    EXPECT_EQ(gAnimator->FindAnimationFor(key), nullptr);
+}
+
+TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
+{
+    ASSERT_TRUE(Start());
+    for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 2000;
+    fCity->fCapacity[0] = 8;
+    fCity->fSpareCapacity[0] = 8;
+    TCityProductionView* view = ShowIndustry();
+    ASSERT_NE(view, nullptr);
+    Click(view, PointOf(*view, 0));
+    TView* window = view->fBuildingWindows[0];
+    ASSERT_NE(window, nullptr);
+    TView* cluster = window->FindSubView(MakeFourCC("fabr"));
+    ASSERT_NE(cluster, nullptr);
+    const int32_t before = Quantity(kSlotFirstGoods);
+    const int32_t labourBefore = fCity->fPopulation->fFreeLabour;
+    Click(cluster->FindSubView(MakeFourCC("rght")), Point{6, 6});
+    EXPECT_EQ(Quantity(kSlotFirstGoods), before + 1) << "one more fabric is ordered";
+    EXPECT_LT(fCity->fPopulation->fFreeLabour, labourBefore) << "the order took labour";
+    auto* labour = dynamic_cast<TPlacard*>(TViewMgr::FindMainSubview(MakeFourCC("labP")));
+    ASSERT_NE(labour, nullptr);
+    EXPECT_EQ(labour->fCount, fCity->fPopulation->fFreeLabour) << "the placard follows";
+}
+
+} // namespace
