@@ -1,5 +1,5 @@
-// The industry screen in the running program on a computer-only game a few turns in, with a power at the
-// controls: the screen built from the data set's template draws the power's industry (the frame is pinned),
+// The industry screen in the running program on a game a few turns in whose power 1 a person plays (the
+// computer players run the others): the screen built from the data set's template draws the power's industry (the frame is pinned),
 // clicks on overlapping buildings go to the building in front, a click on an empty site and the answer of
 // the construction dialog place or withdraw the construction order with its materials and money, and the
 // building windows reopen where they were.
@@ -59,7 +59,7 @@ protected:
         {
             THeadlessGame game;
             std::string error;
-            if (!game.NewGame("Industry", 2, &error)) return false;
+            if (!game.NewGame("Industry", 2, &error, kLocalPower)) return false;
             AutoPlayResult result;
             game.RunTurns(3, result, AutoPlayOptions{});
         }
