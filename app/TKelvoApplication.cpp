@@ -103,6 +103,7 @@ void TKelvoApplication::Free()
         gMacViewMgr = nullptr;
     }
     if (gHelpMgr) {
+        gHelpMgr->CloseWindows();
         gHelpMgr->Free();
         gHelpMgr = nullptr;
     }

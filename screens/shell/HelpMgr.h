@@ -92,6 +92,12 @@ public:
     virtual void CycleOfferTextMode();
     // A one-time tip when an idle civilian of that kind carrying that sound is selected.
     virtual void ShowCivilianTip(int32_t unitKind, int32_t sound);
+    // Closes and frees both windows (the application at exit, before Free, which leaves them).
+    void CloseWindows()
+    {
+        CloseHelpWindow();
+        CloseTerrainWindow();
+    }
     // The help windows are closing: forget them.
     void ForgetHelpWindow() { fHelpWindow = nullptr; }
     void ForgetTerrainWindow() { fTerrainWindow = nullptr; }
