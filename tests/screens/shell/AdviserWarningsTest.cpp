@@ -215,3 +215,42 @@ TEST_F(AdviserTest, CivilianTipsShowOnceAtTheirCount)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(AdviserTest, TurnStartHintsFollowThePhaseAndComeOnceATurnOnTheIndustryScreen)
+{
+    gTechMgr->fLatestTech = 7;
+    gTechMgr->fStatus[0][7] = 0;
+    fGame.Power(0).fNotices = {{305, 3}};
+    // The newspaper: the notice, then the technology hint (fewer than two counted notices, turn 10).
+    gSimMgr->fTurn = 10;
+    gSimMgr->fRunningPhase = kPhNewspaper;
+    ShowTurnStartHints();
+    ASSERT_EQ(fShown.size(), 2u);
+    EXPECT_EQ(fShown[0].title, 28);
+    EXPECT_EQ(fShown[1].title, 24);
+    // Hints off: nothing.
+    fShown.clear();
+    gSimMgr->fOptions[kOptionHints] = 0;
+    ShowTurnStartHints();
+    EXPECT_TRUE(fShown.empty());
+    // The industry screen: the rival hint once a turn (turn 13: merchant capacity).
+    gSimMgr->fOptions[kOptionHints] = 257;
+    gSimMgr->fTurn = 13;
+    gSimMgr->fRunningPhase = kOptPhCity;
+    fGame.Power(0).fMerchantCapacity = 1;
+    fGame.Power(5).fMerchantCapacity = 9;
+    ShowTurnStartHints();
+    ShowTurnStartHints();
+    ASSERT_EQ(fShown.size(), 1u);
+    EXPECT_EQ(fShown[0].title, 2);
+    // Another phase: nothing.
+    fShown.clear();
+    gSimMgr->fTurn = 23;
+    gSimMgr->fRunningPhase = kPhMap;
+    ShowTurnStartHints();
+    EXPECT_TRUE(fShown.empty());
+}
+
+} // namespace
