@@ -5,6 +5,7 @@
 #include "framework/UCivToolbar.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
+#include "screens/shell/HelpMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
@@ -37,6 +38,10 @@ public:
     {
         if (!Shown()) return TCivScreenHooks::ShowMessageOfKind(kind, title, text, pictureIndex, withCancel);
         return gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{}, pictureIndex, withCancel);
+    }
+    void ShowCivilianTip(int kind, int sound) override
+    {
+        if (gHelpMgr) gHelpMgr->ShowCivilianTip(kind, sound);
     }
     uint32_t RunEngineerDialog(int tile) override
     {

@@ -140,9 +140,11 @@ ToolbarGameHooks MakeToolbarHooks()
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
     hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
-    // No army manager, technology grants, text page or help topics exist yet: their entries stay empty, so
-    // the army toolbar reads no selection, the end of the technology phase steps on and the query button
-    // of an optional screen does nothing.
+    // No army manager, technology grants or text page exist yet: their entries stay empty, so the army
+    // toolbar reads no selection and the end of the technology phase steps on.
+    hooks.fShowScreenHelp = [] {
+        if (gHelpMgr) gHelpMgr->ShowScreenHelp();
+    };
     return hooks;
 }
 
@@ -275,6 +277,10 @@ void InstallGameHooks()
     hooks.fLocalTechEntry = [] {
         return gTechMgr && gSimMgr ? int32_t(gTechMgr->GetNewestUnitKind(gSimMgr->GetCurrentPower(), 0)) : -1;
     };
+    hooks.fHelpStep = [](int32_t screen) { HelpOnScreenShown(screen); };
+    hooks.fShowTerrainInfo = [](int32_t tile) {
+        if (gHelpMgr) gHelpMgr->ShowTileInfo(int16_t(tile));
+    };
     InstallViewMgrGameHooks(std::move(hooks));
     InstallToolbarGameHooks(MakeToolbarHooks());
     InstallOrderViewHooks(MakeOrderViewHooks());
@@ -290,6 +296,9 @@ void InstallGameHooks()
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
     keys.fHasHelp = [] { return gHelpMgr != nullptr; };
+    keys.fShowScreenHelp = [] {
+        if (gHelpMgr) gHelpMgr->ShowScreenHelp();
+    };
     keys.fShowQueryFloater = [] {
         if (gViewMgr) gViewMgr->ShowQueryFloater();
     };
@@ -319,6 +328,10 @@ void InstallGameHooks()
     gTurnEngineHooks.fAutosave = &Autosave;
     gTurnEngineHooks.fRecordHighScore = &RecordHighScore;
     gTurnEngineHooks.fShowTurnWarnings = &ShowTurnWarnings;
+    gTurnEngineHooks.fResetHelpTopics = [] {
+        if (gHelpMgr) gHelpMgr->ResetTopics();
+    };
+    InstallHelpSavedGamePart();
     // The map view manager's pictures, regions and overview follow the game: the technology's country
     // pictures, world creation, a loaded game, the view manager's forwarders.
     InstallMapViewMgrHooks();
@@ -341,6 +354,8 @@ void RemoveGameHooks()
     gTurnEngineHooks.fAutosave = nullptr;
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
+    gTurnEngineHooks.fResetHelpTopics = nullptr;
+    RemoveHelpSavedGamePart();
     RemoveMapViewMgrHooks();
     InstallOptionSettingsHooks({});
     InstallGameWindowHooks({});

@@ -9,7 +9,6 @@
 
 #include <string>
 
-THelpMgr* gHelpMgr = nullptr;
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
 
 namespace {

@@ -1,7 +1,7 @@
 // Stand-ins for the long-lived managers the game application makes at start-up, each the least start-up and
-// shut-down need of it: they are replaced by the real help and multiplayer managers as those are written
-// (each then drops out of this file). The language, asset, view, display and map view managers and the sound
-// player are the real ones, included from here for the shell's sake.
+// shut-down need of it: the multiplayer manager waits for its part (it then drops out of this file). The
+// language, asset, view, display, map view and help managers and the sound player are the real ones,
+// included from here for the shell's sake.
 #pragma once
 
 #include <cstdint>
@@ -13,16 +13,10 @@
 #include "framework/UViewMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/map/UMacViewMgr.h"
+#include "screens/shell/HelpMgr.h"
 #include "world/text/TLanguageMgr.h"
 
 class TView;
-
-// Waits for the help manager: no topics yet.
-class THelpMgr {
-public:
-    void Init() {}
-    void Free() { delete this; }
-};
 
 // Waits for the multiplayer manager: with no session there is nothing to poll, so it does not idle.
 class TMultiplayerMgr : public TEventHandler {
@@ -36,5 +30,4 @@ public:
 void StartGame(int32_t kind);
 int32_t StartGameRequests();
 
-extern THelpMgr* gHelpMgr;
 extern TMultiplayerMgr* gMultiplayerMgr;

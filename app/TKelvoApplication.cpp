@@ -75,8 +75,8 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     mapViews->LoadAllPictures();
     gMacViewMgr = mapViews;
 
-    gHelpMgr = new THelpMgr();
-    gHelpMgr->Init();
+    if (gHelpMgr) gHelpMgr->Free();
+    gHelpMgr = MakeHelpMgr();
 
     if (gMultiplayerMgr) {
         gMultiplayerMgr->Free();
@@ -103,6 +103,7 @@ void TKelvoApplication::Free()
         gMacViewMgr = nullptr;
     }
     if (gHelpMgr) {
+        gHelpMgr->CloseWindows();
         gHelpMgr->Free();
         gHelpMgr = nullptr;
     }

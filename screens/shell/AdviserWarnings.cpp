@@ -1,38 +1,66 @@
-// The advisers' warnings at the end of a turn.
+// The advisers' hints and warnings.
 #include "screens/shell/AdviserWarnings.h"
 
 #include <string>
 
 #include "framework/UViewMgr.h"
+#include "screens/shell/HelpMgr.h"
+#include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
+#include "world/managers/TTechMgr.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
-
-// Message kinds: the heading of the adviser's box.
-constexpr int32_t kKindWarning = 3;
-constexpr int32_t kKindAdvice = 5;
-// Advisers: their picture and name in the box.
-constexpr int32_t kForeignAdviser = 0;
-constexpr int32_t kMilitaryAdviser = 1;
-constexpr int32_t kDomesticAdviser = 2;
 
 // Per-turn notice flags: the screens the player has visited this turn.
 constexpr uint32_t kVisitedDiplomacy = 0x1;
 constexpr uint32_t kVisitedIndustry = 0x10;
 constexpr uint32_t kVisitedTransport = 0x1000;
 
-int32_t sLastWarningTurn = 0;
+constexpr int16_t kNoticeWarDeclared = 305;
+constexpr int32_t kOilTechnology = 19;
 
-void ShowAdvice(int32_t kind, int32_t title, int32_t text, int32_t adviser)
+int32_t sLastWarningTurn = 0;
+int16_t sLastRivalHintTurn = 0;
+AdviserMessageSink sSink;
+
+std::string ListString(int32_t index)
 {
-    std::string heading, body;
-    gSimMgr->GetListString(kListAdviserTexts, title, heading);
-    gSimMgr->GetListString(kListAdviserTexts, text, body);
-    if (gViewMgr) gViewMgr->ShowMessageOfKind(kind, heading, body, MessagePictureSpec{}, adviser, false);
+    std::string out;
+    if (gSimMgr) gSimMgr->GetListString(kListAdviserTexts, index, out);
+    return out;
+}
+
+std::string CountryName(int country)
+{
+    std::string out;
+    TCountry::GetDisplayName(country >= 0 && country < kNumCountries ? gCountries[country] : nullptr, out);
+    return out;
+}
+
+void Show(const AdviserMessage& m)
+{
+    if (sSink) {
+        sSink(m);
+        return;
+    }
+    if (!gViewMgr) return;
+    std::string text;
+    FormatText(text, ListString(m.fText), {m.fNames[0], m.fNames[1]});
+    text += m.fAppended;
+    gViewMgr->ShowMessageOfKind(m.fKind, ListString(m.fTitle), text, MessagePictureSpec{}, m.fAdviser, false);
+}
+
+TGreatPower* CurrentPower()
+{
+    if (!gSimMgr) return nullptr;
+    const int16_t local = gSimMgr->GetCurrentPower();
+    return local >= 0 && local < kNumGreatPowers ? gGreatPowers[local] : nullptr;
 }
 
 bool HasHungryWorkers(TGreatPower& power)
@@ -43,11 +71,156 @@ bool HasHungryWorkers(TGreatPower& power)
     return starving != 0;
 }
 
+// The diplomacy manager's new first great power with a minor nation: by relations or by weighted standing.
+int16_t NewFavourite(int minor, bool byStanding)
+{
+    if (!gDiplomacyMgr || minor < kFirstMinor || minor >= kNumCountries) return -1;
+    const size_t m = size_t(minor - kFirstMinor);
+    return byStanding ? gDiplomacyMgr->fTradeFavourite[m] : gDiplomacyMgr->fDiplomaticFavourite[m];
+}
+
+// The figures the rival hint compares, by the turn's last digit.
+int32_t BuildingCapacity(const TGreatPower& p, int building)
+{
+    return p.GetBuildingCapacity(building);
+}
+using RivalFigure = int32_t (*)(const TGreatPower&);
+struct RivalRow {
+    RivalFigure fFigure;
+    int32_t fTitle;
+    int32_t fAdviser;
+};
+const RivalRow kRivalRows[8] = {
+    {[](const TGreatPower& p) { return int32_t(p.fTransportCapacity); }, 0, kDomesticAdviser},
+    {[](const TGreatPower& p) { return int32_t(p.GetArmySize()); }, 18, kMilitaryAdviser},
+    {[](const TGreatPower& p) { return BuildingCapacity(p, 0); }, 6, kDomesticAdviser},
+    {[](const TGreatPower& p) { return int32_t(p.fMerchantCapacity); }, 2, kForeignAdviser},
+    {[](const TGreatPower& p) { return gGetShipMilitaryValue ? gGetShipMilitaryValue(p.fID) : 0; }, 20,
+     kMilitaryAdviser},
+    {[](const TGreatPower& p) { return BuildingCapacity(p, 2); }, 8, kDomesticAdviser},
+    {[](const TGreatPower& p) { return int32_t(p.GetLaborValue()); }, 4, kDomesticAdviser},
+    {[](const TGreatPower& p) { return BuildingCapacity(p, 4); }, 10, kDomesticAdviser},
+};
+int32_t OilRefineryCapacity(const TGreatPower& p)
+{
+    return BuildingCapacity(p, 6);
+}
+
+// The leader among the great powers in play: the strictly greatest figure, starting from (best, leader).
+void FindLeader(RivalFigure figure, int32_t& best, int& leader)
+{
+    for (int i = 0; i < kNumGreatPowers; ++i) {
+        if (!gSimMgr->IsCountryActive(i) || !gGreatPowers[i]) continue;
+        const int32_t value = figure(*gGreatPowers[i]);
+        if (value > best) {
+            best = value;
+            leader = i;
+        }
+    }
+}
+
 } // namespace
+
+void SetAdviserMessageSink(AdviserMessageSink sink)
+{
+    sSink = std::move(sink);
+}
 
 void ResetTurnWarnings()
 {
     sLastWarningTurn = 0;
+    sLastRivalHintTurn = 0;
+}
+
+void ShowTurnStartHints()
+{
+    if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0) return;
+    switch (gSimMgr->fRunningPhase) {
+    case kPhNewspaper:
+        if (ShowTurnStartNotices() < 2) ShowTechnologyHint();
+        break;
+    case kOptPhCity:
+        if (sLastRivalHintTurn < gSimMgr->GetTurn() && ShowRivalHint())
+            sLastRivalHintTurn = gSimMgr->GetTurn();
+        break;
+    default:
+        break;
+    }
+}
+
+int16_t ShowTurnStartNotices()
+{
+    TGreatPower* power = CurrentPower();
+    if (!power) return 0;
+    int16_t count = 0;
+    const int self = power->fID;
+    for (const DiplomaticNoticeRec& notice : power->fNotices) {
+        AdviserMessage m{kKindWarning, 0, 0, kForeignAdviser, {}, {}};
+        if (notice.fCode == kNoticeWarDeclared && IsGreatPowerId(notice.fCountry)) {
+            m.fTitle = 28;
+            m.fNames[0] = CountryName(notice.fCountry);
+        } else if (notice.fCode == kNoticeLostDiplomaticFavour || notice.fCode == kNoticeLostTradeFavour) {
+            const bool byStanding = notice.fCode == kNoticeLostTradeFavour;
+            if (!IsMinorId(notice.fCountry)) continue;
+            const int16_t rival = NewFavourite(notice.fCountry, byStanding);
+            if (rival == self) continue;
+            m.fTitle = byStanding ? 30 : 26;
+            m.fNames = byStanding
+                           ? std::array<std::string, 2>{CountryName(rival), CountryName(notice.fCountry)}
+                           : std::array<std::string, 2>{CountryName(notice.fCountry), CountryName(rival)};
+        } else {
+            continue;
+        }
+        m.fText = m.fTitle + 1;
+        Show(m);
+        ++count;
+    }
+    std::string list;
+    if (power->ListHostileZones(list)) Show(AdviserMessage{kKindWarning, 60, 61, kMilitaryAdviser, {}, list});
+    list.clear();
+    if (power->ListCutOffPorts(list)) Show(AdviserMessage{kKindWarning, 66, 67, kMilitaryAdviser, {}, list});
+    if (power->fCity && power->fCity->fMillsIdle != 0 && power->fCity->fLabourLeft == 0) {
+        Show(AdviserMessage{kKindAdvice, 22, 23, kDomesticAdviser, {}, {}});
+        ++count;
+    }
+    return count;
+}
+
+void ShowTechnologyHint()
+{
+    TGreatPower* power = CurrentPower();
+    if (!power || !gTechMgr) return;
+    const int turn = gSimMgr->GetTurn();
+    if (turn % 10 != 0 && turn % 10 != 5) return;
+    if (gTechMgr->GetStatus(power->fID, gTechMgr->fLatestTech) == 0)
+        Show(AdviserMessage{kKindAdvice, 24, 25, kDomesticAdviser, {}, {}});
+}
+
+bool ShowRivalHint()
+{
+    TGreatPower* power = CurrentPower();
+    if (!power) return false;
+    const int digit = gSimMgr->GetTurn() % 10;
+    auto speak = [&](int32_t title, int32_t adviser, int leader) {
+        Show(AdviserMessage{kKindAdvice, title, title + 1, adviser, {CountryName(leader), {}}, {}});
+        return true;
+    };
+    auto compare = [&](RivalFigure figure, int32_t title, int32_t adviser) {
+        const int32_t own = figure(*power);
+        int32_t best = own;
+        int leader = power->fID;
+        FindLeader(figure, best, leader);
+        return best > 2 * own ? speak(title, adviser, leader) : false;
+    };
+    if (digit <= 7)
+        return compare(kRivalRows[digit].fFigure, kRivalRows[digit].fTitle, kRivalRows[digit].fAdviser);
+    if (digit == 9 || !gTechMgr || !gTechMgr->ExistsInWorld(kOilTechnology)) return false;
+    if (OilRefineryCapacity(*power) != 0) return compare(&OilRefineryCapacity, 16, kDomesticAdviser);
+    int32_t best = 0;
+    int leader = power->fID;
+    FindLeader(&OilRefineryCapacity, best, leader);
+    if (best <= 4) return false;
+    return speak(gTechMgr->GetStatus(power->fID, kOilTechnology) != 0 ? 12 : 14, kDomesticAdviser, leader);
 }
 
 bool ShowTurnWarnings()
@@ -55,22 +228,21 @@ bool ShowTurnWarnings()
     if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0 || IsAutoPlayRunning()) return false;
     const int32_t turn = gSimMgr->GetTurn();
     if (turn == sLastWarningTurn || turn == 1) return false;
-    const int16_t local = gSimMgr->GetCurrentPower();
-    TGreatPower* power = local >= 0 && local < kNumGreatPowers ? gGreatPowers[local] : nullptr;
+    TGreatPower* power = CurrentPower();
     if (!power) return false;
 
     bool shown = false;
     auto warn = [&](int32_t kind, int32_t title, int32_t adviser) {
-        ShowAdvice(kind, title, title + 1, adviser);
+        Show(AdviserMessage{kind, title, title + 1, adviser, {}, {}});
         shown = true;
     };
     if (power->CheckThreat(0)) warn(kKindWarning, 40, kMilitaryAdviser);
     if (power->CheckThreat(1)) warn(kKindWarning, 42, kMilitaryAdviser);
-    const bool threatened = shown;
-    if (!threatened) {
+    if (!shown) {
         if (!gSimMgr->IsTurnFlagSet(kVisitedDiplomacy))
             if (const int reminder = power->GetEconomyAdvice(); reminder != 0)
-                warn(kKindAdvice, reminder - 1, kForeignAdviser);
+                Show(AdviserMessage{kKindAdvice, reminder - 1, reminder, kForeignAdviser, {}, {}}),
+                    shown = true;
         if (!gSimMgr->IsTurnFlagSet(kVisitedIndustry) && power->CanRaiseProduction())
             warn(kKindAdvice, 70, kDomesticAdviser);
         if (!gSimMgr->IsTurnFlagSet(kVisitedTransport) && power->IsTransportIdle())
@@ -79,4 +251,31 @@ bool ShowTurnWarnings()
     }
     sLastWarningTurn = turn;
     return shown;
+}
+
+CivilianTipRule CivilianTipFor(int32_t unitKind, int32_t sound)
+{
+    struct Row {
+        int32_t fKind;  // -1 any other kind
+        int32_t fSound; // -1 any sound
+        CivilianTipRule fRule;
+    };
+    static const Row kRows[] = {
+        {1, 9007, {0, 1, 44}}, {1, -1, {}}, {4, 9001, {1, 3, 46}}, {4, 9002, {2, 1, 50}},
+        {4, 9003, {3, 1, 52}}, {4, -1, {}}, {-1, -1, {4, 1, 48}},
+    };
+    for (const Row& row : kRows)
+        if ((row.fKind == unitKind || row.fKind == -1) && (row.fSound == sound || row.fSound == -1))
+            return row.fRule;
+    return {};
+}
+
+void THelpMgr::ShowCivilianTip(int32_t unitKind, int32_t sound)
+{
+    const CivilianTipRule rule = CivilianTipFor(unitKind, sound);
+    if (rule.fCounter < 0) return;
+    int16_t& counter = fTipCounts[size_t(rule.fCounter)];
+    counter = int16_t(counter + 1);
+    if (counter == rule.fShowAt)
+        Show(AdviserMessage{kKindAdvice, rule.fTitle, rule.fTitle + 1, kDomesticAdviser, {}, {}});
 }

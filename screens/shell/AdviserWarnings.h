@@ -1,14 +1,56 @@
-// The advisers' warnings when the player ends a turn: threats to the capital and the home port, a reminder
-// of diplomacy, idle mills, idle transport and hungry workers, each in an adviser's message box.
+// The advisers' hints and warnings: notices at the start of a turn (wars declared on us, minor nations won
+// over by rivals, threatened sea zones and ports, an industry notice, a technology hint), the hint comparing
+// us with the leading rival on the industry screen, the warnings when the player ends a turn, and one-time
+// tips about idle civilians. Each is an adviser's modal message box; the rules are tables below.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 
 constexpr int32_t kListAdviserTexts = 10067; // title n and text n + 1, counted from 0
 constexpr int32_t kOptionHints = 8;          // the option word that turns the advisers' hints on
+constexpr int32_t kOptionBriefings = 10;     // the option word that turns the screen briefings on
 
+// Message kinds (the heading of the adviser's box) and the advisers (picture and name).
+constexpr int32_t kKindWarning = 3;
+constexpr int32_t kKindAdvice = 5;
+constexpr int32_t kForeignAdviser = 0;
+constexpr int32_t kMilitaryAdviser = 1;
+constexpr int32_t kDomesticAdviser = 2;
+
+// One adviser message: the title and text are entries of list 10067 (text formatted with the names given,
+// and followed by a list text when there is one).
+struct AdviserMessage {
+    int32_t fKind = kKindAdvice;
+    int32_t fTitle = 0;
+    int32_t fText = 0;
+    int32_t fAdviser = kDomesticAdviser;
+    std::array<std::string, 2> fNames{};
+    std::string fAppended;
+};
+// Where the messages go: the view manager's adviser box (empty: there). Tests see them here.
+using AdviserMessageSink = std::function<void(const AdviserMessage&)>;
+void SetAdviserMessageSink(AdviserMessageSink sink);
+
+// At every screen change: the newspaper's notices and technology hint, the industry screen's rival hint.
+void ShowTurnStartHints();
+// The notices of the turn start; the count of those that count toward the technology hint's limit.
+int16_t ShowTurnStartNotices();
+void ShowTechnologyHint();
+bool ShowRivalHint();
 // Shows the warnings that hold for the power at the controls, once a turn (not in turn 1, not while turns
 // are run off, not with hints off); true when any was shown, and the turn then does not end at that request.
 bool ShowTurnWarnings();
-// The turn whose warnings were shown last (0 at program start); tests put it back.
+// The turns of the last rival hint and the last warnings (0 at program start); tests put them back.
 void ResetTurnWarnings();
+
+// The civilian tips: the case a unit kind and sound fall into, -1 none (the counter of tipCounts), and the
+// count at which that case shows its tip.
+struct CivilianTipRule {
+    int32_t fCounter = -1;
+    int32_t fShowAt = 0;
+    int32_t fTitle = 0;
+};
+CivilianTipRule CivilianTipFor(int32_t unitKind, int32_t sound);

@@ -2,6 +2,8 @@
 #include "screens/shell/ShellTemplates.h"
 
 #include "screens/shell/DeveloperDialogs.h"
+#include "screens/shell/HelpWindows.h"
+#include "screens/shell/MapPreview.h"
 
 namespace {
 
@@ -175,6 +177,90 @@ ViewTemplate MovieScreen()
         }};
 }
 
+// The help and briefing window: not modal; the topic and navigation texts start hidden with placeholder
+// texts.
+ViewTemplate HelpWindow()
+{
+    const FourCC kFwnd = MakeFourCC("fwnd");
+    const FourCC kView = MakeFourCC("view");
+    auto link = [](uint8_t depth, FourCC id, int32_t left, int32_t top, int32_t width, const char* text,
+                   COLORREF color, int16_t justify) {
+        return Pane(depth, "TNoHiliteText", kStat, id, left, top, width, 15, false, false)
+            .Event(13)
+            .Text(text, 3, 4, 9, color, justify);
+    };
+    return ViewTemplate{
+        3000,
+        {
+            Pane(0, "THelpWindow", kFwnd, kWIND, 100, 100, 390, 315, true, true)
+                .Window(8000, 128, 1, 1, 1, 1, 0, 1)
+                .Dialog(true, false),
+            Pane(1, "THelpPicture", kPict, kDLOG, 0, 0, 390, 315, true, false).Picture(3000).Event(10),
+            Pane(2, "TScrollView", kView, MakeFourCC("swin"), 21, 146, 363, 163, true, false),
+            link(2, MakeFourCC("nam1"), 15, 187, 244, "About Civilians", 9714716, 0),
+            link(2, MakeFourCC("nam2"), 15, 204, 244, "Giving Orders", 9387545, 0),
+            link(2, MakeFourCC("nam3"), 15, 221, 244, "Displayed Information", 1182696, 0),
+            link(2, MakeFourCC("nam4"), 15, 238, 361, "Tip 1: Using the toolbar to control units", 8468503, -2),
+            link(2, MakeFourCC("nam5"), 15, 255, 361, "Tip 2: Having a nice day with long text", 9715228, -2),
+            link(2, MakeFourCC("prev"), 265, 187, 110, "Previous Briefing", 8469784, -1),
+            link(2, MakeFourCC("next"), 265, 204, 110, "Next Briefing", 8929306, -1),
+            link(2, MakeFourCC("more"), 265, 221, 110, "Help Bookcase", 9783329, -1),
+            Pane(2, "TStaticText", kStat, MakeFourCC("titl"), 105, 14, 181, 62, true, false)
+                .Event(13)
+                .Text("", 0, 0, 0, 0, 0),
+            link(2, MakeFourCC("togl"), 104, 123, 182, "Show Topics", 9714716, -1),
+            Pane(2, "TPicture", kPict, MakeFourCC("coat"), 295, 12, 84, 125, true, false)
+                .Picture(9500)
+                .Event(10),
+            Pane(2, "TStaticText", kStat, MakeFourCC("subj"), 105, 81, 181, 31, true, false)
+                .Event(13)
+                .Text("", 0, 0, 0, 0, 0),
+        }};
+}
+
+// The terrain help window: not modal; two columns of six hidden fact texts, the tile twice and three texts.
+ViewTemplate TerrainHelpWindow()
+{
+    const FourCC kFwnd = MakeFourCC("fwnd");
+    const FourCC kView = MakeFourCC("view");
+    struct Placeholder {
+        const char* fText;
+        COLORREF fColor;
+        int16_t fJustify;
+    };
+    static const Placeholder kPlaceholders[6] = {
+        {"About Civilians", 9714716, 0},
+        {"Giving Orders", 9387545, 0},
+        {"Displayed Information", 1182696, 0},
+        {"Tip 1: Using the toolbar to control units", 8468503, -2},
+        {"Tip 2: Having a nice day with long text", 9715228, -2},
+        {"topic 6", 9715228, -2},
+    };
+    std::vector<PaneSpec> panes{
+        Pane(0, "TTerrainHelpWindow", kFwnd, kWIND, 100, 100, 390, 300, true, true)
+            .Window(8000, 128, 1, 1, 1, 1, 0, 1)
+            .Dialog(true, false),
+        Pane(1, "TTerrainHelpPicture", kPict, kDLOG, 0, 0, 390, 300, true, false).Picture(3005).Event(10),
+        Pane(2, "TDeluxeText", kTevw, MakeFourCC("info"), 9, 91, 373, 57, true, false).Flags(1, 0),
+        Pane(2, "TStaticText", kStat, MakeFourCC("titl"), 85, 11, 219, 45, true, false)
+            .Event(13)
+            .Text("", 0, 0, 0, 0, 0),
+    };
+    for (int k = 0; k < 12; ++k) {
+        const Placeholder& p = kPlaceholders[k % 6];
+        panes.push_back(Pane(2, "TNoHiliteText", kStat, MakeFourCC("i00a") + FourCC(k), k < 6 ? 14 : 198,
+                             178 + 17 * (k % 6), 180, 15, false, false)
+                            .Event(13)
+                            .Text(p.fText, 3, 4, 9, p.fColor, p.fJustify));
+    }
+    panes.push_back(Pane(2, "TLonelyTileView", kView, MakeFourCC("tile"), 11, 12, 64, 64, true, false));
+    panes.push_back(Pane(2, "TLonelyTileView", kView, MakeFourCC("til2"), 315, 12, 64, 64, true, false));
+    panes.push_back(Pane(2, "TStaticText", kStat, MakeFourCC("item"), 85, 57, 219, 20, true, false)
+                        .Event(13)
+                        .Text("", 0, 0, 0, 0, 0));
+    return ViewTemplate{3005, std::move(panes)};
+}
+
 // The event notice: the message box's frame with the notice's own picture where the title would be.
 ViewTemplate EventNotice()
 {
@@ -208,6 +294,8 @@ const TemplateFamily& ShellTemplates()
         TextEntryDialog(),
         MessageBox(),
         MovieScreen(),
+        HelpWindow(),
+        TerrainHelpWindow(),
     });
     return family;
 }
@@ -220,6 +308,12 @@ const TemplateFamily& NoticeTemplates()
 
 TView* BuildShellTemplates(CHostWindow* host, int32_t number)
 {
+    static const bool registered = [] {
+        RegisterMapPreviewClasses();
+        RegisterHelpWindowClasses();
+        return true;
+    }();
+    (void)registered;
     if (TView* view = ShellTemplates().Build(host, number)) return view;
     return DeveloperTemplates().Build(host, number);
 }

@@ -267,6 +267,8 @@ struct TurnEngineHooks {
     void (*fAutosave)() = nullptr;                          // save into the autosave slot
     bool (*fShowTurnWarnings)() = nullptr;                  // advisor warnings; true when shown
     void (*fCloseMainWindow)() = nullptr;
+    // The help topics become unseen again: every new game's kick-off (not a loaded game's).
+    void (*fResetHelpTopics)() = nullptr;
     // A new map maker for one random world (world/map/MapSetup.h); the map set-up runs it between its own
     // stages. Installed by the world generator; without it no random world can be made.
     std::unique_ptr<TWorldMapMaker> (*fMakeRandomMap)() = nullptr;

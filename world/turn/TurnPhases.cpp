@@ -189,6 +189,7 @@ void TSimMgr::StepKickOff()
         if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, nullptr);
     }
     if (!gLoadingSavedGame && single && fStartBlock.fScenario == 0) NameCapitals();
+    if (!gLoadingSavedGame && gTurnEngineHooks.fResetHelpTopics) gTurnEngineHooks.fResetHelpTopics();
     if (TGreatPower* power = PowerAt(local)) {
         power->StartTradeRound();
         power->PlaceTradeOrders();

@@ -267,7 +267,8 @@ TCivUnit* TCivMgr::SelectNextIdleUnit(TGreatPower* power)
         ShowRange(unit);
         if (unit->fPendingSound > 0) {
             CivScreenHooks().PlaySound(unit->fPendingSound);
-            if (gSimMgr && gSimMgr->fDifficulty == 0) CivScreenHooks().ShowCivilianTip();
+            if (gSimMgr && gSimMgr->fDifficulty == 0)
+                CivScreenHooks().ShowCivilianTip(unit->fKind, unit->fPendingSound);
         }
         unit->fPendingSound = -1;
         return unit;

@@ -103,7 +103,8 @@ public:
     // The busy unit's report; true when closed with 'okay' (the job goes on).
     virtual bool ShowCivReport(TCivUnit* unit) { return true; }
     virtual void RemoveAnimationFor(TCivUnit* unit) {}
-    virtual void ShowCivilianTip() {}
+    // A one-time tip about an idle civilian of that kind carrying that sound (the easiest difficulty).
+    virtual void ShowCivilianTip(int kind, int sound) {}
     // Whether the move key (key 2) is held right now.
     virtual bool IsMoveKeyDown() { return false; }
     // The short pause after an order: the message loop runs while the order's sound plays.

@@ -1,0 +1,256 @@
+// The help manager in the running game: the briefing on a screen's first showing in a turn, the screen's help
+// on request, the terrain window that follows the map, and the help window's pages drawn from the data set.
+#include "app/FrameShot.h"
+#include "app/GameApp.h"
+#include "app/StandInManagers.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/UPictureButton.h"
+#include "framework/USmallViews.h"
+#include "framework/UToolBar.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Gfx.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowSurface.h"
+#include "platform/QuickDraw.h"
+#include "platform/ResourceMgr.h"
+#include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/HelpMgr.h"
+#include "screens/shell/HelpWindows.h"
+#include "tests/app/GameFolderFixture.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int16_t kPower = 1;
+
+class HelpInGameTest : public GameFolderTest {
+protected:
+    void SetUp() override
+    {
+        GameFolderTest::SetUp();
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        ASSERT_TRUE(fApp->InitInstance());
+        {
+            THeadlessGame game;
+            std::string error;
+            ASSERT_TRUE(game.NewGame("Briefings", 2, &error)) << error;
+        }
+        gSimMgr->SetCurrentPower(kPower);
+        // The steps the new game posted run until the turn waits for the player; then every topic is unseen
+        // again and no window is up.
+        gSimMgr->fOptions[kOptionBriefings] = 0;
+        os::RunLoopFor(100, FrameworkIdleFunc());
+        gHelpMgr->BriefScreen(0);
+        gHelpMgr->ResetTopics();
+        gSimMgr->fOptions[kOptionBriefings] = 257;
+        gSimMgr->fOptions[kOptionHints] = 0;
+        gSimMgr->fTurn = 3;
+    }
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    static std::string Text(TView* page, const char* id)
+    {
+        FourCC four = (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) |
+                      (FourCC(uint8_t(id[2])) << 8) | FourCC(uint8_t(id[3]));
+        auto* text = page ? dynamic_cast<TStaticText*>(page->FindSubView(four)) : nullptr;
+        return text ? text->GetText() : "<none>";
+    }
+    static bool Shown(TView* page, const char* id)
+    {
+        FourCC four = (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) |
+                      (FourCC(uint8_t(id[2])) << 8) | FourCC(uint8_t(id[3]));
+        TView* view = page ? page->FindSubView(four) : nullptr;
+        return view && view->fShown;
+    }
+    static std::string Entry(int32_t list, int32_t entry)
+    {
+        std::string out;
+        gResourceMgr->GetIndString(out, list, entry);
+        return out;
+    }
+    static THelpPicture* Page()
+    {
+        return gHelpMgr && gHelpMgr->fHelpWindow
+                   ? dynamic_cast<THelpPicture*>(gHelpMgr->fHelpWindow->FindSubView(MakeFourCC("DLOG")))
+                   : nullptr;
+    }
+    // The frame once drawn: written for a person to look at when TV_FRAME_DIR names a folder, and compared
+    // with its pinned hash where the data set has the system's fonts (without them text falls back to boxes).
+    static void CheckFrame(const std::string& name, uint64_t pinned)
+    {
+        os::RunLoopFor(30, FrameworkIdleFunc());
+        if (const char* dir = std::getenv("TV_FRAME_DIR"))
+            os::headless::WriteFrameBmp(std::string(dir) + "/" + name + ".bmp");
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
+        os::Image image(os::kFrameWidth, os::kFrameHeight, true);
+        for (int32_t y = 0; y < os::kFrameHeight; ++y)
+            std::copy_n(frame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
+        const uint64_t hash = image.Hash();
+        if (std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
+            EXPECT_EQ(hash, pinned) << name << ": 0x" << std::hex << hash;
+    }
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
+{
+    ASSERT_NE(gHelpMgr, nullptr);
+    // The new game's kick-off made every topic unseen.
+    for (int i = 1; i <= gHelpMgr->TopicCount(); ++i) EXPECT_EQ(gHelpMgr->TopicAt(i)->fShown, 0);
+
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    THelpPicture* page = Page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->fTopic, nullptr);
+    EXPECT_EQ(page->fTopic->fId, 3010);
+    EXPECT_EQ(page->fTopic->fTurnMark, 3);
+    // The contents page: the subject, five items, no way back in the chain, the way on.
+    EXPECT_EQ(Text(page, "subj"), Entry(3010, 1));
+    for (const char* name : {"nam1", "nam2", "nam3", "nam4", "nam5"}) EXPECT_TRUE(Shown(page, name)) << name;
+    EXPECT_EQ(Text(page, "nam5"), Entry(3010, 6));
+    EXPECT_FALSE(Shown(page, "prev"));
+    EXPECT_TRUE(Shown(page, "next"));
+    EXPECT_EQ(Text(page, "next"), Entry(10057, 15));
+    EXPECT_FALSE(Shown(page, "swin"));
+    // The title names the adviser of the phase.
+    EXPECT_NE(Text(page, "titl").find(Entry(10057, 1 + gViewMgr->GetMessagePictureIndex())),
+              std::string::npos);
+    CheckFrame("help-contents", 0xac7f0b26fadf47faull);
+
+    // An item's page: its title and its long text, the way back to the contents.
+    page->ShowItem(2);
+    EXPECT_EQ(Text(page, "subj"), Entry(3010, 3));
+    EXPECT_TRUE(Shown(page, "swin"));
+    EXPECT_TRUE(Shown(page, "togl"));
+    EXPECT_FALSE(Shown(page, "nam1"));
+    std::string body;
+    gResourceMgr->GetString(body, 3012);
+    EXPECT_FALSE(body.empty());
+    EXPECT_EQ(page->fBody->GetText(), body);
+    // A short text starts lower in the page.
+    EXPECT_EQ(page->FindSubView(MakeFourCC("swin"))->fLocation.v, 156);
+    CheckFrame("help-item", 0x849871f00a48ab5cull);
+
+    // The next topic of the chain by its link.
+    page->DoEvent(13, page->FindSubView(MakeFourCC("next")), nullptr);
+    EXPECT_EQ(page->fTopic->fId, 3020);
+    EXPECT_TRUE(Shown(page, "prev"));
+
+    // The same screen again in the same turn: no briefing, the window closes.
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    // The next turn the next unseen topic.
+    gSimMgr->fTurn = 4;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->fTopic->fId, 3020);
+
+    // The screen's help on request: the lowest-marked unseen topic of the screen, 3220.
+    gHelpMgr->ShowScreenHelp();
+    EXPECT_EQ(Page()->fTopic->fId, 3220);
+    // Briefings off: the next screen change closes the window and opens none.
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+}
+
+// The toolbar's query button away from the map: the screen's help, through the hooks the game installs.
+TEST_F(HelpInGameTest, TheQueryButtonShowsTheScreensHelp)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenTransport, kPower);
+    ASSERT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    gSimMgr->fRunningPhase = kOptPhTransport;
+    auto* toolbar = new TToolBarCluster;
+    toolbar->Init(nullptr, Point{0, 0}, Point{64, 91});
+    auto* query = new TPictureButton;
+    query->TPicture::Init(toolbar, Point{5, 32}, Point{31, 51}, 0, 0, 4145);
+    query->fIdentifier = MakeFourCC("quer");
+    toolbar->DoEvent(10, query, nullptr);
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->fTopic->fId, 3130);
+    EXPECT_EQ(Page()->fTopic->fShown, 1);
+    // Asked again with every topic of the screen seen, the last seen one again.
+    toolbar->DoEvent(10, query, nullptr);
+    EXPECT_EQ(Page()->fTopic->fId, 3130);
+    toolbar->Free();
+}
+
+TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    const int capital = gGreatPowers[kPower]->fCapitalTile;
+    ASSERT_GE(capital, 0);
+    // The world's names come from the clock: the frame's are fixed here.
+    gMapMgr->SetProvinceName(gMapMgr->GetTile(capital)->fProvince, "Capital Province");
+    gSimMgr->fCountryNames[kPower] = "Our Nation";
+    gViewMgr->ShowTileInfo(capital);
+    ASSERT_NE(gHelpMgr->fTerrainWindow, nullptr);
+    auto* page =
+        dynamic_cast<TTerrainHelpPicture*>(gHelpMgr->fTerrainWindow->FindSubView(MakeFourCC("DLOG")));
+    ASSERT_NE(page, nullptr);
+    // The capital's first fact, its button and its explanation.
+    EXPECT_EQ(page->fItems[0], 17);
+    EXPECT_EQ(Text(page, "i00a"), Entry(10069, 17));
+    EXPECT_TRUE(Shown(page, "i00a"));
+    EXPECT_EQ(Text(page, "item"), Entry(10069, 17));
+    EXPECT_FALSE(Text(page, "titl").empty());
+    CheckFrame("terrain", 0x66f035125fdb23dfull);
+    // The city site keeps it; another screen closes it.
+    gHelpMgr->BriefScreen(kScreenCitySite);
+    EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);
+    gHelpMgr->BriefScreen(kScreenDiplomacy);
+    EXPECT_EQ(gHelpMgr->fTerrainWindow, nullptr);
+}
+
+TEST_F(HelpInGameTest, TheFactsOfATileAreCutAtTwelve)
+{
+    TMapMgr& map = *gMapMgr;
+    int tile = -1;
+    for (int t = 0; t < kNumTiles && tile < 0; ++t)
+        if (map.GetTile(t)->fTerrain != kSeaTerrain) tile = t;
+    ASSERT_GE(tile, 0);
+    TileRec& rec = *map.GetTile(tile);
+    rec.fFlags = kTileNationalCapital | kTilePort | kTileSettlementDrawn;
+    rec.fPiece = 3;
+    rec.fResource[0] = 2;
+    rec.fResource[1] = 4;
+    rec.fLandBuyer = 2;
+    rec.fMoveArrow = 1;
+    rec.fZoneMarker = 3;
+    // Capital, class, river, two resources, port, settled, bought: 8; then the move arrow and the marker make
+    // 10; civilians of every kind would add nine more, of which only two fit.
+    const TerrainFacts facts = CollectTerrainFacts(map, tile);
+    EXPECT_EQ(facts[0], 17);
+    EXPECT_EQ(facts[1], rec.fTerrainClass + 1);
+    EXPECT_EQ(facts[2], 22);
+    EXPECT_EQ(facts[3], 19);
+    EXPECT_EQ(facts[4], 18);
+    EXPECT_EQ(facts[5], 20);
+    EXPECT_EQ(facts[6], 29);
+    int used = 0;
+    for (int16_t f : facts) used += f != 0;
+    EXPECT_LE(used, kTerrainFactSlots);
+    EXPECT_EQ(facts[size_t(used - 1)], 44); // marker 3, the last fact that fit
+}
+
+} // namespace

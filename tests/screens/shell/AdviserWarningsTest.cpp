@@ -1,0 +1,256 @@
+// The advisers' rules: which warnings a turn's end shows and in which order, the rival hint's thresholds,
+// the newspaper's notices and technology hint, and the civilian tips' counters.
+#include "screens/shell/AdviserWarnings.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "screens/shell/HelpMgr.h"
+#include "tests/support/GameFixture.h"
+#include "world/hooks/StrengthHooks.h"
+
+namespace {
+
+struct Shown {
+    int32_t kind, title, text, adviser;
+    std::string first;
+    bool operator==(const Shown&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const Shown& s)
+{
+    return out << "{" << s.kind << ", " << s.title << ", " << s.text << ", " << s.adviser << ", " << s.first
+               << "}";
+}
+
+class AdviserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetTurnWarnings();
+        SetAdviserMessageSink([this](const AdviserMessage& m) {
+            fShown.push_back({m.fKind, m.fTitle, m.fText, m.fAdviser, m.fNames[0]});
+        });
+        gSimMgr->fOptions[kOptionHints] = 257;
+        gSimMgr->fTurn = 5;
+        gSimMgr->fCurrentPower = 0;
+    }
+    void TearDown() override
+    {
+        SetAdviserMessageSink({});
+        ResetTurnWarnings();
+        gProvinceThreatStrength = nullptr;
+        gProvinceArmyStrength = nullptr;
+    }
+    std::string Name(int country)
+    {
+        std::string out;
+        TCountry::GetDisplayName(gCountries[country], out);
+        return out;
+    }
+    gametest::TGame fGame;
+    std::vector<Shown> fShown;
+};
+
+TEST_F(AdviserTest, TheTurnsEndWarnsInOrderAndAThreatSilencesTheRest)
+{
+    struct Case {
+        const char* what;
+        bool threat;    // the capital is threatened
+        bool idle;      // transport stands idle
+        int16_t turn;   // 3: the diplomacy reminder
+        uint32_t flags; // the screens visited this turn
+        int16_t hints;
+        std::vector<Shown> shown;
+    };
+    const Case kCases[] = {
+        {"nothing wrong", false, false, 5, 0, 257, {}},
+        {"idle transport", false, true, 5, 0, 257, {{5, 34, 35, 2, ""}}},
+        {"the ledger was seen", false, true, 5, 0x1000, 257, {}},
+        {"the capital threatened", true, true, 3, 0, 257, {{3, 40, 41, 1, ""}}},
+        {"the diplomacy reminder, then transport",
+         false,
+         true,
+         3,
+         0,
+         257,
+         {{5, 36, 37, 0, ""}, {5, 34, 35, 2, ""}}},
+        {"the diplomacy screen was seen", false, false, 3, 0x1, 257, {}},
+        {"hints off", true, true, 3, 0, 0, {}},
+        {"the first turn", true, true, 1, 0, 257, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        ResetTurnWarnings();
+        fShown.clear();
+        gSimMgr->fTurn = c.turn;
+        gSimMgr->fNoticeFlags = c.flags;
+        gSimMgr->fOptions[kOptionHints] = c.hints;
+        if (c.threat) {
+            gProvinceThreatStrength = [](int, int) { return 10; };
+            gProvinceArmyStrength = [](int, int) { return 1; };
+        } else {
+            gProvinceThreatStrength = nullptr;
+            gProvinceArmyStrength = nullptr;
+        }
+        TGreatPower& power = fGame.Power(0);
+        power.fCapitalTile = int16_t(gMapMgr->GetProvince(0)->fCapitalTile);
+        power.fTransportCapacity = c.idle ? 10 : 0;
+        power.fTransportUsed = 0;
+        power.fSupply.fill(0);
+        power.fTransport.fill(0);
+        if (c.idle) power.fSupply[3] = 5;
+        power.fCity->fPopulation.reset();
+        EXPECT_EQ(ShowTurnWarnings(), !c.shown.empty());
+        EXPECT_EQ(fShown, c.shown);
+        // Once a turn: asked again, nothing more.
+        fShown.clear();
+        EXPECT_FALSE(ShowTurnWarnings());
+        EXPECT_TRUE(fShown.empty());
+    }
+}
+
+TEST_F(AdviserTest, TheRivalHintNeedsALeaderMoreThanTwiceAsStrong)
+{
+    struct Case {
+        const char* what;
+        int16_t turn;
+        int16_t own, rival; // merchant capacity (turns ending in 3) or refinery capacity (8)
+        bool oilOwned;
+        std::vector<int> shown; // the title, or none
+    };
+    const Case kCases[] = {
+        {"more than twice", 13, 10, 21, false, {2}},
+        {"exactly twice", 13, 10, 20, false, {}},
+        {"turns ending in 9 have none", 19, 10, 100, false, {}},
+        {"a refinery of our own", 18, 2, 5, false, {16}},
+        {"no refinery, the best small", 18, 0, 4, false, {}},
+        {"no refinery, the best at 5", 18, 0, 5, false, {14}},
+        {"no refinery, the technology owned", 18, 0, 5, true, {12}},
+    };
+    gTechMgr->fWorldHasTech[19] = 1;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fShown.clear();
+        gSimMgr->fTurn = c.turn;
+        fGame.Power(0).fMerchantCapacity = c.own;
+        fGame.Power(4).fMerchantCapacity = c.rival;
+        fGame.Power(0).fCity->fCapacity[6] = c.own;
+        fGame.Power(4).fCity->fCapacity[6] = c.rival;
+        gTechMgr->fStatus[0][19] = c.oilOwned ? 2 : 0;
+        EXPECT_EQ(ShowRivalHint(), !c.shown.empty());
+        ASSERT_EQ(fShown.size(), c.shown.size());
+        if (!c.shown.empty()) {
+            EXPECT_EQ(fShown[0].title, c.shown[0]);
+            EXPECT_EQ(fShown[0].text, c.shown[0] + 1);
+            EXPECT_EQ(fShown[0].kind, kKindAdvice);
+            EXPECT_EQ(fShown[0].first, Name(4));
+        }
+    }
+}
+
+TEST_F(AdviserTest, TheNewspapersNoticesNameTheCountriesAndCount)
+{
+    TGreatPower& power = fGame.Power(0);
+    power.fNotices = {{305, 3}, {305, 9}, {999, 2}, {314, 9}, {315, 10}};
+    gDiplomacyMgr->fDiplomaticFavourite[9 - kFirstMinor] = 2;
+    gDiplomacyMgr->fTradeFavourite[10 - kFirstMinor] = 0; // still first with us: nothing to say
+    power.fCity->fMillsIdle = 1;
+    power.fCity->fLabourLeft = 0;
+    EXPECT_EQ(ShowTurnStartNotices(), 3);
+    const std::vector<Shown> expected = {
+        {3, 28, 29, 0, Name(3)},
+        {3, 26, 27, 0, Name(9)},
+        {5, 22, 23, 2, ""},
+    };
+    EXPECT_EQ(fShown, expected);
+}
+
+TEST_F(AdviserTest, TheTechnologyHintComesEveryFiveTurnsForATechnologyNotOwned)
+{
+    gTechMgr->fLatestTech = 7;
+    struct Case {
+        int16_t turn;
+        uint8_t status;
+        bool shown;
+    };
+    for (const Case& c : {Case{10, 0, true}, Case{15, 0, true}, Case{12, 0, false}, Case{20, 2, false}}) {
+        SCOPED_TRACE(c.turn);
+        fShown.clear();
+        gSimMgr->fTurn = c.turn;
+        gTechMgr->fStatus[0][7] = c.status;
+        ShowTechnologyHint();
+        EXPECT_EQ(fShown.size(), c.shown ? 1u : 0u);
+    }
+}
+
+TEST_F(AdviserTest, CivilianTipsShowOnceAtTheirCount)
+{
+    THelpMgr manager;
+    struct Call {
+        int32_t kind, sound;
+        std::vector<int> titles; // shown on the calls one after another
+    };
+    const Call kCalls[] = {
+        {1, 9007, {44, -1, -1}}, // the farmer's tip the first time only
+        {1, 9001, {-1, -1, -1}}, // no case
+        {4, 9001, {-1, -1, 46}}, // the prospector's empty search the third time
+        {4, 9002, {50, -1, -1}}, {4, 9003, {52, -1, -1}},
+        {4, 1, {-1, -1, -1}},    {6, 9007, {48, -1, -1}}, // any other kind
+    };
+    for (const Call& c : kCalls) {
+        SCOPED_TRACE(c.kind * 10000 + c.sound);
+        for (int title : c.titles) {
+            fShown.clear();
+            manager.ShowCivilianTip(c.kind, c.sound);
+            if (title < 0) {
+                EXPECT_TRUE(fShown.empty());
+            } else {
+                ASSERT_EQ(fShown.size(), 1u);
+                EXPECT_EQ(fShown[0], (Shown{5, title, title + 1, 2, ""}));
+            }
+        }
+    }
+    EXPECT_EQ(manager.fTipCounts, (std::array<int16_t, 5>{3, 3, 3, 3, 3}));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(AdviserTest, TurnStartHintsFollowThePhaseAndComeOnceATurnOnTheIndustryScreen)
+{
+    gTechMgr->fLatestTech = 7;
+    gTechMgr->fStatus[0][7] = 0;
+    fGame.Power(0).fNotices = {{305, 3}};
+    // The newspaper: the notice, then the technology hint (fewer than two counted notices, turn 10).
+    gSimMgr->fTurn = 10;
+    gSimMgr->fRunningPhase = kPhNewspaper;
+    ShowTurnStartHints();
+    ASSERT_EQ(fShown.size(), 2u);
+    EXPECT_EQ(fShown[0].title, 28);
+    EXPECT_EQ(fShown[1].title, 24);
+    // Hints off: nothing.
+    fShown.clear();
+    gSimMgr->fOptions[kOptionHints] = 0;
+    ShowTurnStartHints();
+    EXPECT_TRUE(fShown.empty());
+    // The industry screen: the rival hint once a turn (turn 13: merchant capacity).
+    gSimMgr->fOptions[kOptionHints] = 257;
+    gSimMgr->fTurn = 13;
+    gSimMgr->fRunningPhase = kOptPhCity;
+    fGame.Power(0).fMerchantCapacity = 1;
+    fGame.Power(5).fMerchantCapacity = 9;
+    ShowTurnStartHints();
+    ShowTurnStartHints();
+    ASSERT_EQ(fShown.size(), 1u);
+    EXPECT_EQ(fShown[0].title, 2);
+    // Another phase: nothing.
+    fShown.clear();
+    gSimMgr->fTurn = 23;
+    gSimMgr->fRunningPhase = kPhMap;
+    ShowTurnStartHints();
+    EXPECT_TRUE(fShown.empty());
+}
+
+} // namespace
