@@ -183,8 +183,8 @@ int32_t TradeRowCommodity(FourCC id)
 
 const RailOrderSpec* FindRailOrder(FourCC id)
 {
-    for (const RailOrderSpec& spec : RailOrders())
-        if (spec.fId == id) return &spec;
+    for (const RailOrderSpec& railOrder : RailOrders())
+        if (railOrder.fId == id) return &railOrder;
     return nullptr;
 }
 
@@ -316,10 +316,10 @@ void TIndustryAmtBar::DrawBar()
 void TRailAmtBar::DoPostCreate(int32_t context)
 {
     (void)context;
-    const RailOrderSpec* spec = fSuperView ? FindRailOrder(fSuperView->fIdentifier) : nullptr;
-    fOrder = spec ? spec->fOrder : -1;
+    const RailOrderSpec* railOrder = fSuperView ? FindRailOrder(fSuperView->fIdentifier) : nullptr;
+    fOrder = railOrder ? railOrder->fOrder : -1;
     const OrderFacts facts = FactsOf(fOrder);
-    const bool halfLabour = spec && (spec->fOrder == kOrderFood || spec->fOrder == kOrderRail);
+    const bool halfLabour = railOrder && (railOrder->fOrder == kOrderFood || railOrder->fOrder == kOrderRail);
     const int32_t fullScale = halfLabour ? HalfLabourValue() : facts.fMaxQuantity;
     const int32_t w = fSize.h;
     fFullScale = Clamp16(fullScale);
@@ -623,10 +623,10 @@ int32_t TIndustryCluster::DoEvent(int32_t number, TEventHandler* source, TEvent*
 
 void TRailCluster::DoPostCreate(int32_t context)
 {
-    const RailOrderSpec* spec = FindRailOrder(fIdentifier);
-    if (!spec) ReportNilPointer("UAmountBars");
-    fOrder = spec ? spec->fOrder : -1;
-    fStep = spec ? spec->fStep : 1;
+    const RailOrderSpec* railOrder = FindRailOrder(fIdentifier);
+    if (!railOrder) ReportNilPointer("UAmountBars");
+    fOrder = railOrder ? railOrder->fOrder : -1;
+    fStep = railOrder ? railOrder->fStep : 1;
     const PanelGameHooks& hooks = GetPanelGameHooks();
     const int32_t power = panel::CurrentPower();
     const LabourCounts pool = hooks.fLabourPool ? hooks.fLabourPool(power) : LabourCounts{};

@@ -227,14 +227,14 @@ void TCityProductionView::BuildAnimations()
         if (level < 1 || level > 3) continue;
         const int32_t row = 3 * g + level - 1;
         for (int32_t slot = 0; slot < 3; ++slot) {
-            const IndustryAnimSlot& spec = IndustryAnimRects()[size_t(row)][size_t(slot)];
-            if (spec.fRect.right < 1) continue;
+            const IndustryAnimSlot& animSlot = IndustryAnimRects()[size_t(row)][size_t(slot)];
+            if (animSlot.fRect.right < 1) continue;
             const auto picture = int16_t(kIndustryAnimPicture + 10 * g + 3 * (level - 1) + slot);
-            const Rect rect{spec.fRect.left + kIndustryAnimOffset.h, spec.fRect.top + kIndustryAnimOffset.v,
-                            spec.fRect.right + kIndustryAnimOffset.h,
-                            spec.fRect.bottom + kIndustryAnimOffset.v};
+            const Rect rect{
+                animSlot.fRect.left + kIndustryAnimOffset.h, animSlot.fRect.top + kIndustryAnimOffset.v,
+                animSlot.fRect.right + kIndustryAnimOffset.h, animSlot.fRect.bottom + kIndustryAnimOffset.v};
             auto* animation = new TTransFocusAnimation();
-            animation->Init(this, rect, spec.fFrames, picture, g == 7 ? 5 : 7, picture);
+            animation->Init(this, rect, animSlot.fFrames, picture, g == 7 ? 5 : 7, picture);
             gAnimator->AddAnimation(animation);
             fAnimations[size_t(3 * g + slot)] = animation;
             fAnimationKeys[size_t(3 * g + slot)] = picture;
