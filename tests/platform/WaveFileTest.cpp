@@ -84,7 +84,7 @@ TEST(WaveFileTest, EveryChunkIsHeldToTheBytesThereAre)
 {
     struct Case {
         const char* name;
-        WaveSpec spec;
+        WaveSpec shape;
         int32_t result;
         size_t sampleBytes = 0;
     };
@@ -124,7 +124,7 @@ TEST(WaveFileTest, EveryChunkIsHeldToTheBytesThereAre)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WaveData wave;
-        EXPECT_EQ(WaveLoadMemory(MakeWave(c.spec), wave), c.result);
+        EXPECT_EQ(WaveLoadMemory(MakeWave(c.shape), wave), c.result);
         EXPECT_EQ(wave.fSamples.size(), c.sampleBytes);
     }
     WaveData none;
@@ -136,7 +136,7 @@ TEST(WaveFileTest, PlainPcmIsConvertedToTheVoicesFormatAndAnythingElseRefused)
 {
     struct Case {
         const char* name;
-        WaveSpec spec;
+        WaveSpec shape;
         bool converts;
         std::vector<int16_t> samples;
     };
@@ -171,7 +171,7 @@ TEST(WaveFileTest, PlainPcmIsConvertedToTheVoicesFormatAndAnythingElseRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WaveData wave;
-        ASSERT_EQ(WaveLoadMemory(MakeWave(c.spec), wave), kWaveOk);
+        ASSERT_EQ(WaveLoadMemory(MakeWave(c.shape), wave), kWaveOk);
         std::vector<int16_t> out;
         std::string why;
         EXPECT_EQ(ConvertToVoiceFormat(wave, out, &why), c.converts) << why;
