@@ -227,15 +227,17 @@ int TTacticalBattle::GetClickAction(int hex) const
     if (unitClass == kTacEngineerClass && neighbour) {
         if (IsStandingWall(hex)) return kClickBlastWall;
         const uint8_t own = fHexes[size_t(c->fHex)].fTrench;
-        if (2 * c->fMovesLeft >= c->GetMoveAllowance() && !(rec.fTrench & kTrenchWorks) && !(own & kTrenchWorks) &&
-            !(rec.fTrench & kTrenchFresh) && !rec.fUnit && rec.fTerrain != kTacImpassable)
+        if (2 * c->fMovesLeft >= c->GetMoveAllowance() && !(rec.fTrench & kTrenchWorks) &&
+            !(own & kTrenchWorks) && !(rec.fTrench & kTrenchFresh) && !rec.fUnit &&
+            rec.fTerrain != kTacImpassable)
             return kClickDig;
     }
     if (unitClass == kTacCommanderClass && neighbour && rec.fUnit && rec.fUnit->fSide == c->fSide)
         return kClickRally;
     const bool emptyAndReachable = fMoveCost[size_t(hex)] > 0 && !rec.fUnit;
     if (IsStandingWall(hex)) {
-        if (TacLineOfFireFlag(c) == 0 && c->fMayFire && InRange(c->fHex, hex, 0, c->GetRange())) return kClickFire;
+        if (TacLineOfFireFlag(c) == 0 && c->fMayFire && InRange(c->fHex, hex, 0, c->GetRange()))
+            return kClickFire;
         if (emptyAndReachable) return kClickMove;
         return kClickNothing;
     }
@@ -261,7 +263,8 @@ int TTacticalBattle::GetCursorForHex(int hex) const
     const TTacticalUnit* there = fHexes[size_t(hex)].fUnit;
     const bool wallCase = IsStandingWall(hex) && TacLineOfFireFlag(c) == 0 && c->fSide == 0;
     if ((there && there->fSide != c->fSide) || wallCase)
-        return InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()) ? kTacCursorTarget : kTacCursorOutOfRange;
+        return InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()) ? kTacCursorTarget
+                                                                          : kTacCursorOutOfRange;
     return 0;
 }
 
@@ -417,7 +420,8 @@ void TTacticalBattle::ShowEndDialog()
     const bool attackerLocal = attacker && attacker->IsLocal();
     const bool defenderLocal = defender && defender->IsLocal();
     TacEndDialog dialog;
-    dialog.fWon = (fOutcome == kTacAttackerWon && attackerLocal) || (fOutcome == kTacDefenderWon && defenderLocal);
+    dialog.fWon =
+        (fOutcome == kTacAttackerWon && attackerLocal) || (fOutcome == kTacDefenderWon && defenderLocal);
     dialog.fMusicTrack = dialog.fWon ? 9 : 10;
     const int power = gSimMgr ? gSimMgr->GetCurrentPower() : 0;
     dialog.fPicture = (dialog.fWon ? 3821 : 3835) + power;

@@ -581,8 +581,7 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
         const bool onHomeEdge = unit->fSide == 0 ? column == 0 : column >= fFieldWidth - 1;
         if (onHomeEdge) {
             TTacticalPlayer* side = fSides[size_t(unit->fSide & 1)];
-            const bool leaves =
-                unit->fStatus == kTacRouted || !fView || !side || side->MayLeaveField(unit);
+            const bool leaves = unit->fStatus == kTacRouted || !fView || !side || side->MayLeaveField(unit);
             if (leaves) {
                 fHexes[size_t(unit->fHex)].fUnit = nullptr;
                 unit->fStatus = kTacLeftField;
@@ -608,7 +607,8 @@ int TTacticalBattle::FindPath(int hex, int depth, int start, std::array<int, 64>
     int count = 0;
     const int here = fMoveCost[size_t(hex)];
     for (int to : n)
-        if (to >= 0 && fMoveCost[size_t(to)] != -1 && fMoveCost[size_t(to)] < here) candidates[size_t(count++)] = to;
+        if (to >= 0 && fMoveCost[size_t(to)] != -1 && fMoveCost[size_t(to)] < here)
+            candidates[size_t(count++)] = to;
     for (int i = 0; i < count; ++i) {
         for (int j = i + 1; j < count; ++j) {
             const int ci = candidates[size_t(i)], cj = candidates[size_t(j)];
@@ -721,8 +721,9 @@ void TTacticalBattle::ResolveFire(TTacticalUnit* attacker, int hex)
     const size_t attackerClass = TableClass(attacker);
     float f = (1.0f + 0.1f * float(attacker->fExperienceLevel)) * Firepower(attacker);
     if (adjacent) f *= kTacAdjacentFactor[attackerClass];
-    const float shot = float(attacker->fStrength) * f *
-                       kTacShooterTerrain[attackerClass][TableTerrain(fHexes[size_t(attacker->fHex)].fTerrain)];
+    const float shot =
+        float(attacker->fStrength) * f *
+        kTacShooterTerrain[attackerClass][TableTerrain(fHexes[size_t(attacker->fHex)].fTerrain)];
     if (wallShot) {
         // A shot whose line meets no wall column has no segment to lower.
         if (w != 0) DamageWall(w, int(0.001f * shot));
@@ -745,8 +746,8 @@ void TTacticalBattle::ResolveFire(TTacticalUnit* attacker, int hex)
         casualties *= kTacFortCover[targetClass][1];
     const float shock = GetShockFactor(target->fSide) * casualties;
     const TArmyTacUnit* armyTarget = AsArmyTacUnit(target);
-    const bool overrun = adjacent && (targetClass == 6 || targetClass == 7) && attackerClass < 4 && armyTarget &&
-                         float(armyTarget->fMorale) < shock;
+    const bool overrun = adjacent && (targetClass == 6 || targetClass == 7) && attackerClass < 4 &&
+                         armyTarget && float(armyTarget->fMorale) < shock;
     ApplyFire(attacker, target, hex, int(casualties), int(shock), overrun, false);
     if (TTacticalPlayer* side = fSides[size_t(target->fSide & 1)]) side->fSkip = 0;
 }
@@ -764,8 +765,8 @@ float TTacticalBattle::GetShockFactor(int side) const
     return m;
 }
 
-void TTacticalBattle::ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, int hex, int casualties, int shock,
-                                bool overrun, bool fromNetwork)
+void TTacticalBattle::ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, int hex, int casualties,
+                                int shock, bool overrun, bool fromNetwork)
 {
     (void)overrun, (void)fromNetwork; // only a network notice would carry them
     if (!target) return;
@@ -816,7 +817,8 @@ bool TTacticalBattle::HasTarget() const
     const TTacticalPlayer* enemies = fSides[size_t(1 - (c->fSide & 1))];
     if (!enemies) return false;
     for (const TTacticalUnit* enemy : enemies->fUnits)
-        if (IsHex(enemy->fHex) && InRange(c->fHex, enemy->fHex, TacLineOfFireFlag(c), c->GetRange())) return true;
+        if (IsHex(enemy->fHex) && InRange(c->fHex, enemy->fHex, TacLineOfFireFlag(c), c->GetRange()))
+            return true;
     return false;
 }
 

@@ -112,9 +112,15 @@ public:
     virtual void InvalidateHex(int hex) { (void)hex; }
     virtual void InvalidateUnit(TTacticalUnit* unit) { (void)unit; }
     virtual void ScrollToHex(int hex) { (void)hex; }
-    virtual void PlayHexAnimation(int hex, int picture, int frames) { (void)hex, (void)picture, (void)frames; }
+    virtual void PlayHexAnimation(int hex, int picture, int frames)
+    {
+        (void)hex, (void)picture, (void)frames;
+    }
     // The animation on the hex's rectangle raised by 20 pixels (a wall hit).
-    virtual void PlayRaisedHexAnimation(int hex, int picture, int frames) { (void)hex, (void)picture, (void)frames; }
+    virtual void PlayRaisedHexAnimation(int hex, int picture, int frames)
+    {
+        (void)hex, (void)picture, (void)frames;
+    }
     virtual void AnimateMove(TTacticalUnit* unit, int from, int to) { (void)unit, (void)from, (void)to; }
     virtual void ShowSideCoat(int side) { (void)side; }
     virtual void BlinkCurrentUnit() {}
@@ -223,8 +229,8 @@ public:
     // --- Fire ---
     bool InRange(int from, int to, int lineOfFireFlag, int range) const;
     int FindWallCrossing(int hexA, int hexB) const;
-    void ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, int hex, int casualties, int shock, bool overrun,
-                   bool fromNetwork);
+    void ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, int hex, int casualties, int shock,
+                   bool overrun, bool fromNetwork);
     bool HasTarget() const;
     void CycleTarget();
 

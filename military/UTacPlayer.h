@@ -40,7 +40,11 @@ public:
     virtual void ReleaseUnit(TTacticalUnit* unit);
     // The unit goes to the head of the unit list and changes side.
     virtual void AdoptUnit(TTacticalUnit* unit);
-    virtual bool MayLeaveField(TTacticalUnit* unit) { (void)unit; return true; }
+    virtual bool MayLeaveField(TTacticalUnit* unit)
+    {
+        (void)unit;
+        return true;
+    }
     virtual void PlayAutomatically() {}
 
     void Init(bool attacker, bool person, int country);

@@ -5,19 +5,21 @@
 #include "world/units/TMilitaryUnit.h"
 #include "world/units/UnitTables.h"
 
-const os::RuntimeClass TTacticalUnit::kRuntimeClass = os::DeclareClass<TTacticalUnit, TObject>("TTacticalUnit");
+const os::RuntimeClass TTacticalUnit::kRuntimeClass =
+    os::DeclareClass<TTacticalUnit, TObject>("TTacticalUnit");
 static const os::ClassRegistrar sRegisterTTacticalUnit(TTacticalUnit::kRuntimeClass);
-const os::RuntimeClass TArmyTacUnit::kRuntimeClass = os::DeclareClass<TArmyTacUnit, TTacticalUnit>("TArmyTacUnit");
+const os::RuntimeClass TArmyTacUnit::kRuntimeClass =
+    os::DeclareClass<TArmyTacUnit, TTacticalUnit>("TArmyTacUnit");
 static const os::ClassRegistrar sRegisterTArmyTacUnit(TArmyTacUnit::kRuntimeClass);
 const os::RuntimeClass TNextMoveCommand::kRuntimeClass =
     os::DeclareClass<TNextMoveCommand, TCommand>("TNextMoveCommand");
 static const os::ClassRegistrar sRegisterTNextMoveCommand(TNextMoveCommand::kRuntimeClass);
 
-const std::array<int32_t, kTacKindCount> kTacRange = {5,  5,  5,  5,  3,  3,  9,  11, 8,  8, 8, 8, 5, 5, 12,
+const std::array<int32_t, kTacKindCount> kTacRange = {5,  5,  5,  5,  3,  3,  9,  11, 8,  8, 8, 8,  5, 5, 12,
                                                       14, 10, 10, 10, 10, 10, 12, 15, 17, 5, 8, 10, 0, 0, 0};
-const std::array<int16_t, kTacKindCount> kTacMoveAllowance = {40, 60, 40, 40, 110, 90, 50, 30, 40, 60,
-                                                              40, 40, 110, 90, 60, 30, 50, 70, 50, 40,
-                                                              110, 90, 80, 30, 40, 40, 50, 90, 90, 90};
+const std::array<int16_t, kTacKindCount> kTacMoveAllowance = {40,  60, 40,  40, 110, 90, 50, 30, 40, 60,
+                                                              40,  40, 110, 90, 60,  30, 50, 70, 50, 40,
+                                                              110, 90, 80,  30, 40,  40, 50, 90, 90, 90};
 const std::array<int16_t, kTacKindCount> kTacKindCategory = {0, 0, 0, 0, 1, 1, 2, 2, 0, 0, 0, 0, 1, 1, 2,
                                                              2, 0, 0, 0, 0, 1, 3, 2, 2, 4, 4, 4, 4, 4, 4};
 
@@ -119,7 +121,8 @@ TArmyTacUnit* AsArmyTacUnit(TTacticalUnit* unit)
 
 const TArmyTacUnit* AsArmyTacUnit(const TTacticalUnit* unit)
 {
-    return unit && unit->IsKindOf(&TArmyTacUnit::kRuntimeClass) ? static_cast<const TArmyTacUnit*>(unit) : nullptr;
+    return unit && unit->IsKindOf(&TArmyTacUnit::kRuntimeClass) ? static_cast<const TArmyTacUnit*>(unit)
+                                                                : nullptr;
 }
 
 int16_t CompareTacticalUnits(const TTacticalUnit* a, const TTacticalUnit* b)

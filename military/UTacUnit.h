@@ -37,7 +37,10 @@ extern const std::array<int16_t, kTacKindCount> kTacMoveAllowance;
 extern const std::array<int16_t, kTacKindCount> kTacKindCategory;
 
 // Whether a value read from a unit is a kind the tables cover.
-inline bool IsTacKind(int kind) { return kind >= 0 && kind < kTacKindCount; }
+inline bool IsTacKind(int kind)
+{
+    return kind >= 0 && kind < kTacKindCount;
+}
 // The unit class of a kind (0-9); -1 for a kind outside the tables.
 int TacUnitClass(int kind);
 // The category of a kind; -1 outside the tables.

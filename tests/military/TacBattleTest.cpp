@@ -37,7 +37,9 @@ std::vector<int16_t> RelaxedMoveRange(const TTacticalBattle& b, const TTacticalU
     cost[size_t(unit.fHex)] = 0;
     const int budget = unit.fMovesLeft;
     std::array<int, 6> n{};
-    auto enemy = [&](int h) { return h >= 0 && b.fHexes[size_t(h)].fUnit && b.fHexes[size_t(h)].fUnit->fSide != unit.fSide; };
+    auto enemy = [&](int h) {
+        return h >= 0 && b.fHexes[size_t(h)].fUnit && b.fHexes[size_t(h)].fUnit->fSide != unit.fSide;
+    };
     for (int t = 0; t <= budget; t += 10) {
         for (int h = b.fRowLength; h < b.fHexCount; ++h) {
             const int column = h % b.fRowLength;
@@ -47,8 +49,9 @@ std::vector<int16_t> RelaxedMoveRange(const TTacticalBattle& b, const TTacticalU
                 const int to = n[size_t(d)];
                 if (to < 0 || b.fHexes[size_t(to)].fUnit || to < b.fRowLength) continue;
                 if (b.IsStandingWall(to) && !(unit.fSide == 1 && b.IsGateHex(to))) continue;
-                const int nc = kTacMoveCost[size_t(unit.GetUnitClass())][size_t(b.fHexes[size_t(to)].fTerrain)] +
-                               cost[size_t(h)];
+                const int nc =
+                    kTacMoveCost[size_t(unit.GetUnitClass())][size_t(b.fHexes[size_t(to)].fTerrain)] +
+                    cost[size_t(h)];
                 if (nc > budget) continue;
                 if (cost[size_t(to)] != -1 && cost[size_t(to)] <= nc) continue;
                 if (enemy(n[size_t((d + 5) % 6)]) || enemy(n[size_t((d + 1) % 6)])) continue;
@@ -146,7 +149,7 @@ TEST(TacMoveRange, EnemiesBesideAStepBlockIt)
         b.ComputeMoveRange(mover);
         EXPECT_EQ(b.fMoveCost[size_t(Hex(6, 6))], 20) << "the straight step is barred; the way round is open";
         EXPECT_EQ(b.fMoveCost[size_t(Hex(7, 5))], 10);
-        EXPECT_EQ(b.fMoveCost[size_t(Hex(5, 4))], -1) << "beside the enemy as well";
+        EXPECT_EQ(b.fMoveCost[size_t(Hex(5, 4))], 20) << "barred beside the enemy, open by way of (6,4)";
     }
     {
         HandField f;

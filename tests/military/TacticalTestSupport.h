@@ -11,7 +11,10 @@
 
 namespace tactical_test {
 
-inline int Hex(int row, int column) { return row * kTacLandRowLength + column; }
+inline int Hex(int row, int column)
+{
+    return row * kTacLandRowLength + column;
+}
 
 class ViewRecorder : public TTacBattleView {
 public:
@@ -24,7 +27,10 @@ public:
     void ScrollToHex(int hex) override { fScrolls.push_back(hex); }
     void PlaySound(int sound) override { fSounds.push_back(sound); }
     void PlayHexAnimation(int hex, int picture, int) override { fAnimations.emplace_back(hex, picture); }
-    void PlayRaisedHexAnimation(int hex, int picture, int) override { fAnimations.emplace_back(hex, picture); }
+    void PlayRaisedHexAnimation(int hex, int picture, int) override
+    {
+        fAnimations.emplace_back(hex, picture);
+    }
     bool ConfirmRetreat() override { return fConfirm; }
     void ShowEndDialog(const TacEndDialog& dialog) override
     {
@@ -42,15 +48,26 @@ public:
     std::unique_ptr<TSimMgr> fSim;
     TSimMgr* fSavedSim = nullptr;
 
-    HandField()
+    // Posted next moves are counted and dropped unless the field runs them (a whole battle).
+    static inline int sPosted = 0;
+    void (*fSavedPost)(TNextMoveCommand*) = nullptr;
+
+    explicit HandField(bool runPosted = false)
     {
         fSides[0]->Init(true, false, 0);
         fSides[1]->Init(false, false, 1);
+        fSavedPost = gPostNextMoveCommand;
+        if (!runPosted)
+            gPostNextMoveCommand = [](TNextMoveCommand* command) {
+                ++sPosted;
+                command->Free();
+            };
     }
     ~HandField()
     {
         fBattle.reset();
         if (fSim) gSimMgr = fSavedSim;
+        gPostNextMoveCommand = fSavedPost;
     }
 
     // A unit of the side standing on the hex (-2: not placed).
@@ -83,6 +100,7 @@ public:
             gSimMgr = fSim.get();
         }
         fSim->fCurrentPower = int16_t(power);
+        fSides[0]->fAutomatic = fSides[1]->fAutomatic = 0; // a person plays here
     }
 };
 

@@ -56,7 +56,8 @@ public:
         ++fTurns;
         TTacticalBattle* b = fBattle;
         TTacticalUnit* u = b->fCurrentUnit;
-        for (int step = 0; step < 6 && b->fBusy && b->fCurrentUnit == u && b->fOutcome == kTacUndecided; ++step) {
+        for (int step = 0; step < 6 && b->fBusy && b->fCurrentUnit == u && b->fOutcome == kTacUndecided;
+             ++step) {
             if (fPassive || !b->IsHex(u->fHex)) break;
             const TTacticalPlayer* enemies = b->fSides[size_t(1 - u->fSide)];
             const int unitClass = u->GetUnitClass();
