@@ -555,7 +555,7 @@ TEST(TacToolbar, CommandsOnlyForAPersonAtThisMachine)
 namespace {
 
 struct BattleResult {
-    int outcome = 0, round = 0;
+    int outcome = 0, round = 0, attackerFinished = -1, defenderFinished = -1;
     std::vector<int> strengths;
 };
 
@@ -571,7 +571,7 @@ BattleResult FightArmies(uint32_t seed, int perSide, int fortLevel)
     f.fBattle->SetPlayers(f.fSides[0], f.fSides[1]);
     if (fortLevel) f.fBattle->BuildWall(fortLevel, 750);
     f.fBattle->Start();
-    BattleResult r{f.fBattle->fOutcome, f.fBattle->fRound, {}};
+    BattleResult r{f.fBattle->fOutcome, f.fBattle->fRound, f.fSides[0]->fFinished, f.fSides[1]->fFinished, {}};
     for (TTacticalUnit* u : f.fBattle->fUnits) r.strengths.push_back(u->fStrength);
     return r;
 }
@@ -585,6 +585,8 @@ TEST(TacBattle, TwoArmiesFightToAnEndThatRepeats)
         const BattleResult b = FightArmies(17, 24, fort);
         EXPECT_EQ(a.outcome, kTacAttackerWon) << "the ended battle's mark";
         EXPECT_GE(a.round, 1);
+        EXPECT_NE(a.attackerFinished, -1) << "both sides are told the outcome";
+        EXPECT_EQ(a.attackerFinished + a.defenderFinished, 1) << "one side wins";
         EXPECT_EQ(a.strengths, b.strengths);
         EXPECT_EQ(a.round, b.round);
     }

@@ -34,6 +34,9 @@ class TPlainSide : public TTacticalPlayer {
 public:
     bool fPassive = false; // passes every turn
     int fTurns = 0;
+    int fFinished = -1; // 1 won, 0 lost, -1 not told
+
+    void FinishBattle(bool won) override { fFinished = won ? 1 : 0; }
 
     void BeginTurn() override
     {
