@@ -24,8 +24,10 @@ BattleRun FightOnce(uint32_t seed, int perSide, int fortLevel)
     defender->Init(false, false, 1);
     const int attackerKinds[] = {0, 4, 6, 2, 3, 5, 7, 24, 27, 1, 16, 20, 22};
     const int defenderKinds[] = {8, 12, 14, 10, 11, 13, 15, 25, 28, 9, 17, 21, 23};
-    for (int i = 0; i < perSide; ++i) attacker->fUnits.push_back(maker.Make(attackerKinds[i % 13], 500, 100 * (i % 3)));
-    for (int i = 0; i < perSide; ++i) defender->fUnits.push_back(maker.Make(defenderKinds[i % 13], 500, 100 * (i % 2), 2));
+    for (int i = 0; i < perSide; ++i)
+        attacker->fUnits.push_back(maker.Make(attackerKinds[i % 13], 500, 100 * (i % 3)));
+    for (int i = 0; i < perSide; ++i)
+        defender->fUnits.push_back(maker.Make(defenderKinds[i % 13], 500, 100 * (i % 2), 2));
     TFieldBattle battle;
     battle.SetPlayers(attacker, defender);
     if (fortLevel) battle.BuildWall(fortLevel, 750);

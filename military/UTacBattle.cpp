@@ -348,8 +348,10 @@ void TTacticalBattle::NextMove()
     if (unit->fStatus == kTacRouted) {
         FleeTurn(unit);
     } else if (army && army->GetUnitClass() == kTacEngineerClass && army->fMineTarget >= 0) {
+        const int target = army->fMineTarget;
+        const bool wallGone = !IsHex(target) || fHexes[size_t(target)].fFort <= 1;
         ContinueMine(unit);
-        if (army->fMineTarget < 0 && fCurrentUnit == unit && fBusy) {
+        if (wallGone && fCurrentUnit == unit && fBusy) {
             // The wall was already gone: the engineer acts as any other unit.
             if (fSides[size_t(unit->fSide)]) fSides[size_t(unit->fSide)]->TakeTurn();
         } else if (fBusy) {

@@ -571,7 +571,8 @@ BattleResult FightArmies(uint32_t seed, int perSide, int fortLevel)
     f.fBattle->SetPlayers(f.fSides[0], f.fSides[1]);
     if (fortLevel) f.fBattle->BuildWall(fortLevel, 750);
     f.fBattle->Start();
-    BattleResult r{f.fBattle->fOutcome, f.fBattle->fRound, f.fSides[0]->fFinished, f.fSides[1]->fFinished, {}};
+    BattleResult r{
+        f.fBattle->fOutcome, f.fBattle->fRound, f.fSides[0]->fFinished, f.fSides[1]->fFinished, {}};
     for (TTacticalUnit* u : f.fBattle->fUnits) r.strengths.push_back(u->fStrength);
     return r;
 }
@@ -609,4 +610,30 @@ TEST(TacBattle, ACommandLeftFromAFreedBattleDoesNothing)
         EXPECT_EQ(b.fBusy, 0);
     }
     command->Free();
+}
+
+TEST(TacEngineers, AMineTurnEndsTheEngineersTurnAndAGoneWallLetsItAct)
+{
+    HandField f;
+    f.Add(1, 23, -2);
+    TArmyTacUnit* engineer = f.Add(0, 24, Hex(9, 23));
+    f.Add(1, 0, Hex(3, 26));
+    TFieldBattle& b = f.Begin(2, 500);
+    f.fSides[0]->fPassive = true;
+    engineer->fMineTarget = Hex(7, 23);
+    b.fHexes[size_t(Hex(9, 23))].fMinePath = 2; // where the mine started
+    b.fCurrentUnit = b.fUnits.back();           // the engineer is first in the list
+    const int posted = HandField::sPosted;
+    b.fBusy = 1;
+    b.NextMove();
+    EXPECT_EQ(b.fCurrentUnit, engineer);
+    EXPECT_EQ(f.fSides[0]->fTurns, 0) << "the mine work took the turn";
+    EXPECT_EQ(HandField::sPosted, posted + 1);
+    EXPECT_EQ(b.fHexes[size_t(Hex(8, 23))].fMinePath, 1);
+    b.fHexes[size_t(Hex(7, 23))].fFort = 0; // the wall hex is gone
+    b.fCurrentUnit = b.fUnits.back();
+    b.fBusy = 1;
+    b.NextMove();
+    EXPECT_EQ(engineer->fMineTarget, -1);
+    EXPECT_EQ(f.fSides[0]->fTurns, 1) << "the engineer acts as any other unit";
 }
