@@ -1,0 +1,466 @@
+// The second half of the battle engine: routed units, rallies, engineering, the clicks on the field with
+// their cursors, the toolbar commands, the end of a battle and the transfer of a unit between the sides.
+#include <algorithm>
+#include <string>
+
+#include "military/UTacBattle.h"
+#include "military/UTacPlayer.h"
+#include "platform/RunTimeRandom.h"
+#include "world/countries/UCountry.h"
+#include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+
+const std::array<int16_t, kTacClickActionCount> kTacClickCursor = {0,    1026, 1008, 1004, 1005, 1020, 1008,
+                                                                   1023, 1053, 1022, 1021, 1027, 1052};
+
+// --- Routed units ---
+
+void TTacticalBattle::FleeTurn(TTacticalUnit* unit)
+{
+    ComputeEdgeDistance(unit->fSide == 0);
+    int best = 999;
+    int chosen = -1;
+    for (int h = 0; h < fHexCount; ++h) {
+        if (fMoveCost[size_t(h)] == -1 || fEdgeDistance[size_t(h)] == -1) continue;
+        if (fEdgeDistance[size_t(h)] < best) {
+            best = fEdgeDistance[size_t(h)];
+            chosen = h;
+        } else if (fEdgeDistance[size_t(h)] == best && (RunTimeRand() & 1) == 1) {
+            chosen = h;
+        }
+    }
+    const int startHex = unit->fHex;
+    if (chosen >= 0 && chosen != unit->fHex) MoveAlongPath(unit, chosen);
+    const bool moved = unit->fHex != startHex;
+    if (unit->fStatus == kTacRouted && IsHex(unit->fHex)) {
+        const float own = unit->GetFirepower();
+        int pressure = 0;
+        if (const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))]) {
+            for (const TTacticalUnit* enemy : enemies->fUnits) {
+                if (enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
+                if (HexDistance(enemy->fHex, unit->fHex) >= 3) continue;
+                pressure = int(float(pressure) + enemy->GetFirepower() * float(enemy->fStrength));
+            }
+        }
+        pressure = std::min(pressure, int(own * 3.0f * float(unit->fStrength)));
+        bool escapes = false;
+        if (moved) escapes = pressure <= 0 || own * float(unit->fStrength) >= float(RunTimeRand() % pressure);
+        if (!escapes) {
+            const int hex = unit->fHex;
+            if (fView) fView->PlayHexAnimation(hex, kTacAnimTaken, 10);
+            unit->TakeFire(unit->fStrength, 0);
+            if (fHexes[size_t(hex)].fUnit == unit) fHexes[size_t(hex)].fUnit = nullptr;
+            unit->fHex = kTacOffField;
+            if (fView) fView->InvalidateUnit(unit);
+            CheckBattleEnd();
+        }
+    }
+    PostNextMove();
+}
+
+// --- Rally ---
+
+void TTacticalBattle::Rally(TTacticalUnit* rallier, TTacticalUnit* unit)
+{
+    TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !rallier) {
+        PostNextMove();
+        return;
+    }
+    int morale = army->fMorale;
+    int status = army->fStatus;
+    if (army->fStatus == kTacGoodOrder) {
+        morale += (army->fStrength / 10) * (rallier->fExperienceLevel + 3);
+    } else if (army->fStatus == kTacRouted) {
+        if (RunTimeRand() % 100 < 10 * rallier->fExperienceLevel + 50) {
+            status = kTacGoodOrder;
+            morale = army->fStrength / 10 + 20;
+        }
+    }
+    ApplyRally(unit, morale, status, false);
+    PostNextMove();
+}
+
+void TTacticalBattle::ApplyRally(TTacticalUnit* unit, int morale, int status, bool fromNetwork)
+{
+    (void)fromNetwork;
+    TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army) return;
+    army->fStatus = status;
+    army->fMorale = std::min(morale, army->fStrength);
+    if (fView) {
+        fView->InvalidateUnit(unit);
+        fView->PlaySound(kTacSoundRally);
+    }
+}
+
+// --- Engineering ---
+
+void TTacticalBattle::DigInAction(TTacticalUnit* unit, int hex)
+{
+    const int movesLeft = unit->fMovesLeft;
+    DigIn(unit, hex, false);
+    MoveAlongPath(unit, hex);
+    unit->fMovesLeft = movesLeft - unit->GetMoveAllowance() / 2;
+    ComputeMoveRange(unit);
+    if (unit->fMovesLeft == 0) PostNextMove();
+}
+
+void TTacticalBattle::DigIn(TTacticalUnit* unit, int towardHex, bool fromNetwork)
+{
+    (void)fromNetwork;
+    if (!unit || !IsHex(unit->fHex)) return;
+    const int i = DirectionTo(unit->fHex, towardHex);
+    uint8_t& own = fHexes[size_t(unit->fHex)].fTrench;
+    own = own == 0 ? kTrenchFresh : uint8_t((own & ~kTrenchFresh) | kTrenchWorks);
+    own = uint8_t(own | (1u << i)); // i = 6 (no neighbour) marks the works
+    if (!IsHex(towardHex)) return;
+    uint8_t& toward = fHexes[size_t(towardHex)].fTrench;
+    if (toward != 0) toward = uint8_t((toward & ~kTrenchFresh) | kTrenchWorks);
+    toward = uint8_t(toward | (1u << ((i + 3) % 6)));
+}
+
+void TTacticalBattle::MineBlast(TTacticalUnit* unit, int hex)
+{
+    const int amount = RunTimeRand() % 400 + 250 * unit->fKind - 5600;
+    DamageWall(hex, amount);
+    if (fView) {
+        fView->PlaySound(kTacSoundWallBlast);
+        fView->PlayHexAnimation(hex, kTacAnimWallHit, 6);
+    }
+    PostNextMove();
+}
+
+void TTacticalBattle::ApplyMine(int hex, int amount, bool fromNetwork)
+{
+    (void)fromNetwork;
+    DamageWall(hex, amount);
+    if (fView) {
+        fView->PlaySound(kTacSoundWallBlast);
+        fView->PlayHexAnimation(hex, kTacAnimWallHit, 6);
+    }
+}
+
+void TTacticalBattle::DamageWall(int hex, int amount)
+{
+    if (!IsHex(hex)) return;
+    const int segment = hex / (2 * fRowLength);
+    if (segment >= kTacWallSegments) return;
+    int32_t& strength = fWallStrength[size_t(segment)];
+    strength -= amount;
+    if (strength > 0) return;
+    strength = 0;
+    if (!fView) return;
+    const int wall = WallColumn();
+    const int top = 2 * segment * fRowLength;
+    fView->InvalidateHex(top + wall);
+    fView->InvalidateHex(top + wall + 1);
+    if (top + fRowLength + wall < fHexCount) fView->InvalidateHex(top + fRowLength + wall);
+}
+
+void TTacticalBattle::StartMine(TTacticalUnit* unit, int wallHex)
+{
+    TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !IsHex(unit->fHex)) return;
+    fHexes[size_t(unit->fHex)].fMinePath = 2;
+    army->fMineTarget = wallHex;
+    if (fView) fView->InvalidateHex(unit->fHex);
+    if (unit->fMovesLeft > 0)
+        unit->fMovesLeft = 0;
+    else
+        PostNextMove();
+}
+
+void TTacticalBattle::ContinueMine(TTacticalUnit* unit)
+{
+    TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !IsHex(unit->fHex)) return;
+    const int target = army->fMineTarget;
+    if (!IsHex(target) || fHexes[size_t(target)].fFort <= 1) {
+        army->fMineTarget = -1;
+        return;
+    }
+    int h = unit->fHex;
+    while (h != target && h - fRowLength >= 0 && fHexes[size_t(h)].fMinePath != -1) h -= fRowLength;
+    if (h == target) {
+        if (fView) fView->PlayHexAnimation(target, kTacAnimHeavyBlast, 6);
+        fHexes[size_t(target)].fFort = 0;
+        if (fView) fView->InvalidateHex(target);
+        army->fMineTarget = -1;
+    } else if (fHexes[size_t(h)].fMinePath == -1) {
+        fHexes[size_t(h)].fMinePath = (RowOf(h) & 1) == 0 ? 1 : 0;
+        if (fView) fView->InvalidateHex(h);
+    }
+    if (unit->fMovesLeft > 0)
+        unit->fMovesLeft = 0;
+    else
+        PostNextMove();
+}
+
+void TTacticalBattle::ClearMinePath(int hex)
+{
+    for (int h = hex; IsHex(h) && fHexes[size_t(h)].fMinePath != -1; h -= fRowLength) {
+        fHexes[size_t(h)].fMinePath = -1;
+        if (fView) fView->InvalidateHex(h);
+        if (RowOf(h) == 0) break;
+    }
+}
+
+// --- Clicks and cursors ---
+
+int TTacticalBattle::GetClickAction(int hex) const
+{
+    const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (!side || !side->IsLocal()) return kClickNotLocal;
+    if (!IsHex(hex)) return kClickNothing;
+    const BattleHexRec& rec = fHexes[size_t(hex)];
+    if (!fFighting) {
+        if (rec.fUnit && rec.fUnit->fSide == fSideToMove) return kClickPickUp;
+        if (IsDeployHex(hex)) return kClickDeploy;
+        return kClickNoDeploy;
+    }
+    const TTacticalUnit* c = fCurrentUnit;
+    if (!c || !IsHex(c->fHex)) return kClickNothing;
+    const int unitClass = c->GetUnitClass();
+    const bool neighbour = IsNeighbour(c->fHex, hex);
+    if (unitClass == kTacEngineerClass && neighbour) {
+        if (IsStandingWall(hex)) return kClickBlastWall;
+        const uint8_t own = fHexes[size_t(c->fHex)].fTrench;
+        if (2 * c->fMovesLeft >= c->GetMoveAllowance() && !(rec.fTrench & kTrenchWorks) &&
+            !(own & kTrenchWorks) && !(rec.fTrench & kTrenchFresh) && !rec.fUnit &&
+            rec.fTerrain != kTacImpassable)
+            return kClickDig;
+    }
+    if (unitClass == kTacCommanderClass && neighbour && rec.fUnit && rec.fUnit->fSide == c->fSide)
+        return kClickRally;
+    const bool emptyAndReachable = fMoveCost[size_t(hex)] > 0 && !rec.fUnit;
+    if (IsStandingWall(hex)) {
+        if (TacLineOfFireFlag(c) == 0 && c->fMayFire && InRange(c->fHex, hex, 0, c->GetRange()))
+            return kClickFire;
+        if (emptyAndReachable) return kClickMove;
+        return kClickNothing;
+    }
+    if (emptyAndReachable) return kClickMove;
+    if (rec.fUnit && rec.fUnit->fSide != c->fSide) {
+        if (unitClass != kTacEngineerClass && c->fMayFire &&
+            InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()))
+            return neighbour ? kClickFireAdjacent : kClickFire;
+        return kClickNothing;
+    }
+    if (c->fHex == hex) return kClickEndTurn;
+    return kClickNothing;
+}
+
+int TTacticalBattle::GetCursorForHex(int hex) const
+{
+    const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (side && side->fAutomatic) return kTacCursorAutomatic;
+    const int action = GetClickAction(hex);
+    if (action != kClickNothing) return kTacClickCursor[size_t(action)];
+    const TTacticalUnit* c = fCurrentUnit;
+    if (!c || !IsHex(hex)) return 0;
+    const TTacticalUnit* there = fHexes[size_t(hex)].fUnit;
+    const bool wallCase = IsStandingWall(hex) && TacLineOfFireFlag(c) == 0 && c->fSide == 0;
+    if ((there && there->fSide != c->fSide) || wallCase)
+        return InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()) ? kTacCursorTarget
+                                                                          : kTacCursorOutOfRange;
+    return 0;
+}
+
+void TTacticalBattle::HandleFieldClick(int hex)
+{
+    fLastAction = GetClickAction(hex);
+    TTacticalUnit* c = fCurrentUnit;
+    switch (fLastAction) {
+    case kClickDeploy:
+        if (c) DeployAt(c, hex);
+        break;
+    case kClickMove:
+        OrderMove(c, hex);
+        break;
+    case kClickFire:
+    case kClickFireAdjacent:
+        Attack(c, hex);
+        break;
+    case kClickEndTurn:
+        PostNextMove();
+        break;
+    case kClickDig:
+        DigInAction(c, hex);
+        break;
+    case kClickRally:
+        Rally(c, fHexes[size_t(hex)].fUnit);
+        break;
+    case kClickBlastWall:
+        MineBlast(c, hex);
+        break;
+    case kClickPickUp:
+        TakeUnitOffField(hex);
+        break;
+    default:
+        break;
+    }
+}
+
+void TTacticalBattle::HandleToolbarCommand(FourCC command)
+{
+    TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (!side || !side->fPerson || !side->IsLocal()) return;
+    if (command == MakeFourCC("auto")) {
+        side->PlayAutomatically();
+    } else if (command == MakeFourCC("done")) {
+        if (fFighting) {
+            PostNextMove();
+        } else {
+            fCurrentUnit = side->NextUndeployedUnit();
+            if (fView) fView->SetToolbarUnit(fCurrentUnit);
+        }
+    } else if (command == MakeFourCC("retr")) {
+        if (!fFighting) {
+            SwitchDeployingSide();
+        } else if (!fView || fView->ConfirmRetreat()) {
+            side->fRetreat = 1;
+            side->PlayAutomatically();
+        }
+    } else if (command == MakeFourCC("skip")) {
+        side->Skip();
+    } else if (command == MakeFourCC("targ")) {
+        CycleTarget();
+    }
+}
+
+void TTacticalBattle::CycleTarget()
+{
+    TTacticalUnit* c = fCurrentUnit;
+    if (!c || !fView) return;
+    const TTacticalPlayer* enemies = fSides[size_t(1 - (c->fSide & 1))];
+    if (!enemies) return;
+    const std::vector<TTacticalUnit*>& list = enemies->fUnits;
+    const int count = int(list.size());
+    auto inReach = [&](const TTacticalUnit* e) {
+        return e->fStatus == kTacGoodOrder && c->fMayFire && IsHex(e->fHex) &&
+               InRange(c->fHex, e->fHex, TacLineOfFireFlag(c), c->GetRange());
+    };
+    int p = 0;
+    for (int i = 0; i < count; ++i)
+        if (list[size_t(i)] == c->fRememberedTarget) p = i + 1;
+    const bool hadTarget = p != 0;
+    if (hadTarget && inReach(list[size_t(p - 1)])) fView->ScrollToHex(list[size_t(p - 1)]->fHex);
+    TTacticalUnit* next = nullptr;
+    bool remembered = hadTarget;
+    if (count > 0) {
+        const int s = (p == 0 || p == count) ? 1 : p;
+        int position = s;
+        do {
+            position = position >= count ? 1 : position + 1;
+            TTacticalUnit* e = list[size_t(position - 1)];
+            if (!inReach(e)) continue;
+            if (!remembered) {
+                fView->ScrollToHex(e->fHex);
+                remembered = true;
+                continue;
+            }
+            next = e;
+            break;
+        } while (position != s);
+    }
+    c->fRememberedTarget = next;
+    if (!next) fView->PlaySound(kTacSoundNoTarget);
+}
+
+// --- The end of a battle ---
+
+bool TTacticalBattle::IsSidePresent(int side) const
+{
+    for (const TTacticalUnit* unit : fUnits)
+        if (unit->fSide == side && unit->OnField()) return true;
+    return false;
+}
+
+int TTacticalBattle::CountDestroyed(int side) const
+{
+    int count = 0;
+    for (const TTacticalUnit* unit : fUnits)
+        if (unit->fSide == side && unit->fStatus == kTacDestroyed) ++count;
+    return count;
+}
+
+void TTacticalBattle::CheckBattleEnd()
+{
+    const bool attacker = IsSidePresent(0);
+    const bool defender = IsSidePresent(1);
+    if (attacker && defender && fRound < kTacRoundLimit) return;
+    fOutcome = attacker && fRound < kTacRoundLimit ? kTacAttackerWon : kTacDefenderWon;
+    if (fView) ShowEndDialog();
+}
+
+namespace {
+
+std::string ListText(int index)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(kTacBattleStrings, index, text);
+    return text;
+}
+
+std::string CountryName(int country)
+{
+    std::string name;
+    if (country >= 0 && country < kNumCountries) TCountry::GetDisplayName(gCountries[country], name);
+    return name;
+}
+
+} // namespace
+
+void TTacticalBattle::ShowEndDialog()
+{
+    const TTacticalPlayer* attacker = fSides[0];
+    const TTacticalPlayer* defender = fSides[1];
+    const bool attackerLocal = attacker && attacker->IsLocal();
+    const bool defenderLocal = defender && defender->IsLocal();
+    TacEndDialog dialog;
+    dialog.fWon =
+        (fOutcome == kTacAttackerWon && attackerLocal) || (fOutcome == kTacDefenderWon && defenderLocal);
+    dialog.fMusicTrack = dialog.fWon ? 9 : 10;
+    const int power = gSimMgr ? gSimMgr->GetCurrentPower() : 0;
+    dialog.fPicture = (dialog.fWon ? 3821 : 3835) + power;
+    if (attackerLocal)
+        dialog.fTitle = ListText(dialog.fWon ? 3 : 1);
+    else
+        dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
+    std::string province;
+    int owner = -1;
+    if (gMapMgr) {
+        gMapMgr->GetProvinceName(fProvince, province);
+        if (const ProvinceRec* rec = gMapMgr->GetProvince(fProvince)) owner = rec->fOwner;
+    }
+    FormatText(dialog.fLocation, ListText(7), {province, CountryName(owner)});
+    for (int side = 0; side < 2; ++side) {
+        const TTacticalPlayer* player = fSides[size_t(side)];
+        const int lost = CountDestroyed(side);
+        const int item = lost == 0 ? 38 : lost == 1 ? 37 : 36;
+        std::string line;
+        FormatText(line, ListText(item), {CountryName(player ? player->fCountry : -1)});
+        const size_t at = line.find("%d");
+        if (at != std::string::npos) line.replace(at, 2, std::to_string(lost));
+        dialog.fInfo += line;
+        if (side == 0) dialog.fInfo += "\n\n";
+    }
+    fView->ShowEndDialog(dialog);
+    fView->Update();
+}
+
+void TTacticalBattle::EndBattle(bool attackerWon)
+{
+    (void)attackerWon;
+    fOutcome = kTacAttackerWon;
+}
+
+void TTacticalBattle::TransferUnit(TTacticalUnit* unit)
+{
+    TTacticalPlayer* own = fSides[size_t(unit->fSide & 1)];
+    TTacticalPlayer* other = fSides[size_t(1 - (unit->fSide & 1))];
+    if (own) own->ReleaseUnit(unit);
+    if (other) other->AdoptUnit(unit);
+}
