@@ -8,6 +8,7 @@
 #include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "screens/map/UWorldView.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/turn/TSimMgr.h"
@@ -24,6 +25,7 @@ TMapFrame* MapFrame()
 void InstallArmyHooks()
 {
     InstallArmyManager();
+    InstallNavy();
     gArmyScreenHooks.fHasMapPicture = [] { return gViewMgr && gViewMgr->fMapPicture; };
     gArmyScreenHooks.fSetArmyMode = [] {
         if (TMapFrame* frame = MapFrame()) frame->SetMapMode(1);
@@ -85,5 +87,6 @@ void RemoveArmyHooks()
     const auto showProvince = gArmyScreenHooks.fShowProvince;
     gArmyScreenHooks = {};
     gArmyScreenHooks.fShowProvince = showProvince;
+    RemoveNavy();
     RemoveArmyManager();
 }

@@ -11,6 +11,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
+#include "world/hooks/NavyHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -118,6 +119,8 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     new TCivMgr;
     // The army manager: no stacks, no reports, no selection.
     if (gArmyHooks.fNewGame) gArmyHooks.fNewGame();
+    // The navy: no ships, admirals or task forces.
+    if (gNavyHooks.fNewGame) gNavyHooks.fNewGame();
 }
 
 bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool flat)
