@@ -262,6 +262,11 @@ public:
     void UpdateMapMarker();
     void ClearMapMarker();
 
+    // Orders on the strategic map: the click code for a zone or a province.
+    int GetOrderForZone(TZone* zone) const;
+    int GetOrderForProvince(int province) const;
+    bool CanInvade(int province) const;
+
     // Engagements of two task forces.
     static bool WillEngage(TTaskForce* a, TTaskForce* b);
     static bool IsOutmatchedBy(const TTaskForce* x, const TTaskForce* y);
@@ -318,6 +323,10 @@ public:
     bool ResolveMovesAndBattles();
     void FinishMilitaryPhase();
 
+    // The strategic map: a click without and with an order for the selected task force.
+    bool HandleMapClick(int tile, int modifiers);
+    bool OrderSelectedTaskForce(int tile, int modifiers);
+
     void WriteNavy(TStream& s, int owner) const;
     void ReadNavy(TStream& s, int owner);
     void Write(TStream& s) const override { WriteNavy(s, -1); }
@@ -329,6 +338,30 @@ extern TNavyMgr* gNavyMgr;
 TTaskForce* PruneTaskForces(TTaskForce* first);
 // Frees every ship, admiral and task force without telling the ocean (its zones may be gone).
 void DeleteNavyQuietly();
+
+// --- Fleet orders on the strategic map ---------------------------------------------------------------
+
+// Click codes: 0 nothing, 1 not possible, 2-8 a fleet marker of power code - 2, 9 another zone, 10 the
+// selected zone, 11 an order marker, 12 patrol, 13 into a port, 14 blockade, 15 sail, 16 invade.
+extern const std::array<int16_t, 17> kNavyCursorTable;
+// The task force found under the fleet marker last classified.
+extern TTaskForce* gClickedTaskForce;
+int ClassifyNavyClick(int tile, int modifiers);
+int GetNavyCursor(int tile, int modifiers);
+int GetTaskForceOrderCursor(int tile, int modifiers);
+int GetOrderCodeForTile(int tile, int modifiers);
+
+// What the fleet orders ask of the map screens: whether the map is in navy mode and its selected sea zone,
+// a zone selected, the foreign fleet report, the fleet roster page and the task-force report. The sea
+// zone is selected in the ocean without them; the rest is not shown.
+struct NavyScreenHooks {
+    bool (*fNavyMode)() = nullptr;
+    void (*fSelectSeaZone)(TZone* zone) = nullptr;
+    void (*fShowForeignFleetReport)(TZone* zone, int power, TTaskForce* taskForce) = nullptr;
+    void (*fShowFleetRoster)(TTaskForce* taskForce) = nullptr;
+    void (*fShowTaskForceReport)(TTaskForce* taskForce) = nullptr;
+};
+extern NavyScreenHooks gNavyScreenHooks;
 
 // Makes the game use the navy: ships made by the cities, the zones' questions about fleets, the navy turn
 // of the military phase, the economy's ship figures, technology's ship hooks, the army's invasion

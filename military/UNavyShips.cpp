@@ -620,7 +620,7 @@ void TAdmiral::GetFleetText(std::string& out, TZone* zone, int country) const
     const int total = ScoutFleet(this, counts, zone, country);
     const int c = std::clamp(fSkill / 100 + 1, 1, 5);
     if (total == 0) {
-        out = ListText(kListAdmiralReport, 30);
+        out = ListText(kListAdmiralReport, 30 - 1);
         return;
     }
     for (int k = 0; k < 4; ++k)
@@ -634,18 +634,19 @@ void TAdmiral::GetFleetText(std::string& out, TZone* zone, int country) const
         const int n = counts[size_t(k)];
         if (n <= 0) continue;
         remaining -= n;
-        if (!list.empty()) list += ListText(kListAdmiralReport, remaining > 0 ? 31 : 32);
+        if (!list.empty()) list += ListText(kListAdmiralReport, (remaining > 0 ? 31 : 32) - 1);
         std::string name;
         std::string part;
         FormatShipClassName(name, BestShipClassOfCategory(k), n != 1);
-        FormatText(part, ListText(kListAdmiralReport, 33), {std::to_string(n), name});
+        FormatText(part, ListText(kListAdmiralReport, 33 - 1), {std::to_string(n), name});
         list += part;
     }
     if (counts[4] > 0) {
-        if (!list.empty()) list += ListText(kListAdmiralReport, 32);
+        if (!list.empty()) list += ListText(kListAdmiralReport, 32 - 1);
         std::string part;
-        FormatText(part, ListText(kListAdmiralReport, counts[4] == 1 ? 34 : 35), {std::to_string(counts[4])});
+        FormatText(part, ListText(kListAdmiralReport, (counts[4] == 1 ? 34 : 35) - 1),
+                   {std::to_string(counts[4])});
         list += part;
     }
-    FormatText(out, ListText(kListAdmiralReport, 36 + c), {list});
+    FormatText(out, ListText(kListAdmiralReport, 36 + c - 1), {list});
 }

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "platform/RunTimeRandom.h"
@@ -28,6 +30,7 @@ constexpr int kDreadnought = 12;
 class NavyWorld {
 public:
     maptest::TestWorld fWorld;
+    std::unique_ptr<TOcean> fOcean;
     std::array<TZone*, 4> fSea{};
     TPortZone* fPort = nullptr;
     TArmyMgr* fArmy = nullptr;
@@ -49,9 +52,16 @@ public:
         d.fTreatyTurn[kA][kB] = d.fTreatyTurn[kB][kA] = 1;
 
         ResetZoneNumbering();
+        fOcean = std::make_unique<TOcean>();
+        gOcean = fOcean.get();
         for (size_t i = 0; i < fSea.size(); ++i) {
-            fSea[i] = new TZone;
+            fOcean->fZones.push_back(std::make_unique<TZone>());
+            fSea[i] = fOcean->fZones.back().get();
             fSea[i]->fName = "Sea " + std::to_string(i);
+            fSea[i]->fCode = int16_t(kFirstZoneCode + int(i));
+            TileRec& sea = fWorld.fMap.fTiles[size_t(SeaTile(int(i)))];
+            sea.fTerrain = kSeaTerrain;
+            sea.fOwner = int8_t(kFirstZoneCode + int(i));
         }
         TileRec& tile = fWorld.fMap.fTiles[size_t(kPortTile)];
         tile.fTerrain = 0;
@@ -75,8 +85,12 @@ public:
         RemoveNavy();
         if (gArmyMgr) gArmyMgr->Free();
         gArmyMgr = nullptr;
+        fOcean.reset();
+        gOcean = nullptr;
         while (gZoneList) gZoneList->Free();
     }
+    // A sea tile of open-sea zone i (row 10, column 10 + 10 i).
+    static int SeaTile(int i) { return 10 * kMapColumns + 10 + 10 * i; }
     NavyWorld(const NavyWorld&) = delete;
     NavyWorld& operator=(const NavyWorld&) = delete;
 
