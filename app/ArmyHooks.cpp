@@ -70,7 +70,9 @@ void InstallArmyHooks()
     map.fSelectedArmyProvince = [] { return gArmyMgr ? int32_t(gArmyMgr->fSelectedProvince) : -1; };
     map.fClearStandingOrders = [](int32_t power) { ClearStandingOrders(power); };
     // The navy half: fleet clicks, their cursors and key N (every task force of the power dissolved).
-    map.fNavyMapClick = [](int32_t tile, int32_t flags) { return gNavyMgr && gNavyMgr->HandleMapClick(tile, flags); };
+    map.fNavyMapClick = [](int32_t tile, int32_t flags) {
+        return gNavyMgr && gNavyMgr->HandleMapClick(tile, flags);
+    };
     map.fNavyOrderSelected = [](int32_t tile, int32_t flags) {
         return gNavyMgr && gNavyMgr->OrderSelectedTaskForce(tile, flags);
     };
