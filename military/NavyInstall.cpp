@@ -61,15 +61,24 @@ void WritePart(TStream& s)
     Navy().Write(s);
 }
 
+// Holds the staged navy in the globals while it is read, and swaps back however the read ends (a cut
+// file ends it by an exception).
+class StagedScope {
+public:
+    StagedScope() { SwapWithStaged(); }
+    ~StagedScope() { SwapWithStaged(); }
+    StagedScope(const StagedScope&) = delete;
+    StagedScope& operator=(const StagedScope&) = delete;
+};
+
 void ReadPart(TStream& s)
 {
     DiscardPart();
     sStaged.fHeld = true;
-    SwapWithStaged(); // the globals are empty now
-    gNavyMgr = new TNavyMgr;
+    sStaged.fManager = new TNavyMgr;
+    StagedScope scope; // the globals hold the staged (empty) navy now
     // Files before the navy record was kept hold none.
     if (EffectiveReadVersion() >= kVersionNavyRecord) gNavyMgr->Read(s);
-    SwapWithStaged();
 }
 
 void CommitPart()
