@@ -296,6 +296,20 @@ void ApplyHits(TTaskForce* taskForce, int shots, int targets, double shotValue);
 // Where a finished sea battle or raid goes; the army manager's report list when installed.
 extern void (*gAddNavalReport)(BattleReportRec& report);
 
+// --- Raids on merchant shipping -----------------------------------------------------------------
+
+constexpr int kListRaidTexts = 10044;
+constexpr int32_t kDealMarkTaken = -123456;          // the cargo was taken by raiders
+constexpr int32_t kDealMarkReturnedSeller = -123457; // turned back: the seller's record
+constexpr int32_t kDealMarkReturnedBuyer = -123459;  // turned back: the buyer's record
+
+// Who caught a shipment: bit 0 of the loss flags ships sunk, bit 1 ships captured.
+struct InterceptRec {
+    int16_t fRaiderOwner = -1;
+    int fLossFlags = 0;
+    TTaskForce* fRaider = nullptr;
+};
+
 // --- The navy manager ---------------------------------------------------------------------------
 
 class TNavyMgr : public TObject {
@@ -322,6 +336,11 @@ public:
     void DoPortPass();
     bool ResolveMovesAndBattles();
     void FinishMilitaryPhase();
+
+    // Raids on the turn's deals: pass 1 at the dealing power's home port, pass 2 at the partner's.
+    TTaskForce* SelectEscorts(int power, int percent);
+    bool InterceptShipping(InterceptRec& record, TZone* port, int power, int quantity);
+    void RaidMerchantShipping(int pass);
 
     // The strategic map: a click without and with an order for the selected task force.
     bool HandleMapClick(int tile, int modifiers);

@@ -273,7 +273,9 @@ bool TNavyMgr::ResolveMovesAndBattles()
     for (TTaskForce* t = fFirstTaskForce; t; t = t->fNext)
         if ((t->fMission == kMissionInvade || t->fMission == kMissionRepair) && !t->fDone)
             t->CarryOutMission();
-    // 7. Raids on merchant shipping are not fought yet.
+    // 7. Raids on merchant shipping.
+    RaidMerchantShipping(1);
+    RaidMerchantShipping(2);
     // 8. Pruning, held ships, markers.
     fFirstTaskForce = PruneTaskForces(fFirstTaskForce);
     for (TShip* s = gFirstShip; s; s = s->fNext)

@@ -69,6 +69,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10041, 2, 2, "last turn's report: merchant capacity"},
     StringListUse{10041, 3, 4, "obsolete ships scrapped: some remain, none remain"},
     StringListUse{10042, 1, 13, "event notice texts by kind 0-12"},
+    StringListUse{10044, 1, 4, "raids on merchant shipping: the deal, ships captured, sunk, cargo seized"},
     StringListUse{10045, 12, 12, "battle reports: the word after the units lost"},
     StringListUse{10045, 17, 18, "battle reports: the titles of the attacker and the defender"},
     StringListUse{10047, 4, 5, "capital site: the explanation and its title"},

@@ -66,6 +66,7 @@ public:
         TileRec& tile = fWorld.fMap.fTiles[size_t(kPortTile)];
         tile.fTerrain = 0;
         tile.fOwner = int8_t(kB);
+        tile.fFirstOwner = int8_t(kB);
         fPort = new TPortZone;
         fPort->fPortTile = int16_t(kPortTile);
         fPort->fName = "Port";
