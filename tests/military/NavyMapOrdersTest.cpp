@@ -83,7 +83,9 @@ TEST_F(NavyMapOrdersTest, EveryClickAndCursorIsARowOfTheTable)
         if (row.selectedIn >= 0) Select(fW.fSea[size_t(row.selectedIn)]);
         gClickedTaskForce = nullptr;
         EXPECT_EQ(ClassifyNavyClick(row.tile, 0), row.classify);
-        if (row.classify >= 2 && row.classify <= 8) EXPECT_EQ(gClickedTaskForce, fleetB);
+        if (row.classify >= 2 && row.classify <= 8) {
+            EXPECT_EQ(gClickedTaskForce, fleetB);
+        }
         EXPECT_EQ(GetNavyCursor(row.tile, 0), row.navyCursor);
         EXPECT_EQ(GetTaskForceOrderCursor(row.tile, 0), row.orderCursor);
         EXPECT_EQ(GetOrderCodeForTile(row.tile, 0), row.orderCode);

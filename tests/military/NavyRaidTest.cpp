@@ -86,7 +86,9 @@ TEST(NavyRaidTest, ACaughtExportIsRefundedAndMarkedAsTheRuleSays)
             EXPECT_EQ(w.fC->fTraded[kCommodity], -n); // the buyer lost the cargo
             EXPECT_EQ(w.Record(w.fB).fValue, kDealMarkTaken);
             EXPECT_EQ(w.Record(w.fC).fValue, kDealMarkTaken);
-            if (probe.fLossFlags & 2) EXPECT_EQ(w.fA->fCity->fShipCounts[1], lost); // prizes
+            if (probe.fLossFlags & 2) {
+                EXPECT_EQ(w.fA->fCity->fShipCounts[1], lost); // prizes
+            }
             for (const ShipNode& n2 : w.fRaider->fShips)
                 EXPECT_EQ(n2.fShip->fExperience, std::min(499, 3 * (kQuantity + 3 * n) / 3));
         }

@@ -293,8 +293,9 @@ void ExpectRewards(const BattleReportRec& report, TTaskForce* a, TTaskForce* b, 
     const int left = report.fWinner == 0 ? leftB : leftA;
     const int points = 5 * (lostStart - left) + left;
     for (const ShipNode& n : won->fShips) EXPECT_EQ(n.fShip->fExperience, 3 * points / won->GetShipCount());
-    if (TAdmiral* admiral = won->GetFlagshipAdmiral())
+    if (TAdmiral* admiral = won->GetFlagshipAdmiral()) {
         EXPECT_EQ(admiral->fSkill, std::min(499, (report.fWinner == 0 ? skillA : skillB) + points));
+    }
 }
 
 TEST(NavyBattleTest, SeededBattlesWriteTheirReportsAndGiveExperience)

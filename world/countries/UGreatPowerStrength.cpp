@@ -183,7 +183,6 @@ int TGreatPower::RankArmedForces() const
 
 int TGreatPower::GetFleetFigure() const
 {
-    if (!gListShipsOf) return gGetFleetFigure ? gGetFleetFigure(fID) : 0;
     int troops = 0;
     for (const ShipFigureRec& ship : ShipsOf(fID)) troops += GetShipClassTroopCapacity(ship.fClass);
     return troops;
@@ -334,7 +333,6 @@ int TGreatPower::GetMilitaryValue() const
     for (const TMilitaryUnit* unit : fUnits)
         if (unit->GetUnitClass() > 0 && unit->fKind >= 0 && unit->fKind < kNumUnitKinds)
             value += kUnitValue[unit->fKind] * (unit->fExperience / 100 + 10) / 10;
-    if (!gListShipsOf) return value + (gGetShipMilitaryValue ? gGetShipMilitaryValue(fID) : 0);
     for (const ShipFigureRec& ship : ShipsOf(fID))
         if (ship.fClass >= 0 && ship.fClass < kNumShipClassesHere)
             value += kShipValue[ship.fClass] * (ship.fExperience / 100 + 10) / 10;
