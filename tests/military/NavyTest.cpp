@@ -430,3 +430,24 @@ TEST(NavyFiguresTest, TheEconomyReadsTheRealShips)
 }
 
 } // namespace
+
+namespace {
+
+// The turn engine's military phase runs the navy turn, except on a network client.
+TEST(NavyTurnTest, TheMilitaryPhaseRunsTheNavyTurnButNotOnAClient)
+{
+    for (int role : {0, 2}) {
+        SCOPED_TRACE(role);
+        navytest::NavyWorld w;
+        w.fWorld.fMap.fProvinces[3].fOwner = int8_t(navytest::kB);
+        TTaskForce* t = navytest::NavyWorld::Force(
+            {navytest::NavyWorld::Ship(navytest::kBattleship, w.fSea[1], navytest::kA, "Inv")},
+            kMissionInvade);
+        t->fTargetProvince = w.fWorld.fMap.GetProvince(3);
+        w.fWorld.fSim.fNetworkRole = int16_t(role);
+        w.fWorld.fSim.DoMilitaryPhase();
+        EXPECT_EQ(gInvasionCarriedOut(navytest::kA, 3), role != 2);
+    }
+}
+
+} // namespace
