@@ -6,6 +6,7 @@
 #include "military/UNavy.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
@@ -264,6 +265,9 @@ void TTaskForce::CarryOutMission()
         const int province = GetTargetProvinceIndex();
         if (gNavyMgr && province >= 0 && province < kNumProvinceSlots && fOwner >= 0 && fOwner < 8)
             gNavyMgr->fInvasionMask[size_t(province)] |= uint8_t(1u << fOwner);
+        // The host tells the other machines of the province.
+        if (gSimMgr && gSimMgr->fNetworkRole == 1 && gSendProvinceRecord && province >= 0)
+            gSendProvinceRecord(province);
         break;
     }
     case kMissionRepair:
