@@ -8,6 +8,7 @@
 #include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "screens/map/UWorldView.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/turn/TSimMgr.h"
@@ -24,6 +25,7 @@ TMapFrame* MapFrame()
 void InstallArmyHooks()
 {
     InstallArmyManager();
+    InstallNavy();
     gArmyScreenHooks.fHasMapPicture = [] { return gViewMgr && gViewMgr->fMapPicture; };
     gArmyScreenHooks.fSetArmyMode = [] {
         if (TMapFrame* frame = MapFrame()) frame->SetMapMode(1);
@@ -67,7 +69,28 @@ void InstallArmyHooks()
     };
     map.fSelectedArmyProvince = [] { return gArmyMgr ? int32_t(gArmyMgr->fSelectedProvince) : -1; };
     map.fClearStandingOrders = [](int32_t power) { ClearStandingOrders(power); };
+    // The navy half: fleet clicks, their cursors and key N (every task force of the power dissolved).
+    map.fNavyMapClick = [](int32_t tile, int32_t flags) {
+        return gNavyMgr && gNavyMgr->HandleMapClick(tile, flags);
+    };
+    map.fNavyOrderSelected = [](int32_t tile, int32_t flags) {
+        return gNavyMgr && gNavyMgr->OrderSelectedTaskForce(tile, flags);
+    };
+    map.fNavyCursor = [](int32_t tile, int32_t flags) { return int32_t(GetNavyCursor(tile, flags)); };
+    map.fTaskForceOrderCursor = [](int32_t tile, int32_t flags) {
+        return int32_t(GetTaskForceOrderCursor(tile, flags));
+    };
+    map.fDissolveTaskForces = [](int32_t power) {
+        if (gNavyMgr) gNavyMgr->DissolveTaskForces(power);
+    };
     InstallMilitaryMapHooks(std::move(map));
+    gNavyScreenHooks.fNavyMode = [] {
+        const TMapFrame* frame = MapFrame();
+        return frame && frame->GetMapMode() == kMapModeNavies;
+    };
+    gNavyScreenHooks.fShowFleetRoster = [](TTaskForce* taskForce) {
+        if (gViewMgr && taskForce) gViewMgr->ShowFleetRosterPage(std::any(taskForce));
+    };
 }
 
 void RemoveArmyHooks()
@@ -81,9 +104,16 @@ void RemoveArmyHooks()
     map.fArmyOrderCursor = nullptr;
     map.fSelectedArmyProvince = nullptr;
     map.fClearStandingOrders = nullptr;
+    map.fNavyMapClick = nullptr;
+    map.fNavyOrderSelected = nullptr;
+    map.fNavyCursor = nullptr;
+    map.fTaskForceOrderCursor = nullptr;
+    map.fDissolveTaskForces = nullptr;
     InstallMilitaryMapHooks(std::move(map));
+    gNavyScreenHooks = {};
     const auto showProvince = gArmyScreenHooks.fShowProvince;
     gArmyScreenHooks = {};
     gArmyScreenHooks.fShowProvince = showProvince;
+    RemoveNavy();
     RemoveArmyManager();
 }

@@ -6,6 +6,7 @@
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/MessageBox.h"
@@ -174,9 +175,11 @@ int RunAutoPlay(const StartOptions& options)
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();
+    InstallNavy();        // the fleets, their turn and their battles
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
+    RemoveNavy();
     RemoveArmyManager();
     InstallGameMapMaker(false);
     InstallComputerPlayers(false);

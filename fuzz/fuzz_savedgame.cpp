@@ -8,18 +8,25 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "oslayer/MessageBox.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
 
-// The game's army manager keeps the saved game's army record; the base game holds one land report.
+// The game's army manager keeps the saved game's army record; the base game holds one land report. The
+// navy keeps its own: the base game holds one ship "Fuzzship" with admiral "Fuzzadm" in one task force.
 struct TArmyInstalled {
-    TArmyInstalled() { InstallArmyManager(); }
+    TArmyInstalled()
+    {
+        InstallArmyManager();
+        InstallNavy();
+    }
 };
 
 // The small game's computer-played powers are the computer players' own, as a loaded game makes them; it
@@ -54,6 +61,16 @@ struct TFuzzGame {
                         block.fDefence[size_t(p)]);
             power->SetInitialStocks(*power->fCity);
             power->MarkConnectedTowns(nullptr);
+        }
+        const std::string shipName = "Fuzzship";
+        if (TShip* ship = CreateShip(3, gZoneList, 0, &shipName)) {
+            TAdmiral* admiral = NewAdmiral(0);
+            admiral->fName = "Fuzzadm";
+            admiral->SetFlagship(ship);
+            auto* force = new TTaskForce(ship->fZone, 0);
+            force->AddShip(ship);
+            force->fMission = kMissionPatrol;
+            gNavyMgr->AddTaskForce(force);
         }
         fBase = MakeSavedGameBytes();
     }

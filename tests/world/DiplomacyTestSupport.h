@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/world/MapTestSupport.h"
+#include "world/hooks/StrengthHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
@@ -78,7 +79,7 @@ public:
     // The service hooks as the test found them; tests may replace them, the world puts them back.
     decltype(gGetResourceOutput) fSavedOutput = gGetResourceOutput;
     decltype(gHasOpenSeaAccess) fSavedSeaAccess = gHasOpenSeaAccess;
-    decltype(gGetFleetFigure) fSavedFleet = gGetFleetFigure;
+    decltype(gListShipsOf) fSavedShips = gListShipsOf;
     decltype(gPostNextPhase) fSavedPostNext = gPostNextPhase;
     decltype(gMinorWarSetup) fSavedWarSetup = gMinorWarSetup;
     decltype(gNewsEventPosted) fSavedNewsPosted = gNewsEventPosted;
@@ -104,7 +105,7 @@ public:
         InstallWorldPromptHooks(nullptr);
         gGetResourceOutput = fSavedOutput;
         gHasOpenSeaAccess = fSavedSeaAccess;
-        gGetFleetFigure = fSavedFleet;
+        gListShipsOf = fSavedShips;
         gPostNextPhase = fSavedPostNext;
         gMinorWarSetup = fSavedWarSetup;
         gAutoPlayTurns = 0;

@@ -9,24 +9,8 @@
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/ShipClasses.h"
 #include "world/units/TMilitaryUnit.h"
-
-const ShipClassStats kShipClassStats[kNumShipClasses] = {
-    {0, 0, 0},    // none
-    {0, 1, 2},    // trader
-    {0, 1, 4},    // indiaman
-    {300, 3, 0},  // frigate
-    {600, 2, 0},  // ship of the line
-    {0, 1, 8},    // paddle steamer
-    {0, 1, 4},    // clipper
-    {300, 5, 0},  // raider
-    {500, 3, 0},  // ironclad
-    {1000, 4, 0}, // battleship
-    {0, 1, 16},   // freighter
-    {600, 6, 0},  // cruiser
-    {2000, 5, 0}, // dreadnought
-    {1800, 6, 0}, // battle cruiser
-};
 
 namespace {
 constexpr int16_t kVeteranExperience = 100; // units raised once the veterans' notice was shown
@@ -133,6 +117,6 @@ bool TGreatPowerCityOwner::CreateShip(int16_t shipClass, const TTown*)
     return true;
 }
 
-int16_t TGreatPowerCityOwner::GetShipClassAttack(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fAttack : 0; }
-int16_t TGreatPowerCityOwner::GetShipClassSpeed(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fSpeed : 0; }
-int16_t TGreatPowerCityOwner::GetShipClassCargo(int16_t c) const { return IsShipClass(c) ? kShipClassStats[c].fCargo : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassAttack(int16_t c) const { return IsShipClass(c) ? kShipClassTable[size_t(c)].fAttack : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassSpeed(int16_t c) const { return IsShipClass(c) ? kShipClassTable[size_t(c)].fSpeed : 0; }
+int16_t TGreatPowerCityOwner::GetShipClassCargo(int16_t c) const { return IsShipClass(c) ? kShipClassTable[size_t(c)].fCargo : 0; }

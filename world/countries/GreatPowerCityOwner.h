@@ -10,15 +10,6 @@
 
 class TGreatPower;
 
-// Per ship class 0-13, from the ship-class table: attack (0 for merchant classes), speed in sea
-// zones per turn, and merchant cargo (0 for warships).
-struct ShipClassStats {
-    int16_t fAttack;
-    int16_t fSpeed;
-    int16_t fCargo;
-};
-extern const ShipClassStats kShipClassStats[kNumShipClasses];
-
 class TGreatPowerCityOwner final : public TCityOwner {
 public:
     explicit TGreatPowerCityOwner(TGreatPower* power) : fPower(power) {}

@@ -271,7 +271,8 @@ public:
     virtual float GetThreatRatio(int power) const;
     int RankArmedForces() const;
     bool ComputeScore();
-    int GetMilitaryValue() const;
+    int GetMilitaryValue() const;       // its army units and ships
+    int GetShipsMilitaryValue() const; // its ships alone
     int GetMeanRelation() const;
     int GetNavyValueInZone(int zone) const;
     int GetNavyValue() const;

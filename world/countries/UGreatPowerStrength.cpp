@@ -17,6 +17,7 @@
 #include "world/map/TOcean.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/ShipClasses.h"
 #include "world/units/TMilitaryUnit.h"
 
 void (*gListShipsOf)(int power, std::vector<ShipFigureRec>& out) = nullptr;
@@ -28,7 +29,6 @@ int (*gOwnNavyStrengthInZone)(int zone, int power) = nullptr;
 namespace {
 
 constexpr int kNumShipClassesHere = 14;
-constexpr int kTroopCapacity[kNumShipClassesHere] = {0, 0, 0, 2, 5, 0, 0, 3, 6, 15, 0, 8, 24, 18};
 constexpr int kUnitValue[kNumUnitKinds] = {70,  137, 135, 164, 165, 211, 193, 300, 95,  243, 230, 265, 230, 275, 323,
                                            549, 170, 450, 471, 495, 493, 1010, 715, 913, 193, 260, 360, 200, 200, 200};
 constexpr int kShipValue[kNumShipClassesHere] = {0, 0, 0, 150, 300, 0, 0, 200, 400, 650, 0, 450, 1500, 1200};
@@ -142,12 +142,12 @@ float ForcesFigure(const TGreatPower& power) { return float(power.GetArmySize() 
 
 int GetShipClassTroopCapacity(int shipClass)
 {
-    return shipClass >= 0 && shipClass < kNumShipClassesHere ? kTroopCapacity[shipClass] : 0;
+    return shipClass >= 0 && shipClass < kNumShipClassesHere ? kShipTroopCapacity[size_t(shipClass)] : 0;
 }
 
 int GetShipClassCargo(int shipClass)
 {
-    return shipClass >= 0 && shipClass < kNumShipClassesHere ? kShipClassStats[shipClass].fCargo : 0;
+    return shipClass >= 0 && shipClass < kNumShipClassesHere ? kShipClassTable[size_t(shipClass)].fCargo : 0;
 }
 
 bool TGreatPower::Borders(int country) const
@@ -183,7 +183,6 @@ int TGreatPower::RankArmedForces() const
 
 int TGreatPower::GetFleetFigure() const
 {
-    if (!gListShipsOf) return gGetFleetFigure ? gGetFleetFigure(fID) : 0;
     int troops = 0;
     for (const ShipFigureRec& ship : ShipsOf(fID)) troops += GetShipClassTroopCapacity(ship.fClass);
     return troops;
@@ -334,7 +333,12 @@ int TGreatPower::GetMilitaryValue() const
     for (const TMilitaryUnit* unit : fUnits)
         if (unit->GetUnitClass() > 0 && unit->fKind >= 0 && unit->fKind < kNumUnitKinds)
             value += kUnitValue[unit->fKind] * (unit->fExperience / 100 + 10) / 10;
-    if (!gListShipsOf) return value + (gGetShipMilitaryValue ? gGetShipMilitaryValue(fID) : 0);
+    return value + GetShipsMilitaryValue();
+}
+
+int TGreatPower::GetShipsMilitaryValue() const
+{
+    int value = 0;
     for (const ShipFigureRec& ship : ShipsOf(fID))
         if (ship.fClass >= 0 && ship.fClass < kNumShipClassesHere)
             value += kShipValue[ship.fClass] * (ship.fExperience / 100 + 10) / 10;

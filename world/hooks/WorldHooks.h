@@ -33,9 +33,6 @@ void ClearDevelopmentMarkers();
 extern void (*gForgetCountry)(int country);
 extern void (*gRemoveNavyOf)(int country);
 
-// The troops a power's ships can carry, and the military value of its ships. Default 0 (no navy).
-extern int (*gGetFleetFigure)(int power);
-extern int (*gGetShipMilitaryValue)(int power);
 
 // The battles of the turn's combat, land and sea, as the army and navy managers keep their battle
 // reports for the report screen and the newspaper. Default none.

@@ -5,6 +5,7 @@
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
+#include "world/hooks/NavyHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/ProvinceValues.h"
@@ -59,6 +60,8 @@ void TSimMgr::DoMilitaryPhase()
     }
     // Last turn's battle reports go before the fleets move.
     if (gArmyHooks.fClearBattleReports) gArmyHooks.fClearBattleReports();
+    // The fleets move and fight (a network client has the host's results).
+    if (fNetworkRole != 2 && gNavyHooks.fMilitaryPhase) gNavyHooks.fMilitaryPhase();
 }
 
 void TSimMgr::DoTradeRound()

@@ -8,6 +8,7 @@
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
+#include "world/hooks/NavyHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -379,6 +380,7 @@ void TSimMgr::StepFinishMilitary()
     fPhase = kPhStratBatReport;
     // The battle that ended the combat phase has finished running: it is freed now.
     if (gArmyHooks.fAfterCombat) gArmyHooks.fAfterCombat();
+    if (gNavyHooks.fFinishMilitaryPhase) gNavyHooks.fFinishMilitaryPhase();
     if (!client) {
         if (gMapMgr) ComputeProvinceValues(*gMapMgr);
         if (gComputeNationalStrengths) gComputeNationalStrengths();

@@ -12,6 +12,7 @@
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/hooks/NavyHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -119,6 +120,8 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     new TCivMgr;
     // The army manager: no stacks, no reports, no selection.
     if (gArmyHooks.fNewGame) gArmyHooks.fNewGame();
+    // The navy: no ships, admirals or task forces.
+    if (gNavyHooks.fNewGame) gNavyHooks.fNewGame();
 }
 
 bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool flat)

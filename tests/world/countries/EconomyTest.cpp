@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/world/DiplomacyTestSupport.h"
+#include "world/hooks/StrengthHooks.h"
 #include "world/map/TTown.h"
 #include "world/text/TextFormat.h"
 #include "world/units/TCivUnit.h"
@@ -160,7 +161,8 @@ TEST(Economy, UpkeepIsPaidStraightFromTheTreasury)
     world.fTech.fUpkeepRate = 3;
     auto* unit = new TMilitaryUnit; // kind 15 costs 4 Arms: an army size of 4
     unit->Init(15, -1, p, 0);
-    gGetFleetFigure = [](int) { return 5; };
+    // One ship of the line: a fleet figure of 5 troops.
+    gListShipsOf = [](int, std::vector<ShipFigureRec>& out) { out.assign(1, ShipFigureRec{4, 0, -1, 0}); };
     p->fTreasury = 1000;
     EXPECT_EQ(p->PayUpkeep(), 27);
     EXPECT_EQ(p->fUpkeep, 27);

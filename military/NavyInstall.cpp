@@ -1,0 +1,258 @@
+// The navy joins the game: ships made by the cities and at game start, the zones' questions about fleets,
+// the navy turn of the military phase, the economy's ship figures, technology's ship hooks, the army's
+// invasion capacity, the navy's battle reports and the navy record of the saved game.
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "platform/McAppStream.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NavyHooks.h"
+#include "world/hooks/StrengthHooks.h"
+#include "world/hooks/TechHooks.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/managers/TTechMgr.h"
+#include "world/map/TOcean.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/savedgame/USavedGame.h"
+
+namespace {
+
+TNavyMgr& Navy()
+{
+    if (!gNavyMgr) gNavyMgr = new TNavyMgr;
+    return *gNavyMgr;
+}
+
+// A navy read from a file, kept apart until the whole file has read.
+struct StagedNavy {
+    TShip* fShips = nullptr;
+    TAdmiral* fAdmirals = nullptr;
+    TNavyMgr* fManager = nullptr;
+    bool fHeld = false;
+};
+StagedNavy sStaged;
+
+// Swaps the global lists with the staged ones.
+void SwapWithStaged()
+{
+    std::swap(gFirstShip, sStaged.fShips);
+    std::swap(gFirstAdmiral, sStaged.fAdmirals);
+    std::swap(gNavyMgr, sStaged.fManager);
+}
+
+void FreeCurrentNavy()
+{
+    DeleteNavyQuietly();
+    delete gNavyMgr;
+    gNavyMgr = nullptr;
+}
+
+void DiscardPart()
+{
+    if (!sStaged.fHeld) return;
+    SwapWithStaged();
+    FreeCurrentNavy();
+    SwapWithStaged();
+    sStaged = StagedNavy{};
+}
+
+void WritePart(TStream& s)
+{
+    Navy().Write(s);
+}
+
+// Holds the staged navy in the globals while it is read, and swaps back however the read ends (a cut
+// file ends it by an exception).
+class StagedScope {
+public:
+    StagedScope() { SwapWithStaged(); }
+    ~StagedScope() { SwapWithStaged(); }
+    StagedScope(const StagedScope&) = delete;
+    StagedScope& operator=(const StagedScope&) = delete;
+};
+
+void ReadPart(TStream& s)
+{
+    DiscardPart();
+    sStaged.fHeld = true;
+    sStaged.fManager = new TNavyMgr;
+    StagedScope scope; // the globals hold the staged (empty) navy now
+    // Files before the navy record was kept hold none.
+    if (EffectiveReadVersion() >= kVersionNavyRecord) gNavyMgr->Read(s);
+}
+
+void CommitPart()
+{
+    if (!sStaged.fHeld) return;
+    FreeCurrentNavy();
+    SwapWithStaged();
+    sStaged = StagedNavy{};
+}
+
+TShip* BestShipIn(const TZone* zone, int country)
+{
+    TShip* best = nullptr;
+    for (TShip* s = gFirstShip; s; s = s->fNext)
+        if (s->fZone == zone && s->fOwner == country) best = BetterFlagship(s, best, false);
+    return best;
+}
+
+int NavyStrengthInZone(int zone, int power, bool hostile)
+{
+    int sum = 0;
+    for (const TShip* s = gFirstShip; s; s = s->fNext) {
+        if (!s->fZone || GetZoneNumber(s->fZone) != zone) continue;
+        const bool counts = hostile ? gDiplomacyMgr && gDiplomacyMgr->AtWarBeforeThisTurn(s->fOwner, power)
+                                    : s->fOwner == power;
+        if (counts) sum += s->GetValue();
+    }
+    return sum;
+}
+
+void InstallNavalHooks()
+{
+    gNavalHooks.fForEachShip = [](void (*visit)(const ZoneShipView&, void*), void* context) {
+        for (const TShip* s = gFirstShip; s; s = s->fNext) {
+            ZoneShipView view;
+            view.owner = s->fOwner;
+            view.zone = s->fZone;
+            view.taskForce = s->fTaskForce;
+            view.holdState = s->fHoldState;
+            view.taskForceDone = s->fTaskForce && s->fTaskForce->fDone;
+            view.taskForceMission = s->fTaskForce ? s->fTaskForce->fMission : 0;
+            visit(view, context);
+        }
+    };
+    gNavalHooks.fFindAdmiral = [](const TZone* zone, int country) -> TAdmiral* {
+        const TShip* best = BestShipIn(zone, country);
+        return best ? best->fAdmiral : nullptr;
+    };
+    gNavalHooks.fDescribeBestShip = [](const TZone* zone, int country, std::string& ship,
+                                       std::string& admiral) {
+        const TShip* best = BestShipIn(zone, country);
+        if (!best) return false;
+        ship = best->fName;
+        admiral = best->fAdmiral ? best->fAdmiral->fName : std::string();
+        return true;
+    };
+    gNavalHooks.fFormTaskForce = [](TZone* zone, int country) -> TTaskForce* {
+        auto* t = new TTaskForce(zone, country);
+        t->GatherShipsInZone(false);
+        if (t->fShips.empty()) {
+            t->Free();
+            return nullptr;
+        }
+        t->UpdatePosture();
+        return t;
+    };
+    gNavalHooks.fTaskForceZone = [](const TTaskForce* t) { return t ? t->fZone : nullptr; };
+    gNavalHooks.fTaskForceOwner = [](const TTaskForce* t) { return t ? int(t->fOwner) : -1; };
+    gNavalHooks.fMoveTaskForce = [](TTaskForce* t, TZone* zone, int country) {
+        t->MoveToZone(country, zone);
+    };
+    gNavalHooks.fGatherShips = [](TTaskForce* t, TZone* zone) {
+        t->fZone = zone;
+        t->GatherShipsInZone(false);
+    };
+    gNavalHooks.fFreeTaskForce = [](TTaskForce* t) { t->Free(); };
+    gNavalHooks.fUpdateTaskForceMarker = [](TTaskForce* t) { t->UpdateMapMarker(); };
+    gNavalHooks.fClearTaskForceMarker = [](TTaskForce* t) { t->ClearMapMarker(); };
+    gNavalHooks.fMarkInvasions = [](int localPower) {
+        if (!gNavyMgr || !gMapMgr) return;
+        for (TTaskForce* t = gNavyMgr->fFirstTaskForce; t; t = t->fNext)
+            if (t->fMission == kMissionInvade && t->fTargetProvince &&
+                t->fTargetProvince->fOwner == localPower && t->fZone) {
+                const int tile = t->fZone->FindCoastTileFacing(t->GetTargetProvinceIndex());
+                if (tile >= 0 && tile < kNumTiles) gMapMgr->SetTileMarker(tile, 6);
+            }
+    };
+    gNavalHooks.fResetNavy = [] {
+        if (gNavyMgr) gNavyMgr->Reset();
+    };
+}
+
+} // namespace
+
+void InstallNavy()
+{
+    SortShipClassOrders();
+    gCreateShip = [](int shipClass, int zone, int owner) {
+        CreateShip(shipClass, zone >= 0 ? FindZoneByNumber(zone) : nullptr, owner, nullptr);
+    };
+    InstallNavalHooks();
+    gNavyHooks.fNewGame = [] {
+        FreeCurrentNavy();
+        gNavyMgr = new TNavyMgr;
+    };
+    gNavyHooks.fMilitaryPhase = [] {
+        Navy().BeginMilitaryPhase(1);
+        Navy().ResolveMovesAndBattles();
+    };
+    gNavyHooks.fFinishMilitaryPhase = [] { Navy().FinishMilitaryPhase(); };
+    gAddNavalReport = [](BattleReportRec& report) {
+        if (gArmyMgr) gArmyMgr->AddBattleReport(report);
+    };
+    gRemoveNavyOf = [](int country) { Navy().RemoveCountry(country); };
+    gListShipsOf = [](int power, std::vector<ShipFigureRec>& out) {
+        out.clear();
+        for (const TShip* s = gFirstShip; s; s = s->fNext)
+            if (s->fOwner == power)
+                out.push_back({s->fClass, s->fExperience, int16_t(s->fZone ? GetZoneNumber(s->fZone) : -1),
+                               s->GetValue()});
+    };
+    gHostileNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, true); };
+    gOwnNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, false); };
+    gTechnologyHooks.fComputeShipRatingNorms = &ComputeShipRatingNorms;
+    gTechnologyHooks.fScrapUnavailableShips = [](int power, ShipScrapRec& out) {
+        out = ShipScrapRec{};
+        std::vector<TAdmiral*> seatless;
+        for (TShip* s = gFirstShip; s;) {
+            TShip* next = s->fNext;
+            if (s->fOwner == power && gTechMgr && !gTechMgr->IsShipClassAvailable(power, s->fClass)) {
+                ++out.fScrapped;
+                out.fExperienceHundreds += s->fExperience / 100;
+                // The admiral goes ashore and boards another ship once the scrapping is done.
+                if (TAdmiral* admiral = s->fAdmiral) {
+                    admiral->SetFlagship(nullptr);
+                    seatless.push_back(admiral);
+                }
+                s->Sink();
+            }
+            s = next;
+        }
+        for (TAdmiral* admiral : seatless) admiral->ChooseFlagship();
+        for (const TShip* s = gFirstShip; s; s = s->fNext) out.fRemaining += s->fOwner == power;
+    };
+    gTechnologyHooks.fAddShipExperience = [](int power, int points) {
+        for (TShip* s = gFirstShip; s; s = s->fNext)
+            if (s->fOwner == power) s->AddExperience(points);
+    };
+    gGetInvasionCapacity = [](int power, int province) {
+        return gNavyMgr ? gNavyMgr->GetInvasionCapacity(power, province, nullptr) : 0;
+    };
+    gInvasionCarriedOut = [](int power, int province) {
+        return gNavyMgr && gNavyMgr->InvasionCarriedOut(power, province);
+    };
+    gSavedGameParts[kPartNavy] = {&WritePart, &ReadPart, &CommitPart, &DiscardPart};
+    Navy();
+}
+
+void RemoveNavy()
+{
+    gCreateShip = nullptr;
+    gNavalHooks = TNavalHooks{};
+    gNavyHooks = NavyHooks{};
+    gAddNavalReport = nullptr;
+    gRemoveNavyOf = nullptr;
+    gListShipsOf = nullptr;
+    gHostileNavyStrengthInZone = nullptr;
+    gOwnNavyStrengthInZone = nullptr;
+    gTechnologyHooks.fComputeShipRatingNorms = nullptr;
+    gTechnologyHooks.fScrapUnavailableShips = nullptr;
+    gTechnologyHooks.fAddShipExperience = nullptr;
+    gGetInvasionCapacity = nullptr;
+    gInvasionCarriedOut = nullptr;
+    gSavedGameParts[kPartNavy] = {};
+    DiscardPart();
+    FreeCurrentNavy();
+}

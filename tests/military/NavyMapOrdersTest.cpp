@@ -1,0 +1,142 @@
+// Fleet clicks and cursors on the strategic map, every case a row of one table: markers, zones, reach,
+// ports and provinces, with and without a selected task force; then the orders a click gives.
+#include <gtest/gtest.h>
+
+#include "tests/military/NavyTestSupport.h"
+#include "world/map/UMap.h"
+
+namespace {
+
+using namespace navytest;
+
+constexpr int kLandB = 10 * kMapColumns + 60; // province 3 of B, on the coast of S1
+constexpr int kLandC = 10 * kMapColumns + 62; // province 4 of C, on the coast of S1
+
+class NavyMapOrdersTest : public testing::Test {
+protected:
+    NavyWorld fW;
+    TTaskForce* fSelected = nullptr;
+
+    void SetUp() override
+    {
+        fW.fWorld.fSim.fCurrentPower = int16_t(kA);
+        for (auto [tile, province, owner] : {std::tuple{kLandB, 3, kB}, std::tuple{kLandC, 4, kC}}) {
+            TileRec& t = fW.fWorld.fMap.fTiles[size_t(tile)];
+            t.fTerrain = 0;
+            t.fProvince = int16_t(province);
+            t.fOwner = int8_t(owner);
+            fW.fWorld.fMap.fProvinces[size_t(province)].fOwner = int8_t(owner);
+            fW.fSea[1]->AddCoastalProvince(province);
+        }
+    }
+
+    // A of the local power: one frigate (3 zones a turn) in the zone, selected in the ocean.
+    void Select(TZone* zone)
+    {
+        TShip* s = NavyWorld::Ship(kFrigate, zone, kA, "Sel");
+        fSelected = new TTaskForce(zone, kA);
+        fSelected->AddShip(s);
+        gOcean->fSelectedTaskForce = fSelected;
+    }
+
+    TileRec& Tile(int tile) { return fW.fWorld.fMap.fTiles[size_t(tile)]; }
+};
+
+struct ClickRow {
+    const char* name;
+    int tile;        // the tile clicked
+    int marker;      // its marker byte, -2 untouched
+    int selectedIn;  // zone index of the selected task force, -1 none
+    int classify;    // ClassifyNavyClick
+    int navyCursor;  // GetNavyCursor
+    int orderCursor; // GetTaskForceOrderCursor
+    int orderCode;   // GetOrderCodeForTile
+};
+
+TEST_F(NavyMapOrdersTest, EveryClickAndCursorIsARowOfTheTable)
+{
+    const int s0 = NavyWorld::SeaTile(0), s1 = NavyWorld::SeaTile(1), s2 = NavyWorld::SeaTile(2),
+              s3 = NavyWorld::SeaTile(3);
+    const ClickRow rows[] = {
+        {"nothing marked, nothing selected", s2, -2, -1, 0, 0, 0, 0},
+        {"an order marker", s2, 5, -1, 11, 1011, 1011, 0},
+        {"a fleet marker of B", s2, kMarkerFirstFleet + kB, -1, 3, 1010, 1010, 0},
+        {"another zone's marker", s2, kMarkerOpenSea, 1, 9, 1009, 1009, 15},
+        {"the selected zone's marker", s1, kMarkerOpenSea, 1, 10, 1011, 1011, 12},
+        {"own zone: patrol", s1, -2, 1, 0, 0, 1014, 12},
+        {"a zone in reach: sail", s2, -2, 1, 0, 0, 1013, 15},
+        {"an unreachable zone", s3, -2, 1, 0, 0, 1008, 1},
+        {"a zone two steps on, in reach of speed 3", s2, -2, 0, 0, 0, 1013, 15},
+        {"an enemy coast province: invade", kLandB, -2, 1, 0, 0, 1015, 16},
+        {"a province at peace", kLandC, -2, 1, 0, 0, 1008, 1},
+        {"a coast out of reach of the fleet's zone", kLandB, -2, 3, 0, 0, 1008, 1},
+        {"sea beside the selection, nothing selected", s0, -2, -1, 0, 0, 0, 0},
+    };
+    // B's fleet in S2, the first of its task forces: the one a marker of B names.
+    TTaskForce* fleetB = NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[2], kB, "B")}, kMissionPatrol);
+    for (const ClickRow& row : rows) {
+        SCOPED_TRACE(row.name);
+        if (row.marker != -2) {
+            Tile(row.tile).fZoneMarker = int8_t(row.marker);
+            Tile(row.tile).fZonePresence = 0;
+        }
+        if (row.selectedIn >= 0) Select(fW.fSea[size_t(row.selectedIn)]);
+        gClickedTaskForce = nullptr;
+        EXPECT_EQ(ClassifyNavyClick(row.tile, 0), row.classify);
+        if (row.classify >= 2 && row.classify <= 8) {
+            EXPECT_EQ(gClickedTaskForce, fleetB);
+        }
+        EXPECT_EQ(GetNavyCursor(row.tile, 0), row.navyCursor);
+        EXPECT_EQ(GetTaskForceOrderCursor(row.tile, 0), row.orderCursor);
+        EXPECT_EQ(GetOrderCodeForTile(row.tile, 0), row.orderCode);
+        Tile(row.tile).fZoneMarker = -1;
+        if (fSelected) {
+            gOcean->fSelectedTaskForce = nullptr;
+            TShip* ship = fSelected->fShips[0].fShip;
+            fSelected->Free();
+            ship->Free();
+            fSelected = nullptr;
+        }
+    }
+}
+
+TEST_F(NavyMapOrdersTest, PortsAreEnteredAtHomeAndBlockadedOnlyFromOffTheirMouth)
+{
+    TTaskForce offPort(fW.fSea[1], kA);
+    TTaskForce away(fW.fSea[0], kA);
+    TTaskForce inPort(fW.fPort, kA);
+    EXPECT_EQ(offPort.GetOrderForZone(fW.fPort), 14);
+    EXPECT_EQ(away.GetOrderForZone(fW.fPort), 1);
+    EXPECT_EQ(inPort.GetOrderForZone(fW.fPort), 1);  // its own zone, a port: nothing
+    EXPECT_EQ(offPort.GetOrderForZone(nullptr), 12); // at sea: patrol here
+    fW.fWorld.fSim.fCurrentPower = int16_t(kB);
+    EXPECT_EQ(away.GetOrderForZone(fW.fPort), 13); // the local power's own port
+    fW.fWorld.fSim.fCurrentPower = int16_t(kC);
+    EXPECT_EQ(offPort.GetOrderForZone(fW.fPort), 1); // no war with the port's owner
+}
+
+TEST_F(NavyMapOrdersTest, AClickOrdersTheSelectedTaskForceAndTheArmySeesTheTransport)
+{
+    Select(fW.fSea[1]);
+    TTaskForce* t = fSelected;
+    EXPECT_TRUE(gNavyMgr->OrderSelectedTaskForce(kLandB, 0));
+    EXPECT_EQ(t->fMission, kMissionInvade);
+    EXPECT_EQ(t->GetTargetProvinceIndex(), 3);
+    EXPECT_TRUE(gNavyMgr->IsListed(t));
+    EXPECT_EQ(gGetInvasionCapacity(kA, 3), kShipTroopCapacity[kFrigate]);
+    EXPECT_EQ(gOcean->fSelectedTaskForce, nullptr); // the order ends the selection
+
+    gOcean->fSelectedTaskForce = t;
+    EXPECT_FALSE(gNavyMgr->OrderSelectedTaskForce(NavyWorld::SeaTile(3), 0)); // out of reach
+    EXPECT_TRUE(gNavyMgr->OrderSelectedTaskForce(NavyWorld::SeaTile(2), 0));
+    EXPECT_EQ(t->fMission, kMissionSail);
+    EXPECT_EQ(t->fTargetZone, fW.fSea[2]);
+    EXPECT_EQ(gGetInvasionCapacity(kA, 3), 0);
+    TShip* ship = t->fShips[0].fShip;
+    gNavyMgr->ResolveMovesAndBattles(); // the move happens in the navy turn; the sail order ends there
+    EXPECT_EQ(ship->fZone, fW.fSea[2]);
+    EXPECT_FALSE(gNavyMgr->IsListed(t) && t->fMission == kMissionSail);
+    fSelected = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,3 @@
+#include "world/hooks/NavyHooks.h"
+
+NavyHooks gNavyHooks;
