@@ -217,7 +217,7 @@ TEST_F(ComputerTradeTest, TheWorldMarketsRoundRunsTheComputerPowersHooks)
     EXPECT_EQ(Reserved(kSteel), 0);
 }
 
-TEST_F(ComputerTradeTest, APersonsPowerAsksAComputerPowerForWhatItBids)
+TEST_F(ComputerTradeTest, APersonsPowerAsksAComputerPowerForWhatItBidsWhenTheBidsAreGathered)
 {
     // The person's power bids for Steel; the computer powers are its suppliers.
     // The computer power is the only power not played by a person.
@@ -228,7 +228,10 @@ TEST_F(ComputerTradeTest, APersonsPowerAsksAComputerPowerForWhatItBids)
     TGreatPower& person = *gGreatPowers[kPerson];
     person.fTradeBid[kSteel] = -1;
     NextDrawAtLeast(32700);
-    person.AnnounceSuppliers();
+    fPower->fCity->Stock(kSteel) = 0;
+    gTradeMgr->TallyGreatPowers(); // the powers' bids are gathered: the person's asks its supplier
+    EXPECT_EQ(gTradeMgr->fMarket[kSteel].fOrders[kId], 4);
+    EXPECT_EQ(fPower->GetStock(kSteel), 4);
     int reserved = 0;
     for (int p = 1; p < kNumGreatPowers; ++p)
         if (auto* computer = dynamic_cast<TAutoGreatPower*>(gGreatPowers[p]))
