@@ -1,6 +1,8 @@
 // The interior minister's city phase: feeding, supply, production planning and the order machinery.
 #include "ai/InteriorMinister.h"
 
+#include "ai/StrengthEvaluation.h"
+
 #include <algorithm>
 
 #include "platform/McAppStream.h"
@@ -9,6 +11,8 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
+#include "world/industry/UCityTasks.h"
+#include "world/industry/UProductionOrders.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
@@ -537,6 +541,17 @@ int16_t TPlanningInteriorMinister::PlanLabour()
     ExecuteOrder(kOrderPopGrowth);
     Want(kOrderTrained) = 0;
     Want(kOrderExpert) = 0;
+    // Consumer goods for the workers: up to two of each; Lumber is held back when no Furniture is left.
+    constexpr int16_t kLumberForWorkers = 2;
+    const int16_t clothing = std::min<int16_t>(2, std::max<int16_t>(0, city->Stock(kClothing)));
+    const int16_t furniture = std::min<int16_t>(2, std::max<int16_t>(0, city->Stock(kFurniture)));
+    city->AddToStock(kClothing, -clothing);
+    city->AddToStock(kFurniture, -furniture);
+    city->fGoodsAllotment = {clothing, furniture};
+    if (furniture == 0 && city->Stock(kLumber) > 1) {
+        city->AddToStock(kLumber, -kLumberForWorkers);
+        fLumberHeldBack = kLumberForWorkers;
+    }
     Want(kOrderPopGrowth) = std::min<int16_t>(Want(kOrderPopGrowth), 4);
     return Want(kOrderPopGrowth);
 }
@@ -754,6 +769,10 @@ constexpr int kCivPortOrder = 7;
 constexpr int kCivProspectOrder = 8;
 constexpr int kCivBuyOrder = 13;
 constexpr int kEngineer = 4;
+constexpr int kMiner = 0;
+constexpr int kCivFortifyOrder = 12;
+constexpr int kNumFortCosts = 3;
+constexpr int32_t kFortCost[kNumFortCosts] = {5000, 7500, 10000};
 constexpr int kProspector = 1;
 constexpr int kLandBuyer = 7;
 constexpr int kRailReach = 8;
@@ -1091,8 +1110,62 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
 
 void TPlanningInteriorMinister::FortifyWithIdleEngineer()
 {
-    // The province to fortify is the strength evaluation's choice, which the computer players do not
-    // make yet: an idle engineer waits.
+    TGreatPower* power = Power();
+    if (!power || !gMapMgr) return;
+    TCivUnit* engineer = nullptr;
+    for (TCivUnit* unit : power->fCivilians)
+        if (unit->fKind == kEngineer && unit->fOrder == 0) {
+            engineer = unit;
+            break;
+        }
+    if (!engineer) return;
+    const ProvinceRec* p = gMapMgr->GetProvince(ChooseProvinceToFortify(fPower));
+    if (!p || p->fFortLevel >= kNumFortCosts || !IsValidTile(p->fCapitalTile)) return;
+    const int tile = p->fCapitalTile;
+    for (const TCivUnit* unit = gMapMgr->GetFirstCivilian(tile); unit; unit = unit->NextOnTile())
+        if (unit != engineer) return;
+    if (power->fTreasury < kFortCost[p->fFortLevel]) return;
+    engineer->SetLocation(tile);
+    engineer->SetOrder(kCivFortifyOrder, tile);
+}
+
+void TPlanningInteriorMinister::DevelopMinesNearTowns()
+{
+    TGreatPower* power = Power();
+    TCity* city = City();
+    if (!power || !city || !gMapMgr) return;
+    auto idleMiner = [power]() -> TCivUnit* {
+        for (TCivUnit* unit : power->fCivilians)
+            if (unit->fKind == kMiner && unit->fOrder == 0) return unit;
+        return nullptr;
+    };
+    auto develop = [&](int t) {
+        if (!gMapMgr->HasMineralResource(t) || gMapMgr->HasObjectOfKind(t, kMiner)) return;
+        if (gMapMgr->GetResourceLevel(t, true) >= gMapMgr->GetBestAllowedLevel(t, 1, fPower)) return;
+        if (TCivUnit* miner = idleMiner()) {
+            miner->SetLocation(t);
+            miner->SetOrder(kCivDevelopOrder, t);
+        }
+    };
+    const std::vector<TTown*> towns = power->fTowns;
+    for (const TTown* town : towns) {
+        if (!IsValidTile(town->fTile)) continue;
+        develop(town->fTile);
+        int16_t around[kNumDirections];
+        gMapMgr->GetTileNeighbors(town->fTile, around);
+        const int32_t area = gMapMgr->GetServiceNumber(town->fTile);
+        for (int16_t n : around) {
+            const TileRec* rec = gMapMgr->GetTile(n);
+            if (!rec || rec->fOwner != fPower || gMapMgr->GetServiceNumber(n) != area) continue;
+            develop(n);
+        }
+    }
+    for (const TCivUnit* unit : power->fCivilians)
+        if (unit->fKind == kMiner) return;
+    const TProductionOrder* order = city->GetOrder(kOrderFirstCivilian + kMiner);
+    if (order && order->fQuantity != 0) return;
+    if (city->fTasks && city->fTasks->HasTaskOfKind(int16_t(kOrderFirstCivilian + kMiner))) return;
+    SetUnitRequest(kMiner);
 }
 
 void TPlanningInteriorMinister::RequestMissingCivilians()

@@ -116,6 +116,7 @@ public:
     void SendEngineer(TCivUnit& engineer, const std::vector<uint8_t>& railMap,
                       const std::vector<uint8_t>& portMap);
     void FortifyWithIdleEngineer();
+    void DevelopMinesNearTowns();
     void AssignCivilianJobs();
     void RequestMissingCivilians();
     void WorkMinorLands();

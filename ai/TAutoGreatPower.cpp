@@ -1,11 +1,14 @@
 // The computer great power: set-up with its ministers, its turn hooks and its saved form.
 #include "ai/TAutoGreatPower.h"
 
+#include <algorithm>
+
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
+#include "platform/RunTimeRandom.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldHooks.h"
@@ -26,6 +29,18 @@ constexpr int kOfferJoinEmpire = 301;
 constexpr int kOfferAlliance = 302;
 constexpr int kOfferNonAggression = 303;
 constexpr int kOfferOtherEmpire = 306;
+constexpr int kFirstReserved = kCannedFood; // Food .. Fuel carry a reserved supply
+constexpr int kReservedStep = 4;
+constexpr int kOfferNotAsked = 1;
+constexpr int kMaxRelation = 255;
+constexpr int kMaxRunTimeRand = 32767;
+constexpr int kExcludedBid = -1;
+constexpr int kSupplyAnswer = 10; // the most a computer power offers another one that asks
+
+bool IsReserved(int c)
+{
+    return c >= kFirstReserved && c < kFirstReserved + kNumReservedSupply;
+}
 
 template <class T> void Replace(T*& field, T* minister)
 {
@@ -267,6 +282,91 @@ void TAutoGreatPower::BeConquered(int conqueror)
     fProvinceMarks.fill(0);
     fZoneMarks.fill(0);
     FreeAllMissions();
+}
+
+void TAutoGreatPower::StartTradeRound()
+{
+    ComputeMerchantCapacity();
+    fBuyBidCount = 0;
+    fPurchasesTotal = 0;
+    fSalesTotal = 0;
+    fTradeBid.fill(0);
+    for (auto& row : fMinorTrade) row.fill(0);
+}
+
+void TAutoGreatPower::PlaceTradeOrders()
+{
+    if (!fForeignMinister) return;
+    fForeignMinister->PlanImports();
+    fForeignMinister->OfferRawMaterials();
+}
+
+bool TAutoGreatPower::HandleTradeOffer(int seller, int quantity, int price, int commodity)
+{
+    if (IsBidding(commodity)) {
+        if (fForeignMinister) fForeignMinister->AnswerTradeOffer(*this, seller, quantity, price, commodity);
+    } else {
+        AddCommodityOffer(kOfferNotAsked, seller, 0, commodity, 0);
+    }
+    return false;
+}
+
+void TAutoGreatPower::PostSupplyRequest(int commodity, int asker)
+{
+    TGreatPower::PostSupplyRequest(commodity, asker);
+    if (!IsCommodity(commodity)) return;
+    const TGreatPower* asking = asker >= 0 && asker < kNumGreatPowers ? gGreatPowers[asker] : nullptr;
+    const int16_t bid = GetTradeBid(commodity);
+    if (commodity != kHorses && asking) {
+        if (asking->fHuman) {
+            // The worse the relation, the likelier the extra supply.
+            const int relation = gDiplomacyMgr ? gDiplomacyMgr->GetRelation(fID, asker) : 0;
+            const int r = RunTimeRand();
+            if (IsReserved(commodity) && double(r) > double(relation) / kMaxRelation * kMaxRunTimeRand)
+                AddReservedSupply(commodity);
+        } else if (bid != kExcludedBid) {
+            SetTradeBid(commodity,
+                        std::min({int(GetStock(commodity)), kSupplyAnswer, int(fMerchantCapacity)}));
+        }
+    }
+    if (commodity == kHorses && GetStock(kHorses) != 0 && bid != kExcludedBid)
+        SetTradeBid(kHorses, GetStock(kHorses) == 1 ? 1 : 2);
+}
+
+void TAutoGreatPower::AddReservedSupply(int commodity)
+{
+    if (!IsReserved(commodity)) return;
+    int16_t& reserved = fReservedSupply[size_t(commodity - kFirstReserved)];
+    reserved = Clamp16(reserved + kReservedStep);
+    SetStock(commodity, GetStock(commodity) + kReservedStep);
+    SetTradeBid(commodity, GetTradeBid(commodity) + kReservedStep);
+}
+
+int16_t TAutoGreatPower::GetReservedSupply(int commodity) const
+{
+    return IsReserved(commodity) ? fReservedSupply[size_t(commodity - kFirstReserved)] : 0;
+}
+
+void TAutoGreatPower::RecordTrade(int commodity, int quantity, int price)
+{
+    if (quantity < 0 && IsReserved(commodity)) {
+        int16_t& reserved = fReservedSupply[size_t(commodity - kFirstReserved)];
+        reserved = Clamp16(reserved + quantity);
+    }
+    TGreatPower::RecordTrade(commodity, quantity, price);
+}
+
+void TAutoGreatPower::ClearTradeBids()
+{
+    if (fCity && fForeignMinister) fForeignMinister->EndTradeRound();
+    // Only what was not sold is withdrawn; a stock never goes below 0.
+    for (int i = 0; i < kNumReservedSupply; ++i) {
+        const int c = kFirstReserved + i;
+        const int16_t reserved = fReservedSupply[size_t(i)];
+        if (reserved > 0) SetStock(c, std::max(0, GetStock(c) - reserved));
+    }
+    fReservedSupply.fill(0);
+    TGreatPower::ClearTradeBids();
 }
 
 void TAutoGreatPower::SetProvinceCandidate(int province, int value)

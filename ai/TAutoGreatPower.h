@@ -53,6 +53,21 @@ public:
     void AdmitToEmpire(int nation) override;
     void Free() override;
     void SetProvinceCandidate(int province, int value);
+
+    // The trade round: capacity and bids start afresh; the foreign minister plans imports and offers raw
+    // materials; offers are answered by it; the bids are never kept for the next round; what another power
+    // asks for may be put on offer beyond the stock (reserved supply), and what of it is unsold is withdrawn
+    // when the round ends.
+    void StartTradeRound() override;
+    void PlaceTradeOrders() override;
+    bool HandleTradeOffer(int seller, int quantity, int price, int commodity) override;
+    void PostSupplyRequest(int commodity, int asker) override;
+    void KeepTradeBids() override {}
+    void RecordTrade(int commodity, int quantity, int price) override;
+    void ClearTradeBids() override;
+    // Four more units of a commodity 7-12 on offer this round: reserved, in stock and bid.
+    void AddReservedSupply(int commodity);
+    int16_t GetReservedSupply(int commodity) const;
     void SetZoneMark(int zone, int value);
 
     void Write(TStream& s) const override;

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "ai/InteriorMinister.h"
+#include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
+#include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/units/TCivUnit.h"
 
 using gametest::TGame;
 
@@ -197,6 +200,150 @@ TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)
     EXPECT_EQ(previous, b);
     EXPECT_EQ(StepTowardNetwork(a, map, previous), a);
     EXPECT_EQ(previous, a);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(InteriorMinisterTest, WorkersGetUpToTwoClothingAndFurnitureAndLumberIsHeldBackWithoutFurniture)
+{
+    struct Case {
+        int16_t clothing, furniture, lumber;
+        int16_t givenClothing, givenFurniture, heldBack;
+    };
+    const Case cases[] = {
+        {5, 5, 10, 2, 2, 0}, {1, 0, 10, 1, 0, 2}, {0, 0, 1, 0, 0, 0}, {0, 3, 0, 0, 2, 0}, {2, 1, 2, 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        // Enough workers of every grade: the plan trains and grows nothing that would use the goods.
+        City().fPopulation->SetWorkers(60, 60, 0);
+        fMinister->fLabourShortfall = 0;
+        fMinister->fWant[60] = 0;
+        fMinister->fLumberHeldBack = 0;
+        City().Stock(kClothing) = c.clothing;
+        City().Stock(kFurniture) = c.furniture;
+        City().Stock(kLumber) = c.lumber;
+        fMinister->PlanLabour();
+        EXPECT_EQ(City().fGoodsAllotment[0], c.givenClothing) << c.clothing;
+        EXPECT_EQ(City().fGoodsAllotment[1], c.givenFurniture) << c.furniture;
+        EXPECT_EQ(City().Stock(kClothing), c.clothing - c.givenClothing);
+        EXPECT_EQ(City().Stock(kFurniture), c.furniture - c.givenFurniture);
+        EXPECT_EQ(fMinister->fLumberHeldBack, c.heldBack);
+        EXPECT_EQ(City().Stock(kLumber), c.lumber - c.heldBack);
+    }
+}
+
+// Power 2 holds its capital province 2 (between the great powers 1 and 3) and province 9, whose neighbours
+// are province 8 of a nation and province 10, given to the power too.
+class FortifyTest : public InteriorMinisterTest {
+protected:
+    void SetUp() override
+    {
+        InteriorMinisterTest::SetUp();
+        for (int province : {9, 10}) gMapMgr->fProvinces[size_t(province)].fOwner = int8_t(kId);
+        fPower->fProvinces = {2, 9};
+    }
+    ProvinceRec& Province(int p) { return gMapMgr->fProvinces[size_t(p)]; }
+};
+
+TEST_F(FortifyTest, ExposedProvincesBorderAnotherPowerOrNoOne)
+{
+    EXPECT_TRUE(IsProvinceExposed(2));
+    EXPECT_FALSE(IsProvinceExposed(9));
+    Province(8).fOwner = -1;
+    EXPECT_TRUE(IsProvinceExposed(9));
+    Province(8).fOwner = 4;
+    EXPECT_TRUE(IsProvinceExposed(9));
+    Province(8).fOwner = 8;
+    EXPECT_FALSE(IsProvinceExposed(9));
+}
+
+TEST_F(FortifyTest, TheProvinceMostWorthFortifyingWeighsExposureValueAndOwnNeighbours)
+{
+    struct Case {
+        int value2, value9;
+        float exposedNeed;
+        int fortLevel2;
+        int expected;
+    };
+    // Province 2 scores (need + 1) x its value; province 9 its value x 1.5 (one neighbour of two is the
+    // power's own).
+    const Case cases[] = {
+        {100, 100, 3, 0, 2},
+        {100, 300, 3, 0, 9},
+        {100, 200, 2, 0, 2}, // a tie keeps the first
+        {900, 10, 3, 1, 9},  // level 1 is all the technology allows
+    };
+    for (const Case& c : cases) {
+        Province(2).fEvaluation = c.value2;
+        Province(9).fEvaluation = c.value9;
+        Province(2).fFortLevel = uint8_t(c.fortLevel2);
+        fPower->fExposedArmyNeed = c.exposedNeed;
+        EXPECT_EQ(ChooseProvinceToFortify(kId), c.expected) << c.value2 << " " << c.value9;
+    }
+    Province(9).fFortLevel = 1;
+    EXPECT_EQ(ChooseProvinceToFortify(kId), -1);
+    EXPECT_EQ(ChooseProvinceToFortify(0), -1);  // a person's power
+    EXPECT_EQ(ChooseProvinceToFortify(10), -1); // a nation
+}
+
+TEST_F(FortifyTest, AnIdleEngineerFortifiesWhenTheTreasuryPaysForTheNextLevel)
+{
+    struct Case {
+        int32_t treasury;
+        bool otherUnitThere;
+        bool fortifies;
+    };
+    const Case cases[] = {{5000, false, true}, {4999, false, false}, {100000, true, false}};
+    Province(9).fFortLevel = 1; // only province 2 is left
+    const int capital = Province(2).fCapitalTile;
+    const int away = Province(2).fTiles[2];
+    for (const Case& c : cases) {
+        for (TCivUnit* unit : std::vector<TCivUnit*>(fPower->fCivilians)) unit->Free();
+        auto* engineer = new TCivUnit;
+        engineer->Init(4, away, fPower);
+        if (c.otherUnitThere) (new TCivUnit)->Init(0, capital, fPower);
+        fPower->fTreasury = c.treasury;
+        fMinister->FortifyWithIdleEngineer();
+        EXPECT_EQ(engineer->fOrder, c.fortifies ? 12 : 0) << c.treasury;
+        EXPECT_EQ(engineer->fLocation, c.fortifies ? capital : away);
+    }
+}
+
+TEST_F(InteriorMinisterTest, MinersGoToMineralsAroundTheTownsAndOneIsAskedForWhenThereIsNone)
+{
+    ASSERT_FALSE(fPower->fTowns.empty());
+    for (TCivUnit* unit : std::vector<TCivUnit*>(fPower->fCivilians)) unit->Free();
+    const int town = fPower->fTowns.front()->fTile;
+    // A coal field next to the town, in its area and undeveloped.
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(town, around);
+    const int coal = around[0];
+    TileRec& field = gMapMgr->fTiles[size_t(coal)];
+    field.fOwner = int8_t(kId);
+    field.fServedBy = gMapMgr->fTiles[size_t(town)].fServedBy;
+    field.fTerrainClass = 0;
+    field.fResource[0] = int8_t(kCoal);
+    field.fResource[1] = -1;
+    gMapMgr->SetResourceLevel(coal, true, 0, false);
+    ASSERT_GT(gMapMgr->GetBestAllowedLevel(coal, 1, kId), 0);
+    auto* miner = new TCivUnit;
+    miner->Init(0, town, fPower);
+    fMinister->SetUnitRequest(-1);
+    fMinister->DevelopMinesNearTowns();
+    EXPECT_EQ(miner->fOrder, 10);
+    EXPECT_EQ(miner->fTarget, coal);
+    EXPECT_EQ(miner->fLocation, coal);
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, -1); // the power has a miner
+    miner->Free();
+    // None at all: one is asked for, unless one is already ordered.
+    City().GetOrder(34)->fQuantity = 1;
+    fMinister->DevelopMinesNearTowns();
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, -1);
+    City().GetOrder(34)->fQuantity = 0;
+    fMinister->DevelopMinesNearTowns();
+    EXPECT_EQ(fMinister->fCivilianKindToBuild, 0);
 }
 
 } // namespace

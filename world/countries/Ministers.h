@@ -114,6 +114,11 @@ public:
     std::array<int16_t, 2> fUrgentImport{-1, 0}; // not saved
     // The minister's own announcement of the suppliers of this turn's purchases.
     virtual void AnnounceSuppliers() {}
+    // The trade round of a computer power: the imports it plans and the raw materials it offers when the
+    // round opens, and the minister's own close of the round. The plain minister does none of them.
+    virtual void PlanImports() {}
+    virtual void OfferRawMaterials() {}
+    virtual void EndTradeRound() {}
     // A seller's offer to the power, which wants the commodity. True when the minister gave its answer
     // through the world market's ExecuteDeal (an amount bought, or 0 to refuse); false leaves the offer
     // noted as one the power did not take up. A minister without trade decisions of its own takes nothing.

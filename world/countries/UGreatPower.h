@@ -185,9 +185,12 @@ public:
     virtual void PlaceTradeOrders();
     virtual void AnnounceSuppliers();
     virtual void UseCargoForPurchase(int amount);
-    virtual void NoteSale(int commodity, int buyer);
+    // Another power that lacks the commodity asks this one for it: the news names the supplier.
+    virtual void PostSupplyRequest(int commodity, int asker);
     virtual bool AreFinishedGoodsSold() const;
     virtual void SetTradeBid(int commodity, int quantity);
+    // Whether the power wants to buy the commodity this round (a buy bid).
+    bool IsBidding(int commodity) const;
     virtual void KeepTradeBids();
     virtual void ClearTradeBid(int commodity);
     virtual void AddCommodityOffer(int kind, int country, int quantity, int commodity, int32_t value);

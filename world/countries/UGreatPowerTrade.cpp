@@ -227,7 +227,7 @@ void TGreatPower::AnnounceSuppliers()
                     !gGreatPowers[candidate]->fHuman)
                     supplier = candidate;
             }
-            if (supplier != -1) gGreatPowers[supplier]->NoteSale(c, fID);
+            if (supplier != -1) gGreatPowers[supplier]->PostSupplyRequest(c, fID);
         }
     }
     if (fTradeBid[kHorses] != kBuyBid) return;
@@ -247,12 +247,12 @@ void TGreatPower::AnnounceSuppliers()
         for (int k = 0; k < kNumGreatPowers && supplier == -1; ++k)
             if (qualifies((start + k) % kNumGreatPowers)) supplier = (start + k) % kNumGreatPowers;
     }
-    if (supplier != -1) gGreatPowers[supplier]->NoteSale(kHorses, fID);
+    if (supplier != -1) gGreatPowers[supplier]->PostSupplyRequest(kHorses, fID);
 }
 
-void TGreatPower::NoteSale(int c, int buyer)
+void TGreatPower::PostSupplyRequest(int c, int asker)
 {
-    if (gNewsMgr) gNewsMgr->PostCountEvent(fID, buyer, c);
+    if (gNewsMgr) gNewsMgr->PostCountEvent(fID, asker, c);
 }
 
 bool TGreatPower::AreFinishedGoodsSold() const
@@ -266,6 +266,11 @@ void TGreatPower::SetTradeBid(int c, int quantity)
 {
     if (c == -10 || !IsCommodity(c)) return;
     fTradeBid[size_t(c)] = Clamp16(std::min<int>(quantity, fMerchantCapacity));
+}
+
+bool TGreatPower::IsBidding(int c) const
+{
+    return IsCommodity(c) && fTradeBid[size_t(c)] < 0;
 }
 
 void TGreatPower::KeepTradeBids()

@@ -12,7 +12,8 @@
 
 const os::RuntimeClass TCity::kRuntimeClass = os::DeclareClass<TCity, TObject>("TCity");
 static const os::ClassRegistrar sRegisterTCity(TCity::kRuntimeClass);
-const os::RuntimeClass TCityPairList::kRuntimeClass = os::DeclareClass<TCityPairList, TPtrList>("TCityPairList");
+const os::RuntimeClass TCityPairList::kRuntimeClass =
+    os::DeclareClass<TCityPairList, TPtrList>("TCityPairList");
 static const os::ClassRegistrar sRegisterTCityPairList(TCityPairList::kRuntimeClass);
 
 namespace {
@@ -22,20 +23,20 @@ constexpr int16_t kNoticeUniversity = 7;
 constexpr int16_t kNoticeRailroad = 8;
 constexpr int16_t kNoticeRecruitment = 9;
 constexpr int16_t kNoticeArmoryDone = 12;
-constexpr int16_t kNoticeRaised = 50;   // a state above this has been raised
+constexpr int16_t kNoticeRaised = 50; // a state above this has been raised
 constexpr int16_t kNoticeShown = 51;
 constexpr int16_t kShipyardTechnology = 15;
 constexpr int16_t kNoCapitalTile = 1;
-constexpr int32_t kMaxTasks = 32767;     // the task count is read from the file
+constexpr int32_t kMaxTasks = 32767; // the task count is read from the file
 
 struct UnitOrderRow {
     int16_t kind, arms, horses, cost, level;
 };
 // Military unit orders of slots 25-32; arms is input 1 and horses input 2 when needed.
 constexpr UnitOrderRow kMilitaryOrders[8] = {
-    {1, 1, 0, 200, kLabourUntrained},  {2, 1, 0, 500, kLabourUntrained}, {3, 1, 0, 1000, kLabourTrained},
-    {4, 1, 1, 100, kLabourUntrained},  {5, 1, 1, 500, kLabourTrained},   {6, 2, 1, 1000, kLabourTrained},
-    {7, 2, 0, 1000, kLabourTrained},   {24, 2, 0, 5000, kLabourExpert},
+    {1, 1, 0, 200, kLabourUntrained}, {2, 1, 0, 500, kLabourUntrained}, {3, 1, 0, 1000, kLabourTrained},
+    {4, 1, 1, 100, kLabourUntrained}, {5, 1, 1, 500, kLabourTrained},   {6, 2, 1, 1000, kLabourTrained},
+    {7, 2, 0, 1000, kLabourTrained},  {24, 2, 0, 5000, kLabourExpert},
 };
 // Money of the civilian unit orders of slots 34-42, by civilian kind 0-8.
 constexpr int16_t kCivilianCosts[kNumCivilianKinds] = {1500, 500, 1000, 1000, 2000, 1000, 1000, 2000, 5000};
@@ -47,10 +48,14 @@ struct GoodsRow {
     int16_t kind, input1, input2, building;
 };
 constexpr GoodsRow kGoodsOrders[9] = {
-    {kFabric, kWool, kCotton, kTextileMill}, {kLumber, kTimber, -1, kLumberMill},
-    {kPaper, kTimber, -1, kLumberMill},      {kSteel, kIron, kCoal, kSteelMill},
-    {kFuel, kOil, -1, kOilRefinery},         {kClothing, kFabric, -1, kClothingFactory},
-    {kFurniture, kLumber, -1, kFurnitureFactory}, {kHardware, kSteel, -1, kFactory},
+    {kFabric, kWool, kCotton, kTextileMill},
+    {kLumber, kTimber, -1, kLumberMill},
+    {kPaper, kTimber, -1, kLumberMill},
+    {kSteel, kIron, kCoal, kSteelMill},
+    {kFuel, kOil, -1, kOilRefinery},
+    {kClothing, kFabric, -1, kClothingFactory},
+    {kFurniture, kLumber, -1, kFurnitureFactory},
+    {kHardware, kSteel, -1, kFactory},
     {kArms, kSteel, -1, kFactory},
 };
 
@@ -132,6 +137,7 @@ void TCity::Init(TCityOwner* owner)
     fStocks.fill(0);
     fStockSupplement.fill(0);
     fComputerCounts.fill(0);
+    fGoodsAllotment.fill(0);
     fArrivals.fill(0);
     for (int b = 0; b < kNumBuildings; ++b) {
         fSpareCapacity[b] = Clamp16(fSpareCapacity[b] - fCapacity[b]);
@@ -303,7 +309,8 @@ void TCity::ClearPairs()
 int16_t TCity::MoveRawMaterials(int16_t commodity, int16_t amount)
 {
     if (!fOwner || !IsCommodity(commodity)) return 0;
-    int16_t moved = std::min({amount, fOwner->GetUnmovedSupply(commodity), fOwner->GetFreeTransportCapacity()});
+    int16_t moved =
+        std::min({amount, fOwner->GetUnmovedSupply(commodity), fOwner->GetFreeTransportCapacity()});
     AddToStock(commodity, moved);
     fOwner->AddMoved(commodity, moved);
     return moved;
@@ -337,7 +344,10 @@ uint8_t TCity::GetBuildingRecord(int16_t building, int16_t& a, int16_t& b) const
     return fBuildingRecords[building].fByte;
 }
 
-int16_t TCity::GetTransportCapacity() const { return fOwner ? fOwner->GetTransportCapacity() : 0; }
+int16_t TCity::GetTransportCapacity() const
+{
+    return fOwner ? fOwner->GetTransportCapacity() : 0;
+}
 
 void TCity::SetTransportCapacity(int16_t value)
 {
@@ -386,8 +396,14 @@ int16_t TCity::GetBuildingCapacity(int16_t building) const
 }
 
 namespace {
-bool IsMill(int16_t b) { return b == kTextileMill || b == kSteelMill || b == kLumberMill; }
-bool IsFactory(int16_t b) { return b == kClothingFactory || b == kFactory || b == kFurnitureFactory; }
+bool IsMill(int16_t b)
+{
+    return b == kTextileMill || b == kSteelMill || b == kLumberMill;
+}
+bool IsFactory(int16_t b)
+{
+    return b == kClothingFactory || b == kFactory || b == kFurnitureFactory;
+}
 } // namespace
 
 int16_t TCity::GetBuildingWorkplaces(int16_t building) const
@@ -439,17 +455,22 @@ int16_t TCity::GetBuildingStage(int16_t building) const
     }
     switch (building) {
     case kOilRefinery:
-    case kPowerPlant: return c > 0 ? 1 : 0;
-    case kShipyard: return fOwner && fOwner->LocalPowerOwnsTechnology(kShipyardTechnology) ? 2 : 1;
+    case kPowerPlant:
+        return c > 0 ? 1 : 0;
+    case kShipyard:
+        return fOwner && fOwner->LocalPowerOwnsTechnology(kShipyardTechnology) ? 2 : 1;
     case kArmory:
         if (state(kNoticeArmoryDone) == kNoticeShown) return 3;
         return state(kNoticeArmory) == kNoticeShown ? 2 : 1;
     case kUniversity:
         if (state(kNoticeUniversity) > kNoticeShown) return 3;
         return state(kNoticeUniversity) > kNoticeRaised ? 2 : 1;
-    case kRailroad: return NoticeRaised(fOwner, kNoticeRailroad) ? 2 : 1;
-    case kRecruitment: return NoticeRaised(fOwner, kNoticeRecruitment) ? 2 : 1;
-    default: return 0;   // trade school, cannery, warehouse
+    case kRailroad:
+        return NoticeRaised(fOwner, kNoticeRailroad) ? 2 : 1;
+    case kRecruitment:
+        return NoticeRaised(fOwner, kNoticeRecruitment) ? 2 : 1;
+    default:
+        return 0; // trade school, cannery, warehouse
     }
 }
 
