@@ -15,6 +15,7 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "oslayer/MessageBox.h"
+#include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 
 namespace {
@@ -53,14 +54,9 @@ struct TFuzzGame {
         const StartBlockRec& block = gSimMgr->fStartBlock;
         for (int p = 0; p < kNumGreatPowers; ++p) {
             if (block.fPlayerKind[size_t(p)] != kPlayerComputer) continue;
-            gCountries[p]->Free();
-            auto* power = new TAutoGreatPower;
-            gCountries[p] = power;
-            gGreatPowers[p] = power;
-            power->Init(p, kPlayerComputerKind, block.fInterior[size_t(p)], block.fForeign[size_t(p)],
-                        block.fDefence[size_t(p)]);
-            power->SetInitialStocks(*power->fCity);
-            power->MarkConnectedTowns(nullptr);
+            gametest::PutComputerPowerAt(p, block.fInterior[size_t(p)], block.fForeign[size_t(p)],
+                                         block.fDefence[size_t(p)])
+                ->MarkConnectedTowns(nullptr);
         }
         const std::string shipName = "Fuzzship";
         if (TShip* ship = CreateShip(3, gZoneList, 0, &shipName)) {

@@ -8,6 +8,7 @@
 
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
+#include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/countries/Ministers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -38,12 +39,7 @@ class ComputerTradeTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gCountries[kId]->Free();
-        fPower = new TAutoGreatPower;
-        gCountries[kId] = fPower;
-        gGreatPowers[kId] = fPower;
-        fPower->Init(kId, kPlayerComputerKind, 0, 0, 0);
-        fPower->SetInitialStocks(*fPower->fCity);
+        fPower = gametest::PutComputerPowerAt(kId, 0, 0, 0);
         auto* minister = new TNotingForeignMinister;
         minister->Init(kId);
         minister->fLog = &fLog;

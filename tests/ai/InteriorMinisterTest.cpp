@@ -7,6 +7,7 @@
 #include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
+#include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
 #include "world/map/TTown.h"
@@ -21,12 +22,7 @@ class InteriorMinisterTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        gCountries[kId]->Free();
-        fPower = new TAutoGreatPower;
-        gCountries[kId] = fPower;
-        gGreatPowers[kId] = fPower;
-        fPower->Init(kId, kPlayerComputerKind, 0, 0, 0);
-        fPower->SetInitialStocks(*fPower->fCity);
+        fPower = gametest::PutComputerPowerAt(kId, 0, 0, 0);
         fMinister = fPower->Interior();
         SetRunTimeRandState(99);
     }
