@@ -123,6 +123,10 @@ int16_t TGreatPower::GetFreeCapacityFor(int c) const
 void TGreatPower::SettleTradeBids()
 {
     for (int c = 0; c < kNumCommodities; ++c) {
+        // The round's deals move their goods here, once the raids on the shipping have taken or returned
+        // their share: what was bought comes into stock, what was sold leaves it.
+        AddStock(c, fTraded[size_t(c)]);
+        fTraded[size_t(c)] = 0;
         AddStock(c, fTradeBid[size_t(c)]);
         if (fStandingBid[size_t(c)] != 0 || fTradeBid[size_t(c)] != 0)
             fIdleTurns[size_t(c)] = 0;

@@ -190,6 +190,33 @@ TEST(TradeOrders, SettlingReturnsUnsoldGoodsAndCountsIdleTurns)
     EXPECT_EQ(p->GetStock(kIron), 0); // a buy bid of -1 cannot take a stock below zero
 }
 
+// The round's deals move their goods when the bids are settled, after the raids: the buyer gets what
+// reached it, the seller loses what it sold, and the next round counts its sales afresh.
+TEST(TradeOrders, SettlingMovesTheGoodsOfTheRoundsDeals)
+{
+    DipWorld world;
+    TGreatPower* seller = world.MakePower(0);
+    TGreatPower* buyer = world.MakePower(1);
+    seller->fCity->fStocks.fill(0);
+    buyer->fCity->fStocks.fill(0);
+    seller->SetStock(kSteel, 10);
+    seller->fTradeBid[kSteel] = 10;
+    seller->RecordTrade(kSteel, -4, 100);
+    buyer->RecordTrade(kSteel, 4, 100);
+    EXPECT_EQ(seller->GetOfferedRemaining(kSteel), 6);
+    buyer->AddTradeQuantity(kSteel, -1); // a raider took one unit of the cargo
+    seller->ClearTradeBids();            // the round's end
+    buyer->ClearTradeBids();
+    seller->SettleTradeBids();
+    buyer->SettleTradeBids();
+    EXPECT_EQ(seller->GetStock(kSteel), 6);
+    EXPECT_EQ(buyer->GetStock(kSteel), 3);
+    EXPECT_EQ(seller->fTraded[kSteel], 0);
+    EXPECT_EQ(buyer->fTraded[kSteel], 0);
+    seller->fTradeBid[kSteel] = 6;
+    EXPECT_EQ(seller->GetOfferedRemaining(kSteel), 6) << "last round's sales are not counted again";
+}
+
 TEST(TradeOrders, MinorTradeIsPaidAndSummed)
 {
     DipWorld world;

@@ -66,8 +66,13 @@ TEST_F(TradeRoundGameTest, AWholeRoundOfAComputerOnlyGameBalancesEveryCountrysBo
     std::array<Books, kNumCountries> before;
     for (int c = 0; c < kNumCountries; ++c)
         if (TCountry* country = gCountries[c]) before[size_t(c)].treasury = country->fTreasury;
+    std::array<std::array<int16_t, kNumTradedCommodities>, kNumGreatPowers> stocks{};
     for (int p = 0; p < kNumGreatPowers; ++p)
-        if (gGreatPowers[p]) before[size_t(p)].traded = gGreatPowers[p]->fTraded;
+        if (gGreatPowers[p]) {
+            before[size_t(p)].traded = gGreatPowers[p]->fTraded;
+            for (int c = 0; c < kNumTradedCommodities; ++c)
+                stocks[size_t(p)][size_t(c)] = gGreatPowers[p]->GetStock(c);
+        }
 
     const int pending = game.PendingSteps();
     gSimMgr->Step();
@@ -128,6 +133,17 @@ TEST_F(TradeRoundGameTest, AWholeRoundOfAComputerOnlyGameBalancesEveryCountrysBo
     int listedAfterLoad = 0;
     for (int c = 0; c < kNumTradedCommodities; ++c) listedAfterLoad += gTradeMgr->GetDealList(c)->GetCount();
     EXPECT_EQ(listedAfterLoad, listed);
+
+    // When the bids are settled the goods themselves move: each power's stock changes by what it bought less
+    // what it sold.
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        TGreatPower* power = gGreatPowers[p];
+        if (!power) continue;
+        SCOPED_TRACE(p);
+        power->SettleTradeBids();
+        for (int c = 0; c < kNumTradedCommodities; ++c)
+            EXPECT_EQ(power->GetStock(c), stocks[size_t(p)][size_t(c)] + net(p, c)) << c;
+    }
 }
 
 } // namespace
