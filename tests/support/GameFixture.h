@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -81,12 +82,16 @@ inline void BuildSmallMap(TMapMgr& map)
 }
 
 // A map maker that makes the small map above under any name: the map set-up then derives the province
-// records, resources and tile art from its tiles. It makes no sea zones.
+// records, resources and tile art from its tiles. It makes no sea zones. Like the game's maker it seeds the
+// run-time generator from the world's name, so a game made from one name repeats.
 class TSmallWorldMaker : public TWorldMapMaker {
 public:
     void MakeName(std::string& out) override { out = "Generated"; }
     bool GenerateMap(TMapMgr& map, const std::string& name, std::string*) override
     {
+        uint32_t seed = 2166136261u; // FNV-1a of the name
+        for (const char ch : name) seed = (seed ^ uint8_t(ch)) * 16777619u;
+        RunTimeSrand(seed);
         BuildSmallMap(map);
         map.fMapName = name;
         for (ProvinceRec& p : map.fProvinces) {
