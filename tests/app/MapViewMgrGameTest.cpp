@@ -168,6 +168,22 @@ TEST_F(MapViewMgrGameTest, TheLocalPowersCountryPicturesFollowItsEra)
     }
 }
 
+// Putting another power at the controls loads that power's pictures.
+TEST_F(MapViewMgrGameTest, ThePowerPutAtTheControlsGetsItsCountryPictures)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Histories", 2);
+    for (int16_t power : {int16_t(4), int16_t(1)}) {
+        SCOPED_TRACE(power);
+        gSimMgr->SetCurrentPower(power);
+        ASSERT_NE(gMacViewMgr->fCountryPictureA, nullptr);
+        GWorldPtr expected = MakeGWorldFromPicture(int16_t(1401 + power));
+        ASSERT_NE(expected, nullptr);
+        EXPECT_EQ(gMacViewMgr->fCountryPictureA->fImage->Hash(), expected->fImage->Hash());
+        TDisplayMgr::DisposeWorld(&expected);
+    }
+}
+
 TEST_F(MapViewMgrGameTest, TheHostSendsOneRegionMessageAndOnlyAClientRebuildsOnIt)
 {
     ASSERT_TRUE(Start());

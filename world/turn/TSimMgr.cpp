@@ -14,6 +14,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/TechHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -169,6 +170,12 @@ void TSimMgr::SetWorldPictureSet(int16_t n)
 {
     // The map art itself belongs to the screens; the number is what the game keeps.
     fWorldPictureSet = n;
+}
+
+void TSimMgr::SetCurrentPower(int16_t power)
+{
+    fCurrentPower = power;
+    if (power >= 0 && gTechnologyHooks.fLoadCountryPictures) gTechnologyHooks.fLoadCountryPictures();
 }
 
 void TSimMgr::SeedRandom()

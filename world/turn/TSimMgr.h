@@ -177,7 +177,8 @@ public:
     int16_t GetTurn() const { return fTurn; }
     void NextTurn() { ++fTurn; }
     int16_t GetCurrentPower() const { return fCurrentPower; }
-    void SetCurrentPower(int16_t power) { fCurrentPower = power; }
+    // Makes another great power the one at the controls and loads its flag pictures.
+    void SetCurrentPower(int16_t power);
     // False for -1, an empty country slot and a great power out of play (status 100-199).
     bool IsCountryActive(int country) const;
     int32_t GetGreatPowerCount() const { return fActiveGreatPowers; }
