@@ -4,6 +4,7 @@
 
 #include <cassert>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -36,14 +37,18 @@ constexpr SpanTable MakeSpanTable(HexRegion region)
     return table;
 }
 
-constexpr std::array<SpanTable, kHexRegionCount> MakeAllTables()
+// Each region's table is a constant of its own, so that no one constant evaluation grows past a compiler's
+// step limit.
+template <int32_t R> constexpr SpanTable kTableOf = MakeSpanTable(HexRegion(R));
+
+template <size_t... R>
+constexpr std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequence<R...>)
 {
-    std::array<SpanTable, kHexRegionCount> tables{};
-    for (int32_t r = 0; r < kHexRegionCount; ++r) tables[size_t(r)] = MakeSpanTable(HexRegion(r));
-    return tables;
+    return {kTableOf<int32_t(R)>...};
 }
 
-constexpr std::array<SpanTable, kHexRegionCount> kTables = MakeAllTables();
+constexpr std::array<SpanTable, kHexRegionCount> kTables =
+    MakeAllTables(std::make_index_sequence<size_t(kHexRegionCount)>{});
 
 constexpr bool EveryRegionIsOneRunPerRow()
 {
