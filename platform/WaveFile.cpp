@@ -36,7 +36,7 @@ struct Chunk {
 bool FindChunk(std::span<const uint8_t> b, size_t begin, size_t end, const char* tag, Chunk& out)
 {
     size_t at = begin;
-    while (end - at >= 8) {
+    while (at <= end && end - at >= 8) {
         const uint32_t size = Get32(b, at + 4);
         const size_t start = at + 8;
         const size_t present = std::min<uint64_t>(size, end - start);
@@ -60,6 +60,7 @@ int32_t WaveLoadMemory(std::span<const uint8_t> b, WaveData& out)
     if (b.size() < 12 || !TagIs(b, 0, "RIFF") || !TagIs(b, 8, "WAVE")) return kWaveNotWave;
     // The RIFF size is held to the bytes there are.
     const size_t end = size_t(std::min<uint64_t>(uint64_t(Get32(b, 4)) + 8, b.size()));
+    if (end < 12) return kWaveNotWave; // a RIFF size too small to hold even its form type
 
     Chunk fmt;
     if (!FindChunk(b, 12, end, "fmt ", fmt) || fmt.fSize < 16 || fmt.fPresent < 16) return kWaveNotWave;

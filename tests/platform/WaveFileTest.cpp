@@ -96,6 +96,8 @@ TEST(WaveFileTest, EveryChunkIsHeldToTheBytesThereAre)
     cases.push_back({"a format chunk of 14 bytes", WaveSpec{.fFmtSize = 14, .fSamples = four}, kWaveNotWave});
     cases.push_back({"a RIFF size that ends inside the format", WaveSpec{.fRiffSize = 20, .fSamples = four},
                      kWaveNotWave});
+    cases.push_back({"a RIFF size too small for its form type", WaveSpec{.fRiffSize = 2, .fSamples = four},
+                     kWaveNotWave});
     cases.push_back({"a RIFF size past the file: held to the file",
                      WaveSpec{.fRiffSize = 0x7FFFFFF0, .fSamples = four}, kWaveOk, 8});
     cases.push_back({"no data chunk", WaveSpec{.fData = false}, kWaveDataEnded});
