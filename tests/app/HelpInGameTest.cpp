@@ -20,6 +20,7 @@
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/HelpWindows.h"
 #include "tests/app/GameFolderFixture.h"
+#include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
@@ -98,14 +99,7 @@ protected:
         if (const char* dir = std::getenv("TV_FRAME_DIR"))
             os::headless::WriteFrameBmp(std::string(dir) + "/" + name + ".bmp");
         os::ComposeAndPresent();
-        const std::vector<uint8_t>& frame = os::ComposedFrame();
-        ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
-        os::Image image(os::kFrameWidth, os::kFrameHeight, true);
-        for (int32_t y = 0; y < os::kFrameHeight; ++y)
-            std::copy_n(frame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
-        const uint64_t hash = image.Hash();
-        if (std::filesystem::exists("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
-            EXPECT_EQ(hash, pinned) << name << ": 0x" << std::hex << hash;
+        frametest::ExpectFramePinned(os::ComposedFrame(), pinned, name);
     }
     std::unique_ptr<CGameApp> fApp;
 };

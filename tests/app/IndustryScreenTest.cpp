@@ -1,8 +1,8 @@
 // The industry screen in the running program on a game a few turns in whose power 1 a person plays (the
-// computer players run the others): the screen built from the data set's template draws the power's industry (the frame is pinned),
-// clicks on overlapping buildings go to the building in front, a click on an empty site and the answer of
-// the construction dialog place or withdraw the construction order with its materials and money, and the
-// building windows reopen where they were.
+// computer players run the others): the screen built from the data set's template draws the power's industry
+// (the frame is pinned), clicks on overlapping buildings go to the building in front, a click on an empty
+// site and the answer of the construction dialog place or withdraw the construction order with its materials
+// and money, and the building windows reopen where they were.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -20,6 +20,7 @@
 #include "screens/domestic/UBuildingViews.h"
 #include "screens/domestic/UCityProductionView.h"
 #include "screens/map/UMacViewMgr.h"
+#include "tests/support/FramePin.h"
 #include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -39,7 +40,6 @@ namespace {
 
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kExpectedFrameHash = 0x2b43e895f5935859ull;
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
 class IndustryScreenTest : public GameFolderTest {
@@ -168,19 +168,7 @@ TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
-    os::Image image(os::kFrameWidth, os::kFrameHeight, true);
-    for (int32_t y = 0; y < os::kFrameHeight; ++y)
-        std::copy_n(frame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
-    const uint64_t hash = image.Hash();
-    if (std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf") && hash != kExpectedFrameHash) {
-        image.fPalette = GetGamePalette();
-        const bool written = os::WriteBmp(image, "IndustryScreen.bmp");
-        char got[32];
-        std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
-        ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "
-                      << (written ? std::filesystem::absolute("IndustryScreen.bmp").string() : "not written");
-    }
+    frametest::ExpectFramePinned(frame, kExpectedFrameHash, "IndustryScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

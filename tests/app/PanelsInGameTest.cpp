@@ -18,6 +18,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "platform/CDib.h"
+#include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
@@ -37,7 +38,6 @@ constexpr int16_t kPanelScreen = 9991; // a screen number no builder of the game
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kExpectedFrameHash = 0xf161a657d702d04bull;
 // The frame is pinned where the data set has the system's fonts (without them text falls back to boxes).
-constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 
 PaneSpec Pane(uint8_t depth, const char* cls, const char (&tag)[5], FourCC id, int32_t l, int32_t t,
               int32_t w, int32_t h, int32_t picture = -1, int32_t event = -1)
@@ -230,20 +230,7 @@ TEST_F(PanelsInGameTest, ThePanelsShowAndChangeTheGameOfThePowerAtTheControls)
 
     // The frame: what the panels drew.
     os::ComposeAndPresent();
-    const std::vector<uint8_t>& frame = os::ComposedFrame();
-    ASSERT_EQ(frame.size(), size_t(os::kFrameWidth) * os::kFrameHeight);
-    os::Image image(os::kFrameWidth, os::kFrameHeight, true);
-    for (int32_t y = 0; y < os::kFrameHeight; ++y)
-        std::copy_n(frame.begin() + std::ptrdiff_t(y) * os::kFrameWidth, os::kFrameWidth, image.Line(y));
-    const uint64_t hash = image.Hash();
-    if (std::filesystem::exists(std::string(kDejaVu) + "/DejaVuSans.ttf") && hash != kExpectedFrameHash) {
-        image.fPalette = GetGamePalette();
-        const bool written = os::WriteBmp(image, "PanelsInGame.bmp");
-        char got[32];
-        std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
-        ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "
-                      << (written ? std::filesystem::absolute("PanelsInGame.bmp").string() : "not written");
-    }
+    frametest::ExpectFramePinned(os::ComposedFrame(), kExpectedFrameHash, "PanelsInGame");
 
     // The warning panel's Diplomacy button asks the turn engine for the diplomacy screen, through the link
     // the game installed.
