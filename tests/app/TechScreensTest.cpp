@@ -14,9 +14,11 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/domestic/UStatusPicture.h"
 #include "screens/domestic/UTechStore.h"
+#include "screens/shell/HelpMgr.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/managers/TTechMgr.h"
@@ -294,6 +296,38 @@ TEST_F(TechScreensTest, TheStatusScreenComesUpForItsPhaseAndItsTabsChangeTheMeas
     const int16_t top = status->fRankCountries[0];
     ASSERT_GE(top, 0);
     EXPECT_EQ(status->fBarValues[0], std::min(400, 2 * gGreatPowers[top]->fTransportCapacity));
+}
+
+TEST_F(TechScreensTest, AShiftClickOnTheFirstThreeMeasuresTabsExplainsThem)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gHelpMgr, nullptr);
+    TStatusPicture* status = ShowStatus();
+    ASSERT_NE(status, nullptr);
+    auto topicShown = [] { return gHelpMgr->fHelpWindow != nullptr; };
+    gHelpMgr->CloseWindows();
+    os::headless::QueueKeyDown(os::NowMs() + 1, os::VK_SHIFT);
+    Run(30);
+    // Materials output: a new measure and its explanation.
+    Click(Main("tab1"), Point{30, 28});
+    EXPECT_EQ(status->fMode, 1);
+    EXPECT_TRUE(topicShown());
+    // The same tab again: no sound, but the explanation once more.
+    gHelpMgr->CloseWindows();
+    fSounds.clear();
+    Click(Main("tab1"), Point{30, 28});
+    EXPECT_TRUE(fSounds.empty());
+    EXPECT_TRUE(topicShown());
+    // Merchant fleet has no explanation; without Shift none comes either.
+    gHelpMgr->CloseWindows();
+    Click(Main("tab4"), Point{30, 28});
+    EXPECT_EQ(status->fMode, 4);
+    EXPECT_FALSE(topicShown());
+    os::headless::QueueKeyUp(os::NowMs() + 1, os::VK_SHIFT);
+    Run(30);
+    Click(Main("tab2"), Point{30, 28});
+    EXPECT_EQ(status->fMode, 2);
+    EXPECT_FALSE(topicShown());
 }
 
 } // namespace
