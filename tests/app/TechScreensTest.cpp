@@ -25,6 +25,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -81,6 +82,12 @@ protected:
                 if (auto* scroll = dynamic_cast<TScrollView*>(history->FindSubView(MakeFourCC("scvw"))))
                     if (auto* body = dynamic_cast<TStaticText*>(scroll->fContent)) seen.fBody = body->fText;
                 seen.fDefault = dialog->fDialogBehavior.fDefaultButton;
+                // TV_KEEP_FRAMES names a folder where a person finds the window as it was drawn.
+                if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                    dialog->Update();
+                    os::ComposeAndPresent();
+                    os::headless::WriteFrameBmp(std::string(keep) + "/tech-history.bmp");
+                }
             } else if (auto* info = dynamic_cast<TStaticText*>(dialog->FindSubView(MakeFourCC("info")))) {
                 seen.fText = info->fText;
             }
@@ -170,6 +177,18 @@ TEST_F(TechScreensTest, TheToolbarsRequestShowsTheStoreOfThePowerAtTheControls)
     ASSERT_NE(treasury, nullptr);
     EXPECT_NE(treasury->fText, "$55,555");
     frametest::ExpectFramePinned(Frame(), kStoreFrameHash, "TechStoreScreen");
+}
+
+TEST_F(TechScreensTest, KeyFiveOnTheIndustryScreenOpensTheStore)
+{
+    ASSERT_TRUE(Start());
+    gSimMgr->RequestScreen(kOptPhCity);
+    Run(100);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
+    os::headless::QueueKey(os::NowMs() + 1, '5');
+    Run(150);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTechnology);
+    EXPECT_NE(dynamic_cast<TTechStorePage*>(Main("page")), nullptr);
 }
 
 TEST_F(TechScreensTest, TheMiddleColumnNamesTheYearThePriceOrTheMissingPrerequisites)
