@@ -7,6 +7,7 @@
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
+#include "screens/domestic/TechnologyTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -45,7 +46,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildSetupTemplates", NotWrittenYet},
         {"BuildBattleTemplates", NotWrittenYet},
         {"BuildTextPageTemplate", NotWrittenYet},
-        {"BuildTechnologyTemplates", NotWrittenYet},
+        {"BuildTechnologyTemplates", BuildTechnologyTemplates},
         {"BuildTradeTemplates", NotWrittenYet},
         {"BuildTransportTemplate", NotWrittenYet},
         {"BuildUniversityTemplate", NotWrittenYet},

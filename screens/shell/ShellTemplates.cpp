@@ -1,6 +1,8 @@
 // The shell's template tables and the notice template.
 #include "screens/shell/ShellTemplates.h"
 
+#include "screens/domestic/UStatusPicture.h"
+
 #include "screens/shell/DeveloperDialogs.h"
 #include "screens/shell/HelpWindows.h"
 #include "screens/shell/MapPreview.h"
@@ -200,7 +202,8 @@ ViewTemplate HelpWindow()
             link(2, MakeFourCC("nam1"), 15, 187, 244, "About Civilians", 9714716, 0),
             link(2, MakeFourCC("nam2"), 15, 204, 244, "Giving Orders", 9387545, 0),
             link(2, MakeFourCC("nam3"), 15, 221, 244, "Displayed Information", 1182696, 0),
-            link(2, MakeFourCC("nam4"), 15, 238, 361, "Tip 1: Using the toolbar to control units", 8468503, -2),
+            link(2, MakeFourCC("nam4"), 15, 238, 361, "Tip 1: Using the toolbar to control units", 8468503,
+                 -2),
             link(2, MakeFourCC("nam5"), 15, 255, 361, "Tip 2: Having a nice day with long text", 9715228, -2),
             link(2, MakeFourCC("prev"), 265, 187, 110, "Previous Briefing", 8469784, -1),
             link(2, MakeFourCC("next"), 265, 204, 110, "Next Briefing", 8929306, -1),
@@ -261,6 +264,39 @@ ViewTemplate TerrainHelpWindow()
     return ViewTemplate{3005, std::move(panes)};
 }
 
+// The great-power status screen: the status picture with ten tabs (only the first shown), the toolbar with
+// 'end ' and the help button 'quer'.
+ViewTemplate StatusScreen()
+{
+    const FourCC kView = MakeFourCC("view");
+    std::vector<PaneSpec> panes{
+        Pane(0, "TView", kView, MakeFourCC("base"), 0, 0, 2000, 2000, true, false),
+        Pane(1, "TStatusPicture", kPict, MakeFourCC("main"), 0, 0, 640, 480, true, false)
+            .Picture(4300)
+            .Event(10),
+        Pane(2, "TToolBarCluster", kClus, MakeFourCC("tool"), 3, 6, 64, 91, true, false)
+            .Event(5)
+            .Tag(kNoIdentifier),
+        Pane(3, "TPictureButton", kPict, MakeFourCC("end "), 5, 32, 31, 51, false, true)
+            .Picture(4325)
+            .Event(10),
+        Pane(2, "TInfoBarText", kStat, MakeFourCC("curs"), 386, 5, 201, 30, true, false).Flags(1, 0),
+    };
+    constexpr int32_t kTabTops[5] = {134, 190, 245, 300, 356};
+    for (int32_t n = 0; n < 10; ++n)
+        panes.push_back(Pane(2, "TNoHilitePicture", kPict, MakeFourCC("tab0") + FourCC(n), n < 5 ? 13 : 567,
+                             kTabTops[n % 5], 60, 56, n == 0, true)
+                            .Picture(4301 + n)
+                            .Event(10));
+    panes.push_back(Pane(2, "TToolBarCluster", kClus, MakeFourCC("tbr2"), 602, 36, 40, 46, true, false)
+                        .Event(5)
+                        .Tag(kNoIdentifier));
+    panes.push_back(Pane(3, "TPictureButton", kPict, MakeFourCC("quer"), 6, 3, 22, 38, false, true)
+                        .Picture(4145)
+                        .Event(10));
+    return ViewTemplate{4300, std::move(panes)};
+}
+
 // The event notice: the message box's frame with the notice's own picture where the title would be.
 ViewTemplate EventNotice()
 {
@@ -296,6 +332,7 @@ const TemplateFamily& ShellTemplates()
         MovieScreen(),
         HelpWindow(),
         TerrainHelpWindow(),
+        StatusScreen(),
     });
     return family;
 }
@@ -311,6 +348,7 @@ TView* BuildShellTemplates(CHostWindow* host, int32_t number)
     static const bool registered = [] {
         RegisterMapPreviewClasses();
         RegisterHelpWindowClasses();
+        RegisterStatusScreenClasses();
         return true;
     }();
     (void)registered;

@@ -1,6 +1,6 @@
 // The game shell's view templates as data: the main game window, the message box, the text-entry dialog, the
-// movie screen, the help and terrain help windows (more shell windows join this family as their screens are
-// written) and the event notice.
+// movie screen, the help and terrain help windows, the great-power status screen (more shell windows join
+// this family as their screens are written) and the event notice.
 #pragma once
 
 #include <cstdint>

@@ -7,6 +7,7 @@
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
 #include "framework/McAppUI.h"
+#include "framework/TWindow.h"
 #include "framework/USmallViews.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
@@ -20,6 +21,7 @@
 #include "world/units/TCivMgr.h"
 
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -208,6 +210,7 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
     EXPECT_STREQ(builders[0].fName, "BuildArmoryTemplate");
     EXPECT_STREQ(builders[5].fName, "BuildShellTemplates");
     EXPECT_STREQ(builders[7].fName, "BuildNoticeTemplate");
+    EXPECT_STREQ(builders[13].fName, "BuildTechnologyTemplates");
     EXPECT_STREQ(builders[16].fName, "BuildUniversityTemplate");
     {
         CKelvoDocument document;
@@ -221,6 +224,18 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
         ASSERT_NE(notice, nullptr);
         EXPECT_NE(notice->FindSubView(MakeFourCC("rewa")), nullptr);
         notice->Free();
+        // The technology store and its history window, and the status screen of the shell's family.
+        const std::pair<int32_t, FourCC> kOwnPanes[] = {
+            {2300, MakeFourCC("page")}, {2370, MakeFourCC("scvw")}, {4300, MakeFourCC("tab9")}};
+        for (const auto& [number, pane] : kOwnPanes) {
+            TView* tree = gViewFactory->MakeView(number, 0);
+            ASSERT_NE(tree, nullptr) << number;
+            EXPECT_NE(tree->FindSubView(pane), nullptr) << number;
+            if (auto* window = dynamic_cast<TWindow*>(tree))
+                window->CloseAndFree();
+            else
+                tree->Free();
+        }
         EXPECT_EQ(gViewFactory->MakeView(31999, 0), nullptr);
         document.OnOpenDocument("/nonexistent/file.sav");
         EXPECT_EQ(gLoadingSavedGame, 1);
