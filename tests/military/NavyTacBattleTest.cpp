@@ -434,10 +434,12 @@ FleetResult FightFleets(const FleetCase& c)
         }
         EXPECT_EQ(force->GetShipCount(), r.afloat[side]) << c.name;
     }
-    if (r.outcome == kTacAttackerWon)
+    if (r.outcome == kTacAttackerWon) {
         EXPECT_EQ(r.afloat[1], 0) << c.name << ": the attacker wins by sinking all";
-    if (r.outcome == kTacDefenderWon && r.afloat[0] > 0)
+    }
+    if (r.outcome == kTacDefenderWon && r.afloat[0] > 0) {
         EXPECT_EQ(r.round, kTacRoundLimit) << c.name << ": the defender holds on to the end";
+    }
     return r;
 }
 
@@ -466,7 +468,9 @@ TEST(NavyTacBattleTest, WholeSeededBattlesAreFoughtToTheirEnd)
     };
     for (const FleetCase& c : cases) {
         const FleetResult first = FightFleets(c);
-        if (c.outcome != 0) EXPECT_EQ(first.outcome, c.outcome) << c.name;
+        if (c.outcome != 0) {
+            EXPECT_EQ(first.outcome, c.outcome) << c.name;
+        }
         EXPECT_NE(first.outcome, kTacUndecided) << c.name;
         const FleetResult second = FightFleets(c);
         EXPECT_EQ(second.outcome, first.outcome) << c.name;
