@@ -149,6 +149,16 @@ TEST_F(DeveloperCommandsTest, RunningOffTurnsHandsThePersonsPowerToTheComputer)
     EXPECT_EQ(computer->fTreasury, treasury);
     EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[3], kPlayerComputer);
     EXPECT_EQ(gSimMgr->GetCurrentPower(), 3) << "the power stays at the controls";
+    // The turns run off from the window with the computer playing the power.
+    const int16_t turn = gSimMgr->fTurn;
+    for (int i = 0; i < 400 && gSimMgr->fTurn < turn + 2; ++i) {
+        const int32_t before = fApp->fStepsRun;
+        os::RunLoopFor(50, FrameworkIdleFunc());
+        if (fApp->fStepsRun == before) Key({os::VK_CONTROL}, 'P', 20);
+    }
+    EXPECT_EQ(gSimMgr->fTurn, turn + 2);
+    EXPECT_EQ(gGreatPowers[3], computer);
+    for (int c = 0; c < kNumCommodities; ++c) EXPECT_GE(computer->fCity->Stock(c), 0) << c;
 }
 
 TEST_F(DeveloperCommandsTest, BequeathGoodiesFillsTheChosenPowersStocksAndWorkforce)
