@@ -543,8 +543,10 @@ int16_t TPlanningInteriorMinister::PlanLabour()
     Want(kOrderExpert) = 0;
     // Consumer goods for the workers: up to two of each; Lumber is held back when no Furniture is left.
     constexpr int16_t kLumberForWorkers = 2;
-    const int16_t clothing = std::min<int16_t>(2, std::max<int16_t>(0, city->Stock(kClothing)));
-    const int16_t furniture = std::min<int16_t>(2, std::max<int16_t>(0, city->Stock(kFurniture)));
+    const int16_t clothing =
+        std::min<int16_t>(kMaxGoodsAllotment, std::max<int16_t>(0, city->Stock(kClothing)));
+    const int16_t furniture =
+        std::min<int16_t>(kMaxGoodsAllotment, std::max<int16_t>(0, city->Stock(kFurniture)));
     city->AddToStock(kClothing, -clothing);
     city->AddToStock(kFurniture, -furniture);
     city->fGoodsAllotment = {clothing, furniture};
@@ -923,6 +925,8 @@ void TPlanningInteriorMinister::RunCivilians()
         else if (idle)
             SendEngineer(*idle, rail, port);
     }
+    // Idle miners first open the mines next to the towns (a miner is asked for when there is none).
+    DevelopMinesNearTowns();
     AssignCivilianJobs();
     WorkMinorLands();
 }

@@ -91,6 +91,39 @@ void InstallComputerPlayers(bool install)
     gMakeComputerPower = install ? &MakeComputerPower : nullptr;
 }
 
+TAutoGreatPower* HandPowerToComputer(int power)
+{
+    if (power < 0 || power >= kNumGreatPowers) return nullptr;
+    TGreatPower* old = gGreatPowers[power];
+    if (!old || !old->fHuman || old->IsKindOf(&TAutoGreatPower::kRuntimeClass)) return nullptr;
+    const int defence = RunTimeRand() % 5;
+    const int foreign = RunTimeRand() % 6;
+    const int interior = RunTimeRand() % 4;
+    // The set-up below names the country afresh; the game's stored name is the old power's.
+    std::string storedName;
+    if (gSimMgr) storedName = gSimMgr->fCountryNames[size_t(power)];
+    auto* gp = new TAutoGreatPower;
+    gp->Init(power, kPlayerComputerKind, interior, foreign, defence);
+    gp->TakeOverFrom(*old);
+    if (gSimMgr) {
+        gSimMgr->SetStoredCountryName(power, storedName);
+        StartBlockRec& block = gSimMgr->fStartBlock;
+        block.fPlayerKind[size_t(power)] = kPlayerComputer;
+        // A loaded game makes the power again with these kinds before it reads the ministers' records.
+        block.fInterior[size_t(power)] = int16_t(interior);
+        block.fForeign[size_t(power)] = int16_t(foreign);
+        block.fDefence[size_t(power)] = int16_t(defence);
+    }
+    gGreatPowers[power] = gp;
+    gCountries[power] = gp;
+    gp->CreateInitialMissions();
+    if (gDiplomacyMgr)
+        for (int c = 0; c < kNumCountries; ++c)
+            if (c != power && gDiplomacyMgr->AreAtWar(power, c)) gp->fAIFlags[size_t(c)] = 1;
+    old->Free();
+    return gp;
+}
+
 void TAutoGreatPower::Init(int country, int playerKind, int interiorKind, int foreignKind, int defenceKind)
 {
     TGreatPower::Init(country, playerKind == kPlayerComputerKind ? 0 : playerKind);

@@ -81,3 +81,10 @@ bool IsWarOneSided(int a, int b);
 // Makes every computer-played great power of the running game a TAutoGreatPower (world creation and
 // loaded games); null removes the hook.
 void InstallComputerPlayers(bool install = true);
+
+// Hands a person's great power to the computer: a new computer power with personality kinds drawn from the
+// run-time generator (defence mod 5, foreign mod 6, interior mod 4, in that order) takes over the whole
+// state of the old one, which is freed; it gets its first missions, counts every country the power is at
+// war with as an enemy in its per-country flags, and the game's player kind of the power becomes computer.
+// Returns the new power; null (nothing changed) for a power that does not exist or no person plays.
+TAutoGreatPower* HandPowerToComputer(int power);

@@ -259,7 +259,7 @@ public:
     bool CanStillMove() const;
     bool CanFireAt(const TTacticalUnit* unit, int hex) const;
     float GetShockFactor(int side) const;
-    void UpdateFieldWidth();
+    virtual void UpdateFieldWidth();
     void TakeUnitOffField(int hex);
     void ResumeDeployment();
     // The units of a side still on the field (in good order or routed) in the battle's list.

@@ -2,7 +2,9 @@
 // ministers make them do over 40 turns, and a save at turn 20 that continues as the unsaved game does.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
+#include <vector>
 
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
@@ -17,6 +19,7 @@
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
 
@@ -58,6 +61,30 @@ PowerFigures FiguresOf(const TGreatPower& power)
     return f;
 }
 
+// The mineral tiles of the power next to its towns: each town's tile and its neighbours of the power's own
+// in the same town's area.
+std::vector<int> MineSitesNearTowns(const TGreatPower& power)
+{
+    std::vector<int> sites;
+    auto add = [&](int t) {
+        if (gMapMgr->HasMineralResource(t) && std::find(sites.begin(), sites.end(), t) == sites.end())
+            sites.push_back(t);
+    };
+    for (const TTown* town : power.fTowns) {
+        if (!IsValidTile(town->fTile)) continue;
+        add(town->fTile);
+        int16_t around[kNumDirections];
+        gMapMgr->GetTileNeighbors(town->fTile, around);
+        for (int16_t n : around) {
+            const TileRec* rec = gMapMgr->GetTile(n);
+            if (rec && rec->fOwner == power.fID &&
+                gMapMgr->GetServiceNumber(n) == gMapMgr->GetServiceNumber(town->fTile))
+                add(n);
+        }
+    }
+    return sites;
+}
+
 TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
 {
     THeadlessGame game;
@@ -82,7 +109,11 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
     }
     EXPECT_GE(interiorKinds.size(), 3u);
     EXPECT_GE(defenceKinds.size(), 3u);
+    std::vector<int> mineLevels(static_cast<size_t>(kNumTiles), 0);
+    for (int t = 0; t < kNumTiles; ++t) mineLevels[size_t(t)] = gMapMgr->GetResourceLevel(t, true);
     std::array<bool, kNumGreatPowers> targeted{};
+    std::array<bool, kNumGreatPowers> hadMiner{};
+    int minerTurnsNearTowns = 0;
     for (int turn = 0; turn < 40; ++turn) {
         AutoPlayResult result;
         game.RunTurns(1, result, {});
@@ -96,8 +127,31 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
             EXPECT_EQ(power.fDebtTurns, 0) << p;
             if (static_cast<const TAutoGreatPower&>(power).Interior()->fTownTarget != -1)
                 targeted[size_t(p)] = true;
+            const std::vector<int> sites = MineSitesNearTowns(power);
+            for (const TCivUnit* unit : power.fCivilians) {
+                if (unit->fKind != 0) continue;
+                hadMiner[size_t(p)] = true;
+                if (unit->fOrder == 10 && std::find(sites.begin(), sites.end(), unit->fTarget) != sites.end())
+                    ++minerTurnsNearTowns;
+            }
         }
     }
+    int powersWithMiner = 0;
+    for (bool b : hadMiner) powersWithMiner += b;
+    // Every power that had no miner asked for one, and miners worked the mineral tiles next to the towns.
+    EXPECT_EQ(powersWithMiner, kNumGreatPowers);
+    EXPECT_GE(minerTurnsNearTowns, 1);
+    // Mines were opened next to the towns: miners sent to the mineral tiles there raised their levels.
+    int minesRaised = 0, powersMining = 0;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        int raised = 0;
+        for (int t : MineSitesNearTowns(*gGreatPowers[p]))
+            raised += std::max(0, gMapMgr->GetResourceLevel(t, true) - mineLevels[size_t(t)]);
+        minesRaised += raised;
+        powersMining += raised > 0;
+    }
+    EXPECT_GE(minesRaised, 2);
+    EXPECT_GE(powersMining, 2);
     for (int p = 0; p < kNumGreatPowers; ++p) {
         const TGreatPower& power = *gGreatPowers[p];
         const PowerFigures end = FiguresOf(power);

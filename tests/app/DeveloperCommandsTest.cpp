@@ -2,6 +2,7 @@
 // the game's own dialog; running off turns runs turns from the window.
 #include "app/DeveloperCommands.h"
 #include "GameFolderFixture.h"
+#include "ai/TAutoGreatPower.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "framework/McAppUI.h"
@@ -118,6 +119,46 @@ TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)
     os::RunLoopFor(100, FrameworkIdleFunc());
     EXPECT_EQ(gAutoPlayTurns, 0);
     EXPECT_EQ(fApp->fStepsRun, steps);
+}
+
+// Running off turns lets the computer play the person's power: it is handed over, its industry and state
+// kept.
+TEST_F(DeveloperCommandsTest, RunningOffTurnsHandsThePersonsPowerToTheComputer)
+{
+    ASSERT_TRUE(Start());
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewGame("Handed over", 2, &error, 3)) << error;
+    }
+    gSimMgr->SetCurrentPower(3);
+    TGreatPower* person = gGreatPowers[3];
+    ASSERT_EQ(person->fHuman, 1);
+    TCity* city = person->fCity;
+    const int32_t treasury = person->fTreasury;
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, 2);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    auto* computer = dynamic_cast<TAutoGreatPower*>(gGreatPowers[3]);
+    ASSERT_NE(computer, nullptr);
+    EXPECT_EQ(computer->fHuman, 0);
+    EXPECT_EQ(computer->fCity, city);
+    EXPECT_EQ(computer->fTreasury, treasury);
+    EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[3], kPlayerComputer);
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), 3) << "the power stays at the controls";
+    // The turns run off from the window with the computer playing the power.
+    const int16_t turn = gSimMgr->fTurn;
+    for (int i = 0; i < 400 && gSimMgr->fTurn < turn + 2; ++i) {
+        const int32_t before = fApp->fStepsRun;
+        os::RunLoopFor(50, FrameworkIdleFunc());
+        if (fApp->fStepsRun == before) Key({os::VK_CONTROL}, 'P', 20);
+    }
+    EXPECT_EQ(gSimMgr->fTurn, turn + 2);
+    EXPECT_EQ(gGreatPowers[3], computer);
+    for (int c = 0; c < kNumCommodities; ++c) EXPECT_GE(computer->fCity->Stock(c), 0) << c;
 }
 
 TEST_F(DeveloperCommandsTest, BequeathGoodiesFillsTheChosenPowersStocksAndWorkforce)

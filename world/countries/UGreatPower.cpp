@@ -16,6 +16,7 @@
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 
 const os::RuntimeClass TGreatPower::kRuntimeClass = os::DeclareClass<TGreatPower, TCountry>("TGreatPower");
 static const os::ClassRegistrar sRegisterTGreatPower(TGreatPower::kRuntimeClass);
@@ -330,6 +331,84 @@ void TGreatPower::Free()
     fHistory.clear();
     FreeTurnStartEvents();
     TCountry::Free();
+}
+
+void TGreatPower::TakeOverFrom(TGreatPower& old)
+{
+    if (&old == this) return;
+    // The country's part.
+    fName = old.fName;
+    fOriginalName = old.fOriginalName;
+    fID = old.fID;
+    fStatus = old.fStatus;
+    fTreasury = old.fTreasury;
+    fTradePolicy = old.fTradePolicy;
+    fUnitOrdinals = old.fUnitOrdinals;
+    fNextUnitSerial = old.fNextUnitSerial;
+    fCapitalTile = old.fCapitalTile;
+    fCentreTile = old.fCentreTile;
+    fProvinces.swap(old.fProvinces);
+    FreeUnits();
+    std::vector<TMilitaryUnit*> units;
+    units.swap(old.fUnits);
+    for (TMilitaryUnit* unit : units) unit->JoinOwnerForReading(this); // in the same order
+
+    // The figures and tables.
+    fFreeMerchantCapacity = old.fFreeMerchantCapacity;
+    fMerchantCapacity = old.fMerchantCapacity;
+    fTransportCapacity = old.fTransportCapacity;
+    fTransportUsed = old.fTransportUsed;
+    fCommittedGrants = old.fCommittedGrants;
+    fBuyBidCount = old.fBuyBidCount;
+    fDiplomaticAction = old.fDiplomaticAction;
+    fGrant = old.fGrant;
+    fSupply = old.fSupply;
+    fTransport = old.fTransport;
+    fReserved = old.fReserved;
+    fTraded = old.fTraded;
+    fTradeBid = old.fTradeBid;
+    fIdleTurns = old.fIdleTurns;
+    fDelivery = old.fDelivery;
+    fStandingBid = old.fStandingBid;
+    fMinorTrade = old.fMinorTrade;
+    fSalesTotal = old.fSalesTotal;
+    fPurchasesTotal = old.fPurchasesTotal;
+    fAIFlags = old.fAIFlags;
+    fNoticeState = old.fNoticeState;
+    fNoticeArg = old.fNoticeArg;
+    fCreditLimit = old.fCreditLimit;
+    fInterestRate = old.fInterestRate;
+    fInterestPaid = old.fInterestPaid;
+    fDebtTurns = old.fDebtTurns;
+    fMilitaryTransport = old.fMilitaryTransport;
+    fReady = old.fReady;
+    fFinishedGoodsSold = old.fFinishedGoodsSold;
+    fMinorTradeTotal = old.fMinorTradeTotal;
+    fEmbargo = old.fEmbargo;
+    fScoreParts = old.fScoreParts;
+    fScoreSum = old.fScoreSum;
+    fScoreMultiplier = old.fScoreMultiplier;
+    fScore = old.fScore;
+    fUpkeep = old.fUpkeep;
+
+    // The lists change hands rather than being copied.
+    fNotices.swap(old.fNotices);
+    fIncomingOffers.swap(old.fIncomingOffers);
+    for (size_t c = 0; c < fCommodityOffers.size(); ++c) fCommodityOffers[c].swap(old.fCommodityOffers[c]);
+    fHistory.swap(old.fHistory);
+    FreeTurnStartEvents();
+    fTurnStartEvents.swap(old.fTurnStartEvents);
+    FreeTowns();
+    fTowns.swap(old.fTowns);
+    FreeCivilians();
+    std::vector<TCivUnit*> civilians;
+    civilians.swap(old.fCivilians);
+    for (TCivUnit* unit : civilians) unit->JoinOwnerForReading(this);
+
+    // The national industry moves over; the old power keeps the empty one this power was made with.
+    std::swap(fCity, old.fCity);
+    if (fCity) fCity->fOwner = &fCityOwner;
+    if (old.fCity) old.fCity->fOwner = &old.fCityOwner;
 }
 
 // --- Persistence ------------------------------------------------------------------------------

@@ -274,7 +274,7 @@ public:
     virtual float GetThreatRatio(int power) const;
     int RankArmedForces() const;
     bool ComputeScore();
-    int GetMilitaryValue() const;       // its army units and ships
+    int GetMilitaryValue() const;      // its army units and ships
     int GetShipsMilitaryValue() const; // its ships alone
     int GetMeanRelation() const;
     int GetNavyValueInZone(int zone) const;
@@ -313,6 +313,10 @@ public:
     void WriteSyncState(TStream& s) const override;
     void ReadSyncState(TStream& s) override;
     void Free() override;
+    // Takes over the whole state of another power object of the same country, leaving it empty: names,
+    // figures and tables, the units, provinces, offers, towns, civilians and turn-start events, and the
+    // national industry, which is told its new owner. This power's own ministers and human flag stay.
+    void TakeOverFrom(TGreatPower& old);
 
 private:
     void FreeMinisters();

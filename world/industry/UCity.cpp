@@ -233,7 +233,11 @@ void TCity::RunProductionTurn()
     for (int16_t& stock : fStocks) stock = std::min(stock, kMaxStock);
 
     fPowerLabour = 0;
-    if (fPopulation) fPopulation->TurnUpdate();
+    if (fPopulation) {
+        fPopulation->TurnUpdate();
+        // A computer power's workers live on the consumer goods its minister set aside for them.
+        if (fOwner && !fOwner->IsHuman()) fPopulation->UseGoodsAllotment(fGoodsAllotment);
+    }
 
     if (TProductionOrder* power = GetOrder(kSlotPowerPlant)) power->Renew();
     for (int slot = kSlotFirstGoods; slot <= kSlotLastGoods; ++slot)
@@ -570,6 +574,7 @@ void TCity::Write(TStream& s) const
     } else {
         TCityPairList().Write(s);
     }
+    WriteBigEndianShorts(s, fGoodsAllotment.data(), int(fGoodsAllotment.size()));
 }
 
 void TCity::Read(TStream& s)
@@ -644,4 +649,14 @@ void TCity::Read(TStream& s)
 
     if (!fPairs) fPairs.reset(new TCityPairList);
     fPairs->Read(s);
+    fGoodsAllotment.fill(0);
+    if (version >= kVersionGoodsAllotment) {
+        ReadBigEndianShorts(s, fGoodsAllotment.data(), int(fGoodsAllotment.size()));
+        // A damaged figure would put goods into the stocks that were never taken from them.
+        for (int16_t& given : fGoodsAllotment)
+            if (given < 0 || given > kMaxGoodsAllotment) {
+                given = 0;
+                s.SetFailed();
+            }
+    }
 }

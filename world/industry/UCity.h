@@ -24,7 +24,8 @@ constexpr int32_t kVersionOutputIndex = 40;
 
 constexpr int kNumOrderSlots = 61;
 constexpr int kNumStatistics = 30;
-constexpr int16_t kMaxStock = 9999; // stocks after a production turn
+constexpr int16_t kMaxStock = 9999;       // stocks after a production turn
+constexpr int16_t kMaxGoodsAllotment = 2; // Clothing or Furniture a computer power sets aside for its workers
 constexpr int16_t kPowerPlantCapacity = 999;
 constexpr int32_t kPowerPlantPrice = 5000;
 
@@ -105,7 +106,8 @@ public:
     std::unique_ptr<TCityPairList, FreeObject> fPairs;
     std::array<int16_t, kNumCommodities> fComputerCounts{}; // raised by the computer player
     std::array<int16_t, kNumCommodities> fArrivals{};       // into stock at the next production turn
-    // Clothing and Furniture a computer power's interior minister gave its workers this turn (not saved).
+    // Clothing and Furniture (0-2 each) a computer power's interior minister set aside for its workers; they
+    // live on them at the next production turn.
     std::array<int16_t, 2> fGoodsAllotment{};
 
     void Init(TCityOwner* owner);

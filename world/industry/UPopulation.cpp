@@ -234,6 +234,25 @@ bool TPopulationMgr::ConsumeGoods()
     return shortage;
 }
 
+bool TPopulationMgr::UseGoodsAllotment(std::array<int16_t, 2>& allotment)
+{
+    const int32_t k = std::max(0, (fAll.fExpert + fAll.fTrained) / kWorkersPerConsumerUnit);
+    int32_t shares[3];
+    int32_t endTurn = 0;
+    ConsumerShares(k, fConsumerTurn, shares, &endTurn);
+    fConsumerTurn = static_cast<int16_t>(endTurn);
+    static constexpr int16_t kGoods[2] = {kClothing, kFurniture};
+    bool shortage = false;
+    for (int i = 0; i < 2; ++i) {
+        const int32_t given = std::max<int32_t>(0, allotment[size_t(i)]);
+        const int32_t used = std::min(given, shares[i + 1]);
+        if (used < shares[i + 1]) shortage = true;
+        if (fCity && given > used) fCity->AddToStock(kGoods[i], int16_t(given - used));
+        allotment[size_t(i)] = 0;
+    }
+    return shortage;
+}
+
 void TPopulationMgr::TurnUpdate()
 {
     CopyPool(fAll, fAvailable);

@@ -53,6 +53,11 @@ public:
     virtual void FeedPopulation();
     virtual int32_t PreviewFood(int32_t& idled, int32_t& starving);
     virtual bool ConsumeGoods();
+    // The clothing and furniture a computer power set aside for its workers (the city's allotment) are
+    // what they use this turn: the skilled workers' shares of the two (reckoned as ConsumeGoods does, the
+    // rotation moving on) come out of the allotment, the rest of it goes back to the stocks, and the
+    // allotment is emptied. True when the allotment fell short of a share.
+    bool UseGoodsAllotment(std::array<int16_t, 2>& allotment);
     virtual void TurnUpdate();
     virtual float GetGrowthFactor();
     virtual void TakeFromAvailable(int16_t level, int32_t n);

@@ -525,6 +525,7 @@ void FillIndustry(TestCity& t)
     t.city->AddPair(5, -6);
     t.city->AddPair(300, 2);
     t.city->AddPair(1, 1);
+    t.city->fGoodsAllotment = {2, 1};
 }
 
 TEST(IndustryTest, SavedFormRoundTripsToTheSameBytes)
@@ -533,7 +534,10 @@ TEST(IndustryTest, SavedFormRoundTripsToTheSameBytes)
     FillIndustry(t);
     const std::vector<uint8_t> bytes = SaveBytes(*t.city);
     const size_t tasksAndPairs = 4 + (1 + 8) + (1 + 12) + 2 + 4 + 3 * 4;
-    ASSERT_EQ(bytes.size(), kOffOrders + kOrderBytes + tasksAndPairs);
+    const size_t allotment = 4;
+    ASSERT_EQ(bytes.size(), kOffOrders + kOrderBytes + tasksAndPairs + allotment);
+    EXPECT_EQ(bytes[bytes.size() - 3], 2); // Clothing, high byte first
+    EXPECT_EQ(bytes[bytes.size() - 1], 1); // Furniture
 
     // Single numbers little-endian, arrays high byte first.
     EXPECT_EQ(bytes[0], 1);                                    // power plant bought
@@ -557,6 +561,7 @@ TEST(IndustryTest, SavedFormRoundTripsToTheSameBytes)
     EXPECT_EQ(copy.order<TItemOrder>(11).fTotalProduced, 99999);
     EXPECT_EQ(copy.city->fStocks, t.city->fStocks);
     EXPECT_EQ(copy.pop().fAll.fUntrained, t.pop().fAll.fUntrained);
+    EXPECT_EQ(copy.city->fGoodsAllotment, (std::array<int16_t, 2>{2, 1}));
 
     // Reading again replaces the tasks and adds the pairs to those already there.
     ASSERT_TRUE(LoadBytes(*copy.city, bytes));
@@ -579,6 +584,7 @@ TEST(IndustryTest, OldFilesHoldFifteenBuildingsAndSixtyOrders)
     // Cut the current form down to the version-18 form, from the back.
     const size_t growth = kOffOrders + kOrderBytes - kGrowthOrderBytes;
     auto cut = [&bytes](size_t at, size_t n) { bytes.erase(bytes.begin() + at, bytes.begin() + at + n); };
+    cut(bytes.size() - 4, 4); // the goods allotment
     cut(growth, kGrowthOrderBytes);
     cut(kOffOutputIndex, 4);
     cut(kOffSecondValues + 30, 2);
@@ -604,6 +610,64 @@ TEST(IndustryTest, OldFilesHoldFifteenBuildingsAndSixtyOrders)
     EXPECT_EQ(old.order<TPopGrowthOrder>(60).fQuantity, 0);
     EXPECT_EQ(old.order<TPowerPlantOrder>(52).fQuantity, 6);
     EXPECT_EQ(old.city->fTasks->GetCount(), 2);
+    EXPECT_EQ(old.city->fGoodsAllotment, (std::array<int16_t, 2>{0, 0}));
+}
+
+// Files written before the goods allotment was kept end with the pairs: nothing is set aside.
+TEST(IndustryTest, TheGoodsAllotmentIsSavedAndAnOlderFileHasNone)
+{
+    TestCity t;
+    FillIndustry(t);
+    std::vector<uint8_t> bytes = SaveBytes(*t.city);
+    bytes.resize(bytes.size() - 4);
+    TestCity old;
+    old.city->fGoodsAllotment = {1, 1};
+    {
+        TReadVersionScope scope(kVersionGoodsAllotment - 1);
+        ASSERT_TRUE(LoadBytes(*old.city, bytes));
+    }
+    EXPECT_EQ(old.city->fGoodsAllotment, (std::array<int16_t, 2>{0, 0}));
+    EXPECT_EQ(old.city->fStocks, t.city->fStocks);
+
+    // A figure no minister sets is damage: refused, and nothing goes into the stocks.
+    const std::vector<uint8_t> good = SaveBytes(*t.city);
+    for (int16_t bad : {int16_t(-1), int16_t(3), int16_t(0x7FFF)}) {
+        std::vector<uint8_t> damaged = good;
+        damaged[damaged.size() - 2] = uint8_t(uint16_t(bad) >> 8);
+        damaged[damaged.size() - 1] = uint8_t(uint16_t(bad) & 0xFF);
+        TestCity copy;
+        EXPECT_FALSE(LoadBytes(*copy.city, damaged)) << bad;
+        EXPECT_EQ(copy.city->fGoodsAllotment[1], 0) << bad;
+    }
+}
+
+// A computer power's workers live on the allotment at the production turn; what they leave returns to the
+// stocks. A person's power has none and its rotation stays where it is.
+TEST(IndustryTest, TheProductionTurnHandsTheAllotmentToTheWorkers)
+{
+    TestCity computer;
+    computer.owner.fHuman = false;
+    computer.pop().SetWorkers(10, 20, 0); // two consumer units: hardware, clothing
+    computer.city->Stock(kGrain) = 50;
+    computer.city->Stock(kProduce) = 50;
+    computer.city->Stock(kLivestock) = 50;
+    computer.city->Stock(kClothing) = 5;
+    computer.city->Stock(kFurniture) = 5;
+    computer.city->Stock(kHardware) = 5;
+    computer.city->fGoodsAllotment = {2, 2};
+    computer.city->RunProductionTurn();
+    EXPECT_EQ(computer.city->Stock(kClothing), 5 + 1) << "one used of two";
+    EXPECT_EQ(computer.city->Stock(kFurniture), 5 + 2) << "none used";
+    EXPECT_EQ(computer.city->Stock(kHardware), 5) << "hardware is not allotted";
+    EXPECT_EQ(computer.city->fGoodsAllotment, (std::array<int16_t, 2>{0, 0}));
+    EXPECT_EQ(computer.pop().fConsumerTurn, 2);
+
+    TestCity person;
+    person.pop().SetWorkers(10, 20, 0);
+    person.city->Stock(kClothing) = 5;
+    person.city->RunProductionTurn();
+    EXPECT_EQ(person.city->Stock(kClothing), 5);
+    EXPECT_EQ(person.pop().fConsumerTurn, 0);
 }
 
 TEST(IndustryTest, DamagedSavesAreRefusedWithoutHarm)

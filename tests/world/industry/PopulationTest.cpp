@@ -129,6 +129,41 @@ TEST(PopulationTest, ConsumerGoodsRotate)
     }
 }
 
+// The clothing and furniture shares come out of the allotment; the rest of it goes back to the stocks.
+TEST(PopulationTest, TheAllotmentCoversTheClothingAndFurnitureShares)
+{
+    struct Case {
+        int16_t skilled, turn;
+        std::array<int16_t, 2> allotment;
+        int16_t clothing, furniture; // stocks of 10 each before
+        int16_t endTurn;
+        bool shortage;
+    };
+    const Case kCases[] = {
+        {20, 0, {2, 2}, 11, 12, 2, false}, // hardware, clothing: one clothing used
+        {20, 1, {2, 2}, 11, 11, 3, false}, // clothing and furniture
+        {45, 1, {1, 1}, 10, 10, 1, false}, // four units: clothing, furniture, nothing, hardware
+        {80, 0, {2, 1}, 10, 10, 0, true},  // two of each wanted: the furniture falls short
+        {9, 2, {2, 2}, 12, 12, 2, false},  // fewer than ten skilled workers use nothing
+        {20, 1, {0, 0}, 10, 10, 3, true},  // nothing set aside: the stocks are not touched
+        {10, 1, {-3, 0}, 10, 10, 2, true}, // a negative figure gives nothing and takes nothing
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(testing::Message() << c.skilled << " skilled from turn " << c.turn);
+        TestCity t;
+        t.pop().SetWorkers(0, c.skilled, 0);
+        t.pop().fConsumerTurn = c.turn;
+        for (int16_t g : {kHardware, kClothing, kFurniture}) t.city->Stock(g) = 10;
+        std::array<int16_t, 2> allotment = c.allotment;
+        EXPECT_EQ(t.pop().UseGoodsAllotment(allotment), c.shortage);
+        EXPECT_EQ(allotment, (std::array<int16_t, 2>{0, 0}));
+        EXPECT_EQ(t.city->Stock(kHardware), 10);
+        EXPECT_EQ(t.city->Stock(kClothing), c.clothing);
+        EXPECT_EQ(t.city->Stock(kFurniture), c.furniture);
+        EXPECT_EQ(t.pop().fConsumerTurn, c.endTurn);
+    }
+}
+
 TEST(PopulationTest, ConsumerShortageEmptiesTheStock)
 {
     TestCity t;
