@@ -1,7 +1,6 @@
 // The developer commands.
 #include "app/DeveloperCommands.h"
 
-#include "ai/TAutoGreatPower.h"
 #include "app/StandInManagers.h"
 #include "framework/TWindow.h"
 #include "framework/UUtilities.h"
@@ -139,8 +138,6 @@ void RunOffTurns()
     if (!dialog.Pose()) return;
     const int32_t turns = view->GetNumber(kDevTurnsField);
     gAutoPlayTurns = int16_t(std::clamp(turns, -32768, 32767));
-    // The computer plays the person's power from now on: it is handed over to a computer power.
-    if (gAutoPlayTurns > 0) HandPowerToComputer(CurrentPower());
     PostNextPhase();
 }
 

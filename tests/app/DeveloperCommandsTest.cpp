@@ -121,9 +121,9 @@ TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)
     EXPECT_EQ(fApp->fStepsRun, steps);
 }
 
-// Running off turns lets the computer play the person's power: it is handed over, its industry and state
-// kept.
-TEST_F(DeveloperCommandsTest, RunningOffTurnsHandsThePersonsPowerToTheComputer)
+// A person's power handed over to the computer keeps its industry and state, and turns run off from the
+// window with the computer playing it.
+TEST_F(DeveloperCommandsTest, APowerHandedToTheComputerPlaysOnWhenTurnsAreRunOff)
 {
     ASSERT_TRUE(Start());
     {
@@ -136,6 +136,7 @@ TEST_F(DeveloperCommandsTest, RunningOffTurnsHandsThePersonsPowerToTheComputer)
     ASSERT_EQ(person->fHuman, 1);
     TCity* city = person->fCity;
     const int32_t treasury = person->fTreasury;
+    ASSERT_NE(HandPowerToComputer(3), nullptr);
     WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
                [](TWindow* window, TDeveloperDialogView* view) {
                    ASSERT_NE(view, nullptr);
