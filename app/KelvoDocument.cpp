@@ -8,6 +8,7 @@
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/shell/ShellTemplates.h"
+#include "screens/trade/DiplomacyTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
@@ -35,7 +36,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildArmoryTemplate", NotWrittenYet},
         {"BuildCityProductionTemplate", BuildCityProductionTemplate},
         {"BuildIndustryTemplates", BuildIndustryTemplates},
-        {"BuildDiplomacyTemplates", NotWrittenYet},
+        {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
         {"BuildTradeRoundTemplates", NotWrittenYet},
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", NotWrittenYet},
