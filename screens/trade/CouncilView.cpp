@@ -45,7 +45,8 @@ CouncilTally CountCouncilTally()
         if (owner == first || owner == second)
             row = 0;
         else if (owner >= kDipMapGreatPowers && country &&
-                 ((first >= 0 && country->IsInEmpireOf(first)) || (second >= 0 && country->IsInEmpireOf(second))))
+                 ((first >= 0 && country->IsInEmpireOf(first)) ||
+                  (second >= 0 && country->IsInEmpireOf(second))))
             row = 1;
         else if (owner >= 0 && owner < kDipMapGreatPowers)
             row = 2;
@@ -93,8 +94,10 @@ void TCouncilView::StartVoteCount()
     for (int32_t k = 0; k < 2; ++k) {
         const char name[5] = {'c', 'a', 'n', char('0' + k), 0};
         const char coat[5] = {'c', 'o', 'a', char('0' + k), 0};
-        SetupTextView(FindSubView(MakeFourCC(name)), 0, 14, 11114, 1, CountryName(candidates[size_t(k)]).c_str());
-        if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeFourCC(coat))); picture && candidates[size_t(k)] >= 0)
+        SetupTextView(FindSubView(MakeFourCC(name)), 0, 14, 11114, 1,
+                      CountryName(candidates[size_t(k)]).c_str());
+        if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeFourCC(coat)));
+            picture && candidates[size_t(k)] >= 0)
             picture->SetPicture(int16_t(kCoatOfArmsPicture + candidates[size_t(k)]), true);
     }
     TView* end = FindSubView(Id("end "));
@@ -160,7 +163,8 @@ void TCouncilView::AdvanceVoteCount()
     }
     const bool network = gSimMgr && gSimMgr->fNetworkRole != 0;
     const int32_t decade = gSimMgr ? gSimMgr->GetTurn() / kTurnsPerDecade : 0;
-    const bool final = gSimMgr && decade >= 0 && decade < kNumDecades && gSimMgr->fDecadeVotes[size_t(decade)] == 2;
+    const bool final =
+        gSimMgr && decade >= 0 && decade < kNumDecades && gSimMgr->fDecadeVotes[size_t(decade)] == 2;
     if (winner != DiplomacyLocalPower() || network || final) {
         TSimMgr::PostStep();
         return;

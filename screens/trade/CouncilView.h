@@ -1,6 +1,6 @@
 // The council of nations' vote screen (2016): the provinces' votes revealed one step at a time on the
-// political map with a ticking sound, then the tally by kind of province; the game goes on, ends in victory or
-// defeat, or a winning person in a game of one machine declines the victory and plays on.
+// political map with a ticking sound, then the tally by kind of province; the game goes on, ends in victory
+// or defeat, or a winning person in a game of one machine declines the victory and plays on.
 #pragma once
 
 #include <array>

@@ -36,12 +36,12 @@ constexpr int16_t kTransparentIndex = 16;
 constexpr int32_t kPlainCursor = 1051;
 constexpr std::array<int32_t, 16> kToolCursors = {1051, 1051, 1032, 1031, 1030, 1028, 1029, 1041,
                                                   1045, 1033, 1051, 1039, 1040, 1011, 1049, 1050};
-constexpr std::array<FourCC, kDipPanelCount> kPanelIds = {
-    MakeFourCC("info"), MakeFourCC("trty"), MakeFourCC("gran"),
-    MakeFourCC("trad"), MakeFourCC("coun"), MakeFourCC("offr")};
-constexpr std::array<FourCC, kDipPanelCount> kTabIds = {
-    MakeFourCC("inft"), MakeFourCC("trtt"), MakeFourCC("grat"),
-    MakeFourCC("trat"), MakeFourCC("cout"), MakeFourCC("offr")};
+constexpr std::array<FourCC, kDipPanelCount> kPanelIds = {MakeFourCC("info"), MakeFourCC("trty"),
+                                                          MakeFourCC("gran"), MakeFourCC("trad"),
+                                                          MakeFourCC("coun"), MakeFourCC("offr")};
+constexpr std::array<FourCC, kDipPanelCount> kTabIds = {MakeFourCC("inft"), MakeFourCC("trtt"),
+                                                        MakeFourCC("grat"), MakeFourCC("trat"),
+                                                        MakeFourCC("cout"), MakeFourCC("offr")};
 constexpr std::array<int32_t, kDipPanelCount> kPanelColourings = {0, 4, 1, 2, 5, 0};
 constexpr Rect kGrantTotalLine{50, 380, 230, 400};
 constexpr int32_t kEventTab = 20;
@@ -299,7 +299,7 @@ void TDiplomacyMapView::PrepareMap()
         fLabels[size_t(i)] = Rect{at.h, at.v, at.h + width, at.v + 12};
 
         Rect spot = PtInRgn(Point{c.h, c.v + 8}, region) ? Rect{c.h - 8, c.v + 8, c.h + 8, c.v + 24}
-                                                          : Rect{c.h - 8, c.v - 24, c.h + 8, c.v - 8};
+                                                         : Rect{c.h - 8, c.v - 24, c.h + 8, c.v - 8};
         ClampRectInto(spot, fMapFrame);
         fFlagSpots[size_t(i)] = spot;
         if (country->fCapitalTile >= 0 && country->fCapitalTile < kNumTiles) {
@@ -363,15 +363,17 @@ void TDiplomacyMapView::CopyComposed(const Rect& rect)
         // Into another world: image rows on both sides.
         const os::Image* from = ImageOf(world);
         if (!from) return;
-        for (int32_t y = std::max(rect.top, 0); y < std::min({rect.bottom, from->Height(), target->Height()}); ++y)
-            for (int32_t x = std::max(rect.left, 0); x < std::min({rect.right, from->Width(), target->Width()});
-                 ++x)
+        for (int32_t y = std::max(rect.top, 0); y < std::min({rect.bottom, from->Height(), target->Height()});
+             ++y)
+            for (int32_t x = std::max(rect.left, 0);
+                 x < std::min({rect.right, from->Width(), target->Width()}); ++x)
                 target->SetPixel(x, y, from->GetPixel(x, y));
         return;
     }
     const Rect global = GetGlobalFrame();
     Rect local = rect;
-    local.left -= global.left, local.right -= global.left, local.top -= global.top, local.bottom -= global.top;
+    local.left -= global.left, local.right -= global.left, local.top -= global.top,
+        local.bottom -= global.top;
     CopyWorldToPort(world, rect, local, false);
 }
 
@@ -390,8 +392,10 @@ void TDiplomacyMapView::FillCountryWithPicture(int32_t country, int16_t pictureI
     const CountryMask& mask = fMasks[size_t(country)];
     if (CDib* dib = gResourceMgr ? gResourceMgr->GetDib(pictureId) : nullptr) {
         const os::Image picture = dib->WrapImage();
-        for (int32_t y = std::max(mask.fBounds.top, 0); y < std::min(mask.fBounds.bottom, world->Height()); ++y)
-            for (int32_t x = std::max(mask.fBounds.left, 0); x < std::min(mask.fBounds.right, world->Width()); ++x)
+        for (int32_t y = std::max(mask.fBounds.top, 0); y < std::min(mask.fBounds.bottom, world->Height());
+             ++y)
+            for (int32_t x = std::max(mask.fBounds.left, 0); x < std::min(mask.fBounds.right, world->Width());
+                 ++x)
                 if (mask.IsSet(x, y) && x < picture.Width() && y < picture.Height())
                     world->SetPixel(x, y, picture.GetPixel(x, y));
         gResourceMgr->ReleaseDib(dib);
@@ -459,7 +463,8 @@ void TDiplomacyMapView::DrawTreatyMap(int32_t country, const Rect& rect)
             if (!CountryAt(i)) continue;
             int32_t code = kOwnTreatyCode;
             if (i != country) {
-                const int32_t state = gDiplomacyMgr ? gDiplomacyMgr->GetTreatyState(country, i) : kTreatyNormal;
+                const int32_t state =
+                    gDiplomacyMgr ? gDiplomacyMgr->GetTreatyState(country, i) : kTreatyNormal;
                 code = state >= 0 && state < 7 ? kTreatyCodes[size_t(state)] : kOwnTreatyCode;
             }
             fMasks[size_t(i)].Fill(*world, PaletteCode(code));
@@ -524,29 +529,61 @@ void TDiplomacyMapView::DrawCountryIcons(const Rect& rect)
         if (fMode == kColouringRelations && power) {
             int32_t offset = -1;
             switch (power->fGrant[size_t(i)]) {
-            case 1000: offset = 208; break;
-            case 3000: offset = 224; break;
-            case 5000: offset = 240; break;
-            case 10000: offset = 256; break;
-            case 17384: offset = 272; break;
-            case 19384: offset = 288; break;
-            case 21384: offset = 304; break;
-            case 26384: offset = 320; break;
-            default: break;
+            case 1000:
+                offset = 208;
+                break;
+            case 3000:
+                offset = 224;
+                break;
+            case 5000:
+                offset = 240;
+                break;
+            case 10000:
+                offset = 256;
+                break;
+            case 17384:
+                offset = 272;
+                break;
+            case 19384:
+                offset = 288;
+                break;
+            case 21384:
+                offset = 304;
+                break;
+            case 26384:
+                offset = 320;
+                break;
+            default:
+                break;
             }
             if (offset >= 0) icon(offset, spot);
         } else if (fMode == kColouringTrade && selected) {
             const int32_t value = selected->fTradePolicy[size_t(i)];
             int32_t offset = -1;
             switch (value) {
-            case 95: offset = 80; break;
-            case 90: offset = 96; break;
-            case 75: offset = 112; break;
-            case 50: offset = 128; break;
-            case 25: offset = 144; break;
-            case 0: offset = 160; break;
-            case 300: offset = 176; break;
-            default: break;
+            case 95:
+                offset = 80;
+                break;
+            case 90:
+                offset = 96;
+                break;
+            case 75:
+                offset = 112;
+                break;
+            case 50:
+                offset = 128;
+                break;
+            case 25:
+                offset = 144;
+                break;
+            case 0:
+                offset = 160;
+                break;
+            case 300:
+                offset = 176;
+                break;
+            default:
+                break;
             }
             const bool embargo = power && power->fEmbargo[size_t(i)] != 0;
             if (embargo && value == kTradePolicyEmbargo) offset = 400;
@@ -559,14 +596,29 @@ void TDiplomacyMapView::DrawCountryIcons(const Rect& rect)
         } else if (fMode == kColouringTreaties && power) {
             int32_t offset = -1;
             switch (power->fDiplomaticAction[size_t(i)]) {
-            case kActEmpire: offset = 64; break;
-            case kActAlliance: offset = 48; break;
-            case kActNonAggression: offset = 32; break;
-            case kActPeace: offset = 0; break;
-            case kActWar: offset = 16; break;
-            case kActConsulate: offset = 336; break;
-            case kActEmbassy: offset = 352; break;
-            default: break;
+            case kActEmpire:
+                offset = 64;
+                break;
+            case kActAlliance:
+                offset = 48;
+                break;
+            case kActNonAggression:
+                offset = 32;
+                break;
+            case kActPeace:
+                offset = 0;
+                break;
+            case kActWar:
+                offset = 16;
+                break;
+            case kActConsulate:
+                offset = 336;
+                break;
+            case kActEmbassy:
+                offset = 352;
+                break;
+            default:
+                break;
             }
             if (offset >= 0) icon(offset, spot);
         }
@@ -646,7 +698,8 @@ void TDiplomacyMapView::SetUpPanels()
     }
     // The tabs and the offers panel in the order 'inft', 'trtt', 'grat', 'trat', 'cout', 'offr'.
     for (int32_t i = 0; i < kDipPanelCount; ++i)
-        if (TView* tab = FindSubView(kTabIds[size_t(i)])) SetViewHelpText(DipText(kListDiplomacyScreen, 82 + i), tab);
+        if (TView* tab = FindSubView(kTabIds[size_t(i)]))
+            SetViewHelpText(DipText(kListDiplomacyScreen, 82 + i), tab);
     if (InDiplomacyPhase()) {
         if (TView* tab = FindSubView(MakeFourCC("trtt"))) SetViewHelpText(DipText(kListProposals, 5), tab);
         for (const char* id : {"grat", "trat"})
@@ -755,16 +808,16 @@ bool TDiplomacyMapView::ConfirmWithBelligerents(int32_t target, int32_t code)
     message += "\n";
     for (int32_t i = 0; i < kDipMapGreatPowers; ++i)
         if (gDiplomacyMgr->AreAtWar(i, target)) message += "   " + CountryName(i) + "\n";
-    return gViewMgr &&
-           gViewMgr->ShowMessageOfKind(3, message, DipText(kListDiplomacyMessages, 5), MessagePictureSpec{}, 0, true);
+    return gViewMgr && gViewMgr->ShowMessageOfKind(3, message, DipText(kListDiplomacyMessages, 5),
+                                                   MessagePictureSpec{}, 0, true);
 }
 
 void TDiplomacyMapView::ReportRefusal()
 {
     const int32_t reason = gDiplomacyMgr ? gDiplomacyMgr->fRefusal : 0;
     if (gViewMgr)
-        gViewMgr->ShowMessageOfKind(3, std::string(), DipText(kListRefusals, reason - 1), MessagePictureSpec{}, 0,
-                                    false);
+        gViewMgr->ShowMessageOfKind(3, std::string(), DipText(kListRefusals, reason - 1),
+                                    MessagePictureSpec{}, 0, false);
 }
 
 void TDiplomacyMapView::ClickAt(Point where)
@@ -841,7 +894,8 @@ void TDiplomacyMapView::ClickAt(Point where)
                     power->SetTradePolicy(c, kTradePolicyValues[size_t(k)]);
                 }
             } else {
-                power->SetTradePolicy(c, power->fTradePolicy[size_t(c)] == value ? kTradePolicyNormal : value);
+                power->SetTradePolicy(c,
+                                      power->fTradePolicy[size_t(c)] == value ? kTradePolicyNormal : value);
             }
             break;
         }

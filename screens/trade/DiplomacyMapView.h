@@ -1,8 +1,9 @@
 // The political map of the diplomacy screen (2008): the whole world at five pixels a tile, coloured by the
 // countries' textures, by relations or by treaties against the selected country, with the countries' names,
-// the icons of the selected country's missions, grants, trade policies and pending treaties, and the council's
-// vote markers. It is also the base of the council view and the battle-report map. The side panels choose what
-// it shows and what a click on a country orders; the orders are recorded as the player's pending diplomacy.
+// the icons of the selected country's missions, grants, trade policies and pending treaties, and the
+// council's vote markers. It is also the base of the council view and the battle-report map. The side panels
+// choose what it shows and what a click on a country orders; the orders are recorded as the player's pending
+// diplomacy.
 #pragma once
 
 #include <array>
@@ -45,22 +46,22 @@ constexpr int32_t kPanelOffers = 5;
 
 // The tools: what a click on a country does (and what HitTestCountry answers).
 enum DiplomacyTool : int32_t {
-    kToolNone = 0,        // off the map, off every country, or the council colouring
-    kToolOwnCountry = 1,  // the own country hit with a tool other than selecting
-    kToolEmpire = 2,      // action 301
-    kToolAlliance = 3,    // 302
+    kToolNone = 0,          // off the map, off every country, or the council colouring
+    kToolOwnCountry = 1,    // the own country hit with a tool other than selecting
+    kToolEmpire = 2,        // action 301
+    kToolAlliance = 3,      // 302
     kToolNonAggression = 4, // 303
-    kToolPeace = 5,       // 304
-    kToolWar = 6,         // 305
-    kToolGrant = 7,       // a one-time grant
+    kToolPeace = 5,         // 304
+    kToolWar = 6,           // 305
+    kToolGrant = 7,         // a one-time grant
     kToolRecurringGrant = 8,
     kToolTradePolicy = 9,
     kToolTradePolicyPlain = 10, // no control sets it; treated as 9 with the plain cursor
-    kToolEmbargo = 11,    // trade-policy value 300
+    kToolEmbargo = 11,          // trade-policy value 300
     kToolEmpireEmbargo = 12,
     kToolSelect = 13,
-    kToolConsulate = 14,  // action 307, a mission of level 1
-    kToolEmbassy = 15,    // 308, a mission of level 2
+    kToolConsulate = 14, // action 307, a mission of level 1
+    kToolEmbassy = 15,   // 308, a mission of level 2
 };
 
 constexpr std::array<int32_t, 4> kGrantAmounts = {1000, 3000, 5000, 10000};
@@ -72,8 +73,8 @@ constexpr int16_t kDiplomacyBackground = 5000;
 constexpr int16_t kDiplomacyPhaseBackground = 8400;
 constexpr int16_t kPowerFillPicture = 600; // + great power
 constexpr int16_t kMinorFillPicture = 699;
-constexpr int16_t kDiplomacyIconPicture = 5060;  // 16 x 16 icons side by side (icon n at x offset n)
-constexpr int16_t kVoteMarkerPicture = 5061;     // 9 x 6 vote markers side by side
+constexpr int16_t kDiplomacyIconPicture = 5060; // 16 x 16 icons side by side (icon n at x offset n)
+constexpr int16_t kVoteMarkerPicture = 5061;    // 9 x 6 vote markers side by side
 constexpr int32_t kMapClickSound = 4000;
 
 // A country's region as a 1-bit image: rows from the top, each (width / 8) bytes, the least significant bit
@@ -99,8 +100,8 @@ void ClampRectInto(Rect& rect, const Rect& bounds);
 // Where the countries' name labels go: the label's top-left at the country's centre less half its width and
 // 6 pixels, walked away from the labels placed before (at most 20 moves restart the walk).
 struct LabelPlacement {
-    std::array<Point, kDipMapCountries> fAt{};        // left, top
-    std::array<int32_t, kDipMapCountries> fWidth{};   // 0 until placed
+    std::array<Point, kDipMapCountries> fAt{};      // left, top
+    std::array<int32_t, kDipMapCountries> fWidth{}; // 0 until placed
 };
 // Places country i's label of the width centred on (cx, cy), against those placed before it.
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);

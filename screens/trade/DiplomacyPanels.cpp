@@ -98,7 +98,8 @@ void SelectInCluster(TView* panel, const char (&cluster)[5], const char (&member
 // A 32 x 24 commodity icon of the map view manager's strip at the frame rectangle, index 16 transparent.
 void DrawCommodityCell(int32_t commodity, const Rect& destination)
 {
-    if (!gMacViewMgr || !gMacViewMgr->fCommodityIconStrip || !gMacViewMgr->fCommodityIconStrip->fImage) return;
+    if (!gMacViewMgr || !gMacViewMgr->fCommodityIconStrip || !gMacViewMgr->fCommodityIconStrip->fImage)
+        return;
     const os::Image& strip = *gMacViewMgr->fCommodityIconStrip->fImage;
     os::Image cell(32, 24, true);
     cell.fPalette = strip.fPalette;
@@ -109,8 +110,8 @@ void DrawCommodityCell(int32_t commodity, const Rect& destination)
 
 } // namespace
 
-void DrawPanelCaption(const std::string& text, Point screen, Point origin, int16_t size, int16_t justification,
-                      int16_t font)
+void DrawPanelCaption(const std::string& text, Point screen, Point origin, int16_t size,
+                      int16_t justification, int16_t font)
 {
     auto style = [&](int32_t colour) {
         if (font >= 0)
@@ -144,7 +145,8 @@ TDiplomacyMapView* TPanelView::Map()
     return fMap;
 }
 
-void TPanelView::Caption(const std::string& text, Point screen, int16_t size, int16_t justification, int16_t font)
+void TPanelView::Caption(const std::string& text, Point screen, int16_t size, int16_t justification,
+                         int16_t font)
 {
     DrawPanelCaption(text, screen, GetGlobalOrigin(), size, justification, font);
 }
@@ -161,7 +163,8 @@ void TTreatiesView::PostCreate(int32_t context)
     TPanelView::PostCreate(context);
     for (int32_t n = 0; n <= 6; ++n) {
         const char id[5] = {'s', 'c', 'r', char('0' + n), 0};
-        if (TView* member = FindSubView(MakeFourCC(id))) SetViewHelpText(DipText(kListDiplomacyScreen, 55 + n), member);
+        if (TView* member = FindSubView(MakeFourCC(id)))
+            SetViewHelpText(DipText(kListDiplomacyScreen, 55 + n), member);
     }
     SetViewHelpText(std::string(), this);
 }
@@ -174,8 +177,8 @@ void TTreatiesView::Activate()
 
 int32_t TTreatiesView::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
 {
-    static constexpr std::array<int32_t, 7> kTools = {kToolEmpire,  kToolAlliance,  kToolNonAggression, kToolPeace,
-                                                      kToolWar,     kToolConsulate, kToolEmbassy};
+    static constexpr std::array<int32_t, 7> kTools = {
+        kToolEmpire, kToolAlliance, kToolNonAggression, kToolPeace, kToolWar, kToolConsulate, kToolEmbassy};
     const int32_t n = DigitOf(SourceId(source));
     if (number == kEventRadio && n >= 0 && n <= 6 && (SourceId(source) >> 8) == (Id("scr0") >> 8) && Map())
         Map()->fTool = kTools[size_t(n)];
@@ -198,7 +201,8 @@ void TGrantsView::PostCreate(int32_t context)
     TPanelView::PostCreate(context);
     for (int32_t n = 0; n <= 7; ++n) {
         const char id[5] = {'d', 'o', 'c', char('0' + n), 0};
-        if (TView* member = FindSubView(MakeFourCC(id))) SetViewHelpText(DipText(kListDiplomacyScreen, 62 + n), member);
+        if (TView* member = FindSubView(MakeFourCC(id)))
+            SetViewHelpText(DipText(kListDiplomacyScreen, 62 + n), member);
     }
     SetViewHelpText(std::string(), this);
 }
@@ -253,7 +257,8 @@ void TTradePanelView::PostCreate(int32_t context)
                 if (member->fIdentifier == MakeFourCC(id))
                     SetViewHelpText(DipText(kListDiplomacyScreen, 70 + n), member);
         }
-        if (TView* link = cluster->FindSubView(Id("link"))) SetViewHelpText(DipText(kListDiplomacyScreen, 77), link);
+        if (TView* link = cluster->FindSubView(Id("link")))
+            SetViewHelpText(DipText(kListDiplomacyScreen, 77), link);
     }
     SetViewHelpText(" ", this);
 }
@@ -277,7 +282,8 @@ int32_t TTradePanelView::DoEvent(int32_t number, TEventHandler* source, TEvent* 
             const int32_t n = int32_t(id & 0xFF) - 'a';
             if (n >= 0 && n <= 6) {
                 Map()->fToolIndex = int16_t(n);
-                Map()->fTool = kTradePolicyValues[size_t(n)] == kTradePolicyEmbargo ? kToolEmbargo : kToolTradePolicy;
+                Map()->fTool =
+                    kTradePolicyValues[size_t(n)] == kTradePolicyEmbargo ? kToolEmbargo : kToolTradePolicy;
             }
         }
     }
@@ -288,10 +294,12 @@ void TTradePanelView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(42);
-    static constexpr std::array<Point, 6> kAt = {{{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}}};
+    static constexpr std::array<Point, 6> kAt = {
+        {{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}}};
     for (int32_t k = 0; k < 6; ++k) Caption(DipText(kListDiplomacyScreen, 43 + k), kAt[size_t(k)], 12);
     static constexpr std::array<Point, 3> kCentred = {{{213, 462}, {437, 462}, {530, 462}}};
-    for (int32_t k = 0; k < 3; ++k) Caption(DipText(kListDiplomacyScreen, 49 + k), kCentred[size_t(k)], 12, 1);
+    for (int32_t k = 0; k < 3; ++k)
+        Caption(DipText(kListDiplomacyScreen, 49 + k), kCentred[size_t(k)], 12, 1);
 }
 
 // ---- The information panel ----
@@ -299,9 +307,11 @@ void TTradePanelView::Draw(const Rect& rect)
 void TInfoPanelView::PostCreate(int32_t context)
 {
     TPanelView::PostCreate(context);
-    const std::array<std::pair<const char*, int32_t>, 4> kHelp = {{{"ovr0", 78}, {"ovr4", 79}, {"ovr1", 80}, {"ovr2", 81}}};
+    const std::array<std::pair<const char*, int32_t>, 4> kHelp = {
+        {{"ovr0", 78}, {"ovr4", 79}, {"ovr1", 80}, {"ovr2", 81}}};
     for (const auto& [id, item] : kHelp)
-        if (TView* member = FindSubView(PaneId(id))) SetViewHelpText(DipText(kListDiplomacyScreen, item), member);
+        if (TView* member = FindSubView(PaneId(id)))
+            SetViewHelpText(DipText(kListDiplomacyScreen, item), member);
     SetViewHelpText(std::string(), this);
 }
 
@@ -336,7 +346,8 @@ void TInfoPanelView::SetCountry(int32_t country)
     if (country < kDipMapGreatPowers) {
         size_t k = 0;
         for (int32_t good = 13; good <= 16; ++good)
-            if (gTradeMgr && gTradeMgr->fMarket[size_t(good)].fOrders[size_t(country)] != 0 && k < fKeyList.size())
+            if (gTradeMgr && gTradeMgr->fMarket[size_t(good)].fOrders[size_t(country)] != 0 &&
+                k < fKeyList.size())
                 fKeyList[k++] = int16_t(good);
         return;
     }
@@ -373,8 +384,8 @@ void TInfoPanelView::Draw(const Rect& rect)
         Caption(DipText(kListDiplomacyScreen, 98), Point{72, 442}, 12);
     }
     if (IsEmpireStatus(status))
-        Caption(Format(DipText(kListDiplomacyScreen, 22), {CountryName(status - kStatusEmpireBase)}), Point{72, 390},
-                12);
+        Caption(Format(DipText(kListDiplomacyScreen, 22), {CountryName(status - kStatusEmpireBase)}),
+                Point{72, 390}, 12);
     else if (IsConqueredStatus(status))
         Caption(Format(DipText(kListDiplomacyScreen, 23), {CountryName(status - kStatusConqueredBase)}),
                 Point{177, 390}, 12);
@@ -387,7 +398,8 @@ void TInfoPanelView::Draw(const Rect& rect)
         }
     } else if (minorInPlay) {
         const int32_t favoured = gDiplomacyMgr ? gDiplomacyMgr->ChooseTradeFavourite(s) : -1;
-        Caption(favoured >= 0 ? CountryName(favoured) : DipText(kListDiplomacyScreen, 24), Point{167, 442}, 12);
+        Caption(favoured >= 0 ? CountryName(favoured) : DipText(kListDiplomacyScreen, 24), Point{167, 442},
+                12);
     }
 }
 
@@ -405,8 +417,8 @@ void TCouncilPanelView::Draw(const Rect& rect)
         return;
     }
     const int32_t turn = gSimMgr ? gSimMgr->GetTurn() : 0;
-    DrawPanelCaption(Format(DipText(kListDiplomacyScreen, 53), {Number(turn / 4 / 10 * 10 + 1815)}), Point{c, 36},
-                     origin, 18, 1);
+    DrawPanelCaption(Format(DipText(kListDiplomacyScreen, 53), {Number(turn / 4 / 10 * 10 + 1815)}),
+                     Point{c, 36}, origin, 18, 1);
     DrawPanelCaption(CountryName(dip->fCandidate1) + ":", Point{c, 60}, origin, 14, -1);
     DrawPanelCaption(Number(dip->fVotes1), Point{c + 4, 60}, origin, 14);
     DrawPanelCaption(CountryName(dip->fCandidate2) + ":", Point{c, 76}, origin, 14, -1);
@@ -487,13 +499,15 @@ std::string TOffersPanelView::OfferText(int32_t player, int32_t proposer, int32_
     case kActEmpire:
         return Format(DipText(kListProposals, 0), {nameB});
     case kActAlliance:
-        return Format(DipText(kListProposals, some([&](int32_t i) { return AtWar(i, b) && !AtWar(i, a); }) ? 8 : 1),
-                      {nameB});
+        return Format(
+            DipText(kListProposals, some([&](int32_t i) { return AtWar(i, b) && !AtWar(i, a); }) ? 8 : 1),
+            {nameB});
     case kActNonAggression:
         return Format(DipText(kListProposals, 2), {nameB});
     case kActPeace:
         return Format(DipText(kListProposals, some([&](int32_t i) {
-                                  return gDiplomacyMgr && gDiplomacyMgr->GetTreatyState(i, a) == kTreatyAlliance &&
+                                  return gDiplomacyMgr &&
+                                         gDiplomacyMgr->GetTreatyState(i, a) == kTreatyAlliance &&
                                          AtWar(i, b);
                               })
                                                   ? 9
@@ -522,7 +536,8 @@ std::string TOffersPanelView::QuestionText(int32_t player, int32_t nation, int32
     case 10:
         return Format(DipText(kListDiplomacyQuestions, otherAtWarWithNation ? 4 : 0), {nameP, nameN, nameP});
     case 11:
-        return Format(DipText(kListDiplomacyQuestions, otherAtWarWithNation ? 8 : 3), {nameN, nameP, nameN, nameN});
+        return Format(DipText(kListDiplomacyQuestions, otherAtWarWithNation ? 8 : 3),
+                      {nameN, nameP, nameN, nameN});
     case 20: {
         const bool allyOfPower = some([&](int32_t i) {
             return gDiplomacyMgr && gDiplomacyMgr->GetTreatyState(i, p) == kTreatyAlliance && !AtWar(i, a);
@@ -583,8 +598,8 @@ void TMapKey::PostCreate(int32_t context)
     const TextStyleRec style = MakeTextStyleEx(0, 10, 11115, 3);
     for (int32_t i = 0; i < 7; ++i) {
         auto* name = new TDeluxeText();
-        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{70, 25}, Rect{},
-                   style, -2);
+        name->Init(this, Point{kAt[size_t(i)].h - origin.h, kAt[size_t(i)].v - origin.v}, Point{70, 25},
+                   Rect{}, style, -2);
         const char id[5] = {'n', 'a', 'm', char('0' + i), 0};
         name->fIdentifier = MakeFourCC(id);
         name->fShadowColor = ColorIdToColorRef(11112);
@@ -610,9 +625,8 @@ void TMapKey::Draw(const Rect& rect)
 {
     TPicture::Draw(rect);
     const Point origin = GetGlobalOrigin();
-    auto at = [&](const std::string& text, Point screen, int16_t size, int16_t justification = 0, int16_t font = -1) {
-        DrawPanelCaption(text, screen, origin, size, justification, font);
-    };
+    auto at = [&](const std::string& text, Point screen, int16_t size, int16_t justification = 0,
+                  int16_t font = -1) { DrawPanelCaption(text, screen, origin, size, justification, font); };
     auto inside = [&](const std::string& text, Point local) {
         DrawPanelCaption(text, Point{local.h + origin.h, local.v + origin.v}, origin, 12);
     };

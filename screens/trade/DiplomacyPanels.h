@@ -27,8 +27,8 @@ constexpr int32_t kListDiplomacyMessages = 10077;
 
 // Draws a caption twice: in colour id 11115 one pixel right of and below the screen point, then in 11112 at
 // it; the port's origin is the panel's, whose screen origin is given. justification 1 centres on x.
-void DrawPanelCaption(const std::string& text, Point screen, Point origin, int16_t size, int16_t justification = 0,
-                      int16_t font = -1);
+void DrawPanelCaption(const std::string& text, Point screen, Point origin, int16_t size,
+                      int16_t justification = 0, int16_t font = -1);
 
 class TPanelView : public TView {
 public:

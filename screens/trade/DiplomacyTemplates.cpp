@@ -167,8 +167,12 @@ ViewTemplate DiplomacyScreen()
             Panel("TOffersPanelView", "offr", 800),
             Cluster(3, "TCluster", "shee", 8, 7, 502, 108),
             Pane(4, "TDeluxeText", "tevw", Id("prop"), 113, 12, 291, 92, true, false).Flags(1, 0),
-            Pane(4, "TUpDownPictureButton", "pict", Id("reje"), 12, 26, 75, 70, true, true).Event(10).Picture(8408),
-            Pane(4, "TUpDownPictureButton", "pict", Id("acce"), 423, 26, 75, 70, true, true).Event(10).Picture(8406),
+            Pane(4, "TUpDownPictureButton", "pict", Id("reje"), 12, 26, 75, 70, true, true)
+                .Event(10)
+                .Picture(8408),
+            Pane(4, "TUpDownPictureButton", "pict", Id("acce"), 423, 26, 75, 70, true, true)
+                .Event(10)
+                .Picture(8406),
             Cluster(3, "TCluster", "wait", 8, 7, 502, 108),
             Pane(4, "TDeluxeText", "tevw", Id("text"), 113, 12, 291, 92, true, false).Flags(1, 0),
             Cluster(2, "TToolBarCluster", "too2", 608, 39, 23, 39),
@@ -184,14 +188,24 @@ ViewTemplate DiplomacyScreen()
             Cluster(2, "TToolBarCluster", "too3", 3, 32, 37, 62),
             Pane(3, "TPictureButton", "pict", Id("end "), 5, 6, 30, 52, false, true).Event(10).Picture(5051),
             Cluster(2, "TToolBarCluster", "topB", 267, 5, 105, 26),
-            Pane(3, "TUpDownPictureButton", "pict", Id("tran"), 3, 3, 14, 18, true, true).Event(10).Picture(9455),
-            Pane(3, "TUpDownPictureButton", "pict", Id("city"), 31, 3, 14, 18, true, true).Event(10).Picture(9453),
-            Pane(3, "TUpDownPictureButton", "pict", Id("trad"), 59, 3, 14, 18, true, true).Event(10).Picture(9451),
-            Pane(3, "TUpDownPictureButton", "pict", Id("dipl"), 88, 3, 14, 18, true, true).Event(10).Picture(9449),
+            Pane(3, "TUpDownPictureButton", "pict", Id("tran"), 3, 3, 14, 18, true, true)
+                .Event(10)
+                .Picture(9455),
+            Pane(3, "TUpDownPictureButton", "pict", Id("city"), 31, 3, 14, 18, true, true)
+                .Event(10)
+                .Picture(9453),
+            Pane(3, "TUpDownPictureButton", "pict", Id("trad"), 59, 3, 14, 18, true, true)
+                .Event(10)
+                .Picture(9451),
+            Pane(3, "TUpDownPictureButton", "pict", Id("dipl"), 88, 3, 14, 18, true, true)
+                .Event(10)
+                .Picture(9449),
             Pane(2, "TInfoBarText", "stat", Id("curs"), 396, 5, 201, 30, true, false).Flags(1, 0),
             Cluster(2, "TToolBarCluster", "tool", 3, 6, 218, 29),
-            Static(3, "TDropShadowText", "seas", 44, 4, 94, 17, true, "Winter, 1888", 9, 1).Text("Winter, 1888", 3, 0, 9, 1),
-            Static(3, "TDropShadowText", "trea", 141, 4, 75, 17, true, "$55,555", 9, 1).Text("$55,555", 3, 0, 9, 1),
+            Static(3, "TDropShadowText", "seas", 44, 4, 94, 17, true, "Winter, 1888", 9, 1)
+                .Text("Winter, 1888", 3, 0, 9, 1),
+            Static(3, "TDropShadowText", "trea", 141, 4, 75, 17, true, "$55,555", 9, 1)
+                .Text("$55,555", 3, 0, 9, 1),
         },
     };
 }
@@ -231,8 +245,12 @@ ViewTemplate CouncilScreen()
             CouncilText("num6", 408, 425, 38, 16, false, "0", 0),
             CouncilText("num5", 408, 400, 38, 16, false, "0", 0),
             CouncilText("num4", 408, 372, 38, 16, false, "0", 0),
-            Pane(2, "TNoHilitePicture", "pict", Id("coa0"), 64, 385, 56, 84, true, false).Event(10).Picture(4357),
-            Pane(2, "TNoHilitePicture", "pict", Id("coa1"), 511, 385, 56, 84, true, false).Event(10).Picture(4357),
+            Pane(2, "TNoHilitePicture", "pict", Id("coa0"), 64, 385, 56, 84, true, false)
+                .Event(10)
+                .Picture(4357),
+            Pane(2, "TNoHilitePicture", "pict", Id("coa1"), 511, 385, 56, 84, true, false)
+                .Event(10)
+                .Picture(4357),
             Static(2, "TDropShadowText", "titl", 48, 6, 338, 30, true, "", 0, 0),
             Pane(2, "TInfoBarText", "stat", Id("curs"), 396, 5, 201, 30, true, false).Flags(1, 0),
             Static(2, "TDropShadowText", "sco1", 455, 402, 54, 39, false, "888", 24, -1),
@@ -240,7 +258,8 @@ ViewTemplate CouncilScreen()
     };
 }
 
-Pane ReportText(const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height, int16_t justify)
+Pane ReportText(const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height,
+                int16_t justify)
 {
     return Static(2, "TMyStaticText", id, left, top, width, height, true, "", 0, justify);
 }
@@ -251,12 +270,20 @@ ViewTemplate BattleReportScreen()
         int16_t(kScreenBattleReport),
         {
             Pane(0, "TView", "view", Id("base"), 0, 0, 640, 480, true, false),
-            Pane(1, "TBattleReportView", "pict", Id("main"), 0, 0, 640, 480, true, true).Event(10).Picture(4100),
+            Pane(1, "TBattleReportView", "pict", Id("main"), 0, 0, 640, 480, true, true)
+                .Event(10)
+                .Picture(4100),
             Pane(2, "TInfoBarText", "stat", Id("curs"), 434, 7, 201, 21, true, false).Flags(1, 0),
-            Pane(2, "TUpDownPictureButton", "pict", Id("prev"), 294, 381, 22, 22, true, true).Event(10).Picture(4101),
-            Pane(2, "TUpDownPictureButton", "pict", Id("next"), 325, 381, 22, 22, true, true).Event(10).Picture(4103),
+            Pane(2, "TUpDownPictureButton", "pict", Id("prev"), 294, 381, 22, 22, true, true)
+                .Event(10)
+                .Picture(4101),
+            Pane(2, "TUpDownPictureButton", "pict", Id("next"), 325, 381, 22, 22, true, true)
+                .Event(10)
+                .Picture(4103),
             Pane(2, "TPictureButton", "pict", Id("okay"), 8, 38, 31, 51, false, true).Event(10).Picture(4106),
-            Pane(2, "TUpDownPictureButton", "pict", Id("info"), 294, 412, 53, 57, true, true).Event(10).Picture(4108),
+            Pane(2, "TUpDownPictureButton", "pict", Id("info"), 294, 412, 53, 57, true, true)
+                .Event(10)
+                .Picture(4108),
             ReportText("resu", 24, 360, 286, 20, -2),
             Pane(2, "TPicture", "pict", Id("fflg"), 28, 382, 26, 20, true, false).Event(10).Picture(4400),
             ReportText("fadm", 63, 382, 224, 22, 0),
@@ -279,7 +306,9 @@ ViewTemplate BattleDetailWindow()
             Pane(0, "TWindow", "wind", Id("WIND"), 27, 35, 480, 431, true, true)
                 .Window(8, 2, 0, 1, 1, 0, 0, 1)
                 .Dialog(true, true),
-            Pane(1, "TBattleDetailBook", "pict", Id("DLOG"), 0, 0, 480, 431, true, false).Event(10).Picture(4071),
+            Pane(1, "TBattleDetailBook", "pict", Id("DLOG"), 0, 0, 480, 431, true, false)
+                .Event(10)
+                .Picture(4071),
             Pane(2, "TPageCorner", "pict", Id("lcor"), 12, 387, 37, 35, false, true).Event(10).Picture(4068),
             Pane(2, "TPageCorner", "pict", Id("rcor"), 431, 387, 40, 35, false, true).Event(10).Picture(4069),
             Pane(2, "TPictureButton", "pict", Id("okay"), 27, 9, 33, 32, false, true).Event(34).Picture(4070),
@@ -297,7 +326,8 @@ ViewTemplate BattleDetailWindow()
 
 const TemplateFamily& DiplomacyTemplates()
 {
-    static const TemplateFamily family({DiplomacyScreen(), CouncilScreen(), BattleReportScreen(), BattleDetailWindow()});
+    static const TemplateFamily family(
+        {DiplomacyScreen(), CouncilScreen(), BattleReportScreen(), BattleDetailWindow()});
     return family;
 }
 
@@ -305,10 +335,10 @@ void RegisterDiplomacyClasses()
 {
     static const bool registered = [] {
         for (const os::RuntimeClass* cls :
-             {&TDiplomacyMapView::kRuntimeClass, &TCouncilView::kRuntimeClass, &TBattleReportView::kRuntimeClass,
-              &TPanelView::kRuntimeClass, &TInfoPanelView::kRuntimeClass, &TTreatiesView::kRuntimeClass,
-              &TGrantsView::kRuntimeClass, &TTradePanelView::kRuntimeClass, &TCouncilPanelView::kRuntimeClass,
-              &TOffersPanelView::kRuntimeClass, &TMapKey::kRuntimeClass})
+             {&TDiplomacyMapView::kRuntimeClass, &TCouncilView::kRuntimeClass,
+              &TBattleReportView::kRuntimeClass, &TPanelView::kRuntimeClass, &TInfoPanelView::kRuntimeClass,
+              &TTreatiesView::kRuntimeClass, &TGrantsView::kRuntimeClass, &TTradePanelView::kRuntimeClass,
+              &TCouncilPanelView::kRuntimeClass, &TOffersPanelView::kRuntimeClass, &TMapKey::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();

@@ -208,6 +208,15 @@ TEST_F(DiplomacyScreenTest, TheWaitEndsWhenThePanelGoesAway)
 TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
 {
     ASSERT_TRUE(Start());
+    // The world's names are drawn afresh for each game: fixed ones make the frame repeat.
+    static constexpr const char* kNames[] = {"Aldora", "Brevia", "Castel", "Dunmark", "Estra", "Fennor", "Galia",
+                                             "Hollin", "Ister",  "Jura",   "Kesh",    "Lorn",  "Merev",  "Nalt",
+                                             "Osk",    "Pell",   "Quarn",  "Rhos",    "Sallow", "Tarn",  "Ulm",
+                                             "Vesk",   "Wend"};
+    for (int32_t c = 0; c < 23; ++c) {
+        gSimMgr->fCountryNames[size_t(c)] = kNames[c];
+        if (gCountries[c]) gCountries[c]->fName = gCountries[c]->fOriginalName = kNames[c];
+    }
     TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
     ASSERT_NE(map, nullptr);
     EXPECT_NE(map->FindSubView(MakeFourCC("end ")), nullptr);
@@ -222,7 +231,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     const std::vector<uint8_t> frame = os::ComposedFrame();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy.bmp");
-    frametest::ExpectFramePinned(frame, 0x0ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xb4ab6e62895b87a1ull, "DiplomacyScreen");
 }
 
 // The council's vote on the running game: provinces of the first candidate vote at steps 1-3, of the second

@@ -67,7 +67,8 @@ protected:
         const CountryMask& m = fMap->fMasks[size_t(c)];
         for (int32_t y = m.fBounds.top; y < m.fBounds.bottom; ++y)
             for (int32_t x = m.fBounds.left; x < m.fBounds.right; ++x)
-                if (m.IsSet(x, y) && m.IsSet(x - 1, y) && m.IsSet(x + 1, y) && m.IsSet(x, y - 1) && m.IsSet(x, y + 1))
+                if (m.IsSet(x, y) && m.IsSet(x - 1, y) && m.IsSet(x + 1, y) && m.IsSet(x, y - 1) &&
+                    m.IsSet(x, y + 1))
                     return Point{x, y};
         return Point{-1, -1};
     }
@@ -170,7 +171,8 @@ TEST(LabelPlacementTest, AfterTwentyMovesTheWalkNoLongerRestarts)
     LabelPlacement placed;
     // A stack of labels one pixel apart: each move restarts the walk until the 20th, which happens at the
     // label placed at 119 (y 120); from there the walk goes on and each later label moves it once more.
-    for (int32_t c = 0; c < 22; ++c) placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
+    for (int32_t c = 0; c < 22; ++c)
+        placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
     EXPECT_EQ(PlaceLabel(placed, 22, 125, 106, 50), (Point{100, 132}));
 }
 
@@ -179,7 +181,7 @@ TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)
     const struct {
         Rect in, out;
     } kCases[] = {
-        {{146, 31, 162, 47}, {146, 45, 162, 61}},    // above: down
+        {{146, 31, 162, 47}, {146, 45, 162, 61}},     // above: down
         {{146, 340, 162, 356}, {146, 329, 162, 345}}, // below: up
         {{40, 100, 56, 116}, {49, 100, 65, 116}},     // left: right
         {{580, 100, 596, 116}, {573, 100, 589, 116}}, // right: left
@@ -228,8 +230,9 @@ TEST_F(DiplomacyMapViewTest, ModesThatShareAnImageDoNotComposeItAgain)
     const struct {
         int32_t mode;
         int32_t compositions; // after drawing in that mode
-    } kSteps[] = {{kColouringTextured, 1}, {kColouringTrade, 1}, {kColouringCouncil, 1}, {kColouringTextured, 1},
-                  {kColouringRelations, 2}, {kColouringRelations, 2}, {kColouringTreaties, 3}, {kColouringTrade, 4}};
+    } kSteps[] = {{kColouringTextured, 1}, {kColouringTrade, 1},     {kColouringCouncil, 1},
+                  {kColouringTextured, 1}, {kColouringRelations, 2}, {kColouringRelations, 2},
+                  {kColouringTreaties, 3}, {kColouringTrade, 4}};
     for (const auto& step : kSteps) {
         fMap->fMode = step.mode;
         DrawIntoTarget();
@@ -291,15 +294,19 @@ TEST_F(DiplomacyMapViewTest, PanelsSwitchWithTheirToolsAndColourings)
     EXPECT_EQ(fMap->fPanels[kPanelOffers]->fLocation, kPanelAwayAt);
     const struct {
         int32_t panel, mode, tool;
-    } kPanels[] = {{kPanelTreaties, 4, kToolConsulate}, {kPanelGrants, 1, kToolGrant}, {kPanelTrade, 2, kToolTradePolicy},
-                   {kPanelCouncil, 5, kToolTradePolicy}, {kPanelInfo, 0, kToolSelect}};
+    } kPanels[] = {{kPanelTreaties, 4, kToolConsulate},
+                   {kPanelGrants, 1, kToolGrant},
+                   {kPanelTrade, 2, kToolTradePolicy},
+                   {kPanelCouncil, 5, kToolTradePolicy},
+                   {kPanelInfo, 0, kToolSelect}};
     for (const auto& p : kPanels) {
         fMap->SelectPanel(p.panel);
         EXPECT_EQ(fMap->fCurrentPanel, p.panel);
         EXPECT_EQ(fMap->fMode, p.mode) << p.panel;
         EXPECT_EQ(fMap->fTool, p.tool) << p.panel;
         for (int32_t i = 0; i < 5; ++i)
-            EXPECT_EQ(fMap->fPanels[size_t(i)]->fLocation, i == p.panel ? kPanelShownAt : kPanelHiddenAt) << i;
+            EXPECT_EQ(fMap->fPanels[size_t(i)]->fLocation, i == p.panel ? kPanelShownAt : kPanelHiddenAt)
+                << i;
     }
     // The panels' controls set the tool.
     fMap->SelectPanel(kPanelTreaties);
@@ -392,12 +399,12 @@ TEST_F(DiplomacyMapViewTest, ClicksGiveTheToolsOrdersOrRefusalsAndASecondClickWi
         int32_t country;
         int16_t reason;
     } kRefused[] = {
-        {kToolEmbassy, 0, 10, 10},  // no consulate yet
-        {kToolAlliance, 0, 10, 3},  // alliances with great powers only
-        {kToolGrant, 0, 12, 1},     // no embassy
+        {kToolEmbassy, 0, 10, 10},    // no consulate yet
+        {kToolAlliance, 0, 10, 3},    // alliances with great powers only
+        {kToolGrant, 0, 12, 1},       // no embassy
         {kToolTradePolicy, 0, 12, 7}, // no mission at all
-        {kToolPeace, 0, 2, 5},      // not at war
-        {kToolEmpire, 0, 16, 1},    // no embassy
+        {kToolPeace, 0, 2, 5},        // not at war
+        {kToolEmpire, 0, 16, 1},      // no embassy
     };
     for (const auto& r : kRefused) {
         gDiplomacyMgr->fRefusal = 0;
@@ -446,9 +453,15 @@ TEST_F(DiplomacyMapViewTest, TheCursorFollowsTheToolAndItsIndexWhereTheOrderIsAl
         int32_t country;
         int32_t cursor;
     } kCases[] = {
-        {kToolGrant, 2, 11, 1043},        {kToolRecurringGrant, 3, 11, 1048}, {kToolTradePolicy, 3, 11, 1036},
-        {kToolEmbargo, 6, 11, 1039},      {kToolSelect, 0, 11, 1011},         {kToolGrant, 0, 12, 1051},
-        {kToolTradePolicyPlain, 0, 11, 1051}, {kToolAlliance, 0, 1, 1031},   {kToolConsulate, 0, 0, 1051},
+        {kToolGrant, 2, 11, 1043},
+        {kToolRecurringGrant, 3, 11, 1048},
+        {kToolTradePolicy, 3, 11, 1036},
+        {kToolEmbargo, 6, 11, 1039},
+        {kToolSelect, 0, 11, 1011},
+        {kToolGrant, 0, 12, 1051},
+        {kToolTradePolicyPlain, 0, 11, 1051},
+        {kToolAlliance, 0, 1, 1031},
+        {kToolConsulate, 0, 0, 1051},
     };
     for (const auto& c : kCases) {
         fMap->fTool = c.tool;

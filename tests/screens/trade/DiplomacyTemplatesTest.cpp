@@ -54,14 +54,16 @@ TEST(DiplomacyTemplatesTest, TheDiplomacyScreenHasItsSixPanelsWithOnlyTheInforma
     ASSERT_NE(map, nullptr);
     EXPECT_EQ(map->fPictureId, 5000);
     EXPECT_EQ(map->fSize, (Point{640, 480}));
-    EXPECT_EQ(SubviewIds(map), "info|gran|trty|trad|offr|too2|ltab|rtab|inft|cout|trtt|grat|trat|coun|too3|topB|curs|tool");
+    EXPECT_EQ(SubviewIds(map),
+              "info|gran|trty|trad|offr|too2|ltab|rtab|inft|cout|trtt|grat|trat|coun|too3|topB|curs|tool");
     const struct {
         const char* id;
         const os::RuntimeClass* cls;
         int32_t top;
-    } kPanels[] = {{"info", &TInfoPanelView::kRuntimeClass, 354},  {"gran", &TGrantsView::kRuntimeClass, 800},
-                   {"trty", &TTreatiesView::kRuntimeClass, 800},    {"trad", &TTradePanelView::kRuntimeClass, 800},
-                   {"offr", &TOffersPanelView::kRuntimeClass, 800}, {"coun", &TCouncilPanelView::kRuntimeClass, 800}};
+    } kPanels[] = {
+        {"info", &TInfoPanelView::kRuntimeClass, 354},   {"gran", &TGrantsView::kRuntimeClass, 800},
+        {"trty", &TTreatiesView::kRuntimeClass, 800},    {"trad", &TTradePanelView::kRuntimeClass, 800},
+        {"offr", &TOffersPanelView::kRuntimeClass, 800}, {"coun", &TCouncilPanelView::kRuntimeClass, 800}};
     for (const auto& panel : kPanels) {
         TView* view = map->FindSubView(PaneId(panel.id));
         ASSERT_NE(view, nullptr) << panel.id;
@@ -103,8 +105,9 @@ TEST(DiplomacyTemplatesTest, TheCouncilScreenHoldsTheTallyPanesHiddenUntilTheCou
     auto* council = dynamic_cast<TCouncilView*>(Find(root.get(), "main"));
     ASSERT_NE(council, nullptr);
     EXPECT_EQ(council->fPictureId, 4139);
-    EXPECT_EQ(SubviewIds(council), "tool|tbr2|ttl0|ttl1|ttl2|ttl3|can0|can1|num0|num1|num2|num3|sco0|num7|num6|num5|"
-                                   "num4|coa0|coa1|titl|curs|sco1");
+    EXPECT_EQ(SubviewIds(council),
+              "tool|tbr2|ttl0|ttl1|ttl2|ttl3|can0|can1|num0|num1|num2|num3|sco0|num7|num6|num5|"
+              "num4|coa0|coa1|titl|curs|sco1");
     for (const char* id : {"ttl0", "ttl3", "num0", "num7", "sco0", "sco1"})
         EXPECT_FALSE(council->FindSubView(PaneId(id))->fShown) << id;
     for (const char* id : {"can0", "can1", "coa0", "coa1", "titl"})
