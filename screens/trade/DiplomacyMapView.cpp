@@ -45,6 +45,7 @@ constexpr std::array<FourCC, kDipPanelCount> kTabIds = {MakeFourCC("inft"), Make
 constexpr std::array<int32_t, kDipPanelCount> kPanelColourings = {0, 4, 1, 2, 5, 0};
 constexpr Rect kGrantTotalLine{50, 380, 230, 400};
 constexpr int32_t kEventTab = 20;
+constexpr int16_t kAllVoteSteps = 10000;
 
 TCountry* CountryAt(int32_t i)
 {
@@ -329,6 +330,8 @@ void TDiplomacyMapView::PostCreate(int32_t context)
 {
     TPicture::PostCreate(context);
     PrepareMap();
+    // The council tab of this screen shows every marker of the last vote.
+    fTickCount = kAllVoteSteps;
     SetUpPanels();
     SetHelpText(std::string());
     if (InDiplomacyPhase()) UsePhaseLayout();

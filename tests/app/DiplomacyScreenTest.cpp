@@ -19,6 +19,7 @@
 #include "screens/trade/DiplomacyMapView.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "tests/support/FramePin.h"
+#include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
@@ -94,6 +95,8 @@ protected:
         auto* text = dynamic_cast<TStaticText*>(root ? root->FindSubView(MakeFourCC(id)) : nullptr);
         return text ? text->fText : std::string("<none>");
     }
+
+    std::vector<uint8_t> DrawScreen();
 
     std::unique_ptr<CGameApp> fApp;
     std::function<void()> fDuringWait;
@@ -205,33 +208,66 @@ TEST_F(DiplomacyScreenTest, TheWaitEndsWhenThePanelGoesAway)
     EXPECT_FALSE(TScreenHold::IsHeld());
 }
 
-TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
+// The diplomacy screen outside the phase in its relations colouring, as the running program draws it.
+std::vector<uint8_t> DiplomacyScreenTest::DrawScreen()
 {
-    ASSERT_TRUE(Start());
+    if (!Start()) return {};
     // The world's names are drawn afresh for each game: fixed ones make the frame repeat.
-    static constexpr const char* kNames[] = {"Aldora", "Brevia", "Castel", "Dunmark", "Estra", "Fennor", "Galia",
-                                             "Hollin", "Ister",  "Jura",   "Kesh",    "Lorn",  "Merev",  "Nalt",
-                                             "Osk",    "Pell",   "Quarn",  "Rhos",    "Sallow", "Tarn",  "Ulm",
-                                             "Vesk",   "Wend"};
+    static constexpr const char* kNames[] = {"Aldora", "Brevia", "Castel", "Dunmark", "Estra", "Fennor",
+                                             "Galia",  "Hollin", "Ister",  "Jura",    "Kesh",  "Lorn",
+                                             "Merev",  "Nalt",   "Osk",    "Pell",    "Quarn", "Rhos",
+                                             "Sallow", "Tarn",   "Ulm",    "Vesk",    "Wend"};
     for (int32_t c = 0; c < 23; ++c) {
         gSimMgr->fCountryNames[size_t(c)] = kNames[c];
         if (gCountries[c]) gCountries[c]->fName = gCountries[c]->fOriginalName = kNames[c];
     }
     TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
-    ASSERT_NE(map, nullptr);
-    EXPECT_NE(map->FindSubView(MakeFourCC("end ")), nullptr);
-    EXPECT_EQ(map->fPanels[kPanelOffers]->fLocation, kPanelAwayAt);
+    if (!map) return {};
     // The relations of the local power, from the information panel's radio button.
     TView* relations = map->FindSubView(MakeFourCC("ovr1"));
     relations->HandleEvent(12, relations, nullptr);
-    EXPECT_EQ(map->fMode, kColouringRelations);
     map->ForceRedraw();
     Run(50);
     os::ComposeAndPresent();
-    const std::vector<uint8_t> frame = os::ComposedFrame();
+    std::vector<uint8_t> frame = os::ComposedFrame();
+    if (os::CurrentBackend() == os::BackendKind::kSdl) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        os::ReadWindowPixels(pixels, width, height);
+        if (width <= 0 || pixels.empty()) return {};
+    }
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy.bmp");
+    return frame;
+}
+
+TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->FindSubView(MakeFourCC("end ")), nullptr);
+    EXPECT_EQ(map->fPanels[kPanelOffers]->fLocation, kPanelAwayAt);
+    TView* relations = map->FindSubView(MakeFourCC("ovr1"));
+    relations->HandleEvent(12, relations, nullptr);
+    EXPECT_EQ(map->fMode, kColouringRelations);
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    const std::vector<uint8_t> frame = DrawScreen();
     frametest::ExpectFramePinned(frame, 0xb4ab6e62895b87a1ull, "DiplomacyScreen");
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frame in a real window.
+    TV_EXPECT_SAME_UNDER_SDL([this, &frame] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<uint8_t> sdl = DrawScreen();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
+    });
 }
 
 // The council's vote on the running game: provinces of the first candidate vote at steps 1-3, of the second
@@ -303,6 +339,12 @@ TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
     EXPECT_EQ(Text(council, "sco0"), "3");
     EXPECT_EQ(Text(council, "sco1"), "2");
     EXPECT_EQ(fBoxes, 0);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        council->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/council.bmp");
+    }
 }
 
 TEST_F(CouncilScreenTest, AWinningPersonMayDeclineTheVictoryButNotInTheFinalVote)
@@ -324,6 +366,18 @@ TEST_F(CouncilScreenTest, AWinningPersonMayDeclineTheVictoryButNotInTheFinalVote
     for (int32_t tick = 0; tick < 6; ++tick) council->AdvanceVoteCount();
     EXPECT_EQ(fBoxes, 0);
     EXPECT_EQ(gDiplomacyMgr->fWinner, kLocalPower);
+}
+
+TEST_F(CouncilScreenTest, TheVoteMovieEndsOnTheCouncilScreen)
+{
+    ASSERT_TRUE(Start());
+    ShowCouncil(kPhCouncilVoting, -1, 41);
+    gViewMgr->ShowScreen(kScreenMovie, kLocalPower);
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCouncil);
+    auto* council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    ASSERT_NE(council, nullptr);
+    EXPECT_TRUE(council->IsCounting());
 }
 
 TEST_F(CouncilScreenTest, TheOutcomePhasesShowEveryMarkerAndTheTallyAtOnce)
