@@ -202,9 +202,11 @@ ViewTemplate DiplomacyScreen()
                 .Picture(9449),
             Pane(2, "TInfoBarText", "stat", Id("curs"), 396, 5, 201, 30, true, false).Flags(1, 0),
             Cluster(2, "TToolBarCluster", "tool", 3, 6, 218, 29),
-            Static(3, "TDropShadowText", "seas", 44, 4, 94, 17, true, "Winter, 1888", 9, 1)
+            Pane(3, "TDropShadowText", "stat", Id("seas"), 44, 4, 94, 17, true, false)
+                .Event(13)
                 .Text("Winter, 1888", 3, 0, 9, 1),
-            Static(3, "TDropShadowText", "trea", 141, 4, 75, 17, true, "$55,555", 9, 1)
+            Pane(3, "TDropShadowText", "stat", Id("trea"), 141, 4, 75, 17, true, false)
+                .Event(13)
                 .Text("$55,555", 3, 0, 9, 1),
         },
     };

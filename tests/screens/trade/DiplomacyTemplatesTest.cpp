@@ -83,6 +83,12 @@ TEST(DiplomacyTemplatesTest, TheDiplomacyScreenHasItsSixPanelsWithOnlyTheInforma
     EXPECT_EQ(SubviewIds(Find(map, "shee")), "prop|reje|acce");
     EXPECT_EQ(SubviewIds(Find(map, "topB")), "tran|city|trad|dipl");
     EXPECT_EQ(SubviewIds(Find(map, "tool")), "seas|trea");
+    auto* season = dynamic_cast<TStaticText*>(Find(map, "seas"));
+    ASSERT_NE(season, nullptr);
+    EXPECT_EQ(season->fText, "Winter, 1888");
+    EXPECT_EQ(season->fTextStyle.fFamily, 3);
+    EXPECT_EQ(season->fTextStyle.fSize, 9);
+    EXPECT_EQ(season->fJustification, 1);
     EXPECT_NE(dynamic_cast<TMapKey*>(Find(map, "mkey")), nullptr);
     EXPECT_NE(dynamic_cast<TRadioPictureButton*>(Find(map, "scr5")), nullptr);
     EXPECT_EQ(dynamic_cast<TPicture*>(Find(map, "scr5"))->fPictureId, 5020);
