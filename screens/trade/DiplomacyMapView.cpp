@@ -103,13 +103,16 @@ os::Image Cell(const os::Image& strip, const Rect& source)
 
 // Copies a strip's cell onto the current port at the frame rectangle, index 16 transparent. Both the cell and
 // the destination are taken in image rows, whatever order the world stores its rows in.
-void DrawStripCell(int16_t picture, const Rect& source, const Rect& destination)
+void DrawStripCell(const os::Image& strip, const Rect& source, const Rect& destination)
 {
-    CDib* dib = gResourceMgr ? gResourceMgr->GetDib(picture) : nullptr;
-    if (!dib) return;
-    const os::Image strip = dib->WrapImage();
     if (!strip.IsEmpty()) DrawImageInFrame(Cell(strip, source), destination, kTransparentIndex);
-    gResourceMgr->ReleaseDib(dib);
+}
+
+// The diplomacy icons: the map view manager's picture strip 2 (16 x 16 icons side by side).
+const os::Image* DiplomacyIcons()
+{
+    const GWorldPtr strip = gMacViewMgr ? gMacViewMgr->fDetailWorlds[kDiplomacyIconStrip] : nullptr;
+    return strip && strip->fImage ? strip->fImage.get() : nullptr;
 }
 
 // The port's world while drawing goes into another.
@@ -222,6 +225,21 @@ void ClampRectInto(Rect& rect, const Rect& bounds)
     rect.right = rect.left + w;
 }
 
+os::Image MakeVoteMarkerStrip()
+{
+    os::Image strip(72, 6, true);
+    strip.fPalette = GetGamePalette();
+    const uint8_t rim = os::ColorToIndex(os::MakeRGB(40, 30, 22), strip.fPalette);
+    const uint8_t grey = os::ColorToIndex(os::MakeRGB(160, 160, 150), strip.fPalette);
+    for (int32_t cell = 0; cell < 8; ++cell) {
+        const uint8_t fill = cell < kDipMapGreatPowers ? PaletteCode(cell) : grey;
+        for (int32_t y = 0; y < 6; ++y)
+            for (int32_t x = 0; x < 9; ++x)
+                strip.SetPixel(9 * cell + x, y, x == 0 || y == 0 || x == 8 || y == 5 ? rim : fill);
+    }
+    return strip;
+}
+
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width)
 {
     placed.fWidth[size_t(country)] = width;
@@ -279,6 +297,7 @@ void TDiplomacyMapView::PrepareMap()
     for (int32_t i = 0; i < kDipMapCountries; ++i)
         if (CountryAt(i) && gMacViewMgr) UnionRgn(fUnion, gMacViewMgr->GetRegion(i), fUnion);
     fMapFrame = kDiplomacyMapFrame;
+    fVoteMarkerStrip = MakeVoteMarkerStrip();
     SetPortTextStyle(0, 10, 11112);
 
     GWorldPtr world = SharedWorld();
@@ -522,7 +541,8 @@ void TDiplomacyMapView::DrawCountryIcons(const Rect& rect)
     const TGreatPower* power = PowerAt(s);
     const TCountry* selected = CountryAt(s);
     auto icon = [](int32_t offset, const Rect& at) {
-        DrawStripCell(kDiplomacyIconPicture, Rect{offset, 0, offset + 16, 16}, at);
+        if (const os::Image* icons = DiplomacyIcons())
+            DrawStripCell(*icons, Rect{offset, 0, offset + 16, 16}, at);
     };
     for (int32_t i = 0; i < kDipMapCountries; ++i) {
         const Rect& spot = fFlagSpots[size_t(i)];
@@ -640,7 +660,7 @@ void TDiplomacyMapView::DrawProvinceVotes()
         if (!fVoteFlags[size_t(p)] || vote == kAbstained || step > fTickCount || EmptyRect(marker)) continue;
         const int32_t offset = vote < kDipMapGreatPowers ? 9 * vote : 63;
         // The marker lands on the capital in image rows, whatever order the port's world keeps its rows in.
-        DrawStripCell(kVoteMarkerPicture, Rect{offset, 0, offset + 9, 6}, marker);
+        DrawStripCell(fVoteMarkerStrip, Rect{offset, 0, offset + 9, 6}, marker);
         const Rect framed{marker.left - 1, marker.top - 1, marker.right + 1, marker.bottom + 1};
         if (step == fTickCount)
             SetForeColor(PaletteIndex(TViewMgr::GetPaletteIndex(kNewMarkerCode)));

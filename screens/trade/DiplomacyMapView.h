@@ -73,8 +73,8 @@ constexpr int16_t kDiplomacyBackground = 5000;
 constexpr int16_t kDiplomacyPhaseBackground = 8400;
 constexpr int16_t kPowerFillPicture = 600; // + great power
 constexpr int16_t kMinorFillPicture = 699;
-constexpr int16_t kDiplomacyIconPicture = 5060; // 16 x 16 icons side by side (icon n at x offset n)
-constexpr int16_t kVoteMarkerPicture = 5061;    // 9 x 6 vote markers side by side
+constexpr size_t kDiplomacyIconStrip =
+    2; // the map view manager's strip of 16 x 16 icons (icon n at x offset n)
 constexpr int32_t kMapClickSound = 4000;
 
 // A country's region as a 1-bit image: rows from the top, each (width / 8) bytes, the least significant bit
@@ -96,6 +96,10 @@ struct CountryMask {
 
 // Moves the rectangle inside the bounds without changing its size: down, then up, then right, then left.
 void ClampRectInto(Rect& rect, const Rect& bounds);
+
+// The council's vote markers, 9 x 6 side by side in the game palette: great power p's at 9 p in its colour,
+// the minor nations' at 63 in grey, each with a dark rim.
+os::Image MakeVoteMarkerStrip();
 
 // Where the countries' name labels go: the label's top-left at the country's centre less half its width and
 // 6 pixels, walked away from the labels placed before (at most 20 moves restart the walk).
@@ -131,7 +135,8 @@ public:
     std::array<Rect, kDipMapProvinces> fVoteMarkers{};
     std::array<CountryMask, kDipMapCountries> fMasks;
     std::array<CompiledBlit, kDipMapCountries> fOutlines;
-    int32_t fCompositions = 0; // how often the composed image was made again (tests)
+    os::Image fVoteMarkerStrip; // made with the map
+    int32_t fCompositions = 0;  // how often the composed image was made again (tests)
 
     // Whether the Ctrl key is held now (tests put their own answer).
     static std::function<bool()> sCtrlHeld;

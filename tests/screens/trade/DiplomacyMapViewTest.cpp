@@ -268,6 +268,9 @@ TEST_F(DiplomacyMapViewTest, VoteMarkersLandOnTheCapitalWhateverTheWorldsRowOrde
         const os::Image& image = *world->fImage;
         const uint8_t white = os::ColorToIndex(kWhite, image.fPalette);
         const Rect& shown = fMap->fVoteMarkers[4];
+        // The marker of power 1 lies on the capital, in the power's colour inside its rim.
+        EXPECT_EQ(image.GetPixel(shown.left + 4, shown.top + 3), Code(1)) << topDown;
+        EXPECT_NE(image.GetPixel(shown.left + 4, shown.bottom + 3), Code(1)) << topDown;
         // Step 3 is the newest: framed in colour code 6, with the black shadow at the bottom right.
         EXPECT_EQ(image.GetPixel(shown.left - 1, shown.top - 1), Code(6)) << topDown;
         EXPECT_EQ(image.GetPixel(shown.right + 1, shown.bottom + 1), os::ColorToIndex(kBlack, image.fPalette))
