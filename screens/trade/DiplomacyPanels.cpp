@@ -472,7 +472,8 @@ int32_t TOffersPanelView::DoKeyEvent(KeyEventRec& key)
     TView* button = nullptr;
     if (key.fCode == 3 || key.fCode == 13) button = fAccept;
     if (key.fCode == 27) button = fReject;
-    if (!button) return TPanelView::DoKeyEvent(key);
+    // Other keys end here: the map forwards keys to this panel, so handing them back up would loop.
+    if (!button) return 0;
     if (auto* b = dynamic_cast<TUpDownPictureButton*>(button)) PlayWidgetSound(b->fClickSound);
     PostViewEvent(button, kEventButton, button);
     return 1;

@@ -132,8 +132,12 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
         EXPECT_NE(text.find(CountryName(3)), std::string::npos) << text;
         EXPECT_EQ(text.find('['), std::string::npos) << text;
     }
-    // A question about a war, answered with Enter.
-    KeyDuringWait(kEnter);
+    // A question about a war; other keys typed first are ignored, then Enter answers.
+    fDuringWait = [] {
+        os::headless::QueueKey(os::NowMs() + 1, 'A');
+        os::headless::QueueKey(os::NowMs() + 2, ' ');
+        os::headless::QueueKey(os::NowMs() + 40, kEnter);
+    };
     EXPECT_TRUE(gViewMgr->ShowDiplomacyOffer(kLocalPower, 12, 10, 4));
     const std::string question = Text(map->fPanels[kPanelOffers], "prop");
     EXPECT_NE(question.find(CountryName(12)), std::string::npos) << question;
