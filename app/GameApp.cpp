@@ -10,12 +10,14 @@
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "framework/TView.h"
+#include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/ResMod.h"
 #include "oslayer/Window.h"
+#include "oslayer/WindowMessages.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
@@ -246,6 +248,9 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
     fFrame = std::make_unique<CMainFrame>();
     fFrame->Create();
     SetMainFrameHooks({[this] {
+                           // A step asked for while the player is being asked something (the offers
+                           // panel's wait) runs once the answer is in.
+                           if (TScreenHold::Defer([] { PostNextPhase(); })) return;
                            ++fStepsRun;
                            if (!gSimMgr) {
                                ShowNilPointerWarning();
@@ -257,7 +262,14 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            if (gViewMgr)
                                gViewMgr->ShowScreen(screen, gSimMgr ? gSimMgr->GetCurrentPower() : -1);
                        },
-                       &RunDeveloperCommand});
+                       [](uint32_t command) {
+                           // So is a game command: it is posted again once the wait is over.
+                           if (TScreenHold::Defer([command] {
+                                   os::PostMessage(os::kMainWindowId, os::WM_COMMAND, command);
+                               }))
+                               return;
+                           RunDeveloperCommand(command);
+                       }});
     SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     fView = std::make_unique<CIncludeView>();

@@ -9,6 +9,7 @@
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/shell/ShellTemplates.h"
+#include "screens/trade/DiplomacyTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
@@ -36,7 +37,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildArmoryTemplate", NotWrittenYet},
         {"BuildCityProductionTemplate", BuildCityProductionTemplate},
         {"BuildIndustryTemplates", BuildIndustryTemplates},
-        {"BuildDiplomacyTemplates", NotWrittenYet},
+        {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
         {"BuildTradeRoundTemplates", NotWrittenYet},
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", NotWrittenYet},

@@ -139,9 +139,12 @@ void InstallGameScreenSetups()
     InstallScreenSetups();
     // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a
     // builder makes the start menu the movie screen stays as it is: the opening would otherwise end on a
-    // screen that nobody can build.
+    // screen that nobody can build. The council's vote movies end on the council screen.
     SetScreenSetup(kScreenMovie, [](int32_t) {
-        if (gViewMgr && CanBuild(kScreenStartMenu)) gViewMgr->SetupMovieScreen();
+        const int32_t phase = gSimMgr ? gSimMgr->fRunningPhase : -1;
+        const bool council =
+            phase == kPhCouncilVoting || phase == kPhCouncilVictory || phase == kPhCouncilDefeat;
+        if (gViewMgr && CanBuild(council ? kScreenCouncil : kScreenStartMenu)) gViewMgr->SetupMovieScreen();
     });
 }
 

@@ -336,8 +336,45 @@ void TViewMgr::RefreshToolbar()
     if (toolbar) toolbar->ShowReadouts(CurrentPower());
 }
 
+namespace {
+
+int32_t gScreenHolds = 0;
+std::vector<std::function<void()>> gHeldWork;
+
+} // namespace
+
+TScreenHold::TScreenHold()
+{
+    ++gScreenHolds;
+}
+
+TScreenHold::~TScreenHold()
+{
+    if (--gScreenHolds > 0) return;
+    std::vector<std::function<void()>> work;
+    work.swap(gHeldWork);
+    for (auto& post : work)
+        if (post) post();
+}
+
+bool TScreenHold::IsHeld()
+{
+    return gScreenHolds > 0;
+}
+
+bool TScreenHold::Defer(std::function<void()> post)
+{
+    if (gScreenHolds <= 0) return false;
+    gHeldWork.push_back(std::move(post));
+    return true;
+}
+
 void TViewMgr::ShowScreen(int32_t screen, int32_t argument)
 {
+    // A screen asked for while a wait holds this one is shown once the wait is over (quitting is not held).
+    if (screen != kScreenNone && screen != fCurrentScreen &&
+        TScreenHold::Defer([screen] { PostShowScreen(screen); }))
+        return;
     SetForeColor(os::MakeRGB(0, 0, 0));
     SetBackColor(os::MakeRGB(255, 255, 255));
     const int32_t phase = RunningPhase();

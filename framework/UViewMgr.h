@@ -258,6 +258,23 @@ using ScreenSetup = std::function<void(int32_t argument)>;
 void SetScreenSetup(int32_t screen, ScreenSetup setup);
 void ClearScreenSetups();
 
+// A wait for the player that the screen must not change under (the diplomacy screen's offers panel): while
+// one is held, ShowScreen keeps a request for another screen instead of showing it, and what else the wait
+// must not run (a step of the turn engine, a game command) is kept with Defer. When the last hold ends, the
+// kept work is posted to the message loop in the order it came, so none of it runs inside the wait.
+class TScreenHold {
+public:
+    TScreenHold();
+    ~TScreenHold();
+    TScreenHold(const TScreenHold&) = delete;
+    TScreenHold& operator=(const TScreenHold&) = delete;
+
+    static bool IsHeld();
+    // Keeps the work (which should post itself rather than run) until the last hold ends; false, and
+    // nothing kept, while nothing is held.
+    static bool Defer(std::function<void()> post);
+};
+
 void InstallViewMgrGameHooks(ViewMgrGameHooks hooks);
 ViewMgrGameHooks& GetViewMgrGameHooks();
 

@@ -505,6 +505,34 @@ TEST_F(ViewMgrTest, SwitchingTellsThePreviousScreenBuildsTheNewOneThenRefreshesT
     EXPECT_EQ(gViewMgr->fScreenArgument, 2);
 }
 
+TEST_F(ViewMgrTest, WhileAScreenIsHeldAnotherScreenAndKeptWorkComeAfterTheLastHold)
+{
+    EXPECT_FALSE(TScreenHold::Defer([] {}));
+    gViewMgr->ShowScreen(2009, 3);
+    std::vector<int32_t> posted;
+    {
+        TScreenHold outer;
+        {
+            TScreenHold inner;
+            EXPECT_TRUE(TScreenHold::IsHeld());
+            gViewMgr->ShowScreen(2013, 3);  // kept
+            gViewMgr->ShowScreen(2009, -1); // the screen held is refreshed as ever
+            EXPECT_TRUE(TScreenHold::Defer([&] { posted.push_back(1); }));
+        }
+        EXPECT_TRUE(posted.empty());
+        EXPECT_EQ(gViewMgr->fCurrentScreen, 2009);
+        EXPECT_TRUE(TScreenHold::Defer([&] { posted.push_back(2); }));
+    }
+    EXPECT_FALSE(TScreenHold::IsHeld());
+    EXPECT_EQ(posted, (std::vector<int32_t>{1, 2}));
+    // The screen asked for was posted: it comes from the message loop, through the frame.
+    SetMainFrameHooks({{}, [](int32_t screen) { gViewMgr->ShowScreen(screen, -1); }, {}});
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 2009);
+    Run(50);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, 2013);
+    SetMainFrameHooks({});
+}
+
 TEST_F(ViewMgrTest, ScreenArgumentsMapPictureAndScreenNone)
 {
     gViewMgr->ShowScreen(2013, 4);

@@ -1,0 +1,219 @@
+// The political map of the diplomacy screen (2008): the whole world at five pixels a tile, coloured by the
+// countries' textures, by relations or by treaties against the selected country, with the countries' names,
+// the icons of the selected country's missions, grants, trade policies and pending treaties, and the
+// council's vote markers. It is also the base of the council view and the battle-report map. The side panels
+// choose what it shows and what a click on a country orders; the orders are recorded as the player's pending
+// diplomacy.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "framework/UScreenSetups.h"
+#include "framework/USmallViews.h"
+#include "platform/BlitCode.h"
+#include "platform/QuickDraw.h"
+
+class TPanelView;
+class TInfoPanelView;
+class TOffersPanelView;
+
+constexpr int32_t kDipMapCountries = 23;
+constexpr int32_t kDipMapGreatPowers = 7;
+constexpr int32_t kDipMapProvinces = 384;
+constexpr int32_t kDipPanelCount = 6;
+constexpr Rect kDiplomacyMapFrame{49, 45, 589, 345}; // 108 x 60 tiles of 5 pixels
+constexpr int32_t kDipTilePixels = 5;
+
+// The map's colourings (the mode) and the composed image's cache key.
+constexpr int32_t kColouringTextured = 0;
+constexpr int32_t kColouringRelations = 1;
+constexpr int32_t kColouringTrade = 2;
+constexpr int32_t kColouringTreaties = 4;
+constexpr int32_t kColouringCouncil = 5;
+constexpr int32_t kNoColouringDrawn = 6;
+
+// The panels by index.
+constexpr int32_t kPanelInfo = 0;
+constexpr int32_t kPanelTreaties = 1;
+constexpr int32_t kPanelGrants = 2;
+constexpr int32_t kPanelTrade = 3;
+constexpr int32_t kPanelCouncil = 4;
+constexpr int32_t kPanelOffers = 5;
+
+// The tools: what a click on a country does (and what HitTestCountry answers).
+enum DiplomacyTool : int32_t {
+    kToolNone = 0,          // off the map, off every country, or the council colouring
+    kToolOwnCountry = 1,    // the own country hit with a tool other than selecting
+    kToolEmpire = 2,        // action 301
+    kToolAlliance = 3,      // 302
+    kToolNonAggression = 4, // 303
+    kToolPeace = 5,         // 304
+    kToolWar = 6,           // 305
+    kToolGrant = 7,         // a one-time grant
+    kToolRecurringGrant = 8,
+    kToolTradePolicy = 9,
+    kToolTradePolicyPlain = 10, // no control sets it; treated as 9 with the plain cursor
+    kToolEmbargo = 11,          // trade-policy value 300
+    kToolEmpireEmbargo = 12,
+    kToolSelect = 13,
+    kToolConsulate = 14, // action 307, a mission of level 1
+    kToolEmbassy = 15,   // 308, a mission of level 2
+};
+
+constexpr std::array<int32_t, 4> kGrantAmounts = {1000, 3000, 5000, 10000};
+constexpr int32_t kRecurringGrantFlag = 16384;
+constexpr std::array<int16_t, 7> kTradePolicyValues = {95, 90, 75, 50, 25, 0, 300};
+
+// Screen pictures and sounds.
+constexpr int16_t kDiplomacyBackground = 5000;
+constexpr int16_t kDiplomacyPhaseBackground = 8400;
+constexpr int16_t kPowerFillPicture = 600; // + great power
+constexpr int16_t kMinorFillPicture = 699;
+constexpr size_t kDiplomacyIconStrip =
+    2; // the map view manager's strip of 16 x 16 icons (icon n at x offset n)
+constexpr int32_t kMapClickSound = 4000;
+
+// A country's region as a 1-bit image: rows from the top, each (width / 8) bytes, the least significant bit
+// the leftmost pixel; the bounds' right edge is moved out so that the width is a multiple of 8.
+struct CountryMask {
+    Rect fBounds;
+    std::vector<uint8_t> fRows;
+
+    int32_t RowBytes() const { return (fBounds.right - fBounds.left) / 8; }
+    // Rebuilt from the region: a bit for every pixel of the bounds that lies in it.
+    void Make(RgnHandle region);
+    // Whether the screen point lies under a set bit.
+    bool IsSet(int32_t x, int32_t y) const;
+    // Writes the palette index into every pixel of the image under a set bit (image coordinates are the
+    // screen's).
+    void Fill(os::Image& world, uint8_t index) const;
+    BlitShape Shape() const;
+};
+
+// Moves the rectangle inside the bounds without changing its size: down, then up, then right, then left.
+void ClampRectInto(Rect& rect, const Rect& bounds);
+
+// The council's vote markers, 9 x 6 side by side in the game palette: great power p's at 9 p in its colour,
+// the minor nations' at 63 in grey, each with a dark rim.
+os::Image MakeVoteMarkerStrip();
+
+// Where the countries' name labels go: the label's top-left at the country's centre less half its width and
+// 6 pixels, walked away from the labels placed before (at most 20 moves restart the walk).
+struct LabelPlacement {
+    std::array<Point, kDipMapCountries> fAt{};      // left, top
+    std::array<int32_t, kDipMapCountries> fWidth{}; // 0 until placed
+};
+// Places country i's label of the width centred on (cx, cy), against those placed before it.
+Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
+
+class TDiplomacyMapView : public TPicture, public TScreenContent {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    int16_t fOwnCountry = 0;
+    int32_t fMode = kColouringTextured;
+    int16_t fSelected = 0;
+    RgnHandle fUnion = nullptr; // owned
+    std::array<TView*, kDipPanelCount> fPanels{};
+    int32_t fCurrentPanel = kPanelInfo;
+    int32_t fTool = kToolSelect;
+    int16_t fToolIndex = 0;
+    int16_t fPointed = -1;
+    std::array<Rect, kDipMapCountries> fFlagSpots{};
+    std::array<Rect, kDipMapCountries> fLabels{};
+    std::array<Rect, kDipMapCountries> fCapitalSpots{};
+    Rect fMapFrame = kDiplomacyMapFrame;
+    int32_t fDrawnColouring = kNoColouringDrawn;
+    int16_t fTickCount = 0;
+    int16_t fCursor = 1051;
+    std::array<uint8_t, kDipMapProvinces> fVoteFlags{};
+    std::array<Rect, kDipMapProvinces> fVoteMarkers{};
+    std::array<CountryMask, kDipMapCountries> fMasks;
+    std::array<CompiledBlit, kDipMapCountries> fOutlines;
+    os::Image fVoteMarkerStrip; // made with the map
+    int32_t fCompositions = 0;  // how often the composed image was made again (tests)
+
+    // Whether the Ctrl key is held now (tests put their own answer).
+    static std::function<bool()> sCtrlHeld;
+
+    TDiplomacyMapView() = default;
+    TDiplomacyMapView(const TDiplomacyMapView&) = delete;
+    TDiplomacyMapView& operator=(const TDiplomacyMapView&) = delete;
+    ~TDiplomacyMapView() override;
+
+    // The colourings and their helpers.
+    virtual void DrawTexturedMap(const Rect& rect);
+    virtual void InvalidateCountries();
+    virtual void DrawTreatyMap(int32_t country, const Rect& rect);
+    virtual void VisitCountries() {}
+    virtual void DrawRelationMap(int32_t country, const Rect& rect);
+    virtual void FillCountryWithPicture(int32_t country, int16_t pictureId);
+
+    void PrepareMap();
+    void DrawCountryLabels();
+    void DrawCountryIcons(const Rect& rect);
+    void DrawProvinceVotes();
+
+    // Panels and orders.
+    void SetUpPanels();
+    void SelectPanel(int32_t index);
+    int32_t HitTestCountry(Point where);
+    bool ConfirmWithBelligerents(int32_t target, int32_t code);
+    void ReportRefusal();
+    // What a click on the point does (the map's mouse press, without the press itself).
+    void ClickAt(Point where);
+    // The cursor id over the point (1051 the plain one).
+    int32_t CursorAt(Point where);
+
+    // The composed image: the display manager's shared world, or a world of the view's own without one.
+    GWorldPtr SharedWorld();
+    TInfoPanelView* InfoPanel() const;
+    TOffersPanelView* OffersPanel() const;
+
+    // TScreenContent: the power shown; a proposal of the proposer (code) put to the player, and a question
+    // of kind about the nation and the power; both answer true when the player accepts.
+    void SetShownCountry(int16_t country) override { fOwnCountry = country; }
+    bool ShowOffer(int32_t player, int32_t proposer, int32_t code) override;
+    bool AskOffer(int32_t player, int32_t nation, int32_t kind, int32_t power) override;
+
+    // The framework's operations.
+    void Free() override;
+    int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+    int32_t DoKeyEvent(KeyEventRec& key) override;
+    bool AdjustCursor(Point where, RgnHandle cursorRgn) override;
+    void PostCreate(int32_t context) override;
+    void Draw(const Rect& rect) override;
+    void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
+    TObject* Clone() const override { return nullptr; }
+
+protected:
+    // Copies the update rectangle of the composed image to the current port.
+    void CopyComposed(const Rect& rect);
+    void FrameSelected();
+    bool InDiplomacyPhase() const;
+    // The layout of the diplomacy phase: the end, help and screen-switch buttons freed, its background.
+    void UsePhaseLayout();
+
+private:
+    GWorldPtr fOwnWorld = nullptr; // owned; only without a display manager
+};
+
+// The pane identifier of a four-character text.
+constexpr FourCC PaneId(const char* id)
+{
+    return (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) | (FourCC(uint8_t(id[2])) << 8) |
+           FourCC(uint8_t(id[3]));
+}
+
+// The phase the turn engine's latest step ran, and the great power at the controls (-1 none).
+int32_t DiplomacyRunningPhase();
+int32_t DiplomacyLocalPower();
+// The texts of the screen: item n of a string list, and a country's display and starting names.
+std::string DipText(int32_t list, int32_t item);
+std::string CountryName(int32_t country);
+std::string CountryStartingName(int32_t country);

@@ -1,0 +1,399 @@
+// The diplomacy screen and the council of nations in the running program, on a game a few turns in whose
+// power 1 a person plays: the screen of the diplomacy phase puts proposals to the player in its offers panel
+// and returns the answer typed (Enter accepts, Escape rejects) without running a step of the game inside the
+// wait; a screen asked for meanwhile comes afterwards; the wait ends when the screen goes away. The council
+// screen counts the votes tick by tick, shows the tally and lets a winning person decline the victory.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
+#include "screens/trade/CouncilView.h"
+#include "screens/trade/DiplomacyMapView.h"
+#include "screens/trade/DiplomacyPanels.h"
+#include "tests/support/FramePin.h"
+#include "tests/support/SdlDisplayRun.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr os::TargetId kWatcher = 0x7FFF7A38;
+constexpr int32_t kEnter = 13;
+constexpr int32_t kEscape = 27;
+
+class DiplomacyScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Diplomacy", 2, &error, kLocalPower)) return false;
+            AutoPlayResult result;
+            game.RunTurns(3, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        // Every 20 ms: a modal box is answered with the button chosen, and the test's own action runs while
+        // the offers panel waits.
+        os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER) return 0;
+            if (!gModalWindows.empty()) {
+                ++fBoxes;
+                gModalWindows.front()->Dismiss(fBoxAnswer, true);
+                return 0;
+            }
+            if (TScreenHold::IsHeld() && fDuringWait) {
+                auto action = std::move(fDuringWait);
+                fDuringWait = nullptr;
+                action();
+            }
+            return 0;
+        });
+        os::SetTimer(kWatcher, 1, 20);
+        return true;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    TDiplomacyMapView* ShowDiplomacy(int32_t phase)
+    {
+        gSimMgr->fRunningPhase = int16_t(phase);
+        gViewMgr->ShowScreen(kScreenDiplomacy, kLocalPower);
+        Run(50);
+        return dynamic_cast<TDiplomacyMapView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    }
+    void KeyDuringWait(int32_t key)
+    {
+        fDuringWait = [key] { os::headless::QueueKey(os::NowMs() + 1, key); };
+    }
+    std::string Text(TView* root, const char (&id)[5])
+    {
+        auto* text = dynamic_cast<TStaticText*>(root ? root->FindSubView(MakeFourCC(id)) : nullptr);
+        return text ? text->fText : std::string("<none>");
+    }
+
+    std::vector<uint8_t> DrawScreen();
+
+    std::unique_ptr<CGameApp> fApp;
+    std::function<void()> fDuringWait;
+    FourCC fBoxAnswer = MakeFourCC("okay");
+    int32_t fBoxes = 0;
+};
+
+TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhEverybodyDoDiplomacy);
+    ASSERT_NE(map, nullptr);
+    // The screen of the diplomacy phase: no end button, no help button, no screen switches.
+    EXPECT_EQ(map->FindSubView(MakeFourCC("end ")), nullptr);
+    EXPECT_EQ(map->FindSubView(MakeFourCC("quer")), nullptr);
+    EXPECT_EQ(map->FindSubView(MakeFourCC("topB")), nullptr);
+    EXPECT_EQ(map->fPictureId, kDiplomacyPhaseBackground);
+    EXPECT_EQ(map->fOwnCountry, kLocalPower);
+
+    const struct {
+        int32_t code;
+        int32_t key;
+        bool answer;
+    } kCases[] = {{kActAlliance, kEnter, true}, {kActPeace, kEscape, false}, {kActNonAggression, 3, true}};
+    for (const auto& c : kCases) {
+        KeyDuringWait(c.key);
+        EXPECT_EQ(gViewMgr->ShowDiplomacyFor(kLocalPower, 3, c.code), c.answer) << c.code;
+        EXPECT_EQ(map->fCurrentPanel, kPanelOffers);
+        EXPECT_EQ(map->fSelected, 3);
+        TView* offers = map->fPanels[kPanelOffers];
+        EXPECT_EQ(offers->FindSubView(MakeFourCC("shee"))->fLocation, (Point{8, 7}));
+        const std::string text = Text(offers, "prop");
+        EXPECT_NE(text.find(CountryName(3)), std::string::npos) << text;
+        EXPECT_EQ(text.find('['), std::string::npos) << text;
+    }
+    // A question about a war; other keys typed first are ignored, then Enter answers.
+    fDuringWait = [] {
+        os::headless::QueueKey(os::NowMs() + 1, 'A');
+        os::headless::QueueKey(os::NowMs() + 2, ' ');
+        os::headless::QueueKey(os::NowMs() + 40, kEnter);
+    };
+    EXPECT_TRUE(gViewMgr->ShowDiplomacyOffer(kLocalPower, 12, 10, 4));
+    const std::string question = Text(map->fPanels[kPanelOffers], "prop");
+    EXPECT_NE(question.find(CountryName(12)), std::string::npos) << question;
+    EXPECT_NE(question.find(CountryName(4)), std::string::npos) << question;
+
+    // The waiting note of network games does not wait.
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, kLocalPower, 666));
+    TView* offers = map->fPanels[kPanelOffers];
+    EXPECT_EQ(offers->FindSubView(MakeFourCC("wait"))->fLocation, (Point{8, 7}));
+    EXPECT_EQ(offers->FindSubView(MakeFourCC("shee"))->fLocation, kPanelAwayAt);
+    EXPECT_FALSE(Text(offers, "text").empty());
+}
+
+TEST_F(DiplomacyScreenTest, AScreenOrStepAskedForDuringTheWaitComesAfterTheAnswer)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
+    int32_t screenDuringWait = -1;
+    fDuringWait = [&] {
+        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+        screenDuringWait = gViewMgr->fCurrentScreen;
+        os::headless::QueueKey(os::NowMs() + 30, kEnter);
+    };
+    EXPECT_TRUE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActAlliance));
+    EXPECT_EQ(screenDuringWait, kScreenDiplomacy);
+    // Once the answer is in, the screen asked for comes.
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
+
+    // A step of the turn engine asked for during the wait runs only after it.
+    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
+    const int32_t stepsBefore = fApp->fStepsRun;
+    int32_t stepsDuringWait = -1;
+    fDuringWait = [&] {
+        GetMainFrameHooks().fStep();
+        stepsDuringWait = fApp->fStepsRun;
+        os::headless::QueueKey(os::NowMs() + 30, kEscape);
+    };
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActPeace));
+    EXPECT_EQ(stepsDuringWait, stepsBefore);
+    EXPECT_FALSE(TScreenHold::IsHeld());
+    Run(100);
+    EXPECT_GT(fApp->fStepsRun, stepsBefore);
+}
+
+TEST_F(DiplomacyScreenTest, AScreenBuiltBeforeThePhaseTakesThePhasesLayoutForAProposal)
+{
+    ASSERT_TRUE(Start());
+    // The player ends the turn from the diplomacy screen: the phase shows the same screen, which is not
+    // built again.
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    ASSERT_NE(map->FindSubView(MakeFourCC("end ")), nullptr);
+    gSimMgr->fRunningPhase = kPhEverybodyDoDiplomacy;
+    KeyDuringWait(kEnter);
+    EXPECT_TRUE(gViewMgr->ShowDiplomacyFor(kLocalPower, 2, kActAlliance));
+    EXPECT_EQ(TViewMgr::FindMainSubview(MakeFourCC("main")), map);
+    EXPECT_EQ(map->FindSubView(MakeFourCC("end ")), nullptr);
+    EXPECT_EQ(map->fPanels[kPanelOffers]->fLocation, kPanelShownAt);
+}
+
+TEST_F(DiplomacyScreenTest, TheWaitEndsWhenThePanelGoesAway)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
+    fDuringWait = [] {
+        TView* include = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("Incl"));
+        ASSERT_NE(include, nullptr);
+        include->Free();
+    };
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActAlliance));
+    EXPECT_FALSE(TScreenHold::IsHeld());
+}
+
+// The diplomacy screen outside the phase in its relations colouring, as the running program draws it.
+std::vector<uint8_t> DiplomacyScreenTest::DrawScreen()
+{
+    if (!Start()) return {};
+    // The world's names are drawn afresh for each game: fixed ones make the frame repeat.
+    static constexpr const char* kNames[] = {"Aldora", "Brevia", "Castel", "Dunmark", "Estra", "Fennor",
+                                             "Galia",  "Hollin", "Ister",  "Jura",    "Kesh",  "Lorn",
+                                             "Merev",  "Nalt",   "Osk",    "Pell",    "Quarn", "Rhos",
+                                             "Sallow", "Tarn",   "Ulm",    "Vesk",    "Wend"};
+    for (int32_t c = 0; c < 23; ++c) {
+        gSimMgr->fCountryNames[size_t(c)] = kNames[c];
+        if (gCountries[c]) gCountries[c]->fName = gCountries[c]->fOriginalName = kNames[c];
+    }
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    if (!map) return {};
+    // The relations of the local power, from the information panel's radio button.
+    TView* relations = map->FindSubView(MakeFourCC("ovr1"));
+    relations->HandleEvent(12, relations, nullptr);
+    map->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    std::vector<uint8_t> frame = os::ComposedFrame();
+    if (os::CurrentBackend() == os::BackendKind::kSdl) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        os::ReadWindowPixels(pixels, width, height);
+        if (width <= 0 || pixels.empty()) return {};
+    }
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy.bmp");
+    return frame;
+}
+
+TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    EXPECT_NE(map->FindSubView(MakeFourCC("end ")), nullptr);
+    EXPECT_EQ(map->fPanels[kPanelOffers]->fLocation, kPanelAwayAt);
+    TView* relations = map->FindSubView(MakeFourCC("ovr1"));
+    relations->HandleEvent(12, relations, nullptr);
+    EXPECT_EQ(map->fMode, kColouringRelations);
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    const std::vector<uint8_t> frame = DrawScreen();
+    frametest::ExpectFramePinned(frame, 0xb4ab6e62895b87a1ull, "DiplomacyScreen");
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frame in a real window.
+    TV_EXPECT_SAME_UNDER_SDL([this, &frame] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<uint8_t> sdl = DrawScreen();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
+    });
+}
+
+// The council's vote on the running game: provinces of the first candidate vote at steps 1-3, of the second
+// at steps 2 and 4; one abstains.
+class CouncilScreenTest : public DiplomacyScreenTest {
+protected:
+    TCouncilView* ShowCouncil(int32_t phase, int16_t winner, int16_t turn)
+    {
+        TDiplomacyMgr& dip = *gDiplomacyMgr;
+        dip.fCandidate1 = kLocalPower;
+        dip.fCandidate2 = 4;
+        dip.fWinner = winner;
+        dip.fProvinceVote.fill(kAbstained);
+        dip.fProvinceVoteFigure.fill(-1);
+        int32_t n = 0;
+        for (int32_t p = 0; p < kNumProvinces && n < 6; ++p) {
+            const ProvinceRec* province = gMapMgr->GetProvince(p);
+            if (province->fOwner < 0 || province->fCapitalTile < 0) continue;
+            static constexpr int16_t kSteps[] = {1, 2, 3, 2, 4, -1};
+            dip.fProvinceVote[size_t(p)] = n == 5 ? kAbstained : uint8_t(n < 3 ? kLocalPower : 4);
+            dip.fProvinceVoteFigure[size_t(p)] = kSteps[n];
+            fVoters.push_back(p);
+            ++n;
+        }
+        dip.fVotes1 = 3;
+        dip.fVotes2 = 2;
+        dip.fAbstentions = 1;
+        gSimMgr->fTurn = turn;
+        gSimMgr->fRunningPhase = int16_t(phase);
+        gViewMgr->ShowScreen(kScreenCouncil, kLocalPower);
+        // The test drives the ticks.
+        FreeAllAnimations(gAnimator);
+        return dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    }
+    std::vector<int32_t> fVoters;
+};
+
+TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVoting, -1, 41);
+    ASSERT_NE(council, nullptr);
+    EXPECT_EQ(council->fMode, kColouringCouncil);
+    EXPECT_EQ(council->fHighestStep, 4);
+    EXPECT_EQ(council->fTickCount, 0);
+    TView* end = council->FindSubView(MakeFourCC("end "));
+    ASSERT_NE(end, nullptr);
+    EXPECT_FALSE(end->IsEnabled());
+    EXPECT_EQ(Text(council, "can0"), CountryName(kLocalPower));
+    // Ticks 1-4 reveal a step each (one sound a tick however many markers), tick 5 reveals none but the last
+    // step's frame turns white, tick 6 ends the count.
+    for (int32_t tick = 1; tick <= 5; ++tick) {
+        council->AdvanceVoteCount();
+        EXPECT_EQ(council->fSoundsPlayed, std::min(tick, 5)) << tick;
+        EXPECT_TRUE(council->IsCounting());
+    }
+    EXPECT_FALSE(end->IsEnabled());
+    council->AdvanceVoteCount();
+    EXPECT_FALSE(council->IsCounting());
+    EXPECT_TRUE(end->IsEnabled());
+    // No winner: the tally shows, the game goes on only with the end button.
+    for (const char* id : {"ttl0", "num0", "num4", "sco0", "sco1"})
+        EXPECT_TRUE(council->FindSubView(PaneId(id))->fShown) << id;
+    const CouncilTally tally = CountCouncilTally();
+    int32_t first = 0, second = 0;
+    for (int32_t row = 0; row < 4; ++row) first += tally[0][size_t(row)], second += tally[1][size_t(row)];
+    EXPECT_EQ(first, 3);
+    EXPECT_EQ(second, 2);
+    EXPECT_EQ(Text(council, "sco0"), "3");
+    EXPECT_EQ(Text(council, "sco1"), "2");
+    EXPECT_EQ(fBoxes, 0);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        council->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/council.bmp");
+    }
+}
+
+TEST_F(CouncilScreenTest, AWinningPersonMayDeclineTheVictoryButNotInTheFinalVote)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVoting, kLocalPower, 41);
+    ASSERT_NE(council, nullptr);
+    fBoxAnswer = MakeFourCC("cncl");
+    for (int32_t tick = 0; tick < 6; ++tick) council->AdvanceVoteCount();
+    EXPECT_EQ(fBoxes, 1);
+    EXPECT_EQ(gDiplomacyMgr->fWinner, -1);
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartTurn);
+    EXPECT_TRUE(council->FindSubView(MakeFourCC("sco0"))->fShown);
+
+    // In the final vote (the decade table's 2) the winner is not asked.
+    fBoxes = 0;
+    council = ShowCouncil(kPhCouncilVoting, kLocalPower, 400);
+    ASSERT_NE(council, nullptr);
+    for (int32_t tick = 0; tick < 6; ++tick) council->AdvanceVoteCount();
+    EXPECT_EQ(fBoxes, 0);
+    EXPECT_EQ(gDiplomacyMgr->fWinner, kLocalPower);
+}
+
+TEST_F(CouncilScreenTest, TheVoteMovieEndsOnTheCouncilScreen)
+{
+    ASSERT_TRUE(Start());
+    ShowCouncil(kPhCouncilVoting, -1, 41);
+    gViewMgr->ShowScreen(kScreenMovie, kLocalPower);
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCouncil);
+    auto* council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    ASSERT_NE(council, nullptr);
+    EXPECT_TRUE(council->IsCounting());
+}
+
+TEST_F(CouncilScreenTest, TheOutcomePhasesShowEveryMarkerAndTheTallyAtOnce)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVictory, kLocalPower, 41);
+    ASSERT_NE(council, nullptr);
+    EXPECT_EQ(council->fTickCount, 10000);
+    EXPECT_FALSE(council->IsCounting());
+    EXPECT_NE(council->FindSubView(MakeFourCC("Scor")), nullptr);
+    EXPECT_TRUE(council->FindSubView(MakeFourCC("sco0"))->fShown);
+    EXPECT_NE(Text(council, "titl").find(CountryName(kLocalPower)), std::string::npos);
+}
+
+} // namespace

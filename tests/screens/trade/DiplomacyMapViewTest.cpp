@@ -1,0 +1,498 @@
+// The diplomacy map on the small world of the game fixture (country c owns province c, three tiles in row
+// 2 + 2c): the masks and outlines made once per screen, the label walk, the flag and capital spots, the
+// colourings' palette indices and their cache, the vote markers in worlds of either row order, the panel
+// switching, and the table of tools and clicks with the orders, refusals and withdrawals they give.
+#include "screens/trade/DiplomacyMapView.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "platform/CDib.h"
+#include "screens/map/UMacViewMgr.h"
+#include "screens/trade/DiplomacyPanels.h"
+#include "screens/trade/DiplomacyTemplates.h"
+#include "tests/support/GameFixture.h"
+
+namespace {
+
+struct TreeDeleter {
+    void operator()(TView* view) const
+    {
+        if (view) view->Free();
+    }
+};
+using Tree = std::unique_ptr<TView, TreeDeleter>;
+
+uint8_t Code(int32_t code)
+{
+    return uint8_t(TViewMgr::GetPaletteIndex(code));
+}
+
+class DiplomacyMapViewTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    TMacViewMgr* fViews = nullptr;
+    Tree fRoot;
+    TDiplomacyMapView* fMap = nullptr;
+    GWorldPtr fTarget = nullptr;
+
+    void SetUp() override
+    {
+        fViews = new TMacViewMgr();
+        gMacViewMgr = fViews;
+        fViews->BuildProvinceRegions();
+        fRoot.reset(BuildDiplomacyTemplates(nullptr, 2008));
+        ASSERT_NE(fRoot, nullptr);
+        fRoot->DoPostCreate(0);
+        fMap = dynamic_cast<TDiplomacyMapView*>(fRoot->FindSubView(MakeFourCC("main")));
+        ASSERT_NE(fMap, nullptr);
+        TDiplomacyMapView::sCtrlHeld = [this] { return fCtrl; };
+        gGreatPowers[0]->fTreasury = 100000;
+    }
+    void TearDown() override
+    {
+        SetGWorld(&gScreenPort, nullptr);
+        if (fTarget) DisposeGWorld(fTarget);
+        fRoot.reset();
+        fViews->Free();
+        gMacViewMgr = nullptr;
+        TDiplomacyMapView::sCtrlHeld = [] { return false; };
+    }
+    // A pixel inside country c whose four neighbours are inside too (not on its outline), and one on it.
+    Point Inner(int32_t c) const
+    {
+        const CountryMask& m = fMap->fMasks[size_t(c)];
+        for (int32_t y = m.fBounds.top; y < m.fBounds.bottom; ++y)
+            for (int32_t x = m.fBounds.left; x < m.fBounds.right; ++x)
+                if (m.IsSet(x, y) && m.IsSet(x - 1, y) && m.IsSet(x + 1, y) && m.IsSet(x, y - 1) &&
+                    m.IsSet(x, y + 1))
+                    return Point{x, y};
+        return Point{-1, -1};
+    }
+    Point Edge(int32_t c) const
+    {
+        const CountryMask& m = fMap->fMasks[size_t(c)];
+        for (int32_t x = m.fBounds.left; x < m.fBounds.right; ++x)
+            if (m.IsSet(x, m.fBounds.top)) return Point{x, m.fBounds.top};
+        return Point{-1, -1};
+    }
+    // Draws the map's current colouring into a world of its own, as the screen's update would.
+    os::Image& DrawIntoTarget()
+    {
+        if (!fTarget) NewGWorld(&fTarget, 8, Rect{0, 0, 640, 480});
+        SetGWorld(fTarget, nullptr);
+        fMap->Draw(kDiplomacyMapFrame);
+        SetGWorld(&gScreenPort, nullptr);
+        return *fTarget->fImage;
+    }
+    void Click(int32_t tool, int16_t index, int32_t country)
+    {
+        fMap->fTool = tool;
+        fMap->fToolIndex = index;
+        fMap->ClickAt(Inner(country));
+    }
+    TGreatPower& Own() { return *gGreatPowers[0]; }
+    bool fCtrl = false;
+};
+
+TEST_F(DiplomacyMapViewTest, EveryCountryGetsAMaskOfItsRegionWidenedToWholeBytes)
+{
+    for (int32_t c = 0; c < kDipMapCountries; ++c) {
+        const CountryMask& mask = fMap->fMasks[size_t(c)];
+        RgnHandle region = gMacViewMgr->GetRegion(c);
+        ASSERT_FALSE(EmptyRgn(region)) << c;
+        EXPECT_EQ((mask.fBounds.right - mask.fBounds.left) % 8, 0) << c;
+        EXPECT_EQ(mask.fBounds.left, (*region)->fBounds.left) << c;
+        EXPECT_GE(mask.fBounds.right, (*region)->fBounds.right) << c;
+        for (int32_t y = mask.fBounds.top - 1; y <= mask.fBounds.bottom; ++y)
+            for (int32_t x = mask.fBounds.left - 1; x <= mask.fBounds.right; ++x)
+                ASSERT_EQ(mask.IsSet(x, y), PtInRgn(Point{x, y}, region)) << c << " at " << x << "," << y;
+        // The outline's spans are drawn where the shape has a pixel outside it next to one.
+        EXPECT_GT(fMap->fOutlines[size_t(c)].PixelCount(), 0) << c;
+        EXPECT_LT(fMap->fOutlines[size_t(c)].PixelCount(), int64_t(15 * 5)) << c;
+    }
+}
+
+TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
+{
+    // Every region is one row of tiles: the point below its centre lies outside, so the flag goes above,
+    // and the first country's spot is pushed down into the frame.
+    // The person's power 0 has founded no capital yet: no capital spot.
+    const struct {
+        int32_t country;
+        Rect flag, capital;
+    } kPinned[] = {
+        {0, {146, 45, 162, 61}, {}},
+        {1, {146, 45, 162, 61}, {141, 57, 157, 73}},
+        {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
+        {22, {146, 251, 162, 267}, {141, 267, 157, 283}},
+    };
+    for (const auto& pin : kPinned) {
+        EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
+        EXPECT_EQ(fMap->fCapitalSpots[size_t(pin.country)], pin.capital) << pin.country;
+    }
+    // The labels are the starting names' widths walked away from those placed before.
+    LabelPlacement replay;
+    SetPortTextStyle(0, 10, 11112);
+    for (int32_t c = 0; c < kDipMapCountries; ++c) {
+        const int32_t centre = gCountries[c]->GetCenterTile();
+        const int32_t width = StringWidth(CountryStartingName(c));
+        const Point at = PlaceLabel(replay, c, (centre % 108) * 5 + 49, (centre / 108) * 5 + 45, width);
+        EXPECT_EQ(fMap->fLabels[size_t(c)], (Rect{at.h, at.v, at.h + width, at.v + 12})) << c;
+    }
+    // The province markers at the capitals' doubled-column hex positions.
+    EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
+    EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
+    EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
+}
+
+TEST(LabelPlacementTest, AnOverlappingLabelWalksAwayOnePixelAtATime)
+{
+    LabelPlacement placed;
+    EXPECT_EQ(PlaceLabel(placed, 3, 200, 106, 40), (Point{180, 100}));
+    // Starting inside the first label's band, it moves down below it.
+    EXPECT_EQ(PlaceLabel(placed, 4, 210, 110, 40), (Point{190, 111}));
+    // A start just above a label (and left of it by no more than its own width) moves up.
+    EXPECT_EQ(PlaceLabel(placed, 5, 185, 101, 30), (Point{170, 89}));
+    // A start above a label but right of its left edge is not moved, though the two overlap.
+    LabelPlacement two;
+    PlaceLabel(two, 3, 200, 106, 40);
+    EXPECT_EQ(PlaceLabel(two, 6, 200, 100, 30), (Point{185, 94}));
+    // Against a country not yet placed (at 0, 0) the width taken is 90.
+    LabelPlacement corner;
+    EXPECT_EQ(PlaceLabel(corner, 7, 60, 10, 20), (Point{50, 11}));
+}
+
+TEST(LabelPlacementTest, AfterTwentyMovesTheWalkNoLongerRestarts)
+{
+    LabelPlacement placed;
+    // A stack of labels one pixel apart: each move restarts the walk until the 20th, which happens at the
+    // label placed at 119 (y 120); from there the walk goes on and each later label moves it once more.
+    for (int32_t c = 0; c < 22; ++c)
+        placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
+    EXPECT_EQ(PlaceLabel(placed, 22, 125, 106, 50), (Point{100, 132}));
+}
+
+TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)
+{
+    const struct {
+        Rect in, out;
+    } kCases[] = {
+        {{146, 31, 162, 47}, {146, 45, 162, 61}},     // above: down
+        {{146, 340, 162, 356}, {146, 329, 162, 345}}, // below: up
+        {{40, 100, 56, 116}, {49, 100, 65, 116}},     // left: right
+        {{580, 100, 596, 116}, {573, 100, 589, 116}}, // right: left
+        {{40, 30, 56, 46}, {49, 45, 65, 61}},         // a corner
+        {{100, 100, 116, 116}, {100, 100, 116, 116}}, // inside
+    };
+    for (const auto& c : kCases) {
+        Rect r = c.in;
+        ClampRectInto(r, kDiplomacyMapFrame);
+        EXPECT_EQ(r, c.out);
+    }
+}
+
+TEST_F(DiplomacyMapViewTest, TheColouringsWriteTheirPaletteIndices)
+{
+    // Relations against power 0: each country filled with code 200 + its relation band, outlined in 63.
+    // The labels lie over these one-row countries: they are left out to see the fills.
+    fMap->fLabels.fill(Rect{});
+    gDiplomacyMgr->SetRelation(0, 3, 250);
+    gDiplomacyMgr->SetRelation(0, 12, 60);
+    fMap->fMode = kColouringRelations;
+    os::Image& image = DrawIntoTarget();
+    for (int32_t c : {3, 12}) {
+        const Point in = Inner(c);
+        EXPECT_EQ(image.GetPixel(in.h, in.v), Code(200 + gDiplomacyMgr->GetRelationBand(0, c))) << c;
+        const Point edge = Edge(c);
+        EXPECT_EQ(image.GetPixel(edge.h, edge.v), Code(63)) << c;
+    }
+    // Treaties against power 0: itself 64, an ally 65, a nation at war 68, a pact 66, normal 67.
+    gDiplomacyMgr->SetTreatyStateFully(0, 1, kTreatyAlliance);
+    gDiplomacyMgr->SetTreatyStateFully(0, 2, kTreatyWar);
+    gDiplomacyMgr->SetTreatyStateFully(0, 9, kTreatyNonAggression);
+    fMap->fMode = kColouringTreaties;
+    DrawIntoTarget();
+    const struct {
+        int32_t country, code;
+    } kTreaties[] = {{0, 64}, {1, 65}, {2, 68}, {9, 66}, {10, 67}};
+    for (const auto& t : kTreaties) {
+        const Point in = Inner(t.country);
+        EXPECT_EQ(image.GetPixel(in.h, in.v), Code(t.code)) << t.country;
+    }
+}
+
+TEST_F(DiplomacyMapViewTest, ModesThatShareAnImageDoNotComposeItAgain)
+{
+    const struct {
+        int32_t mode;
+        int32_t compositions; // after drawing in that mode
+    } kSteps[] = {{kColouringTextured, 1}, {kColouringTrade, 1},     {kColouringCouncil, 1},
+                  {kColouringTextured, 1}, {kColouringRelations, 2}, {kColouringRelations, 2},
+                  {kColouringTreaties, 3}, {kColouringTrade, 4}};
+    for (const auto& step : kSteps) {
+        fMap->fMode = step.mode;
+        DrawIntoTarget();
+        EXPECT_EQ(fMap->fCompositions, step.compositions) << "mode " << step.mode;
+    }
+    // Selecting another country makes the image again.
+    Click(kToolSelect, 0, 5);
+    EXPECT_EQ(fMap->fSelected, 5);
+    EXPECT_EQ(fMap->fDrawnColouring, kNoColouringDrawn);
+    DrawIntoTarget();
+    EXPECT_EQ(fMap->fCompositions, 5);
+}
+
+TEST_F(DiplomacyMapViewTest, VoteMarkersLandOnTheCapitalWhateverTheWorldsRowOrder)
+{
+    gDiplomacyMgr->fProvinceVote.fill(kAbstained);
+    gDiplomacyMgr->fProvinceVoteFigure.fill(-1);
+    gDiplomacyMgr->fProvinceVote[4] = 1;
+    gDiplomacyMgr->fProvinceVoteFigure[4] = 3;
+    gDiplomacyMgr->fProvinceVote[5] = 2;
+    gDiplomacyMgr->fProvinceVoteFigure[5] = 7;
+    fMap->PrepareMap();
+    const int saved = gDibTopDown;
+    for (int topDown : {0, 1}) {
+        gDibTopDown = topDown;
+        GWorldPtr world = nullptr;
+        NewGWorld(&world, 8, Rect{0, 0, 640, 480});
+        ASSERT_EQ(world->fImage->IsTopDown(), topDown == 1);
+        SetGWorld(world, nullptr);
+        fMap->fTickCount = 3;
+        fMap->DrawProvinceVotes();
+        SetGWorld(&gScreenPort, nullptr);
+        const os::Image& image = *world->fImage;
+        const uint8_t white = os::ColorToIndex(kWhite, image.fPalette);
+        const Rect& shown = fMap->fVoteMarkers[4];
+        // The marker of power 1 lies on the capital, in the power's colour inside its rim.
+        EXPECT_EQ(image.GetPixel(shown.left + 4, shown.top + 3), Code(1)) << topDown;
+        EXPECT_NE(image.GetPixel(shown.left + 4, shown.bottom + 3), Code(1)) << topDown;
+        // Step 3 is the newest: framed in colour code 6, with the black shadow at the bottom right.
+        EXPECT_EQ(image.GetPixel(shown.left - 1, shown.top - 1), Code(6)) << topDown;
+        EXPECT_EQ(image.GetPixel(shown.right + 1, shown.bottom + 1), os::ColorToIndex(kBlack, image.fPalette))
+            << topDown;
+        // Step 7 is not reached yet.
+        const Rect& hidden = fMap->fVoteMarkers[5];
+        EXPECT_EQ(image.GetPixel(hidden.left - 1, hidden.top - 1), 0) << topDown;
+        // One tick later the step-3 marker is framed in white.
+        SetGWorld(world, nullptr);
+        fMap->fTickCount = 4;
+        fMap->DrawProvinceVotes();
+        SetGWorld(&gScreenPort, nullptr);
+        EXPECT_EQ(image.GetPixel(shown.left - 1, shown.top - 1), white) << topDown;
+        DisposeGWorld(world);
+    }
+    gDibTopDown = saved;
+}
+
+TEST_F(DiplomacyMapViewTest, PanelsSwitchWithTheirToolsAndColourings)
+{
+    EXPECT_EQ(fMap->fCurrentPanel, kPanelInfo);
+    EXPECT_EQ(fMap->fTool, kToolSelect);
+    // Outside the diplomacy phase the offers panel stands away from the screen.
+    EXPECT_EQ(fMap->fPanels[kPanelOffers]->fLocation, kPanelAwayAt);
+    const struct {
+        int32_t panel, mode, tool;
+    } kPanels[] = {{kPanelTreaties, 4, kToolConsulate},
+                   {kPanelGrants, 1, kToolGrant},
+                   {kPanelTrade, 2, kToolTradePolicy},
+                   {kPanelCouncil, 5, kToolTradePolicy},
+                   {kPanelInfo, 0, kToolSelect}};
+    for (const auto& p : kPanels) {
+        fMap->SelectPanel(p.panel);
+        EXPECT_EQ(fMap->fCurrentPanel, p.panel);
+        EXPECT_EQ(fMap->fMode, p.mode) << p.panel;
+        EXPECT_EQ(fMap->fTool, p.tool) << p.panel;
+        for (int32_t i = 0; i < 5; ++i)
+            EXPECT_EQ(fMap->fPanels[size_t(i)]->fLocation, i == p.panel ? kPanelShownAt : kPanelHiddenAt)
+                << i;
+    }
+    // The panels' controls set the tool.
+    fMap->SelectPanel(kPanelTreaties);
+    TView* scr1 = fMap->FindSubView(MakeFourCC("scr1"));
+    scr1->HandleEvent(12, scr1, nullptr);
+    EXPECT_EQ(fMap->fTool, kToolAlliance);
+    fMap->SelectPanel(kPanelGrants);
+    TView* doc5 = fMap->FindSubView(MakeFourCC("doc5"));
+    doc5->HandleEvent(12, doc5, nullptr);
+    EXPECT_EQ(fMap->fTool, kToolRecurringGrant);
+    EXPECT_EQ(fMap->fToolIndex, 2);
+    fMap->SelectPanel(kPanelTrade);
+    TView* trade = fMap->fPanels[kPanelTrade];
+    for (TView* member : trade->FindSubView(MakeFourCC("clus"))->fSubViews) {
+        member->HandleEvent(12, member, nullptr);
+        if (member->fIdentifier == MakeFourCC("trag")) {
+            EXPECT_EQ(fMap->fTool, kToolEmbargo);
+        }
+        if (member->fIdentifier == MakeFourCC("trac")) {
+            EXPECT_EQ(fMap->fTool, kToolTradePolicy);
+            EXPECT_EQ(fMap->fToolIndex, 2);
+        }
+        if (member->fIdentifier == MakeFourCC("link")) {
+            EXPECT_EQ(fMap->fTool, kToolEmpireEmbargo);
+        }
+    }
+    // A tab zone's event selects its panel.
+    TView* tab = fMap->FindSubView(MakeFourCC("cout"));
+    fMap->DoEvent(20, tab, nullptr);
+    EXPECT_EQ(fMap->fCurrentPanel, kPanelCouncil);
+}
+
+TEST_F(DiplomacyMapViewTest, DuringTheDiplomacyPhaseTheTreatiesTabOpensTheOffersPanel)
+{
+    gSimMgr->fRunningPhase = kPhEverybodyDoDiplomacy;
+    fMap->SelectPanel(kPanelGrants);
+    fMap->SelectPanel(kPanelTrade);
+    EXPECT_EQ(fMap->fCurrentPanel, kPanelInfo);
+    fMap->SelectPanel(kPanelTreaties);
+    EXPECT_EQ(fMap->fCurrentPanel, kPanelOffers);
+    EXPECT_EQ(dynamic_cast<TPicture*>(fMap->FindSubView(MakeFourCC("rtab")))->fPictureId, 8410);
+}
+
+// The orders a click gives: the tool, its index and the country clicked; what the power then records, or the
+// refusal reason the diplomacy manager leaves; a second click withdraws.
+TEST_F(DiplomacyMapViewTest, ClicksGiveTheToolsOrdersOrRefusalsAndASecondClickWithdraws)
+{
+    gDiplomacyMgr->SetEmbassyLevel(2, 0, 11);
+    gDiplomacyMgr->SetEmbassyLevel(1, 0, 13);
+    const int32_t treasury = Own().fTreasury;
+
+    // A consulate: paid at once, refunded when withdrawn.
+    Click(kToolConsulate, 0, 10);
+    EXPECT_EQ(Own().fDiplomaticAction[10], kActConsulate);
+    EXPECT_EQ(Own().fTreasury, treasury - 500);
+    Click(kToolConsulate, 0, 10);
+    EXPECT_EQ(Own().fDiplomaticAction[10], -1);
+    EXPECT_EQ(Own().fTreasury, treasury);
+
+    // An alliance with a great power at peace with everybody: no question, recorded; then withdrawn.
+    Click(kToolAlliance, 0, 1);
+    EXPECT_EQ(Own().fDiplomaticAction[1], kActAlliance);
+    Click(kToolAlliance, 0, 1);
+    EXPECT_EQ(Own().fDiplomaticAction[1], -1);
+
+    // Grants need an embassy; the same grant again withdraws it.
+    Click(kToolGrant, 1, 11);
+    EXPECT_EQ(Own().fGrant[11], 3000);
+    Click(kToolRecurringGrant, 0, 11);
+    EXPECT_EQ(Own().fGrant[11], 1000 + kRecurringGrantFlag);
+    Click(kToolRecurringGrant, 0, 11);
+    EXPECT_EQ(Own().fGrant[11], -1);
+
+    // A trade-policy value toward a nation with a consulate; the same value again returns it to 100.
+    Click(kToolTradePolicy, 2, 13);
+    EXPECT_EQ(Own().fTradePolicy[13], 75);
+    Click(kToolTradePolicy, 2, 13);
+    EXPECT_EQ(Own().fTradePolicy[13], kTradePolicyNormal);
+
+    // The empire embargo toggles without any permission.
+    Click(kToolEmpireEmbargo, 0, 14);
+    EXPECT_EQ(Own().fEmbargo[14], 1);
+    Click(kToolEmpireEmbargo, 0, 14);
+    EXPECT_EQ(Own().fEmbargo[14], 0);
+
+    // Refusals: nothing recorded, the reason left in the manager.
+    const struct {
+        int32_t tool;
+        int16_t index;
+        int32_t country;
+        int16_t reason;
+    } kRefused[] = {
+        {kToolEmbassy, 0, 10, 10},    // no consulate yet
+        {kToolAlliance, 0, 10, 3},    // alliances with great powers only
+        {kToolGrant, 0, 12, 1},       // no embassy
+        {kToolTradePolicy, 0, 12, 7}, // no mission at all
+        {kToolPeace, 0, 2, 5},        // not at war
+        {kToolEmpire, 0, 16, 1},      // no embassy
+    };
+    for (const auto& r : kRefused) {
+        gDiplomacyMgr->fRefusal = 0;
+        Click(r.tool, r.index, r.country);
+        EXPECT_EQ(gDiplomacyMgr->fRefusal, r.reason) << "tool " << r.tool << " on " << r.country;
+        EXPECT_EQ(Own().fDiplomaticAction[size_t(r.country)], -1);
+        EXPECT_EQ(Own().fGrant[size_t(r.country)], -1);
+        EXPECT_EQ(Own().fTradePolicy[size_t(r.country)], kTradePolicyNormal);
+    }
+    // A grant the treasury cannot pay for is refused with reason 23.
+    Own().fTreasury = 100;
+    Click(kToolGrant, 3, 11);
+    EXPECT_EQ(gDiplomacyMgr->fRefusal, 23);
+    EXPECT_EQ(Own().fGrant[11], -1);
+}
+
+TEST_F(DiplomacyMapViewTest, TheOwnCountryEmpireNationsAndTheCouncilColouringTakeNoOrders)
+{
+    // The own country with any tool but selecting: nothing.
+    Click(kToolConsulate, 0, 0);
+    EXPECT_EQ(fMap->HitTestCountry(Inner(0)), kToolOwnCountry);
+    EXPECT_EQ(Own().fDiplomaticAction[0], -1);
+    // A nation of the power's own empire is not embargoed.
+    gCountries[15]->fStatus = int16_t(kStatusEmpireBase + 0);
+    Click(kToolEmpireEmbargo, 0, 15);
+    EXPECT_EQ(Own().fEmbargo[15], 0);
+    // In the council colouring clicks do nothing and the cursor stays plain.
+    fMap->fMode = kColouringCouncil;
+    gDiplomacyMgr->SetEmbassyLevel(2, 0, 11);
+    Click(kToolGrant, 0, 11);
+    EXPECT_EQ(Own().fGrant[11], -1);
+    EXPECT_EQ(fMap->CursorAt(Inner(11)), 1051);
+    // Off the map nothing is hit; over the sea the pointed country is forgotten.
+    fMap->fMode = kColouringTextured;
+    EXPECT_EQ(fMap->HitTestCountry(Point{10, 10}), kToolNone);
+    EXPECT_EQ(fMap->HitTestCountry(Point{400, 200}), kToolNone);
+    EXPECT_EQ(fMap->fPointed, -1);
+}
+
+TEST_F(DiplomacyMapViewTest, TheCursorFollowsTheToolAndItsIndexWhereTheOrderIsAllowed)
+{
+    gDiplomacyMgr->SetEmbassyLevel(2, 0, 11);
+    const struct {
+        int32_t tool;
+        int16_t index;
+        int32_t country;
+        int32_t cursor;
+    } kCases[] = {
+        {kToolGrant, 2, 11, 1043},
+        {kToolRecurringGrant, 3, 11, 1048},
+        {kToolTradePolicy, 3, 11, 1036},
+        {kToolEmbargo, 6, 11, 1039},
+        {kToolSelect, 0, 11, 1011},
+        {kToolGrant, 0, 12, 1051},
+        {kToolTradePolicyPlain, 0, 11, 1051},
+        {kToolAlliance, 0, 1, 1031},
+        {kToolConsulate, 0, 0, 1051},
+    };
+    for (const auto& c : kCases) {
+        fMap->fTool = c.tool;
+        fMap->fToolIndex = c.index;
+        EXPECT_EQ(fMap->CursorAt(Inner(c.country)), c.cursor) << "tool " << c.tool << " on " << c.country;
+    }
+}
+
+TEST_F(DiplomacyMapViewTest, CtrlClickLowersTheTradePolicyUntilTheNationFavoursThePower)
+{
+    gDiplomacyMgr->SetEmbassyLevel(1, 0, 16);
+    for (int32_t p = 1; p < 7; ++p) gDiplomacyMgr->SetRelation(16, p, 200);
+    gDiplomacyMgr->SetRelation(16, 0, 150);
+    fCtrl = true;
+    Click(kToolTradePolicy, 0, 16);
+    const int16_t value = Own().fTradePolicy[16];
+    EXPECT_LT(value, kTradePolicyNormal);
+    EXPECT_TRUE(gDiplomacyMgr->ChooseTradeFavourite(16) == 0 || value == 0);
+    // Each step higher would not have been enough.
+    if (value > 0) {
+        const std::array<int16_t, 6> steps = {95, 90, 75, 50, 25, 0};
+        const auto at = std::find(steps.begin(), steps.end(), value);
+        ASSERT_NE(at, steps.end());
+        if (at != steps.begin()) {
+            Own().SetTradePolicy(16, *(at - 1));
+            EXPECT_NE(gDiplomacyMgr->ChooseTradeFavourite(16), 0);
+        }
+    }
+}
+
+} // namespace
