@@ -8,6 +8,7 @@
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/shell/ShellTemplates.h"
+#include "screens/trade/TradeTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
@@ -46,8 +47,8 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildBattleTemplates", NotWrittenYet},
         {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", NotWrittenYet},
-        {"BuildTradeTemplates", NotWrittenYet},
-        {"BuildTransportTemplate", NotWrittenYet},
+        {"BuildTradeTemplates", BuildTradeTemplates},
+        {"BuildTransportTemplate", BuildTransportTemplate},
         {"BuildUniversityTemplate", NotWrittenYet},
     };
     return builders;

@@ -160,6 +160,13 @@ int32_t Counter()
     return gViewMgr ? gViewMgr->GetCounter() : 0;
 }
 
+// A cluster's bar: 'bar ' in the screens' templates, ' bar' in the older panels.
+TView* FindBarView(TView* cluster)
+{
+    if (TView* bar = cluster->FindSubView(MakeFourCC("bar "))) return bar;
+    return cluster->FindSubView(MakeFourCC(" bar"));
+}
+
 } // namespace
 
 int32_t CommodityOfTag(FourCC tag)
@@ -348,7 +355,7 @@ void TShipAmtBar::DrawBar()
 
 TAmtBar* TAmtBarCluster::Bar()
 {
-    auto* bar = dynamic_cast<TAmtBar*>(FindSubView(MakeFourCC(" bar")));
+    auto* bar = dynamic_cast<TAmtBar*>(FindBarView(this));
     if (!bar) ReportNilPointer("UAmountBars");
     return bar;
 }
@@ -478,7 +485,9 @@ bool TTradeCluster::MayTurnOn(TView* member)
 
 void TTradeCluster::SetAmount(int32_t amount)
 {
-    const int32_t c = std::min(Stock(), amount);
+    // Never more than the stock nor more than the merchant fleet can carry (a click at the bar's right end
+    // asks one more than its scale).
+    const int32_t c = std::max(0, std::min({Stock(), MerchantCapacity(), amount}));
     SetValueOfView(Required(this, "Sell"), c, true);
     TAmtBar* bar = Bar();
     if (!bar) return;
@@ -554,11 +563,12 @@ void TTradeCluster::DoPostCreate(int32_t context)
         frame.top -= 2;
         sell->SetFrame(frame, false);
     }
-    for (const char* id : {" bar", "left", "rght"})
-        if (TView* view = FindSubView(Tag(id))) view->SetEnabledRedraw(false, false);
+    for (TView* view : {FindBarView(this), FindSubView(Tag("left")), FindSubView(Tag("rght"))})
+        if (view) view->SetEnabledRedraw(false, false);
     if (MerchantCapacity() == 0)
-        for (const char* id : {"left", "rght", " bar", "gree"})
-            if (TView* view = FindSubView(Tag(id))) view->SetShown(false, false);
+        for (TView* view : {FindSubView(Tag("left")), FindSubView(Tag("rght")), FindBarView(this),
+                            FindSubView(Tag("gree"))})
+            if (view) view->SetShown(false, false);
     TAmtBarCluster::DoPostCreate(context);
 }
 
