@@ -160,7 +160,7 @@ int32_t Counter()
     return gViewMgr ? gViewMgr->GetCounter() : 0;
 }
 
-// A cluster's bar: 'bar ' in the screens' templates, ' bar' in the older panels.
+// A trade row's bar: 'bar ' in the Board of Trade's templates, ' bar' in the older panels.
 TView* FindBarView(TView* cluster)
 {
     if (TView* bar = cluster->FindSubView(MakeFourCC("bar "))) return bar;
@@ -355,7 +355,7 @@ void TShipAmtBar::DrawBar()
 
 TAmtBar* TAmtBarCluster::Bar()
 {
-    auto* bar = dynamic_cast<TAmtBar*>(FindBarView(this));
+    auto* bar = dynamic_cast<TAmtBar*>(FindSubView(MakeFourCC(" bar")));
     if (!bar) ReportNilPointer("UAmountBars");
     return bar;
 }
@@ -387,6 +387,13 @@ int32_t TAmtBarCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* e
 }
 
 // ---- TTradeCluster ----
+
+TAmtBar* TTradeCluster::TradeBar()
+{
+    auto* bar = dynamic_cast<TAmtBar*>(FindBarView(this));
+    if (!bar) ReportNilPointer("UAmountBars");
+    return bar;
+}
 
 int32_t TTradeCluster::Stock()
 {
@@ -489,7 +496,7 @@ void TTradeCluster::SetAmount(int32_t amount)
     // asks one more than its scale).
     const int32_t c = std::max(0, std::min({Stock(), MerchantCapacity(), amount}));
     SetValueOfView(Required(this, "Sell"), c, true);
-    TAmtBar* bar = Bar();
+    TAmtBar* bar = TradeBar();
     if (!bar) return;
     const int32_t w = bar->fSize.h;
     if (c != 0) {
@@ -533,12 +540,12 @@ int32_t TTradeCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
         return 0;
     case kEvtOfferOpened:
         if (sell) sell->SetShown(true, true);
-        if (TAmtBar* bar = Bar()) bar->SetEnabledRedraw(true, false);
+        if (TAmtBar* bar = TradeBar()) bar->SetEnabledRedraw(true, false);
         SetAmount(std::min(Stock(), WindowCapacity()));
         return 0;
     case kEvtOfferClosed:
         if (sell) sell->SetShown(false, true);
-        if (TAmtBar* bar = Bar()) bar->SetEnabledRedraw(false, false);
+        if (TAmtBar* bar = TradeBar()) bar->SetEnabledRedraw(false, false);
         SetAmount(0);
         return 0;
     case kEvtToggleOn:
