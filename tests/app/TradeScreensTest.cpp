@@ -21,6 +21,7 @@
 #include "oslayer/WindowMessages.h"
 #include "screens/map/TradeTransportRows.h"
 #include "tests/support/FramePin.h"
+#include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
@@ -28,6 +29,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -38,6 +40,15 @@ constexpr uint64_t kBoardFrameHash = 0xc4da140eff393ee5ull;
 constexpr uint64_t kBoardWithOilFrameHash = 0x25db1abad2b62335ull;
 constexpr uint64_t kLedgerFrameHash = 0x945cbd643ce6f78eull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
+
+struct ScreenCase {
+    int32_t fScreen;
+    uint64_t fHash;
+    const char* fName;
+};
+const ScreenCase kScreenCases[] = {{kScreenTrade, kBoardFrameHash, "BoardOfTrade"},
+                                   {kScreenTrade2, kBoardWithOilFrameHash, "BoardOfTradeWithOil"},
+                                   {kScreenTransport, kLedgerFrameHash, "TransportLedger"}};
 
 class TradeScreensTest : public GameFolderTest {
 protected:
@@ -99,6 +110,7 @@ protected:
         if (auto* card = dynamic_cast<TTradeOrderPicture*>(In(row, id)))
             card->DoMouseDown(Point{2, 2}, nullptr, 0, 0);
     }
+    std::vector<std::vector<uint8_t>> DrawScreens();
     std::vector<uint8_t> Frame()
     {
         Run(50);
@@ -349,18 +361,31 @@ TEST_F(TradeScreensTest, FreeCapacityIsNeverNegativeAndABuildingWithoutCapacityS
     for (int32_t c : {kWool, kCannedFood, kPaper, kArms, kLivestock}) EXPECT_FALSE(HasTransportRow(c)) << c;
 }
 
+// The three screens as the running program draws them, one frame each; none when the game does not start.
+std::vector<std::vector<uint8_t>> TradeScreensTest::DrawScreens()
+{
+    std::vector<std::vector<uint8_t>> frames;
+    if (!Start()) return frames;
+    for (const ScreenCase& c : kScreenCases) {
+        gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
+        gViewMgr->ShowScreen(c.fScreen, kLocalPower);
+        frames.push_back(Frame());
+        if (os::CurrentBackend() == os::BackendKind::kSdl) {
+            std::vector<uint32_t> pixels;
+            int width = 0, height = 0;
+            if (!os::ReadWindowPixels(pixels, width, height) || width <= 0) return {};
+            if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+                os::WriteBmp(frametest::FrameImage(frames.back()),
+                             std::string(keep) + "/" + c.fName + "-sdl.bmp");
+        }
+    }
+    return frames;
+}
+
 TEST_F(TradeScreensTest, EachScreenDrawsAPinnedFrame)
 {
     ASSERT_TRUE(Start());
-    struct Case {
-        int32_t fScreen;
-        uint64_t fHash;
-        const char* fName;
-    };
-    const Case kCases[] = {{kScreenTrade, kBoardFrameHash, "BoardOfTrade"},
-                           {kScreenTrade2, kBoardWithOilFrameHash, "BoardOfTradeWithOil"},
-                           {kScreenTransport, kLedgerFrameHash, "TransportLedger"}};
-    for (const Case& c : kCases) {
+    for (const ScreenCase& c : kScreenCases) {
         gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
         gViewMgr->ShowScreen(c.fScreen, kLocalPower);
         const std::vector<uint8_t> first = Frame();
@@ -372,6 +397,22 @@ TEST_F(TradeScreensTest, EachScreenDrawsAPinnedFrame)
         TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
         EXPECT_EQ(Frame(), first) << c.fName;
     }
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frames in a real window.
+    const std::vector<std::vector<uint8_t>> frames = DrawScreens();
+    ASSERT_EQ(frames.size(), 3u);
+    fApp->ExitInstance(0);
+    fApp.reset();
+    TV_EXPECT_SAME_UNDER_SDL([this, &frames] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<std::vector<uint8_t>> sdl = DrawScreens();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frames ? std::string("same") : std::string("a frame differs under SDL");
+    });
 }
 
 } // namespace
