@@ -387,9 +387,13 @@ TEST_F(TradeScreensTest, EachScreenDrawsAPinnedFrame)
     ASSERT_TRUE(Start());
     for (const ScreenCase& c : kScreenCases) {
         gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
+        os::ClearShownMessageBoxes();
         gViewMgr->ShowScreen(c.fScreen, kLocalPower);
         const std::vector<uint8_t> first = Frame();
         frametest::ExpectFramePinned(first, c.fHash, c.fName);
+        // Every view the set-ups and the picture look for is there (oil's and fuel's rows are not looked for
+        // once freed): no failure box.
+        EXPECT_TRUE(os::ShownMessageBoxes().empty()) << c.fName;
         // Drawn again, with the shared world holding this screen or not, the frame is the same.
         TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
         EXPECT_EQ(Frame(), first) << c.fName;
