@@ -10,6 +10,7 @@
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
+#include "screens/trade/TradeTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
@@ -48,8 +49,8 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildBattleTemplates", NotWrittenYet},
         {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},
-        {"BuildTradeTemplates", NotWrittenYet},
-        {"BuildTransportTemplate", NotWrittenYet},
+        {"BuildTradeTemplates", BuildTradeTemplates},
+        {"BuildTransportTemplate", BuildTransportTemplate},
         {"BuildUniversityTemplate", NotWrittenYet},
     };
     return builders;

@@ -2,7 +2,9 @@
 #include "app/ScreenSetupHooks.h"
 
 #include "app/StandInManagers.h"
+#include "framework/UAmountBars.h"
 #include "framework/ViewTemplates.h"
+#include "screens/map/TradeTransportRows.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -81,8 +83,21 @@ public:
     }
     bool StraddlesSeam(int32_t power) override { return gMapMgr && gMapMgr->StraddlesSeam(power); }
 
-    // The map-view manager's side. The board of trade's and the ledger's rows wait for those screens: the
-    // rows are left as their templates made them (the defaults). A map marker waits for the map's markers.
+    // The map-view manager's side: the board of trade's and the ledger's rows. A map marker waits for the
+    // map's markers.
+    void SetupTradeRow(TView* row, int32_t commodity, int32_t power) override
+    {
+        if (auto* cluster = dynamic_cast<TTradeCluster*>(row))
+            SetupCommodityBidView(*cluster, commodity, power);
+    }
+    void CommitTradeRow(TView* row, int32_t commodity, int32_t power) override
+    {
+        if (auto* cluster = dynamic_cast<TTradeCluster*>(row)) CommitCommodityBid(*cluster, commodity, power);
+    }
+    void SetupTransportRow(int32_t row, int32_t power, TView* main) override
+    {
+        FillTransportRow(row, power, main);
+    }
     void RememberCityView(TView* view) override
     {
         if (gMacViewMgr) gMacViewMgr->fCityView = view;

@@ -160,6 +160,13 @@ int32_t Counter()
     return gViewMgr ? gViewMgr->GetCounter() : 0;
 }
 
+// A trade row's bar: 'bar ' in the Board of Trade's templates, ' bar' in the older panels.
+TView* FindBarView(TView* cluster)
+{
+    if (TView* bar = cluster->FindSubView(MakeFourCC("bar "))) return bar;
+    return cluster->FindSubView(MakeFourCC(" bar"));
+}
+
 } // namespace
 
 int32_t CommodityOfTag(FourCC tag)
@@ -381,6 +388,13 @@ int32_t TAmtBarCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* e
 
 // ---- TTradeCluster ----
 
+TAmtBar* TTradeCluster::TradeBar()
+{
+    auto* bar = dynamic_cast<TAmtBar*>(FindBarView(this));
+    if (!bar) ReportNilPointer("UAmountBars");
+    return bar;
+}
+
 int32_t TTradeCluster::Stock()
 {
     const PanelGameHooks& hooks = GetPanelGameHooks();
@@ -478,9 +492,11 @@ bool TTradeCluster::MayTurnOn(TView* member)
 
 void TTradeCluster::SetAmount(int32_t amount)
 {
-    const int32_t c = std::min(Stock(), amount);
+    // Never more than the stock nor more than the merchant fleet can carry (a click at the bar's right end
+    // asks one more than its scale).
+    const int32_t c = std::max(0, std::min({Stock(), MerchantCapacity(), amount}));
     SetValueOfView(Required(this, "Sell"), c, true);
-    TAmtBar* bar = Bar();
+    TAmtBar* bar = TradeBar();
     if (!bar) return;
     const int32_t w = bar->fSize.h;
     if (c != 0) {
@@ -524,12 +540,12 @@ int32_t TTradeCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
         return 0;
     case kEvtOfferOpened:
         if (sell) sell->SetShown(true, true);
-        if (TAmtBar* bar = Bar()) bar->SetEnabledRedraw(true, false);
+        if (TAmtBar* bar = TradeBar()) bar->SetEnabledRedraw(true, false);
         SetAmount(std::min(Stock(), WindowCapacity()));
         return 0;
     case kEvtOfferClosed:
         if (sell) sell->SetShown(false, true);
-        if (TAmtBar* bar = Bar()) bar->SetEnabledRedraw(false, false);
+        if (TAmtBar* bar = TradeBar()) bar->SetEnabledRedraw(false, false);
         SetAmount(0);
         return 0;
     case kEvtToggleOn:
@@ -554,11 +570,12 @@ void TTradeCluster::DoPostCreate(int32_t context)
         frame.top -= 2;
         sell->SetFrame(frame, false);
     }
-    for (const char* id : {" bar", "left", "rght"})
-        if (TView* view = FindSubView(Tag(id))) view->SetEnabledRedraw(false, false);
+    for (TView* view : {FindBarView(this), FindSubView(Tag("left")), FindSubView(Tag("rght"))})
+        if (view) view->SetEnabledRedraw(false, false);
     if (MerchantCapacity() == 0)
-        for (const char* id : {"left", "rght", " bar", "gree"})
-            if (TView* view = FindSubView(Tag(id))) view->SetShown(false, false);
+        for (TView* view : {FindSubView(Tag("left")), FindSubView(Tag("rght")), FindBarView(this),
+                            FindSubView(Tag("gree"))})
+            if (view) view->SetShown(false, false);
     TAmtBarCluster::DoPostCreate(context);
 }
 

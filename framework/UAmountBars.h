@@ -134,6 +134,7 @@ public:
     TObject* Clone() const override { return new TTradeCluster(*this); }
 
 private:
+    TAmtBar* TradeBar(); // 'bar ' or ' bar'
     int32_t Stock();
     int32_t MerchantCapacity();
     int32_t WindowCapacity(); // the window's 'mCap'

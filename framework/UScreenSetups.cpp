@@ -310,8 +310,8 @@ void TViewMgr::SetupTransportScreen(int32_t power)
     SetUpQueryButton();
     ClearMainHelp();
     if (!Need("main")) return;
-    SetUpTitle(FindIn(main, "Ltit"), 18, 11115, 11116, Item(kListTransport, 5), false);
-    SetUpTitle(FindIn(main, "Rtit"), 18, 11115, 11116, Item(kListTransport, 6), false);
+    SetUpTitle(FindIn(main, "titL"), 18, 11115, 11116, Item(kListTransport, 5), false);
+    SetUpTitle(FindIn(main, "titR"), 18, 11115, 11116, Item(kListTransport, 6), false);
     Game().SetupTransportRow(-1, power, main);
     for (int32_t row = 0; row < kTransportRowCount; ++row) Game().SetupTransportRow(row, power, main);
 }
@@ -331,10 +331,10 @@ void TViewMgr::SetupTradeScreen(int32_t power)
     fCounter = int16_t(std::count(facts.fTradeBid.begin(), facts.fTradeBid.end(), -1));
 
     // The column titles.
-    SetUpTitle(Find("Ttop"), 16, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 12), false);
-    SetUpTitle(Find("Tcom"), 12, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 13), false);
-    SetUpTitle(Find("Tord"), 12, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 14), false);
-    const char* plainTitles[] = {"Tpri", "Tava", "Tqty"};
+    SetUpTitle(Find("topT"), 16, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 12), false);
+    SetUpTitle(Find("comT"), 12, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 13), false);
+    SetUpTitle(Find("ordT"), 12, kInfoText, kInfoShadow, Item(kListBoardOfTrade, 14), false);
+    const char* plainTitles[] = {"priT", "avaT", "qtyT"};
     for (int32_t i = 0; i < 3; ++i) {
         if (auto* title = As<TStaticText>(Find(plainTitles[i]))) {
             title->SetTextStyle(MakeTextStyle(0, 12, 11112), false);

@@ -124,8 +124,9 @@ ViewTemplate TestScreen(int16_t number, std::vector<PaneSpec> own)
         Pane(0, "TView", "view", "scrn", 0, 0, 640, 480),
         Pane(1, "TSetupProbe", "pict", "main", 0, 0, 640, 480, 4599),
         Pane(2, "TUpDownPictureButton", "pict", "quer", 600, 10, 30, 24, 9410),
-        Pane(2, "TDropShadowText", "stat", "Ltit", 20, 60, 200, 24),
-        Pane(2, "TDropShadowText", "stat", "Rtit", 320, 60, 200, 24),
+        Pane(2, "TDropShadowText", "stat", "titL", 20, 60, 200, 24),
+        Pane(2, "TDropShadowText", "stat", "titR", 320, 60, 200, 24),
+        Pane(2, "TDropShadowText", "stat", "Ltit", 20, 30, 200, 24),
         Pane(2, "TStaticText", "stat", "text", 340, 100, 280, 300),
         Pane(1, "TToolBarCluster", "clus", "tool", 0, 0, 640, 48),
         Pane(1, "TToolBarCluster", "clus", "topB", 0, 48, 640, 24),
@@ -164,9 +165,9 @@ std::vector<PaneSpec> MapPanels()
 std::vector<PaneSpec> TradeBoard()
 {
     std::vector<PaneSpec> p = ScreenButtons();
-    for (const char* id : {"Ttop", "Tcom", "Tord"})
+    for (const char* id : {"topT", "comT", "ordT"})
         p.push_back(Pane(1, "TDropShadowText", "stat", id, 0, 80, 80, 20));
-    for (const char* id : {"Tpri", "Tava", "Tqty"})
+    for (const char* id : {"priT", "avaT", "qtyT"})
         p.push_back(Pane(1, "TStaticText", "stat", id, 0, 100, 80, 20));
     p.push_back(Pane(1, "TPicture", "pict", "mPic", 0, 120, 40, 40, 9410));
     p.push_back(Pane(1, "TDropShadowNumberText", "stat", "mCap", 40, 120, 40, 20));
@@ -388,8 +389,8 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
          },
          {{"trad", Shows::kPicture, "", 9436},
           {"trad", Shows::kHelp, ItemText(10032, 27)},
-          {"Ttop", Shows::kText, ItemText(10033, 12)},
-          {"Tqty", Shows::kText, ItemText(10033, 17)},
+          {"topT", Shows::kText, ItemText(10033, 12)},
+          {"qtyT", Shows::kText, ItemText(10033, 17)},
           {"mPic", Shows::kHelp, ItemText(10033, 3)},
           {"mCap", Shows::kText, "6"},
           {"rs6 ", Shows::kMissing},
@@ -430,8 +431,8 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
          kPower,
          nothing,
          {{"tran", Shows::kPicture, "", 9440},
-          {"Ltit", Shows::kText, ItemText(10037, 5)},
-          {"Rtit", Shows::kText, ItemText(10037, 6)}},
+          {"titL", Shows::kText, ItemText(10037, 5)},
+          {"titR", Shows::kText, ItemText(10037, 6)}},
          {},
          kVisitedDiplomacy | kVisitedTrade | kVisitedCity | kVisitedTransport},
         {kScreenTechnology,

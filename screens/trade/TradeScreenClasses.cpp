@@ -1,0 +1,78 @@
+// The Board of Trade's picture.
+#include "screens/trade/TradeScreenClasses.h"
+
+#include <array>
+#include <string>
+
+#include "framework/UUtilities.h"
+#include "platform/QuickDraw.h"
+#include "screens/trade/TradeBook.h"
+#include "world/countries/UGreatPower.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TTechMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TTradeScreenPicture::kRuntimeClass =
+    os::DeclareClass<TTradeScreenPicture, TPicture>("TTradeScreenPicture");
+
+void RegisterTradeScreenClasses()
+{
+    static const bool registered = [] {
+        os::detail::RegisterClass(&TTradeScreenPicture::kRuntimeClass);
+        RegisterTradeBookClasses();
+        return true;
+    }();
+    (void)registered;
+}
+
+namespace {
+
+constexpr int32_t kPriceColorId = 11112;
+
+// The rows in commodity order 0-16.
+constexpr std::array<const char (*)[5], 17> kRows = {&"rs0 ", &"rs1 ", &"rs2 ", &"rs3 ", &"rs4 ", &"rs5 ",
+                                                     &"rs6 ", &"ma0 ", &"ma1 ", &"ma2 ", &"ma3 ", &"ma4 ",
+                                                     &"ma5 ", &"gd0 ", &"gd1 ", &"gd2 ", &"gd3 "};
+
+bool OilKnown()
+{
+    return gTechMgr && gTechMgr->ExistsInWorld(kTechOil);
+}
+
+int32_t StockOf(int32_t commodity)
+{
+    const int32_t power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (power < 0 || power >= kNumGreatPowers || !gGreatPowers[size_t(power)]) return 0;
+    return gGreatPowers[size_t(power)]->GetStock(commodity);
+}
+
+} // namespace
+
+void TTradeScreenPicture::Draw(const Rect& rect)
+{
+    // The picture draws itself even while the shared world holds a copy of this screen: the world's copy
+    // keeps the texts and the pictures on rows that disagree, so it cannot stand in for the picture.
+    TPicture::Draw(rect);
+    SetPortTextStyleEx(0, 14, kPriceColorId, 2);
+    const bool oil = OilKnown();
+    for (int32_t i = 0; i < int32_t(kRows.size()); ++i) {
+        // The oil and fuel rows are freed while oil is unknown: they are not looked for.
+        if (!oil && (i == kOil || i == kFuel)) continue;
+        TView* row = FindSubView(MakeFourCC(*kRows[size_t(i)]));
+        if (!row) {
+            ReportNilPointer("UTradeScreenPicture");
+            continue;
+        }
+        const int32_t l = row->fLocation.h;
+        const int32_t t = row->fLocation.v;
+        const int32_t stock = StockOf(i);
+        TextBox(stock == 0 ? std::string("--") : std::to_string(stock), Rect{l + 282, t - 2, l + 300, t + 12},
+                -1);
+        std::string price;
+        FormatMoney(gTradeMgr ? gTradeMgr->GetPrice(i) : 0, price);
+        TextBox(price, Rect{l + 200, t - 2, l + 238, t + 12}, -1);
+    }
+    SetForeColor(os::MakeRGB(0, 0, 0));
+}

@@ -1,0 +1,422 @@
+// The Board of Trade and the transport ledger in the running program on a game a few turns in whose power 1
+// a person plays: the screens come up through the phase machine's requests, the rows show and keep the
+// power's orders, an offer stays within the stock and the cargo space, the fourth buy order hides the other
+// bid cards, leaving the Board of Trade hands the rows to the power, the ledger's lines carry the power's
+// transport, and each screen draws a pinned frame.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/TWindow.h"
+#include "framework/UAmountBars.h"
+#include "framework/UArmyInfo.h"
+#include "framework/UArrows.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "framework/UWidgetEvents.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "screens/map/TradeTransportRows.h"
+#include "tests/support/FramePin.h"
+#include "tests/support/SdlDisplayRun.h"
+#include "world/countries/UGreatPower.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TTechMgr.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr uint64_t kBoardFrameHash = 0xc4da140eff393ee5ull;
+constexpr uint64_t kBoardWithOilFrameHash = 0x25db1abad2b62335ull;
+constexpr uint64_t kLedgerFrameHash = 0x945cbd643ce6f78eull;
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
+
+struct ScreenCase {
+    int32_t fScreen;
+    uint64_t fHash;
+    const char* fName;
+};
+const ScreenCase kScreenCases[] = {{kScreenTrade, kBoardFrameHash, "BoardOfTrade"},
+                                   {kScreenTrade2, kBoardWithOilFrameHash, "BoardOfTradeWithOil"},
+                                   {kScreenTransport, kLedgerFrameHash, "TransportLedger"}};
+
+class TradeScreensTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Trade", 2, &error, kLocalPower)) return false;
+            AutoPlayResult result;
+            game.RunTurns(3, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        fPower = gGreatPowers[kLocalPower];
+        fCity = fPower ? fPower->fCity : nullptr;
+        // A message box that comes up is answered and noted.
+        os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            ++fMessages;
+            gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
+        if (!fCity) return false;
+        // Oil unknown, a merchant fleet, no orders standing.
+        gTechMgr->fWorldHasTech[kTechOil] = 0;
+        fPower->fMerchantCapacity = 20;
+        fPower->fStandingBid.fill(0);
+        return true;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    // The screen the phase machine shows for the optional phase.
+    void Request(int32_t phase)
+    {
+        gSimMgr->RequestScreen(phase);
+        Run(100);
+    }
+    static FourCC Tag(const char* s)
+    {
+        return (FourCC(uint8_t(s[0])) << 24) | (FourCC(uint8_t(s[1])) << 16) | (FourCC(uint8_t(s[2])) << 8) |
+               FourCC(uint8_t(s[3]));
+    }
+    static TView* Find(const char* id) { return TViewMgr::FindMainSubview(Tag(id)); }
+    static TTradeCluster* Row(const char* id) { return dynamic_cast<TTradeCluster*>(Find(id)); }
+    static TView* In(TView* view, const char* id) { return view ? view->FindSubView(Tag(id)) : nullptr; }
+    static int32_t Sell(TTradeCluster* row) { return row ? row->GetSellAmount() : -99; }
+    static void ClickCard(TTradeCluster* row, const char* id)
+    {
+        if (auto* card = dynamic_cast<TTradeOrderPicture*>(In(row, id)))
+            card->DoMouseDown(Point{2, 2}, nullptr, 0, 0);
+    }
+    std::vector<std::vector<uint8_t>> DrawScreens();
+    std::vector<uint8_t> Frame()
+    {
+        Run(50);
+        os::ComposeAndPresent();
+        return os::ComposedFrame();
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    TGreatPower* fPower = nullptr;
+    TCity* fCity = nullptr;
+    int32_t fMessages = 0;
+};
+
+TEST_F(TradeScreensTest, TheBoardShowsThePowersOrdersAndFreesOilAndFuelWhileOilIsUnknown)
+{
+    ASSERT_TRUE(Start());
+    fCity->Stock(kTimber) = 40;
+    fCity->Stock(kSteel) = 2;
+    fPower->fStandingBid[kCoal] = -1;
+    fPower->fStandingBid[kTimber] = 12;
+    fPower->fStandingBid[kSteel] = 9; // more than the stock: the refresh keeps it to 2
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade);
+    EXPECT_EQ(fMessages, 0);
+    EXPECT_EQ(Find("rs6 "), nullptr) << "oil's row is freed";
+    EXPECT_EQ(Find("ma5 "), nullptr) << "fuel's row is freed";
+    TTradeCluster* coal = Row("rs3 ");
+    TTradeCluster* timber = Row("rs2 ");
+    TTradeCluster* steel = Row("ma4 ");
+    ASSERT_TRUE(coal && timber && steel);
+    EXPECT_TRUE(coal->IsBidOpen());
+    EXPECT_EQ(static_cast<TPicture*>(In(coal, "card"))->fPictureId, 2111);
+    EXPECT_FALSE(In(coal, "Sell")->fShown);
+    EXPECT_TRUE(timber->IsOfferOpen());
+    EXPECT_EQ(Sell(timber), 12);
+    EXPECT_TRUE(In(timber, "Sell")->fShown);
+    EXPECT_EQ(Sell(steel), 2);
+    EXPECT_EQ(timber->fHelpText, ListItemText(10001, kTimber));
+    // The set-up's texts replace the placeholders.
+    EXPECT_EQ(static_cast<TStaticText*>(Find("topT"))->GetText(), ListItemText(10033, 12));
+    EXPECT_EQ(static_cast<TDropShadowNumberText*>(Find("mCap"))->GetValue(), 20);
+
+    // Leaving the board hands the rows to the power as its orders.
+    timber->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    ClickCard(coal, "card");
+    ClickCard(Row("gd0 "), "card");
+    gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+    Run(50);
+    EXPECT_EQ(fPower->GetTradeBid(kTimber), 11);
+    EXPECT_EQ(fPower->GetTradeBid(kCoal), 0);
+    EXPECT_EQ(fPower->GetTradeBid(kClothing), -1);
+    EXPECT_EQ(fPower->GetTradeBid(kSteel), 2);
+    EXPECT_EQ(fPower->fStandingBid[kTimber], 11) << "the orders are kept for the next visit";
+    EXPECT_EQ(fPower->fStandingBid[kClothing], -1);
+}
+
+TEST_F(TradeScreensTest, WithOilKnownTheSecondBoardKeepsEveryRow)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 1;
+    fCity->Stock(kOil) = 6;
+    fPower->fStandingBid[kOil] = 6;
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade2);
+    TTradeCluster* oil = Row("rs6 ");
+    ASSERT_NE(oil, nullptr);
+    ASSERT_NE(Row("ma5 "), nullptr);
+    EXPECT_TRUE(oil->fShown);
+    EXPECT_EQ(Sell(oil), 6);
+    EXPECT_EQ(oil->fLocation.v, 98 + 20 * 16);
+}
+
+TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
+{
+    ASSERT_TRUE(Start());
+    fPower->fMerchantCapacity = 7;
+    fCity->Stock(kTimber) = 50;
+    fCity->Stock(kCoal) = 3;
+    Request(kOptPhTrade);
+    TTradeCluster* timber = Row("rs2 ");
+    TTradeCluster* coal = Row("rs3 ");
+    ASSERT_TRUE(timber && coal);
+    ClickCard(timber, "offr");
+    EXPECT_EQ(Sell(timber), 7) << "the offer starts at what the fleet can carry";
+    timber->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(Sell(timber), 7);
+    // A click at the far end of the bar asks one more than the bar's scale.
+    auto* bar = dynamic_cast<TAmtBar*>(In(timber, "bar "));
+    ASSERT_NE(bar, nullptr);
+    bar->DoMouseDown(Point{int32_t(bar->fSize.h - 1), 3}, nullptr, 0, 0);
+    EXPECT_LE(Sell(timber), 7);
+    timber->SetAmount(30);
+    EXPECT_EQ(Sell(timber), 7);
+    ClickCard(coal, "offr");
+    EXPECT_EQ(Sell(coal), 3) << "the offer starts at the stock";
+    coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(Sell(coal), 3);
+    gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+    Run(50);
+    EXPECT_EQ(fPower->GetTradeBid(kTimber), 7);
+    EXPECT_EQ(fPower->GetTradeBid(kCoal), 3);
+}
+
+TEST_F(TradeScreensTest, TheFourthBuyOrderHidesTheOtherCardsAndTheyComeBackAtThree)
+{
+    ASSERT_TRUE(Start());
+    for (int32_t c : {kCotton, kWool, kTimber}) fPower->fStandingBid[size_t(c)] = -1;
+    Request(kOptPhTrade);
+    EXPECT_EQ(gViewMgr->GetCounter(), 3) << "the set-up counts the buy orders";
+    for (const char* id : {"rs3 ", "rs4 ", "ma0 ", "gd0 ", "gd3 "})
+        EXPECT_TRUE(In(Row(id), "card")->fShown) << id;
+    ClickCard(Row("rs3 "), "card");
+    EXPECT_EQ(gViewMgr->GetCounter(), 4);
+    for (const char* id : {"rs4 ", "ma0 ", "gd0 ", "gd3 "}) {
+        TView* card = In(Row(id), "card");
+        ASSERT_NE(card, nullptr) << id;
+        EXPECT_FALSE(card->fShown) << id;
+    }
+    EXPECT_TRUE(Row("rs0 ")->IsBidOpen());
+    ClickCard(Row("rs0 "), "card");
+    EXPECT_EQ(gViewMgr->GetCounter(), 3);
+    for (const char* id : {"rs0 ", "rs4 ", "ma0 ", "gd0 "}) {
+        auto* card = dynamic_cast<TPicture*>(In(Row(id), "card"));
+        ASSERT_NE(card, nullptr) << id;
+        EXPECT_TRUE(card->fShown) << id;
+    }
+    EXPECT_EQ(static_cast<TPicture*>(In(Row("gd0 "), "card"))->fPictureId, 2126);
+}
+
+TEST_F(TradeScreensTest, APowerWithoutMerchantShipsLosesItsOffersButKeepsItsBuyOrders)
+{
+    ASSERT_TRUE(Start());
+    fPower->fMerchantCapacity = 0;
+    fCity->Stock(kTimber) = 10;
+    fPower->fStandingBid[kTimber] = 5;
+    fPower->fTradeBid[kTimber] = 5;
+    fPower->fStandingBid[kCoal] = -1;
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade);
+    EXPECT_EQ(fMessages, 1) << "the board says that nothing can be traded";
+    EXPECT_EQ(fPower->GetTradeBid(kTimber), 0);
+    EXPECT_EQ(Sell(Row("rs2 ")), 0);
+    EXPECT_FALSE(Row("rs2 ")->IsOfferOpen());
+    EXPECT_TRUE(Row("rs3 ")->IsBidOpen());
+    EXPECT_EQ(fPower->GetTradeBid(kCoal), -1);
+}
+
+TEST_F(TradeScreensTest, TheLedgerFillsItsLinesFromThePowersTransport)
+{
+    ASSERT_TRUE(Start());
+    Request(kOptPhTransport);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTransport);
+    auto* total = dynamic_cast<TTransportPicture*>(Find("tota"));
+    ASSERT_NE(total, nullptr);
+    EXPECT_EQ(total->fMaximum, fPower->fTransportCapacity);
+    EXPECT_EQ(total->fAmount, fPower->fTransportUsed);
+    EXPECT_NE(In(total, "text"), nullptr);
+    EXPECT_EQ(total->fHelpText, ListItemText(10037, 0));
+    int32_t shown = 0;
+    for (int32_t c = 0; c < kNumCommodities; ++c) {
+        if (!HasTransportRow(c)) continue;
+        SCOPED_TRACE(c);
+        auto* line = dynamic_cast<TTransportPicture*>(TViewMgr::FindMainSubview(kCommodityTags[size_t(c)]));
+        ASSERT_NE(line, nullptr);
+        const TransportRowFigures figures = ComputeTransportRow(*fPower, c);
+        EXPECT_GE(line->fLimit, -1);
+        if (figures.fMaximum == 0) {
+            EXPECT_FALSE(line->fShown);
+            EXPECT_EQ(In(line, "left"), nullptr);
+            EXPECT_EQ(In(line, "rght"), nullptr);
+            continue;
+        }
+        ++shown;
+        EXPECT_TRUE(line->fShown);
+        EXPECT_EQ(line->fMaximum, figures.fMaximum);
+        EXPECT_EQ(line->fCommodity, c);
+        EXPECT_NE(dynamic_cast<TRightLeftView*>(In(line, "left")), nullptr);
+        EXPECT_NE(dynamic_cast<TRightLeftView*>(In(line, "rght")), nullptr);
+        EXPECT_NE(In(line, "text"), nullptr);
+        EXPECT_EQ(In(line, "valu") != nullptr, c == kGems || c == kGold);
+        EXPECT_EQ(line->fHelpText, figures.fText);
+    }
+    EXPECT_GT(shown, 0) << "the power's territory delivered something";
+}
+
+TEST_F(TradeScreensTest, TheLedgersSteppersCarryOneMoreOrOneLessWithinSupplyAndCapacity)
+{
+    ASSERT_TRUE(Start());
+    fPower->fSupply.fill(0);
+    fPower->fTransport.fill(0);
+    fPower->fTransportUsed = 0;
+    fPower->fTransportCapacity = 2;
+    fPower->fSupply[kCoal] = 5;
+    gViewMgr->ShowScreen(kScreenTransport, kLocalPower);
+    Run(50);
+    auto* coal = dynamic_cast<TTransportPicture*>(Find("coal"));
+    ASSERT_NE(coal, nullptr);
+    ASSERT_TRUE(coal->fShown);
+    EXPECT_FALSE(Find("iron")->fShown) << "a line without supply is hidden";
+    TView* up = In(coal, "rght");
+    ASSERT_NE(up, nullptr);
+    EXPECT_EQ(coal->fSubViews.front()->fIdentifier == MakeFourCC("rght") ||
+                  coal->fSubViews.front()->fIdentifier == MakeFourCC("left"),
+              true)
+        << "the steppers lie behind the line's texts";
+    for (int i = 0; i < 4; ++i) coal->HandleEvent(kEvtStepUp, up, nullptr);
+    EXPECT_EQ(fPower->fTransport[kCoal], 2) << "no more than the capacity";
+    EXPECT_EQ(fPower->fTransportUsed, 2);
+    coal->HandleEvent(kEvtStepDown, In(coal, "left"), nullptr);
+    EXPECT_EQ(fPower->fTransport[kCoal], 1);
+    // Showing the ledger again keeps one text and one pair of steppers a line.
+    gViewMgr->ShowScreen(kScreenTransport, kLocalPower);
+    Run(50);
+    coal = dynamic_cast<TTransportPicture*>(Find("coal"));
+    ASSERT_NE(coal, nullptr);
+    int32_t texts = 0;
+    for (TView* sub : coal->fSubViews) texts += sub->fIdentifier == MakeFourCC("text");
+    EXPECT_EQ(texts, 1);
+    EXPECT_EQ(coal->fSubViews.size(), 3u);
+}
+
+TEST_F(TradeScreensTest, FreeCapacityIsNeverNegativeAndABuildingWithoutCapacitySetsNoLimit)
+{
+    ASSERT_TRUE(Start());
+    fPower->fSupply[kTimber] = 4;
+    fCity->fCapacity[kLumberMill] = 5;
+    fCity->Stock(kTimber) = 3;
+    EXPECT_EQ(ComputeTransportRow(*fPower, kTimber).fFreeCapacity, 7);
+    fCity->Stock(kTimber) = 10;
+    EXPECT_EQ(ComputeTransportRow(*fPower, kTimber).fFreeCapacity, 0) << "a full industry takes no more";
+    fCity->Stock(kTimber) = 40;
+    EXPECT_EQ(ComputeTransportRow(*fPower, kTimber).fFreeCapacity, 0) << "never below 0";
+    fCity->fCapacity[kLumberMill] = 0;
+    EXPECT_EQ(ComputeTransportRow(*fPower, kTimber).fFreeCapacity, -1);
+    fCity->fCapacity[kSteelMill] = 4;
+    fCity->Stock(kCoal) = 1;
+    EXPECT_EQ(ComputeTransportRow(*fPower, kCoal).fFreeCapacity, 3) << "the steel mill takes its capacity";
+    // The pairs: cotton with wool, fish with livestock.
+    fPower->fSupply[kCotton] = 2;
+    fPower->fSupply[kWool] = 3;
+    fPower->fTransport[kWool] = 1;
+    const TransportRowFigures cotton = ComputeTransportRow(*fPower, kCotton);
+    EXPECT_EQ(cotton.fMaximum, 5);
+    EXPECT_EQ(cotton.fCurrent, 1);
+    EXPECT_NE(cotton.fText.find(ListItemText(10037, 2)), std::string::npos);
+    EXPECT_EQ(ComputeTransportRow(*fPower, kGold).fFreeCapacity, -1);
+    EXPECT_NE(ComputeTransportRow(*fPower, kGems).fText.find("$500"), std::string::npos);
+    for (int32_t c : {kWool, kCannedFood, kPaper, kArms, kLivestock}) EXPECT_FALSE(HasTransportRow(c)) << c;
+}
+
+// The three screens as the running program draws them, one frame each; none when the game does not start.
+std::vector<std::vector<uint8_t>> TradeScreensTest::DrawScreens()
+{
+    std::vector<std::vector<uint8_t>> frames;
+    if (!Start()) return frames;
+    for (const ScreenCase& c : kScreenCases) {
+        gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
+        gViewMgr->ShowScreen(c.fScreen, kLocalPower);
+        frames.push_back(Frame());
+        if (os::CurrentBackend() == os::BackendKind::kSdl) {
+            std::vector<uint32_t> pixels;
+            int width = 0, height = 0;
+            if (!os::ReadWindowPixels(pixels, width, height) || width <= 0) return {};
+            if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+                os::WriteBmp(frametest::FrameImage(frames.back()),
+                             std::string(keep) + "/" + c.fName + "-sdl.bmp");
+        }
+    }
+    return frames;
+}
+
+TEST_F(TradeScreensTest, EachScreenDrawsAPinnedFrame)
+{
+    ASSERT_TRUE(Start());
+    for (const ScreenCase& c : kScreenCases) {
+        gTechMgr->fWorldHasTech[kTechOil] = c.fScreen == kScreenTrade2 ? 1 : 0;
+        os::ClearShownMessageBoxes();
+        gViewMgr->ShowScreen(c.fScreen, kLocalPower);
+        const std::vector<uint8_t> first = Frame();
+        frametest::ExpectFramePinned(first, c.fHash, c.fName);
+        // Every view the set-ups and the picture look for is there (oil's and fuel's rows are not looked for
+        // once freed): no failure box.
+        EXPECT_TRUE(os::ShownMessageBoxes().empty()) << c.fName;
+        // Drawn again, with the shared world holding this screen or not, the frame is the same.
+        TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+        EXPECT_EQ(Frame(), first) << c.fName;
+        gDisplayMgr->fCopiedScreen = 0;
+        TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+        EXPECT_EQ(Frame(), first) << c.fName;
+    }
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frames in a real window.
+    const std::vector<std::vector<uint8_t>> frames = DrawScreens();
+    ASSERT_EQ(frames.size(), 3u);
+    fApp->ExitInstance(0);
+    fApp.reset();
+    TV_EXPECT_SAME_UNDER_SDL([this, &frames] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<std::vector<uint8_t>> sdl = DrawScreens();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frames ? std::string("same") : std::string("a frame differs under SDL");
+    });
+}
+
+} // namespace
