@@ -17,7 +17,7 @@ class TStream;
 constexpr int32_t kCountryRegionCount = 23;
 constexpr int32_t kProvinceRegionBase = 23;  // region 23 + p is province p's
 constexpr int32_t kMapRegionCount = 407;     // 23 countries and 384 provinces
-constexpr int32_t kRegionMaskPicture = 4000; // region i's mask is picture 4000 + i
+constexpr int32_t kRegionMaskPicture = 4700; // region i's mask is picture 4700 + i
 
 // The worlds' sizes.
 constexpr int32_t kTerrainStripWidth = 3264; // 51 cells of 64 x 64

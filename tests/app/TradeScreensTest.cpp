@@ -38,7 +38,7 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0xc4da140eff393ee5ull;
 constexpr uint64_t kBoardWithOilFrameHash = 0x25db1abad2b62335ull;
-constexpr uint64_t kLedgerFrameHash = 0x945cbd643ce6f78eull;
+constexpr uint64_t kLedgerFrameHash = 0x283ca21999495931ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
