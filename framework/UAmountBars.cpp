@@ -160,7 +160,7 @@ int32_t Counter()
     return gViewMgr ? gViewMgr->GetCounter() : 0;
 }
 
-// A trade row's bar: 'bar ' in the Board of Trade's templates, ' bar' in the older panels.
+// A cluster's bar: 'bar ' in the screens' templates, ' bar' in the older panels.
 TView* FindBarView(TView* cluster)
 {
     if (TView* bar = cluster->FindSubView(MakeFourCC("bar "))) return bar;
@@ -355,7 +355,7 @@ void TShipAmtBar::DrawBar()
 
 TAmtBar* TAmtBarCluster::Bar()
 {
-    auto* bar = dynamic_cast<TAmtBar*>(FindSubView(MakeFourCC(" bar")));
+    auto* bar = dynamic_cast<TAmtBar*>(FindBarView(this));
     if (!bar) ReportNilPointer("UAmountBars");
     return bar;
 }

@@ -128,7 +128,7 @@ void TBuildingView::Init(TCity* city, bool openedByOwner, TCityProductionView* o
     fBuilding = building;
     if (TWindow* window = GetOwningWindow()) window->fUserValue = kBuildingWindowValue;
     Setup();
-    Update();
+    UpdateBuilding();
 }
 
 void TBuildingView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
@@ -191,7 +191,7 @@ void TIndustryView::Setup()
     }
 }
 
-void TIndustryView::Update()
+void TIndustryView::UpdateBuilding()
 {
     // The input markers wanted.
     int wanted1 = -1, wanted2 = -1;
@@ -273,7 +273,7 @@ void TTradeSchoolView::Setup()
             SetupTextView(view, 0, 14, kTitleColor, 0, MoneyText(amount).c_str());
 }
 
-void TTradeSchoolView::Update()
+void TTradeSchoolView::UpdateBuilding()
 {
     for (TView* sub : fSubViews)
         if (!sub->fSubViews.empty()) UpdateCluster(sub, fCity);

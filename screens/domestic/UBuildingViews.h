@@ -29,7 +29,9 @@ public:
 
     virtual void Init(TCity* city, bool openedByOwner, TCityProductionView* owner, int16_t building);
     virtual void Setup() {}
-    void Update() override {}
+    // The building's own update of its figures and markers. It is not the view's Update (paint now), which
+    // every bar of the window calls through its superviews when it changes.
+    virtual void UpdateBuilding() {}
     virtual void SetPaneValue(TView* pane, int32_t value, int32_t argument);
     virtual void SetPaneText(TView* pane, const std::string& text);
 
@@ -48,7 +50,7 @@ public:
     int16_t fProduct = -1;
 
     void Setup() override;
-    void Update() override;
+    void UpdateBuilding() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     TObject* Clone() const override { return new TIndustryView(*this); }
 };
@@ -59,6 +61,6 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     void Setup() override;
-    void Update() override;
+    void UpdateBuilding() override;
     TObject* Clone() const override { return new TTradeSchoolView(*this); }
 };

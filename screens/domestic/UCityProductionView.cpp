@@ -1,5 +1,6 @@
 // The industry screen's 'main' view.
 #include "screens/domestic/UCityProductionView.h"
+#include "screens/domestic/UBuildingViews.h"
 
 #include <algorithm>
 #include <climits>
@@ -378,7 +379,7 @@ void TCityProductionView::Refresh()
     fRefreshing = true;
     UpdatePanels();
     for (TView* window : fBuildingWindows)
-        if (window) window->Update();
+        if (auto* building = dynamic_cast<TBuildingView*>(window)) building->UpdateBuilding();
     for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
         if (TTransFocusAnimation* animation = Animation(i)) animation->fShown = IsGroupWorking(i / 3) ? 1 : 0;
     fRefreshing = false;

@@ -5,6 +5,7 @@
 // and money, and the building windows reopen where they were.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
+#include "framework/UAmountBars.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
@@ -497,10 +498,15 @@ TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
     ASSERT_NE(window, nullptr);
     TView* cluster = window->FindSubView(MakeFourCC("fabr"));
     ASSERT_NE(cluster, nullptr);
+    auto* bar = dynamic_cast<TAmtBar*>(cluster->FindSubView(MakeFourCC("bar ")));
+    ASSERT_NE(bar, nullptr);
     const int32_t before = Quantity(kSlotFirstGoods);
     const int32_t labourBefore = fCity->fPopulation->fFreeLabour;
+    const int16_t fillBefore = bar->fFill;
+    // The bar's change repaints its window at once; that never re-runs the building's own update.
     Click(cluster->FindSubView(MakeFourCC("rght")), Point{6, 6});
     EXPECT_EQ(Quantity(kSlotFirstGoods), before + 1) << "one more fabric is ordered";
+    EXPECT_GT(bar->fFill, fillBefore) << "the bar follows the order";
     EXPECT_LT(fCity->fPopulation->fFreeLabour, labourBefore) << "the order took labour";
     auto* labour = dynamic_cast<TPlacard*>(TViewMgr::FindMainSubview(MakeFourCC("labP")));
     ASSERT_NE(labour, nullptr);

@@ -184,7 +184,9 @@ TEST(IndustryTemplatesTest, EachWindowBuildsItsPaneTree)
         auto* content = dynamic_cast<TPicture*>(window->fSubViews[0]);
         ASSERT_NE(content, nullptr);
         EXPECT_EQ(IdText(content->fIdentifier), "DLOG");
-        if (e.fContentClass) EXPECT_STREQ(content->GetRuntimeClass()->fClassName, e.fContentClass);
+        if (e.fContentClass) {
+            EXPECT_STREQ(content->GetRuntimeClass()->fClassName, e.fContentClass);
+        }
         EXPECT_EQ(content->fSize, window->fSize);
         EXPECT_EQ(content->IsEnabled(), e.fContentEnabled);
         EXPECT_EQ(content->fPictureId, e.fPicture);
