@@ -5,11 +5,17 @@
 
 #include <algorithm>
 
+#include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "platform/WAssetMgr.h"
 #include "tests/military/ArmyTestSupport.h"
 #include "tests/military/LandBattleTestSupport.h"
+#include "world/hooks/MessageHooks.h"
 #include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <stdlib.h>
 
 using namespace landtest;
 
@@ -707,3 +713,72 @@ TEST(WholeBattle, WithoutAnEventLoopTheCombatPhaseFightsItsBattlesAtOnce)
 }
 
 } // namespace
+
+// --- Battlefield files through the asset manager ------------------------------------------------------
+
+class BattlefieldFiles : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        char pattern[] = "/tmp/tv_battlefield_XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        fFolder = pattern;
+        fOldFolder = os::GameFolder();
+        os::SetGameFolder(fFolder);
+        os::MakeDirectories(fFolder + "/data");
+        fSavedAssets = gAssetMgr;
+        gAssetMgr = &fAssets;
+        sShown.clear();
+        gShowMessageBox = [](const std::string& text) { sShown.push_back(text); };
+        fWorld.fWorld.fSim.fStringLists[kTacBattleStrings].resize(60);
+        fWorld.fWorld.fSim.fStringLists[kTacBattleStrings][59] = "[1] is damaged.";
+    }
+    void TearDown() override
+    {
+        gShowMessageBox = nullptr;
+        gAssetMgr = fSavedAssets;
+        os::SetGameFolder(fOldFolder);
+        std::system(("rm -rf '" + fFolder + "'").c_str());
+    }
+    void Write(int number, const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_TRUE(os::WriteWholeFile(fFolder + "/data/00" + std::to_string(number) + ".tab", bytes));
+    }
+    static inline std::vector<std::string> sShown;
+    armytest::ArmyWorld fWorld;
+    TAssetMgr fAssets;
+    TAssetMgr* fSavedAssets = nullptr;
+    std::string fFolder, fOldFolder;
+};
+
+TEST_F(BattlefieldFiles, AWholeFileLaysItsTerrainADamagedOneIsToldOfAndGivesOpenGround)
+{
+    std::vector<uint8_t> bytes(kBattlefieldFileSize, 3);
+    Write(2, bytes);
+    bytes[17] = 9;
+    Write(3, bytes);
+    Write(4, std::vector<uint8_t>(100, 1));
+    StackMaker maker;
+    PostedMoves posted;
+    struct Case {
+        int battlefield;
+        int terrain;
+        const char* shown;
+    };
+    for (const Case c : {Case{1, 3, nullptr}, Case{2, 0, "data/003.tab is damaged."},
+                         Case{3, 0, "data/004.tab is damaged."}, Case{0, 0, nullptr}}) {
+        sShown.clear();
+        auto* battle = new TArmyBattle;
+        battle->Init();
+        battle->Setup(maker.Stack(0, {kLine}), maker.Stack(1, {kLine}), c.battlefield, 0, -1);
+        EXPECT_EQ(battle->fBattlefield, c.battlefield);
+        EXPECT_EQ(battle->fHexes[size_t(Hex(7, 5))].fTerrain, c.terrain) << c.battlefield;
+        if (c.shown) {
+            ASSERT_EQ(sShown.size(), 1u) << c.battlefield;
+            EXPECT_EQ(sShown[0], c.shown);
+        } else {
+            EXPECT_TRUE(sShown.empty()) << "a whole file or a missing one shows nothing";
+        }
+        battle->Free();
+    }
+}
