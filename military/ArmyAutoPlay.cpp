@@ -73,6 +73,17 @@ int MoraleOf(const TTacticalUnit* unit)
     return army ? army->fMorale : unit->fStrength;
 }
 
+// HexDistance of the field, from the doubled coordinates of both hexes (a scoring of the field measures
+// each hex against every enemy, so the coordinates are worked out once).
+inline int DistanceFromCoords(int ra, int xa, int rb, int xb)
+{
+    if (xb < xa) xb = 2 * xa - xb;
+    if (rb < ra) rb = 2 * ra - rb;
+    const int dy = rb - ra;
+    const int e = xb - xa - dy;
+    return e > 0 ? dy + e / 2 : dy;
+}
+
 int RowWeight(int row)
 {
     return row <= 7 ? row : 15 - row;
@@ -405,6 +416,8 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
     const bool edgeColumns = weights[kHomeCriterion] > 0;
     if (edgeColumns) battle->ComputeEdgeDistance(fAttacker != 0);
     fScoredTargetKnown = false;
+    GatherEnemies();
+    fScoring = true;
     const int w = battle->fFieldWidth;
     int best = -1;
     int bestScore = -99999;
@@ -425,6 +438,7 @@ int TArmyPlayer::ChooseHex(TTacticalUnit* unit, int planRow)
         }
     }
     fScoredTargetKnown = false;
+    fScoring = false;
     return best;
 }
 
@@ -467,8 +481,23 @@ int TArmyPlayer::ChooseFireTarget(TTacticalUnit* unit, bool inRangeOnly)
     return -1;
 }
 
+void TArmyPlayer::GatherEnemies()
+{
+    fEnemies.clear();
+    const TArmyPlayer* enemy = Enemy();
+    if (!enemy || !fBattle) return;
+    for (const TTacticalUnit* e : enemy->fUnits) {
+        if (!fBattle->IsHex(e->fHex)) continue;
+        int row = 0, x2 = 0;
+        HexToDoubledCoords(e->fHex, row, x2);
+        fEnemies.push_back({e->fHex, row, x2, e->GetRange(), uint8_t(TacLineOfFireFlag(e)),
+                            uint8_t(e->InGoodOrder()), uint8_t(CategoryOf(e) == kTacGuns)});
+    }
+}
+
 int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 {
+    if (!fScoring) GatherEnemies(); // asked outside a scoring of the field
     switch (k) {
     case 0:
         return hex == unit->fHex ? 100 : 0;
@@ -507,13 +536,14 @@ int TArmyPlayer::Criterion(int k, TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::AttackPotential(TTacticalUnit* unit, int hex)
 {
-    const TArmyPlayer* enemy = Enemy();
     const int lineOfFire = TacLineOfFireFlag(unit);
     const int range = unit->GetRange();
+    int row = 0, x2 = 0;
+    HexToDoubledCoords(hex, row, x2);
     int r = 0;
-    for (const TTacticalUnit* e : enemy->fUnits) {
-        if (!fBattle->IsHex(e->fHex) || !(e->InGoodOrder() || fAllOut)) continue;
-        if (fBattle->InRange(hex, e->fHex, lineOfFire, range)) {
+    for (const EnemyOnField& e : fEnemies) {
+        if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
+        if (fBattle->InRange(hex, e.fHex, lineOfFire, range)) {
             r = 50;
             break;
         }
@@ -550,12 +580,12 @@ int TArmyPlayer::Contact(const TTacticalUnit* unit, int hex) const
 int TArmyPlayer::Exposure(const TTacticalUnit* unit, int hex, bool gunsOnly) const
 {
     (void)unit;
-    const TArmyPlayer* enemy = Enemy();
+    int row = 0, x2 = 0;
+    HexToDoubledCoords(hex, row, x2);
     int count = 0;
-    for (const TTacticalUnit* e : enemy->fUnits) {
-        if (!fBattle->IsHex(e->fHex)) continue;
-        if (gunsOnly && CategoryOf(e) != kTacGuns) continue;
-        if (fBattle->InRange(hex, e->fHex, TacLineOfFireFlag(e), e->GetRange())) ++count;
+    for (const EnemyOnField& e : fEnemies) {
+        if ((gunsOnly && !e.fGun) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > e.fRange) continue;
+        if (fBattle->InRange(hex, e.fHex, e.fLineOfFire, e.fRange)) ++count;
     }
     return count;
 }
@@ -619,14 +649,15 @@ int TArmyPlayer::Sap(int hex) const
 
 int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 {
-    const TArmyPlayer* enemy = Enemy();
     const int lineOfFire = TacLineOfFireFlag(unit);
     const int range = unit->GetRange();
+    int row = 0, x2 = 0;
+    HexToDoubledCoords(hex, row, x2);
     int nearest = -1;
-    for (const TTacticalUnit* e : enemy->fUnits) {
-        if (!e->InGoodOrder() || !fBattle->IsHex(e->fHex)) continue;
-        if (!fBattle->InRange(hex, e->fHex, lineOfFire, range)) continue;
-        const int d = HexDistance(hex, e->fHex);
+    for (const EnemyOnField& e : fEnemies) {
+        if (!e.fGoodOrder) continue;
+        const int d = DistanceFromCoords(row, x2, e.fRow, e.fX2);
+        if (d > range || !fBattle->InRange(hex, e.fHex, lineOfFire, range)) continue;
         if (nearest == -1 || d < nearest) nearest = d;
     }
     const int t = ScoredTarget(unit);
@@ -636,13 +667,10 @@ int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
 
 int TArmyPlayer::GunInReach(const TTacticalUnit* unit, int hex) const
 {
-    const TArmyPlayer* enemy = Enemy();
     const int lineOfFire = TacLineOfFireFlag(unit);
     const int range = unit->GetRange();
-    for (const TTacticalUnit* e : enemy->fUnits)
-        if (e->InGoodOrder() && CategoryOf(e) == kTacGuns && fBattle->IsHex(e->fHex) &&
-            fBattle->InRange(hex, e->fHex, lineOfFire, range))
-            return 100;
+    for (const EnemyOnField& e : fEnemies)
+        if (e.fGoodOrder && e.fGun && fBattle->InRange(hex, e.fHex, lineOfFire, range)) return 100;
     return 0;
 }
 

@@ -59,6 +59,7 @@ TArmyPlayer* TArmyPlayer::Enemy() const
 
 void TArmyPlayer::BeginTurn()
 {
+    if (const TArmyPlayer* enemy = Enemy()) fEnemies.reserve(enemy->fUnits.size() + enemy->fReserve.size());
     if (fAutomatic) {
         ChoosePosture();
         AutoDeploy();

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "military/UTacPlayer.h"
 
@@ -87,6 +88,20 @@ public:
     TArmyPlayer* Enemy() const;
 
 private:
+    // The enemy's units on the field as the criteria read them, gathered once for a scoring of the field
+    // (the list keeps its room from the side's deployment on, so a turn allocates nothing).
+    struct EnemyOnField {
+        int32_t fHex;
+        int32_t fRow, fX2; // doubled coordinates
+        int32_t fRange;
+        uint8_t fLineOfFire;
+        uint8_t fGoodOrder;
+        uint8_t fGun;
+    };
+    std::vector<EnemyOnField> fEnemies;
+    bool fScoring = false; // within ChooseHex, with the enemies gathered
+    void GatherEnemies();
+
     // ChooseFireTarget(unit, false) within one ChooseHex: it does not depend on the hex scored.
     TTacticalUnit* fScoredUnit = nullptr;
     int fScoredTarget = -1;
