@@ -554,6 +554,50 @@ TEST(UnitTurn, ClassFourWaitsInTheFirstRoundFiresAndPullsBack)
     EXPECT_EQ(foot->fHex, Hex(3, 4)) << "plan 2 waits in round 1";
 }
 
+TEST(PersonsSide, SkipPassesTheTurnsOfAllButEngineersAndAutoHandsTheSideToTheComputer)
+{
+    Field f({kLine, kEngineers}, {kLine});
+    f.Place(0, 0, Hex(7, 4));
+    f.Place(0, 1, Hex(9, 4));
+    f.Place(1, 0, Hex(7, 18));
+    f.Fight();
+    TArmyPlayer& a = f.Side(0);
+    a.fPerson = 1;
+    a.fAutomatic = 0;
+    TTacticalUnit* foot = a.fUnits[0];
+    TTacticalUnit* engineer = a.fUnits[1];
+
+    // The person's own turn: nothing happens until a click.
+    f.Select(foot);
+    PostedMoves::Drop();
+    a.TakeTurn();
+    EXPECT_EQ(f.fBattle->fBusy, 1);
+    EXPECT_TRUE(PostedMoves::sQueue.empty());
+    // Skipping: the foot's turn passes, the engineer's comes to the person and ends the skip.
+    a.fSkip = 1;
+    a.TakeTurn();
+    EXPECT_EQ(PostedMoves::sQueue.size(), 1u);
+    EXPECT_EQ(a.fSkip, 1);
+    f.Select(engineer);
+    PostedMoves::Drop();
+    a.TakeTurn();
+    EXPECT_TRUE(PostedMoves::sQueue.empty());
+    EXPECT_EQ(a.fSkip, 0);
+    // Without an engineer in good order the skip ends at once and the person commands the unit.
+    engineer->fStatus = kTacRouted;
+    a.fSkip = 1;
+    f.Select(foot);
+    a.TakeTurn();
+    EXPECT_EQ(a.fSkip, 0);
+    EXPECT_TRUE(PostedMoves::sQueue.empty());
+    // 'auto': the computer takes the side over and the current unit acts at once.
+    a.PlayAutomatically();
+    EXPECT_EQ(a.fAutomatic, 1);
+    EXPECT_NE(a.fPosture, -1);
+    EXPECT_EQ(f.fBattle->fBusy, 0) << "the unit's turn was played and passed on";
+    EXPECT_EQ(PostedMoves::sQueue.size(), 1u);
+}
+
 // --- The battle record -------------------------------------------------------------------------------
 
 TEST(BattleRecord, ABattleWritesItsUnitsAndReadsBackFromTheirMapUnits)
