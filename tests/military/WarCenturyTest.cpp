@@ -75,7 +75,8 @@ WarRun RunAtWar(int turns)
 }
 
 // The run in a process of its own, as the --autoplay program makes it: its hash and its land battles.
-// (A second game in one process does not repeat the first one at war: see the report of this work.)
+// (A second game in one process does not yet repeat the first one at war: the provinces' development
+// markers, world/hooks/WorldHooks.cpp, outlive a game and are not saved.)
 std::pair<uint64_t, int64_t> RunInOwnProcess(int turns)
 {
     int fds[2];
