@@ -5,6 +5,7 @@
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
+#include "military/AutoPlayWars.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "oslayer/App.h"
@@ -13,6 +14,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -95,6 +97,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fReportPath = value;
+        } else if (std::strcmp(arg, "--wars") == 0) {
+            options.fWars = true;
         } else if (std::strcmp(arg, "--help") == 0) {
             options.fShowHelp = true;
         } else if (std::strcmp(arg, "--version") == 0) {
@@ -117,6 +121,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
     }
     if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
         options.fError = "--report belongs to --autoplay";
+    if (options.fError.empty() && options.fWars && !options.fAutoPlay)
+        options.fError = "--wars belongs to --autoplay";
     return options;
 }
 
@@ -135,6 +141,9 @@ std::string HelpText()
            "                        seed gives the same hash (only the folder of --game-dir is read)\n"
            "  --turns N             turns --autoplay plays (0 to 32767, default 400)\n"
            "  --report FILE         with --autoplay: write a summary of the game (JSON) to FILE\n"
+           "  --wars                with --autoplay: put the great powers at war with each other at the "
+           "start\n"
+           "                        and march their border armies on their enemies before each combat phase\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -175,9 +184,18 @@ int RunAutoPlay(const StartOptions& options)
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();
-    InstallNavy();        // the fleets, their turn and their battles
+    InstallNavy(); // the fleets, their turn and their battles
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
+    if (options.fWars) {
+        // The computer powers neither declare wars nor march yet: the run does both for them.
+        play.fAfterStep = [declared = false](int32_t phase) mutable {
+            if (!declared) DeclareWarsAmongGreatPowers();
+            declared = true;
+            if (phase == kPhEverybodyDoMilitary) MarchOnEnemyProvinces();
+            return true;
+        };
+    }
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     RemoveNavy();
     RemoveArmyManager();

@@ -16,6 +16,7 @@ struct StartOptions {
     bool fAutoPlay = false;
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
+    bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line

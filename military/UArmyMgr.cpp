@@ -1,7 +1,9 @@
-// The army manager's land-combat phase, its stacks and the battle stand-in.
+// The army manager's land-combat phase and its stacks.
 #include "military/UArmyMgr.h"
 
 #include <algorithm>
+
+#include "military/UArmyBattle.h"
 
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
@@ -38,15 +40,17 @@ void MarchIn(TMilitaryUnit* unit, int province)
     unit->SetOrder(kOrderIdle, -1);
 }
 
-// The battle the combat phase starts: the stand-in until the battle engine replaces it.
-TArmyBattle* MakeStandInBattle()
+// The battle the combat phase starts: the land battle on the tactical engine.
+TArmyBattle* MakeLandBattle()
 {
-    return new TArmyBattle;
+    auto* battle = new TArmyBattle;
+    battle->Init();
+    return battle;
 }
 
 } // namespace
 
-TArmyBattle* (*gMakeArmyBattle)() = &MakeStandInBattle;
+TArmyBattle* (*gMakeArmyBattle)() = &MakeLandBattle;
 
 // --- Stacks --------------------------------------------------------------------------------------
 
@@ -170,25 +174,6 @@ void TArmyStackList::FreeAll()
     fStacks.clear();
 }
 
-// --- The battle stand-in ---------------------------------------------------------------------------
-
-void TArmyBattle::Setup(TArmyStack* attacker, TArmyStack* defender, int battlefield, int fort, int province)
-{
-    fAttacker = attacker;
-    fDefender = defender;
-    fBattlefield = battlefield;
-    fFort = fort;
-    fProvince = province;
-}
-
-void TArmyBattle::Start()
-{
-    PrepareAutoStack(fAttacker, false);
-    PrepareAutoStack(fDefender, true);
-    const bool attackerWon = FightAutoRounds(fAttacker, fDefender);
-    if (gArmyMgr) gArmyMgr->ApplyBattleResult(fAttacker, fDefender, attackerWon, fProvince);
-}
-
 // --- The manager ------------------------------------------------------------------------------------
 
 TArmyMgr::TArmyMgr()
@@ -216,7 +201,7 @@ void TArmyMgr::Free()
     fReports.clear();
     if (fPendingAttacker) fPendingAttacker->Free();
     if (fPendingDefender) fPendingDefender->Free();
-    delete fPendingBattle;
+    if (fPendingBattle) fPendingBattle->Free();
     fPendingAttacker = fPendingDefender = nullptr;
     fPendingBattle = nullptr;
     FreeEndedBattles();
@@ -226,7 +211,7 @@ void TArmyMgr::Free()
 
 void TArmyMgr::FreeEndedBattles()
 {
-    for (TArmyBattle* battle : fEndedBattles) delete battle;
+    for (TArmyBattle* battle : fEndedBattles) battle->Free();
     for (TArmyStack* stack : fEndedStacks) stack->Free();
     fEndedBattles.clear();
     fEndedStacks.clear();
@@ -349,7 +334,7 @@ bool TArmyMgr::StartLandBattle(TArmyStack* attacker, TArmyStack* defender, int t
     const int battlefield = gMapMgr->GetBattlefieldType(t);
     const int level = gMapMgr->GetProvince(t)->fFortLevel;
     const int fort = level > 0 ? level + 1 : 0;
-    TArmyBattle* battle = gMakeArmyBattle ? gMakeArmyBattle() : new TArmyBattle;
+    TArmyBattle* battle = gMakeArmyBattle ? gMakeArmyBattle() : MakeLandBattle();
     battle->Setup(attacker, defender, battlefield, fort, t);
     fPendingAttacker = attacker;
     fPendingDefender = defender;

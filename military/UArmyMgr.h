@@ -150,24 +150,8 @@ private:
     std::vector<TArmyStack*> fStacks;
 };
 
-// What a land battle stand-in or the battle engine is: a battle of two stacks in a province that ends by
-// handing its result to TArmyMgr::ApplyBattleResult exactly once.
-class TArmyBattle {
-public:
-    virtual ~TArmyBattle() = default;
-    virtual void Setup(TArmyStack* attacker, TArmyStack* defender, int battlefield, int fort, int province);
-    // Fights the battle. The stand-in decides it at once by the quick resolution's rounds (without its
-    // experience, which the result brings) and reports the result.
-    virtual void Start();
-
-    TArmyStack* fAttacker = nullptr;
-    TArmyStack* fDefender = nullptr;
-    int fBattlefield = 0;
-    int fFort = 0;
-    int fProvince = -1;
-};
-
-// Makes the battle the combat phase fights: the stand-in until the battle engine installs its own.
+// Makes the battle the combat phase fights: by default the land battle of military/UArmyBattle.h, fought
+// on the tactical engine by the computer (or a person with a battle screen).
 extern TArmyBattle* (*gMakeArmyBattle)();
 
 class TArmyMgr : public TObject {

@@ -686,7 +686,7 @@ bool TTacticalBattle::InRange(int from, int to, int lineOfFireFlag, int range) c
     if (target.fUnit && target.fUnit->GetUnitClass() == kTacEngineerClass && target.fTrench != 0 &&
         !IsNeighbour(from, to))
         return false;
-    if (lineOfFireFlag) {
+    if (lineOfFireFlag && fFortLevel >= 2) { // only a fort of level 2 or more has a wall
         const int w = FindWallCrossing(to, from);
         if (w != 0 && IsStandingWall(w))
             return ColumnOf(to) <= fFieldWidth - 5 || ColumnOf(from) == fFieldWidth - 5;

@@ -210,7 +210,7 @@ public:
     void SetPlayers(TTacticalPlayer* attacker, TTacticalPlayer* defender);
     // A wall at the wall column of the given fort level (2-4), each segment with the given strength.
     void BuildWall(int fortLevel, int segmentStrength);
-    void Start();
+    virtual void Start();
     void PostNextMove();
     void NextMove();
     void SelectUnit(TTacticalUnit* unit, bool fromNetwork);

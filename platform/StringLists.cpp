@@ -107,6 +107,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10044, 1, 4, "raids on merchant shipping: the deal, ships captured, sunk, cargo seized"},
     StringListUse{10045, 12, 12, "battle reports: the word after the units lost"},
     StringListUse{10045, 17, 18, "battle reports: the titles of the attacker and the defender"},
+    StringListUse{10045, 60, 60, "land battles: a damaged battlefield file"},
     StringListUse{10047, 4, 5, "capital site: the explanation and its title"},
     StringListUse{10049, 1, 1, "deal book: title"},
     StringListUse{10049, 2, 5, "trade book: the pages' headers, the market title, nothing traded"},

@@ -12,6 +12,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <utility>
 
 #include "oslayer/ResMod.h"
 #include "tools/ArtSources.h"
@@ -305,6 +306,43 @@ bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std
     return true;
 }
 
+bool ConvertBattlefield(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
+                        std::string* error)
+{
+    out.clear();
+    int row = 0;
+    int lineNumber = 0;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view line = text.substr(at, end - at);
+        at = end + 1;
+        ++lineNumber;
+        if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+        if (!line.empty() && line.front() == '#') continue;
+        const std::string where = std::string(sourceName) + ":" + std::to_string(lineNumber);
+        if (row >= kBattlefieldSourceRows) {
+            if (line.empty()) continue;
+            return Fail(error, where + ": more than " + std::to_string(kBattlefieldSourceRows) + " rows");
+        }
+        if (line.size() != size_t(kBattlefieldSourceColumns))
+            return Fail(error,
+                        where + ": a row holds " + std::to_string(kBattlefieldSourceColumns) + " hexes");
+        for (char c : line) {
+            if (c < '0' || c > '4')
+                return Fail(error, where + ": '" + std::string(1, c) + "' is no terrain 0-4");
+            out.push_back(uint8_t(c - '0'));
+        }
+        out.push_back(0); // the separator
+        ++row;
+    }
+    if (row != kBattlefieldSourceRows)
+        return Fail(error, std::string(sourceName) + ": " + std::to_string(row) + " rows, not " +
+                               std::to_string(kBattlefieldSourceRows));
+    return true;
+}
+
 bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error)
 {
     const fs::path src(options.fSources);
@@ -344,6 +382,19 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             !ConvertPoliticalMap(text, politicalSource.string(), politicalMap, error) ||
             !WriteBytes(out / "Data" / "political.map", politicalMap, written, error))
             return false;
+    }
+
+    // The battlefields of the land battles: files in Data/ and tables of each table module.
+    std::vector<std::pair<std::string, std::vector<uint8_t>>> battlefields;
+    for (int n = 1; n <= 4; ++n) {
+        const fs::path source = src / "battlefields" / (std::to_string(n) + ".txt");
+        if (!fs::is_regular_file(source, ec)) continue;
+        std::vector<uint8_t> bytes;
+        const std::string file = "00" + std::to_string(n) + ".tab";
+        if (!ReadText(source, text, error) || !ConvertBattlefield(text, source.string(), bytes, error) ||
+            !WriteBytes(out / "Data" / file, bytes, written, error))
+            return false;
+        battlefields.emplace_back("data/" + file, std::move(bytes));
     }
 
     // The newspaper's story table and article text, tables of each table module.
@@ -480,6 +531,8 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         }
         if (!politicalMap.empty())
             tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name("political.map"), politicalMap);
+        for (const auto& [name, bytes] : battlefields)
+            tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(name), bytes);
         if (!newsTable.empty()) {
             tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(kNewsTableName), newsTable);
             tables.Add(os::ResKey::Name("TABLE"), os::ResKey::Name(kNewsTextName), newsText);

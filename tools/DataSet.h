@@ -36,6 +36,14 @@ constexpr int kPoliticalMapRows = 60;
 bool ConvertPoliticalMap(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
                          std::string* error);
 
+// A battlefield of the land battles: data/battlefields/<n>.txt (n = 1-4), '#' comment lines and 15 rows of
+// 29 digits 0-4 (the terrain of each hex), becomes "data/00<n>.tab" (a "TABLE" resource of the table
+// module, and Data/00<n>.tab): 15 rows of 30 bytes, the 29 terrain bytes and a separator 0.
+constexpr int kBattlefieldSourceRows = 15;
+constexpr int kBattlefieldSourceColumns = 29;
+bool ConvertBattlefield(std::string_view text, std::string_view sourceName, std::vector<uint8_t>& out,
+                        std::string* error);
+
 // A font file the game asks for, and the system font the data set copies under that name. With the art
 // packages in use, the preferred font (when one is named and installed) is taken instead.
 struct FontSource {

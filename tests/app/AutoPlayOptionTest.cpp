@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -90,6 +91,7 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--autoplay", "x", "--report"},
              {"--autoplay", "x", "--report="},
              {"--report", "r.json"}, // a report belongs to a game run off
+             {"--wars"},             // so do the wars
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
 }
@@ -102,8 +104,8 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
-         {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--frame-bmp", "--frame-bmp-after",
-          "--quit-after", "--help", "--version", "/L!", "/R", "/S", "/T", "/C"})
+         {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--wars", "--frame-bmp",
+          "--frame-bmp-after", "--quit-after", "--help", "--version", "/L!", "/R", "/S", "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 
@@ -145,6 +147,28 @@ TEST(AutoPlayOptionTest, TheSameSeedGivesTheSameHashFromAnyFolder)
     EXPECT_EQ(hashFrom(fs::path("/"), {"--game-dir", gameFolder.fPath.string()}), withWords);
     EXPECT_EQ(os::GameFolder(), ""); // the run leaves the game folder as it found it
     gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// --wars: the powers fight land battles from the first turns, and the run repeats to the same report.
+TEST(AutoPlayOptionTest, AWarsRunFightsBattlesAndRepeats)
+{
+    TempFolder folder;
+    std::vector<std::string> reports;
+    for (int run = 0; run < 2; ++run) {
+        const fs::path path = folder.fPath / ("wars" + std::to_string(run) + ".json");
+        StartOptions o =
+            Parse({"--autoplay", "Old World", "--turns", "12", "--wars", "--report", path.string()});
+        ASSERT_TRUE(o.fError.empty()) << o.fError;
+        EXPECT_TRUE(o.fWars);
+        EXPECT_EQ(RunAutoPlay(o), 0);
+        reports.push_back(ReadText(path));
+    }
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    EXPECT_EQ(reports[0], reports[1]);
+    EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6, 7,"), std::string::npos) << reports[0];
+    const size_t at = reports[0].find("\"battles\": ");
+    ASSERT_NE(at, std::string::npos);
+    EXPECT_GT(std::atoi(reports[0].c_str() + at + 11), 0) << reports[0];
 }
 
 TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)

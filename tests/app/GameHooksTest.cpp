@@ -8,6 +8,7 @@
 #include "app/StandInManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
+#include "military/UArmyBattle.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
@@ -29,6 +30,7 @@
 #include "worldgen/SeedText.h"
 #include "worldgen/UPlaceNames.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -302,6 +304,20 @@ TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
     EXPECT_EQ(std::string(header.fTitle.data()), title);
     EXPECT_EQ(header.fCurrentPower, 0);
     EXPECT_EQ(header.fYearIndex, gSimMgr->fTurn / 4);
+}
+
+// The running program's land battles read their fields from the data set's battlefield files, through
+// the language's table module.
+TEST_F(GameHooksTest, TheLandBattlesReadTheDataSetsBattlefields)
+{
+    ASSERT_TRUE(Start());
+    for (int type = 0; type < kBattlefieldTypes; ++type) {
+        BattlefieldTerrain terrain{};
+        std::string error;
+        ASSERT_EQ(ReadBattlefieldFile(type, terrain, error), BattlefieldRead::kRead) << type << ": " << error;
+        EXPECT_TRUE(std::any_of(terrain.begin(), terrain.end(), [](int8_t t) { return t != 0; }))
+            << "battlefield " << type << " is more than open ground";
+    }
 }
 
 // The running program's newspaper reads the data set's story table and article text from the language's

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "military/UArmyBattle.h"
 #include "military/UArmyMgr.h"
 #include "platform/RunTimeRandom.h"
 #include "tests/world/MapTestSupport.h"
@@ -28,6 +29,14 @@ constexpr int kMilitia = 0;
 class FixedBattle : public TArmyBattle {
 public:
     static inline bool sAttackerWins = true;
+    TArmyStack* fAttacker = nullptr;
+    TArmyStack* fDefender = nullptr;
+    void Setup(TArmyStack* attacker, TArmyStack* defender, int, int, int province) override
+    {
+        fAttacker = attacker;
+        fDefender = defender;
+        fProvince = province;
+    }
     void Start() override { gArmyMgr->ApplyBattleResult(fAttacker, fDefender, sAttackerWins, fProvince); }
 };
 

@@ -1,0 +1,12 @@
+// Wars for a computer-only game: the computer powers neither declare wars nor march on their enemies
+// yet, so the --autoplay run's --wars switch (and the test of a century at war) puts every great power at
+// war with every other country at the start and, before each turn's combat, sends part of each power's border
+// armies into a neighbouring enemy province. The land battles that follow are the game's own.
+#pragma once
+
+// Every great power still in play goes to war with every other country in play (from the current turn).
+void DeclareWarsAmongGreatPowers();
+// Gives move orders toward enemy provinces: in each province of a great power that borders a province
+// of an enemy it has been at war with since before this turn, every unit beyond the first that has no
+// move order marches on the first such neighbour. Returns the number of units ordered.
+int MarchOnEnemyProvinces();
