@@ -7,6 +7,7 @@
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
+#include "screens/map/MapTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -38,7 +39,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildDiplomacyTemplates", NotWrittenYet},
         {"BuildTradeRoundTemplates", NotWrittenYet},
         {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", NotWrittenYet},
+        {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
         {"BuildMultiplayerTemplates", NotWrittenYet},
         {"BuildShipyardTemplate", NotWrittenYet},

@@ -2,6 +2,7 @@
 #include "app/ScreenSetupHooks.h"
 
 #include "app/StandInManagers.h"
+#include "app/StartMenuStandIn.h"
 #include "framework/ViewTemplates.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -122,6 +123,7 @@ public:
 };
 
 TGameScreenSetupHooks gGameScreenSetupHooks;
+bool sOpeningLeadsToGame = true;
 
 // Whether some builder makes the screen's template (the tree made to find out is freed again).
 bool CanBuild(int32_t screen)
@@ -138,15 +140,21 @@ void InstallGameScreenSetups()
     InstallScreenSetupHooks(&gGameScreenSetupHooks);
     InstallScreenSetups();
     // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a
-    // builder makes the start menu the movie screen stays as it is: the opening would otherwise end on a
-    // screen that nobody can build.
+    // builder makes the start menu, the opening leads into a new random game on the strategic map instead
+    // (the start menu's stand-in, app/StartMenuStandIn); the other movies stay as they are.
     SetScreenSetup(kScreenMovie, [](int32_t) {
-        if (gViewMgr && CanBuild(kScreenStartMenu)) gViewMgr->SetupMovieScreen();
+        if (!gViewMgr) return;
+        if (CanBuild(kScreenStartMenu))
+            gViewMgr->SetupMovieScreen();
+        else if (gSimMgr && gSimMgr->fRunningPhase == kPhInitializeGame && sOpeningLeadsToGame)
+            StartStandInGame();
     });
+    InstallStartMenuStandIn();
 }
 
 void RemoveGameScreenSetups()
 {
+    RemoveStartMenuStandIn();
     ClearScreenSetups();
     if (&ScreenSetupHooks() == &gGameScreenSetupHooks) InstallScreenSetupHooks(nullptr);
 }
@@ -154,4 +162,9 @@ void RemoveGameScreenSetups()
 TScreenSetupHooks& GameScreenSetupHooks()
 {
     return gGameScreenSetupHooks;
+}
+
+void SetOpeningLeadsToGame(bool leads)
+{
+    sOpeningLeadsToGame = leads;
 }

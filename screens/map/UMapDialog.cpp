@@ -17,10 +17,12 @@ static const os::ClassRegistrar sRegisterTMapDialog(TMapDialog::kRuntimeClass);
 
 int32_t TMapDialog::sHalfRow = 0;
 int32_t TMapDialog::sHalfColumn = 0;
+bool TMapDialog::sShowSurfaceResources = false;
 
 namespace {
 
 constexpr int32_t kPointerFrameCode = 63;
+constexpr uint8_t kOffMapIndex = 255;
 constexpr int32_t kCivilianKindTownBuilder = 4;
 constexpr int32_t kNoCivilianKind = 9;
 
@@ -322,6 +324,7 @@ void TMapDialog::Draw(const Rect& r)
                               drawing->BufferRowOf(y + kDrawingWorldOffset + 63), 64, 64);
             }
         }
+        DrawZoneBoundaries();
     }
     if (!gScreenWorld) return;
     const int32_t dx = kDrawingWorldOffset + 32 * sHalfColumn;
@@ -347,6 +350,13 @@ void TMapDialog::RenderTile(int32_t tile, int32_t y, int32_t x)
     const HexSquare to = HexSquareOf(*fTileStrip->fImage, x, y);
     const bool sea = t->fTerrain == kSeaTerrain;
     HexSourceSquare from;
+    // A flat map's far edge shows the off-map picture beneath the labels, markers and units.
+    if (IsOffMapTile(tile)) {
+        // The art has no picture of its own for the world's edge: it is black.
+        os::FillRect(*fTileStrip->fImage, {x, y, x + 64, y + 64}, kOffMapIndex);
+        RenderOverlays(tile, x);
+        return;
+    }
     // The base picture; a sea tile's coast mask is its land-neighbour byte.
     const int32_t base = sea ? SeaTerrainCell(t->fReliefMask, t->fArtVariant)
                              : LandTerrainCell(t->fTerrainClass, t->fArtVariant);
@@ -383,6 +393,7 @@ void TMapDialog::RenderTile(int32_t tile, int32_t y, int32_t x)
             if (TerrainCell(cell, from)) (this->*kCorners[k - 1])(from, to);
         }
     }
+    RenderOverlays(tile, x);
 }
 
 // ---- Pointer feedback ----
