@@ -9,6 +9,7 @@
 #include "platform/RunTimeRandom.h"
 #include "world/WorldHelpers.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -55,6 +56,8 @@ bool StartStandInGame(const std::string& seedText, int32_t power)
     std::string seed = seedText;
     if (seed.empty()) seed = "World " + std::to_string(RunTimeRand() % 10000);
     if (power < 0 || power >= kNumGreatPowers) power = RunTimeRand() % kNumGreatPowers;
+    // The game's clock and the run-time draws follow the seed text, as every game of a seed text does.
+    FixSeedClockForSeedText(seed);
     sim.ResetGameFields();
     sim.SetDifficulty(kStandInDifficulty);
     gSkipOpeningMovie = 1;
