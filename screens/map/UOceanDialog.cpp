@@ -25,6 +25,7 @@ constexpr int32_t kLaneCode = 60;
 constexpr int32_t kBlackCode = 0;
 constexpr int32_t kLabelColourCode = 11112;
 constexpr int32_t kPortMarker = 14;
+constexpr int32_t kLastFleetMarker = 20;
 constexpr int32_t kCivilianShownCell = 240;
 constexpr int32_t kCivilianHiddenCell = 224;
 constexpr int32_t kSeaCountryByte = 23;
@@ -392,8 +393,9 @@ void TOceanDialog::DrawFleetSelection(int32_t tile, const Rect& rect, bool drawN
     (void)drawNow;
     const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     if (!t || !gMacViewMgr) return;
+    // Markers up to 20: the sea fleets' markers 16, 18 and 20 all draw the three-cell fleet sprite.
     const int32_t m = t->fZoneMarker;
-    if (m < 0 || m > 18) return;
+    if (m < 0 || m > kLastFleetMarker) return;
     const int32_t b = kOceanCell * m + (fSelectionShown ? kOceanCell : 0);
     if (!fSelectionShown) PaintIndex(rect, TViewMgr::GetPaletteIndex(kSeaCode));
     GWorldPtr picture = gMacViewMgr->fCountryPictureA;
