@@ -144,9 +144,10 @@ void InstallGameScreenSetups()
     // (the start menu's stand-in, app/StartMenuStandIn); the other movies stay as they are.
     SetScreenSetup(kScreenMovie, [](int32_t) {
         if (!gViewMgr) return;
-        if (CanBuild(kScreenStartMenu))
+        const bool opening = gSimMgr && gSimMgr->fRunningPhase == kPhInitializeGame;
+        if (CanBuild(kScreenStartMenu) || (StandInGameRunning() && !opening))
             gViewMgr->SetupMovieScreen();
-        else if (gSimMgr && gSimMgr->fRunningPhase == kPhInitializeGame && sOpeningLeadsToGame)
+        else if (opening && sOpeningLeadsToGame)
             StartStandInGame();
     });
     InstallStartMenuStandIn();

@@ -19,7 +19,8 @@ constexpr os::TargetId kAbsentAnswerTarget = 0x7FFF5A01;
 constexpr uint32_t kAbsentAnswerMessage = os::WM_USER + 0x5A;
 
 bool gStandInGame = false;
-std::function<void(int32_t)> gHelpStepBefore;
+void (*gShowScreenBefore)(int screen, int country) = nullptr;
+void (*gPostShowScreenBefore)(int screen) = nullptr;
 
 bool Buildable(int32_t screen)
 {
@@ -28,13 +29,18 @@ bool Buildable(int32_t screen)
     return view != nullptr;
 }
 
+// Whether the stand-in passes over the screen: one of the running stand-in game's screens that no builder
+// makes (the map, the opening's movie screen and the start menu are never passed over).
+bool PassedOver(int32_t screen)
+{
+    return gStandInGame && screen != kScreenMainMap && screen != kScreenMovie && !Buildable(screen);
+}
+
 // What an absent player does with the screen the turn engine waits on.
 void AnswerAsAbsentPlayer()
 {
-    if (!gStandInGame || !gSimMgr || !gViewMgr) return;
+    if (!gStandInGame || !gSimMgr) return;
     TSimMgr& sim = *gSimMgr;
-    const int32_t screen = gViewMgr->fCurrentScreen;
-    if (screen == kScreenMainMap || Buildable(screen)) return;
     if (sim.fRunningPhase == kPhTechnology) {
         sim.CloseTechnologyPage();
     } else if (gTradeMgr && gTradeMgr->IsWaitingForAnswer()) {
@@ -45,6 +51,29 @@ void AnswerAsAbsentPlayer()
     } else {
         TSimMgr::PostStep();
     }
+}
+
+void PostAbsentAnswer()
+{
+    os::PostMessage(kAbsentAnswerTarget, kAbsentAnswerMessage);
+}
+
+void ShowScreenOrPassOver(int screen, int country)
+{
+    if (PassedOver(screen)) {
+        PostAbsentAnswer();
+        return;
+    }
+    if (gShowScreenBefore) gShowScreenBefore(screen, country);
+}
+
+void PostShowScreenOrPassOver(int screen)
+{
+    if (PassedOver(screen)) {
+        PostAbsentAnswer();
+        return;
+    }
+    if (gPostShowScreenBefore) gPostShowScreenBefore(screen);
 }
 
 } // namespace
@@ -85,19 +114,20 @@ void InstallStartMenuStandIn()
         if (m.fMessage == kAbsentAnswerMessage) AnswerAsAbsentPlayer();
         return 0;
     });
-    ViewMgrGameHooks& hooks = GetViewMgrGameHooks();
-    gHelpStepBefore = hooks.fHelpStep;
-    hooks.fHelpStep = [](int32_t screen) {
-        if (gHelpStepBefore) gHelpStepBefore(screen);
-        if (gStandInGame && screen != kScreenMainMap)
-            os::PostMessage(kAbsentAnswerTarget, kAbsentAnswerMessage);
-    };
+    gShowScreenBefore = gTurnEngineHooks.fShowScreen;
+    gPostShowScreenBefore = gTurnEngineHooks.fPostShowScreen;
+    gTurnEngineHooks.fShowScreen = &ShowScreenOrPassOver;
+    gTurnEngineHooks.fPostShowScreen = &PostShowScreenOrPassOver;
 }
 
 void RemoveStartMenuStandIn()
 {
     os::SetMessageHandler(kAbsentAnswerTarget, {});
-    GetViewMgrGameHooks().fHelpStep = gHelpStepBefore;
-    gHelpStepBefore = nullptr;
+    if (gTurnEngineHooks.fShowScreen == &ShowScreenOrPassOver)
+        gTurnEngineHooks.fShowScreen = gShowScreenBefore;
+    if (gTurnEngineHooks.fPostShowScreen == &PostShowScreenOrPassOver)
+        gTurnEngineHooks.fPostShowScreen = gPostShowScreenBefore;
+    gShowScreenBefore = nullptr;
+    gPostShowScreenBefore = nullptr;
     gStandInGame = false;
 }

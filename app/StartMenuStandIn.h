@@ -16,7 +16,8 @@ bool StartStandInGame(const std::string& seedText = std::string(), int32_t power
 // Whether the stand-in game runs (from StartStandInGame until the stand-in is removed).
 bool StandInGameRunning();
 
-// Called by the view manager for every screen shown: a screen of the running stand-in game that no builder
-// makes is answered from the message loop.
+// The turn engine's screens go through the stand-in: while the stand-in game runs, a screen that no builder
+// makes is not shown but answered from the message loop as an absent player answers it. Installed after the
+// turn engine's screen hooks, removed before them.
 void InstallStartMenuStandIn();
 void RemoveStartMenuStandIn();

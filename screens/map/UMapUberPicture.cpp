@@ -137,6 +137,12 @@ void TMapUberPicture::DoPostCreate(int32_t context)
         done->SetShown(true, false);
 }
 
+void TMapUberPicture::BuildPanels()
+{
+    if (gViewMgr) gViewMgr->fMapPicture = this;
+    if (gAnimator) gAnimator->fBlinkTarget = this;
+}
+
 void TMapUberPicture::Free()
 {
     if (fOverviewMap) {

@@ -101,8 +101,9 @@ public:
     // TBlinkTarget: the animator blinks the selection.
     void SetBlinkPhase(bool phase) override { SetSelectionShown(phase); }
 
-    // TScreenContent: the map screen's set-up.
-    void BuildPanels() override {}
+    // TScreenContent: the map screen's set-up (also when the screen is shown again over itself, after the
+    // view manager let go of its map picture).
+    void BuildPanels() override;
 
 private:
     void ResetOffLimitsToMap();

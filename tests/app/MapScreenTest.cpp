@@ -5,13 +5,16 @@
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/StartMenuStandIn.h"
+#include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
+#include "framework/TWindow.h"
 #include "framework/UAnimator.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
@@ -34,6 +37,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0x9051942c8ef2e3fdull;
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
 
@@ -41,6 +45,7 @@ class MapScreenTest : public GameFolderTest {
 protected:
     void TearDown() override
     {
+        os::SetMessageHandler(kDialogWatcher, {});
         if (fApp) fApp->ExitInstance(0);
         fApp.reset();
         SetSeedClock(nullptr);
@@ -58,6 +63,13 @@ protected:
         FixSeedClock(kClockSeconds);
         if (!StartStandInGame(kSeed, kPower)) return false;
         if (!RunToMap()) return false;
+        // A box that comes up (an adviser's word at the end of the turn) is answered as a person would.
+        os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage == os::WM_TIMER && !gModalWindows.empty())
+                gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
         // The pointer rests over the toolbar, away from the edges that scroll the map.
         os::headless::QueueMouseMove(os::NowMs() + 1, 580, 300);
         Run(50);
@@ -127,6 +139,9 @@ TEST_F(MapScreenTest, TheOpeningLeadsToThePersonsFirstTurnOnTheMapAndItsFrameIsS
     EXPECT_EQ(frame->fToolbars[kMapModeCivilians]->fLocation, (Point{0, 143}));
     EXPECT_NE(frame->fToolbars[kMapModeArmies]->fLocation, (Point{0, 146}));
     EXPECT_TRUE(Find(frame, "DONE")->fShown);
+    // The frame is the application's edge-scroll target and the animator's blink target.
+    EXPECT_EQ(gKelvoApplication->fScrollTarget, frame);
+    EXPECT_EQ(gAnimator->fBlinkTarget, frame);
 
     // A stable frame: no blinking, no animation.
     FreeGameAnimator();
@@ -236,6 +251,10 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
     frame->SelectNextUnit();
     EXPECT_NE(frame->fMode, kMapModeArmies);
     EXPECT_EQ(gArmyMgr->fSelectedProvince, -1);
+    bool freeShips = false;
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext)
+        freeShips = freeShips || zone->HasFreeShipsOf(kPower, false);
+    EXPECT_EQ(frame->fMode == kMapModeNavies, freeShips);
     if (frame->fMode == kMapModeNavies) {
         ASSERT_NE(frame->fSelectedZone, nullptr);
         EXPECT_TRUE(frame->fSelectedZone->HasFreeShipsOf(kPower, false));
@@ -304,7 +323,8 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
         for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) Run(50);
     }
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
-    EXPECT_TRUE(RunToMap());
+    EXPECT_TRUE(RunToMap()) << "screen " << gViewMgr->fCurrentScreen << ", phase " << gSimMgr->fPhase
+                            << ", running phase " << gSimMgr->fRunningPhase;
 }
 
 } // namespace
