@@ -27,7 +27,10 @@ std::string IdText(FourCC id)
 std::string SubviewIds(const TView* view)
 {
     std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
+    for (const TView* sub : view->fSubViews) {
+        if (!out.empty()) out += '|';
+        out += IdText(sub->fIdentifier);
+    }
     return out;
 }
 
