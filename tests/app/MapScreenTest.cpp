@@ -4,6 +4,7 @@
 // armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
+#include "app/StandInManagers.h"
 #include "app/StartMenuStandIn.h"
 #include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
@@ -65,8 +66,10 @@ protected:
         if (!RunToMap()) return false;
         // A box that comes up (an adviser's word at the end of the turn) is answered as a person would.
         os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
-            if (m.fMessage == os::WM_TIMER && !gModalWindows.empty())
+            if (m.fMessage == os::WM_TIMER && !gModalWindows.empty()) {
+                ++sBoxesAnswered;
                 gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+            }
             return 0;
         });
         os::SetTimer(kDialogWatcher, 1, 20);
@@ -121,6 +124,7 @@ protected:
     }
 
     std::unique_ptr<CGameApp> fApp;
+    static inline int32_t sBoxesAnswered = 0;
 };
 
 TEST_F(MapScreenTest, TheOpeningLeadsToThePersonsFirstTurnOnTheMapAndItsFrameIsStable)
@@ -325,6 +329,38 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
     EXPECT_TRUE(RunToMap()) << "screen " << gViewMgr->fCurrentScreen << ", phase " << gSimMgr->fPhase
                             << ", running phase " << gSimMgr->fRunningPhase;
+}
+
+TEST_F(MapScreenTest, CentringOnTheSelectionFollowsTheModeAndTheNewGameButtonTheKindOfGame)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TMapDialog* map = frame->fMapView;
+    // Armies with no province selected: command 1030 leaves the map where it is.
+    frame->SetMode(kMapModeArmies);
+    ASSERT_EQ(gArmyMgr->fSelectedProvince, -1);
+    map->ScrollToColumnRow(40, 30);
+    const Point before{map->fOriginX, map->fOriginY};
+    frame->DoCommand(kCommandCenterOnSelection);
+    EXPECT_EQ((Point{map->fOriginX, map->fOriginY}), before);
+    // No mode: the power's own country.
+    frame->SetMode(kMapModeNone);
+    frame->DoCommand(kCommandCenterOnSelection);
+    EXPECT_TRUE(map->IsTileVisible(gMapMgr->GetCountryCenterTile(kPower, false)));
+
+    // The new-game button asks for a new game; in a network game it only says why not.
+    TView cancel;
+    cancel.fIdentifier = MakeFourCC("canc");
+    const int32_t requests = StartGameRequests();
+    frame->DoEvent(kEvtPictureDefault, &cancel, nullptr);
+    EXPECT_EQ(StartGameRequests(), requests + 1);
+    gSimMgr->fNetworkRole = 1;
+    sBoxesAnswered = 0;
+    frame->DoEvent(kEvtPictureDefault, &cancel, nullptr);
+    Run(100);
+    gSimMgr->fNetworkRole = 0;
+    EXPECT_EQ(StartGameRequests(), requests + 1);
+    EXPECT_EQ(sBoxesAnswered, 1);
 }
 
 } // namespace
