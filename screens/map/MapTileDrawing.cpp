@@ -554,6 +554,7 @@ void TMapDialog::StartWorkAnimation(TCivUnit* unit, int32_t tile)
     ::TileToViewPoint(tile, Point{fOriginX, fOriginY}, y, x, 1);
     auto* animation = new TCivAnimation2();
     animation->Init(this, Rect{x, y, x + 64, y + 64}, unit->fKind, key);
+    gAnimator->AddAnimation(animation);
 }
 
 // ---- Sea-zone boundaries over the composed map ----

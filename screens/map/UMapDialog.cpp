@@ -23,6 +23,7 @@ namespace {
 
 constexpr int32_t kPointerFrameCode = 63;
 constexpr uint8_t kOffMapIndex = 255;
+constexpr int32_t kWorkingOrder = 4; // orders above this are jobs under way
 constexpr int32_t kCivilianKindTownBuilder = 4;
 constexpr int32_t kNoCivilianKind = 9;
 
@@ -302,6 +303,7 @@ void TMapDialog::Draw(const Rect& r)
         const int32_t firstColumn = (fOriginX + r.left + 32) / 64 - 1;
         const int32_t lastColumn = firstColumn + 1 + (r.right - r.left) / 64;
         int32_t search = 0;
+        const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
         for (int32_t row = firstRow; row < endRow && row < kMapRows; ++row) {
             for (int32_t unwrapped = firstColumn; unwrapped <= lastColumn; ++unwrapped) {
                 const int32_t tile = MakeTileIndex(FloorMod(unwrapped, kMapColumns), row);
@@ -319,9 +321,26 @@ void TMapDialog::Draw(const Rect& r)
                     entry = {1, int16_t(row), int16_t(unwrapped), int16_t(tile)};
                     *slot = int8_t(search);
                     RenderTile(tile, 0, 64 * search);
+                } else if (gAnimator && local >= 0) {
+                    // A job under way of the local power's civilian works on its tile (again after the
+                    // animations were freed).
+                    TCivUnit* unit = gMapMgr->FindUnitOnTile(tile, local);
+                    if (unit && unit->fOrder > kWorkingOrder) StartWorkAnimation(unit, tile);
                 }
                 os::CopyBlock(*fTileStrip->fImage, 64 * *slot, 0, *drawing, x + kDrawingWorldOffset,
                               drawing->BufferRowOf(y + kDrawingWorldOffset + 63), 64, 64);
+                // The work under way on the tile draws itself over it.
+                TCivUnit* worker = gAnimator && local >= 0 ? gMapMgr->FindUnitOnTile(tile, local) : nullptr;
+                if (TAnimation* animation =
+                        worker ? gAnimator->FindAnimationFor(AnimationKey(reinterpret_cast<intptr_t>(worker)))
+                               : nullptr) {
+                    GWorldPtr keptWorld = nullptr;
+                    GDHandle keptDevice = nullptr;
+                    GetGWorld(&keptWorld, &keptDevice);
+                    SetGWorld(gScreenWorld, nullptr);
+                    animation->Draw(Point{kDrawingWorldOffset, kDrawingWorldOffset});
+                    SetGWorld(keptWorld, keptDevice);
+                }
             }
         }
         DrawZoneBoundaries();
