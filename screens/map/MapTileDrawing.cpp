@@ -351,9 +351,9 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
                  x + 30, y + 20, false);
     }
     if (!startSite) RenderLabels(tile, x, y);
-    // Markers: a special picture, or the special sea tile's dot.
-    if (art && t.fZoneMarker > 0 && t.fZoneMarker < 128 && !sea) {
-        Blit(art->fDetailWorlds[1], 64 * (t.fZoneMarker - 1), 0, 64, 64, strip, x, y, true);
+    // The tile's marker (the armies' move arrows): its special picture; else the special sea tile's dot.
+    if (t.fMoveArrow != 0) {
+        if (art) Blit(art->fDetailWorlds[1], 64 * (t.fMoveArrow - 1), 0, 64, 64, strip, x, y, true);
     } else if (sea && gMapMgr->fSpecialSeaTile == tile) {
         strip.SetPixel(x + 32, y + 32, PaletteOf(kSpecialDotCode));
     }

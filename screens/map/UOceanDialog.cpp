@@ -256,7 +256,7 @@ void TOceanDialog::DrawCell(int32_t tile, Point cell)
         }
     }
     // The badge: a fleet or port marker, a move arrow, a capital or a port.
-    const bool marker = t->fZoneMarker >= 0 && t->fZoneMarker < 128 && t->fZoneMarker != -1;
+    const bool marker = t->fZoneMarker >= 0;
     const bool arrow = t->fMoveArrow > 0;
     const bool town = ((t->fFlags & 3) && t->fTerrainClass != 0) || (t->fFlags & 4);
     if (!gMacViewMgr || !(marker || arrow || town)) return;
