@@ -2,6 +2,8 @@
 // map.
 #include "screens/map/UMapDialog.h"
 
+#include <vector>
+
 #include "framework/DisplayMgr.h"
 #include "framework/UAnimator.h"
 #include "framework/UUtilities.h"
@@ -413,6 +415,27 @@ void TMapDialog::RenderTile(int32_t tile, int32_t y, int32_t x)
         }
     }
     RenderOverlays(tile, x);
+}
+
+// ---- Clicks ----
+
+void TMapDialog::HandleMapClick(int32_t tile, int32_t quadrant)
+{
+    struct Marks {
+        int32_t fTile;
+        uint8_t fArrow;
+        int8_t fFleet;
+    };
+    std::vector<Marks> before;
+    if (gMapMgr && gMapMgr->IsAllocated())
+        for (const TileCacheEntry& entry : fTileCache)
+            if (const TileRec* t = entry.fInUse ? gMapMgr->GetTile(entry.fTile) : nullptr)
+                before.push_back({entry.fTile, t->fMoveArrow, t->fZoneMarker});
+    TWorldView::HandleMapClick(tile, quadrant);
+    for (const Marks& m : before) {
+        const TileRec* t = gMapMgr ? gMapMgr->GetTile(m.fTile) : nullptr;
+        if (t && (t->fMoveArrow != m.fArrow || t->fZoneMarker != m.fFleet)) InvalidateTile(m.fTile);
+    }
 }
 
 // ---- Pointer feedback ----

@@ -67,6 +67,9 @@ public:
     void Draw(const Rect& rect) override;
 
     void UpdateHoverFeedback() override;
+    // The world view's click, then the tiles of the view whose markers the click changed (an army's move
+    // arrows, a fleet's marker) are rendered anew.
+    void HandleMapClick(int32_t tile, int32_t quadrant) override;
     void TileToViewPoint(int32_t tile, Point origin, int32_t& y, int32_t& x, int32_t scale) override;
     void PointToTile(Point point, int32_t& column, int32_t& row, int32_t& quadrant) override;
     void CenterOnTile(int32_t tile) override;

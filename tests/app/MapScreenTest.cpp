@@ -315,6 +315,30 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
     for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province))
         marching = marching || unit->fOrder == kOrderMove;
     EXPECT_TRUE(marching) << "the army was ordered to march";
+    // Its arrow shows on the map: a tile of the view that carries one holds the same picture as the tile
+    // rendered anew.
+    int32_t arrows = 0;
+    for (int32_t tile = 0; tile < kNumTiles; ++tile) {
+        if (gMapMgr->GetTile(tile)->fMoveArrow == 0 || !map->IsTileVisible(tile)) continue;
+        map->ForceRedraw();
+        Run(30);
+        auto picture = [&] {
+            std::vector<uint8_t> pixels;
+            const int32_t slot = TileCacheSlot(tile);
+            if (slot < 0) return pixels;
+            for (int32_t y = 0; y < 64; ++y)
+                for (int32_t x = 0; x < 64; ++x)
+                    pixels.push_back(map->fTileStrip->fImage->GetPixel(64 * slot + x, y));
+            return pixels;
+        };
+        const std::vector<uint8_t> shown = picture();
+        map->UncacheTile(tile);
+        map->ForceRedraw();
+        Run(30);
+        EXPECT_EQ(shown, picture()) << "tile " << tile;
+        ++arrows;
+    }
+    EXPECT_GT(arrows, 0);
 
     // The turn: the next-phase button ends it (the advisers may speak once first), and the next turn comes
     // back to the map.
