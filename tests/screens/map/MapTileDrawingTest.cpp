@@ -156,8 +156,11 @@ TEST_F(MapTileDrawingTest, ACountryBorderIsDrawnInBothCountriesColours)
             if (x < 44) ++elsewhere;
             (v == own ? inner : outer) += 1;
             // The own country's line lies west of the neighbour's.
-            if (v == own) EXPECT_LE(x, 57) << x << "," << y;
-            if (v == other) EXPECT_GE(x, 55) << x << "," << y;
+            if (v == own) {
+                EXPECT_LE(x, 57) << x << "," << y;
+            } else {
+                EXPECT_GE(x, 55) << x << "," << y;
+            }
         }
     EXPECT_GT(inner, 40);
     EXPECT_GT(outer, 40);
