@@ -9,8 +9,10 @@
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "screens/map/UMapUberPicture.h"
 #include "screens/map/UWorldView.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/map/UOcean.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -87,6 +89,12 @@ void InstallArmyHooks()
     gNavyScreenHooks.fNavyMode = [] {
         const TMapFrame* frame = MapFrame();
         return frame && frame->GetMapMode() == kMapModeNavies;
+    };
+    gNavyScreenHooks.fSelectSeaZone = [](TZone* zone) {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->SelectSeaZone(zone);
+        else if (gOcean)
+            gOcean->SelectZone(zone);
     };
     gNavyScreenHooks.fShowFleetRoster = [](TTaskForce* taskForce) {
         if (gViewMgr && taskForce) gViewMgr->ShowFleetRosterPage(std::any(taskForce));

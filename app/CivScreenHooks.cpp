@@ -5,6 +5,7 @@
 #include "framework/UCivToolbar.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
+#include "screens/map/UMapUberPicture.h"
 #include "screens/shell/HelpMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/units/TCivMgr.h"
@@ -12,11 +13,37 @@
 
 namespace {
 
-// What the strategic map would do (select, centre, redraw) waits for the map screens; the dialogs, reports,
-// messages and the toolbar are the view manager's.
+// The strategic map's frame selects, centres and redraws; the dialogs, reports, messages and the toolbar are
+// the view manager's.
 class TViewMgrCivScreenHooks : public TCivScreenHooks {
 public:
     bool HasMapPicture() override { return gViewMgr && gViewMgr->fMapPicture; }
+    // The strategic map's frame selects, centres and redraws.
+    void SetMapMode(int mode) override
+    {
+        if (TMapUberPicture* frame = Frame()) frame->SetMode(mode);
+    }
+    void ShowTile(int tile) override
+    {
+        if (TMapUberPicture* frame = Frame()) frame->BringTileIntoView(tile);
+    }
+    void RedrawTile(int tile) override
+    {
+        if (TMapUberPicture* frame = Frame()) frame->RefreshTile(tile);
+    }
+    void CenterOnTile(int tile) override
+    {
+        if (TMapUberPicture* frame = Frame()) frame->CenterOnTile(tile);
+    }
+    bool MapHasSelection() override
+    {
+        TMapUberPicture* frame = Frame();
+        return frame && frame->HasSelection();
+    }
+    void SelectNextUnit() override
+    {
+        if (TMapUberPicture* frame = Frame()) frame->SelectNextUnit();
+    }
     // The civilian toolbar of the screen shown takes the current unit.
     void ShowUnitInfo(TCivUnit* unit) override
     {
@@ -53,6 +80,10 @@ public:
     }
 
 private:
+    static TMapUberPicture* Frame()
+    {
+        return gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr;
+    }
     // Nobody could answer a box while turns are played automatically.
     static bool Shown() { return gViewMgr && !IsAutoPlayRunning(); }
 };

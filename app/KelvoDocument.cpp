@@ -8,6 +8,7 @@
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
+#include "screens/map/MapTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "screens/trade/TradeTemplates.h"
@@ -41,7 +42,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
         {"BuildTradeRoundTemplates", NotWrittenYet},
         {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", NotWrittenYet},
+        {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
         {"BuildMultiplayerTemplates", NotWrittenYet},
         {"BuildShipyardTemplate", NotWrittenYet},

@@ -9,6 +9,7 @@
 #include "framework/UCombatReport.h"
 #include "military/UArmyMgr.h"
 #include "platform/ViewHost.h"
+#include "screens/map/UMapUberPicture.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -166,7 +167,11 @@ PanelGameHooks MakePanelGameHooks()
     hooks.fSetProvinceOrders = [](int32_t order) {
         if (gArmyMgr) gArmyMgr->SetProvinceOrders(order);
     };
-    // The map's going on to the next unit that needs orders waits for the strategic map.
+    // The strategic map goes on to the next unit that needs orders.
+    hooks.fSelectNextUnit = [] {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->SelectNextUnit();
+    };
     hooks.fProvinceName = [](int32_t province) {
         std::string name;
         if (gMapMgr && IsValidProvince(province)) gMapMgr->GetProvinceName(province, name);
@@ -227,7 +232,11 @@ PanelGameHooks MakePanelGameHooks()
     hooks.fDevelopmentLevel = [](int32_t power, int32_t commodity) {
         return gTechMgr ? int32_t(gTechMgr->GetResourceLevelCap(power, commodity)) : 0;
     };
-    // Centring the map on a tile waits for the strategic map's scroll target.
+    // The strategic map centres the tile.
+    hooks.fCentreOnTile = [](int32_t tile) {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->CenterOnTile(tile);
+    };
 
     hooks.fDepartmentsWord = DepartmentsAskingForOrders;
     return hooks;

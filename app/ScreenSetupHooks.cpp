@@ -3,6 +3,7 @@
 
 #include "app/StandInManagers.h"
 #include "framework/UAmountBars.h"
+#include "app/StartMenuStandIn.h"
 #include "framework/ViewTemplates.h"
 #include "screens/map/TradeTransportRows.h"
 #include "world/countries/UCountry.h"
@@ -137,6 +138,7 @@ public:
 };
 
 TGameScreenSetupHooks gGameScreenSetupHooks;
+bool sOpeningLeadsToGame = true;
 
 // Whether some builder makes the screen's template (the tree made to find out is freed again).
 bool CanBuild(int32_t screen)
@@ -153,18 +155,29 @@ void InstallGameScreenSetups()
     InstallScreenSetupHooks(&gGameScreenSetupHooks);
     InstallScreenSetups();
     // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a
-    // builder makes the start menu the movie screen stays as it is: the opening would otherwise end on a
-    // screen that nobody can build. The council's vote movies end on the council screen.
+    // builder makes the start menu, the opening leads into a new random game on the strategic map instead
+    // (the start menu's stand-in, app/StartMenuStandIn); the council's vote movies end on the council screen;
+    // the other movies stay as they are.
     SetScreenSetup(kScreenMovie, [](int32_t) {
+        if (!gViewMgr) return;
         const int32_t phase = gSimMgr ? gSimMgr->fRunningPhase : -1;
         const bool council =
             phase == kPhCouncilVoting || phase == kPhCouncilVictory || phase == kPhCouncilDefeat;
-        if (gViewMgr && CanBuild(council ? kScreenCouncil : kScreenStartMenu)) gViewMgr->SetupMovieScreen();
+        const bool opening = phase == kPhInitializeGame;
+        if (council) {
+            if (CanBuild(kScreenCouncil)) gViewMgr->SetupMovieScreen();
+        } else if (CanBuild(kScreenStartMenu) || (StandInGameRunning() && !opening)) {
+            gViewMgr->SetupMovieScreen();
+        } else if (opening && sOpeningLeadsToGame) {
+            StartStandInGame();
+        }
     });
+    InstallStartMenuStandIn();
 }
 
 void RemoveGameScreenSetups()
 {
+    RemoveStartMenuStandIn();
     ClearScreenSetups();
     if (&ScreenSetupHooks() == &gGameScreenSetupHooks) InstallScreenSetupHooks(nullptr);
 }
@@ -172,4 +185,9 @@ void RemoveGameScreenSetups()
 TScreenSetupHooks& GameScreenSetupHooks()
 {
     return gGameScreenSetupHooks;
+}
+
+void SetOpeningLeadsToGame(bool leads)
+{
+    sOpeningLeadsToGame = leads;
 }

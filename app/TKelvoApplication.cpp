@@ -8,6 +8,7 @@
 #include "platform/IncludeView.h"
 #include "platform/McAppStream.h"
 #include "platform/Toolbox.h"
+#include "screens/map/UMapUberPicture.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -89,11 +90,22 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
         if (gKelvoApplication) gKelvoApplication->TrackEdgeScroll(x, y, unused);
     });
+    // A map frame made registers itself as the view the edge scrolling moves, and leaves when it goes.
+    TMapUberUberPicture::sSetMapFrameLink = [](TMapUberUberPicture* frame) {
+        if (!gKelvoApplication) return;
+        if (frame)
+            gKelvoApplication->SetScrollTarget(frame, [](TView* target, int32_t flags) {
+                if (auto* map = dynamic_cast<TMapUberUberPicture*>(target)) map->EdgeScroll(flags);
+            });
+        else
+            gKelvoApplication->SetScrollTarget(nullptr, nullptr);
+    };
 }
 
 void TKelvoApplication::Free()
 {
     SetEdgeScrollHook({});
+    TMapUberUberPicture::sSetMapFrameLink = nullptr;
     if (gLanguageMgr) {
         gLanguageMgr->Free();
         gLanguageMgr = nullptr;

@@ -199,7 +199,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "fleets",    "commodity",   "badges",  "region",    "coat",      "unit",       "unitsheet",
         "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
-        "placard",   "armyplacard", "upgrade", "smoke"};
+        "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton"};
     return kWords;
 }
 
@@ -305,6 +305,10 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = UpgradeButton(width, height);
     else if (what == "industry")
         img = IndustryBackground(width, height);
+    else if (what == "mapframe")
+        img = MapFrame(width, height);
+    else if (what == "mapbutton" && w.size() > 1)
+        img = MapButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)
         img = Building(n, Number(w, 2),
                        w.size() > 3 && w[3] == "expanding" ? 1

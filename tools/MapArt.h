@@ -108,6 +108,10 @@ private:
     RgbaImage IndustryAnimation(int row, int slot);
     RgbaImage IndustryBackground(int32_t width, int32_t height);
     RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
+    // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
+    // toolbar's buttons by their symbol, raised or pressed.
+    RgbaImage MapFrame(int32_t width, int32_t height);
+    RgbaImage MapButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);
     RgbaImage RegionMask(int country, int32_t width, int32_t height);
     RgbaImage Coat(int country, int32_t width, int32_t height);

@@ -2,6 +2,8 @@
 // map.
 #include "screens/map/UMapDialog.h"
 
+#include <vector>
+
 #include "framework/DisplayMgr.h"
 #include "framework/UAnimator.h"
 #include "framework/UUtilities.h"
@@ -17,10 +19,13 @@ static const os::ClassRegistrar sRegisterTMapDialog(TMapDialog::kRuntimeClass);
 
 int32_t TMapDialog::sHalfRow = 0;
 int32_t TMapDialog::sHalfColumn = 0;
+bool TMapDialog::sShowSurfaceResources = false;
 
 namespace {
 
 constexpr int32_t kPointerFrameCode = 63;
+constexpr uint8_t kOffMapIndex = 255;
+constexpr int32_t kWorkingOrder = 4; // orders above this are jobs under way
 constexpr int32_t kCivilianKindTownBuilder = 4;
 constexpr int32_t kNoCivilianKind = 9;
 
@@ -300,6 +305,7 @@ void TMapDialog::Draw(const Rect& r)
         const int32_t firstColumn = (fOriginX + r.left + 32) / 64 - 1;
         const int32_t lastColumn = firstColumn + 1 + (r.right - r.left) / 64;
         int32_t search = 0;
+        const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
         for (int32_t row = firstRow; row < endRow && row < kMapRows; ++row) {
             for (int32_t unwrapped = firstColumn; unwrapped <= lastColumn; ++unwrapped) {
                 const int32_t tile = MakeTileIndex(FloorMod(unwrapped, kMapColumns), row);
@@ -317,11 +323,29 @@ void TMapDialog::Draw(const Rect& r)
                     entry = {1, int16_t(row), int16_t(unwrapped), int16_t(tile)};
                     *slot = int8_t(search);
                     RenderTile(tile, 0, 64 * search);
+                } else if (gAnimator && local >= 0) {
+                    // A job under way of the local power's civilian works on its tile (again after the
+                    // animations were freed).
+                    TCivUnit* unit = gMapMgr->FindUnitOnTile(tile, local);
+                    if (unit && unit->fOrder > kWorkingOrder) StartWorkAnimation(unit, tile);
                 }
                 os::CopyBlock(*fTileStrip->fImage, 64 * *slot, 0, *drawing, x + kDrawingWorldOffset,
                               drawing->BufferRowOf(y + kDrawingWorldOffset + 63), 64, 64);
+                // The work under way on the tile draws itself over it.
+                TCivUnit* worker = gAnimator && local >= 0 ? gMapMgr->FindUnitOnTile(tile, local) : nullptr;
+                if (TAnimation* animation =
+                        worker ? gAnimator->FindAnimationFor(AnimationKey(reinterpret_cast<intptr_t>(worker)))
+                               : nullptr) {
+                    GWorldPtr keptWorld = nullptr;
+                    GDHandle keptDevice = nullptr;
+                    GetGWorld(&keptWorld, &keptDevice);
+                    SetGWorld(gScreenWorld, nullptr);
+                    animation->Draw(Point{kDrawingWorldOffset, kDrawingWorldOffset});
+                    SetGWorld(keptWorld, keptDevice);
+                }
             }
         }
+        DrawZoneBoundaries();
     }
     if (!gScreenWorld) return;
     const int32_t dx = kDrawingWorldOffset + 32 * sHalfColumn;
@@ -347,6 +371,13 @@ void TMapDialog::RenderTile(int32_t tile, int32_t y, int32_t x)
     const HexSquare to = HexSquareOf(*fTileStrip->fImage, x, y);
     const bool sea = t->fTerrain == kSeaTerrain;
     HexSourceSquare from;
+    // A flat map's far edge shows the off-map picture beneath the labels, markers and units.
+    if (IsOffMapTile(tile)) {
+        // The art has no picture of its own for the world's edge: it is black.
+        os::FillRect(*fTileStrip->fImage, {x, y, x + 64, y + 64}, kOffMapIndex);
+        RenderOverlays(tile, x);
+        return;
+    }
     // The base picture; a sea tile's coast mask is its land-neighbour byte.
     const int32_t base = sea ? SeaTerrainCell(t->fReliefMask, t->fArtVariant)
                              : LandTerrainCell(t->fTerrainClass, t->fArtVariant);
@@ -382,6 +413,28 @@ void TMapDialog::RenderTile(int32_t tile, int32_t y, int32_t x)
             if (MouthUsesCorner(t->fPiece, k)) cell = RiverMouthCornerCell(coast, k, t->fPiece);
             if (TerrainCell(cell, from)) (this->*kCorners[k - 1])(from, to);
         }
+    }
+    RenderOverlays(tile, x);
+}
+
+// ---- Clicks ----
+
+void TMapDialog::HandleMapClick(int32_t tile, int32_t quadrant)
+{
+    struct Marks {
+        int32_t fTile;
+        uint8_t fArrow;
+        int8_t fFleet;
+    };
+    std::vector<Marks> before;
+    if (gMapMgr && gMapMgr->IsAllocated())
+        for (const TileCacheEntry& entry : fTileCache)
+            if (const TileRec* t = entry.fInUse ? gMapMgr->GetTile(entry.fTile) : nullptr)
+                before.push_back({entry.fTile, t->fMoveArrow, t->fZoneMarker});
+    TWorldView::HandleMapClick(tile, quadrant);
+    for (const Marks& m : before) {
+        const TileRec* t = gMapMgr ? gMapMgr->GetTile(m.fTile) : nullptr;
+        if (t && (t->fMoveArrow != m.fArrow || t->fZoneMarker != m.fFleet)) InvalidateTile(m.fTile);
     }
 }
 

@@ -6,11 +6,14 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "platform/QuickDraw.h"
 #include "screens/map/HexEdgeCopies.h"
 #include "screens/map/UWorldView.h"
 #include "world/map/UMap.h"
+
+class TCivUnit;
 
 constexpr int32_t kTileCacheSlots = 90;
 constexpr int32_t kTileStripWidth = kTileCacheSlots * kHexTileSize; // 5,760
@@ -64,6 +67,9 @@ public:
     void Draw(const Rect& rect) override;
 
     void UpdateHoverFeedback() override;
+    // The world view's click, then the tiles of the view whose markers the click changed (an army's move
+    // arrows, a fleet's marker) are rendered anew.
+    void HandleMapClick(int32_t tile, int32_t quadrant) override;
     void TileToViewPoint(int32_t tile, Point origin, int32_t& y, int32_t& x, int32_t scale) override;
     void PointToTile(Point point, int32_t& column, int32_t& row, int32_t& quadrant) override;
     void CenterOnTile(int32_t tile) override;
@@ -93,6 +99,21 @@ public:
     virtual void CopyLowerLeftCorner(const HexSourceSquare& from, const HexSquare& to);
     virtual void CopyFullTile(const HexSourceSquare& from, const HexSquare& to);
 
+    // The tile's layers above its terrain, and their parts.
+    virtual void DrawCountryBorders(int32_t mask, int32_t x, int32_t y, int32_t tile);
+    virtual void DrawProvinceBorders(int32_t mask, int32_t x, int32_t y, int32_t tile);
+    virtual void DrawBorderPiece(int32_t piece, int32_t x, int32_t y, int32_t countryA, int32_t countryB);
+    virtual void DrawBorderPieceVariant(int32_t piece, int32_t x, int32_t y, int32_t variant);
+    virtual void DrawCoastBorderTicks(int32_t mask, int32_t x, int32_t y, int32_t tile);
+    virtual void DrawCoastalBorders(int32_t x, int32_t y, int32_t tile);
+    virtual void DrawZoneBoundaryLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
+    virtual void DrawCoastOutline(int32_t mask, int32_t x, int32_t y, int32_t tile);
+    virtual void DrawZoneBoundaries();
+    virtual void RenderTileNow(int32_t tile, int32_t y, int32_t x);
+    void DrawCivilianSelection(void* unit, int32_t x, int32_t y, bool drawNow, int32_t tile) override;
+    void DrawArmySelection(int32_t tile, const Rect& rect, bool drawNow) override;
+    void DrawFleetSelection(int32_t tile, const Rect& rect, bool drawNow) override;
+
     virtual int32_t GetCenterTile();
     virtual void ScrollTo(int32_t column, int32_t row, int32_t flag);
     virtual void ScrollStep(int32_t edges);
@@ -100,7 +121,22 @@ public:
     // The whole map rendered anew: the cache is emptied and the view invalidated.
     void FullRefresh();
 
+    // Whether the surface resources of open land show to every power (the map's surface-resources flag).
+    static bool sShowSurfaceResources;
+
 private:
+    struct Pen {
+        uint8_t fColour = 255;
+        int32_t fWidth = 1;
+    };
+    using PieceDrawer = std::function<void(int32_t piece, int32_t direction)>;
+    void ChooseBorderPieces(int32_t mask, int32_t tile, const PieceDrawer& draw);
+    void RenderOverlays(int32_t tile, int32_t x);
+    void RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y);
+    void RenderLabels(int32_t tile, int32_t x, int32_t y);
+    bool IsOffMapTile(int32_t tile);
+    void StartWorkAnimation(TCivUnit* unit, int32_t tile);
+    Pen fPen;
     // The terrain-strip square of a cell; none without the map view manager's strip.
     bool TerrainCell(int32_t cell, HexSourceSquare& out) const;
     // The previous preview's tiles, erased at the next pointer move.

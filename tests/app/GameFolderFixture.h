@@ -2,6 +2,7 @@
 // the headless back end running; each test gets a fresh copy it may damage.
 #pragma once
 
+#include "app/ScreenSetupHooks.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/MessageBox.h"
@@ -50,9 +51,12 @@ protected:
         os::ClearShownMessageBoxes();
         // Each test starts the game as a first start does: with the opening movie's screen.
         gSkipOpeningMovie = 0;
+        // The bare program: the opening does not lead into the start menu's stand-in game.
+        SetOpeningLeadsToGame(false);
     }
     void TearDown() override
     {
+        SetOpeningLeadsToGame(true);
         os::CloseMainWindow();
         os::StopBackend();
         os::ResetApp();

@@ -15,6 +15,7 @@
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 #include <cstdlib>
@@ -222,10 +223,13 @@ TEST_F(MapViewMgrGameTest, TheHostSendsOneRegionMessageAndOnlyAClientRebuildsOnI
 TEST_F(MapViewMgrGameTest, TheStrategicMapViewComposesTheWorldFromTheMapStrips)
 {
     ASSERT_TRUE(Start());
+    // The capitals' names (drawn as labels) follow the clock: a fixed one makes them the seed text's.
+    FixSeedClock(1700000000);
     MakeGame("Histories", 0);
+    SetSeedClock(nullptr);
     ASSERT_NE(gScreenWorld, nullptr);
     ASSERT_NE(gMacViewMgr->fTerrainStrip, nullptr);
-    // The map screen's template is not built yet: a frame with the map view of the test's own.
+    // A frame of the test's own with the map view alone.
     ViewTemplate t;
     t.fNumber = 30000;
     PaneSpec frame;
@@ -260,7 +264,7 @@ TEST_F(MapViewMgrGameTest, TheStrategicMapViewComposesTheWorldFromTheMapStrips)
             composed.SetPixel(x, y, gScreenWorld->fImage->GetPixel(x + 64, y + 64));
     if (const char* path = std::getenv("TV_MAP_VIEW_BMP")) os::WriteBmp(composed, path);
     // Pinned on the data set's placeholder art (written as a BMP where TV_MAP_VIEW_BMP names a file).
-    EXPECT_EQ(composed.Hash(), 0x27b5e8cbb00fbeb4ULL) << std::hex << composed.Hash();
+    EXPECT_EQ(composed.Hash(), 0xa1db2199052f9308ULL) << std::hex << composed.Hash();
     root->Free();
 }
 

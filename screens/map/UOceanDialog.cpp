@@ -1,0 +1,422 @@
+// The fleet orders map: geometry, scrolling, drawing and the selection markers.
+#include "screens/map/UOceanDialog.h"
+
+#include <algorithm>
+#include <string>
+
+#include "framework/DisplayMgr.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "screens/map/UMacViewMgr.h"
+#include "world/countries/UCountry.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
+
+const os::RuntimeClass TOceanDialog::kRuntimeClass =
+    os::DeclareClass<TOceanDialog, TWorldView>("TOceanDialog");
+static const os::ClassRegistrar sRegisterTOceanDialog(TOceanDialog::kRuntimeClass);
+
+namespace {
+
+constexpr int32_t kSeaCode = 50;
+constexpr int32_t kLaneCode = 60;
+constexpr int32_t kBlackCode = 0;
+constexpr int32_t kLabelColourCode = 11112;
+constexpr int32_t kPortMarker = 14;
+constexpr int32_t kLastFleetMarker = 20;
+constexpr int32_t kCivilianShownCell = 240;
+constexpr int32_t kCivilianHiddenCell = 224;
+constexpr int32_t kSeaCountryByte = 23;
+
+constexpr int16_t kFill[23] = {243, 42,  37, 29, 246, 140, 189, 10,  11,  13,  41, 222,
+                               223, 250, 44, 49, 51,  65,  72,  208, 205, 206, 207};
+constexpr int16_t kBorder[23] = {21,  45,  30,  28, 48, 174, 202, 125, 125, 125, 125, 226,
+                                 226, 226, 226, 81, 81, 81,  81,  240, 240, 240, 240};
+
+int32_t FloorMod(int32_t a, int32_t b)
+{
+    const int32_t m = a % b;
+    return m < 0 ? m + b : m;
+}
+
+int32_t Clamp23(int32_t countryByte)
+{
+    return countryByte < 0 || countryByte > kSeaCountryByte ? kSeaCountryByte : countryByte;
+}
+
+int32_t CountryByteOf(const TileRec* t)
+{
+    if (!t) return kSeaCountryByte;
+    return t->fTerrain == kSeaTerrain ? kSeaCountryByte : Clamp23(t->fOwner);
+}
+
+void PaintIndex(const Rect& r, int32_t index)
+{
+    ForeColorIndex(int16_t(index));
+    PaintRect(r);
+}
+
+// A 16 x 16 cell of a strip copied transparently to the port; clipped to `clip` when given.
+void CopyCell(GWorldPtr strip, int32_t sourceX, const Rect& to)
+{
+    if (!strip || !strip->fImage) return;
+    CopyWorldToPort(strip, Rect{sourceX, 0, sourceX + kOceanCell, kOceanCell}, to, true);
+}
+
+// The sides of a 16 x 16 cell by direction (0 north-east ... 5 north-west), as the hex's outline.
+struct Side {
+    int16_t fX1, fY1, fX2, fY2;
+};
+constexpr Side kSides[kNumDirections] = {{8, 0, 15, 3},  {15, 3, 15, 12}, {15, 12, 8, 15},
+                                         {8, 15, 0, 12}, {0, 12, 0, 3},   {0, 3, 8, 0}};
+
+} // namespace
+
+int32_t OceanFillIndex(int32_t countryByte)
+{
+    const int32_t c = Clamp23(countryByte);
+    return c == kSeaCountryByte ? TViewMgr::GetPaletteIndex(kSeaCode) : kFill[c];
+}
+
+int32_t OceanBorderIndex(int32_t countryByte)
+{
+    const int32_t c = Clamp23(countryByte);
+    return c == kSeaCountryByte ? TViewMgr::GetPaletteIndex(kLaneCode) : kBorder[c];
+}
+
+TOceanDialog::TOceanDialog()
+{
+    fScale = 4;
+    fTileSize = kOceanCell;
+}
+
+void TOceanDialog::PostCreate(int32_t context)
+{
+    TWorldView::PostCreate(context);
+    fScale = 4;
+    fTileSize = kOceanCell;
+}
+
+// ---- Geometry ----
+
+Point TOceanDialog::CellOf(int32_t tile) const
+{
+    const int32_t row = tile / kMapColumns;
+    const int32_t column = tile % kMapColumns;
+    const int32_t x = kOceanCell * FloorMod(column - fLeftColumn, kMapColumns) - (row % 2 == 0 ? 8 : 0);
+    return Point{x, kOceanCell * (row - fTopRow)};
+}
+
+void TOceanDialog::TileToViewPoint(int32_t tile, Point origin, int32_t& y, int32_t& x, int32_t scale)
+{
+    (void)origin, (void)scale;
+    const Point cell = CellOf(tile);
+    x = cell.h;
+    y = cell.v;
+}
+
+void TOceanDialog::PointToTile(Point point, int32_t& column, int32_t& row, int32_t& quadrant)
+{
+    row = fTopRow + point.v / kOceanCell;
+    column = fLeftColumn + (row % 2 == 0 ? point.h + 8 : point.h) / kOceanCell;
+    WrapColumnClampRow(column, row);
+    quadrant = kQuadrantUpperLeft;
+    if (FrameMode() == kMapModeCivilians && gMapMgr) {
+        const TileRec* t = gMapMgr->GetTile(MakeTileIndex(column, row));
+        const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        if (t && (t->fFlags & 1) && (t->fOwner == local || t->fOwner >= kNumGreatPowers))
+            quadrant = kQuadrantLowerLeft;
+    }
+}
+
+void TOceanDialog::ScrollToColumnRow(int32_t column, int32_t row)
+{
+    if (gMapMgr && gMapMgr->fFlat) column = std::clamp(column, 0, kOceanFlatLastColumn);
+    fLeftColumn = int16_t(FloorMod(column, kMapColumns));
+    fTopRow = int16_t(std::clamp(row, 0, kOceanLastTopRow));
+    fOriginX = kOceanCell * fLeftColumn;
+    fOriginY = kOceanCell * fTopRow;
+
+    const Rect all{0, 0, kOceanWidth, kOceanHeight};
+    if (fSuperView) {
+        InvalidateRect(&all);
+        fSuperView->ForceRedraw();
+    }
+}
+
+void TOceanDialog::CenterOnTile(int32_t tile)
+{
+    if (!IsValidTile(tile)) return;
+    ScrollToColumnRow(tile % kMapColumns - kOceanColumns / 2, tile / kMapColumns - kOceanRows / 2);
+}
+
+int32_t TOceanDialog::GetCenterTile()
+{
+    int32_t column = fLeftColumn + kOceanColumns / 2;
+    int32_t row = fTopRow + kOceanRows / 2;
+    WrapColumnClampRow(column, row);
+    return MakeTileIndex(column, row);
+}
+
+bool TOceanDialog::IsTileVisible(int32_t tile)
+{
+    if (!IsValidTile(tile)) return false;
+    const int32_t row = tile / kMapColumns;
+    int32_t column = tile % kMapColumns;
+    if (column < fLeftColumn) column += kMapColumns;
+    return row >= fTopRow && row < fTopRow + kOceanRows && column >= fLeftColumn &&
+           column < fLeftColumn + kOceanColumns;
+}
+
+void TOceanDialog::RefreshTile(int32_t tile)
+{
+    if (tile < 0) return;
+    const Point cell = CellOf(tile);
+    const Rect r{cell.h, cell.v, cell.h + kOceanCell, cell.v + kOceanCell};
+    InvalidateRect(&r);
+}
+
+void TOceanDialog::ScrollStep(int32_t edges)
+{
+    int32_t column = fLeftColumn;
+    int32_t row = fTopRow;
+    if (edges & 4)
+        column += kOceanScrollStep;
+    else if (edges & 8)
+        column -= kOceanScrollStep;
+    if (edges & 1)
+        row -= kOceanScrollStep;
+    else if (edges & 2)
+        row += kOceanScrollStep;
+    ScrollToColumnRow(column, row);
+    if (gDisplayMgr && gDisplayMgr->GetMainView()) gDisplayMgr->GetMainView()->Update();
+}
+
+Rect TOceanDialog::ZoneArea(const TZone* zone) const
+{
+    if (!zone || !gMapMgr || !gMapMgr->IsAllocated()) return Rect{};
+    int32_t left = INT32_MAX, top = INT32_MAX, right = INT32_MIN, bottom = INT32_MIN;
+    for (int32_t t = 0; t < kNumTiles; ++t) {
+        if (gMapMgr->GetTile(t)->fOwner != zone->fCode) continue;
+        const int32_t row = t / kMapColumns;
+        const int32_t x = 2 * (t % kMapColumns) + (row & 1) + 1;
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, row);
+        bottom = std::max(bottom, row);
+    }
+    if (left == INT32_MAX) return Rect{};
+    left -= 2 * fLeftColumn;
+    right -= 2 * fLeftColumn;
+    top -= fTopRow;
+    bottom -= fTopRow;
+    return Rect{8 * left, 16 * top, 8 * right, 16 * bottom};
+}
+
+void TOceanDialog::InvalidateZone(const TZone* zone)
+{
+    const Rect area = ZoneArea(zone);
+    if (area.right <= area.left && area.bottom <= area.top) return;
+    InvalidateRect(&area);
+}
+
+// ---- Drawing ----
+
+void TOceanDialog::DrawCell(int32_t tile, Point cell)
+{
+    const TileRec* t = gMapMgr->GetTile(tile);
+    if (!t) return;
+    const Rect r{cell.h, cell.v, cell.h + kOceanCell, cell.v + kOceanCell};
+    const int32_t own = CountryByteOf(t);
+    if (t->fTerrain != kSeaTerrain) PaintIndex(r, OceanFillIndex(own));
+    if (cell.h >= 0) {
+        int16_t n[kNumDirections];
+        gMapMgr->GetTileNeighbors(tile, n);
+        for (int32_t d = 0; d < kNumDirections; ++d) {
+            const TileRec* o = gMapMgr->GetTile(n[d]);
+            if (!o) continue;
+            const int32_t other = CountryByteOf(o);
+            const Side& s = kSides[d];
+            const bool sameCountry = other == own;
+            if (sameCountry && (own == kSeaCountryByte || o->fProvince == t->fProvince)) continue;
+            // One colour between provinces; a two-colour seam between countries (the coast included).
+            ForeColorIndex(int16_t(OceanBorderIndex(own)));
+            MoveTo(int16_t(cell.h + s.fX1), int16_t(cell.v + s.fY1));
+            LineTo(int16_t(cell.h + s.fX2), int16_t(cell.v + s.fY2));
+            if (sameCountry) continue;
+            const int32_t inX = d == 1 ? -1 : d == 4 ? 1 : 0;
+            const int32_t inY = (d == 0 || d == 5) ? 1 : (d == 2 || d == 3) ? -1 : 0;
+            ForeColorIndex(int16_t(OceanBorderIndex(other)));
+            if (own == kSeaCountryByte) PenSize(2, 2);
+            MoveTo(int16_t(cell.h + s.fX1 + inX), int16_t(cell.v + s.fY1 + inY));
+            LineTo(int16_t(cell.h + s.fX2 + inX), int16_t(cell.v + s.fY2 + inY));
+            PenNormal();
+        }
+    }
+    // The badge: a fleet or port marker, a move arrow, a capital or a port.
+    const bool marker = t->fZoneMarker >= 0;
+    const bool arrow = t->fMoveArrow > 0;
+    const bool town = ((t->fFlags & 3) && t->fTerrainClass != 0) || (t->fFlags & 4);
+    if (!gMacViewMgr || !(marker || arrow || town)) return;
+    if (marker && t->fZoneMarker >= 2) {
+        CopyCell(gMacViewMgr->fCountryPictureA, kOceanCell * t->fZoneMarker, r);
+    } else if (arrow) {
+        CopyCell(gMacViewMgr->fDetailWorlds[7], kOceanCell * (t->fMoveArrow - 1), r);
+    } else if (town) {
+        CopyCell(gMacViewMgr->fBannerStrip, gMapMgr->GetMarkerPicture(tile), r);
+    }
+}
+
+void TOceanDialog::DrawLanes()
+{
+    if (!gOcean) return;
+    ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kLaneCode)));
+    for (const ZoneSegment& s : gOcean->fSegments) {
+        int32_t x1 = FloorMod(s.fLeft - (2 * fLeftColumn + 1) + 216, 216);
+        int32_t x2 = FloorMod(s.fRight - (2 * fLeftColumn + 1) + 216, 216);
+        if (std::abs(x1 - x2) > 108) (x1 > 108 ? x1 : x2) -= 216;
+        MoveTo(int16_t(8 * x1), int16_t(16 * (s.fTop - fTopRow)));
+        LineTo(int16_t(8 * x2), int16_t(16 * (s.fBottom - fTopRow)));
+    }
+}
+
+void TOceanDialog::DrawLabels(const Rect& update)
+{
+    auto labelPoint = [&](int32_t tile) {
+        const int32_t row = tile / kMapColumns;
+        const int32_t x =
+            kOceanCell * FloorMod(tile % kMapColumns - fLeftColumn, kMapColumns) + (row % 2 ? 8 : 0);
+        return Point{x, kOceanCell * (row - fTopRow)};
+    };
+    auto inside = [&](Point p) {
+        return p.h >= update.left && p.h < update.right && p.v + 8 >= update.top && p.v + 8 < update.bottom;
+    };
+    auto centred = [](const std::string& text, int32_t x, int32_t y) {
+        MoveTo(int16_t(x - StringWidth(text) / 2), int16_t(y));
+        DrawString(text);
+    };
+    TextFont(3);
+    TextSize(12);
+    ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kBlackCode)));
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        const int32_t tile = zone->GetLabelTile();
+        if (!IsValidTile(tile)) continue;
+        const Point p = labelPoint(tile);
+        if (!inside(p)) continue;
+        std::string name;
+        zone->GetName(name);
+        TextFace(zone->IsPortZone() ? 0 : 2);
+        centred(name, p.h, p.v + 24);
+    }
+    TextFace(1);
+    for (int32_t c = 0; c < kNumCountries; ++c) {
+        TCountry* country = gCountries[size_t(c)];
+        if (!country) continue;
+        const int32_t tile = country->GetCenterTile();
+        if (tile == -1) break;
+        if (!IsValidTile(tile)) continue;
+        const Point p = labelPoint(tile);
+        if (!inside(p)) continue;
+        std::string name;
+        TCountry::GetDisplayName(country, name);
+        ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kBlackCode)));
+        centred(name, p.h + 1, p.v + 9);
+        SetForeColor(kWhite);
+        centred(name, p.h, p.v + 8);
+    }
+    TextFace(0);
+    SetForeColor(kBlack);
+}
+
+void TOceanDialog::Draw(const Rect& rect)
+{
+    PaintIndex(rect, TViewMgr::GetPaletteIndex(kSeaCode));
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    const bool flat = gMapMgr->fFlat != 0;
+    for (int32_t i = 0; i < kOceanRows; ++i) {
+        const int32_t row = fTopRow + i;
+        if (row >= kMapRows) break;
+        for (int32_t j = 0; j <= kOceanColumns; ++j) {
+            const int32_t unwrapped = fLeftColumn + j;
+            const int32_t tile = MakeTileIndex(FloorMod(unwrapped, kMapColumns), row);
+            const Point cell = CellOf(tile);
+            const Rect r{cell.h, cell.v, cell.h + kOceanCell, cell.v + kOceanCell};
+            Rect meet;
+            if (!SectRect(r, rect, meet)) continue;
+            // A flat world's far edge is not shown beside its near edge.
+            if (flat && unwrapped >= kMapColumns) {
+                PaintIndex(r, TViewMgr::GetPaletteIndex(kBlackCode));
+                continue;
+            }
+            DrawCell(tile, cell);
+        }
+    }
+    DrawLanes();
+    DrawLabels(rect);
+    SetForeColor(kBlack);
+}
+
+// ---- Selection markers ----
+
+void TOceanDialog::DrawCivilianSelection(void* unit, int32_t x, int32_t y, bool drawNow, int32_t tile)
+{
+    (void)drawNow;
+    const Rect r{x, y, x + kOceanCell, y + kOceanCell};
+    if (!gMacViewMgr) return;
+    if (!fSelectionShown) {
+        const TCivUnit* civilian = static_cast<const TCivUnit*>(unit);
+        const TileRec* t = gMapMgr ? gMapMgr->GetTile(civilian ? civilian->fLocation : tile) : nullptr;
+        PaintIndex(r, OceanFillIndex(CountryByteOf(t)));
+    }
+    CopyCell(gMacViewMgr->fBannerStrip, fSelectionShown ? kCivilianShownCell : kCivilianHiddenCell, r);
+    SetForeColor(kBlack);
+}
+
+void TOceanDialog::DrawArmySelection(int32_t tile, const Rect& rect, bool drawNow)
+{
+    (void)drawNow;
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t || t->fProvince < 0 || t->fProvince >= kNumProvinces || !gMacViewMgr) return;
+    if (size_t(t->fProvince) >= gMapMgr->fProvinceUnits.size() ||
+        !gMapMgr->fProvinceUnits[size_t(t->fProvince)])
+        return;
+    const int32_t badge = gMapMgr->GetMarkerPicture(tile);
+    if (!fSelectionShown) PaintIndex(rect, OceanFillIndex(CountryByteOf(t)));
+    CopyCell(gMacViewMgr->fBannerStrip, fSelectionShown ? badge + 16 : badge, rect);
+    SetForeColor(kBlack);
+}
+
+void TOceanDialog::DrawFleetSelection(int32_t tile, const Rect& rect, bool drawNow)
+{
+    (void)drawNow;
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t || !gMacViewMgr) return;
+    // Markers up to 20: the sea fleets' markers 16, 18 and 20 all draw the three-cell fleet sprite.
+    const int32_t m = t->fZoneMarker;
+    if (m < 0 || m > kLastFleetMarker) return;
+    const int32_t b = kOceanCell * m + (fSelectionShown ? kOceanCell : 0);
+    if (!fSelectionShown) PaintIndex(rect, TViewMgr::GetPaletteIndex(kSeaCode));
+    GWorldPtr picture = gMacViewMgr->fCountryPictureA;
+    CopyCell(picture, b, rect);
+    if (m != kPortMarker) {
+        const int32_t x = rect.left;
+        const int32_t y = rect.top;
+        CopyCell(picture, b + 32, Rect{x - 8, y - 16, x + 8, y});
+        CopyCell(picture, b + 64, Rect{x + 8, y - 16, x + 24, y});
+    }
+    SetForeColor(kBlack);
+}
+
+void TOceanDialog::UpdateHoverFeedback()
+{
+    if (FrameMode() != kMapModeCivilians) return;
+    if (fLastHover >= 0) RefreshTile(fLastHover);
+    fLastHover = -1;
+    if (fCursorId == -1 || fCursorId == kCursorNoFrame) return;
+    const Point cell = CellOf(fHoverTile);
+    SetForeColor(kBlack);
+    FrameRect(Rect{cell.h, cell.v, cell.h + kOceanCell, cell.v + kOceanCell});
+    fLastHover = fHoverTile;
+}

@@ -1,0 +1,390 @@
+// The strategic map screen in the running program, on the start menu's stand-in game of a fixed seed text
+// in which the person plays one great power: the screen comes up after the opening phases and draws a
+// stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
+// armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "app/StandInManagers.h"
+#include "app/StartMenuStandIn.h"
+#include "app/TKelvoApplication.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/UViewMgr.h"
+#include "military/UArmyMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
+#include "screens/map/UMapDialog.h"
+#include "screens/map/UMapUberPicture.h"
+#include "screens/map/UMiniMapView.h"
+#include "screens/map/UOceanDialog.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int16_t kPower = 2;
+constexpr const char* kSeed = "Mapscreen";
+constexpr uint64_t kExpectedFrameHash = 0x9051942c8ef2e3fdull;
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
+constexpr uint32_t kClockSeconds = 1700000000;
+constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
+
+class MapScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        SetSeedClock(nullptr);
+        GameFolderTest::TearDown();
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    // The program started, the stand-in game made and run to the person's first turn on the map.
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        // Past the opening and its title picture.
+        Run(3000);
+        // A repeatable game: the names and draws that follow the clock follow the seed text instead.
+        FixSeedClock(kClockSeconds);
+        if (!StartStandInGame(kSeed, kPower)) return false;
+        if (!RunToMap()) return false;
+        // A box that comes up (an adviser's word at the end of the turn) is answered as a person would.
+        os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage == os::WM_TIMER && !gModalWindows.empty()) {
+                ++sBoxesAnswered;
+                gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+            }
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
+        // The pointer rests over the toolbar, away from the edges that scroll the map.
+        os::headless::QueueMouseMove(os::NowMs() + 1, 580, 300);
+        Run(50);
+        return true;
+    }
+    // A mobile army unit of the power in its capital's province (the opening gives it garrisons only).
+    static int32_t RaiseArmy()
+    {
+        const TileRec* capital = gMapMgr->GetTile(gGreatPowers[kPower]->fCapitalTile);
+        if (!capital || capital->fProvince < 0) return -1;
+        auto* unit = new TMilitaryUnit;
+        unit->Init(kInfantryKind, capital->fProvince, gGreatPowers[kPower], 0);
+        return capital->fProvince;
+    }
+    bool RunToMap()
+    {
+        for (int i = 0; i < 400; ++i) {
+            Run(50);
+            if (gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn &&
+                Frame())
+                return true;
+        }
+        return false;
+    }
+    static TMapUberPicture* Frame() { return dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture); }
+    static TView* Find(TView* in, const char (&id)[5])
+    {
+        return in ? in->FindSubView(MakeFourCC(id)) : nullptr;
+    }
+    void Click(Point global)
+    {
+        os::headless::QueueMouseDown(os::NowMs() + 1, global.h, global.v);
+        Run(30);
+        os::headless::QueueMouseUp(os::NowMs() + 1, global.h, global.v);
+        Run(60);
+    }
+    // A point of the map view inside the tile's square and quadrant (window coordinates), or (-1, -1) when
+    // the tile is not shown.
+    static Point PointOfTile(TMapDialog* map, int32_t tile, int32_t quadrant)
+    {
+        int32_t x = 0;
+        int32_t y = 0;
+        map->TileToViewPoint(tile, Point{map->fOriginX, map->fOriginY}, y, x, 1);
+        const int32_t dx = quadrant == kQuadrantUpperLeft || quadrant == kQuadrantLowerLeft ? 16 : 48;
+        const int32_t dy = quadrant == kQuadrantUpperLeft || quadrant == kQuadrantUpperRight ? 16 : 48;
+        if (x + dx < 0 || y + dy < 0 || x + dx >= kMapViewWidth || y + dy >= kMapViewHeight)
+            return Point{-1, -1};
+        return Point{map->fGlobalOrigin.h + x + dx, map->fGlobalOrigin.v + y + dy};
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    static inline int32_t sBoxesAnswered = 0;
+};
+
+TEST_F(MapScreenTest, TheOpeningLeadsToThePersonsFirstTurnOnTheMapAndItsFrameIsStable)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), kPower);
+    EXPECT_TRUE(StandInGameRunning());
+    // The set-up went on to the first civilian that needs orders.
+    EXPECT_EQ(frame->fMode, kMapModeCivilians);
+    ASSERT_NE(gCivMgr->CurrentUnit(), nullptr);
+    EXPECT_EQ(gCivMgr->CurrentUnit()->fOwner, kPower);
+    EXPECT_TRUE(frame->fMapView->IsTileVisible(gCivMgr->CurrentUnit()->fLocation));
+    // The civilian toolbar is in, the others out; the next-phase button shows.
+    EXPECT_EQ(frame->fToolbars[kMapModeCivilians]->fLocation, (Point{0, 143}));
+    EXPECT_NE(frame->fToolbars[kMapModeArmies]->fLocation, (Point{0, 146}));
+    EXPECT_TRUE(Find(frame, "DONE")->fShown);
+    // The frame is the application's edge-scroll target and the animator's blink target.
+    EXPECT_EQ(gKelvoApplication->fScrollTarget, frame);
+    EXPECT_EQ(gAnimator->fBlinkTarget, frame);
+
+    // A stable frame: no blinking, no animation.
+    FreeGameAnimator();
+    frame->fMapView->fSelectionShown = 0;
+    gDisplayMgr->GetMainView()->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> first = os::ComposedFrame();
+    // Drawn again with nothing changed, no tile is rendered anew and the frame is the same.
+    const int32_t rendered = frame->fMapView->fRenderCount;
+    gDisplayMgr->GetMainView()->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    EXPECT_EQ(frame->fMapView->fRenderCount, rendered);
+    EXPECT_EQ(os::ComposedFrame(), first);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/map.bmp");
+    frametest::ExpectFramePinned(first, kExpectedFrameHash, "MapScreen");
+}
+
+TEST_F(MapScreenTest, ZoomSwapsTheMapAndFleetViewsAndTheOverviewFollows)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TMapDialog* map = frame->fMapView;
+    TOceanDialog* ocean = frame->fOceanView;
+    ASSERT_NE(ocean, nullptr);
+    frame->ShowOverviewMap();
+    ASSERT_NE(frame->fOverviewMap, nullptr);
+    EXPECT_EQ(frame->fOverviewMap->fMarkerWidth, 9);
+    EXPECT_EQ(frame->fOverviewMap->fMarkerHeight, 8);
+    TView* zoom = Find(frame, "ZmOt");
+    ASSERT_NE(zoom, nullptr);
+
+    // Zoom in while the detailed map shows: nothing, the button keeps its identifier.
+    frame->ZoomIn(zoom);
+    EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmOt"));
+    EXPECT_EQ(frame->fCurrentView, map);
+
+    const int32_t centre = map->GetCenterTile();
+    frame->ZoomOut(zoom);
+    EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmIn"));
+    EXPECT_EQ(frame->fDetailedShown, 0);
+    EXPECT_EQ(frame->fCurrentView, ocean);
+    EXPECT_EQ(ocean->fLocation, kMapViewPlace);
+    EXPECT_EQ(map->fLocation, kHiddenPlace);
+    EXPECT_EQ(ocean->GetCenterTile() % kMapColumns, centre % kMapColumns);
+    EXPECT_EQ(frame->fOverviewMap->fMarkerWidth, 32);
+    EXPECT_EQ(frame->fOverviewMap->fMarkerHeight, 28);
+    Run(50);
+    // Zoom out again: nothing.
+    frame->ZoomOut(zoom);
+    EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmIn"));
+    EXPECT_EQ(frame->fCurrentView, ocean);
+
+    // Scrolling the fleet map by the edge moves it four columns.
+    const int16_t left = ocean->fLeftColumn;
+    frame->EdgeScroll(kEdgeRight);
+    EXPECT_EQ(ocean->fLeftColumn, (left + 4) % kMapColumns);
+
+    frame->ZoomIn(zoom);
+    EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmOt"));
+    EXPECT_EQ(frame->fDetailedShown, 1);
+    EXPECT_EQ(frame->fCurrentView, map);
+    EXPECT_EQ(map->fLocation, kMapViewPlace);
+    EXPECT_EQ(ocean->fLocation, kHiddenPlace);
+    EXPECT_EQ(map->GetCenterTile() % kMapColumns, ocean->GetCenterTile() % kMapColumns);
+    EXPECT_EQ(frame->fOverviewMap->fMarkerWidth, 9);
+    frame->HideOverviewMap();
+    EXPECT_EQ(frame->fOverviewMap, nullptr);
+
+    // The Z key zooms through the view the keys reach.
+    KeyEventRec key{};
+    key.fCode = 'z';
+    frame->DoKeyEvent(key);
+    EXPECT_EQ(frame->fCurrentView, ocean);
+}
+
+TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TGreatPower* power = gGreatPowers[kPower];
+    ASSERT_NE(power, nullptr);
+    ASSERT_EQ(frame->fMode, kMapModeCivilians);
+    ASSERT_GE(RaiseArmy(), 0);
+    // Every civilian done in turn: the frame stays with civilians while one is idle.
+    size_t civilians = 0;
+    while (frame->fMode == kMapModeCivilians && civilians <= power->fCivilians.size()) {
+        TCivUnit* unit = gCivMgr->CurrentUnit();
+        ASSERT_NE(unit, nullptr);
+        unit->SetOrder(4, 0);
+        frame->SelectNextUnit();
+        ++civilians;
+    }
+    EXPECT_EQ(civilians, power->fCivilians.size());
+    // Then the armies: the province of the power's idle units, centred.
+    ASSERT_EQ(frame->fMode, kMapModeArmies);
+    const int32_t province = gArmyMgr->fSelectedProvince;
+    ASSERT_GE(province, 0);
+    EXPECT_TRUE(frame->fMapView->IsTileVisible(gMapMgr->GetProvince(province)->fCapitalTile));
+    // Every army unit done: then the navies, or nothing at all (mode 3, nothing selected).
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province)) unit->fOrder = kOrderDone;
+    for (int p = 0; p < kNumProvinces; ++p)
+        for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(p))
+            if (unit->fOwner == kPower) unit->fOrder = kOrderDone;
+    frame->SelectNextUnit();
+    EXPECT_NE(frame->fMode, kMapModeArmies);
+    EXPECT_EQ(gArmyMgr->fSelectedProvince, -1);
+    bool freeShips = false;
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext)
+        freeShips = freeShips || zone->HasFreeShipsOf(kPower, false);
+    EXPECT_EQ(frame->fMode == kMapModeNavies, freeShips);
+    if (frame->fMode == kMapModeNavies) {
+        ASSERT_NE(frame->fSelectedZone, nullptr);
+        EXPECT_TRUE(frame->fSelectedZone->HasFreeShipsOf(kPower, false));
+    } else {
+        EXPECT_EQ(frame->fMode, kMapModeNone);
+        EXPECT_FALSE(frame->HasSelection());
+    }
+}
+
+TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TMapDialog* map = frame->fMapView;
+    FreeGameAnimator();
+
+    // The civilian: a click where its cursor offers an order gives it that order, and the frame goes on.
+    TCivUnit* civilian = gCivMgr->CurrentUnit();
+    ASSERT_NE(civilian, nullptr);
+    Point target{-1, -1};
+    for (int32_t tile = 0; tile < kNumTiles && target.h < 0; ++tile)
+        for (int32_t q = 1; q <= 4 && target.h < 0; ++q)
+            if (gCivMgr->ClassifyClick(tile, q) == kClickMove && map->IsTileVisible(tile)) {
+                const Point p = PointOfTile(map, tile, q);
+                if (p.h >= 0) target = p;
+            }
+    ASSERT_GE(target.h, 0) << "the civilian has somewhere to go";
+    Click(target);
+    EXPECT_NE(civilian->fOrder, 0) << "the civilian was ordered";
+    EXPECT_NE(gCivMgr->CurrentUnit(), civilian);
+
+    // The army: its province selected, a click on a neighbouring province where its order cursor shows.
+    const int32_t province = RaiseArmy();
+    ASSERT_GE(province, 0);
+    frame->SetMode(kMapModeArmies);
+    gArmyMgr->SelectProvince(province);
+    frame->CenterOnTile(gMapMgr->GetProvince(province)->fCapitalTile);
+    Run(50);
+    target = Point{-1, -1};
+    for (int32_t tile = 0; tile < kNumTiles && target.h < 0; ++tile) {
+        const int32_t there = gMapMgr->GetTile(tile)->fProvince;
+        if (!map->IsTileVisible(tile) || there < 0 || there == province ||
+            !gMapMgr->AreProvincesAdjacent(province, there))
+            continue;
+        for (int32_t q = 1; q <= 4 && target.h < 0; ++q)
+            if (const int code = gArmyMgr->ClassifyOrderClick(tile, q); code == 3 || code == 4) {
+                const Point p = PointOfTile(map, tile, q);
+                if (p.h >= 0) target = p;
+            }
+    }
+    ASSERT_GE(target.h, 0) << "the army has somewhere to march";
+    Click(target);
+    bool marching = false;
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province))
+        marching = marching || unit->fOrder == kOrderMove;
+    EXPECT_TRUE(marching) << "the army was ordered to march";
+    // Its arrow shows on the map: a tile of the view that carries one holds the same picture as the tile
+    // rendered anew.
+    int32_t arrows = 0;
+    for (int32_t tile = 0; tile < kNumTiles; ++tile) {
+        if (gMapMgr->GetTile(tile)->fMoveArrow == 0 || !map->IsTileVisible(tile)) continue;
+        map->ForceRedraw();
+        Run(30);
+        auto picture = [&] {
+            std::vector<uint8_t> pixels;
+            const int32_t slot = TileCacheSlot(tile);
+            if (slot < 0) return pixels;
+            for (int32_t y = 0; y < 64; ++y)
+                for (int32_t x = 0; x < 64; ++x)
+                    pixels.push_back(map->fTileStrip->fImage->GetPixel(64 * slot + x, y));
+            return pixels;
+        };
+        const std::vector<uint8_t> shown = picture();
+        map->UncacheTile(tile);
+        map->ForceRedraw();
+        Run(30);
+        EXPECT_EQ(shown, picture()) << "tile " << tile;
+        ++arrows;
+    }
+    EXPECT_GT(arrows, 0);
+
+    // The turn: the next-phase button ends it (the advisers may speak once first), and the next turn comes
+    // back to the map.
+    const int32_t turn = gSimMgr->GetTurn();
+    for (int press = 0; press < 3 && gSimMgr->GetTurn() == turn; ++press) {
+        TView* done = Find(Frame(), "DONE");
+        ASSERT_NE(done, nullptr);
+        const Rect at = done->GetGlobalFrame();
+        Click(Point{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+        for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) Run(50);
+    }
+    EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
+    EXPECT_TRUE(RunToMap()) << "screen " << gViewMgr->fCurrentScreen << ", phase " << gSimMgr->fPhase
+                            << ", running phase " << gSimMgr->fRunningPhase;
+}
+
+TEST_F(MapScreenTest, CentringOnTheSelectionFollowsTheModeAndTheNewGameButtonTheKindOfGame)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TMapDialog* map = frame->fMapView;
+    // Armies with no province selected: command 1030 leaves the map where it is.
+    frame->SetMode(kMapModeArmies);
+    ASSERT_EQ(gArmyMgr->fSelectedProvince, -1);
+    map->ScrollToColumnRow(40, 30);
+    const Point before{map->fOriginX, map->fOriginY};
+    frame->DoCommand(kCommandCenterOnSelection);
+    EXPECT_EQ((Point{map->fOriginX, map->fOriginY}), before);
+    // No mode: the power's own country.
+    frame->SetMode(kMapModeNone);
+    frame->DoCommand(kCommandCenterOnSelection);
+    EXPECT_TRUE(map->IsTileVisible(gMapMgr->GetCountryCenterTile(kPower, false)));
+
+    // The new-game button asks for a new game; in a network game it only says why not.
+    TView cancel;
+    cancel.fIdentifier = MakeFourCC("canc");
+    const int32_t requests = StartGameRequests();
+    frame->DoEvent(kEvtPictureDefault, &cancel, nullptr);
+    EXPECT_EQ(StartGameRequests(), requests + 1);
+    gSimMgr->fNetworkRole = 1;
+    sBoxesAnswered = 0;
+    frame->DoEvent(kEvtPictureDefault, &cancel, nullptr);
+    Run(100);
+    gSimMgr->fNetworkRole = 0;
+    EXPECT_EQ(StartGameRequests(), requests + 1);
+    EXPECT_EQ(sBoxesAnswered, 1);
+}
+
+} // namespace
