@@ -9,8 +9,6 @@
 
 namespace {
 
-std::array<uint8_t, kNumProvinces> sDevelopmentMarkers{};
-
 int MapResourceOutput(int tile, int slot)
 {
     return gMapMgr ? gMapMgr->GetResourceOutput(tile, slot) : 0;
@@ -23,12 +21,12 @@ bool MapOpenSeaAccess(int tile)
 
 int DefaultGetMarker(int province)
 {
-    return IsValidProvince(province) ? sDevelopmentMarkers[size_t(province)] : 0;
+    return gMapMgr ? gMapMgr->GetDevelopmentMarker(province) : 0;
 }
 
 void DefaultSetMarker(int province, int level)
 {
-    if (IsValidProvince(province)) sDevelopmentMarkers[size_t(province)] = uint8_t(level);
+    if (gMapMgr) gMapMgr->SetDevelopmentMarker(province, level);
 }
 
 } // namespace
@@ -68,7 +66,7 @@ void SetDevelopmentMarker(int province, int level)
 
 void ClearDevelopmentMarkers()
 {
-    sDevelopmentMarkers.fill(0);
+    if (gMapMgr) gMapMgr->fDevelopmentMarkers.assign(kNumProvinces, 0);
 }
 
 bool IsAutoPlayRunning()

@@ -22,7 +22,7 @@ extern bool (*gHasOpenSeaAccess)(int tile);
 bool HasOpenSeaAccess(int tile);
 
 // The development marker of a province (0 none, 1 first stage, 2 second stage). The default keeps
-// the markers in a table of its own, cleared with ClearDevelopmentMarkers.
+// them in the map manager (saved with the map, cleared with a new map or ClearDevelopmentMarkers).
 extern int (*gGetDevelopmentMarker)(int province);
 extern void (*gSetDevelopmentMarker)(int province, int level);
 int GetDevelopmentMarker(int province);

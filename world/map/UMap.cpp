@@ -250,6 +250,21 @@ void TMapMgr::Reset()
     fProvinceUnits.assign(kNumProvinces, nullptr);
     fServiceHigh.assign(kNumTiles, 0);
     fNextServiceNumber = 1;
+    fDevelopmentMarkers.assign(kNumProvinces, 0);
+}
+
+int TMapMgr::GetDevelopmentMarker(int province) const
+{
+    return IsValidProvince(province) && province < int(fDevelopmentMarkers.size())
+               ? fDevelopmentMarkers[size_t(province)]
+               : 0;
+}
+
+void TMapMgr::SetDevelopmentMarker(int province, int level)
+{
+    if (IsValidProvince(province) && province < int(fDevelopmentMarkers.size()) && level >= 0 &&
+        level <= kMaxDevelopmentMarker)
+        fDevelopmentMarkers[size_t(province)] = uint8_t(level);
 }
 
 TUnit** TMapMgr::TileCivilianHead(int tile)
@@ -356,6 +371,9 @@ void TMapMgr::Write(TStream& s) const
         s.WriteShort(tile);
         s.WriteChar(fServiceHigh[size_t(tile)]);
     }
+
+    // The development markers, one byte a province.
+    for (int i = 0; i < kNumProvinces; ++i) s.WriteChar(uint8_t(GetDevelopmentMarker(i)));
 }
 
 namespace {
@@ -451,6 +469,20 @@ void TMapMgr::Read(TStream& s)
         return;
     }
 
+    // Files before the markers' record start with none: a development stage already reached is noticed
+    // once more.
+    std::vector<uint8_t> developmentMarkers(kNumProvinces, 0);
+    if (version >= kVersionDevelopmentMarkers) {
+        s.ReadBytes(developmentMarkers.data(), kNumProvinces);
+        if (s.Failed()) return;
+        for (uint8_t marker : developmentMarkers) {
+            if (marker > kMaxDevelopmentMarker) {
+                s.SetFailed();
+                return;
+            }
+        }
+    }
+
     fViewOrigin = viewOrigin;
     fMapMade = mapMade;
     fMaskActive = highlightChanged;
@@ -461,6 +493,7 @@ void TMapMgr::Read(TStream& s)
     fProvinces = std::move(provinces);
     fSpecialSeaTile = specialSeaTile;
     fServiceHigh = std::move(serviceHigh);
+    fDevelopmentMarkers = std::move(developmentMarkers);
     fTileCivilians.assign(kNumTiles, nullptr);
     fProvinceUnits.assign(kNumProvinces, nullptr);
     fMinimapReady = 0;

@@ -19,6 +19,7 @@ constexpr int kMapColumns = 108;
 constexpr int kMapRows = 60;
 constexpr int kNumTiles = kMapColumns * kMapRows; // 6480
 constexpr int kNumProvinces = 384;
+constexpr int kMaxDevelopmentMarker = 2; // a province's development marker: 0 none, 1 first stage, 2 second stage
 constexpr int kDoubledWidth = 2 * kMapColumns; // 216 doubled-x positions per row
 constexpr int kMaxProvinceTiles = 32;
 constexpr int kMaxProvinceNeighbours = 12;
@@ -228,6 +229,10 @@ public:
     // high byte here; both, and the next number, are saved from version kVersionServiceNumbers on.
     int32_t fNextServiceNumber = 1;
     std::vector<uint8_t> fServiceHigh; // kNumTiles high bytes once Reset
+    // Each province's development marker (0 none, 1 first stage, 2 second stage reached by its owner's
+    // territory development): a notice is raised only when the marker rises. kNumProvinces once Reset;
+    // saved from version kVersionDevelopmentMarkers on.
+    std::vector<uint8_t> fDevelopmentMarkers;
 
     // Run-time heads of the location chains beside the records: the first civilian on each tile and
     // the first military unit in each province (the units link the rest). Neither is saved; both
@@ -360,6 +365,8 @@ public:
     // --- Service numbers, depots, ports, forts and rails (UMapEconomy.cpp) ---
     // The number of the depot, port or capital that serves the tile; -1 for none.
     int32_t GetServiceNumber(int tile) const;
+    int GetDevelopmentMarker(int province) const;
+    void SetDevelopmentMarker(int province, int level);
     // -1 makes the tile unserved.
     void SetServiceNumber(int tile, int32_t number);
     // Gives the tile, and its unserved neighbours of the same country, the next service number.

@@ -7,7 +7,7 @@
 // streams and memory copies carry the current form).
 extern int32_t gReadVersion;
 
-constexpr int32_t kSavedGameVersion = 68;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 69;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -29,6 +29,7 @@ constexpr int32_t kVersionMinisterRecords = 65; // the ministers' and the comput
 constexpr int32_t kVersionRunTimeRandom = 66;   // the game state holds the run-time generator's state
 constexpr int32_t kVersionNavyRecord = 67;      // the navy: ships, admirals and task forces
 constexpr int32_t kVersionGoodsAllotment = 68;  // a city's consumer goods set aside for its workers
+constexpr int32_t kVersionDevelopmentMarkers = 69; // the map holds the provinces' development markers
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()

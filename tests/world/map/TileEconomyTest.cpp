@@ -319,13 +319,15 @@ TEST_F(TileEconomyTest, ServiceNumbersAndTheCounterSurviveASaveAndALoad)
     EXPECT_EQ(copy.fTiles[size_t(kA)].fServedBy, 5);
 
     // A file of the previous version holds only the low bytes; the counter goes on after them.
-    std::vector<uint8_t> old(bytes.begin(), bytes.end() - (4 + 3));
+    std::vector<uint8_t> old(bytes.begin(), bytes.end() - (4 + 3 + kNumProvinces));
     TMapMgr older;
     ASSERT_TRUE(ReadMap(older, old, kVersionServiceNumbers - 1));
     EXPECT_EQ(older.GetServiceNumber(kA), 5);
     EXPECT_GT(older.fNextServiceNumber, 5);
 
-    // Damaged records are refused and leave the map as it was.
+    // Damaged records are refused and leave the map as it was (a file of the version before the
+    // development markers, so the service numbers' record ends it).
+    const std::vector<uint8_t> unmarked(bytes.begin(), bytes.end() - kNumProvinces);
     struct Damage {
         const char* what;
         size_t offset; // from the end of the file
@@ -339,7 +341,7 @@ TEST_F(TileEconomyTest, ServiceNumbersAndTheCounterSurviveASaveAndALoad)
         {"high byte 0", 1, 0},
     };
     for (const Damage& d : kDamages) {
-        std::vector<uint8_t> bad = bytes;
+        std::vector<uint8_t> bad = unmarked;
         if (d.offset == 7) {
             bad[bad.size() - 7] = d.value;
             bad[bad.size() - 6] = 0;
@@ -349,7 +351,7 @@ TEST_F(TileEconomyTest, ServiceNumbersAndTheCounterSurviveASaveAndALoad)
         TMapMgr target;
         target.Reset();
         target.fViewOrigin = 55;
-        EXPECT_FALSE(ReadMap(target, bad, kSavedGameVersion)) << d.what;
+        EXPECT_FALSE(ReadMap(target, bad, kVersionDevelopmentMarkers - 1)) << d.what;
         EXPECT_EQ(target.fViewOrigin, 55) << d.what;
     }
     // Unserving a tile clears both bytes.

@@ -47,6 +47,13 @@ TEST(MapMgr, ResetEmptiesEveryRecord)
     }
     EXPECT_EQ(map.fSpecialSeaTile, -1);
     EXPECT_EQ(map.fMaskActive, 1);
+    // A new world forgets the last one's development markers.
+    map.SetDevelopmentMarker(7, 2);
+    EXPECT_EQ(map.GetDevelopmentMarker(7), 2);
+    map.Reset();
+    EXPECT_EQ(map.GetDevelopmentMarker(7), 0);
+    map.SetDevelopmentMarker(7, 3);
+    EXPECT_EQ(map.GetDevelopmentMarker(7), 0) << "only the three stages";
     map.InitNew();
     EXPECT_EQ(map.fViewOrigin, 1);
 }
@@ -355,6 +362,7 @@ void FillMap(TMapMgr& map)
         r.fChanged = uint8_t(p & 1);
         r.fLandGroup = int8_t(p % 5);
         r.fName = "Province " + std::to_string(p);
+        map.fDevelopmentMarkers[size_t(p)] = uint8_t(p % 3);
     }
 }
 
@@ -365,9 +373,10 @@ TEST(MapSavedForm, WriteReadWriteGivesTheSameBytes)
     const std::vector<uint8_t> first = WriteBytes(map);
     size_t names = 0;
     for (const ProvinceRec& r : map.fProvinces) names += 2 + r.fName.size();
-    // The map's fields, the tiles, the provinces, the special sea tile, and the service numbers' record
-    // (the next number and a count of 0: every number here fits in its low byte).
-    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2 + 4);
+    // The map's fields, the tiles, the provinces, the special sea tile, the service numbers' record
+    // (the next number and a count of 0: every number here fits in its low byte) and the development
+    // markers.
+    EXPECT_EQ(first.size(), 2 + 1 + 1 + 4 + (2 + 9) + 1 + 233280u + 384u * 164u + names + 2 + 4 + 384);
 
     TMapMgr copy;
     bool consumedAll = false;
@@ -377,6 +386,8 @@ TEST(MapSavedForm, WriteReadWriteGivesTheSameBytes)
     EXPECT_EQ(copy.fTiles, map.fTiles);
     EXPECT_EQ(copy.fProvinces, map.fProvinces);
     EXPECT_EQ(copy.fSpecialSeaTile, 4321);
+    EXPECT_EQ(copy.fDevelopmentMarkers, map.fDevelopmentMarkers);
+    EXPECT_EQ(copy.GetDevelopmentMarker(5), 2);
     EXPECT_EQ(copy.fMapName, "+Talvoren");
     EXPECT_EQ(copy.fMinimapReady, 0);
 }
@@ -415,13 +426,17 @@ struct VersionCase {
     bool hasSpecialTile; // the file holds the special sea tile
     bool arrowsKept;
     bool hasServiceNumbers = true; // the file holds the service numbers' record
+    bool hasMarkers = false;       // the file holds the development markers
 };
 
 const VersionCase kVersionCases[] = {
-    {64, true, true, true},          {63, true, true, true},           {62, true, true, true, false},
+    {kVersionDevelopmentMarkers, true, true, true, true, true}, {kVersionDevelopmentMarkers - 1, true, true, true},
+    {64, true, true, true},
+    {63, true, true, true},          {62, true, true, true, false},
     {51, true, true, true, false},   {50, true, false, true, false},   {49, true, false, false, false},
     {35, true, false, false, false}, {34, false, false, false, false}, {9, false, false, false, false},
-    {kSavedGameVersion, true, true, true}, {kSavedGameVersion + 1, false, true, true}, {-1, true, true, true},
+    {kSavedGameVersion, true, true, true, true, true}, {kSavedGameVersion + 1, false, true, true},
+    {-1, true, true, true, true, true},
 };
 
 TEST(MapSavedForm, VersionGates)
@@ -431,6 +446,7 @@ TEST(MapSavedForm, VersionGates)
     const std::vector<uint8_t> current = WriteBytes(map);
     for (const VersionCase& c : kVersionCases) {
         std::vector<uint8_t> bytes = current;
+        if (!c.hasMarkers) bytes.resize(bytes.size() - kNumProvinces);
         // The filled map's numbers all fit in their low bytes: the record is the next number and a count of
         // 0.
         if (!c.hasServiceNumbers) bytes.resize(bytes.size() - 4);
@@ -449,6 +465,7 @@ TEST(MapSavedForm, VersionGates)
         EXPECT_EQ(target.fSpecialSeaTile, c.hasSpecialTile ? 4321 : -1) << c.version;
         EXPECT_EQ(target.fTiles[12].fMoveArrow, c.arrowsKept ? 12 : 0) << c.version;
         EXPECT_EQ(target.fTiles[12].fTerrain, map.fTiles[12].fTerrain);
+        EXPECT_EQ(target.GetDevelopmentMarker(5), c.hasMarkers ? 2 : 0) << "older files start with none";
     }
 }
 
@@ -497,6 +514,7 @@ TEST(MapSavedForm, DamagedRecordsAreRefused)
         {"special sea tile 6480", [](TMapMgr& m) { m.fSpecialSeaTile = 6480; }},
         {"map name of 33 characters", [](TMapMgr& m) { m.fMapName = std::string(33, 'x'); }},
         {"province name of 40 characters", [](TMapMgr& m) { m.fProvinces[9].fName = std::string(40, 'y'); }},
+        {"development marker 3", [](TMapMgr& m) { m.fDevelopmentMarkers[20] = 3; }},
     };
     for (const Damage& d : damages) {
         TMapMgr map;
