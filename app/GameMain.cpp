@@ -79,6 +79,15 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fAutoPlay = true;
             options.fAutoPlaySeed = argv[++i];
+        } else if (std::strcmp(arg, "--scenario") == 0) {
+            int32_t scenario = 0;
+            // Scenario numbers are the 0-63 the scenario folder may hold.
+            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], scenario) || scenario > 63) {
+                options.fError = "--scenario needs a scenario number from 0 to 63";
+                break;
+            }
+            options.fAutoPlayScenario = scenario;
+            ++i;
         } else if (std::strcmp(arg, "--turns") == 0) {
             int32_t turns = 0;
             // A run-off counts turns in 16 bits.
@@ -115,6 +124,14 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fGameArgs.emplace_back(arg);
         }
     }
+    if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
+        if (options.fAutoPlay)
+            options.fError =
+                "--scenario plays a scenario instead of --autoplay's random world: give one of them";
+        else if (options.fGameDir.empty())
+            options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
+        options.fAutoPlay = true;
+    }
     if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
         options.fError = "--report belongs to --autoplay";
     return options;
@@ -133,8 +150,12 @@ std::string HelpText()
            "                        headless, and print the turns played and a hash of the game state; the "
            "same\n"
            "                        seed gives the same hash (only the folder of --game-dir is read)\n"
-           "  --turns N             turns --autoplay plays (0 to 32767, default 400)\n"
-           "  --report FILE         with --autoplay: write a summary of the game (JSON) to FILE\n"
+           "  --scenario N          like --autoplay, on scenario N (Scenario/sN.map and sN.scn of "
+           "--game-dir)\n"
+           "                        instead of a random world\n"
+           "  --turns N             turns --autoplay or --scenario plays (0 to 32767, default 400)\n"
+           "  --report FILE         with --autoplay or --scenario: write a summary of the game (JSON) to "
+           "FILE\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -175,9 +196,10 @@ int RunAutoPlay(const StartOptions& options)
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();
-    InstallNavy();        // the fleets, their turn and their battles
+    InstallNavy(); // the fleets, their turn and their battles
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
+    play.fScenario = int16_t(options.fAutoPlayScenario);
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     RemoveNavy();
     RemoveArmyManager();

@@ -14,6 +14,7 @@ struct StartOptions {
     int32_t fFrameBmpAfterMs = -1; // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
     std::string fAutoPlaySeed;     // --autoplay SEED: a computer-only game of that seed text, no window
     bool fAutoPlay = false;
+    int32_t fAutoPlayScenario = -1;     // --scenario N: the computer-only game plays scenario N instead
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
     bool fShowHelp = false;             // --help: our options and the game's switches, then end

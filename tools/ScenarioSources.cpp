@@ -1,0 +1,174 @@
+// Building the data set's scenarios from their text sources.
+#include "tools/ScenarioSources.h"
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "oslayer/Bytes.h"
+#include "tools/DataSet.h"
+#include "world/map/ScenarioMap.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/StartScript.h"
+#include "worldgen/UPlaceNames.h"
+#include "worldgen/URandomWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace tools {
+
+namespace {
+
+constexpr int kMaxScenarios = 64;
+
+bool Fail(std::string* error, std::string message)
+{
+    if (error) *error = std::move(message);
+    return false;
+}
+
+// A fixed clock: the same sources give the same world on every build.
+uint32_t FixedClock()
+{
+    return 1;
+}
+
+bool ReadSource(const fs::path& path, std::string& out, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + path.string());
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
+               std::string* error)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) return Fail(error, "cannot write " + path.string());
+    if (written) written->push_back(path.string());
+    return true;
+}
+
+bool ParseSeed(const std::string& text, const std::string& sourceName, std::string& seed, std::string* error)
+{
+    std::istringstream lines(text);
+    std::string line;
+    bool found = false;
+    while (std::getline(lines, line)) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        if (line.rfind("seed ", 0) != 0)
+            return Fail(error, sourceName + ": \"" + line + "\" is no \"seed TEXT\" line");
+        seed = line.substr(5);
+        found = true;
+    }
+    if (!found || seed.empty()) return Fail(error, sourceName + ": no seed text");
+    return true;
+}
+
+// The records' tiles and provinces against the world they will be played on.
+bool CheckScriptAgainstMap(const std::vector<uint8_t>& script, const TMapMgr& map,
+                           const std::string& sourceName, std::string* error)
+{
+    size_t at = 0;
+    int record = 0;
+    while (at + 4 <= script.size()) {
+        const std::string tag(reinterpret_cast<const char*>(script.data() + at), 4);
+        at += 4;
+        if (tag == "TERM") break;
+        ++record;
+        const StartScriptTag* kind = nullptr;
+        for (const StartScriptTag& t : kStartScriptTags)
+            if (tag == t.fName) kind = &t;
+        if (!kind)
+            return Fail(error, sourceName + ": record " + std::to_string(record) + " has no known tag");
+        std::vector<int32_t> args;
+        for (int i = 0; i < kind->fArguments; ++i, at += 4) args.push_back(os::LoadI32BE(script.data() + at));
+        if (kind->fText) at += kStartScriptTextSize;
+        const std::string where = sourceName + ": record " + std::to_string(record) + " (" + tag + ")";
+        auto landOfGreatPower = [&](int tile) {
+            const TileRec* t = map.GetTile(tile);
+            return t && t->fTerrain != kSeaTerrain && t->fOwner >= 0 && t->fOwner < kNumGreatPowers;
+        };
+        auto landProvince = [&](int province) {
+            const ProvinceRec* p = map.GetProvince(province);
+            return p && p->fTileCount > 0;
+        };
+        if ((tag == "rail" || tag == "port") && !landOfGreatPower(args[0]))
+            return Fail(error, where + ": tile " + std::to_string(args[0]) + " is no land of a great power");
+        if (tag == "civi" && !landOfGreatPower(args[1]))
+            return Fail(error, where + ": tile " + std::to_string(args[1]) + " is no land of a great power");
+        if ((tag == "army" || tag == "prov" || tag == "pnam") && !landProvince(args[0]))
+            return Fail(error, where + ": province " + std::to_string(args[0]) + " holds no land");
+        if (tag == "ship" && !FindZoneByNumber(args[2]))
+            return Fail(error, where + ": there is no sea zone " + std::to_string(args[2]));
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,
+                   const std::string& sourceName, ScenarioFiles& out, std::string* error)
+{
+    std::string seed;
+    if (!ParseSeed(worldText, sourceName + "/world.txt", seed, error)) return false;
+    std::vector<uint8_t> script;
+    std::string why;
+    if (!CompileStartScript(scriptText, script, &why)) return Fail(error, sourceName + "/script.txt, " + why);
+    if (!Utf8ToCp1252(infoText, out.fInfo))
+        return Fail(error, sourceName + "/info.txt holds a character Windows-1252 does not have");
+
+    SetSeedClock(&FixedClock);
+    SetOffensiveWords({});
+    TMapMgr map;
+    map.fFlat = 1;
+    RandomWorldReport report;
+    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, seed, &report);
+    bool ok = true;
+    if (!ocean) {
+        ok = Fail(error,
+                  sourceName + "/world.txt: no world from the seed text \"" + seed + "\": " + report.fError);
+    } else {
+        ok = CheckScriptAgainstMap(script, map, sourceName + "/script.txt", error);
+        out.fMap = MakeScenarioMapBytes(map);
+        out.fScript = std::move(script);
+    }
+    ocean.reset();
+    gOcean = nullptr;
+    gMapMgr = nullptr;
+    SetSeedClock(nullptr);
+    return ok;
+}
+
+bool BuildScenarios(const std::string& sources, const std::string& out, std::vector<std::string>* written,
+                    std::string* error)
+{
+    const fs::path folder = fs::path(sources) / "scenarios";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return true;
+    for (int n = 0; n < kMaxScenarios; ++n) {
+        const fs::path dir = folder / ("s" + std::to_string(n));
+        if (!fs::is_directory(dir, ec)) continue;
+        std::string world, script, info;
+        if (!ReadSource(dir / "world.txt", world, error) || !ReadSource(dir / "script.txt", script, error) ||
+            !ReadSource(dir / "info.txt", info, error))
+            return false;
+        ScenarioFiles files;
+        if (!BuildScenario(world, script, info, dir.string(), files, error)) return false;
+        const fs::path target = fs::path(out) / "Scenario" / ("s" + std::to_string(n));
+        if (!WriteFile(target.string() + ".map", files.fMap, written, error) ||
+            !WriteFile(target.string() + ".scn", files.fScript, written, error) ||
+            !WriteFile(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
+                       written, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tools
