@@ -1,6 +1,7 @@
 // Building the data set's scenarios from their text sources.
 #include "tools/ScenarioSources.h"
 
+#include <array>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -8,6 +9,7 @@
 
 #include "oslayer/Bytes.h"
 #include "tools/DataSet.h"
+#include "world/WorldHelpers.h"
 #include "world/map/ScenarioMap.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -54,20 +56,60 @@ bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::vec
     return true;
 }
 
-bool ParseSeed(const std::string& text, const std::string& sourceName, std::string& seed, std::string* error)
+struct WorldSource {
+    std::string fSeed;
+    std::array<int, kNumGreatPowers> fCapitals;
+};
+
+// "seed TEXT" and "capital POWER TILE" for each great power 0-6.
+bool ParseWorld(const std::string& text, const std::string& sourceName, WorldSource& world,
+                std::string* error)
 {
+    world.fCapitals.fill(-1);
     std::istringstream lines(text);
     std::string line;
-    bool found = false;
+    int number = 0;
     while (std::getline(lines, line)) {
+        ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (line.empty() || line[0] == '#') continue;
-        if (line.rfind("seed ", 0) != 0)
-            return Fail(error, sourceName + ": \"" + line + "\" is no \"seed TEXT\" line");
-        seed = line.substr(5);
-        found = true;
+        const std::string where = sourceName + " line " + std::to_string(number);
+        if (line.rfind("seed ", 0) == 0) {
+            world.fSeed = line.substr(5);
+            continue;
+        }
+        std::istringstream words(line);
+        std::string key;
+        int power = -1;
+        int tile = -1;
+        std::string extra;
+        if (!(words >> key >> power >> tile) || key != "capital" || (words >> extra))
+            return Fail(error,
+                        where + ": \"" + line + "\" is neither \"seed TEXT\" nor \"capital POWER TILE\"");
+        if (power < 0 || power >= kNumGreatPowers)
+            return Fail(error, where + ": no great power " + std::to_string(power));
+        if (world.fCapitals[size_t(power)] != -1)
+            return Fail(error, where + ": a second capital for great power " + std::to_string(power));
+        world.fCapitals[size_t(power)] = tile;
     }
-    if (!found || seed.empty()) return Fail(error, sourceName + ": no seed text");
+    if (world.fSeed.empty()) return Fail(error, sourceName + ": no seed text");
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (world.fCapitals[size_t(p)] == -1)
+            return Fail(error, sourceName + ": no capital for great power " + std::to_string(p));
+    return true;
+}
+
+// Each great power's capital is marked on a tile of its own land, where the game founds it.
+bool MarkCapitals(TMapMgr& map, const WorldSource& world, const std::string& sourceName, std::string* error)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const int tile = world.fCapitals[size_t(p)];
+        TileRec* t = map.GetTile(tile);
+        if (!t || t->fTerrain == kSeaTerrain || t->fOwner != p)
+            return Fail(error, sourceName + ": the capital of great power " + std::to_string(p) + ", tile " +
+                                   std::to_string(tile) + ", is not its land");
+        t->fFlags = uint16_t(t->fFlags | kTileNationalCapital);
+    }
     return true;
 }
 
@@ -116,8 +158,8 @@ bool CheckScriptAgainstMap(const std::vector<uint8_t>& script, const TMapMgr& ma
 bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,
                    const std::string& sourceName, ScenarioFiles& out, std::string* error)
 {
-    std::string seed;
-    if (!ParseSeed(worldText, sourceName + "/world.txt", seed, error)) return false;
+    WorldSource world;
+    if (!ParseWorld(worldText, sourceName + "/world.txt", world, error)) return false;
     std::vector<uint8_t> script;
     std::string why;
     if (!CompileStartScript(scriptText, script, &why)) return Fail(error, sourceName + "/script.txt, " + why);
@@ -129,13 +171,14 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
     TMapMgr map;
     map.fFlat = 1;
     RandomWorldReport report;
-    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, seed, &report);
+    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, world.fSeed, &report);
     bool ok = true;
     if (!ocean) {
-        ok = Fail(error,
-                  sourceName + "/world.txt: no world from the seed text \"" + seed + "\": " + report.fError);
+        ok = Fail(error, sourceName + "/world.txt: no world from the seed text \"" + world.fSeed +
+                             "\": " + report.fError);
     } else {
-        ok = CheckScriptAgainstMap(script, map, sourceName + "/script.txt", error);
+        ok = MarkCapitals(map, world, sourceName + "/world.txt", error) &&
+             CheckScriptAgainstMap(script, map, sourceName + "/script.txt", error);
         out.fMap = MakeScenarioMapBytes(map);
         out.fScript = std::move(script);
     }

@@ -16,7 +16,8 @@ struct ScenarioFiles {
 };
 
 // One scenario from its three sources' texts. The world text holds "seed TEXT" (the random world of that
-// seed text, made flat as scenario worlds are; '#' lines are comments). The script's tiles and provinces
+// seed text, made flat as scenario worlds are) and "capital POWER TILE" for each great power 0-6 (a tile
+// of its own land, marked as its national capital); '#' lines are comments. The script's tiles and provinces
 // are checked against that world: civi, rail and port tiles must be land of a great power, army, prov
 // and pnam provinces must hold land. False, with the source and the reason, otherwise.
 bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,

@@ -7,6 +7,7 @@
 #include <span>
 
 #include "oslayer/Fs.h"
+#include "platform/RunTimeRandom.h"
 #include "platform/SeededRandom.h"
 #include "platform/TObject.h"
 #include "platform/WAssetMgr.h"
@@ -15,6 +16,7 @@
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/text/PlaceNames.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 SeededRandom gMapSeed;
@@ -664,6 +666,9 @@ bool MakeScenarioMap(TMapMgr& map, int scenario, SeededRandom& draws, std::strin
         const ProvinceRec& p = map.fProvinces[size_t(id)];
         if (p.fTileCount > 0 && p.fLandGroup == -1) SpreadProvinceGroup(map, id, group++);
     }
+    // The game's run-time generator starts from the seed clock before the sea zones draw from it, as a new
+    // world's starts from its seed text: a headless game on a fixed clock repeats.
+    RunTimeSrand(SeedClockNow());
     if (gTurnEngineHooks.fMakeSeaZones && !gTurnEngineHooks.fMakeSeaZones(map)) {
         if (error) *error = "the sea zones of the scenario map could not be made";
         return false;

@@ -340,8 +340,6 @@ bool Cnam(Record& r)
     if (!NeedCountry(r, 0, c)) return false;
     c->SetName(r.fText);
     c->fOriginalName = r.fText;
-    if (gSimMgr && r.fArgs[0] < int(gSimMgr->fCountryNames.size()))
-        gSimMgr->fCountryNames[size_t(r.fArgs[0])] = r.fText;
     return true;
 }
 
