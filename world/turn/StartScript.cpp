@@ -16,7 +16,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/MessageHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -567,7 +567,7 @@ void TSimMgr::RunStartScript()
     }
     if (outcome.fError) {
         fScenarioError = "The scenario's start-state script stopped: " + outcome.fMessage;
-        if (gShowMessageBox) gShowMessageBox(fScenarioError);
+        WorldPromptHooks().ShowMessageBox(fScenarioError, 0);
         if (gTurnEngineHooks.fCloseMainWindow) gTurnEngineHooks.fCloseMainWindow();
     }
     for (int p = 0; p < kNumGreatPowers; ++p)

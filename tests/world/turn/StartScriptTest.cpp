@@ -10,7 +10,6 @@
 #include "tests/support/GameFixture.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/MessageHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
@@ -470,12 +469,10 @@ TEST_F(StartScriptTest, TheGameRunsTheScenariosScriptFromItsFileAndClosesOnAnErr
     os::SetGameFolder(folder);
     ASSERT_TRUE(os::MakeDirectories(folder + "/Scenario"));
     static int closes = 0;
-    static std::vector<std::string> boxes;
     closes = 0;
-    boxes.clear();
     gTurnEngineHooks.fCloseMainWindow = [] { ++closes; };
-    const auto savedBox = gShowMessageBox;
-    gShowMessageBox = [](const std::string& text) { boxes.push_back(text); };
+    std::vector<std::string>& boxes = fGame.fPrompts.fMessages;
+    boxes.clear();
 
     const std::vector<uint8_t> good = Compile("cash 1 321\nzone 2 Bay\n");
     ASSERT_TRUE(os::WriteWholeFile(folder + "/Scenario/s4.scn", good));
@@ -507,7 +504,6 @@ TEST_F(StartScriptTest, TheGameRunsTheScenariosScriptFromItsFileAndClosesOnAnErr
     EXPECT_EQ(closes, 2);
 
     gTurnEngineHooks.fCloseMainWindow = nullptr;
-    gShowMessageBox = savedBox;
     os::SetGameFolder(oldFolder);
     std::system(("rm -rf '" + folder + "'").c_str());
 }
