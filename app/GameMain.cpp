@@ -12,7 +12,10 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
+#include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -88,6 +91,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fAutoPlayScenario = scenario;
             ++i;
+        } else if (std::strcmp(arg, "--write-start-script") == 0) {
+            if (i + 1 >= argc) {
+                options.fError = "--write-start-script needs a saved game";
+                break;
+            }
+            options.fDumpScriptOf = argv[++i];
         } else if (std::strcmp(arg, "--turns") == 0) {
             int32_t turns = 0;
             // A run-off counts turns in 16 bits.
@@ -156,6 +165,10 @@ std::string HelpText()
            "  --turns N             turns --autoplay or --scenario plays (0 to 32767, default 400)\n"
            "  --report FILE         with --autoplay or --scenario: write a summary of the game (JSON) to "
            "FILE\n"
+           "  --write-start-script SAVE\n"
+           "                        write the world of the saved game as start-state script lines to the "
+           "file\n"
+           "                        \"script\" in the working folder, and end\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -226,6 +239,39 @@ int RunAutoPlay(const StartOptions& options)
     return 0;
 }
 
+int RunWriteStartScript(const StartOptions& options)
+{
+    const std::string previousFolder = os::GameFolder();
+    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
+    const std::string savePath = os::ResolvePath(options.fDumpScriptOf);
+    if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    int code = 0;
+    std::string error;
+    if (LoadGameFromFile(savePath) != LoadResult::kLoaded || !gMapMgr) {
+        error = "\"" + options.fDumpScriptOf + "\" is not a saved game that can be opened";
+        code = 1;
+    } else {
+        os::SetGameFolder(previousFolder);
+        if (!WriteStartScript(*gMapMgr, "script", &error)) code = 1;
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    os::SetGameFolder(previousFolder);
+    if (code != 0) {
+        std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+        return code;
+    }
+    std::printf("start-state script written to \"script\"\n");
+    return 0;
+}
+
 int RunTalvorensia(int argc, char** argv)
 {
     const StartOptions options = ParseStartOptions(argc, argv);
@@ -242,6 +288,7 @@ int RunTalvorensia(int argc, char** argv)
         return kExitBadCommandLine;
     }
     if (options.fAutoPlay) return RunAutoPlay(options);
+    if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
 
     os::ResetApp();

@@ -24,6 +24,7 @@
 #include "world/map/ScenarioMap.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/StartScript.h"
 #include "world/turn/TSimMgr.h"
@@ -218,6 +219,55 @@ TEST(ScenarioGameTest, TheProgramPlaysOurScenarioHeadlessAndItRepeats)
             EXPECT_EQ(HashOf(text), first);
     }
     EXPECT_EQ(first.size(), 16u);
+    EXPECT_EQ(os::GameFolder(), "");
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    gTurnEngineHooks.fMakeSeaZones = nullptr;
+}
+
+// The developer's dump: a saved game's world written as start-state script lines to "script" in the working
+// folder, lines the data-set tool compiles again.
+TEST(ScenarioGameTest, TheProgramWritesASavedGamesWorldAsAStartStateScript)
+{
+    ASSERT_TRUE(Folder().fBuilt) << Folder().fError;
+    const fs::path dump = Folder().fPath / "dump";
+    fs::create_directories(dump);
+    const fs::path save = dump / "game.sav";
+    const std::string oldFolder = os::GameFolder();
+    os::SetGameFolder(Folder().fPath.string());
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewScenarioGame(0, 2, &error)) << error;
+        AutoPlayResult result;
+        game.RunTurns(1, result, AutoPlayOptions{});
+        ASSERT_TRUE(SaveGameToFile(save.string(), &error)) << error;
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    os::SetGameFolder(oldFolder);
+
+    const fs::path start = fs::current_path();
+    fs::current_path(dump);
+    const int code = RunProgram({"--write-start-script", save.string()});
+    const int missing = RunProgram({"--write-start-script", (dump / "none.sav").string()});
+    fs::current_path(start);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(missing, 1);
+    const std::string script = ReadText(dump / "script");
+    for (const char* line : {"zone 4 The Northern Reach\n", "ship 0 3 4 1\n", "port 2062\n", "rail 580\n",
+                             "labo 0 ", "capa 0 0 ", "emba 0 1 2\n", "\nyear 15\n"})
+        EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script.substr(0, 400);
+    EXPECT_EQ(script.find("rail 2175\n"), std::string::npos); // the national capital's own depot
+    std::vector<uint8_t> bytes;
+    std::string error;
+    EXPECT_TRUE(CompileStartScript(script, bytes, &error)) << error;
     EXPECT_EQ(os::GameFolder(), "");
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     gTurnEngineHooks.fMakeSeaZones = nullptr;

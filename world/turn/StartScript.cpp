@@ -11,6 +11,7 @@
 #include <sstream>
 
 #include "oslayer/Bytes.h"
+#include "oslayer/Fs.h"
 #include "platform/WAssetMgr.h"
 #include "world/countries/Ministers.h"
 #include "world/countries/UCountry.h"
@@ -546,6 +547,13 @@ bool CompileStartScript(const std::string& text, std::vector<uint8_t>& out, std:
     }
     out.insert(out.end(), {'T', 'E', 'R', 'M'});
     return true;
+}
+
+bool WriteStartScript(TMapMgr& map, const std::string& path, std::string* error)
+{
+    const std::string text = DumpStartScript(map);
+    return os::WriteWholeFile(path, std::span(reinterpret_cast<const uint8_t*>(text.data()), text.size()),
+                              error);
 }
 
 void TSimMgr::RunStartScript()

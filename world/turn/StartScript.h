@@ -46,3 +46,6 @@ bool CompileStartScript(const std::string& text, std::vector<uint8_t>& out, std:
 // stripped of what was written as it goes (topology, land groups, ports, depots, service marks),
 // as the dump does; the units and civilians stay where they stand.
 std::string DumpStartScript(TMapMgr& map);
+// The developer's operation: the dump written as the text file at `path` ("script" in the working folder).
+// False, with the reason, when the file cannot be written.
+bool WriteStartScript(TMapMgr& map, const std::string& path = "script", std::string* error = nullptr);
