@@ -387,7 +387,8 @@ bool Tbar(Record& r)
     TGreatPower* gp = nullptr;
     if (!NeedGreatPower(r, 0, gp) || !NeedCommodity(r, 1)) return false;
     const int c = r.fArgs[1];
-    int amount = std::clamp<int32_t>(r.fArgs[2], INT16_MIN, INT16_MAX);
+    // A transported amount is never negative.
+    int amount = std::clamp<int32_t>(r.fArgs[2], 0, INT16_MAX);
     if (gp->fSupply[size_t(c)] < amount) gp->CollectTerritoryProduction();
     const int supply = gp->fSupply[size_t(c)];
     if ((c == kCotton || c == kLivestock) && supply < amount) {

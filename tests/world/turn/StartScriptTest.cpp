@@ -251,6 +251,10 @@ TEST_F(StartScriptTest, ShortCottonIsMadeUpWithWoolAndShortLivestockWithFish)
     EXPECT_EQ(fFixed->fCollections, 1);
     ASSERT_FALSE(Play("tbar 2 0 40\n").fError);
     EXPECT_EQ(fFixed->fCollections, 1); // the supply already covers it
+    // A negative amount transports nothing.
+    fFixed->SetTransport(5, 3);
+    ASSERT_FALSE(Play("tbar 2 5 -7\n").fError);
+    EXPECT_EQ(fFixed->GetTransport(5), 0);
 }
 
 TEST_F(StartScriptTest, DepotsAndPortsLeaveEveryTreasuryAsItWas)
