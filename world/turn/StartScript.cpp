@@ -26,6 +26,7 @@
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -42,6 +43,8 @@ const StartScriptTag kStartScriptTags[kNumStartScriptTags] = {
 
 namespace {
 
+constexpr int kListSetupTexts = 10083;
+constexpr int kItemScenarioStopped = 29; // entry 30: "The scenario cannot be started: [1]. ..."
 constexpr int kFirstYear = 1815;
 constexpr int kTurnsPerYear = 4;
 constexpr int kDepotPrice = 2000; // what the depot and port operations charge a computer power
@@ -576,7 +579,11 @@ void TSimMgr::RunStartScript()
     }
     if (outcome.fError) {
         fScenarioError = "The scenario's start-state script stopped: " + outcome.fMessage;
-        WorldPromptHooks().ShowMessageBox(fScenarioError, 0);
+        std::string pattern;
+        GetListString(kListSetupTexts, kItemScenarioStopped, pattern);
+        std::string shown = fScenarioError;
+        if (!pattern.empty()) FormatText(shown, pattern, {outcome.fMessage});
+        WorldPromptHooks().ShowMessageBox(shown, 0);
         if (gTurnEngineHooks.fCloseMainWindow) gTurnEngineHooks.fCloseMainWindow();
     }
     for (int p = 0; p < kNumGreatPowers; ++p)

@@ -502,10 +502,19 @@ TEST_F(StartScriptTest, TheGameRunsTheScenariosScriptFromItsFileAndClosesOnAnErr
     EXPECT_EQ(gSimMgr->fNoNews, 0);
     EXPECT_EQ(gReadVersion, -1);
 
+    // The box's text is the data set's, with the reason in it.
+    gSimMgr->fStringLists[10083] = std::vector<std::string>(30, "");
+    gSimMgr->fStringLists[10083][29] = "Cannot start: [1].";
+    gSimMgr->RunStartScript();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[1].rfind("Cannot start: Scenario/s4.scn, record 2: unknown tag \"land\"", 0), 0u)
+        << boxes[1];
+    EXPECT_EQ(closes, 2);
+
     // No script at all is an error too.
     gSimMgr->fStartBlock.fScenario = 9;
     gSimMgr->RunStartScript();
-    EXPECT_EQ(closes, 2);
+    EXPECT_EQ(closes, 3);
 
     gTurnEngineHooks.fCloseMainWindow = nullptr;
     os::SetGameFolder(oldFolder);
