@@ -160,9 +160,14 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
 {
     WorldSource world;
     if (!ParseWorld(worldText, sourceName + "/world.txt", world, error)) return false;
+    // The script's texts are the game's (Windows-1252); the sources are UTF-8.
+    std::string scriptCp1252;
+    if (!Utf8ToCp1252(scriptText, scriptCp1252))
+        return Fail(error, sourceName + "/script.txt holds a character Windows-1252 does not have");
     std::vector<uint8_t> script;
     std::string why;
-    if (!CompileStartScript(scriptText, script, &why)) return Fail(error, sourceName + "/script.txt, " + why);
+    if (!CompileStartScript(scriptCp1252, script, &why))
+        return Fail(error, sourceName + "/script.txt, " + why);
     if (!Utf8ToCp1252(infoText, out.fInfo))
         return Fail(error, sourceName + "/info.txt holds a character Windows-1252 does not have");
 
