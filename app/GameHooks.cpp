@@ -331,6 +331,8 @@ void InstallGameHooks()
     gTurnEngineHooks.fResetHelpTopics = [] {
         if (gHelpMgr) gHelpMgr->ResetTopics();
     };
+    // A scenario whose start-state script stops on an error ends the program.
+    gTurnEngineHooks.fCloseMainWindow = &PostCloseMainWindow;
     InstallHelpSavedGamePart();
     // The map view manager's pictures, regions and overview follow the game: the technology's country
     // pictures, world creation, a loaded game, the view manager's forwarders.
@@ -355,6 +357,7 @@ void RemoveGameHooks()
     gTurnEngineHooks.fRecordHighScore = nullptr;
     gTurnEngineHooks.fShowTurnWarnings = nullptr;
     gTurnEngineHooks.fResetHelpTopics = nullptr;
+    gTurnEngineHooks.fCloseMainWindow = nullptr;
     RemoveHelpSavedGamePart();
     RemoveMapViewMgrHooks();
     InstallOptionSettingsHooks({});

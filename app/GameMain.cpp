@@ -13,8 +13,11 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 
@@ -81,6 +84,21 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fAutoPlay = true;
             options.fAutoPlaySeed = argv[++i];
+        } else if (std::strcmp(arg, "--scenario") == 0) {
+            int32_t scenario = 0;
+            // Scenario numbers are the 0-63 the scenario folder may hold.
+            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], scenario) || scenario > 63) {
+                options.fError = "--scenario needs a scenario number from 0 to 63";
+                break;
+            }
+            options.fAutoPlayScenario = scenario;
+            ++i;
+        } else if (std::strcmp(arg, "--write-start-script") == 0) {
+            if (i + 1 >= argc) {
+                options.fError = "--write-start-script needs a saved game";
+                break;
+            }
+            options.fDumpScriptOf = argv[++i];
         } else if (std::strcmp(arg, "--turns") == 0) {
             int32_t turns = 0;
             // A run-off counts turns in 16 bits.
@@ -119,6 +137,14 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fGameArgs.emplace_back(arg);
         }
     }
+    if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
+        if (options.fAutoPlay)
+            options.fError =
+                "--scenario plays a scenario instead of --autoplay's random world: give one of them";
+        else if (options.fGameDir.empty())
+            options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
+        options.fAutoPlay = true;
+    }
     if (options.fError.empty() && !options.fReportPath.empty() && !options.fAutoPlay)
         options.fError = "--report belongs to --autoplay";
     if (options.fError.empty() && options.fWars && !options.fAutoPlay)
@@ -139,8 +165,16 @@ std::string HelpText()
            "                        headless, and print the turns played and a hash of the game state; the "
            "same\n"
            "                        seed gives the same hash (only the folder of --game-dir is read)\n"
-           "  --turns N             turns --autoplay plays (0 to 32767, default 400)\n"
-           "  --report FILE         with --autoplay: write a summary of the game (JSON) to FILE\n"
+           "  --scenario N          like --autoplay, on scenario N (Scenario/sN.map and sN.scn of "
+           "--game-dir)\n"
+           "                        instead of a random world\n"
+           "  --turns N             turns --autoplay or --scenario plays (0 to 32767, default 400)\n"
+           "  --report FILE         with --autoplay or --scenario: write a summary of the game (JSON) to "
+           "FILE\n"
+           "  --write-start-script SAVE\n"
+           "                        write the world of the saved game as start-state script lines to the "
+           "file\n"
+           "                        \"script\" in the working folder, and end\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
            "                        and march their border armies on their enemies before each combat phase\n"
@@ -196,6 +230,7 @@ int RunAutoPlay(const StartOptions& options)
             return true;
         };
     }
+    play.fScenario = int16_t(options.fAutoPlayScenario);
     const AutoPlayResult result = RunComputerOnlyGame(options.fAutoPlaySeed, play);
     RemoveNavy();
     RemoveArmyManager();
@@ -222,6 +257,39 @@ int RunAutoPlay(const StartOptions& options)
     return 0;
 }
 
+int RunWriteStartScript(const StartOptions& options)
+{
+    const std::string previousFolder = os::GameFolder();
+    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
+    const std::string savePath = os::ResolvePath(options.fDumpScriptOf);
+    if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    int code = 0;
+    std::string error;
+    if (LoadGameFromFile(savePath) != LoadResult::kLoaded || !gMapMgr) {
+        error = "\"" + options.fDumpScriptOf + "\" is not a saved game that can be opened";
+        code = 1;
+    } else {
+        os::SetGameFolder(previousFolder);
+        if (!WriteStartScript(*gMapMgr, "script", &error)) code = 1;
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    os::SetGameFolder(previousFolder);
+    if (code != 0) {
+        std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+        return code;
+    }
+    std::printf("start-state script written to \"script\"\n");
+    return 0;
+}
+
 int RunTalvorensia(int argc, char** argv)
 {
     const StartOptions options = ParseStartOptions(argc, argv);
@@ -238,6 +306,7 @@ int RunTalvorensia(int argc, char** argv)
         return kExitBadCommandLine;
     }
     if (options.fAutoPlay) return RunAutoPlay(options);
+    if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
 
     os::ResetApp();

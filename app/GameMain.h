@@ -14,9 +14,11 @@ struct StartOptions {
     int32_t fFrameBmpAfterMs = -1; // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
     std::string fAutoPlaySeed;     // --autoplay SEED: a computer-only game of that seed text, no window
     bool fAutoPlay = false;
+    int32_t fAutoPlayScenario = -1;     // --scenario N: the computer-only game plays scenario N instead
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
+    std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
@@ -31,6 +33,10 @@ StartOptions ParseStartOptions(int argc, char** argv);
 // the summary there. The game folder (--game-dir) is the only folder read: without one no data file is,
 // so a seed gives the same game from any working folder. 0 when the game ran.
 int RunAutoPlay(const StartOptions& options);
+
+// --write-start-script SAVE: loads the saved game (headless) and writes its world as start-state script
+// lines to the file "script" in the working folder. 0 when written.
+int RunWriteStartScript(const StartOptions& options);
 
 // The texts of --help and --version.
 std::string HelpText();

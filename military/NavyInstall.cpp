@@ -115,6 +115,7 @@ void InstallNavalHooks()
         for (const TShip* s = gFirstShip; s; s = s->fNext) {
             ZoneShipView view;
             view.owner = s->fOwner;
+            view.shipClass = s->fClass;
             view.zone = s->fZone;
             view.taskForce = s->fTaskForce;
             view.holdState = s->fHoldState;

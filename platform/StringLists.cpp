@@ -225,6 +225,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10083, 17, 17, "setup dialog: the resolution choice"},
     StringListUse{10083, 19, 19, "setup dialog: caption"},
     StringListUse{10083, 25, 25, "start-up: low disk space"},
+    StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
 };

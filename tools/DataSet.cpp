@@ -19,6 +19,7 @@
 #include "tools/MapArt.h"
 #include "tools/NewsTables.h"
 #include "tools/Pictures.h"
+#include "tools/ScenarioSources.h"
 
 namespace fs = std::filesystem;
 
@@ -551,6 +552,9 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             !makeOnce(texts[kLangSoundModule], sounds))
             return false;
     }
+
+    // The scenarios: data/scenarios/s<n>/ becomes Scenario/s<n>.map, .scn and .inf.
+    if (!BuildScenarios(src.string(), out.string(), written, error)) return false;
 
     // Word lists of the name generator: data/names/<name>.txt is read by the game as Data/<name>.txt.
     for (const fs::path& file : SortedFiles(src / "names", ".txt")) {

@@ -5,6 +5,7 @@
 // transport of its territory) stand here, since a power without a minister of its own uses them too.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -112,6 +113,17 @@ public:
     }
     std::array<int16_t, 2> fLastNeed{-1, 0};     // not saved
     std::array<int16_t, 2> fUrgentImport{-1, 0}; // not saved
+    // What the industry's production tasks want bought, by commodity, and whether a worker-training task
+    // found its order held back by money (neither is saved).
+    std::array<int16_t, 23> fPurchaseQuota{};
+    int16_t fTrainingShortage = 0;
+    virtual void AddPurchaseQuota(int commodity, int amount)
+    {
+        if (commodity >= 0 && commodity < int(fPurchaseQuota.size()))
+            fPurchaseQuota[size_t(commodity)] =
+                int16_t(std::clamp(fPurchaseQuota[size_t(commodity)] + amount, -32768, 32767));
+    }
+    void NoteTrainingShortage() { fTrainingShortage = 1; }
     // The minister's own announcement of the suppliers of this turn's purchases.
     virtual void AnnounceSuppliers() {}
     // The trade round of a computer power: the imports it plans and the raw materials it offers when the
@@ -143,6 +155,8 @@ public:
     // The city phase of a computer power (the person's minister plans nothing) and its civilian phase.
     virtual void RunTurn() {}
     virtual void RunCivilians() {}
+    // The start-state script changed the power's workforce; the plain minister has nothing to review.
+    virtual void ReviewWorkforce() {}
 };
 
 class TDefenseMinister : public TMinister {

@@ -7,13 +7,16 @@
 #include <span>
 
 #include "oslayer/Fs.h"
+#include "platform/RunTimeRandom.h"
 #include "platform/SeededRandom.h"
 #include "platform/TObject.h"
 #include "platform/WAssetMgr.h"
 #include "world/WorldHelpers.h"
+#include "world/map/ScenarioMap.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/text/PlaceNames.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 SeededRandom gMapSeed;
@@ -640,6 +643,35 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
     for (int i = 0; i < kNumTiles; ++i) {
         ChooseTileArt(map, i, draws);
         ComputeEdgeMasks(map, i, 0);
+    }
+    map.fMapMade = 1;
+    return true;
+}
+
+bool MakeScenarioMap(TMapMgr& map, int scenario, SeededRandom& draws, std::string* error)
+{
+    if (!LoadScenarioMap(map, scenario, error)) return false;
+    // The records are built from the tiles, whatever the file listed; capitals and neighbours it holds stay.
+    for (ProvinceRec& p : map.fProvinces) {
+        p.fTileCount = 0;
+        p.fTiles.fill(-1);
+    }
+    BuildProvinceRecords(map, draws);
+    int group = 0;
+    for (int id = 0; id < kNumProvinces; ++id) {
+        const ProvinceRec& p = map.fProvinces[size_t(id)];
+        if (p.fLandGroup >= group) group = p.fLandGroup + 1;
+    }
+    for (int id = 0; id < kNumProvinces; ++id) {
+        const ProvinceRec& p = map.fProvinces[size_t(id)];
+        if (p.fTileCount > 0 && p.fLandGroup == -1) SpreadProvinceGroup(map, id, group++);
+    }
+    // The game's run-time generator starts from the seed clock before the sea zones draw from it, as a new
+    // world's starts from its seed text: a headless game on a fixed clock repeats.
+    RunTimeSrand(SeedClockNow());
+    if (gTurnEngineHooks.fMakeSeaZones && !gTurnEngineHooks.fMakeSeaZones(map)) {
+        if (error) *error = "the sea zones of the scenario map could not be made";
+        return false;
     }
     map.fMapMade = 1;
     return true;

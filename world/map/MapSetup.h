@@ -54,6 +54,12 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
              const std::vector<uint8_t>& political, SeededRandom& draws, std::string* error = nullptr,
              TWorldMapMaker* maker = nullptr);
 
+// A scenario's world from its map file "Scenario/s<n>.map" (n counted from 0): the tiles and provinces
+// as the file holds them, the provinces' tile lists, neighbours and land groups rebuilt from the tiles,
+// and the sea zones from the tiles' zone codes through the map maker's hand-over (when one is
+// installed). False, with the reason in `error`, when the file is missing or refused.
+bool MakeScenarioMap(TMapMgr& map, int scenario, SeededRandom& draws, std::string* error = nullptr);
+
 // The map generator the map set-up shares with the map maker: gMapSeed.
 SeededRandom& MapSetupDraws();
 

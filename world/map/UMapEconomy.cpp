@@ -21,7 +21,6 @@ constexpr int kMaxFortLevel = 3;
 constexpr int kMaxResourceLevel = 15;
 constexpr int kDepotPrice = 2000; // what a computer power pays when the depot is finished
 constexpr int kPortPrice = 3000;
-constexpr int32_t kReadingStartScript = -3; // gReadVersion while a start-state script plays
 constexpr int32_t kLastServiceNumber = 0xFFFF;
 constexpr uint32_t kTownTag = 0x746F776E; // 'town'
 constexpr int kToEveryMachine = -2;

@@ -196,6 +196,7 @@ struct ZoneShipView {
     int holdState = 0;                  // 0 free to sail
     bool taskForceDone = false;         // the task force is marked done this turn
     int taskForceMission = 0;           // mission of the task force, 0 when none
+    int shipClass = -1;                 // 0-13
 };
 struct TNavalHooks {
     // Calls `visit` for each ship of the global ship list, in list order.

@@ -6,6 +6,8 @@
 // The version of the saved game whose objects are being read; -1 at all other times (network
 // streams and memory copies carry the current form).
 extern int32_t gReadVersion;
+// gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
+constexpr int32_t kReadingStartScript = -3;
 
 constexpr int32_t kSavedGameVersion = 69;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused

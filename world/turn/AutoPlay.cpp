@@ -170,6 +170,39 @@ bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std
     return RunUntilTurnStart(nullptr, nullptr);
 }
 
+bool THeadlessGame::NewScenarioGame(int16_t scenario, int16_t difficulty, std::string* error, int personPower)
+{
+    FreeRunningGame();
+    fTotals = {};
+    // The scenario's number gives its repeatable clock, as a seed text does for a random world.
+    FixSeedClockForSeedText("Scenario " + std::to_string(scenario));
+    gSimMgr = new TSimMgr;
+    TSimMgr& sim = *gSimMgr;
+    sim.ResetGameFields();
+    sim.SetDifficulty(difficulty);
+    gSkipOpeningMovie = 1;
+    sPending = 0;
+    sim.Step();
+    sim.CreateWorldManagers(true);
+    for (int16_t& kind : sim.fStartBlock.fPlayerKind) kind = kPlayerComputer;
+    if (personPower >= 0 && personPower < kNumGreatPowers)
+        sim.fStartBlock.fPlayerKind[size_t(personPower)] = kPlayerPerson;
+    if (!sim.CreateScenarioWorld(scenario)) {
+        if (error)
+            *error =
+                "no world could be made for scenario " + std::to_string(scenario) + ": " + sim.fScenarioError;
+        return false;
+    }
+    sim.SetCurrentPower(int16_t(personPower >= 0 && personPower < kNumGreatPowers ? personPower : -1));
+    TSimMgr::PostStep();
+    if (!RunUntilTurnStart(nullptr, nullptr)) return false;
+    if (!sim.fScenarioError.empty()) {
+        if (error) *error = sim.fScenarioError;
+        return false;
+    }
+    return true;
+}
+
 bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options)
 {
     if (!gSimMgr) return false;
@@ -227,7 +260,10 @@ AutoPlayResult RunComputerOnlyGame(const std::string& seedText, const AutoPlayOp
     AutoPlayResult result;
     {
         THeadlessGame game;
-        if (!game.NewGame(seedText, options.fDifficulty, &result.fError)) {
+        const bool made = options.fScenario >= 0
+                              ? game.NewScenarioGame(options.fScenario, options.fDifficulty, &result.fError)
+                              : game.NewGame(seedText, options.fDifficulty, &result.fError);
+        if (!made) {
             FreeRunningGame();
             return result;
         }

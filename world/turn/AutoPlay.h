@@ -13,6 +13,7 @@ struct AutoPlayOptions {
     int32_t fTurns = 0; // turns to run off
     int16_t fDifficulty = 2;
     bool fLogPhases = false; // keep the phase each step ran
+    int16_t fScenario = -1;  // 0 and above: play that scenario of the game folder instead of a random world
     // Called after each step with the phase it ran; return false to stop the run there.
     std::function<bool(int32_t phaseRun)> fAfterStep;
 };
@@ -69,6 +70,11 @@ public:
     // world was not made.
     bool NewGame(const std::string& seedText, int16_t difficulty, std::string* error = nullptr,
                  int personPower = -1);
+    // A new game of scenario n (from 0) of the game folder, every power played by the computer (or
+    // personPower by a person), run to the start of its first turn: its world from the scenario's map
+    // and its start-state script played. False, with the reason, when the map or the script is refused.
+    bool NewScenarioGame(int16_t scenario, int16_t difficulty, std::string* error = nullptr,
+                         int personPower = -1);
     // Runs until `turns` more turns have been run off (stopping at the next turn start), the game
     // ends, or fAfterStep says stop.
     void RunTurns(int32_t turns, AutoPlayResult& result, const AutoPlayOptions& options);

@@ -7,6 +7,7 @@
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/NavyHooks.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/industry/UCity.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/ProvinceValues.h"
 #include "world/map/UMap.h"
@@ -30,6 +31,10 @@ void TSimMgr::DoCityPhase()
         TGreatPower* power = Power(p);
         if (!IsCountryActive(p) || !power || power->IsRemote()) continue;
         power->RunInteriorMinister();
+        // A computer power's industry works off its production tasks once a turn, after its interior
+        // minister had its say and before the production turn commits the orders.
+        if (!power->fHuman && !power->IsNetworkProxy() && power->fCity && power->fCity->fTasks)
+            power->fCity->fTasks->RunTasks();
         power->MakeIndustryReport();
         power->GrantNoticeRewards();
         power->RunIndustryTurn();

@@ -128,6 +128,8 @@ public:
     // The whole game's run-time generator as a saved game holds it, taken over when the load succeeds;
     // none for a file older than the field.
     std::optional<uint32_t> fSavedRandomState;
+    // Why the last scenario world or start-state script failed; empty when it did not (not saved).
+    std::string fScenarioError;
 
     // Lists given here answer instead of the language's string module (item n is element n); tests and
     // tools hand texts to the game this way.
@@ -159,6 +161,9 @@ public:
     void CreateWorldManagers(bool fresh);
     bool CreateRandomWorld(bool fresh, const std::string& seedText, bool flat);
     bool CreateScenarioWorld(int16_t scenarioIndex);
+    // Plays the start-state script of the current scenario (phase 2 of a new scenario game). A script
+    // error stops it, is kept in fStartScriptError, shown, and closes the main window.
+    void RunStartScript();
     void CreateCountries(bool fresh);
     virtual void CreateGreatPower(int16_t power, bool fresh);
     virtual void CreateMinor(int16_t country);

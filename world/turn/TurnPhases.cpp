@@ -189,7 +189,10 @@ void TSimMgr::StepKickOff()
         // Every slot is filled by now unless the start block left it empty; an empty one is skipped.
         if (power && !power->IsRemote() && !gLoadingSavedGame) power->FoundCapital(-1, nullptr);
     }
-    if (!gLoadingSavedGame && single && fStartBlock.fScenario == 0) NameCapitals();
+    if (!gLoadingSavedGame && fStartBlock.fScenario != 0)
+        RunStartScript();
+    else if (!gLoadingSavedGame && single)
+        NameCapitals();
     if (!gLoadingSavedGame && gTurnEngineHooks.fResetHelpTopics) gTurnEngineHooks.fResetHelpTopics();
     if (TGreatPower* power = PowerAt(local)) {
         power->StartTradeRound();

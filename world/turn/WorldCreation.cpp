@@ -11,8 +11,8 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
-#include "world/hooks/WorldHooks.h"
 #include "world/hooks/NavyHooks.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -144,11 +144,15 @@ bool TSimMgr::CreateRandomWorld(bool fresh, const std::string& seedText, bool fl
 
 bool TSimMgr::CreateScenarioWorld(int16_t scenarioIndex)
 {
-    // Scenario maps are not part of the game yet: no world is made.
     fStartBlock.fScenario = int16_t(scenarioIndex + 1);
     fScenario = true;
+    fScenarioError.clear();
     ReplaceOceanAndMap();
     gMapMgr->fFlat = 1;
+    if (MakeScenarioMap(*gMapMgr, scenarioIndex, MapSetupDraws(), &fScenarioError)) return true;
+    // Without its map there is no scenario world: the map goes, and the game falls back on the built-in map.
+    gMapMgr->Free();
+    gMapMgr = nullptr;
     return false;
 }
 

@@ -555,7 +555,7 @@ TEST(IndustryTest, SavedFormRoundTripsToTheSameBytes)
     EXPECT_EQ(SaveBytes(*copy.city), bytes);
     EXPECT_EQ(copy.city->fTasks->GetCount(), 2);
     EXPECT_EQ(copy.city->fTasks->TaskAt(2)->GetRuntimeClass(), &TShipBuildingTask::kRuntimeClass);
-    EXPECT_EQ(copy.city->fTasks->TaskAt(2)->fCity, copy.city);
+    EXPECT_EQ(static_cast<TCityTask*>(copy.city->fTasks->TaskAt(2))->fCity, copy.city);
     EXPECT_EQ(copy.city->fPairs->GetCount(), 3);
     EXPECT_EQ(copy.order<TItemOrder>(9).fQuantity, 3);
     EXPECT_EQ(copy.order<TItemOrder>(11).fTotalProduced, 99999);

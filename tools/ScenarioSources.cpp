@@ -1,0 +1,222 @@
+// Building the data set's scenarios from their text sources.
+#include "tools/ScenarioSources.h"
+
+#include <array>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "oslayer/Bytes.h"
+#include "tools/DataSet.h"
+#include "world/WorldHelpers.h"
+#include "world/map/ScenarioMap.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/StartScript.h"
+#include "worldgen/UPlaceNames.h"
+#include "worldgen/URandomWorld.h"
+
+namespace fs = std::filesystem;
+
+namespace tools {
+
+namespace {
+
+constexpr int kMaxScenarios = 64;
+
+bool Fail(std::string* error, std::string message)
+{
+    if (error) *error = std::move(message);
+    return false;
+}
+
+// A fixed clock: the same sources give the same world on every build.
+uint32_t FixedClock()
+{
+    return 1;
+}
+
+bool ReadSource(const fs::path& path, std::string& out, std::string* error)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return Fail(error, "cannot read " + path.string());
+    out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return true;
+}
+
+bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
+               std::string* error)
+{
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    if (!file) return Fail(error, "cannot write " + path.string());
+    if (written) written->push_back(path.string());
+    return true;
+}
+
+struct WorldSource {
+    std::string fSeed;
+    std::array<int, kNumGreatPowers> fCapitals;
+};
+
+// "seed TEXT" and "capital POWER TILE" for each great power 0-6.
+bool ParseWorld(const std::string& text, const std::string& sourceName, WorldSource& world,
+                std::string* error)
+{
+    world.fCapitals.fill(-1);
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        const std::string where = sourceName + " line " + std::to_string(number);
+        if (line.rfind("seed ", 0) == 0) {
+            world.fSeed = line.substr(5);
+            continue;
+        }
+        std::istringstream words(line);
+        std::string key;
+        int power = -1;
+        int tile = -1;
+        std::string extra;
+        if (!(words >> key >> power >> tile) || key != "capital" || (words >> extra))
+            return Fail(error,
+                        where + ": \"" + line + "\" is neither \"seed TEXT\" nor \"capital POWER TILE\"");
+        if (power < 0 || power >= kNumGreatPowers)
+            return Fail(error, where + ": no great power " + std::to_string(power));
+        if (world.fCapitals[size_t(power)] != -1)
+            return Fail(error, where + ": a second capital for great power " + std::to_string(power));
+        world.fCapitals[size_t(power)] = tile;
+    }
+    if (world.fSeed.empty()) return Fail(error, sourceName + ": no seed text");
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (world.fCapitals[size_t(p)] == -1)
+            return Fail(error, sourceName + ": no capital for great power " + std::to_string(p));
+    return true;
+}
+
+// Each great power's capital is marked on a tile of its own land, where the game founds it.
+bool MarkCapitals(TMapMgr& map, const WorldSource& world, const std::string& sourceName, std::string* error)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const int tile = world.fCapitals[size_t(p)];
+        TileRec* t = map.GetTile(tile);
+        if (!t || t->fTerrain == kSeaTerrain || t->fOwner != p)
+            return Fail(error, sourceName + ": the capital of great power " + std::to_string(p) + ", tile " +
+                                   std::to_string(tile) + ", is not its land");
+        t->fFlags = uint16_t(t->fFlags | kTileNationalCapital);
+    }
+    return true;
+}
+
+// The records' tiles and provinces against the world they will be played on.
+bool CheckScriptAgainstMap(const std::vector<uint8_t>& script, const TMapMgr& map,
+                           const std::string& sourceName, std::string* error)
+{
+    size_t at = 0;
+    int record = 0;
+    while (at + 4 <= script.size()) {
+        const std::string tag(reinterpret_cast<const char*>(script.data() + at), 4);
+        at += 4;
+        if (tag == "TERM") break;
+        ++record;
+        const StartScriptTag* kind = nullptr;
+        for (const StartScriptTag& t : kStartScriptTags)
+            if (tag == t.fName) kind = &t;
+        if (!kind)
+            return Fail(error, sourceName + ": record " + std::to_string(record) + " has no known tag");
+        std::vector<int32_t> args;
+        for (int i = 0; i < kind->fArguments; ++i, at += 4) args.push_back(os::LoadI32BE(script.data() + at));
+        if (kind->fText) at += kStartScriptTextSize;
+        const std::string where = sourceName + ": record " + std::to_string(record) + " (" + tag + ")";
+        auto landOfGreatPower = [&](int tile) {
+            const TileRec* t = map.GetTile(tile);
+            return t && t->fTerrain != kSeaTerrain && t->fOwner >= 0 && t->fOwner < kNumGreatPowers;
+        };
+        auto landProvince = [&](int province) {
+            const ProvinceRec* p = map.GetProvince(province);
+            return p && p->fTileCount > 0;
+        };
+        if ((tag == "rail" || tag == "port") && !landOfGreatPower(args[0]))
+            return Fail(error, where + ": tile " + std::to_string(args[0]) + " is no land of a great power");
+        if (tag == "civi" && !landOfGreatPower(args[1]))
+            return Fail(error, where + ": tile " + std::to_string(args[1]) + " is no land of a great power");
+        if ((tag == "army" || tag == "prov" || tag == "pnam") && !landProvince(args[0]))
+            return Fail(error, where + ": province " + std::to_string(args[0]) + " holds no land");
+        if (tag == "ship" && !FindZoneByNumber(args[2]))
+            return Fail(error, where + ": there is no sea zone " + std::to_string(args[2]));
+    }
+    return true;
+}
+
+} // namespace
+
+bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,
+                   const std::string& sourceName, ScenarioFiles& out, std::string* error)
+{
+    WorldSource world;
+    if (!ParseWorld(worldText, sourceName + "/world.txt", world, error)) return false;
+    // The script's texts are the game's (Windows-1252); the sources are UTF-8.
+    std::string scriptCp1252;
+    if (!Utf8ToCp1252(scriptText, scriptCp1252))
+        return Fail(error, sourceName + "/script.txt holds a character Windows-1252 does not have");
+    std::vector<uint8_t> script;
+    std::string why;
+    if (!CompileStartScript(scriptCp1252, script, &why))
+        return Fail(error, sourceName + "/script.txt, " + why);
+    if (!Utf8ToCp1252(infoText, out.fInfo))
+        return Fail(error, sourceName + "/info.txt holds a character Windows-1252 does not have");
+
+    SetSeedClock(&FixedClock);
+    SetOffensiveWords({});
+    TMapMgr map;
+    map.fFlat = 1;
+    RandomWorldReport report;
+    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, world.fSeed, &report);
+    bool ok = true;
+    if (!ocean) {
+        ok = Fail(error, sourceName + "/world.txt: no world from the seed text \"" + world.fSeed +
+                             "\": " + report.fError);
+    } else {
+        ok = MarkCapitals(map, world, sourceName + "/world.txt", error) &&
+             CheckScriptAgainstMap(script, map, sourceName + "/script.txt", error);
+        out.fMap = MakeScenarioMapBytes(map);
+        out.fScript = std::move(script);
+    }
+    ocean.reset();
+    gOcean = nullptr;
+    gMapMgr = nullptr;
+    SetSeedClock(nullptr);
+    return ok;
+}
+
+bool BuildScenarios(const std::string& sources, const std::string& out, std::vector<std::string>* written,
+                    std::string* error)
+{
+    const fs::path folder = fs::path(sources) / "scenarios";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec)) return true;
+    for (int n = 0; n < kMaxScenarios; ++n) {
+        const fs::path dir = folder / ("s" + std::to_string(n));
+        if (!fs::is_directory(dir, ec)) continue;
+        std::string world, script, info;
+        if (!ReadSource(dir / "world.txt", world, error) || !ReadSource(dir / "script.txt", script, error) ||
+            !ReadSource(dir / "info.txt", info, error))
+            return false;
+        ScenarioFiles files;
+        if (!BuildScenario(world, script, info, dir.string(), files, error)) return false;
+        const fs::path target = fs::path(out) / "Scenario" / ("s" + std::to_string(n));
+        if (!WriteFile(target.string() + ".map", files.fMap, written, error) ||
+            !WriteFile(target.string() + ".scn", files.fScript, written, error) ||
+            !WriteFile(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
+                       written, error))
+            return false;
+    }
+    return true;
+}
+
+} // namespace tools
