@@ -4,105 +4,17 @@
 #include <string>
 #include <vector>
 
+#include "framework/PaneBuilder.h"
 #include "screens/domestic/DomesticClasses.h"
 
 namespace {
 
+using templates::Id;
+using templates::Pane;
+
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 16777215;
 constexpr COLORREF kWarningRed = 184 | (31 << 8) | (23 << 16);
-
-FourCC Id(const char (&id)[5])
-{
-    return MakeFourCC(id);
-}
-
-// One pane row: the place, the shown and enabled states and the wants-cursor and tracks-subviews flags,
-// then the attributes the row gives.
-class Pane {
-public:
-    Pane(uint8_t depth, const char* cls, const char (&tag)[5], FourCC id, int32_t left, int32_t top,
-         int32_t width, int32_t height, bool shown, bool enabled)
-    {
-        fSpec.fDepth = depth;
-        fSpec.fClass = cls;
-        fSpec.fTag = MakeFourCC(tag);
-        fSpec.fIdentifier = id;
-        fSpec.fLeft = left;
-        fSpec.fTop = top;
-        fSpec.fWidth = width;
-        fSpec.fHeight = height;
-        fSpec.fShown = shown;
-        fSpec.fEnabled = enabled;
-        fSpec.fFlags = PaneFlags{1, 1};
-    }
-    Pane& Flags(uint8_t cursor, uint8_t subviews)
-    {
-        fSpec.fFlags = PaneFlags{cursor, subviews};
-        return *this;
-    }
-    Pane& NoFlags()
-    {
-        fSpec.fFlags.reset();
-        return *this;
-    }
-    Pane& Event(int32_t n, Rect inset = Rect{})
-    {
-        fSpec.fValues = PaneValues{n, inset};
-        return *this;
-    }
-    Pane& Picture(int32_t n)
-    {
-        fSpec.fPicture = n;
-        return *this;
-    }
-    Pane& Selected(FourCC tag)
-    {
-        fSpec.fClusterTag = tag;
-        return *this;
-    }
-    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, int16_t justify,
-               COLORREF color = kBlack)
-    {
-        fSpec.fText = PaneText{text, font, face, size, color, justify};
-        return *this;
-    }
-    Pane& MaxChars(int16_t n)
-    {
-        fSpec.fMaxChars = n;
-        return *this;
-    }
-    Pane& Number(int32_t value, int32_t minimum, int32_t maximum)
-    {
-        fSpec.fNumberRange = PaneNumberRange{value, minimum, maximum};
-        return *this;
-    }
-    Pane& Colors(COLORREF text, COLORREF second)
-    {
-        fSpec.fColors = PaneColors{text, second};
-        return *this;
-    }
-    Pane& Window(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b, uint8_t a,
-                 uint8_t f)
-    {
-        fSpec.fWindow = PaneWindowAttributes{attribute, kind, e, d, c, b, a, f};
-        return *this;
-    }
-    Pane& Dialog(bool enabled, bool modal)
-    {
-        fSpec.fDialog = PaneDialogBehavior{enabled, modal, kNoIdentifier, kNoIdentifier};
-        return *this;
-    }
-    Pane& User(int32_t value)
-    {
-        fSpec.fUserValue = value;
-        return *this;
-    }
-    operator PaneSpec() const { return fSpec; }
-
-private:
-    PaneSpec fSpec;
-};
 
 // ---- 2011, the industry screen ----
 

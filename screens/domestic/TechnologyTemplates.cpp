@@ -3,79 +3,16 @@
 
 #include <string>
 
+#include "framework/PaneBuilder.h"
 #include "screens/domestic/UTechStore.h"
 
 namespace {
 
+using templates::Id;
+using templates::Pane;
+
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 16777215;
-
-// One pane row: the place, the shown and enabled states and the wants-cursor and tracks-subviews flags (both
-// set unless a row says otherwise), then the attributes the row gives.
-class Pane {
-public:
-    Pane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t left, int32_t top,
-         int32_t width, int32_t height, bool shown, bool enabled)
-    {
-        fSpec.fDepth = depth;
-        fSpec.fClass = cls;
-        fSpec.fTag = MakeFourCC(tag);
-        fSpec.fIdentifier = MakeFourCC(id);
-        fSpec.fLeft = left;
-        fSpec.fTop = top;
-        fSpec.fWidth = width;
-        fSpec.fHeight = height;
-        fSpec.fShown = shown;
-        fSpec.fEnabled = enabled;
-        fSpec.fFlags = PaneFlags{1, 1};
-    }
-    Pane& Flags(uint8_t cursor, uint8_t subviews)
-    {
-        fSpec.fFlags = PaneFlags{cursor, subviews};
-        return *this;
-    }
-    Pane& Event(int32_t n)
-    {
-        fSpec.fValues = PaneValues{n, Rect{}};
-        return *this;
-    }
-    Pane& Picture(int32_t n)
-    {
-        fSpec.fPicture = n;
-        return *this;
-    }
-    Pane& Selected(FourCC tag)
-    {
-        fSpec.fClusterTag = tag;
-        return *this;
-    }
-    Pane& Text(const std::string& text, int16_t font, int16_t size, int16_t justify)
-    {
-        fSpec.fText = PaneText{text, font, 0, size, kBlack, justify};
-        return *this;
-    }
-    Pane& Colors(COLORREF text, COLORREF second)
-    {
-        fSpec.fColors = PaneColors{text, second};
-        return *this;
-    }
-    // The window's first value, kind and style bytes in the template runtime's call order.
-    Pane& Window(int16_t first, int16_t kind, uint8_t c, uint8_t d, uint8_t e, uint8_t f, uint8_t g,
-                 uint8_t h)
-    {
-        fSpec.fWindow = PaneWindowAttributes{first, kind, c, d, e, f, g, h};
-        return *this;
-    }
-    Pane& Dialog(bool enabled, bool modal)
-    {
-        fSpec.fDialog = PaneDialogBehavior{enabled, modal, kNoIdentifier, kNoIdentifier};
-        return *this;
-    }
-    operator PaneSpec() const { return fSpec; }
-
-private:
-    PaneSpec fSpec;
-};
 
 Pane Cluster(const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height)
 {
@@ -95,7 +32,7 @@ Pane ColumnTitle(const char (&id)[5], int32_t left)
 {
     return Pane(2, "TDropShadowText", "stat", id, left, 40, 128, 16, true, false)
         .Event(13)
-        .Text("Static Text", 0, 0, 0);
+        .Text("Static Text", 0, 0, 0, 0);
 }
 
 // ---- 2300, the technology store ----
@@ -114,10 +51,10 @@ ViewTemplate StoreScreen()
             Pane(3, "TPictureButton", "pict", "end ", 1, 32, 30, 50, false, true).Event(10).Picture(2301),
             Pane(3, "TDropShadowText", "stat", "seas", 44, 4, 94, 17, true, false)
                 .Event(13)
-                .Text("Winter, 1888", 3, 9, 1),
+                .Text("Winter, 1888", 3, 0, 9, 1),
             Pane(3, "TDropShadowText", "stat", "trea", 141, 4, 75, 17, true, false)
                 .Event(13)
-                .Text("$55,555", 3, 9, 1),
+                .Text("$55,555", 3, 0, 9, 1),
             Cluster("topB", 267, 5, 105, 26),
             TopButton("tran", 3, 9455),
             TopButton("city", 31, 9453),
@@ -149,7 +86,7 @@ ViewTemplate HistoryWindow()
             Pane(2, "TPicture", "pict", "top ", 0, 0, 360, 295, true, false).Event(10).Picture(2370),
             Pane(3, "TDropShadowText", "stat", "titl", 81, 19, 264, 32, true, false)
                 .Event(13)
-                .Text("Static Text", 0, 0, 0),
+                .Text("Static Text", 0, 0, 0, 0),
             Pane(3, "TPicture", "pict", "pict", 10, 10, 60, 60, true, false).Event(10).Picture(2373),
             Pane(3, "TScrollView", "view", "scvw", 9, 76, 342, 175, true, false),
             Pane(3, "TUpDownPictureButton", "pict", "okay", 281, 260, 61, 24, true, true)

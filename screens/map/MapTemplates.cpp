@@ -4,82 +4,21 @@
 
 #include <string>
 
+#include "framework/PaneBuilder.h"
 #include "screens/map/UMapUberPicture.h"
 
 namespace {
 
+using templates::Id;
+using templates::Pane;
+
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 16777215;
-
-FourCC Id(const char (&id)[5])
-{
-    return MakeFourCC(id);
-}
-
-// One pane row: place, shown and enabled states, the wants-cursor and tracks-subviews flags (set unless a
-// row says otherwise), then the attributes the row gives.
-class Pane {
-public:
-    Pane(uint8_t depth, const char* cls, const char (&tag)[5], const char (&id)[5], int32_t left, int32_t top,
-         int32_t width, int32_t height, bool shown, bool enabled)
-    {
-        fSpec.fDepth = depth;
-        fSpec.fClass = cls;
-        fSpec.fTag = MakeFourCC(tag);
-        fSpec.fIdentifier = Id(id);
-        fSpec.fLeft = left;
-        fSpec.fTop = top;
-        fSpec.fWidth = width;
-        fSpec.fHeight = height;
-        fSpec.fShown = shown;
-        fSpec.fEnabled = enabled;
-        fSpec.fFlags = PaneFlags{1, 1};
-    }
-    Pane& Flags(uint8_t cursor, uint8_t subviews)
-    {
-        fSpec.fFlags = PaneFlags{cursor, subviews};
-        return *this;
-    }
-    Pane& Event(int32_t n)
-    {
-        fSpec.fValues = PaneValues{n, Rect{}};
-        return *this;
-    }
-    Pane& Picture(int32_t n)
-    {
-        fSpec.fPicture = n;
-        return *this;
-    }
-    Pane& NoneSelected()
-    {
-        fSpec.fClusterTag = kNoIdentifier;
-        return *this;
-    }
-    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, int16_t justify)
-    {
-        fSpec.fText = PaneText{text, font, face, size, kBlack, justify};
-        return *this;
-    }
-    Pane& Colors(COLORREF text, COLORREF second)
-    {
-        fSpec.fColors = PaneColors{text, second};
-        return *this;
-    }
-    Pane& User(int32_t value)
-    {
-        fSpec.fUserValue = value;
-        return *this;
-    }
-    operator PaneSpec() const { return fSpec; }
-
-private:
-    PaneSpec fSpec;
-};
 
 Pane Cluster(uint8_t depth, const char* cls, const char (&id)[5], int32_t left, int32_t top, int32_t width,
              int32_t height)
 {
-    return Pane(depth, cls, "clus", id, left, top, width, height, true, false).Event(5).NoneSelected();
+    return Pane(depth, cls, "clus", id, left, top, width, height, true, false).Event(5).NoSelection();
 }
 
 Pane Button(uint8_t depth, const char* cls, const char (&id)[5], int32_t left, int32_t top, int32_t width,

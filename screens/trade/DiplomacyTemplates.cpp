@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/PaneBuilder.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "world/turn/TSimMgr.h"
@@ -13,78 +14,10 @@ const os::RuntimeClass TBattleReportView::kRuntimeClass =
 
 namespace {
 
+using templates::Id;
+using templates::Pane;
+
 constexpr COLORREF kWhiteColour = 16777215;
-
-FourCC Id(const char (&id)[5])
-{
-    return MakeFourCC(id);
-}
-
-// One pane row: the place, the shown and enabled states and both tracking flags set, then the row's
-// attributes.
-class Pane {
-public:
-    Pane(uint8_t depth, const char* cls, const char (&tag)[5], FourCC id, int32_t left, int32_t top,
-         int32_t width, int32_t height, bool shown, bool enabled)
-    {
-        fSpec.fDepth = depth;
-        fSpec.fClass = cls;
-        fSpec.fTag = MakeFourCC(tag);
-        fSpec.fIdentifier = id;
-        fSpec.fLeft = left;
-        fSpec.fTop = top;
-        fSpec.fWidth = width;
-        fSpec.fHeight = height;
-        fSpec.fShown = shown;
-        fSpec.fEnabled = enabled;
-        fSpec.fFlags = PaneFlags{1, 1};
-    }
-    Pane& Flags(uint8_t cursor, uint8_t subviews)
-    {
-        fSpec.fFlags = PaneFlags{cursor, subviews};
-        return *this;
-    }
-    Pane& Event(int32_t n)
-    {
-        fSpec.fValues = PaneValues{n, Rect{}};
-        return *this;
-    }
-    Pane& Picture(int32_t n)
-    {
-        fSpec.fPicture = n;
-        return *this;
-    }
-    Pane& NoSelection()
-    {
-        fSpec.fClusterTag = kNoIdentifier;
-        return *this;
-    }
-    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, int16_t justify)
-    {
-        fSpec.fText = PaneText{text, font, face, size, 0, justify};
-        return *this;
-    }
-    Pane& Colors(COLORREF text, COLORREF second)
-    {
-        fSpec.fColors = PaneColors{text, second};
-        return *this;
-    }
-    Pane& Window(int16_t attribute, int16_t kind, uint8_t e, uint8_t d, uint8_t c, uint8_t b, uint8_t a,
-                 uint8_t f)
-    {
-        fSpec.fWindow = PaneWindowAttributes{attribute, kind, e, d, c, b, a, f};
-        return *this;
-    }
-    Pane& Dialog(bool enabled, bool modal)
-    {
-        fSpec.fDialog = PaneDialogBehavior{enabled, modal, kNoIdentifier, kNoIdentifier};
-        return *this;
-    }
-    operator PaneSpec() const { return fSpec; }
-
-private:
-    PaneSpec fSpec;
-};
 
 Pane Panel(const char* cls, const char (&id)[5], int32_t top)
 {

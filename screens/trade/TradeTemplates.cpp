@@ -5,85 +5,19 @@
 #include <string>
 #include <vector>
 
+#include "framework/PaneBuilder.h"
 #include "screens/trade/TradeScreenClasses.h"
 
 namespace {
 
+using templates::Id;
+using templates::Pane;
+
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 16777215;
 
-constexpr FourCC Id(const char (&id)[5])
-{
-    return MakeFourCC(id);
-}
-
-// One pane row: the place, the shown and enabled states and the wants-cursor and tracks-subviews flags
-// (set on every pane of these templates), then the attributes the row gives.
-class Pane {
-public:
-    Pane(uint8_t depth, const char* cls, const char (&tag)[5], FourCC id, int32_t left, int32_t top,
-         int32_t width, int32_t height, bool shown, bool enabled)
-    {
-        fSpec.fDepth = depth;
-        fSpec.fClass = cls;
-        fSpec.fTag = MakeFourCC(tag);
-        fSpec.fIdentifier = id;
-        fSpec.fLeft = left;
-        fSpec.fTop = top;
-        fSpec.fWidth = width;
-        fSpec.fHeight = height;
-        fSpec.fShown = shown;
-        fSpec.fEnabled = enabled;
-        fSpec.fFlags = PaneFlags{1, 1};
-    }
-    Pane& Flags(uint8_t cursor, uint8_t subviews)
-    {
-        fSpec.fFlags = PaneFlags{cursor, subviews};
-        return *this;
-    }
-    Pane& Event(int32_t n, Rect inset = Rect{})
-    {
-        fSpec.fValues = PaneValues{n, inset};
-        return *this;
-    }
-    Pane& Picture(int32_t n)
-    {
-        fSpec.fPicture = n;
-        return *this;
-    }
-    Pane& NoSelection()
-    {
-        fSpec.fClusterTag = kNoIdentifier;
-        return *this;
-    }
-    Pane& Text(const std::string& text, int16_t font, int16_t face, int16_t size, int16_t justify)
-    {
-        fSpec.fText = PaneText{text, font, face, size, kBlack, justify};
-        return *this;
-    }
-    Pane& MaxChars(int16_t n)
-    {
-        fSpec.fMaxChars = n;
-        return *this;
-    }
-    Pane& Number(int32_t value, int32_t minimum, int32_t maximum)
-    {
-        fSpec.fNumberRange = PaneNumberRange{value, minimum, maximum};
-        return *this;
-    }
-    // The colour pair: the pane's colour and its text colour.
-    Pane& Colors(COLORREF color, COLORREF text)
-    {
-        fSpec.fColors = PaneColors{text, color};
-        return *this;
-    }
-    operator PaneSpec() const { return fSpec; }
-
-private:
-    PaneSpec fSpec;
-};
-
-Pane Toolbar(uint8_t depth, const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height)
+Pane Toolbar(uint8_t depth, const char (&id)[5], int32_t left, int32_t top, int32_t width,
+                       int32_t height)
 {
     return Pane(depth, "TToolBarCluster", "clus", Id(id), left, top, width, height, true, false)
         .Event(5)
@@ -202,7 +136,7 @@ void AddTradeRow(std::vector<PaneSpec>& p, const TradeRowSpec& row, bool withOil
 {
     const int32_t r = withOil ? row.fRowWithOil : row.fRowWithoutOil;
     p.push_back(Pane(2, "TTradeCluster", "clus", Id(row.fId), 51, 98 + 20 * r, 519, 20, true, false)
-                    .Colors(kWhite, kBlack)
+                    .Colors(kBlack, kWhite)
                     .Event(5)
                     .NoSelection());
     const PaneSpec sell =
@@ -304,7 +238,7 @@ Pane BoardPicture(int32_t picture)
 {
     return Pane(1, kTradeScreenPictureClass, "pict", Id("main"), 0, 0, 640, 480, true, false)
         .Event(10)
-        .Colors(kWhite, kBlack)
+        .Colors(kBlack, kWhite)
         .Picture(picture);
 }
 
