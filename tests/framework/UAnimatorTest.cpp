@@ -240,7 +240,9 @@ TEST_F(AnimatorTest, TheHoldingKindStaysOnItsFirstPictureForSomePeriods)
         const int16_t before = work->fCurrentFrame;
         Steps(15);
         if (before == 0) (work->fCurrentFrame == 0 ? held : moved)++;
-        if (before == 1) EXPECT_EQ(work->fCurrentFrame, 0) << "from the second picture it always goes back";
+        if (before == 1) {
+            EXPECT_EQ(work->fCurrentFrame, 0) << "from the second picture it always goes back";
+        }
     }
     EXPECT_GT(held, 0);
     EXPECT_GT(moved, 0);
@@ -338,7 +340,8 @@ TEST_F(AnimatorTest, AnimationsAreFoundRemovedAndMovedByKey)
 {
     for (AnimationKey key : {1, 2, 3}) {
         auto* a = new TAnimation();
-        a->Init(fAnimated, Rect{key * 100, 0, key * 100 + 20, 20}, 1, 8000, 1, key);
+        const auto left = static_cast<int32_t>(key * 100);
+        a->Init(fAnimated, Rect{left, 0, left + 20, 20}, 1, 8000, 1, key);
         gAnimator->AddAnimation(a);
     }
     EXPECT_EQ(FindAnimationFor(gAnimator, 9), nullptr);

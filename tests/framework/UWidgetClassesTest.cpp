@@ -89,7 +89,9 @@ TEST(WidgetClasses, EveryWidgetViewClassIsMadeByThePaneTableThatNamesIt)
         TView* made = tree->FindSubView(MakeFourCC("wdgt"));
         ASSERT_NE(made, nullptr);
         EXPECT_STREQ(made->GetRuntimeClass()->fClassName, c.fName);
-        if (auto* deluxe = dynamic_cast<TDeluxeText*>(made)) EXPECT_FALSE(deluxe->IsEnabled()) << "inactive";
+        if (auto* deluxe = dynamic_cast<TDeluxeText*>(made)) {
+            EXPECT_FALSE(deluxe->IsEnabled()) << "inactive";
+        }
         tree->Free();
     }
 }

@@ -297,7 +297,9 @@ TEST_F(NewsPageTest, AShortOrUselessTableDrawsWhatItCanAndStops)
             if (!slot.IsEmpty()) offsets.insert(slot.fStory.fHeadlineOffset);
         const int filled = int(offsets.size());
         EXPECT_LE(filled, c.most) << c.why;
-        if (c.most > 0) EXPECT_GE(filled, 1) << c.why;
+        if (c.most > 0) {
+            EXPECT_GE(filled, 1) << c.why;
+        }
         // Each story once, in the slots' order: row by row, left to right.
         const std::vector<int32_t> placed = PlacedKeys(Page(0));
         for (size_t i = 0; i < placed.size(); ++i) EXPECT_EQ(placed[i] != 0, i < size_t(filled)) << c.why;
