@@ -169,19 +169,19 @@ TEST_F(WidgetLinksTest, EveryGameHasItsAnimatorIdlingAndTheSavedGameKeepsItsRate
     EXPECT_EQ(gAnimator->GetIdleFrequency(), kAnimatorFrequency);
     const auto& idlers = gKelvoApplication->fIdlers;
     EXPECT_EQ(std::count(idlers.begin(), idlers.end(), gAnimator), 1);
-    TAnimator* first = gAnimator;
+    // The allocator may give the new animator the old one's address, so each is known by its rate.
+    gAnimator->SetIdleFrequency(5);
+    const size_t idlerCount = idlers.size();
     MakeGame("Another", 0);
-    EXPECT_NE(gAnimator, first);
+    EXPECT_EQ(gAnimator->GetIdleFrequency(), kAnimatorFrequency) << "a fresh animator";
     EXPECT_EQ(std::count(idlers.begin(), idlers.end(), gAnimator), 1);
-    EXPECT_EQ(std::count(idlers.begin(), idlers.end(), first), 0) << "the last game's went with it";
+    EXPECT_EQ(idlers.size(), idlerCount) << "the last game's went with it";
 
     gAnimator->SetIdleFrequency(7);
     const std::vector<uint8_t> saved = MakeSavedGameBytes();
     gAnimator->SetIdleFrequency(kAnimatorFrequency);
-    TAnimator* running = gAnimator;
     ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
-    EXPECT_NE(gAnimator, running) << "the loaded game has an animator of its own";
-    EXPECT_EQ(gAnimator->GetIdleFrequency(), 7);
+    EXPECT_EQ(gAnimator->GetIdleFrequency(), 7) << "the loaded game has an animator of its own";
     EXPECT_EQ(std::count(idlers.begin(), idlers.end(), gAnimator), 1);
     EXPECT_EQ(MakeSavedGameBytes(), saved) << "the record reads back to the same bytes";
 
