@@ -15,6 +15,7 @@
 #include "military/NavyTestSupport.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/WindowBackend.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/RosterPages.h"
@@ -29,7 +30,7 @@ namespace {
 
 constexpr uintptr_t kScriptSurface = 0x7FFF7790;
 
-// The plain message box (2020): its picture, coat of arms, text and buttons.
+// The plain message box (2020): its picture, coat of arms, title, text and buttons.
 ViewTemplate MessageBoxLayout()
 {
     using templates::Id;
@@ -39,7 +40,8 @@ ViewTemplate MessageBoxLayout()
         Pane(0, "TWindow", "wind", Id("WIND"), 100, 100, 390, 282, true, true).Window(8, 2, 0, 1, 1, 0, 0, 1),
         Pane(1, "TPicture", "pict", Id("DLOG"), 0, 0, 390, 282, true, false).Event(10).Picture(9421),
         Pane(2, "TPicture", "pict", Id("coat"), 10, 10, 84, 125, true, false).Event(10).Picture(9500),
-        Pane(2, "TStaticText", "stat", Id("text"), 100, 10, 280, 200, true, false).Event(13).Text("", 3, 0, 12, 0),
+        Pane(2, "TStaticText", "stat", Id("titl"), 100, 10, 280, 40, true, false).Event(13).Text("", 3, 0, 12, 0),
+        Pane(2, "TStaticText", "stat", Id("info"), 100, 60, 280, 150, true, false).Event(13).Text("", 3, 0, 12, 0),
         Pane(2, "TUpDownPictureButton", "pict", Id("okay"), 300, 250, 61, 24, true, true).Event(34).Picture(9410),
         Pane(2, "TUpDownPictureButton", "pict", Id("cncl"), 30, 250, 61, 24, false, true).Event(34).Picture(9412),
     };
