@@ -40,6 +40,9 @@ const os::RuntimeClass TMiniCivView::kRuntimeClass =
 
 namespace {
 
+// The headers in the rows' ink, in bold: the light title colour does not show on the book's page.
+constexpr int32_t kHeaderColor = 11114;
+
 constexpr const char* kSource = "UArmyViews";
 constexpr int32_t kListUnitClasses = 10022;
 constexpr int32_t kListOrders = 10028;
@@ -326,6 +329,7 @@ void TSuperArmyRoster::Fill()
             std::string name;
             gMapMgr->GetProvinceName(p, name);
             header->SetText(name);
+            header->SetTextStyle(MakeTextStyleEx(1, 12, kHeaderColor, 3));
             AddLine(header);
             for (TMilitaryUnit* unit : units) {
                 auto* line = new TMiniArmyLine();

@@ -34,6 +34,9 @@ const os::RuntimeClass TMiniShipView::kRuntimeClass =
 
 namespace {
 
+// The headers in the rows' ink, in bold: the light title colour does not show on the book's page.
+constexpr int32_t kHeaderColor = 11114;
+
 constexpr const char* kSource = "UOceanViews";
 constexpr int32_t kShipNameEntry = 4;   // help of the name zone
 constexpr int32_t kShipRenameEntry = 5; // the rename dialog's title
@@ -407,6 +410,7 @@ void TSuperNavyRoster::Fill()
                 std::string name;
                 zone->GetName(name);
                 header->SetText(name);
+                header->SetTextStyle(MakeTextStyleEx(1, 12, kHeaderColor, 3));
                 AddLine(header);
                 headed = true;
             }
