@@ -15,7 +15,7 @@
 #include "oslayer/Window.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
-#include "screens/map/RosterPagesStandIn.h"
+#include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
@@ -286,7 +286,7 @@ void InstallGameHooks()
     InstallOrderViewHooks(MakeOrderViewHooks());
     InstallPanelHooks();
     InstallArmyHooks();
-    InstallRosterPageStandIns();
+    InstallRosterPages();
 
     GameWindowHooks keys;
     keys.fHasGame = [] { return gSimMgr != nullptr; };

@@ -1034,6 +1034,8 @@ void TViewMgr::ShowRoster(RosterKind kind)
     if (!page) page = new TView();
     page->Init(0, super, Point{13, 46}, Point{458, 310});
     page->fIdentifier = MakeFourCC("page");
+    // The page fills itself once it is in the book (it lays out its lines and the book's corners).
+    if (TDialogContent* content = ContentOf(page)) content->SetUpDialog(std::any(), 0, 0);
 
     auto* title = new TStaticText();
     title->Init(super, Point{77, 17}, Point{128, 18}, 0, 0, -1, 0);

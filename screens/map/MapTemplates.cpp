@@ -151,7 +151,11 @@ ViewTemplate MainMapScreen()
 
 const TemplateFamily& MapScreenTemplates()
 {
-    static const TemplateFamily family({MainMapScreen()});
+    static const TemplateFamily family([] {
+        std::vector<ViewTemplate> all{MainMapScreen()};
+        for (ViewTemplate& t : MilitaryReportTemplates()) all.push_back(std::move(t));
+        return all;
+    }());
     return family;
 }
 

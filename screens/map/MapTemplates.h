@@ -3,10 +3,13 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "framework/ViewTemplates.h"
 
 const TemplateFamily& MapScreenTemplates();
+// The military screens' small modal windows: reports, the garrison and roster books, the rename dialog.
+std::vector<ViewTemplate> MilitaryReportTemplates();
 
 // The view factory's builder of the map and military family: answers only its own numbers.
 TView* MapMilitaryTemplateBuilder(CHostWindow* host, int32_t number);

@@ -14,9 +14,11 @@
 #include "military/UNavy.h"
 #include "oslayer/WindowKeys.h"
 #include "platform/WAssetMgr.h"
+#include "screens/map/UArmyViews.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMiniMapView.h"
 #include "screens/map/UOceanDialog.h"
+#include "screens/map/UOceanViews.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -89,7 +91,16 @@ void RegisterMapScreenClasses()
         for (const os::RuntimeClass* cls :
              {&TMapUberUberPicture::kRuntimeClass, &TMapUberPicture::kRuntimeClass,
               &TWorldView::kRuntimeClass, &TMapDialog::kRuntimeClass, &TOceanDialog::kRuntimeClass,
-              &TMiniMapView::kRuntimeClass})
+              &TMiniMapView::kRuntimeClass,
+              // The military books and the navy toolbar.
+              &TMilitaryPageView::kRuntimeClass, &TArmyCheckBox::kRuntimeClass, &TGarrisonView::kRuntimeClass,
+              &TArmyUnitLine::kRuntimeClass, &TArmyUnitView::kRuntimeClass, &TSuperArmyRoster::kRuntimeClass,
+              &TMiniArmyLine::kRuntimeClass, &TMiniArmyView::kRuntimeClass, &TSuperCivRoster::kRuntimeClass,
+              &TMiniCivLine::kRuntimeClass, &TMiniCivView::kRuntimeClass, &TNavyRoster::kRuntimeClass,
+              &TShipLine::kRuntimeClass, &TShipView::kRuntimeClass, &TNavyToolbarCluster::kRuntimeClass,
+              &TShipFractionCluster::kRuntimeClass, &TShipPlacard::kRuntimeClass,
+              &TDisappearingButton::kRuntimeClass, &TSuperNavyRoster::kRuntimeClass,
+              &TMiniShipLine::kRuntimeClass, &TMiniShipView::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();
@@ -408,6 +419,7 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* taskForce)
                 radio->SetOn(true, true);
         }
     }
+    ShowTaskForceCounts(navy, taskForce);
     if (fMapView) fMapView->ForceRedraw();
 }
 

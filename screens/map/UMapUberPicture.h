@@ -52,6 +52,7 @@ public:
     TWorldView* fCurrentView = nullptr;
     TView* fToolbars[3] = {nullptr, nullptr, nullptr};
     TMiniMapView* fOverviewMap = nullptr;
+    TView* fOpenRoster = nullptr; // the task-force roster page while it is open; not owned
 
     TObject* Clone() const override { return new TMapUberPicture(*this); }
     void Free() override;
