@@ -193,8 +193,7 @@ void TTradeOfferNationView::Init(TPageView* page, Point location, Point size, in
     TView::Init(0, page, location, size);
     fCommodity = commodity;
     fCountry = country;
-    if (gTradeMgr && gTradeMgr->IsBidder(commodity, LocalPower()))
-        SetHelpText(ListItemText(kListTradeBook, 3));
+    if (gTradeMgr && gTradeMgr->IsBidder(commodity, LocalPower())) SetHelpString(kListTradeBook, 3, this);
 }
 
 std::string TTradeOfferNationView::OfferText(int16_t commodity, int16_t country)
