@@ -89,11 +89,19 @@ protected:
     }
     bool RunToMap()
     {
+        int32_t closedAt = -1; // the turn and phase whose newspaper or deal book was closed
         for (int i = 0; i < 400; ++i) {
             Run(50);
             if (gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn &&
                 Frame())
                 return true;
+            // The person reads the newspaper and the deal book and closes them, once each.
+            const int32_t at = gSimMgr->GetTurn() * 1000 + gSimMgr->fPhase;
+            if ((gViewMgr->fCurrentScreen == kScreenNewspaper || gViewMgr->fCurrentScreen == kScreenDealBook) &&
+                at != closedAt) {
+                closedAt = at;
+                TSimMgr::PostStep();
+            }
         }
         return false;
     }
