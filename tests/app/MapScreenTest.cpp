@@ -356,7 +356,15 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
         ASSERT_NE(done, nullptr);
         const Rect at = done->GetGlobalFrame();
         Click(Point{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
-        for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) Run(50);
+        int32_t closedAt = -1;
+        for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) {
+            Run(50);
+            // The deal book at the turn's end is read and closed, once.
+            if (gViewMgr->fCurrentScreen == kScreenDealBook && closedAt != gSimMgr->fPhase) {
+                closedAt = gSimMgr->fPhase;
+                TSimMgr::PostStep();
+            }
+        }
     }
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
     EXPECT_TRUE(RunToMap()) << "screen " << gViewMgr->fCurrentScreen << ", phase " << gSimMgr->fPhase
