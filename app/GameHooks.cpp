@@ -18,6 +18,7 @@
 #include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
+#include "screens/trade/OfferDesk.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/TechHooks.h"
@@ -67,6 +68,22 @@ public:
         // Only the player at this machine sees the notices of the power at the controls.
         if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
             gViewMgr->ShowEventNotice(kind, argument);
+    }
+    // The offer goes on the offer desk, which the round's phase shows; the round waits for the answer.
+    // Without a desk to put it on nobody is asked.
+    bool PutTradeOffer(int power, int seller, int quantity, int price, int commodity) override
+    {
+        if (!gViewMgr || !gSimMgr || IsAutoPlayRunning() || power != gSimMgr->GetCurrentPower()) return false;
+        if (gViewMgr->fCurrentScreen != kScreenTradeRound) gViewMgr->ShowScreen(kScreenTradeRound, power);
+        auto* desk = dynamic_cast<TOfferDeskPicture*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+        if (!desk) return false;
+        desk->PresentOffer(int16_t(power), int16_t(seller), int16_t(quantity), price, int16_t(commodity));
+        return true;
+    }
+    void ShowNewspaperFor(int power) override
+    {
+        if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
+            gViewMgr->ShowScreen(kScreenNewspaper, power);
     }
 };
 
@@ -342,6 +359,11 @@ void InstallGameHooks()
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
     InstallViewMgrCivScreenHooks();
     InstallGameScreenSetups();
+}
+
+TWorldPromptHooks& ScreenPromptHooks()
+{
+    return gScreenPromptHooks;
 }
 
 void RemoveGameHooks()

@@ -5,5 +5,10 @@
 // autosave, the high-score file, and the place-name generator with what it hears of the game.
 #pragma once
 
+class TWorldPromptHooks;
+
 void InstallGameHooks();
 void RemoveGameHooks();
+// The screens' answers to game state's questions (message boxes, offers, the newspaper), as a window shows
+// them; installed by InstallGameHooks unless the program runs headless.
+TWorldPromptHooks& ScreenPromptHooks();

@@ -11,6 +11,7 @@
 #include "screens/map/MapTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
+#include "screens/trade/TradeRoundTemplates.h"
 #include "screens/trade/TradeTemplates.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
@@ -40,7 +41,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildCityProductionTemplate", BuildCityProductionTemplate},
         {"BuildIndustryTemplates", BuildIndustryTemplates},
         {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
-        {"BuildTradeRoundTemplates", NotWrittenYet},
+        {"BuildTradeRoundTemplates", BuildTradeRoundTemplates},
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},

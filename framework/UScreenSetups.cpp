@@ -399,7 +399,7 @@ void TViewMgr::CommitTradeOrders()
 void TViewMgr::SetupOfferDeskScreen(int32_t power)
 {
     (void)power;
-    if (TView* main = Find("main")) main->ForceRedraw();
+    if (TView* main = Need("main")) main->ForceRedraw();
     SetUpInfoBar();
     ClearMainHelp();
 }
@@ -411,7 +411,7 @@ void TViewMgr::SetupDealBookScreen(int32_t power)
     TView* main = Need("main");
     if (!main) return;
     SetHelp(FindIn(main, "quer"), kListButtons, kQueryItem);
-    if (auto* title = As<TDropShadowText>(FindIn(main, "Ltit"))) {
+    if (auto* title = As<TDropShadowText>(FindIn(main, "titL"))) {
         SetDropShadowTextStyle(title, 0, 18, 11115, 11116);
         title->SetJustification(1, false);
         title->SetText(Item(kListDealBook, 0), false);

@@ -193,8 +193,8 @@ void TTradeOfferNationView::Init(TPageView* page, Point location, Point size, in
     TView::Init(0, page, location, size);
     fCommodity = commodity;
     fCountry = country;
-    if (gTradeMgr && gTradeMgr->IsBidder(commodity, LocalPower()))
-        SetHelpText(ListItemText(kListTradeBook, 3));
+    // Help text 3 of the list, counted as help texts are (the list's item 2).
+    if (gTradeMgr && gTradeMgr->IsBidder(commodity, LocalPower())) SetHelpText(ListItemText(kListTradeBook, 2));
 }
 
 std::string TTradeOfferNationView::OfferText(int16_t commodity, int16_t country)

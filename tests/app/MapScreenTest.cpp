@@ -89,11 +89,19 @@ protected:
     }
     bool RunToMap()
     {
+        int32_t closedAt = -1; // the turn and phase whose newspaper or deal book was closed
         for (int i = 0; i < 400; ++i) {
             Run(50);
             if (gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn &&
                 Frame())
                 return true;
+            // The person reads the newspaper and the deal book and closes them, once each.
+            const int32_t at = gSimMgr->GetTurn() * 1000 + gSimMgr->fPhase;
+            if ((gViewMgr->fCurrentScreen == kScreenNewspaper || gViewMgr->fCurrentScreen == kScreenDealBook) &&
+                at != closedAt) {
+                closedAt = at;
+                TSimMgr::PostStep();
+            }
         }
         return false;
     }
@@ -348,7 +356,15 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
         ASSERT_NE(done, nullptr);
         const Rect at = done->GetGlobalFrame();
         Click(Point{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
-        for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) Run(50);
+        int32_t closedAt = -1;
+        for (int i = 0; i < 200 && gSimMgr->GetTurn() == turn; ++i) {
+            Run(50);
+            // The deal book at the turn's end is read and closed, once.
+            if (gViewMgr->fCurrentScreen == kScreenDealBook && closedAt != gSimMgr->fPhase) {
+                closedAt = gSimMgr->fPhase;
+                TSimMgr::PostStep();
+            }
+        }
     }
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
     EXPECT_TRUE(RunToMap()) << "screen " << gViewMgr->fCurrentScreen << ", phase " << gSimMgr->fPhase

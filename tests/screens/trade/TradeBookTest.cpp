@@ -160,7 +160,7 @@ TEST_F(TradeBookTest, AnOfferOfOneUnitHasNoNumber)
     for (TView* view : fSell->fSubViews)
         if (auto* offer = dynamic_cast<TTradeOfferNationView*>(view)) {
             found = true;
-            EXPECT_EQ(offer->fHelpText, "L10048.3 [1]/[2]");
+            EXPECT_EQ(offer->fHelpText, "L10048.2 [1]/[2]") << "help text 3, counted as help texts are";
         }
     EXPECT_TRUE(found);
 }

@@ -1,0 +1,185 @@
+// The newspaper page.
+#include "screens/trade/NewspaperView.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "platform/WAssetMgr.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/text/TLanguageMgr.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TNewspaperView::kRuntimeClass =
+    os::DeclareClass<TNewspaperView, TPicture>("TNewspaperView");
+
+namespace {
+
+constexpr int32_t kListCommodities = 10001;
+constexpr int32_t kListNews = 10078;
+constexpr int32_t kNewsColorId = 11111;
+constexpr int16_t kNewsFont = 2;
+constexpr int32_t kNewsBlockTag = 0x6E777362; // 'nwsb': the blocks the page made
+constexpr int32_t kLongestArticleText = 8192; // a stored text longer than this is no article of ours
+constexpr int32_t kLastBit = 22;
+
+std::string F(const std::string& templ, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    FormatText(out, templ, args);
+    return out;
+}
+
+} // namespace
+
+std::string JoinNames(const std::vector<std::string>& names, const std::string& lastJoin)
+{
+    std::string out;
+    for (size_t i = 0; i < names.size(); ++i) {
+        out += names[i];
+        if (i + 2 == names.size())
+            out += lastJoin;
+        else if (i + 1 < names.size())
+            out += ", ";
+    }
+    return out;
+}
+
+std::string NewsArgumentText(int32_t kind, int32_t value)
+{
+    std::vector<std::string> names;
+    switch (kind) {
+    case kNewsArgCountries:
+        for (int32_t c = 0; c <= kLastBit; ++c) {
+            if (!(uint32_t(value) & (1u << c))) continue;
+            std::string name;
+            if (gSimMgr) {
+                if (names.empty())
+                    gSimMgr->CopyStoredCountryName(name, c);
+                else
+                    gSimMgr->GetCountryName(name, c);
+            }
+            names.push_back(name);
+        }
+        return JoinNames(names, ListItemText(kListNews, 4));
+    case kNewsArgCommodities:
+        for (int32_t c = 0; c <= kLastBit; ++c)
+            if (uint32_t(value) & (1u << c)) names.push_back(ListItemText(kListCommodities, c));
+        return JoinNames(names, " and ");
+    case kNewsArgProvince: {
+        std::string name;
+        if (gMapMgr) gMapMgr->GetProvinceName(value, name);
+        return name;
+    }
+    case kNewsArgSeaZone: {
+        const TZone* zone = FindZoneByNumber(value);
+        return zone ? zone->fName : std::string();
+    }
+    default:
+        return {};
+    }
+}
+
+std::string NewsSpecialLine(int32_t turn, int32_t power)
+{
+    const TGreatPower* p = power >= 0 && power < kNumGreatPowers ? gGreatPowers[size_t(power)] : nullptr;
+    if (!p) return {};
+    int32_t figure = 0;
+    std::string number;
+    switch (turn % 4) {
+    case 0:
+        number = std::to_string(p->fInterestRate);
+        break;
+    case 1:
+        figure = gTradeMgr ? gTradeMgr->AveragePriceChange() : 0;
+        number = (figure > 0 ? "+" : "") + std::to_string(figure);
+        break;
+    default:
+        if (gDiplomacyMgr) {
+            gDiplomacyMgr->ComputeStandings();
+            figure = gDiplomacyMgr->fStandings[size_t(power)][turn % 4 == 2 ? 3 : 0];
+        }
+        number = std::to_string(figure);
+        break;
+    }
+    return F(ListItemText(kListNews, turn % 4), {number});
+}
+
+void TNewspaperView::RemoveBlocks()
+{
+    const std::vector<TView*> subs = fSubViews;
+    for (TView* sub : subs)
+        if (sub->fUserValue == kNewsBlockTag) {
+            RemoveSubView(sub);
+            sub->Free();
+        }
+}
+
+int32_t TNewspaperView::AddTextBlock(int32_t left, int32_t y, int32_t offset, int32_t length,
+                                     const TextStyleRec& style, int16_t justification,
+                                     const std::array<std::string, 4>& arguments)
+{
+    auto* block = new TDeluxeText();
+    block->Init(this, Point{left, y}, kNewsBlockSize, Rect{4, 4, 4, 4}, style, justification);
+    block->fUserValue = kNewsBlockTag;
+    // Exactly the stored bytes, and no more than a text of ours can hold.
+    std::string bytes;
+    if (fArticleFile && gAssetMgr && offset >= 0 && length > 0) {
+        int32_t count = std::min(length, kLongestArticleText);
+        bytes.resize(size_t(count));
+        gAssetMgr->SeekDataTable(fArticleFile.get(), offset);
+        gAssetMgr->ReadDataTable(fArticleFile.get(), bytes.data(), count);
+        bytes.resize(size_t(std::max(0, count)));
+    }
+    const std::unique_ptr<char[]> text = FormatGrammarText(
+        bytes, {arguments[0], arguments[1], arguments[2], arguments[3]}, LanguageWordForms());
+    block->SetText(text ? std::string(text.get()) : std::string(), false);
+    const int32_t height = block->GetTextHeight() + 8;
+    block->SetSize(Point{kNewsBlockSize.h, height}, false);
+    return height;
+}
+
+void TNewspaperView::Setup(int16_t pageId)
+{
+    RemoveBlocks();
+    std::array<std::string, 4> arguments;
+    const std::string fileName = gLanguageMgr ? gLanguageMgr->GetNewsTextFileName() : std::string("news.tex");
+    fArticleFile = gAssetMgr ? gAssetMgr->OpenDataTable(fileName) : nullptr;
+    const TextStyleRec body = MakeTextStyleEx(0, 12, kNewsColorId, kNewsFont);
+    const TextStyleRec headline = MakeTextStyleEx(1, 14, kNewsColorId, kNewsFont);
+    const TextStyleRec plainHeadline = MakeTextStyleEx(0, 14, kNewsColorId, kNewsFont);
+
+    const int32_t turn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    if (auto* date = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("date")))) {
+        date->SetText(ListItemText(kListSeasonNames, turn % 4) + ", " + std::to_string(turn / 4 + 1815), true);
+        date->SetTextStyle(body, true);
+    }
+    if (auto* special = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("spec")))) {
+        special->SetText(NewsSpecialLine(turn, gSimMgr ? gSimMgr->GetCurrentPower() : -1), true);
+        special->SetTextStyle(body, true);
+    }
+
+    for (size_t column = 0; column < kNewsColumnLefts.size(); ++column) {
+        int32_t y = kNewsColumnTop;
+        for (int32_t row = 0; row < 3; ++row) {
+            const NewsSlotRec* slot = gNewsMgr ? gNewsMgr->GetSlot(pageId, int32_t(column) * 3 + row) : nullptr;
+            if (!slot || slot->IsEmpty()) continue;
+            for (size_t i = 0; i < arguments.size(); ++i)
+                arguments[i] = NewsArgumentText(slot->fArgumentType[i], slot->fArgument[i]);
+            const NewsStoryRec& story = slot->fStory;
+            y += AddTextBlock(kNewsColumnLefts[column], y, story.fHeadlineOffset, story.fHeadlineLength,
+                              slot->fFiller == 1 ? plainHeadline : headline, 1, arguments);
+            y += AddTextBlock(kNewsColumnLefts[column], y, story.fBodyOffset, story.fBodyLength, body, -2,
+                              arguments);
+        }
+    }
+    if (gAssetMgr) gAssetMgr->CloseDataTable(fArticleFile);
+    fArticleFile.reset();
+    ForceRedraw();
+}

@@ -1,0 +1,593 @@
+// The trade round's screens in the running program on a game a few turns in whose power 1 a person plays:
+// the round puts the person's offers on the offer desk (the waiting sheet before, the offer sheet with the
+// quantity held to the free cargo space), the answers by button and key go to the market and the round goes
+// on; the deal book's lines and statement follow the power's records; the newspaper page lays its articles
+// out in columns; and each screen draws a pinned frame.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "app/GameHooks.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/TWindow.h"
+#include "framework/UPictureButton.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/RunTimeRandom.h"
+#include "screens/shell/HelpMgr.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/DealTabControl.h"
+#include "screens/trade/NewspaperView.h"
+#include "screens/trade/OfferDesk.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldPromptHooks.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr int16_t kSeller = 0;
+constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
+constexpr uint64_t kWaitingDeskHash = 0x65d2311939316afdull;
+// The offer's sheet (its advice and the selected quantity) and the newspaper's stories differ from one run of
+// the program to the next: those two frames are held to themselves only.
+constexpr uint64_t kOfferDeskHash = 0;
+constexpr uint64_t kDealBookHash = 0x64430604d2587ffaull;
+constexpr uint64_t kNewspaperHash = 0;
+
+FourCC Tag(const char* s)
+{
+    return (FourCC(uint8_t(s[0])) << 24) | (FourCC(uint8_t(s[1])) << 16) | (FourCC(uint8_t(s[2])) << 8) |
+           FourCC(uint8_t(s[3]));
+}
+
+std::string Formatted(const std::string& templ, std::initializer_list<std::string_view> args)
+{
+    std::string out;
+    FormatText(out, templ, args);
+    return out;
+}
+
+std::string Money(int32_t amount)
+{
+    std::string out;
+    FormatMoney(amount, out);
+    return out;
+}
+
+std::string Name(int32_t country)
+{
+    std::string out;
+    gSimMgr->GetCountryName(out, country);
+    return out;
+}
+
+class TradeRoundScreensTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        InstallWorldPromptHooks(nullptr);
+        os::SetMessageHandler(kBoxWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Trade", 2, &error, kLocalPower)) return false;
+            AutoPlayResult result;
+            game.RunTurns(3, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        fPower = gGreatPowers[kLocalPower];
+        // A message box that comes up is noted with its text and answered.
+        os::SetMessageHandler(kBoxWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            ++fMessages;
+            gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxWatcher, 1, 20);
+        return fPower && fPower->fCity && gTradeMgr;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    static TView* Find(const char* id) { return TViewMgr::FindMainSubview(Tag(id)); }
+    static TOfferDeskPicture* Desk() { return dynamic_cast<TOfferDeskPicture*>(Find("main")); }
+    static std::string TextOf(const char* id)
+    {
+        auto* text = dynamic_cast<TStaticText*>(Find(id));
+        return text ? text->GetText() : std::string("(none)");
+    }
+    static bool At(const char* id, Point where)
+    {
+        TView* view = Find(id);
+        return view && view->fLocation.h == where.h && view->fLocation.v == where.v;
+    }
+    // The person bids for the food and the resources the nations sell, with one trader (cargo 2).
+    void SetUpMarket()
+    {
+        fPower->fHuman = 1;
+        fPower->fStandingBid.fill(0);
+        for (int32_t c : {kCannedFood, kCotton, kWool, kTimber, kCoal, kIron, kHorses})
+            fPower->fStandingBid[size_t(c)] = -1;
+        fPower->fStandingBid[kClothing] = -1;
+        fPower->fCity->fShipCounts.fill(0);
+        fPower->fCity->fShipCounts[1] = 1;
+        fPower->fTreasury = 100000;
+        // The computer power 0 offers 30 clothing, the first commodity of the deal order.
+        TGreatPower* seller = gGreatPowers[kSeller];
+        seller->fCity->Stock(kClothing) = 60;
+        seller->fStandingBid[kClothing] = 30;
+    }
+    std::vector<uint8_t> Frame()
+    {
+        Run(50);
+        os::ComposeAndPresent();
+        return os::ComposedFrame();
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    TGreatPower* fPower = nullptr;
+    int32_t fMessages = 0;
+};
+
+TEST_F(TradeRoundScreensTest, TheRoundPutsTheOfferOnTheDeskHoldsItToTheCargoSpaceAndGoesOnWithTheAnswer)
+{
+    ASSERT_TRUE(Start());
+    SetUpMarket();
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    gSimMgr->DoTradeRound();
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTradeRound);
+    TOfferDeskPicture* desk = Desk();
+    ASSERT_NE(desk, nullptr);
+    ASSERT_TRUE(gTradeMgr->IsWaitingForAnswer()) << "the person's offer holds the round";
+    const DealRec offer = gTradeMgr->WaitingOffer();
+    EXPECT_EQ(offer.fBuyer, kLocalPower);
+
+    // The offer sheet in front, the waiting sheet parked; the quantity is held to the free cargo space.
+    const int32_t free = fPower->GetFreeMerchantCapacity();
+    ASSERT_GT(free, 0);
+    const int32_t held = std::min<int32_t>(free, offer.fAmountOffered);
+    EXPECT_TRUE(At("shee", kDeskSheetShown));
+    EXPECT_TRUE(At("wait", kDeskParked));
+    EXPECT_EQ(desk->fFullAmountFits, offer.fAmountOffered <= free ? 1 : 0);
+    EXPECT_EQ(desk->fQuantity, held);
+    auto* field = dynamic_cast<TNumberText*>(Find("purc"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->fMaximum, held);
+    EXPECT_EQ(field->GetText(), std::to_string(held));
+    std::string price;
+    FormatMoney(offer.fPrice, price);
+    EXPECT_EQ(TextOf("offe"), Formatted(ListItemText(10048, 12), {Name(offer.fSeller), std::to_string(offer.fAmountOffered),
+                                                                   ListItemText(10001, offer.fCommodity), price}));
+    EXPECT_EQ(dynamic_cast<TPicture*>(Find("icon"))->fPictureId, 700 + offer.fCommodity);
+    EXPECT_EQ(static_cast<TNumberText*>(Find("mCap"))->GetValue(), free);
+
+    // More than the fleet carries, or a number too large for any quantity, is refused with the capacity.
+    const int32_t money = fPower->fTreasury;
+    for (const std::string& typed : {std::to_string(held + 1), std::string("4294967297"), std::string("-1")}) {
+        SCOPED_TRACE(typed);
+        os::ClearShownMessageBoxes();
+        const int32_t before = fMessages;
+        field->SetText(typed, false);
+        EXPECT_FALSE(desk->AnswerOffer(Tag("acce")));
+        Run(100);
+        EXPECT_EQ(fMessages, before + 1) << "the message box";
+        EXPECT_TRUE(gTradeMgr->IsWaitingForAnswer()) << "the offer stays open";
+        EXPECT_EQ(fPower->fTreasury, money);
+    }
+
+    // Return accepts what is typed: the deal is made and the round goes on.
+    field->SetText(std::to_string(held), false);
+    KeyEventRec enter;
+    enter.fCode = 13;
+    desk->DoKeyEvent(enter);
+    Run(100);
+    EXPECT_EQ(fPower->fTraded[size_t(offer.fCommodity)], held);
+    EXPECT_EQ(fPower->fTreasury, money - held * offer.fPrice);
+    EXPECT_EQ(fPower->GetFreeMerchantCapacity(), free - held);
+    EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer() && gTradeMgr->WaitingOffer() == offer)
+        << "the round went on past the answered deal";
+}
+
+TEST_F(TradeRoundScreensTest, EscapeRefusesTheOfferWithTheStopFlagAndTheWaitingSheetComesBetweenOffers)
+{
+    ASSERT_TRUE(Start());
+    SetUpMarket();
+    gViewMgr->ShowScreen(kScreenTradeRound, kLocalPower);
+    TOfferDeskPicture* desk = Desk();
+    ASSERT_NE(desk, nullptr);
+    // The round's opening message: the waiting sheet with its text and no icon.
+    gViewMgr->ForwardToMainView(-1, 0, 0, 0, 22);
+    EXPECT_TRUE(At("wait", kDeskSheetShown));
+    EXPECT_TRUE(At("shee", kDeskParked));
+    EXPECT_EQ(TextOf("text"), Formatted(ListItemText(10048, 11), {""}));
+    EXPECT_FALSE(Find("icow")->fShown);
+    EXPECT_FALSE(Find("ForM")->IsEnabled());
+    // Another power's deal: the waiting sheet names the commodity and shows its icon.
+    gViewMgr->ForwardToMainView(3, kSeller, 0, 0, kCoal);
+    EXPECT_EQ(TextOf("text"), Formatted(ListItemText(10048, 10), {ListItemText(10001, kCoal)}));
+    EXPECT_TRUE(Find("icow")->fShown);
+    EXPECT_EQ(dynamic_cast<TPicture*>(Find("icow"))->fPictureId, 700 + kCoal);
+
+    // An offer larger than the free cargo space opens with the space as quantity and maximum; more is
+    // refused and the offer stays open.
+    fPower->fFreeMerchantCapacity = 12;
+    desk->PresentOffer(kLocalPower, kSeller, 40, 120, kCoal);
+    EXPECT_EQ(desk->fFullAmountFits, 0);
+    EXPECT_EQ(desk->fQuantity, 12);
+    auto* field = dynamic_cast<TNumberText*>(Find("purc"));
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->fMaximum, 12);
+    field->SetText("13", false);
+    const int32_t shown = fMessages;
+    EXPECT_FALSE(desk->AnswerOffer(Tag("acce")));
+    Run(100);
+    EXPECT_EQ(fMessages, shown + 1);
+    EXPECT_TRUE(Find("acce")->IsEnabled()) << "still open";
+
+    // The person's own offer that fits: the full quantity; Escape refuses it.
+    fPower->fFreeMerchantCapacity = 50;
+    const int16_t before = fPower->fTraded[kCoal];
+    desk->PresentOffer(kLocalPower, kSeller, 7, 120, kCoal);
+    EXPECT_EQ(desk->fFullAmountFits, 1);
+    EXPECT_EQ(desk->fQuantity, 7);
+    EXPECT_TRUE(At("shee", kDeskSheetShown));
+    auto* stop = dynamic_cast<TToggleButton*>(Find("nomo"));
+    ASSERT_NE(stop, nullptr);
+    stop->SetOn(true, false);
+    KeyEventRec escape;
+    escape.fCode = 27;
+    desk->DoKeyEvent(escape);
+    Run(50);
+    EXPECT_EQ(desk->fQuantity, 0) << "refused";
+    EXPECT_EQ(desk->fStopFlag, 1);
+    EXPECT_EQ(fPower->fTraded[kCoal], before);
+    EXPECT_FALSE(Find("acce")->IsEnabled());
+    EXPECT_FALSE(Find("reje")->IsEnabled());
+    // The refusal is on the power's records: kind 1, quantity 0, the offered price.
+    const int n = fPower->GetCommodityOfferCount(kCoal);
+    ASSERT_GT(n, 0);
+    int16_t kind = 0, quantity = -1, country = -1;
+    int32_t value = 0;
+    ASSERT_TRUE(fPower->GetCommodityOffer(kCoal, n, kind, quantity, country, value));
+    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(quantity, 0);
+    EXPECT_EQ(country, kSeller);
+    EXPECT_EQ(value, 120);
+}
+
+TEST_F(TradeRoundScreensTest, TheTabsOpenTheTradeBookAndTheAdviceCyclesThroughItsModes)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 0;
+    gViewMgr->ShowScreen(kScreenTradeRound, kLocalPower);
+    TOfferDeskPicture* desk = Desk();
+    ASSERT_NE(desk, nullptr);
+    fPower->fFreeMerchantCapacity = 10;
+    ASSERT_NE(gHelpMgr, nullptr);
+    gHelpMgr->fOfferTextMode = 0;
+    desk->PresentOffer(kLocalPower, kSeller, 5, 90, kTimber);
+    auto* tabs = dynamic_cast<TDealTabControl*>(Find("tabs"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->fTabCount, 15);
+    // Tab 2 is hardware; the book takes the sheet's place.
+    desk->HandleEvent(kEvtDealTab + 2, tabs, nullptr);
+    EXPECT_EQ(desk->fBookOpen, 1);
+    EXPECT_TRUE(At("book", kDeskBookShown));
+    EXPECT_TRUE(At("shee", kDeskParked));
+    EXPECT_EQ(desk->fPictureId, kOfferDeskBookPicture);
+    EXPECT_EQ(TextOf("titL"), Formatted(ListItemText(10049, 3), {ListItemText(10001, kHardware)}));
+    // The book's close zone brings the offer back.
+    desk->HandleEvent(20, Find("done"), nullptr);
+    EXPECT_EQ(desk->fBookOpen, 0);
+    EXPECT_TRUE(At("shee", kDeskSheetShown));
+    EXPECT_EQ(desk->fPictureId, kOfferDeskPicture);
+    EXPECT_EQ(tabs->fSelectedTab, -1);
+
+    // Mode 0 asks for the button; each press moves to the next mode.
+    EXPECT_EQ(TextOf("info"), ListItemText(10048, 9));
+    const std::string first = TextOf("info");
+    desk->HandleEvent(10, Find("ForM"), nullptr);
+    EXPECT_NE(TextOf("info"), first);
+    desk->HandleEvent(10, Find("ForM"), nullptr);
+    EXPECT_NE(TextOf("info").find(Formatted(ListItemText(10084, 8), {Name(kSeller)})), std::string::npos)
+        << "a great power sells as it pleases";
+    desk->HandleEvent(10, Find("ForM"), nullptr);
+    EXPECT_EQ(TextOf("info"), first);
+}
+
+TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
+{
+    const std::string seller = "Ruritania";
+    const std::string goods = "Coal";
+    struct Case {
+        const char* fName;
+        OfferAdviceFacts fFacts;
+        int16_t fSeller;
+        std::vector<int32_t> fParts; // entries of list 10084 (string n is entry n + 1), in order
+    };
+    OfferAdviceFacts plain;
+    plain.fMode = 1;
+    OfferAdviceFacts embassy = plain;
+    embassy.fEmbassy = 2;
+    OfferAdviceFacts needy = plain;
+    needy.fNeed = 10;
+    OfferAdviceFacts empire = plain;
+    empire.fSellerInEmpire = true;
+    empire.fEmbassy = 1;
+    OfferAdviceFacts favoured;
+    favoured.fMode = 2;
+    favoured.fFavouredPower = 1;
+    favoured.fEmbassy = 1;
+    const Case cases[] = {
+        {"neither A nor B", plain, 3, {5, 6, 7}},
+        {"embassy of level 2", embassy, 3, {0, 1, 4}},
+        {"industry needs it", needy, 3, {0, 3}},
+        {"a nation of the empire", empire, 9, {16, 7}},
+        {"a nation that favours the buyer", favoured, 9, {14, 11, 13}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, goods);
+        size_t at = 0;
+        for (int32_t part : c.fParts) {
+            const std::string templ = ListItemText(10084, part);
+            // The parts' fixed words appear in order.
+            const std::string head = templ.substr(0, templ.find('['));
+            const size_t found = text.find(head.empty() ? templ.substr(templ.find(']') + 1) : head, at);
+            EXPECT_NE(found, std::string::npos) << part << ": " << text;
+            if (found != std::string::npos) at = found;
+        }
+    }
+}
+
+TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
+{
+    ASSERT_TRUE(Start());
+    fPower->ClearCommodityOffers();
+    for (auto& row : fPower->fMinorTrade) row.fill(0);
+    const int32_t market = gTradeMgr->GetPrice(kCoal);
+    // Coal: bought at the market price, bought dearer, refused; steel: sold, and a shipment lost four ways.
+    fPower->AddCommodityOffer(1, 3, 4, kCoal, market);
+    fPower->AddCommodityOffer(1, 4, 2, kCoal, market + 50);
+    fPower->AddCommodityOffer(1, 5, 0, kCoal, market);
+    fPower->AddCommodityOffer(0, 2, 6, kSteel, gTradeMgr->GetPrice(kSteel));
+    fPower->AddCommodityOffer(0, 6, 3, kSteel, gTradeMgr->GetPrice(kSteel) + 1);
+    for (int32_t loss : {-123456, -123457, -123458, -123459}) fPower->AddCommodityOffer(0, 2, 0, kSteel, loss);
+    fPower->fDebtTurns = 0;
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->fShownPower, kLocalPower);
+    auto* bought = dynamic_cast<TPageView*>(Find("boug"));
+    auto* sold = dynamic_cast<TPageView*>(Find("sold"));
+    ASSERT_TRUE(bought && sold);
+    EXPECT_EQ(TextOf("titL"), ListItemText(10048, 24)) << "the resource text 25";
+    EXPECT_EQ(TextOf("rtil"), ListItemText(10048, 25));
+
+    const std::string coal = ListItemText(10001, kCoal);
+    const std::string steel = ListItemText(10001, kSteel);
+    const auto desk = [](int32_t n) { return ListItemText(10048, n); };
+    const std::vector<std::string> boughtLines = {
+        Formatted(desk(20), {"4", coal, Name(3)}),
+        Formatted(desk(18), {"2", coal, Name(4), Money(market + 50)}),
+        Formatted(desk(22), {Name(5), coal}),
+    };
+    const std::vector<std::string> soldLines = {
+        Formatted(desk(21), {"6", steel, Name(2)}),
+        Formatted(desk(19), {"3", steel, Name(6), Money(gTradeMgr->GetPrice(kSteel) + 1)}),
+        Formatted(desk(31), {Name(2)}) + " " + desk(33),
+        Formatted(desk(31), {Name(2)}) + " " + desk(32),
+        Formatted(desk(31), {Name(2)}) + " " + desk(35),
+        Formatted(desk(31), {Name(2)}) + " " + desk(35),
+    };
+    ASSERT_EQ(bought->fHeaders.size(), 1u);
+    EXPECT_EQ(static_cast<TCommodityLine*>(bought->fHeaders[0])->Text(),
+              coal + " " + Money(gTradeMgr->GetPrice(kCoal)));
+    ASSERT_EQ(bought->fLines.size(), boughtLines.size());
+    for (size_t i = 0; i < boughtLines.size(); ++i) {
+        auto* line = dynamic_cast<TDealLine*>(bought->fLines[i]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->fSectionHeader, 1);
+        EXPECT_EQ(line->Text(), boughtLines[i]) << i;
+    }
+    // The sold page: steel's lines, then the statement (no minor nations' trade).
+    ASSERT_EQ(sold->fLines.size(), soldLines.size() + 1);
+    for (size_t i = 0; i < soldLines.size(); ++i) {
+        auto* line = dynamic_cast<TDealLine*>(sold->fLines[i]);
+        ASSERT_NE(line, nullptr);
+        EXPECT_EQ(line->Text(), soldLines[i]) << i;
+    }
+    auto* totals = dynamic_cast<TTradeTotalsLine*>(sold->fLines.back());
+    ASSERT_NE(totals, nullptr);
+    EXPECT_EQ(totals->fHeight, 120);
+    EXPECT_EQ(TTradeTotalsView::Rows(kLocalPower).size(), 4u);
+
+    // In debt the statement has the interest row and a taller line.
+    fPower->fDebtTurns = 2;
+    fPower->fInterestRate = 7;
+    const std::vector<TradeTotalsRow> rows = TTradeTotalsView::Rows(kLocalPower);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[4].fLabel, Formatted(desk(28), {"7"}));
+    EXPECT_EQ(rows[4].fY, 78);
+    book->fShownPower = kNoShownPower;
+    book->ShowPage(0, kLocalPower);
+    EXPECT_EQ(dynamic_cast<TTradeTotalsLine*>(sold->fLines.back())->fHeight, 150);
+
+    // A commodity tab switches to the market pages; a tab without commodity does nothing; the bookmark
+    // switches back.
+    gTechMgr->fWorldHasTech[kTechOil] = 0;
+    TView* tabs = Find("tabs");
+    book->HandleEvent(kEvtDealTab + 16, tabs, nullptr);
+    EXPECT_EQ(book->fMarketMode, 0);
+    book->HandleEvent(kEvtDealTab + 0, tabs, nullptr);
+    EXPECT_EQ(book->fMarketMode, 1);
+    EXPECT_TRUE(At("tsol", Point{65, 89}));
+    EXPECT_TRUE(At("sold", Point{1000, 1000}));
+    EXPECT_EQ(book->fPictureId, kDealBookMarketPicture);
+    EXPECT_EQ(TextOf("titL"), Formatted(ListItemText(10049, 3), {ListItemText(10001, kClothing)}));
+    EXPECT_TRUE(Find("mark")->IsEnabled());
+    book->HandleEvent(10, Find("mark"), nullptr);
+    EXPECT_EQ(book->fMarketMode, 0);
+    EXPECT_TRUE(At("sold", Point{65, 89}));
+    EXPECT_EQ(book->fPictureId, kDealBookPicture);
+    EXPECT_FALSE(Find("mark")->IsEnabled());
+}
+
+TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNationsGetTheirSection)
+{
+    ASSERT_TRUE(Start());
+    fPower->ClearCommodityOffers();
+    for (auto& row : fPower->fMinorTrade) row.fill(0);
+    ASSERT_TRUE(gCountries[7] && gCountries[9]);
+    fPower->fMinorTrade[0][kCoal] = 300; // nation 7 paid for coal
+    fPower->fMinorTrade[2][kCoal] = -40;
+    fPower->fDebtTurns = 0;
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
+    auto* sold = dynamic_cast<TPageView*>(Find("sold"));
+    ASSERT_TRUE(book && sold);
+    EXPECT_EQ(book->fLastPage, 0);
+    EXPECT_FALSE(Find("rcor")->fShown);
+    EXPECT_FALSE(Find("lcor")->fShown);
+    // The title line, the two nations' lines under coal's header, the statement.
+    ASSERT_EQ(sold->fLines.size(), 4u);
+    EXPECT_EQ(static_cast<TTextLine*>(sold->fLines[0])->fText, ListItemText(10049, 7));
+    for (size_t i = 1; i < 3; ++i) EXPECT_EQ(sold->fLines[i]->fSectionHeader, 1);
+    EXPECT_EQ(static_cast<TTextLine*>(sold->fLines[1])->fText, Name(7) + ": " + Money(300));
+    EXPECT_EQ(static_cast<TTextLine*>(sold->fLines[2])->fText, Name(9) + ": " + Money(-40));
+    EXPECT_NE(dynamic_cast<TTradeTotalsLine*>(sold->fLines.back()), nullptr);
+}
+
+TEST(NewsArgumentsTest, ListsJoinTheirNamesAndMissingPlacesReadEmpty)
+{
+    EXPECT_EQ(JoinNames({"A"}, " & "), "A");
+    EXPECT_EQ(JoinNames({"A", "B"}, " & "), "A & B");
+    EXPECT_EQ(JoinNames({"A", "B", "C"}, " & "), "A, B & C");
+    EXPECT_EQ(JoinNames({}, " & "), "");
+    // No map, no zones: a province or sea zone that does not exist is empty text, as is an unknown kind.
+    EXPECT_EQ(NewsArgumentText(kNewsArgProvince, 123456), "");
+    EXPECT_EQ(NewsArgumentText(kNewsArgSeaZone, 99), "");
+    EXPECT_EQ(NewsArgumentText(kNewsArgSeaZone, -3), "");
+    EXPECT_EQ(NewsArgumentText(17, 5), "");
+}
+
+TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithoutGaps)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gNewsMgr, nullptr);
+    gNewsMgr->MakePages();
+    NewsPage& page = gNewsMgr->fPages[kLocalPower];
+    int32_t articles = 0;
+    for (const NewsSlotRec& slot : page) articles += slot.IsEmpty() ? 0 : 1;
+    ASSERT_GT(articles, 3) << "the page has stories";
+    // The middle of the first column is emptied: the third article follows the first.
+    page[1] = NewsSlotRec{};
+    // An argument that names a province that does not exist reads as nothing.
+    page[0].fArgumentType = {kNewsArgProvince, kNewsArgSeaZone, 0, 0};
+    page[0].fArgument = {999999, 999999, 0, 0};
+    gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
+    auto* view = dynamic_cast<TNewspaperView*>(Find("main"));
+    ASSERT_NE(view, nullptr);
+    std::vector<std::vector<TView*>> columns(3);
+    for (TView* sub : view->fSubViews)
+        if (dynamic_cast<TDeluxeText*>(sub))
+            for (size_t c = 0; c < 3; ++c)
+                if (sub->fLocation.h == kNewsColumnLefts[c]) columns[c].push_back(sub);
+    for (auto& column : columns)
+        std::sort(column.begin(), column.end(), [](TView* a, TView* b) { return a->fLocation.v < b->fLocation.v; });
+    int32_t blocks = 0;
+    for (size_t c = 0; c < 3; ++c) {
+        SCOPED_TRACE(c);
+        int32_t y = kNewsColumnTop;
+        for (TView* block : columns[c]) {
+            EXPECT_EQ(block->fLocation.v, y) << "each block starts where the one above ends";
+            EXPECT_EQ(block->fSize.h, kNewsBlockSize.h);
+            EXPECT_EQ(block->fSize.v, static_cast<TStaticText*>(block)->GetTextHeight() + 8);
+            y += block->fSize.v;
+            ++blocks;
+        }
+        int32_t expected = 0;
+        for (int32_t r = 0; r < 3; ++r) expected += page[size_t(3 * c + r)].IsEmpty() ? 0 : 2;
+        EXPECT_EQ(int32_t(columns[c].size()), expected);
+    }
+    EXPECT_GT(blocks, 0);
+    // The dateline and the season's figure.
+    const int32_t turn = gSimMgr->GetTurn();
+    EXPECT_EQ(TextOf("date"), ListItemText(10000, turn % 4) + ", " + std::to_string(turn / 4 + 1815));
+    EXPECT_EQ(TextOf("spec"), NewsSpecialLine(turn, kLocalPower));
+    EXPECT_FALSE(TextOf("spec").empty());
+    // Shown again, the page is laid out anew, not twice.
+    gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
+    view = dynamic_cast<TNewspaperView*>(Find("main"));
+    int32_t again = 0;
+    for (TView* sub : view->fSubViews) again += dynamic_cast<TDeluxeText*>(sub) ? 1 : 0;
+    EXPECT_EQ(again, blocks);
+}
+
+TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 0;
+    struct Shot {
+        const char* fName;
+        uint64_t fHash;
+        std::function<void()> fShow;
+    };
+    const Shot shots[] = {
+        {"OfferDeskWaiting", kWaitingDeskHash,
+         [] {
+             gViewMgr->ShowScreen(kScreenTradeRound, kLocalPower);
+             gViewMgr->ForwardToMainView(-1, 0, 0, 0, 22);
+         }},
+        {"OfferDeskOffer", kOfferDeskHash,
+         [this] {
+             fPower->fFreeMerchantCapacity = 12;
+             gHelpMgr->fOfferTextMode = 1;
+             Desk()->PresentOffer(kLocalPower, kSeller, 20, 150, kCoal);
+         }},
+        {"DealBook", kDealBookHash, [] { gViewMgr->ShowScreen(kScreenDealBook, kLocalPower); }},
+        {"Newspaper", kNewspaperHash,
+         [] {
+             RunTimeSrand(1815); // the filler stories are drawn
+             gNewsMgr->MakePages();
+             gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
+         }},
+    };
+    for (const Shot& shot : shots) {
+        os::ClearShownMessageBoxes();
+        shot.fShow();
+        const std::vector<uint8_t> first = Frame();
+        if (shot.fHash != 0) frametest::ExpectFramePinned(first, shot.fHash, shot.fName);
+        EXPECT_TRUE(os::ShownMessageBoxes().empty()) << shot.fName << ": no view is missing";
+        EXPECT_EQ(fMessages, 0) << shot.fName;
+        TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+        EXPECT_EQ(Frame(), first) << shot.fName << " draws the same frame again";
+    }
+}
+
+} // namespace
