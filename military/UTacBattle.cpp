@@ -154,6 +154,8 @@ TTacticalBattle::TTacticalBattle() = default;
 
 TTacticalBattle::~TTacticalBattle()
 {
+    if (fView) fView->ForgetBattle();
+    fView = nullptr;
     for (TTacticalPlayer*& side : fSides) {
         delete side;
         side = nullptr;
