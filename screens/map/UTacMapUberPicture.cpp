@@ -11,15 +11,21 @@ void TTacMapUberPicture::DoPostCreate(int32_t context)
     fBattleView = dynamic_cast<TTacticalBattleView*>(FindSubView(MakeFourCC("DLOG")));
 }
 
+TTacticalBattleView* TTacMapUberPicture::BattleView()
+{
+    if (!fBattleView) fBattleView = dynamic_cast<TTacticalBattleView*>(FindSubView(MakeFourCC("DLOG")));
+    return fBattleView;
+}
+
 int32_t TTacMapUberPicture::DoKeyEvent(KeyEventRec& key)
 {
-    if (fBattleView) return fBattleView->DoKeyEvent(key);
+    if (BattleView()) return fBattleView->DoKeyEvent(key);
     return TMapUberUberPicture::DoKeyEvent(key);
 }
 
 void TTacMapUberPicture::EdgeScroll(int32_t edges)
 {
-    if (!fBattleView) return;
+    if (!BattleView()) return;
     if (edges & 8) fBattleView->ScrollByKey(8);
     if (edges & 4) fBattleView->ScrollByKey(4);
 }

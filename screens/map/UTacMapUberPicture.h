@@ -15,6 +15,8 @@ public:
     TTacticalBattleView* fBattleView = nullptr; // the 'DLOG' subview
 
     TObject* Clone() const override { return new TTacMapUberPicture(*this); }
+    // The 'DLOG' subview, found once the tree is built.
+    TTacticalBattleView* BattleView();
     void DoPostCreate(int32_t context) override;
     int32_t DoKeyEvent(KeyEventRec& key) override;
     // Bit 8 the left edge, bit 4 the right: one hex width that way.

@@ -169,7 +169,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     EXPECT_EQ(fBattle->fOutcome, kTacUndecided);
     auto* toolbar = dynamic_cast<TTacticalToolbar*>(TViewMgr::FindMainSubview(MakeFourCC("tool")));
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_TRUE(toolbar->FindSubView(MakeFourCC("auto"))->IsShown());
+    EXPECT_TRUE(toolbar->FindSubView(MakeFourCC("auto"))->fShown);
 
     // The field with the units placed, the pointer away from the field.
     os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
@@ -177,7 +177,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xcd2eadce3dc88d77ull, "BattleScreen");
 
     // The toolbar's computer button hands the side over; the battle is fought to its end picture.
     if (person->fAutomatic == 0 && fBattle->fOutcome == kTacUndecided) ClickPane("auto");

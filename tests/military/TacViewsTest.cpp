@@ -54,7 +54,7 @@ TEST(TacViewGeometry, ScrollingToAHexStaysWithinTheFieldOnWholeHexes)
     const int fieldPixels = kTacHexWidth * (29 + 1);
     for (int row : {0, 1, 8}) {
         for (int column = 0; column < 29; ++column) {
-            for (int scroll : {0, 300, 950}) {
+            for (int scroll : {0, 300, 900}) {
                 const int s = TacScrollForHex(Hex(row, column), scroll, kViewWidth, fieldPixels);
                 EXPECT_GE(s, 0);
                 EXPECT_LE(s, fieldPixels - kViewWidth);

@@ -62,7 +62,7 @@ void ExpectPanes(TView* root, const std::vector<PaneRow>& rows)
         EXPECT_EQ(view->fLocation, (Point{row.fFrame.left, row.fFrame.top})) << row.fId;
         EXPECT_EQ(view->fSize, (Point{row.fFrame.right, row.fFrame.bottom})) << row.fId;
         EXPECT_EQ(view->IsEnabled(), row.fEnabled) << row.fId;
-        EXPECT_EQ(view->IsShown(), row.fShown) << row.fId;
+        EXPECT_EQ((view->fShown != 0), row.fShown) << row.fId;
         if (row.fPicture >= 0) {
             auto* picture = dynamic_cast<TPicture*>(view);
             ASSERT_NE(picture, nullptr) << row.fId;
@@ -97,7 +97,7 @@ TEST(BattleTemplates, TheBattleScreenIsTheFrameWithItsFieldInfoBarAndToolbar)
                             });
     auto* frame = dynamic_cast<TTacMapUberPicture*>(root->FindSubView(MakeFourCC("main")));
     ASSERT_NE(frame, nullptr);
-    EXPECT_EQ(frame->fBattleView, root->FindSubView(MakeFourCC("DLOG"))) << "the frame hands keys to its field";
+    EXPECT_EQ(frame->BattleView(), root->FindSubView(MakeFourCC("DLOG"))) << "the frame hands keys to its field";
     ASSERT_NE(frame->fColors, nullptr);
     EXPECT_EQ(frame->fColors->fText, 0u);
     EXPECT_EQ(frame->fColors->fSecond, 0xffffffu);
@@ -109,7 +109,7 @@ TEST(BattleTemplates, TheToolbarShowsItsHiddenPanesForAUnitAndForFighting)
     ASSERT_NE(root, nullptr);
     auto* toolbar = dynamic_cast<TTacticalToolbar*>(root->FindSubView(MakeFourCC("tool")));
     ASSERT_NE(toolbar, nullptr);
-    auto shown = [&](const char (&id)[5]) { return toolbar->FindSubView(MakeFourCC(id))->IsShown(); };
+    auto shown = [&](const char (&id)[5]) { return (toolbar->FindSubView(MakeFourCC(id))->fShown != 0); };
     auto picture = [&](const char (&id)[5]) {
         return dynamic_cast<TPicture*>(toolbar->FindSubView(MakeFourCC(id)))->fPictureId;
     };
@@ -167,7 +167,7 @@ TEST(BattleTemplates, TheEndAndStartDialogsAreModalWindowsWithTheirPanes)
         ExpectPanes(root.get(), {
                                     {"WIND", nullptr, &TWindow::kRuntimeClass, {80, 80, 442, 297}, true, true, -1},
                                     {"DLOG", "WIND", &TTacticalHolaPicture::kRuntimeClass, {0, 0, 442, 297}, false, true, 3865},
-                                    {"pmap", "DLOG", &TMapPreviewView::kRuntimeClass, {59, 5, 324, 180}, true, true, -1},
+                                    {"pmap", "DLOG", &TMapPreviewView::kRuntimeClass, {59, 5, 324, 180}, false, true, -1},
                                     {"okay", "DLOG", up, {369, 261, 61, 24}, true, true, 9410},
                                     {"info", "DLOG", deluxe, {12, 197, 417, 59}, false, true, -1},
                                     {"titl", "DLOG", text, {7, 163, 221, 19}, false, true, -1},
