@@ -154,8 +154,6 @@ TTacticalBattle::TTacticalBattle() = default;
 
 TTacticalBattle::~TTacticalBattle()
 {
-    if (fView) fView->ForgetBattle();
-    fView = nullptr;
     for (TTacticalPlayer*& side : fSides) {
         delete side;
         side = nullptr;
