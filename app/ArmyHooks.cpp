@@ -1,6 +1,8 @@
 // The army manager's hooks in the running program.
 #include "app/ArmyHooks.h"
 
+#include "app/BattleScreenHooks.h"
+
 #include <string>
 
 #include "framework/UArmyInfo.h"
@@ -28,6 +30,7 @@ void InstallArmyHooks()
 {
     InstallArmyManager();
     InstallNavy();
+    InstallBattleScreenHooks();
     gArmyScreenHooks.fHasMapPicture = [] { return gViewMgr && gViewMgr->fMapPicture; };
     gArmyScreenHooks.fSetArmyMode = [] {
         if (TMapFrame* frame = MapFrame()) frame->SetMapMode(1);
@@ -122,6 +125,7 @@ void RemoveArmyHooks()
     const auto showProvince = gArmyScreenHooks.fShowProvince;
     gArmyScreenHooks = {};
     gArmyScreenHooks.fShowProvince = showProvince;
+    RemoveBattleScreenHooks();
     RemoveNavy();
     RemoveArmyManager();
 }

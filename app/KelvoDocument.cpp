@@ -9,6 +9,7 @@
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/map/MapTemplates.h"
+#include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "screens/trade/TradeRoundTemplates.h"
@@ -48,7 +49,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildMultiplayerTemplates", NotWrittenYet},
         {"BuildShipyardTemplate", NotWrittenYet},
         {"BuildSetupTemplates", NotWrittenYet},
-        {"BuildBattleTemplates", NotWrittenYet},
+        {"BuildBattleTemplates", BuildBattleTemplates},
         {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},
         {"BuildTradeTemplates", BuildTradeTemplates},

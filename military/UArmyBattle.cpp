@@ -120,6 +120,9 @@ BattlefieldRead ReadBattlefieldFile(int battlefield, BattlefieldTerrain& terrain
 
 TArmyBattle::~TArmyBattle()
 {
+    // The battle screen's view outlives the battle: it lets go of it and its units.
+    if (fView) fView->ForgetBattle();
+    fView = nullptr;
     // The sides (freed by the base) do not own the stacks.
     for (TArmyStack*& stack : fReadStacks) {
         if (stack) stack->Free();

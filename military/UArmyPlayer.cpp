@@ -65,10 +65,14 @@ void TArmyPlayer::BeginTurn()
         AutoDeploy();
         return;
     }
-    // Without a start picture to pose, the person's side is given to the computer as by 'okay'.
+    // Without a start picture to pose, the person's side is given to the computer as by 'okay'. 'okay'
+    // hands over the whole battle, deployment and fighting, as a computer side plays it.
     const bool okay =
         !gArmyPlayerScreenHooks.fShowStartPicture || gArmyPlayerScreenHooks.fShowStartPicture(*this);
-    if (okay) PlayAutomatically();
+    if (!okay) return;
+    fAutomatic = 1;
+    ChoosePosture();
+    AutoDeploy();
 }
 
 void TArmyPlayer::TakeTurn()

@@ -136,6 +136,8 @@ public:
     virtual bool ConfirmRetreat() { return true; }
     // The end dialog, posed until dismissed.
     virtual void ShowEndDialog(const TacEndDialog& dialog) { (void)dialog; }
+    // The battle is being freed: the view lets go of it and of its units.
+    virtual void ForgetBattle() {}
 };
 
 // Posts a next-move command to the event loop, which runs and frees it later. With none installed the

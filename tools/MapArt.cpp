@@ -199,7 +199,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "fleets",    "commodity",   "badges",  "region",    "coat",      "unit",       "unitsheet",
         "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
-        "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton"};
+        "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
+        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast"};
     return kWords;
 }
 
@@ -305,6 +306,18 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = UpgradeButton(width, height);
     else if (what == "industry")
         img = IndustryBackground(width, height);
+    else if (what == "battlefield" && n >= 0 && n < 4)
+        img = BattleField(n, width, height);
+    else if (what == "battlefort")
+        img = BattleFort(width, height);
+    else if (what == "battlewalls" && n >= 0 && n < 5)
+        img = BattleWalls(n, width, height);
+    else if (what == "battletrenches")
+        img = BattleTrenches(width, height);
+    else if (what == "battlebutton" && w.size() > 1)
+        img = BattleButton(w[1], width, height);
+    else if (what == "battleblast" && w.size() > 2 && Number(w, 2) >= 0)
+        img = BattleBlast(w[1], Number(w, 2), width, height);
     else if (what == "mapframe")
         img = MapFrame(width, height);
     else if (what == "mapbutton" && w.size() > 1)

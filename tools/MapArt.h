@@ -111,6 +111,12 @@ private:
     // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
     // toolbar's buttons by their symbol, raised or pressed.
     RgbaImage MapFrame(int32_t width, int32_t height);
+    RgbaImage BattleField(int type, int32_t width, int32_t height);
+    RgbaImage BattleFort(int32_t width, int32_t height);
+    RgbaImage BattleWalls(int level, int32_t width, int32_t height);
+    RgbaImage BattleTrenches(int32_t width, int32_t height);
+    RgbaImage BattleButton(const std::string& symbol, int32_t width, int32_t height);
+    RgbaImage BattleBlast(const std::string& what, int frame, int32_t width, int32_t height);
     RgbaImage MapButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);
     RgbaImage RegionMask(int country, int32_t width, int32_t height);

@@ -1,0 +1,747 @@
+// The battlefield views of the land battle screen: geometry, drawing, the pointer, clicks, keys, scrolling
+// and animations.
+#include "military/UTacViews.h"
+
+#include <algorithm>
+
+#include "framework/DisplayMgr.h"
+#include "framework/TWindow.h"
+#include "framework/USoundPlayer.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "military/UArmyPlayer.h"
+#include "military/UTacPlayer.h"
+#include "platform/Toolbox.h"
+#include "world/countries/UCountry.h"
+#include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
+
+const os::RuntimeClass TTacticalBattleView::kRuntimeClass =
+    os::DeclareClass<TTacticalBattleView, TView>("TTacticalBattleView");
+const os::RuntimeClass TTacArmyView::kRuntimeClass =
+    os::DeclareClass<TTacArmyView, TTacticalBattleView>("TTacArmyView");
+
+TacScreenHooks gTacScreenHooks;
+
+namespace {
+
+constexpr uint8_t kInkBlack = 255;
+constexpr uint8_t kInkWhite = 0;
+constexpr uint8_t kBracketColour = 19;
+constexpr uint8_t kTransparent = 16;
+constexpr int kOptionAnimatedMoves = 5;
+constexpr int kMoveSteps = 4;
+constexpr int kHelpKeyCode = 'h';
+
+uint8_t Code(int colourCode)
+{
+    return uint8_t(TViewMgr::GetPaletteIndex(colourCode));
+}
+
+// Copies a rectangle of the source image to the destination at (x, y), clipped to the destination and the
+// clip rectangle; pixels of the transparent index are left out when transparent.
+void Blit(os::Image& to, const os::Image& from, const Rect& source, int x, int y, const Rect& clip,
+          bool transparent)
+{
+    for (int sy = source.top; sy < source.bottom; ++sy) {
+        const int dy = y + sy - source.top;
+        if (dy < clip.top || dy >= clip.bottom || dy < 0 || dy >= to.Height()) continue;
+        if (sy < 0 || sy >= from.Height()) continue;
+        const uint8_t* in = from.Line(sy);
+        uint8_t* out = to.Line(dy);
+        for (int sx = source.left; sx < source.right; ++sx) {
+            const int dx = x + sx - source.left;
+            if (dx < clip.left || dx >= clip.right || dx < 0 || dx >= to.Width()) continue;
+            if (sx < 0 || sx >= from.Width()) continue;
+            const uint8_t p = in[sx];
+            if (transparent && p == kTransparent) continue;
+            out[dx] = p;
+        }
+    }
+}
+
+void BlitWorld(os::Image& to, GWorldPtr world, const Rect& source, int x, int y, const Rect& clip,
+               bool transparent)
+{
+    if (world && world->fImage) Blit(to, *world->fImage, source, x, y, clip, transparent);
+}
+
+void FillRect(os::Image& to, const Rect& r, const Rect& clip, uint8_t colour)
+{
+    for (int y = std::max({r.top, clip.top, 0}); y < std::min({r.bottom, clip.bottom, to.Height()}); ++y) {
+        uint8_t* line = to.Line(y);
+        for (int x = std::max({r.left, clip.left, 0}); x < std::min({r.right, clip.right, to.Width()}); ++x)
+            line[x] = colour;
+    }
+}
+
+void FrameBox(os::Image& to, const Rect& r, const Rect& clip, uint8_t colour)
+{
+    FillRect(to, Rect{r.left, r.top, r.right, r.top + 1}, clip, colour);
+    FillRect(to, Rect{r.left, r.bottom - 1, r.right, r.bottom}, clip, colour);
+    FillRect(to, Rect{r.left, r.top, r.left + 1, r.bottom}, clip, colour);
+    FillRect(to, Rect{r.right - 1, r.top, r.right, r.bottom}, clip, colour);
+}
+
+bool Meets(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int CountryOfSide(const TTacticalBattle* battle, int side)
+{
+    if (!battle || side < 0 || side > 1 || !battle->fSides[size_t(side)]) return 0;
+    return std::max(0, battle->fSides[size_t(side)]->fCountry);
+}
+
+// The kind's table row, clamped: damaged values draw as kind 0.
+int KindOf(const TTacticalUnit* unit)
+{
+    return unit && IsTacKind(unit->fKind) ? unit->fKind : 0;
+}
+
+} // namespace
+
+// ---- Geometry ----
+
+TacOffset TacFortSpriteOffset(int kind, int pose, int side)
+{
+    // The rows the sprite art fixes for poses 0 and 1; the other poses and foot kinds share the nearest
+    // row of their kind, and every kind that holds no fort hex stands unshifted.
+    struct Row {
+        int kind;
+        std::array<TacOffset, 4> offsets; // pose 0 attacker, pose 0 defender, pose 1 attacker, defender
+    };
+    static constexpr Row kRows[] = {
+        {0, {{{7, 18}, {7, 18}, {0, 16}, {0, 16}}}},
+        {1, {{{5, 16}, {-4, 18}, {6, 17}, {-9, 18}}}},
+        {3, {{{11, 15}, {-7, 17}, {7, 15}, {-9, 16}}}},
+        {19, {{{8, 14}, {-6, 13}, {3, 13}, {-6, 12}}}},
+    };
+    if (TacCategory(kind) != kTacFoot || pose < 0 || pose > 6 || side < 0 || side > 1) return {};
+    for (const Row& row : kRows)
+        if (row.kind == kind) return row.offsets[size_t((pose & 1) * 2 + side)];
+    return {};
+}
+
+int TacPointToHex(Point point, int scroll, int fieldWidth, int rows)
+{
+    const int row = std::clamp(int(point.v) / kTacRowHeight, 0, std::max(0, rows - 1));
+    int x = scroll + point.h;
+    if (row & 1) x -= kTacHexWidth / 2;
+    const int column = std::clamp(x < 0 ? -1 : x / kTacHexWidth, 0, std::max(0, fieldWidth - 1));
+    return row * kTacLandRowLength + column;
+}
+
+Rect TacHexRect(int hex, int scroll)
+{
+    const int row = hex / kTacLandRowLength;
+    const int column = hex % kTacLandRowLength;
+    const int left = column * kTacHexWidth - scroll + ((row & 1) ? kTacHexWidth / 2 : 0);
+    const int top = row * kTacRowHeight;
+    return Rect{left, top, left + kTacHexWidth, top + kTacRowHeight};
+}
+
+int TacScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth)
+{
+    int row = 0, x2 = 0;
+    HexToDoubledCoords(hex, row, x2);
+    const int column = x2 / 2;
+    const int first = scroll / kTacHexWidth + 2;
+    const int last = (scroll + viewWidth) / kTacHexWidth - 2;
+    if (column >= first && column < last) return scroll;
+    int wanted = column * kTacHexWidth - viewWidth / 2;
+    wanted = std::clamp(wanted, 0, std::max(0, fieldPixelWidth - viewWidth));
+    return wanted / kTacHexWidth * kTacHexWidth;
+}
+
+int TacFortPose(const TTacticalBattle& battle, int hex)
+{
+    auto fort = [&](int h) {
+        return battle.IsHex(h) && battle.fHexes.size() == size_t(battle.fHexCount) &&
+               battle.fHexes[size_t(h)].fFort == 1;
+    };
+    const int row = battle.RowOf(hex);
+    const int n = battle.fRowLength;
+    int index = 0;
+    // Odd rows sit half a hex right, so the neighbours above and below in the same column are an odd row's
+    // left ones and an even row's right ones.
+    if (row & 1)
+        index = 2 * int(fort(hex - n)) + int(fort(hex + n));
+    else
+        index = 4 + 2 * int(fort(hex - n)) + int(fort(hex + n));
+    static constexpr int kPose[8] = {6, 3, 5, 1, 6, 0, 2, 4};
+    return kPose[index];
+}
+
+int TacExperienceStripWidth(int level, int experience)
+{
+    return std::max(0, 11 * level + (experience % 100 >= 50 ? 5 : 0));
+}
+
+// ---- TTacticalBattleView ----
+
+TTacticalBattleView::~TTacticalBattleView()
+{
+    DisposeWorlds();
+}
+
+void TTacticalBattleView::DisposeWorlds()
+{
+    TDisplayMgr::DisposeWorld(&fFieldWorld);
+    TDisplayMgr::DisposeWorld(&fSpriteSheet);
+    TDisplayMgr::DisposeWorld(&fWallSheet);
+    TDisplayMgr::DisposeWorld(&fTrenchSheet);
+    TDisplayMgr::DisposeWorld(&fFlagSheet);
+}
+
+void TTacticalBattleView::Free()
+{
+    if (fBattle && fBattle->fView == this) fBattle->fView = nullptr;
+    fBattle = nullptr;
+    fToolbar = nullptr;
+    DisposeWorlds();
+    TView::Free();
+}
+
+int TTacticalBattleView::PointToHex(Point point) const
+{
+    const int rows = fBattle ? fBattle->fHexCount / std::max(1, fBattle->fRowLength) : kTacLandRows;
+    return TacPointToHex(point, fScroll, FieldWidth(), std::min(rows, fSize.v / kTacRowHeight + 1));
+}
+
+Rect TTacticalBattleView::GetUnitRect(const TTacticalUnit* unit) const
+{
+    if (!unit || !fBattle || !fBattle->IsHex(unit->fHex)) return Rect{};
+    Rect r = GetHexRect(unit->fHex);
+    r.top -= kTacUnitRectRise;
+    r.bottom -= 4;
+    return r;
+}
+
+void TTacticalBattleView::InvalidateHex(int hex)
+{
+    if (!fBattle || !fBattle->IsHex(hex)) return;
+    Rect r = GetHexRect(hex);
+    r.top -= kTacUnitRectRise;
+    r.bottom += kTacSpriteRise; // the strength bar and the unit below
+    InvalidateRect(&r);
+}
+
+void TTacticalBattleView::InvalidateUnit(TTacticalUnit* unit)
+{
+    if (!unit) return;
+    const Rect r = GetUnitRect(unit);
+    if (r.right > r.left) InvalidateHex(unit->fHex);
+}
+
+void TTacticalBattleView::ScrollToHex(int hex)
+{
+    if (!fBattle || !fBattle->IsHex(hex)) return;
+    const int wanted = TacScrollForHex(hex, fScroll, fSize.h, fFieldPixelWidth);
+    if (wanted == fScroll) return;
+    fScroll = int16_t(wanted);
+    ForceRedraw();
+}
+
+void TTacticalBattleView::ScrollByKey(int code)
+{
+    if (!fInputEnabled) return;
+    if (code == 8 && fScroll > 0) {
+        fScroll = int16_t(fScroll - kTacHexWidth);
+    } else if (code == 4 && fScroll + fSize.h + kTacHexWidth < fFieldPixelWidth) {
+        fScroll = int16_t(fScroll + kTacHexWidth);
+    } else {
+        return;
+    }
+    ForceRedraw();
+    BlinkCurrentUnit();
+}
+
+void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frames, int tag, int ticksPerFrame)
+{
+    (void)tag;
+    fInputEnabled = 0;
+    for (int frame = 0; frame < frames; ++frame) {
+        fAnimRect = rect;
+        fAnimPicture = picture + frame;
+        InvalidateRect(&rect);
+        Update();
+        Delay(ticksPerFrame, nullptr);
+    }
+    fAnimPicture = -1;
+    fInputEnabled = 1;
+    InvalidateRect(&rect);
+}
+
+void TTacticalBattleView::PlayHexAnimation(int hex, int picture, int frames)
+{
+    if (!fBattle || !fBattle->IsHex(hex)) return;
+    const TTacticalUnit* unit = fBattle->fHexes[size_t(hex)].fUnit;
+    Rect r = unit ? GetUnitRect(unit) : GetHexRect(hex);
+    if (r.right <= r.left) r = GetHexRect(hex);
+    PlayAnimation(r, picture, frames, hex, 2);
+}
+
+void TTacticalBattleView::PlayRaisedHexAnimation(int hex, int picture, int frames)
+{
+    if (!fBattle || !fBattle->IsHex(hex)) return;
+    Rect r = GetHexRect(hex);
+    r.top -= kTacSpriteRise;
+    r.bottom -= kTacSpriteRise;
+    PlayAnimation(r, picture, frames, hex, 2);
+}
+
+void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
+{
+    if (!unit || !fBattle || !fBattle->IsHex(from) || !fBattle->IsHex(to)) return;
+    if (!gSimMgr || gSimMgr->fOptions[kOptionAnimatedMoves] == 0) {
+        InvalidateHex(from);
+        InvalidateHex(to);
+        return;
+    }
+    int row = 0, fromX2 = 0, toX2 = 0;
+    HexToDoubledCoords(from, row, fromX2);
+    HexToDoubledCoords(to, row, toX2);
+    const Rect a = GetHexRect(from);
+    const Rect b = GetHexRect(to);
+    fMoveKind = KindOf(unit);
+    fMoveRow = toX2 > fromX2 ? 0 : 1;
+    // The unit is drawn by the animation alone while it moves.
+    fBattle->fHexes[size_t(from)].fUnit = nullptr;
+    const bool wasAt = fBattle->fHexes[size_t(to)].fUnit == unit;
+    if (wasAt) fBattle->fHexes[size_t(to)].fUnit = nullptr;
+    fInputEnabled = 0;
+    for (int step = 1; step <= kMoveSteps; ++step) {
+        const int left = a.left + (b.left - a.left) * step / kMoveSteps;
+        const int top = a.top + (b.top - a.top) * step / kMoveSteps - kTacSpriteRise;
+        const Rect old = fMoveRect;
+        fMoveRect = Rect{left, top, left + kTacSpriteSize, top + kTacSpriteSize};
+        InvalidateRect(&old);
+        InvalidateRect(&fMoveRect);
+        Update();
+        Delay(2, nullptr);
+    }
+    fInputEnabled = 1;
+    InvalidateRect(&fMoveRect);
+    fMoveKind = -1;
+    if (wasAt) fBattle->fHexes[size_t(to)].fUnit = unit;
+    if (fBattle->fHexes[size_t(from)].fUnit == nullptr && unit->fHex == from)
+        fBattle->fHexes[size_t(from)].fUnit = unit;
+    InvalidateHex(from);
+    InvalidateHex(to);
+    Update();
+}
+
+void TTacticalBattleView::ShowSideCoat(int side)
+{
+    TView* root = this;
+    while (root->fSuperView) root = root->fSuperView;
+    if (auto* coat = dynamic_cast<TPicture*>(root->FindSubView(MakeFourCC("coat"))))
+        coat->SetPicture(int16_t(kTacCoatPicture + CountryOfSide(fBattle, side)), true);
+}
+
+void TTacticalBattleView::BlinkCurrentUnit()
+{
+    fBlinking = 1;
+    if (fBattle && fBattle->fCurrentUnit) InvalidateUnit(fBattle->fCurrentUnit);
+}
+
+void TTacticalBattleView::StopBlinking()
+{
+    fBlinking = 0;
+    if (fBattle && fBattle->fCurrentUnit) InvalidateUnit(fBattle->fCurrentUnit);
+}
+
+void TTacticalBattleView::PlaySound(int sound)
+{
+    PlayWidgetSound(sound);
+}
+
+void TTacticalBattleView::SetToolbarUnit(TTacticalUnit* unit)
+{
+    if (fToolbar) fToolbar->SetUnit(unit);
+}
+
+void TTacticalBattleView::SetToolbarSecondUnit(TTacticalUnit* unit)
+{
+    if (fToolbar) fToolbar->SetSecondUnit(unit);
+}
+
+void TTacticalBattleView::SetToolbarMode(bool fighting)
+{
+    if (fToolbar) fToolbar->SetMode(fighting);
+}
+
+bool TTacticalBattleView::ConfirmRetreat()
+{
+    constexpr int kEntryRetreat = 50;
+    if (!gViewMgr) return true;
+    return gViewMgr->ShowMessageFromList(kTacBattleStrings, kEntryRetreat, 1, true);
+}
+
+void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
+{
+    constexpr int32_t kEndTemplate = 3821;
+    constexpr int16_t kEndFont = 11111;
+    if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(dialog.fMusicTrack), false);
+    TView* made = gViewFactory ? gViewFactory->MakeView(kEndTemplate, 0) : nullptr;
+    auto* window = dynamic_cast<TWindow*>(made);
+    if (!window) {
+        if (made) made->Free();
+        return;
+    }
+    if (auto* picture = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))))
+        picture->SetPicture(int16_t(dialog.fPicture), false);
+    auto setText = [window](const char (&id)[5], const std::string& text, int16_t size) {
+        TView* view = window->FindSubView(MakeFourCC(id));
+        if (auto* deluxe = dynamic_cast<TDeluxeText*>(view)) {
+            deluxe->SetTextStyleRec(MakeTextStyle(0, size, kEndFont), false);
+            deluxe->SetText(text, false);
+        } else if (auto* stat = dynamic_cast<TStaticText*>(view)) {
+            stat->SetTextStyle(MakeTextStyle(0, size, kEndFont), false);
+            stat->SetText(text, false);
+        }
+    };
+    setText("titl", dialog.fTitle, 12);
+    setText("loca", dialog.fLocation, 10);
+    setText("info", dialog.fInfo, 10);
+    window->SetModal(true);
+    window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
+    window->Open();
+    window->PoseModally();
+    window->Close();
+    window->Free();
+    Update();
+}
+
+void TTacticalBattleView::ForgetBattle()
+{
+    fBattle = nullptr;
+    fHoveredHex = kTacNoHex;
+    if (fToolbar) {
+        fToolbar->SetUnit(nullptr);
+        fToolbar->SetSecondUnit(nullptr);
+        fToolbar->fBattle = nullptr;
+    }
+    ForceRedraw();
+}
+
+void TTacticalBattleView::Compose()
+{
+    if (fBuffer.Width() != fSize.h || fBuffer.Height() != fSize.v) fBuffer = os::Image(fSize.h, fSize.v, true);
+    if (fBuffer.IsEmpty()) return;
+    fBuffer.Fill(kInkBlack);
+    const Rect all{0, 0, fSize.h, fSize.v};
+    BlitWorld(fBuffer, fFieldWorld, Rect{fFieldOffset + fScroll, 0, fFieldOffset + fScroll + fSize.h, fSize.v},
+              0, 0, all, false);
+    if (fBattle) {
+        for (int hex = 0; hex < fBattle->fHexCount; ++hex) {
+            Rect r = GetHexRect(hex);
+            r.top -= kTacSpriteRise + 4;
+            if (Meets(r, all)) DrawHex(hex, all);
+        }
+    }
+    if (fMoveKind >= 0)
+        BlitWorld(fBuffer, fSpriteSheet,
+                  Rect{fMoveKind * kTacSpriteSize, fMoveRow * kTacSpriteSize, (fMoveKind + 1) * kTacSpriteSize,
+                       (fMoveRow + 1) * kTacSpriteSize},
+                  fMoveRect.left, fMoveRect.top, all, true);
+}
+
+void TTacticalBattleView::Draw(const Rect& rect)
+{
+    (void)rect;
+    Compose();
+    if (!fBuffer.IsEmpty()) DrawImageInFrame(fBuffer, GetGlobalFrame(), -1);
+}
+
+void TTacticalBattleView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
+{
+    (void)event, (void)b, (void)c;
+    if (!fInputEnabled || !fBattle) return;
+    fBattle->HandleFieldClick(PointToHex(where));
+}
+
+int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)
+{
+    if (!fBattle) return 0;
+    switch (key.fCode) {
+    case ' ':
+        fBattle->CycleTarget();
+        return 1;
+    case 'D':
+    case 'd':
+        fBattle->HandleToolbarCommand(MakeFourCC("done"));
+        return 1;
+    case 'S':
+    case 's':
+        fBattle->HandleToolbarCommand(MakeFourCC("skip"));
+        return 1;
+    case 'H':
+    case kHelpKeyCode:
+        if (gTacScreenHooks.fShowScreenHelp) gTacScreenHooks.fShowScreenHelp();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
+{
+    (void)cursorRgn;
+    if (!fBattle) return true;
+    // The framework hands the pointer in window coordinates.
+    const int hex = PointToHex(Point{where.h - fGlobalOrigin.h, where.v - fGlobalOrigin.v});
+    const int cursor = fBattle->GetCursorForHex(hex);
+    fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    if (hex != fHoveredHex) {
+        const int old = fHoveredHex;
+        fHoveredHex = hex;
+        InvalidateHex(old);
+        InvalidateHex(hex);
+        if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(fBattle->fHexes[size_t(hex)].fUnit);
+    }
+    return true;
+}
+
+bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
+{
+    (void)where, (void)cursorRgn;
+    if (fHelpFlag && gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    if (fCursorId != -1 && gViewMgr)
+        gViewMgr->SetCursor(fCursorId);
+    else
+        os::SetWindowCursor(0);
+    return true;
+}
+
+// ---- TTacArmyView ----
+
+void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
+{
+    fBattle = battle;
+    DisposeWorlds();
+    fColumns = kTacLandRowLength;
+    fFieldWidth = battle ? battle->fFieldWidth : kTacLandRowLength;
+    fFieldWorld = NewWidgetWorld(Rect{0, 0, kTacFieldWorldWidth, kTacFieldWorldHeight});
+    if (fFieldWorld && fFieldWorld->fImage) {
+        os::Image& field = *fFieldWorld->fImage;
+        field.Fill(Code(52));
+        const Rect all{0, 0, kTacFieldWorldWidth, kTacFieldWorldHeight};
+        if (GWorldPtr picture = MakeGWorldFromPicture(int16_t(kTacFieldPicture + std::clamp(battlefield, 0, 3)))) {
+            BlitWorld(field, picture, all, 0, 0, all, false);
+            TDisplayMgr::DisposeWorld(&picture);
+        }
+        if (battle && battle->fFortLevel > 0) {
+            if (GWorldPtr fort = MakeGWorldFromPicture(kTacFortPicture)) {
+                BlitWorld(field, fort, Rect{0, 0, 286, kTacFieldWorldHeight}, kTacFieldWorldWidth - 286, 0, all,
+                          false);
+                TDisplayMgr::DisposeWorld(&fort);
+            }
+        }
+    }
+    fSpriteSheet = MakeGWorldFromPicture(kTacSpriteSheet);
+    const int fort = battle ? battle->fFortLevel : 0;
+    fWallSheet = MakeGWorldFromPicture(int16_t(fort >= 2 ? kTacWallSheet + fort : kTacWallSheet + 1));
+    fTrenchSheet = MakeGWorldFromPicture(kTacTrenchSheet);
+    fFlagSheet = MakeGWorldFromPicture(kTacFlagSheet);
+    fHoveredHex = kTacNoHex;
+    fScroll = 0;
+    fFieldPixelWidth = int16_t(kTacHexWidth * (fFieldWidth + 1));
+    fFieldOffset = int16_t((kTacLandRowLength - fFieldWidth) * kTacHexWidth);
+    TView* root = this;
+    while (root->fSuperView) root = root->fSuperView;
+    fToolbar = dynamic_cast<TTacticalToolbar*>(root->FindSubView(MakeFourCC("tool")));
+    if (!fToolbar) {
+        ReportNilPointer("UTacViews");
+    } else {
+        fToolbar->fBattle = battle;
+        fToolbar->fSpriteSheet = fSpriteSheet;
+        fToolbar->fBattleView = this;
+        fToolbar->SetUnit(battle ? battle->fCurrentUnit : nullptr);
+        fToolbar->SetMode(false);
+    }
+    if (battle) {
+        battle->fView = this;
+        ShowSideCoat(battle->fSideToMove);
+    }
+    ForceRedraw();
+    if (TWindow* window = GetWindow()) window->Update();
+}
+
+Rect TTacArmyView::GetSpriteRect(const TTacticalUnit* unit) const
+{
+    if (!unit || !fBattle || !fBattle->IsHex(unit->fHex)) return Rect{};
+    const int hex = unit->fHex;
+    const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
+    if (unit->GetUnitClass() == kTacEngineerClass && (rec.fTrench & 0x3f) != 0) return Rect{};
+    Rect r = GetHexRect(hex);
+    r.top -= kTacSpriteRise;
+    if (rec.fFort == 1) {
+        const TacOffset o = TacFortSpriteOffset(KindOf(unit), GetFortPose(hex), unit->fSide & 1);
+        r.left += o.fDx;
+        r.right += o.fDx;
+        r.top += o.fDy;
+        r.bottom += o.fDy;
+    }
+    return r;
+}
+
+Rect TTacArmyView::GetUnitRect(const TTacticalUnit* unit) const
+{
+    return TTacticalBattleView::GetUnitRect(unit);
+}
+
+void TTacArmyView::DrawCross(const Rect& r, int color)
+{
+    const int cx = (r.left + r.right) / 2;
+    const int cy = (r.top + r.bottom) / 2;
+    const Rect all{0, 0, fSize.h, fSize.v};
+    FillRect(fBuffer, Rect{cx - 2, cy, cx + 3, cy + 1}, all, uint8_t(color));
+    FillRect(fBuffer, Rect{cx, cy - 2, cx + 1, cy + 3}, all, uint8_t(color));
+}
+
+void TTacArmyView::DrawBracket(const Rect& r, int color)
+{
+    const Rect all{0, 0, fSize.h, fSize.v};
+    const uint8_t c = uint8_t(color);
+    constexpr int k = 6;
+    // The four corners, 6-pixel lines each.
+    FillRect(fBuffer, Rect{r.left, r.top, r.left + k, r.top + 1}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.top, r.left + 1, r.top + k}, all, c);
+    FillRect(fBuffer, Rect{r.right - k, r.top, r.right, r.top + 1}, all, c);
+    FillRect(fBuffer, Rect{r.right - 1, r.top, r.right, r.top + k}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.bottom - 1, r.left + k, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.bottom - k, r.left + 1, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.right - k, r.bottom - 1, r.right, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.right - 1, r.bottom - k, r.right, r.bottom}, all, c);
+}
+
+void TTacArmyView::DrawWall(int hex, const Rect& r)
+{
+    // The wall sheet: 50-pixel pieces side by side: odd-row piece, even-row piece, joining piece, each
+    // standing, broken and as a gate (open, held); 50 pixels high, standing 20 above the hex.
+    const Rect all{0, 0, fSize.h, fSize.v};
+    const int row = fBattle->RowOf(hex);
+    const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
+    auto piece = [&](int kind, int at) {
+        int variant = 0;
+        if (!fBattle->IsStandingWall(hex)) variant = 1;
+        if (fBattle->IsGateHex(hex)) variant = rec.fUnit ? 3 : 2;
+        const int cell = kind * 4 + variant;
+        BlitWorld(fBuffer, fWallSheet, Rect{cell * 50, 0, cell * 50 + 50, 50}, at, r.top - kTacSpriteRise, all,
+                  true);
+    };
+    if (rec.fFort >= 2) piece((row & 1) ? 0 : 1, r.left);
+    if (!(row & 1) && fBattle->ColumnOf(hex) > 0 && fBattle->fHexes[size_t(hex - 1)].fFort >= 2)
+        piece(2, r.left - kTacHexWidth / 2);
+}
+
+void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
+{
+    const Rect all{0, 0, fSize.h, fSize.v};
+    if (unit == fBattle->fCurrentUnit) {
+        DrawBracket(r, fBlinking ? kBracketColour : kBracketColour);
+        DrawBracket(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kInkBlack);
+    }
+    const Rect sprite = GetSpriteRect(unit);
+    const int kind = KindOf(unit);
+    const int side = unit->fSide & 1;
+    if (sprite.right > sprite.left) {
+        BlitWorld(fBuffer, fSpriteSheet,
+                  Rect{kind * kTacSpriteSize, side * kTacSpriteSize, (kind + 1) * kTacSpriteSize,
+                       (side + 1) * kTacSpriteSize},
+                  sprite.left, sprite.top, all, true);
+        if (unit->fMayFire) FrameBox(fBuffer, sprite, all, kInkBlack);
+    }
+    // The strength and morale bar under the sprite, the owner's flag left of it.
+    const int barLeft = r.left + 20;
+    const int barTop = r.bottom - 4;
+    const Rect bar{barLeft, barTop, barLeft + 20, barTop + 3};
+    FillRect(fBuffer, bar, all, Code(51));
+    const TArmyTacUnit* army = AsArmyTacUnit(unit);
+    const int morale = army ? army->fMorale : unit->fStrength;
+    FillRect(fBuffer, Rect{barLeft, barTop, barLeft + std::clamp((unit->fStrength + 24) / 25, 0, 20), barTop + 2},
+             all, Code(6));
+    FillRect(fBuffer, Rect{barLeft, barTop + 2, barLeft + std::clamp((morale + 24) / 25, 0, 20), barTop + 3}, all,
+             Code(52));
+    FrameBox(fBuffer, Rect{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, all, kInkBlack);
+    const int column = TMapMgr::GetFlagColumn(unit->fOwner);
+    const Rect flag{barLeft - 11, barTop - 2, barLeft - 2, barTop + 4};
+    BlitWorld(fBuffer, fFlagSheet, Rect{column, 0, column + 9, 6}, flag.left, flag.top, all, false);
+    FrameBox(fBuffer, Rect{flag.left - 1, flag.top - 1, flag.right + 1, flag.bottom + 1}, all,
+             unit->fMayFire ? kInkWhite : kInkBlack);
+    (void)hex;
+}
+
+void TTacArmyView::DrawHex(int hex, const Rect& clip)
+{
+    (void)clip;
+    if (!fBattle || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return;
+    const Rect all{0, 0, fSize.h, fSize.v};
+    const Rect r = GetHexRect(hex);
+    const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
+    const int row = fBattle->RowOf(hex);
+    // 1. Walls.
+    if (fBattle->fFortLevel >= 2) DrawWall(hex, r);
+    // 2. The free deployment hexes of the side to move.
+    if (fBattle->fFighting == 0 && row >= 1 && !rec.fUnit && fBattle->IsDeployHex(hex)) {
+        DrawCross(r, Code(53));
+        DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52));
+    }
+    // 3. Trenches: one piece of the sheet by the hex's links (pieces 50 wide: direction d at d, a pit at 6).
+    if (rec.fTrench & 0x3f) {
+        for (int d = 0; d < 6; ++d)
+            if (rec.fTrench & (1 << d))
+                BlitWorld(fBuffer, fTrenchSheet, Rect{d * 50, 0, d * 50 + 50, 30}, r.left, r.top, all, true);
+        if (rec.fTrench & kTrenchFresh)
+            BlitWorld(fBuffer, fTrenchSheet, Rect{300, 0, 350, 30}, r.left, r.top, all, true);
+    }
+    // 4. A fort hex's works: back piece by pose, then the front piece after the unit.
+    const int pose = rec.fFort == 1 ? GetFortPose(hex) : -1;
+    if (pose >= 0)
+        BlitWorld(fBuffer, fWallSheet, Rect{600 + pose * 50, 0, 650 + pose * 50, 50}, r.left,
+                  r.top - kTacSpriteRise, all, true);
+    // 5. The unit.
+    if (rec.fUnit) DrawUnit(rec.fUnit, hex, r);
+    if (pose >= 0)
+        BlitWorld(fBuffer, fWallSheet, Rect{600 + pose * 50, 50, 650 + pose * 50, 100}, r.left,
+                  r.top - kTacSpriteRise, all, true);
+    // 6. The running animation of the hex.
+    if (fAnimPicture >= 0 && Meets(fAnimRect, r)) {
+        if (GWorldPtr frame = MakeGWorldFromPicture(int16_t(fAnimPicture))) {
+            BlitWorld(fBuffer, frame, Rect{0, 0, fAnimRect.right - fAnimRect.left, fAnimRect.bottom - fAnimRect.top},
+                      fAnimRect.left, fAnimRect.top, fAnimRect, true);
+            TDisplayMgr::DisposeWorld(&frame);
+        }
+    }
+    // 7. Move marks.
+    if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0) {
+        const bool homeEdge = fBattle->fSideToMove == 0 ? fBattle->ColumnOf(hex) == 0
+                                                        : fBattle->ColumnOf(hex) == fBattle->fFieldWidth - 1;
+        const bool threat = fBattle->fThreat.size() == size_t(fBattle->fHexCount) && fBattle->fThreat[size_t(hex)];
+        DrawCross(r, homeEdge ? kBracketColour : threat ? Code(51) : Code(52));
+    }
+    // The hex under the pointer.
+    if (hex == fHoveredHex) DrawBracket(r, kInkBlack);
+}
+
+// ---- Registration ----
+
+void RegisterTacViewClasses()
+{
+    static const bool registered = [] {
+        os::detail::RegisterClass(&TTacticalBattleView::kRuntimeClass);
+        os::detail::RegisterClass(&TTacArmyView::kRuntimeClass);
+        os::detail::RegisterClass(&TTacticalToolbar::kRuntimeClass);
+        os::detail::RegisterClass(&TTacticalHolaPicture::kRuntimeClass);
+        os::detail::RegisterClass(&TTacticalAdiosPicture::kRuntimeClass);
+        return true;
+    }();
+    (void)registered;
+}

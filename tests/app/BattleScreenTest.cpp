@@ -1,0 +1,203 @@
+// The land battle screen in the running program: a battle in which the local power attacks opens screen
+// 3800, poses the start picture, takes the person's deployment as clicks on the field and draws a stable
+// frame; handing the side to the computer (the start picture's OK or the toolbar's button) fights the
+// battle to its end, which shows the end picture.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UViewMgr.h"
+#include "military/UArmyBattle.h"
+#include "military/UArmyMgr.h"
+#include "military/UArmyPlayer.h"
+#include "military/UTacViews.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr int16_t kEnemyPower = 2;
+constexpr os::TargetId kWatcher = 0x7FFF3800;
+constexpr int kFoot = 0;
+
+class BattleScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kWatcher, {});
+        if (fBattle) fBattle->Free();
+        fBattle = nullptr;
+        for (TArmyStack* stack : fStacks) stack->Free();
+        fStacks.clear();
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start(FourCC startAnswer)
+    {
+        fStartAnswer = startAnswer;
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Battle", 2, &error, kLocalPower)) return false;
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        gSimMgr->fOptions[0] = 1; // battles fought on screen
+        gSimMgr->fOptions[5] = 0; // moves redraw at once
+        // Every 20 ms a modal window is answered: the start picture as the test asks, every other one
+        // (the retreat question, the end picture) with OK.
+        os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* window = gModalWindows.front();
+            TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
+            if (dynamic_cast<TTacticalHolaPicture*>(dialog)) {
+                ++fStartPictures;
+                window->Dismiss(fStartAnswer, true);
+            } else {
+                if (dynamic_cast<TTacticalAdiosPicture*>(dialog)) {
+                    ++fEndPictures;
+                    fEndPicture = dynamic_cast<TPicture*>(dialog)->fPictureId;
+                }
+                window->Dismiss(MakeFourCC("okay"), true);
+            }
+            return 0;
+        });
+        os::SetTimer(kWatcher, 1, 20);
+        return true;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+
+    TArmyStack* Stack(int owner, int province, int count)
+    {
+        auto* stack = new TArmyStack;
+        stack->Init(owner, province, province);
+        for (int i = 0; i < count; ++i) {
+            auto* unit = new TMilitaryUnit;
+            unit->Init(kFoot, province, gCountries[owner], 0);
+            stack->AddUnit(unit);
+        }
+        fStacks.push_back(stack);
+        return stack;
+    }
+    // The local power attacks a province of the enemy with three units against two.
+    void StartBattle()
+    {
+        const int province = gCountries[kEnemyPower]->GetCapitalProvince();
+        fBattle = new TArmyBattle;
+        fBattle->Init();
+        fBattle->Setup(Stack(kLocalPower, province, 3), Stack(kEnemyPower, province, 2), 0, 0, province);
+        fBattle->Start();
+    }
+    void ClickHex(TTacArmyView* view, int hex)
+    {
+        const Rect frame = view->GetGlobalFrame();
+        const Rect r = view->GetHexRect(hex);
+        os::headless::QueueClick(os::NowMs() + 5, frame.left + (r.left + r.right) / 2,
+                                 frame.top + (r.top + r.bottom) / 2);
+        Run(60);
+    }
+    void ClickPane(const char (&id)[5])
+    {
+        TView* pane = TViewMgr::FindMainSubview(MakeFourCC(id));
+        ASSERT_NE(pane, nullptr) << id;
+        const Rect at = pane->GetGlobalFrame();
+        os::headless::QueueClick(os::NowMs() + 5, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Run(60);
+    }
+    void RunUntilOver()
+    {
+        for (int i = 0; i < 200 && fBattle->fOutcome == kTacUndecided; ++i) Run(50);
+        Run(200);
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    TArmyBattle* fBattle = nullptr;
+    std::vector<TArmyStack*> fStacks;
+    FourCC fStartAnswer = MakeFourCC("cncl");
+    int fStartPictures = 0;
+    int fEndPictures = 0;
+    int fEndPicture = -1;
+};
+
+TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesTheBattle)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattle);
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(fBattle->fView, view);
+    EXPECT_EQ(fStartPictures, 1) << "the start picture is posed when the person's side deploys";
+    TArmyPlayer* person = AsArmyPlayer(fBattle->fSides[0]);
+    ASSERT_NE(person, nullptr);
+    EXPECT_TRUE(person->fPerson);
+    EXPECT_FALSE(person->fAutomatic) << "Cancel: the person commands the side";
+    EXPECT_FALSE(fBattle->fFighting);
+    EXPECT_EQ(fBattle->fSideToMove, 0);
+
+    // A click outside the deployment zone places nothing; each click on a free zone hex places the unit.
+    TTacticalUnit* first = fBattle->fCurrentUnit;
+    ASSERT_NE(first, nullptr);
+    ClickHex(view, 3 * kTacLandRowLength + fBattle->fFieldWidth - 1);
+    EXPECT_EQ(first->fHex, kTacNotDeployed);
+    int placed = 0;
+    for (int hex = 0; hex < fBattle->fHexCount && !fBattle->fFighting; ++hex) {
+        if (!fBattle->IsDeployHex(hex) || fBattle->RowOf(hex) % 3 != 1) continue;
+        TTacticalUnit* unit = fBattle->fCurrentUnit;
+        ClickHex(view, hex);
+        EXPECT_EQ(unit->fHex, hex);
+        ++placed;
+    }
+    EXPECT_EQ(placed, 3);
+    ASSERT_TRUE(fBattle->fFighting) << "the last unit placed, fighting begins";
+    EXPECT_EQ(fBattle->fOutcome, kTacUndecided);
+    auto* toolbar = dynamic_cast<TTacticalToolbar*>(TViewMgr::FindMainSubview(MakeFourCC("tool")));
+    ASSERT_NE(toolbar, nullptr);
+    EXPECT_TRUE(toolbar->FindSubView(MakeFourCC("auto"))->fShown);
+
+    // The field with the units placed, the pointer away from the field.
+    os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+    view->ForceRedraw();
+    Run(100);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xcd2eadce3dc88d77ull, "BattleScreen");
+
+    // The toolbar's computer button hands the side over; the battle is fought to its end picture.
+    if (person->fAutomatic == 0 && fBattle->fOutcome == kTacUndecided) ClickPane("auto");
+    RunUntilOver();
+    EXPECT_NE(fBattle->fOutcome, kTacUndecided);
+    EXPECT_TRUE(person->fAutomatic);
+    EXPECT_EQ(fEndPictures, 1);
+    EXPECT_TRUE((fEndPicture >= 3821 && fEndPicture <= 3827) || (fEndPicture >= 3835 && fEndPicture <= 3841))
+        << fEndPicture;
+}
+
+TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
+{
+    ASSERT_TRUE(Start(MakeFourCC("okay")));
+    StartBattle();
+    EXPECT_EQ(fStartPictures, 1);
+    RunUntilOver();
+    EXPECT_NE(fBattle->fOutcome, kTacUndecided);
+    EXPECT_TRUE(fBattle->fSides[0]->fAutomatic);
+    EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+}
+
+} // namespace
