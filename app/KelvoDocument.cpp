@@ -9,6 +9,7 @@
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/map/MapTemplates.h"
+#include "screens/shell/SetupTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "screens/trade/TradeTemplates.h"
@@ -46,9 +47,9 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildNoticeTemplate", BuildNoticeTemplate},
         {"BuildMultiplayerTemplates", NotWrittenYet},
         {"BuildShipyardTemplate", NotWrittenYet},
-        {"BuildSetupTemplates", NotWrittenYet},
+        {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", NotWrittenYet},
-        {"BuildTextPageTemplate", NotWrittenYet},
+        {"BuildTextPageTemplate", BuildTextPageTemplate},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},
         {"BuildTradeTemplates", BuildTradeTemplates},
         {"BuildTransportTemplate", BuildTransportTemplate},
