@@ -33,6 +33,11 @@ const os::RuntimeClass TSpaceCommand::kRuntimeClass = os::DeclareClass<TSpaceCom
 int32_t gLastChosenPower = -1;
 TSetupRandomMapPicture* gProgressView = nullptr;
 
+namespace {
+// The set-up screen now shown: a posted build finds its target only while the screen is up.
+TSetupRandomMapPicture* sShownSetup = nullptr;
+} // namespace
+
 void RegisterRandomMapSetupClasses()
 {
     for (const os::RuntimeClass* cls : {&TGWorldPartView::kRuntimeClass, &TSetupRandomMapPicture::kRuntimeClass,
@@ -155,7 +160,7 @@ void TGWorldPartView::Draw(const Rect& rect)
 
 void TSpaceCommand::DoIt()
 {
-    if (fSetup) fSetup->BuildWorld(fRedraw != 0);
+    if (fSetup && fSetup == sShownSetup) fSetup->BuildWorld(fRedraw != 0);
 }
 
 // ---- TSetupRandomMapPicture ----
@@ -165,9 +170,17 @@ TMapPreviewView* TSetupRandomMapPicture::Preview()
     return dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map ")));
 }
 
+void TSetupRandomMapPicture::Free()
+{
+    if (sShownSetup == this) sShownSetup = nullptr;
+    if (gProgressView == this) gProgressView = nullptr;
+    TNoHilitePicture::Free();
+}
+
 void TSetupRandomMapPicture::PostCreate(int32_t context)
 {
     TNoHilitePicture::PostCreate(context);
+    sShownSetup = this;
     if (gAssetMgr) gAssetMgr->OpenPictWvModule(0);
     TSimMgr* sim = gSimMgr;
     if (sim) {

@@ -68,6 +68,7 @@ public:
     virtual void ShowProgress();
     // The seed-entry dialog: a new seed text builds a new world.
     virtual void AskSeedText();
+    void Free() override;
     TObject* Clone() const override { return new TSetupRandomMapPicture(*this); }
 
 private:
@@ -75,7 +76,8 @@ private:
     void ShowPower(int16_t power);
 };
 
-// Builds the target's world when performed (command id 'NASA').
+// Builds the target's world when performed (command id 'NASA'); nothing when the screen has been left
+// meanwhile.
 class TSpaceCommand : public TCommand {
 public:
     static const os::RuntimeClass kRuntimeClass;

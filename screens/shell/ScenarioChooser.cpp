@@ -35,6 +35,7 @@ constexpr int32_t kListSetup = 10072;
 constexpr int32_t kTileRecordBytes = 36;
 constexpr int32_t kOwnerOffset = 4;
 constexpr uint64_t kMaxDescriptionBytes = 1 << 20; // far more than the texts' limits
+constexpr uint64_t kMaxMapBytes = 1 << 20;         // the tiles and the province table after them
 constexpr int32_t kMissingDifficulty = 2;
 constexpr int32_t kListTextColor = 11116;
 constexpr int32_t kListShadowColor = 11114;
@@ -133,7 +134,7 @@ ScenarioDescription ParseScenarioDescription(const std::vector<uint8_t>& bytes)
 bool ReadScenarioOwners(int32_t scenario, std::vector<int8_t>& owners)
 {
     std::vector<uint8_t> bytes;
-    if (!os::ReadWholeFile(PathOf(scenario, 1), bytes, nullptr, kScenarioMapBytes) ||
+    if (!os::ReadWholeFile(PathOf(scenario, 1), bytes, nullptr, kMaxMapBytes) ||
         bytes.size() < size_t(kScenarioMapBytes))
         return false;
     owners.assign(size_t(kNumTiles), 0);

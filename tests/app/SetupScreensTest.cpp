@@ -14,6 +14,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
@@ -32,14 +33,16 @@
 namespace {
 
 constexpr uint32_t kClockSeconds = 1700000000;
-constexpr uint64_t kStartMenuHash = 0;
-constexpr uint64_t kRandomSetupHash = 0;
-constexpr uint64_t kChooserHash = 0;
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
+constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
+constexpr uint64_t kRandomSetupHash = 0xaa02c7a85e7dae44ull;
+constexpr uint64_t kChooserHash = 0x69d97e4a10f986c8ull;
 
 class SetupScreensTest : public GameFolderTest {
 protected:
     void TearDown() override
     {
+        os::SetMessageHandler(kDialogWatcher, {});
         if (fApp) fApp->ExitInstance(0);
         fApp.reset();
         SetSeedClock(nullptr);
@@ -51,7 +54,10 @@ protected:
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         FixSeedClock(kClockSeconds);
-        return RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; });
+        if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return false;
+        // Past the title picture that the opening leaves up for a while.
+        Run(3000);
+        return true;
     }
     template <typename Test>
     bool RunUntil(Test done, int32_t steps = 400)
@@ -127,16 +133,23 @@ TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCount
     Run(100);
     EXPECT_EQ(gMapMgr->fMapName, setup->fSeedText);
 
-    // The seed-entry zone asks for a seed text: a typed one makes its world.
+    // The seed-entry zone asks for a seed text: the one given in the dialog makes its world.
     const std::string seed = "Kestrel Bay";
-    TView* key = Find("key ");
-    ASSERT_NE(key, nullptr);
-    const Rect k = key->GetGlobalFrame();
-    const uint32_t now = os::NowMs();
-    os::headless::QueueClick(now + 1, (k.left + k.right) / 2, (k.top + k.bottom) / 2);
-    os::headless::QueueText(now + 150, seed);
-    os::headless::QueueKey(now + 300, os::VK_RETURN);
-    ASSERT_TRUE(RunUntil([&] { return gMapMgr->fMapName == seed; }));
+    static std::string sSeed;
+    sSeed = seed;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+            field->SetText(sSeed, true);
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("key ");
+    ASSERT_TRUE(RunUntil([&] { return gMapMgr->fMapName == seed; })) << gMapMgr->fMapName;
+    os::SetMessageHandler(kDialogWatcher, {});
     Run(200);
     EXPECT_EQ(setup->fSeedText, seed);
     EXPECT_EQ(gMapMgr->fFlat, 0);
@@ -144,20 +157,20 @@ TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCount
     // A click on a power's colour picks it: its flag and coat of arms show.
     auto* preview = dynamic_cast<TMapPreviewView*>(Find("map "));
     ASSERT_NE(preview, nullptr);
-    const int32_t power = (setup->fChosenPower + 3) % kNumGreatPowers;
+    const int32_t power = 3;
     const Point place = PointOfPower(preview, power);
     ASSERT_GE(place.h, 0);
     ClickAt(place);
     EXPECT_EQ(setup->fChosenPower, power);
     EXPECT_EQ(preview->fSelectedPower, power);
     EXPECT_EQ(dynamic_cast<TPicture*>(Find("coat"))->fPictureId, kSetupCoatBase + power);
-    Pin(kRandomSetupHash, "randomsetup");
 
     // The country is named, and the game starts.
     auto* name = dynamic_cast<TEditText*>(Find("coun"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->fMaxChars, kCountryNameChars);
     name->SetText("Osterlund", true);
+    Pin(kRandomSetupHash, "randomsetup");
     Click("okay");
     ASSERT_TRUE(RunToMap());
     EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
