@@ -49,7 +49,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildShipyardTemplate", NotWrittenYet},
         {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", NotWrittenYet},
-        {"BuildTextPageTemplate", BuildTextPageTemplate},
+        {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},
         {"BuildTradeTemplates", BuildTradeTemplates},
         {"BuildTransportTemplate", BuildTransportTemplate},
