@@ -6,6 +6,7 @@
 #include "framework/ViewTemplates.h"
 #include "oslayer/App.h"
 #include "oslayer/WindowMessages.h"
+#include "screens/shell/RandomMapSetup.h"
 #include "world/map/UMap.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/turn/TSimMgr.h"
@@ -28,7 +29,7 @@ bool Buildable(int32_t screen)
 // A game is in play once the set-up screens have handed the made world to the turn engine.
 bool GameInPlay()
 {
-    return gSimMgr && gSimMgr->fRunningPhase != kPhInitializeGame && gMapMgr && gMapMgr->fMapMade;
+    return gSetupGameStarted && gSimMgr && gSimMgr->fRunningPhase != kPhInitializeGame && gMapMgr && gMapMgr->fMapMade;
 }
 
 // Whether the stand-in passes over the screen: one of the running game's screens that no builder makes (the
@@ -83,6 +84,7 @@ void PostShowScreenOrPassOver(int screen)
 
 void InstallUnbuiltScreensStandIn()
 {
+    gSetupGameStarted = false;
     os::SetMessageHandler(kAbsentAnswerTarget, [](const os::Message& m) -> intptr_t {
         if (m.fMessage == kAbsentAnswerMessage) AnswerAsAbsentPlayer();
         return 0;
@@ -95,6 +97,7 @@ void InstallUnbuiltScreensStandIn()
 
 void RemoveUnbuiltScreensStandIn()
 {
+    gSetupGameStarted = false;
     os::SetMessageHandler(kAbsentAnswerTarget, {});
     if (gTurnEngineHooks.fShowScreen == &ShowScreenOrPassOver) gTurnEngineHooks.fShowScreen = gShowScreenBefore;
     if (gTurnEngineHooks.fPostShowScreen == &PostShowScreenOrPassOver)

@@ -31,6 +31,7 @@ const os::RuntimeClass TSetupRandomMapPicture::kRuntimeClass =
 const os::RuntimeClass TSpaceCommand::kRuntimeClass = os::DeclareClass<TSpaceCommand, TCommand>("TSpaceCommand");
 
 int32_t gLastChosenPower = -1;
+bool gSetupGameStarted = false;
 TSetupRandomMapPicture* gProgressView = nullptr;
 
 namespace {
@@ -442,6 +443,7 @@ void TSetupRandomMapPicture::Accept()
     if (gAssetMgr) gAssetMgr->SetSettingStringAt(gPlayerCountryName, "CountryName");
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(fChosenPower)] = kPlayerPerson;
+    gSetupGameStarted = true;
     TSimMgr::PostStep();
 }
 

@@ -14,6 +14,7 @@
 #include "platform/WAssetMgr.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
 #include "world/WorldHelpers.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
@@ -368,6 +369,7 @@ void TScenarioChooser::Start()
     sim->SetCurrentPower(int16_t(power));
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(power)] = kPlayerPerson;
+    gSetupGameStarted = true;
     TSimMgr::PostStep();
 }
 
