@@ -10,6 +10,7 @@
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/TacBattleTemplates.h"
+#include "screens/shell/SetupTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "screens/trade/TradeRoundTemplates.h"
@@ -48,7 +49,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildNoticeTemplate", BuildNoticeTemplate},
         {"BuildMultiplayerTemplates", NotWrittenYet},
         {"BuildShipyardTemplate", NotWrittenYet},
-        {"BuildSetupTemplates", NotWrittenYet},
+        {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", BuildBattleTemplates},
         {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},

@@ -2,8 +2,8 @@
 #include "app/ScreenSetupHooks.h"
 
 #include "app/StandInManagers.h"
+#include "app/UnbuiltScreensStandIn.h"
 #include "framework/UAmountBars.h"
-#include "app/StartMenuStandIn.h"
 #include "framework/ViewTemplates.h"
 #include "screens/map/TradeTransportRows.h"
 #include "world/countries/UCountry.h"
@@ -138,7 +138,6 @@ public:
 };
 
 TGameScreenSetupHooks gGameScreenSetupHooks;
-bool sOpeningLeadsToGame = true;
 
 // Whether some builder makes the screen's template (the tree made to find out is freed again).
 bool CanBuild(int32_t screen)
@@ -154,30 +153,21 @@ void InstallGameScreenSetups()
 {
     InstallScreenSetupHooks(&gGameScreenSetupHooks);
     InstallScreenSetups();
-    // A movie that cannot play ends at once on the start menu (or the council, or a new game). Until a
-    // builder makes the start menu, the opening leads into a new random game on the strategic map instead
-    // (the start menu's stand-in, app/StartMenuStandIn); the council's vote movies end on the council screen;
-    // the other movies stay as they are.
+    // A movie that cannot play ends at once on the start menu (or the council, or a new game); the council's
+    // vote movies end on the council screen only when it can be shown.
     SetScreenSetup(kScreenMovie, [](int32_t) {
         if (!gViewMgr) return;
         const int32_t phase = gSimMgr ? gSimMgr->fRunningPhase : -1;
         const bool council =
             phase == kPhCouncilVoting || phase == kPhCouncilVictory || phase == kPhCouncilDefeat;
-        const bool opening = phase == kPhInitializeGame;
-        if (council) {
-            if (CanBuild(kScreenCouncil)) gViewMgr->SetupMovieScreen();
-        } else if (CanBuild(kScreenStartMenu) || (StandInGameRunning() && !opening)) {
-            gViewMgr->SetupMovieScreen();
-        } else if (opening && sOpeningLeadsToGame) {
-            StartStandInGame();
-        }
+        if (!council || CanBuild(kScreenCouncil)) gViewMgr->SetupMovieScreen();
     });
-    InstallStartMenuStandIn();
+    InstallUnbuiltScreensStandIn();
 }
 
 void RemoveGameScreenSetups()
 {
-    RemoveStartMenuStandIn();
+    RemoveUnbuiltScreensStandIn();
     ClearScreenSetups();
     if (&ScreenSetupHooks() == &gGameScreenSetupHooks) InstallScreenSetupHooks(nullptr);
 }
@@ -185,9 +175,4 @@ void RemoveGameScreenSetups()
 TScreenSetupHooks& GameScreenSetupHooks()
 {
     return gGameScreenSetupHooks;
-}
-
-void SetOpeningLeadsToGame(bool leads)
-{
-    sOpeningLeadsToGame = leads;
 }

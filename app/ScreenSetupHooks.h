@@ -9,6 +9,3 @@ void InstallGameScreenSetups();
 void RemoveGameScreenSetups();
 // The game's hooks of the set-ups (for tests that look at them without a running program).
 TScreenSetupHooks& GameScreenSetupHooks();
-// Whether the opening movie leads into the start menu's stand-in game (set by default; tests of the bare
-// program switch it off).
-void SetOpeningLeadsToGame(bool leads);

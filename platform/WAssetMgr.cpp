@@ -20,6 +20,8 @@ const uint16_t kProductVersion[4] = {1, 0, 0, 0};
 namespace {
 
 constexpr os::TargetId kAssetTimerTarget = 0x7FFF0141; // the receiver of the ten app timers
+// Client copies live with every other saved game, in the one canonical Save/ folder.
+const char kClientSaveFolder[] = "Save";
 const char kClientSavePattern[] = "cli_*.tlv";
 
 AssetMgrHooks& Hooks()
@@ -225,15 +227,15 @@ void TAssetMgr::SetSettingIntAt(int32_t value, const std::string& name)
 
 bool TAssetMgr::ClientSavesExist() const
 {
-    return !os::FindFiles("save", kClientSavePattern).empty();
+    return !os::FindFiles(kClientSaveFolder, kClientSavePattern).empty();
 }
 
 int32_t TAssetMgr::DeleteClientSaves()
 {
     // One pass over what is there: a copy that cannot be deleted is left behind, not retried for ever.
     int32_t deleted = 0;
-    for (const std::string& name : os::FindFiles("save", kClientSavePattern)) {
-        const std::string path = "save/" + name;
+    for (const std::string& name : os::FindFiles(kClientSaveFolder, kClientSavePattern)) {
+        const std::string path = std::string(kClientSaveFolder) + "/" + name;
         if (fRemoveFile ? fRemoveFile(path) : os::RemoveFile(path)) ++deleted;
     }
     return deleted;

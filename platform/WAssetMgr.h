@@ -97,7 +97,7 @@ public:
     int32_t GetSettingIntAt(int32_t& value, const std::string& name, int32_t def);
     void SetSettingIntAt(int32_t value, const std::string& name);
 
-    // Network save copies: "save/cli_*.tlv".
+    // Network save copies: "Save/cli_*.tlv".
     bool ClientSavesExist() const;
     int32_t DeleteClientSaves();
 

@@ -121,9 +121,9 @@ bool ParsePictureList(std::string_view text, const std::string& name, std::vecto
         if (p.fId < -32768 || p.fId > 32767 || p.fWidth <= 0 || p.fHeight <= 0 || p.fWidth > 4096 ||
             p.fHeight > 4096)
             return Fail(error, name + ":" + std::to_string(lineNo) + ": picture number or size out of range");
-        if (p.fKind != "splash" && p.fKind != "placeholder" && p.fKind != "art")
-            return Fail(error,
-                        name + ":" + std::to_string(lineNo) + ": kind must be splash, placeholder or art");
+        if (p.fKind != "splash" && p.fKind != "placeholder" && p.fKind != "art" && p.fKind != "layout")
+            return Fail(error, name + ":" + std::to_string(lineNo) +
+                                   ": kind must be splash, placeholder, layout or art");
         if (p.fKind == "art") {
             const std::string word = p.fLabel.substr(0, p.fLabel.find(' '));
             const auto& words = ArtBook::RecipeWords();
@@ -442,6 +442,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         for (const PictureLine& p : lines) {
             std::optional<Canvas> canvas;
             if (p.fKind == "splash") canvas = DrawSplash(p.fWidth, p.fHeight, p.fLabel, palette);
+            if (p.fKind == "layout") canvas = DrawLayout(p.fWidth, p.fHeight, p.fLabel, palette);
             if (p.fKind == "art" && book) {
                 std::string why;
                 if (std::optional<RgbaImage> art = book->Make(p.fLabel, p.fWidth, p.fHeight, &why)) {

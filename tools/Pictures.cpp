@@ -249,6 +249,49 @@ Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_vi
     return c;
 }
 
+Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const LogPalette& palette)
+{
+    Canvas c(width, height, kParchment);
+    for (int32_t y = height * 2 / 3; y < height; ++y) {
+        const int32_t band = (y - height * 2 / 3) * 8 / std::max(1, height - height * 2 / 3);
+        c.FillRect(0, y, width, y + 1, Nearest(palette, 200 - 6 * band, 180 - 6 * band, 140 - 6 * band));
+    }
+    c.FrameRect(0, 0, width, height, std::max(1, std::min(width, height) / 80), kBlack);
+    std::vector<std::string> parts;
+    std::string part;
+    for (char ch : label) {
+        if (ch == '|') {
+            parts.push_back(part);
+            part.clear();
+        } else {
+            part += ch;
+        }
+    }
+    parts.push_back(part);
+    const std::string& title = parts.front();
+    int32_t scale = 3;
+    while (scale > 1 && Canvas::TextWidth(title, scale) > width - 8) --scale;
+    const int32_t titleTop = std::min<int32_t>(8, height / 8);
+    c.DrawText((width - Canvas::TextWidth(title, scale)) / 2, titleTop, title, scale, kDarkParchment);
+    const uint8_t plate = Nearest(palette, 236, 222, 180);
+    const uint8_t edge = Nearest(palette, 110, 70, 30);
+    for (size_t k = 1; k < parts.size(); ++k) {
+        std::istringstream fields(parts[k]);
+        int32_t left = 0, top = 0, w = 0, h = 0;
+        if (!(fields >> left >> top >> w >> h) || w <= 0 || h <= 0) continue;
+        std::string text;
+        std::getline(fields, text);
+        text.erase(0, text.find_first_not_of(' '));
+        c.FillRect(left, top, left + w, top + h, plate);
+        c.FrameRect(left, top, left + w, top + h, 2, edge);
+        int32_t s = 2;
+        while (s > 1 && (Canvas::TextWidth(text, s) > w - 6 || 7 * s > h - 4)) --s;
+        if (Canvas::TextWidth(text, s) <= w - 2)
+            c.DrawText(left + (w - Canvas::TextWidth(text, s)) / 2, top + (h - 7 * s) / 2, text, s, kBlack);
+    }
+    return c;
+}
+
 Canvas DrawCursor(int32_t id, const LogPalette& palette)
 {
     Canvas c(32, 32, 0);

@@ -39,6 +39,9 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette);
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
                        const LogPalette& palette);
+// A screen plan: the title at the top, then labelled plates where the screen's click zones or panes lie. The
+// label is "TITLE|LEFT TOP WIDTH HEIGHT TEXT|..."; a plate that does not read as five fields is left out.
+Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const LogPalette& palette);
 // A 32 x 32 cursor: an arrow with its point at (0, 0) and a sign of the order it stands for (the cursors
 // the game gives a meaning) or the cursor's last two digits; the top-left pixel's colour (0, white) is
 // the transparent background.

@@ -51,12 +51,9 @@ protected:
         os::ClearShownMessageBoxes();
         // Each test starts the game as a first start does: with the opening movie's screen.
         gSkipOpeningMovie = 0;
-        // The bare program: the opening does not lead into the start menu's stand-in game.
-        SetOpeningLeadsToGame(false);
     }
     void TearDown() override
     {
-        SetOpeningLeadsToGame(true);
         os::CloseMainWindow();
         os::StopBackend();
         os::ResetApp();

@@ -218,7 +218,7 @@ TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding
     const HighScoreTable table = ParseHighScores(file, "");
     EXPECT_GT(table[0].fScore, 0);
     EXPECT_FALSE(table[0].fName.empty());
-    EXPECT_EQ(table[1].fName, "Vacant");
+    EXPECT_EQ(table[1].fName, "Introductory"); // the empty rows take the lowest difficulty's name
 }
 
 TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
@@ -366,7 +366,7 @@ TEST_F(GameHooksTest, AVictoryEntersTheLocalPowersScoreInTheHighScoreFile)
     EXPECT_EQ(table[0].fScore, gGreatPowers[2]->fScore);
     for (int i = 1; i < kNumHighScores; ++i) {
         EXPECT_EQ(table[size_t(i)].fScore, 0);
-        EXPECT_EQ(table[size_t(i)].fName, "Vacant");
+        EXPECT_EQ(table[size_t(i)].fName, "Introductory");
     }
     // A game nobody at this machine played has no score to enter.
     ASSERT_TRUE(os::RemoveFile(fGame + "/Data/scores.dat"));

@@ -1,15 +1,15 @@
-// The strategic map screen in the running program, on the start menu's stand-in game of a fixed seed text
-// in which the person plays one great power: the screen comes up after the opening phases and draws a
+// The strategic map screen in the running program, on a random world of a fixed seed text made on the
+// start menu's set-up screen, in which the person plays one great power: the screen comes up after the opening phases and draws a
 // stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
 // armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
-#include "app/StartMenuStandIn.h"
 #include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
+#include "framework/USmallViews.h"
 #include "framework/UAnimator.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
@@ -17,10 +17,13 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/MainFrm.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UMiniMapView.h"
 #include "screens/map/UOceanDialog.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
@@ -37,7 +40,7 @@ namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0x9051942c8ef2e3fdull;
+constexpr uint64_t kExpectedFrameHash = 0xa69ba73cb62dab13ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -62,7 +65,7 @@ protected:
         Run(3000);
         // A repeatable game: the names and draws that follow the clock follow the seed text instead.
         FixSeedClock(kClockSeconds);
-        if (!StartStandInGame(kSeed, kPower)) return false;
+        if (!StartFromSetupScreen()) return false;
         if (!RunToMap()) return false;
         // A box that comes up (an adviser's word at the end of the turn) is answered as a person would.
         os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
@@ -86,6 +89,37 @@ protected:
         auto* unit = new TMilitaryUnit;
         unit->Init(kInfantryKind, capital->fProvince, gGreatPowers[kPower], 0);
         return capital->fProvince;
+    }
+    // The start menu's random world: the seed text's world, the power picked, the country under the name it
+    // would have anyway, the easy level (no start-site choice) and historical names.
+    bool StartFromSetupScreen()
+    {
+        TSetupRandomMapPicture* setup = nullptr;
+        bool asked = false;
+        for (int i = 0; i < 200 && !setup; ++i) {
+            if (!asked && gViewMgr->fCurrentScreen == kScreenStartMenu) {
+                PostShowScreen(kScreenNewGameSetup);
+                asked = true;
+            }
+            Run(50);
+            TView* main = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main"));
+            setup = dynamic_cast<TSetupRandomMapPicture*>(main);
+        }
+        if (!setup) return false;
+        for (int i = 0; i < 200 && !(gMapMgr && gMapMgr->fMapMade); ++i) Run(50);
+        setup->fSeedText = kSeed;
+        setup->fFlat = 0;
+        setup->BuildWorld(true);
+        setup->fChosenPower = kPower;
+        auto* name = dynamic_cast<TEditText*>(setup->FindSubView(MakeFourCC("coun")));
+        auto* levels = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("diff")));
+        auto* names = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("name")));
+        if (!name || !levels || !names) return false;
+        name->SetText(DisplayFormOfName(gSimMgr->fCountryNames[size_t(kPower)]), false);
+        levels->SelectItem(MakeFourCC("dif1"), false);
+        names->SelectItem(MakeFourCC("hist"), false);
+        setup->Accept();
+        return true;
     }
     bool RunToMap()
     {
@@ -141,7 +175,6 @@ TEST_F(MapScreenTest, TheOpeningLeadsToThePersonsFirstTurnOnTheMapAndItsFrameIsS
     TMapUberPicture* frame = Frame();
     ASSERT_NE(frame, nullptr);
     EXPECT_EQ(gSimMgr->GetCurrentPower(), kPower);
-    EXPECT_TRUE(StandInGameRunning());
     // The set-up went on to the first civilian that needs orders.
     EXPECT_EQ(frame->fMode, kMapModeCivilians);
     ASSERT_NE(gCivMgr->CurrentUnit(), nullptr);

@@ -142,22 +142,22 @@ TEST_F(AssetMgrTest, ClientSavesAreDeletedOnceEachAndAnUndeletableOneIsSkipped)
     TAssetMgr assets;
     EXPECT_FALSE(assets.ClientSavesExist());
     EXPECT_EQ(assets.DeleteClientSaves(), 0);
-    Write("save/cli_1.tlv", "a");
-    Write("save/CLI_2.TLV", "b");
-    Write("save/cli_3.tlv", "c");
-    Write("save/game1.tlv", "d");
+    Write("Save/cli_1.tlv", "a");
+    Write("Save/CLI_2.TLV", "b");
+    Write("Save/cli_3.tlv", "c");
+    Write("Save/game1.tlv", "d");
     EXPECT_TRUE(assets.ClientSavesExist());
     int32_t attempts = 0;
     assets.fRemoveFile = [&](const std::string& path) {
         ++attempts;
-        if (path == "save/CLI_2.TLV") return false; // held by another program
+        if (path == "Save/CLI_2.TLV") return false; // held by another program
         return os::RemoveFile(path);
     };
     EXPECT_EQ(assets.DeleteClientSaves(), 2);
     EXPECT_EQ(attempts, 3);
-    EXPECT_TRUE(os::FileExists(fFolder + "/save/CLI_2.TLV"));
-    EXPECT_FALSE(os::FileExists(fFolder + "/save/cli_1.tlv"));
-    EXPECT_TRUE(os::FileExists(fFolder + "/save/game1.tlv"));
+    EXPECT_TRUE(os::FileExists(fFolder + "/Save/CLI_2.TLV"));
+    EXPECT_FALSE(os::FileExists(fFolder + "/Save/cli_1.tlv"));
+    EXPECT_TRUE(os::FileExists(fFolder + "/Save/game1.tlv"));
 }
 
 TEST_F(AssetMgrTest, DocumentsGoThroughTheHooksUnderDummyNames)

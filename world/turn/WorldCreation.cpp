@@ -108,12 +108,17 @@ void TSimMgr::CreateWorldManagers(bool fresh)
     gDiplomacyMgr->Init();
     // A new market has every price at its base price and empty deal lists (Init); a new newspaper
     // has empty lists and no story use (Setup).
+    // Each old manager is forgotten before its successor is made, since a new one's set-up may look for the
+    // current one (the technology manager's ship ratings ask which ship classes the world has).
     TObject::Free(gTradeMgr);
+    gTradeMgr = nullptr;
     gTradeMgr = new TTradeMgr;
     TObject::Free(gNewsMgr);
+    gNewsMgr = nullptr;
     gNewsMgr = new TNewsMgr;
     // A new technology manager is in its starting state; its invention turns are drawn with the countries.
     TObject::Free(gTechMgr);
+    gTechMgr = nullptr;
     gTechMgr = new TTechMgr;
     // The civilian manager makes itself current (and the civilians' jobs count down while it lives).
     delete gCivMgr;

@@ -1,24 +1,21 @@
-// STAND-IN for the start menu and the turn's unbuilt screens: see StartMenuStandIn.h.
-#include "app/StartMenuStandIn.h"
+// STAND-IN for the turn's unbuilt screens: see UnbuiltScreensStandIn.h.
+#include "app/UnbuiltScreensStandIn.h"
 
 #include "framework/ScreenNumbers.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/App.h"
 #include "oslayer/WindowMessages.h"
-#include "platform/RunTimeRandom.h"
-#include "world/WorldHelpers.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "world/map/UMap.h"
 #include "world/managers/TTradeMgr.h"
-#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
 
-constexpr int16_t kStandInDifficulty = 1; // the start-site choice comes with the start menu's harder games
 constexpr os::TargetId kAbsentAnswerTarget = 0x7FFF5A01;
 constexpr uint32_t kAbsentAnswerMessage = os::WM_USER + 0x5A;
 
-bool gStandInGame = false;
 void (*gShowScreenBefore)(int screen, int country) = nullptr;
 void (*gPostShowScreenBefore)(int screen) = nullptr;
 
@@ -29,17 +26,24 @@ bool Buildable(int32_t screen)
     return view != nullptr;
 }
 
-// Whether the stand-in passes over the screen: one of the running stand-in game's screens that no builder
-// makes (the map, the opening's movie screen and the start menu are never passed over).
+// A game is in play once the set-up screens have handed the made world to the turn engine.
+bool GameInPlay()
+{
+    return gSetupGameStarted && gSimMgr && gSimMgr->fRunningPhase != kPhInitializeGame && gMapMgr && gMapMgr->fMapMade;
+}
+
+// Whether the stand-in passes over the screen: one of the running game's screens that no builder makes (the
+// map, the movie screen and the start menu are never passed over).
 bool PassedOver(int32_t screen)
 {
-    return gStandInGame && screen != kScreenMainMap && screen != kScreenMovie && !Buildable(screen);
+    return GameInPlay() && screen != kScreenMainMap && screen != kScreenMovie && screen != kScreenStartMenu &&
+           !Buildable(screen);
 }
 
 // What an absent player does with the screen the turn engine waits on.
 void AnswerAsAbsentPlayer()
 {
-    if (!gStandInGame || !gSimMgr) return;
+    if (!GameInPlay()) return;
     TSimMgr& sim = *gSimMgr;
     if (sim.fRunningPhase == kPhTechnology) {
         sim.CloseTechnologyPage();
@@ -78,38 +82,9 @@ void PostShowScreenOrPassOver(int screen)
 
 } // namespace
 
-bool StartStandInGame(const std::string& seedText, int32_t power)
+void InstallUnbuiltScreensStandIn()
 {
-    if (!gSimMgr) return false;
-    TSimMgr& sim = *gSimMgr;
-    std::string seed = seedText;
-    if (seed.empty()) seed = "World " + std::to_string(RunTimeRand() % 10000);
-    if (power < 0 || power >= kNumGreatPowers) power = RunTimeRand() % kNumGreatPowers;
-    // The game's clock and the run-time draws follow the seed text, as every game of a seed text does.
-    FixSeedClockForSeedText(seed);
-    sim.ResetGameFields();
-    sim.SetDifficulty(kStandInDifficulty);
-    gSkipOpeningMovie = 1;
-    sim.CreateWorldManagers(true);
-    for (int16_t& kind : sim.fStartBlock.fPlayerKind) kind = kPlayerComputer;
-    sim.fStartBlock.fPlayerKind[size_t(power)] = kPlayerPerson;
-    sim.fStartBlock.fScenario = 0;
-    sim.fScenario = false;
-    if (!sim.CreateRandomWorld(true, seed, false)) return false;
-    gStandInGame = true;
-    // The world is made: the opening phases found the countries and start the first turn.
-    sim.fPhase = kPhCitySiteSelection;
-    TSimMgr::PostStep();
-    return true;
-}
-
-bool StandInGameRunning()
-{
-    return gStandInGame;
-}
-
-void InstallStartMenuStandIn()
-{
+    gSetupGameStarted = false;
     os::SetMessageHandler(kAbsentAnswerTarget, [](const os::Message& m) -> intptr_t {
         if (m.fMessage == kAbsentAnswerMessage) AnswerAsAbsentPlayer();
         return 0;
@@ -120,14 +95,13 @@ void InstallStartMenuStandIn()
     gTurnEngineHooks.fPostShowScreen = &PostShowScreenOrPassOver;
 }
 
-void RemoveStartMenuStandIn()
+void RemoveUnbuiltScreensStandIn()
 {
+    gSetupGameStarted = false;
     os::SetMessageHandler(kAbsentAnswerTarget, {});
-    if (gTurnEngineHooks.fShowScreen == &ShowScreenOrPassOver)
-        gTurnEngineHooks.fShowScreen = gShowScreenBefore;
+    if (gTurnEngineHooks.fShowScreen == &ShowScreenOrPassOver) gTurnEngineHooks.fShowScreen = gShowScreenBefore;
     if (gTurnEngineHooks.fPostShowScreen == &PostShowScreenOrPassOver)
         gTurnEngineHooks.fPostShowScreen = gPostShowScreenBefore;
     gShowScreenBefore = nullptr;
     gPostShowScreenBefore = nullptr;
-    gStandInGame = false;
 }

@@ -1,0 +1,179 @@
+// The set-up screens' template tables.
+#include "screens/shell/SetupTemplates.h"
+
+#include "framework/PaneBuilder.h"
+#include "screens/shell/GameSetupPicture.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "screens/shell/ScenarioChooser.h"
+
+namespace {
+
+using templates::Id;
+using templates::Pane;
+
+constexpr COLORREF kWhite = 0xFFFFFF;
+
+// A full-screen screen's root and its 640 x 480 picture.
+std::vector<PaneSpec> ScreenRoot(const char* cls, int32_t picture, bool enabled = false)
+{
+    return {
+        Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false),
+        Pane(1, cls, "pict", "main", 0, 0, 640, 480, true, enabled).Colors(0, kWhite).Event(10).Picture(picture),
+    };
+}
+
+// An invisible click zone over the screen's picture.
+Pane Zone(uint8_t depth, const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height)
+{
+    return Pane(depth, "TControl", "cntl", Id(id), left, top, width, height, false, true).Event(20);
+}
+
+Pane ShadowText(uint8_t depth, const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height,
+                const char* text, int16_t justify)
+{
+    return Pane(depth, "TDropShadowText", "stat", Id(id), left, top, width, height, true, false)
+        .Event(13)
+        .Text(text, 0, 0, 0, justify);
+}
+
+Pane RadioText(const char (&id)[5], int32_t left, int32_t top, int32_t width, const char* text)
+{
+    return Pane(4, "TRadioText", "stat", Id(id), left, top, width, 16, true, true).Event(13).Text(text, 0, 0, 0, 1);
+}
+
+ViewTemplate StartMenu()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("TGameSetupPicture", 4500);
+    panes.push_back(Zone(2, "load", 61, 111, 137, 84));
+    panes.push_back(Zone(2, "rand", 14, 209, 138, 171));
+    panes.push_back(Zone(2, "mult", 458, 258, 143, 140));
+    panes.push_back(Zone(2, "high", 448, 113, 164, 78));
+    panes.push_back(Zone(2, "scen", 1, 397, 156, 72));
+    panes.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 180, 424, 274, 52, true, false).Flags(1, 0));
+    panes.push_back(Zone(2, "quit", 221, 102, 195, 195));
+    panes.push_back(Zone(2, "pref", 540, 399, 100, 73));
+    return ViewTemplate{1500, std::move(panes)};
+}
+
+ViewTemplate RandomMapSetup()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("TSetupRandomMapPicture", 4540);
+    panes.push_back(Pane(2, "TInfoBarText", "tevw", "hot!", 36, 22, 238, 27, true, false).Flags(1, 0));
+    panes.push_back(Pane(2, "TCluster", "clus", "stuf", 288, 4, 345, 466, true, false).Event(5).NoSelection());
+    panes.push_back(Pane(3, "TMapPreviewView", "view", "map ", 14, 10, 324, 180, true, false));
+    panes.push_back(ShadowText(3, "tcou", 66, 230, 144, 16, "", 0));
+    panes.push_back(Pane(3, "TGWorldPartView", "view", "flag", 25, 225, 32, 24, true, false));
+    panes.push_back(Pane(3, "TEditText", "edit", "coun", 23, 249, 306, 22, true, true)
+                        .Flags(1, 0)
+                        .Event(6, Rect{3, 3, 3, 3})
+                        .Text("", 0, 0, 0, 0)
+                        .MaxChars(30));
+    panes.push_back(
+        Pane(3, "TUpDownPictureButton", "pict", "okay", 128, 418, 96, 30, true, true).Event(10).Picture(4512));
+    panes.push_back(
+        Pane(3, "TRadioTextCluster", "clus", "diff", 25, 298, 302, 84, true, false).Event(5).NoSelection());
+    panes.push_back(RadioText("dif0", 2, 2, 298, "Introductory"));
+    panes.push_back(RadioText("dif1", 2, 18, 298, "Easy"));
+    panes.push_back(RadioText("dif2", 2, 34, 298, "Normal"));
+    panes.push_back(RadioText("dif3", 2, 50, 298, "Hard"));
+    panes.push_back(RadioText("dif4", 2, 66, 298, "Nigh-On Impossible"));
+    panes.push_back(ShadowText(3, "dift", 26, 278, 159, 18, "Difficulty Setting", 0));
+    panes.push_back(ShadowText(3, "tnam", 26, 392, 63, 16, "Names:", 0));
+    panes.push_back(
+        Pane(3, "TRadioTextCluster", "clus", "name", 91, 390, 235, 20, true, false).Event(5).NoSelection());
+    panes.push_back(RadioText("hist", 2, 2, 115, "Historical"));
+    panes.push_back(RadioText("rand", 118, 2, 115, "Random"));
+    panes.push_back(Zone(2, "key ", 265, 281, 14, 14));
+    panes.push_back(Pane(2, "TStaticText", "stat", "auto", 217, 66, 65, 41, false, false)
+                        .Event(13)
+                        .Text("All AutoGP's", 0, 0, 0, 0));
+    panes.push_back(Zone(2, "canc", 42, 55, 146, 78));
+    panes.push_back(Zone(2, "cncl", 42, 133, 104, 234));
+    panes.push_back(Pane(2, "TPicture", "pict", "coat", 173, 333, 70, 94, true, false).Event(10).Picture(4557));
+    panes.push_back(
+        Pane(2, "TNoHilitePicture", "pict", "glob", 147, 134, 128, 128, true, true).Event(10).Picture(4560));
+    return ViewTemplate{1501, std::move(panes)};
+}
+
+ViewTemplate ScenarioChooser()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("TScenarioChooser", 4503);
+    panes.push_back(Pane(2, "TMapPreviewView", "view", "pmap", 302, 14, 324, 180, false, false));
+    panes.push_back(
+        Pane(2, "TUpDownPictureButton", "pict", "star", 416, 422, 96, 30, false, false).Event(10).Picture(4512));
+    panes.push_back(Pane(2, "TDeluxeText", "tevw", "cdes", 309, 230, 310, 185, false, false).Flags(1, 0));
+    panes.push_back(Pane(2, "TDeluxeText", "tevw", "sdes", 48, 230, 228, 222, false, false).Flags(1, 0));
+    panes.push_back(Pane(2, "TTextList", "view", "list", 39, 61, 244, 110, true, true));
+    panes.push_back(Pane(2, "TClickZone", "cntl", "exit", 0, 62, 37, 240, true, true).Event(20));
+    panes.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 50, 17, 214, 30, true, false).Flags(1, 0));
+    panes.push_back(ShadowText(2, "more", 40, 176, 242, 20, "", 1));
+    return ViewTemplate{1503, std::move(panes)};
+}
+
+// The grammatical-class question: a modal window over the screen.
+ViewTemplate NameClassQuestion()
+{
+    return ViewTemplate{
+        966,
+        {
+            Pane(0, "TWindow", "wind", "WIND", 160, 138, 328, 175, true, true)
+                .Window(8, 2, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true),
+            Pane(1, "TPicture", "pict", "DLOG", 0, 0, 330, 175, true, false).Event(10).Picture(4541),
+            Pane(2, "TStaticText", "stat", "ques", 12, 14, 301, 33, true, false).Event(13).Text("", 3, 1, 12, 1),
+            Pane(2, "TRadioTextCluster", "clus", "form", 18, 52, 290, 85, true, false).Event(5).NoSelection(),
+            Pane(2, "TUpDownPictureButton", "pict", "okay", 255, 139, 61, 24, true, true).Event(34).Picture(9410),
+        }};
+}
+
+ViewTemplate TextPage()
+{
+    return ViewTemplate{
+        2200,
+        {
+            Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false),
+            Pane(1, "TPicture", "pict", "main", 0, 0, 640, 480, true, false).Colors(0, kWhite).Event(10).Picture(2200),
+            Pane(2, "TStaticText", "stat", "text", 305, 335, 296, 122, true, false)
+                .Event(13)
+                .Text("Sample Text 1\n2\n3\n4\n5\n6\n7\n8", 3, 0, 12, 1),
+            Pane(2, "TToolBarCluster", "clus", "tool", 3, 6, 237, 90, true, false).Event(5).NoSelection(),
+            Pane(3, "TPictureButton", "pict", "end ", 5, 32, 31, 51, false, true).Event(10).Picture(2228),
+            ShadowText(3, "seas", 44, 1, 94, 17, "Winter, 1888", 1),
+            ShadowText(3, "trea", 141, 1, 75, 17, "$55,555", 1),
+            Pane(2, "TInfoBarText", "tevw", "curs", 247, 7, 341, 17, true, false).Flags(1, 0),
+            Pane(2, "TPicture", "pict", "patc", 584, 35, 52, 72, true, false).Event(10).Picture(2230),
+        }};
+}
+
+} // namespace
+
+const TemplateFamily& SetupTemplates()
+{
+    static const TemplateFamily family({StartMenu(), RandomMapSetup(), ScenarioChooser(), NameClassQuestion()});
+    return family;
+}
+
+const TemplateFamily& TextPageTemplates()
+{
+    static const TemplateFamily family({TextPage()});
+    return family;
+}
+
+TView* BuildSetupTemplates(CHostWindow* host, int32_t number)
+{
+    static const bool registered = [] {
+        RegisterMapPreviewClasses();
+        RegisterGameSetupClasses();
+        RegisterRandomMapSetupClasses();
+        RegisterScenarioChooserClasses();
+        return true;
+    }();
+    (void)registered;
+    return SetupTemplates().Build(host, number);
+}
+
+TView* BuildTextPageTemplate(CHostWindow* host, int32_t number)
+{
+    return TextPageTemplates().Build(host, number);
+}

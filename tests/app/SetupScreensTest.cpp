@@ -1,0 +1,277 @@
+// The set-up screens in the running program: the opening ends on the start menu; a scripted session picks a
+// random world from a typed seed text, picks a power on the preview, names the country and reaches the main
+// map; the scenario chooser pages through a folder of scenarios and starts the built-in one. The start menu,
+// the random-map set-up and the scenario chooser are pinned as headless frames.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/UUtilities.h"
+#include "framework/USmallViews.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "screens/shell/ScenarioChooser.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+
+namespace {
+
+constexpr uint32_t kClockSeconds = 1700000000;
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
+constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
+constexpr uint64_t kRandomSetupHash = 0xaa02c7a85e7dae44ull;
+constexpr uint64_t kChooserHash = 0x69d97e4a10f986c8ull;
+
+class SetupScreensTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        SetSeedClock(nullptr);
+        GameFolderTest::TearDown();
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        FixSeedClock(kClockSeconds);
+        if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return false;
+        // Past the title picture that the opening leaves up for a while.
+        Run(3000);
+        return true;
+    }
+    template <typename Test>
+    bool RunUntil(Test done, int32_t steps = 400)
+    {
+        for (int32_t i = 0; i < steps; ++i) {
+            Run(50);
+            if (done()) return true;
+        }
+        return false;
+    }
+    static TView* Main() { return gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main")) : nullptr; }
+    static TView* Find(const char (&id)[5])
+    {
+        TView* main = Main();
+        return main ? main->FindSubView(MakeFourCC(id)) : nullptr;
+    }
+    void ClickAt(Point global)
+    {
+        os::headless::QueueMouseDown(os::NowMs() + 1, global.h, global.v);
+        Run(30);
+        os::headless::QueueMouseUp(os::NowMs() + 1, global.h, global.v);
+        Run(60);
+    }
+    void Click(const char (&id)[5])
+    {
+        TView* view = Find(id);
+        ASSERT_NE(view, nullptr) << id;
+        const Rect frame = view->GetGlobalFrame();
+        ClickAt(Point{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
+    }
+    void Pin(uint64_t hash, const char* name)
+    {
+        Run(100);
+        os::ComposeAndPresent();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
+        frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
+    }
+    // A point of the preview inside the power's colour, away from its borders.
+    static Point PointOfPower(TMapPreviewView* preview, int32_t power)
+    {
+        const uint8_t colour = uint8_t(TViewMgr::GetPaletteIndex(power));
+        auto at = [&](int x, int y) { return preview->fPixels[size_t(y) * kPreviewWidth + size_t(x)]; };
+        for (int y = 2; y < kPreviewHeight - 2; ++y)
+            for (int x = 2; x < kPreviewWidth - 2; ++x)
+                if (at(x, y) == colour && at(x - 2, y) == colour && at(x + 2, y) == colour &&
+                    at(x, y - 2) == colour && at(x, y + 2) == colour)
+                    return Point{preview->fGlobalOrigin.h + x, preview->fGlobalOrigin.v + y};
+        return Point{-1, -1};
+    }
+    bool RunToMap()
+    {
+        return RunUntil(
+            [] { return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn; },
+            600);
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+};
+
+TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCountryReachesTheMap)
+{
+    ASSERT_TRUE(Start());
+    EXPECT_NE(dynamic_cast<TPicture*>(Main()), nullptr);
+    EXPECT_EQ(Main()->GetRuntimeClass()->fClassName, std::string("TGameSetupPicture"));
+    Pin(kStartMenuHash, "startmenu");
+
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+    // The first world is built at once from a new seed text.
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade; }));
+    Run(100);
+    EXPECT_EQ(gMapMgr->fMapName, setup->fSeedText);
+
+    // The seed-entry zone asks for a seed text: the one given in the dialog makes its world.
+    const std::string seed = "Kestrel Bay";
+    static std::string sSeed;
+    sSeed = seed;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+            field->SetText(sSeed, true);
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("key ");
+    ASSERT_TRUE(RunUntil([&] { return gMapMgr->fMapName == seed; })) << gMapMgr->fMapName;
+    os::SetMessageHandler(kDialogWatcher, {});
+    Run(200);
+    EXPECT_EQ(setup->fSeedText, seed);
+    EXPECT_EQ(gMapMgr->fFlat, 0);
+
+    // A click on a power's colour picks it: its flag and coat of arms show.
+    auto* preview = dynamic_cast<TMapPreviewView*>(Find("map "));
+    ASSERT_NE(preview, nullptr);
+    const int32_t power = 3;
+    const Point place = PointOfPower(preview, power);
+    ASSERT_GE(place.h, 0);
+    ClickAt(place);
+    EXPECT_EQ(setup->fChosenPower, power);
+    EXPECT_EQ(preview->fSelectedPower, power);
+    EXPECT_EQ(dynamic_cast<TPicture*>(Find("coat"))->fPictureId, kSetupCoatBase + power);
+
+    // The country is named, and the game starts.
+    auto* name = dynamic_cast<TEditText*>(Find("coun"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->fMaxChars, kCountryNameChars);
+    name->SetText("Osterlund", true);
+    Pin(kRandomSetupHash, "randomsetup");
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
+    EXPECT_EQ(gLastChosenPower, power);
+    EXPECT_EQ(gMapMgr->fMapName, seed);
+    std::string shown;
+    TCountry::GetDisplayName(gGreatPowers[size_t(power)], shown);
+    EXPECT_EQ(shown, "Osterlund");
+    EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t(power)], kPlayerPerson);
+    EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t((power + 1) % kNumGreatPowers)], kPlayerComputer);
+}
+
+TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScenario)
+{
+    // Twelve more scenarios beside the built-in one: descriptions without maps, which can be read but not
+    // started.
+    std::vector<uint8_t> info;
+    ASSERT_TRUE(os::ReadWholeFile(fGame + "/Scenario/s0.inf", info));
+    for (int n = 1; n <= 12; ++n) {
+        std::ofstream out(fGame + "/Scenario/s" + std::to_string(n + 20) + ".inf", std::ios::binary);
+        out << "Fixture " << n << "\n#A fixture.#one#two#three#four#five#six#seven#\n1 1 1 1 1 1 1 0\n";
+    }
+    ASSERT_TRUE(Start());
+    Click("scen");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
+    auto* chooser = dynamic_cast<TScenarioChooser*>(Main());
+    auto* list = dynamic_cast<TTextList*>(Find("list"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->fCount, 13);
+    EXPECT_EQ(list->Title(0), "The Concert of Powers, 1830");
+    EXPECT_EQ(list->Title(1), "Fixture 1");
+    EXPECT_FALSE(Find("star")->fShown);
+
+    // Paging: six rows a page; past the last it starts again.
+    const int32_t expected[] = {6, 12, 0};
+    for (int32_t first : expected) {
+        Click("more");
+        EXPECT_EQ(list->fFirstVisible, first);
+    }
+
+    // A fixture without its map is described but cannot be started.
+    const Rect rows = list->GetGlobalFrame();
+    ClickAt(Point{(rows.left + rows.right) / 2, rows.top + 16 + 8});
+    EXPECT_EQ(chooser->fSelectedScenario, 21);
+    EXPECT_FALSE(Find("star")->fShown);
+    EXPECT_EQ(chooser->fPictureId, kScenarioChosenPicture);
+
+    // The built-in scenario: its description, its first power marked, and the start.
+    ClickAt(Point{(rows.left + rows.right) / 2, rows.top + 8});
+    EXPECT_EQ(chooser->fSelectedScenario, 0);
+    EXPECT_TRUE(Find("sdes")->fShown);
+    EXPECT_TRUE(Find("star")->fShown);
+    auto* preview = dynamic_cast<TMapPreviewView*>(Find("pmap"));
+    ASSERT_NE(preview, nullptr);
+    EXPECT_EQ(preview->fSelectedPower, 0);
+    const Point place = PointOfPower(preview, 6);
+    ASSERT_GE(place.h, 0);
+    ClickAt(place);
+    EXPECT_EQ(preview->fSelectedPower, 6);
+    Pin(kChooserHash, "scenariochooser");
+    Click("star");
+    ASSERT_TRUE(RunToMap());
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), 6);
+    EXPECT_EQ(gSimMgr->fStartBlock.fScenario, 1);
+    EXPECT_EQ(gSimMgr->fDifficulty, 3);
+}
+
+TEST_F(SetupScreensTest, WithHistoricalNamesAnotherCountrysNameBecomesTheChosenPowersOwn)
+{
+    ASSERT_TRUE(Start());
+    const std::string own = ListItemText(10005, 2);
+    const std::string power = ListItemText(10005, 4);
+    const std::string minor = ListItemText(10005, 12);
+    ASSERT_FALSE(own.empty());
+    ASSERT_NE(own, power);
+    EXPECT_EQ(CheckCountryName(power, 2, true), own);
+    EXPECT_EQ(CheckCountryName(minor, 2, true), own);
+    EXPECT_EQ(CheckCountryName(own, 2, true), own);
+    EXPECT_EQ(CheckCountryName(power, 2, false), power);
+    EXPECT_EQ(CheckCountryName("Osterlund", 2, true), "Osterlund");
+}
+
+TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)
+{
+    ASSERT_TRUE(Start());
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    const std::string seed = gMapMgr->fMapName;
+    Click("cncl");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    // Opened again, the same world is made from the kept seed text.
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    EXPECT_EQ(dynamic_cast<TSetupRandomMapPicture*>(Main())->fSeedText, seed);
+    Click("canc");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    Click("scen");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
+    Click("exit");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
+} // namespace
