@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/InteriorMinister.h"
+#include "ai/ArmyMissions.h"
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
@@ -101,10 +102,10 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
         start[size_t(p)] = FiguresOf(*power);
         // Its first missions: one to defend each province, the home waters, and the scattered ships last.
         ASSERT_FALSE(power->fMissions.empty()) << p;
-        EXPECT_EQ(power->fMissions.back()->fType, kMissionScatteredShips) << p;
+        EXPECT_TRUE(power->fMissions.back()->IsShipReserve()) << p;
         size_t defended = 0;
         for (const TMission* m : power->fMissions)
-            defended += m->fType == kMissionDefendProvince && m->fProvince >= 0;
+            defended += m->IsKindOf(&TDefendProvinceMission::kRuntimeClass);
         EXPECT_EQ(defended, power->fProvinces.size()) << p;
     }
     EXPECT_GE(interiorKinds.size(), 3u);
