@@ -238,6 +238,10 @@ TMission* TArmyMission::NextMission()
 
 void TArmyMission::ResolveReadForces()
 {
+    // A unit that passed to another country is no longer the mission's.
+    const std::vector<TMilitaryUnit*> units = fUnits;
+    for (TMilitaryUnit* u : units)
+        if (u->fOwner != fOwner) RemoveUnit(u, false);
     std::vector<int16_t> pending;
     pending.swap(fPendingUnits);
     const TCountry* c = fOwner >= 0 && fOwner < kNumCountries ? gCountries[fOwner] : nullptr;

@@ -82,7 +82,8 @@ public:
     virtual bool ReleaseForces() { return false; }
     // The province whose candidate mark the power clears when the mission ends; -1 none.
     virtual int MarkedProvince() const { return -1; }
-    // Puts back the forces a read record names by position, once the game's lists are in place.
+    // Puts back the forces a read record names by position, once the game's lists are in place, and lets
+    // go of forces that changed hands.
     virtual void ResolveReadForces() {}
 
     void Write(TStream& s) const override;

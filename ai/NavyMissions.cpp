@@ -234,6 +234,9 @@ bool TNavyMission::ReleaseForces()
 
 void TNavyMission::ResolveReadForces()
 {
+    // A ship taken by another power is no longer the mission's.
+    for (size_t i = fShips.size(); i-- > 0;)
+        if (fShips[i].fShip->fOwner != fOwner) RemoveShip(fShips[i].fShip, false);
     std::vector<int16_t> pending;
     pending.swap(fPendingShips);
     for (int16_t position : pending)

@@ -145,28 +145,34 @@ float ProvinceThreatStrength(int province)
     const ProvinceRec* target = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!target || province >= kNumProvinceSlots) return 0;
     const int owner = target->fOwner;
-    std::array<int, kNumGreatPowers> capacity{};
-    for (int p = 0; p < kNumGreatPowers; ++p)
-        capacity[size_t(p)] = gNavyMgr ? gNavyMgr->GetInvasionCapacity(p, province, nullptr) : 0;
     const float q = gMapMgr->GetProvinceWeight(province);
-    const bool port = gMapMgr->ProvinceHasPort(province);
+    auto hostile = [&](const ProvinceRec* p) {
+        return p && IsGreatPower(p->fOwner) && p->fOwner != owner && AtWar(p->fOwner, owner);
+    };
     ArmyVector v{};
-    for (int other = 0; other < kNumProvinceSlots; ++other) {
+    // The neighbours' mobile units can march in.
+    for (int i = 0; i < target->fNeighbourCount && i < kMaxProvinceNeighbours; ++i) {
+        const int other = target->fNeighbours[size_t(i)];
+        if (other == province || !hostile(gMapMgr->GetProvince(other))) continue;
+        for (const TMilitaryUnit* u = FirstUnitIn(other); u; u = u->NextInProvince())
+            if (u->GetUnitClass() != kGarrisonClass) AddUnitStrength(*u, v, 1, q);
+    }
+    // Further away, what each enemy's invasion fleets aimed at the province can carry to its port.
+    std::array<int, kNumGreatPowers> capacity{};
+    bool carried = false;
+    if (gMapMgr->ProvinceHasPort(province))
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            capacity[size_t(p)] = gNavyMgr ? gNavyMgr->GetInvasionCapacity(p, province, nullptr) : 0;
+            carried = carried || capacity[size_t(p)] > 0;
+        }
+    for (int other = 0; carried && other < kNumProvinceSlots; ++other) {
         const ProvinceRec* p = gMapMgr->GetProvince(other);
-        if (!p || other == province) continue;
-        const int enemy = p->fOwner;
-        if (!IsGreatPower(enemy) || enemy == owner || !AtWar(enemy, owner)) continue;
-        const bool adjacent = gMapMgr->AreProvincesAdjacent(province, other);
-        int& left = capacity[size_t(enemy)];
-        if (!adjacent && (left <= 0 || !port)) continue;
-        for (const TMilitaryUnit* u = FirstUnitIn(other); u; u = u->NextInProvince()) {
-            if (u->GetUnitClass() == kGarrisonClass) continue;
-            if (adjacent) {
-                AddUnitStrength(*u, v, 1, q);
-            } else if (u->GetArmsCost() < left) {
-                AddUnitStrength(*u, v, 1, q);
-                left -= u->GetArmsCost();
-            }
+        if (other == province || !hostile(p) || gMapMgr->AreProvincesAdjacent(province, other)) continue;
+        int& left = capacity[size_t(p->fOwner)];
+        for (const TMilitaryUnit* u = FirstUnitIn(other); u && left > 0; u = u->NextInProvince()) {
+            if (u->GetUnitClass() == kGarrisonClass || u->GetArmsCost() >= left) continue;
+            AddUnitStrength(*u, v, 1, q);
+            left -= u->GetArmsCost();
         }
     }
     return BalancedArmyStrength(v, target->fFortLevel > 0 ? 2 : 1);

@@ -304,6 +304,7 @@ void TAutoGreatPower::RunMissions()
     const std::vector<TMission*> missions = fMissions;
     for (TMission* mission : missions) {
         if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
+        mission->ResolveReadForces();
         mission->RunTurn();
         TMission* next = mission->NextMission();
         if (next == mission) continue;

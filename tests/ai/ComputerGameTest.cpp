@@ -21,6 +21,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
 
@@ -136,6 +137,14 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
                     ++minerTurnsNearTowns;
             }
         }
+    }
+    // The missions ran: every power's idle garrison units joined the defence of the province they stand in.
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        int held = 0;
+        for (const TMilitaryUnit* unit : gGreatPowers[p]->fUnits)
+            held += unit->GetUnitClass() == 0 && unit->fMission &&
+                    static_cast<const TMission*>(unit->fMission)->Matches(kMissionTypeDefend, unit->fLocation, -1);
+        EXPECT_GT(held, 0) << p;
     }
     int powersWithMiner = 0;
     for (bool b : hadMiner) powersWithMiner += b;

@@ -501,6 +501,12 @@ TEST_F(MissionsTest, AUnitOrShipLeavingTheGameLeavesItsMission)
     attack->AddUnit(other, false);
     EXPECT_TRUE(defence->AsArmyMission()->fUnits.empty());
     EXPECT_EQ(other->fMission, attack);
+    // A unit that changed hands is let go.
+    other->fOwner = int16_t(kB);
+    attack->ResolveReadForces();
+    EXPECT_TRUE(attack->AsArmyMission()->fUnits.empty());
+    EXPECT_EQ(other->fMission, nullptr);
+    other->fOwner = int16_t(kA);
     for (TMission* m : {defence, reserve, attack}) TObject::Free(m);
 }
 
