@@ -7,6 +7,7 @@
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/StrengthEvaluation.h"
+#include "military/UArmyMgr.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
@@ -294,9 +295,10 @@ void TAutoGreatPower::RemakeLegacyMissions()
 void TAutoGreatPower::RunMissions()
 {
     RemakeLegacyMissions();
-    // Garrison units standing idle join the defence of the province they stand in.
+    // Garrison units in no mission and not on the march (idle or on garrison duty) join the defence of the
+    // province they stand in.
     for (TMilitaryUnit* unit : fUnits) {
-        if (unit->GetUnitClass() != 0 || unit->fOrder != 0 || unit->fMission) continue;
+        if (unit->GetUnitClass() != 0 || unit->fOrder == kOrderMove || unit->fMission) continue;
         if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
             defence->AddUnit(unit, false);
     }
