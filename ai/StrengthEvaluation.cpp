@@ -1,17 +1,32 @@
-// The computer players' measures of military strength used by the interior minister.
+// The computer players' measures of military strength.
 #include "ai/StrengthEvaluation.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UArmyPlayer.h"
+#include "military/UNavy.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/StrengthHooks.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/units/TMilitaryUnit.h"
+#include "world/units/UnitTables.h"
+
+NationalStrengths gNationalStrengths;
 
 namespace {
 
 constexpr float kThreatShare = 0.8f;
 constexpr float kValueScale = 5000.0f;
+constexpr float kFullStrength = 500.0f;
+constexpr int kNumUnitKindsBuilt = 30;
+constexpr int kGarrisonClass = 0;
+constexpr int kUnbuiltClass = 9;
 
 bool IsGreatPower(int country)
 {
@@ -26,7 +41,142 @@ bool RuledBy(int owner, int country)
            gCountries[owner]->IsInEmpireOf(country);
 }
 
+bool AtWar(int a, int b)
+{
+    return gDiplomacyMgr && a != b && gDiplomacyMgr->AreAtWar(a, b);
+}
+
+float NavyStrengthInZone(int country, const TZone* zone, bool hostile)
+{
+    NavyVector v{};
+    if (!zone) return 0;
+    for (const TShip* s = gFirstShip; s; s = s->fNext) {
+        if (s->fZone != zone) continue;
+        if (hostile ? AtWar(s->fOwner, country) : s->fOwner == country) AddShipStrength(*s, v, 1.0f);
+    }
+    return BalancedNavyStrength(v, 0);
+}
+
+TMilitaryUnit* FirstUnitIn(int province)
+{
+    if (!gMapMgr || province < 0 || province >= int(gMapMgr->fProvinceUnits.size())) return nullptr;
+    return static_cast<TMilitaryUnit*>(gMapMgr->fProvinceUnits[size_t(province)]);
+}
+
+int HookThreat(int province, int)
+{
+    return int(ProvinceThreatStrength(province));
+}
+
+int HookArmy(int province, int)
+{
+    return int(ProvinceArmyStrength(province));
+}
+
 } // namespace
+
+float DistanceWeight(int turns)
+{
+    return kDistanceWeights[size_t(std::clamp(turns, 0, int(kDistanceWeights.size()) - 1))];
+}
+
+float BalancedStrength(const float* values, const int16_t* idealPercent, int count)
+{
+    float sum = 0;
+    for (int i = 0; i < count; ++i) sum += values[i];
+    if (sum == 0) return 0;
+    float deviation = 0;
+    for (int i = 0; i < count; ++i) deviation += std::fabs(values[i] / sum - float(idealPercent[i]) / 100.0f);
+    return sum * (1.0f - 0.5f * deviation);
+}
+
+float BalancedNavyStrength(const NavyVector& v, int row)
+{
+    return BalancedStrength(v.data(), kNavyMixTable[size_t(std::clamp(row, 0, 4))].data(), 4);
+}
+
+float BalancedArmyStrength(const ArmyVector& v, int row)
+{
+    return BalancedStrength(v.data(), kArmyMixTable[size_t(std::clamp(row, 0, kArmyMixRows - 1))].data(), 5);
+}
+
+void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
+{
+    const int hull = GetShipHull(&ship);
+    // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
+    const int whole = hull > 0 ? ship.fCondition / hull : 0;
+    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(ship.GetRating(k)) * float(whole) * weight;
+    v[3] += float(ship.GetRating(3)) * weight;
+}
+
+void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
+{
+    const float s = float(unit.fStrength) / kFullStrength;
+    const float g = s * (1.0f + 0.1f * float(unit.fExperience / 100)) * weight;
+    const float t = 1.0f + 0.0001f * float(unit.GetAttributePercent(5)) * provinceWeight;
+    v[0] += float(unit.GetAttributePercent(0)) * s * g * t;
+    v[1] += float(unit.GetAttributePercent(1)) * g * t;
+    v[2] += float(unit.GetAttributePercent(2)) * g;
+    v[3] += float(unit.GetAttributePercent(3)) * g;
+    v[4] += float(unit.GetAttributePercent(4)) * g * t;
+}
+
+float HostileNavyStrengthInZone(int country, const TZone* zone)
+{
+    return NavyStrengthInZone(country, zone, true);
+}
+
+float OwnNavyStrengthInZone(int country, const TZone* zone)
+{
+    return NavyStrengthInZone(country, zone, false);
+}
+
+float ProvinceArmyStrength(int province)
+{
+    if (!gMapMgr || province < 0 || province >= kNumProvinceSlots) return 0;
+    ArmyVector v{};
+    const float q = gMapMgr->GetProvinceWeight(province);
+    for (const TMilitaryUnit* u = FirstUnitIn(province); u; u = u->NextInProvince()) AddUnitStrength(*u, v, 1, q);
+    return BalancedArmyStrength(v, 0);
+}
+
+float ProvinceThreatStrength(int province)
+{
+    const ProvinceRec* target = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+    if (!target || province >= kNumProvinceSlots) return 0;
+    const int owner = target->fOwner;
+    const float q = gMapMgr->GetProvinceWeight(province);
+    auto hostile = [&](const ProvinceRec* p) {
+        return p && IsGreatPower(p->fOwner) && p->fOwner != owner && AtWar(p->fOwner, owner);
+    };
+    ArmyVector v{};
+    // The neighbours' mobile units can march in.
+    for (int i = 0; i < target->fNeighbourCount && i < kMaxProvinceNeighbours; ++i) {
+        const int other = target->fNeighbours[size_t(i)];
+        if (other == province || !hostile(gMapMgr->GetProvince(other))) continue;
+        for (const TMilitaryUnit* u = FirstUnitIn(other); u; u = u->NextInProvince())
+            if (u->GetUnitClass() != kGarrisonClass) AddUnitStrength(*u, v, 1, q);
+    }
+    // Further away, what each enemy's invasion fleets aimed at the province can carry to its port.
+    std::array<int, kNumGreatPowers> capacity{};
+    bool carried = false;
+    if (gMapMgr->ProvinceHasPort(province))
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            capacity[size_t(p)] = gNavyMgr ? gNavyMgr->GetInvasionCapacity(p, province, nullptr) : 0;
+            carried = carried || capacity[size_t(p)] > 0;
+        }
+    for (int other = 0; carried && other < kNumProvinceSlots; ++other) {
+        const ProvinceRec* p = gMapMgr->GetProvince(other);
+        if (other == province || !hostile(p) || gMapMgr->AreProvincesAdjacent(province, other)) continue;
+        int& left = capacity[size_t(p->fOwner)];
+        for (const TMilitaryUnit* u = FirstUnitIn(other); u && left > 0; u = u->NextInProvince()) {
+            if (u->GetUnitClass() == kGarrisonClass || u->GetArmsCost() >= left) continue;
+            AddUnitStrength(*u, v, 1, q);
+            left -= u->GetArmsCost();
+        }
+    }
+    return BalancedArmyStrength(v, target->fFortLevel > 0 ? 2 : 1);
+}
 
 bool IsProvinceExposed(int province)
 {
@@ -49,6 +199,32 @@ bool IsProvinceExposed(int province)
     return false;
 }
 
+void ComputeNationalStrengths()
+{
+    for (int power = 0; power < kNumGreatPowers; ++power) {
+        const TGreatPower* gp = gGreatPowers[power];
+        const size_t i = size_t(power);
+        if (!gp || !IsCountryInPlay(power)) continue;
+        NavyVector navy{};
+        for (const TShip* s = gFirstShip; s; s = s->fNext)
+            if (s->fOwner == power) AddShipStrength(*s, navy, 1);
+        gNationalStrengths.fNavy[i] = gNationalStrengths.fNavy2[i] = BalancedNavyStrength(navy, 0);
+        ArmyVector army{};
+        for (const TMilitaryUnit* u : gp->fUnits)
+            if (u->GetUnitClass() != kGarrisonClass) AddUnitStrength(*u, army, 1, kNationalProvinceWeight);
+        gNationalStrengths.fMobileArmy2[i] = BalancedArmyStrength(army, 1);
+        gNationalStrengths.fMobileArmy[i] = BalancedArmyStrength(army, 0);
+        for (const TMilitaryUnit* u : gp->fUnits)
+            if (u->GetUnitClass() == kGarrisonClass) AddUnitStrength(*u, army, 1, kNationalProvinceWeight);
+        gNationalStrengths.fTotalArmy[i] = BalancedArmyStrength(army, 0);
+        // The troop lift is the military transport the power has each turn.
+        const int lift = gp->fMilitaryTransport;
+        const int size = gp->GetArmySize();
+        const float share = size > lift && size > 0 ? float(lift) / float(size) : 1.0f;
+        gNationalStrengths.fDeployableArmy[i] = gNationalStrengths.fMobileArmy2[i] * share;
+    }
+}
+
 int ChooseProvinceToFortify(int country)
 {
     if (!IsGreatPower(country) || !gMapMgr) return -1;
@@ -63,8 +239,7 @@ int ChooseProvinceToFortify(int country)
         const ProvinceRec* p = gMapMgr->GetProvince(province);
         if (!p || p->fFortLevel >= allowed) continue;
         float c = IsProvinceExposed(province) ? power->fExposedArmyNeed + a : a;
-        if (atWar && gProvinceThreatStrength)
-            c += kThreatShare * float(gProvinceThreatStrength(province, country));
+        if (atWar) c += kThreatShare * ProvinceThreatStrength(province);
         float value = float(p->fEvaluation);
         int neighbours = 0;
         int ruled = 0;
@@ -82,4 +257,81 @@ int ChooseProvinceToFortify(int country)
         }
     }
     return best;
+}
+
+int UnitKindPurchaseCost(int kind)
+{
+    if (kind < 0 || kind >= kNumUnitKinds) return 1;
+    return std::max(1, int(kUnitOrderCosts[kind][kCostMoney]));
+}
+
+int ShipClassPurchaseCost(int shipClass)
+{
+    // A ship costs by its hull: the build cost scale of the shipyards.
+    return std::max(1, GetShipClassHull(shipClass));
+}
+
+bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
+                       BuildChoice& out)
+{
+    out = BuildChoice{};
+    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
+    float bestScore = 0;
+    bool found = false;
+    auto consider = [&](float numerator, int cost, bool ship, bool upgrade, int kind) {
+        // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
+        if (numerator <= 0) return;
+        const float score = numerator / float(std::max(1, cost));
+        if (!found || score > bestScore) {
+            found = true;
+            bestScore = score;
+            out = {ship, upgrade, kind, numerator};
+        }
+    };
+    auto armyScore = [&](int kind, int base) {
+        float sum = 0;
+        for (int k = 0; k < 5; ++k)
+            if (needs[size_t(k)] > 0)
+                sum += float(GetKindAttributePercent(kind, k) - (base >= 0 ? GetKindAttributePercent(base, k) : 0)) *
+                       float(needs[size_t(k)]);
+        return sum;
+    };
+    for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
+        const int cls = GetKindUnitClass(kind);
+        if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
+        if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
+        consider(armyScore(kind, -1), UnitKindPurchaseCost(kind), false, false, kind);
+    }
+    if (existingByKind)
+        for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
+            const TMilitaryUnit* unit = (*existingByKind)[size_t(kind)];
+            const int cls = GetKindUnitClass(kind);
+            if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
+            const int upgrade = unit->GetUpgradeKind();
+            if (upgrade < 0) continue;
+            consider(armyScore(upgrade, kind), UnitKindPurchaseCost(upgrade), false, true, upgrade);
+        }
+    for (int category = 0; category < kNumShipCategories; ++category) {
+        const int shipClass = BestShipClassOfCategory(category);
+        if (!IsShipClassNumber(shipClass)) continue;
+        float sum = 0;
+        for (int k = 0; k < 4; ++k)
+            if (needs[size_t(kNavyNeedBase + k)] > 0)
+                sum += float(GetShipClassRating(k, shipClass)) * float(needs[size_t(kNavyNeedBase + k)]);
+        consider(sum, ShipClassPurchaseCost(shipClass), true, false, shipClass);
+    }
+    if (!found) return false;
+    if (out.fIsShip) {
+        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= GetShipClassRating(k, out.fKind);
+    } else {
+        for (int k = 0; k < 5; ++k) needs[size_t(k)] -= GetKindAttributePercent(out.fKind, k);
+    }
+    return true;
+}
+
+void InstallStrengthMeasures(bool install)
+{
+    gProvinceThreatStrength = install ? &HookThreat : nullptr;
+    gProvinceArmyStrength = install ? &HookArmy : nullptr;
+    gComputeNationalStrengths = install ? &ComputeNationalStrengths : nullptr;
 }

@@ -1,11 +1,84 @@
-// The computer players' measures of military strength that the interior minister needs: whether a
-// province lies open to attack, and the province most worth fortifying.
+// The computer players' measures of military strength. Force is a vector of components (four ship ratings
+// or five army figures); the balanced-strength rule turns a vector into one figure that rewards a mix near
+// an ideal proportion. The missions, the interior minister and the national tables use these measures.
 #pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "world/countries/UCountry.h"
+
+class TShip;
+class TMilitaryUnit;
+class TZone;
+
+using NavyVector = std::array<float, 4>;
+using ArmyVector = std::array<float, 5>;
+// A shortfall: five army components, then four naval components.
+using ForceNeeds = std::array<int32_t, 9>;
+constexpr int kNavyNeedBase = 5;
+
+// Weight of a force by the turns it needs to reach a place: 0.8 per turn, capped at five turns.
+constexpr std::array<float, 6> kDistanceWeights = {1.0f, 0.8f, 0.64f, 0.512f, 0.4096f, 0.32768f};
+float DistanceWeight(int turns);
+// The province weight the national tables give a unit (the map's is 33 for every province).
+constexpr float kNationalProvinceWeight = 0.33f;
+
+// The national strength tables, refreshed every turn by ComputeNationalStrengths.
+struct NationalStrengths {
+    std::array<float, kNumGreatPowers> fNavy{};
+    std::array<float, kNumGreatPowers> fNavy2{};
+    std::array<float, kNumGreatPowers> fMobileArmy{};
+    std::array<float, kNumGreatPowers> fMobileArmy2{};
+    std::array<float, kNumGreatPowers> fTotalArmy{};
+    std::array<float, kNumGreatPowers> fDeployableArmy{};
+};
+extern NationalStrengths gNationalStrengths;
+
+// S x (1 - 0.5 D), S the sum of the values, D the summed distance of their shares from the ideal
+// percentages; 0 when S is 0.
+float BalancedStrength(const float* values, const int16_t* idealPercent, int count);
+float BalancedNavyStrength(const NavyVector& v, int row);
+float BalancedArmyStrength(const ArmyVector& v, int row);
+
+// The ship's ratings 0-2 count only at full hull; its troop capacity always.
+void AddShipStrength(const TShip& ship, NavyVector& v, float weight);
+// The unit's attribute profile scaled by strength, experience, the weight and the province weight.
+void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight);
+
+float HostileNavyStrengthInZone(int country, const TZone* zone);
+float OwnNavyStrengthInZone(int country, const TZone* zone);
+float ProvinceArmyStrength(int province);
+// The land force that could strike the province: hostile neighbours' mobile units and what enemy fleets
+// could carry there.
+float ProvinceThreatStrength(int province);
 
 // True for the owner's capital province, a province with a neighbour unowned or held by another great
 // power, and a province touching a sea zone where another great power has ships.
 bool IsProvinceExposed(int province);
 
+// Fills the national strength tables for every great power in play.
+void ComputeNationalStrengths();
+
 // The province of the computer power most worth a further fortification level (-1 for a country that is
 // not a computer-played great power, or with nothing left to fortify).
 int ChooseProvinceToFortify(int country);
+
+// The purchase cost of a unit kind and a ship class (money, at least 1).
+int UnitKindPurchaseCost(int kind);
+int ShipClassPurchaseCost(int shipClass);
+
+// The unit kind, upgrade or ship class that best meets the shortfall per unit of cost; its components
+// are taken off the need record. existingByKind[k] is one unit of the country of kind k, or null.
+struct BuildChoice {
+    bool fIsShip = false;
+    bool fIsUpgrade = false;
+    int fKind = -1; // unit kind, upgrade kind or ship class
+    float fValue = 0;
+};
+bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
+                       BuildChoice& out);
+
+// Installs the strength measures where the rest of the game asks for them (the advisers' threat
+// warnings); false removes them.
+void InstallStrengthMeasures(bool install = true);

@@ -6,6 +6,8 @@
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
+#include "ai/StrengthEvaluation.h"
+#include "military/UArmyMgr.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
@@ -17,6 +19,7 @@
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 const os::RuntimeClass TAutoGreatPower::kRuntimeClass =
     os::DeclareClass<TAutoGreatPower, TGreatPower>("TAutoGreatPower");
@@ -89,6 +92,9 @@ bool IsWarOneSided(int a, int b)
 void InstallComputerPlayers(bool install)
 {
     gMakeComputerPower = install ? &MakeComputerPower : nullptr;
+    InstallStrengthMeasures(install);
+    InstallMissionLinks(install);
+    gAfterGameLoaded = install ? &ResolveAllMissionForces : nullptr;
 }
 
 TAutoGreatPower* HandPowerToComputer(int power)
@@ -163,7 +169,7 @@ void TAutoGreatPower::AddMission(int type, int province, int zone, int target)
     TMission* mission = nullptr;
     if (zoneGiven && province < 0 && target < 0)
         mission =
-            MakeMission(fID, type == kMissionEscort ? kMissionEscort : kMissionDefendProvince, -1, zone, -1);
+            MakeMission(fID, type == kMissionTypeBlockade ? kMissionTypeBlockade : kMissionTypeDefend, -1, zone, -1);
     else
         mission = MakeMission(fID, type, province, zoneGiven ? zone : -1, target);
     if (!mission) {
@@ -181,20 +187,20 @@ void TAutoGreatPower::CreateInitialMissions()
     for (int32_t province : fProvinces) {
         if (!IsProvince(province)) continue;
         SetProvinceCandidate(province, 1);
-        AddMission(kMissionDefendProvince, province, -1, -1);
+        AddMission(kMissionTypeDefend, province, -1, -1);
     }
     // Sea control next to the home port, when the port zone has a neighbour; then the escort at home.
     if (const TPortZone* home = FindPortZoneByOwnerTile(fID)) {
         const int neighbour = FirstNeighbourOfHomePort(fID);
         if (neighbour >= 0) {
             SetZoneMark(neighbour, 1);
-            AddMission(kMissionDefendProvince, -1, neighbour, -1);
+            AddMission(kMissionTypeDefend, -1, neighbour, -1);
         }
         const int own = GetZoneNumber(home);
         SetZoneMark(own, 1);
-        AddMission(kMissionDefendProvince, -1, own, -1);
+        AddMission(kMissionTypeDefend, -1, own, -1);
     }
-    AddMission(kMissionScatteredShips, -1, -1, -1);
+    AddMission(kMissionTypeScattered, -1, -1, -1);
 }
 
 void TAutoGreatPower::FreeAllMissions()
@@ -212,12 +218,12 @@ void TAutoGreatPower::AdmitToEmpire(int nation)
     for (int32_t province : country->fProvinces) {
         if (!IsProvince(province)) continue;
         fProvinceMarks[size_t(province)] = 1;
-        AddMission(kMissionDefendProvince, province, -1, -1);
+        AddMission(kMissionTypeDefend, province, -1, -1);
     }
     const int neighbour = FirstNeighbourOfHomePort(nation);
     if (neighbour >= 0) {
         SetZoneMark(neighbour, 1);
-        AddMission(kMissionDefendProvince, -1, neighbour, -1);
+        AddMission(kMissionTypeDefend, -1, neighbour, -1);
     }
 }
 
@@ -268,6 +274,52 @@ void TAutoGreatPower::RunMilitaryTurn()
     if (fCity && fDefenceMinister) fDefenceMinister->RunMilitaryTurn();
 }
 
+void TAutoGreatPower::FinishMilitaryTurn()
+{
+    if (fCity) RunMissions();
+}
+
+void TAutoGreatPower::RemakeLegacyMissions()
+{
+    for (TMission*& mission : fMissions) {
+        if (!mission->fLegacy.fPresent) continue;
+        // An older file's mission is made again from its factory arguments, in the installed game.
+        const TMission::LegacyRecord legacy = mission->fLegacy;
+        TMission* made = MakeMission(fID, legacy.fType, legacy.fProvince, legacy.fZone, legacy.fTarget);
+        if (!made) continue; // the plain record stays and does nothing
+        TObject::Free(mission);
+        mission = made;
+    }
+}
+
+void TAutoGreatPower::RunMissions()
+{
+    RemakeLegacyMissions();
+    // Garrison units in no mission and not on the march (idle or on garrison duty) join the defence of the
+    // province they stand in.
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->GetUnitClass() != 0 || unit->fOrder == kOrderMove || unit->fMission) continue;
+        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
+            defence->AddUnit(unit, false);
+    }
+    // A mission's turn may change the list: the walk goes over a copy and skips the ones gone.
+    const std::vector<TMission*> missions = fMissions;
+    for (TMission* mission : missions) {
+        if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
+        mission->ResolveReadForces();
+        mission->RunTurn();
+        TMission* next = mission->NextMission();
+        if (next == mission) continue;
+        auto it = std::find(fMissions.begin(), fMissions.end(), mission);
+        if (next)
+            *it = next;
+        else
+            fMissions.erase(it);
+        if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
+        TObject::Free(mission);
+    }
+}
+
 bool TAutoGreatPower::PayMoneyLenders()
 {
     return false;
@@ -292,13 +344,13 @@ void TAutoGreatPower::AddProvince(int province)
     TGreatPower::AddProvince(province);
     if (!IsProvince(province)) return;
     SetProvinceCandidate(province, 1);
-    AddMission(kMissionDefendProvince, province, -1, -1);
+    AddMission(kMissionTypeDefend, province, -1, -1);
 }
 
 void TAutoGreatPower::RemoveProvince(int province)
 {
     for (auto it = fMissions.begin(); it != fMissions.end(); ++it)
-        if ((*it)->fType == kMissionDefendProvince && (*it)->fProvince == province) {
+        if ((*it)->Matches(kMissionTypeDefend, province, -1)) {
             TMission* mission = *it;
             fMissions.erase(it);
             TObject::Free(mission);
@@ -440,9 +492,12 @@ void TAutoGreatPower::Read(TStream& s)
     for (int32_t i = 0; i < count && !s.Failed(); ++i) {
         TObject* object = nullptr;
         if (!s.ReadObject(object) || !object) continue; // a mission the stream cannot read is skipped
-        if (object->IsKindOf(&TMission::kRuntimeClass))
-            fMissions.push_back(static_cast<TMission*>(object));
-        else
+        if (!object->IsKindOf(&TMission::kRuntimeClass)) {
             TObject::Free(object);
+            continue;
+        }
+        auto* mission = static_cast<TMission*>(object);
+        mission->fOwner = int16_t(fID);
+        fMissions.push_back(mission);
     }
 }

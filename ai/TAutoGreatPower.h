@@ -43,6 +43,12 @@ public:
     int16_t CollectTerritoryProduction() override;
     void RunCivilianTurn() override;
     void RunMilitaryTurn() override;
+    // The missions' turn: idle garrison units join their province's defence, every mission refreshes its
+    // figures and state, and the ones that ended are replaced or dropped.
+    void FinishMilitaryTurn() override;
+    void RunMissions();
+    // Missions read from a file older than their own records are made again from the factory's arguments.
+    void RemakeLegacyMissions();
     bool PayMoneyLenders() override;
     // A network game hears that the power lost ("lost" to every machine); a single game shows nothing.
     void ShowGameOver() override;

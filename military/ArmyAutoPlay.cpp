@@ -16,6 +16,7 @@ const std::array<std::array<int16_t, 5>, kArmyMixRows> kArmyMixTable = {{
     {40, 27, 0, 17, 16},
     {27, 36, 0, 17, 20},
     {26, 31, 20, 23, 0},
+    {40, 22, 0, 38, 0},
 }};
 
 const std::array<std::array<int32_t, kArmyCriteria>, kArmyPlanCount> kArmyPlanWeights = {{

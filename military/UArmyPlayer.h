@@ -26,8 +26,9 @@ struct ArmyPlayerScreenHooks {
 };
 extern ArmyPlayerScreenHooks gArmyPlayerScreenHooks;
 
-// The army mix rows of the balanced strength (percentages of the five strength figures).
-constexpr int kArmyMixRows = 3;
+// The army mix rows of the balanced strength (percentages of the five strength figures); the battle uses
+// rows 0-2, the computer powers' fortified garrisons row 3.
+constexpr int kArmyMixRows = 4;
 extern const std::array<std::array<int16_t, 5>, kArmyMixRows> kArmyMixTable;
 // The sum of the five values discounted for a mix unlike the row's: sum x (1 - 0.5 x the sum over i of
 // |values[i] / sum - row[i] / 100|); 0 when the sum is 0.

@@ -88,6 +88,7 @@ public:
     TShip* fPrevious = nullptr;
     int16_t fExperience = 0;
     int32_t fHoldState = 0; // 0 none, 1 held this turn, 2 held until selected
+    TObject* fMission = nullptr; // the computer power's mission holding the ship (run time; it tells it when gone)
 
     // Goes to the head of the global ship list.
     TShip();

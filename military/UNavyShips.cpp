@@ -10,6 +10,7 @@
 #include "world/map/UOcean.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 const os::RuntimeClass TShip::kRuntimeClass = os::DeclareClass<TShip, TObject>("TShip");
 const os::RuntimeClass TAdmiral::kRuntimeClass = os::DeclareClass<TAdmiral, TObject>("TAdmiral");
@@ -182,6 +183,7 @@ TShip::TShip()
 
 TShip::~TShip()
 {
+    if (fMission && gForceLeavesMission) gForceLeavesMission(fMission, this);
     if (fPrevious) fPrevious->fNext = fNext;
     if (fNext) fNext->fPrevious = fPrevious;
     if (gFirstShip == this) gFirstShip = fNext;

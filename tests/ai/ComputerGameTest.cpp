@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/InteriorMinister.h"
+#include "ai/ArmyMissions.h"
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
 #include "platform/RunTimeRandom.h"
@@ -20,6 +21,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
 
@@ -101,10 +103,10 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
         start[size_t(p)] = FiguresOf(*power);
         // Its first missions: one to defend each province, the home waters, and the scattered ships last.
         ASSERT_FALSE(power->fMissions.empty()) << p;
-        EXPECT_EQ(power->fMissions.back()->fType, kMissionScatteredShips) << p;
+        EXPECT_TRUE(power->fMissions.back()->IsShipReserve()) << p;
         size_t defended = 0;
         for (const TMission* m : power->fMissions)
-            defended += m->fType == kMissionDefendProvince && m->fProvince >= 0;
+            defended += m->IsKindOf(&TDefendProvinceMission::kRuntimeClass);
         EXPECT_EQ(defended, power->fProvinces.size()) << p;
     }
     EXPECT_GE(interiorKinds.size(), 3u);
@@ -135,6 +137,14 @@ TEST_F(ComputerGameTest, FortyTurnsOfSevenComputerPowersBuildTheirLands)
                     ++minerTurnsNearTowns;
             }
         }
+    }
+    // The missions ran: every power's idle garrison units joined the defence of the province they stand in.
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        int held = 0;
+        for (const TMilitaryUnit* unit : gGreatPowers[p]->fUnits)
+            held += unit->GetUnitClass() == 0 && unit->fMission &&
+                    static_cast<const TMission*>(unit->fMission)->Matches(kMissionTypeDefend, unit->fLocation, -1);
+        EXPECT_GT(held, 0) << p;
     }
     int powersWithMiner = 0;
     for (bool b : hadMiner) powersWithMiner += b;

@@ -115,7 +115,7 @@ TEST_F(HandOverTest, APersonsPowerPassesToTheComputerWithItsWholeState)
 
     // Its first missions, and its enemies marked in its per-country flags.
     ASSERT_FALSE(computer->fMissions.empty());
-    EXPECT_EQ(computer->fMissions.back()->fType, kMissionScatteredShips);
+    EXPECT_TRUE(computer->fMissions.back()->IsShipReserve());
     for (int c = 0; c < kNumCountries; ++c)
         if (c != kPerson && d.AreAtWar(kPerson, c)) flags[size_t(c)] = 1;
     EXPECT_EQ(flags[kEnemy], 1);

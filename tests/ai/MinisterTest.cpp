@@ -7,6 +7,7 @@
 #include "ai/DefenseMinister.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
+#include "ai/NavyMissions.h"
 #include "ai/TAutoGreatPower.h"
 #include "oslayer/Bytes.h"
 #include "tests/support/GameFixture.h"
@@ -289,25 +290,27 @@ TEST(ComputerPower, FirstMissionsReadTheHomePortsNeighbourOnlyWhenThereIsOne)
         TAutoGreatPower& power = MakeComputerPower(kId, 0, 0, 0);
         const std::vector<int32_t> provinces = power.fProvinces;
         power.CreateInitialMissions();
-        std::vector<std::array<int16_t, 3>> seaMissions; // type, zone, and whether the zone is home
-        for (const TMission* m : power.fMissions)
-            if (m->fZone >= 0)
-                seaMissions.push_back({m->fType, m->fZone, int16_t(m->fZone == home->fNumber)});
+        // Escort (1) or sea control (0), the zone, and whether the zone is home.
+        std::vector<std::array<int16_t, 3>> seaMissions;
+        for (TMission* m : power.fMissions)
+            if (const TNavyMission* navy = m->AsNavyMission(); navy && !m->IsShipReserve())
+                seaMissions.push_back({int16_t(m->IsKindOf(&TEscortMission::kRuntimeClass)), navy->fTargetZone,
+                                       int16_t(navy->fTargetZone == home->fNumber)});
         if (withNeighbour) {
             ASSERT_EQ(seaMissions.size(), 2u);
-            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{3, next->fNumber, 0}));
-            EXPECT_EQ(seaMissions[1], (std::array<int16_t, 3>{3, home->fNumber, 1}));
+            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{0, next->fNumber, 0}));
+            EXPECT_EQ(seaMissions[1], (std::array<int16_t, 3>{1, home->fNumber, 1}));
             EXPECT_EQ(power.fZoneMarks[size_t(next->fNumber)], 2);
         } else {
             ASSERT_EQ(seaMissions.size(), 1u);
-            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{3, home->fNumber, 1}));
+            EXPECT_EQ(seaMissions[0], (std::array<int16_t, 3>{1, home->fNumber, 1}));
         }
-        EXPECT_EQ(power.fMissions.back()->fType, kMissionScatteredShips);
+        EXPECT_TRUE(power.fMissions.back()->IsShipReserve());
         EXPECT_EQ(power.fMissions.size(), provinces.size() + seaMissions.size() + 1);
         // A zone with neither province nor target asked for as type 0 becomes a type-3 mission.
         power.SetZoneMark(home->fNumber, 1);
         power.AddMission(0, -1, home->fNumber, -1);
-        EXPECT_EQ(power.fMissions.back()->fType, 3);
+        EXPECT_TRUE(power.fMissions.back()->IsKindOf(&TEscortMission::kRuntimeClass));
         if (next) next->Free();
         home->Free();
     }
@@ -321,7 +324,7 @@ TEST(ComputerPower, AProvinceLostAndRegainedGetsANewDefendMission)
     constexpr int kProvince = 77;
     auto count = [&] {
         return std::count_if(power.fMissions.begin(), power.fMissions.end(), [](const TMission* m) {
-            return m->fType == kMissionDefendProvince && m->fProvince == kProvince;
+            return m->Matches(kMissionTypeDefend, kProvince, -1);
         });
     };
     for (int round = 0; round < 2; ++round) {

@@ -32,6 +32,7 @@ void DefaultSetMarker(int province, int level)
 } // namespace
 
 void (*gComputeNationalStrengths)() = nullptr;
+void (*gAfterGameLoaded)() = nullptr;
 int (*gGetResourceOutput)(int tile, int slot) = MapResourceOutput;
 bool (*gHasOpenSeaAccess)(int tile) = MapOpenSeaAccess;
 int (*gGetDevelopmentMarker)(int province) = DefaultGetMarker;

@@ -51,6 +51,9 @@ extern bool (*gGetBattleReport)(int index, NewsBattleRec& out);
 // The computer players' army and navy strength tables of every great power in play, recomputed
 // after each turn's moves. Default nothing (no computer players keep tables).
 extern void (*gComputeNationalStrengths)();
+// Run once a saved game has been read and installed: the computer powers' missions take back their
+// ships and units (set by the computer players).
+extern void (*gAfterGameLoaded)();
 
 // Asks the turn engine to post its next step. Default nothing.
 extern void (*gPostNextPhase)();

@@ -14,6 +14,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
@@ -429,6 +430,7 @@ LoadResult ReadSavedGame(TStream& s)
         }
         ResetZoneNumbering(); // drops the distance cache of whichever zones went away
         gZoneCounter = result == LoadResult::kLoaded ? fresh.fZoneCounter : running.fZoneCounter;
+        if (result == LoadResult::kLoaded && gAfterGameLoaded) gAfterGameLoaded();
     }
 
     switch (result) {

@@ -58,10 +58,17 @@ void LowerStock(TCountry& owner, int commodity, int amount)
 
 } // namespace
 
+void (*gForceLeavesMission)(TObject* mission, const TObject* force) = nullptr;
+
 TMilitaryUnit::TMilitaryUnit()
 {
     fMilitary = 1;
     fTrail.fill(-1);
+}
+
+TMilitaryUnit::~TMilitaryUnit()
+{
+    if (fMission && gForceLeavesMission) gForceLeavesMission(fMission, this);
 }
 
 void TMilitaryUnit::Init(int kind, int province, TCountry* owner, int creationValue)

@@ -29,8 +29,10 @@ public:
     int16_t fExperience = 0;          // 0-400
     int16_t fBattleFlags = 0;         // bit 1 dug in, bit 2 routed
     int16_t fBattleStartStrength = 0; // not saved
+    TObject* fMission = nullptr;      // the computer power's mission holding the unit (run time)
 
     TMilitaryUnit();
+    ~TMilitaryUnit() override;
     TMilitaryUnit(const TMilitaryUnit&) = delete;
     TMilitaryUnit& operator=(const TMilitaryUnit&) = delete;
 
@@ -69,6 +71,10 @@ protected:
     bool IsSoundKind(int kind) const override;
     bool IsSoundLocation(int location) const override;
 };
+
+// Told when a unit or ship that a mission holds goes out of the game, so the mission forgets it; set by
+// the computer players.
+extern void (*gForceLeavesMission)(TObject* mission, const TObject* force);
 
 // The first unit with the serial in the unit lists of the countries in country order; null for 0
 // or when none has it.

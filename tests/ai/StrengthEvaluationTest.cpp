@@ -1,0 +1,121 @@
+// The strength measures' edge cases: the balanced-strength rule, what a ship and a unit contribute, the
+// deployable share of an army and the threat to a quiet province.
+#include <gtest/gtest.h>
+
+#include "tests/ai/MissionTestSupport.h"
+
+namespace {
+
+using namespace missiontest;
+
+TEST(StrengthEvaluation, BalancedStrengthRewardsTheIdealMix)
+{
+    const int16_t navyRow0[4] = {40, 40, 20, 0};
+    const int16_t even[2] = {50, 50};
+    struct Case {
+        std::vector<float> values;
+        const int16_t* ideal;
+        float expected;
+    };
+    const Case cases[] = {
+        {{10, 10, 0, 0}, navyRow0, 16.0f}, // S 20, D 0.1 + 0.1 + 0.2
+        {{0, 0, 0, 0}, navyRow0, 0.0f},
+        {{40, 40, 20, 0}, navyRow0, 100.0f}, // exactly the mix keeps its sum
+        {{30, 0}, even, 15.0f},              // all in one of two halves keeps half
+    };
+    for (const Case& c : cases)
+        EXPECT_FLOAT_EQ(BalancedStrength(c.values.data(), c.ideal, int(c.values.size())), c.expected);
+    EXPECT_FLOAT_EQ(BalancedNavyStrength({10, 10, 0, 0}, 0), 16.0f);
+    EXPECT_FLOAT_EQ(DistanceWeight(0), 1.0f);
+    EXPECT_FLOAT_EQ(DistanceWeight(2), 0.64f);
+    EXPECT_FLOAT_EQ(DistanceWeight(9), 0.32768f);
+    EXPECT_FLOAT_EQ(DistanceWeight(666), 0.32768f);
+}
+
+class StrengthWorldTest : public ::testing::Test {
+protected:
+    MissionWorld fWorld;
+};
+
+TEST_F(StrengthWorldTest, AShipAtPartHullAddsOnlyItsTroopCapacity)
+{
+    TShip* ship = navytest::NavyWorld::Ship(navytest::kShipOfTheLine, fWorld.fSea[0], kA, "Hull");
+    const int hull = GetShipHull(ship);
+    struct Case {
+        int condition;
+        bool ratings;
+    };
+    const Case cases[] = {{hull, true}, {hull / 2, false}, {hull - 1, false}, {0, false}};
+    for (const Case& c : cases) {
+        ship->fCondition = int16_t(c.condition);
+        NavyVector v{};
+        AddShipStrength(*ship, v, 1.0f);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_FLOAT_EQ(v[size_t(k)], c.ratings ? float(ship->GetRating(k)) : 0.0f) << c.condition << " " << k;
+        EXPECT_FLOAT_EQ(v[3], float(ship->GetRating(3))) << c.condition;
+    }
+    ship->fCondition = int16_t(hull);
+    NavyVector weighted{};
+    AddShipStrength(*ship, weighted, 0.5f);
+    EXPECT_FLOAT_EQ(weighted[0], 0.5f * float(ship->GetRating(0)));
+}
+
+TEST_F(StrengthWorldTest, AUnitsContributionByStrengthAndExperience)
+{
+    TMilitaryUnit* unit = fWorld.Place(kA, kInfantry, 1);
+    struct Case {
+        int strength, experience;
+        float g; // (s / 500) x (1 + 0.1 x (e / 100))
+    };
+    const Case cases[] = {{500, 250, 1.2f}, {500, 99, 1.0f}, {250, 0, 0.5f}, {0, 300, 0.0f}};
+    for (const Case& c : cases) {
+        unit->fStrength = int16_t(c.strength);
+        unit->fExperience = int16_t(c.experience);
+        ArmyVector v{};
+        AddUnitStrength(*unit, v, 1.0f, 33.0f);
+        const float s = float(c.strength) / 500.0f;
+        const float t = 1.0f + 0.0001f * float(unit->GetAttributePercent(5)) * 33.0f;
+        EXPECT_NEAR(v[0], float(unit->GetAttributePercent(0)) * s * c.g * t, 1e-3f) << c.strength;
+        EXPECT_NEAR(v[1], float(unit->GetAttributePercent(1)) * c.g * t, 1e-3f) << c.strength;
+        EXPECT_NEAR(v[3], float(unit->GetAttributePercent(3)) * c.g, 1e-3f) << c.strength;
+    }
+}
+
+TEST_F(StrengthWorldTest, NationalTablesAndTheDeployableShare)
+{
+    // An army four times the size of the troop lift deploys a quarter of its strength.
+    for (int i = 0; i < 10; ++i) fWorld.Place(kB, kInfantry, 3);
+    TGreatPower* b = gGreatPowers[kB];
+    gNationalStrengths = NationalStrengths{};
+    b->fStatus = int16_t(kStatusConqueredBase + kA);
+    ComputeNationalStrengths();
+    EXPECT_FLOAT_EQ(gNationalStrengths.fMobileArmy2[kB], 0.0f) << "a conquered power is left alone";
+    b->fStatus = kStatusIndependent;
+    b->fMilitaryTransport = b->GetArmySize() / 4;
+    ASSERT_GT(b->GetArmySize(), 0);
+    ComputeNationalStrengths();
+    EXPECT_GT(gNationalStrengths.fMobileArmy2[kB], 0.0f);
+    EXPECT_NEAR(gNationalStrengths.fDeployableArmy[kB],
+                gNationalStrengths.fMobileArmy2[kB] * float(b->GetArmySize() / 4) / float(b->GetArmySize()), 1e-3f);
+    EXPECT_FLOAT_EQ(gNationalStrengths.fMobileArmy[kB], gNationalStrengths.fTotalArmy[kB]) << "no garrison units";
+}
+
+TEST_F(StrengthWorldTest, ThreatAndExposure)
+{
+    // Province 6 borders nobody and has no port: no threat, not exposed.
+    EXPECT_FLOAT_EQ(ProvinceThreatStrength(6), 0.0f);
+    EXPECT_FALSE(IsProvinceExposed(6));
+    // B's infantry next door to A's province 1, at war: a threat; at peace: none.
+    fWorld.Place(kB, kInfantry, 3);
+    fWorld.Place(kB, kMilitia, 3); // garrison units threaten nobody
+    EXPECT_GT(ProvinceThreatStrength(1), 0.0f);
+    fWorld.Peace(kA, kB);
+    EXPECT_FLOAT_EQ(ProvinceThreatStrength(1), 0.0f);
+    EXPECT_TRUE(IsProvinceExposed(1)) << "a neighbour of another great power";
+    EXPECT_TRUE(IsProvinceExposed(0)) << "the capital";
+    EXPECT_FLOAT_EQ(ProvinceThreatStrength(-1), 0.0f);
+    EXPECT_FLOAT_EQ(ProvinceArmyStrength(384), 0.0f);
+    EXPECT_GT(ProvinceArmyStrength(3), 0.0f);
+}
+
+} // namespace
