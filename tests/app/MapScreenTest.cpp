@@ -3,6 +3,7 @@
 // stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
 // armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
 #include "GameFolderFixture.h"
+#include "TurnReports.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
 #include "app/TKelvoApplication.h"
@@ -123,19 +124,13 @@ protected:
     }
     bool RunToMap()
     {
-        int32_t closedAt = -1; // the turn and phase whose newspaper or deal book was closed
+        TurnReportReader reader;
         for (int i = 0; i < 400; ++i) {
             Run(50);
             if (gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn &&
                 Frame())
                 return true;
-            // The person reads the newspaper and the deal book and closes them, once each.
-            const int32_t at = gSimMgr->GetTurn() * 1000 + gSimMgr->fPhase;
-            if ((gViewMgr->fCurrentScreen == kScreenNewspaper || gViewMgr->fCurrentScreen == kScreenDealBook) &&
-                at != closedAt) {
-                closedAt = at;
-                TSimMgr::PostStep();
-            }
+            reader.CloseWhenShown();
         }
         return false;
     }

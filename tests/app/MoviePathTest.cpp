@@ -8,6 +8,7 @@
 #include "framework/UMovieView.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UUtilities.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/UViewMgr.h"
 #include "platform/MainFrm.h"
 #include "platform/WAssetMgr.h"
@@ -33,13 +34,10 @@ TEST_F(MoviePathTest, AMovieThatCannotOpenEndsAtOnceAndGivesTheSoundBack)
     std::ofstream(fGame + "/Movies/open.avi") << "RIFF....AVI LIST";
     fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
     ASSERT_TRUE(fApp->InitInstance());
+    // The opening's movie cannot open: it ends at once on the start menu and gives the sound back.
     os::RunLoopFor(1000, FrameworkIdleFunc());
-    ASSERT_EQ(gViewMgr->fCurrentScreen, 4600);
-    auto* movie = dynamic_cast<TMovieView*>(FindMainSubview(MakeFourCC("movi")));
-    ASSERT_NE(movie, nullptr) << "the template's pane is a movie view";
-    EXPECT_EQ(gSoundPlayer->fEffectsEnabled, 0);
-    EXPECT_EQ(gMainFrame->fBackgroundColor, COLORREF(0x01000000));
-    gAssetMgr->PlayMovie("open", movie);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
+    EXPECT_EQ(FindMainSubview(MakeFourCC("movi")), nullptr);
     EXPECT_EQ(gViewMgr->fMoviePlaying, 0);
     EXPECT_EQ(gViewMgr->fMovieView, nullptr);
     EXPECT_EQ(gSoundPlayer->fEffectsEnabled, 1);

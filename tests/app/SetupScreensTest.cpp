@@ -3,6 +3,7 @@
 // map; the scenario chooser pages through a folder of scenarios and starts the built-in one. The start menu,
 // the random-map set-up and the scenario chooser are pinned as headless frames.
 #include "GameFolderFixture.h"
+#include "TurnReports.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -110,8 +111,12 @@ protected:
     }
     bool RunToMap()
     {
+        TurnReportReader reader;
         return RunUntil(
-            [] { return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn; },
+            [&reader] {
+                reader.CloseWhenShown();
+                return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn;
+            },
             600);
     }
 

@@ -51,8 +51,10 @@ protected:
         if (os::audio::CurrentAudio() != wantedAudio)
             report += "audio back end " + std::to_string(int(os::audio::CurrentAudio())) + "; ";
         if (!gSoundPlayer || !gSoundPlayer->fSoundAvailable) report += "no sound; ";
-        // The opening's movie screen turns the effects off while it shows; the next screen gives them back.
-        if (gSoundPlayer && gSoundPlayer->fEffectsEnabled) report += "effects on during the movie; ";
+        // The opening's movie turns the effects off while it shows; it cannot open here, so it ends at once
+        // on the start menu and gives them back.
+        if (!gViewMgr || gViewMgr->fCurrentScreen != kScreenStartMenu) report += "not on the start menu; ";
+        if (gSoundPlayer && !gSoundPlayer->fEffectsEnabled) report += "effects off after the movie; ";
         if (gViewMgr) gViewMgr->ShowScreen(kPlainScreen, 0);
         if (gSoundPlayer && !gSoundPlayer->fEffectsEnabled) report += "effects off; ";
         os::audio::ClearAudioLog();
