@@ -521,12 +521,14 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
         // Most screens make their 'curs' the info bar.
         const std::vector<int32_t> withoutInfoBar = {kScreenHistory, kScreenNewspaper, kScreenCitySite,
                                                      kScreenBattle};
-        if (std::find(withoutInfoBar.begin(), withoutInfoBar.end(), c.fScreen) == withoutInfoBar.end())
+        if (std::find(withoutInfoBar.begin(), withoutInfoBar.end(), c.fScreen) == withoutInfoBar.end()) {
             EXPECT_EQ(gInfoBar, TViewMgr::FindMainSubview(MakeFourCC("curs")));
+        }
         for (const ViewCheck& v : c.fViews) {
             if (v.fWhat == Shows::kHelp && v.fView != std::string("main") && v.fView != std::string("page") &&
-                v.fView != std::string("coal"))
+                v.fView != std::string("coal")) {
                 EXPECT_FALSE(v.fText.empty()) << v.fView << ": the data set holds the text";
+            }
             Check(v);
         }
         EXPECT_EQ(gProbeLog, c.fLog);

@@ -116,7 +116,9 @@ TEST(CombatPhase, RetreatsFollowTheirRules)
         const auto& units = gCountries[kC]->fUnits;
         const bool survives = std::find(units.begin(), units.end(), defender) != units.end();
         EXPECT_EQ(survives, c.unitSurvives) << c.what;
-        if (survives) EXPECT_EQ(defender->fLocation, 5) << c.what;
+        if (survives) {
+            EXPECT_EQ(defender->fLocation, 5) << c.what;
+        }
     }
 }
 

@@ -93,7 +93,9 @@ TEST(TacGeometry, NeighboursStopAtTheEdgesOfTheField)
     for (int h = 0; h < b.fHexCount; ++h) {
         b.GetNeighbours(h, n);
         for (int d = 0; d < 6; ++d)
-            if (n[size_t(d)] >= 0) EXPECT_EQ(b.DirectionTo(n[size_t(d)], h), (d + 3) % 6) << h << " " << d;
+            if (n[size_t(d)] >= 0) {
+                EXPECT_EQ(b.DirectionTo(n[size_t(d)], h), (d + 3) % 6) << h << " " << d;
+            }
     }
 }
 
@@ -256,7 +258,9 @@ TEST(TacFire, TableOfCases)
         b.ResolveFire(attacker, c.targetHex);
         EXPECT_EQ(500 - target->fStrength, c.strengthLoss);
         EXPECT_EQ(500 - target->fMorale, c.moraleLoss);
-        if (c.fortLevel) EXPECT_EQ(1000 - b.fWallStrength[size_t(wallSegment)], c.wallLoss);
+        if (c.fortLevel) {
+            EXPECT_EQ(1000 - b.fWallStrength[size_t(wallSegment)], c.wallLoss);
+        }
         EXPECT_EQ(attacker->fMayFire, 0);
     }
 }
@@ -272,7 +276,9 @@ TEST(TacFire, AShotAtAnEmptyStandingWallLowersItAndNothingElse)
     EXPECT_EQ(b.fWallStrength[3], 450); // 0.001 x 500 x 100
     EXPECT_EQ(guns->fMayFire, 1) << "a wall shot keeps the fire flag";
     for (int s = 0; s < 8; ++s)
-        if (s != 3) EXPECT_EQ(b.fWallStrength[size_t(s)], 500);
+        if (s != 3) {
+            EXPECT_EQ(b.fWallStrength[size_t(s)], 500);
+        }
 }
 
 TEST(TacFire, AWallShotWithNoCrossingChangesNoSegment)

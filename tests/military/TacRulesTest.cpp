@@ -466,7 +466,9 @@ TEST(TacClicks, EveryActionAndCursor)
         seen[size_t(row.action)] = true;
     }
     for (int code = 0; code < kTacClickActionCount; ++code)
-        if (code != kClickOutOfRange) EXPECT_TRUE(seen[size_t(code)]) << "no row for action " << code;
+        if (code != kClickOutOfRange) {
+            EXPECT_TRUE(seen[size_t(code)]) << "no row for action " << code;
+        }
     EXPECT_EQ(kTacClickCursor[kClickOutOfRange], 1027);
 }
 

@@ -586,8 +586,9 @@ TEST(MilitaryTemplatesTest, EveryReportAndBookBuildsItsPaneTree)
         EXPECT_EQ(window->fDialogBehavior.fDefaultButton, kNoIdentifier) << c.number;
         EXPECT_EQ(window->fDialogBehavior.fCancelButton, kNoIdentifier) << c.number;
         for (const char* id : {"okay", "cncl", "canc", "next", "end ", "    "})
-            if (auto* button = dynamic_cast<TControl*>(root->FindSubView(MakeFourCC(reinterpret_cast<const char(&)[5]>(*id)))))
+            if (auto* button = dynamic_cast<TControl*>(root->FindSubView(MakeFourCC(reinterpret_cast<const char(&)[5]>(*id))))) {
                 EXPECT_EQ(button->fEventNumber, kEvtDismiss) << c.number << " " << id;
+            }
     }
     Tree garrison(MapMilitaryTemplateBuilder(nullptr, 3500));
     EXPECT_NE(dynamic_cast<TGarrisonView*>(Find(garrison.get(), "page")), nullptr);
