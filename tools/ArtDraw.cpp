@@ -19,7 +19,8 @@ uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed)
 // Smooth noise in [0, 1) of a period of 64 pixels, so a drawn edge repeats across tiles.
 double Noise(double x, double y, uint32_t seed, int cell)
 {
-    const int period = 64 / cell;
+    cell = std::max(1, cell);
+    const int period = std::max(1, 64 / cell); // a cell wider than the period makes one flat cell
     const double fx = x / cell, fy = y / cell;
     const int ix = int(std::floor(fx)), iy = int(std::floor(fy));
     const double tx = fx - ix, ty = fy - iy;

@@ -31,7 +31,8 @@ constexpr Rgba kGold{224, 182, 48, 255};
 
 // A number from a position and a seed that repeats on every machine: the noise of drawn edges.
 uint32_t Hash(uint32_t x, uint32_t y, uint32_t seed);
-// Smooth noise in [0, 1) of a period of 64 pixels (a map tile), so a drawn edge repeats across tiles.
+// Smooth noise in [0, 1) of a period of 64 pixels (a map tile), so a drawn edge repeats across tiles. The
+// cell (a divisor of 64) is the size of the noise's features.
 double Noise(double x, double y, uint32_t seed, int cell);
 
 Rgba Mix(Rgba a, Rgba b, int t); // t 0..256: 0 gives a, 256 gives b

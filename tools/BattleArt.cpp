@@ -48,7 +48,7 @@ RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
     // Light and shade of the ground, the same for every build.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
-            const double n = Noise(x, y, 3800u + uint32_t(type), 90);
+            const double n = Noise(x, y, 3800u + uint32_t(type), 32);
             img.At(x, y) = Shade(img.At(x, y), 88 + int(n * 20));
         }
     HexGrid(img);
@@ -63,7 +63,7 @@ RgbaImage ArtBook::BattleFort(int32_t width, int32_t height)
         for (int x = 0; x < width; ++x) {
             const double wave = 12 * std::sin(y * std::numbers::pi / 60.0);
             if (x > 60 + wave) img.At(x, y) = Mix(img.At(x, y), kDarkStone, 140);
-            if (x > 140 + wave) img.At(x, y) = Mix(kStone, kEarth, int(Noise(x, y, 3854u, 40) * 120));
+            if (x > 140 + wave) img.At(x, y) = Mix(kStone, kEarth, int(Noise(x, y, 3854u, 16) * 120));
         }
     for (int y = 10; y < height; y += 60) FillRectangle(img, 170, y, 230, y + 36, Shade(kStone, 70));
     return img;

@@ -668,3 +668,38 @@ TEST(IndustryRenderTest, MaskOutlinesTakeEverySecondRowsEnds)
     EXPECT_EQ(polygon.front().second, 0);
     EXPECT_EQ(polygon.back().second, 0) << "the right ends come back up";
 }
+
+namespace {
+
+// Every art recipe the data set names, drawn without the packages: a drawn one gives its picture, one that
+// converts a package's art says what is missing; none may fail otherwise (a recipe once divided by zero,
+// which stopped the data set's build with art).
+TEST(ArtDataSetTest, EveryRecipeOfTheDataSetIsDrawnOrSaysWhatIsMissing)
+{
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(none, mapper);
+    int drawn = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "data" / "pictures")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            std::string number, kind, recipe;
+            int w = 0, h = 0;
+            if (!(fields >> number >> w >> h >> kind) || kind != "art") continue;
+            std::getline(fields >> std::ws, recipe);
+            std::string error;
+            const auto img = book.Make(recipe, w, h, &error);
+            if (img) {
+                ++drawn;
+                EXPECT_FALSE(img->Empty()) << number << " " << recipe;
+            } else {
+                EXPECT_FALSE(error.empty()) << number << " " << recipe;
+            }
+        }
+    }
+    EXPECT_GT(drawn, 0) << "some recipes are drawn without any package";
+}
+
+} // namespace
