@@ -8,6 +8,7 @@
 #include "screens/domestic/UBuildingDialogs.h"
 #include "screens/domestic/UBuildingViews.h"
 #include "screens/domestic/UCityProductionView.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,31 +18,9 @@
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
+using namespace templatetest;
 
 // The identifiers of a view's subviews, back to front, joined by "|".
-std::string SubviewIds(const TView* view)
-{
-    std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
-    return out;
-}
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (auto* window = dynamic_cast<TWindow*>(view))
-            window->CloseAndFree();
-        else if (view)
-            view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
 
 Tree Build(int32_t number)
 {

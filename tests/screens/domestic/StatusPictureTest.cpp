@@ -6,6 +6,7 @@
 #include "framework/UViewMgr.h"
 #include "screens/shell/ShellTemplates.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TemplateTree.h"
 #include "world/industry/UPopulation.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 namespace {
+
+using namespace templatetest;
 
 struct RankCase {
     StatusValues fValues;
@@ -77,13 +80,6 @@ TEST(StatusRankingTest, TheLongestBarOfAMeasureIsCutTo400AndTheOthersFollow)
         for (size_t i = size_t(c.fFilled); i < values.size(); ++i) EXPECT_EQ(values[i], 12345);
     }
 }
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
 
 class StatusPictureTest : public ::testing::Test {
 protected:

@@ -8,6 +8,7 @@
 #include "screens/domestic/DomesticText.h"
 #include "screens/domestic/TechnologyTemplates.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,12 +18,7 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
+using namespace templatetest;
 
 class TechStoreTest : public ::testing::Test {
 protected:

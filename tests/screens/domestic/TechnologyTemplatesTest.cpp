@@ -12,6 +12,7 @@
 #include "screens/domestic/UStatusPicture.h"
 #include "screens/domestic/UTechStore.h"
 #include "screens/shell/ShellTemplates.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -20,20 +21,9 @@
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
+using namespace templatetest;
 
 // The identifiers of a view's subviews, back to front, joined by "|".
-std::string SubviewIds(const TView* view)
-{
-    std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
-    return out;
-}
 
 // The identifier of four characters.
 FourCC Id(const char* text)
@@ -42,17 +32,6 @@ FourCC Id(const char* text)
     for (int i = 0; i < 4; ++i) id = (id << 8) | uint8_t(text[i]);
     return id;
 }
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (auto* window = dynamic_cast<TWindow*>(view))
-            window->CloseAndFree();
-        else if (view)
-            view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
 
 TView* Find(const Tree& tree, const char (&id)[5])
 {

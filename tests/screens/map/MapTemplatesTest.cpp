@@ -14,15 +14,11 @@
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanDialog.h"
+#include "tests/support/TemplateTree.h"
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
+using namespace templatetest;
 
 std::string SubviewIds(const TView* view)
 {
@@ -40,14 +36,6 @@ int32_t CountPanes(const TView* view)
     for (const TView* sub : view->fSubViews) n += CountPanes(sub);
     return n;
 }
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
 
 TView* Sub(TView* view, const char (&id)[5])
 {

@@ -23,10 +23,13 @@
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanViews.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "tests/support/TemplateTree.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
 namespace {
+
+using namespace templatetest;
 
 constexpr uintptr_t kScriptSurface = 0x7FFF7790;
 
@@ -549,14 +552,6 @@ TEST_F(NavyBooksTest, TheFleetRosterListsOurShipsByZoneAndReturnsTheClickedShips
 }
 
 // ---- The templates ----
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
 
 int32_t CountPanes(const TView* view)
 {

@@ -14,16 +14,11 @@
 #include "military/UTacViews.h"
 #include "screens/map/UTacMapUberPicture.h"
 #include "screens/shell/MapPreview.h"
+#include "tests/support/TemplateTree.h"
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 FourCC IdOf(const char* s)
 {

@@ -9,6 +9,7 @@
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -17,30 +18,7 @@
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
-
-std::string SubviewIds(const TView* view)
-{
-    std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
-    return out;
-}
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (auto* window = dynamic_cast<TWindow*>(view))
-            window->CloseAndFree();
-        else if (view)
-            view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 TView* Find(TView* root, const char (&id)[5])
 {

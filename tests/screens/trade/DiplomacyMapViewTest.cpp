@@ -15,16 +15,11 @@
 #include "screens/trade/DiplomacyPanels.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "tests/support/GameFixture.h"
+#include "tests/support/TemplateTree.h"
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 uint8_t Code(int32_t code)
 {

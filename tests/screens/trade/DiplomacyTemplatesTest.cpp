@@ -7,6 +7,7 @@
 #include "framework/USmallViews.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyPanels.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -15,30 +16,7 @@
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
-
-std::string SubviewIds(const TView* view)
-{
-    std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
-    return out;
-}
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (auto* window = dynamic_cast<TWindow*>(view))
-            window->CloseAndFree();
-        else if (view)
-            view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 TView* Find(TView* root, const char (&id)[5])
 {

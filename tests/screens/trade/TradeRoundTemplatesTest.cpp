@@ -10,6 +10,7 @@
 #include "screens/trade/NewspaperView.h"
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeBook.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -18,13 +19,7 @@
 
 namespace {
 
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 FourCC Tag(const char* s)
 {

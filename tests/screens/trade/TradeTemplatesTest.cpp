@@ -9,6 +9,7 @@
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "screens/trade/TradeScreenClasses.h"
+#include "tests/support/TemplateTree.h"
 
 #include <gtest/gtest.h>
 
@@ -18,27 +19,7 @@
 
 namespace {
 
-std::string IdText(FourCC id)
-{
-    std::string s(4, ' ');
-    for (int i = 0; i < 4; ++i) s[size_t(i)] = char((id >> (24 - 8 * i)) & 0xFF);
-    return s;
-}
-
-std::string SubviewIds(const TView* view)
-{
-    std::string out;
-    for (const TView* sub : view->fSubViews) out += (out.empty() ? "" : "|") + IdText(sub->fIdentifier);
-    return out;
-}
-
-struct TreeDeleter {
-    void operator()(TView* view) const
-    {
-        if (view) view->Free();
-    }
-};
-using Tree = std::unique_ptr<TView, TreeDeleter>;
+using namespace templatetest;
 
 Tree Build(int32_t number)
 {
