@@ -4,6 +4,7 @@
 // wait; a screen asked for meanwhile comes afterwards; the wait ends when the screen goes away. The council
 // screen counts the votes tick by tick, shows the tally and lets a winning person decline the victory.
 #include "GameFolderFixture.h"
+#include "FixedCountryNames.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -216,15 +217,7 @@ TEST_F(DiplomacyScreenTest, TheWaitEndsWhenThePanelGoesAway)
 std::vector<uint8_t> DiplomacyScreenTest::DrawScreen()
 {
     if (!Start()) return {};
-    // The world's names are drawn afresh for each game: fixed ones make the frame repeat.
-    static constexpr const char* kNames[] = {"Aldora", "Brevia", "Castel", "Dunmark", "Estra", "Fennor",
-                                             "Galia",  "Hollin", "Ister",  "Jura",    "Kesh",  "Lorn",
-                                             "Merev",  "Nalt",   "Osk",    "Pell",    "Quarn", "Rhos",
-                                             "Sallow", "Tarn",   "Ulm",    "Vesk",    "Wend"};
-    for (int32_t c = 0; c < 23; ++c) {
-        gSimMgr->fCountryNames[size_t(c)] = kNames[c];
-        if (gCountries[c]) gCountries[c]->fName = gCountries[c]->fOriginalName = kNames[c];
-    }
+    GiveCountriesFixedNames();
     TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
     if (!map) return {};
     // The relations of the local power, from the information panel's radio button.

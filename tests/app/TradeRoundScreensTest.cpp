@@ -4,6 +4,7 @@
 // on; the deal book's lines and statement follow the power's records; the newspaper page lays its articles
 // out in columns; and each screen draws a pinned frame.
 #include "GameFolderFixture.h"
+#include "FixedCountryNames.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
 #include "framework/DisplayMgr.h"
@@ -46,11 +47,10 @@ constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
 constexpr uint64_t kWaitingDeskHash = 0x65d2311939316afdull;
-// The offer's sheet (its advice and the selected quantity) and the newspaper's stories differ from one run of
-// the program to the next: those two frames are held to themselves only.
-constexpr uint64_t kOfferDeskHash = 0;
+// The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
+constexpr uint64_t kOfferDeskHash = 0xf503ef87e28c2704ull;
 constexpr uint64_t kDealBookHash = 0x64430604d2587ffaull;
-constexpr uint64_t kNewspaperHash = 0;
+constexpr uint64_t kNewspaperHash = 0xbedb7c41525f520dull;
 
 FourCC Tag(const char* s)
 {
@@ -552,6 +552,7 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
 TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
 {
     ASSERT_TRUE(Start());
+    GiveCountriesFixedNames();
     gTechMgr->fWorldHasTech[kTechOil] = 0;
     struct Shot {
         const char* fName;
@@ -582,7 +583,7 @@ TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
         os::ClearShownMessageBoxes();
         shot.fShow();
         const std::vector<uint8_t> first = Frame();
-        if (shot.fHash != 0) frametest::ExpectFramePinned(first, shot.fHash, shot.fName);
+        frametest::ExpectFramePinned(first, shot.fHash, shot.fName);
         EXPECT_TRUE(os::ShownMessageBoxes().empty()) << shot.fName << ": no view is missing";
         EXPECT_EQ(fMessages, 0) << shot.fName;
         TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
