@@ -2,6 +2,7 @@
 #include "app/GameApp.h"
 
 #include "ai/TAutoGreatPower.h"
+#include "app/DeveloperBattle.h"
 #include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
@@ -256,7 +257,9 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                                ShowNilPointerWarning();
                                return;
                            }
+                           const int32_t phase = gSimMgr->fPhase;
                            gSimMgr->Step();
+                           DeveloperBattleAfterStep(phase);
                        },
                        [](int32_t screen) {
                            if (gViewMgr)
@@ -466,6 +469,7 @@ void CGameApp::RestoreWaitCursorIfBusy()
 
 int CGameApp::ExitInstance(int code)
 {
+    ResetDeveloperBattle();
     if (fResolutionSwitched) os::SetMainWindowFullScreen(false);
     fResolutionSwitched = 0;
     if (fView) fView->SetRootView(nullptr);

@@ -2,6 +2,7 @@
 #include "app/GameMain.h"
 
 #include "ai/TAutoGreatPower.h"
+#include "app/DeveloperBattle.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -117,6 +118,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fReportPath = value;
         } else if (std::strcmp(arg, "--wars") == 0) {
             options.fWars = true;
+        } else if (std::strcmp(arg, "--battle") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                options.fError = "--battle needs a seed text";
+                break;
+            }
+            options.fBattleSeed = argv[++i];
         } else if (std::strcmp(arg, "--help") == 0) {
             options.fShowHelp = true;
         } else if (std::strcmp(arg, "--version") == 0) {
@@ -149,6 +156,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
         options.fError = "--report belongs to --autoplay";
     if (options.fError.empty() && options.fWars && !options.fAutoPlay)
         options.fError = "--wars belongs to --autoplay";
+    if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
+        options.fError = "--battle starts a game a person plays; --autoplay and --scenario have none";
     return options;
 }
 
@@ -178,6 +187,9 @@ std::string HelpText()
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
            "                        and march their border armies on their enemies before each combat phase\n"
+           "  --battle SEED         developer: a new game on the random world of the seed text in which the\n"
+           "                        person's great power is at war with a neighbour and marches on it at once,\n"
+           "                        so the first turn opens the person's land battle\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -316,6 +328,9 @@ int RunTalvorensia(int argc, char** argv)
         CGameApp app(options.fGameArgs);
         try {
             if (app.InitInstance()) {
+                std::string battleError;
+                if (!options.fBattleSeed.empty() && !StartDeveloperBattle(options.fBattleSeed, &battleError))
+                    std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)

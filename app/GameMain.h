@@ -18,6 +18,7 @@ struct StartOptions {
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
+    std::string fBattleSeed;            // --battle SEED: a new game whose first turn opens a person's battle
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end

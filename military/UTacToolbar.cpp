@@ -28,8 +28,6 @@ constexpr int32_t kStartTemplate = 3865;
 // The experience strips of the current and the second unit.
 constexpr Rect kCurrentStrip{2, 281, 57, 291};
 constexpr Rect kSecondStrip{2, 345, 57, 355};
-constexpr uint8_t kStripColour = 19;
-constexpr uint8_t kStripEdge = 255;
 
 FourCC IdOf(TEventHandler* source)
 {
@@ -127,21 +125,18 @@ void TTacticalToolbar::SetMode(bool fighting)
 void TTacticalToolbar::Draw(const Rect& rect)
 {
     TCluster::Draw(rect);
-    auto strip = [](const TTacticalUnit* unit, const Rect& at) {
-        if (!unit) return;
+    // The merit stars of the map screens' first sheet, 11 pixels a level and 5 for a half level.
+    auto strip = [this](const TTacticalUnit* unit, const Rect& at) {
+        if (!unit || !fExperienceSheet) return;
         const int width = std::min(TacExperienceStripWidth(unit->fExperienceLevel, ExperienceOf(unit)),
                                    int(at.right - at.left));
         if (width <= 0) return;
-        ForeColorIndex(kStripEdge);
-        PaintRect(Rect{at.left, at.top, at.left + width, at.bottom});
-        ForeColorIndex(kStripColour);
-        // One mark per level, a half mark for the half level.
-        for (int x = 0; x + 11 <= width; x += 11) PaintRect(Rect{at.left + x + 1, at.top + 1, at.left + x + 10, at.bottom - 1});
-        if (width % 11) PaintRect(Rect{at.left + width - 5, at.top + 1, at.left + width - 1, at.bottom - 1});
+        const int height = at.bottom - at.top;
+        CopyWorldToPort(fExperienceSheet, Rect{0, 0, width, height},
+                        Rect{at.left, at.top, at.left + width, at.bottom}, true);
     };
     strip(fCurrentUnit, kCurrentStrip);
     strip(fSecondUnit, kSecondStrip);
-    ForeColorIndex(255);
 }
 
 int32_t TTacticalToolbar::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -6,6 +6,7 @@
 
 #include "framework/DisplayMgr.h"
 #include "framework/TWindow.h"
+#include "framework/UAnimator.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -197,10 +198,12 @@ void TTacticalBattleView::DisposeWorlds()
     TDisplayMgr::DisposeWorld(&fWallSheet);
     TDisplayMgr::DisposeWorld(&fTrenchSheet);
     TDisplayMgr::DisposeWorld(&fFlagSheet);
+    TDisplayMgr::DisposeWorld(&fExperienceSheet);
 }
 
 void TTacticalBattleView::Free()
 {
+    RemoveBlink();
     if (fBattle && fBattle->fView == this) fBattle->fView = nullptr;
     fBattle = nullptr;
     fToolbar = nullptr;
@@ -345,16 +348,44 @@ void TTacticalBattleView::ShowSideCoat(int side)
         coat->SetPicture(int16_t(kTacCoatPicture + CountryOfSide(fBattle, side)), true);
 }
 
+TAnimation* TTacticalBattleView::FindBlink() const
+{
+    TAnimation* blink = gAnimator ? gAnimator->FindAnimationFor(kTacBlinkTag) : nullptr;
+    return blink && blink->fView == this ? blink : nullptr;
+}
+
+void TTacticalBattleView::RemoveBlink()
+{
+    // The animator steps its animations through their view: none may outlive this one.
+    while (FindBlink()) gAnimator->RemoveAnimationFor(kTacBlinkTag);
+}
+
 void TTacticalBattleView::BlinkCurrentUnit()
 {
-    fBlinking = 1;
-    if (fBattle && fBattle->fCurrentUnit) InvalidateUnit(fBattle->fCurrentUnit);
+    RemoveBlink();
+    const TTacticalUnit* unit = fBattle ? fBattle->fCurrentUnit : nullptr;
+    if (!unit || !fBattle->IsHex(unit->fHex)) return;
+    if (gAnimator) {
+        // Two frames without pictures, 10 animator steps each: the bracket drawn by DrawHex takes the
+        // frame's colour. The bracket and its shadow reach one pixel past the hex.
+        const Rect hex = GetHexRect(unit->fHex);
+        auto* blink = new TAnimation;
+        blink->Init(this, Rect{hex.left, hex.top, hex.right + 1, hex.bottom + 1}, 2, 0, kTacBlinkTicks, kTacBlinkTag);
+        gAnimator->AddAnimation(blink);
+    }
+    InvalidateHex(unit->fHex);
 }
 
 void TTacticalBattleView::StopBlinking()
 {
-    fBlinking = 0;
+    RemoveBlink();
     if (fBattle && fBattle->fCurrentUnit) InvalidateUnit(fBattle->fCurrentUnit);
+}
+
+uint8_t TTacticalBattleView::BracketColour() const
+{
+    const TAnimation* blink = FindBlink();
+    return blink && blink->fCurrentFrame == 1 ? kInkBlack : kBracketColour;
 }
 
 void TTacticalBattleView::PlaySound(int sound)
@@ -388,6 +419,8 @@ void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
 {
     constexpr int32_t kEndTemplate = 3821;
     constexpr int16_t kEndFont = 11111;
+    // The battle is over: no unit's turn is shown any more.
+    RemoveBlink();
     if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(dialog.fMusicTrack), false);
     TView* made = gViewFactory ? gViewFactory->MakeView(kEndTemplate, 0) : nullptr;
     auto* window = dynamic_cast<TWindow*>(made);
@@ -421,6 +454,7 @@ void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
 
 void TTacticalBattleView::ForgetBattle()
 {
+    RemoveBlink();
     fBattle = nullptr;
     fHoveredHex = kTacNoHex;
     if (fToolbar) {
@@ -550,6 +584,7 @@ void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
     fWallSheet = MakeGWorldFromPicture(int16_t(fort >= 2 ? kTacWallSheet + fort : kTacWallSheet + 1));
     fTrenchSheet = MakeGWorldFromPicture(kTacTrenchSheet);
     fFlagSheet = MakeGWorldFromPicture(kTacFlagSheet);
+    fExperienceSheet = MakeGWorldFromPicture(kTacExperienceSheet);
     fHoveredHex = kTacNoHex;
     fScroll = 0;
     fFieldPixelWidth = int16_t(kTacHexWidth * (fFieldWidth + 1));
@@ -562,6 +597,7 @@ void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
     } else {
         fToolbar->fBattle = battle;
         fToolbar->fSpriteSheet = fSpriteSheet;
+        fToolbar->fExperienceSheet = fExperienceSheet;
         fToolbar->fBattleView = this;
         fToolbar->SetUnit(battle ? battle->fCurrentUnit : nullptr);
         fToolbar->SetMode(false);
@@ -646,7 +682,7 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
 {
     const Rect all{0, 0, fSize.h, fSize.v};
     if (unit == fBattle->fCurrentUnit) {
-        DrawBracket(r, fBlinking ? kBracketColour : kBracketColour);
+        DrawBracket(r, BracketColour());
         DrawBracket(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kInkBlack);
     }
     const Rect sprite = GetSpriteRect(unit);

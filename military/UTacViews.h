@@ -15,6 +15,7 @@
 
 class TTacticalToolbar;
 class TArmyPlayer;
+class TAnimation;
 
 // Geometry of the field.
 constexpr int32_t kTacHexWidth = 50;
@@ -35,9 +36,11 @@ constexpr int16_t kTacFieldPicture = 3850; // + battlefield type
 constexpr int16_t kTacFortPicture = 3854;  // 286 x 450, over the field's right edge
 constexpr int16_t kTacUnitPicture = 3870;  // + 2 x kind + side
 constexpr int16_t kTacFlagSheet = 580;     // the small flags, 9 x 6
+constexpr int16_t kTacExperienceSheet = 800; // the map screens' first sheet: merit stars 11 wide, rows 0-9
 constexpr int16_t kTacDoneFighting = 3790, kTacRetreatFighting = 3792;
 constexpr int16_t kTacDoneDeploying = 3796, kTacRetreatDeploying = 3794;
 constexpr int32_t kTacBlinkTag = 10001;
+constexpr int32_t kTacBlinkTicks = 10; // animator steps a blink frame lasts
 
 // The fort hexes' sprite offsets by kind, pose and side; only the foot kinds hold fort hexes.
 struct TacOffset {
@@ -71,6 +74,7 @@ public:
     GWorldPtr fWallSheet = nullptr;   // 3814 + fort level or 3815
     GWorldPtr fTrenchSheet = nullptr; // 3819
     GWorldPtr fFlagSheet = nullptr;   // the small flags
+    GWorldPtr fExperienceSheet = nullptr; // 800, lent to the toolbar
     int16_t fScroll = 0;
     int16_t fFieldPixelWidth = 0;
     int32_t fColumns = kTacLandRowLength;
@@ -83,7 +87,6 @@ public:
     Rect fMoveRect{};
     int32_t fMoveKind = -1;
     int32_t fMoveRow = 0;
-    uint8_t fBlinking = 0;
     TTacticalToolbar* fToolbar = nullptr;
     int16_t fFieldOffset = 0;
     os::Image fBuffer; // what the view shows, top-down
@@ -131,9 +134,14 @@ public:
 
     // The whole view composed into the buffer (what Draw shows); tests read it.
     void Compose();
+    // The colour of the current unit's bracket: the blink animation's frame (19, then black).
+    uint8_t BracketColour() const;
 
 protected:
     void DisposeWorlds();
+    // The current unit's blink animation when it runs over this view, null otherwise.
+    TAnimation* FindBlink() const;
+    void RemoveBlink();
     int FieldWidth() const { return fBattle ? fBattle->fFieldWidth : kTacLandRowLength; }
 };
 
@@ -171,6 +179,7 @@ public:
     TTacticalUnit* fCurrentUnit = nullptr;
     TTacticalUnit* fSecondUnit = nullptr;
     GWorldPtr fSpriteSheet = nullptr; // the view's, not owned
+    GWorldPtr fExperienceSheet = nullptr; // the view's, not owned
     TTacticalBattleView* fBattleView = nullptr;
     uint8_t fFighting = 0;
 

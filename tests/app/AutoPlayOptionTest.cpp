@@ -78,6 +78,7 @@ TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
     EXPECT_EQ(Parse({"--autoplay", "x", "--report=out/r.json"}).fReportPath, "out/r.json");
     EXPECT_TRUE(Parse({"--help"}).fShowHelp);
     EXPECT_TRUE(Parse({"/C", "--version"}).fShowVersion);
+    EXPECT_EQ(Parse({"--battle", "Front", "--headless"}).fBattleSeed, "Front");
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
@@ -92,6 +93,9 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--autoplay", "x", "--report="},
              {"--report", "r.json"}, // a report belongs to a game run off
              {"--wars"},             // so do the wars
+             {"--battle"},
+             {"--battle", ""},
+             {"--autoplay", "x", "--battle", "y"}, // a person's battle needs a person
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
 }
@@ -105,7 +109,7 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
          {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--wars", "--frame-bmp",
-          "--frame-bmp-after", "--quit-after", "--help", "--version", "/L!", "/R", "/S", "/T", "/C"})
+          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "/L!", "/R", "/S", "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 

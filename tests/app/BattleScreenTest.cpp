@@ -1,11 +1,15 @@
 // The land battle screen in the running program: a battle in which the local power attacks opens screen
 // 3800, poses the start picture, takes the person's deployment as clicks on the field and draws a stable
 // frame; handing the side to the computer (the start picture's OK or the toolbar's button) fights the
-// battle to its end, which shows the end picture.
+// battle to its end, which shows the end picture. The developer's --battle game fights its person's battle in
+// the first turn's combat phase, and after the end picture the turn goes on to the battle reports.
 #include "GameFolderFixture.h"
+#include "app/DeveloperBattle.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
+#include "framework/UAnimator.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyBattle.h"
 #include "military/UArmyMgr.h"
@@ -23,8 +27,10 @@
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -60,6 +66,11 @@ protected:
         gSimMgr->SetCurrentPower(kLocalPower);
         gSimMgr->fOptions[0] = 1; // battles fought on screen
         gSimMgr->fOptions[5] = 0; // moves redraw at once
+        WatchModalWindows();
+        return true;
+    }
+    void WatchModalWindows()
+    {
         // Every 20 ms a modal window is answered: the start picture as the test asks, every other one
         // (the retreat question, the end picture) with OK.
         os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
@@ -79,9 +90,33 @@ protected:
             return 0;
         });
         os::SetTimer(kWatcher, 1, 20);
-        return true;
     }
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    // The program started as with --battle SEED: the game is made before the message loop runs.
+    bool StartDeveloperGame(const std::string& seed, FourCC startAnswer)
+    {
+        fStartAnswer = startAnswer;
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        std::string error;
+        if (!StartDeveloperBattle(seed, &error)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        WatchModalWindows();
+        return true;
+    }
+    // Runs until the screen is up (true) or the time is over, noting every screen that came up.
+    bool RunUntilScreen(int32_t screen, int rounds = 400)
+    {
+        for (int i = 0; i < rounds; ++i) {
+            if (gViewMgr && (fScreensSeen.empty() || fScreensSeen.back() != gViewMgr->fCurrentScreen))
+                fScreensSeen.push_back(gViewMgr->fCurrentScreen);
+            if (gViewMgr && gViewMgr->fCurrentScreen == screen) return true;
+            Run(50);
+        }
+        return false;
+    }
 
     TArmyStack* Stack(int owner, int province, int count)
     {
@@ -133,6 +168,7 @@ protected:
     int fStartPictures = 0;
     int fEndPictures = 0;
     int fEndPicture = -1;
+    std::vector<int32_t> fScreensSeen;
 };
 
 TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesTheBattle)
@@ -179,6 +215,20 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
     frametest::ExpectFramePinned(os::ComposedFrame(), 0xcd2eadce3dc88d77ull, "BattleScreen");
 
+    // The current unit's bracket blinks: the animator flips it between its colour and black.
+    if (fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == 0) {
+        ASSERT_NE(gAnimator, nullptr);
+        const TAnimation* blink = gAnimator->FindAnimationFor(kTacBlinkTag);
+        ASSERT_NE(blink, nullptr);
+        EXPECT_EQ(blink->fView, view);
+        std::set<int> colours;
+        for (int i = 0; i < 20; ++i) {
+            colours.insert(view->BracketColour());
+            Run(50);
+        }
+        EXPECT_EQ(colours, (std::set<int>{19, 255}));
+    }
+
     // The toolbar's computer button hands the side over; the battle is fought to its end picture.
     if (person->fAutomatic == 0 && fBattle->fOutcome == kTacUndecided) ClickPane("auto");
     RunUntilOver();
@@ -187,6 +237,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     EXPECT_EQ(fEndPictures, 1);
     EXPECT_TRUE((fEndPicture >= 3821 && fEndPicture <= 3827) || (fEndPicture >= 3835 && fEndPicture <= 3841))
         << fEndPicture;
+    EXPECT_EQ(gAnimator->FindAnimationFor(kTacBlinkTag), nullptr) << "no blink outlives the battle";
 }
 
 TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
@@ -198,6 +249,46 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
     EXPECT_NE(fBattle->fOutcome, kTacUndecided);
     EXPECT_TRUE(fBattle->fSides[0]->fAutomatic);
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+}
+
+// The --battle game: the person's power is at war with a neighbour before the first turn, its army marches
+// in the first turn's military phase, and the combat phase opens the person's battle. Left to the computer
+// at the start picture, the battle is fought to its end picture; the turn then goes on to the battle
+// reports (the battle is among them), and the battle screen is gone.
+TEST_F(BattleScreenTest, TheDeveloperBattleIsFoughtInTheCombatPhaseAndTheTurnGoesOnToTheReports)
+{
+    ASSERT_TRUE(StartDeveloperGame("Front", MakeFourCC("okay")));
+    ASSERT_TRUE(RunUntilScreen(kScreenBattle)) << "no battle screen";
+    const DeveloperBattlePlan plan = DeveloperBattlePlanNow();
+    ASSERT_GE(plan.fPower, 0);
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), plan.fPower);
+    ASSERT_GE(plan.fEnemy, 0);
+    EXPECT_NE(plan.fEnemy, plan.fPower);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhCombat);
+    EXPECT_EQ(gSimMgr->fTurn, 1);
+    ASSERT_NE(gArmyMgr, nullptr);
+    ASSERT_NE(gArmyMgr->fPendingBattle, nullptr);
+    const TTacticalBattle* battle = gArmyMgr->fPendingBattle;
+    ASSERT_NE(battle->fSides[0], nullptr);
+    EXPECT_EQ(battle->fSides[0]->fCountry, plan.fPower);
+    EXPECT_EQ(battle->fProvince, plan.fTargetProvince);
+    EXPECT_EQ(fStartPictures, 1);
+
+    ASSERT_TRUE(RunUntilScreen(kScreenBattleReport)) << "the turn did not go on after the battle";
+    EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhStratBatReport);
+    EXPECT_EQ(gArmyMgr->fPendingBattle, nullptr);
+    EXPECT_EQ(dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG"))), nullptr)
+        << "the battle screen gave way to the reports";
+    bool reported = false;
+    for (const BattleReportRec& report : gArmyMgr->fReports)
+        reported = reported || (report.fKind == kReportLandBattle && report.fPlace == plan.fTargetProvince);
+    EXPECT_TRUE(reported) << "the person's battle is among the turn's reports";
+    // Between the battle and the reports no other screen came up.
+    const auto battleAt = std::find(fScreensSeen.begin(), fScreensSeen.end(), kScreenBattle);
+    ASSERT_NE(battleAt, fScreensSeen.end());
+    EXPECT_EQ(std::vector<int32_t>(battleAt, fScreensSeen.end()),
+              (std::vector<int32_t>{kScreenBattle, kScreenBattleReport}));
 }
 
 } // namespace
