@@ -1,6 +1,7 @@
 // The land battle screen in the running program.
 #include "app/BattleScreenHooks.h"
 
+#include "framework/TWindow.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyBattle.h"
@@ -9,6 +10,7 @@
 #include "platform/RunTimeRandom.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/HelpMgr.h"
+#include "screens/shell/HelpWindows.h"
 #include "screens/shell/MapPreview.h"
 
 namespace {
@@ -26,6 +28,18 @@ TTacBattleView* OpenBattleScreen(TArmyBattle& battle)
     return view;
 }
 
+// The battle screen's briefing opens with the screen, before the start picture is posed; it would stand in
+// front of the modal picture, where no click reaches it. It waits hidden until the picture is answered.
+bool ShowStartPictureBeforeBriefing(TArmyPlayer& side)
+{
+    TWindow* briefing = gHelpMgr ? gHelpMgr->fHelpWindow : nullptr;
+    if (briefing && briefing->fShown) briefing->Show(false, true);
+    else briefing = nullptr;
+    const bool automatic = PoseBattleStartPicture(side);
+    if (briefing && gHelpMgr && gHelpMgr->fHelpWindow == briefing) briefing->Show(true, true);
+    return automatic;
+}
+
 void ShowProvinceOnPreview(TView* view, int province)
 {
     auto* preview = dynamic_cast<TMapPreviewView*>(view);
@@ -39,7 +53,7 @@ void ShowProvinceOnPreview(TView* view, int province)
 void InstallBattleScreenHooks()
 {
     gLandBattleScreenHooks.fOpenBattleScreen = &OpenBattleScreen;
-    gArmyPlayerScreenHooks.fShowStartPicture = &PoseBattleStartPicture;
+    gArmyPlayerScreenHooks.fShowStartPicture = &ShowStartPictureBeforeBriefing;
     gArmyPlayerScreenHooks.fAskYesNo = [](const std::string& text) {
         return !gViewMgr || gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 1, true);
     };

@@ -92,11 +92,22 @@ RgbaImage ArtBook::BattleWalls(int level, int32_t width, int32_t height)
                 for (int y = top + 6; y < 50; y += 8) StrokeLine(img, left, y, right, y, 1, kDarkStone);
             }
         }
+    // A fort hex's works: behind the unit a low rampart at the hex's back edge (the cell stands 20 pixels
+    // above the hex), in front of it a parapet of earth-filled baskets over the hex's lower edge that hides
+    // the garrison's legs, not its body.
     for (int pose = 0; pose < 7; ++pose) {
         const int x = 600 + pose * 50;
         if (x + 50 > width) continue;
-        FillRectangle(img, x + 4, 18, x + 46, 26, kEarth);
-        if (height >= 100) FillRectangle(img, x + 2, 86, x + 48, 96, kEarth);
+        FillRectangle(img, x + 3, 22, x + 47, 30, Shade(kEarth, 80));
+        FillRectangle(img, x + 3, 22, x + 47, 24, Shade(kEarth, 120));
+        if (height < 100) continue;
+        for (int k = 0; k < 5; ++k) {
+            const double cx = x + 7 + k * 9;
+            FillCircle(img, cx, 50 + 41, 5, kBlackInk);
+            FillCircle(img, cx, 50 + 41, 4, Shade(kEarth, 110));
+            StrokeLine(img, cx - 3, 50 + 40, cx + 3, 50 + 40, 1, Shade(kEarth, 140));
+        }
+        FillRectangle(img, x + 2, 50 + 44, x + 48, 50 + 50, Shade(kEarth, 75));
     }
     return img;
 }

@@ -279,7 +279,7 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "coat" && n >= 0 && n < 23)
         img = Coat(n, width, height);
     else if (what == "unit" && n >= 0 && n < 30)
-        img = Unit(n, width, height, Number(w, 2) == 1);
+        img = UnitOnPanel(n, width, height, Number(w, 2) == 1);
     else if (what == "unitsheet")
         img = UnitSheet(width, height, false);
     else if (what == "armysheet")
@@ -950,6 +950,18 @@ RgbaImage ArtBook::Unit(int kind, int32_t width, int32_t height, bool facingLeft
     if (figure.Empty()) return RgbaImage();
     // The figures face left in the art: the right-facing form is the mirror image.
     return facingLeft ? figure : MirrorX(figure);
+}
+
+RgbaImage ArtBook::UnitOnPanel(int kind, int32_t width, int32_t height, bool facingLeft)
+{
+    // The battle toolbar shows these pictures as they are, so the figure stands on a framed panel.
+    const RgbaImage figure = Unit(kind, width - 4, height - 4, facingLeft);
+    if (figure.Empty()) return RgbaImage();
+    RgbaImage img(width, height, Rgba{236, 228, 206, 255});
+    for (int k = 0; k < width; ++k) img.At(k, 0) = img.At(k, height - 1) = kInk;
+    for (int k = 0; k < height; ++k) img.At(0, k) = img.At(width - 1, k) = kInk;
+    Over(img, figure, 2, 2);
+    return img;
 }
 
 RgbaImage ArtBook::UnitSheet(int32_t width, int32_t height, bool chooser)

@@ -122,6 +122,8 @@ private:
     RgbaImage RegionMask(int country, int32_t width, int32_t height);
     RgbaImage Coat(int country, int32_t width, int32_t height);
     RgbaImage Unit(int kind, int32_t width, int32_t height, bool facingLeft);
+    // A unit's figure on a framed panel (the battle toolbar's unit pictures).
+    RgbaImage UnitOnPanel(int kind, int32_t width, int32_t height, bool facingLeft);
     RgbaImage UnitSheet(int32_t width, int32_t height, bool chooser);
     RgbaImage Portrait(int kind, int32_t width, int32_t height);
     RgbaImage Ship(int shipClass, int32_t width, int32_t height);
