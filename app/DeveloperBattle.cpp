@@ -136,7 +136,7 @@ bool StartDeveloperBattle(const std::string& seedText, std::string* error)
     }
     sPlan = DeveloperBattlePlan{};
     sPlan.fPower = PowerWithBorder();
-    sim->SetDifficulty(0); // no start-site choice
+    sim->SetDifficulty(1); // no start-site choice, no briefings over the field
     sim->fOptions[kOptionBattlesOnScreen] = 1;
     sim->SetCurrentPower(int16_t(sPlan.fPower));
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;

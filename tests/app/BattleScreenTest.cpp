@@ -27,7 +27,7 @@
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
 
-#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <memory>
 #include <set>
@@ -79,10 +79,20 @@ protected:
             TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
             if (dynamic_cast<TTacticalHolaPicture*>(dialog)) {
                 ++fStartPictures;
+                fScreenUnderPictures.push_back(gViewMgr->fCurrentScreen);
+                if (gArmyMgr && gArmyMgr->fPendingBattle) {
+                    const TTacticalBattle* battle = gArmyMgr->fPendingBattle;
+                    fBattleProvince = battle->fProvince;
+                    fBattleCountries = {battle->fSides[0] ? battle->fSides[0]->fCountry : -1,
+                                        battle->fSides[1] ? battle->fSides[1]->fCountry : -1};
+                    fBattlePhase = gSimMgr->fRunningPhase;
+                    fBattleTurn = gSimMgr->fTurn;
+                }
                 window->Dismiss(fStartAnswer, true);
             } else {
                 if (dynamic_cast<TTacticalAdiosPicture*>(dialog)) {
                     ++fEndPictures;
+                    fScreenUnderPictures.push_back(gViewMgr->fCurrentScreen);
                     fEndPicture = dynamic_cast<TPicture*>(dialog)->fPictureId;
                 }
                 window->Dismiss(MakeFourCC("okay"), true);
@@ -169,6 +179,12 @@ protected:
     int fEndPictures = 0;
     int fEndPicture = -1;
     std::vector<int32_t> fScreensSeen;
+    // What the start and end pictures came up over: the screen, and the battle the army manager fights.
+    std::vector<int32_t> fScreenUnderPictures;
+    int fBattleProvince = -1;
+    std::array<int, 2> fBattleCountries{-1, -1};
+    int fBattlePhase = -1;
+    int fBattleTurn = -1;
 };
 
 TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesTheBattle)
@@ -258,37 +274,36 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
 TEST_F(BattleScreenTest, TheDeveloperBattleIsFoughtInTheCombatPhaseAndTheTurnGoesOnToTheReports)
 {
     ASSERT_TRUE(StartDeveloperGame("Front", MakeFourCC("okay")));
-    ASSERT_TRUE(RunUntilScreen(kScreenBattle)) << "no battle screen";
+    ASSERT_TRUE(RunUntilScreen(kScreenBattleReport)) << "the turn did not go on after the battle";
     const DeveloperBattlePlan plan = DeveloperBattlePlanNow();
     ASSERT_GE(plan.fPower, 0);
     EXPECT_EQ(gSimMgr->GetCurrentPower(), plan.fPower);
     ASSERT_GE(plan.fEnemy, 0);
     EXPECT_NE(plan.fEnemy, plan.fPower);
-    EXPECT_EQ(gSimMgr->fRunningPhase, kPhCombat);
-    EXPECT_EQ(gSimMgr->fTurn, 1);
-    ASSERT_NE(gArmyMgr, nullptr);
-    ASSERT_NE(gArmyMgr->fPendingBattle, nullptr);
-    const TTacticalBattle* battle = gArmyMgr->fPendingBattle;
-    ASSERT_NE(battle->fSides[0], nullptr);
-    EXPECT_EQ(battle->fSides[0]->fCountry, plan.fPower);
-    EXPECT_EQ(battle->fProvince, plan.fTargetProvince);
-    EXPECT_EQ(fStartPictures, 1);
 
-    ASSERT_TRUE(RunUntilScreen(kScreenBattleReport)) << "the turn did not go on after the battle";
+    // The battle: the person's army against the neighbour's province, in the first turn's combat phase, with
+    // the start and the end picture over the battle screen.
+    EXPECT_EQ(fStartPictures, 1);
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+    EXPECT_EQ(fScreenUnderPictures, (std::vector<int32_t>{kScreenBattle, kScreenBattle}));
+    EXPECT_EQ(fBattleProvince, plan.fTargetProvince);
+    EXPECT_EQ(fBattleCountries, (std::array<int, 2>{plan.fPower, plan.fEnemy}));
+    EXPECT_EQ(fBattlePhase, kPhCombat);
+    EXPECT_EQ(fBattleTurn, 1);
+
+    // Then the turn goes on: the battle reports, with the person's battle among them; the battle screen is gone
+    // and the manager waits on no battle.
     EXPECT_EQ(gSimMgr->fRunningPhase, kPhStratBatReport);
+    ASSERT_NE(gArmyMgr, nullptr);
     EXPECT_EQ(gArmyMgr->fPendingBattle, nullptr);
-    EXPECT_EQ(dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG"))), nullptr)
-        << "the battle screen gave way to the reports";
+    EXPECT_EQ(dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG"))), nullptr);
     bool reported = false;
     for (const BattleReportRec& report : gArmyMgr->fReports)
         reported = reported || (report.fKind == kReportLandBattle && report.fPlace == plan.fTargetProvince);
     EXPECT_TRUE(reported) << "the person's battle is among the turn's reports";
-    // Between the battle and the reports no other screen came up.
-    const auto battleAt = std::find(fScreensSeen.begin(), fScreensSeen.end(), kScreenBattle);
-    ASSERT_NE(battleAt, fScreensSeen.end());
-    EXPECT_EQ(std::vector<int32_t>(battleAt, fScreensSeen.end()),
-              (std::vector<int32_t>{kScreenBattle, kScreenBattleReport}));
+    // The first turn passed over the map and the turn's other screens on its way to the battle.
+    for (const int32_t screen : fScreensSeen)
+        EXPECT_TRUE(screen == 0 || screen == kScreenBattle || screen == kScreenBattleReport) << screen;
 }
 
 } // namespace
