@@ -459,7 +459,7 @@ public:
         fRemote.clear();
         std::vector<uint8_t> lost(4);
         StoreU32LE(lost.data(), kSessSysSessionLost);
-        fInbox.push_back({0, fOwnId, std::move(lost)});
+        Deliver(0, fOwnId, std::move(lost));
     }
 
     // --- players and messages ---
@@ -534,7 +534,7 @@ public:
         StoreU32LE(m.data() + 4, kSessPlayerTypePlayer);
         StoreU32LE(m.data() + 8, id);
         StoreU32LE(m.data() + 12, data);
-        fInbox.push_back({0, fOwnId, std::move(m)});
+        Deliver(0, fOwnId, std::move(m));
     }
 
     bool InboxFull() const { return fInbox.size() >= kSessMaxQueuedMessages || fInboxBytes >= kSessMaxQueuedBytes; }

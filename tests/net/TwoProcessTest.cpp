@@ -3,6 +3,7 @@
 // either process gives the other its notice. Ports are chosen free; every wait is bounded.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstring>
@@ -129,6 +130,17 @@ bool WaitForRemotePlayer(TNetMgr& mgr, int seconds)
     return false;
 }
 
+// The joiner waits for the host's word to start.
+bool WaitForGo(TNetMgr& mgr)
+{
+    const auto start = Clock::now();
+    while (Clock::now() - start < 10s) {
+        if (std::optional<NetMessage> m = mgr.NetReceive(); m && m->Type() == kMsgProceed) return true;
+        std::this_thread::sleep_for(1ms);
+    }
+    return false;
+}
+
 uint32_t RemotePlayerId()
 {
     std::vector<os::SessionPlayer> players;
@@ -241,7 +253,7 @@ TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
         const std::string address = ReadLine(fPipe[0], 10000);
         std::string why;
         int code = 10;
-        if (!address.empty() && Join(fMgr, address)) code = Exchange(fMgr, 1, why) ? 0 : 11;
+        if (!address.empty() && Join(fMgr, address)) code = WaitForGo(fMgr) && Exchange(fMgr, 1, why) ? 0 : 11;
         if (code == 0) {
             gDirectPlay.fInterface->Flush(5000);
             // Stays until the host ends the session, so that nothing of ours is cut off.
@@ -257,6 +269,10 @@ TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
     ASSERT_TRUE(Host(fMgr));
     WriteLine(fPipe[1], gDirectPlay.fSessionDesc.address);
     ASSERT_TRUE(WaitForRemotePlayer(fMgr, 10));
+    // The joiner starts only now, so that nothing of its exchange is taken while the host waits.
+    NetMessage go = MakeNetMessage(kMsgProceed);
+    go.SetTo(kNetToAll);
+    ASSERT_TRUE(fMgr.NetSend(go, false));
     std::string why;
     EXPECT_TRUE(Exchange(fMgr, 0, why)) << why;
     gDirectPlay.fInterface->Flush(5000);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <optional>
 #include <netinet/in.h>
@@ -455,7 +456,6 @@ TEST(SessionQueue, AFloodWaitsInTheSendersQueueAndArrivesWhole)
         p.client->Pump();
     }
     uint32_t next = 0;
-    Got g;
     while (next < count) {
         std::optional<Got> got = NextData(*p.host, {p.client.get()});
         ASSERT_TRUE(got) << next;
