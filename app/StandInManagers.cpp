@@ -1,6 +1,8 @@
 // The stand-in managers: what start-up and shut-down need of them until the real ones exist.
 #include "app/StandInManagers.h"
 
+#include "app/NetworkHooks.h"
+
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
@@ -30,9 +32,11 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
 {
     TEventHandler::Init(nullptr);
     SetIdleFrequency(idleFrequency);
+    InstallNetworkHooks();
 }
 
 void TMultiplayerMgr::Free()
 {
+    RemoveNetworkHooks();
     TEventHandler::Free();
 }

@@ -123,6 +123,8 @@ constexpr std::array kFixedUses = {
     StringListUse{10047, 4, 5, "capital site: the explanation and its title"},
     StringListUse{10050, 15, 15, "map: help of the network message button"},
     StringListUse{10050, 37, 38, "map: the network game's number; no new game in a network game"},
+    StringListUse{10050, 25, 25, "network: a lost session could not be joined again"},
+    StringListUse{10073, 6, 6, "network: the session was lost"},
     StringListUse{10049, 1, 1, "deal book: title"},
     StringListUse{10049, 2, 5, "trade book: the pages' headers, the market title, nothing traded"},
     StringListUse{10049, 6, 8, "deal book: help of the bookmark and the tabs, the minor nations' title"},

@@ -1,0 +1,50 @@
+// The senders of the typed messages: each fills a fresh message, stamps it, sets its destination from a
+// destination code and hands it to the transport, with the local copy where its type asks for one.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "net/NetMsg.h"
+
+class TObject;
+class TStream;
+
+// What the builders need of the multiplayer manager: its phase code and the player id of each slot
+// (-1 the host, -2 gone, nullopt none). The multiplayer manager installs them.
+struct NetBuilderHooks {
+    std::function<int16_t()> fPhaseCode;
+    std::function<std::optional<int64_t>(int slot)> fSlotPlayerId;
+    std::function<int()> fCurrentPower; // the great power played here, -1 none
+};
+NetBuilderHooks& NetBuilderContext();
+
+// The header's to for a destination code (NetMsgHeaderRec::SetTarget): -3 and -2 every other machine,
+// -1 the host, 0-6 the player of that slot. Nullopt for a slot that holds no player.
+std::optional<uint32_t> NetTargetFor(int32_t code);
+
+// A fresh message of a type: header, stamp and, for the phase-stamped types, the phase code.
+NetMessage MakeNetMessage(uint32_t type);
+
+// Hands the message to the transport (to from the code); false when nothing could be sent.
+bool SendNetMessage(NetMessage& message, int32_t code, bool alsoLocal);
+
+bool SendProceed();
+bool SendProvinceOwner(int province, int owner);
+bool SendNewsItem(int power, const uint8_t* record36);
+bool SendNewsEvent(int kind, int a, int b);
+bool SendNewsEvent15(int a, int b, int c);
+bool SendNewsEvent17(int a, int b);
+bool SendPowerNotice(int power, int seller, int quantity, int price, int commodity);
+bool SendTradeDeal(bool toHost, int first, int second, int third, int fourth, int fifth, bool sixth);
+bool SendGameControl(uint32_t kind, int32_t value, int32_t code);
+bool SendClaimSlot(int slot, const std::string& typedName, const std::string& confirmedName);
+bool SendText(const std::string& text, uint8_t recipients, int senderSlot);
+bool SendTileRecord(int tile);
+bool SendProvinceRecord(int province);
+// A stream message (46-50): the header and the content, written once to learn the size and once more.
+NetMessage MakeStreamMessage(uint32_t type, int32_t code, const std::function<void(TStream&)>& content);
+bool SendStreamMessage(uint32_t type, int32_t code, const std::function<void(TStream&)>& content);
+bool SendTaggedEvent(uint32_t tag, const TObject& object, int32_t code);

@@ -1,0 +1,306 @@
+// The transport over an in-process session: local copies and their order, the ids a received message
+// carries, the host found by its mark and the session's word, the notices of a player gone and a session
+// lost, the error texts and the keep-alive check. The other side is a plain session of the service.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "net/NetBuilders.h"
+#include "net/TNetMgr.h"
+#include "oslayer/Bytes.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Shown {
+    std::vector<std::string> texts;
+    std::vector<std::pair<int, int>> lists;
+    std::vector<uint32_t> dropped;
+    int lost = 0;
+};
+
+class Transport : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gNetMgr = &fMgr;
+        NetHooks() = {};
+        NetHooks().fShowMessage = [this](const std::string& t) { fShown.texts.push_back(t); };
+        NetHooks().fShowListMessage = [this](int l, int i) { fShown.lists.push_back({l, i}); };
+        NetHooks().fDropPlayer = [this](uint32_t id) { fShown.dropped.push_back(id); };
+        NetHooks().fSessionLost = [this] { ++fShown.lost; };
+        NetHooks().fCurrentPower = [] { return 2; };
+        gDirectPlay.fListenAddress = "";
+        gDirectPlay.fSearchAddresses = "";
+        gNetProviders.clear();
+        fMgr.NetFillProtocolList(nullptr);
+    }
+    void TearDown() override
+    {
+        fMgr.NetCloseSession();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        NetHooks() = {};
+        NetBuilderContext() = {};
+        gNetMgr = nullptr;
+    }
+    int InProcessIndex() const
+    {
+        for (size_t i = 0; i < gNetProviders.size(); ++i)
+            if (gNetProviders[i].fGuid == os::kSessProviderInProcess) return int(i);
+        return -1;
+    }
+    // A plain session hosting; the transport joins it.
+    void HostElsewhere(const std::string& password = "")
+    {
+        ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, fOther), os::kSessOk);
+        os::SessionDesc desc;
+        desc.application = kTalvorensiaApplicationGuid;
+        desc.name = "Elsewhere";
+        desc.password = password;
+        ASSERT_EQ(fOther->Create(desc), os::kSessOk);
+        ASSERT_EQ(fOther->CreatePlayer("Host", fOtherId), os::kSessOk);
+        ASSERT_EQ(fOther->SetPlayerData(fOtherId, 1), os::kSessOk);
+    }
+    bool JoinFromHere(const std::string& password = "")
+    {
+        if (!fMgr.NetOpenProvider(InProcessIndex(), 0, "game")) return false;
+        std::string name = "Guest";
+        if (!fMgr.NetJoinSession(0, name, password.c_str())) return false;
+        // Until the host has taken the new player, nothing sent to everybody reaches it.
+        for (int i = 0; i < 50; ++i) {
+            if (fOther) fOther->Pump();
+            if (gDirectPlay.fInterface) gDirectPlay.fInterface->Pump();
+        }
+        return true;
+    }
+    // Pumps the other side and takes the transport's next message, for at most two seconds.
+    std::optional<NetMessage> Receive()
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < 2s) {
+            if (fOther) fOther->Pump();
+            if (std::optional<NetMessage> m = fMgr.NetReceive()) return m;
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::nullopt;
+    }
+    std::optional<std::vector<uint8_t>> OtherReceives(uint32_t* from = nullptr)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < 2s) {
+            uint32_t f = 0, t = 0;
+            std::vector<uint8_t> bytes;
+            fOther->Pump();
+            if (fOther->Receive(f, t, bytes) == os::kSessOk && f != 0) {
+                if (from) *from = f;
+                return bytes;
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return std::nullopt;
+    }
+
+    TNetMgr fMgr;
+    Shown fShown;
+    std::unique_ptr<os::Session> fOther;
+    os::SessionPlayerId fOtherId = 0;
+};
+
+TEST_F(Transport, OnTheHostAMessageToTheHostStaysLocal)
+{
+    ASSERT_GE(InProcessIndex(), 0);
+    ASSERT_TRUE(fMgr.NetOpenProvider(InProcessIndex(), 0, "Spring Game"));
+    ASSERT_TRUE(fMgr.NetHostSession("Spring Game", "Host", ""));
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, fMgr.NetGetOwnPlayerId());
+    NetMessage m = MakeNetMessage(kMsgGameControl);
+    m.Set(netf::kControlKind, os::MakeFourCC("repo"));
+    m.SetTo(kNetToHost);
+    ASSERT_TRUE(fMgr.NetSend(m, false));
+    std::optional<NetMessage> back = fMgr.NetReceive();
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->From(), fMgr.NetGetOwnPlayerId());
+    EXPECT_EQ(back->To(), kNetToHost);
+    EXPECT_EQ(uint32_t(back->Get(netf::kControlKind)), os::MakeFourCC("repo"));
+    EXPECT_FALSE(fMgr.NetReceive());
+}
+
+TEST_F(Transport, LocalCopiesComeFirstInOrderAndOthersGetTheMessage)
+{
+    HostElsewhere();
+    ASSERT_TRUE(JoinFromHere());
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, fOtherId);
+    // A message of the host's waits before the client's own copies are made.
+    NetMessage fromHost = MakeNetMessage(kMsgProvinceOwner);
+    fromHost.Set(netf::kOwnerProvince, 77);
+    fromHost.SetFrom(0xDEAD); // whatever the sender wrote there
+    fromHost.SetTo(0xBEEF);
+    ASSERT_EQ(fOther->Send(fOtherId, 0, fromHost.Bytes().data(), fromHost.Bytes().size()), os::kSessOk);
+    fOther->Flush(500);
+
+    NetMessage a = MakeNetMessage(kMsgNewsEvent);
+    a.Set(netf::kNewsEventKind, 1);
+    a.SetTo(kNetToAll);
+    NetMessage b = MakeNetMessage(kMsgNewsEvent);
+    b.Set(netf::kNewsEventKind, 2);
+    b.SetTo(kNetToAll);
+    ASSERT_TRUE(fMgr.NetSend(a, true));
+    ASSERT_TRUE(fMgr.NetSend(b, true));
+    std::optional<NetMessage> first = Receive(), second = Receive(), third = Receive();
+    ASSERT_TRUE(first && second && third);
+    EXPECT_EQ(first->Get(netf::kNewsEventKind), 1);
+    EXPECT_EQ(first->To(), kNetToAll); // the sender's copy keeps to = 0
+    EXPECT_EQ(second->Get(netf::kNewsEventKind), 2);
+    // The host's message comes with the ids the session reports, not those written in it.
+    EXPECT_EQ(third->Get(netf::kOwnerProvince), 77);
+    EXPECT_EQ(third->From(), fOtherId);
+    EXPECT_EQ(third->To(), 0u);
+    // The host got both, each once.
+    uint32_t from = 0;
+    std::optional<std::vector<uint8_t>> got = OtherReceives(&from);
+    ASSERT_TRUE(got);
+    EXPECT_EQ(from, fMgr.NetGetOwnPlayerId());
+    EXPECT_EQ(os::LoadU16LE(got->data() + 24), 1);
+    got = OtherReceives();
+    ASSERT_TRUE(got);
+    EXPECT_EQ(os::LoadU16LE(got->data() + 24), 2);
+}
+
+TEST_F(Transport, ABlockThatIsNoGameMessageIsDroppedAndTheNextTaken)
+{
+    HostElsewhere();
+    ASSERT_TRUE(JoinFromHere());
+    std::vector<uint8_t> junk(40, 0xAB);
+    os::StoreU32LE(junk.data(), 3);
+    os::StoreU32LE(junk.data() + 12, 40); // a proceed is 24 bytes
+    ASSERT_EQ(fOther->Send(fOtherId, 0, junk.data(), junk.size()), os::kSessOk);
+    NetMessage good = MakeNetMessage(kMsgProceed);
+    ASSERT_EQ(fOther->Send(fOtherId, 0, good.Bytes().data(), good.Bytes().size()), os::kSessOk);
+    std::optional<NetMessage> m = Receive();
+    ASSERT_TRUE(m);
+    EXPECT_EQ(m->Type(), uint32_t(kMsgProceed));
+    EXPECT_EQ(fMgr.DroppedMessages(), 1);
+    EXPECT_TRUE(fShown.texts.empty());
+}
+
+TEST_F(Transport, APlayerPosingAsHostIsNotTakenForIt)
+{
+    HostElsewhere();
+    // A joined player who marks itself as the host before the transport joins.
+    std::unique_ptr<os::Session> poser;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, poser), os::kSessOk);
+    os::SessionDesc desc;
+    desc.application = kTalvorensiaApplicationGuid;
+    std::vector<os::SessionDesc> found;
+    ASSERT_EQ(poser->EnumSessions(desc, "", 200, found), os::kSessOk);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(poser->Join(found[0]), os::kSessOk);
+    os::SessionPlayerId poserId = 0;
+    ASSERT_EQ(poser->CreatePlayer("Poser", poserId), os::kSessOk);
+    ASSERT_EQ(poser->SetPlayerData(poserId, 1), os::kSessOk);
+    for (int i = 0; i < 20; ++i) {
+        fOther->Pump();
+        poser->Pump();
+    }
+    ASSERT_TRUE(JoinFromHere());
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, fOtherId);
+}
+
+TEST_F(Transport, ThePasswordIsNeededAndAWrongOneFailsQuietly)
+{
+    HostElsewhere("swordfish");
+    EXPECT_FALSE(JoinFromHere("trout"));
+    EXPECT_TRUE(fShown.texts.empty()); // a failed join shows no error box
+    EXPECT_TRUE(JoinFromHere("swordfish"));
+}
+
+TEST_F(Transport, NoSessionFoundSaysSo)
+{
+    EXPECT_FALSE(JoinFromHere());
+    ASSERT_EQ(fShown.texts.size(), 1u);
+    EXPECT_EQ(fShown.texts[0], "No games found to join.");
+}
+
+TEST_F(Transport, APlayerGoneAndASessionLostReachTheMultiplayerManager)
+{
+    HostElsewhere();
+    ASSERT_TRUE(JoinFromHere());
+    fOther->Close();
+    EXPECT_FALSE(Receive());
+    ASSERT_EQ(fShown.lost, 1);
+    ASSERT_EQ(fShown.lists.size(), 1u);
+    EXPECT_EQ(fShown.lists[0], std::make_pair(10073, 6));
+    // Reconnecting is for clients only; this machine plays no network game here.
+    EXPECT_FALSE(fMgr.NetReconnect());
+    EXPECT_EQ(fShown.lists.back(), std::make_pair(10050, 25));
+
+    // The host's side: a client that leaves is dropped.
+    fMgr.NetCloseSession();
+    gNetProviders.clear();
+    fMgr.NetFillProtocolList(nullptr);
+    ASSERT_TRUE(fMgr.NetOpenProvider(InProcessIndex(), 0, "g"));
+    ASSERT_TRUE(fMgr.NetHostSession("g", "Host", ""));
+    std::unique_ptr<os::Session> client;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, client), os::kSessOk);
+    std::vector<os::SessionDesc> found;
+    os::SessionDesc q;
+    q.application = kTalvorensiaApplicationGuid;
+    ASSERT_EQ(client->EnumSessions(q, "", 200, found), os::kSessOk);
+    ASSERT_EQ(found.size(), 1u);
+    ASSERT_EQ(client->Join(found[0]), os::kSessOk);
+    os::SessionPlayerId id = 0;
+    ASSERT_EQ(client->CreatePlayer("Leaver", id), os::kSessOk);
+    client->Flush(200);
+    EXPECT_FALSE(fMgr.NetReceive());
+    client.reset();
+    EXPECT_FALSE(Receive());
+    ASSERT_EQ(fShown.dropped.size(), 1u);
+    EXPECT_EQ(fShown.dropped[0], id);
+}
+
+TEST_F(Transport, ErrorTextsNameTheCode)
+{
+    EXPECT_EQ(NetErrorText(int32_t(0x887700F0)), "DirectPlay Error: DPERR_TIMEOUT");
+    EXPECT_EQ(NetErrorText(0), "DirectPlay Error: DP_OK");
+    EXPECT_EQ(NetErrorText(int32_t(0x80070057)), "DirectPlay Error: DPERR_INVALIDPARAM");
+    EXPECT_EQ(NetErrorText(12345), "A network error has occured");
+    // Every code the session service gives has a name.
+    for (int32_t code : {os::kSessErrNoMessages, os::kSessErrSessionLost, os::kSessErrAccessDenied,
+                         os::kSessErrCantAddPlayer, os::kSessErrNoServiceProvider, os::kSessErrCannotCreateServer})
+        EXPECT_NE(NetErrorName(code), nullptr) << code;
+    fMgr.ReportNetError(int32_t(0x887700F0));
+    ASSERT_EQ(fShown.texts.size(), 1u);
+    EXPECT_EQ(fShown.texts[0], "DirectPlay Error: DPERR_TIMEOUT");
+    // With no provider open a send fails with its error box, and a receive gives nothing.
+    NetMessage m = MakeNetMessage(kMsgProceed);
+    EXPECT_FALSE(fMgr.NetSend(m, false));
+    EXPECT_EQ(fShown.texts.size(), 2u);
+    EXPECT_FALSE(fMgr.NetReceive());
+}
+
+TEST_F(Transport, TheKeepAliveCheckMarksGoneAndUnreachablePlayers)
+{
+    EXPECT_EQ(fMgr.NetCheckPlayers(), 0u); // no remote human players
+    HostElsewhere();
+    ASSERT_TRUE(JoinFromHere());
+    NetHooks().fRemoteHuman = [](int power) { return power == 1 || power == 4 || power == 5; };
+    NetHooks().fSlotPlayerId = [this](int slot) -> std::optional<int64_t> {
+        if (slot == 1) return -1;      // the host
+        if (slot == 4) return -2;      // already gone
+        if (slot == 5) return 0x777777; // nobody the session knows
+        return std::nullopt;
+    };
+    const uint32_t gone = fMgr.NetCheckPlayers();
+    EXPECT_EQ(gone, (1u << 4) | (1u << 5));
+    EXPECT_EQ(fShown.dropped, std::vector<uint32_t>{0x777777});
+    EXPECT_TRUE(fShown.texts.empty()); // no error box
+    std::optional<std::vector<uint8_t>> ping = OtherReceives();
+    ASSERT_TRUE(ping);
+    ASSERT_EQ(ping->size(), 28u);
+    EXPECT_EQ(os::LoadU32LE(ping->data()), 43u);
+    EXPECT_EQ(int8_t((*ping)[25]), 2); // the sender's great power
+}
+
+} // namespace

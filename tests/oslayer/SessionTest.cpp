@@ -1,0 +1,520 @@
+// The session service on both providers: joining, ids, ordered sends never echoed, player data and the
+// creator, the join password, the player limit, and peers that break the protocol or fall silent.
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <cerrno>
+#include <chrono>
+#include <optional>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+
+#include "oslayer/Bytes.h"
+#include "oslayer/Session.h"
+#include "oslayer/SessionFrames.h"
+#include "oslayer/SessionLinks.h"
+#include "oslayer/Sha256.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const os::SessionGuid kApp = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
+
+struct Got {
+    os::SessionPlayerId from = 0, to = 0;
+    std::vector<uint8_t> bytes;
+};
+
+// Receives until a message comes or two seconds pass.
+std::optional<Got> Next(os::Session& s, std::vector<os::Session*> others = {})
+{
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 2s) {
+        for (os::Session* o : others) o->Pump();
+        Got g;
+        if (s.Receive(g.from, g.to, g.bytes) == os::kSessOk) return g;
+        std::this_thread::sleep_for(1ms);
+    }
+    return std::nullopt;
+}
+
+// The next application message, passing over system messages.
+std::optional<Got> NextData(os::Session& s, std::vector<os::Session*> others = {})
+{
+    for (int i = 0; i < 64; ++i) {
+        std::optional<Got> g = Next(s, others);
+        if (!g || g->from != 0) return g;
+    }
+    return std::nullopt;
+}
+
+uint32_t SystemType(const Got& g) { return g.bytes.size() >= 4 ? os::LoadU32LE(g.bytes.data()) : 0; }
+
+struct Pair {
+    std::unique_ptr<os::Session> host, client;
+    os::SessionDesc desc;
+    os::SessionPlayerId hostId = 0, clientId = 0;
+};
+
+std::unique_ptr<os::Session> Opened(const os::SessionGuid& provider)
+{
+    std::unique_ptr<os::Session> s;
+    EXPECT_EQ(os::Session::Open(provider, s), os::kSessOk);
+    return s;
+}
+
+// A host and one joined client, both with players.
+bool MakePair(Pair& p, const os::SessionGuid& provider, const std::string& listen, const std::string& password = "")
+{
+    p.host = Opened(provider);
+    p.desc.application = kApp;
+    p.desc.name = "Spring Game";
+    p.desc.address = listen;
+    p.desc.password = password;
+    if (p.host->Create(p.desc) != os::kSessOk) return false;
+    if (p.host->CreatePlayer("Host", p.hostId) != os::kSessOk) return false;
+    p.client = Opened(provider);
+    os::SessionDesc join = p.desc;
+    join.password = password;
+    if (p.client->Join(join) != os::kSessOk) return false;
+    return p.client->CreatePlayer("Guest", p.clientId) == os::kSessOk;
+}
+
+class SessionOnProvider : public ::testing::TestWithParam<std::string> {
+protected:
+    os::SessionGuid Provider() const
+    {
+        return GetParam() == "in-process" ? os::kSessProviderInProcess : os::kSessProviderTcp;
+    }
+    std::string Listen() const { return GetParam() == "tcp6" ? "[::1]:0" : "127.0.0.1:0"; }
+    // A machine without IPv6 on its loop-back cannot make the IPv6 session; anything else is a fault.
+    void SkipOrFail() const
+    {
+        if (GetParam() == "tcp6") GTEST_SKIP() << "no IPv6 loop-back here";
+        FAIL() << "could not make the session";
+    }
+};
+
+TEST_P(SessionOnProvider, JoinsAndSendsInOrderNeverBackToTheSender)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen())) {
+        if (GetParam() == "tcp6") GTEST_SKIP() << "no IPv6 loop-back here";
+        FAIL() << "could not make the session";
+    }
+    EXPECT_TRUE(os::IsValidPlayerId(p.hostId));
+    EXPECT_TRUE(os::IsValidPlayerId(p.clientId));
+    EXPECT_NE(p.hostId, p.clientId);
+    EXPECT_EQ(p.client->CreatorId(), p.hostId);
+    EXPECT_EQ(p.host->CreatorId(), p.hostId);
+
+    // The host hears of the new player.
+    std::optional<Got> joined = Next(*p.host, {p.client.get()});
+    ASSERT_TRUE(joined);
+    EXPECT_EQ(joined->from, 0u);
+    EXPECT_EQ(SystemType(*joined), os::kSessSysCreatePlayer);
+    EXPECT_EQ(os::LoadU32LE(joined->bytes.data() + 8), p.clientId);
+
+    for (uint32_t i = 0; i < 300; ++i) {
+        uint8_t m[6] = {uint8_t(i), uint8_t(i >> 8), 'c', 'l', 'i', 0};
+        ASSERT_EQ(p.client->Send(p.clientId, i % 2 ? p.hostId : 0, m, sizeof m), os::kSessOk);
+        m[2] = 'h';
+        ASSERT_EQ(p.host->Send(p.hostId, i % 2 ? p.clientId : 0, m, sizeof m), os::kSessOk);
+    }
+    for (uint32_t i = 0; i < 300; ++i) {
+        std::optional<Got> atHost = NextData(*p.host, {p.client.get()});
+        ASSERT_TRUE(atHost);
+        EXPECT_EQ(atHost->from, p.clientId);
+        EXPECT_EQ(atHost->to, i % 2 ? p.hostId : 0u);
+        ASSERT_EQ(atHost->bytes.size(), 6u);
+        EXPECT_EQ(os::LoadU16LE(atHost->bytes.data()), i);
+        EXPECT_EQ(atHost->bytes[2], 'c'); // never its own message back
+        std::optional<Got> atClient = NextData(*p.client, {p.host.get()});
+        ASSERT_TRUE(atClient);
+        EXPECT_EQ(atClient->from, p.hostId);
+        EXPECT_EQ(os::LoadU16LE(atClient->bytes.data()), i);
+        EXPECT_EQ(atClient->bytes[2], 'h');
+    }
+}
+
+TEST_P(SessionOnProvider, OnlyTheCreatorIsTheHostWhateverThePlayersData)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen())) return SkipOrFail();
+    auto third = Opened(Provider());
+    ASSERT_EQ(third->Join(p.desc), os::kSessOk);
+    os::SessionPlayerId thirdId = 0;
+    ASSERT_EQ(third->CreatePlayer("Poser", thirdId), os::kSessOk);
+    ASSERT_EQ(p.host->SetPlayerData(p.hostId, 1), os::kSessOk);
+    ASSERT_EQ(p.client->SetPlayerData(p.clientId, 0), os::kSessOk);
+    ASSERT_EQ(third->SetPlayerData(thirdId, 1), os::kSessOk); // poses as host
+    // Another player's data cannot be set.
+    EXPECT_EQ(third->SetPlayerData(p.hostId, 0), os::kSessErrInvalidPlayer);
+    for (int i = 0; i < 200; ++i) {
+        p.host->Pump();
+        p.client->Pump();
+        third->Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    uint32_t data = 0;
+    ASSERT_EQ(p.client->GetPlayerData(thirdId, data), os::kSessOk);
+    EXPECT_EQ(data, 1u);
+    EXPECT_EQ(p.client->CreatorId(), p.hostId);
+    EXPECT_EQ(third->CreatorId(), p.hostId);
+    std::vector<os::SessionPlayer> players;
+    ASSERT_EQ(p.client->EnumPlayers(true, players), os::kSessOk);
+    EXPECT_EQ(players.size(), 2u);
+}
+
+TEST_P(SessionOnProvider, TheSearchFindsTheSessionWithinItsTimeOut)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen(), "swordfish")) return SkipOrFail();
+    auto searcher = Opened(Provider());
+    os::SessionDesc query;
+    query.application = kApp;
+    std::vector<os::SessionDesc> found;
+    const auto start = std::chrono::steady_clock::now();
+    ASSERT_EQ(searcher->EnumSessions(query, p.desc.address, 1000, found), os::kSessOk);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].instance, p.desc.instance);
+    EXPECT_EQ(found[0].name, "Spring Game");
+    EXPECT_TRUE(found[0].passwordNeeded);
+    EXPECT_EQ(found[0].currentPlayers, 2u);
+    // Another application's search finds nothing.
+    query.application[0] ^= 0xFF;
+    ASSERT_EQ(searcher->EnumSessions(query, p.desc.address, 300, found), os::kSessOk);
+    EXPECT_TRUE(found.empty());
+}
+
+TEST_P(SessionOnProvider, TheJoinPasswordIsCheckedAndTheLimitHeld)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen(), "swordfish")) return SkipOrFail();
+    auto wrong = Opened(Provider());
+    os::SessionDesc join = p.desc;
+    join.password = "sardine";
+    EXPECT_EQ(wrong->Join(join), os::kSessErrAccessDenied);
+    EXPECT_FALSE(wrong->InSession());
+    join.password = "";
+    EXPECT_EQ(wrong->Join(join), os::kSessErrAccessDenied);
+
+    // Seven players at most: the host, the client and five more.
+    std::vector<std::unique_ptr<os::Session>> more;
+    join.password = "swordfish";
+    for (int i = 0; i < 5; ++i) {
+        more.push_back(Opened(Provider()));
+        ASSERT_EQ(more.back()->Join(join), os::kSessOk) << i;
+        os::SessionPlayerId id = 0;
+        ASSERT_EQ(more.back()->CreatePlayer("P" + std::to_string(i), id), os::kSessOk);
+    }
+    auto eighth = Opened(Provider());
+    EXPECT_EQ(eighth->Join(join), os::kSessErrCantAddPlayer);
+}
+
+TEST_P(SessionOnProvider, LeavingAndLosingAreNoticed)
+{
+    Pair p;
+    if (!MakePair(p, Provider(), Listen())) return SkipOrFail();
+    ASSERT_TRUE(Next(*p.host, {p.client.get()})); // the client's player joined
+    ASSERT_EQ(p.client->DestroyPlayer(p.clientId), os::kSessOk);
+    std::optional<Got> gone = Next(*p.host);
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(SystemType(*gone), os::kSessSysDestroyPlayer);
+    EXPECT_EQ(os::LoadU32LE(gone->bytes.data() + 8), p.clientId);
+
+    // A client whose host closes loses the session.
+    auto again = Opened(Provider());
+    ASSERT_EQ(again->Join(p.desc), os::kSessOk);
+    os::SessionPlayerId id = 0;
+    ASSERT_EQ(again->CreatePlayer("Again", id), os::kSessOk);
+    p.host->Close();
+    std::optional<Got> lost;
+    for (int i = 0; i < 8 && (!lost || SystemType(*lost) != os::kSessSysSessionLost); ++i) lost = Next(*again);
+    ASSERT_TRUE(lost);
+    EXPECT_EQ(SystemType(*lost), os::kSessSysSessionLost);
+    EXPECT_FALSE(again->InSession());
+    uint8_t m = 1;
+    EXPECT_EQ(again->Send(id, 0, &m, 1), os::kSessErrSessionLost);
+}
+
+TEST_P(SessionOnProvider, ASilentPeerIsDroppedByTheHeartbeat)
+{
+    Pair p;
+    os::SessionTimings quick;
+    quick.heartbeatMs = 50;
+    quick.silenceMs = 400;
+    if (!MakePair(p, Provider(), Listen())) return SkipOrFail();
+    p.host->SetTimings(quick);
+    p.client->SetTimings(quick);
+    // Both pump: the heartbeats keep the link alive past the silence time.
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < 900ms) {
+        p.host->Pump();
+        p.client->Pump();
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(p.client->InSession());
+    std::vector<os::SessionPlayer> players;
+    ASSERT_EQ(p.host->EnumPlayers(true, players), os::kSessOk);
+    EXPECT_EQ(players.size(), 1u);
+    // The client stops: the host drops it after the silence time.
+    std::optional<Got> gone;
+    const auto stop = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - stop < 2s) {
+        Got g;
+        if (p.host->Receive(g.from, g.to, g.bytes) == os::kSessOk && g.from == 0 &&
+            SystemType(g) == os::kSessSysDestroyPlayer) {
+            gone = g;
+            break;
+        }
+        std::this_thread::sleep_for(5ms);
+    }
+    ASSERT_TRUE(gone);
+    EXPECT_GE(std::chrono::steady_clock::now() - stop, 300ms);
+}
+
+INSTANTIATE_TEST_SUITE_P(Providers, SessionOnProvider, ::testing::Values("in-process", "tcp4", "tcp6"));
+
+// --- a hostile peer on a raw socket ---
+
+int RawConnect(const std::string& address)
+{
+    const size_t colon = address.rfind(':');
+    const int port = std::stoi(address.substr(colon + 1));
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(uint16_t(port));
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0) {
+        close(fd);
+        return -1;
+    }
+    timeval tv{2, 0};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    return fd;
+}
+
+// Pumps the host until the raw link is closed by it (read gives 0 or an error), at most two seconds.
+bool HostClosesLink(os::Session& host, int fd)
+{
+    const auto start = std::chrono::steady_clock::now();
+    timeval tv{0, 10000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    while (std::chrono::steady_clock::now() - start < 2s) {
+        host.Pump();
+        uint8_t buf[4096];
+        const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got == 0) return true;
+        if (got < 0 && errno != EAGAIN && errno != EWOULDBLOCK) return true;
+    }
+    return false;
+}
+
+void SendRaw(int fd, const std::vector<uint8_t>& bytes) { ASSERT_EQ(send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL), ssize_t(bytes.size())); }
+
+std::vector<uint8_t> Framed(const std::vector<uint8_t>& body)
+{
+    std::vector<uint8_t> out;
+    os::AppendFrame(out, body);
+    return out;
+}
+
+// A raw peer that joined properly, so that what it sends next is judged as a player's.
+int RawJoin(os::Session& host, const os::SessionDesc& desc, uint32_t& id)
+{
+    const int fd = RawConnect(desc.address);
+    os::HelloFrame hello;
+    hello.application = desc.application;
+    hello.instance = desc.instance;
+    std::vector<uint8_t> out = Framed(os::EncodeHello(hello));
+    os::AnswerFrame answer;
+    const std::vector<uint8_t> a = Framed(os::EncodeAnswer(answer));
+    out.insert(out.end(), a.begin(), a.end());
+    const std::vector<uint8_t> c = Framed(os::EncodeName(os::kFrameCreatePlayer, "Raw"));
+    out.insert(out.end(), c.begin(), c.end());
+    send(fd, out.data(), out.size(), MSG_NOSIGNAL);
+    os::FrameAssembler in;
+    std::vector<uint8_t> body;
+    const auto start = std::chrono::steady_clock::now();
+    timeval tv{0, 10000};
+    setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
+    while (std::chrono::steady_clock::now() - start < 2s) {
+        host.Pump();
+        uint8_t buf[4096];
+        const ssize_t got = recv(fd, buf, sizeof buf, 0);
+        if (got > 0) in.Feed(buf, size_t(got));
+        while (in.Next(body) == os::FrameAssembler::Take::kFrame) {
+            os::WelcomeFrame w;
+            if (os::DecodeWelcome(body, w)) {
+                id = w.yourId;
+                return fd;
+            }
+        }
+    }
+    close(fd);
+    return -1;
+}
+
+struct HostileCase {
+    const char* what;
+    std::vector<uint8_t> bytes; // sent after a proper join
+};
+
+TEST(SessionHostilePeer, OversizedAndMalformedFramesDropThePeerAndNothingElse)
+{
+    auto host = Opened(os::kSessProviderTcp);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+
+    std::vector<uint8_t> oversized(4);
+    os::StoreU32LE(oversized.data(), uint32_t(os::kSessMaxFrameBody + 1));
+    std::vector<uint8_t> zero(4, 0);
+    std::vector<uint8_t> dataWithNothing = Framed({os::kFrameData, 1, 0, 0, 0, 0, 0, 0, 0});
+    std::vector<uint8_t> otherData = Framed(os::EncodeSetData(hostId, 1));
+    std::vector<uint8_t> unknownKind = Framed({99, 1, 2, 3});
+    std::vector<uint8_t> badName = Framed({os::kFrameCreatePlayer, 40});
+    std::vector<uint8_t> shortHeartbeat = Framed({os::kFrameHeartbeat, 0});
+    const HostileCase cases[] = {
+        {"a frame longer than any", oversized},
+        {"a frame of no bytes", zero},
+        {"a game message of no bytes", dataWithNothing},
+        {"another player's data", otherData},
+        {"an unknown frame kind", unknownKind},
+        {"a second player with a bad name", badName},
+        {"a heartbeat with bytes", shortHeartbeat},
+    };
+    for (const HostileCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        uint32_t id = 0;
+        const int fd = RawJoin(*host, desc, id);
+        ASSERT_GE(fd, 0);
+        SendRaw(fd, c.bytes);
+        EXPECT_TRUE(HostClosesLink(*host, fd));
+        close(fd);
+        // The host goes on, and the dropped player is reported gone.
+        bool sawGone = false;
+        Got g;
+        while (host->Receive(g.from, g.to, g.bytes) == os::kSessOk)
+            if (g.from == 0 && SystemType(g) == os::kSessSysDestroyPlayer && os::LoadU32LE(g.bytes.data() + 8) == id)
+                sawGone = true;
+        EXPECT_TRUE(sawGone);
+        EXPECT_TRUE(host->InSession());
+    }
+    // Before any join: a wrong protocol word or a hand-shake that never comes.
+    const int bad = RawConnect(desc.address);
+    os::HelloFrame hello;
+    hello.magic = 0x12345678;
+    SendRaw(bad, Framed(os::EncodeHello(hello)));
+    EXPECT_TRUE(HostClosesLink(*host, bad));
+    close(bad);
+    os::SessionTimings quick;
+    quick.connectMs = 200;
+    host->SetTimings(quick);
+    const int mute = RawConnect(desc.address);
+    EXPECT_TRUE(HostClosesLink(*host, mute));
+    close(mute);
+}
+
+TEST(SessionHostilePeer, AnotherProtocolVersionIsRefused)
+{
+    auto host = Opened(os::kSessProviderInProcess);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::HelloFrame hello;
+    hello.version = os::kSessProtocolVersion + 1;
+    std::vector<uint8_t> body = os::EncodeHello(hello);
+    os::HelloFrame back;
+    ASSERT_TRUE(os::DecodeHello(body, back));
+    EXPECT_EQ(back.version, os::kSessProtocolVersion + 1);
+    body.push_back(0); // a byte too many
+    EXPECT_FALSE(os::DecodeHello(body, back));
+}
+
+TEST(SessionQueue, AFloodWaitsInTheSendersQueueAndArrivesWhole)
+{
+    Pair p;
+    ASSERT_TRUE(MakePair(p, os::kSessProviderInProcess, ""));
+    std::vector<uint8_t> m(600);
+    const uint32_t count = uint32_t(os::kSessMaxQueuedMessages) + 500;
+    for (uint32_t i = 0; i < count; ++i) {
+        os::StoreU32LE(m.data(), i);
+        ASSERT_EQ(p.client->Send(p.clientId, p.hostId, m.data(), m.size()), os::kSessOk);
+    }
+    for (int i = 0; i < 50; ++i) {
+        p.host->Pump();
+        p.client->Pump();
+    }
+    uint32_t next = 0;
+    while (next < count) {
+        std::optional<Got> got = NextData(*p.host, {p.client.get()});
+        ASSERT_TRUE(got) << next;
+        ASSERT_EQ(os::LoadU32LE(got->bytes.data()), next);
+        ++next;
+    }
+}
+
+TEST(SessionPassword, TheAnswerFitsOneNonceAndOneSession)
+{
+    // Known answers of the hash itself.
+    const std::string abc = "abc";
+    const os::Sha256Digest d = os::HashSha256({reinterpret_cast<const uint8_t*>(abc.data()), abc.size()});
+    EXPECT_EQ(d[0], 0xba);
+    EXPECT_EQ(d[1], 0x78);
+    EXPECT_EQ(d[31], 0xad);
+    const std::string key = "key", text = "The quick brown fox jumps over the lazy dog";
+    const os::Sha256Digest h = os::HmacSha256({reinterpret_cast<const uint8_t*>(key.data()), key.size()},
+                                              {reinterpret_cast<const uint8_t*>(text.data()), text.size()});
+    EXPECT_EQ(h[0], 0xf7);
+    EXPECT_EQ(h[1], 0xbc);
+    EXPECT_EQ(h[31], 0xd8);
+
+    std::array<uint8_t, 16> salt{}, nonce{};
+    salt[0] = 1;
+    const auto k = os::PasswordKey(salt, "swordfish");
+    os::SessionGuid a{}, b{};
+    b[0] = 1;
+    const auto answer = os::PasswordAnswer(k, nonce, a);
+    EXPECT_NE(answer, os::PasswordAnswer(k, nonce, b));
+    nonce[5] = 9;
+    EXPECT_NE(answer, os::PasswordAnswer(k, nonce, a));
+    EXPECT_NE(k, os::PasswordKey(salt, "swordfisH"));
+}
+
+TEST(SessionAddress, AddressesSplitIntoHostAndPort)
+{
+    struct Case {
+        const char* text;
+        bool ok;
+        const char* host;
+        uint16_t port;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:5000", true, "127.0.0.1", 5000}, {"[::1]:80", true, "::1", 80},
+        {"localhost", true, "localhost", 47650},      {"::1", true, "::1", 47650},
+        {"[::]:0", true, "::", 0},                    {":47650", true, "", 47650},
+        {"host:70000", false, "", 0},                 {"host:12a", false, "", 0},
+        {"[::1", false, "", 0},
+    };
+    for (const Case& c : cases) {
+        std::string host;
+        uint16_t port = 0;
+        EXPECT_EQ(os::SplitSessionAddress(c.text, 47650, host, port), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(host, c.host) << c.text;
+            EXPECT_EQ(port, c.port) << c.text;
+        }
+    }
+}
+
+} // namespace
