@@ -1,0 +1,320 @@
+// The battle report screen in the running program, on the reports of a real game at war whose power 1 a
+// person plays: every report gets its marker where the placement rules put it, with the cell and result
+// line of its outcome for the person; the previous, next and marker clicks choose reports; the info button
+// opens the detail book, which pages through the battle's units; okay lets the turn go on; the screen draws
+// a stable frame.
+#include "FixedCountryNames.h"
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "military/AutoPlayWars.h"
+#include "military/UArmyMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "screens/map/BattleDetailBook.h"
+#include "screens/trade/BattleReportView.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UCountry.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr os::TargetId kWatcher = 0x7FFF1351;
+
+class BattleReportScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    // A game at war run until a turn's reports include battles of the person's power and of others.
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Battle reports", 2, &error, kLocalPower)) return false;
+            AutoPlayOptions options;
+            options.fAfterStep = [declared = false](int32_t phase) mutable {
+                if (!declared) DeclareWarsAmongGreatPowers();
+                declared = true;
+                if (phase == kPhEverybodyDoMilitary) MarchOnEnemyProvinces();
+                return true;
+            };
+            for (int32_t turn = 0; turn < 8 && !HasMixedReports(); ++turn) {
+                AutoPlayResult result;
+                game.RunTurns(1, result, options);
+            }
+        }
+        if (!HasMixedReports()) return false;
+        gSimMgr->SetCurrentPower(kLocalPower);
+        GiveCountriesFixedNames();
+        // Every 20 ms the front modal window gets the test's next step; with none left it closes.
+        os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            if (fModalSteps.empty()) {
+                gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+                return 0;
+            }
+            auto step = std::move(fModalSteps.front());
+            fModalSteps.pop_front();
+            step(gModalWindows.front());
+            return 0;
+        });
+        os::SetTimer(kWatcher, 1, 20);
+        return true;
+    }
+    static bool HasMixedReports()
+    {
+        if (!gArmyMgr) return false;
+        bool mine = false, others = false;
+        for (const BattleReportRec& r : gArmyMgr->fReports) {
+            const bool involved = r.fSideCountry[0] == kLocalPower || r.fSideCountry[1] == kLocalPower;
+            (involved ? mine : others) = true;
+        }
+        return mine && others;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    TBattleReportView* ShowReports()
+    {
+        gViewMgr->ShowScreen(kScreenBattleReport, kLocalPower);
+        Run(50);
+        return dynamic_cast<TBattleReportView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    }
+    static std::string Text(TView* root, const char (&id)[5])
+    {
+        auto* text = dynamic_cast<TStaticText*>(root ? root->FindSubView(MakeFourCC(id)) : nullptr);
+        return text ? text->fText : std::string("<none>");
+    }
+    static bool Shown(TView* root, const char (&id)[5])
+    {
+        TView* view = root->FindSubView(MakeFourCC(id));
+        return view && view->fShown && view->IsEnabled();
+    }
+    std::vector<uint8_t> DrawScreen();
+
+    std::unique_ptr<CGameApp> fApp;
+    std::deque<std::function<void(TWindow*)>> fModalSteps;
+};
+
+TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
+{
+    ASSERT_TRUE(Start());
+    TBattleReportView* view = ShowReports();
+    ASSERT_NE(view, nullptr);
+    std::vector<BattleReportRec>& reports = gArmyMgr->fReports;
+    ASSERT_GE(reports.size(), 2u);
+
+    // The places, cells and numbers are those of the placement rules on the same list.
+    std::vector<BattleReportRec> expected = reports;
+    PlaceBattleMarkers(expected, kLocalPower, BattleTileOf);
+    bool sharedPlace = false;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(reports[i].fNumber, int16_t(i + 1));
+        EXPECT_TRUE(reports[i].fMarkerPlaced);
+        EXPECT_EQ(reports[i].fMarkerLeft, expected[i].fMarkerLeft);
+        EXPECT_EQ(reports[i].fMarkerTop, expected[i].fMarkerTop);
+        EXPECT_EQ(reports[i].fMarkerCell, MarkerCellFor(reports[i], kLocalPower));
+        for (size_t j = i + 1; j < reports.size(); ++j) {
+            // Markers never share a place unless the area was full.
+            if (reports[i].fKind == reports[j].fKind && reports[i].fPlace == reports[j].fPlace) sharedPlace = true;
+            EXPECT_FALSE(reports[i].fMarkerLeft == reports[j].fMarkerLeft && reports[i].fMarkerTop == reports[j].fMarkerTop)
+                << i << " " << j;
+        }
+    }
+    (void)sharedPlace;
+
+    // Every report in turn through the next button: its result line and flags, and the buttons it allows.
+    EXPECT_EQ(view->fSelectedNumber, 1);
+    EXPECT_FALSE(Shown(view, "prev"));
+    TView* next = view->FindSubView(MakeFourCC("next"));
+    for (int32_t n = 1; n <= int32_t(reports.size()); ++n) {
+        SCOPED_TRACE(n);
+        const BattleReportRec& report = reports[size_t(n) - 1];
+        EXPECT_EQ(view->fSelectedNumber, n);
+        const auto [list, item] = ResultLineFor(report, kLocalPower, [](int32_t country) {
+            return gCountries[country] ? gCountries[country]->GetCapitalProvince() : -1;
+        });
+        EXPECT_EQ(Text(view, "resu"), ListItemText(list, item));
+        EXPECT_FALSE(Text(view, "resu").empty());
+        EXPECT_EQ(Text(view, "fadm"), FieldText(report.fTitle[0]));
+        EXPECT_EQ(Text(view, "eshp"), FieldText(report.fSummary[1]));
+        EXPECT_FALSE(Text(view, "loca").empty());
+        auto* flag = dynamic_cast<TPicture*>(view->FindSubView(MakeFourCC("eflg")));
+        EXPECT_EQ(flag->fPictureId, 4400 + report.fSideCountry[1]);
+        const bool involved = report.fSideCountry[0] == kLocalPower || report.fSideCountry[1] == kLocalPower;
+        EXPECT_EQ(Shown(view, "info"), involved);
+        EXPECT_EQ(Shown(view, "prev"), n > 1);
+        EXPECT_EQ(Shown(view, "next"), n < int32_t(reports.size()));
+        view->DoEvent(10, next, nullptr);
+    }
+    // Past the last report "next" does nothing; "prev" steps back.
+    EXPECT_EQ(view->fSelectedNumber, int32_t(reports.size()));
+    view->DoEvent(10, view->FindSubView(MakeFourCC("prev")), nullptr);
+    EXPECT_EQ(view->fSelectedNumber, int32_t(reports.size()) - 1);
+
+    // A click on a marker selects its report; where markers overlap the lower number wins; elsewhere nothing.
+    const BattleReportRec& first = reports[0];
+    view->DoMouseDown(Point{first.fMarkerLeft + 17, first.fMarkerTop + 17}, nullptr, 0, 0);
+    EXPECT_EQ(view->fSelectedNumber, 1);
+    view->DoMouseDown(Point{2, 2}, nullptr, 0, 0);
+    EXPECT_EQ(view->fSelectedNumber, 1);
+    BattleReportRec& last = reports.back();
+    const int32_t keptLeft = last.fMarkerLeft, keptTop = last.fMarkerTop;
+    last.fMarkerLeft = first.fMarkerLeft + 5, last.fMarkerTop = first.fMarkerTop + 5;
+    view->DoMouseDown(Point{first.fMarkerLeft + 10, first.fMarkerTop + 10}, nullptr, 0, 0);
+    EXPECT_EQ(view->fSelectedNumber, 1);
+    view->DoMouseDown(Point{first.fMarkerLeft + 20, first.fMarkerTop + 20}, nullptr, 0, 0);
+    EXPECT_EQ(view->fSelectedNumber, int32_t(reports.size()));
+    last.fMarkerLeft = keptLeft, last.fMarkerTop = keptTop;
+
+    // The selected marker blinks from the animator: the view keeps its idle animation until it goes.
+    ASSERT_NE(view->fIdleKey, 0);
+    EXPECT_NE(FindAnimationFor(gAnimator, view->fIdleKey), nullptr);
+    const AnimationKey key = view->fIdleKey;
+    const bool litBefore = gBattleMarkerBlink.fLit;
+    for (int32_t i = 0; i < kMarkerBlinkSteps; ++i) view->DoIdle(1);
+    EXPECT_NE(gBattleMarkerBlink.fLit, litBefore);
+
+    // Okay lets the turn go on, and the screen's end takes its animation away.
+    const int32_t stepsBefore = fApp->fStepsRun;
+    view->DoEvent(10, view->FindSubView(MakeFourCC("okay")), nullptr);
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    Run(100);
+    EXPECT_GT(fApp->fStepsRun, stepsBefore);
+    EXPECT_EQ(FindAnimationFor(gAnimator, key), nullptr);
+}
+
+TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
+{
+    ASSERT_TRUE(Start());
+    TBattleReportView* view = ShowReports();
+    ASSERT_NE(view, nullptr);
+    // The person's report with the most entries.
+    std::vector<BattleReportRec>& reports = gArmyMgr->fReports;
+    int32_t chosen = 0;
+    size_t most = 0;
+    for (size_t i = 0; i < reports.size(); ++i) {
+        const BattleReportRec& r = reports[i];
+        const size_t entries = std::max(r.fLines[0].size(), r.fLines[1].size());
+        if ((r.fSideCountry[0] == kLocalPower || r.fSideCountry[1] == kLocalPower) && entries >= most)
+            chosen = int32_t(i) + 1, most = entries;
+    }
+    ASSERT_GT(chosen, 0);
+    view->ShowReport(reports[size_t(chosen) - 1]);
+    EXPECT_EQ(view->fSelectedNumber, chosen);
+    const BattleReportRec& report = reports[size_t(chosen) - 1];
+
+    struct Seen {
+        int32_t pages[2] = {0, 0};
+        std::vector<int32_t> linesOnPage[2];
+        std::string names[2];
+        int16_t flags[2] = {0, 0};
+        int32_t lastPage = 0;
+    } seen;
+    std::vector<uint8_t> bookFrame;
+    const auto pageOf = [](TWindow* w, int32_t side) {
+        return dynamic_cast<TBattleUnitsView*>(w->FindSubView(MakeFourCC(side == 0 ? "page" : "pagf")));
+    };
+    const auto countLines = [](TBattleUnitsView* page) {
+        int32_t n = 0;
+        for (TView* sub : page->fSubViews)
+            if (dynamic_cast<TBattleEntryView*>(sub)) ++n;
+        return n;
+    };
+    const auto record = [&](TWindow* w) {
+        for (int32_t side = 0; side < 2; ++side) {
+            TBattleUnitsView* page = pageOf(w, side);
+            ASSERT_NE(page, nullptr);
+            seen.pages[side] = page->fPageCount;
+            seen.linesOnPage[side].push_back(countLines(page));
+        }
+    };
+    fModalSteps.push_back([&](TWindow* w) {
+        record(w);
+        for (int32_t side = 0; side < 2; ++side) {
+            seen.names[side] = dynamic_cast<TStaticText*>(w->FindSubView(MakeFourCC(side == 0 ? "natL" : "natR")))->fText;
+            seen.flags[side] = dynamic_cast<TPicture*>(w->FindSubView(MakeFourCC(side == 0 ? "flgL" : "flgR")))->fPictureId;
+        }
+        w->ForceRedraw();
+    });
+    // The book's first pages as drawn meanwhile.
+    fModalSteps.push_back([&](TWindow*) {
+        os::ComposeAndPresent();
+        bookFrame = os::ComposedFrame();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/battle-detail.bmp");
+    });
+    // Turn every page with the right corner, recording each.
+    for (int32_t turn = 0; turn < 6; ++turn)
+        fModalSteps.push_back([&](TWindow* w) {
+            auto* book = dynamic_cast<TBattleDetailBook*>(w->FindSubView(MakeFourCC("DLOG")));
+            ASSERT_NE(book, nullptr);
+            if (!book->fRightCorner || !book->fRightCorner->fShown) return;
+            book->DoEvent(kEvtPictureDefault, book->fRightCorner, nullptr);
+            record(w);
+            seen.lastPage = pageOf(w, 0)->fCurrentPage;
+        });
+    fModalSteps.push_back([](TWindow* w) {
+        TView* okay = w->FindSubView(MakeFourCC("okay"));
+        w->FindSubView(MakeFourCC("DLOG"))->DoEvent(10, okay, nullptr);
+    });
+    view->DoEvent(10, view->FindSubView(MakeFourCC("info")), nullptr);
+
+    // Both pages count as many pages as the longer side needs, and together show every entry.
+    EXPECT_EQ(seen.pages[0], seen.pages[1]);
+    for (int32_t side = 0; side < 2; ++side) {
+        int32_t total = 0;
+        for (int32_t n : seen.linesOnPage[side]) total += n;
+        EXPECT_EQ(total, int32_t(report.fLines[size_t(side)].size())) << side;
+        EXPECT_EQ(seen.names[side], FieldText(report.fTitle[size_t(side)])) << side;
+        EXPECT_EQ(seen.flags[side], DetailFlagPicture(side, report.fSideCountry[size_t(side)])) << side;
+    }
+    EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
+    EXPECT_TRUE(gModalWindows.empty());
+    frametest::ExpectFramePinned(bookFrame, 0x0ull, "BattleDetailBook");
+}
+
+// The report screen on its first report, as the running program draws it (the blink stopped).
+std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
+{
+    if (!Start()) return {};
+    TBattleReportView* view = ShowReports();
+    if (!view) return {};
+    RemoveAnimationFor(gAnimator, view->fIdleKey);
+    view->fIdleKey = 0;
+    view->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/battle-report.bmp");
+    return os::ComposedFrame();
+}
+
+TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
+{
+    const std::vector<uint8_t> frame = DrawScreen();
+    frametest::ExpectFramePinned(frame, 0x0ull, "BattleReportScreen");
+}
+
+} // namespace
