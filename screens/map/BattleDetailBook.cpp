@@ -217,7 +217,7 @@ bool PoseBattleDetailBook(BattleReportRec& report)
             flag->SetShown(picture >= 0, false);
         }
         if (auto* name = dynamic_cast<TDropShadowText*>(window->FindSubView(MakeFourCC(side == 0 ? "natL" : "natR")))) {
-            SetDropShadowTextStyle(name, 0, 14, 11116, 11115);
+            SetDropShadowTextStyle(name, 0, 14, 11115, 11116); // the text 11115 over its shadow 11116
             name->SetJustification(1, false);
             name->SetText(FieldText(report.fTitle[size_t(side)]), false);
         }

@@ -407,6 +407,11 @@ void TBattleReportView::ShowDetailBook()
     if (BattleReportRec* report = ReportAt(fSelectedNumber)) PoseBattleDetailBook(*report);
 }
 
+TBattleReportView::~TBattleReportView()
+{
+    if (fIdleKey != 0) RemoveAnimationFor(gAnimator, fIdleKey);
+}
+
 void TBattleReportView::Free()
 {
     if (fIdleKey != 0) RemoveAnimationFor(gAnimator, fIdleKey);

@@ -60,6 +60,10 @@ public:
     int32_t fSelectedNumber = 1; // 1-based in the army manager's report list; 0 none
     AnimationKey fIdleKey = 0;   // the idle animation's key in the game's animator; 0 none
 
+    TBattleReportView() = default;
+    // The idle animation never outlives its view.
+    ~TBattleReportView() override;
+
     // Selects the report and fills the panes; nothing when it is already selected.
     void ShowReport(BattleReportRec& report);
     // The markers, the selected one last and lit.

@@ -20,6 +20,7 @@
 #include "screens/map/BattleDetailBook.h"
 #include "screens/trade/BattleReportView.h"
 #include "tests/support/FramePin.h"
+#include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UCountry.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
@@ -46,6 +47,9 @@ protected:
     // A game at war run until a turn's reports include battles of the person's power and of others.
     bool Start()
     {
+        // A person's look at the screen with the art data set: its Data folder laid over the test's.
+        if (const char* art = std::getenv("TV_ART_DATA"))
+            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
@@ -127,7 +131,6 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
     // The places, cells and numbers are those of the placement rules on the same list.
     std::vector<BattleReportRec> expected = reports;
     PlaceBattleMarkers(expected, kLocalPower, BattleTileOf);
-    bool sharedPlace = false;
     for (size_t i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(reports[i].fNumber, int16_t(i + 1));
@@ -136,13 +139,11 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
         EXPECT_EQ(reports[i].fMarkerTop, expected[i].fMarkerTop);
         EXPECT_EQ(reports[i].fMarkerCell, MarkerCellFor(reports[i], kLocalPower));
         for (size_t j = i + 1; j < reports.size(); ++j) {
-            // Markers never share a place unless the area was full.
-            if (reports[i].fKind == reports[j].fKind && reports[i].fPlace == reports[j].fPlace) sharedPlace = true;
+            // No two markers share a place (the area is far from full).
             EXPECT_FALSE(reports[i].fMarkerLeft == reports[j].fMarkerLeft && reports[i].fMarkerTop == reports[j].fMarkerTop)
                 << i << " " << j;
         }
     }
-    (void)sharedPlace;
 
     // Every report in turn through the next button: its result line and flags, and the buttons it allows.
     EXPECT_EQ(view->fSelectedNumber, 1);
@@ -306,15 +307,38 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
     view->ForceRedraw();
     Run(50);
     os::ComposeAndPresent();
-    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+    std::vector<uint8_t> frame = os::ComposedFrame();
+    const char* keep = std::getenv("TV_KEEP_FRAMES");
+    if (os::CurrentBackend() == os::BackendKind::kSdl) {
+        std::vector<uint32_t> pixels;
+        int width = 0, height = 0;
+        os::ReadWindowPixels(pixels, width, height);
+        if (width <= 0 || pixels.empty()) return {};
+        // The X display's own picture of the window.
+        if (keep && std::system(("import -window root '" + std::string(keep) + "/battle-report-x.png'").c_str()) != 0)
+            return {};
+    } else if (keep) {
         os::headless::WriteFrameBmp(std::string(keep) + "/battle-report.bmp");
-    return os::ComposedFrame();
+    }
+    return frame;
 }
 
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x0ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x0ull, "BattleReportScreen");
+    fApp->ExitInstance(0);
+    fApp.reset();
+
+    // The same frame in a real window.
+    TV_EXPECT_SAME_UNDER_SDL([this, &frame] {
+        os::StopBackend();
+        os::ResetApp();
+        if (os::StartBackend(os::BackendKind::kSdl) != os::BackendKind::kSdl) return std::string("skip");
+        const std::vector<uint8_t> sdl = DrawScreen();
+        if (sdl.empty()) return std::string("no frame under SDL");
+        return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
+    });
 }
 
 } // namespace
