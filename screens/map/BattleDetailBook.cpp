@@ -11,6 +11,8 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "platform/QuickDraw.h"
+#include "platform/WAssetMgr.h"
+#include "framework/ViewTemplates.h"
 #include "screens/map/UMacViewMgr.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "world/countries/UCountry.h"
@@ -110,6 +112,17 @@ std::string GoodsText(int32_t item, const BattleUnitLineRec& entry, std::string_
     return text;
 }
 
+// The book's window from its template, not yet open: it is placed before it shows.
+TWindow* MakeBookWindow()
+{
+    TObject* made = gAssetMgr && GetAssetMgrHooks().fMakeView
+                        ? gAssetMgr->MakeView(kScreenBattleDetail)
+                        : (gViewFactory ? gViewFactory->MakeView(kScreenBattleDetail, 0) : nullptr);
+    auto* window = dynamic_cast<TWindow*>(made);
+    if (!window && made) made->Free();
+    return window;
+}
+
 } // namespace
 
 // ---- Shared figures ----
@@ -190,15 +203,17 @@ std::vector<int32_t> GoodsIconPositions(int32_t quantity, int32_t lineWidth)
 
 bool PoseBattleDetailBook(BattleReportRec& report)
 {
-    TWindow* window = gViewMgr ? gViewMgr->OpenTemplateWindow(kScreenBattleDetail) : nullptr;
-    if (!window) return false; // the view manager reported the missing template
+    TWindow* window = gViewMgr ? MakeBookWindow() : nullptr;
+    if (!window) {
+        ReportNilPointer("BattleDetailBook");
+        return false;
+    }
     auto* book = dynamic_cast<TBattleDetailBook*>(window->FindSubView(MakeFourCC("DLOG")));
     auto* left = dynamic_cast<TBattleUnitsView*>(window->FindSubView(MakeFourCC("page")));
     auto* right = dynamic_cast<TBattleUnitsView*>(window->FindSubView(MakeFourCC("pagf")));
     if (!book || !left || !right) {
         ReportNilPointer("BattleDetailBook");
-        window->Close();
-        window->Free();
+        window->CloseAndFree();
         return false;
     }
     window->SetModal(true);
@@ -230,8 +245,7 @@ bool PoseBattleDetailBook(BattleReportRec& report)
     window->SetLocation(at, false);
     window->GetDialogBehavior()->fDefaultButton = MakeFourCC("okay");
     window->PoseModally();
-    window->Close();
-    window->Free();
+    window->CloseAndFree();
     return true;
 }
 

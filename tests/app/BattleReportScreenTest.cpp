@@ -57,6 +57,8 @@ protected:
             THeadlessGame game;
             std::string error;
             if (!game.NewGame("Battle reports", 2, &error, kLocalPower)) return false;
+            // The reports carry the countries' names: fixed before the first battle, for stable frames.
+            GiveCountriesFixedNames();
             AutoPlayOptions options;
             options.fAfterStep = [declared = false](int32_t phase) mutable {
                 if (!declared) DeclareWarsAmongGreatPowers();
@@ -71,7 +73,6 @@ protected:
         }
         if (!HasMixedReports()) return false;
         gSimMgr->SetCurrentPower(kLocalPower);
-        GiveCountriesFixedNames();
         // Every 20 ms the front modal window gets the test's next step; with none left it closes.
         os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
@@ -293,7 +294,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     }
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_TRUE(gModalWindows.empty());
-    frametest::ExpectFramePinned(bookFrame, 0x0ull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xf480ba9f5ce4891dull, "BattleDetailBook");
 }
 
 // The report screen on its first report, as the running program draws it (the blink stopped).
@@ -326,7 +327,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x0ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x0276981ee85560d5ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
