@@ -225,7 +225,13 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     ASSERT_GT(chosen, 0);
     view->ShowReport(reports[size_t(chosen) - 1]);
     EXPECT_EQ(view->fSelectedNumber, chosen);
-    const BattleReportRec& report = reports[size_t(chosen) - 1];
+    BattleReportRec& report = reports[size_t(chosen) - 1];
+    // A long side and a short one: the first side's entries repeated to 14, three pages of six lines; the
+    // other side cut to its first four, one page.
+    auto& longSide = report.fLines[0];
+    ASSERT_FALSE(longSide.empty());
+    for (size_t i = 0; longSide.size() < 14; ++i) longSide.push_back(longSide[i]);
+    if (report.fLines[1].size() > 4) report.fLines[1].resize(4);
 
     struct Seen {
         int32_t pages[2] = {0, 0};
@@ -292,9 +298,12 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
         EXPECT_EQ(seen.names[side], FieldText(report.fTitle[size_t(side)])) << side;
         EXPECT_EQ(seen.flags[side], DetailFlagPicture(side, report.fSideCountry[size_t(side)])) << side;
     }
+    EXPECT_EQ(seen.pages[0], 3);
+    EXPECT_EQ(seen.lastPage, 3);
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
+    EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xf480ba9f5ce4891dull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x60a14e00745c2717ull, "BattleDetailBook");
 }
 
 // The report screen on its first report, as the running program draws it (the blink stopped).
