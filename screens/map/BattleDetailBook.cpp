@@ -14,6 +14,7 @@
 #include "platform/WAssetMgr.h"
 #include "framework/ViewTemplates.h"
 #include "screens/map/UMacViewMgr.h"
+#include "screens/map/UOceanViews.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "world/countries/UCountry.h"
 #include "world/industry/UCommodity.h"
@@ -132,20 +133,6 @@ int16_t DetailFlagPicture(int32_t side, int32_t country)
     if (country < 0 || country >= kNumCountries) return -1;
     if (country >= kNumGreatPowers) return int16_t(kMinorNationFlag + country - kNumGreatPowers);
     return int16_t((side == 0 ? kLeftPowerFlag : kRightPowerFlag) + country);
-}
-
-int32_t WarshipSheetX(int32_t shipClass)
-{
-    switch (shipClass) {
-    case 4: return 160;
-    case 7: return 320;
-    case 8: return 480;
-    case 9: return 640;
-    case 11: return 800;
-    case 12: return 960;
-    case 13: return 1120;
-    default: return 0;
-    }
 }
 
 int32_t MerchantSheetX(int32_t shipClass)
@@ -346,7 +333,7 @@ void TBatRepDetLine::MakeViews(TPageView* page, Point topLeft)
     } else if (tag == kTagNavy) {
         size = Point{80, 45};
         world = units ? units->fSecondWorld : nullptr;
-        column = WarshipSheetX(fEntry->fKind);
+        column = ShipSheetColumn(fEntry->fKind); // the navy roster's columns
         checked = true;
     } else if (tag == kTagMerchant) {
         size = Point{80, 45};

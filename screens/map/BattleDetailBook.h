@@ -31,8 +31,8 @@ constexpr int32_t kUnitLostAtSeaItem = 32;
 
 // The flag picture of the country on side 0 (left) or 1 (right); -1 for no country.
 int16_t DetailFlagPicture(int32_t side, int32_t country);
-// Where a line's icon comes from: the cell's left edge in its sheet.
-int32_t WarshipSheetX(int32_t shipClass);
+// Where a merchant ship's icon comes from: the cell's left edge in its sheet (warships take the navy
+// roster's columns).
 int32_t MerchantSheetX(int32_t shipClass);
 // The class label that begins a warship's line (empty for other classes).
 std::string WarshipClassLabel(int32_t shipClass);

@@ -306,6 +306,69 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x60a14e00745c2717ull, "BattleDetailBook");
 }
 
+TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
+{
+    ASSERT_TRUE(Start());
+    // A raid by the person's power on merchant shipping of power 4, with an entry of no known kind.
+    BattleReportRec raid;
+    raid.fKind = kReportRaid;
+    raid.fSideCountry = {int8_t(kLocalPower), 4};
+    raid.fWinner = 0;
+    raid.fPlace = -1; // no zone: listed without a marker
+    const auto line = [](int16_t kind, int16_t amount, int16_t level, const char (&tag)[5]) {
+        BattleUnitLineRec entry;
+        entry.fKind = kind, entry.fStrength = amount, entry.fLevel = level, entry.fTag = MakeFourCC(tag);
+        CopyToField(entry.fName, "Dauntless");
+        return entry;
+    };
+    raid.fLines[0] = {line(4, 500, 2, "navy"), line(0, 0, 0, "navy")};
+    raid.fLines[1] = {line(3, 12, 4, "rupt"), line(5, 1, 0, "merc"), line(2, 0, 0, "merc"), line(7, 3, 0, "item"),
+                      line(7, 3, 0, "junk")};
+    gArmyMgr->fReports.push_back(raid);
+    TBattleReportView* view = ShowReports();
+    ASSERT_NE(view, nullptr);
+    BattleReportRec& shown = gArmyMgr->fReports.back();
+    EXPECT_FALSE(shown.fMarkerPlaced);
+    view->ShowReport(shown);
+    EXPECT_EQ(Text(view, "resu"), ListItemText(10044, 6));
+    ASSERT_TRUE(Shown(view, "info"));
+
+    std::vector<std::string> kinds[2];
+    std::vector<std::pair<int32_t, bool>> boxes[2];
+    std::vector<uint8_t> frame;
+    fModalSteps.push_back([&](TWindow* w) {
+        for (int32_t side = 0; side < 2; ++side) {
+            auto* page = dynamic_cast<TBattleUnitsView*>(w->FindSubView(MakeFourCC(side == 0 ? "page" : "pagf")));
+            ASSERT_NE(page, nullptr);
+            for (TView* sub : page->fSubViews) {
+                if (!dynamic_cast<TBattleEntryView*>(sub)) continue;
+                kinds[side].push_back(sub->GetRuntimeClass()->fClassName);
+                for (TView* inner : sub->fSubViews)
+                    if (auto* box = dynamic_cast<TArmyCheckBox*>(inner)) {
+                        boxes[side].push_back({box->fColumn, box->IsChecked()});
+                        EXPECT_FALSE(box->IsEnabled());
+                        EXPECT_EQ(box->fSource, side == 0 ? page->fSecondWorld : page->fBackground);
+                    }
+            }
+        }
+        w->ForceRedraw();
+    });
+    fModalSteps.push_back([&](TWindow*) {
+        os::ComposeAndPresent();
+        frame = os::ComposedFrame();
+    });
+    view->DoEvent(10, view->FindSubView(MakeFourCC("info")), nullptr);
+
+    EXPECT_EQ(kinds[0], (std::vector<std::string>{"TNavyBoyView", "TNavyBoyView"}));
+    EXPECT_EQ(kinds[1], (std::vector<std::string>{"TInterruptusView", "TMerchantBoyView", "TMerchantBoyView",
+                                                  "TItemBoyView"}));
+    // Warships checked: the cell right of their class's column of the warship sheet; merchant ships unchecked
+    // in their class's column.
+    EXPECT_EQ(boxes[0], (std::vector<std::pair<int32_t, bool>>{{160 + 80, true}, {0 + 80, true}}));
+    EXPECT_EQ(boxes[1], (std::vector<std::pair<int32_t, bool>>{{160, false}, {80, false}}));
+    EXPECT_FALSE(frame.empty());
+}
+
 // The report screen on its first report, as the running program draws it (the blink stopped).
 std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 {

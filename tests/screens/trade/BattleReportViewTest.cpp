@@ -193,10 +193,7 @@ TEST(BattleReportViewTest, TheDetailBooksFigures)
         int32_t strength, segments;
     } kBars[] = {{24, 1}, {100, 5}, {350, 15}, {1000, 20}};
     for (const auto& b : kBars) EXPECT_EQ(StrengthSegments(b.strength), b.segments) << b.strength;
-    // Warship and merchant sheet cells by class; other classes take the first cell.
-    EXPECT_EQ(WarshipSheetX(4), 160);
-    EXPECT_EQ(WarshipSheetX(13), 1120);
-    EXPECT_EQ(WarshipSheetX(0), 0);
+    // Merchant sheet cells by class; other classes take the first cell.
     EXPECT_EQ(MerchantSheetX(10), 320);
     EXPECT_EQ(MerchantSheetX(3), 0);
     // Goods icons: 12 in a 236-pixel line step by 14, 3 by 32, none for 0 or less.
