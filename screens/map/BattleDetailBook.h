@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/UBook.h"
 #include "screens/map/UMilitaryPageView.h"
