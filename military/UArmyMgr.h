@@ -66,10 +66,12 @@ struct BattleReportRec {
     std::array<std::array<char, kArmyTitleSize>, 2> fTitle{};
     std::array<std::array<char, kArmySummarySize>, 2> fSummary{};
     std::array<std::vector<BattleUnitLineRec>, 2> fLines; // owned by the report
-    // The report screen's marker; not saved.
+    // The report screen's marker and the report's place in the list; not saved.
     int32_t fMarkerLeft = 0;
     int32_t fMarkerTop = 0;
     uint8_t fMarkerPlaced = 0;
+    int16_t fMarkerCell = 0; // the plain cell of the marker sheet; the lit one is next to it
+    int16_t fNumber = 0;     // 1-based position in the list
 
     void Write(TStream& s) const;
     // Reads one report; the stream fails on a report it must refuse.

@@ -5,12 +5,10 @@
 #include <vector>
 
 #include "framework/PaneBuilder.h"
+#include "screens/map/BattleDetailBook.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "world/turn/TSimMgr.h"
-
-const os::RuntimeClass TBattleReportView::kRuntimeClass =
-    os::DeclareClass<TBattleReportView, TDiplomacyMapView>("TBattleReportView");
 
 namespace {
 
@@ -271,10 +269,12 @@ void RegisterDiplomacyClasses()
     static const bool registered = [] {
         for (const os::RuntimeClass* cls :
              {&TDiplomacyMapView::kRuntimeClass, &TCouncilView::kRuntimeClass,
-              &TBattleReportView::kRuntimeClass, &TPanelView::kRuntimeClass, &TInfoPanelView::kRuntimeClass,
+              &TPanelView::kRuntimeClass, &TInfoPanelView::kRuntimeClass,
               &TTreatiesView::kRuntimeClass, &TGrantsView::kRuntimeClass, &TTradePanelView::kRuntimeClass,
               &TCouncilPanelView::kRuntimeClass, &TOffersPanelView::kRuntimeClass, &TMapKey::kRuntimeClass})
             os::detail::RegisterClass(cls);
+        RegisterBattleReportClasses();
+        RegisterBattleDetailClasses();
         return true;
     }();
     (void)registered;
@@ -284,28 +284,4 @@ TView* BuildDiplomacyTemplates(CHostWindow* host, int32_t number)
 {
     RegisterDiplomacyClasses();
     return DiplomacyTemplates().Build(host, number);
-}
-
-// ---- The battle-report map's stand-in ----
-
-void TBattleReportView::PostCreate(int32_t context)
-{
-    TView::PostCreate(context);
-    PrepareMap();
-}
-
-int32_t TBattleReportView::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
-{
-    auto* view = dynamic_cast<TView*>(source);
-    if (number == 10 && view && view->fIdentifier == MakeFourCC("okay")) {
-        TSimMgr::PostStep();
-        return 0;
-    }
-    return TDiplomacyMapView::DoEvent(number, source, event);
-}
-
-void TBattleReportView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
-{
-    // The report's map answers no clicks.
-    (void)where, (void)event, (void)b, (void)c;
 }
