@@ -26,7 +26,7 @@ namespace {
 constexpr int32_t kListStartMenu = 10039; // 11-13 the screen's help and the empty slot, 14-18 difficulties
 constexpr int32_t kListOptions = 10051;
 constexpr int32_t kEmptySlotEntry = 13;
-constexpr int32_t kUnusableSlotEntry = 24;
+constexpr int32_t kUnusableSlotEntry = 60;
 constexpr int32_t kNoSlotChosenEntry = 23;
 constexpr int32_t kFirstDifficultyEntry = 14;
 constexpr int32_t kHighlightColor = 11112;

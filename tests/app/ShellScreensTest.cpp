@@ -47,8 +47,8 @@ constexpr uint32_t kClockSeconds = 1700000000;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0;
 constexpr uint64_t kLoadScreenHash = 0;
-constexpr uint64_t kPreferencesHash = 0;
-constexpr uint64_t kHighScoresHash = 0;
+constexpr uint64_t kPreferencesHash = 0x0d5f82a662baec7full;
+constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -106,7 +106,10 @@ protected:
         Run(3000);
         os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || gModalSteps.empty()) return 0;
-            if (gModalSteps.front()(gModalWindows.back())) gModalSteps.pop_front();
+            // The step leaves the queue while it runs: a window it opens runs the next step from its own loop.
+            ModalStep step = std::move(gModalSteps.front());
+            gModalSteps.pop_front();
+            if (!step(gModalWindows.front())) gModalSteps.push_front(std::move(step));
             return 0;
         });
         os::SetTimer(kDialogWatcher, 1, 20);
@@ -261,10 +264,11 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     ASSERT_NE(editor, nullptr);
     editor->SetText("", true);
     Click("okay");
-    const std::string generated = editor->GetText();
     ASSERT_TRUE(RunToMap());
+    const std::string generated = ReadSlotHead("Save/slot5.tlv").Title();
     EXPECT_FALSE(generated.empty());
-    EXPECT_EQ(ReadSlotHead("Save/slot5.tlv").Title(), generated);
+    EXPECT_NE(generated, "Empty Slot");
+    EXPECT_EQ(std::string(gSaveTitle.data()), generated);
 
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
@@ -359,7 +363,7 @@ TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheSt
     EXPECT_EQ(stored, 49);
 }
 
-TEST_F(ShellScreensTest, TheHighScoresShowTheWholeRecordsOfACutFile)
+TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
 {
     std::vector<uint8_t> bytes;
     for (const auto& [score, name] : {std::pair{1520, "Osterlund"}, {990, "Kaldoria"}, {410, "Varnholm"}}) {

@@ -125,8 +125,13 @@ TEST(GameScoreTest, TheMultiplierRowFollowsTheDifficulty)
 TEST(MadnessButtonTest, FivePicturesFromItsBase)
 {
     TMadnessButton box;
-    box.fBasePicture = 4158;
+    box.fPictureId = 4158;
     box.fEnabled = 1;
+    // Made from its template: the template's picture is the base, the box checked and toggled by a click.
+    box.DoPostCreate(0);
+    EXPECT_EQ(box.fBasePicture, 4158);
+    EXPECT_TRUE(box.IsChecked());
+    EXPECT_EQ(box.fEventNumber, kEvtCheckBox);
     struct Case {
         bool checked, pressed;
         int16_t picture;
@@ -258,8 +263,7 @@ TEST(ShellScreenTemplatesTest, ThePreferencesScreenHasNoFirstTwoControlsAndTheCr
                        {"tpca", "TDeluxeText", {370, 380}, {195, 47}, false, false},
                        {"okay", "TPictureButton", {5, 32}, {31, 51}, false, true},
                        {"quer", "TPictureButton", {6, 3}, {22, 38}, false, true}});
-    EXPECT_EQ(dynamic_cast<TCzechBox*>(Find(main, "optc"))->fEventNumber, kEvtCheckBox);
-    EXPECT_EQ(dynamic_cast<TMadnessButton*>(Find(main, "opte"))->fBasePicture, 4158);
+    EXPECT_EQ(PictureOf(main, "opte"), 4158);
 
     Tree credits(BuildShellTemplates(nullptr, 4175));
     ASSERT_NE(credits, nullptr);
