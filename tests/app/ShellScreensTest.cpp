@@ -3,8 +3,8 @@
 // autosave preselected, and loading a slot; the preferences storing their controls and sliders; the game
 // menu and the query window; the credits' two pages; the high scores from a cut file. The save, load,
 // preferences and high-score screens are pinned as headless frames.
-#include "GameFolderFixture.h"
-#include "TurnReports.h"
+#include "ScreenSession.h"
+#include "tests/support/TemplateTree.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -43,10 +43,9 @@
 
 namespace {
 
-constexpr uint32_t kClockSeconds = 1700000000;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0;
-constexpr uint64_t kLoadScreenHash = 0;
+constexpr uint64_t kSaveScreenHash = 0x62cd8185ae8d98cbull;
+constexpr uint64_t kLoadScreenHash = 0x5f0e61e64503e659ull;
 constexpr uint64_t kPreferencesHash = 0x0d5f82a662baec7full;
 constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
 
@@ -85,25 +84,18 @@ ModalStep AnswerOkay()
     };
 }
 
-class ShellScreensTest : public GameFolderTest {
+class ShellScreensTest : public ScreenSessionTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
         gModalSteps.clear();
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        SetSeedClock(nullptr);
-        GameFolderTest::TearDown();
+        ScreenSessionTest::TearDown();
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
-    bool Start()
+    // The start menu, with the watcher that answers the modal windows by the steps queued.
+    bool StartWithWatcher()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        FixSeedClock(kClockSeconds);
-        if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return false;
-        Run(3000);
+        if (!Start()) return false;
         os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || gModalSteps.empty()) return 0;
             // The step leaves the queue while it runs: a window it opens runs the next step from its own loop.
@@ -115,67 +107,14 @@ protected:
         os::SetTimer(kDialogWatcher, 1, 20);
         return true;
     }
-    template <typename Test>
-    bool RunUntil(Test done, int32_t steps = 400)
-    {
-        for (int32_t i = 0; i < steps; ++i) {
-            Run(50);
-            if (done()) return true;
-        }
-        return false;
-    }
-    static TView* Main() { return gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main")) : nullptr; }
-    static TView* Find(const char (&id)[5])
-    {
-        TView* main = Main();
-        return main ? main->FindSubView(MakeFourCC(id)) : nullptr;
-    }
     static TView* FindId(const char* id)
     {
         TView* main = Main();
-        const FourCC code = (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) |
-                            (FourCC(uint8_t(id[2])) << 8) | FourCC(uint8_t(id[3]));
-        return main ? main->FindSubView(code) : nullptr;
-    }
-    void ClickAt(Point global)
-    {
-        os::headless::QueueMouseDown(os::NowMs() + 1, global.h, global.v);
-        Run(30);
-        os::headless::QueueMouseUp(os::NowMs() + 1, global.h, global.v);
-        Run(60);
-    }
-    void Click(const char (&id)[5])
-    {
-        TView* view = Find(id);
-        ASSERT_NE(view, nullptr) << id;
-        const Rect frame = view->GetGlobalFrame();
-        ClickAt(Point{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-    }
-    void Pin(uint64_t hash, const char* name)
-    {
-        Run(100);
-        os::ComposeAndPresent();
-        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
-        frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
-    }
-    bool AtMap()
-    {
-        return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn;
-    }
-    bool RunToMap()
-    {
-        TurnReportReader reader;
-        return RunUntil(
-            [this, &reader] {
-                reader.CloseWhenShown();
-                return AtMap();
-            },
-            600);
+        return main ? main->FindSubView(templatetest::PaneId(id)) : nullptr;
     }
     bool StartRandomGame()
     {
-        if (!Start()) return false;
+        if (!StartWithWatcher()) return false;
         Click("rand");
         if (!RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }))
             return false;
@@ -199,7 +138,6 @@ protected:
         Run(100);
     }
 
-    std::unique_ptr<CGameApp> fApp;
 };
 
 TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
@@ -314,7 +252,7 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 
 TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheStartMenu)
 {
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartWithWatcher());
     gSimMgr->fOptions[2] = 50;
     gSimMgr->fOptions[3] = 255;
     gSimMgr->fOptions[8] = 257;
@@ -374,7 +312,7 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     }
     bytes.insert(bytes.end(), {1, 2, 0, 0, 'X'});
     ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
-    ASSERT_TRUE(Start());
+    ASSERT_TRUE(StartWithWatcher());
     Click("high");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
     auto* scores = dynamic_cast<THighScoresPicture*>(Main());

@@ -25,32 +25,6 @@ TView* Find(TView* root, const char (&id)[5])
     return root->FindSubView(MakeFourCC(id));
 }
 
-FourCC PaneId(const char* id)
-{
-    return (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) | (FourCC(uint8_t(id[2])) << 8) |
-           FourCC(uint8_t(id[3]));
-}
-
-struct PaneCase {
-    const char* id;
-    const char* cls;
-    Point location, size;
-    bool shown, enabled;
-};
-
-void ExpectPanes(TView* root, std::initializer_list<PaneCase> cases)
-{
-    for (const PaneCase& c : cases) {
-        TView* view = root->FindSubView(PaneId(c.id));
-        ASSERT_NE(view, nullptr) << c.id;
-        EXPECT_EQ(view->GetRuntimeClass()->fClassName, std::string(c.cls)) << c.id;
-        EXPECT_EQ(view->fLocation, c.location) << c.id;
-        EXPECT_EQ(view->fSize, c.size) << c.id;
-        EXPECT_EQ(view->fShown != 0, c.shown) << c.id;
-        EXPECT_EQ(view->fEnabled != 0, c.enabled) << c.id;
-    }
-}
-
 TEST(SetupTemplatesTest, TheStartMenuIsOnePictureWithItsInvisibleZones)
 {
     Tree root(BuildSetupTemplates(nullptr, 1500));

@@ -153,26 +153,6 @@ TView* Find(TView* root, const char (&id)[5])
     return root->FindSubView(MakeFourCC(id));
 }
 
-struct PaneCase {
-    char id[5];
-    const char* cls;
-    Point location, size;
-    bool shown, enabled;
-};
-
-void ExpectPanes(TView* root, std::initializer_list<PaneCase> cases)
-{
-    for (const PaneCase& c : cases) {
-        TView* view = root->FindSubView(MakeFourCC(c.id));
-        ASSERT_NE(view, nullptr) << c.id;
-        EXPECT_EQ(view->GetRuntimeClass()->fClassName, std::string(c.cls)) << c.id;
-        EXPECT_EQ(view->fLocation, c.location) << c.id;
-        EXPECT_EQ(view->fSize, c.size) << c.id;
-        EXPECT_EQ(view->fShown != 0, c.shown) << c.id;
-        EXPECT_EQ(view->fEnabled != 0, c.enabled) << c.id;
-    }
-}
-
 int32_t PictureOf(TView* root, const char (&id)[5])
 {
     auto* picture = dynamic_cast<TPicture*>(Find(root, id));
