@@ -43,8 +43,7 @@ protected:
         Run(3000);
         return true;
     }
-    template <typename Test>
-    bool RunUntil(Test done, int32_t steps = 400)
+    template <typename Test> bool RunUntil(Test done, int32_t steps = 400)
     {
         for (int32_t i = 0; i < steps; ++i) {
             Run(50);
@@ -52,7 +51,10 @@ protected:
         }
         return false;
     }
-    static TView* Main() { return gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main")) : nullptr; }
+    static TView* Main()
+    {
+        return gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main")) : nullptr;
+    }
     static TView* Find(const char (&id)[5])
     {
         TView* main = Main();
@@ -85,7 +87,10 @@ protected:
             os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
         frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
     }
-    static bool AtMap() { return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn; }
+    static bool AtMap()
+    {
+        return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn;
+    }
     bool RunToMap()
     {
         TurnReportReader reader;

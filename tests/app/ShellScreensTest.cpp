@@ -4,7 +4,6 @@
 // menu and the query window; the credits' two pages; the high scores from a cut file. The save, load,
 // preferences and high-score screens are pinned as headless frames.
 #include "ScreenSession.h"
-#include "tests/support/TemplateTree.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -28,6 +27,7 @@
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/TwoPicSlider.h"
 #include "tests/support/FramePin.h"
+#include "tests/support/TemplateTree.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
@@ -98,7 +98,8 @@ protected:
         if (!Start()) return false;
         os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
             if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || gModalSteps.empty()) return 0;
-            // The step leaves the queue while it runs: a window it opens runs the next step from its own loop.
+            // The step leaves the queue while it runs: a window it opens runs the next step from its own
+            // loop.
             ModalStep step = std::move(gModalSteps.front());
             gModalSteps.pop_front();
             if (!step(gModalWindows.front())) gModalSteps.push_front(std::move(step));
@@ -116,7 +117,8 @@ protected:
     {
         if (!StartWithWatcher()) return false;
         Click("rand");
-        if (!RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }))
+        if (!RunUntil(
+                [] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }))
             return false;
         Run(100);
         if (auto* name = dynamic_cast<TEditText*>(Find("coun"))) name->SetText("Osterlund", true);
@@ -137,7 +139,6 @@ protected:
         Main()->DoKeyEvent(key);
         Run(100);
     }
-
 };
 
 TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
@@ -215,8 +216,7 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     screen = OpenLoadSave(kOptPhLoadGame);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->fLoadMode, 1);
-    for (const char* id : {"slt0", "slt1", "slt2", "slt4", "slt7"})
-        EXPECT_FALSE(FindId(id)->fShown) << id;
+    for (const char* id : {"slt0", "slt1", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
     EXPECT_TRUE(Find("slt3")->fShown);
     auto* damaged = dynamic_cast<TStaticText*>(Find("slt6"));
     ASSERT_NE(damaged, nullptr);
@@ -289,8 +289,8 @@ TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheSt
 
     Click("okay");
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
-    EXPECT_EQ(gSimMgr->fOptions[2], 49);  // 50 shown and stored again
-    EXPECT_EQ(gSimMgr->fOptions[8], 1);   // 257 stored back as on
+    EXPECT_EQ(gSimMgr->fOptions[2], 49); // 50 shown and stored again
+    EXPECT_EQ(gSimMgr->fOptions[8], 1);  // 257 stored back as on
     EXPECT_EQ(gSimMgr->fOptions[10], 1);
     EXPECT_EQ(gSimMgr->fOptions[0], 0);
     EXPECT_EQ(gSimMgr->fOptions[3], 0);
@@ -332,7 +332,8 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     gLastMessage.clear();
     gModalSteps = {Press("deal"), AnswerOkay()};
     gModalSteps.push_back([](TWindow* window) {
-        EXPECT_EQ(gLastMessage, "No deals have been made yet: the deal book opens after the first trade round.");
+        EXPECT_EQ(gLastMessage,
+                  "No deals have been made yet: the deal book opens after the first trade round.");
         return Press("batt")(window);
     });
     gModalSteps.push_back(AnswerOkay());

@@ -36,12 +36,12 @@ TEST(TwoPicSliderTest, LevelsAndValuesOfANinetyOnePixelSlider)
         int32_t value, maximum, level;
     };
     // Level = value x 79 / maximum, then 12 higher unless 0.
-    const Case kToLevel[] = {{255, 255, 91}, {0, 255, 0}, {50, 100, 51}, {1, 100, 0}, {100, 100, 91},
-                             {2, 100, 13},   {300, 255, 91}, {-5, 100, 0}};
+    const Case kToLevel[] = {{255, 255, 91}, {0, 255, 0},  {50, 100, 51},  {1, 100, 0},
+                             {100, 100, 91}, {2, 100, 13}, {300, 255, 91}, {-5, 100, 0}};
     for (const Case& c : kToLevel) EXPECT_EQ(SliderLevel(c.value, 91, c.maximum), c.level) << c.value;
     // Value = (level - 12) x maximum / 79; below 12 the slider is off.
-    const Case kToValue[] = {{0, 100, 11}, {0, 100, 0}, {0, 100, 12}, {49, 100, 51}, {100, 100, 91},
-                             {255, 255, 91}, {3, 255, 13}};
+    const Case kToValue[] = {{0, 100, 11},   {0, 100, 0},    {0, 100, 12}, {49, 100, 51},
+                             {100, 100, 91}, {255, 255, 91}, {3, 255, 13}};
     for (const Case& c : kToValue) EXPECT_EQ(SliderValue(c.level, 91, c.maximum), c.value) << c.level;
     // A volume of 50 shown and stored again without a touch comes back as 49.
     EXPECT_EQ(SliderValue(SliderLevel(50, 91, 100), 91, 100), 49);
@@ -118,7 +118,8 @@ TEST(HighScoresTest, TheScreenReadsMissingCutAndOddFilesRowByRow)
 
 TEST(GameScoreTest, TheMultiplierRowFollowsTheDifficulty)
 {
-    const std::pair<int32_t, const char*> kCases[] = {{10, "x1"}, {15, "x1.5"}, {20, "x2"}, {25, "x2.5"}, {30, "x3"}};
+    const std::pair<int32_t, const char*> kCases[] = {
+        {10, "x1"}, {15, "x1.5"}, {20, "x2"}, {25, "x2.5"}, {30, "x3"}};
     for (const auto& [tenths, text] : kCases) EXPECT_EQ(MultiplierText(tenths), text) << tenths;
 }
 
@@ -197,7 +198,8 @@ TEST(ShellScreenTemplatesTest, TheGameMenuAndTheQueryWindowAreModalWindowsOfHidd
     auto* dialog = dynamic_cast<TFlagOptionsPicture*>(Find(menu.get(), "DLOG"));
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->fPictureId, 1330);
-    EXPECT_EQ(SubviewIds(dialog), "txt0|txt1|txt2|txt3|txt4|txt5|txt6|save|newg|load|pref|cred|quit|cncl|txt7");
+    EXPECT_EQ(SubviewIds(dialog),
+              "txt0|txt1|txt2|txt3|txt4|txt5|txt6|save|newg|load|pref|cred|quit|cncl|txt7");
     ExpectPanes(dialog, {{"txt0", "TDropShadowText", {98, 22}, {129, 15}, true, false},
                          {"save", "TPictureButton", {112, 65}, {97, 37}, false, true},
                          {"quit", "TPictureButton", {10, 297}, {65, 27}, false, true},
@@ -270,8 +272,9 @@ TEST(ShellScreenTemplatesTest, TheHighScoresAndTheFinalScoreComeWithTheSetUpScre
     auto* score = dynamic_cast<TGameScorePicture*>(Find(final.get(), "main"));
     ASSERT_NE(score, nullptr);
     EXPECT_EQ(score->fPictureId, kGameScorePicture);
-    EXPECT_EQ(SubviewIds(score), "scra|scrb|scrc|scrd|scre|scrf|scrg|scrh|scri|scrj|scrk|scrl|numa|numb|numc|numd|"
-                                 "numi|nume|numf|numg|numh|numj|numk|numl|vict|ptfr|done");
+    EXPECT_EQ(SubviewIds(score),
+              "scra|scrb|scrc|scrd|scre|scrf|scrg|scrh|scri|scrj|scrk|scrl|numa|numb|numc|numd|"
+              "numi|nume|numf|numg|numh|numj|numk|numl|vict|ptfr|done");
     ExpectPanes(score, {{"scrd", "TDropShadowText", {118, 309}, {120, 48}, true, false},
                         {"numl", "TDropShadowText", {532, 440}, {73, 24}, true, false},
                         {"vict", "TDropShadowText", {130, 44}, {396, 72}, true, false},

@@ -48,7 +48,8 @@ protected:
         SavedGameHeaderRec h;
         h.fVersion = version;
         h.fGameId = 4242;
-        std::copy(title.begin(), title.begin() + std::ptrdiff_t(std::min<size_t>(title.size(), 32)), h.fTitle.begin());
+        std::copy(title.begin(), title.begin() + std::ptrdiff_t(std::min<size_t>(title.size(), 32)),
+                  h.fTitle.begin());
         h.fYearIndex = yearIndex;
         h.fDifficulty = difficulty;
         h.fCurrentPower = power;
@@ -123,7 +124,8 @@ TEST_F(SlotFilesTest, OnlyAWholeHeadOfAReadableVersionMakesAUsableSlot)
     const Case kCases[] = {
         {"a saved game of this version", good, SlotState::kUsable},
         {"the oldest readable version", Head(kOldestReadableVersion, "Old", 0, 0, 0, ""), SlotState::kUsable},
-        {"cut inside the head", std::vector<uint8_t>(good.begin(), good.begin() + 6559), SlotState::kUnusable},
+        {"cut inside the head", std::vector<uint8_t>(good.begin(), good.begin() + 6559),
+         SlotState::kUnusable},
         {"empty", {}, SlotState::kUnusable},
         {"not a saved game", foreign, SlotState::kUnusable},
         {"too old", Head(kOldestReadableVersion - 1, "Old", 0, 0, 0, ""), SlotState::kUnusable},
