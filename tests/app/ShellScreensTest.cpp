@@ -111,7 +111,7 @@ protected:
     static TView* FindId(const char* id)
     {
         TView* main = Main();
-        return main ? main->FindSubView(templatetest::PaneId(id)) : nullptr;
+        return main ? main->FindSubView(templatetest::panes::PaneId(id)) : nullptr;
     }
     bool StartRandomGame()
     {

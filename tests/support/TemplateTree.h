@@ -40,6 +40,9 @@ struct TreeDeleter {
 };
 using Tree = std::unique_ptr<TView, TreeDeleter>;
 
+// The checks of single panes, kept apart so that tests with checks of their own are not confused by them.
+namespace panes {
+
 // One pane as a template should build it: its class, place, size and states.
 struct PaneCase {
     const char* id;
@@ -68,5 +71,7 @@ inline void ExpectPanes(TView* root, std::initializer_list<PaneCase> cases)
         EXPECT_EQ(view->fEnabled != 0, c.enabled) << c.id;
     }
 }
+
+} // namespace panes
 
 } // namespace templatetest

@@ -19,6 +19,7 @@
 namespace {
 
 using namespace templatetest;
+using namespace templatetest::panes;
 
 TView* Find(TView* root, const char (&id)[5])
 {

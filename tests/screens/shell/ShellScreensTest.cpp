@@ -29,6 +29,7 @@
 namespace {
 
 using namespace templatetest;
+using namespace templatetest::panes;
 
 TEST(TwoPicSliderTest, LevelsAndValuesOfANinetyOnePixelSlider)
 {
