@@ -4,6 +4,7 @@
 #include "app/ArmyHooks.h"
 #include "app/CivScreenHooks.h"
 #include "app/GameApp.h"
+#include "app/TKelvoApplication.h"
 #include "app/KelvoDocument.h"
 #include "app/PanelHooks.h"
 #include "app/ScreenSetupHooks.h"
@@ -17,6 +18,7 @@
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "screens/trade/OfferDesk.h"
 #include "world/countries/UCountry.h"
@@ -359,6 +361,9 @@ void InstallGameHooks()
     if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
     InstallViewMgrCivScreenHooks();
     InstallGameScreenSetups();
+    // The shell screens' reach into the application: the display mode and a new game.
+    GetShellScreenHooks().fSetAutoRes = [](bool on) { return gGameApp && gGameApp->SetAutoRes(on ? 1 : 0); };
+    GetShellScreenHooks().fPostNewGame = &PostNewGameCommand;
 }
 
 TWorldPromptHooks& ScreenPromptHooks()
@@ -368,6 +373,7 @@ TWorldPromptHooks& ScreenPromptHooks()
 
 void RemoveGameHooks()
 {
+    GetShellScreenHooks() = {};
     RemoveGameScreenSetups();
     RemoveViewMgrCivScreenHooks();
     if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);

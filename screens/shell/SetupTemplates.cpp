@@ -2,10 +2,13 @@
 #include "screens/shell/SetupTemplates.h"
 
 #include "framework/PaneBuilder.h"
+#include "screens/shell/GameScorePicture.h"
 #include "screens/shell/GameSetupPicture.h"
+#include "screens/shell/HighScoresPicture.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
+#include "screens/shell/ShellScreens.h"
 
 namespace {
 
@@ -111,6 +114,43 @@ ViewTemplate ScenarioChooser()
     return ViewTemplate{1503, std::move(panes)};
 }
 
+// The high scores: the list is drawn on the picture; 'labl' is not used by the screen.
+ViewTemplate HighScores()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("THighScoresPicture", kHighScoresPicture, true);
+    panes.push_back(Pane(2, "TStaticText", "stat", "labl", 27, 68, 234, 18, true, false).Event(13).Text("", 0, 0, 0, 0));
+    return ViewTemplate{1504, std::move(panes)};
+}
+
+// The final score: twelve rows of a label 'scr?' and a number 'num?', the headlines and the done button.
+ViewTemplate GameScore()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("TGameScorePicture", kGameScorePicture, true);
+    struct Text {
+        char id[5];
+        int32_t left, top, width, height;
+        int16_t justify;
+    };
+    static constexpr Text kTexts[] = {
+        {"scra", 118, 165, 120, 16, 0}, {"scrb", 118, 219, 120, 16, 0}, {"scrc", 118, 273, 120, 16, 0},
+        {"scrd", 118, 309, 120, 48, 0}, {"scre", 416, 165, 120, 16, 0}, {"scrf", 416, 219, 120, 16, 0},
+        {"scrg", 416, 265, 120, 32, 0}, {"scrh", 416, 329, 120, 32, 0}, {"scri", 118, 383, 120, 16, 0},
+        {"scrj", 344, 381, 120, 16, 0}, {"scrk", 344, 406, 120, 16, 0}, {"scrl", 346, 440, 120, 24, 0},
+        {"numa", 233, 165, 73, 16, -1}, {"numb", 233, 219, 73, 16, -1}, {"numc", 233, 273, 73, 16, -1},
+        {"numd", 234, 325, 73, 16, -1}, {"numi", 233, 383, 73, 16, -1}, {"nume", 531, 165, 73, 16, -1},
+        {"numf", 531, 219, 73, 16, -1}, {"numg", 531, 273, 73, 16, -1}, {"numh", 531, 337, 73, 16, -1},
+        {"numj", 531, 381, 73, 16, -1}, {"numk", 532, 405, 73, 16, -1}, {"numl", 532, 440, 73, 24, -1},
+        {"vict", 130, 44, 396, 72, 1},  {"ptfr", 118, 127, 120, 16, 0},
+    };
+    for (const Text& t : kTexts)
+        panes.push_back(Pane(2, "TDropShadowText", "stat", MakeFourCC(t.id), t.left, t.top, t.width, t.height, true,
+                             false)
+                            .Event(13)
+                            .Text("Static Text", 0, 0, 0, t.justify));
+    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 31, 52, false, true).Event(10).Picture(4596));
+    return ViewTemplate{1515, std::move(panes)};
+}
+
 // The grammatical-class question: a modal window over the screen.
 ViewTemplate NameClassQuestion()
 {
@@ -150,7 +190,8 @@ ViewTemplate TextPage()
 
 const TemplateFamily& SetupTemplates()
 {
-    static const TemplateFamily family({StartMenu(), RandomMapSetup(), ScenarioChooser(), NameClassQuestion()});
+    static const TemplateFamily family(
+        {StartMenu(), RandomMapSetup(), ScenarioChooser(), HighScores(), GameScore(), NameClassQuestion()});
     return family;
 }
 
@@ -167,6 +208,7 @@ TView* BuildSetupTemplates(CHostWindow* host, int32_t number)
         RegisterGameSetupClasses();
         RegisterRandomMapSetupClasses();
         RegisterScenarioChooserClasses();
+        RegisterShellScreenClasses();
         return true;
     }();
     (void)registered;

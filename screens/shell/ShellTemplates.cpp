@@ -7,6 +7,7 @@
 #include "screens/shell/DeveloperDialogs.h"
 #include "screens/shell/HelpWindows.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/ShellScreens.h"
 
 namespace {
 
@@ -238,6 +239,172 @@ ViewTemplate StatusScreen()
     return ViewTemplate{4300, std::move(panes)};
 }
 
+// A modal menu window of the game (the game menu, the query window) at its place.
+std::vector<PaneSpec> MenuWindow(int32_t left, int32_t top, const char* cls, int32_t picture)
+{
+    return {
+        Row(0, "TWindow", kWind, kWIND, left, top, 250, 375, true, true)
+            .Window(8, 2, 0, 1, 1, 0, 0, 1)
+            .Dialog(true, true),
+        Row(1, cls, kPict, kDLOG, 0, 0, 250, 375, true, false).Picture(picture).Event(10),
+    };
+}
+
+// A text of a menu window, empty until the menu's set-up fills it.
+Pane MenuText(FourCC id, int32_t left, int32_t top, int32_t width, int32_t height, COLORREF color,
+              int16_t justify)
+{
+    return Row(2, "TDropShadowText", kStat, id, left, top, width, height, true, false)
+        .Event(13)
+        .Text("", 0, 0, 0, justify, color);
+}
+
+// A placeholder text, replaced at set-up.
+Pane StaticText(uint8_t depth, const char* cls, FourCC id, int32_t left, int32_t top, int32_t width,
+                int32_t height, bool enabled, int16_t justify = 0)
+{
+    return Row(depth, cls, kStat, id, left, top, width, height, true, enabled)
+        .Event(13)
+        .Text("Static Text", 0, 0, 0, justify, 0);
+}
+
+Pane MenuButton(const char* cls, const char (&id)[5], int32_t left, int32_t top, int32_t width, int32_t height,
+                int32_t picture, int32_t event = 10)
+{
+    return Row(2, cls, kPict, Id(id), left, top, width, height, false, true).Picture(picture).Event(event);
+}
+
+// The game menu: picture buttons shown only while pressed over the menu's picture.
+ViewTemplate GameMenu()
+{
+    std::vector<PaneSpec> panes = MenuWindow(102, 51, "TFlagOptionsPicture", 1330);
+    constexpr COLORREF kRed = 255;
+    constexpr COLORREF kDarkRed = 153;
+    panes.push_back(MenuText(Id("txt0"), 98, 22, 129, 15, kRed, 1));
+    panes.push_back(MenuText(Id("txt1"), 104, 109, 116, 18, kDarkRed, 1));
+    panes.push_back(MenuText(Id("txt2"), 85, 193, 119, 18, kDarkRed, 0));
+    panes.push_back(MenuText(Id("txt3"), 85, 154, 144, 19, kDarkRed, 0));
+    panes.push_back(MenuText(Id("txt4"), 85, 231, 138, 17, kDarkRed, 0));
+    panes.push_back(MenuText(Id("txt5"), 85, 268, 124, 15, kDarkRed, 0));
+    panes.push_back(MenuText(Id("txt6"), 85, 303, 126, 18, kDarkRed, 0));
+    panes.push_back(MenuButton("TPictureButton", "save", 112, 65, 97, 37, 1331));
+    panes.push_back(MenuButton("TPictureButton", "newg", 10, 149, 65, 27, 1332));
+    panes.push_back(MenuButton("TPictureButton", "load", 10, 186, 65, 27, 1333));
+    panes.push_back(MenuButton("TPictureButton", "pref", 10, 223, 65, 27, 1334));
+    panes.push_back(MenuButton("TPictureButton", "cred", 10, 260, 65, 27, 1335));
+    panes.push_back(MenuButton("TPictureButton", "quit", 10, 297, 65, 27, 1336));
+    panes.push_back(MenuButton("TPictureButton", "cncl", 11, 335, 65, 27, 1337, 34));
+    panes.push_back(MenuText(Id("txt7"), 84, 340, 126, 18, kDarkRed, 0));
+    return ViewTemplate{4140, std::move(panes)};
+}
+
+// The query window: as the game menu, its middle buttons two-picture buttons.
+ViewTemplate QueryWindow()
+{
+    std::vector<PaneSpec> panes = MenuWindow(180, 63, "TQueryFloater", 4122);
+    panes.push_back(MenuButton("TPictureButton", "advi", 113, 65, 97, 37, 4123));
+    constexpr char kTwoPictureIds[5][5] = {"oref", "news", "deal", "batt", "char"};
+    constexpr int32_t kTwoPictureTops[5] = {150, 187, 224, 261, 298};
+    for (int32_t n = 0; n < 5; ++n)
+        panes.push_back(Row(2, "T2PictureButton", kPict, MakeFourCC(kTwoPictureIds[n]), n == 4 ? 12 : 11,
+                            kTwoPictureTops[n], 65, 27, false, true)
+                            .Picture(4124 + n)
+                            .Event(10)
+                            .User(4130 + n));
+    panes.push_back(MenuButton("TPictureButton", "cncl", 10, 335, 65, 27, 4129));
+    panes.push_back(StaticText(2, "TStaticText", Id("titl"), 101, 22, 126, 16, false));
+    constexpr int32_t kTextTops[7] = {156, 192, 230, 266, 304, 340, 115};
+    for (int32_t n = 0; n < 7; ++n)
+        panes.push_back(StaticText(2, "TStaticText", MakeFourCC("tex0") + FourCC(n), n == 6 ? 89 : 91,
+                                   kTextTops[n], 144, 15, false));
+    return ViewTemplate{4122, std::move(panes)};
+}
+
+std::vector<PaneSpec> ShellScreenRoot(int32_t width, const char* cls, int32_t picture, bool enabled)
+{
+    const FourCC kView = MakeFourCC("view");
+    return {
+        Row(0, "TView", kView, MakeFourCC("base"), 0, 0, width, width == 640 ? 480 : width, true, false),
+        Row(1, cls, kPict, MakeFourCC("main"), 0, 0, 640, 480, true, enabled).Picture(picture).Event(10),
+    };
+}
+
+// The load and save screen: the slot labels in two columns (in this creation order), the invisible cancel
+// and autosave zones, the hidden preview panel with the OK button, the map and the text, and the info bar.
+ViewTemplate LoadSaveScreen()
+{
+    std::vector<PaneSpec> panes = ShellScreenRoot(640, "TLoadSavePicture", 4520, false);
+    struct Slot {
+        char id[5];
+        int32_t left, top;
+    };
+    constexpr Slot kSlots[8] = {{"slt0", 72, 290},  {"slt1", 72, 326},  {"slt3", 73, 394},  {"slt2", 73, 360},
+                                {"slt7", 346, 394}, {"slt6", 346, 360}, {"slt5", 345, 326}, {"slt4", 345, 290}};
+    for (const Slot& slot : kSlots)
+        panes.push_back(StaticText(2, "TNoHiliteText", MakeFourCC(slot.id), slot.left, slot.top, 225, 21, true));
+    panes.push_back(Row(2, "TClickZone", MakeFourCC("cntl"), Id("cncl"), 2, 221, 67, 252, false, true).Event(20));
+    panes.push_back(Row(2, "TPicture", kPict, Id("plat"), 290, 1, 350, 255, false, false).Picture(4521).Event(10));
+    panes.push_back(
+        Row(3, "TUpDownPictureButton", kPict, Id("okay"), 233, 205, 96, 30, true, true).Picture(4522).Event(10));
+    panes.push_back(Row(3, "TMapPreviewView", MakeFourCC("view"), Id("map "), 12, 13, 324, 180, true, false));
+    panes.push_back(StaticText(3, "TStaticText", Id("info"), 20, 197, 205, 43, false));
+    panes.push_back(Row(2, "TControl", MakeFourCC("cntl"), Id("otto"), 71, 80, 188, 49, false, true).Event(20));
+    panes.push_back(Row(2, "TInfoBarText", kTevw, Id("curs"), 49, 19, 201, 30, true, false).Flags(1, 0));
+    return ViewTemplate{1502, std::move(panes)};
+}
+
+// The preferences screen: the option boxes, the volume sliders, their labels, the display-mode choice with
+// its hidden explanation, and the toolbars with the help and OK buttons.
+ViewTemplate PreferencesScreen()
+{
+    std::vector<PaneSpec> panes = ShellScreenRoot(640, "TGamePreferencesPicture", 4149, false);
+    auto deluxe = [](const char (&id)[5], int32_t left, int32_t top, int32_t width, bool shown) {
+        return Row(2, "TDeluxeText", kTevw, Id(id), left, top, width, 47, shown, false).Flags(1, 0);
+    };
+    panes.push_back(Row(2, "TCzechBox", kPict, Id("optc"), 54, 295, 102, 91, true, true).Picture(4154).Event(10));
+    panes.push_back(Row(2, "TCzechBox", kPict, Id("optd"), 194, 295, 102, 91, true, true).Picture(4156).Event(10));
+    panes.push_back(
+        Row(2, "TMadnessButton", kPict, Id("opte"), 390, 156, 160, 160, true, true).Picture(4158).Event(10));
+    panes.push_back(Row(2, "TTwoPicSlider", MakeFourCC("cntl"), Id("soun"), 54, 92, 102, 91, true, true).Event(20));
+    panes.push_back(Row(2, "TTwoPicSlider", MakeFourCC("cntl"), Id("musi"), 194, 92, 102, 91, true, true).Event(20));
+    panes.push_back(Row(2, "TToolBarCluster", kClus, Id("tbr2"), 602, 36, 40, 46, true, false)
+                        .Event(5)
+                        .Selected(kNoIdentifier));
+    panes.push_back(
+        Row(3, "TPictureButton", kPict, Id("quer"), 6, 3, 22, 38, false, true).Picture(4145).Event(10));
+    panes.push_back(deluxe("txtb", 197, 193, 96, true));
+    panes.push_back(deluxe("txta", 57, 193, 96, true));
+    panes.push_back(deluxe("txtc", 57, 396, 96, true));
+    panes.push_back(deluxe("txtd", 197, 396, 96, true));
+    panes.push_back(deluxe("txte", 423, 322, 96, true));
+    panes.push_back(Row(2, "TRadioTextCluster", kClus, Id("opca"), 370, 429, 195, 20, false, false)
+                        .Event(5)
+                        .Selected(kNoIdentifier));
+    panes.push_back(Row(3, "TRadioText", kStat, Id("yess"), 2, 2, 95, 16, true, true)
+                        .Event(13)
+                        .Text("", 0, 0, 0, 1, kWhite));
+    panes.push_back(Row(3, "TRadioText", kStat, Id("nooo"), 98, 2, 95, 16, true, true)
+                        .Event(13)
+                        .Text("", 0, 0, 0, 1, kWhite));
+    panes.push_back(deluxe("tpca", 370, 380, 195, false));
+    panes.push_back(Row(2, "TToolBarCluster", kClus, Id("tool"), 3, 6, 64, 91, true, false)
+                        .Event(5)
+                        .Selected(kNoIdentifier));
+    panes.push_back(
+        Row(3, "TPictureButton", kPict, Id("okay"), 5, 32, 31, 51, false, true).Picture(4146).Event(10));
+    panes.push_back(Row(2, "TInfoBarText", kTevw, Id("curs"), 386, 5, 201, 30, true, false).Flags(1, 0));
+    return ViewTemplate{4150, std::move(panes)};
+}
+
+// The credits: two text columns over one picture.
+ViewTemplate CreditsScreen()
+{
+    std::vector<PaneSpec> panes = ShellScreenRoot(2000, "TCreditsPicture", 4592, true);
+    panes.push_back(Row(2, "TDeluxeText", kTevw, Id("cred"), 36, 19, 257, 428, true, false).Flags(1, 0));
+    panes.push_back(Row(2, "TDeluxeText", kTevw, Id("cre2"), 326, 19, 290, 428, true, false).Flags(1, 0));
+    return ViewTemplate{4175, std::move(panes)};
+}
+
 // The event notice: the message box's frame with the notice's own picture where the title would be.
 ViewTemplate EventNotice()
 {
@@ -274,6 +441,11 @@ const TemplateFamily& ShellTemplates()
         HelpWindow(),
         TerrainHelpWindow(),
         StatusScreen(),
+        GameMenu(),
+        QueryWindow(),
+        LoadSaveScreen(),
+        PreferencesScreen(),
+        CreditsScreen(),
     });
     return family;
 }
@@ -290,6 +462,7 @@ TView* BuildShellTemplates(CHostWindow* host, int32_t number)
         RegisterMapPreviewClasses();
         RegisterHelpWindowClasses();
         RegisterStatusScreenClasses();
+        RegisterShellScreenClasses();
         return true;
     }();
     (void)registered;

@@ -3,13 +3,16 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "oslayer/Bytes.h"
 #include "oslayer/File.h"
 #include "oslayer/Fs.h"
 #include "platform/WAssetMgr.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
+#include "worldgen/UPlaceNames.h"
 
 namespace {
 
@@ -22,6 +25,15 @@ int16_t NetworkRole()
     return gSimMgr ? gSimMgr->fNetworkRole : kRoleSingle;
 }
 
+std::string TextOfField(const char* bytes, size_t size, size_t limit)
+{
+    size_t n = 0;
+    while (n < size && n < limit && bytes[n] != 0) ++n;
+    return std::string(bytes, n);
+}
+
+} // namespace
+
 void SetSaveTitle(const std::string& title)
 {
     gSaveTitle.fill(0);
@@ -29,7 +41,36 @@ void SetSaveTitle(const std::string& title)
     std::memcpy(gSaveTitle.data(), title.data(), std::min(title.size(), gSaveTitle.size() - 1));
 }
 
-} // namespace
+std::string SlotHead::Title() const
+{
+    return TextOfField(fHeader.fTitle.data(), fHeader.fTitle.size(), size_t(kSaveTitleSize - 1));
+}
+
+std::string SlotHead::CountryName() const
+{
+    return TextOfField(fHeader.fCountryName.data(), fHeader.fCountryName.size(), size_t(kHeaderNameSize));
+}
+
+SlotHead ReadSlotHead(const std::string& path)
+{
+    SlotHead head;
+    os::File file;
+    if (!os::FileExists(path)) return head;
+    head.fState = SlotState::kUnusable;
+    if (!file.Open(path, os::FileMode::kRead)) return head;
+    std::vector<uint8_t> bytes(static_cast<size_t>(kSavedGameHeaderSize));
+    if (file.Read(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size())) return head;
+    if (!UnpackSavedGameHeader(bytes.data(), bytes.size(), head.fHeader)) return head;
+    if (head.fHeader.fTag != kSavedGameTag) return head;
+    if (head.fHeader.fVersion < kOldestReadableVersion || head.fHeader.fVersion > kSavedGameVersion) return head;
+    head.fState = SlotState::kUsable;
+    return head;
+}
+
+std::string MakeSaveTitle(int16_t style)
+{
+    return MakePlaceName(style);
+}
 
 std::string MakeSlotPath(int32_t slot, const char* prefix)
 {
@@ -54,7 +95,7 @@ int32_t ReadSlotGameId(const std::string& path)
     return int32_t(os::LoadU32LE(head + kSlotGameIdOffset));
 }
 
-void SaveGameToSlot(int32_t slot, const char* prefix)
+bool SaveGameToSlot(int32_t slot, const char* prefix)
 {
     if (slot == kQuietAutosaveSlot) slot = kAutosaveSlot;
     // A network game keeps saving over its own numbered slot, and its autosave goes there too.
@@ -68,5 +109,12 @@ void SaveGameToSlot(int32_t slot, const char* prefix)
         if (gSimMgr) gSimMgr->GetListString(kListSaveTexts, kAutosaveTitleEntry - 1, title);
         SetSaveTitle(title);
     }
-    if (gAssetMgr) gAssetMgr->SaveGameDocument(MakeSlotPath(slot, prefix));
+    return gAssetMgr && gAssetMgr->SaveGameDocument(MakeSlotPath(slot, prefix));
+}
+
+bool LoadGameFromSlot(int32_t slot, const char* prefix)
+{
+    const std::string path = MakeSlotPath(slot, prefix);
+    if (!os::FileExists(path)) return false;
+    return gAssetMgr && gAssetMgr->OpenGameDocument(path);
 }

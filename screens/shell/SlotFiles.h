@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "world/savedgame/USavedGame.h"
+
 constexpr int32_t kNumSaveSlots = 8;        // slots 0-7, the player's own saves
 constexpr int32_t kQuietAutosaveSlot = 162; // the autosave file, not announced to other players
 constexpr int32_t kListSaveTexts = 10072;   // entry 9: the autosave's title
@@ -16,6 +18,26 @@ constexpr int32_t kSlotGameIdUnreadable = -3; // ReadSlotGameId of a file withou
 std::string MakeSlotPath(int32_t slot, const char* prefix);
 // The network game id at offset 8 of a slot file; kSlotGameIdUnreadable when fewer than 12 bytes can be read.
 int32_t ReadSlotGameId(const std::string& path);
+// A slot file's head, read without loading the game. kUnusable: the file exists but is shorter than the head,
+// is not a saved game of this game, or was written by a version this program cannot read; such a slot is
+// shown as unusable and never offered for loading.
+enum class SlotState { kMissing, kUsable, kUnusable };
+struct SlotHead {
+    SlotState fState = SlotState::kMissing;
+    SavedGameHeaderRec fHeader;
+    std::string Title() const;       // at most 31 characters, up to the first zero
+    std::string CountryName() const; // at most 32 characters, up to the first zero
+};
+SlotHead ReadSlotHead(const std::string& path);
+
 // Saves the running game into the slot's file through the asset manager. The autosave slot's title is the
 // language's autosave title; a host's autosave goes into the numbered slot that already holds its game.
-void SaveGameToSlot(int32_t slot, const char* prefix);
+// The file is written beside the old one and renamed over it, so a failed save leaves the old file whole.
+// False when nothing was saved.
+bool SaveGameToSlot(int32_t slot, const char* prefix);
+// Loads the game of a slot file; false when the file is missing or the saved-game reader refused it.
+bool LoadGameFromSlot(int32_t slot, const char* prefix);
+// A title for a save the player left untitled: a generated place name of the name style.
+std::string MakeSaveTitle(int16_t style);
+// gSaveTitle = the title, cut to the 31 characters the head holds.
+void SetSaveTitle(const std::string& title);

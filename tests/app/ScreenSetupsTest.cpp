@@ -729,7 +729,7 @@ TEST_F(ScreenSetupsTest, AScreenWhoseTemplateLacksAViewSkipsIt)
     gViewMgr->ShowScreen(9999, kPower);
     const size_t withoutSetup = os::ShownMessageBoxes().size();
     os::ClearShownMessageBoxes();
-    gViewMgr->ShowScreen(kScreenLoadSave, kPower);
+    gViewMgr->ShowScreen(kScreenPlaceholder, kPower);
     EXPECT_EQ(os::ShownMessageBoxes().size(), withoutSetup);
     gViewMgr->ShowScreen(kScreenMainMap, kPower);
     TView* panel = TViewMgr::FindMainSubview(MakeFourCC("uciv"));

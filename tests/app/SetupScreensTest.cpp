@@ -2,8 +2,7 @@
 // random world from a typed seed text, picks a power on the preview, names the country and reaches the main
 // map; the scenario chooser pages through a folder of scenarios and starts the built-in one. The start menu,
 // the random-map set-up and the scenario chooser are pinned as headless frames.
-#include "GameFolderFixture.h"
-#include "TurnReports.h"
+#include "ScreenSession.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -33,69 +32,17 @@
 
 namespace {
 
-constexpr uint32_t kClockSeconds = 1700000000;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
 constexpr uint64_t kRandomSetupHash = 0xaa02c7a85e7dae44ull;
 constexpr uint64_t kChooserHash = 0x69d97e4a10f986c8ull;
 
-class SetupScreensTest : public GameFolderTest {
+class SetupScreensTest : public ScreenSessionTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        SetSeedClock(nullptr);
-        GameFolderTest::TearDown();
-    }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
-    bool Start()
-    {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        FixSeedClock(kClockSeconds);
-        if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return false;
-        // Past the title picture that the opening leaves up for a while.
-        Run(3000);
-        return true;
-    }
-    template <typename Test>
-    bool RunUntil(Test done, int32_t steps = 400)
-    {
-        for (int32_t i = 0; i < steps; ++i) {
-            Run(50);
-            if (done()) return true;
-        }
-        return false;
-    }
-    static TView* Main() { return gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main")) : nullptr; }
-    static TView* Find(const char (&id)[5])
-    {
-        TView* main = Main();
-        return main ? main->FindSubView(MakeFourCC(id)) : nullptr;
-    }
-    void ClickAt(Point global)
-    {
-        os::headless::QueueMouseDown(os::NowMs() + 1, global.h, global.v);
-        Run(30);
-        os::headless::QueueMouseUp(os::NowMs() + 1, global.h, global.v);
-        Run(60);
-    }
-    void Click(const char (&id)[5])
-    {
-        TView* view = Find(id);
-        ASSERT_NE(view, nullptr) << id;
-        const Rect frame = view->GetGlobalFrame();
-        ClickAt(Point{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
-    }
-    void Pin(uint64_t hash, const char* name)
-    {
-        Run(100);
-        os::ComposeAndPresent();
-        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
-        frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
+        ScreenSessionTest::TearDown();
     }
     // A point of the preview inside the power's colour, away from its borders.
     static Point PointOfPower(TMapPreviewView* preview, int32_t power)
@@ -109,18 +56,6 @@ protected:
                     return Point{preview->fGlobalOrigin.h + x, preview->fGlobalOrigin.v + y};
         return Point{-1, -1};
     }
-    bool RunToMap()
-    {
-        TurnReportReader reader;
-        return RunUntil(
-            [&reader] {
-                reader.CloseWhenShown();
-                return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn;
-            },
-            600);
-    }
-
-    std::unique_ptr<CGameApp> fApp;
 };
 
 TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCountryReachesTheMap)

@@ -19,36 +19,11 @@
 namespace {
 
 using namespace templatetest;
+using namespace templatetest::panes;
 
 TView* Find(TView* root, const char (&id)[5])
 {
     return root->FindSubView(MakeFourCC(id));
-}
-
-FourCC PaneId(const char* id)
-{
-    return (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) | (FourCC(uint8_t(id[2])) << 8) |
-           FourCC(uint8_t(id[3]));
-}
-
-struct PaneCase {
-    const char* id;
-    const char* cls;
-    Point location, size;
-    bool shown, enabled;
-};
-
-void ExpectPanes(TView* root, std::initializer_list<PaneCase> cases)
-{
-    for (const PaneCase& c : cases) {
-        TView* view = root->FindSubView(PaneId(c.id));
-        ASSERT_NE(view, nullptr) << c.id;
-        EXPECT_EQ(view->GetRuntimeClass()->fClassName, std::string(c.cls)) << c.id;
-        EXPECT_EQ(view->fLocation, c.location) << c.id;
-        EXPECT_EQ(view->fSize, c.size) << c.id;
-        EXPECT_EQ(view->fShown != 0, c.shown) << c.id;
-        EXPECT_EQ(view->fEnabled != 0, c.enabled) << c.id;
-    }
 }
 
 TEST(SetupTemplatesTest, TheStartMenuIsOnePictureWithItsInvisibleZones)
@@ -141,7 +116,7 @@ TEST(SetupTemplatesTest, TheNameClassQuestionAndTheTextPage)
 
 TEST(SetupTemplatesTest, OtherNumbersBuildNothing)
 {
-    for (int32_t number : {1502, 1504, 1505, 1507, 1508, 1509, 1515, 2200, 9480, 0})
+    for (int32_t number : {1502, 1505, 1507, 1508, 1509, 2200, 9480, 0})
         EXPECT_EQ(BuildSetupTemplates(nullptr, number), nullptr) << number;
     for (int32_t number : {1500, 2201, 966})
         EXPECT_EQ(BuildTextPageTemplate(nullptr, number), nullptr) << number;

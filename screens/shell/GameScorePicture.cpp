@@ -1,0 +1,106 @@
+// The final score screen.
+#include "screens/shell/GameScorePicture.h"
+
+#include "framework/ScreenNumbers.h"
+#include "platform/MainFrm.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "screens/shell/HighScoresPicture.h"
+#include "screens/shell/LoadSavePicture.h"
+#include "screens/shell/ShellScreens.h"
+#include "world/WorldHelpers.h"
+#include "world/countries/UGreatPower.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TGameScorePicture::kRuntimeClass =
+    os::DeclareClass<TGameScorePicture, TNoHilitePicture>("TGameScorePicture");
+
+namespace {
+
+constexpr int32_t kListScore = 10081; // item 1 the headline, 2 the sub-headline, 3-14 the rows' labels
+constexpr int32_t kMultiplierRow = 10;
+constexpr int32_t kTotalRow = 9;
+constexpr int32_t kFinalRow = 11;
+constexpr int32_t kScoreColor = 11112;
+constexpr int32_t kScoreShadow = 11114;
+
+std::string Item(int32_t list, int32_t item)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(list, item - 1, text);
+    return text;
+}
+
+// The text over its shadow: the style's colour is the shadow's, the second colour the text's.
+void SetRowText(TDropShadowText* text, int16_t size, int16_t font, const std::string& words)
+{
+    if (!text) return;
+    text->SetTextStyle(MakeTextStyleEx(0, size, kScoreShadow, font), false);
+    text->fSecondColor = ColorIdToColorRef(kScoreColor);
+    text->SetText(words, true);
+}
+
+} // namespace
+
+std::string MultiplierText(int32_t tenths)
+{
+    if (tenths % 10 == 0) return "x" + std::to_string(tenths / 10);
+    std::string decimal;
+    FormatDecimal(float(tenths) * 0.1f, decimal);
+    return "x" + decimal;
+}
+
+void TGameScorePicture::PostCreate(int32_t context)
+{
+    TNoHilitePicture::PostCreate(context);
+    PlayShellTracks({kScoresTrack});
+    const int16_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    TGreatPower* power = local >= 0 && local < kNumGreatPowers ? gGreatPowers[size_t(local)] : nullptr;
+    if (power) power->ComputeScore();
+    // The style's font follows its size, as MakeTextStyle chooses it.
+    const int16_t rowFont = MakeTextStyle(0, 14, kScoreColor).fFamily;
+    for (int32_t i = 0; i < kScoreRows; ++i) {
+        const int16_t size = i == kFinalRow ? 18 : 14;
+        const FourCC letter = FourCC('a' + i);
+        std::string label = Item(kListScore, i + 3);
+        if (i == kMultiplierRow) {
+            std::string formatted;
+            FormatText(formatted, label, {DifficultyName(gSimMgr ? gSimMgr->fDifficulty : 0)});
+            label = formatted;
+        }
+        std::string number;
+        if (power) {
+            if (i < kTotalRow)
+                number = std::to_string(power->fScoreParts[size_t(i)]);
+            else if (i == kTotalRow)
+                number = std::to_string(power->fScoreSum);
+            else if (i == kMultiplierRow)
+                number = MultiplierText(power->fScoreMultiplier);
+            else
+                number = std::to_string(power->fScore);
+        }
+        SetRowText(dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter)), size,
+                   rowFont, label);
+        SetRowText(dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter)), size,
+                   rowFont, number);
+    }
+    std::string name;
+    if (power) TCountry::GetDisplayName(power, name);
+    std::string headline;
+    FormatText(headline, Item(kListScore, 1), {name});
+    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("vict"))), 24, 1, headline);
+    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), 14, rowFont,
+               Item(kListScore, 2));
+}
+
+int32_t TGameScorePicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    const int32_t result = TNoHilitePicture::DoEvent(number, source, event);
+    if (number == kEvtPictureDefault && source && source->fIdentifier == MakeFourCC("done")) {
+        if (GetViewMgrGameHooks().fStartGame) GetViewMgrGameHooks().fStartGame(kScreenHighScores);
+        PostShowScreen(kScreenHighScores);
+    }
+    return result;
+}

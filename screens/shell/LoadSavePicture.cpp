@@ -1,0 +1,272 @@
+// The load and save screen.
+#include "screens/shell/LoadSavePicture.h"
+
+#include <algorithm>
+
+#include "framework/ScreenNumbers.h"
+#include "platform/MainFrm.h"
+#include "framework/UPictureButton.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Fs.h"
+#include "platform/ResourceMgr.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/ShellScreens.h"
+#include "world/WorldHelpers.h"
+#include "world/countries/UCountry.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TLoadSavePicture::kRuntimeClass =
+    os::DeclareClass<TLoadSavePicture, TPicture>("TLoadSavePicture");
+
+namespace {
+
+constexpr int32_t kListStartMenu = 10039; // 11-13 the screen's help and the empty slot, 14-18 difficulties
+constexpr int32_t kListOptions = 10051;
+constexpr int32_t kEmptySlotEntry = 13;
+constexpr int32_t kUnusableSlotEntry = 60;
+constexpr int32_t kNoSlotChosenEntry = 23;
+constexpr int32_t kFirstDifficultyEntry = 14;
+constexpr int32_t kHighlightColor = 11112;
+constexpr int32_t kNormalColor = 11116;
+constexpr int32_t kInfoColor = 11114;
+constexpr int16_t kEditBackColorCode = 16;
+constexpr int32_t kFirstYear = 1815;
+
+std::string Entry(int32_t list, int32_t entry)
+{
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, list, entry);
+    return text;
+}
+
+FourCC SlotId(int32_t slot)
+{
+    return MakeFourCC("slt0") + FourCC(slot);
+}
+
+int16_t Role()
+{
+    return gSimMgr ? gSimMgr->fNetworkRole : 0;
+}
+
+bool OpenedFromStartMenu()
+{
+    return !gSimMgr || gSimMgr->fRunningPhase == kPhInitializeGame;
+}
+
+} // namespace
+
+std::string DifficultyName(int32_t difficulty)
+{
+    return Entry(kListStartMenu, kFirstDifficultyEntry + std::clamp(difficulty, 0, 4));
+}
+
+std::string SlotPreviewText(const SlotHead& head)
+{
+    return head.Title() + "\r" + head.CountryName() + "\r" + DifficultyName(head.fHeader.fDifficulty) + ", " +
+           std::to_string(head.fHeader.fYearIndex + kFirstYear);
+}
+
+TStaticText* TLoadSavePicture::Label(int32_t slot)
+{
+    return slot >= 0 && slot < kNumSaveSlots ? dynamic_cast<TStaticText*>(FindSubView(SlotId(slot))) : nullptr;
+}
+
+void TLoadSavePicture::PostCreate(int32_t context)
+{
+    fLoadMode = gReadVersion == kLoadModeReadVersion ? 1 : 0;
+    fSelectedSlot = kNoSlot;
+    TPicture::PostCreate(context);
+    fHighlightStyle = MakeTextStyle(0, 12, kHighlightColor);
+    fNormalStyle = MakeTextStyle(0, 12, kNormalColor);
+    if (auto* bar = dynamic_cast<TInfoBarText*>(FindSubView(MakeFourCC("curs")))) {
+        gInfoBar = bar;
+        bar->SetColors(11115, 11116);
+        bar->SetJustification(1, true);
+    }
+    for (int32_t i = 0; i < kNumSaveSlots; ++i) {
+        TStaticText* label = Label(i);
+        const SlotHead head = ReadSlotHead(MakeSlotPath(i, nullptr));
+        fSlotStates[size_t(i)] = head.fState;
+        if (!label) continue;
+        if (head.fState == SlotState::kMissing) {
+            if (fLoadMode) {
+                label->SetShown(false, false);
+                label->SetEnabled(false);
+            } else {
+                label->SetTextStyle(fNormalStyle, false);
+                label->SetText(Entry(kListStartMenu, kEmptySlotEntry), true);
+            }
+            continue;
+        }
+        label->SetTextStyle(fNormalStyle, false);
+        if (head.fState == SlotState::kUsable) {
+            label->SetText(head.Title(), true);
+        } else {
+            // A damaged file can be saved over but never loaded.
+            label->SetText(Entry(kListStartMenu, kUnusableSlotEntry), true);
+            if (fLoadMode) label->SetEnabled(false);
+        }
+    }
+    TView* okay = FindSubView(MakeFourCC("okay"));
+    TView* info = FindSubView(MakeFourCC("info"));
+    if (fLoadMode) {
+        if (ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState == SlotState::kUsable)
+            PostViewEvent(this, kEvtClickZone, FindSubView(MakeFourCC("otto")));
+        if (auto* button = dynamic_cast<TPicture*>(okay)) button->SetPicture(int16_t(kLoadSaveLoadButton), false);
+    } else {
+        if (TView* panel = FindSubView(MakeFourCC("plat"))) panel->SetShown(true, true);
+        const int16_t power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        if (auto* preview = dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map ")))) {
+            preview->RenderMap(nullptr);
+            preview->fSelectedPower = power;
+            preview->MarkSelectedCountry();
+        }
+        std::string country;
+        if (TCountry* c = power >= 0 && power < kNumGreatPowers ? gCountries[size_t(power)] : nullptr)
+            TCountry::GetDisplayName(c, country);
+        const int32_t difficulty = gSimMgr ? gSimMgr->fDifficulty : 0;
+        const int32_t year = (gSimMgr ? gSimMgr->GetTurn() : 0) / 4 + kFirstYear;
+        if (auto* text = dynamic_cast<TStaticText*>(info))
+            text->SetText(country + "\r" + DifficultyName(difficulty) + ", " + std::to_string(year), false);
+    }
+    SetupTextView(info, 0, 12, kInfoColor, 0, nullptr);
+    const bool load = fLoadMode != 0;
+    SetHelpString(kListStartMenu, load ? 12 : 11, this);
+    SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? 17 : 11, FindSubView(MakeFourCC("otto")));
+    SetHelpString(load ? kListStartMenu : kListSaveTexts, load ? 20 : 21, FindSubView(MakeFourCC("cncl")));
+    SetHelpString(kListStartMenu, 22, FindSubView(MakeFourCC("map ")));
+    SetHelpString(load ? kListSaveTexts : kListOptions, load ? 20 : 2, okay);
+    for (int32_t i = 0; i < kNumSaveSlots; ++i) SetHelpString(kListSaveTexts, load ? 18 : 22, Label(i));
+}
+
+void TLoadSavePicture::ShowSlotPreview(int32_t slot)
+{
+    const SlotHead head = ReadSlotHead(MakeSlotPath(slot, nullptr));
+    if (head.fState != SlotState::kUsable) return;
+    if (auto* preview = dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map ")))) {
+        preview->RenderMap(reinterpret_cast<const int8_t*>(head.fHeader.fPreview.data()));
+        preview->fSelectedPower = head.fHeader.fCurrentPower;
+        preview->MarkSelectedCountry();
+        preview->ForceRedraw();
+    }
+    if (TView* panel = FindSubView(MakeFourCC("plat"))) panel->SetShown(true, true);
+    if (auto* info = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("info")))) {
+        info->SetText(SlotPreviewText(head), false);
+        info->ForceRedraw();
+    }
+}
+
+void TLoadSavePicture::Unhighlight(int32_t slot)
+{
+    if (TStaticText* label = Label(slot)) {
+        label->SetTextStyle(fNormalStyle, false);
+        label->ForceRedraw();
+    }
+}
+
+void TLoadSavePicture::OpenTitleEditor(TStaticText* label, int32_t slot)
+{
+    auto* editor = new TEditText();
+    editor->Init(this, label->fLocation, label->fSize, int16_t(kSaveTitleChars));
+    fSelectedSlot = int16_t(slot);
+    label->SetShown(false, true);
+    editor->SetText(label->fText, true);
+    editor->SetTextStyle(fNormalStyle, true);
+    editor->fIdentifier = MakeFourCC("slot");
+    editor->ActivateInWindow(true);
+    editor->BecomeTarget();
+    editor->SetSelection(0, 0x7fff);
+    if (gViewMgr) gViewMgr->SetBackColorCode(kEditBackColorCode);
+}
+
+int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    const FourCC id = source ? source->fIdentifier : 0;
+    if (number == kEvtStaticTextDefault && (id & 0xFFFFFF00u) == (MakeFourCC("slt0") & 0xFFFFFF00u)) {
+        const int32_t slot = int32_t(id & 0xFF) - '0';
+        TStaticText* label = Label(slot);
+        if (label && slot != fSelectedSlot) {
+            if (fLoadMode) {
+                if (fSlotStates[size_t(slot)] == SlotState::kUsable) {
+                    Unhighlight(fSelectedSlot);
+                    label->SetTextStyle(fHighlightStyle, false);
+                    label->ForceRedraw();
+                    fSelectedSlot = int16_t(slot);
+                    ShowSlotPreview(slot);
+                }
+            } else if (fSelectedSlot == kNoSlot) {
+                OpenTitleEditor(label, slot);
+            }
+        }
+    } else if (number == kEvtClickZone && id == MakeFourCC("cncl")) {
+        DoCancel();
+        return 1;
+    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode) {
+        Unhighlight(fSelectedSlot);
+        fSelectedSlot = int16_t(kAutosaveSlot);
+        ShowSlotPreview(kAutosaveSlot);
+    } else if (number == kEvtPictureDefault && id == MakeFourCC("okay")) {
+        DoOkay();
+        return 1;
+    }
+    return TPicture::DoEvent(number, source, event);
+}
+
+int32_t TLoadSavePicture::DoKeyEvent(KeyEventRec& key)
+{
+    if (key.fCode == 13 || key.fCode == 3) {
+        if (TView* okay = FindSubView(MakeFourCC("okay"))) {
+            PlayWidgetSound(kDefaultClickSound);
+            PostViewEvent(this, kEvtPictureDefault, okay);
+        }
+        return 1;
+    }
+    if (key.fCode == 27) {
+        if (TView* cancel = FindSubView(MakeFourCC("cncl"))) PostViewEvent(this, kEvtClickZone, cancel);
+        return 1;
+    }
+    return TPicture::DoKeyEvent(key);
+}
+
+void TLoadSavePicture::DoOkay()
+{
+    if (fSelectedSlot == kNoSlot) {
+        if (!fLoadMode && gViewMgr) gViewMgr->ShowMessageFromList(kListSaveTexts, kNoSlotChosenEntry, 1, false);
+        return;
+    }
+    if (fLoadMode) {
+        if (OpenedFromStartMenu() || ConfirmLeaveGame(MakeFourCC("load"))) {
+            Update();
+            const int32_t slot = fSelectedSlot;
+            // The game is read only when its head could be; the reader refuses the rest whole.
+            if (ReadSlotHead(MakeSlotPath(slot, nullptr)).fState == SlotState::kUsable) {
+                PlayGameTracks();
+                LoadGameFromSlot(slot, nullptr);
+                return;
+            }
+        }
+    } else {
+        auto* editor = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("slot")));
+        std::string title = editor ? editor->GetText() : std::string();
+        if (title.empty()) {
+            title = MakeSaveTitle(int16_t(kSaveTitleStyle));
+            if (editor) editor->SetText(title, true);
+        }
+        SetSaveTitle(title);
+        SaveGameToSlot(fSelectedSlot, Role() != 0 ? "mult" : "slot");
+        TSimMgr::PostStep();
+    }
+    PlayGameTracks();
+}
+
+void TLoadSavePicture::DoCancel()
+{
+    if (OpenedFromStartMenu())
+        PostShowScreen(kScreenStartMenu);
+    else
+        TSimMgr::PostStep();
+}

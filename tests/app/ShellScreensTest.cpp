@@ -1,0 +1,382 @@
+// The shell's own screens in the running program: a game saved into a slot under a typed title and under a
+// generated one; the load screen showing only the slots that exist, a damaged one as unusable, with the
+// autosave preselected, and loading a slot; the preferences storing their controls and sliders; the game
+// menu and the query window; the credits' two pages; the high scores from a cut file. The save, load,
+// preferences and high-score screens are pinned as headless frames.
+#include "ScreenSession.h"
+#include "app/GameApp.h"
+#include "framework/DisplayMgr.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UPictureButton.h"
+#include "framework/USmallViews.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Bytes.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
+#include "platform/WAssetMgr.h"
+#include "screens/shell/CreditsPicture.h"
+#include "screens/shell/GameMenu.h"
+#include "screens/shell/HighScoresPicture.h"
+#include "screens/shell/LoadSavePicture.h"
+#include "screens/shell/PreferencesPicture.h"
+#include "screens/shell/QueryFloater.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "screens/shell/TwoPicSlider.h"
+#include "tests/support/FramePin.h"
+#include "tests/support/TemplateTree.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <deque>
+#include <functional>
+#include <memory>
+
+namespace {
+
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
+constexpr uint64_t kSaveScreenHash = 0x62cd8185ae8d98cbull;
+constexpr uint64_t kLoadScreenHash = 0x5f0e61e64503e659ull;
+constexpr uint64_t kPreferencesHash = 0x0d5f82a662baec7full;
+constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
+
+// What the watcher does with the modal window on top, one step a tick; a step returns true when done.
+using ModalStep = std::function<bool(TWindow* window)>;
+std::deque<ModalStep> gModalSteps;
+
+TView* DialogView(TWindow* window, const char (&id)[5])
+{
+    return window ? window->FindSubView(MakeFourCC(id)) : nullptr;
+}
+
+// Clicks a button of the modal window's picture.
+ModalStep Press(const char (&id)[5])
+{
+    const FourCC button = MakeFourCC(id);
+    return [button](TWindow* window) {
+        TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
+        TView* view = window->FindSubView(button);
+        if (!dialog || !view) return false;
+        dialog->DoEvent(kEvtPictureDefault, view, nullptr);
+        return true;
+    };
+}
+
+// Answers the message box on top with OK and remembers its text.
+std::string gLastMessage;
+ModalStep AnswerOkay()
+{
+    return [](TWindow* window) {
+        auto* info = dynamic_cast<TStaticText*>(DialogView(window, "info"));
+        if (!info || !DialogView(window, "titl")) return false;
+        gLastMessage = info->GetText();
+        window->Dismiss(MakeFourCC("okay"), true);
+        return true;
+    };
+}
+
+class ShellScreensTest : public ScreenSessionTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        gModalSteps.clear();
+        ScreenSessionTest::TearDown();
+    }
+    // The start menu, with the watcher that answers the modal windows by the steps queued.
+    bool StartWithWatcher()
+    {
+        if (!Start()) return false;
+        os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || gModalSteps.empty()) return 0;
+            // The step leaves the queue while it runs: a window it opens runs the next step from its own
+            // loop.
+            ModalStep step = std::move(gModalSteps.front());
+            gModalSteps.pop_front();
+            if (!step(gModalWindows.front())) gModalSteps.push_front(std::move(step));
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
+        return true;
+    }
+    static TView* FindId(const char* id)
+    {
+        TView* main = Main();
+        return main ? main->FindSubView(templatetest::panes::PaneId(id)) : nullptr;
+    }
+    bool StartRandomGame()
+    {
+        if (!StartWithWatcher()) return false;
+        Click("rand");
+        if (!RunUntil(
+                [] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }))
+            return false;
+        Run(100);
+        if (auto* name = dynamic_cast<TEditText*>(Find("coun"))) name->SetText("Osterlund", true);
+        Click("okay");
+        return RunToMap();
+    }
+    TLoadSavePicture* OpenLoadSave(int32_t phase)
+    {
+        gSimMgr->RequestScreen(phase);
+        if (!RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; })) return nullptr;
+        Run(100);
+        return dynamic_cast<TLoadSavePicture*>(Main());
+    }
+    void PressKey(int32_t code)
+    {
+        KeyEventRec key;
+        key.fCode = code;
+        Main()->DoKeyEvent(key);
+        Run(100);
+    }
+};
+
+TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
+{
+    ASSERT_TRUE(StartRandomGame());
+    const int16_t power = gSimMgr->GetCurrentPower();
+    // The turn's autosave has been made on the way to the map.
+    EXPECT_TRUE(os::FileExists("Save/slotA.tlv"));
+
+    // The save screen: every slot empty, the live world in the preview.
+    TLoadSavePicture* screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->fLoadMode, 0);
+    for (const char* id : {"slt0", "slt3", "slt7"}) {
+        auto* label = dynamic_cast<TStaticText*>(FindId(id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->fShown);
+        EXPECT_EQ(label->fText, "Empty Slot");
+    }
+    EXPECT_TRUE(Find("plat")->fShown);
+    Pin(kSaveScreenHash, "savescreen");
+
+    // OK before a slot is chosen: a message, nothing saved.
+    gModalSteps.push_back(AnswerOkay());
+    Click("okay");
+    EXPECT_EQ(gLastMessage, "Choose a slot to save the game into first.");
+    EXPECT_EQ(screen, Main());
+
+    // A typed title.
+    Click("slt3");
+    auto* editor = dynamic_cast<TEditText*>(Find("slot"));
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->fMaxChars, kSaveTitleChars);
+    EXPECT_FALSE(Find("slt3")->fShown);
+    EXPECT_EQ(editor->GetText(), "Empty Slot");
+    // A click on another slot opens no second editor.
+    Click("slt5");
+    EXPECT_EQ(screen->fSelectedSlot, 3);
+    editor->SetText("Harvest Home", true);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    const SlotHead head = ReadSlotHead("Save/slot3.tlv");
+    ASSERT_EQ(head.fState, SlotState::kUsable);
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile("Save/slot3.tlv", bytes));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.begin() + 4), "OVLK");
+    EXPECT_EQ(os::LoadU32LE(bytes.data() + 4), uint32_t(kSavedGameVersion));
+    EXPECT_EQ(head.Title(), "Harvest Home");
+    EXPECT_EQ(head.fHeader.fYearIndex, gSimMgr->GetTurn() / 4);
+    EXPECT_EQ(head.fHeader.fDifficulty, gSimMgr->fDifficulty);
+    EXPECT_EQ(head.fHeader.fCurrentPower, power);
+    std::string country;
+    TCountry::GetDisplayName(gGreatPowers[size_t(power)], country);
+    EXPECT_EQ(head.CountryName(), country);
+
+    // An empty title becomes a generated place name, shown in the editor too.
+    screen = OpenLoadSave(kOptPhSaveGame);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("slt3"))->fText, "Harvest Home");
+    Click("slt5");
+    editor = dynamic_cast<TEditText*>(Find("slot"));
+    ASSERT_NE(editor, nullptr);
+    editor->SetText("", true);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    const std::string generated = ReadSlotHead("Save/slot5.tlv").Title();
+    EXPECT_FALSE(generated.empty());
+    EXPECT_NE(generated, "Empty Slot");
+    EXPECT_EQ(std::string(gSaveTitle.data()), generated);
+
+    // A damaged slot file beside them.
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
+
+    // The load screen: only the slots that exist, the damaged one unusable, the autosave preselected.
+    screen = OpenLoadSave(kOptPhLoadGame);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->fLoadMode, 1);
+    for (const char* id : {"slt0", "slt1", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
+    EXPECT_TRUE(Find("slt3")->fShown);
+    auto* damaged = dynamic_cast<TStaticText*>(Find("slt6"));
+    ASSERT_NE(damaged, nullptr);
+    EXPECT_TRUE(damaged->fShown);
+    EXPECT_FALSE(damaged->fEnabled);
+    EXPECT_EQ(damaged->fText, "Unusable saved game");
+    EXPECT_EQ(screen->fSelectedSlot, kAutosaveSlot);
+    EXPECT_TRUE(Find("plat")->fShown);
+    EXPECT_EQ(dynamic_cast<TPicture*>(Find("okay"))->fPictureId, kLoadSaveLoadButton);
+    Click("slt3");
+    EXPECT_EQ(screen->fSelectedSlot, 3);
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("info"))->fText.substr(0, 12), "Harvest Home");
+    Pin(kLoadScreenHash, "loadscreen");
+    // The damaged slot cannot be chosen.
+    Click("slt6");
+    EXPECT_EQ(screen->fSelectedSlot, 3);
+
+    // Escape goes back to the game.
+    PressKey(27);
+    ASSERT_TRUE(RunToMap());
+
+    // Loading slot 3 asks first, then the saved game takes over.
+    const int16_t turn = gSimMgr->GetTurn();
+    screen = OpenLoadSave(kOptPhLoadGame);
+    ASSERT_NE(screen, nullptr);
+    Click("slt3");
+    gModalSteps.push_back(AnswerOkay());
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    EXPECT_EQ(gSimMgr->GetTurn(), turn);
+    EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
+}
+
+TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheStartMenu)
+{
+    ASSERT_TRUE(StartWithWatcher());
+    gSimMgr->fOptions[2] = 50;
+    gSimMgr->fOptions[3] = 255;
+    gSimMgr->fOptions[8] = 257;
+    gSimMgr->fOptions[10] = 0;
+    Click("pref");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGamePreferencesPicture*>(Main()) != nullptr; }));
+    Run(100);
+    auto* sound = dynamic_cast<TTwoPicSlider*>(Find("soun"));
+    auto* music = dynamic_cast<TTwoPicSlider*>(Find("musi"));
+    ASSERT_NE(sound, nullptr);
+    ASSERT_NE(music, nullptr);
+    EXPECT_EQ(sound->fLevel, 51);
+    EXPECT_EQ(music->fLevel, 91);
+    auto* hints = dynamic_cast<TCzechBox*>(Find("optc"));
+    auto* briefings = dynamic_cast<TCzechBox*>(Find("optd"));
+    ASSERT_NE(hints, nullptr);
+    ASSERT_NE(briefings, nullptr);
+    EXPECT_TRUE(hints->IsChecked());
+    EXPECT_FALSE(briefings->IsChecked());
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("txtc"))->fText, "Adviser Hints: On");
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("txta"))->fText, "Sound Effects");
+    EXPECT_TRUE(Find("tpca")->fShown);
+    Pin(kPreferencesHash, "preferences");
+
+    // A click on the briefings box turns it on and relabels it; the option changes only on OK.
+    Click("optd");
+    EXPECT_TRUE(briefings->IsChecked());
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("txtd"))->fText, "Screen Briefings: On");
+    EXPECT_EQ(gSimMgr->fOptions[10], 0);
+    // The music slider dragged to its bottom: silent at once.
+    TMouseTracker tracker;
+    music->TrackMouse(1, tracker, Point{}, Point{10, 95}, true);
+    EXPECT_EQ(gSimMgr->fOptions[3], 0);
+
+    Click("okay");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    EXPECT_EQ(gSimMgr->fOptions[2], 49); // 50 shown and stored again
+    EXPECT_EQ(gSimMgr->fOptions[8], 1);  // 257 stored back as on
+    EXPECT_EQ(gSimMgr->fOptions[10], 1);
+    EXPECT_EQ(gSimMgr->fOptions[0], 0);
+    EXPECT_EQ(gSimMgr->fOptions[3], 0);
+    int32_t stored = -1;
+    gAssetMgr->GetSettingIntAt(stored, "Pref8", -1);
+    EXPECT_EQ(stored, 1);
+    gAssetMgr->GetSettingIntAt(stored, "Pref2", -1);
+    EXPECT_EQ(stored, 49);
+}
+
+TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& [score, name] : {std::pair{1520, "Osterlund"}, {990, "Kaldoria"}, {410, "Varnholm"}}) {
+        std::vector<uint8_t> record(36, 0);
+        os::StoreU32LE(record.data(), uint32_t(score));
+        std::memcpy(record.data() + 4, name, std::strlen(name));
+        bytes.insert(bytes.end(), record.begin(), record.end());
+    }
+    bytes.insert(bytes.end(), {1, 2, 0, 0, 'X'});
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    auto* scores = dynamic_cast<THighScoresPicture*>(Main());
+    EXPECT_EQ(scores->fRows.ShownRows(), 4);
+    EXPECT_EQ(scores->fRows.Name(3), "X");
+    Pin(kHighScoresHash, "highscores");
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
+TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
+{
+    ASSERT_TRUE(StartRandomGame());
+    ASSERT_EQ(gSimMgr->GetTurn(), 1);
+
+    // The query window: no deals on the first turn and no battles keep it open; then back.
+    gLastMessage.clear();
+    gModalSteps = {Press("deal"), AnswerOkay()};
+    gModalSteps.push_back([](TWindow* window) {
+        EXPECT_EQ(gLastMessage,
+                  "No deals have been made yet: the deal book opens after the first trade round.");
+        return Press("batt")(window);
+    });
+    gModalSteps.push_back(AnswerOkay());
+    gModalSteps.push_back([](TWindow* window) {
+        EXPECT_EQ(gLastMessage, "No battles have been fought yet.");
+        return Press("cncl")(window);
+    });
+    gViewMgr->ShowQueryFloater();
+    EXPECT_TRUE(gModalSteps.empty());
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_TRUE(AtMap());
+
+    // The game menu's credits: two pages, then back to the game.
+    gModalSteps = {Press("cred")};
+    gViewMgr->ShowGameMenu();
+    EXPECT_TRUE(gModalSteps.empty());
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TCreditsPicture*>(Main()) != nullptr; }));
+    Run(100);
+    auto* column = dynamic_cast<TStaticText*>(Find("cred"));
+    ASSERT_NE(column, nullptr);
+    EXPECT_EQ(column->fText.substr(0, 11), "TALVORENSIA");
+    Click("main");
+    EXPECT_EQ(gCreditsPage, 1);
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cre2"))->fText.substr(0, 5), "Fonts");
+    Click("main");
+    EXPECT_EQ(gCreditsPage, 0);
+    ASSERT_TRUE(RunToMap());
+
+    // The game menu's preferences: OK continues the game.
+    gModalSteps = {Press("pref")};
+    gViewMgr->ShowGameMenu();
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGamePreferencesPicture*>(Main()) != nullptr; }));
+    Run(100);
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+
+    // The game menu's save leads to the save screen, whose cancel zone returns.
+    gModalSteps = {Press("save")};
+    gViewMgr->ShowGameMenu();
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; }));
+    Run(100);
+    Click("cncl");
+    ASSERT_TRUE(RunToMap());
+}
+
+} // namespace
