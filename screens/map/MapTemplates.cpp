@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/PaneBuilder.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/map/UMapUberPicture.h"
 
 namespace {
@@ -147,12 +148,34 @@ ViewTemplate MainMapScreen()
     return t;
 }
 
+// The developer's map editor: the map frame with the editing view, the toolbar that holds the overview map
+// and the number of the country the next province goes to, and the info bar.
+ViewTemplate MapEditorScreen()
+{
+    ViewTemplate t{kMapEditorTemplate, {}};
+    auto& p = t.fPanes;
+    p.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
+    p.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
+                    .Colors(kBlack, kWhite)
+                    .Event(10)
+                    .Picture(1031));
+    p.push_back(Pane(2, "TMapEditView", "view", "DLOG", 5, 27, 512, 448, true, true));
+    p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
+    p.push_back(Pane(2, "TNumberText", "edit", "prnu", 540, 440, 60, 20, true, true)
+                    .Colors(kBlack, kWhite)
+                    .Event(6, Rect{3, 3, 3, 3})
+                    .Text("0", 0, 0, 12, 1)
+                    .MaxChars(3));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0));
+    return t;
+}
+
 } // namespace
 
 const TemplateFamily& MapScreenTemplates()
 {
     static const TemplateFamily family([] {
-        std::vector<ViewTemplate> all{MainMapScreen()};
+        std::vector<ViewTemplate> all{MainMapScreen(), MapEditorScreen()};
         for (ViewTemplate& t : MilitaryReportTemplates()) all.push_back(std::move(t));
         return all;
     }());
