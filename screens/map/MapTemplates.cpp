@@ -48,16 +48,23 @@ void AddShipCluster(std::vector<PaneSpec>& p, const char (&id)[5], int32_t top)
     p.push_back(Arrow(5, "arro", 100, 0));
 }
 
+// The root, the map frame and its map view, which every map screen starts with.
+ViewTemplate MapFrameRoot(int32_t number, const char* mapViewClass)
+{
+    ViewTemplate t{number, {}};
+    t.fPanes.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
+    t.fPanes.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
+                           .Colors(kBlack, kWhite)
+                           .Event(10)
+                           .Picture(1031));
+    t.fPanes.push_back(Pane(2, mapViewClass, "view", "DLOG", 5, 27, 512, 448, true, true));
+    return t;
+}
+
 ViewTemplate MainMapScreen()
 {
-    ViewTemplate t{kMainMapTemplate, {}};
+    ViewTemplate t = MapFrameRoot(kMainMapTemplate, "TMapDialog");
     auto& p = t.fPanes;
-    p.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
-    p.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
-                    .Colors(kBlack, kWhite)
-                    .Event(10)
-                    .Picture(1031));
-    p.push_back(Pane(2, "TMapDialog", "view", "DLOG", 5, 27, 512, 448, true, true));
     p.push_back(Pane(2, "TOceanDialog", "view", "DOOG", 1001, 27, 512, 448, true, true));
     p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
     p.push_back(Button(3, "TPictureButton", "Flag", 62, 8, 25, 35, 1300, false));
@@ -152,14 +159,8 @@ ViewTemplate MainMapScreen()
 // and the number of the country the next province goes to, and the info bar.
 ViewTemplate MapEditorScreen()
 {
-    ViewTemplate t{kMapEditorTemplate, {}};
+    ViewTemplate t = MapFrameRoot(kMapEditorTemplate, "TMapEditView");
     auto& p = t.fPanes;
-    p.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
-    p.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
-                    .Colors(kBlack, kWhite)
-                    .Event(10)
-                    .Picture(1031));
-    p.push_back(Pane(2, "TMapEditView", "view", "DLOG", 5, 27, 512, 448, true, true));
     p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
     p.push_back(Pane(2, "TNumberText", "edit", "prnu", 540, 440, 60, 20, true, true)
                     .Colors(kBlack, kWhite)

@@ -4,6 +4,7 @@
 // capital there and the game goes on to the first turn. The engineer's dialog comes up over the map with its
 // options for the engineer's tile (pinned).
 #include "GameFolderFixture.h"
+#include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
@@ -89,34 +90,10 @@ protected:
         Run(50);
         return SiteView() != nullptr;
     }
+    // The start menu's random world at the normal level: the person chooses the capital's site.
     bool StartFromSetupScreen()
     {
-        TSetupRandomMapPicture* setup = nullptr;
-        bool asked = false;
-        for (int i = 0; i < 200 && !setup; ++i) {
-            if (!asked && gViewMgr->fCurrentScreen == kScreenStartMenu) {
-                PostShowScreen(kScreenNewGameSetup);
-                asked = true;
-            }
-            Run(50);
-            TView* main = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main"));
-            setup = dynamic_cast<TSetupRandomMapPicture*>(main);
-        }
-        if (!setup) return false;
-        for (int i = 0; i < 200 && !(gMapMgr && gMapMgr->fMapMade); ++i) Run(50);
-        setup->fSeedText = kSeed;
-        setup->fFlat = 0;
-        setup->BuildWorld(true);
-        setup->fChosenPower = kPower;
-        auto* name = dynamic_cast<TEditText*>(setup->FindSubView(MakeFourCC("coun")));
-        auto* levels = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("diff")));
-        auto* names = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("name")));
-        if (!name || !levels || !names) return false;
-        name->SetText(DisplayFormOfName(gSimMgr->fCountryNames[size_t(kPower)]), false);
-        levels->SelectItem(MakeFourCC("dif2"), false);
-        names->SelectItem(MakeFourCC("hist"), false);
-        setup->Accept();
-        return true;
+        return gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, kSeed, kPower, "dif2");
     }
     static TCitySiteView* SiteView()
     {
