@@ -10,12 +10,14 @@
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/shell/DeveloperDialogs.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
+#include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
 #include <cstdio>
@@ -290,6 +292,13 @@ void PeekAtPicture()
     window->Free();
 }
 
+// The map editor over the world in play; nothing before a world is made.
+void OpenMapEditor()
+{
+    if (!gViewMgr || !gMapMgr || !gMapMgr->fMapMade) return;
+    gViewMgr->ShowScreen(kMapEditorTemplate, gSimMgr ? gSimMgr->GetCurrentPower() : 0);
+}
+
 } // namespace
 
 void RunDeveloperCommand(uint32_t command)
@@ -322,6 +331,9 @@ void RunDeveloperCommand(uint32_t command)
         break;
     case kCmdDevMissionSnooper:
         ShowMissionSnooperWindow();
+        break;
+    case kCmdDevMapEditor:
+        OpenMapEditor();
         break;
     case kCmdDevDumpViews:
         BeginWaitCursor();

@@ -89,6 +89,7 @@ bool TranslateFrameAccelerator(int32_t key, int32_t modifiers)
         {'R', kModCtrl, kCmdDevRefresh},
         {'P', kModCtrl | kModAlt | kModShift, kCmdDevPeekAtPicture},
         {'M', kModCtrl | kModAlt | kModShift, kCmdDevMissionSnooper},
+        {'E', kModCtrl | kModAlt | kModShift, kCmdDevMapEditor},
     };
     const int32_t held = modifiers & (kModCtrl | kModAlt | kModShift);
     for (const Accelerator& a : kAccelerators) {

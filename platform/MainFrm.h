@@ -26,6 +26,7 @@ constexpr uint32_t kCmdDevDumpViews = 32785;        // Ctrl+D
 constexpr uint32_t kCmdDevRefresh = 32786;          // Ctrl+R
 constexpr uint32_t kCmdDevPeekAtPicture = 32792;    // Ctrl+Alt+Shift+P
 constexpr uint32_t kCmdDevMissionSnooper = 32797;   // Ctrl+Alt+Shift+M
+constexpr uint32_t kCmdDevMapEditor = 32798;        // Ctrl+Alt+Shift+E
 constexpr COLORREF kFrameTiledBackground = 0x0100005F; // palette index 95: tile the background picture
 
 class CMainFrame {

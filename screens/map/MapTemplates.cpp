@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/PaneBuilder.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/map/UMapUberPicture.h"
 
 namespace {
@@ -47,16 +48,23 @@ void AddShipCluster(std::vector<PaneSpec>& p, const char (&id)[5], int32_t top)
     p.push_back(Arrow(5, "arro", 100, 0));
 }
 
+// The root, the map frame and its map view, which every map screen starts with.
+ViewTemplate MapFrameRoot(int32_t number, const char* mapViewClass)
+{
+    ViewTemplate t{number, {}};
+    t.fPanes.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
+    t.fPanes.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
+                           .Colors(kBlack, kWhite)
+                           .Event(10)
+                           .Picture(1031));
+    t.fPanes.push_back(Pane(2, mapViewClass, "view", "DLOG", 5, 27, 512, 448, true, true));
+    return t;
+}
+
 ViewTemplate MainMapScreen()
 {
-    ViewTemplate t{kMainMapTemplate, {}};
+    ViewTemplate t = MapFrameRoot(kMainMapTemplate, "TMapDialog");
     auto& p = t.fPanes;
-    p.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
-    p.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
-                    .Colors(kBlack, kWhite)
-                    .Event(10)
-                    .Picture(1031));
-    p.push_back(Pane(2, "TMapDialog", "view", "DLOG", 5, 27, 512, 448, true, true));
     p.push_back(Pane(2, "TOceanDialog", "view", "DOOG", 1001, 27, 512, 448, true, true));
     p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
     p.push_back(Button(3, "TPictureButton", "Flag", 62, 8, 25, 35, 1300, false));
@@ -147,12 +155,28 @@ ViewTemplate MainMapScreen()
     return t;
 }
 
+// The developer's map editor: the map frame with the editing view, the toolbar that holds the overview map
+// and the number of the country the next province goes to, and the info bar.
+ViewTemplate MapEditorScreen()
+{
+    ViewTemplate t = MapFrameRoot(kMapEditorTemplate, "TMapEditView");
+    auto& p = t.fPanes;
+    p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
+    p.push_back(Pane(2, "TNumberText", "edit", "prnu", 540, 440, 60, 20, true, true)
+                    .Colors(kBlack, kWhite)
+                    .Event(6, Rect{3, 3, 3, 3})
+                    .Text("0", 0, 0, 12, 1)
+                    .MaxChars(3));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0));
+    return t;
+}
+
 } // namespace
 
 const TemplateFamily& MapScreenTemplates()
 {
     static const TemplateFamily family([] {
-        std::vector<ViewTemplate> all{MainMapScreen()};
+        std::vector<ViewTemplate> all{MainMapScreen(), MapEditorScreen()};
         for (ViewTemplate& t : MilitaryReportTemplates()) all.push_back(std::move(t));
         return all;
     }());

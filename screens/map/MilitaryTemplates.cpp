@@ -1,6 +1,6 @@
 // The small modal windows of the military screens as pane tables: the combat, civilian and army reports,
 // the garrison and roster book, the rename dialog, the engineer's options, the special-tile notice, the
-// task-force and foreign-fleet reports and the fleet roster book.
+// task-force and foreign-fleet reports, the fleet roster book and the new town's name.
 #include "screens/map/MapTemplates.h"
 
 #include "framework/PaneBuilder.h"
@@ -137,6 +137,24 @@ ViewTemplate RenameDialog()
     return t;
 }
 
+// The new town's name: a proposal in an edit field, closed with OK.
+ViewTemplate TownNameDialog()
+{
+    ViewTemplate t{7250, {}};
+    t.fPanes = {
+        DialogWindow("WIND", 160, 138, 260, 100),
+        Background("TTownNameDialog", 0, 260, 100, 7250),
+        Pane(2, "TEditText", "edit", Id("name"), 25, 35, 204, 25, true, true)
+            .Flags(1, 0)
+            .Colors(kRenameInk, kRenamePaper)
+            .Event(6, Rect{3, 3, 3, 3})
+            .Text("", 0, 0, 0, 0)
+            .MaxChars(15),
+        Dismiss("TUpDownPictureButton", "okay", 185, 67, 61, 24, 9410),
+    };
+    return t;
+}
+
 ViewTemplate EngineerOptions()
 {
     ViewTemplate t{7200, {}};
@@ -220,5 +238,6 @@ ViewTemplate FleetRosterBook()
 std::vector<ViewTemplate> MilitaryReportTemplates()
 {
     return {CombatReport(),     CivilianReport(),  ArmyReport(),      GarrisonBook(),       RenameDialog(),
-            EngineerOptions(),  SpecialTileNotice(), TaskForceReport(), ForeignFleetReport(), FleetRosterBook()};
+            EngineerOptions(),  SpecialTileNotice(), TaskForceReport(), ForeignFleetReport(), FleetRosterBook(),
+            TownNameDialog()};
 }

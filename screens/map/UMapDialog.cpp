@@ -444,7 +444,8 @@ void TMapDialog::UpdateHoverFeedback()
 {
     const bool showFrame = fCursorId != -1 && fCursorId != kCursorNoFrame;
     const int32_t mode = FrameMode();
-    if (mode != kMapModeCivilians && mode != kMapModeNone && mode != kMapModeEditor) return;
+    const bool startSite = mode == kMapModeStartSite;
+    if (mode != kMapModeCivilians && mode != kMapModeNone && mode != kMapModeEditor && !startSite) return;
     const Point origin{fOriginX, fOriginY};
 
     bool preview = false;
@@ -452,8 +453,19 @@ void TMapDialog::UpdateHoverFeedback()
     TCivUnit* unit = gCivMgr ? gCivMgr->CurrentUnit() : nullptr;
     const int32_t kind = unit ? unit->fKind : kNoCivilianKind;
     const TileRec* hovered = gMapMgr ? gMapMgr->GetTile(fHoverTile) : nullptr;
-    if (fCursorId == kCursorStartSite && kind == kCivilianKindTownBuilder && hovered &&
-        gMapMgr->GetServiceNumber(fHoverTile) == -1) {
+    // Choosing the capital's site: the frame and the outline of the site's area show only where the site
+    // mask allows a capital; the area keeps the power's own tiles and the sea.
+    const bool siteAllowed = startSite && hovered && hovered->fHighlight == 0;
+    if (siteAllowed) {
+        preview = true;
+        gMapMgr->GetTileNeighbors(fHoverTile, list);
+        const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        for (int16_t& n : list) {
+            const TileRec* neighbour = gMapMgr->GetTile(n);
+            if (neighbour && neighbour->fOwner != local && neighbour->fTerrain != kSeaTerrain) n = -1;
+        }
+    } else if (fCursorId == kCursorStartSite && kind == kCivilianKindTownBuilder && hovered &&
+               gMapMgr->GetServiceNumber(fHoverTile) == -1) {
         preview = true;
         gMapMgr->GetTileNeighbors(fHoverTile, list);
         const int32_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
@@ -478,8 +490,9 @@ void TMapDialog::UpdateHoverFeedback()
     erase(fLastHoverTile);
     for (int16_t tile : fLastPreview) erase(tile);
 
-    if (showFrame || mode == kMapModeEditor) {
-        if (gViewMgr) gViewMgr->SetForeColorCode(kPointerFrameCode);
+    if (siteAllowed || (!startSite && (showFrame || mode == kMapModeEditor))) {
+        // The site frame is drawn in the pen's colour as it stands.
+        if (gViewMgr && !startSite) gViewMgr->SetForeColorCode(kPointerFrameCode);
         int32_t x = 0;
         int32_t y = 0;
         ::TileToViewPoint(fHoverTile, origin, y, x, 1);

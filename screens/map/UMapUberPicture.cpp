@@ -15,6 +15,11 @@
 #include "oslayer/WindowKeys.h"
 #include "platform/WAssetMgr.h"
 #include "screens/map/UArmyViews.h"
+#include "screens/map/UCitySiteView.h"
+#include "screens/map/UEngineerDialog.h"
+#include "screens/map/UMapEditView.h"
+#include "screens/map/UPlaceCityDialog.h"
+#include "screens/map/UTownNameDialog.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMiniMapView.h"
 #include "screens/map/UOceanDialog.h"
@@ -100,7 +105,11 @@ void RegisterMapScreenClasses()
               &TShipLine::kRuntimeClass, &TShipView::kRuntimeClass, &TNavyToolbarCluster::kRuntimeClass,
               &TShipFractionCluster::kRuntimeClass, &TShipPlacard::kRuntimeClass,
               &TDisappearingButton::kRuntimeClass, &TSuperNavyRoster::kRuntimeClass,
-              &TMiniShipLine::kRuntimeClass, &TMiniShipView::kRuntimeClass})
+              &TMiniShipLine::kRuntimeClass, &TMiniShipView::kRuntimeClass,
+              // The start-site choice, the map editor and the map screens' small dialogs.
+              &TCitySiteView::kRuntimeClass, &TMapEditView::kRuntimeClass, &TPlaceCityDialog::kRuntimeClass,
+              &TEngineerDialog::kRuntimeClass, &TTownNameDialog::kRuntimeClass,
+              &TTerrainInfoDialog::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();

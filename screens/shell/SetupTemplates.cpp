@@ -2,6 +2,7 @@
 #include "screens/shell/SetupTemplates.h"
 
 #include "framework/PaneBuilder.h"
+#include "screens/map/UMapUberPicture.h"
 #include "screens/shell/GameScorePicture.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/HighScoresPicture.h"
@@ -167,6 +168,45 @@ ViewTemplate NameClassQuestion()
         }};
 }
 
+// The capital-site screen: the map frame with the site view, the toolbar's query and cancel buttons, the
+// network message button and the info bar.
+ViewTemplate CitySiteScreen()
+{
+    return ViewTemplate{
+        952,
+        {
+            Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false),
+            Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
+                .Colors(0, kWhite)
+                .Event(10)
+                .Picture(1016),
+            Pane(2, "TToolBarCluster", "clus", "tool", 517, 0, 123, 480, true, false).Event(5).NoSelection(),
+            Pane(3, "TPictureButton", "pict", "quer", 91, 8, 26, 36, false, true).Event(10).Picture(1017),
+            Pane(3, "TPictureButton", "pict", "canc", 4, 8, 83, 36, false, true).Event(10).Picture(1018),
+            Pane(2, "TCitySiteView", "view", "DLOG", 5, 27, 512, 448, true, true),
+            Pane(2, "TUpDownPictureButton", "pict", "send", 220, 10, 19, 11, false, false).Event(10).Picture(9457),
+            Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0),
+        }};
+}
+
+// The place-city dialog: a modal window whose picture lists what the chosen site offers.
+ViewTemplate PlaceCityDialog()
+{
+    return ViewTemplate{
+        953,
+        {
+            Pane(0, "TWindow", "wind", "WIND", 160, 138, 328, 175, true, true)
+                .Window(8, 2, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true),
+            Pane(1, "TPlaceCityDialog", "pict", "DLOG", 0, 0, 328, 175, true, false).Event(10).Picture(9420),
+            Pane(2, "TStaticText", "stat", "titl", 46, 17, 238, 26, true, false).Event(13).Text("", 3, 1, 14, 1),
+            Pane(2, "TUpDownPictureButton", "pict", "okay", 255, 142, 61, 24, true, true).Event(34).Picture(9410),
+            Pane(2, "TUpDownPictureButton", "pict", "cncl", 13, 142, 61, 23, true, true).Event(34).Picture(9412),
+            Pane(2, "TStaticText", "stat", "    ", 17, 92, 168, 14, true, false).Event(13).Text("", 3, 0, 0, -2),
+            Pane(2, "TStaticText", "stat", "sust", 14, 59, 299, 29, true, false).Event(13).Text("", 3, 0, 0, 1),
+        }};
+}
+
 ViewTemplate TextPage()
 {
     return ViewTemplate{
@@ -190,8 +230,8 @@ ViewTemplate TextPage()
 
 const TemplateFamily& SetupTemplates()
 {
-    static const TemplateFamily family(
-        {StartMenu(), RandomMapSetup(), ScenarioChooser(), HighScores(), GameScore(), NameClassQuestion()});
+    static const TemplateFamily family({StartMenu(), RandomMapSetup(), ScenarioChooser(), HighScores(), GameScore(),
+                                        NameClassQuestion(), CitySiteScreen(), PlaceCityDialog()});
     return family;
 }
 
@@ -209,6 +249,7 @@ TView* BuildSetupTemplates(CHostWindow* host, int32_t number)
         RegisterRandomMapSetupClasses();
         RegisterScenarioChooserClasses();
         RegisterShellScreenClasses();
+        RegisterMapScreenClasses();
         return true;
     }();
     (void)registered;

@@ -1,5 +1,6 @@
 // The set-up screens' view templates as data: the start menu (1500), the random-map set-up (1501), the
-// scenario chooser (1503), the name-class question (966) and the full-screen text page (2200).
+// scenario chooser (1503), the name-class question (966), the capital-site screen (952) with its place-city
+// dialog (953) and the full-screen text page (2200).
 #pragma once
 
 #include <cstdint>

@@ -3,6 +3,7 @@
 // stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
 // armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
 #include "GameFolderFixture.h"
+#include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
 #include "app/StandInManagers.h"
@@ -91,36 +92,10 @@ protected:
         unit->Init(kInfantryKind, capital->fProvince, gGreatPowers[kPower], 0);
         return capital->fProvince;
     }
-    // The start menu's random world: the seed text's world, the power picked, the country under the name it
-    // would have anyway, the easy level (no start-site choice) and historical names.
+    // The start menu's random world at the easy level (no start-site choice).
     bool StartFromSetupScreen()
     {
-        TSetupRandomMapPicture* setup = nullptr;
-        bool asked = false;
-        for (int i = 0; i < 200 && !setup; ++i) {
-            if (!asked && gViewMgr->fCurrentScreen == kScreenStartMenu) {
-                PostShowScreen(kScreenNewGameSetup);
-                asked = true;
-            }
-            Run(50);
-            TView* main = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("main"));
-            setup = dynamic_cast<TSetupRandomMapPicture*>(main);
-        }
-        if (!setup) return false;
-        for (int i = 0; i < 200 && !(gMapMgr && gMapMgr->fMapMade); ++i) Run(50);
-        setup->fSeedText = kSeed;
-        setup->fFlat = 0;
-        setup->BuildWorld(true);
-        setup->fChosenPower = kPower;
-        auto* name = dynamic_cast<TEditText*>(setup->FindSubView(MakeFourCC("coun")));
-        auto* levels = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("diff")));
-        auto* names = dynamic_cast<TRadioTextCluster*>(setup->FindSubView(MakeFourCC("name")));
-        if (!name || !levels || !names) return false;
-        name->SetText(DisplayFormOfName(gSimMgr->fCountryNames[size_t(kPower)]), false);
-        levels->SelectItem(MakeFourCC("dif1"), false);
-        names->SelectItem(MakeFourCC("hist"), false);
-        setup->Accept();
-        return true;
+        return gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, kSeed, kPower, "dif1");
     }
     bool RunToMap()
     {

@@ -570,7 +570,7 @@ TEST(MilitaryTemplatesTest, EveryReportAndBookBuildsItsPaneTree)
     for (const Case c : {Case{1350, 12, {230, 360}}, Case{3012, 8, {300, 200}}, Case{3100, 10, {350, 250}},
                          Case{3500, 6, {480, 400}}, Case{3508, 6, {260, 100}}, Case{7200, 3, {328, 70}},
                          Case{9465, 3, {280, 259}}, Case{9474, 13, {350, 250}}, Case{9475, 12, {350, 250}},
-                         Case{9478, 6, {480, 400}}}) {
+                         Case{9478, 6, {480, 400}}, Case{7250, 4, {260, 100}}}) {
         Tree root(MapMilitaryTemplateBuilder(nullptr, c.number));
         ASSERT_NE(root, nullptr) << c.number;
         auto* window = dynamic_cast<TWindow*>(root.get());

@@ -114,6 +114,41 @@ TEST(SetupTemplatesTest, TheNameClassQuestionAndTheTextPage)
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find(main, "seas"))->fText, "Winter, 1888");
 }
 
+TEST(SetupTemplatesTest, TheCapitalSiteScreenAndItsDialogBuildTheirTrees)
+{
+    Tree site(BuildSetupTemplates(nullptr, 952));
+    ASSERT_NE(site, nullptr);
+    EXPECT_EQ(IdText(site->fIdentifier), "base");
+    TView* main = Find(site.get(), "main");
+    ASSERT_NE(main, nullptr);
+    EXPECT_EQ(SubviewIds(main), "tool|DLOG|send|curs");
+    EXPECT_EQ(SubviewIds(Find(main, "tool")), "quer|canc");
+    ExpectPanes(site.get(), {{"main", "TMapUberPicture", {0, 0}, {640, 480}, true, false},
+                             {"tool", "TToolBarCluster", {517, 0}, {123, 480}, true, false},
+                             {"quer", "TPictureButton", {91, 8}, {26, 36}, false, true},
+                             {"canc", "TPictureButton", {4, 8}, {83, 36}, false, true},
+                             {"DLOG", "TCitySiteView", {5, 27}, {512, 448}, true, true},
+                             {"send", "TUpDownPictureButton", {220, 10}, {19, 11}, false, false},
+                             {"curs", "TInfoBarText", {240, 5}, {275, 21}, true, false}});
+    EXPECT_EQ(dynamic_cast<TPicture*>(main)->fPictureId, 1016);
+
+    Tree place(BuildSetupTemplates(nullptr, 953));
+    ASSERT_NE(place, nullptr);
+    auto* window = dynamic_cast<TWindow*>(place.get());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->fSize, (Point{328, 175}));
+    TView* dialog = Find(place.get(), "DLOG");
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(SubviewIds(dialog), "titl|okay|cncl|    |sust");
+    ExpectPanes(place.get(), {{"DLOG", "TPlaceCityDialog", {0, 0}, {328, 175}, true, false},
+                              {"titl", "TStaticText", {46, 17}, {238, 26}, true, false},
+                              {"okay", "TUpDownPictureButton", {255, 142}, {61, 24}, true, true},
+                              {"cncl", "TUpDownPictureButton", {13, 142}, {61, 23}, true, true},
+                              {"    ", "TStaticText", {17, 92}, {168, 14}, true, false},
+                              {"sust", "TStaticText", {14, 59}, {299, 29}, true, false}});
+    EXPECT_EQ(dynamic_cast<TPicture*>(dialog)->fPictureId, 9420);
+}
+
 TEST(SetupTemplatesTest, OtherNumbersBuildNothing)
 {
     for (int32_t number : {1502, 1505, 1507, 1508, 1509, 2200, 9480, 0})

@@ -1,0 +1,183 @@
+#include "screens/map/UCitySiteView.h"
+
+#include <algorithm>
+
+#include "framework/DisplayMgr.h"
+#include "framework/PaneBuilder.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "platform/Toolbox.h"
+#include "world/countries/UGreatPower.h"
+#include "world/map/TTown.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TCitySiteView::kRuntimeClass = os::DeclareClass<TCitySiteView, TMapDialog>("TCitySiteView");
+
+namespace {
+
+using templates::Id;
+
+constexpr int32_t kListSiteRefusals = 10043;
+constexpr int32_t kListCitySite = 10047;
+constexpr int32_t kCancelHelpItem = 9;
+constexpr int32_t kListButtons = 10032;
+constexpr int32_t kQueryHelpEntry = 3;
+constexpr int32_t kInfoText = 11116;
+constexpr int32_t kInfoShadow = 11111;
+
+int32_t LocalPower()
+{
+    return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+}
+
+} // namespace
+
+std::function<void()> TCitySiteView::sBeep = [] { SysBeep(1); };
+std::function<void(SiteRefusal refusal)> TCitySiteView::sShowMessage = [](SiteRefusal refusal) {
+    if (gDisplayMgr) gDisplayMgr->ShowMessage(ListItemText(kListSiteRefusals, int32_t(refusal)), 0);
+};
+std::function<bool(const CitySiteChoice& choice)> TCitySiteView::sConfirmSite = [](const CitySiteChoice& choice) {
+    return gViewMgr && gViewMgr->RunPlaceCityDialog(std::any(&choice));
+};
+
+bool IsCapitalTerrain(int32_t terrain)
+{
+    return terrain == 0 || terrain == 1 || terrain == 6 || terrain == 7;
+}
+
+void TCitySiteView::ComputeScrollLimits(int32_t power)
+{
+    int32_t leastColumn = kMapColumns;
+    int32_t leastRow = kMapRows;
+    int32_t greatestColumn = -1;
+    int32_t greatestRow = -1;
+    if (gMapMgr)
+        for (int32_t tile = 0; tile < int32_t(gMapMgr->fTiles.size()); ++tile) {
+            if (gMapMgr->fTiles[size_t(tile)].fOwner != power) continue;
+            const int32_t column = tile % kMapColumns;
+            const int32_t row = tile / kMapColumns;
+            leastColumn = std::min(leastColumn, column);
+            greatestColumn = std::max(greatestColumn, column);
+            leastRow = std::min(leastRow, row);
+            greatestRow = std::max(greatestRow, row);
+        }
+    if (greatestColumn < 0) {
+        // A power without land: the whole map stays open.
+        fMinLeftColumn = 0;
+        fMaxLeftColumn = kMapColumns - 1;
+        fMinTopRow = 0;
+        fMaxTopRow = kLastTopRow;
+        return;
+    }
+    fMinLeftColumn = leastColumn - 1;
+    fMinTopRow = leastRow - 1;
+    fMaxLeftColumn = greatestColumn + 3 - kVisibleColumns;
+    fMaxTopRow = greatestRow - 5;
+}
+
+void TCitySiteView::PostCreate(int32_t context)
+{
+    TMapDialog::PostCreate(context);
+    if (TMapFrame* frame = Frame()) frame->SetMapMode(kMapModeStartSite);
+    const int32_t power = LocalPower();
+    fChoice.fPower = int16_t(power);
+    ComputeScrollLimits(power);
+    // The view starts inside the limits.
+    ScrollTo(fOriginX / 64, fOriginY / 64, 0);
+    if (auto* bar = dynamic_cast<TInfoBarText*>(FindMainSubview(Id("curs")))) {
+        gInfoBar = bar;
+        bar->SetColors(kInfoText, kInfoShadow);
+    }
+    if (TView* cancel = FindMainSubview(Id("canc")))
+        SetViewHelpText2(ListItemText(kListCitySite, kCancelHelpItem), cancel);
+    if (TView* query = FindMainSubview(Id("quer"))) SetHelpString2(kListButtons, kQueryHelpEntry, query);
+    SetHelpTextById("", Id("main"));
+    SetHelpTextById("", Id("DLOG"));
+}
+
+// Whether the turn engine waits on this screen for the capital's site (the developer may show the screen
+// at other times, when a choice must not move the turn on).
+static bool ChoosingAtTheStart()
+{
+    return gSimMgr && gSimMgr->fRunningPhase == kPhCitySiteSelection;
+}
+
+void TCitySiteView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
+{
+    (void)a, (void)b;
+    if (const auto* town = std::any_cast<TTown*>(&record)) fTown = *town;
+    fChoice.fPower = int16_t(LocalPower());
+    fChoice.fChosenTile = 0;
+    // A power whose capital already stands (one the computer placed) has nothing to choose.
+    const int32_t power = fChoice.fPower;
+    const TGreatPower* owner = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
+    if (ChoosingAtTheStart() && (!owner || !owner->IsCapitalUnplaced())) TSimMgr::PostStep();
+}
+
+void TCitySiteView::ScrollTo(int32_t column, int32_t row, int32_t flag)
+{
+    column = std::max(column, fMinLeftColumn);
+    row = std::max(row, fMinTopRow);
+    column = std::min(column, fMaxLeftColumn);
+    row = std::min(row, fMaxTopRow);
+    TMapDialog::ScrollTo(column, row, flag);
+}
+
+void TCitySiteView::ScrollToTile(int32_t tile)
+{
+    TMapDialog::ScrollToTile(tile);
+}
+
+void TCitySiteView::ScrollToColumnRow(int32_t column, int32_t row)
+{
+    TMapDialog::ScrollToColumnRow(column, row);
+}
+
+void TCitySiteView::UpdateHoverFeedback()
+{
+    // The map view draws the site's frame and area in the start-site mode.
+    TMapDialog::UpdateHoverFeedback();
+}
+
+void TCitySiteView::Refuse(SiteRefusal refusal)
+{
+    if (sBeep) sBeep();
+    if (sShowMessage) sShowMessage(refusal);
+}
+
+void TCitySiteView::FoundCapital(int32_t tile)
+{
+    const int32_t power = fChoice.fPower;
+    TGreatPower* owner = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
+    TTown* town = fTown ? fTown : (owner && !owner->fTowns.empty() ? owner->fTowns.front() : nullptr);
+    if (town) town->SetTile(tile);
+    if (owner) owner->fCapitalTile = tile;
+    if (gMapMgr) gMapMgr->PlaceCapitalCity(tile, power);
+}
+
+void TCitySiteView::HandleMapClick(int32_t tile, int32_t quadrant)
+{
+    (void)quadrant;
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t) return;
+    if (t->fOwner != fChoice.fPower) {
+        Refuse(t->fTerrain == kSeaTerrain ? SiteRefusal::kForeignSea : SiteRefusal::kForeignLand);
+        return;
+    }
+    const bool capitalTerrain = IsCapitalTerrain(t->fTerrain);
+    if (!capitalTerrain || !gMapMgr->CanHaveOwnWatersPort(tile)) {
+        Refuse(capitalTerrain && gMapMgr->CanHavePort(tile) ? SiteRefusal::kForeignWaters
+                                                             : SiteRefusal::kNoSeaAccess);
+        return;
+    }
+    fChoice.fChosenTile = tile;
+    fChoice.fName.clear();
+    gMapMgr->GetProvinceName(t->fProvince, fChoice.fName);
+    if (sConfirmSite && sConfirmSite(fChoice)) {
+        FoundCapital(tile);
+        if (ChoosingAtTheStart()) TSimMgr::PostStep();
+    } else {
+        fChoice.fChosenTile = 0;
+    }
+}
