@@ -22,6 +22,7 @@
 #include "screens/shell/GameMenu.h"
 #include "screens/shell/HighScoresPicture.h"
 #include "screens/shell/LoadSavePicture.h"
+#include "screens/shell/MapPreview.h"
 #include "screens/shell/PreferencesPicture.h"
 #include "screens/shell/QueryFloater.h"
 #include "screens/shell/RandomMapSetup.h"
@@ -121,6 +122,13 @@ protected:
                 [] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }))
             return false;
         Run(100);
+        // The set-up offers a power drawn at random; the frames are pinned with the first power chosen.
+        auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+        auto* preview = dynamic_cast<TMapPreviewView*>(FindId("map "));
+        if (!setup || !preview) return false;
+        preview->fPickedPower = 0;
+        setup->DoEvent(int32_t(MakeFourCC("pick")), preview, nullptr);
+        if (setup->fChosenPower != 0) return false;
         if (auto* name = dynamic_cast<TEditText*>(Find("coun"))) name->SetText("Osterlund", true);
         Click("okay");
         return RunToMap();
