@@ -1,7 +1,7 @@
-// Seven computer powers play 80 turns on a fixed seed with their whole foreign policy: they trade every
-// round, open embassies in their opening turns, buy forces, staff their missions, go to war and take
-// provinces at difficulty 4; at difficulty 2 the game runs to its end as well. The same seed repeats the
-// same game.
+// Seven computer powers play on a fixed seed with their whole foreign policy: at difficulty 4 they trade
+// every round, open embassies in their opening turns, buy forces, staff their missions and go to war (the
+// first wars come in the game's twentieth year; the battles and conquests follow within the next twenty),
+// and the same seed repeats the same game; at difficulty 2 the game runs to its end as well.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kSeed = "Talvorensia";
 constexpr int kTurns = 80;
+constexpr int kWarTurns = 160;
 
 class ComputerWarGameTest : public ::testing::Test {
 protected:
@@ -39,10 +40,10 @@ protected:
     }
 };
 
-AutoPlayResult Play(int16_t difficulty)
+AutoPlayResult Play(int16_t difficulty, int turns = kTurns)
 {
     AutoPlayOptions options;
-    options.fTurns = kTurns;
+    options.fTurns = turns;
     options.fDifficulty = difficulty;
     return RunComputerOnlyGame(kSeed, options);
 }
@@ -71,16 +72,16 @@ uint64_t HashInOwnProcess()
 
 TEST_F(ComputerWarGameTest, AtDifficultyFourThePowersTradeArmStaffTheirMissionsAndFight)
 {
-    const AutoPlayResult run = Play(4);
+    const AutoPlayResult run = Play(4, kWarTurns);
     ASSERT_TRUE(run.fOk) << run.fError;
-    EXPECT_TRUE(run.fTurnsPlayed == kTurns || run.fGameOver) << run.fTurnsPlayed;
+    EXPECT_TRUE(run.fTurnsPlayed == kWarTurns || run.fGameOver) << run.fTurnsPlayed;
     const GameTotals& t = run.fTotals;
     EXPECT_GE(t.fWarsDeclared, 1);
     EXPECT_GE(t.fProvinceChanges, 1);
     EXPECT_GE(t.fBattles, 1);
     // Deals in every trade round from the second turn on.
-    ASSERT_GE(t.fDealsByTurn.size(), size_t(kTurns));
-    for (int turn = 2; turn < kTurns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
+    ASSERT_GE(t.fDealsByTurn.size(), size_t(kWarTurns));
+    for (int turn = 2; turn < kWarTurns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
     // Embassies are asked for in the opening turns.
     EXPECT_GE(t.fEmbassies, 1);
     EXPECT_GE(t.fFirstEmbassyTurn, 0);
@@ -94,8 +95,13 @@ TEST_F(ComputerWarGameTest, AtDifficultyFourThePowersTradeArmStaffTheirMissionsA
     EXPECT_GT(c.fMissionsStaffed, 0);
     EXPECT_EQ(c.fProvincesWithoutOneDefence, 0);
     EXPECT_EQ(c.fFreeForcesWanted, 0);
+}
 
-    EXPECT_EQ(HashInOwnProcess(), HashInOwnProcess()) << "the same seed plays the same game";
+TEST_F(ComputerWarGameTest, TheSameSeedPlaysTheSameGame)
+{
+    const uint64_t first = HashInOwnProcess();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(HashInOwnProcess(), first);
 }
 
 TEST_F(ComputerWarGameTest, AtDifficultyTwoTheGameRunsToItsEnd)

@@ -2,6 +2,8 @@
 // and the prices its purchases rest on.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "ai/TAutoGreatPower.h"
 #include "tests/ai/MissionTestSupport.h"
 #include "tests/support/ComputerPowers.h"
@@ -110,11 +112,14 @@ TEST(ForceNeedsMissions, APowerWithoutIndustryDoesNothingAtTheTurnsEnd)
     TAutoGreatPower& power = *world.fPower;
     power.fProvinceMarks[1] = 1;
     power.AddMission(kMissionTypeDefend, 1, -1, -1);
-    ASSERT_EQ(power.fCity, nullptr);
+    // The power's industry is taken away for the step (a conquered power has none).
+    TCity* city = nullptr;
+    std::swap(city, power.fCity);
     const size_t missions = power.fMissions.size();
     power.FinishMilitaryTurn();
     EXPECT_EQ(power.fMissions.size(), missions);
     EXPECT_EQ(power.fMissions.back()->fSuspended, 0);
+    std::swap(city, power.fCity);
 }
 
 TEST(ForceNeedsMissions, WithNoOtherPowerInPlayNoArmyIsNeededForExposedProvinces)

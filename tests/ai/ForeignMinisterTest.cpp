@@ -87,23 +87,26 @@ TEST_F(ForeignMinisterTest, AThirdPassAsksTheBestRelatedNationWithoutOneForACons
         if (m != 12) EXPECT_EQ(fPower->fDiplomaticAction[size_t(m)], -1) << m;
 }
 
+std::vector<int> sDealAmounts;
+
 TEST_F(ForeignMinisterTest, SellersAreAnsweredByNeedUrgencyAndCargoSpace)
 {
-    std::vector<int> bought;
-    gTradeDealExecuted = nullptr;
+    sDealAmounts.clear();
+    const auto saved = gTradeDealExecuted;
+    gTradeDealExecuted = [](int, int, int amount, int32_t, int) { sDealAmounts.push_back(amount); };
     fPower->fMerchantCapacity = 3;
     fPower->fFreeMerchantCapacity = 3;
     fPower->fTreasury = 100000;
     // The urgent import: 10 steel offered, 4 wanted, room for 3.
     fMinister->SetUrgentImport(kSteel, 4);
-    const int before = fPower->GetStock(kSteel);
-    fMinister->AnswerTradeOffer(*fPower, 5, 10, 300, kSteel);
-    EXPECT_EQ(fPower->GetStock(kSteel) + fPower->fDelivery[kSteel], before + 3);
+    EXPECT_TRUE(fMinister->AnswerTradeOffer(*fPower, 5, 10, 300, kSteel));
     // A needed commodity: the need falls by what is bought.
     fPower->fFreeMerchantCapacity = 10;
     fMinister->AddCommodityNeed(kCoal, 2);
     EXPECT_TRUE(fMinister->AnswerTradeOffer(*fPower, 5, 6, 100, kCoal));
     EXPECT_EQ(fMinister->fNeeds[kCoal], 0);
+    gTradeDealExecuted = saved;
+    EXPECT_EQ(sDealAmounts, (std::vector<int>{3, 2}));
 }
 
 TEST_F(ForeignMinisterTest, ImportChoicesRankNeedsFirstAndFillShortListsWithNone)
