@@ -1,6 +1,7 @@
 // The computer power's war targets, its choice of the next military objective, and its answers to the
 // questions of alliance, protection and joining an ally's war.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "ai/DefenseMinister.h"
@@ -76,6 +77,31 @@ void AllyStrengths(int power, float& land, float& sea)
 bool HasCoast(int province)
 {
     return FindZoneOfProvince(province) != nullptr;
+}
+
+// The great powers' land and sea strengths, taken once for one objective choice: nothing changes them
+// while the power scores its candidates.
+struct StrengthTable {
+    std::array<float, kNumGreatPowers> fLand{};
+    std::array<float, kNumGreatPowers> fSea{};
+    std::array<bool, kNumGreatPowers> fActive{};
+    float fLandSum = 0;
+    float fSeaSum = 0;
+};
+const StrengthTable* sStrengths = nullptr;
+
+StrengthTable MakeStrengthTable()
+{
+    StrengthTable t;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (const TGreatPower* gp = ActivePower(p)) {
+            t.fActive[size_t(p)] = true;
+            t.fLand[size_t(p)] = gp->GetArmyStrength();
+            t.fSea[size_t(p)] = gp->GetNavyStrength();
+            t.fLandSum += t.fLand[size_t(p)];
+            t.fSeaSum += t.fSea[size_t(p)];
+        }
+    return t;
 }
 
 } // namespace
@@ -201,11 +227,12 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
     switch (mode) {
     case 1:
     case 2: {
-        float sum = 0;
-        for (int p = 0; p < kNumGreatPowers; ++p)
-            if (const TGreatPower* gp = ActivePower(p)) sum += mode == 1 ? gp->GetArmyStrength() : gp->GetNavyStrength();
+        const StrengthTable made = sStrengths ? StrengthTable{} : MakeStrengthTable();
+        const StrengthTable& t = sStrengths ? *sStrengths : made;
+        const float sum = mode == 1 ? t.fLandSum : t.fSeaSum;
         float own = 0;
-        if (const TGreatPower* c = ActivePower(country)) own = mode == 1 ? c->GetArmyStrength() : c->GetNavyStrength();
+        if (country >= 0 && country < kNumGreatPowers && t.fActive[size_t(country)])
+            own = mode == 1 ? t.fLand[size_t(country)] : t.fSea[size_t(country)];
         if (own == 0) own = 1;
         const float n = float(gSimMgr ? gSimMgr->GetGreatPowerCount() : 0);
         return (sum + 6) / (n * own + 6);
@@ -356,6 +383,8 @@ void TAutoGreatPower::ChooseMilitaryObjective()
 {
     if (!fCity || !gMapMgr) return;
     MarkCandidateProvinces();
+    const StrengthTable strengths = MakeStrengthTable();
+    sStrengths = &strengths;
     float best = 0;
     int bestMode = -1, bestProvince = -1, bestVia = -1, bestZone = -1;
     float bestBordering = 0;
@@ -400,6 +429,7 @@ void TAutoGreatPower::ChooseMilitaryObjective()
             bestProvince = -1;
         }
     }
+    sStrengths = nullptr;
     const int row = fDefenceMinister && fDefenceMinister->fPersonality >= 0 && fDefenceMinister->fPersonality < 5
                         ? fDefenceMinister->fPersonality
                         : 0;
