@@ -223,6 +223,10 @@ void ComputeNationalStrengths()
         const float share = size > lift && size > 0 ? float(lift) / float(size) : 1.0f;
         gNationalStrengths.fDeployableArmy[i] = gNationalStrengths.fMobileArmy2[i] * share;
     }
+    // Each computer power's force needs follow the tables they rest on.
+    for (int power = 0; power < kNumGreatPowers; ++power)
+        if (auto* gp = dynamic_cast<TAutoGreatPower*>(gGreatPowers[power]); gp && IsCountryInPlay(power))
+            gp->ComputeForceNeeds();
 }
 
 int ChooseProvinceToFortify(int country)
@@ -259,16 +263,18 @@ int ChooseProvinceToFortify(int country)
     return best;
 }
 
-int UnitKindPurchaseCost(int kind)
+float UnitKindPurchaseCost(int country, int kind, bool upgrade)
 {
+    const auto* power = IsGreatPower(country) ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+    // A new unit costs its goods, money and labour; an upgrade its goods and money.
+    if (power) return std::max(1.0f, power->GetUnitKindCost(kind, upgrade));
     if (kind < 0 || kind >= kNumUnitKinds) return 1;
-    return std::max(1, int(kUnitOrderCosts[kind][kCostMoney]));
+    return std::max(1.0f, float(kUnitOrderCosts[kind][kCostMoney]));
 }
 
-int ShipClassPurchaseCost(int shipClass)
+float ShipClassPurchaseCost(int shipClass)
 {
-    // A ship costs by its hull: the build cost scale of the shipyards.
-    return std::max(1, GetShipClassHull(shipClass));
+    return std::max(1.0f, GetShipClassCost(shipClass));
 }
 
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
@@ -278,10 +284,10 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
     if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
     float bestScore = 0;
     bool found = false;
-    auto consider = [&](float numerator, int cost, bool ship, bool upgrade, int kind) {
+    auto consider = [&](float numerator, float cost, bool ship, bool upgrade, int kind) {
         // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
         if (numerator <= 0) return;
-        const float score = numerator / float(std::max(1, cost));
+        const float score = numerator / std::max(1.0f, cost);
         if (!found || score > bestScore) {
             found = true;
             bestScore = score;
@@ -300,7 +306,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
         const int cls = GetKindUnitClass(kind);
         if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
         if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
-        consider(armyScore(kind, -1), UnitKindPurchaseCost(kind), false, false, kind);
+        consider(armyScore(kind, -1), UnitKindPurchaseCost(country, kind, false), false, false, kind);
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -309,7 +315,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
             const int upgrade = unit->GetUpgradeKind();
             if (upgrade < 0) continue;
-            consider(armyScore(upgrade, kind), UnitKindPurchaseCost(upgrade), false, true, upgrade);
+            consider(armyScore(upgrade, kind), UnitKindPurchaseCost(country, upgrade, true), false, true, upgrade);
         }
     for (int category = 0; category < kNumShipCategories; ++category) {
         const int shipClass = BestShipClassOfCategory(category);

@@ -64,9 +64,10 @@ void ComputeNationalStrengths();
 // not a computer-played great power, or with nothing left to fortify).
 int ChooseProvinceToFortify(int country);
 
-// The purchase cost of a unit kind and a ship class (money, at least 1).
-int UnitKindPurchaseCost(int kind);
-int ShipClassPurchaseCost(int shipClass);
+// The purchase cost of a unit kind (a computer power prices goods and labour at the market; an upgrade
+// needs no labour) and of a ship class (its materials at the market); at least 1.
+float UnitKindPurchaseCost(int country, int kind, bool upgrade);
+float ShipClassPurchaseCost(int shipClass);
 
 // The unit kind, upgrade or ship class that best meets the shortfall per unit of cost; its components
 // are taken off the need record. existingByKind[k] is one unit of the country of kind k, or null.

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ai/DefenseMinister.h"
+#include "ai/ForeignPersonalities.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/StrengthEvaluation.h"
@@ -18,6 +19,7 @@
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -53,6 +55,9 @@ template <class T> void Replace(T*& field, T* minister)
 
 TGreatPower* MakeComputerPower(int power, int interior, int foreign, int defence)
 {
+    // A new or loaded game starts the shared caches and counters afresh, so that a loaded game plays on
+    // as the uninterrupted one.
+    ResetComputerPlayerCaches();
     auto* gp = new TAutoGreatPower;
     gp->Init(power, kPlayerComputerKind, interior, foreign, defence);
     if (!gLoadingSavedGame) gp->CreateInitialMissions();
@@ -95,6 +100,7 @@ void InstallComputerPlayers(bool install)
     InstallStrengthMeasures(install);
     InstallMissionLinks(install);
     gAfterGameLoaded = install ? &ResolveAllMissionForces : nullptr;
+    gGatherComputerPlayerFacts = install ? &GatherComputerPlayerFacts : nullptr;
 }
 
 TAutoGreatPower* HandPowerToComputer(int power)
@@ -140,12 +146,8 @@ void TAutoGreatPower::Init(int country, int playerKind, int interiorKind, int fo
     if (defence) defence->InitPersonality(country);
     Replace<TDefenseMinister>(fDefenceMinister, defence);
 
-    TForeignMinister* foreign = nullptr;
-    if (foreignKind >= 0 && foreignKind <= 5) {
-        foreign = new TForeignMinister;
-        foreign->Init(country);
-        foreign->fPersonality = int16_t(foreignKind);
-    }
+    TForeignMinister* foreign = MakeForeignMinister(foreignKind);
+    if (foreign) foreign->Init(country);
     Replace(fForeignMinister, foreign);
 
     TPlanningInteriorMinister* interior = MakeInteriorMinister(interiorKind);
@@ -274,11 +276,6 @@ void TAutoGreatPower::RunMilitaryTurn()
     if (fCity && fDefenceMinister) fDefenceMinister->RunMilitaryTurn();
 }
 
-void TAutoGreatPower::FinishMilitaryTurn()
-{
-    if (fCity) RunMissions();
-}
-
 void TAutoGreatPower::RemakeLegacyMissions()
 {
     for (TMission*& mission : fMissions) {
@@ -292,32 +289,16 @@ void TAutoGreatPower::RemakeLegacyMissions()
     }
 }
 
-void TAutoGreatPower::RunMissions()
+void TAutoGreatPower::AnswerIncomingOffers()
 {
-    RemakeLegacyMissions();
-    // Garrison units in no mission and not on the march (idle or on garrison duty) join the defence of the
-    // province they stand in.
-    for (TMilitaryUnit* unit : fUnits) {
-        if (unit->GetUnitClass() != 0 || unit->fOrder == kOrderMove || unit->fMission) continue;
-        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
-            defence->AddUnit(unit, false);
-    }
-    // A mission's turn may change the list: the walk goes over a copy and skips the ones gone.
-    const std::vector<TMission*> missions = fMissions;
-    for (TMission* mission : missions) {
-        if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
-        mission->ResolveReadForces();
-        mission->RunTurn();
-        TMission* next = mission->NextMission();
-        if (next == mission) continue;
-        auto it = std::find(fMissions.begin(), fMissions.end(), mission);
-        if (next)
-            *it = next;
-        else
-            fMissions.erase(it);
-        if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
-        TObject::Free(mission);
-    }
+    if (fCity && fForeignMinister)
+        for (size_t i = 0; i < fIncomingOffers.size(); ++i) fForeignMinister->AnswerProposal(int(i + 1));
+    EndDiplomacyTurn();
+}
+
+void TAutoGreatPower::RunForeignPolicy()
+{
+    if (fCity && fForeignMinister) fForeignMinister->RunDiplomacyTurn();
 }
 
 bool TAutoGreatPower::PayMoneyLenders()

@@ -76,9 +76,60 @@ public:
     int16_t GetReservedSupply(int commodity) const;
     void SetZoneMark(int zone, int value);
 
+    // War targets, the next military objective and the answers to alliances, protection and an ally's
+    // war (ai/MilitaryObjective.cpp). The targets are the per-country flags of the great power.
+    bool HasWarTargets() const override;
+    // Drops targets that are gone (an empty slot; a minor nation without provinces, with which the power
+    // then makes peace); true when a target is left.
+    bool PruneWarTargets();
+    void AddWarTarget(int country) override;
+    void DropWarTarget(int country) override;
+    void DeclareWar(int enemy, int reason, int nation) override;
+    void ReceiveDiplomaticNotice(int from, int code) override;
+    bool WantsAllianceWith(int power) const override;
+    uint8_t AskPlayerOnNationAttacked(int nation, int attacker) override;
+    uint8_t AskPlayerToJoinWar(int a, int b, int side) override;
+    void PlanMilitaryObjective() override { ChooseMilitaryObjective(); }
+    void ChooseMilitaryObjective();
+    void MarkCandidateProvinces();
+    float ScoreProvince(int province, int route, int via) const;
+    float ScoreSeaZone(int zone) const;
+    // Modes: 1 land balance, 2 sea balance, 3 garrison, 4 fleet spread, 5 relation, 6 province value,
+    // 7 zone value. A relation or mean value of 0 gives the neutral factor 1.
+    float ObjectiveFactor(int mode, int province, int zone, int country) const;
+
+    // Force needs, mission staffing and purchases (ai/ForceNeeds.cpp).
+    void ComputeForceNeeds();
+    void UpdateMissions() override { ReplaceFinishedMissions(); }
+    void ReplaceFinishedMissions();
+    void SelectActiveMissions();
+    void AssignForces();
+    // Counts, for the run's report, the provinces without exactly one defence mission and the free
+    // forces left while a mission that acts still wants some.
+    void CheckStaffing() const;
+    void BuyUnits();
+    float GetUnitKindCost(int kind, bool withoutLabour) const;
+    // Labour prices by worker type (1 untrained, 2 trained, else expert), computed once a turn for all.
+    static float GetLabourCost(int workerType);
+    // Purchases ordered this game, by kind of force (not saved; the report reads them).
+    static int32_t sArmyPurchases;
+    static int32_t sShipPurchases;
+    static int16_t sFirstPurchaseTurn;
+
+    // Diplomacy: the foreign minister answers the offers and runs the power's foreign policy.
+    void AnswerIncomingOffers() override;
+    void RunForeignPolicy() override;
+
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
 };
+
+// The price of a ship class from the current prices of its materials.
+float GetShipClassCost(int shipClass);
+// Starts the shared caches and counters of the computer players afresh (a new game, a loaded game).
+void ResetComputerPlayerCaches();
+struct ComputerPlayerFacts;
+void GatherComputerPlayerFacts(ComputerPlayerFacts& out);
 
 // Whether a's war is one-sided against b: a is at war with someone, and some great power is at war with a
 // while b is not at war with that power.

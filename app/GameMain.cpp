@@ -116,6 +116,15 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fReportPath = value;
+        } else if (std::strcmp(arg, "--difficulty") == 0) {
+            int32_t difficulty = 0;
+            if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], difficulty) || difficulty > 4) {
+                options.fError = "--difficulty needs a difficulty from 0 to 4";
+                break;
+            }
+            options.fDifficulty = int16_t(difficulty);
+            options.fDifficultyGiven = true;
+            ++i;
         } else if (std::strcmp(arg, "--wars") == 0) {
             options.fWars = true;
         } else if (std::strcmp(arg, "--battle") == 0) {
@@ -158,6 +167,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
         options.fError = "--wars belongs to --autoplay";
     if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
         options.fError = "--battle starts a game a person plays; --autoplay and --scenario have none";
+    if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
+        options.fError = "--difficulty belongs to --autoplay";
     return options;
 }
 
@@ -184,9 +195,9 @@ std::string HelpText()
            "                        write the world of the saved game as start-state script lines to the "
            "file\n"
            "                        \"script\" in the working folder, and end\n"
+           "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay or --scenario game\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
-           "                        and march their border armies on their enemies before each combat phase\n"
            "  --battle SEED         developer: a new game on the random world of the seed text in which the\n"
            "                        person's great power is at war with a neighbour and marches on it at once,\n"
            "                        so the first turn opens the person's land battle\n"
@@ -233,12 +244,12 @@ int RunAutoPlay(const StartOptions& options)
     InstallNavy(); // the fleets, their turn and their battles
     AutoPlayOptions play;
     play.fTurns = options.fAutoPlayTurns;
+    play.fDifficulty = options.fDifficulty;
     if (options.fWars) {
-        // The computer powers neither declare wars nor march yet: the run does both for them.
-        play.fAfterStep = [declared = false](int32_t phase) mutable {
+        // Wars at once, instead of when the powers choose them; their missions march on their enemies.
+        play.fAfterStep = [declared = false](int32_t) mutable {
             if (!declared) DeclareWarsAmongGreatPowers();
             declared = true;
-            if (phase == kPhEverybodyDoMilitary) MarchOnEnemyProvinces();
             return true;
         };
     }

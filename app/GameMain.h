@@ -17,6 +17,8 @@ struct StartOptions {
     int32_t fAutoPlayScenario = -1;     // --scenario N: the computer-only game plays scenario N instead
     int32_t fAutoPlayTurns = 400;       // --turns N: turns the --autoplay game runs off
     std::string fReportPath;            // --report FILE: the --autoplay game's summary as JSON
+    int16_t fDifficulty = 2;            // --difficulty N: the --autoplay game's difficulty 0-4
+    bool fDifficultyGiven = false;
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
     std::string fBattleSeed;            // --battle SEED: a new game whose first turn opens a person's battle
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script

@@ -3,6 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
@@ -11,11 +13,14 @@ namespace {
 
 constexpr const char* kBenchSeed = "Talvorensia";
 
-// A new game and its century: world, countries and 400 turns.
+// A new game and its century: world, countries and 400 turns, with the armies, fleets and battles the
+// program plays with.
 void BM_ComputerOnlyCentury(benchmark::State& state)
 {
     InstallGameMapMaker(true);
+    InstallArmyManager();
     InstallComputerPlayers();
+    InstallNavy();
     AutoPlayOptions options;
     options.fTurns = 400;
     int64_t turns = 0;
@@ -31,6 +36,8 @@ void BM_ComputerOnlyCentury(benchmark::State& state)
     }
     state.counters["turns/s"] = benchmark::Counter(double(turns), benchmark::Counter::kIsRate);
     state.counters["hash_low"] = double(hash & 0xFFFFFF);
+    RemoveNavy();
+    RemoveArmyManager();
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     InstallComputerPlayers(false);
 }

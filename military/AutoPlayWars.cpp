@@ -42,6 +42,11 @@ void DeclareWarsAmongGreatPowers()
             if (gCountries[b] && gSimMgr->IsCountryActive(b))
                 gDiplomacyMgr->SetTreatyStateFully(a, b, kTreatyWar);
     }
+    // Each power takes its enemies as war targets, as a declaration of its own would make them.
+    for (int a = 0; a < kNumGreatPowers; ++a)
+        if (InPlay(a))
+            for (int b = 0; b < kNumCountries; ++b)
+                if (b != a && gCountries[b] && gDiplomacyMgr->AreAtWar(a, b)) gGreatPowers[a]->AddWarTarget(b);
 }
 
 int MarchOnEnemyProvinces()

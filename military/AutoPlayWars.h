@@ -1,10 +1,11 @@
-// Wars for a computer-only game: the computer powers neither declare wars nor march on their enemies
-// yet, so the --autoplay run's --wars switch (and the test of a century at war) puts every great power at
-// war with every other country at the start and, before each turn's combat, sends part of each power's border
-// armies into a neighbouring enemy province. The land battles that follow are the game's own.
+// Wars at once for a computer-only game: the --autoplay run's --wars switch (and the test of a century at
+// war) puts every great power at war with every other country at the start, instead of when the powers
+// choose their wars; the powers' missions then march on their enemies. The test of a century at war also
+// sends part of each power's border armies into a neighbouring enemy province before each turn's combat.
 #pragma once
 
-// Every great power still in play goes to war with every other country in play (from the current turn).
+// Every great power still in play goes to war with every other country in play (from the current turn) and
+// takes each of them as a war target.
 void DeclareWarsAmongGreatPowers();
 // Gives move orders toward enemy provinces: in each province of a great power that borders a province
 // of an enemy it has been at war with since before this turn, every unit beyond the first that has no

@@ -96,6 +96,9 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--battle"},
              {"--battle", ""},
              {"--autoplay", "x", "--battle", "y"}, // a person's battle needs a person
+             {"--difficulty", "2"},  // and the difficulty
+             {"--autoplay", "x", "--difficulty", "5"},
+             {"--autoplay", "x", "--difficulty"},
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
 }
@@ -108,7 +111,7 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone);
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
-         {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--wars", "--frame-bmp",
+         {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--difficulty", "--wars", "--frame-bmp",
           "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "/L!", "/R", "/S", "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
@@ -153,8 +156,9 @@ TEST(AutoPlayOptionTest, TheSameSeedGivesTheSameHashFromAnyFolder)
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 
-// --wars: the powers fight land battles from the first turns, and the run repeats to the same report.
-TEST(AutoPlayOptionTest, AWarsRunFightsBattlesAndRepeats)
+// --wars: the powers are at war with every other country from the first turn (instead of when they choose
+// their wars), and the run repeats to the same report.
+TEST(AutoPlayOptionTest, AWarsRunIsAtWarFromTheStartAndRepeats)
 {
     TempFolder folder;
     std::vector<std::string> reports;
@@ -170,9 +174,6 @@ TEST(AutoPlayOptionTest, AWarsRunFightsBattlesAndRepeats)
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     EXPECT_EQ(reports[0], reports[1]);
     EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6, 7,"), std::string::npos) << reports[0];
-    const size_t at = reports[0].find("\"battles\": ");
-    ASSERT_NE(at, std::string::npos);
-    EXPECT_GT(std::atoi(reports[0].c_str() + at + 11), 0) << reports[0];
 }
 
 TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
@@ -180,7 +181,9 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     AutoPlayResult result;
     result.fFinalTurn = 12;
     result.fStateHash = 0x00ab0000000000cdull;
-    result.fTotals = {3, 0, 2, 1};
+    result.fTotals = {3, 0, 2, 1, 2, 1, {0, 1, 2}};
+    result.fComputer.fPurchasesByTurn = {0, 3};
+    result.fComputer.fMissionsStaffed = 14;
     PowerSummary first;
     first.fId = 0;
     first.fName = "Caf\xE9 \"Q\"";
@@ -205,7 +208,10 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "    {\"id\": 4, \"name\": \"Rar\xC3\xBC\", \"capital_tile\": -1, \"provinces\": 0, \"treasury\": 0, "
         "\"army_units\": 0, \"ships\": 0, \"at_war_with\": [], \"score\": 0}\n"
         "  ],\n"
-        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"province_changes\": 2, \"wars_declared\": 1}\n"
+        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"province_changes\": 2, \"wars_declared\": 1, "
+        "\"embassies\": 2, \"first_embassy_turn\": 1, \"deals_by_turn\": [0, 1, 2]},\n"
+        "  \"computer\": {\"purchases_by_turn\": [0, 3], \"provinces_without_one_defence\": 0, "
+        "\"free_forces_wanted\": 0, \"missions_staffed\": 14}\n"
         "}\n");
 }
 

@@ -21,7 +21,13 @@
 namespace {
 
 constexpr const char* kSeed = "Talvorensia";
+// The sanitizer build plays a quarter of the century: the computer powers' whole foreign policy and war
+// planning at ASan speed would take the three runs past the test's time limit.
+#ifdef NDEBUG
 constexpr int kCentury = 400;
+#else
+constexpr int kCentury = 100;
+#endif
 
 class WarCenturyTest : public ::testing::Test {
 protected:

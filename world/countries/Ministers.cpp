@@ -194,6 +194,70 @@ void TMinister::Read(TStream& s)
     fPersonality = s.ReadShort();
 }
 
+void TForeignMinister::Init(int power)
+{
+    TMinister::Init(power);
+    fUrgentImport = kNoCommodity;
+    fUrgentQuantity = 0;
+    fMoneyTrouble = 0;
+    fRoundsWithoutCargo = 0;
+    fNeeds.fill(0);
+    fImportChoices.fill(kNoCommodity);
+    fBuyCoal = fBuyIron = fBuyHorses = 0;
+}
+
+void TForeignMinister::AddCommodityNeed(int commodity, int amount)
+{
+    if (commodity < 0 || commodity >= kNumTradedCommodities) return;
+    int16_t& need = fNeeds[size_t(commodity)];
+    need = Clamp16(need + amount);
+    fBuyCoal = fNeeds[kCoal] > 0;
+    fBuyIron = fNeeds[kIron] > 0;
+    fBuyHorses = fNeeds[kHorses] > 0;
+}
+
+void TForeignMinister::SetUrgentImport(int commodity, int amount)
+{
+    if (commodity != kNoCommodity && (commodity < 0 || commodity >= kNumTradedCommodities)) return;
+    fUrgentImport = int16_t(commodity);
+    fUrgentQuantity = Clamp16(amount);
+}
+
+void TForeignMinister::Write(TStream& s) const
+{
+    TMinister::Write(s);
+    for (int16_t v : {fUrgentImport, fUrgentQuantity, fMoneyTrouble, fRoundAllowance, fRoundsWithoutCargo,
+                      fShippingInterval, fShippingLevel})
+        s.WriteShort(v);
+    WriteShortsBE(s, fNeeds.data(), kNumTradedCommodities);
+    WriteShortsBE(s, fImportChoices.data(), kNumImportChoices);
+    s.WriteChar(fTradeStyle);
+    s.WriteBytes(fFirstOffer.data(), kNumRawMaterials);
+    WriteShortsBE(s, fAidGiven.data(), kNumCountries);
+}
+
+void TForeignMinister::Read(TStream& s)
+{
+    TMinister::Read(s);
+    if (EffectiveReadVersion() < kVersionForeignMinister) return;
+    for (int16_t* v : {&fUrgentImport, &fUrgentQuantity, &fMoneyTrouble, &fRoundAllowance, &fRoundsWithoutCargo,
+                       &fShippingInterval, &fShippingLevel})
+        *v = s.ReadShort();
+    ReadShortsBE(s, fNeeds.data(), kNumTradedCommodities);
+    ReadShortsBE(s, fImportChoices.data(), kNumImportChoices);
+    fTradeStyle = s.ReadChar();
+    s.ReadBytes(fFirstOffer.data(), kNumRawMaterials);
+    ReadShortsBE(s, fAidGiven.data(), kNumCountries);
+    // A commodity outside the traded ones is damage; the minister forgets it rather than act on it.
+    auto valid = [](int16_t c) { return c == kNoCommodity || (c >= 0 && c < kNumTradedCommodities); };
+    if (!valid(fUrgentImport)) s.SetFailed();
+    for (int16_t c : fImportChoices)
+        if (!valid(c)) s.SetFailed();
+    fBuyCoal = fNeeds[kCoal] > 0;
+    fBuyIron = fNeeds[kIron] > 0;
+    fBuyHorses = fNeeds[kHorses] > 0;
+}
+
 int16_t TCityInteriorMinister::GetCountryScore(int country) const
 {
     const TGreatPower* power = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;

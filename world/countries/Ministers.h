@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/TObject.h"
+#include "world/WorldHelpers.h"
 #include "world/industry/UCommodity.h"
 
 class TCity;
@@ -95,24 +96,42 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
-    // Purchases the minister is set on; they shape the merchant capacity left for other goods.
+    static constexpr int16_t kNoCommodity = -10;
+    static constexpr int kNumImportChoices = 4;
+    static constexpr int kNumRawMaterials = 7;
+
+    // The saved state of the minister, in the order of its record.
+    int16_t fUrgentImport = kNoCommodity; // the one commodity the industry needs at once
+    int16_t fUrgentQuantity = 0;
+    int16_t fMoneyTrouble = 0;            // 1 once the treasury was found negative; stored only
+    int16_t fRoundAllowance = 0;          // purchases left this round for some personalities
+    int16_t fRoundsWithoutCargo = 0;      // rounds ended without free merchant capacity
+    int16_t fShippingInterval = 5;        // rounds after which shipping is asked for anyway
+    int16_t fShippingLevel = 2;           // the level passed with a shipping request
+    std::array<int16_t, kNumTradedCommodities> fNeeds{};   // wanted this round, by commodity 0-16
+    std::array<int16_t, kNumImportChoices> fImportChoices; // best first; kNoCommodity none
+    uint8_t fTradeStyle = 0;                                // set per personality; stored only
+    std::array<uint8_t, kNumRawMaterials> fFirstOffer;      // 1 until a personality handles an offer
+    std::array<int16_t, kNumCountries> fAidGiven{};         // grants paid to each country, never reset
+
+    // Purchases the minister is set on (this round's needs of coal, iron and horses); they shape the
+    // merchant capacity left for other goods. Not saved.
     uint8_t fBuyCoal = 0;
     uint8_t fBuyIron = 0;
     uint8_t fBuyHorses = 0;
 
+    TForeignMinister()
+    {
+        fImportChoices.fill(kNoCommodity);
+        fFirstOffer.fill(1);
+    }
+    // The minister of the power: the round's state starts afresh; settings, flags and aid stay.
+    void Init(int power);
+
     virtual void TurnHook() {}
-    // A raw material the interior minister wants brought in at the next trade round, and its one urgent
-    // import. The foreign minister's trade decisions are its own; this record only keeps the last of each.
-    virtual void AddCommodityNeed(int commodity, int amount)
-    {
-        fLastNeed = {int16_t(commodity), int16_t(amount)};
-    }
-    virtual void SetUrgentImport(int commodity, int amount)
-    {
-        fUrgentImport = {int16_t(commodity), int16_t(amount)};
-    }
-    std::array<int16_t, 2> fLastNeed{-1, 0};     // not saved
-    std::array<int16_t, 2> fUrgentImport{-1, 0}; // not saved
+    // What the interior minister wants brought in at the next trade round, and its one urgent import.
+    virtual void AddCommodityNeed(int commodity, int amount);
+    virtual void SetUrgentImport(int commodity, int amount);
     // What the industry's production tasks want bought, by commodity, and whether a worker-training task
     // found its order held back by money (neither is saved).
     std::array<int16_t, 23> fPurchaseQuota{};
@@ -138,6 +157,14 @@ public:
     {
         return false;
     }
+    // The diplomacy of a computer power: its foreign policy of the turn and its answer to one incoming
+    // offer (position from 1). The plain minister has neither.
+    virtual void RunDiplomacyTurn() {}
+    virtual void AnswerProposal(int position) {}
+
+    // Files before the minister's record leave the saved state as Init made it.
+    void Write(TStream& s) const override;
+    void Read(TStream& s) override;
 };
 
 class TCityInteriorMinister : public TMinister {

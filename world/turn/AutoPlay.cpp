@@ -3,6 +3,7 @@
 
 #include "world/turn/SeedClock.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "oslayer/ResMod.h"
@@ -55,6 +56,8 @@ uint8_t sSavedSkipOpeningMovie = 0;
 
 // The game's own events the run counts pass through these hooks; the driver counts and passes them on.
 constexpr int kNewsWarDeclared = 0;
+constexpr int kNewsConsulateOpened = 18;
+constexpr int kNewsEmbassyOpened = 20;
 GameTotals* sTotals = nullptr;
 void (*sSavedDealExecuted)(int, int, int, int32_t, int) = nullptr;
 void (*sSavedNewsEventPosted)(int, int, int) = nullptr;
@@ -62,13 +65,22 @@ void (*sSavedTransferProvince)(int, int) = nullptr;
 
 void CountDeal(int buyer, int seller, int amount, int32_t price, int commodity)
 {
-    if (sTotals) ++sTotals->fDeals;
+    if (sTotals) {
+        ++sTotals->fDeals;
+        const size_t turn = size_t(std::max<int>(0, gSimMgr ? gSimMgr->GetTurn() : 0));
+        if (sTotals->fDealsByTurn.size() <= turn) sTotals->fDealsByTurn.resize(turn + 1, 0);
+        ++sTotals->fDealsByTurn[turn];
+    }
     if (sSavedDealExecuted) sSavedDealExecuted(buyer, seller, amount, price, commodity);
 }
 
 void CountNewsEvent(int kind, int a, int b)
 {
     if (sTotals && kind == kNewsWarDeclared) ++sTotals->fWarsDeclared;
+    if (sTotals && (kind == kNewsConsulateOpened || kind == kNewsEmbassyOpened)) {
+        ++sTotals->fEmbassies;
+        if (sTotals->fFirstEmbassyTurn < 0) sTotals->fFirstEmbassyTurn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    }
     if (sSavedNewsEventPosted) sSavedNewsEventPosted(kind, a, b);
 }
 
@@ -253,6 +265,7 @@ void THeadlessGame::RunTurns(int32_t turns, AutoPlayResult& result, const AutoPl
     result.fOk = true;
     result.fFinalTurn = gSimMgr ? gSimMgr->GetTurn() : 0;
     result.fTotals = fTotals;
+    if (gGatherComputerPlayerFacts) gGatherComputerPlayerFacts(result.fComputer);
 }
 
 AutoPlayResult RunComputerOnlyGame(const std::string& seedText, const AutoPlayOptions& options)
@@ -332,7 +345,16 @@ std::string JsonText(const std::string& text)
     return out + "\"";
 }
 
+std::string JoinNumbers(const std::vector<int32_t>& numbers)
+{
+    std::string out;
+    for (size_t i = 0; i < numbers.size(); ++i) out += (i ? ", " : "") + std::to_string(numbers[i]);
+    return out;
+}
+
 } // namespace
+
+void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out) = nullptr;
 
 std::string FormatAutoPlayReport(const AutoPlayResult& result)
 {
@@ -358,7 +380,15 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            "],\n  \"totals\": {\"deals\": " + std::to_string(t.fDeals) +
            ", \"battles\": " + std::to_string(t.fBattles) +
            ", \"province_changes\": " + std::to_string(t.fProvinceChanges) +
-           ", \"wars_declared\": " + std::to_string(t.fWarsDeclared) + "}\n}\n";
+           ", \"wars_declared\": " + std::to_string(t.fWarsDeclared) +
+           ", \"embassies\": " + std::to_string(t.fEmbassies) +
+           ", \"first_embassy_turn\": " + std::to_string(t.fFirstEmbassyTurn) +
+           ", \"deals_by_turn\": [" + JoinNumbers(t.fDealsByTurn) + "]}";
+    const ComputerPlayerFacts& c = result.fComputer;
+    out += ",\n  \"computer\": {\"purchases_by_turn\": [" + JoinNumbers(c.fPurchasesByTurn) +
+           "], \"provinces_without_one_defence\": " + std::to_string(c.fProvincesWithoutOneDefence) +
+           ", \"free_forces_wanted\": " + std::to_string(c.fFreeForcesWanted) +
+           ", \"missions_staffed\": " + std::to_string(c.fMissionsStaffed) + "}\n}\n";
     return out;
 }
 

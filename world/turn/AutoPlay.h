@@ -24,9 +24,24 @@ struct GameTotals {
     int64_t fBattles = 0;         // battles the army and navy report at the end of each turn's combat
     int64_t fProvinceChanges = 0; // provinces handed to another owner
     int64_t fWarsDeclared = 0;    // declarations of war, as the newspaper hears of them
+    int64_t fEmbassies = 0;       // consulates and embassies opened, as the newspaper hears of them
+    int32_t fFirstEmbassyTurn = -1;
+    std::vector<int32_t> fDealsByTurn; // deals that moved goods, by the game turn they fell in
 
     bool operator==(const GameTotals&) const = default;
 };
+
+// What the computer players report of a run: their purchases by turn, and at each turn's staffing of
+// their missions the owned provinces without exactly one defence mission and the free forces a mission
+// still wanted (both summed over the run).
+struct ComputerPlayerFacts {
+    std::vector<int32_t> fPurchasesByTurn;
+    int64_t fProvincesWithoutOneDefence = 0;
+    int64_t fFreeForcesWanted = 0;
+    int64_t fMissionsStaffed = 0; // finish-military steps of computer powers counted
+};
+// Filled by the computer players when they are installed; null leaves the facts empty.
+extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);
 
 // A great power as the run leaves it.
 struct PowerSummary {
@@ -52,6 +67,7 @@ struct AutoPlayResult {
     std::vector<int32_t> fPhases;      // with fLogPhases: the phase of every step, in order
     std::vector<int32_t> fScreens;     // every screen the machine asked for, in order
     GameTotals fTotals;                // over the whole run
+    ComputerPlayerFacts fComputer;     // over the whole run
     std::vector<PowerSummary> fPowers; // the great powers still in the game at the end, in id order
 };
 

@@ -296,11 +296,18 @@ const PowerVersionCase kPowerVersionCases[] = {
 // The ministers' records of a power saved with its three plain ministers and without a city: the kind of
 // each (2 bytes) and the defence minister's counters and figures (132 bytes), after the presence byte.
 constexpr size_t kPlainMinisterBytes = 2 + 2 + 2 + 132;
+// The foreign minister's record after its kind: seven figures, 17 needs, four imports, the trade-style
+// byte, seven first-offer flags and 23 aid totals.
+constexpr size_t kForeignMinisterRecordBytes = 7 * 2 + 17 * 2 + 4 * 2 + 1 + 7 + 23 * 2;
 
 std::vector<uint8_t> BytesOfVersion(const std::vector<uint8_t>& current, size_t grantsAt, int32_t version,
                                     size_t ministersAt = 0)
 {
     std::vector<uint8_t> bytes = current;
+    // Files before the foreign minister's record hold its kind only.
+    if (ministersAt != 0 && version < kVersionForeignMinister)
+        bytes.erase(bytes.begin() + long(ministersAt + 2),
+                    bytes.begin() + long(ministersAt + 2 + kForeignMinisterRecordBytes));
     // Files before the ministers' records hold none of them.
     if (ministersAt != 0 && version < kVersionMinisterRecords)
         bytes.erase(bytes.begin() + long(ministersAt),

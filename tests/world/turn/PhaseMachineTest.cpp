@@ -273,7 +273,15 @@ TEST_F(PhaseMachineTest, TheRunCountsTheGamesEvents)
     AutoPlayResult result;
     fGame.RunTurns(3, result, AutoPlayOptions{});
     gCountBattleReports = nullptr;
-    EXPECT_EQ(result.fTotals, (GameTotals{1, 6, 1, 1}));
+    const GameTotals& t = result.fTotals;
+    EXPECT_EQ(t.fDeals, 1);
+    EXPECT_EQ(t.fBattles, 6);
+    EXPECT_EQ(t.fProvinceChanges, 1);
+    EXPECT_EQ(t.fWarsDeclared, 1);
+    // The deal is counted in the turn it fell in.
+    int64_t byTurn = 0;
+    for (int32_t n : t.fDealsByTurn) byTurn += n;
+    EXPECT_EQ(byTurn, 1);
     EXPECT_EQ(fGame.Totals(), result.fTotals);
 }
 

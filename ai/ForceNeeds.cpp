@@ -1,0 +1,406 @@
+// The computer power's force needs, the choice of the missions that may act, the handing out of its
+// ships and units, its purchases, and the prices the purchases rest on.
+#include <algorithm>
+#include <array>
+#include <limits>
+
+#include "ai/ArmyMissions.h"
+#include "ai/DefenseMinister.h"
+#include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
+#include "ai/NavyMissions.h"
+#include "ai/ForeignMinister.h"
+#include "ai/StrengthEvaluation.h"
+#include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UProductionOrders.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
+#include "world/turn/AutoPlay.h"
+#include "world/units/UnitTables.h"
+
+int32_t TAutoGreatPower::sArmyPurchases = 0;
+int32_t TAutoGreatPower::sShipPurchases = 0;
+int16_t TAutoGreatPower::sFirstPurchaseTurn = -1;
+
+namespace {
+
+constexpr int kArmyBit = 1;
+constexpr int kMaxPurchaseRounds = 99;
+constexpr float kActingMargin = 1.1f;
+
+// Labour prices shared by every power: untrained, trained, expert, and the turn they belong to.
+struct LabourPrices {
+    std::array<float, 3> fPrice{};
+    int fTurn = -1;
+};
+LabourPrices sLabour;
+// What the run reports of the computer players (purchases by turn, staffing checks).
+ComputerPlayerFacts sFacts;
+
+void CountPurchase()
+{
+    const size_t turn = size_t(std::max<int>(0, gSimMgr ? gSimMgr->fTurn : 0));
+    if (sFacts.fPurchasesByTurn.size() <= turn) sFacts.fPurchasesByTurn.resize(turn + 1, 0);
+    ++sFacts.fPurchasesByTurn[turn];
+}
+
+float Price(int commodity)
+{
+    return gTradeMgr ? float(gTradeMgr->GetPrice(commodity)) : 0.0f;
+}
+
+// Value per requirement; a mission without requirements has none.
+float RatioOf(const TMission& m)
+{
+    const float total = m.GetRequirementTotal();
+    return total > 0 ? m.fValue / total : 0.0f;
+}
+
+int ForceMask(const TMission& m)
+{
+    return m.fForceGroups == kForceGroupsUnset ? 0 : m.fForceGroups & 3;
+}
+
+// (1 - g) x v when under-covered, else (1 - g) / v (0 for a mission without value).
+float Urgency(const TMission& m)
+{
+    const float open = 1.0f - m.GetCoverage();
+    if (open >= 0) return open * m.fValue;
+    return m.fValue != 0 ? open / m.fValue : 0.0f;
+}
+
+// The pick among the candidates, in list order, by urgency and priority.
+TMission* Neediest(const std::vector<TMission*>& candidates)
+{
+    TMission* pick = nullptr;
+    for (TMission* c : candidates) {
+        if (!pick) {
+            pick = c;
+            continue;
+        }
+        const float uc = Urgency(*c);
+        const float up = Urgency(*pick);
+        if (uc > 0 && c->fPriority < pick->fPriority) pick = c;
+        else if ((up <= 0 || pick->fPriority >= c->fPriority) && uc > up) pick = c;
+    }
+    return pick;
+}
+
+// Need entries as weights summing to 1; a total of 0 leaves every weight at 0.
+std::array<float, 9> Weights(const ForceNeeds& needs, float total)
+{
+    std::array<float, 9> w{};
+    if (total == 0) return w;
+    for (size_t i = 0; i < w.size(); ++i) w[i] = float(needs[i]) / total;
+    return w;
+}
+
+} // namespace
+
+void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
+{
+    out = sFacts;
+}
+
+void ResetComputerPlayerCaches()
+{
+    sLabour = LabourPrices{};
+    sFacts = ComputerPlayerFacts{};
+    TAutoGreatPower::sArmyPurchases = 0;
+    TAutoGreatPower::sShipPurchases = 0;
+    TAutoGreatPower::sFirstPurchaseTurn = -1;
+    ResetForeignMinisterCounters();
+}
+
+float GetShipClassCost(int shipClass)
+{
+    float cost = 0;
+    for (int i = 0; i < int(TShipOrder::kShipMaterials.size()); ++i)
+        cost += Price(TShipOrder::kShipMaterials[size_t(i)]) * float(TShipOrder::GetNeed(int16_t(shipClass), i));
+    return cost;
+}
+
+float TAutoGreatPower::GetLabourCost(int workerType)
+{
+    const int turn = gSimMgr ? gSimMgr->fTurn : 0;
+    if (sLabour.fTurn != turn) {
+        const float untrained = Price(kClothing) + Price(kFurniture) + Price(kCannedFood);
+        sLabour.fPrice = {untrained, untrained + Price(kPaper) + 100, untrained + 3 * Price(kPaper) + 1100};
+        sLabour.fTurn = turn;
+    }
+    if (workerType == 1) return sLabour.fPrice[0];
+    if (workerType == 2) return sLabour.fPrice[1];
+    return sLabour.fPrice[2];
+}
+
+float TAutoGreatPower::GetUnitKindCost(int kind, bool withoutLabour) const
+{
+    if (kind < 0 || kind >= kNumUnitKinds) return 0;
+    const int16_t* row = kUnitOrderCosts[kind];
+    float cost = float(row[kCostMoney]);
+    const int goods[2][2] = {{row[kCostFirstCommodity], row[kCostFirstAmount]},
+                             {row[kCostSecondCommodity], row[kCostSecondAmount]}};
+    for (const auto& good : goods) {
+        if (good[0] < 0) continue;
+        if (good[0] == kHorses && fSupply[size_t(kHorses)] >= good[1]) continue; // own horses cost nothing
+        cost += Price(good[0]) * float(good[1]);
+    }
+    if (!withoutLabour) cost += GetLabourCost(row[kCostLabour]);
+    return cost;
+}
+
+void TAutoGreatPower::ComputeForceNeeds()
+{
+    if (!gMapMgr) return;
+    const size_t u = size_t(fID);
+    int provinces = 0, exposed = 0;
+    auto count = [&](const TCountry& c) {
+        for (int32_t p : c.fProvinces) {
+            ++provinces;
+            if (IsProvinceExposed(p)) ++exposed;
+        }
+    };
+    count(*this);
+    for (int m = kNumGreatPowers; m < kNumCountries; ++m)
+        if (gCountries[m] && gCountries[m]->IsInEmpireOf(fID)) count(*gCountries[m]);
+    int reserves = 0;
+    for (const TMission* m : fMissions)
+        if (m->IsShipReserve()) ++reserves;
+
+    const NationalStrengths& n = gNationalStrengths;
+    const float garrison = n.fTotalArmy[u] - n.fMobileArmy[u];
+    // A power without provinces has no garrison to divide.
+    fGarrisonFigure = provinces > 0 ? garrison / float(provinces) : 0.0f;
+
+    float minG = -1, maxS = 0, maxT = 0, maxN = 0;
+    for (int i = 0; i < kNumGreatPowers; ++i) {
+        if (i == fID || !gGreatPowers[i] || !IsCountryInPlay(i)) continue;
+        const size_t k = size_t(i);
+        if (minG == -1 || n.fTotalArmy[k] < minG) minG = n.fTotalArmy[k];
+        float s = gMapMgr->DoCountriesBorder(i, fID) ? n.fMobileArmy2[k] : n.fDeployableArmy[k];
+        maxS = std::max(maxS, s);
+        float navy = n.fNavy2[k];
+        if (gDiplomacyMgr && gDiplomacyMgr->GetRelation(fID, i) >= 100 && fDefenceMinister) {
+            s *= fDefenceMinister->GetAllyThreatFactor(true);
+            navy *= fDefenceMinister->GetAllyThreatFactor(false);
+        }
+        maxT = std::max(maxT, s);
+        maxN = std::max(maxN, navy);
+    }
+    const float own = n.fMobileArmy[u] + fGarrisonFigure;
+    const float r = own > 0 ? std::min(1.0f, maxS / own) : 1.0f;
+    maxT = std::max(maxT, (r + 1) * 0.5f * 1.1f * minG);
+    fExposedArmyNeed = std::max(0.0f, maxT - garrison);
+    if (exposed != 0) fExposedArmyNeed /= float(exposed);
+    fNavyReserveNeed = reserves > 0 ? maxN / float(reserves) : maxN;
+}
+
+void TAutoGreatPower::RunMissions()
+{
+    RemakeLegacyMissions();
+    // Garrison units in no mission and not on the march (idle or on garrison duty) join the defence of the
+    // province they stand in.
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->GetUnitClass() != 0 || unit->fOrder == kOrderMove || unit->fMission) continue;
+        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
+            defence->AddUnit(unit, false);
+    }
+    // A mission's turn may change the list: the walk goes over a copy and skips the ones gone.
+    const std::vector<TMission*> missions = fMissions;
+    for (TMission* mission : missions) {
+        if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
+        mission->ResolveReadForces();
+        mission->RunTurn();
+    }
+}
+
+void TAutoGreatPower::FinishMilitaryTurn()
+{
+    if (!fCity) return;
+    RunMissions();
+    ReplaceFinishedMissions();
+    SelectActiveMissions();
+    AssignForces();
+    CheckStaffing();
+    BuyUnits();
+}
+
+void TAutoGreatPower::CheckStaffing() const
+{
+    ++sFacts.fMissionsStaffed;
+    auto defences = [&](int province) {
+        return std::count_if(fMissions.begin(), fMissions.end(),
+                             [province](const TMission* m) { return m->Matches(kMissionTypeDefend, province, -1); });
+    };
+    for (int32_t p : fProvinces)
+        if (defences(p) != 1) ++sFacts.fProvincesWithoutOneDefence;
+    bool armyWanted = false, navyWanted = false;
+    for (TMission* m : fMissions) {
+        if (m->fSuspended) continue;
+        ForceNeeds needs{};
+        m->AddForceNeeds(needs, true);
+        const bool wants = std::any_of(needs.begin(), needs.end(), [](int32_t n) { return n > 0; });
+        if (wants && m->AsArmyMission()) armyWanted = true;
+        if (wants && m->AsNavyMission()) navyWanted = true;
+    }
+    if (armyWanted)
+        for (const TMilitaryUnit* unit : fUnits)
+            if (!unit->fMission) ++sFacts.fFreeForcesWanted;
+    if (navyWanted)
+        for (const TShip* s = gFirstShip; s; s = s->fNext)
+            if (s->fOwner == fID && !s->fMission) ++sFacts.fFreeForcesWanted;
+}
+
+void TAutoGreatPower::ReplaceFinishedMissions()
+{
+    bool replaced = true;
+    while (replaced) {
+        replaced = false;
+        for (auto it = fMissions.begin(); it != fMissions.end(); ++it) {
+            TMission* mission = *it;
+            TMission* next = mission->NextMission();
+            if (next == mission) continue;
+            fMissions.erase(it);
+            if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
+            TObject::Free(mission);
+            if (next) fMissions.push_back(next);
+            replaced = true;
+            break;
+        }
+    }
+}
+
+void TAutoGreatPower::SelectActiveMissions()
+{
+    SortMissions(fMissions);
+    std::array<TMission*, 4> last{};
+    for (TMission* m : fMissions) {
+        const int k = ForceMask(*m);
+        if (k != 0 && !m->fSuspended) last[size_t(k)] = m;
+    }
+    int free = 3;
+    for (TMission* m : fMissions) {
+        const int k = ForceMask(*m);
+        if (last[size_t(k)] == m) last[size_t(k)] = nullptr;
+        bool acts = k == 0 || (k & free) == k || m->fPriority == 0;
+        if ((k & kArmyBit) && !m->UsesArmy()) acts = false;
+        if (acts && k != 0) {
+            const TMission* rival = last[size_t(k)];
+            if (!rival || RatioOf(*m) >= kActingMargin * RatioOf(*rival)) free &= ~k;
+            else acts = false;
+        }
+        m->SetSuspended(!acts);
+    }
+}
+
+void TAutoGreatPower::AssignForces()
+{
+    for (TMission* m : fMissions) m->ReleaseForces();
+    // Ships: the neediest naval mission takes the free ship that suits it best, until none is left.
+    for (;;) {
+        std::vector<TMission*> candidates;
+        for (TMission* m : fMissions)
+            if (m->AsNavyMission() && !m->fSuspended) candidates.push_back(m);
+        TMission* pick = Neediest(candidates);
+        if (!pick) break;
+        ForceNeeds needs{};
+        const int total = pick->AddForceNeeds(needs, false);
+        const std::array<float, 9> weights = Weights(needs, float(total));
+        TShip* best = nullptr;
+        float bestValue = 0;
+        for (TShip* s = gFirstShip; s; s = s->fNext) {
+            if (s->fOwner != fID || s->fMission) continue;
+            const float value = pick->ShipSuitability(*s, weights.data());
+            if (!best || value > bestValue) {
+                best = s;
+                bestValue = value;
+            }
+        }
+        if (!best) break;
+        pick->AddShip(best, true);
+        if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+    }
+    // Units, the same way; an army mission with open needs may take the place of one that needs no army.
+    for (;;) {
+        std::vector<TMission*> candidates;
+        TMission* first = nullptr;
+        for (TMission* m : fMissions) {
+            if (!m->AsArmyMission() || m->fSuspended) continue;
+            candidates.push_back(m);
+            if (!first && Urgency(*m) > 0 && (ForceMask(*m) & kArmyBit)) first = m;
+        }
+        TMission* pick = Neediest(candidates);
+        if (!pick) break;
+        if (first && pick->fPriority >= first->fPriority && !(ForceMask(*pick) & kArmyBit) &&
+            RatioOf(*pick) < RatioOf(*first))
+            pick = first;
+        ForceNeeds needs{};
+        pick->AddForceNeeds(needs, false);
+        float total = 0;
+        for (int32_t& n : needs) {
+            n = std::max(0, n);
+            total += float(n);
+        }
+        if (total == 0) total = 1;
+        const std::array<float, 9> weights = Weights(needs, total);
+        TMilitaryUnit* best = nullptr;
+        float bestValue = 0;
+        for (TMilitaryUnit* unit : fUnits) {
+            if (unit->fMission) continue;
+            const float value = pick->UnitSuitability(*unit, weights.data());
+            if (!best || value > bestValue) {
+                best = unit;
+                bestValue = value;
+            }
+        }
+        if (!best) break;
+        pick->AddUnit(best, true);
+        if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+    }
+}
+
+void TAutoGreatPower::BuyUnits()
+{
+    if (!fCity) return;
+    std::array<const TMilitaryUnit*, 30> upgradable{};
+    for (const TMilitaryUnit* unit : fUnits) {
+        if (!unit->CanUpgrade() || unit->fKind < 0 || unit->fKind >= 30) continue;
+        const TMilitaryUnit*& kept = upgradable[size_t(unit->fKind)];
+        if (!kept || unit->fExperience / 100 > kept->fExperience / 100) kept = unit;
+    }
+    ForceNeeds needs{};
+    for (TMission* m : fMissions)
+        if (!m->fSuspended) m->AddForceNeeds(needs, true);
+    TPlanningInteriorMinister* interior = Interior();
+    const int scale = interior ? interior->GetIndustryScale() : 0;
+    const int armyLimit = scale + 2;
+    const int shipLimit = scale / 2 + 1;
+    int armies = 0, ships = 0;
+    for (int round = 0; round < kMaxPurchaseRounds; ++round) {
+        BuildChoice choice;
+        if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
+        if (choice.fIsShip) {
+            if (ships++ < shipLimit && interior) {
+                interior->OrderShip(choice.fKind);
+                ++sShipPurchases;
+                CountPurchase();
+                if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;
+            }
+            for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] -= GetShipClassRating(k, choice.fKind);
+        } else {
+            if (armies++ < armyLimit && interior) {
+                interior->OrderUnit(choice.fKind);
+                ++sArmyPurchases;
+                CountPurchase();
+                if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;
+            }
+            for (int k = 0; k < 5; ++k) needs[size_t(k)] -= GetKindAttributePercent(choice.fKind, k);
+        }
+        if (armies > armyLimit && ships > shipLimit) break;
+    }
+}

@@ -1,0 +1,118 @@
+// Seven computer powers play on a fixed seed with their whole foreign policy: at difficulty 4 they trade
+// every round, open embassies in their opening turns, buy forces, staff their missions and go to war (the
+// first wars come in the game's twentieth year; the battles and conquests follow within the next twenty),
+// and the same seed repeats the same game; at difficulty 2 the game runs to its end as well.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <numeric>
+
+#include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+#include "worldgen/GameMapMaker.h"
+
+namespace {
+
+constexpr const char* kSeed = "Talvorensia";
+constexpr int kTurns = 80;
+constexpr int kWarTurns = 160;
+
+class ComputerWarGameTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        InstallGameMapMaker(true);
+        InstallArmyManager();
+        InstallComputerPlayers();
+        InstallNavy();
+    }
+    void TearDown() override
+    {
+        RemoveNavy();
+        RemoveArmyManager();
+        InstallComputerPlayers(false);
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+    }
+};
+
+AutoPlayResult Play(int16_t difficulty, int turns = kTurns)
+{
+    AutoPlayOptions options;
+    options.fTurns = turns;
+    options.fDifficulty = difficulty;
+    return RunComputerOnlyGame(kSeed, options);
+}
+
+// The state hash of the run at difficulty 4 in a process of its own, as the --autoplay program makes it.
+uint64_t HashInOwnProcess()
+{
+    int fds[2];
+    if (::pipe(fds) != 0) return 0;
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        const uint64_t hash = Play(4).fStateHash;
+        const ssize_t written = ::write(fds[1], &hash, sizeof hash);
+        ::_exit(written == ssize_t(sizeof hash) ? 0 : 1);
+    }
+    ::close(fds[1]);
+    uint64_t hash = 0;
+    const ssize_t got = ::read(fds[0], &hash, sizeof hash);
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (got != ssize_t(sizeof hash) || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return 0;
+    return hash;
+}
+
+TEST_F(ComputerWarGameTest, AtDifficultyFourThePowersTradeArmStaffTheirMissionsAndFight)
+{
+    const AutoPlayResult run = Play(4, kWarTurns);
+    ASSERT_TRUE(run.fOk) << run.fError;
+    EXPECT_TRUE(run.fTurnsPlayed == kWarTurns || run.fGameOver) << run.fTurnsPlayed;
+    const GameTotals& t = run.fTotals;
+    EXPECT_GE(t.fWarsDeclared, 1);
+    EXPECT_GE(t.fProvinceChanges, 1);
+    EXPECT_GE(t.fBattles, 1);
+    // Deals in every trade round from the second turn on.
+    ASSERT_GE(t.fDealsByTurn.size(), size_t(kWarTurns));
+    for (int turn = 2; turn < kWarTurns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
+    // Embassies are asked for in the opening turns.
+    EXPECT_GE(t.fEmbassies, 1);
+    EXPECT_GE(t.fFirstEmbassyTurn, 0);
+    EXPECT_LE(t.fFirstEmbassyTurn, 3);
+    // Purchases from turn 16.
+    const ComputerPlayerFacts& c = run.fComputer;
+    ASSERT_GT(c.fPurchasesByTurn.size(), size_t(16));
+    EXPECT_GT(c.fPurchasesByTurn[16], 0);
+    EXPECT_GT(std::accumulate(c.fPurchasesByTurn.begin(), c.fPurchasesByTurn.end(), 0), 16);
+    // Every owned province keeps one defence mission, and no force stays free while a mission wants one.
+    EXPECT_GT(c.fMissionsStaffed, 0);
+    EXPECT_EQ(c.fProvincesWithoutOneDefence, 0);
+    EXPECT_EQ(c.fFreeForcesWanted, 0);
+}
+
+TEST_F(ComputerWarGameTest, TheSameSeedPlaysTheSameGame)
+{
+    const uint64_t first = HashInOwnProcess();
+    EXPECT_NE(first, 0u);
+    EXPECT_EQ(HashInOwnProcess(), first);
+}
+
+TEST_F(ComputerWarGameTest, AtDifficultyTwoTheGameRunsToItsEnd)
+{
+    const AutoPlayResult run = Play(2);
+    ASSERT_TRUE(run.fOk) << run.fError;
+    EXPECT_TRUE(run.fTurnsPlayed == kTurns || run.fGameOver) << run.fTurnsPlayed;
+    const GameTotals& t = run.fTotals;
+    ASSERT_GE(t.fDealsByTurn.size(), size_t(kTurns));
+    for (int turn = 2; turn < kTurns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
+    EXPECT_EQ(run.fComputer.fProvincesWithoutOneDefence, 0);
+}
+
+} // namespace

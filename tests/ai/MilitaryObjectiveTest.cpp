@@ -1,0 +1,72 @@
+// The computer power's war targets, its objective choice and its answers to alliances.
+#include <gtest/gtest.h>
+
+#include "ai/TAutoGreatPower.h"
+#include "tests/ai/MissionTestSupport.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+
+using missiontest::kA;
+using missiontest::kB;
+using missiontest::kC;
+using missiontest::MissionWorld;
+
+namespace {
+
+TEST(MilitaryObjective, WarTargetsArePrunedWhenTheyAreGone)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
+    EXPECT_FALSE(power.HasWarTargets());
+    power.AddWarTarget(kB);
+    EXPECT_TRUE(power.HasWarTargets());
+    EXPECT_EQ(power.fAIFlags[kB], 1);
+    // A second target drops the first one the power is not at war with (C), but keeps B (at war).
+    power.fAIFlags[kC] = 1;
+    power.AddWarTarget(kB);
+    EXPECT_EQ(power.fAIFlags[kC], 0);
+    EXPECT_EQ(power.fAIFlags[kB], 1);
+    power.DropWarTarget(kB);
+    EXPECT_FALSE(power.HasWarTargets());
+}
+
+TEST(MilitaryObjective, FactorsOfARelationOfZeroAndAnEmptyMeanAreNeutral)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
+    world.fWorld.fDiplomacy.SetRelation(kA, kC, 0);
+    EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), 1.0f);
+    world.fWorld.fDiplomacy.SetRelation(kA, kC, 50);
+    EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), 2.0f);
+    world.fWorld.fMap.fEvaluationTotal = 0;
+    EXPECT_EQ(power.ObjectiveFactor(6, 4, -1, kC), 1.0f);
+    world.fWorld.fMap.fEvaluationTotal = 500;
+    EXPECT_EQ(power.ObjectiveFactor(6, 4, -1, kC), 2.0f);
+}
+
+TEST(MilitaryObjective, AnAllianceIsNotTakenWhenThereIsNoStrengthToWeigh)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
+    world.Peace(kA, kB);
+    // A power without industry or forces has no strength: the alliance is declined.
+    EXPECT_FALSE(power.WantsAllianceWith(kC));
+}
+
+TEST(MilitaryObjective, WithoutACandidateNothingIsAttacked)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
+    const size_t before = power.fMissions.size();
+    power.ChooseMilitaryObjective(); // no industry: nothing at all
+    EXPECT_EQ(power.fMissions.size(), before);
+    power.MarkCandidateProvinces();
+    for (int p = 0; p < 7; ++p) EXPECT_NE(power.fProvinceMarks[size_t(p)], 1) << p;
+    // B as a war target makes its provinces candidates.
+    power.AddWarTarget(kB);
+    power.MarkCandidateProvinces();
+    EXPECT_EQ(power.fProvinceMarks[2], 1);
+    EXPECT_EQ(power.fProvinceMarks[3], 1);
+    EXPECT_EQ(power.fProvinceMarks[4], 0);
+}
+
+} // namespace
