@@ -50,7 +50,7 @@ constexpr uint64_t kWaitingDeskHash = 0x65d2311939316afdull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0xf503ef87e28c2704ull;
 constexpr uint64_t kDealBookHash = 0x64430604d2587ffaull;
-constexpr uint64_t kNewspaperHash = 0xbedb7c41525f520dull;
+constexpr uint64_t kNewspaperHash = 0xdcda2337229d04b6ull;
 
 FourCC Tag(const char* s)
 {

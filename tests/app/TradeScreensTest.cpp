@@ -36,8 +36,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0xc4da140eff393ee5ull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x25db1abad2b62335ull;
+constexpr uint64_t kBoardFrameHash = 0xb3cd05f2e57db0abull;
+constexpr uint64_t kBoardWithOilFrameHash = 0x239df39cd2b1ee32ull;
 constexpr uint64_t kLedgerFrameHash = 0x283ca21999495931ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
