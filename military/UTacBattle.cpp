@@ -395,6 +395,10 @@ void TTacticalBattle::SwitchDeployingSide()
     fCurrentUnit = side ? side->NextUndeployedUnit() : nullptr;
     if (fView) {
         fView->SetToolbarUnit(fCurrentUnit);
+        // The field stays where the other side's last unit took it; a side deploying its units must see
+        // its own zone (the middle of its three columns), or its clicks fall outside the zone.
+        const int zoneColumn = fSideToMove == 0 ? 4 : fFieldWidth - 4;
+        fView->ScrollToHex((fHexCount / fRowLength / 2) * fRowLength + zoneColumn);
         fView->Update();
     }
     if (!side || side->fDeploymentDone)

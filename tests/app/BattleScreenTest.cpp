@@ -307,3 +307,41 @@ TEST_F(BattleScreenTest, TheDeveloperBattleIsFoughtInTheCombatPhaseAndTheTurnGoe
 }
 
 } // namespace
+
+namespace {
+
+// A field wider than the view: the defender deploys first and the view follows its units to the right; the
+// person's side must then see its own zone on the left and place its units by clicks there.
+TEST_F(BattleScreenTest, ThePersonsDeploymentZoneIsInViewWhenItsSideDeploys)
+{
+    ASSERT_TRUE(StartDeveloperGame("Talvorensia", MakeFourCC("cncl")));
+    for (int i = 0; i < 400 && fStartPictures == 0; ++i) Run(50);
+    Run(200);
+    TTacticalBattle* battle = gTacticalBattle;
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(fStartPictures, 1);
+    ASSERT_EQ(battle->fFighting, 0);
+    ASSERT_EQ(battle->fSideToMove, 0);
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    ASSERT_GT(battle->fFieldWidth * kTacHexWidth, view->fSize.h) << "the field must be wider than the view";
+
+    int inView = 0;
+    int target = -1;
+    for (int hex = 0; hex < battle->fHexCount; ++hex) {
+        if (!battle->IsDeployHex(hex)) continue;
+        const Rect r = view->GetHexRect(hex);
+        if (r.left >= 0 && r.right <= view->fSize.h && r.bottom <= view->fSize.v) {
+            ++inView;
+            if (target < 0 && battle->RowOf(hex) >= 2) target = hex;
+        }
+    }
+    EXPECT_GT(inView, 0) << "no hex of the person's zone is in view";
+    ASSERT_GE(target, 0);
+    TTacticalUnit* unit = battle->fCurrentUnit;
+    ASSERT_NE(unit, nullptr);
+    ClickHex(view, target);
+    EXPECT_EQ(unit->fHex, target) << "a click on the zone places the current unit";
+}
+
+} // namespace
