@@ -1,7 +1,10 @@
 // Seven computer powers play on a fixed seed with their whole foreign policy: at difficulty 4 they trade
-// every round, open embassies in their opening turns, buy forces, staff their missions and go to war (the
-// first wars come in the game's twentieth year; the battles and conquests follow within the next twenty),
-// and the same seed repeats the same game; at difficulty 2 the game runs to its end as well.
+// every round, open embassies in their opening turns, buy forces, staff their missions and go to war, and
+// the same seed repeats the same game; at difficulty 2 the game runs to its end as well. How soon the
+// first war comes depends on the world: on the first seed the powers are mostly apart by sea and small in
+// arms, so their first wars come in the game's twentieth year, when their fleets can carry troops, and the
+// battles and conquests follow within the next twenty; on the second, neighbours of unequal strength go to
+// war, fight and conquer within the first twenty years.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -19,6 +22,7 @@
 namespace {
 
 constexpr const char* kSeed = "Talvorensia";
+constexpr const char* kNeighboursSeed = "Beta";
 constexpr int kTurns = 80;
 constexpr int kWarTurns = 160;
 
@@ -40,12 +44,32 @@ protected:
     }
 };
 
-AutoPlayResult Play(int16_t difficulty, int turns = kTurns)
+AutoPlayResult Play(int16_t difficulty, int turns = kTurns, const char* seed = kSeed)
 {
     AutoPlayOptions options;
     options.fTurns = turns;
     options.fDifficulty = difficulty;
-    return RunComputerOnlyGame(kSeed, options);
+    return RunComputerOnlyGame(seed, options);
+}
+
+// What every computer-only game shows, whatever its world: deals in every trade round from the second
+// turn on, embassies asked for in the opening turns, purchases from turn 16, one defence mission for
+// every owned province and no force left free while a mission wants one.
+void ExpectTheComputerPowersPlay(const AutoPlayResult& run, int turns)
+{
+    const GameTotals& t = run.fTotals;
+    ASSERT_GE(t.fDealsByTurn.size(), size_t(turns));
+    for (int turn = 2; turn < turns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
+    EXPECT_GE(t.fEmbassies, 1);
+    EXPECT_GE(t.fFirstEmbassyTurn, 0);
+    EXPECT_LE(t.fFirstEmbassyTurn, 3);
+    const ComputerPlayerFacts& c = run.fComputer;
+    ASSERT_GT(c.fPurchasesByTurn.size(), size_t(16));
+    EXPECT_GT(c.fPurchasesByTurn[16], 0);
+    EXPECT_GT(std::accumulate(c.fPurchasesByTurn.begin(), c.fPurchasesByTurn.end(), 0), 16);
+    EXPECT_GT(c.fMissionsStaffed, 0);
+    EXPECT_EQ(c.fProvincesWithoutOneDefence, 0);
+    EXPECT_EQ(c.fFreeForcesWanted, 0);
 }
 
 // The state hash of the run at difficulty 4 in a process of its own, as the --autoplay program makes it.
@@ -79,22 +103,21 @@ TEST_F(ComputerWarGameTest, AtDifficultyFourThePowersTradeArmStaffTheirMissionsA
     EXPECT_GE(t.fWarsDeclared, 1);
     EXPECT_GE(t.fProvinceChanges, 1);
     EXPECT_GE(t.fBattles, 1);
-    // Deals in every trade round from the second turn on.
-    ASSERT_GE(t.fDealsByTurn.size(), size_t(kWarTurns));
-    for (int turn = 2; turn < kWarTurns; ++turn) EXPECT_GT(t.fDealsByTurn[size_t(turn)], 0) << "turn " << turn;
-    // Embassies are asked for in the opening turns.
-    EXPECT_GE(t.fEmbassies, 1);
-    EXPECT_GE(t.fFirstEmbassyTurn, 0);
-    EXPECT_LE(t.fFirstEmbassyTurn, 3);
-    // Purchases from turn 16.
-    const ComputerPlayerFacts& c = run.fComputer;
-    ASSERT_GT(c.fPurchasesByTurn.size(), size_t(16));
-    EXPECT_GT(c.fPurchasesByTurn[16], 0);
-    EXPECT_GT(std::accumulate(c.fPurchasesByTurn.begin(), c.fPurchasesByTurn.end(), 0), 16);
-    // Every owned province keeps one defence mission, and no force stays free while a mission wants one.
-    EXPECT_GT(c.fMissionsStaffed, 0);
-    EXPECT_EQ(c.fProvincesWithoutOneDefence, 0);
-    EXPECT_EQ(c.fFreeForcesWanted, 0);
+    ExpectTheComputerPowersPlay(run, kWarTurns);
+}
+
+TEST_F(ComputerWarGameTest, NeighboursOfUnequalStrengthFightAndConquerWithinEightyTurns)
+{
+    for (const int16_t difficulty : {int16_t(4), int16_t(2)}) {
+        SCOPED_TRACE(difficulty);
+        const AutoPlayResult run = Play(difficulty, kTurns, kNeighboursSeed);
+        ASSERT_TRUE(run.fOk) << run.fError;
+        EXPECT_EQ(run.fTurnsPlayed, kTurns);
+        EXPECT_GE(run.fTotals.fWarsDeclared, 1);
+        EXPECT_GE(run.fTotals.fProvinceChanges, 1);
+        EXPECT_GE(run.fTotals.fBattles, 1);
+        ExpectTheComputerPowersPlay(run, kTurns);
+    }
 }
 
 TEST_F(ComputerWarGameTest, TheSameSeedPlaysTheSameGame)
