@@ -151,6 +151,18 @@ RgbaImage ArtBook::OrderWindow(const std::vector<std::string>& w, int32_t width,
     if (what == "unit" && n >= 0 && n < 30) return rowButton(Unit(n, width - 8, height - 8, false));
     if (what == "civilian" && n >= 0 && n < 9)
         return rowButton(Civilian(kCivilianCell[size_t(n)], on ? 1 : 0));
+    if (what == "shippicture" && n >= 0 && n < 14) {
+        // The picked class on the shipyard's plate: sky, sea and the ship (class 0 an empty sea).
+        RgbaImage img(width, height, {176, 200, 214, 255});
+        FillRectangle(img, 0, height * 3 / 4, width, height, {120, 150, 176, 255});
+        if (n > 0) {
+            const RgbaImage ship = Ship(n, width - 6, height - 4);
+            if (ship.Empty()) return RgbaImage();
+            Over(img, Fit(ship, width - 6, height - 4, true), 3, 2);
+        }
+        FrameRectangle(img, 0, 0, width, height, kFrame);
+        return img;
+    }
     if (what == "shipcell" && n >= 0 && n < 8) {
         // The ship sprite is laid over the upper part; the cluster's counter row covers the lower 20.
         static constexpr int32_t kClusterShift[8] = {4, 4, 3, 1, 4, 4, 3, 1};

@@ -546,10 +546,7 @@ void TShipyardView::Setup()
             overlay->fSource = Rect{x, 0, x + kShipCellWidth, kShipCellHeight};
             overlay->fDestination = Rect{left, 12, left + kShipCellWidth, 57};
         }
-        if (cluster) {
-            cluster->SetShown(true, false);
-            cluster->SetEnabledRedraw(true, false);
-        }
+        if (cluster) cluster->SetShown(true, false);
         for (TView* view : {plus, minu})
             if (view) view->SetEnabledRedraw(true, false);
         SetUpRowNumber(k, false);

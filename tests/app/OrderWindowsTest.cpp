@@ -295,10 +295,11 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
     Click(In(shipyard, "clu0", "plus"), Point{10, 10});
     EXPECT_EQ(first->fQuantity, 1);
     const ShipCostList costs = ShipCostsOf(first->fKind);
-    for (size_t i = 0; i < 4; ++i)
-        if (costs.fCommodity[i] >= 0)
-            EXPECT_EQ(fCity->fStocks[size_t(costs.fCommodity[i])],
-                      before[size_t(costs.fCommodity[i])] - costs.fAmount[i]);
+    for (size_t i = 0; i < 4; ++i) {
+        if (costs.fCommodity[i] < 0) continue;
+        const auto c = size_t(costs.fCommodity[i]);
+        EXPECT_EQ(fCity->fStocks[c], before[c] - costs.fAmount[i]);
+    }
     EXPECT_EQ(dynamic_cast<TNumberText*>(In(shipyard, "clu0", "numb"))->fValue, 1);
     Click(In(shipyard, "clu0", "minu"), Point{10, 10});
     EXPECT_EQ(first->fQuantity, 0);
