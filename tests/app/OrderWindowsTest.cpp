@@ -305,6 +305,23 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
     EXPECT_EQ(first->fQuantity, 0);
     EXPECT_EQ(fCity->fStocks, before);
 
+    // The stocks under the costs: a stock below its cost is drawn in the warning colour (palette index 203).
+    auto warningPixels = [&] {
+        shipyard->ForceRedraw();
+        Run(100);
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        const Rect at = shipyard->GetGlobalFrame();
+        int count = 0;
+        for (int32_t y = at.top + 200; y < at.top + 240; ++y)
+            for (int32_t x = at.left + 22; x < at.left + 230; ++x)
+                if (frame[size_t(y) * os::kFrameWidth + size_t(x)] == 203) ++count;
+        return count;
+    };
+    EXPECT_EQ(warningPixels(), 0) << "every stock covers its cost";
+    fCity->fStocks[size_t(costs.fCommodity[0])] = int16_t(costs.fAmount[0] - 1);
+    EXPECT_GT(warningPixels(), 0) << "one stock short of its cost";
+
     // Another class shown: its costs replace the list.
     shipyard->ShowShipClass(8);
     EXPECT_EQ(shipyard->fCosts.fCommodity, ironclad.fCommodity);
@@ -326,6 +343,21 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
     EXPECT_FALSE(small->FindSubView(IdOf("powe"))->fShown);
     EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("coal")))->fValue, 17);
     EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("live")))->fValue, 7);
+    // Each stock has a help hotspot above and left of its figure that names the transport allocation.
+    auto helpAt = [](TView* view, Point at) {
+        for (TView* sub : view->fSubViews)
+            if (sub->fLocation == at && sub->fSize == (Point{32, 24})) return sub->fHelpText;
+        return std::string("(no hotspot)");
+    };
+    const Point coal = small->FindSubView(IdOf("coal"))->fLocation;
+    EXPECT_EQ(
+        helpAt(small, Point{coal.h - 15, coal.v - 20}),
+        FillText(ListEntry(10036, 32), {CommodityName(kCoal), std::to_string(fPower->fTransport[kCoal])}));
+    const Point live = small->FindSubView(IdOf("live"))->fLocation;
+    EXPECT_EQ(helpAt(small, Point{live.h - 55, live.v - 20}),
+              FillText(ListEntry(10036, 32),
+                       {ListEntry(10036, 31),
+                        std::to_string(fPower->fTransport[kLivestock] + fPower->fTransport[kFish])}));
     const size_t smallViews = small->fSubViews.size();
     const int32_t smallHeight = small->fSize.v;
     const int32_t horsesTop = small->FindSubView(IdOf("hors"))->fLocation.v;
