@@ -8,6 +8,7 @@
 #include "platform/MainFrm.h"
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
+#include "screens/domestic/UnitWindowTemplates.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/SetupTemplates.h"
@@ -39,7 +40,7 @@ TView* NotWrittenYet(CHostWindow* host, int32_t number)
 const std::vector<ScreenBuilderEntry>& ScreenBuilders()
 {
     static const std::vector<ScreenBuilderEntry> builders = {
-        {"BuildArmoryTemplate", NotWrittenYet},
+        {"BuildArmoryTemplate", BuildArmoryTemplate},
         {"BuildCityProductionTemplate", BuildCityProductionTemplate},
         {"BuildIndustryTemplates", BuildIndustryTemplates},
         {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
@@ -48,14 +49,14 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
         {"BuildMultiplayerTemplates", NotWrittenYet},
-        {"BuildShipyardTemplate", NotWrittenYet},
+        {"BuildShipyardTemplate", BuildShipyardTemplate},
         {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", BuildBattleTemplates},
         {"BuildTextPageTemplate", NotWrittenYet},
         {"BuildTechnologyTemplates", BuildTechnologyTemplates},
         {"BuildTradeTemplates", BuildTradeTemplates},
         {"BuildTransportTemplate", BuildTransportTemplate},
-        {"BuildUniversityTemplate", NotWrittenYet},
+        {"BuildUniversityTemplate", BuildUniversityTemplate},
     };
     return builders;
 }

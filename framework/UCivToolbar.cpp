@@ -89,33 +89,6 @@ std::vector<int32_t> WorkCommodities(int32_t kind)
     }
 }
 
-// What a commodity's resource yields at each development level.
-int32_t YieldAt(int32_t commodity, int32_t level)
-{
-    level = std::clamp(level, 0, 3);
-    switch (commodity) {
-    case kCotton:
-    case kWool:
-    case kTimber:
-    case kGrain:
-    case kProduce:
-    case kFish:
-    case kLivestock:
-        return level + 1;
-    case kCoal:
-    case kIron:
-    case kOil:
-        return 2 * level;
-    case 5: // horses
-        return 1;
-    case kGems:
-    case kGold:
-        return level;
-    default:
-        return 0;
-    }
-}
-
 bool IsMineral(int32_t commodity)
 {
     return commodity == kCoal || commodity == kIron || commodity == kOil || commodity == kGems ||
@@ -153,6 +126,33 @@ void StyleText(TView* view, int16_t size, const std::string& text)
 }
 
 } // namespace
+
+// What a commodity's resource yields at each development level.
+int32_t YieldAt(int32_t commodity, int32_t level)
+{
+    level = std::clamp(level, 0, 3);
+    switch (commodity) {
+    case kCotton:
+    case kWool:
+    case kTimber:
+    case kGrain:
+    case kProduce:
+    case kFish:
+    case kLivestock:
+        return level + 1;
+    case kCoal:
+    case kIron:
+    case kOil:
+        return 2 * level;
+    case 5: // horses
+        return 1;
+    case kGems:
+    case kGold:
+        return level;
+    default:
+        return 0;
+    }
+}
 
 // ---- TCivToolbar ----
 

@@ -75,6 +75,9 @@ public:
     TObject* Clone() const override { return new TCivReport(*this); }
 };
 
+// What a resource of the commodity yields at a development level 0-3 (levels outside are held at the ends).
+int32_t YieldAt(int32_t commodity, int32_t level);
+
 // The civilian toolbar of the screen shown now (the strategic map's 'uciv'), none when there is none.
 TCivToolbar* FindCivToolbar();
 

@@ -270,6 +270,15 @@ constexpr std::array kFixedUses = {
     StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
+    StringListUse{10012, 1, 4, "armory: labels of a unit's figures"},
+    StringListUse{10012, 30, 34, "armory: cost and available labels, title, the fourth figure's texts"},
+    StringListUse{10019, 10, 12, "university: title, cost and available labels"},
+    StringListUse{10019, 14, 16, "university: development levels"},
+    StringListUse{10038, 14, 22, "shipyard: title, cost and available labels, a class's figure labels"},
+    StringListUse{10064, 1, 27, "armory: descriptions of military unit kinds 0-26"},
+    StringListUse{10065, 1, 9, "university: descriptions of civilian kinds 0-8"},
+    StringListUse{10066, 1, 13, "shipyard: descriptions of ship classes 1-13"},
+    StringListUse{10036, 32, 34, "warehouse: help of the stocks, power and labour"},
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.

@@ -200,7 +200,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
-        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast"};
+        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
+        "orderwindow"};
     return kWords;
 }
 
@@ -338,6 +339,8 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Ship(n, width, height);
     else if (what == "shipsheet")
         img = ShipSheet(width, height);
+    else if (what == "orderwindow")
+        img = OrderWindow(w, width, height);
     else {
         if (error) *error = "unknown art recipe \"" + recipe + "\"";
         return std::nullopt;

@@ -128,6 +128,8 @@ private:
     RgbaImage Portrait(int kind, int32_t width, int32_t height);
     RgbaImage Ship(int shipClass, int32_t width, int32_t height);
     RgbaImage ShipSheet(int32_t width, int32_t height);
+    // The armory, shipyard, university and warehouse windows (OrderWindowArt.cpp).
+    RgbaImage OrderWindow(const std::vector<std::string>& words, int32_t width, int32_t height);
 };
 
 // Small drawing helpers on full-colour pictures.

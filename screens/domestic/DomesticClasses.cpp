@@ -4,6 +4,7 @@
 #include "screens/domestic/UBuildingDialogs.h"
 #include "screens/domestic/UBuildingViews.h"
 #include "screens/domestic/UCityProductionView.h"
+#include "screens/domestic/UUnitWindows.h"
 
 void RegisterDomesticClasses()
 {
@@ -11,7 +12,9 @@ void RegisterDomesticClasses()
         for (const os::RuntimeClass* cls :
              {&TCityProductionView::kRuntimeClass, &TBuildingView::kRuntimeClass,
               &TIndustryView::kRuntimeClass, &TTradeSchoolView::kRuntimeClass,
-              &TBuildingConstructionView::kRuntimeClass, &TBuildingExpansionView::kRuntimeClass})
+              &TBuildingConstructionView::kRuntimeClass, &TBuildingExpansionView::kRuntimeClass,
+              &TArmoryView::kRuntimeClass, &TUniversityView::kRuntimeClass, &TShipyardView::kRuntimeClass,
+              &TOverlayRadioButton::kRuntimeClass, &TWarehouseView::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();

@@ -6,6 +6,9 @@ inline constexpr const char* kCityProductionViewClass = "TCityProductionView";
 inline constexpr const char* kIndustryViewClass = "TIndustryView";
 inline constexpr const char* kTradeSchoolViewClass = "TTradeSchoolView";
 inline constexpr const char* kWarehouseViewClass = "TWarehouseView";
+inline constexpr const char* kArmoryViewClass = "TArmoryView";
+inline constexpr const char* kShipyardViewClass = "TShipyardView";
+inline constexpr const char* kUniversityViewClass = "TUniversityView";
 inline constexpr const char* kConstructionViewClass = "TBuildingConstructionView";
 inline constexpr const char* kExpansionViewClass = "TBuildingExpansionView";
 

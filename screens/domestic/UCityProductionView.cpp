@@ -387,9 +387,7 @@ void TCityProductionView::Refresh()
 
 bool TCityProductionView::HasBuildingWindow(int16_t b)
 {
-    // The shipyard's, armory's and university's windows and the warehouse's view come with their own
-    // screens; until then their buildings open nothing.
-    return b != 7 && b != 8 && b != 10 && b != 13;
+    return b >= 0 && b < kIndustryBuildingCount;
 }
 
 void TCityProductionView::CloseBuildingWindows(int32_t a)

@@ -1,0 +1,407 @@
+// The armory, university, shipyard and warehouse windows in the running program on a game a few turns in
+// whose power 1 a person plays: a click on the building opens its window; the minus and plus buttons change
+// the row's production order, which commits or returns its materials and money, and are refused at the
+// order's maximum and at 0; figures not covered are drawn in the warning colour; rows not yet unlocked have
+// no button; the shipyard lists a class's costs; the warehouse takes its oil layout once oil is in the world.
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UAnimator.h"
+#include "framework/USmallViews.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowSurface.h"
+#include "screens/domestic/DomesticText.h"
+#include "screens/domestic/UCityProductionView.h"
+#include "screens/domestic/UUnitWindows.h"
+#include "screens/map/UMacViewMgr.h"
+#include "tests/support/FramePin.h"
+#include "world/countries/UGreatPower.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
+#include "world/industry/UPopulation.h"
+#include "world/industry/UProductionOrders.h"
+#include "world/managers/TTechMgr.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <memory>
+
+namespace {
+
+constexpr int16_t kLocalPower = 1;
+constexpr uint64_t kShipyardFrameHash = 0xbc7eb19716dab3cdull;
+constexpr uint64_t kUniversityFrameHash = 0x86257e94c2da88c7ull;
+
+FourCC IdOf(const std::string& id)
+{
+    return (FourCC(uint8_t(id[0])) << 24) | (FourCC(uint8_t(id[1])) << 16) | (FourCC(uint8_t(id[2])) << 8) |
+           FourCC(uint8_t(id[3]));
+}
+
+class OrderWindowsTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    bool Start()
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame("Industry", 2, &error, kLocalPower)) return false;
+            AutoPlayResult result;
+            game.RunTurns(3, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(kLocalPower);
+        fPower = gGreatPowers[kLocalPower];
+        fCity = fPower ? fPower->fCity : nullptr;
+        FreeGameAnimator();
+        return fCity != nullptr;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    TCityProductionView* ShowIndustry()
+    {
+        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+        Run(50);
+        return CurrentCityView();
+    }
+    void Click(TView* view, Point at)
+    {
+        ASSERT_NE(view, nullptr);
+        const Rect frame = view->GetGlobalFrame();
+        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(30);
+        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(80);
+    }
+    static Point PointOf(const TCityProductionView& view, int16_t b)
+    {
+        for (int32_t y = 36; y < 480; ++y)
+            for (int32_t x = 51; x < 590; ++x)
+                if (view.HitBuilding(Point{x, y}) == b) return Point{x, y};
+        return Point{-1, -1};
+    }
+    // The building's window, opened by a click on the building as a person opens it.
+    template <class View> View* OpenByClick(TCityProductionView* screen, int16_t b)
+    {
+        const Point at = PointOf(*screen, b);
+        EXPECT_GE(at.h, 0) << "building " << b << " is not on the screen";
+        if (at.h < 0) return nullptr;
+        Click(screen, at);
+        return dynamic_cast<View*>(screen->fBuildingWindows[size_t(b)]);
+    }
+    static TView* In(TView* view, const std::string& cell, const char* id)
+    {
+        TView* c = view ? view->FindSubView(IdOf(cell)) : nullptr;
+        return c ? c->FindSubView(IdOf(id)) : nullptr;
+    }
+    static bool Warned(TView* view, const char* id)
+    {
+        auto* text = dynamic_cast<TStaticText*>(view->FindSubView(IdOf(id)));
+        return text && text->fTextStyle.fColor == MakeTextStyle(0, 10, kWarningTextColor).fColor;
+    }
+    static std::string Text(TView* view, const char* id)
+    {
+        auto* text = dynamic_cast<TStaticText*>(view->FindSubView(IdOf(id)));
+        return text ? text->GetText() : "(none)";
+    }
+
+    std::unique_ptr<CGameApp> fApp;
+    TGreatPower* fPower = nullptr;
+    TCity* fCity = nullptr;
+};
+
+TEST_F(OrderWindowsTest, ArmoryPlusAndMinusChangeTheOrderAndItsMaterials)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(MakeTextStyle(0, 10, kWarningTextColor).fColor, MakeTextStyle(0, 10, kNormalTextColor).fColor);
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    auto* armory = OpenByClick<TArmoryView>(screen, kArmory);
+    ASSERT_NE(armory, nullptr);
+    EXPECT_EQ(Text(armory, "titl"), "Armory");
+    EXPECT_EQ(armory->fSelectedRow, 0);
+
+    // Row 1: a foot soldier, arms only. Enough for exactly one, and one untrained worker.
+    auto* order = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kArmoryFirstOrder + 1));
+    ASSERT_NE(order, nullptr);
+    ASSERT_EQ(order->fQuantity, 0);
+    fPower->fTreasury = 100000;
+    fCity->fStocks[order->fInput1] = int16_t(order->fInput1Amount);
+    if (order->fInput2 >= 0) fCity->fStocks[order->fInput2] = int16_t(order->fInput2Amount);
+    fCity->fPopulation->fAvailable.fUntrained = 5;
+    fCity->fPopulation->fAvailable.fTrained = 5;
+    fCity->fPopulation->fFreeLabour = 20;
+    const int32_t treasury = fPower->fTreasury;
+
+    Click(In(armory, "clu1", "plus"), Point{10, 10});
+    EXPECT_EQ(armory->fSelectedRow, 1) << "a press in another row first selects that row";
+    EXPECT_EQ(order->fQuantity, 1);
+    EXPECT_EQ(fCity->fStocks[order->fInput1], 0) << "the materials are committed at once";
+    EXPECT_LT(fPower->fTreasury, treasury);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(In(armory, "num1", "numb"))->fValue, 1);
+    EXPECT_TRUE(Warned(armory, "ava1")) << "the first material is no longer covered";
+    EXPECT_EQ(Text(armory, "unit"), ListEntry(10007, order->fKind + 1));
+
+    // At its maximum the order refuses more and nothing changes.
+    Click(In(armory, "clu1", "plus"), Point{10, 10});
+    EXPECT_EQ(order->fQuantity, 1);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(In(armory, "num1", "numb"))->fValue, 1);
+
+    // Lowering returns what was committed.
+    Click(In(armory, "clu1", "minu"), Point{10, 10});
+    EXPECT_EQ(order->fQuantity, 0);
+    EXPECT_EQ(fCity->fStocks[order->fInput1], order->fInput1Amount);
+    EXPECT_EQ(fPower->fTreasury, treasury);
+    EXPECT_FALSE(Warned(armory, "ava1"));
+    // And at 0 it is refused.
+    Click(In(armory, "clu1", "minu"), Point{10, 10});
+    EXPECT_EQ(order->fQuantity, 0);
+    EXPECT_EQ(fCity->fStocks[order->fInput1], order->fInput1Amount);
+}
+
+TEST_F(OrderWindowsTest, ArmoryShowsTheSecondMaterialOnlyWhereThereIsOneAndWarnsOfShortages)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    auto* armory = OpenByClick<TArmoryView>(screen, kArmory);
+    ASSERT_NE(armory, nullptr);
+    int withHorses = -1, without = -1;
+    for (int row = 0; row < kArmoryRows; ++row) {
+        auto* order = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kArmoryFirstOrder + row));
+        ASSERT_NE(order, nullptr);
+        (order->fInput2 >= 0 ? withHorses : without) = row;
+    }
+    ASSERT_GE(withHorses, 0);
+    ASSERT_GE(without, 0);
+
+    Click(armory->FindSubView(IdOf("civ" + std::to_string(without))), Point{20, 20});
+    EXPECT_EQ(armory->fSelectedRow, without);
+    EXPECT_FALSE(armory->FindSubView(IdOf("cos2"))->fShown);
+    EXPECT_FALSE(armory->FindSubView(IdOf("ava2"))->fShown);
+
+    // The second material short by one, the first plentiful: only 'ava2' warns.
+    auto* order = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kArmoryFirstOrder + withHorses));
+    fCity->fStocks[order->fInput1] = 500;
+    fCity->fStocks[order->fInput2] = int16_t(order->fInput2Amount - 1);
+    fPower->fTreasury = 0;
+    fCity->fPopulation->fFreeLabour = 0;
+    Click(armory->FindSubView(IdOf("civ" + std::to_string(withHorses))), Point{20, 20});
+    EXPECT_EQ(armory->fSelectedRow, withHorses);
+    EXPECT_TRUE(armory->FindSubView(IdOf("cos2"))->fShown);
+    EXPECT_TRUE(armory->FindSubView(IdOf("ava2"))->fShown);
+    EXPECT_TRUE(Warned(armory, "ava2"));
+    EXPECT_FALSE(Warned(armory, "ava1"));
+    EXPECT_TRUE(Warned(armory, "ava0")) << "no labour: no worker";
+    EXPECT_TRUE(Warned(armory, "ava3")) << "an empty treasury";
+    const ArmoryFigures figures = ArmoryFiguresOf(order->fKind);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(armory->FindSubView(IdOf("sta0")))->fValue, figures.fFirst);
+    EXPECT_EQ(Text(armory, "sta3"), ListEntry(10012, 33 + figures.fFlag));
+    EXPECT_EQ(dynamic_cast<TPicture*>(armory->FindSubView(IdOf("plaq")))->fPictureId, 7580 + order->fKind);
+
+    // Picking the row shown again keeps the plaque as it is.
+    TProductionOrder* current = armory->fCurrentOrder;
+    armory->ShowRow(withHorses);
+    EXPECT_EQ(armory->fCurrentOrder, current);
+}
+
+TEST_F(OrderWindowsTest, UniversityRowsNotYetUnlockedHaveNoButton)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    // The driller (row 8) is locked, the farmer (row 2) open.
+    gTechMgr->fCivilianKindAvail[kLocalPower][8] = 0;
+    gTechMgr->fCivilianKindAvail[kLocalPower][2] = 1;
+    auto* university = OpenByClick<TUniversityView>(screen, kUniversity);
+    ASSERT_NE(university, nullptr);
+    EXPECT_EQ(Text(university, "titl"), "University");
+    EXPECT_FALSE(university->FindSubView(IdOf("civ8"))->fShown);
+    EXPECT_FALSE(university->FindSubView(IdOf("clu8"))->fShown);
+    EXPECT_FALSE(In(university, "clu8", "plus")->IsEnabled());
+    EXPECT_TRUE(university->FindSubView(IdOf("civ2"))->fShown);
+
+    // A click where the locked row's plus would be changes nothing.
+    TProductionOrder* driller = fCity->GetOrder(kUniversityFirstOrder + 8);
+    fCity->fStocks[kPaper] = 50;
+    fPower->fTreasury = 100000;
+    fCity->fPopulation->fAvailable.fExpert = 5;
+    fCity->fPopulation->fFreeLabour = 40;
+    Click(In(university, "clu8", "plus"), Point{10, 10});
+    EXPECT_EQ(driller->fQuantity, 0);
+
+    // An open row trains: paper and money are committed and come back.
+    TProductionOrder* farmer = fCity->GetOrder(kUniversityFirstOrder + 2);
+    const int16_t paper = fCity->fStocks[kPaper];
+    Click(In(university, "clu2", "plus"), Point{10, 10});
+    EXPECT_EQ(farmer->fQuantity, 1);
+    EXPECT_LT(fCity->fStocks[kPaper], paper);
+    EXPECT_EQ(university->fSelectedRow, 2);
+    EXPECT_EQ(Text(university, "unit"), ListEntry(10008, 3));
+    Click(In(university, "clu2", "minu"), Point{10, 10});
+    EXPECT_EQ(farmer->fQuantity, 0);
+    EXPECT_EQ(fCity->fStocks[kPaper], paper);
+
+    // No experts: the available experts warn.
+    fCity->fPopulation->fAvailable.fExpert = 0;
+    university->UpdateBuilding();
+    EXPECT_TRUE(Warned(university, "aexp"));
+}
+
+TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
+{
+    // The ironclad fills the list: lumber, arms, steel, coal.
+    const ShipCostList ironclad = ShipCostsOf(8);
+    EXPECT_EQ(ironclad.fCommodity, (std::array<int16_t, 4>{kLumber, kArms, kSteel, kCoal}));
+    EXPECT_EQ(ironclad.fAmount, (std::array<int16_t, 4>{4, 6, 4, 10}));
+    EXPECT_EQ(ShipCostsOf(0).fCommodity, (std::array<int16_t, 4>{-1, -1, -1, -1}));
+
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    TProductionOrder* first = fCity->GetOrder(kShipyardFirstOrder);
+    ASSERT_NE(first, nullptr);
+    ASSERT_GT(first->fKind, 0) << "the first row builds a class from the start";
+    auto* shipyard = OpenByClick<TShipyardView>(screen, kShipyard);
+    ASSERT_NE(shipyard, nullptr);
+    EXPECT_EQ(Text(shipyard, "titl"), "Shipyard");
+    EXPECT_NE(shipyard->fSpriteWorld, nullptr);
+    for (int row = 0; row < kShipyardRows; ++row) {
+        TProductionOrder* order = fCity->GetOrder(kShipyardFirstOrder + row);
+        const bool used = order && order->fKind > 0;
+        EXPECT_EQ(shipyard->FindSubView(IdOf("but" + std::to_string(row)))->fShown != 0, used) << row;
+        EXPECT_EQ(shipyard->FindSubView(IdOf("clu" + std::to_string(row)))->fShown != 0, used) << row;
+    }
+    EXPECT_EQ(shipyard->fCosts.fCommodity, ShipCostsOf(first->fKind).fCommodity);
+    EXPECT_EQ(dynamic_cast<TPicture*>(shipyard->FindSubView(IdOf("spic")))->fPictureId, 9834 + first->fKind);
+    EXPECT_EQ(Text(shipyard, "snam"), ListEntry(10006, first->fKind + 1));
+
+    // Minus at 0 is refused; plus with the materials commits them; minus returns them.
+    for (int16_t& stock : fCity->fStocks) stock = 200;
+    Click(In(shipyard, "clu0", "minu"), Point{10, 10});
+    EXPECT_EQ(first->fQuantity, 0);
+    const auto before = fCity->fStocks;
+    Click(In(shipyard, "clu0", "plus"), Point{10, 10});
+    EXPECT_EQ(first->fQuantity, 1);
+    const ShipCostList costs = ShipCostsOf(first->fKind);
+    for (size_t i = 0; i < 4; ++i) {
+        if (costs.fCommodity[i] < 0) continue;
+        const auto c = size_t(costs.fCommodity[i]);
+        EXPECT_EQ(fCity->fStocks[c], before[c] - costs.fAmount[i]);
+    }
+    EXPECT_EQ(dynamic_cast<TNumberText*>(In(shipyard, "clu0", "numb"))->fValue, 1);
+    Click(In(shipyard, "clu0", "minu"), Point{10, 10});
+    EXPECT_EQ(first->fQuantity, 0);
+    EXPECT_EQ(fCity->fStocks, before);
+
+    // The stocks under the costs: a stock below its cost is drawn in the warning colour (palette index 203).
+    auto warningPixels = [&] {
+        shipyard->ForceRedraw();
+        Run(100);
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        const Rect at = shipyard->GetGlobalFrame();
+        int count = 0;
+        for (int32_t y = at.top + 200; y < at.top + 240; ++y)
+            for (int32_t x = at.left + 22; x < at.left + 230; ++x)
+                if (frame[size_t(y) * os::kFrameWidth + size_t(x)] == 203) ++count;
+        return count;
+    };
+    EXPECT_EQ(warningPixels(), 0) << "every stock covers its cost";
+    fCity->fStocks[size_t(costs.fCommodity[0])] = int16_t(costs.fAmount[0] - 1);
+    EXPECT_GT(warningPixels(), 0) << "one stock short of its cost";
+
+    // Another class shown: its costs replace the list.
+    shipyard->ShowShipClass(8);
+    EXPECT_EQ(shipyard->fCosts.fCommodity, ironclad.fCommodity);
+}
+
+TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    gTechMgr->fWorldHasTech[kTechOil] = 0;
+    fCity->fStocks[kCoal] = 17;
+    fCity->fStocks[kLivestock] = 3;
+    fCity->fStocks[kFish] = 4;
+    auto* small = OpenByClick<TWarehouseView>(screen, kWarehouse);
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(small->fPictureId, 9213);
+    EXPECT_FALSE(small->FindSubView(IdOf("oil "))->fShown);
+    EXPECT_FALSE(small->FindSubView(IdOf("powe"))->fShown);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("coal")))->fValue, 17);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("live")))->fValue, 7);
+    // Each stock has a help hotspot above and left of its figure that names the transport allocation.
+    auto helpAt = [](TView* view, Point at) {
+        for (TView* sub : view->fSubViews)
+            if (sub->fLocation == at && sub->fSize == (Point{32, 24})) return sub->fHelpText;
+        return std::string("(no hotspot)");
+    };
+    const Point coal = small->FindSubView(IdOf("coal"))->fLocation;
+    EXPECT_EQ(
+        helpAt(small, Point{coal.h - 15, coal.v - 20}),
+        FillText(ListEntry(10036, 32), {CommodityName(kCoal), std::to_string(fPower->fTransport[kCoal])}));
+    const Point live = small->FindSubView(IdOf("live"))->fLocation;
+    EXPECT_EQ(helpAt(small, Point{live.h - 55, live.v - 20}),
+              FillText(ListEntry(10036, 32),
+                       {ListEntry(10036, 31),
+                        std::to_string(fPower->fTransport[kLivestock] + fPower->fTransport[kFish])}));
+    const size_t smallViews = small->fSubViews.size();
+    const int32_t smallHeight = small->fSize.v;
+    const int32_t horsesTop = small->FindSubView(IdOf("hors"))->fLocation.v;
+    small->GetOwningWindow()->CloseAndFree();
+    Run(50);
+
+    gTechMgr->fWorldHasTech[kTechOil] = 1;
+    auto* large = OpenByClick<TWarehouseView>(screen, kWarehouse);
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(large->fPictureId, 9215);
+    EXPECT_TRUE(large->FindSubView(IdOf("oil "))->fShown);
+    EXPECT_TRUE(large->FindSubView(IdOf("fuel"))->fShown);
+    EXPECT_TRUE(large->FindSubView(IdOf("powe"))->fShown);
+    const int32_t gained = large->fSize.v - smallHeight;
+    EXPECT_GT(gained, 0);
+    EXPECT_EQ(large->GetOwningWindow()->fSize.v, large->fSize.v);
+    EXPECT_EQ(large->FindSubView(IdOf("hors"))->fLocation.v, horsesTop + gained);
+    EXPECT_EQ(large->fSubViews.size(), smallViews + 3) << "hotspots for oil, fuel and power";
+}
+
+// The windows as the running program draws them over the industry screen (placeholder pictures).
+TEST_F(OrderWindowsTest, TheShipyardAndUniversityWindowsAreDrawnAndPinned)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry();
+    ASSERT_NE(screen, nullptr);
+    screen->fClockHour = 11;
+    screen->fClockStep = 8;
+    struct Case {
+        int16_t fBuilding;
+        uint64_t fHash;
+        const char* fName;
+    };
+    for (const Case& c : {Case{kShipyard, kShipyardFrameHash, "ShipyardWindow"},
+                          Case{kUniversity, kUniversityFrameHash, "UniversityWindow"}}) {
+        auto* window = OpenByClick<TBuildingView>(screen, c.fBuilding);
+        ASSERT_NE(window, nullptr) << c.fName;
+        screen->RedrawPicture();
+        Run(100);
+        os::ComposeAndPresent();
+        frametest::ExpectFramePinned(os::ComposedFrame(), c.fHash, c.fName);
+        window->GetOwningWindow()->CloseAndFree();
+        Run(50);
+    }
+}
+
+} // namespace
