@@ -58,8 +58,14 @@ void InstallBattleScreenHooks()
         return !gViewMgr || gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 1, true);
     };
     gTacScreenHooks.fShowProvinceOnPreview = &ShowProvinceOnPreview;
+    // The battle screen stays up for the whole battle, and the help window has no close box of its own (the
+    // stand-in host draws no caption): the help button and key that open the briefing also close it.
     gTacScreenHooks.fShowScreenHelp = [] {
-        if (gHelpMgr) gHelpMgr->ShowScreenHelp();
+        if (!gHelpMgr) return;
+        if (THelpWindow* open = gHelpMgr->fHelpWindow)
+            open->CloseAndFree(); // its Close makes the manager forget it
+        else
+            gHelpMgr->ShowScreenHelp();
     };
 }
 
