@@ -274,6 +274,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
         fAnimPicture = picture + frame;
         InvalidateRect(&rect);
         Update();
+        if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(ticksPerFrame, nullptr);
     }
     fAnimPicture = -1;
@@ -330,6 +331,7 @@ void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
         InvalidateRect(&old);
         InvalidateRect(&fMoveRect);
         Update();
+        if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(2, nullptr);
     }
     fInputEnabled = 1;

@@ -255,7 +255,6 @@ RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
     FillRectangle(img, 4, 24, 581, 476, kDeepInk);
     Panel(img, paper, 3, 3, 218, 23, {255, 255, 255, 255}, 50);
     Bevel(img, 3, 3, 218, 23, true);
-    CrossedSabres(img, 110, 13, 7, Shade(kStone, 70), kDeepInk);
     Panel(img, wood, 220, 3, 582, 25, {30, 20, 12, 255}, 200);
     Bevel(img, 220, 3, 582, 25, true);
     Panel(img, paper, 582, 1, 639, 479, {255, 255, 255, 255}, 30);
@@ -291,9 +290,15 @@ RgbaImage ArtBook::BattleEnd(int power, bool won, int32_t width, int32_t height)
         for (int y = hill; y < horizon; ++y) img.At(x, y) = Mix(img.At(x, y), {70, 84, 60, 255}, 170);
     }
     if (!won)
-        for (int k = 0; k < 9; ++k) // smoke over the lost field
-            FillCircle(img, 20 + (Hash(uint32_t(k), 1, 3835u) % 200), 50 + (Hash(uint32_t(k), 2, 3835u) % 90),
-                       10 + Hash(uint32_t(k), 3, 3835u) % 12, Rgba{120, 116, 112, 255});
+        for (int k = 0; k < 14; ++k) { // smoke drifting over the lost field, thinner toward each puff's edge
+            const int cx = 10 + int(Hash(uint32_t(k), 1, 3835u) % 215), cy = 40 + int(Hash(uint32_t(k), 2, 3835u) % 100);
+            const int r = 12 + int(Hash(uint32_t(k), 3, 3835u) % 14);
+            for (int y = std::max(cy - r, 0); y < std::min(cy + r, height); ++y)
+                for (int x = std::max(cx - r, 0); x < std::min(cx + r, width); ++x) {
+                    const double d = std::hypot(x - cx, y - cy) / r;
+                    if (d < 1) img.At(x, y) = Mix(img.At(x, y), {132, 128, 124, 255}, int(200 * (1 - d * d)));
+                }
+        }
     // The standard: a pole with the power's flag.
     const double baseX = won ? 118 : 96, baseY = 150;
     const double tipX = won ? 118 : 170, tipY = won ? 24 : 118;
@@ -303,13 +308,6 @@ RgbaImage ArtBook::BattleEnd(int power, bool won, int32_t width, int32_t height)
     if (won) {
         DrawArms(img, power, int(tipX) + 2, int(tipY) + 4, flagW, flagH, true);
         FrameRectangle(img, int(tipX) + 1, int(tipY) + 3, int(tipX) + flagW + 3, int(tipY) + flagH + 5, kDeepInk);
-        // Laurels around the foot of the standard.
-        for (int k = 0; k < 7; ++k)
-            for (int side : {-1, 1}) {
-                const double a = std::numbers::pi * (0.15 + k * 0.1);
-                FillCircle(img, baseX + side * 28 * std::cos(a), baseY - 8 - 22 * std::sin(a) * 0.6, 3.2,
-                           {60, 120, 50, 255});
-            }
     } else {
         // The flag torn and trailing on the ground.
         RgbaImage flag(flagW, flagH / 2, kClear);
