@@ -348,17 +348,19 @@ RgbaImage ArtBook::BattleStart(int32_t width, int32_t height)
 
 RgbaImage ArtBook::BriefingPage(int32_t width, int32_t height)
 {
-    // The minister of war's help page: a dark band behind the white title (105-286 x 14-76) and subject
-    // (105-286 x 81-112), the coat of arms' frame (295-379 x 12-137), an emblem left of the title; paper below
-    // for the topic links, the page links and the body text (21-384 x 146-309).
+    // The minister of war's help page; every text on it is written in white. A dark band behind the title
+    // (105-286 x 14-76) and subject (105-286 x 81-112), the coat of arms' frame (295-379 x 12-137), an emblem
+    // left of the title; below, a dark slate panel for the topic links, the page links and the body text
+    // (21-384 x 146-309).
     const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
     const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
-    RgbaImage img(width, height, kParchment);
-    Panel(img, paper, 0, 0, width, height, kParchment, 30);
-    Panel(img, wood, 0, 0, width, 119, {44, 30, 18, 255}, 150);
-    FillRectangle(img, 0, 117, width, 119, kBrass);
+    RgbaImage img(width, height, {44, 30, 18, 255});
+    Panel(img, wood, 0, 0, width, height, {44, 30, 18, 255}, 150);
     Panel(img, wood, 100, 10, 290, 115, {20, 14, 8, 255}, 120);
     FrameRectangle(img, 100, 10, 290, 115, Shade(kBrass, 60));
+    Panel(img, paper, 8, 120, width - 8, height - 6, {30, 34, 40, 255}, 220);
+    BrassFrame(img, 8, 120, width - 8, height - 6);
+    Panel(img, paper, 295, 12, 379, 137, kParchment, 40);
     BrassFrame(img, 295, 12, 379, 137);
     // The emblem: crossed sabres over a cannon's barrel and two balls.
     FillCircle(img, 50, 60, 36, Shade(kBrass, 45));
