@@ -72,14 +72,31 @@ RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
 RgbaImage ArtBook::BattleFort(int32_t width, int32_t height)
 {
     RgbaImage img = BattleField(0, width, height);
-    // The glacis and the bastion's face from top to bottom, the town behind.
+    // From the field inward: the glacis, the ditch, the rampart's stone face laid in courses, the rampart's
+    // earthen top where the garrison stands, then the fort's yard with its barracks' roofs.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double wave = 12 * std::sin(y * std::numbers::pi / 60.0);
-            if (x > 60 + wave) img.At(x, y) = Mix(img.At(x, y), kDarkStone, 140);
-            if (x > 140 + wave) img.At(x, y) = Mix(kStone, kEarth, int(Noise(x, y, 3854u, 16) * 120));
+            const double at = x - wave;
+            if (at > 60) img.At(x, y) = Mix(img.At(x, y), kDarkStone, 140);
+            if (at > 104) img.At(x, y) = Mix(kDarkStone, {40, 52, 60, 255}, 160); // the ditch
+            if (at > 118) {
+                // Courses of stone six pixels high, the joints of alternate courses half a block apart.
+                const int course = y / 6;
+                const bool joint = y % 6 == 0 || (int(at) + (course & 1) * 7) % 14 == 0;
+                img.At(x, y) = joint ? kDarkStone : Mix(kStone, kDarkStone, int(Noise(x, y, 3854u, 8) * 90));
+            }
+            if (at > 142) img.At(x, y) = Mix(kEarth, kStone, int(Noise(x, y, 3855u, 16) * 100));
+            if (x > 206) img.At(x, y) = Mix(kStone, kEarth, 60 + int(Noise(x, y, 3856u, 16) * 60));
         }
-    for (int y = 10; y < height; y += 60) FillRectangle(img, 170, y, 230, y + 36, Shade(kStone, 70));
+    // The barracks: long roofs with a ridge and a chimney, one every 60 pixels down the yard.
+    for (int y = 14; y + 40 < height; y += 60) {
+        FillRectangle(img, 218, y, 276, y + 36, {150, 70, 50, 255});
+        FillRectangle(img, 218, y + 17, 276, y + 19, {96, 40, 30, 255});
+        for (int k = 222; k < 276; k += 6) StrokeLine(img, k, y + 1, k, y + 16, 1, {130, 60, 44, 255});
+        FillRectangle(img, 262, y + 4, 267, y + 12, kDarkStone);
+        FrameRectangle(img, 218, y, 276, y + 36, kBlackInk);
+    }
     return img;
 }
 
