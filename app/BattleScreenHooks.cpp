@@ -7,6 +7,7 @@
 #include "military/UArmyBattle.h"
 #include "military/UArmyPlayer.h"
 #include "military/UTacViews.h"
+#include "oslayer/WindowSurface.h"
 #include "platform/RunTimeRandom.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/HelpMgr.h"
@@ -58,8 +59,15 @@ void InstallBattleScreenHooks()
         return !gViewMgr || gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 1, true);
     };
     gTacScreenHooks.fShowProvinceOnPreview = &ShowProvinceOnPreview;
+    gTacScreenHooks.fPresentFrame = &os::ComposeAndPresent;
+    // The battle screen stays up for the whole battle, and the help window has no close box of its own (the
+    // stand-in host draws no caption): the help button and key that open the briefing also close it.
     gTacScreenHooks.fShowScreenHelp = [] {
-        if (gHelpMgr) gHelpMgr->ShowScreenHelp();
+        if (!gHelpMgr) return;
+        if (THelpWindow* open = gHelpMgr->fHelpWindow)
+            open->CloseAndFree(); // its Close makes the manager forget it
+        else
+            gHelpMgr->ShowScreenHelp();
     };
 }
 

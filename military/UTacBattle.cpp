@@ -394,6 +394,7 @@ void TTacticalBattle::SwitchDeployingSide()
     TTacticalPlayer* side = fSides[size_t(fSideToMove)];
     fCurrentUnit = side ? side->NextUndeployedUnit() : nullptr;
     if (fView) {
+        fView->ShowSideCoat(fSideToMove);
         fView->SetToolbarUnit(fCurrentUnit);
         // The field stays where the other side's last unit took it; a side deploying its units must see
         // its own zone (the middle of its three columns), or its clicks fall outside the zone.

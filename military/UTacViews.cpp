@@ -274,6 +274,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
         fAnimPicture = picture + frame;
         InvalidateRect(&rect);
         Update();
+        if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(ticksPerFrame, nullptr);
     }
     fAnimPicture = -1;
@@ -314,10 +315,13 @@ void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
     const Rect b = GetHexRect(to);
     fMoveKind = KindOf(unit);
     fMoveRow = toX2 > fromX2 ? 0 : 1;
-    // The unit is drawn by the animation alone while it moves.
-    fBattle->fHexes[size_t(from)].fUnit = nullptr;
-    const bool wasAt = fBattle->fHexes[size_t(to)].fUnit == unit;
-    if (wasAt) fBattle->fHexes[size_t(to)].fUnit = nullptr;
+    // The unit is drawn by the animation alone while it moves; both hexes get back what they held, so the
+    // caller's record of where the unit stands is the only one (the caller has already left the source hex:
+    // putting the unit back there would leave a second record of it behind).
+    TTacticalUnit* const atFrom = fBattle->fHexes[size_t(from)].fUnit;
+    TTacticalUnit* const atTo = fBattle->fHexes[size_t(to)].fUnit;
+    if (atFrom == unit) fBattle->fHexes[size_t(from)].fUnit = nullptr;
+    if (atTo == unit) fBattle->fHexes[size_t(to)].fUnit = nullptr;
     fInputEnabled = 0;
     for (int step = 1; step <= kMoveSteps; ++step) {
         const int left = a.left + (b.left - a.left) * step / kMoveSteps;
@@ -327,14 +331,14 @@ void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
         InvalidateRect(&old);
         InvalidateRect(&fMoveRect);
         Update();
+        if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(2, nullptr);
     }
     fInputEnabled = 1;
     InvalidateRect(&fMoveRect);
     fMoveKind = -1;
-    if (wasAt) fBattle->fHexes[size_t(to)].fUnit = unit;
-    if (fBattle->fHexes[size_t(from)].fUnit == nullptr && unit->fHex == from)
-        fBattle->fHexes[size_t(from)].fUnit = unit;
+    fBattle->fHexes[size_t(from)].fUnit = atFrom;
+    fBattle->fHexes[size_t(to)].fUnit = atTo;
     InvalidateHex(from);
     InvalidateHex(to);
     Update();

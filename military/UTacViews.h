@@ -219,6 +219,9 @@ struct TacScreenHooks {
     // Renders the map preview view and marks the province on it.
     void (*fShowProvinceOnPreview)(TView* preview, int province) = nullptr;
     void (*fShowScreenHelp)() = nullptr;
+    // Shows the drawn frame on the display now: the computer's moves and their animations run inside one
+    // call, without the message loop that would present the frame when idle.
+    void (*fPresentFrame)() = nullptr;
 };
 extern TacScreenHooks gTacScreenHooks;
 

@@ -1,5 +1,6 @@
 // The land battle screen's pictures drawn by the builder: the battlefields, the fort, the wall and trench
 // sheets, the toolbar's buttons and the fire and blast animations.
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -31,6 +32,19 @@ void HexGrid(RgbaImage& img)
     }
 }
 
+// A two-pixel bevel just inside the rectangle: light above and left when raised, below and right when sunk.
+void Bevel(RgbaImage& img, int left, int top, int right, int bottom, bool sunk)
+{
+    const Rgba light = Lighter(kButton, 110), dark = Shade(kButton, 55);
+    const Rgba above = sunk ? dark : light, below = sunk ? light : dark;
+    for (int k = 0; k < 2; ++k) {
+        FillRectangle(img, left + k, top + k, right - k, top + k + 1, above);
+        FillRectangle(img, left + k, top + k, left + k + 1, bottom - k, above);
+        FillRectangle(img, left + k, bottom - k - 1, right - k, bottom - k, below);
+        FillRectangle(img, right - k - 1, top + k, right - k, bottom - k, below);
+    }
+}
+
 void Cross(RgbaImage& img, double cx, double cy, double r, double width, Rgba colour)
 {
     StrokeLine(img, cx - r, cy - r, cx + r, cy + r, width, colour);
@@ -58,14 +72,31 @@ RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
 RgbaImage ArtBook::BattleFort(int32_t width, int32_t height)
 {
     RgbaImage img = BattleField(0, width, height);
-    // The glacis and the bastion's face from top to bottom, the town behind.
+    // From the field inward: the glacis, the ditch, the rampart's stone face laid in courses, the rampart's
+    // earthen top where the garrison stands, then the fort's yard with its barracks' roofs.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const double wave = 12 * std::sin(y * std::numbers::pi / 60.0);
-            if (x > 60 + wave) img.At(x, y) = Mix(img.At(x, y), kDarkStone, 140);
-            if (x > 140 + wave) img.At(x, y) = Mix(kStone, kEarth, int(Noise(x, y, 3854u, 16) * 120));
+            const double at = x - wave;
+            if (at > 60) img.At(x, y) = Mix(img.At(x, y), kDarkStone, 140);
+            if (at > 104) img.At(x, y) = Mix(kDarkStone, {40, 52, 60, 255}, 160); // the ditch
+            if (at > 118) {
+                // Courses of stone six pixels high, the joints of alternate courses half a block apart.
+                const int course = y / 6;
+                const bool joint = y % 6 == 0 || (int(at) + (course & 1) * 7) % 14 == 0;
+                img.At(x, y) = joint ? kDarkStone : Mix(kStone, kDarkStone, int(Noise(x, y, 3854u, 8) * 90));
+            }
+            if (at > 142) img.At(x, y) = Mix(kEarth, kStone, int(Noise(x, y, 3855u, 16) * 100));
+            if (x > 206) img.At(x, y) = Mix(kStone, kEarth, 60 + int(Noise(x, y, 3856u, 16) * 60));
         }
-    for (int y = 10; y < height; y += 60) FillRectangle(img, 170, y, 230, y + 36, Shade(kStone, 70));
+    // The barracks: long roofs with a ridge and a chimney, one every 60 pixels down the yard.
+    for (int y = 14; y + 40 < height; y += 60) {
+        FillRectangle(img, 218, y, 276, y + 36, {150, 70, 50, 255});
+        FillRectangle(img, 218, y + 17, 276, y + 19, {96, 40, 30, 255});
+        for (int k = 222; k < 276; k += 6) StrokeLine(img, k, y + 1, k, y + 16, 1, {130, 60, 44, 255});
+        FillRectangle(img, 262, y + 4, 267, y + 12, kDarkStone);
+        FrameRectangle(img, 218, y, 276, y + 36, kBlackInk);
+    }
     return img;
 }
 
@@ -127,20 +158,22 @@ RgbaImage ArtBook::BattleTrenches(int32_t width, int32_t height)
     return img;
 }
 
-RgbaImage ArtBook::BattleButton(const std::string& symbol, int32_t width, int32_t height)
+RgbaImage ArtBook::BattleButton(const std::string& symbol, bool pressed, int32_t width, int32_t height)
 {
+    // Raised, or pressed: darker, the light from below and the symbol a pixel down and right.
     RgbaImage img(width, height, kBlackInk);
-    FillRectangle(img, 1, 1, width - 1, height - 1, kButton);
-    FrameRectangle(img, 2, 2, width - 2, height - 2, Shade(kButton, 70));
-    const double cx = width / 2.0, cy = height / 2.0;
+    const Rgba face = pressed ? Shade(kButton, 78) : kButton;
+    FillRectangle(img, 1, 1, width - 1, height - 1, face);
+    Bevel(img, 1, 1, width - 1, height - 1, pressed);
+    const double cx = width / 2.0 + (pressed ? 1 : 0), cy = height / 2.0 + (pressed ? 1 : 0);
     const double r = std::min(width, height) * 0.3;
     if (symbol == "help") {
         FillCircle(img, cx, cy - r * 0.3, r * 0.7, kBlackInk);
-        FillCircle(img, cx, cy - r * 0.3, r * 0.4, kButton);
+        FillCircle(img, cx, cy - r * 0.3, r * 0.4, face);
         FillCircle(img, cx, cy + r * 0.9, r * 0.18, kBlackInk);
     } else if (symbol == "target") {
         FillCircle(img, cx, cy, r, kBlackInk);
-        FillCircle(img, cx, cy, r * 0.7, kButton);
+        FillCircle(img, cx, cy, r * 0.7, face);
         StrokeLine(img, cx - r * 1.2, cy, cx + r * 1.2, cy, 2, kBlackInk);
         StrokeLine(img, cx, cy - r * 1.2, cx, cy + r * 1.2, 2, kBlackInk);
     } else if (symbol == "done") {
@@ -165,7 +198,7 @@ RgbaImage ArtBook::BattleButton(const std::string& symbol, int32_t width, int32_
             StrokeLine(img, cx, cy, cx + r * 1.1 * std::cos(a), cy + r * 1.1 * std::sin(a), 4, kBlackInk);
         }
         FillCircle(img, cx, cy, r * 0.8, kBlackInk);
-        FillCircle(img, cx, cy, r * 0.35, kButton);
+        FillCircle(img, cx, cy, r * 0.35, face);
     }
     return img;
 }
@@ -188,6 +221,172 @@ RgbaImage ArtBook::BattleBlast(const std::string& what, int frame, int32_t width
         FillCircle(img, cx, cy, r, frame < 3 ? Rgba{250, 160, 40, 255} : Rgba{120, 110, 100, 255});
         FillCircle(img, cx, cy, r * 0.5, frame < 3 ? Rgba{255, 240, 120, 255} : Rgba{90, 84, 76, 255});
     }
+    return img;
+}
+
+namespace {
+
+constexpr Rgba kDeepInk{28, 22, 18, 255};
+constexpr Rgba kBrass{200, 160, 70, 255};
+
+// Paper (or wood) with a tint over the rectangle; falls back to the plain colour without the art.
+void Panel(RgbaImage& img, const RgbaImage& texture, int left, int top, int right, int bottom, Rgba tint, int amount)
+{
+    for (int y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, img.fWidth); ++x)
+            img.At(x, y) = texture.Empty() ? tint : Mix(texture.Wrapped(x, y), tint, amount);
+}
+
+// A brass frame of two pixels just outside the rectangle (where a picture or a text is drawn over).
+void BrassFrame(RgbaImage& img, int left, int top, int right, int bottom)
+{
+    FrameRectangle(img, left - 2, top - 2, right + 2, bottom + 2, Shade(kBrass, 60));
+    FrameRectangle(img, left - 1, top - 1, right + 1, bottom + 1, kBrass);
+}
+
+// Two sabres crossed over the point (cx, cy), blades up.
+void CrossedSabres(RgbaImage& img, double cx, double cy, double r, Rgba blade, Rgba hilt)
+{
+    for (int side : {-1, 1}) {
+        const double bx = cx - side * r, by = cy + r; // the hilt's end
+        const double tx = cx + side * r, ty = cy - r; // the point
+        StrokeLine(img, bx, by, tx, ty, 2.2, blade);
+        StrokeLine(img, bx + side * r * 0.15, by - r * 0.15 - 4, bx + side * r * 0.15 + 8 * side, by - r * 0.15 + 4, 2.5,
+                   hilt);
+        FillCircle(img, bx, by, 2.5, hilt);
+    }
+}
+
+} // namespace
+
+RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
+{
+    // The battle screen: the field's well (the field view covers 5-580 x 25-475), the info bar's sunken strip
+    // at 221-581 x 4-24, and the toolbar's column from x 583 with a slot under each of its panes: the help
+    // button, the coat of arms, the three command buttons, the current and the pointed-at unit with their
+    // experience strips, the computer's button.
+    const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    RgbaImage img(width, height, {120, 84, 50, 255});
+    Panel(img, wood, 0, 0, width, height, {120, 84, 50, 255}, 0);
+    FillRectangle(img, 4, 24, 581, 476, kDeepInk);
+    Panel(img, paper, 3, 3, 218, 23, {255, 255, 255, 255}, 50);
+    Bevel(img, 3, 3, 218, 23, true);
+    Panel(img, wood, 220, 3, 582, 25, {30, 20, 12, 255}, 200);
+    Bevel(img, 220, 3, 582, 25, true);
+    Panel(img, paper, 582, 1, 639, 479, {255, 255, 255, 255}, 30);
+    Bevel(img, 582, 1, 639, 479, false);
+    auto slot = [&](int left, int top, int right, int bottom) {
+        Panel(img, wood, left, top, right, bottom, {40, 26, 14, 255}, 150);
+        Bevel(img, left, top, right, bottom, true);
+    };
+    slot(589, 5, 630, 55);    // help 592-627 x 8-52
+    slot(586, 148, 633, 258); // targ, done, retr 592-627 x 151-255
+    slot(584, 278, 637, 344); // the current unit: its strip 281-291 and picture 291-341
+    slot(584, 343, 637, 409); // the pointed-at unit: 345-355 and 356-406
+    slot(584, 409, 637, 477); // the computer's button 585-635 x 412-474
+    BrassFrame(img, 583, 63, 635, 135); // the coat of arms
+    return img;
+}
+
+RgbaImage ArtBook::BattleEnd(int power, bool won, int32_t width, int32_t height)
+{
+    // The end of a battle: a scene above (a power's standard raised over the field, or fallen in the smoke),
+    // dark ground below for the dialog's white title, place and result texts (from y 163) and its button.
+    RgbaImage img = BattleField(won ? 0 : 2, width, height);
+    const int horizon = 104, ground = 160;
+    for (int y = 0; y < horizon; ++y)
+        for (int x = 0; x < width; ++x) {
+            const Rgba top = won ? Rgba{112, 150, 200, 255} : Rgba{88, 84, 86, 255};
+            const Rgba low = won ? Rgba{226, 214, 170, 255} : Rgba{150, 120, 96, 255};
+            img.At(x, y) = Mix(top, low, y * 256 / horizon);
+        }
+    // Distant hills along the horizon.
+    for (int x = 0; x < width; ++x) {
+        const int hill = horizon - 8 - int(10 * Noise(x, 0, 3821u, 32));
+        for (int y = hill; y < horizon; ++y) img.At(x, y) = Mix(img.At(x, y), {70, 84, 60, 255}, 170);
+    }
+    if (!won)
+        for (int k = 0; k < 14; ++k) { // smoke drifting over the lost field, thinner toward each puff's edge
+            const int cx = 10 + int(Hash(uint32_t(k), 1, 3835u) % 215), cy = 40 + int(Hash(uint32_t(k), 2, 3835u) % 100);
+            const int r = 12 + int(Hash(uint32_t(k), 3, 3835u) % 14);
+            for (int y = std::max(cy - r, 0); y < std::min(cy + r, height); ++y)
+                for (int x = std::max(cx - r, 0); x < std::min(cx + r, width); ++x) {
+                    const double d = std::hypot(x - cx, y - cy) / r;
+                    if (d < 1) img.At(x, y) = Mix(img.At(x, y), {132, 128, 124, 255}, int(200 * (1 - d * d)));
+                }
+        }
+    // The standard: a pole with the power's flag.
+    const double baseX = won ? 118 : 96, baseY = 150;
+    const double tipX = won ? 118 : 170, tipY = won ? 24 : 118;
+    StrokeLine(img, baseX, baseY, tipX, tipY, 3, {90, 62, 36, 255});
+    FillCircle(img, tipX, tipY, 3, kBrass);
+    const int flagW = 56, flagH = 38;
+    if (won) {
+        DrawArms(img, power, int(tipX) + 2, int(tipY) + 4, flagW, flagH, true);
+        FrameRectangle(img, int(tipX) + 1, int(tipY) + 3, int(tipX) + flagW + 3, int(tipY) + flagH + 5, kDeepInk);
+    } else {
+        // The flag torn and trailing on the ground.
+        RgbaImage flag(flagW, flagH / 2, kClear);
+        DrawArms(flag, power, 0, 0, flagW, flagH / 2, true);
+        for (int y = 0; y < flag.fHeight; ++y)
+            for (int x = 0; x < flag.fWidth; ++x)
+                if ((x + 3 * y) % 17 == 0 || Hash(uint32_t(x), uint32_t(y), 3836u) % 9 == 0) flag.At(x, y) = kClear;
+        Over(img, flag, int(tipX) - 6, int(tipY) + 6);
+    }
+    // The texts' ground.
+    for (int y = ground; y < height; ++y)
+        for (int x = 0; x < width; ++x) img.At(x, y) = Mix(img.At(x, y), won ? Rgba{24, 36, 22, 255} : Rgba{30, 22, 22, 255}, 210);
+    FrameRectangle(img, 0, 0, width, height, kDeepInk);
+    FrameRectangle(img, 3, ground + 1, width - 3, height - 3, kBrass);
+    return img;
+}
+
+RgbaImage ArtBook::BattleStart(int32_t width, int32_t height)
+{
+    // The start of a battle: paper, the map preview's frame (59-383 x 5-185), the two coats of arms (3-55 and
+    // 385-437 x 18-90) with crossed sabres under each, the text's panel (12-429 x 197-256) and a plain strip
+    // between the two buttons (12-73 and 369-430 x 261-285).
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    RgbaImage img(width, height, kParchment);
+    Panel(img, paper, 0, 0, width, height, kParchment, 40);
+    FrameRectangle(img, 0, 0, width, height, kDeepInk);
+    FrameRectangle(img, 1, 1, width - 1, height - 1, Shade(kBrass, 70));
+    BrassFrame(img, 59, 5, 383, 185);
+    BrassFrame(img, 3, 18, 55, 90);
+    BrassFrame(img, 385, 18, 437, 90);
+    CrossedSabres(img, 29, 118, 12, Shade(kStone, 60), kDeepInk);
+    CrossedSabres(img, 411, 118, 12, Shade(kStone, 60), kDeepInk);
+    Panel(img, paper, 12, 197, 429, 256, {255, 250, 236, 255}, 120);
+    FrameRectangle(img, 11, 196, 430, 257, Shade(kBrass, 60));
+    for (int x = 90; x < 352; x += 6) FillCircle(img, x, 273, 1.2, Shade(kBrass, 70));
+    return img;
+}
+
+RgbaImage ArtBook::BriefingPage(int32_t width, int32_t height)
+{
+    // The minister of war's help page; every text on it is written in white. A dark band behind the title
+    // (105-286 x 14-76) and subject (105-286 x 81-112), the coat of arms' frame (295-379 x 12-137), an emblem
+    // left of the title; below, a dark slate panel for the topic links, the page links and the body text
+    // (21-384 x 146-309).
+    const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    RgbaImage img(width, height, {44, 30, 18, 255});
+    Panel(img, wood, 0, 0, width, height, {44, 30, 18, 255}, 150);
+    Panel(img, wood, 100, 10, 290, 115, {20, 14, 8, 255}, 120);
+    FrameRectangle(img, 100, 10, 290, 115, Shade(kBrass, 60));
+    Panel(img, paper, 8, 120, width - 8, height - 6, {30, 34, 40, 255}, 220);
+    BrassFrame(img, 8, 120, width - 8, height - 6);
+    Panel(img, paper, 295, 12, 379, 137, kParchment, 40);
+    BrassFrame(img, 295, 12, 379, 137);
+    // The emblem: crossed sabres over a cannon's barrel and two balls.
+    FillCircle(img, 50, 60, 36, Shade(kBrass, 45));
+    FillCircle(img, 50, 60, 33, {62, 44, 28, 255});
+    CrossedSabres(img, 50, 54, 20, {220, 220, 210, 255}, kBrass);
+    StrokeLine(img, 30, 80, 70, 72, 7, kDeepInk);
+    FillCircle(img, 38, 90, 4, kDeepInk);
+    FillCircle(img, 62, 90, 4, kDeepInk);
+    FrameRectangle(img, 0, 0, width, height, kDeepInk);
     return img;
 }
 

@@ -201,7 +201,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
-        "orderwindow"};
+        "orderwindow", "battleframe", "battleend", "battlestart", "briefing"};
     return kWords;
 }
 
@@ -316,7 +316,15 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "battletrenches")
         img = BattleTrenches(width, height);
     else if (what == "battlebutton" && w.size() > 1)
-        img = BattleButton(w[1], width, height);
+        img = BattleButton(w[1], w.size() > 2 && w[2] == "down", width, height);
+    else if (what == "battleframe")
+        img = BattleFrame(width, height);
+    else if (what == "battleend" && n >= 0 && n < 7 && w.size() > 2)
+        img = BattleEnd(n, w[2] == "won", width, height);
+    else if (what == "battlestart")
+        img = BattleStart(width, height);
+    else if (what == "briefing")
+        img = BriefingPage(width, height);
     else if (what == "battleblast" && w.size() > 2 && Number(w, 2) >= 0)
         img = BattleBlast(w[1], Number(w, 2), width, height);
     else if (what == "mapframe")

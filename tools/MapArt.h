@@ -115,7 +115,11 @@ private:
     RgbaImage BattleFort(int32_t width, int32_t height);
     RgbaImage BattleWalls(int level, int32_t width, int32_t height);
     RgbaImage BattleTrenches(int32_t width, int32_t height);
-    RgbaImage BattleButton(const std::string& symbol, int32_t width, int32_t height);
+    RgbaImage BattleButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
+    RgbaImage BattleFrame(int32_t width, int32_t height);
+    RgbaImage BattleEnd(int power, bool won, int32_t width, int32_t height);
+    RgbaImage BattleStart(int32_t width, int32_t height);
+    RgbaImage BriefingPage(int32_t width, int32_t height);
     RgbaImage BattleBlast(const std::string& what, int frame, int32_t width, int32_t height);
     RgbaImage MapButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);

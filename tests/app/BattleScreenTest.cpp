@@ -19,6 +19,8 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
+#include "screens/shell/HelpMgr.h"
+#include "screens/shell/HelpWindows.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -29,6 +31,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <set>
 
@@ -91,6 +94,7 @@ protected:
                 window->Dismiss(fStartAnswer, true);
             } else {
                 if (dynamic_cast<TTacticalAdiosPicture*>(dialog)) {
+                    if (fAtEndPicture) fAtEndPicture();
                     ++fEndPictures;
                     fScreenUnderPictures.push_back(gViewMgr->fCurrentScreen);
                     fEndPicture = dynamic_cast<TPicture*>(dialog)->fPictureId;
@@ -178,6 +182,7 @@ protected:
     int fStartPictures = 0;
     int fEndPictures = 0;
     int fEndPicture = -1;
+    std::function<void()> fAtEndPicture; // run when the end picture is posed, while the battle still stands
     std::vector<int32_t> fScreensSeen;
     // What the start and end pictures came up over: the screen, and the battle the army manager fights.
     std::vector<int32_t> fScreenUnderPictures;
@@ -202,6 +207,10 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     EXPECT_FALSE(person->fAutomatic) << "Cancel: the person commands the side";
     EXPECT_FALSE(fBattle->fFighting);
     EXPECT_EQ(fBattle->fSideToMove, 0);
+    // The toolbar's coat of arms is the deploying side's (the defender deployed first).
+    auto* coat = dynamic_cast<TPicture*>(TViewMgr::FindMainSubview(MakeFourCC("coat")));
+    ASSERT_NE(coat, nullptr);
+    EXPECT_EQ(coat->fPictureId, 3750 + kLocalPower);
 
     // A click outside the deployment zone places nothing; each click on a free zone hex places the unit.
     TTacticalUnit* first = fBattle->fCurrentUnit;
@@ -265,6 +274,46 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
     EXPECT_NE(fBattle->fOutcome, kTacUndecided);
     EXPECT_TRUE(fBattle->fSides[0]->fAutomatic);
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+}
+
+// The battle screen stays up for the whole battle: the help button that opens the screen's help window closes
+// it again, so the field can be seen.
+TEST_F(BattleScreenTest, TheHelpButtonOpensAndClosesTheHelpWindowOverTheField)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    ASSERT_NE(gHelpMgr, nullptr);
+    if (gHelpMgr->fHelpWindow) ClickPane("help"); // a briefing that opened with the screen
+    ASSERT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    ClickPane("help");
+    ASSERT_NE(gHelpMgr->fHelpWindow, nullptr);
+    EXPECT_TRUE(gHelpMgr->fHelpWindow->IsVisible());
+    ClickPane("help");
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattle);
+    EXPECT_EQ(fBattle->fOutcome, kTacUndecided) << "the help button does not touch the battle";
+}
+
+// With animated moves on, a unit is drawn by the move animation while it moves; afterwards the field records
+// it on its new hex only. A record left on the hex it came from would draw a unit's bar and flag without a
+// sprite there (the sprite goes to the unit's own hex) and would block the hex for the rest of the battle.
+TEST_F(BattleScreenTest, AnAnimatedMoveLeavesTheUnitOnItsNewHexOnly)
+{
+    ASSERT_TRUE(StartDeveloperGame("Front", MakeFourCC("okay")));
+    gSimMgr->fOptions[5] = 1; // animated moves
+    int checked = 0;
+    fAtEndPicture = [&checked] {
+        const TTacticalBattle* battle = gTacticalBattle;
+        ASSERT_NE(battle, nullptr);
+        for (int hex = 0; hex < battle->fHexCount; ++hex) {
+            const TTacticalUnit* unit = battle->fHexes[size_t(hex)].fUnit;
+            if (unit) EXPECT_EQ(unit->fHex, hex) << "a unit recorded on a hex it does not stand on";
+        }
+        ++checked;
+    };
+    ASSERT_TRUE(RunUntilScreen(kScreenBattleReport)) << "the turn did not go on after the battle";
+    EXPECT_EQ(fEndPictures, 1);
+    EXPECT_EQ(checked, 1);
 }
 
 // The --battle game: the person's power is at war with a neighbour before the first turn, its army marches
