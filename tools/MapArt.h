@@ -108,6 +108,19 @@ private:
     RgbaImage IndustryAnimation(int row, int slot);
     RgbaImage IndustryBackground(int32_t width, int32_t height);
     RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
+    // The domestic screens (DomesticArt.cpp): a technology's scene, its store button (raised or
+    // pressed), its history plate and its text page's picture; a picture painted under the panes of the
+    // template that shows it (the technology store, the building windows and dialogs).
+    RgbaImage TechnologyScene(int technology, int32_t width, int32_t height);
+    RgbaImage TechnologyButton(int technology, bool pressed, int32_t width, int32_t height);
+    RgbaImage TechnologyPlate(int technology, int32_t width, int32_t height);
+    RgbaImage TechnologyPage(int technology, int32_t width, int32_t height);
+    RgbaImage PaintedToTemplate(int32_t picture, int32_t width, int32_t height);
+    // The engineer's dialog: its strips (0 top, 1 bottom, 2 middle) and its options' buttons.
+    RgbaImage EngineerStrip(int part, int32_t width, int32_t height);
+    RgbaImage EngineerButton(const std::string& work, bool pressed, int32_t width, int32_t height);
+    // Frame `frame` of `frames` of a civilian kind's work on the map (a tile's size).
+    RgbaImage CivilianWork(int kind, int frame, int frames);
     // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
     // toolbar's buttons by their symbol, raised or pressed.
     RgbaImage MapFrame(int32_t width, int32_t height);
