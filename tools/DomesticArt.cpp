@@ -16,6 +16,7 @@
 #include "tools/ArtDraw.h"
 #include "tools/IndustryArt.h"
 #include "tools/MapArt.h"
+#include "world/industry/UCommodity.h"
 
 namespace tools {
 
@@ -364,17 +365,27 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (IsClass(p, "TPicture") && p.fShown && b.fWidth >= 32) {
             FillRectangle(img, l - 2, tp - 2, r + 2, bt + 2, kInk);
             GoldFrame(img, l - 2, tp - 2, r + 2, bt + 2);
-        } else if (p.fIdentifier == templates::Id("equa")) {
+        } else if ((p.fIdentifier & 0xFFFFFF00u) == (templates::Id("equa") & 0xFFFFFF00u)) {
             FillRectangle(img, l, tp, r, tp + 1, Shade(kGold, 70));
             FillRectangle(img, l, bt - 1, r, bt, Shade(kGold, 70));
         } else if (p.fTag == templates::Id("stat") && p.fWidth == 14 && p.fHeight == 14) {
             // A marker crosses out an input the building lacks: the input's goods stand under it.
             const int32_t c = CommodityOfTag(p.fIdentifier);
+            const std::string civilians = std::string(kFreecolImages) + "units/civilian/";
+            auto startsAs = [&](const char (&prefix)[5]) {
+                return (p.fIdentifier & 0xFFFFFF00u) == (templates::Id(prefix) & 0xFFFFFF00u);
+            };
             RgbaImage goods;
             if (c >= 0)
                 goods = CommoditySprite(c, 28, 21);
-            else if (p.fIdentifier == templates::Id("labV"))
-                goods = Sprite(kFreecol, std::string(kFreecolImages) + "units/civilian/freeColonist.png", 28, 26);
+            else if (startsAs("pap "))
+                goods = CommoditySprite(kPaper, 28, 21);
+            else if (p.fIdentifier == templates::Id("labV") || p.fIdentifier == templates::Id("untV"))
+                goods = Sprite(kFreecol, civilians + "freeColonist.png", 28, 26);
+            else if (p.fIdentifier == templates::Id("traV"))
+                goods = Sprite(kFreecol, civilians + "masterBlacksmith.png", 28, 26);
+            else if (startsAs("mon "))
+                goods = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 24, 24);
             if (!goods.Empty()) PlaceBottom(img, goods, l - 7, tp - 22, 28, 26);
         }
     }

@@ -403,6 +403,29 @@ RgbaImage ArtBook::IndustryAnimation(int row, int slot)
 
 // --- The screen's ground and frame, placards --------------------------------------------------------------
 
+void IndustryToolButton(RgbaImage& img, int left, int top, bool end, bool pressed)
+{
+    // A 27 x 37 plate: the end of the turn shows an hourglass, the query button a question mark; pressed,
+    // the plate darkens, its bevel turns in and the sign moves a pixel down and right.
+    FillRectangle(img, left, top, left + 27, top + 37, kInk);
+    const Rgba face{196, 150, 90, 255}, light{236, 200, 140, 255}, dark{120, 80, 40, 255};
+    FillRectangle(img, left + 1, top + 1, left + 26, top + 36, pressed ? Shade(face, 80) : face);
+    FillRectangle(img, left + 1, top + 1, left + 26, top + 3, pressed ? dark : light);
+    FillRectangle(img, left + 1, top + 34, left + 26, top + 36, pressed ? light : dark);
+    const double x = left + (pressed ? 1 : 0), y = top + (pressed ? 1 : 0);
+    if (end) {
+        FillPolygon(img, {{x + 5, y + 7}, {x + 22, y + 7}, {x + 13.5, y + 18}}, kInk);
+        FillPolygon(img, {{x + 5, y + 30}, {x + 22, y + 30}, {x + 13.5, y + 19}}, kInk);
+        FillPolygon(img, {{x + 7, y + 8}, {x + 20, y + 8}, {x + 13.5, y + 16}}, {240, 220, 160, 255});
+        FillPolygon(img, {{x + 9, y + 29}, {x + 18, y + 29}, {x + 13.5, y + 23}}, {240, 220, 160, 255});
+    } else {
+        for (double a = -std::numbers::pi; a < 0.6; a += 0.05)
+            FillCircle(img, x + 13.5 + std::cos(a) * 6, y + 13 + std::sin(a) * 6, 1.5, kInk);
+        StrokeLine(img, x + 13.5, y + 19, x + 13.5, y + 25, 3, kInk);
+        FillCircle(img, x + 13.5, y + 30.5, 2, kInk);
+    }
+}
+
 RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
 {
     const RgbaImage& grass = Texture("grass/green");
@@ -483,24 +506,9 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
         panel(5, y - 1, 46, y + 36, true, {40, 26, 14, 255}, 120);
     for (int y : {110, 149, 318, 357, 395}) panel(594, y - 1, 635, y + 36, true, {40, 26, 14, 255}, 120);
     panel(594, 188, 635, 270, true, {40, 26, 14, 255}, 120);
-    // The end-of-turn button (an hourglass) and the query button (a question mark), as the toolbar shows
-    // them when they are not pressed.
-    auto button = [&](int left, int top) {
-        FillRectangle(img, left, top, left + 27, top + 37, kInk);
-        FillRectangle(img, left + 1, top + 1, left + 26, top + 36, {196, 150, 90, 255});
-        FillRectangle(img, left + 1, top + 1, left + 26, top + 3, {236, 200, 140, 255});
-        FillRectangle(img, left + 1, top + 34, left + 26, top + 36, {120, 80, 40, 255});
-    };
-    button(12, 33);
-    FillPolygon(img, {{17, 40}, {34, 40}, {25.5, 51}}, kInk);
-    FillPolygon(img, {{17, 63}, {34, 63}, {25.5, 52}}, kInk);
-    FillPolygon(img, {{19, 41}, {32, 41}, {25.5, 49}}, {240, 220, 160, 255});
-    FillPolygon(img, {{21, 62}, {30, 62}, {25.5, 56}}, {240, 220, 160, 255});
-    button(600, 33);
-    for (double a = -std::numbers::pi; a < 0.6; a += 0.05)
-        FillCircle(img, 613.5 + std::cos(a) * 6, 46 + std::sin(a) * 6, 1.5, kInk);
-    StrokeLine(img, 613.5, 52, 613.5, 58, 3, kInk);
-    FillCircle(img, 613.5, 63.5, 2, kInk);
+    // The end-of-turn and query buttons as the toolbar shows them when they are not pressed.
+    IndustryToolButton(img, 12, 33, true, false);
+    IndustryToolButton(img, 600, 33, false, false);
     return img;
 }
 
