@@ -12,6 +12,7 @@
 #include "framework/UAmountBars.h"
 #include "screens/domestic/IndustryTemplates.h"
 #include "screens/domestic/TechnologyTemplates.h"
+#include "screens/domestic/UTechStore.h"
 #include "screens/map/MapTemplates.h"
 #include "tools/ArtDraw.h"
 #include "tools/IndustryArt.h"
@@ -286,8 +287,6 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         Panel(img, paper, 16, 37, width - 16, height - 5, kHorizon, 30);
         FrameRectangle(img, 12, 34, width - 12, height - 2, kInk);
         FrameRectangle(img, 15, 36, width - 15, height - 4, kInk);
-        FillRectangle(img, 38, 58, width - 40, 59, kInk);
-        FillRectangle(img, 38, 60, width - 40, 61, Shade(kInk, 200));
     } else {
         // A window or dialog: paper in a leather border, a title band where the name and capacity stand.
         Panel(img, paper, 0, 0, width, height, kHorizon, 30);
@@ -353,7 +352,8 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             Panel(img, paper, l, tp, r, bt, kWellShade, 210);
             Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
         } else if (IsClass(p, "TDropShadowText") && store && b.fDepth >= 2) {
-            Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 60);
+            // The season and the treasury: dark slots for their light, shadowed text.
+            Panel(img, paper, l, tp, r, bt, kWellShade, 190);
             Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
         } else if (IsClass(p, "TDropShadowText") && !store) {
             // The history window's title: a ruled band.
@@ -386,12 +386,19 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
                 goods = Sprite(kFreecol, civilians + "masterBlacksmith.png", 28, 26);
             else if (startsAs("mon "))
                 goods = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 24, 24);
-            if (!goods.Empty()) PlaceBottom(img, goods, l - 7, tp - 22, 28, 26);
+            // Money follows the price written left of its marker; the other signs stand over theirs.
+            if (!goods.Empty()) PlaceBottom(img, goods, startsAs("mon ") ? l + 2 : l - 7, tp - 22, 28, 26);
         }
     }
-    // The page's rules between the store's lines.
-    if (store)
-        for (int y = 64 + 63; y < 64 + 378; y += 63) FillRectangle(img, 38, y, 600, y + 1, Shade(kInk, 120));
+    // The page: a double rule under the column titles and a rule between every two of the store's lines.
+    for (const PaneBox& b : boxes) {
+        if (!IsClass(*b.fPane, "TTechStorePage")) continue;
+        const int left = b.fLeft, right = b.fLeft + b.fWidth;
+        FillRectangle(img, left, b.fTop - 6, right, b.fTop - 5, kInk);
+        FillRectangle(img, left, b.fTop - 4, right, b.fTop - 3, Shade(kInk, 200));
+        for (int y = b.fTop + kTechLineSize.v; y < b.fTop + b.fHeight; y += kTechLineSize.v)
+            FillRectangle(img, left, y, right, y + 1, Shade(kInk, 120));
+    }
     return img;
 }
 

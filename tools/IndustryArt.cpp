@@ -497,8 +497,9 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
         FillRectangle(img, right - 1, top, right, bottom, dark);
     };
     panel(7, 6, 235, 73, false, {0, 0, 0, 255}, 0);
-    panel(49, 9, 144, 28, true, {255, 255, 255, 255}, 60);  // the season
-    panel(146, 9, 224, 28, true, {255, 255, 255, 255}, 60); // the treasury
+    // The season and the treasury: dark slots, since their text is drawn light with a shadow.
+    panel(49, 9, 144, 28, true, {40, 26, 14, 255}, 190);
+    panel(146, 9, 224, 28, true, {40, 26, 14, 255}, 190);
     panel(267, 5, 372, 31, false, {0, 0, 0, 255}, 0);
     panel(386, 5, 588, 34, true, {40, 26, 14, 255}, 210); // the info bar
     panel(600, 31, 630, 75, false, {0, 0, 0, 255}, 0);

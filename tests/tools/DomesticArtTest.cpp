@@ -75,8 +75,12 @@ TEST(DomesticArtTest, EveryPicturePaintedToATemplateHoldsItsPanes)
         ASSERT_NE(t, nullptr) << "picture " << id;
         const std::vector<tools::PaneBox> boxes = tools::PanesOverPicture(*t, shownAs);
         EXPECT_FALSE(boxes.empty()) << "picture " << id;
-        for (const tools::PaneBox& b : boxes) {
-            if (b.fPane->fWidth >= 2000) continue; // a page's scroller reaches past on purpose
+        std::vector<bool> holds(boxes.size(), false); // a cluster's box may run past; what it holds may not
+        for (const tools::PaneBox& b : boxes)
+            if (b.fParent >= 0) holds[size_t(b.fParent)] = true;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            const tools::PaneBox& b = boxes[i];
+            if (holds[i]) continue;
             EXPECT_GE(b.fLeft, 0) << "picture " << id;
             EXPECT_GE(b.fTop, 0) << "picture " << id;
             EXPECT_LE(b.fLeft + b.fWidth, listed.fWidth) << "picture " << id << " pane at " << b.fLeft;
