@@ -402,6 +402,58 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
     return img;
 }
 
+// --- The store's page corners and the building windows' flag -----------------------------------------
+
+RgbaImage ArtBook::PageCorner(bool next, int32_t width, int32_t height)
+{
+    // The page's bottom corner turned up: the page's back shows in the fold, with its shadow on the page,
+    // and a small arrow says which way the leaf turns.
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    if (paper.Empty()) return RgbaImage();
+    RgbaImage img(width, height);
+    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int fromCorner = (next ? width - 1 - x : x) * height + (height - 1 - y) * width;
+            const int fold = width * height * 3 / 4;
+            if (fromCorner < fold - width * 2)
+                img.At(x, y) = Mix(paper.Wrapped(x + 7, y + 3), {176, 150, 110, 255}, 120); // the page's back
+            else if (fromCorner < fold)
+                img.At(x, y) = kInk; // the fold's edge
+            else if (fromCorner < fold + width * 4)
+                img.At(x, y) = Mix(img.At(x, y), kWellShade, 90); // its shadow
+        }
+    const double cx = next ? width * 0.72 : width * 0.28, cy = height * 0.72, r = std::min(width, height) * 0.16;
+    const double dir = next ? 1 : -1;
+    StrokeLine(img, cx - dir * r, cy, cx + dir * r * 0.4, cy, 1.6, kInk);
+    FillPolygon(img, {{cx + dir * r * 1.1, cy}, {cx + dir * r * 0.2, cy - r * 0.7}, {cx + dir * r * 0.2, cy + r * 0.7}},
+                kInk);
+    return img;
+}
+
+RgbaImage ArtBook::ExpansionFlag(int32_t width, int32_t height)
+{
+    // Shown in a building's window while its construction or expansion is ordered: a builder's pennant on
+    // its pole, over the window's paper.
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    if (paper.Empty()) return RgbaImage();
+    RgbaImage img(width, height);
+    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    const double pole = width * 0.18;
+    StrokeLine(img, pole, 2, pole, height - 1, 2, kInk);
+    FillCircle(img, pole, 2, 2, kGold);
+    const std::vector<std::pair<double, double>> pennant = {
+        {pole + 1, 3}, {width - 3.0, 3}, {width - 10.0, height * 0.33}, {width - 3.0, height * 0.62}, {pole + 1, height * 0.62}};
+    FillPolygon(img, pennant, kInk);
+    FillPolygon(img, {{pole + 2, 4.5}, {width - 6.0, 4.5}, {width - 12.5, height * 0.33}, {width - 6.0, height * 0.6 - 1},
+                      {pole + 2, height * 0.6 - 1}},
+                {176, 40, 30, 255});
+    // A hammer across the pennant.
+    StrokeLine(img, pole + 8, height * 0.5, pole + 20, height * 0.12, 1.6, kFaceLight);
+    FillRectangle(img, int(pole + 16), 3 + int(height * 0.05), int(pole + 24), 7 + int(height * 0.05), kFaceLight);
+    return img;
+}
+
 // --- The engineer's dialog ----------------------------------------------------------------------------
 
 RgbaImage ArtBook::EngineerStrip(int part, int32_t width, int32_t height)

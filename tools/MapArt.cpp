@@ -202,7 +202,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
         "techbutton",  "techplate",  "techpage",    "painted",
-        "engineerstrip", "engineerbutton", "civilianwork", "industrybutton"};
+        "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag"};
     return kWords;
 }
 
@@ -348,8 +348,12 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = CivilianWork(n, Number(w, 2), Number(w, 3));
     else if (what == "industrybutton" && w.size() > 1 && (w[1] == "end" || w[1] == "query")) {
         img = RgbaImage(width, height);
-        IndustryToolButton(img, 0, 0, w[1] == "end", w.size() > 2 && w[2] == "pressed");
-    } else if (what == "engineerstrip" && n >= 0 && n < 3)
+        IndustryToolButton(img, 0, 0, width, height, w[1] == "end", w.size() > 2 && w[2] == "pressed");
+    } else if (what == "pagecorner" && w.size() > 1 && (w[1] == "back" || w[1] == "next"))
+        img = PageCorner(w[1] == "next", width, height);
+    else if (what == "expansionflag")
+        img = ExpansionFlag(width, height);
+    else if (what == "engineerstrip" && n >= 0 && n < 3)
         img = EngineerStrip(n, width, height);
     else if (what == "engineerbutton" && w.size() > 1)
         img = EngineerButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);

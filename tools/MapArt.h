@@ -116,6 +116,9 @@ private:
     RgbaImage TechnologyPlate(int technology, int32_t width, int32_t height);
     RgbaImage TechnologyPage(int technology, int32_t width, int32_t height);
     RgbaImage PaintedToTemplate(int32_t picture, int32_t width, int32_t height);
+    // The store's page corners (turning back or on) and the building windows' expansion flag.
+    RgbaImage PageCorner(bool next, int32_t width, int32_t height);
+    RgbaImage ExpansionFlag(int32_t width, int32_t height);
     // The engineer's dialog: its strips (0 top, 1 bottom, 2 middle) and its options' buttons.
     RgbaImage EngineerStrip(int part, int32_t width, int32_t height);
     RgbaImage EngineerButton(const std::string& work, bool pressed, int32_t width, int32_t height);
@@ -147,9 +150,9 @@ private:
 void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour);
 void StrokeLine(RgbaImage& img, double x0, double y0, double x1, double y1, double width, Rgba colour);
 void FillRectangle(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour);
-// The industry screen's end-of-turn (an hourglass) or query (a question mark) button, 27 x 37 at (left,
-// top), raised or pressed (IndustryArt.cpp).
-void IndustryToolButton(RgbaImage& img, int left, int top, bool end, bool pressed);
+// The domestic screens' end-of-turn (an hourglass) or query (a question mark) button at (left, top) and
+// of the size given, raised or pressed (IndustryArt.cpp).
+void IndustryToolButton(RgbaImage& img, int left, int top, int width, int height, bool end, bool pressed);
 // Draws the nation's arms into the rectangle (a flag when flag is set, else a shield).
 void DrawArms(RgbaImage& img, int country, int32_t left, int32_t top, int32_t width, int32_t height,
               bool flag);
