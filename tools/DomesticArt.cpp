@@ -40,6 +40,12 @@ bool ClassHas(const PaneSpec& p, const char* part)
     return std::strstr(p.fClass, part) != nullptr;
 }
 
+// The panes the game draws a button's picture in.
+bool IsButton(const PaneSpec& p)
+{
+    return ClassHas(p, "Button") || ClassHas(p, "Arrow") || IsClass(p, "TNoHilitePicture");
+}
+
 // A bevelled edge just inside the rectangle: light above and left, dark below and right (or the other
 // way round for a sunken one).
 void Bevel(RgbaImage& img, int left, int top, int right, int bottom, bool sunk, Rgba light, Rgba dark)
@@ -339,12 +345,8 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (p.fTag == templates::Id("nmbr")) {
             Panel(img, paper, l - 1, tp - 1, r + 1, bt + 1, {255, 255, 255, 255}, 120);
             FrameRectangle(img, l - 2, tp - 2, r + 2, bt + 2, Shade(kInk, 160));
-        } else if (ClassHas(p, "Button") || ClassHas(p, "Arrow") || IsClass(p, "TNoHilitePicture")) {
-            // A socket one pixel larger than the button, so its edges sit in a dark recess.
-            if (p.fShown) {
-                FillRectangle(img, l - 1, tp - 1, r + 1, bt + 1, kInk);
-                Recess(img, l - 1, tp - 1, r + 1, bt + 1, 120);
-            }
+        } else if (IsButton(p)) {
+            continue; // its socket is cut last, over whatever lies near it
         } else if (IsClass(p, "TEditText")) {
             Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 140);
             Bevel(img, l - 2, tp - 2, r + 2, bt + 2, true, kFaceLight, Shade(kLeather, 80));
@@ -389,6 +391,13 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             // Money follows the price written left of its marker; the other signs stand over theirs.
             if (!goods.Empty()) PlaceBottom(img, goods, startsAs("mon ") ? l + 2 : l - 7, tp - 22, 28, 26);
         }
+    }
+    // A socket one pixel larger than each shown button, so its edges sit in a dark recess.
+    for (const PaneBox& b : boxes) {
+        if (!IsButton(*b.fPane) || !b.fPane->fShown) continue;
+        const int l = b.fLeft - 1, tp = b.fTop - 1, r = b.fLeft + b.fWidth + 1, bt = b.fTop + b.fHeight + 1;
+        FillRectangle(img, std::max(l, 0), std::max(tp, 0), std::min(r, width), std::min(bt, height), kInk);
+        Recess(img, l, tp, r, bt, 120);
     }
     // The page: a double rule under the column titles and a rule between every two of the store's lines.
     for (const PaneBox& b : boxes) {

@@ -3,12 +3,20 @@
 // inside it; the technologies' pictures in the lists for every technology.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 
+#include <unistd.h>
+
 #include "framework/PaneBuilder.h"
+#include "screens/domestic/IndustryTemplates.h"
+#include "tools/ArtImage.h"
+#include "tools/ArtSources.h"
 #include "tools/DomesticArt.h"
+#include "tools/MapArt.h"
+#include "tools/PaletteMaker.h"
 
 namespace {
 
@@ -109,6 +117,75 @@ TEST(DomesticArtTest, EveryTechnologyHasItsButtonsPlateAndPage)
         EXPECT_EQ(recipe(2303 + 2 * t), "techbutton " + n);
         EXPECT_EQ(recipe(2304 + 2 * t), "techbutton " + n + " pressed");
     }
+}
+
+TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInItsCluster)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    namespace fs = std::filesystem;
+    const fs::path folder = fs::temp_directory_path() / ("tv_domestic_art_" + std::to_string(::getpid()));
+    fs::remove_all(folder);
+    // An unpacked freecol: light paper and wood, and every goods or figure picture a solid green square.
+    const fs::path root = folder / "freecol";
+    fs::create_directories(root / "DEBIAN");
+    std::ofstream(root / "DEBIAN/control") << "Package: freecol\nVersion: 1.0-1\n";
+    const std::string images = "usr/share/games/freecol/default/resources/images/";
+    const std::string ui = "usr/share/games/freecol/base/resources/images/ui/";
+    const tools::Rgba kGreen{20, 200, 40, 255};
+    for (const auto& [file, colour] : std::vector<std::pair<std::string, tools::Rgba>>{
+             {ui + "bg_paper.png", {236, 226, 200, 255}},
+             {ui + "bg_brown.png", {150, 100, 60, 255}},
+             {images + "goods/cloth.png", kGreen},
+             {images + "goods/cotton.png", kGreen},
+             {images + "units/civilian/freeColonist.png", kGreen}}) {
+        fs::create_directories((root / file).parent_path());
+        std::string error;
+        ASSERT_TRUE(tools::SavePng((root / file).string(), tools::RgbaImage(16, 16, colour), &error)) << error;
+    }
+    tools::ArtSources sources;
+    sources.Discover({root.string()}, (folder / "no-status").string(), "/nonexistent");
+    LogPalette palette;
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    std::string error;
+    ASSERT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
+    const tools::PaletteMapper mapper(palette);
+    tools::ArtBook book(sources, mapper);
+    const auto picture = book.Make("painted 9200", 270, 120, &error);
+    ASSERT_TRUE(picture) << error;
+    auto dark = [&](int x, int y) {
+        const tools::Rgba p = picture->At(x, y);
+        return p.r + p.g + p.b < 200;
+    };
+    auto green = [&](int x, int y) { return picture->At(x, y) == kGreen; };
+    int32_t shownAs = 0;
+    const ViewTemplate* t = tools::DomesticTemplateOf(9200, &shownAs);
+    ASSERT_NE(t, nullptr);
+    int sockets = 0, clusters = 0;
+    for (const tools::PaneBox& b : tools::PanesOverPicture(*t, shownAs)) {
+        const std::string cls = b.fPane->fClass;
+        if (cls.find("Button") != std::string::npos || cls.find("Arrow") != std::string::npos) {
+            // The rim one pixel outside the button is the socket's dark edge, all round.
+            ++sockets;
+            for (int x = b.fLeft - 1; x <= b.fLeft + b.fWidth; ++x) {
+                EXPECT_TRUE(dark(x, b.fTop - 1)) << cls << " at " << x;
+                EXPECT_TRUE(dark(x, b.fTop + b.fHeight)) << cls << " at " << x;
+            }
+        }
+        if (cls == "TIndustryCluster") {
+            // The goods it makes stand at its left, before its arrows.
+            ++clusters;
+            int seen = 0;
+            for (int y = b.fTop; y < b.fTop + b.fHeight; ++y)
+                for (int x = b.fLeft; x < b.fLeft + 49; ++x) seen += green(x, y) ? 1 : 0;
+            EXPECT_GT(seen, 100);
+        }
+    }
+    EXPECT_EQ(sockets, 3) << "the expand button and the cluster's two arrows";
+    EXPECT_EQ(clusters, 1);
+    EXPECT_FALSE(dark(100, 40)) << "the paper between the panes stays light";
+    fs::remove_all(folder);
 }
 
 } // namespace
