@@ -350,6 +350,11 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (IsClass(p, "TEditText")) {
             Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 140);
             Bevel(img, l - 2, tp - 2, r + 2, bt + 2, true, kFaceLight, Shade(kLeather, 80));
+        } else if (p.fShown && (p.fIdentifier == templates::Id("or  ") || p.fIdentifier == templates::Id("cost") ||
+                                p.fIdentifier == templates::Id("buck"))) {
+            // Texts the game writes light: the costs and the "or" between two inputs stand on dark slate.
+            Panel(img, paper, l, tp, r, bt, kWellShade, 200);
+            Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
         } else if (IsClass(p, "TInfoBarText")) {
             Panel(img, paper, l, tp, r, bt, kWellShade, 210);
             Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
