@@ -3,6 +3,7 @@
 // inside it; the technologies' pictures in the lists for every technology.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -177,7 +178,7 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
             // The goods it makes stand at its left, before its arrows.
             ++clusters;
             int seen = 0;
-            for (int y = b.fTop; y < b.fTop + b.fHeight; ++y)
+            for (int y = b.fTop; y < std::min(b.fTop + b.fHeight, picture->fHeight); ++y)
                 for (int x = b.fLeft; x < b.fLeft + 49; ++x) seen += green(x, y) ? 1 : 0;
             EXPECT_GT(seen, 100);
         }
