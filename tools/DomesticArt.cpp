@@ -329,6 +329,10 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
                   kFaceLight, kInk);
         }
     // The panes: the background's sockets, wells and fields under them.
+    struct Box {
+        int fLeft, fTop, fRight, fBottom;
+    };
+    std::vector<Box> inputs; // where the inputs' signs stand
     for (const PaneBox& b : boxes) {
         const PaneSpec& p = *b.fPane;
         const int l = b.fLeft, tp = b.fTop, r = b.fLeft + b.fWidth, bt = b.fTop + b.fHeight;
@@ -393,10 +397,32 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
                 goods = Sprite(kFreecol, civilians + "masterBlacksmith.png", 28, 26);
             else if (startsAs("mon "))
                 goods = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 24, 24);
-            // Money follows the price written left of its marker; the other signs stand over theirs.
-            if (!goods.Empty()) PlaceBottom(img, goods, startsAs("mon ") ? l + 2 : l - 7, tp - 22, 28, 26);
+            // Money follows the price written left of its marker; the marker crosses any other sign at its
+            // lower right corner, so the sign stands up and left of it.
+            const Box sign = startsAs("mon ") ? Box{l + 2, tp - 19, l + 30, tp + 7} : Box{l - 21, tp - 19, l + 7, tp + 7};
+            if (!goods.Empty()) PlaceBottom(img, goods, sign.fLeft, sign.fTop, 28, 26);
+            if (!goods.Empty() && !startsAs("mon ")) inputs.push_back(sign);
         }
     }
+    // A plus between two inputs side by side, unless an "or" stands between them.
+    std::sort(inputs.begin(), inputs.end(), [](const Box& a, const Box& b) { return a.fLeft < b.fLeft; });
+    for (size_t i = 0; i < inputs.size(); ++i)
+        for (size_t j = i + 1; j < inputs.size(); ++j) {
+            const Box& a = inputs[i];
+            const Box& b = inputs[j];
+            if (std::abs(a.fTop - b.fTop) > 4) continue;
+            bool alternative = false;
+            for (const PaneBox& o : boxes)
+                alternative = alternative || (o.fPane->fIdentifier == templates::Id("or  ") && o.fPane->fShown &&
+                                              o.fLeft < b.fLeft && o.fLeft + o.fWidth > a.fRight - 8 &&
+                                              o.fTop < a.fBottom && o.fTop + o.fHeight > a.fTop);
+            if (!alternative) {
+                const double x = (a.fRight + b.fLeft) / 2.0, y = (a.fTop + a.fBottom) / 2.0 + 2;
+                StrokeLine(img, x - 3, y, x + 3, y, 1.6, kInk);
+                StrokeLine(img, x, y - 3, x, y + 3, 1.6, kInk);
+            }
+            break; // only the next input along the row
+        }
     // A socket one pixel larger than each shown button, so its edges sit in a dark recess.
     for (const PaneBox& b : boxes) {
         if (!IsButton(*b.fPane) || !b.fPane->fShown) continue;
