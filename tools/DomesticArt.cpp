@@ -442,22 +442,30 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
     return img;
 }
 
+RgbaImage ArtBook::WindowPaper(int32_t width, int32_t height)
+{
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    if (paper.Empty()) return RgbaImage();
+    RgbaImage img(width, height);
+    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    return img;
+}
+
 // --- The store's page corners and the building windows' flag -----------------------------------------
 
 RgbaImage ArtBook::PageCorner(bool next, int32_t width, int32_t height)
 {
     // The page's bottom corner turned up: the page's back shows in the fold, with its shadow on the page,
     // and a small arrow says which way the leaf turns.
-    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
-    if (paper.Empty()) return RgbaImage();
-    RgbaImage img(width, height);
-    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    RgbaImage img = WindowPaper(width, height);
+    if (img.Empty()) return img;
+    const RgbaImage sheet = img;
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
             const int fromCorner = (next ? width - 1 - x : x) * height + (height - 1 - y) * width;
             const int fold = width * height * 3 / 4;
             if (fromCorner < fold - width * 2)
-                img.At(x, y) = Mix(paper.Wrapped(x + 7, y + 3), {176, 150, 110, 255}, 120); // the page's back
+                img.At(x, y) = Mix(sheet.Wrapped(x + 7, y + 3), {176, 150, 110, 255}, 120); // the page's back
             else if (fromCorner < fold)
                 img.At(x, y) = kInk; // the fold's edge
             else if (fromCorner < fold + width * 4)
@@ -475,10 +483,8 @@ RgbaImage ArtBook::ExpansionFlag(int32_t width, int32_t height)
 {
     // Shown in a building's window while its construction or expansion is ordered: a builder's pennant on
     // its pole, over the window's paper.
-    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
-    if (paper.Empty()) return RgbaImage();
-    RgbaImage img(width, height);
-    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    RgbaImage img = WindowPaper(width, height);
+    if (img.Empty()) return img;
     const double pole = width * 0.18;
     StrokeLine(img, pole, 2, pole, height - 1, 2, kInk);
     FillCircle(img, pole, 2, 2, kGold);
@@ -500,10 +506,8 @@ RgbaImage ArtBook::EngineerStrip(int part, int32_t width, int32_t height)
 {
     // The dialog is laid from three strips: the top (0) with the title's ruled band, middle strips (2)
     // repeated as far as the options need, and the bottom (1); the border runs down both sides.
-    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
-    if (paper.Empty()) return RgbaImage();
-    RgbaImage img(width, height);
-    Panel(img, paper, 0, 0, width, height, kHorizon, 30);
+    RgbaImage img = WindowPaper(width, height);
+    if (img.Empty()) return img;
     const int top = part == 0 ? 0 : -8, bottom = part == 1 ? height : height + 8;
     FrameRectangle(img, 0, top, width, bottom, kInk);
     FrameRectangle(img, 1, top + 1, width - 1, bottom - 1, kLeather);

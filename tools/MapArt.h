@@ -116,6 +116,8 @@ private:
     RgbaImage TechnologyPlate(int technology, int32_t width, int32_t height);
     RgbaImage TechnologyPage(int technology, int32_t width, int32_t height);
     RgbaImage PaintedToTemplate(int32_t picture, int32_t width, int32_t height);
+    // The windows' paper, lightened, the size given (empty when the package is missing).
+    RgbaImage WindowPaper(int32_t width, int32_t height);
     // The store's page corners (turning back or on) and the building windows' expansion flag.
     RgbaImage PageCorner(bool next, int32_t width, int32_t height);
     RgbaImage ExpansionFlag(int32_t width, int32_t height);
