@@ -403,6 +403,37 @@ RgbaImage ArtBook::IndustryAnimation(int row, int slot)
 
 // --- The screen's ground and frame, placards --------------------------------------------------------------
 
+void IndustryToolButton(RgbaImage& img, int left, int top, int width, int height, bool end, bool pressed)
+{
+    // A plate (drawn for 27 x 37, scaled to the size asked): the end of the turn shows an hourglass, the
+    // query button a question mark; pressed, the plate darkens, its bevel turns in and the sign moves a
+    // pixel down and right.
+    FillRectangle(img, left, top, left + width, top + height, kInk);
+    const Rgba face{196, 150, 90, 255}, light{236, 200, 140, 255}, dark{120, 80, 40, 255};
+    FillRectangle(img, left + 1, top + 1, left + width - 1, top + height - 1, pressed ? Shade(face, 80) : face);
+    FillRectangle(img, left + 1, top + 1, left + width - 1, top + 3, pressed ? dark : light);
+    FillRectangle(img, left + 1, top + height - 3, left + width - 1, top + height - 1, pressed ? light : dark);
+    const double sx = width / 27.0, sy = height / 37.0, s = std::min(sx, sy);
+    const double x0 = left + (pressed ? 1 : 0), y0 = top + (pressed ? 1 : 0);
+    auto at = [&](double x, double y) { return std::pair<double, double>{x0 + x * sx, y0 + y * sy}; };
+    if (end) {
+        FillPolygon(img, {at(5, 7), at(22, 7), at(13.5, 18)}, kInk);
+        FillPolygon(img, {at(5, 30), at(22, 30), at(13.5, 19)}, kInk);
+        FillPolygon(img, {at(7, 8), at(20, 8), at(13.5, 16)}, {240, 220, 160, 255});
+        FillPolygon(img, {at(9, 29), at(18, 29), at(13.5, 23)}, {240, 220, 160, 255});
+    } else {
+        for (double a = -std::numbers::pi; a < 0.6; a += 0.05) {
+            const auto [x, y] = at(13.5 + std::cos(a) * 6, 13 + std::sin(a) * 6);
+            FillCircle(img, x, y, 1.5 * s, kInk);
+        }
+        const auto [x1, y1] = at(13.5, 19);
+        const auto [x2, y2] = at(13.5, 25);
+        StrokeLine(img, x1, y1, x2, y2, 3 * s, kInk);
+        const auto [dx, dy] = at(13.5, 30.5);
+        FillCircle(img, dx, dy, 2 * s, kInk);
+    }
+}
+
 RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
 {
     const RgbaImage& grass = Texture("grass/green");
@@ -474,8 +505,9 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
         FillRectangle(img, right - 1, top, right, bottom, dark);
     };
     panel(7, 6, 235, 73, false, {0, 0, 0, 255}, 0);
-    panel(49, 9, 144, 28, true, {255, 255, 255, 255}, 60);  // the season
-    panel(146, 9, 224, 28, true, {255, 255, 255, 255}, 60); // the treasury
+    // The season and the treasury: dark slots, since their text is drawn light with a shadow.
+    panel(49, 9, 144, 28, true, {40, 26, 14, 255}, 190);
+    panel(146, 9, 224, 28, true, {40, 26, 14, 255}, 190);
     panel(267, 5, 372, 31, false, {0, 0, 0, 255}, 0);
     panel(386, 5, 588, 34, true, {40, 26, 14, 255}, 210); // the info bar
     panel(600, 31, 630, 75, false, {0, 0, 0, 255}, 0);
@@ -483,24 +515,9 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
         panel(5, y - 1, 46, y + 36, true, {40, 26, 14, 255}, 120);
     for (int y : {110, 149, 318, 357, 395}) panel(594, y - 1, 635, y + 36, true, {40, 26, 14, 255}, 120);
     panel(594, 188, 635, 270, true, {40, 26, 14, 255}, 120);
-    // The end-of-turn button (an hourglass) and the query button (a question mark), as the toolbar shows
-    // them when they are not pressed.
-    auto button = [&](int left, int top) {
-        FillRectangle(img, left, top, left + 27, top + 37, kInk);
-        FillRectangle(img, left + 1, top + 1, left + 26, top + 36, {196, 150, 90, 255});
-        FillRectangle(img, left + 1, top + 1, left + 26, top + 3, {236, 200, 140, 255});
-        FillRectangle(img, left + 1, top + 34, left + 26, top + 36, {120, 80, 40, 255});
-    };
-    button(12, 33);
-    FillPolygon(img, {{17, 40}, {34, 40}, {25.5, 51}}, kInk);
-    FillPolygon(img, {{17, 63}, {34, 63}, {25.5, 52}}, kInk);
-    FillPolygon(img, {{19, 41}, {32, 41}, {25.5, 49}}, {240, 220, 160, 255});
-    FillPolygon(img, {{21, 62}, {30, 62}, {25.5, 56}}, {240, 220, 160, 255});
-    button(600, 33);
-    for (double a = -std::numbers::pi; a < 0.6; a += 0.05)
-        FillCircle(img, 613.5 + std::cos(a) * 6, 46 + std::sin(a) * 6, 1.5, kInk);
-    StrokeLine(img, 613.5, 52, 613.5, 58, 3, kInk);
-    FillCircle(img, 613.5, 63.5, 2, kInk);
+    // The end-of-turn and query buttons as the toolbar shows them when they are not pressed.
+    IndustryToolButton(img, 12, 33, 27, 37, true, false);
+    IndustryToolButton(img, 600, 33, 27, 37, false, false);
     return img;
 }
 

@@ -201,7 +201,9 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
-        "orderwindow", "battleframe", "battleend", "battlestart", "briefing"};
+        "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
+        "techbutton",  "techplate",  "techpage",    "painted",
+        "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag"};
     return kWords;
 }
 
@@ -343,6 +345,27 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = IndustryExtra(n);
     else if (what == "placard" && n >= 1 && n <= 13)
         img = IndustryPlacard(n, width, height);
+    else if (what == "techbutton" && n >= 0 && n < 29)
+        img = TechnologyButton(n, w.size() > 2 && w[2] == "pressed", width, height);
+    else if (what == "techplate" && n >= 0 && n < 29)
+        img = TechnologyPlate(n, width, height);
+    else if (what == "techpage" && n >= 0 && n < 29)
+        img = TechnologyPage(n, width, height);
+    else if (what == "painted" && n >= 0)
+        img = PaintedToTemplate(n, width, height);
+    else if (what == "civilianwork" && n >= 0 && n < 9 && Number(w, 2) >= 0 && Number(w, 3) > Number(w, 2))
+        img = CivilianWork(n, Number(w, 2), Number(w, 3));
+    else if (what == "industrybutton" && w.size() > 1 && (w[1] == "end" || w[1] == "query")) {
+        img = RgbaImage(width, height);
+        IndustryToolButton(img, 0, 0, width, height, w[1] == "end", w.size() > 2 && w[2] == "pressed");
+    } else if (what == "pagecorner" && w.size() > 1 && (w[1] == "back" || w[1] == "next"))
+        img = PageCorner(w[1] == "next", width, height);
+    else if (what == "expansionflag")
+        img = ExpansionFlag(width, height);
+    else if (what == "engineerstrip" && n >= 0 && n < 3)
+        img = EngineerStrip(n, width, height);
+    else if (what == "engineerbutton" && w.size() > 1)
+        img = EngineerButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "ship" && n >= 0 && n < 14)
         img = Ship(n, width, height);
     else if (what == "shipsheet")

@@ -108,6 +108,24 @@ private:
     RgbaImage IndustryAnimation(int row, int slot);
     RgbaImage IndustryBackground(int32_t width, int32_t height);
     RgbaImage IndustryPlacard(int n, int32_t width, int32_t height);
+    // The domestic screens (DomesticArt.cpp): a technology's scene, its store button (raised or
+    // pressed), its history plate and its text page's picture; a picture painted under the panes of the
+    // template that shows it (the technology store, the building windows and dialogs).
+    RgbaImage TechnologyScene(int technology, int32_t width, int32_t height);
+    RgbaImage TechnologyButton(int technology, bool pressed, int32_t width, int32_t height);
+    RgbaImage TechnologyPlate(int technology, int32_t width, int32_t height);
+    RgbaImage TechnologyPage(int technology, int32_t width, int32_t height);
+    RgbaImage PaintedToTemplate(int32_t picture, int32_t width, int32_t height);
+    // The windows' paper, lightened, the size given (empty when the package is missing).
+    RgbaImage WindowPaper(int32_t width, int32_t height);
+    // The store's page corners (turning back or on) and the building windows' expansion flag.
+    RgbaImage PageCorner(bool next, int32_t width, int32_t height);
+    RgbaImage ExpansionFlag(int32_t width, int32_t height);
+    // The engineer's dialog: its strips (0 top, 1 bottom, 2 middle) and its options' buttons.
+    RgbaImage EngineerStrip(int part, int32_t width, int32_t height);
+    RgbaImage EngineerButton(const std::string& work, bool pressed, int32_t width, int32_t height);
+    // Frame `frame` of `frames` of a civilian kind's work on the map (a tile's size).
+    RgbaImage CivilianWork(int kind, int frame, int frames);
     // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
     // toolbar's buttons by their symbol, raised or pressed.
     RgbaImage MapFrame(int32_t width, int32_t height);
@@ -140,6 +158,9 @@ private:
 void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour);
 void StrokeLine(RgbaImage& img, double x0, double y0, double x1, double y1, double width, Rgba colour);
 void FillRectangle(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour);
+// The domestic screens' end-of-turn (an hourglass) or query (a question mark) button at (left, top) and
+// of the size given, raised or pressed (IndustryArt.cpp).
+void IndustryToolButton(RgbaImage& img, int left, int top, int width, int height, bool end, bool pressed);
 // Draws the nation's arms into the rectangle (a flag when flag is set, else a shield).
 void DrawArms(RgbaImage& img, int country, int32_t left, int32_t top, int32_t width, int32_t height,
               bool flag);
