@@ -33,8 +33,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xbc7eb19716dab3cdull;
-constexpr uint64_t kUniversityFrameHash = 0x86257e94c2da88c7ull;
+constexpr uint64_t kShipyardFrameHash = 0x20e1e05a8fe96d8dull;
+constexpr uint64_t kUniversityFrameHash = 0x3ed647d8faf9aa07ull;
 
 FourCC IdOf(const std::string& id)
 {
