@@ -13,6 +13,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
 #include "framework/ScreenNumbers.h"
 #include "world/turn/TSimMgr.h"
 
@@ -81,6 +82,15 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         if (id == 0) return std::nullopt;
         return id == kPlayerGone ? int64_t(-2) : int64_t(id);
     };
+    gOpenPhaseSync = [](int finished, int next) {
+        if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
+    };
+    gFinishPhaseSync = [] {
+        if (!gMultiplayerMgr) return int(kPhNoPhase);
+        const int next = gMultiplayerMgr->fNextPhase;
+        gMultiplayerMgr->FinishPhase();
+        return next;
+    };
     NetTransportHooks& t = NetHooks();
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
@@ -98,6 +108,8 @@ void TMultiplayerMgr::Free()
     if (gApplication) gApplication->InstallIdler(this, false);
     fSubordinate = nullptr;
     if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
+    gOpenPhaseSync = nullptr;
+    gFinishPhaseSync = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;

@@ -806,3 +806,54 @@ TEST_F(DispatchTest, ASavedNetworkGameReattachesItsPlayers)
 }
 
 } // namespace
+
+namespace {
+
+int gStepsPosted = 0;
+
+TEST_F(DispatchTest, TheTurnEngineWaitsAtTheEndOfASynchronisedPhaseUntilTheHostProceeds)
+{
+    // A host whose opponents are all computer powers: its own report empties the mask, its own proceed
+    // comes back through the local copy, and only that runs the next phase.
+    Be(kRoleHost, kHostId, 0);
+    gMultiplayerMgr->fPlayerIds = {kHostId, 0, 0, 0, 0, 0, 0};
+    gMultiplayerMgr->fPhaseCode = -1;
+    gStepsPosted = 0;
+    const auto saved = gPostNextPhase;
+    gPostNextPhase = [] { ++gStepsPosted; };
+    gSimMgr->fRunningPhase = kPhCombat;
+    gSimMgr->fPhase = kPhFinishMilitary;
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhFinishMilitary);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhMultiSync);
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, kPhCombat);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0u);
+    EXPECT_EQ(gStepsPosted, 0);
+    // The proceed waits in the local copies until the pump takes it.
+    ASSERT_FALSE(gNetLoopback.empty());
+    NetMessage proceed(gNetLoopback.back());
+    EXPECT_EQ(proceed.Type(), uint32_t(kMsgProceed));
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(proceed));
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, -1);
+    EXPECT_EQ(gStepsPosted, 1);
+    gPostNextPhase = saved;
+}
+
+TEST_F(DispatchTest, AClientReportsItsPhaseAndWaits)
+{
+    BeClient();
+    gMultiplayerMgr->fPhaseCode = -1;
+    gStepsPosted = 0;
+    const auto saved = gPostNextPhase;
+    gPostNextPhase = [] { ++gStepsPosted; };
+    gSimMgr->fRunningPhase = kPhWaitingToEndTurn;
+    gSimMgr->fPhase = kPhEverybodyDoDiplomacy;
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoDiplomacy);
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, kPhWaitingToEndTurn);
+    EXPECT_EQ(gMultiplayerMgr->fSlotStatus[1], kSlotReady);
+    EXPECT_EQ(gStepsPosted, 0);
+    gPostNextPhase = saved;
+}
+
+} // namespace

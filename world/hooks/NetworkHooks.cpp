@@ -13,3 +13,5 @@ void (*gSendNewsEvent17)(int country, int story) = nullptr;
 void (*gSendGameControl)(unsigned int kind, int value, int receiver) = nullptr;
 void (*gSendDiplomacyTables)() = nullptr;
 void (*gSendProceed)() = nullptr;
+void (*gOpenPhaseSync)(int finishedPhase, int nextPhase) = nullptr;
+int (*gFinishPhaseSync)() = nullptr;

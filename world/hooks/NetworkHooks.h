@@ -29,3 +29,8 @@ extern void (*gSendGameControl)(unsigned int kind, int value, int receiver);
 extern void (*gSendDiplomacyTables)();
 // On the host when the diplomacy phase's war queue is empty: every machine goes on.
 extern void (*gSendProceed)();
+// The phase machine's synchronisation in a network game, installed by the multiplayer manager: a
+// synchronisation opened at the end of a phase (the finished phase and the one to run after it), and the
+// waiting step's report of this machine's part, which returns the phase to run once the host says so.
+extern void (*gOpenPhaseSync)(int finishedPhase, int nextPhase);
+extern int (*gFinishPhaseSync)();
