@@ -126,7 +126,11 @@ bool ValuesInRange(const NetMessage& m)
         return InRange(m.Get(netf::kNews15A), -1, kNumCountries - 1) &&
                InRange(m.Get(netf::kNews15B), -1, kNumCountries - 1);
     case kMsgNewsEvent17: return InRange(m.Get(netf::kNews17A), -1, kNumCountries - 1);
-    case kMsgTileRecord: return IsTile(m.Get(netf::kTileIndex));
+    case kMsgTileRecord: {
+        const size_t at = netf::kTileRecord.offset;
+        const int buyer = int8_t(m.U8At(at + 24));
+        return IsTile(m.Get(netf::kTileIndex)) && InRange(buyer, -1, kNumGreatPowers - 1);
+    }
     case kMsgProvinceRecord: return IsProvince(m.Get(netf::kProvinceIndex));
     case kMsgSlotStatus:
         for (size_t s = 0; s < kNumSlots; ++s)

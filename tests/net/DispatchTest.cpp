@@ -50,6 +50,11 @@ os::Sha256Digest GameDigest()
     gDiplomacyMgr->GatherSyncValues(values);
     for (int16_t v : values) s.WriteShort(v);
     for (const ProvinceRec& p : gMapMgr->fProvinces) s.WriteShort(p.fOwner);
+    for (const TileRec& t : gMapMgr->fTiles) {
+        uint8_t bytes[kTileRecSize];
+        PackTile(t, bytes);
+        s.WriteBytes(bytes, kTileRecSize);
+    }
     gTradeMgr->Write(s);
     const TMultiplayerMgr& mp = *gMultiplayerMgr;
     for (int i = 0; i < kNumSlots; ++i) {
@@ -385,6 +390,22 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gTradeMgr->GetPrice(2) == 333; }},
+        {"a tile record takes the host's rails, buyer and prospecting", false,
+         [] {
+             gMapMgr->fTiles[500].fProspected = 0b1;
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, 500);
+             const size_t at = netf::kTileRecord.offset;
+             m.SetU8At(at + 0, 3); // the terrain is not taken
+             m.SetU8At(at + 6, 0b101);
+             m.SetU8At(at + 13, 0b100);
+             m.SetU8At(at + 24, 2);
+             return m;
+         },
+         [] {
+             const TileRec& t = gMapMgr->fTiles[500];
+             return t.fRails == 0b101 && t.fProspected == 0b101 && t.fLandBuyer == 2 && t.fTerrain != 3;
+         }},
         {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
     };
     for (const Crafted& row : table) {
@@ -660,6 +681,26 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
          [] {
              NetMessage m = From(kMsgPlayerMask, kHostId, 0);
              m.Set(netf::kPlayerMask, 0x80);
+             return m;
+         }},
+        {"tile 6480", false,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, kNumTiles);
+             return m;
+         }},
+        {"a land buyer that is no great power", false,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, 20);
+             m.SetU8At(netf::kTileRecord.offset + 24, 9);
+             return m;
+         }},
+        {"a tile record from a client", true,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kClientA, 1);
+             m.Set(netf::kTileIndex, 20);
+             m.SetU8At(netf::kTileRecord.offset + 6, 0xFF);
              return m;
          }},
         {"a hand-over of power 9", false, [] { return Control(kHostId, 0, "dehu", 9); }},

@@ -346,6 +346,8 @@ void TSimMgr::StepEverybodyDoDiplomacy()
     const bool host = fNetworkRole == 1;
     const int16_t local = fCurrentPower;
     fPhase = kPhEverybodyDoTrade;
+    // Diplomacy and trade keep the player mask without a waiting step: answers and deals end them.
+    if (!single && gOpenPhaseSync) gOpenPhaseSync(kPhEverybodyDoDiplomacy, fPhase);
     if (!host && gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
     bool offersToPerson = false;
     for (int p = 0; p < kNumGreatPowers; ++p)
@@ -367,6 +369,7 @@ void TSimMgr::StepEverybodyDoTrade()
     const bool client = fNetworkRole == 2;
     const int16_t local = fCurrentPower;
     fPhase = kPhEverybodyDoCivilians;
+    if (fNetworkRole != 0 && gOpenPhaseSync) gOpenPhaseSync(kPhEverybodyDoTrade, fPhase);
     if (!client && gDiplomacyMgr) gDiplomacyMgr->UpdateMinorFavourites();
     if (client) {
         ShowScreen(kScreenTradeRound, local);
