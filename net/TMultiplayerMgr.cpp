@@ -7,6 +7,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
@@ -82,6 +83,8 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         if (id == 0) return std::nullopt;
         return id == kPlayerGone ? int64_t(-2) : int64_t(id);
     };
+    gMakeNetworkPower = &MakeNetworkGreatPower;
+    gMakeNetworkMinor = &MakeNetworkMinor;
     gOpenPhaseSync = [](int finished, int next) {
         if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
     };
@@ -110,6 +113,8 @@ void TMultiplayerMgr::Free()
     if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
     gOpenPhaseSync = nullptr;
     gFinishPhaseSync = nullptr;
+    gMakeNetworkPower = nullptr;
+    gMakeNetworkMinor = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;

@@ -898,3 +898,106 @@ TEST_F(DispatchTest, AClientReportsItsPhaseAndWaits)
 }
 
 } // namespace
+
+#include "net/NetworkedPowers.h"
+
+namespace {
+
+// The messages this machine sent to itself (slots held by its own id are delivered locally).
+std::vector<NetMessage> TakeLocalCopies()
+{
+    std::vector<NetMessage> out;
+    for (auto& bytes : gNetLoopback) out.emplace_back(bytes);
+    gNetLoopback.clear();
+    return out;
+}
+
+// Replaces power p by a fresh object of a networked class, set up as the turn engine sets it up.
+template <class T> T* Install(int p, int human)
+{
+    gCountries[p]->Free();
+    auto* power = new T;
+    power->Init(p, human);
+    gCountries[p] = power;
+    gGreatPowers[p] = power;
+    return power;
+}
+
+TEST_F(DispatchTest, AProxyAsksTheRemotePlayerAndChangesNothingMeanwhile)
+{
+    BeHost();
+    TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
+    gMultiplayerMgr->fPlayerIds[1] = kHostId; // its messages come back here, to be seen
+    const os::Sha256Digest before = GameDigest();
+    EXPECT_EQ(proxy->AskPlayerOnNationAttacked(9, 3), 2);
+    EXPECT_EQ(proxy->AskPlayerToJoinWar(3, 4, 1), 2);
+    EXPECT_EQ(GameDigest(), before);
+    const std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Type(), uint32_t(kMsgProposal));
+    EXPECT_EQ(sent[0].Get(netf::kProposalKind), 'i');
+    EXPECT_EQ(sent[1].Get(netf::kProposalC), 1);
+    EXPECT_FALSE(proxy->PayMoneyLenders());
+}
+
+TEST_F(DispatchTest, AProxysTradePolicyGoesToItsMachineWhichSetsItOnItsOwnPower)
+{
+    BeHost();
+    TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
+    gMultiplayerMgr->fPlayerIds[1] = kHostId;
+    proxy->SetTradePolicy(12, 300);
+    std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(uint32_t(sent[0].Get(netf::kControlKind)), MakeFourCC("trad"));
+    EXPECT_EQ(sent[0].Get(netf::kControlValue), (12 << 16) | 300);
+    // On the client that plays power 1 the same message sets it.
+    BeClient();
+    sent[0].SetFrom(kHostId);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(sent[0]));
+    EXPECT_EQ(gGreatPowers[1]->fTradePolicy[12], 300);
+}
+
+TEST_F(DispatchTest, TheHostsGameOverIsAnnouncedOnce)
+{
+    BeHost();
+    THostGreatPower* own = Install<THostGreatPower>(0, 1);
+    own->ShowGameOver();
+    own->ShowGameOver();
+    int lost = 0;
+    for (const NetMessage& m : TakeLocalCopies())
+        lost += m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("lost");
+    EXPECT_EQ(lost, 1);
+}
+
+TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)
+{
+    struct Row {
+        int16_t role, kind;
+        const os::RuntimeClass* made; // null: the ordinary class
+    };
+    const std::vector<Row> table = {
+        {kRoleHost, kPlayerPerson, &THostGreatPower::kRuntimeClass},
+        {kRoleHost, kPlayerProxy, &TProxyGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerPerson, &TClientGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerRemote, &TRemoteGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerComputer, &TRemoteGreatPower::kRuntimeClass},
+        {kRoleSingle, kPlayerPerson, nullptr},
+    };
+    for (const Row& row : table) {
+        gSimMgr->fNetworkRole = row.role;
+        gSimMgr->fStartBlock.fPlayerKind[4] = row.kind;
+        gSimMgr->CreateGreatPower(4, false);
+        const TGreatPower* made = gGreatPowers[4];
+        ASSERT_NE(made, nullptr);
+        if (row.made)
+            EXPECT_EQ(made->GetRuntimeClass(), row.made) << row.role << " " << row.kind;
+        else
+            EXPECT_EQ(made->GetRuntimeClass(), &TGreatPower::kRuntimeClass);
+    }
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fMinorCount = kNumMinorNations;
+    gSimMgr->CreateMinor(12);
+    EXPECT_TRUE(gCountries[12]->IsRemote());
+}
+
+} // namespace

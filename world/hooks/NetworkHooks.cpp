@@ -15,3 +15,5 @@ void (*gSendDiplomacyTables)() = nullptr;
 void (*gSendProceed)() = nullptr;
 void (*gOpenPhaseSync)(int finishedPhase, int nextPhase) = nullptr;
 int (*gFinishPhaseSync)() = nullptr;
+TGreatPower* (*gMakeNetworkPower)(int power, int playerKind) = nullptr;
+TMinor* (*gMakeNetworkMinor)(int country) = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class TGreatPower;
+class TMinor;
 class TObject;
 
 // A country surrendered: sent to all machines by the host before it takes effect here.
@@ -34,3 +36,7 @@ extern void (*gSendProceed)();
 // waiting step's report of this machine's part, which returns the phase to run once the host says so.
 extern void (*gOpenPhaseSync)(int finishedPhase, int nextPhase);
 extern int (*gFinishPhaseSync)();
+// The countries of a network game: a new, not yet set-up great power of the class its player kind asks for
+// on this machine, or null for the ordinary class; a client's minor nation likewise.
+extern TGreatPower* (*gMakeNetworkPower)(int power, int playerKind);
+extern TMinor* (*gMakeNetworkMinor)(int country);
