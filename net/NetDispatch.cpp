@@ -74,7 +74,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
             } else {
                 NetMessage refusal = MakeNetMessage(kMsgText);
-                refusal.SetText(netf::kTextText, "That country is already taken.");
+                refusal.SetText(netf::kTextText, SessionNotice(2));
                 refusal.Set(netf::kTextRecipients, 0xFF);
                 refusal.Set(netf::kTextSenderSlot, -1);
                 refusal.SetTo(id);
@@ -98,7 +98,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         }
         const uint32_t id = uint32_t(m.Get(netf::kSlotRecordPlayer));
         const std::string shown = m.GetText(netf::kSlotRecordShownName);
-        SetSlot(s, id, id == 0 ? "Open" : shown, id == 0 ? "Open" : shown);
+        SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
         if (id != 0 && id == own) fOwnSlot = int8_t(s);
         if (id != 0)
             fSlotStatus[size_t(s)] = fSessionState == kSessionGoing && localPower >= 0 ? kSlotBusy : kSlotReady;
@@ -274,7 +274,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     case kMsgCountryEvent:
         if (TCountry* c = CountryAt(m.Get(netf::kEventCountry))) c->Surrender(m.Get(netf::kEventA), m.Get(netf::kEventB));
         break;
-    case kMsgKeepAlive: break;
+    case kMsgKeepAlive:
+        // The host asks for a sign of life while it waits for this machine; the answer is the proof.
+        if (!host && m.Get(netf::kKeepAliveRequest) == 1) {
+            NetMessage answer = MakeNetMessage(kMsgKeepAlive);
+            answer.Set(netf::kKeepAliveRequest, 0);
+            answer.Set(netf::kKeepAliveSlot, LocalSlot());
+            SendNetMessage(answer, kDestHost, false);
+        }
+        break;
     case kMsgMinorPolicy:
         if (TCountry* minor = CountryAt(m.Get(netf::kMinorNation)))
             for (size_t c = 0; c < kNumCountries; ++c) minor->SetTradePolicy(int(c), m.Get(netf::kMinorWar, c));

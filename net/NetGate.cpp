@@ -29,6 +29,7 @@ Origin OriginOf(uint32_t type)
     case kMsgTradeDeal:
     case kMsgGameControl:
     case kMsgSlotStatus:
+    case kMsgKeepAlive:
     case kMsgCountryState:
     case kMsgNavyStream:
     case kMsgUnitsStream:
@@ -140,6 +141,7 @@ bool ValuesInRange(const NetMessage& m)
         return IsCountry(m.Get(netf::kEventCountry)) && IsCountry(m.Get(netf::kEventA)) &&
                InRange(m.Get(netf::kEventB), 0, 255);
     case kMsgCountryState: return IsPower(m.Get(netf::kStatePower));
+    case kMsgKeepAlive: return m.Get(netf::kKeepAliveRequest) <= 1 && InRange(m.Get(netf::kKeepAliveSlot), -1, kNumSlots - 1);
     case kMsgMinorPolicy:
         return InRange(m.Get(netf::kMinorNation), kFirstMinor, kNumCountries - 1) && AllPolicies(m, netf::kMinorWar);
     case kMsgDiplomacyDelta: {
@@ -190,6 +192,7 @@ bool BoundToSender(const NetMessage& m, int slot)
         if (kind == MakeFourCC("lose") || kind == MakeFourCC("abdi")) return m.Get(netf::kControlValue) == slot;
         return false;
     }
+    case kMsgKeepAlive: return m.Get(netf::kKeepAliveRequest) == 0 && m.Get(netf::kKeepAliveSlot) == slot;
     case kMsgUnitsStream:
         // The content begins with the marker 'a' + country.
         return m.Bytes().size() > kStreamMsgHeaderBytes && m.U8At(kStreamMsgHeaderBytes) == uint8_t('a' + slot);

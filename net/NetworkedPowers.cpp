@@ -46,6 +46,24 @@ void SendAnswer(int power, uint8_t kind, int a, int b, int side, bool yes)
     SendNetMessage(m, kDestHost, false);
 }
 
+// The answer to an incoming offer goes to the host, which carries it out.
+void SendOfferAnswer(int power, bool accept, int position)
+{
+    NetMessage m = MakeNetMessage(kMsgPowerListApply);
+    m.Set(netf::kListApplyPower, power);
+    m.Set(netf::kListApplyAccept, accept ? 1 : 0);
+    m.Set(netf::kListApplyIndex, position);
+    SendNetMessage(m, kDestHost, false);
+}
+
+// A country played elsewhere learns its capital from the host: the tile, and the name of its province.
+void SetRemoteCapitalSite(TCountry& country, int tile, const std::string& name)
+{
+    country.fCapitalTile = tile;
+    if (gMapMgr && gMapMgr->IsAllocated())
+        if (const TileRec* t = gMapMgr->GetTile(tile)) gMapMgr->SetProvinceName(t->fProvince, name);
+}
+
 void SendPhaseDone(int power)
 {
     NetMessage m = MakeNetMessage(kMsgPhaseDone);
@@ -155,23 +173,9 @@ void THostGreatPower::ShowGameOver()
 
 // --- On a client, its own -----------------------------------------------------------------------------------
 
-void TClientGreatPower::AcceptIncomingOffer(int position)
-{
-    NetMessage m = MakeNetMessage(kMsgPowerListApply);
-    m.Set(netf::kListApplyPower, fID);
-    m.Set(netf::kListApplyAccept, 1);
-    m.Set(netf::kListApplyIndex, position);
-    SendNetMessage(m, kDestHost, false);
-}
+void TClientGreatPower::AcceptIncomingOffer(int position) { SendOfferAnswer(fID, true, position); }
 
-void TClientGreatPower::RefuseIncomingOffer(int position)
-{
-    NetMessage m = MakeNetMessage(kMsgPowerListApply);
-    m.Set(netf::kListApplyPower, fID);
-    m.Set(netf::kListApplyAccept, 0);
-    m.Set(netf::kListApplyIndex, position);
-    SendNetMessage(m, kDestHost, false);
-}
+void TClientGreatPower::RefuseIncomingOffer(int position) { SendOfferAnswer(fID, false, position); }
 
 void TClientGreatPower::AnswerIncomingOffers()
 {
@@ -197,12 +201,7 @@ void TClientGreatPower::ShowGameOver() { SendGameControl(MakeFourCC("lose"), fID
 
 // --- On a client, the others ---------------------------------------------------------------------------------
 
-void TRemoteGreatPower::SetCapitalSite(int tile, const std::string& name)
-{
-    fCapitalTile = tile;
-    if (gMapMgr && gMapMgr->IsAllocated())
-        if (const TileRec* t = gMapMgr->GetTile(tile)) gMapMgr->SetProvinceName(t->fProvince, name);
-}
+void TRemoteGreatPower::SetCapitalSite(int tile, const std::string& name) { SetRemoteCapitalSite(*this, tile, name); }
 
 void TRemoteGreatPower::AnswerIncomingOffers() { ClearPendingActions(*this); }
 
@@ -211,12 +210,7 @@ void TRemoteGreatPower::ShowGameOver()
     if (gSimMgr) gSimMgr->EliminateGreatPower(int16_t(fID));
 }
 
-void TRemoteMinor::SetCapitalSite(int tile, const std::string& name)
-{
-    fCapitalTile = tile;
-    if (gMapMgr && gMapMgr->IsAllocated())
-        if (const TileRec* t = gMapMgr->GetTile(tile)) gMapMgr->SetProvinceName(t->fProvince, name);
-}
+void TRemoteMinor::SetCapitalSite(int tile, const std::string& name) { SetRemoteCapitalSite(*this, tile, name); }
 
 // --- Making them -----------------------------------------------------------------------------------------------
 

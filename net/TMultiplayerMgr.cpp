@@ -25,13 +25,21 @@ const os::RuntimeClass TMultiplayerMgr::kRuntimeClass = os::DeclareClass<TMultip
 
 namespace {
 
-constexpr const char* kFreeSlotText = "Open";
 constexpr int32_t kScreenMultiplayerSetup = 1509;
 constexpr size_t kMaxSlotName = 32;
 
 TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
 
+std::string FreeSlotText() { return SessionNotice(1); }
+
 } // namespace
+
+std::string SessionNotice(int entry)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(kSessionNoticesList, entry - 1, text);
+    return text;
+}
 
 bool IsHeldPhaseResult(uint32_t type)
 {
@@ -70,7 +78,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         gNetMgr = new TNetMgr();
         gNetMgr->NetStartup();
     }
-    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, kFreeSlotText, kFreeSlotText);
+    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
     fGameIdentifier = 0;
     fNextPhase = -1;
     fPhaseCode = -1;
@@ -130,7 +138,7 @@ void TMultiplayerMgr::Free()
 
 void TMultiplayerMgr::ResetSlots()
 {
-    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, kFreeSlotText, kFreeSlotText);
+    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
     fPlayerMask = 0;
     fHeldMessages.clear();
 }
@@ -318,6 +326,7 @@ void TMultiplayerMgr::SetPhase(int32_t finishedPhase, int32_t nextPhase)
         if (PowerAt(p)) fPlayerMask |= 1u << p;
     const int64_t now = NetNowSeconds();
     fLastHeard.fill(now);
+    fLastAsked.fill(now);
 }
 
 void TMultiplayerMgr::SendPlayerMask()
@@ -489,7 +498,7 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
             if (!HandPowerToComputer(power)) gp->fHuman = 0;
         }
     }
-    SetSlot(power, 0, kFreeSlotText, kFreeSlotText);
+    SetSlot(power, 0, FreeSlotText(), FreeSlotText());
     UpdateSlotNames(power);
     if (Role() == kRoleHost) ClearPlayerBit(power);
 }
@@ -523,7 +532,16 @@ void TMultiplayerMgr::CheckHungPeers(int64_t now)
     for (int s = 0; s < kNumSlots; ++s) {
         const uint32_t id = fPlayerIds[size_t(s)];
         if (!(fPlayerMask & (1u << s)) || id == 0 || id == own) continue;
-        if (now - fLastHeard[size_t(s)] < fHungPeerSeconds) continue;
+        if (now - fLastHeard[size_t(s)] < fHungPeerSeconds) {
+            if (id != kPlayerGone && now - fLastAsked[size_t(s)] >= kKeepAliveAskSeconds) {
+                fLastAsked[size_t(s)] = now;
+                NetMessage ask = MakeNetMessage(kMsgKeepAlive);
+                ask.Set(netf::kKeepAliveRequest, 1);
+                ask.Set(netf::kKeepAliveSlot, LocalSlot());
+                SendNetMessage(ask, s, false);
+            }
+            continue;
+        }
         SendGameControl(os::MakeFourCC("aced"), s, kDestAll);
         if (id != kPlayerGone && gNetMgr) gNetMgr->NetReleasePlayer(id);
         MakeComputerPlayer(s);

@@ -39,9 +39,11 @@ constexpr int kNumSlots = 7;
 constexpr uint32_t kPlayerGone = 0xFFFFFFFEu; // a player id of -2: connected once and gone
 // Phase-result messages kept while no phase is set; beyond this a flood is refused, not stored.
 constexpr size_t kMaxHeldMessages = 4096;
-// Seconds a connected player may keep a synchronisation waiting without a word before the host hands the
-// power to the computer.
-constexpr int32_t kHungPeerSeconds = 180;
+// While a synchronisation waits for a player, the host asks that machine for a sign of life this often; a
+// machine that stays silent this long is hung and its power goes to the computer. A player who is still
+// thinking answers at once: the machine's idle time answers, not the player.
+constexpr int32_t kKeepAliveAskSeconds = 10;
+constexpr int32_t kHungPeerSeconds = 90;
 
 class TMultiplayerMgr : public TEventHandler {
 public:
@@ -71,6 +73,7 @@ public:
 
     // The hung-peer watch: when each slot's machine was last heard from (monotonic seconds).
     std::array<int64_t, kNumSlots> fLastHeard{};
+    std::array<int64_t, kNumSlots> fLastAsked{};
     int32_t fHungPeerSeconds = kHungPeerSeconds;
     int32_t fRefusedMessages = 0; // messages the gate refused
 
@@ -99,8 +102,8 @@ public:
     void MakeComputerPlayer(int power);
     void DropPlayer(uint32_t playerId);
     void UpdateSlotNames(int32_t slot);
-    // The host's watch over a synchronisation: a connected player silent for fHungPeerSeconds while its
-    // bit is set is handed to the computer. Now is in seconds.
+    // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
+    // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
     void CheckHungPeers(int64_t now);
 
     int FindOwnSlot() const;
@@ -122,6 +125,11 @@ private:
     int16_t Role() const;
     int LocalSlot() const;
 };
+
+// An entry of the network session's notices (string list 10073): 1 the free-slot text, 2 the refusal of a
+// claimed slot.
+constexpr int32_t kSessionNoticesList = 10073;
+std::string SessionNotice(int entry);
 
 // True for the phase-result types the pump keeps while no phase is set.
 bool IsHeldPhaseResult(uint32_t type);

@@ -777,22 +777,31 @@ TEST_F(DispatchTest, PhaseResultsWaitWhileTheMachineIsInsideItsPhase)
     EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0u);
 }
 
-TEST_F(DispatchTest, AHungPeerIsHandedToTheComputer)
+TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
 {
     BeHost();
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    const int64_t start = 1000;
-    mp.fLastHeard.fill(start);
-    mp.CheckHungPeers(start + mp.fHungPeerSeconds - 1);
-    EXPECT_EQ(mp.fPlayerIds[1], kClientA);
-    // Client B speaks; client A stays silent past the time-out.
-    mp.fLastHeard[2] = start + 100;
-    mp.CheckHungPeers(start + mp.fHungPeerSeconds);
+    const int64_t now = NetNowSeconds();
+    // Both clients have been silent for the whole time-out; client B's machine then answers the host's
+    // request for a sign of life (its player may still be thinking), client A's does not.
+    mp.fLastHeard.fill(now - mp.fHungPeerSeconds);
+    NetMessage answer = From(kMsgKeepAlive, kClientB, 2);
+    answer.Set(netf::kKeepAliveRequest, 0);
+    answer.Set(netf::kKeepAliveSlot, 2);
+    EXPECT_TRUE(mp.DispatchMessage(answer));
+    mp.CheckHungPeers(now);
     EXPECT_EQ(mp.fPlayerIds[1], 0u);
     EXPECT_EQ(mp.fSlotStatus[1], kSlotUnassigned);
+    EXPECT_EQ(gGreatPowers[1]->fHuman, 0);
     EXPECT_EQ(mp.fPlayerIds[2], kClientB);
     EXPECT_EQ(mp.fPlayerMask, 0b100u);
-    EXPECT_EQ(gGreatPowers[1]->fHuman, 0);
+    // Nothing happens before the time-out.
+    mp.fLastHeard[2] = now - mp.fHungPeerSeconds + 1;
+    mp.CheckHungPeers(now);
+    EXPECT_EQ(mp.fPlayerIds[2], kClientB);
+    // A keep-alive answer in another machine's name is refused.
+    answer.Set(netf::kKeepAliveSlot, 1);
+    EXPECT_FALSE(mp.DispatchMessage(answer));
 }
 
 TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
