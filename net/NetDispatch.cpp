@@ -204,6 +204,10 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         const int buyer = m.Get(netf::kNoticeBuyer);
         const int seller = m.Get(netf::kNoticeSeller);
         const int commodity = m.Get(netf::kNoticeCommodity);
+        if (!host)
+            for (int p = 0; p < kNumGreatPowers; ++p)
+                if (TGreatPower* power = PowerAt(p))
+                    power->fFreeMerchantCapacity = int16_t(m.Get(netf::kNoticeCapacity, size_t(p)));
         if (!gTurnEngineHooks.fForwardToMainView) break;
         if (buyer != localPower)
             gTurnEngineHooks.fForwardToMainView(buyer, seller, 0, 0, commodity);

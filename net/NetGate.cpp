@@ -52,6 +52,13 @@ bool AllPolicies(const NetMessage& m, const NetField& f)
     return true;
 }
 
+bool AllAtLeastZero(const NetMessage& m, const NetField& f)
+{
+    for (size_t i = 0; i < f.count; ++i)
+        if (m.Get(f, i) < 0) return false;
+    return true;
+}
+
 // Values of the fixed types; the binding to the sender's slot is checked apart.
 bool ValuesInRange(const NetMessage& m)
 {
@@ -88,7 +95,7 @@ bool ValuesInRange(const NetMessage& m)
     case kMsgPowerNotice:
         return IsPower(m.Get(netf::kNoticeBuyer)) && IsCountry(m.Get(netf::kNoticeSeller)) &&
                IsCommodity(m.Get(netf::kNoticeCommodity)) && m.Get(netf::kNoticeQuantity) >= 0 &&
-               m.Get(netf::kNoticePrice) >= 0;
+               m.Get(netf::kNoticePrice) >= 0 && AllAtLeastZero(m, netf::kNoticeCapacity);
     case kMsgTradeDeal:
         return IsCountry(m.Get(netf::kDealFirst)) && IsCountry(m.Get(netf::kDealSecond)) &&
                m.Get(netf::kDealThird) >= 0 && m.Get(netf::kDealFourth) >= 0 && IsCommodity(m.Get(netf::kDealFifth)) &&

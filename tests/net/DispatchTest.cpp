@@ -146,6 +146,8 @@ void GiveCivilians(int power, int count)
     }
 }
 
+std::vector<int> gForwarded; // what the offer desk was told
+
 std::vector<int16_t>& SavedValues()
 {
     static std::vector<int16_t> values;
@@ -405,6 +407,43 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          [] {
              const TileRec& t = gMapMgr->fTiles[500];
              return t.fRails == 0b101 && t.fProspected == 0b101 && t.fLandBuyer == 2 && t.fTerrain != 3;
+         }},
+        {"a trade offer to another power: the desk names the commodity, the capacities follow", false,
+         [] {
+             gForwarded.clear();
+             gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
+                 gForwarded = {a, b, c, d, e};
+             };
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 3);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeQuantity, 4);
+             m.Set(netf::kNoticePrice, 90);
+             m.Set(netf::kNoticeCommodity, 6);
+             for (size_t p = 0; p < kNumGreatPowers; ++p) m.Set(netf::kNoticeCapacity, 10 + int(p), p);
+             return m;
+         },
+         [] {
+             gTurnEngineHooks.fForwardToMainView = nullptr;
+             return gForwarded == std::vector<int>{3, 11, 0, 0, 6} && gGreatPowers[5]->fFreeMerchantCapacity == 15;
+         }},
+        {"a trade offer to this client's power is presented whole", false,
+         [] {
+             gForwarded.clear();
+             gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
+                 gForwarded = {a, b, c, d, e};
+             };
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 1);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeQuantity, 4);
+             m.Set(netf::kNoticePrice, 90);
+             m.Set(netf::kNoticeCommodity, 6);
+             return m;
+         },
+         [] {
+             gTurnEngineHooks.fForwardToMainView = nullptr;
+             return gForwarded == std::vector<int>{1, 11, 4, 90, 6};
          }},
         {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
     };
@@ -701,6 +740,15 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
              NetMessage m = From(kMsgTileRecord, kClientA, 1);
              m.Set(netf::kTileIndex, 20);
              m.SetU8At(netf::kTileRecord.offset + 6, 0xFF);
+             return m;
+         }},
+        {"a negative free merchant capacity", false,
+         [] {
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 3);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeCommodity, 6);
+             m.Set(netf::kNoticeCapacity, -5, 2);
              return m;
          }},
         {"a hand-over of power 9", false, [] { return Control(kHostId, 0, "dehu", 9); }},
