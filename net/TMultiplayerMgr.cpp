@@ -4,9 +4,12 @@
 #include <chrono>
 
 #include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetStreams.h"
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
 #include "platform/McAppStream.h"
@@ -362,6 +365,7 @@ void TMultiplayerMgr::FinishPhase()
         return;
     }
     if (Role() != kRoleClient) return;
+    if (fPhaseCode == kPhWaitingToEndTurn) SendUnitStreams(kDestHost, local);
     if (fPhaseCode == kPhKickOff) {
         NetMessage m = MakeNetMessage(kMsgCapitalSite);
         m.Set(netf::kCapitalSlot, local);
@@ -415,6 +419,7 @@ void TMultiplayerMgr::SyncPhase()
     case kPhKickOff:
         sendDelta();
         UpdateSlotNames(-1);
+        SendUnitStreams(kDestAll, -1);
         sendMinorPolicies();
         break;
     case kPhWaitingToEndTurn: {
@@ -433,10 +438,27 @@ void TMultiplayerMgr::SyncPhase()
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
     case kPhEverybodyDoCity: sendMinorPolicies(); break;
-    case kPhFinishMilitary: sendDelta(); break;
+    case kPhFinishMilitary:
+        SendUnitStreams(kDestAll, -1);
+        sendDelta();
+        if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
+        break;
     default: break;
     }
     SendProceed();
+}
+
+void TMultiplayerMgr::SendUnitStreams(int32_t code, int country)
+{
+    // Navies, then the military units country by country, then the civilians: a client sends its own power's,
+    // the host everybody's.
+    if (gNavyMgr)
+        SendStreamMessage(kMsgNavyStream, code, [country](TStream& s) { gNavyMgr->WriteNavy(s, country); });
+    for (int c = 0; c < kNumCountries; ++c) {
+        if ((country != -1 && c != country) || (country == -1 && !gCountries[c])) continue;
+        SendStreamMessage(kMsgUnitsStream, code, [c](TStream& s) { WriteUnitsStream(s, c); });
+    }
+    SendStreamMessage(kMsgCiviliansStream, code, [country](TStream& s) { WriteCiviliansStream(s, country); });
 }
 
 void TMultiplayerMgr::HandleProceed()

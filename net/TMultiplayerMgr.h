@@ -120,6 +120,7 @@ private:
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
     void ClearBitAfterReport(int slot);
     void HandleProceed();
+    void SendUnitStreams(int32_t code, int country);
     void HandleGameControl(const NetMessage& m, int senderSlot);
     bool ApplyStream(const NetMessage& m, int senderSlot);
     int16_t Role() const;

@@ -445,6 +445,14 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              gTurnEngineHooks.fForwardToMainView = nullptr;
              return gForwarded == std::vector<int>{1, 11, 4, 90, 6};
          }},
+        {"the host's units of a country replace the client's copy", false,
+         [] {
+             GiveUnits(4, 2);
+             NetMessage m = Stream(kMsgUnitsStream, kHostId, 0, [](TStream& s) { WriteUnitsStream(s, 4); });
+             GiveUnits(4, 3);
+             return m;
+         },
+         [] { return gCountries[4]->fUnits.size() == 2 && gCountries[4]->fUnits[0]->fOwner == 4; }},
         {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
     };
     for (const Crafted& row : table) {
