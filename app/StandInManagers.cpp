@@ -1,8 +1,6 @@
 // The stand-in managers: what start-up and shut-down need of them until the real ones exist.
 #include "app/StandInManagers.h"
 
-#include "app/NetworkHooks.h"
-
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
@@ -10,8 +8,6 @@
 #include "platform/ResourceMgr.h"
 
 #include <string>
-
-TMultiplayerMgr* gMultiplayerMgr = nullptr;
 
 namespace {
 int32_t gStartGameRequests = 0;
@@ -26,17 +22,4 @@ void StartGame(int32_t kind)
 int32_t StartGameRequests()
 {
     return gStartGameRequests;
-}
-
-void TMultiplayerMgr::Init(int32_t idleFrequency)
-{
-    TEventHandler::Init(nullptr);
-    SetIdleFrequency(idleFrequency);
-    InstallNetworkHooks();
-}
-
-void TMultiplayerMgr::Free()
-{
-    RemoveNetworkHooks();
-    TEventHandler::Free();
 }

@@ -2,6 +2,7 @@
 #include "app/TKelvoApplication.h"
 
 #include "app/GameHooks.h"
+#include "app/NetworkHooks.h"
 #include "app/StandInManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
@@ -85,6 +86,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     }
     gMultiplayerMgr = new TMultiplayerMgr();
     gMultiplayerMgr->Init(0);
+    InstallNetworkHooks();
     gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
 
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
@@ -135,6 +137,7 @@ void TKelvoApplication::Free()
         gDisplayMgr->Free();
         gDisplayMgr = nullptr;
     }
+    RemoveNetworkHooks();
     if (gMultiplayerMgr) {
         gMultiplayerMgr->Free();
         gMultiplayerMgr = nullptr;

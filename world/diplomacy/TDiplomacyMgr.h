@@ -174,9 +174,11 @@ public:
     void Read(TStream& s) override;
     void Free() override;
 
-private:
+    // The state block the network game keeps in step, as 16-bit values in a fixed order.
     void GatherSyncValues(std::vector<int16_t>& values) const;
     void ScatterSyncValues(const std::vector<int16_t>& values);
+
+private:
 };
 
 extern TDiplomacyMgr* gDiplomacyMgr;

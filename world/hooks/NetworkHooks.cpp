@@ -13,3 +13,7 @@ void (*gSendNewsEvent17)(int country, int story) = nullptr;
 void (*gSendGameControl)(unsigned int kind, int value, int receiver) = nullptr;
 void (*gSendDiplomacyTables)() = nullptr;
 void (*gSendProceed)() = nullptr;
+void (*gOpenPhaseSync)(int finishedPhase, int nextPhase) = nullptr;
+int (*gFinishPhaseSync)() = nullptr;
+TGreatPower* (*gMakeNetworkPower)(int power, int playerKind) = nullptr;
+TMinor* (*gMakeNetworkMinor)(int country) = nullptr;

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+class TGreatPower;
+class TMinor;
 class TObject;
 
 // A country surrendered: sent to all machines by the host before it takes effect here.
@@ -29,3 +31,12 @@ extern void (*gSendGameControl)(unsigned int kind, int value, int receiver);
 extern void (*gSendDiplomacyTables)();
 // On the host when the diplomacy phase's war queue is empty: every machine goes on.
 extern void (*gSendProceed)();
+// The phase machine's synchronisation in a network game, installed by the multiplayer manager: a
+// synchronisation opened at the end of a phase (the finished phase and the one to run after it), and the
+// waiting step's report of this machine's part, which returns the phase to run once the host says so.
+extern void (*gOpenPhaseSync)(int finishedPhase, int nextPhase);
+extern int (*gFinishPhaseSync)();
+// The countries of a network game: a new, not yet set-up great power of the class its player kind asks for
+// on this machine, or null for the ordinary class; a client's minor nation likewise.
+extern TGreatPower* (*gMakeNetworkPower)(int power, int playerKind);
+extern TMinor* (*gMakeNetworkMinor)(int country);

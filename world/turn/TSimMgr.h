@@ -237,6 +237,9 @@ private:
     void StepFinishMilitary();
     void StepStratBatReport();
     void StepCheckForLosses();
+    // The waiting step of a network game (phase 19): the next phase is set, this machine's part of the
+    // finished phase goes to the host, and the lounge shows who is still busy; nothing is posted.
+    void StepMultiSync();
     void StepEverybodyDoCity();
     void StepMoneyLenders();
     void StepDealBook();

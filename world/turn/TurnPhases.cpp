@@ -9,6 +9,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/NavyHooks.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -136,10 +137,30 @@ const TSimMgr::PhaseStep TSimMgr::kPhaseSteps[] = {
     {kPhCouncilDefeat, &TSimMgr::StepCouncilDefeat},
 };
 
+namespace {
+
+// The phases at whose end the machines of a network game meet before any of them goes on.
+bool EndsWithSynchronisation(int phase)
+{
+    return phase == kPhKickOff || phase == kPhWaitingToEndTurn || phase == kPhEverybodyDoCity ||
+           phase == kPhCombat || phase == kPhFinishMilitary;
+}
+
+} // namespace
+
 void TSimMgr::Step()
 {
     if (fPhase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
     const int32_t phase = fPhase;
+    const int16_t finished = fRunningPhase;
+    if (fNetworkRole != 0 && gOpenPhaseSync && gFinishPhaseSync && phase != kPhMultiSync &&
+        EndsWithSynchronisation(finished)) {
+        // The phase just finished is synchronised: this machine reports its part and waits for the host.
+        gOpenPhaseSync(finished, phase);
+        fRunningPhase = kPhMultiSync;
+        StepMultiSync();
+        return;
+    }
     fRunningPhase = int16_t(phase);
     for (const PhaseStep& step : kPhaseSteps)
         if (step.fPhase == phase) {
@@ -152,6 +173,12 @@ void TSimMgr::Step()
     }
     // Phase 24 and values outside the table: nothing, and nothing is posted.
     fRunningPhase = int16_t(phase);
+}
+
+void TSimMgr::StepMultiSync()
+{
+    fPhase = gFinishPhaseSync();
+    ShowScreen(kScreenLounge, fCurrentPower);
 }
 
 void TSimMgr::StepInitializeGame()
@@ -319,6 +346,8 @@ void TSimMgr::StepEverybodyDoDiplomacy()
     const bool host = fNetworkRole == 1;
     const int16_t local = fCurrentPower;
     fPhase = kPhEverybodyDoTrade;
+    // Diplomacy and trade keep the player mask without a waiting step: answers and deals end them.
+    if (!single && gOpenPhaseSync) gOpenPhaseSync(kPhEverybodyDoDiplomacy, fPhase);
     if (!host && gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
     bool offersToPerson = false;
     for (int p = 0; p < kNumGreatPowers; ++p)
@@ -340,6 +369,7 @@ void TSimMgr::StepEverybodyDoTrade()
     const bool client = fNetworkRole == 2;
     const int16_t local = fCurrentPower;
     fPhase = kPhEverybodyDoCivilians;
+    if (fNetworkRole != 0 && gOpenPhaseSync) gOpenPhaseSync(kPhEverybodyDoTrade, fPhase);
     if (!client && gDiplomacyMgr) gDiplomacyMgr->UpdateMinorFavourites();
     if (client) {
         ShowScreen(kScreenTradeRound, local);

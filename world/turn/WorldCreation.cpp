@@ -12,6 +12,7 @@
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/MapViewHooks.h"
 #include "world/hooks/NavyHooks.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TNewsMgr.h"
@@ -211,7 +212,10 @@ void TSimMgr::CreateGreatPower(int16_t power, bool fresh)
     if (!KnownPlayerKind(kind)) kind = kPlayerComputer;
     // A computer power is the computer players' own, with the personalities of the settings.
     TGreatPower* gp = nullptr;
-    if (kind == kPlayerComputer && gMakeComputerPower)
+    // In a network game a power decided on another machine, and the person's own, have classes of their own.
+    if (fNetworkRole != 0 && gMakeNetworkPower)
+        if ((gp = gMakeNetworkPower(power, kind))) gp->Init(power, kind == kPlayerPerson ? 1 : 0);
+    if (!gp && kind == kPlayerComputer && gMakeComputerPower)
         gp = gMakeComputerPower(power, fStartBlock.fInterior[size_t(power)],
                                 fStartBlock.fForeign[size_t(power)], fStartBlock.fDefence[size_t(power)]);
     if (!gp) {
@@ -253,7 +257,8 @@ void TSimMgr::CreateMinor(int16_t country)
     if (country < kFirstMinor || country >= kNumCountries) return;
     FreeCountry(country);
     if (country >= kFirstMinor + fMinorCount) return;
-    auto* minor = new TMinor;
+    TMinor* minor = fNetworkRole == 2 && gMakeNetworkMinor ? gMakeNetworkMinor(country) : nullptr;
+    if (!minor) minor = new TMinor;
     gCountries[country] = minor;
     gMinors[country - kFirstMinor] = minor;
     minor->Init(country);

@@ -1,0 +1,365 @@
+// The dispatcher: applies one received message to the local game, behind the gate. Each message is the
+// result of something decided on another machine and is applied through the same game operation, told
+// that it comes from the network so that it sends nothing again.
+#include <cstring>
+
+#include "net/NetBuilders.h"
+#include "net/NetDelta.h"
+#include "net/NetGate.h"
+#include "net/NetStreams.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
+#include "framework/ScreenNumbers.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+using os::MakeFourCC;
+
+TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
+TCountry* CountryAt(int c) { return c >= 0 && c < kNumCountries ? gCountries[c] : nullptr; }
+
+void ShowText(const std::string& text)
+{
+    if (NetHooks().fShowMessage) NetHooks().fShowMessage(text);
+}
+
+} // namespace
+
+bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
+{
+    const uint32_t type = m.Type();
+    if (!FindNetMsgLayout(type)) {
+        ++fRefusedMessages;
+        return false;
+    }
+    // Who sent it, as the transport knows it.
+    const uint32_t own = GetOwnPlayerId();
+    const bool local = m.From() == own;
+    NetSenderView sender;
+    sender.role = Role();
+    sender.senderIsHost = sender.role == kRoleHost ? local : (m.From() != 0 && m.From() == gDirectPlay.fHostPlayerId);
+    sender.senderSlot = local ? LocalSlot() : SlotOfPlayer(m.From());
+    if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept) {
+        ++fRefusedMessages;
+        return false;
+    }
+    if (sender.senderSlot >= 0 && sender.senderSlot < kNumSlots) fLastHeard[size_t(sender.senderSlot)] = NetNowSeconds();
+    const bool host = sender.role == kRoleHost;
+    const int localPower = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+
+    switch (type) {
+    case kMsgPlayerMask: fPlayerMask = uint32_t(m.Get(netf::kPlayerMask)); break;
+    case kMsgDiplomacyDelta:
+        if (gDiplomacyMgr) {
+            std::vector<int16_t> values;
+            gDiplomacyMgr->GatherSyncValues(values);
+            if (ApplyDeltaMessage(m, values)) gDiplomacyMgr->ScatterSyncValues(values);
+        }
+        break;
+    case kMsgProceed: HandleProceed(); break;
+    case kMsgClaimSlot: {
+        const int s = m.Get(netf::kClaimSlot);
+        const uint32_t id = m.From();
+        const std::string typed = m.GetText(netf::kClaimTypedName);
+        const std::string confirmed = m.GetText(netf::kClaimConfirmedName);
+        if (s != -1 && fPlayerIds[size_t(s)] != 0) {
+            if (fPlayerIds[size_t(s)] == id) {
+                SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
+            } else {
+                NetMessage refusal = MakeNetMessage(kMsgText);
+                refusal.SetText(netf::kTextText, SessionNotice(2));
+                refusal.Set(netf::kTextRecipients, 0xFF);
+                refusal.Set(netf::kTextSenderSlot, -1);
+                refusal.SetTo(id);
+                if (gNetMgr) gNetMgr->NetSend(refusal, false);
+            }
+            break;
+        }
+        for (int held = 0; held < kNumSlots; ++held)
+            if (fPlayerIds[size_t(held)] == id) {
+                SetSlot(held, 0, "", "");
+                SendSlotRecord(held, 0, "", "", kDestAllAndLocal);
+            }
+        if (s != -1) SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
+        break;
+    }
+    case kMsgSlotRecord: {
+        const int s = m.Get(netf::kSlotRecordSlot);
+        if (s == -13) {
+            if (host) SendSlotRecord(LocalSlot(), own, fPlayerName, fConfirmedPlayerName, kDestAllAndLocal);
+            break;
+        }
+        const uint32_t id = uint32_t(m.Get(netf::kSlotRecordPlayer));
+        const std::string shown = m.GetText(netf::kSlotRecordShownName);
+        SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
+        if (id != 0 && id == own) fOwnSlot = int8_t(s);
+        if (id != 0)
+            fSlotStatus[size_t(s)] = fSessionState == kSessionGoing && localPower >= 0 ? kSlotBusy : kSlotReady;
+        break;
+    }
+    case kMsgCapitalSite: {
+        const int slot = m.Get(netf::kCapitalSlot);
+        TGreatPower* power = PowerAt(slot);
+        if (power && gSimMgr && gSimMgr->fStartBlock.fScenario == 0) {
+            const std::string name = m.GetText(netf::kCapitalProvinceName);
+            power->FoundCapital(m.Get(netf::kCapitalTile), name.c_str());
+        }
+        ClearBitAfterReport(slot);
+        break;
+    }
+    case kMsgText: {
+        const int mine = LocalSlot();
+        const uint8_t recipients = uint8_t(m.Get(netf::kTextRecipients));
+        if (mine >= 0 && !(recipients & (1u << mine))) break;
+        const uint8_t pump = fPumpEnabled;
+        fPumpEnabled = 0;
+        ShowText(m.GetText(netf::kTextText));
+        fPumpEnabled = pump;
+        break;
+    }
+    case kMsgAskGameInfo: break; // answered by the session control's game information
+    case kMsgGameInfo:
+        if (host) break;
+        if (gSimMgr) gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
+        fGameName = m.GetText(netf::kInfoGameName);
+        fGameKind = uint32_t(m.Get(netf::kInfoKind));
+        fGameIdentifier = uint32_t(m.Get(netf::kInfoGameId));
+        fSessionState = kSessionInit;
+        break;
+    case kMsgPhaseDone: ClearBitAfterReport(m.Get(netf::kDoneSlot)); break;
+    case kMsgProvinceOwner:
+        if (gMapMgr && gMapMgr->IsAllocated())
+            gMapMgr->SetProvinceOwner(m.Get(netf::kOwnerProvince), m.Get(netf::kOwnerCountry));
+        break;
+    case kMsgNewsItem:
+        if (gNewsMgr) {
+            uint8_t record[kNoticeRecSize];
+            std::memcpy(record, m.Bytes().data() + netf::kNewsItemRecord.offset, kNoticeRecSize);
+            gNewsMgr->PostNotice(m.Get(netf::kNewsItemPower), record, true);
+        }
+        break;
+    case kMsgAddCash:
+        if (TCountry* c = CountryAt(m.Get(netf::kCashCountry))) c->AdjustTreasury(m.Get(netf::kCashAmount));
+        break;
+    case kMsgGreatPowerRecord:
+        if (TGreatPower* p = PowerAt(m.Get(netf::kGpPower))) {
+            p->fTreasury = m.Get(netf::kGpTreasury);
+            p->fSalesTotal = m.Get(netf::kGpSales);
+            p->fPurchasesTotal = m.Get(netf::kGpPurchases);
+            p->fCreditLimit = m.Get(netf::kGpCreditLimit);
+            p->fInterestRate = int8_t(m.Get(netf::kGpInterestRate));
+            p->fInterestPaid = m.Get(netf::kGpInterest);
+            p->fDebtTurns = int8_t(m.Get(netf::kGpDebtCounter));
+        }
+        break;
+    case kMsgPowerListAdd:
+        if (TGreatPower* p = PowerAt(m.Get(netf::kListAddPower)))
+            p->AddIncomingOffer(m.Get(netf::kListAddCountry), m.Get(netf::kListAddCode));
+        break;
+    case kMsgPowerListApply:
+        if (TGreatPower* p = PowerAt(m.Get(netf::kListApplyPower))) {
+            const int index = m.Get(netf::kListApplyIndex);
+            if (index >= int(p->fIncomingOffers.size())) break;
+            if (m.Get(netf::kListApplyAccept))
+                p->AcceptIncomingOffer(index);
+            else
+                p->RefuseIncomingOffer(index);
+        }
+        break;
+    case kMsgPolicyTables:
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            TGreatPower* power = PowerAt(p);
+            if (!power) continue;
+            for (size_t c = 0; c < kNumCountries; ++c) {
+                const size_t i = size_t(p) * kNumCountries + c;
+                power->fDiplomaticAction[c] = int16_t(m.Get(netf::kPolicyBank0, i));
+                power->fGrant[c] = int16_t(m.Get(netf::kPolicyBank1, i));
+                power->SetTradePolicy(int(c), m.Get(netf::kPolicyWar, i));
+            }
+        }
+        break;
+    case kMsgCityState: {
+        const int p = m.Get(netf::kCityPower);
+        TGreatPower* power = PowerAt(p);
+        if (!power || p == localPower) break;
+        power->ComputeMerchantCapacity();
+        for (int c = 0; c < kNumCommodities; ++c) power->SetStock(c, m.Get(netf::kCityStock, size_t(c)));
+        power->StartTradeRound();
+        for (int c = 0; c < kNumTradedCommodities; ++c) power->SetTradeBid(c, m.Get(netf::kCityBids, size_t(c)));
+        for (size_t c = 0; c < kNumCountries; ++c) {
+            power->fDiplomaticAction[c] = int16_t(m.Get(netf::kCityBank0, c));
+            power->fGrant[c] = int16_t(m.Get(netf::kCityBank1, c));
+            power->SetTradePolicy(int(c), m.Get(netf::kCityWar, c));
+        }
+        break;
+    }
+    case kMsgPowerNotice: {
+        const int buyer = m.Get(netf::kNoticeBuyer);
+        const int seller = m.Get(netf::kNoticeSeller);
+        const int commodity = m.Get(netf::kNoticeCommodity);
+        if (!host)
+            for (int p = 0; p < kNumGreatPowers; ++p)
+                if (TGreatPower* power = PowerAt(p))
+                    power->fFreeMerchantCapacity = int16_t(m.Get(netf::kNoticeCapacity, size_t(p)));
+        if (!gTurnEngineHooks.fForwardToMainView) break;
+        if (buyer != localPower)
+            gTurnEngineHooks.fForwardToMainView(buyer, seller, 0, 0, commodity);
+        else if (!host)
+            gTurnEngineHooks.fForwardToMainView(buyer, seller, m.Get(netf::kNoticeQuantity), m.Get(netf::kNoticePrice),
+                                                commodity);
+        break;
+    }
+    case kMsgTradeDeal:
+        if (gTradeMgr) {
+            gTradeMgr->ExecuteDeal(m.Get(netf::kDealFirst), m.Get(netf::kDealSecond), m.Get(netf::kDealThird),
+                                   m.Get(netf::kDealFourth), m.Get(netf::kDealFifth), m.Get(netf::kDealSixth) != 0,
+                                   true);
+            if (host) TNextTradeCommand::InitAndPost();
+        }
+        break;
+    case kMsgProposal: {
+        TGreatPower* power = PowerAt(localPower);
+        if (!power) break;
+        if (m.Get(netf::kProposalKind) == 'i')
+            power->AskPlayerOnNationAttacked(m.Get(netf::kProposalA), m.Get(netf::kProposalB));
+        else
+            power->AskPlayerToJoinWar(m.Get(netf::kProposalA), m.Get(netf::kProposalB), m.Get(netf::kProposalC));
+        break;
+    }
+    case kMsgProposalAnswer: {
+        const int p = m.Get(netf::kAnswerPower);
+        TGreatPower* power = PowerAt(p);
+        const int a = m.Get(netf::kAnswerA);
+        const int b = m.Get(netf::kAnswerB);
+        const int side = m.Get(netf::kAnswerSide);
+        const bool yes = m.Get(netf::kAnswerYes) == 1;
+        if (power && gDiplomacyMgr) {
+            if (m.Get(netf::kAnswerKind) == 'a') {
+                if (yes)
+                    power->DeclareWar(side ? a : b, 2, side ? b : a);
+                else
+                    gDiplomacyMgr->MakePeace(p, side ? b : a, side == 0);
+            } else if (yes && CountryAt(a) && CountryAt(b)) {
+                if (!gDiplomacyMgr->AreAtWar(p, b))
+                    power->DeclareWar(b, 1, a);
+                else if (TCountry* nation = CountryAt(a)) {
+                    const int kind = nation->fStatus;
+                    const int master = kind < 100 ? a : kind < 200 ? kind - 100 : kind - 200;
+                    if (master != p) nation->Surrender(p, 1);
+                }
+            }
+        }
+        TNextDiplomationCommand::InitAndPost();
+        break;
+    }
+    case kMsgGameControl: HandleGameControl(m, sender.senderSlot); break;
+    case kMsgNewsEvent:
+        if (gNewsMgr) gNewsMgr->PostEvent(m.Get(netf::kNewsEventKind), m.Get(netf::kNewsEventA), m.Get(netf::kNewsEventB), true);
+        break;
+    case kMsgNewsEvent15:
+        if (gNewsMgr) gNewsMgr->PostCountEvent(m.Get(netf::kNews15A), m.Get(netf::kNews15B), m.Get(netf::kNews15C), true);
+        break;
+    case kMsgNewsEvent17:
+        if (gNewsMgr) gNewsMgr->PostStory(m.Get(netf::kNews17A), m.Get(netf::kNews17B), true);
+        break;
+    case kMsgSlotStatus:
+        for (int s = 0; s < kNumSlots; ++s) {
+            const uint32_t word = uint32_t(m.Get(netf::kSlotStatus, size_t(s)));
+            if (word != kSlotUnchanged) fSlotStatus[size_t(s)] = word;
+        }
+        break;
+    case kMsgCountryEvent:
+        if (TCountry* c = CountryAt(m.Get(netf::kEventCountry))) c->Surrender(m.Get(netf::kEventA), m.Get(netf::kEventB));
+        break;
+    case kMsgKeepAlive:
+        // The host asks for a sign of life while it waits for this machine; the answer is the proof.
+        if (!host && m.Get(netf::kKeepAliveRequest) == 1) {
+            NetMessage answer = MakeNetMessage(kMsgKeepAlive);
+            answer.Set(netf::kKeepAliveRequest, 0);
+            answer.Set(netf::kKeepAliveSlot, LocalSlot());
+            SendNetMessage(answer, kDestHost, false);
+        }
+        break;
+    case kMsgMinorPolicy:
+        if (TCountry* minor = CountryAt(m.Get(netf::kMinorNation)))
+            for (size_t c = 0; c < kNumCountries; ++c) minor->SetTradePolicy(int(c), m.Get(netf::kMinorWar, c));
+        break;
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream:
+    case kMsgTaggedEvent:
+    case kMsgTradeMgrStream:
+        if (!ReadStreamMessage(m, host ? sender.senderSlot : -1, sender.senderIsHost)) {
+            ++fRefusedMessages;
+            return false;
+        }
+        break;
+    case kMsgTileRecord:
+        if (TileRec* tile = gMapMgr ? gMapMgr->GetTile(m.Get(netf::kTileIndex)) : nullptr) {
+            // Only what the host's work changes: owner, service, rails, resource levels, prospecting (added
+            // to what this machine knows), the land's buyer and the flags.
+            const size_t at = netf::kTileRecord.offset;
+            tile->fOwner = int8_t(m.U8At(at + 4));
+            tile->fServedBy = int8_t(m.U8At(at + 5));
+            tile->fRails = m.U8At(at + 6);
+            tile->fResourceLevels = m.U8At(at + 12);
+            tile->fProspected = uint8_t(tile->fProspected | m.U8At(at + 13));
+            tile->fLandBuyer = int8_t(m.U8At(at + 24));
+            tile->fFlags = m.U16At(at + 28);
+        }
+        break;
+    default: break; // province and diplomacy-table records and the country state: not applied here
+    }
+    return true;
+}
+
+void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
+{
+    const uint32_t kind = uint32_t(m.Get(netf::kControlKind));
+    const int32_t value = m.Get(netf::kControlValue);
+    const bool host = Role() == kRoleHost;
+    const int localPower = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (kind == MakeFourCC("save")) {
+        fSaveFlag = uint8_t(value & 0xFF);
+    } else if (kind == MakeFourCC("trad")) {
+        if (TGreatPower* p = PowerAt(localPower)) p->SetTradePolicy(value >> 16, value & 0xFFFF);
+    } else if (kind == MakeFourCC("repo")) {
+        if (!host) return;
+        const int s = value & 7;
+        const bool fromSelf = m.From() == GetOwnPlayerId();
+        const TGreatPower* power = PowerAt(s);
+        // A machine comes back only to the slot its player left (or already holds again).
+        const uint32_t held = s < kNumSlots ? fPlayerIds[size_t(s)] : 0;
+        const bool remote = power && (held == kPlayerGone || held == m.From()) &&
+                            (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
+        if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
+            SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
+            // The rejoined player's next state is whole: the delta copy starts afresh.
+            if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
+        } else {
+            NetMessage refusal = MakeNetMessage(kMsgGameControl);
+            refusal.Set(netf::kControlKind, MakeFourCC("foff"));
+            refusal.Set(netf::kControlValue, 41);
+            refusal.SetTo(m.From());
+            if (gNetMgr) gNetMgr->NetSend(refusal, false);
+        }
+    } else if (kind == MakeFourCC("name")) {
+        UpdateSlotNames(value);
+    } else if (kind == MakeFourCC("lose")) {
+        if (host && senderSlot == value) MakeComputerPlayer(value);
+    } else if (kind == MakeFourCC("dehu")) {
+        MakeComputerPlayer(value);
+    } else if (kind == MakeFourCC("abdi")) {
+        if (host && senderSlot == value) MakeComputerPlayer(value);
+    } else if (kind == MakeFourCC("aced")) {
+        if (value == localPower && !host && gTurnEngineHooks.fPostShowScreen)
+            gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+    }
+}

@@ -1,0 +1,235 @@
+// Writing and reading the stream messages.
+#include "net/NetStreams.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "oslayer/Bytes.h"
+#include "platform/McAppStream.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
+
+namespace {
+
+constexpr int32_t kReadingNetwork = int32_t(os::MakeFourCC("netX"));
+constexpr int16_t kMaxStreamObjects = 4096;
+
+TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
+
+// A read over exactly the content's bytes, with the version set for the newest layouts.
+struct ContentReader {
+    std::vector<uint8_t> block;
+    THandleStream stream;
+    explicit ContentReader(const NetMessage& m)
+        : block(m.Bytes().begin() + kStreamMsgHeaderBytes, m.Bytes().end())
+    {
+        stream.Init(&block, 1);
+        gReadVersion = kReadingNetwork;
+    }
+    ~ContentReader() { gReadVersion = -1; }
+    ContentReader(const ContentReader&) = delete;
+    ContentReader& operator=(const ContentReader&) = delete;
+    int32_t Left() const { return stream.GetSize() - stream.GetPosition(); }
+};
+
+// Writes what a stream would replace, so that a refused message can be undone.
+std::vector<uint8_t> Snapshot(const std::function<void(TStream&)>& write)
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 1024);
+    write(s);
+    block.resize(size_t(s.GetPosition()));
+    return block;
+}
+
+void Restore(std::vector<uint8_t> block, const std::function<void(TStream&)>& read)
+{
+    THandleStream s;
+    s.Init(&block, 1);
+    const int32_t version = gReadVersion;
+    gReadVersion = kReadingNetwork;
+    read(s);
+    gReadVersion = version;
+}
+
+void FreeMilitaryUnits(TCountry& c)
+{
+    std::vector<TMilitaryUnit*> units;
+    units.swap(c.fUnits);
+    for (TMilitaryUnit* unit : units) {
+        unit->Detach();
+        unit->Free();
+    }
+}
+
+// Reads a count and that many military units of country c into c's list.
+bool ReadUnitsOf(TStream& s, int c)
+{
+    TCountry* country = c >= 0 && c < kNumCountries ? gCountries[c] : nullptr;
+    if (country) FreeMilitaryUnits(*country);
+    const int16_t n = s.ReadShort();
+    if (s.Failed() || n < 0 || n > kMaxStreamObjects || (!country && n != 0)) return false;
+    for (int i = 0; i < n; ++i) {
+        auto* unit = new TMilitaryUnit;
+        unit->Init(0, -1, country, 0);
+        unit->Read(s);
+        if (s.Failed() || unit->fOwner != c) return false;
+    }
+    return true;
+}
+
+bool ReadCiviliansOf(TStream& s, int p)
+{
+    TGreatPower* power = PowerAt(p);
+    if (power) power->FreeCivilians();
+    const int16_t n = s.ReadShort();
+    if (s.Failed() || n < 0 || n > kMaxStreamObjects || (!power && n != 0)) return false;
+    for (int i = 0; i < n; ++i) {
+        auto* unit = new TCivUnit;
+        unit->Init(0, -1, power);
+        unit->Read(s);
+        if (s.Failed() || unit->fOwner != p) return false;
+    }
+    return true;
+}
+
+bool ReadUnitsMessage(const NetMessage& m, int filter)
+{
+    if (m.Bytes().size() < kStreamMsgHeaderBytes + 1) return false;
+    const int c = int(m.U8At(kStreamMsgHeaderBytes)) - 'a';
+    if (c < 0 || c >= kNumCountries || (filter != -1 && c != filter)) return false;
+    const std::vector<uint8_t> before = Snapshot([c](TStream& s) { WriteUnitsStream(s, c); });
+    ContentReader r(m);
+    r.stream.ReadChar();
+    bool ok = ReadUnitsOf(r.stream, c);
+    ok = ok && !r.stream.Failed() && r.Left() == 1 && r.stream.ReadChar() == '.';
+    if (!ok) Restore(before, [c](TStream& s) {
+        s.ReadChar();
+        ReadUnitsOf(s, c);
+    });
+    return ok;
+}
+
+bool ReadCiviliansMessage(const NetMessage& m, int filter)
+{
+    const std::vector<uint8_t> before = Snapshot([](TStream& s) { WriteCiviliansStream(s, -1); });
+    ContentReader r(m);
+    bool ok = true;
+    for (int p = 0; p < kNumGreatPowers && ok; ++p) {
+        if (filter == -1 || p == filter) {
+            ok = ReadCiviliansOf(r.stream, p);
+        } else {
+            // Another power's part of a client's stream must be empty: a client speaks for its own only.
+            ok = r.stream.ReadShort() == 0 && !r.stream.Failed();
+        }
+    }
+    ok = ok && !r.stream.Failed() && r.Left() == 0;
+    if (!ok) Restore(before, [](TStream& s) {
+        for (int p = 0; p < kNumGreatPowers; ++p) ReadCiviliansOf(s, p);
+    });
+    return ok;
+}
+
+int CountShipsOf(int owner)
+{
+    int n = 0;
+    for (const TShip* x = gFirstShip; x; x = x->fNext) n += owner == -1 || x->fOwner == owner;
+    return n;
+}
+
+bool ReadNavyMessage(const NetMessage& m, int filter)
+{
+    if (!gNavyMgr) return false;
+    const std::vector<uint8_t> before = Snapshot([](TStream& s) { gNavyMgr->WriteNavy(s, -1); });
+    ContentReader r(m);
+    const int16_t ships = m.Bytes().size() >= kStreamMsgHeaderBytes + 2
+                              ? os::LoadI16LE(m.Bytes().data() + kStreamMsgHeaderBytes)
+                              : int16_t(-1);
+    gNavyMgr->ReadNavy(r.stream, filter);
+    // Every ship read must have stayed: one of another owner in a client's stream refuses it.
+    const bool ok = !r.stream.Failed() && r.Left() == 0 && ships >= 0 && CountShipsOf(filter) == ships;
+    if (!ok) Restore(before, [](TStream& s) { gNavyMgr->ReadNavy(s, -1); });
+    return ok;
+}
+
+bool ReadTaggedEvent(const NetMessage& m)
+{
+    ContentReader r(m);
+    const uint32_t tag = uint32_t(r.stream.ReadLong());
+    if (r.stream.Failed()) return false;
+    if (tag == os::MakeFourCC("army")) {
+        if (!gArmyMgr) return false;
+        const std::vector<uint8_t> before = Snapshot([](TStream& s) { gArmyMgr->Write(s); });
+        gArmyMgr->Read(r.stream);
+        const bool ok = !r.stream.Failed() && r.Left() == 0;
+        if (!ok) Restore(before, [](TStream& s) { gArmyMgr->Read(s); });
+        return ok;
+    }
+    // Land-sale notices and towns are not carried over here: the message is taken and changes nothing.
+    return true;
+}
+
+bool ReadTradeMessage(const NetMessage& m)
+{
+    if (!gTradeMgr) return false;
+    // The market is read into a scratch manager first; only a whole, clean read reaches the game's.
+    {
+        ContentReader r(m);
+        auto scratch = std::make_unique<TTradeMgr>();
+        scratch->Init();
+        scratch->Read(r.stream);
+        if (r.stream.Failed() || r.Left() != 0) return false;
+    }
+    ContentReader r(m);
+    gTradeMgr->Read(r.stream);
+    return !r.stream.Failed();
+}
+
+} // namespace
+
+void WriteUnitsStream(TStream& s, int country)
+{
+    s.WriteChar('a' + country);
+    const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[country] : nullptr;
+    if (c) {
+        s.WriteShort(int32_t(c->fUnits.size()));
+        for (const TMilitaryUnit* unit : c->fUnits) unit->Write(s);
+    } else {
+        s.WriteShort(0);
+    }
+    s.WriteChar('.');
+}
+
+void WriteCiviliansStream(TStream& s, int power)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const TGreatPower* gp = PowerAt(p);
+        if (gp && (power == -1 || power == p)) {
+            s.WriteShort(int32_t(gp->fCivilians.size()));
+            for (const TCivUnit* unit : gp->fCivilians) unit->Write(s);
+        } else {
+            s.WriteShort(0);
+        }
+    }
+}
+
+bool ReadStreamMessage(const NetMessage& m, int filter, bool fromHost)
+{
+    if (m.Bytes().size() < kStreamMsgHeaderBytes || m.Length() != m.Bytes().size()) return false;
+    switch (m.Type()) {
+    case kMsgNavyStream: return ReadNavyMessage(m, filter);
+    case kMsgUnitsStream: return ReadUnitsMessage(m, filter);
+    case kMsgCiviliansStream: return ReadCiviliansMessage(m, filter);
+    case kMsgTaggedEvent: return fromHost && ReadTaggedEvent(m);
+    case kMsgTradeMgrStream: return fromHost && ReadTradeMessage(m);
+    default: return false;
+    }
+}

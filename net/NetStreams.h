@@ -1,0 +1,20 @@
+// The stream messages (types 46-50): navies, military units, civilian units, tagged events and the trade
+// market written with the objects' own Write, and read back with bounds over exactly the bytes that
+// arrived. A message that reads short, leaves bytes over, or carries a bad value is refused whole: the
+// state it would have replaced is put back as it was.
+#pragma once
+
+#include "net/NetMsg.h"
+
+class TStream;
+
+// The content of kMsgUnitsStream: marker 'a' + country, the count of its units and each unit, then '.'.
+void WriteUnitsStream(TStream& s, int country);
+// The content of kMsgCiviliansStream: for each great power 0-6, its civilians when it exists and the
+// argument is -1 or that power, else a count of 0.
+void WriteCiviliansStream(TStream& s, int power);
+
+// Applies one stream message. Filter: the sender's own great power on the host (a client's stream may
+// only carry its own country's objects), -1 on a client. Types 49 and 50 come only from the host. False
+// when the message was refused.
+bool ReadStreamMessage(const NetMessage& message, int filter, bool fromHost);

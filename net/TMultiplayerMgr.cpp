@@ -1,0 +1,571 @@
+// The multiplayer manager: slots, session state, the message pump and the phase synchronisation.
+#include "net/TMultiplayerMgr.h"
+
+#include <chrono>
+
+#include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "net/NetBuilders.h"
+#include "net/NetDelta.h"
+#include "net/NetGate.h"
+#include "net/NetStreams.h"
+#include "net/NetworkedPowers.h"
+#include "net/TNetMgr.h"
+#include "platform/McAppStream.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
+#include "framework/ScreenNumbers.h"
+#include "world/turn/TSimMgr.h"
+
+TMultiplayerMgr* gMultiplayerMgr = nullptr;
+
+// Its runtime-class record names TObject as its base.
+const os::RuntimeClass TMultiplayerMgr::kRuntimeClass = os::DeclareClass<TMultiplayerMgr, TObject>("TMultiplayerMgr");
+
+namespace {
+
+constexpr int32_t kScreenMultiplayerSetup = 1509;
+constexpr size_t kMaxSlotName = 32;
+
+TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
+
+std::string FreeSlotText() { return SessionNotice(1); }
+
+} // namespace
+
+std::string SessionNotice(int entry)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(kSessionNoticesList, entry - 1, text);
+    return text;
+}
+
+bool IsHeldPhaseResult(uint32_t type)
+{
+    switch (type) {
+    case kMsgPlayerMask:
+    case kMsgDiplomacyDelta:
+    case kMsgCapitalSite:
+    case kMsgCountryTable:
+    case kMsgPhaseDone:
+    case kMsgPolicyTables:
+    case kMsgCityState:
+    case kMsgPowerNotice:
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream: return true;
+    default: return false;
+    }
+}
+
+int64_t NetNowSeconds()
+{
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// --- Life ---------------------------------------------------------------------------------------------
+
+void TMultiplayerMgr::Init(int32_t idleFrequency)
+{
+    TEventHandler::Init(nullptr);
+    SetIdleFrequency(idleFrequency);
+    fSubordinate = nullptr;
+    fSpareByte = 0;
+    fPumpEnabled = 1;
+    if (!gNetMgr) {
+        gNetMgr = new TNetMgr();
+        gNetMgr->NetStartup();
+    }
+    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
+    fGameIdentifier = 0;
+    fNextPhase = -1;
+    fPhaseCode = -1;
+    gNetMgr->NetReset();
+    NetBuilderHooks& b = NetBuilderContext();
+    b.fPhaseCode = [] { return gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1); };
+    b.fSlotPlayerId = [](int slot) -> std::optional<int64_t> {
+        if (!gMultiplayerMgr || slot < 0 || slot >= kNumSlots) return std::nullopt;
+        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(slot)];
+        if (id == 0) return std::nullopt;
+        return id == kPlayerGone ? int64_t(-2) : int64_t(id);
+    };
+    gMakeNetworkPower = &MakeNetworkGreatPower;
+    gMakeNetworkMinor = &MakeNetworkMinor;
+    gOpenPhaseSync = [](int finished, int next) {
+        if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
+    };
+    gFinishPhaseSync = [] {
+        if (!gMultiplayerMgr) return int(kPhNoPhase);
+        const int next = gMultiplayerMgr->fNextPhase;
+        gMultiplayerMgr->FinishPhase();
+        return next;
+    };
+    NetTransportHooks& t = NetHooks();
+    t.fDropPlayer = [](uint32_t id) {
+        if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
+    };
+    t.fSlotPlayerId = b.fSlotPlayerId;
+    t.fRemoteHuman = [](int power) {
+        if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
+        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(power)];
+        return id != 0 && id != kPlayerGone && id != gMultiplayerMgr->GetOwnPlayerId();
+    };
+}
+
+void TMultiplayerMgr::Free()
+{
+    if (gApplication) gApplication->InstallIdler(this, false);
+    fSubordinate = nullptr;
+    if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
+    gOpenPhaseSync = nullptr;
+    gFinishPhaseSync = nullptr;
+    gMakeNetworkPower = nullptr;
+    gMakeNetworkMinor = nullptr;
+    NetBuilderContext().fPhaseCode = nullptr;
+    NetBuilderContext().fSlotPlayerId = nullptr;
+    NetHooks().fDropPlayer = nullptr;
+    NetHooks().fSlotPlayerId = nullptr;
+    NetHooks().fRemoteHuman = nullptr;
+    if (gNetMgr) {
+        gNetMgr->NetCloseSession();
+        gNetMgr->Free();
+        gNetMgr = nullptr;
+    }
+    TEventHandler::Free();
+}
+
+void TMultiplayerMgr::ResetSlots()
+{
+    for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
+    fPlayerMask = 0;
+    fHeldMessages.clear();
+}
+
+void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName)
+{
+    if (slot < 0 || slot >= kNumSlots) return;
+    fPlayerIds[size_t(slot)] = playerId;
+    fSlotNames[size_t(slot)] = name.substr(0, kMaxSlotName);
+    fSlotDisplayNames[size_t(slot)] = shownName.substr(0, kMaxSlotName);
+    fSlotStatus[size_t(slot)] = kSlotUnassigned;
+}
+
+int16_t TMultiplayerMgr::Role() const { return gSimMgr ? gSimMgr->fNetworkRole : kRoleSingle; }
+
+uint32_t TMultiplayerMgr::GetOwnPlayerId() const { return gNetMgr ? gNetMgr->NetGetOwnPlayerId() : 0; }
+
+int TMultiplayerMgr::SlotOfPlayer(uint32_t playerId) const
+{
+    if (playerId == 0 || playerId == kPlayerGone) return -1;
+    for (int s = kNumSlots - 1; s >= 0; --s)
+        if (fPlayerIds[size_t(s)] == playerId) return s;
+    return -1;
+}
+
+int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId()); }
+
+int TMultiplayerMgr::LocalSlot() const
+{
+    const int power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (power >= 0 && power < kNumSlots) return power;
+    return fOwnSlot >= 0 ? fOwnSlot : FindOwnSlot();
+}
+
+bool TMultiplayerMgr::IsNetworkGameRunning() const
+{
+    return fSessionState == kSessionGoing && gSimMgr && gSimMgr->GetCurrentPower() >= 0;
+}
+
+void TMultiplayerMgr::SetSubordinate(TEventHandler* handler, bool flag)
+{
+    fPumpEnabled = 1;
+    fSubordinate = flag ? handler : nullptr;
+}
+
+void TMultiplayerMgr::BeginSetup()
+{
+    if (gNetMgr) gNetMgr->NetInit();
+    if (gApplication) gApplication->InstallIdler(this, true);
+    if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenMultiplayerSetup);
+    fSessionState = kSessionPrep;
+}
+
+void TMultiplayerMgr::EndSession()
+{
+    if (gApplication) gApplication->InstallIdler(this, false);
+    if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
+    if (gNetMgr) gNetMgr->NetCloseSession();
+    fSessionState = kSessionNone;
+    fSetupPicture = nullptr;
+}
+
+bool TMultiplayerMgr::HostGame()
+{
+    uint32_t id = 0;
+    while (id == 0) id = uint32_t(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
+    fGameIdentifier = id;
+    if (!gNetMgr || !gNetMgr->NetHostSession(fGameName.c_str(), fPlayerName.c_str(), "")) return false;
+    fSetupPicture = nullptr;
+    if (gSimMgr) gSimMgr->fNetworkRole = kRoleHost;
+    return true;
+}
+
+bool TMultiplayerMgr::JoinGame(int32_t index)
+{
+    std::string name = fPlayerName;
+    if (!gNetMgr || !gNetMgr->NetJoinSession(index, name, "")) {
+        fPlayerName = fConfirmedPlayerName;
+        return false;
+    }
+    fPlayerName = name;
+    fConfirmedPlayerName = name;
+    fSetupPicture = nullptr;
+    if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
+    return true;
+}
+
+bool TMultiplayerMgr::StartFromLounge()
+{
+    fSetupPicture = nullptr;
+    NetMessage m = MakeNetMessage(kMsgProceed);
+    SendNetMessage(m, kDestAllAndLocal, true);
+    if (gNetMgr) gNetMgr->NetSetLobbyFlag(0);
+    return true;
+}
+
+// --- Saved network games ------------------------------------------------------------------------------
+
+void TMultiplayerMgr::Write(TStream& s) const
+{
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        s.WriteLong(int32_t(fPlayerIds[size_t(slot)]));
+        s.WriteString(fSlotNames[size_t(slot)]);
+        s.WriteString(fSlotDisplayNames[size_t(slot)]);
+    }
+    s.WriteString(fPlayerName);
+    s.WriteString(fGameName);
+    s.WriteLong(int32_t(fGameIdentifier));
+    s.WriteChar(fSpareByte);
+}
+
+void TMultiplayerMgr::Read(TStream& s)
+{
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        const uint32_t id = uint32_t(s.ReadLong());
+        fPlayerIds[size_t(slot)] = id != 0 ? kPlayerGone : 0;
+        uint32_t status = id != 0 ? kSlotAwol : kSlotUnassigned;
+        if (!PowerAt(slot))
+            status = kSlotDead;
+        else if (gSimMgr && !gSimMgr->IsCountryActive(slot))
+            status = kSlotDeca;
+        fSlotStatus[size_t(slot)] = status;
+        s.ReadBoundedString(fSlotNames[size_t(slot)], int32_t(kMaxSlotName));
+        s.ReadBoundedString(fSlotDisplayNames[size_t(slot)], int32_t(kMaxSlotName));
+    }
+    s.ReadBoundedString(fPlayerName, int32_t(kMaxSlotName));
+    std::string storedGameName;
+    s.ReadBoundedString(storedGameName, int32_t(kMaxSlotName));
+    fGameIdentifier = uint32_t(s.ReadLong());
+    fSpareByte = s.ReadChar();
+    if (s.Failed()) return;
+    // Re-attach this machine: its slot gets its own id, and the host hears which power and turn it holds.
+    const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (local >= 0 && local < kNumSlots) fPlayerIds[size_t(local)] = GetOwnPlayerId();
+    if (Role() == kRoleClient && gSimMgr) SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+    if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
+    if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
+    fSessionState = kSessionGoing;
+    UpdateSlotNames(-1);
+}
+
+// --- Pump ---------------------------------------------------------------------------------------------
+
+bool TMultiplayerMgr::DoIdle(int32_t phase)
+{
+    if (fSubordinate) fSubordinate->DoIdle(phase);
+    PumpMessages();
+    if (Role() == kRoleHost) CheckHungPeers(NetNowSeconds());
+    return false;
+}
+
+void TMultiplayerMgr::PumpMessages()
+{
+    if (!fPumpEnabled || !gNetMgr) return;
+    if (fPhaseCode != -1) {
+        while (!fHeldMessages.empty() && fPumpEnabled) {
+            NetMessage m = std::move(fHeldMessages.front());
+            fHeldMessages.pop_front();
+            DispatchMessage(m);
+        }
+    }
+    while (fPumpEnabled) {
+        std::optional<NetMessage> m = gNetMgr->NetReceive();
+        if (!m) break;
+        if (fPhaseCode == -1 && IsHeldPhaseResult(m->Type())) {
+            if (fHeldMessages.size() < kMaxHeldMessages)
+                fHeldMessages.push_back(std::move(*m));
+            else
+                gNetMgr->NetMessageRejected(*m);
+            continue;
+        }
+        if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
+        gNetMgr->NetFreeMessage(*m);
+    }
+}
+
+// --- Phase synchronisation ----------------------------------------------------------------------------
+
+void TMultiplayerMgr::SetPhase(int32_t finishedPhase, int32_t nextPhase)
+{
+    fPhaseCode = finishedPhase;
+    fNextPhase = nextPhase;
+    fPlayerMask = 0;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (PowerAt(p)) fPlayerMask |= 1u << p;
+    const int64_t now = NetNowSeconds();
+    fLastHeard.fill(now);
+    fLastAsked.fill(now);
+}
+
+void TMultiplayerMgr::SendPlayerMask()
+{
+    NetMessage m = MakeNetMessage(kMsgPlayerMask);
+    m.Set(netf::kPlayerMask, fPlayerMask);
+    SendNetMessage(m, kDestAll, false);
+}
+
+void TMultiplayerMgr::SendSlotStatusOwn(uint32_t status)
+{
+    const int own = LocalSlot();
+    if (own < 0 || own >= kNumSlots) return;
+    fSlotStatus[size_t(own)] = status;
+    NetMessage m = MakeNetMessage(kMsgSlotStatus);
+    for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == own ? status : kSlotUnchanged, size_t(s));
+    SendNetMessage(m, kDestAll, false);
+}
+
+void TMultiplayerMgr::FinishPhase()
+{
+    const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (Role() == kRoleHost) {
+        const uint32_t own = GetOwnPlayerId();
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const uint32_t id = fPlayerIds[size_t(p)];
+            const bool elsewhere = PowerAt(p) && id != 0 && id != own;
+            if (!elsewhere || p == local) fPlayerMask &= ~(1u << p);
+        }
+        SendPlayerMask();
+        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+        if (local >= 0) fSlotStatus[size_t(local)] = kSlotReady;
+        return;
+    }
+    if (Role() != kRoleClient) return;
+    if (fPhaseCode == kPhWaitingToEndTurn) SendUnitStreams(kDestHost, local);
+    if (fPhaseCode == kPhKickOff) {
+        NetMessage m = MakeNetMessage(kMsgCapitalSite);
+        m.Set(netf::kCapitalSlot, local);
+        const TGreatPower* power = PowerAt(local);
+        m.Set(netf::kCapitalTile, power ? power->fCapitalTile : -1);
+        SendNetMessage(m, kDestHost, false);
+    } else if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) {
+        NetMessage m = MakeNetMessage(kMsgPhaseDone);
+        m.Set(netf::kDoneSlot, LocalSlot());
+        SendNetMessage(m, kDestHost, false);
+    }
+    SendSlotStatusOwn(kSlotReady);
+}
+
+uint32_t TMultiplayerMgr::ClearPlayerBit(int power)
+{
+    if (power >= 0 && power < kNumGreatPowers) fPlayerMask &= ~(1u << power);
+    if (Role() == kRoleHost) {
+        SendPlayerMask();
+        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+    }
+    return fPlayerMask;
+}
+
+void TMultiplayerMgr::ClearBitAfterReport(int slot) { ClearPlayerBit(slot); }
+
+void TMultiplayerMgr::SyncPhase()
+{
+    if (Role() != kRoleHost) return;
+    const int32_t phase = fPhaseCode;
+    const auto sendDelta = [] {
+        if (!gDiplomacyMgr) return;
+        std::vector<int16_t> values;
+        gDiplomacyMgr->GatherSyncValues(values);
+        NetMessage m = BuildDeltaMessage16(values, gDiplomacyMgr->fSyncCopy,
+                                           gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1));
+        gDiplomacyMgr->fSyncCopy = values;
+        SendNetMessage(m, kDestAll, false);
+    };
+    const auto sendMinorPolicies = [] {
+        for (int c = kFirstMinor; c < kNumCountries; ++c) {
+            const TCountry* minor = gCountries[c];
+            if (!minor || !gSimMgr || !gSimMgr->IsCountryActive(c)) continue;
+            NetMessage m = MakeNetMessage(kMsgMinorPolicy);
+            m.Set(netf::kMinorNation, c);
+            for (size_t i = 0; i < kNumCountries; ++i) m.Set(netf::kMinorWar, minor->fTradePolicy[i], i);
+            SendNetMessage(m, kDestAll, false);
+        }
+    };
+    switch (phase) {
+    case kPhKickOff:
+        sendDelta();
+        UpdateSlotNames(-1);
+        SendUnitStreams(kDestAll, -1);
+        sendMinorPolicies();
+        break;
+    case kPhWaitingToEndTurn: {
+        NetMessage m = MakeNetMessage(kMsgPolicyTables);
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower* power = PowerAt(p);
+            for (size_t c = 0; c < kNumCountries; ++c) {
+                const size_t i = size_t(p) * kNumCountries + c;
+                m.Set(netf::kPolicyBank0, power ? power->fDiplomaticAction[c] : -1, i);
+                m.Set(netf::kPolicyBank1, power ? power->fGrant[c] : -1, i);
+                m.Set(netf::kPolicyWar, power ? power->fTradePolicy[c] : 100, i);
+            }
+        }
+        SendNetMessage(m, kDestAll, false);
+        break;
+    }
+    case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
+    case kPhEverybodyDoCity: sendMinorPolicies(); break;
+    case kPhFinishMilitary:
+        SendUnitStreams(kDestAll, -1);
+        sendDelta();
+        if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
+        break;
+    default: break;
+    }
+    SendProceed();
+}
+
+void TMultiplayerMgr::SendUnitStreams(int32_t code, int country)
+{
+    // Navies, then the military units country by country, then the civilians: a client sends its own power's,
+    // the host everybody's.
+    if (gNavyMgr)
+        SendStreamMessage(kMsgNavyStream, code, [country](TStream& s) { gNavyMgr->WriteNavy(s, country); });
+    for (int c = 0; c < kNumCountries; ++c) {
+        if ((country != -1 && c != country) || (country == -1 && !gCountries[c])) continue;
+        SendStreamMessage(kMsgUnitsStream, code, [c](TStream& s) { WriteUnitsStream(s, c); });
+    }
+    SendStreamMessage(kMsgCiviliansStream, code, [country](TStream& s) { WriteCiviliansStream(s, country); });
+}
+
+void TMultiplayerMgr::HandleProceed()
+{
+    fSessionState = kSessionGoing;
+    fNextPhase = -1;
+    fPhaseCode = -1;
+    if (FindOwnSlot() < 0) {
+        if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenMultiplayerSetup);
+        ResetSlots();
+        fGameIdentifier = 0;
+        return;
+    }
+    SendSlotStatusOwn(kSlotBusy);
+    TSimMgr::PostStep();
+}
+
+// --- Slots ----------------------------------------------------------------------------------------
+
+void TMultiplayerMgr::SendSlotRecord(int slot, uint32_t playerId, const std::string& name,
+                                     const std::string& shownName, int32_t code)
+{
+    NetMessage m = MakeNetMessage(kMsgSlotRecord);
+    m.Set(netf::kSlotRecordSlot, slot);
+    m.Set(netf::kSlotRecordPlayer, playerId);
+    m.SetText(netf::kSlotRecordName, name);
+    m.SetText(netf::kSlotRecordShownName, shownName);
+    SendNetMessage(m, code, code == kDestAllAndLocal);
+}
+
+void TMultiplayerMgr::UpdateSlotNames(int32_t slot)
+{
+    for (int s = 0; s < kNumSlots; ++s) {
+        if (slot != -1 && s != slot) continue;
+        const TGreatPower* power = PowerAt(s);
+        if (!power) continue;
+        std::string name;
+        TCountry::GetDisplayName(power, name);
+        const bool person = fPlayerIds[size_t(s)] != 0;
+        if (!person) {
+            fSlotNames[size_t(s)] = "(" + name + ")";
+            fSlotDisplayNames[size_t(s)] = fSlotNames[size_t(s)];
+        }
+    }
+}
+
+void TMultiplayerMgr::MakeComputerPlayer(int power)
+{
+    if (power < 0 || power >= kNumGreatPowers) return;
+    const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    if (Role() == kRoleHost) SendGameControl(os::MakeFourCC("dehu"), power, kDestAll);
+    TGreatPower* gp = PowerAt(power);
+    if (gp && power != local) {
+        if (Role() == kRoleClient) {
+            gp->fHuman = 0;
+        } else {
+            // The host's stand-in of a remote player is a person's power in all but the flag.
+            gp->fHuman = 1;
+            if (!HandPowerToComputer(power)) gp->fHuman = 0;
+        }
+    }
+    SetSlot(power, 0, FreeSlotText(), FreeSlotText());
+    UpdateSlotNames(power);
+    if (Role() == kRoleHost) ClearPlayerBit(power);
+}
+
+void TMultiplayerMgr::DropPlayer(uint32_t playerId)
+{
+    const int slot = SlotOfPlayer(playerId);
+    if (slot < 0) return;
+    fSlotStatus[size_t(slot)] = kSlotAwol;
+    fPlayerIds[size_t(slot)] = kPlayerGone;
+    fPlayerMask |= 1u << slot;
+    NetMessage m = MakeNetMessage(kMsgSlotStatus);
+    for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == slot ? kSlotAwol : kSlotUnchanged, size_t(s));
+    SendNetMessage(m, kDestAll, false);
+    if (Role() != kRoleHost) return;
+    if (fSessionState == kSessionInit) {
+        SetSlot(slot, 0, "", "");
+        SendSlotRecord(slot, 0, "", "", kDestAll);
+        return;
+    }
+    // A player whose machine is gone while the game runs: the computer takes the power over and the
+    // others play on.
+    SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
+    MakeComputerPlayer(slot);
+}
+
+void TMultiplayerMgr::CheckHungPeers(int64_t now)
+{
+    if (Role() != kRoleHost || fPhaseCode == -1 || fHungPeerSeconds <= 0) return;
+    const uint32_t own = GetOwnPlayerId();
+    for (int s = 0; s < kNumSlots; ++s) {
+        const uint32_t id = fPlayerIds[size_t(s)];
+        if (!(fPlayerMask & (1u << s)) || id == 0 || id == own) continue;
+        if (now - fLastHeard[size_t(s)] < fHungPeerSeconds) {
+            if (id != kPlayerGone && now - fLastAsked[size_t(s)] >= kKeepAliveAskSeconds) {
+                fLastAsked[size_t(s)] = now;
+                NetMessage ask = MakeNetMessage(kMsgKeepAlive);
+                ask.Set(netf::kKeepAliveRequest, 1);
+                ask.Set(netf::kKeepAliveSlot, LocalSlot());
+                SendNetMessage(ask, s, false);
+            }
+            continue;
+        }
+        SendGameControl(os::MakeFourCC("aced"), s, kDestAll);
+        if (id != kPlayerGone && gNetMgr) gNetMgr->NetReleasePlayer(id);
+        MakeComputerPlayer(s);
+    }
+}

@@ -1,0 +1,140 @@
+// The multiplayer manager: the one object that runs a network game on each machine. It holds the seven
+// player slots (one per great power), the session state, the game's name, id and kind, the player mask and
+// the phase code of the synchronisation under way; it pumps received messages into the dispatcher from
+// idle time (behind the gate of net/NetGate.h), keeps the phase-result messages that arrive while the
+// machine is still inside its own phase, and carries out the host-decided phase synchronisation.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <string>
+
+#include "framework/McAppUI.h"
+#include "net/NetMsg.h"
+#include "oslayer/Bytes.h"
+
+class TView;
+class TStream;
+
+// Status words of a slot.
+constexpr uint32_t kSlotBusy = os::MakeFourCC("busy");
+constexpr uint32_t kSlotReady = os::MakeFourCC("redy");
+constexpr uint32_t kSlotDead = os::MakeFourCC("dead");
+constexpr uint32_t kSlotAwol = os::MakeFourCC("awol");
+constexpr uint32_t kSlotUnassigned = os::MakeFourCC("unas");
+constexpr uint32_t kSlotDeca = os::MakeFourCC("deca");
+constexpr uint32_t kSlotUnchanged = os::MakeFourCC("unkn"); // only inside kMsgSlotStatus
+// Session states.
+constexpr uint32_t kSessionNone = os::MakeFourCC("nada");
+constexpr uint32_t kSessionPrep = os::MakeFourCC("prep");
+constexpr uint32_t kSessionInit = os::MakeFourCC("init");
+constexpr uint32_t kSessionGoing = os::MakeFourCC("goin");
+// Network roles of the machine (held by the simulation manager).
+constexpr int16_t kRoleSingle = 0;
+constexpr int16_t kRoleHost = 1;
+constexpr int16_t kRoleClient = 2;
+
+constexpr int kNumSlots = 7;
+constexpr uint32_t kPlayerGone = 0xFFFFFFFEu; // a player id of -2: connected once and gone
+// Phase-result messages kept while no phase is set; beyond this a flood is refused, not stored.
+constexpr size_t kMaxHeldMessages = 4096;
+// While a synchronisation waits for a player, the host asks that machine for a sign of life this often; a
+// machine that stays silent this long is hung and its power goes to the computer. A player who is still
+// thinking answers at once: the machine's idle time answers, not the player.
+constexpr int32_t kKeepAliveAskSeconds = 10;
+constexpr int32_t kHungPeerSeconds = 90;
+
+class TMultiplayerMgr : public TEventHandler {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    TView* fSetupPicture = nullptr;        // the set-up, join or lounge picture now open
+    TEventHandler* fSubordinate = nullptr; // gets the manager's idle calls (the lounge)
+    std::array<uint32_t, kNumSlots> fPlayerIds{}; // 0 nobody, kPlayerGone gone
+    uint32_t fGameIdentifier = 0;          // the game id: names the game and its saved files
+    uint8_t fPumpEnabled = 0;
+    std::deque<NetMessage> fHeldMessages;  // phase results received while no phase is set
+    std::string fGameName;
+    std::array<std::string, kNumSlots> fSlotNames;
+    std::array<std::string, kNumSlots> fSlotDisplayNames;
+    std::string fPlayerName;
+    std::string fConfirmedPlayerName;
+    std::array<uint32_t, kNumSlots> fSlotStatus{};
+    uint32_t fSessionState = kSessionNone;
+    int8_t fOwnSlot = -1;
+    uint32_t fGameKind = 0;
+    uint8_t fSpareByte = 0;
+    uint32_t fPlayerMask = 0;
+    int32_t fNextPhase = -1;
+    int32_t fPhaseCode = -1;
+    uint8_t fSaveFlag = 0;
+
+    // The hung-peer watch: when each slot's machine was last heard from (monotonic seconds).
+    std::array<int64_t, kNumSlots> fLastHeard{};
+    std::array<int64_t, kNumSlots> fLastAsked{};
+    int32_t fHungPeerSeconds = kHungPeerSeconds;
+    int32_t fRefusedMessages = 0; // messages the gate refused
+
+    void Init(int32_t idleFrequency);
+    void Free() override;
+    void Write(TStream& s) const override;
+    void Read(TStream& s) override;
+    bool DoIdle(int32_t phase) override;
+
+    void SetSubordinate(TEventHandler* handler, bool flag);
+    void BeginSetup();
+    void EndSession();
+    bool HostGame();
+    bool JoinGame(int32_t index);
+    bool StartFromLounge();
+    void ResetSlots();
+
+    void SetPhase(int32_t finishedPhase, int32_t nextPhase);
+    void FinishPhase();
+    uint32_t ClearPlayerBit(int power);
+    void SyncPhase();
+    void PumpMessages();
+    // Applies one received message; true when it was taken (whether or not it changed anything), false for
+    // a reserved or unknown type and for a message the gate or the stream reader refused.
+    bool DispatchMessage(const NetMessage& message);
+    void MakeComputerPlayer(int power);
+    void DropPlayer(uint32_t playerId);
+    void UpdateSlotNames(int32_t slot);
+    // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
+    // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
+    void CheckHungPeers(int64_t now);
+
+    int FindOwnSlot() const;
+    uint32_t GetOwnPlayerId() const;
+    bool IsNetworkGameRunning() const;
+    // The slot a player id holds, -1 none.
+    int SlotOfPlayer(uint32_t playerId) const;
+
+private:
+    void SendPlayerMask();
+    void SendSlotStatusOwn(uint32_t status);
+    void SendSlotRecord(int slot, uint32_t playerId, const std::string& name, const std::string& shownName,
+                        int32_t code);
+    void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
+    void ClearBitAfterReport(int slot);
+    void HandleProceed();
+    void SendUnitStreams(int32_t code, int country);
+    void HandleGameControl(const NetMessage& m, int senderSlot);
+    bool ApplyStream(const NetMessage& m, int senderSlot);
+    int16_t Role() const;
+    int LocalSlot() const;
+};
+
+// An entry of the network session's notices (string list 10073): 1 the free-slot text, 2 the refusal of a
+// claimed slot.
+constexpr int32_t kSessionNoticesList = 10073;
+std::string SessionNotice(int entry);
+
+// True for the phase-result types the pump keeps while no phase is set.
+bool IsHeldPhaseResult(uint32_t type);
+// Seconds on the monotonic clock.
+int64_t NetNowSeconds();
+
+extern TMultiplayerMgr* gMultiplayerMgr;

@@ -1,0 +1,1068 @@
+// The dispatcher behind its gate: a table of crafted messages of each type gives each its effect on a
+// small game; a table of hostile variants (another power's slot, a host-only type from a client, a bad
+// length, values out of range, streams that speak for other powers or read short) leaves the game as it
+// was, byte for byte.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/NetBuilders.h"
+#include "net/NetDelta.h"
+#include "net/NetGate.h"
+#include "net/NetStreams.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "oslayer/Sha256.h"
+#include "platform/McAppStream.h"
+#include "support/GameFixture.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
+
+namespace {
+
+using os::MakeFourCC;
+
+constexpr uint32_t kHostId = 100;
+constexpr uint32_t kClientA = 201; // plays power 1
+constexpr uint32_t kClientB = 202; // plays power 2
+
+// Everything a message could change: the countries, the diplomacy tables, the map's owners, the market and
+// the multiplayer manager's session fields.
+os::Sha256Digest GameDigest()
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    for (const TCountry* c : gCountries)
+        if (c) {
+            c->Write(s);
+            s.WriteLong(int32_t(c->fUnits.size()));
+        }
+    for (const TGreatPower* p : gGreatPowers)
+        if (p) {
+            s.WriteLong(p->fHuman);
+            s.WriteLong(int32_t(p->fIncomingOffers.size()));
+            s.WriteLong(int32_t(p->fCivilians.size()));
+        }
+    std::vector<int16_t> values;
+    gDiplomacyMgr->GatherSyncValues(values);
+    for (int16_t v : values) s.WriteShort(v);
+    for (const ProvinceRec& p : gMapMgr->fProvinces) s.WriteShort(p.fOwner);
+    for (const TileRec& t : gMapMgr->fTiles) {
+        uint8_t bytes[kTileRecSize];
+        PackTile(t, bytes);
+        s.WriteBytes(bytes, kTileRecSize);
+    }
+    gTradeMgr->Write(s);
+    const TMultiplayerMgr& mp = *gMultiplayerMgr;
+    for (int i = 0; i < kNumSlots; ++i) {
+        s.WriteLong(int32_t(mp.fPlayerIds[size_t(i)]));
+        s.WriteLong(int32_t(mp.fSlotStatus[size_t(i)]));
+        s.WriteString(mp.fSlotNames[size_t(i)]);
+    }
+    s.WriteLong(int32_t(mp.fPlayerMask));
+    s.WriteLong(mp.fPhaseCode);
+    s.WriteLong(int32_t(mp.fSessionState));
+    s.WriteLong(mp.fSaveFlag);
+    s.WriteString(mp.fGameName);
+    block.resize(size_t(s.GetPosition()));
+    return os::HashSha256(block);
+}
+
+class DispatchTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    std::vector<std::string> fShown;
+
+    void SetUp() override
+    {
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        NetHooks().fShowMessage = [this](const std::string& text) { fShown.push_back(text); };
+        gSimMgr->fPhase = kPhMapEdit; // a proceed posts a step that does nothing
+        gSimMgr->fTurn = 3;
+    }
+    void TearDown() override
+    {
+        NetHooks().fShowMessage = nullptr;
+        gMultiplayerMgr->Free();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+
+    // This machine as the host (power 0) or as client A (power 1); B plays power 2, the rest the computer.
+    void BeHost() { Be(kRoleHost, kHostId, 0); }
+    void BeClient() { Be(kRoleClient, kClientA, 1); }
+    void Be(int16_t role, uint32_t own, int16_t power)
+    {
+        gSimMgr->fNetworkRole = role;
+        gSimMgr->fCurrentPower = power;
+        gDirectPlay.fOwnPlayerId = own;
+        gDirectPlay.fHostPlayerId = kHostId;
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fPlayerIds = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
+        for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
+        mp.fSessionState = kSessionGoing;
+        mp.SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+        mp.fPlayerMask = 0b0000110; // the two clients owe the phase
+        fGame.Power(1).fHuman = role == kRoleClient ? 1 : 0;
+        fGame.Power(0).fHuman = role == kRoleHost ? 1 : 0;
+    }
+};
+
+// A message of a type as a sender makes it, arriving from a machine.
+NetMessage From(uint32_t type, uint32_t from, int stampSlot)
+{
+    NetMessage m = MakeNetMessage(type);
+    m.Stamp(stampSlot);
+    m.SetFrom(from);
+    return m;
+}
+
+NetMessage Stream(uint32_t type, uint32_t from, int stampSlot, const std::function<void(TStream&)>& content)
+{
+    NetMessage m = MakeStreamMessage(type, kDestAll, content);
+    m.Stamp(stampSlot);
+    m.SetFrom(from);
+    return m;
+}
+
+void GiveUnits(int country, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* unit = new TMilitaryUnit;
+        unit->Init(0, country, gCountries[country], 0);
+    }
+}
+
+void GiveCivilians(int power, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        auto* unit = new TCivUnit;
+        unit->Init(1, -1, gGreatPowers[power]);
+    }
+}
+
+std::vector<int> gForwarded; // what the offer desk was told
+
+std::vector<int16_t>& SavedValues()
+{
+    static std::vector<int16_t> values;
+    return values;
+}
+
+struct Crafted {
+    const char* name;
+    bool onHost;
+    std::function<NetMessage()> make;
+    std::function<bool()> effect;
+};
+
+TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
+{
+    const std::vector<Crafted> table = {
+        {"phase done clears the sender's bit", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+             m.Set(netf::kDoneSlot, 1);
+             return m;
+         },
+         [] { return gMultiplayerMgr->fPlayerMask == 0b100; }},
+        {"capital site clears the sender's bit", true,
+         [] {
+             NetMessage m = From(kMsgCapitalSite, kClientB, 2);
+             m.Set(netf::kCapitalSlot, 2);
+             m.Set(netf::kCapitalTile, gMapMgr->fProvinces[2].fTiles[0]);
+             gMultiplayerMgr->fPhaseCode = kPhKickOff;
+             gSimMgr->fStartBlock.fScenario = 1; // the capital itself is the map's business
+             return m;
+         },
+         [] { return gMultiplayerMgr->fPlayerMask == 0b010; }},
+        {"slot status of the sender's own slot", true,
+         [] {
+             NetMessage m = From(kMsgSlotStatus, kClientA, 1);
+             for (size_t s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == 1 ? kSlotReady : kSlotUnchanged, s);
+             return m;
+         },
+         [] { return gMultiplayerMgr->fSlotStatus[1] == kSlotReady && gMultiplayerMgr->fSlotStatus[2] == kSlotBusy; }},
+        {"a client's great-power record of its own power", true,
+         [] {
+             NetMessage m = From(kMsgGreatPowerRecord, kClientA, 1);
+             m.Set(netf::kGpPower, 1);
+             m.Set(netf::kGpTreasury, 123456);
+             return m;
+         },
+         [] { return gGreatPowers[1]->fTreasury == 123456; }},
+        {"a client's city state of its own power", true,
+         [] {
+             NetMessage m = From(kMsgCityState, kClientA, 1);
+             m.Set(netf::kCityPower, 1);
+             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kCityWar, 100, c);
+             m.Set(netf::kCityWar, 300, 9);
+             return m;
+         },
+         [] { return gGreatPowers[1]->fTradePolicy[9] == 300; }},
+        {"accepting an incoming alliance", true,
+         [] {
+             gGreatPowers[1]->fIncomingOffers.clear();
+             gGreatPowers[1]->AddIncomingOffer(3, 302);
+             gDiplomacyMgr->GatherSyncValues(SavedValues());
+             NetMessage m = From(kMsgPowerListApply, kClientA, 1);
+             m.Set(netf::kListApplyPower, 1);
+             m.Set(netf::kListApplyAccept, 1);
+             m.Set(netf::kListApplyIndex, 0);
+             return m;
+         },
+         [] {
+             std::vector<int16_t> values;
+             gDiplomacyMgr->GatherSyncValues(values);
+             return values != SavedValues();
+         }},
+        {"a client gives up: the computer takes its power", true,
+         [] {
+             NetMessage m = From(kMsgGameControl, kClientA, 1);
+             m.Set(netf::kControlKind, MakeFourCC("abdi"));
+             m.Set(netf::kControlValue, 1);
+             return m;
+         },
+         [] {
+             return gMultiplayerMgr->fPlayerIds[1] == 0 && gMultiplayerMgr->fSlotStatus[1] == kSlotUnassigned &&
+                    (gMultiplayerMgr->fPlayerMask & 0b10) == 0;
+         }},
+        {"a client's units replace its own country's", true,
+         [] {
+             GiveUnits(1, 3);
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(0);
+                 s.WriteChar('.');
+             });
+         },
+         [] { return gCountries[1]->fUnits.empty(); }},
+        {"a client's civilians replace its own power's only", true,
+         [] {
+             GiveCivilians(1, 2);
+             GiveCivilians(2, 2);
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+         },
+         [] { return gGreatPowers[1]->fCivilians.size() == 2 && gGreatPowers[2]->fCivilians.size() == 2; }},
+        {"the player mask", false,
+         [] {
+             NetMessage m = From(kMsgPlayerMask, kHostId, 0);
+             m.Set(netf::kPlayerMask, 0b1000001);
+             return m;
+         },
+         [] { return gMultiplayerMgr->fPlayerMask == 0b1000001; }},
+        {"a whole diplomacy delta", false,
+         [] {
+             std::vector<int16_t> values;
+             gDiplomacyMgr->GatherSyncValues(values);
+             values[5] = 77;
+             NetMessage m = BuildDeltaMessage16(values, {}, 8);
+             m.SetFrom(kHostId);
+             return m;
+         },
+         [] {
+             std::vector<int16_t> values;
+             gDiplomacyMgr->GatherSyncValues(values);
+             return values[5] == 77;
+         }},
+        {"proceed ends the synchronisation", false, [] { return From(kMsgProceed, kHostId, 0); },
+         [] {
+             return gMultiplayerMgr->fPhaseCode == -1 && gMultiplayerMgr->fSessionState == kSessionGoing &&
+                    gMultiplayerMgr->fSlotStatus[1] == kSlotBusy;
+         }},
+        {"a province changes owner", false,
+         [] {
+             NetMessage m = From(kMsgProvinceOwner, kHostId, 0);
+             m.Set(netf::kOwnerProvince, 12);
+             m.Set(netf::kOwnerCountry, 3);
+             return m;
+         },
+         [] { return gMapMgr->fProvinces[12].fOwner == 3; }},
+        {"cash for the local power", false,
+         [] {
+             gGreatPowers[1]->fTreasury = 1000;
+             NetMessage m = From(kMsgAddCash, kHostId, 0);
+             m.Set(netf::kCashCountry, 1);
+             m.Set(netf::kCashAmount, -250);
+             return m;
+         },
+         [] { return gGreatPowers[1]->fTreasury == 750; }},
+        {"an incoming offer is added", false,
+         [] {
+             gGreatPowers[1]->fIncomingOffers.clear();
+             NetMessage m = From(kMsgPowerListAdd, kHostId, 0);
+             m.Set(netf::kListAddPower, 1);
+             m.Set(netf::kListAddCountry, 4);
+             m.Set(netf::kListAddCode, 302);
+             return m;
+         },
+         [] { return gGreatPowers[1]->fIncomingOffers.size() == 1; }},
+        {"the policy tables", false,
+         [] {
+             NetMessage m = From(kMsgPolicyTables, kHostId, 0);
+             for (size_t i = 0; i < 7 * 23; ++i) m.Set(netf::kPolicyWar, 100, i);
+             m.Set(netf::kPolicyWar, 50, 3 * 23 + 5);
+             return m;
+         },
+         [] { return gGreatPowers[3]->fTradePolicy[5] == 50; }},
+        {"a minor nation's policy", false,
+         [] {
+             NetMessage m = From(kMsgMinorPolicy, kHostId, 0);
+             m.Set(netf::kMinorNation, 9);
+             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kMinorWar, 100, c);
+             m.Set(netf::kMinorWar, 300, 2);
+             return m;
+         },
+         [] { return gCountries[9]->fTradePolicy[2] == 300; }},
+        {"a trade policy set by the host", false,
+         [] {
+             NetMessage m = From(kMsgGameControl, kHostId, 0);
+             m.Set(netf::kControlKind, MakeFourCC("trad"));
+             m.Set(netf::kControlValue, (12 << 16) | 300);
+             return m;
+         },
+         [] { return gGreatPowers[1]->fTradePolicy[12] == 300; }},
+        {"the save flag", false,
+         [] {
+             NetMessage m = From(kMsgGameControl, kHostId, 0);
+             m.Set(netf::kControlKind, MakeFourCC("save"));
+             m.Set(netf::kControlValue, 1);
+             return m;
+         },
+         [] { return gMultiplayerMgr->fSaveFlag == 1; }},
+        {"a power handed to the computer", false,
+         [] {
+             gGreatPowers[2]->fHuman = 1;
+             NetMessage m = From(kMsgGameControl, kHostId, 0);
+             m.Set(netf::kControlKind, MakeFourCC("dehu"));
+             m.Set(netf::kControlValue, 2);
+             return m;
+         },
+         [] { return gGreatPowers[2]->fHuman == 0 && gMultiplayerMgr->fPlayerIds[2] == 0; }},
+        {"a slot record", false,
+         [] {
+             NetMessage m = From(kMsgSlotRecord, kHostId, 0);
+             m.Set(netf::kSlotRecordSlot, 4);
+             m.Set(netf::kSlotRecordPlayer, 303);
+             m.SetText(netf::kSlotRecordName, "Ida");
+             m.SetText(netf::kSlotRecordShownName, "Ida");
+             return m;
+         },
+         [] { return gMultiplayerMgr->fPlayerIds[4] == 303 && gMultiplayerMgr->fSlotNames[4] == "Ida"; }},
+        {"the game information", false,
+         [] {
+             NetMessage m = From(kMsgGameInfo, kHostId, 0);
+             m.SetText(netf::kInfoGameName, "Evening");
+             m.Set(netf::kInfoGameId, 99);
+             m.Set(netf::kInfoDifficulty, 2);
+             return m;
+         },
+         [] {
+             return gMultiplayerMgr->fGameName == "Evening" && gMultiplayerMgr->fGameIdentifier == 99 &&
+                    gMultiplayerMgr->fSessionState == kSessionInit;
+         }},
+        {"a text for this player", false,
+         [] {
+             NetMessage m = From(kMsgText, kHostId, 0);
+             m.SetText(netf::kTextText, "Hello");
+             m.Set(netf::kTextRecipients, 0b10);
+             m.Set(netf::kTextSenderSlot, 0);
+             return m;
+         },
+         [] { return true; }},
+        {"a surrender", false,
+         [] {
+             NetMessage m = From(kMsgCountryEvent, kHostId, 0);
+             m.Set(netf::kEventCountry, 10);
+             m.Set(netf::kEventA, 3);
+             m.Set(netf::kEventB, 0);
+             return m;
+         },
+         [] { return gCountries[10]->fStatus != kStatusIndependent; }},
+        {"the market from the host", false,
+         [] {
+             gTradeMgr->SetPrice(2, 333);
+             NetMessage m = Stream(kMsgTradeMgrStream, kHostId, 0, [](TStream& s) { gTradeMgr->Write(s); });
+             gTradeMgr->SetPrice(2, 111);
+             return m;
+         },
+         [] { return gTradeMgr->GetPrice(2) == 333; }},
+        {"a tile record takes the host's rails, buyer and prospecting", false,
+         [] {
+             gMapMgr->fTiles[500].fProspected = 0b1;
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, 500);
+             const size_t at = netf::kTileRecord.offset;
+             m.SetU8At(at + 0, 3); // the terrain is not taken
+             m.SetU8At(at + 6, 0b101);
+             m.SetU8At(at + 13, 0b100);
+             m.SetU8At(at + 24, 2);
+             return m;
+         },
+         [] {
+             const TileRec& t = gMapMgr->fTiles[500];
+             return t.fRails == 0b101 && t.fProspected == 0b101 && t.fLandBuyer == 2 && t.fTerrain != 3;
+         }},
+        {"a trade offer to another power: the desk names the commodity, the capacities follow", false,
+         [] {
+             gForwarded.clear();
+             gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
+                 gForwarded = {a, b, c, d, e};
+             };
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 3);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeQuantity, 4);
+             m.Set(netf::kNoticePrice, 90);
+             m.Set(netf::kNoticeCommodity, 6);
+             for (size_t p = 0; p < kNumGreatPowers; ++p) m.Set(netf::kNoticeCapacity, 10 + int(p), p);
+             return m;
+         },
+         [] {
+             gTurnEngineHooks.fForwardToMainView = nullptr;
+             return gForwarded == std::vector<int>{3, 11, 0, 0, 6} && gGreatPowers[5]->fFreeMerchantCapacity == 15;
+         }},
+        {"a trade offer to this client's power is presented whole", false,
+         [] {
+             gForwarded.clear();
+             gTurnEngineHooks.fForwardToMainView = [](int a, int b, int c, int d, int e) {
+                 gForwarded = {a, b, c, d, e};
+             };
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 1);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeQuantity, 4);
+             m.Set(netf::kNoticePrice, 90);
+             m.Set(netf::kNoticeCommodity, 6);
+             return m;
+         },
+         [] {
+             gTurnEngineHooks.fForwardToMainView = nullptr;
+             return gForwarded == std::vector<int>{1, 11, 4, 90, 6};
+         }},
+        {"the host's units of a country replace the client's copy", false,
+         [] {
+             GiveUnits(4, 2);
+             NetMessage m = Stream(kMsgUnitsStream, kHostId, 0, [](TStream& s) { WriteUnitsStream(s, 4); });
+             GiveUnits(4, 3);
+             return m;
+         },
+         [] { return gCountries[4]->fUnits.size() == 2 && gCountries[4]->fUnits[0]->fOwner == 4; }},
+        {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
+    };
+    for (const Crafted& row : table) {
+        SCOPED_TRACE(row.name);
+        if (row.onHost)
+            BeHost();
+        else
+            BeClient();
+        const int32_t refused = gMultiplayerMgr->fRefusedMessages;
+        NetMessage m = row.make();
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(m));
+        EXPECT_EQ(gMultiplayerMgr->fRefusedMessages, refused);
+        EXPECT_TRUE(row.effect());
+    }
+}
+
+TEST_F(DispatchTest, ATextForOthersIsNotShown)
+{
+    BeClient();
+    NetMessage m = From(kMsgText, kHostId, 0);
+    m.SetText(netf::kTextText, "For power 2");
+    m.Set(netf::kTextRecipients, 0b100);
+    m.Set(netf::kTextSenderSlot, 0);
+    gMultiplayerMgr->DispatchMessage(m);
+    EXPECT_TRUE(fShown.empty());
+    m.Set(netf::kTextRecipients, 0xFF);
+    gMultiplayerMgr->DispatchMessage(m);
+    EXPECT_EQ(fShown, std::vector<std::string>{"For power 2"});
+}
+
+struct Hostile {
+    const char* name;
+    bool onHost;
+    std::function<NetMessage()> make;
+    bool atGate = true; // refused by the gate; else taken and found to name nothing
+};
+
+NetMessage Control(uint32_t from, int stamp, const char (&kind)[5], int32_t value)
+{
+    NetMessage m = From(kMsgGameControl, from, stamp);
+    m.Set(netf::kControlKind, MakeFourCC(kind));
+    m.Set(netf::kControlValue, value);
+    return m;
+}
+
+TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
+{
+    const std::vector<Hostile> table = {
+        // Another power's slot.
+        {"phase done for another power", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+             m.Set(netf::kDoneSlot, 2);
+             return m;
+         }},
+        {"phase done stamped as another power", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 2);
+             m.Set(netf::kDoneSlot, 2);
+             return m;
+         }},
+        {"capital site for another power", true,
+         [] {
+             NetMessage m = From(kMsgCapitalSite, kClientA, 1);
+             m.Set(netf::kCapitalSlot, 2);
+             m.Set(netf::kCapitalTile, 100);
+             return m;
+         }},
+        {"great-power record of another power", true,
+         [] {
+             NetMessage m = From(kMsgGreatPowerRecord, kClientA, 1);
+             m.Set(netf::kGpPower, 2);
+             m.Set(netf::kGpTreasury, 999999);
+             return m;
+         }},
+        {"city state of another power", true,
+         [] {
+             NetMessage m = From(kMsgCityState, kClientA, 1);
+             m.Set(netf::kCityPower, 2);
+             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kCityWar, 300, c);
+             return m;
+         }},
+        {"an offer answered for another power", true,
+         [] {
+             gGreatPowers[2]->AddIncomingOffer(8, 303);
+             NetMessage m = From(kMsgPowerListApply, kClientA, 1);
+             m.Set(netf::kListApplyPower, 2);
+             return m;
+         }},
+        {"a trade deal with another buyer", true,
+         [] {
+             NetMessage m = From(kMsgTradeDeal, kClientA, 1);
+             m.Set(netf::kDealFirst, 2);
+             m.Set(netf::kDealSecond, 8);
+             m.Set(netf::kDealThird, 1);
+             m.Set(netf::kDealFourth, 10);
+             return m;
+         }},
+        {"a proposal answered for another power", true,
+         [] {
+             NetMessage m = From(kMsgProposalAnswer, kClientA, 1);
+             m.Set(netf::kAnswerPower, 2);
+             m.Set(netf::kAnswerKind, 'a');
+             m.Set(netf::kAnswerA, 3);
+             m.Set(netf::kAnswerB, 4);
+             m.Set(netf::kAnswerYes, 1);
+             return m;
+         }},
+        {"another slot's status word", true,
+         [] {
+             NetMessage m = From(kMsgSlotStatus, kClientA, 1);
+             for (size_t s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == 2 ? kSlotAwol : kSlotUnchanged, s);
+             return m;
+         }},
+        {"a text in another player's name", true,
+         [] {
+             NetMessage m = From(kMsgText, kClientA, 1);
+             m.SetText(netf::kTextText, "I give up");
+             m.Set(netf::kTextRecipients, 0xFF);
+             m.Set(netf::kTextSenderSlot, 2);
+             return m;
+         }},
+        {"another power's defeat", true, [] { return Control(kClientA, 1, "lose", 2); }},
+        {"another power abdicates", true, [] { return Control(kClientA, 1, "abdi", 2); }},
+        {"units of another country", true,
+         [] {
+             GiveUnits(2, 2);
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 s.WriteChar('a' + 2);
+                 s.WriteShort(0);
+                 s.WriteChar('.');
+             });
+         }},
+        {"a civilians stream naming all powers", true,
+         [] {
+             GiveCivilians(1, 1);
+             GiveCivilians(3, 2);
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, -1); });
+         }},
+        {"a units stream that reads short", true,
+         [] {
+             GiveUnits(1, 2);
+             NetMessage m = Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) { WriteUnitsStream(s, 1); });
+             std::vector<uint8_t> cut(m.Bytes().begin(), m.Bytes().end() - 6);
+             NetMessage shorter(cut);
+             shorter.SetLength(uint32_t(cut.size()));
+             return shorter;
+         }},
+        {"a units stream with a negative count", true,
+         [] {
+             GiveUnits(1, 1);
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(-4);
+                 s.WriteChar('.');
+             });
+         }},
+        {"a stream from an unknown machine", true,
+         [] { return Stream(kMsgCiviliansStream, 777, -1, [](TStream& s) { WriteCiviliansStream(s, -1); }); }},
+        // Host-only types from a client, and client-to-host types on a client.
+        {"player mask from a client", true,
+         [] {
+             NetMessage m = From(kMsgPlayerMask, kClientA, 1);
+             m.Set(netf::kPlayerMask, 0);
+             return m;
+         }},
+        {"proceed from a client", true, [] { return From(kMsgProceed, kClientA, 1); }},
+        {"cash from a client", true,
+         [] {
+             NetMessage m = From(kMsgAddCash, kClientA, 1);
+             m.Set(netf::kCashCountry, 1);
+             m.Set(netf::kCashAmount, 50000);
+             return m;
+         }},
+        {"province owner from a client", true,
+         [] {
+             NetMessage m = From(kMsgProvinceOwner, kClientA, 1);
+             m.Set(netf::kOwnerProvince, 2);
+             m.Set(netf::kOwnerCountry, 1);
+             return m;
+         }},
+        {"a hand-over ordered by a client", true, [] { return Control(kClientA, 1, "dehu", 2); }},
+        {"the market from a client", true,
+         [] { return Stream(kMsgTradeMgrStream, kClientA, 1, [](TStream& s) { gTradeMgr->Write(s); }); }},
+        {"cash from the other client", false,
+         [] {
+             NetMessage m = From(kMsgAddCash, kClientB, 2);
+             m.Set(netf::kCashCountry, 1);
+             m.Set(netf::kCashAmount, 50000);
+             return m;
+         }},
+        {"phase done on a client", false,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientB, 2);
+             m.Set(netf::kDoneSlot, 2);
+             return m;
+         }},
+        {"a claim on a client", false, [] { return From(kMsgClaimSlot, kClientB, 2); }},
+        // Lengths.
+        {"a fixed type one byte long", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+             m.Set(netf::kDoneSlot, 1);
+             m.Bytes().push_back(0);
+             m.SetLength(uint32_t(m.Bytes().size()));
+             return m;
+         }},
+        {"a length field that is not what arrived", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+             m.Set(netf::kDoneSlot, 1);
+             m.SetLength(24);
+             return m;
+         }},
+        {"a reserved type", true,
+         [] {
+             NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+             m.SetU32At(kNetHeaderType, 16);
+             return m;
+         }},
+        // Values out of range.
+        {"province 384", false,
+         [] {
+             NetMessage m = From(kMsgProvinceOwner, kHostId, 0);
+             m.Set(netf::kOwnerProvince, 384);
+             m.Set(netf::kOwnerCountry, 1);
+             return m;
+         }},
+        {"owner country 23", false,
+         [] {
+             NetMessage m = From(kMsgProvinceOwner, kHostId, 0);
+             m.Set(netf::kOwnerProvince, 3);
+             m.Set(netf::kOwnerCountry, 23);
+             return m;
+         }},
+        {"cash for country -1", false,
+         [] {
+             NetMessage m = From(kMsgAddCash, kHostId, 0);
+             m.Set(netf::kCashCountry, -1);
+             m.Set(netf::kCashAmount, 5);
+             return m;
+         }},
+        {"an offer code that is no offer", false,
+         [] {
+             NetMessage m = From(kMsgPowerListAdd, kHostId, 0);
+             m.Set(netf::kListAddPower, 1);
+             m.Set(netf::kListAddCountry, 4);
+             m.Set(netf::kListAddCode, 999);
+             return m;
+         }},
+        {"a treaty state that is none of the states", false,
+         [] {
+             NetMessage m = From(kMsgPolicyTables, kHostId, 0);
+             for (size_t i = 0; i < 7 * 23; ++i) m.Set(netf::kPolicyWar, 100, i);
+             m.Set(netf::kPolicyWar, 7, 40);
+             return m;
+         }},
+        {"a minor-nation policy for a great power", false,
+         [] {
+             NetMessage m = From(kMsgMinorPolicy, kHostId, 0);
+             m.Set(netf::kMinorNation, 3);
+             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kMinorWar, 300, c);
+             return m;
+         }},
+        {"a trade policy toward country 40", false, [] { return Control(kHostId, 0, "trad", (40 << 16) | 300); }},
+        {"a slot status word that is none", false,
+         [] {
+             NetMessage m = From(kMsgSlotStatus, kHostId, 0);
+             for (size_t s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == 3 ? MakeFourCC("zzzz") : kSlotUnchanged, s);
+             return m;
+         }},
+        {"a player mask with bit 7", false,
+         [] {
+             NetMessage m = From(kMsgPlayerMask, kHostId, 0);
+             m.Set(netf::kPlayerMask, 0x80);
+             return m;
+         }},
+        {"tile 6480", false,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, kNumTiles);
+             return m;
+         }},
+        {"a land buyer that is no great power", false,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kHostId, 0);
+             m.Set(netf::kTileIndex, 20);
+             m.SetU8At(netf::kTileRecord.offset + 24, 9);
+             return m;
+         }},
+        {"a tile record from a client", true,
+         [] {
+             NetMessage m = From(kMsgTileRecord, kClientA, 1);
+             m.Set(netf::kTileIndex, 20);
+             m.SetU8At(netf::kTileRecord.offset + 6, 0xFF);
+             return m;
+         }},
+        {"a negative free merchant capacity", false,
+         [] {
+             NetMessage m = From(kMsgPowerNotice, kHostId, 0);
+             m.Set(netf::kNoticeBuyer, 3);
+             m.Set(netf::kNoticeSeller, 11);
+             m.Set(netf::kNoticeCommodity, 6);
+             m.Set(netf::kNoticeCapacity, -5, 2);
+             return m;
+         }},
+        {"a hand-over of power 9", false, [] { return Control(kHostId, 0, "dehu", 9); }},
+        {"a delta record beyond the block", false,
+         [] {
+             std::vector<int16_t> values(kSyncValueCount, 0), copy(kSyncValueCount, 0);
+             values[3] = 1;
+             NetMessage m = BuildDeltaMessage16(values, copy, 8);
+             m.SetI16At(kStateDeltaHeaderBytes, int16_t(kSyncValueCount));
+             m.SetFrom(kHostId);
+             return m;
+         }},
+        {"a delta of another encoding", false,
+         [] {
+             std::vector<int16_t> values;
+             gDiplomacyMgr->GatherSyncValues(values);
+             values[0] = 9;
+             NetMessage m = BuildDeltaMessage16(values, {}, 8);
+             m.SetU8At(kStateDeltaEncoding, 1);
+             m.SetFrom(kHostId);
+             return m;
+         }},
+        {"a whole delta longer than the block", false,
+         [] {
+             std::vector<int16_t> values(kSyncValueCount + 4, 5);
+             NetMessage m = BuildDeltaMessage16(values, {}, 8);
+             m.SetFrom(kHostId);
+             return m;
+         }},
+        {"an offer index beyond the list", true,
+         [] {
+             NetMessage m = From(kMsgPowerListApply, kClientA, 1);
+             m.Set(netf::kListApplyPower, 1);
+             m.Set(netf::kListApplyAccept, 1);
+             m.Set(netf::kListApplyIndex, 5);
+             return m;
+         },
+         false},
+    };
+    for (const Hostile& row : table) {
+        SCOPED_TRACE(row.name);
+        if (row.onHost)
+            BeHost();
+        else
+            BeClient();
+        NetMessage m = row.make();
+        const os::Sha256Digest before = GameDigest();
+        const int32_t refused = gMultiplayerMgr->fRefusedMessages;
+        const bool taken = gMultiplayerMgr->DispatchMessage(m);
+        EXPECT_EQ(GameDigest(), before);
+        EXPECT_EQ(gMultiplayerMgr->fRefusedMessages, refused + (row.atGate ? 1 : 0));
+        EXPECT_EQ(taken, !row.atGate);
+        EXPECT_TRUE(fShown.empty());
+    }
+}
+
+TEST_F(DispatchTest, PhaseResultsWaitWhileTheMachineIsInsideItsPhase)
+{
+    BeHost();
+    gMultiplayerMgr->fPhaseCode = -1;
+    EXPECT_TRUE(IsHeldPhaseResult(kMsgPhaseDone));
+    EXPECT_FALSE(IsHeldPhaseResult(kMsgText));
+    // The host's own finish, with every client reported, clears its own and the computer powers' bits
+    // and empties the mask at once.
+    gMultiplayerMgr->SetPhase(kPhCombat, kPhFinishMilitary);
+    NetMessage a = From(kMsgPhaseDone, kClientA, 1);
+    a.Set(netf::kDoneSlot, 1);
+    NetMessage b = From(kMsgPhaseDone, kClientB, 2);
+    b.Set(netf::kDoneSlot, 2);
+    gMultiplayerMgr->DispatchMessage(a);
+    gMultiplayerMgr->DispatchMessage(b);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0b1111001u);
+    gMultiplayerMgr->FinishPhase();
+    EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0u);
+}
+
+TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
+{
+    BeHost();
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    const int64_t now = NetNowSeconds();
+    // Both clients have been silent for the whole time-out; client B's machine then answers the host's
+    // request for a sign of life (its player may still be thinking), client A's does not.
+    mp.fLastHeard.fill(now - mp.fHungPeerSeconds);
+    NetMessage answer = From(kMsgKeepAlive, kClientB, 2);
+    answer.Set(netf::kKeepAliveRequest, 0);
+    answer.Set(netf::kKeepAliveSlot, 2);
+    EXPECT_TRUE(mp.DispatchMessage(answer));
+    mp.CheckHungPeers(now);
+    EXPECT_EQ(mp.fPlayerIds[1], 0u);
+    EXPECT_EQ(mp.fSlotStatus[1], kSlotUnassigned);
+    EXPECT_EQ(gGreatPowers[1]->fHuman, 0);
+    EXPECT_EQ(mp.fPlayerIds[2], kClientB);
+    EXPECT_EQ(mp.fPlayerMask, 0b100u);
+    // Nothing happens before the time-out.
+    mp.fLastHeard[2] = now - mp.fHungPeerSeconds + 1;
+    mp.CheckHungPeers(now);
+    EXPECT_EQ(mp.fPlayerIds[2], kClientB);
+    // A keep-alive answer in another machine's name is refused.
+    answer.Set(netf::kKeepAliveSlot, 1);
+    EXPECT_FALSE(mp.DispatchMessage(answer));
+}
+
+TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
+{
+    BeHost();
+    gMultiplayerMgr->DropPlayer(kClientB);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[2], 0u);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerMask & 0b100u, 0u);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kClientA);
+    // An id no slot holds changes nothing.
+    const os::Sha256Digest before = GameDigest();
+    gMultiplayerMgr->DropPlayer(4242);
+    EXPECT_EQ(GameDigest(), before);
+}
+
+TEST_F(DispatchTest, ARejoinedPlayerGetsAWholeDeltaNext)
+{
+    BeHost();
+    std::vector<int16_t> values;
+    gDiplomacyMgr->GatherSyncValues(values);
+    gDiplomacyMgr->fSyncCopy = values;
+    gMultiplayerMgr->fPlayerIds[1] = kPlayerGone;
+    gMultiplayerMgr->DispatchMessage(Control(kClientA, 1, "repo", 1 + 8 * 3));
+    EXPECT_TRUE(gDiplomacyMgr->fSyncCopy.empty());
+    const NetMessage next = BuildDeltaMessage16(values, gDiplomacyMgr->fSyncCopy, 21);
+    EXPECT_EQ(next.U8At(kStateDeltaEncoding), kDeltaWhole);
+}
+
+TEST_F(DispatchTest, ASavedNetworkGameReattachesItsPlayers)
+{
+    BeHost();
+    std::vector<uint8_t> block;
+    THandleStream out;
+    out.Init(&block, 256);
+    gMultiplayerMgr->fGameIdentifier = 4711;
+    gMultiplayerMgr->Write(out);
+    block.resize(size_t(out.GetPosition()));
+    gMultiplayerMgr->ResetSlots();
+    THandleStream in;
+    in.Init(&block, 1);
+    gMultiplayerMgr->Read(in);
+    EXPECT_FALSE(in.Failed());
+    EXPECT_EQ(gMultiplayerMgr->fGameIdentifier, 4711u);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], kHostId); // the local slot gets the local id
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kPlayerGone);
+    EXPECT_EQ(gMultiplayerMgr->fSlotStatus[2], kSlotAwol);
+    EXPECT_EQ(gMultiplayerMgr->fSlotStatus[3], kSlotUnassigned);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionGoing);
+    // The client's 'repo' gives its slot back.
+    gMultiplayerMgr->DispatchMessage(Control(kClientA, 1, "repo", 1 + 8 * 3));
+    EXPECT_TRUE(gNetLoopback.size() >= 1);
+}
+
+} // namespace
+
+namespace {
+
+int gStepsPosted = 0;
+
+TEST_F(DispatchTest, TheTurnEngineWaitsAtTheEndOfASynchronisedPhaseUntilTheHostProceeds)
+{
+    // A host whose opponents are all computer powers: its own report empties the mask, its own proceed
+    // comes back through the local copy, and only that runs the next phase.
+    Be(kRoleHost, kHostId, 0);
+    gMultiplayerMgr->fPlayerIds = {kHostId, 0, 0, 0, 0, 0, 0};
+    gMultiplayerMgr->fPhaseCode = -1;
+    gStepsPosted = 0;
+    const auto saved = gPostNextPhase;
+    gPostNextPhase = [] { ++gStepsPosted; };
+    gSimMgr->fRunningPhase = kPhCombat;
+    gSimMgr->fPhase = kPhFinishMilitary;
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhFinishMilitary);
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhMultiSync);
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, kPhCombat);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0u);
+    EXPECT_EQ(gStepsPosted, 0);
+    // The proceed waits in the local copies until the pump takes it.
+    ASSERT_FALSE(gNetLoopback.empty());
+    NetMessage proceed(gNetLoopback.back());
+    EXPECT_EQ(proceed.Type(), uint32_t(kMsgProceed));
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(proceed));
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, -1);
+    EXPECT_EQ(gStepsPosted, 1);
+    gPostNextPhase = saved;
+}
+
+TEST_F(DispatchTest, AClientReportsItsPhaseAndWaits)
+{
+    BeClient();
+    gMultiplayerMgr->fPhaseCode = -1;
+    gStepsPosted = 0;
+    const auto saved = gPostNextPhase;
+    gPostNextPhase = [] { ++gStepsPosted; };
+    gSimMgr->fRunningPhase = kPhWaitingToEndTurn;
+    gSimMgr->fPhase = kPhEverybodyDoDiplomacy;
+    gSimMgr->Step();
+    EXPECT_EQ(gSimMgr->fPhase, kPhEverybodyDoDiplomacy);
+    EXPECT_EQ(gMultiplayerMgr->fPhaseCode, kPhWaitingToEndTurn);
+    EXPECT_EQ(gMultiplayerMgr->fSlotStatus[1], kSlotReady);
+    EXPECT_EQ(gStepsPosted, 0);
+    gPostNextPhase = saved;
+}
+
+} // namespace
+
+#include "net/NetworkedPowers.h"
+
+namespace {
+
+// The messages this machine sent to itself (slots held by its own id are delivered locally).
+std::vector<NetMessage> TakeLocalCopies()
+{
+    std::vector<NetMessage> out;
+    for (auto& bytes : gNetLoopback) out.emplace_back(bytes);
+    gNetLoopback.clear();
+    return out;
+}
+
+// Replaces power p by a fresh object of a networked class, set up as the turn engine sets it up.
+template <class T> T* Install(int p, int human)
+{
+    gCountries[p]->Free();
+    auto* power = new T;
+    power->Init(p, human);
+    gCountries[p] = power;
+    gGreatPowers[p] = power;
+    return power;
+}
+
+TEST_F(DispatchTest, AProxyAsksTheRemotePlayerAndChangesNothingMeanwhile)
+{
+    BeHost();
+    TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
+    gMultiplayerMgr->fPlayerIds[1] = kHostId; // its messages come back here, to be seen
+    const os::Sha256Digest before = GameDigest();
+    EXPECT_EQ(proxy->AskPlayerOnNationAttacked(9, 3), 2);
+    EXPECT_EQ(proxy->AskPlayerToJoinWar(3, 4, 1), 2);
+    EXPECT_EQ(GameDigest(), before);
+    const std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[0].Type(), uint32_t(kMsgProposal));
+    EXPECT_EQ(sent[0].Get(netf::kProposalKind), 'i');
+    EXPECT_EQ(sent[1].Get(netf::kProposalC), 1);
+    EXPECT_FALSE(proxy->PayMoneyLenders());
+}
+
+TEST_F(DispatchTest, AProxysTradePolicyGoesToItsMachineWhichSetsItOnItsOwnPower)
+{
+    BeHost();
+    TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
+    gMultiplayerMgr->fPlayerIds[1] = kHostId;
+    proxy->SetTradePolicy(12, 300);
+    std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(uint32_t(sent[0].Get(netf::kControlKind)), MakeFourCC("trad"));
+    EXPECT_EQ(sent[0].Get(netf::kControlValue), (12 << 16) | 300);
+    // On the client that plays power 1 the same message sets it.
+    BeClient();
+    sent[0].SetFrom(kHostId);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(sent[0]));
+    EXPECT_EQ(gGreatPowers[1]->fTradePolicy[12], 300);
+}
+
+TEST_F(DispatchTest, TheHostsGameOverIsAnnouncedOnce)
+{
+    BeHost();
+    THostGreatPower* own = Install<THostGreatPower>(0, 1);
+    own->ShowGameOver();
+    own->ShowGameOver();
+    int lost = 0;
+    for (const NetMessage& m : TakeLocalCopies())
+        lost += m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("lost");
+    EXPECT_EQ(lost, 1);
+}
+
+TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)
+{
+    struct Row {
+        int16_t role, kind;
+        const os::RuntimeClass* made; // null: the ordinary class
+    };
+    const std::vector<Row> table = {
+        {kRoleHost, kPlayerPerson, &THostGreatPower::kRuntimeClass},
+        {kRoleHost, kPlayerProxy, &TProxyGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerPerson, &TClientGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerRemote, &TRemoteGreatPower::kRuntimeClass},
+        {kRoleClient, kPlayerComputer, &TRemoteGreatPower::kRuntimeClass},
+        {kRoleSingle, kPlayerPerson, nullptr},
+    };
+    for (const Row& row : table) {
+        gSimMgr->fNetworkRole = row.role;
+        gSimMgr->fStartBlock.fPlayerKind[4] = row.kind;
+        gSimMgr->CreateGreatPower(4, false);
+        const TGreatPower* made = gGreatPowers[4];
+        ASSERT_NE(made, nullptr);
+        if (row.made)
+            EXPECT_EQ(made->GetRuntimeClass(), row.made) << row.role << " " << row.kind;
+        else
+            EXPECT_EQ(made->GetRuntimeClass(), &TGreatPower::kRuntimeClass);
+    }
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fMinorCount = kNumMinorNations;
+    gSimMgr->CreateMinor(12);
+    EXPECT_TRUE(gCountries[12]->IsRemote());
+}
+
+} // namespace
