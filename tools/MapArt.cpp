@@ -200,7 +200,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
-        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast"};
+        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
+        "screen",    "globe",       "tab",     "notice"};
     return kWords;
 }
 
@@ -338,6 +339,14 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Ship(n, width, height);
     else if (what == "shipsheet")
         img = ShipSheet(width, height);
+    else if (what == "screen")
+        img = Screen(recipe.substr(recipe.find(' ') + 1), width, height);
+    else if (what == "globe" && n >= 0 && Number(w, 2) > n)
+        img = Globe(n, Number(w, 2), width, height);
+    else if (what == "tab" && n >= 0 && n < 10)
+        img = Tab(n, width, height);
+    else if (what == "notice" && n >= 0)
+        img = Notice(n, width, height);
     else {
         if (error) *error = "unknown art recipe \"" + recipe + "\"";
         return std::nullopt;
