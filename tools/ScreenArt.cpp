@@ -4,7 +4,8 @@
 // screen by a recipe that reads as the screen's template does: the places of its panes and click zones,
 // each with what the picture shows there:
 //   screen BACKGROUND|ELEMENT|ELEMENT|...
-// BACKGROUND: "paper", "wood", "leather" or "engraving NAME" (the whole picture, toned to sepia).
+// BACKGROUND: "paper", "wood", "leather", "sea" (an engraved map's) or "engraving NAME" (the whole
+// picture, toned to sepia).
 // ELEMENT: "KIND LEFT TOP WIDTH HEIGHT [NAME] [TEXT]" with KIND one of
 //   button    a raised wooden plate with its label (what a click zone or a button pane sits on)
 //   pressed   the same plate pressed in
@@ -17,6 +18,8 @@
 //   heading   TEXT in the bold book face, as large as fits; title the same in light letters
 //   text      TEXT in the book face, centred; label the same left aligned
 //   rule      an inked double rule; frame an inked double frame
+//   wood      a plain wooden band (a toolbar's)
+//   shade     the rectangle darkened (a tab not chosen)
 //   stripes   ruled ledger rows, TEXT the row height; track a thin sunken groove (a slider's)
 //   art       "art LEFT TOP WIDTH HEIGHT RECIPE": another picture's recipe drawn there (a button's
 //             released look on the screen, a coat of arms)
@@ -208,6 +211,19 @@ RgbaImage ArtBook::ScreenBackground(const std::string& spec, int32_t width, int3
         for (Rgba& p : img.fPixels) p = Sepia(p);
         return img;
     }
+    if (what == "sea") {
+        // The sea of an engraved map: pale blue-green paper with ruled wave lines.
+        const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+        if (paper.Empty()) return RgbaImage();
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                Rgba p = Mix(paper.Wrapped(x, y), {104, 146, 160, 255}, 150);
+                const double wave = std::sin(x * 0.08 + Noise(x, y, 5, 32) * 6) * 1.5;
+                if (int32_t(y + wave + 64) % 9 == 0) p = Mix(p, {40, 70, 90, 255}, 60);
+                img.At(x, y) = p;
+            }
+        return img;
+    }
     const char* file = what == "wood" ? "bg_brown.png" : what == "leather" ? "bg_button.png" : "bg_paper.png";
     const RgbaImage& texture = Art(kFreecol, std::string(kFreecolUi) + file);
     if (texture.Empty()) return RgbaImage();
@@ -254,7 +270,7 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
         fill(paper, l, t, r, b, kParchment, 40);
         FrameRectangle(img, l, t, r, b, kWoodDark);
         FrameRectangle(img, l + 1, t + 1, r - 1, b - 1, kWoodLight);
-        const int32_t captionH = e.fText.empty() ? 0 : std::clamp<int32_t>(e.fHeight / 4, 16, 30);
+        const int32_t captionH = e.fText.empty() ? 0 : std::clamp<int32_t>(e.fHeight / 4, 22, 30);
         const RgbaImage& art = Art(kFreecol, EngravingFile(e.fName));
         if (!art.Empty()) {
             RgbaImage inner(e.fWidth - 8, e.fHeight - 8 - captionH, kParchment);
@@ -325,6 +341,11 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
             if (k % 2) Darken(img, l, y, r, std::min(b, y + row), kSepia, 40);
             Darken(img, l, std::min(b, y + row) - 1, r, std::min(b, y + row), kInk, 90);
         }
+    } else if (e.fKind == "wood") {
+        fill(wood, l, t, r, b, kPlate, 0);
+        Bevel(img, l, t, r, b, false, 2);
+    } else if (e.fKind == "shade") {
+        Darken(img, l, t, r, b, kShadow, 110);
     } else if (e.fKind == "track") {
         FillRectangle(img, l, t, r, b, kWell);
         Bevel(img, l - 1, t - 1, r + 1, b + 1, true, 1);
