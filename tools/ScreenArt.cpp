@@ -316,7 +316,7 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
     } else if (e.fKind == "engraving") {
         const RgbaImage& art = Art(kFreecol, EngravingFile(e.fName));
         if (art.Empty()) return;
-        RgbaImage inner(e.fWidth, e.fHeight);
+        RgbaImage inner(e.fWidth, e.fHeight, kParchment);
         Cover(inner, art, 0, 0, e.fWidth, e.fHeight);
         for (Rgba& p : inner.fPixels) p = Sepia(p);
         Over(img, inner, l, t);
@@ -385,8 +385,8 @@ RgbaImage ArtBook::Globe(int frame, int frames, int32_t width, int32_t height)
             // Land from smooth noise on a 64-pixel period of longitude, so the turn joins up.
             const double u = (lon / (2 * std::numbers::pi)) * 64, v = (lat / std::numbers::pi + 0.5) * 64;
             const double land = Noise(u * 2, v * 2, 11, 16) * 0.7 + Noise(u * 4, v * 4, 12, 8) * 0.3;
-            const bool isLand = land > 0.55 && std::fabs(lat) < 1.3;
-            Rgba p = isLand ? Rgba{196, 168, 108, 255} : Rgba{150, 170, 160, 255};
+            const bool isLand = land > 0.52 && std::fabs(lat) < 1.3;
+            Rgba p = isLand ? Rgba{188, 164, 96, 255} : Rgba{96, 136, 168, 255};
             if (std::fabs(lat) > 1.3) p = Rgba{236, 232, 220, 255};
             // Graticule every 30 degrees.
             const double deg = 180 / std::numbers::pi;
