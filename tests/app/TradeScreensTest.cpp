@@ -36,9 +36,9 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0xb3cd05f2e57db0abull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x239df39cd2b1ee32ull;
-constexpr uint64_t kLedgerFrameHash = 0x283ca21999495931ull;
+constexpr uint64_t kBoardFrameHash = 0xd92ba69d361ccaefull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xc3cd8a183acb50ceull;
+constexpr uint64_t kLedgerFrameHash = 0x41de4d2127164123ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {

@@ -11,13 +11,42 @@
 #include <string>
 #include <vector>
 
-#include "app/KelvoDocument.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
+#include "screens/domestic/IndustryTemplates.h"
+#include "screens/domestic/TechnologyTemplates.h"
+#include "screens/map/MapTemplates.h"
+#include "screens/map/TacBattleTemplates.h"
+#include "screens/shell/SetupTemplates.h"
+#include "screens/shell/ShellTemplates.h"
+#include "screens/trade/DiplomacyTemplates.h"
+#include "screens/trade/TradeRoundTemplates.h"
+#include "screens/trade/TradeTemplates.h"
 #include "tools/PictureCheck.h"
 
 namespace {
+
+// The screen builders the game document registers, in its order (the families not written yet are left
+// out); a family added to the game is added here too.
+const std::vector<tools::NamedBuilder>& GameBuilders()
+{
+    static const std::vector<tools::NamedBuilder> builders = {
+        {"BuildCityProductionTemplate", BuildCityProductionTemplate},
+        {"BuildIndustryTemplates", BuildIndustryTemplates},
+        {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
+        {"BuildTradeRoundTemplates", BuildTradeRoundTemplates},
+        {"BuildShellTemplates", BuildShellTemplates},
+        {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
+        {"BuildNoticeTemplate", BuildNoticeTemplate},
+        {"BuildSetupTemplates", BuildSetupTemplates},
+        {"BuildBattleTemplates", BuildBattleTemplates},
+        {"BuildTechnologyTemplates", BuildTechnologyTemplates},
+        {"BuildTradeTemplates", BuildTradeTemplates},
+        {"BuildTransportTemplate", BuildTransportTemplate},
+    };
+    return builders;
+}
 
 void PrintPanes(const TView* view, int32_t left, int32_t top, int depth)
 {
@@ -35,11 +64,11 @@ void PrintPanes(const TView* view, int32_t left, int32_t top, int depth)
 
 int PrintTemplate(int32_t number)
 {
-    for (const ScreenBuilderEntry& entry : ScreenBuilders()) {
+    for (const tools::NamedBuilder& entry : GameBuilders()) {
         if (!entry.fBuilder) continue;
         TView* root = entry.fBuilder(nullptr, number);
         if (!root) continue;
-        std::printf("%s %d\n", entry.fName, int(number));
+        std::printf("%s %d\n", entry.fName.c_str(), int(number));
         PrintPanes(root, 0, 0, 0);
         if (auto* window = dynamic_cast<TWindow*>(root))
             window->CloseAndFree();
@@ -49,13 +78,6 @@ int PrintTemplate(int32_t number)
     }
     std::fprintf(stderr, "picture-check: no builder answers template %d\n", int(number));
     return 2;
-}
-
-std::vector<tools::NamedBuilder> GameBuilders()
-{
-    std::vector<tools::NamedBuilder> builders;
-    for (const ScreenBuilderEntry& entry : ScreenBuilders()) builders.push_back({entry.fName, entry.fBuilder});
-    return builders;
 }
 
 // Every picture the templates name, with the pane that names it.
