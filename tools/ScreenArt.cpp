@@ -16,7 +16,8 @@
 //   sheet     a raised paper sheet
 //   engraving the engraving NAME in a double frame
 //   heading   TEXT in the bold book face, as large as fits; title the same in light letters
-//   text      TEXT in the book face, centred; label the same left aligned
+//   text      TEXT in the book face, centred; label the same left aligned; caption light bold letters,
+//             left aligned (on wood)
 //   rule      an inked double rule; frame an inked double frame
 //   wood      a plain wooden band (a toolbar's)
 //   shade     the rectangle darkened (a tab not chosen)
@@ -328,6 +329,9 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
     } else if (e.fKind == "title") {
         ScreenText(img, 1, l, t, e.fWidth, e.fHeight, e.fText, kLabel, std::min<int32_t>(48, e.fHeight * 8 / 10),
                    true, false);
+    } else if (e.fKind == "caption") {
+        ScreenText(img, 1, l, t, e.fWidth, e.fHeight, e.fText, kLabel, std::min<int32_t>(18, e.fHeight * 8 / 10),
+                   true, true);
     } else if (e.fKind == "text" || e.fKind == "label") {
         ScreenText(img, 0, l, t, e.fWidth, e.fHeight, e.fText, kInk, std::min<int32_t>(18, e.fHeight * 8 / 10),
                    false, e.fKind == "label");

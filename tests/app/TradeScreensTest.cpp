@@ -36,8 +36,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0xd92ba69d361ccaefull;
-constexpr uint64_t kBoardWithOilFrameHash = 0xc3cd8a183acb50ceull;
+constexpr uint64_t kBoardFrameHash = 0x98fdd5ffc6660411ull;
+constexpr uint64_t kBoardWithOilFrameHash = 0x662c6bf4f709dc65ull;
 constexpr uint64_t kLedgerFrameHash = 0x41de4d2127164123ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
