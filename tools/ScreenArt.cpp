@@ -34,6 +34,7 @@
 #include "oslayer/GfxText.h"
 #include "tools/ArtDraw.h"
 #include "tools/MapArt.h"
+#include "tools/Pictures.h"
 
 namespace tools {
 
@@ -62,22 +63,6 @@ struct Element {
     std::string fName; // the engraving of a card or an engraving
     std::string fText;
 };
-
-std::vector<std::string> SplitBars(std::string_view text)
-{
-    std::vector<std::string> parts;
-    std::string part;
-    for (char c : text) {
-        if (c == '|') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += c;
-        }
-    }
-    parts.push_back(part);
-    return parts;
-}
 
 bool ParseElement(const std::string& text, Element& out)
 {
@@ -365,7 +350,7 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
 
 RgbaImage ArtBook::Screen(const std::string& spec, int32_t width, int32_t height)
 {
-    const std::vector<std::string> parts = SplitBars(spec);
+    const std::vector<std::string> parts = SplitAtBars(spec);
     RgbaImage img = ScreenBackground(parts.front(), width, height);
     if (img.Empty()) return img;
     for (size_t k = 1; k < parts.size(); ++k) ScreenElement(img, parts[k]);
