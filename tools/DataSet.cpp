@@ -97,6 +97,32 @@ std::string Stem(const fs::path& p)
     return p.stem().string();
 }
 
+// The plan of a screen recipe ("screen BACKGROUND|KIND L T W H [NAME] TEXT|..."): its buttons, cards, seals,
+// fields and wells as (labelled) plates and its first heading as the title, in the layout picture's form.
+std::string ScreenPlan(const std::string& recipe)
+{
+    std::string title, plates;
+    std::istringstream parts(recipe.substr(recipe.find(' ') + 1));
+    std::string part;
+    std::getline(parts, part, '|'); // the background
+    while (std::getline(parts, part, '|')) {
+        std::istringstream f(part);
+        std::string kind, name, text;
+        int32_t l = 0, t = 0, w = 0, h = 0;
+        if (!(f >> kind >> l >> t >> w >> h)) continue;
+        if (kind == "card") f >> name;
+        std::getline(f, text);
+        text.erase(0, text.find_first_not_of(' '));
+        for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
+        if (kind == "heading" && title.empty())
+            title = text;
+        else if (kind == "button" || kind == "card" || kind == "seal" || kind == "field" || kind == "well")
+            plates += "|" + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(w) + " " +
+                      std::to_string(h) + " " + text;
+    }
+    return title + plates;
+}
+
 struct PictureLine {
     int32_t fId, fWidth, fHeight;
     std::string fKind, fLabel;
@@ -452,6 +478,9 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
                         note("picture " + std::to_string(p.fId) + ": " + why + "; a placeholder instead");
                 }
             }
+            // A screen drawn to its template keeps its plan without the art: its labelled elements as plates.
+            if (!canvas && p.fKind == "art" && p.fLabel.rfind("screen ", 0) == 0)
+                canvas = DrawLayout(p.fWidth, p.fHeight, ScreenPlan(p.fLabel), palette);
             if (!canvas)
                 canvas =
                     DrawPlaceholder(p.fId, p.fWidth, p.fHeight, p.fKind == "art" ? "" : p.fLabel, palette);

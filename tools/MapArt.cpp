@@ -203,7 +203,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
         "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
         "techbutton",  "techplate",  "techpage",    "painted",
-        "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag"};
+        "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
+        "screen",    "globe",       "tab",     "notice"};
     return kWords;
 }
 
@@ -372,6 +373,15 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = ShipSheet(width, height);
     else if (what == "orderwindow")
         img = OrderWindow(w, width, height);
+
+    else if (what == "screen")
+        img = Screen(recipe.substr(recipe.find(' ') + 1), width, height);
+    else if (what == "globe" && n >= 0 && Number(w, 2) > n)
+        img = Globe(n, Number(w, 2), width, height);
+    else if (what == "tab" && n >= 0 && n < 10)
+        img = Tab(n, width, height);
+    else if (what == "notice" && n >= 0)
+        img = Notice(n, width, height);
     else {
         if (error) *error = "unknown art recipe \"" + recipe + "\"";
         return std::nullopt;

@@ -249,6 +249,18 @@ Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_vi
     return c;
 }
 
+std::vector<std::string> SplitAtBars(std::string_view text)
+{
+    std::vector<std::string> parts(1);
+    for (char c : text) {
+        if (c == '|')
+            parts.emplace_back();
+        else
+            parts.back() += c;
+    }
+    return parts;
+}
+
 Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const LogPalette& palette)
 {
     Canvas c(width, height, kParchment);
@@ -257,17 +269,7 @@ Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const L
         c.FillRect(0, y, width, y + 1, Nearest(palette, 200 - 6 * band, 180 - 6 * band, 140 - 6 * band));
     }
     c.FrameRect(0, 0, width, height, std::max(1, std::min(width, height) / 80), kBlack);
-    std::vector<std::string> parts;
-    std::string part;
-    for (char ch : label) {
-        if (ch == '|') {
-            parts.push_back(part);
-            part.clear();
-        } else {
-            part += ch;
-        }
-    }
-    parts.push_back(part);
+    const std::vector<std::string> parts = SplitAtBars(label);
     const std::string& title = parts.front();
     int32_t scale = 3;
     while (scale > 1 && Canvas::TextWidth(title, scale) > width - 8) --scale;

@@ -39,6 +39,8 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette);
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
                        const LogPalette& palette);
+// The parts of a label between its '|' signs (one part when there is none).
+std::vector<std::string> SplitAtBars(std::string_view text);
 // A screen plan: the title at the top, then labelled plates where the screen's click zones or panes lie. The
 // label is "TITLE|LEFT TOP WIDTH HEIGHT TEXT|..."; a plate that does not read as five fields is left out.
 Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const LogPalette& palette);

@@ -33,8 +33,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
-constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
-constexpr uint64_t kRandomSetupHash = 0xaa02c7a85e7dae44ull;
+constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
+constexpr uint64_t kRandomSetupHash = 0x121865ca6d79172eull;
 constexpr uint64_t kChooserHash = 0x69d97e4a10f986c8ull;
 
 class SetupScreensTest : public ScreenSessionTest {

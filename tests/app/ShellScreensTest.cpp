@@ -45,9 +45,9 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0x62cd8185ae8d98cbull;
-constexpr uint64_t kLoadScreenHash = 0x5f0e61e64503e659ull;
-constexpr uint64_t kPreferencesHash = 0x0d5f82a662baec7full;
+constexpr uint64_t kSaveScreenHash = 0xa547acf4de794555ull;
+constexpr uint64_t kLoadScreenHash = 0x244458ead7ca0cf7ull;
+constexpr uint64_t kPreferencesHash = 0x06cfa848a1ea61b0ull;
 constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.

@@ -46,11 +46,11 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
-constexpr uint64_t kWaitingDeskHash = 0x65d2311939316afdull;
+constexpr uint64_t kWaitingDeskHash = 0xb4a11cbd86bcd738ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
-constexpr uint64_t kOfferDeskHash = 0xf503ef87e28c2704ull;
-constexpr uint64_t kDealBookHash = 0x64430604d2587ffaull;
-constexpr uint64_t kNewspaperHash = 0xdcda2337229d04b6ull;
+constexpr uint64_t kOfferDeskHash = 0x1826a71d78581decull;
+constexpr uint64_t kDealBookHash = 0x22718329361e7941ull;
+constexpr uint64_t kNewspaperHash = 0x82a8524d3520d03eull;
 
 FourCC Tag(const char* s)
 {
