@@ -68,15 +68,16 @@ struct TextMask {
 
 TextMask SetText(const std::string& text, int32_t height)
 {
-    static const std::string face = [] {
-        os::MapFace("Button Art Face", ButtonFontFile());
-        return std::string("Button Art Face");
-    }();
     os::FontSpec spec;
     spec.fHeight = height * kTextScale;
     spec.fWeight = 700;
-    spec.fFaceName = face;
-    const os::Font font(spec);
+    spec.fFaceName = "Button Art Face";
+    os::Font font(spec);
+    if (!font.HasFace()) {
+        // Mapped on first use, and again after the program's face mapping was reset.
+        os::MapFace(spec.fFaceName, ButtonFontFile());
+        font = os::Font(spec);
+    }
     const int32_t wide = font.MeasureWidth(text) + 2 * kTextScale;
     os::Image canvas(wide, font.Height(), true);
     os::DrawTextLine(canvas, font, kTextScale, font.Ascent(), text, 1);
@@ -304,6 +305,15 @@ void DrawSymbol(RgbaImage& img, const std::string& symbol, double cx, double cy,
             StrokeLine(img, hx, hy, hx - ux * r * 0.3, hy - uy * r * 0.3, line * 1.1, {70, 40, 20, 255});
             FillCircle(img, hx - ux * r * 0.33, hy - uy * r * 0.33, line * 0.7, kGold);
         }
+    } else if (symbol == "checked" || symbol == "unchecked") {
+        // A check box, ticked or empty.
+        FillRectangle(img, int(cx - r * 0.7), int(cy - r * 0.7), int(cx + r * 0.7), int(cy + r * 0.7), kInk);
+        FillRectangle(img, int(cx - r * 0.7 + line), int(cy - r * 0.7 + line), int(cx + r * 0.7 - line),
+                      int(cy + r * 0.7 - line), kParchment);
+        if (symbol == "checked") {
+            StrokeLine(img, cx - r * 0.45, cy, cx - r * 0.1, cy + r * 0.4, line * 1.2, {150, 28, 20, 255});
+            StrokeLine(img, cx - r * 0.1, cy + r * 0.4, cx + r * 0.9, cy - r * 0.9, line * 1.2, {150, 28, 20, 255});
+        }
     } else if (symbol == "mark") {
         // An x in a box: the toggle set.
         StrokeLine(img, cx - r * 0.7, cy - r * 0.7, cx + r * 0.7, cy + r * 0.7, std::max(1.2, line), ink);
@@ -320,6 +330,10 @@ RgbaImage ArtBook::Button(const std::vector<std::string>& words, int32_t width, 
     const std::string state = words.size() > 2 ? words[2] : "up";
     std::string face;
     for (size_t i = 3; i < words.size(); ++i) face += (face.empty() ? "" : " ") + words[i];
+    if (!face.empty() && face[0] != '@' && !std::filesystem::is_regular_file(ButtonFontFile())) {
+        fError = "the bold book face " + ButtonFontFile() + " is missing for the label";
+        return RgbaImage();
+    }
     const bool pressed = state == "down" || state == "on";
     ButtonLook look = LookOf(style);
 
@@ -332,6 +346,7 @@ RgbaImage ArtBook::Button(const std::vector<std::string>& words, int32_t width, 
             Rgba p = Tint(texture.Wrapped(x + 7, y + 5), look.fFace, 70);
             // Brass shines toward the top; every face is a shade darker pressed in.
             if (style == "brass") p = Lighter(p, std::max(0, 60 - 120 * y / std::max(1, height)));
+            p.a = 255;
             img.At(x, y) = pressed ? Shade(p, 80) : p;
         }
     if (pressed) look.fFace = Shade(look.fFace, 80);
@@ -353,11 +368,20 @@ RgbaImage ArtBook::Button(const std::vector<std::string>& words, int32_t width, 
 
     const int32_t inset = edge + 2;
     const int32_t shift = pressed ? 1 : 0;
-    if (face.size() > 1 && face[0] == '@') {
+    const size_t space = face.find(' ');
+    if (face.size() > 1 && face[0] == '@' && space != std::string::npos) {
+        // A symbol over a label: the symbol in the upper part, the label in the lower third.
+        const int32_t labelTop = height * 2 / 3;
+        const double r = std::max(2.0, std::min<double>(width, labelTop) / 2.0 - inset);
+        DrawSymbol(img, face.substr(1, space - 1), width / 2.0 + shift, labelTop / 2.0 + inset / 2.0 + shift, r, look);
+        DrawLabel(img, face.substr(space + 1), inset + shift, labelTop + shift, width - 2 * inset - 1,
+                  height - labelTop - inset - 1, look);
+    } else if (face.size() > 1 && face[0] == '@') {
         const double r = std::max(2.0, std::min(width, height) / 2.0 - inset - 1);
         DrawSymbol(img, face.substr(1), width / 2.0 + shift, height / 2.0 + shift, r, look);
     } else if (!face.empty()) {
-        DrawLabel(img, face, inset + shift, inset + shift, width - 2 * inset, height - 2 * inset, look);
+        // One pixel less each way leaves room for the label's shadow.
+        DrawLabel(img, face, inset + shift, inset + shift, width - 2 * inset - 1, height - 2 * inset - 1, look);
     }
     return state == "off" ? Greyed(img) : img;
 }
