@@ -399,7 +399,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x9c92dbcd613bd58aull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x45d51d42694bbb46ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

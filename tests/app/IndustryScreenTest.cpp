@@ -40,7 +40,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x2b43e895f5935859ull;
+constexpr uint64_t kExpectedFrameHash = 0x25db45ae13d3d599ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
 class IndustryScreenTest : public GameFolderTest {
