@@ -551,8 +551,10 @@ bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
     (void)where, (void)cursorRgn;
     if (fHelpFlag && gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    // Cursor ids count from 995: id n is the view manager's cursor n - 995 + 1000, as on the map.
+    constexpr int32_t kFirstTacCursor = 995;
     if (fCursorId != -1 && gViewMgr)
-        gViewMgr->SetCursor(fCursorId);
+        gViewMgr->SetCursor(fCursorId - kFirstTacCursor + kFirstCursorId);
     else
         os::SetWindowCursor(0);
     return true;

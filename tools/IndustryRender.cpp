@@ -26,19 +26,6 @@ void Line(Canvas& out, int x0, int y0, int x1, int y1, uint8_t colour)
     }
 }
 
-uint8_t Nearest(const LogPalette& palette, int r, int g, int b)
-{
-    int best = 0, bestD = 1 << 30;
-    for (int i = 0; i < int(palette.fEntries.size()); ++i) {
-        if (i == PictureModule::kTransparent) continue;
-        const PaletteEntry& e = palette.fEntries[size_t(i)];
-        const int d =
-            (e.fRed - r) * (e.fRed - r) + (e.fGreen - g) * (e.fGreen - g) + (e.fBlue - b) * (e.fBlue - b);
-        if (d < bestD) best = i, bestD = d;
-    }
-    return uint8_t(best);
-}
-
 } // namespace
 
 std::vector<int> IndustryPictureIds()

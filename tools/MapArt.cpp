@@ -204,7 +204,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
-        "screen",    "globe",       "tab",     "notice"};
+        "screen",    "globe",       "tab",     "notice", "button"};
     return kWords;
 }
 
@@ -332,6 +332,8 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = BattleBlast(w[1], Number(w, 2), width, height);
     else if (what == "mapframe")
         img = MapFrame(width, height);
+    else if (what == "button" && w.size() > 3)
+        img = Button(w, width, height);
     else if (what == "mapbutton" && w.size() > 1)
         img = MapButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)

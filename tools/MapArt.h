@@ -140,6 +140,8 @@ private:
     RgbaImage BriefingPage(int32_t width, int32_t height);
     RgbaImage BattleBlast(const std::string& what, int frame, int32_t width, int32_t height);
     RgbaImage MapButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
+    // The screens' buttons by style, state and label or symbol (ButtonArt.cpp).
+    RgbaImage Button(const std::vector<std::string>& words, int32_t width, int32_t height);
     RgbaImage Badges(int half, int32_t width, int32_t height);
     RgbaImage RegionMask(int country, int32_t width, int32_t height);
     RgbaImage Coat(int country, int32_t width, int32_t height);

@@ -81,6 +81,15 @@ constexpr uint8_t kBlack = 255;
 constexpr uint8_t kParchment = 17;
 constexpr uint8_t kDarkParchment = 18;
 
+
+// A colour of the old 6 x 6 x 6 cube (steps of 51), as the nearest palette entry.
+uint8_t CubeColour(const LogPalette& palette, int r, int g, int b)
+{
+    return Nearest(palette, r * 51, g * 51, b * 51);
+}
+
+} // namespace
+
 uint8_t Nearest(const LogPalette& palette, int r, int g, int b)
 {
     int64_t best = INT64_MAX;
@@ -97,14 +106,6 @@ uint8_t Nearest(const LogPalette& palette, int r, int g, int b)
     }
     return index;
 }
-
-// A colour of the old 6 x 6 x 6 cube (steps of 51), as the nearest palette entry.
-uint8_t CubeColour(const LogPalette& palette, int r, int g, int b)
-{
-    return Nearest(palette, r * 51, g * 51, b * 51);
-}
-
-} // namespace
 
 Canvas::Canvas(int32_t width, int32_t height, uint8_t fill)
     : fWidth(width), fHeight(height), fPixels(size_t(width) * size_t(height), fill)
@@ -290,105 +291,6 @@ Canvas DrawLayout(int32_t width, int32_t height, std::string_view label, const L
         while (s > 1 && (Canvas::TextWidth(text, s) > w - 6 || 7 * s > h - 4)) --s;
         if (Canvas::TextWidth(text, s) <= w - 2)
             c.DrawText(left + (w - Canvas::TextWidth(text, s)) / 2, top + (h - 7 * s) / 2, text, s, kBlack);
-    }
-    return c;
-}
-
-Canvas DrawCursor(int32_t id, const LogPalette& palette)
-{
-    Canvas c(32, 32, 0);
-    // The arrow: a right triangle along the left edge, black outline, filled with the number's colour
-    // (parchment for the cursors the game gives a meaning, which carry a sign of their order instead).
-    const bool meaning = id == 1001 || id == 1002 || id == 1003 || id == 1004 || id == 1008 || id == 1011 ||
-                         id == 1017 || id == 1018 || id == 1019 || id == 1025;
-    const int r = 1 + id % 4, g = 1 + (id / 4) % 4, b = 1 + (id / 16) % 4;
-    const uint8_t fill = meaning ? Nearest(palette, 244, 236, 216) : CubeColour(palette, r, g, b);
-    for (int32_t y = 1; y < 20; ++y)
-        for (int32_t x = 1; x < y && x < 14; ++x) c.Set(x, y, fill);
-    for (int32_t y = 0; y < 20; ++y) {
-        c.Set(0, y, kBlack);
-        c.Set(std::min(y, 14), y, kBlack);
-    }
-    for (int32_t x = 0; x <= 14; ++x) c.Set(x, 19, kBlack);
-    if (!meaning) {
-        const std::string digits = std::to_string(id % 100);
-        c.DrawText(16, 22, digits.size() < 2 ? "0" + digits : digits, 1, kBlack);
-        return c;
-    }
-    // A line of the given thickness (a square pen) from (x0, y0) to (x1, y1).
-    auto line = [&](int x0, int y0, int x1, int y1, int pen, uint8_t colour) {
-        const int steps = std::max(std::abs(x1 - x0), std::abs(y1 - y0));
-        for (int k = 0; k <= steps; ++k) {
-            const int x = x0 + (steps ? (x1 - x0) * k / steps : 0),
-                      y = y0 + (steps ? (y1 - y0) * k / steps : 0);
-            c.FillRect(x - pen / 2, y - pen / 2, x - pen / 2 + pen, y - pen / 2 + pen, colour);
-        }
-    };
-    auto disc = [&](int cx, int cy, int radius, uint8_t colour) {
-        for (int y = cy - radius; y <= cy + radius; ++y)
-            for (int x = cx - radius; x <= cx + radius; ++x)
-                if ((x - cx) * (x - cx) + (y - cy) * (y - cy) <= radius * radius) c.Set(x, y, colour);
-    };
-    const uint8_t brown = Nearest(palette, 120, 80, 40), grey = Nearest(palette, 150, 150, 160),
-                  red = Nearest(palette, 200, 30, 30), green = Nearest(palette, 40, 150, 50),
-                  gold = Nearest(palette, 230, 190, 50), sand = Nearest(palette, 220, 200, 150);
-    switch (id) {
-    case 1001: // prospect: a pick
-        line(18, 30, 29, 19, 2, brown);
-        line(21, 17, 30, 24, 3, grey);
-        break;
-    case 1002:
-    case 1018:
-    case 1019: { // railway: two rails on sleepers, in the order's direction
-        const int dx = 1, dy = id == 1002 ? 0 : (id == 1018 ? -1 : 1);
-        const int px = -dy, py = dx; // across the line
-        const int cx = 24, cy = 24;
-        for (int k = -6; k <= 6; k += 3)
-            line(cx + k * dx - 3 * px, cy + k * dy - 3 * py, cx + k * dx + 3 * px, cy + k * dy + 3 * py, 1,
-                 brown);
-        for (int side : {-2, 2})
-            line(cx - 6 * dx + side * px, cy - 6 * dy + side * py, cx + 6 * dx + side * px,
-                 cy + 6 * dy + side * py, 1, kBlack);
-        break;
-    }
-    case 1003: // construct or develop: a hammer
-        line(18, 30, 26, 22, 2, brown);
-        line(23, 19, 29, 25, 5, grey);
-        break;
-    case 1004: // move: arrows four ways
-        line(24, 17, 24, 31, 1, kBlack);
-        line(17, 24, 31, 24, 1, kBlack);
-        for (int k = 1; k <= 3; ++k) {
-            line(24 - k, 17 + k, 24 + k, 17 + k, 1, kBlack);
-            line(24 - k, 31 - k, 24 + k, 31 - k, 1, kBlack);
-            line(17 + k, 24 - k, 17 + k, 24 + k, 1, kBlack);
-            line(31 - k, 24 - k, 31 - k, 24 + k, 1, kBlack);
-        }
-        break;
-    case 1008: // not possible: a red ring struck through
-        disc(24, 24, 7, red);
-        disc(24, 24, 5, 0);
-        line(19, 29, 29, 19, 2, red);
-        break;
-    case 1011: // busy: an hourglass
-        line(18, 17, 30, 17, 1, kBlack);
-        line(18, 31, 30, 31, 1, kBlack);
-        for (int k = 0; k < 6; ++k) {
-            line(19 + k, 18 + k, 29 - k, 18 + k, 1, k < 2 ? sand : kBlack);
-            line(19 + k, 30 - k, 29 - k, 30 - k, 1, sand);
-        }
-        break;
-    case 1017: // free to act: a tick
-        line(18, 24, 22, 29, 2, green);
-        line(22, 29, 30, 18, 2, green);
-        break;
-    case 1025: // buy land: a gold coin
-        disc(24, 24, 7, kBlack);
-        disc(24, 24, 6, gold);
-        line(24, 20, 24, 28, 1, brown);
-        break;
-    default:
-        break;
     }
     return c;
 }

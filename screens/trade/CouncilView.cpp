@@ -121,7 +121,7 @@ void TCouncilView::StartVoteCount()
         ticker->Init(this, 2);
         gAnimator->AddAnimation(ticker);
     }
-    if (gViewMgr) gViewMgr->SetCursor(kCouncilWaitCursor);
+    if (gViewMgr) gViewMgr->SetCursor(kCouncilWaitCursor - kFirstCouncilCursor + kFirstCursorId);
     if (end) end->SetEnabledRedraw(false, true);
 }
 
@@ -213,7 +213,7 @@ void TCouncilView::ShowVoteTally()
 bool TCouncilView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
     TView::AdjustCursor(where, cursorRgn);
-    if (fCounting && IsCounting() && gViewMgr) gViewMgr->SetCursor(kCouncilWaitCursor);
+    if (fCounting && IsCounting() && gViewMgr) gViewMgr->SetCursor(kCouncilWaitCursor - kFirstCouncilCursor + kFirstCursorId);
     return true;
 }
 

@@ -16,6 +16,7 @@ constexpr int32_t kCouncilNoWinnerSound = 8002;
 constexpr int32_t kCouncilWonSound = 8003;
 constexpr int32_t kCouncilLostSound = 8004;
 constexpr int32_t kCouncilWaitCursor = 1026;
+constexpr int32_t kFirstCouncilCursor = 995; // cursor ids count from 995, as on the map
 
 // The tally's counts: per candidate (0 the first, 1 the second) the votes of the four rows (the candidates
 // themselves, nations in their empires, other great powers, other nations).

@@ -33,9 +33,9 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
-constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
-constexpr uint64_t kRandomSetupHash = 0x121865ca6d79172eull;
-constexpr uint64_t kChooserHash = 0x69d97e4a10f986c8ull;
+constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
+constexpr uint64_t kRandomSetupHash = 0xebf36900e258891cull;
+constexpr uint64_t kChooserHash = 0x145a9b4a18085c60ull;
 
 class SetupScreensTest : public ScreenSessionTest {
 protected:

@@ -1,0 +1,215 @@
+// The screens' buttons drawn from a fixture texture package (every button of the picture lists at its size,
+// released and pressed looks that differ as a pressed button does, labels kept inside the bevel) and the
+// program's cursors (transparent background, the point at the hot spot, a sign on every cursor the map's
+// orders name).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "framework/UViewMgr.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "screens/map/UWorldView.h"
+#include "tools/ArtImage.h"
+#include "tools/ArtSources.h"
+#include "tools/DataSet.h"
+#include "tools/MapArt.h"
+#include "tools/Pictures.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using tools::RgbaImage;
+
+LogPalette ReadPalette()
+{
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    LogPalette palette;
+    std::string error;
+    EXPECT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
+    return palette;
+}
+
+// An unpacked freecol package whose three interface textures are noisy brown squares.
+fs::path TexturePackage()
+{
+    const fs::path folder = fs::temp_directory_path() /
+                            ("tv_buttons_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "DEBIAN");
+    std::ofstream(folder / "DEBIAN/control") << "Package: freecol\nVersion: 1.0-1\n";
+    const fs::path ui = folder / "usr/share/games/freecol/base/resources/images/ui";
+    fs::create_directories(ui);
+    RgbaImage texture(48, 48);
+    for (int y = 0; y < 48; ++y)
+        for (int x = 0; x < 48; ++x) {
+            const uint8_t v = uint8_t(120 + (x * 7 + y * 13) % 40);
+            texture.At(x, y) = {v, uint8_t(v * 3 / 4), uint8_t(v / 2), 255};
+        }
+    for (const char* name : {"bg_brown.png", "bg_paper.png", "bg_button.png"}) {
+        std::string error;
+        EXPECT_TRUE(tools::SavePng((ui / name).string(), texture, &error)) << error;
+    }
+    return folder;
+}
+
+struct ButtonLine {
+    int fNumber, fWidth, fHeight;
+    std::string fRecipe; // "button STYLE STATE FACE..."
+};
+
+std::vector<ButtonLine> ButtonLines()
+{
+    std::vector<ButtonLine> lines;
+    for (const auto& entry : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "data" / "pictures")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            std::istringstream fields(line);
+            ButtonLine b;
+            std::string kind;
+            if (!(fields >> b.fNumber >> b.fWidth >> b.fHeight >> kind) || kind != "art") continue;
+            std::getline(fields >> std::ws, b.fRecipe);
+            if (b.fRecipe.rfind("button ", 0) == 0) lines.push_back(b);
+        }
+    }
+    return lines;
+}
+
+std::vector<std::string> Words(const std::string& s)
+{
+    std::istringstream in(s);
+    std::vector<std::string> w;
+    for (std::string x; in >> x;) w.push_back(x);
+    return w;
+}
+
+std::string FaceOf(const std::vector<std::string>& w)
+{
+    std::string face;
+    for (size_t i = 3; i < w.size(); ++i) face += w[i] + " ";
+    return w[1] + " " + face;
+}
+
+// The brightness of the top edge just inside the outline: lit on a raised button, in shadow on a pressed one.
+int TopEdgeBrightness(const RgbaImage& img)
+{
+    int sum = 0;
+    for (int x = 2; x < img.fWidth - 2; ++x) sum += img.At(x, 1).r + img.At(x, 1).g + img.At(x, 1).b;
+    return sum / std::max(1, img.fWidth - 4);
+}
+
+TEST(ButtonArtTest, EveryButtonIsDrawnAtItsSizeAndPressedLooksAreSunk)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    const fs::path folder = TexturePackage();
+    tools::ArtSources sources;
+    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
+    ASSERT_TRUE(sources.Has("freecol"));
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(sources, mapper);
+
+    const std::vector<ButtonLine> lines = ButtonLines();
+    ASSERT_FALSE(lines.empty());
+    std::map<int, std::pair<ButtonLine, RgbaImage>> drawn;
+    for (const ButtonLine& b : lines) {
+        std::string error;
+        const auto img = book.Make(b.fRecipe, b.fWidth, b.fHeight, &error);
+        if (!img && error.find("book face") != std::string::npos) continue; // no font file on this machine
+        ASSERT_TRUE(img) << b.fNumber << ": " << error;
+        EXPECT_EQ(img->fWidth, b.fWidth) << b.fNumber;
+        EXPECT_EQ(img->fHeight, b.fHeight) << b.fNumber;
+        drawn[b.fNumber] = {b, *img};
+    }
+    // A released picture followed by its pressed or selected one (n, n + 1, same face): they differ, and
+    // the pressed one's top edge is in shadow.
+    int pairs = 0;
+    for (const auto& [n, up] : drawn) {
+        const auto next = drawn.find(n + 1);
+        if (next == drawn.end()) continue;
+        const auto a = Words(up.first.fRecipe), b = Words(next->second.first.fRecipe);
+        if (a[2] != "up" || (b[2] != "down" && b[2] != "on") || FaceOf(a) != FaceOf(b)) continue;
+        ++pairs;
+        EXPECT_NE(up.second.fPixels, next->second.second.fPixels) << n;
+        EXPECT_LT(TopEdgeBrightness(next->second.second) + 100, TopEdgeBrightness(up.second)) << n;
+    }
+    EXPECT_GT(pairs, 0);
+    fs::remove_all(folder);
+}
+
+TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    const fs::path folder = TexturePackage();
+    tools::ArtSources sources;
+    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
+    const tools::PaletteMapper mapper(ReadPalette());
+    tools::ArtBook book(sources, mapper);
+    struct Case {
+        const char* face;
+        int width, height;
+    };
+    // The longest labels of the lists at the smallest sizes they are drawn at, and symbols small and large.
+    const Case cases[] = {{"PREFERENCES", 65, 27}, {"SAVE GAME", 97, 37}, {"EMBASSY", 75, 36},
+                          {"YEARLY", 42, 55},      {"@query", 22, 37},     {"@end", 31, 51},
+                          {"@trade", 14, 18},      {"@sabres", 160, 160}};
+    for (const Case& c : cases)
+        for (const char* state : {"up", "down"}) {
+            std::string error;
+            const std::string plain = std::string("button wood ") + state + " @none";
+            const auto bare = book.Make(plain, c.width, c.height, &error);
+            const auto face = book.Make(std::string("button wood ") + state + " " + c.face, c.width, c.height, &error);
+            if (!face && error.find("book face") != std::string::npos) GTEST_SKIP() << error;
+            ASSERT_TRUE(bare && face) << c.face << ": " << error;
+            const int inset = std::min(c.width, c.height) >= 24 ? 4 : 3;
+            int inked = 0, outside = 0, left = c.width, top = c.height;
+            for (int y = 0; y < c.height; ++y)
+                for (int x = 0; x < c.width; ++x) {
+                    if (face->At(x, y) == bare->At(x, y)) continue;
+                    ++inked;
+                    left = std::min(left, x), top = std::min(top, y);
+                    if (x < inset || y < inset || x >= c.width - inset + 1 || y >= c.height - inset + 1) ++outside;
+                }
+            EXPECT_GT(inked, 0) << c.face << " " << state;
+            EXPECT_EQ(outside, 0) << c.face << " " << state << ": ink on the bevel";
+        }
+    fs::remove_all(folder);
+}
+
+TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)
+{
+    const LogPalette palette = ReadPalette();
+    std::map<int32_t, tools::Canvas> cursors;
+    for (int32_t n = 0; n < tools::kCursorCount; ++n) {
+        const int32_t id = tools::kFirstCursor + n;
+        const tools::Canvas c = tools::DrawCursor(id, palette);
+        ASSERT_EQ(c.fWidth, 32);
+        ASSERT_EQ(c.fHeight, 32);
+        // The loader takes the top-left pixel's entry as transparent: it is the transparent entry 16, and the
+        // arrow's outline, which points at the hot spot (0, 0), is drawn around it.
+        const uint8_t transparent = c.fPixels[0];
+        EXPECT_EQ(transparent, 16) << id;
+        for (int y = 1; y < 20; ++y) EXPECT_NE(c.fPixels[size_t(y) * 32], transparent) << id << " outline at row " << y;
+        EXPECT_NE(c.fPixels[33], transparent) << id;
+        cursors.emplace(id, c);
+    }
+    const auto plain = cursors.at(tools::kFirstCursor).fPixels;
+    // The map screen shows the cursor of id n as picture n - 995 + 1000: every id its orders name has a sign.
+    auto picture = [](int id) { return id - kFirstMapCursor + kFirstCursorId; };
+    std::vector<int> ids(kArmyOrderCursorTable.begin(), kArmyOrderCursorTable.end());
+    ids.insert(ids.end(), kNavyCursorTable.begin(), kNavyCursorTable.end());
+    for (int id : ids) {
+        if (id == 0) continue;
+        ASSERT_TRUE(cursors.count(picture(id))) << id;
+        EXPECT_NE(cursors.at(picture(id)).fPixels, plain) << "cursor id " << id << " shows no sign";
+    }
+    // Attack and not possible read differently.
+    EXPECT_NE(cursors.at(picture(1007)).fPixels, cursors.at(picture(1008)).fPixels);
+}
+
+} // namespace
