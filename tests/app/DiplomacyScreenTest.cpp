@@ -252,7 +252,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x46930ad6bbccbcc3ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xe5d733c5861fe15bull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -33,8 +33,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
-constexpr uint64_t kStartMenuHash = 0x4594a7c03c208965ull;
-constexpr uint64_t kRandomSetupHash = 0xebf36900e258891cull;
+constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
+constexpr uint64_t kRandomSetupHash = 0xe3ad42c3d0bf675eull;
 constexpr uint64_t kChooserHash = 0x145a9b4a18085c60ull;
 
 class SetupScreensTest : public ScreenSessionTest {

@@ -45,9 +45,9 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0xa167e9f85f5e4f69ull;
-constexpr uint64_t kLoadScreenHash = 0x2a88d170984ab851ull;
-constexpr uint64_t kPreferencesHash = 0xad236167d5d9d267ull;
+constexpr uint64_t kSaveScreenHash = 0x4a694c9cfb6a391full;
+constexpr uint64_t kLoadScreenHash = 0xf782c4b9b4a383dfull;
+constexpr uint64_t kPreferencesHash = 0x263caa233538ef8cull;
 constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.

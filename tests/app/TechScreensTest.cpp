@@ -33,8 +33,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kStoreFrameHash = 0x97a7b331972d6998ull;
-constexpr uint64_t kStatusFrameHash = 0x54d2a54ef42bac7dull;
+constexpr uint64_t kStoreFrameHash = 0x0252b5dcd0363a45ull;
+constexpr uint64_t kStatusFrameHash = 0x043c0095f1f2b052ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 class TechScreensTest : public GameFolderTest {

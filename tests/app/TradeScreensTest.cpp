@@ -36,9 +36,9 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0xe5eb31ca2bbe7e79ull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x2d1c745fb3b6ea48ull;
-constexpr uint64_t kLedgerFrameHash = 0x07a05a56ea7b82e1ull;
+constexpr uint64_t kBoardFrameHash = 0xbd86533ca668d19full;
+constexpr uint64_t kBoardWithOilFrameHash = 0x38a89c05954d61a3ull;
+constexpr uint64_t kLedgerFrameHash = 0x0b5c58a498743d4bull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {

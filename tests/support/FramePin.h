@@ -41,8 +41,10 @@ inline void ExpectFramePinned(const std::vector<uint8_t>& frame, uint64_t pinned
     const std::string file = name + ".bmp";
     const bool written = os::WriteBmp(image, file);
     char got[32];
+    char was[32];
     std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
-    ADD_FAILURE() << name << ": frame hash " << got << " differs from the pinned one; the frame is "
+    std::snprintf(was, sizeof was, "0x%016" PRIx64, pinned);
+    ADD_FAILURE() << name << ": frame hash " << got << " differs from the pinned " << was << "; the frame is "
                   << (written ? std::filesystem::absolute(file).string() : "not written");
 }
 
