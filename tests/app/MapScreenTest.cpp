@@ -310,6 +310,10 @@ TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
                     FourCC(uint8_t(id[3])))))
                 sTexts[id] = text->GetText();
         ++sWindows;
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/fleet" + std::to_string(sWindows) + ".bmp");
+        }
         window->Dismiss(sAnswer, true);
         return 0;
     });
