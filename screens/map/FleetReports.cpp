@@ -12,6 +12,7 @@
 #include "platform/TObject.h"
 #include "platform/WAssetMgr.h"
 #include "screens/map/UMapUberPicture.h"
+#include "screens/map/UMilitaryPageView.h"
 #include "world/countries/UCountry.h"
 #include "world/map/UOcean.h"
 #include "world/text/TextFormat.h"
@@ -94,14 +95,7 @@ TWindow* MakeReport(int16_t templateId)
 // Runs the filled window modally and answers the button that closed it.
 FourCC Pose(TWindow* window)
 {
-    if (gViewMgr) {
-        Point at;
-        gViewMgr->GetDialogPosition(window, at);
-        window->SetLocation(at, false);
-    }
-    window->SetModal(true);
-    window->GetDialogBehavior()->fDefaultButton = MakeFourCC("okay");
-    const FourCC answer = window->PoseModally();
+    const FourCC answer = PoseAtDialogPosition(window);
     window->Close();
     window->Free();
     return answer;
