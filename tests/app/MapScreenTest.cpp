@@ -376,11 +376,25 @@ TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(gAnimator, nullptr);
-    ASSERT_NE(gCivMgr->CurrentUnit(), nullptr) << "a selected civilian blinks";
+    TCivUnit* civilian = gCivMgr->CurrentUnit();
+    ASSERT_NE(civilian, nullptr) << "a selected civilian blinks";
+    // Another civilian at work in the middle of the map, under the window: its work animates.
+    for (TCivUnit* other : gGreatPowers[kPower]->fCivilians)
+        if (other != civilian) {
+            other->fOrder = 6;
+            Frame()->CenterOnTile(other->fLocation);
+            break;
+        }
+    Frame()->fMapView->ForceRedraw();
+    Run(200);
+    EXPECT_FALSE(gAnimator->fAnimations.empty()) << "the work under way animates";
     static std::vector<uint8_t> sFirst;
     static Rect sWindow;
     static int32_t sTimers = 0;
     static int32_t sChanged = 0;
+    static int32_t sBlinks = 0;
+    static bool sPhase = false;
+    sBlinks = 0;
     sFirst.clear();
     sTimers = 0;
     sChanged = 0;
@@ -397,6 +411,8 @@ TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
             return pixels;
         };
         ++sTimers;
+        if (sTimers > 5 && gBlinkPhase != sPhase) ++sBlinks;
+        sPhase = gBlinkPhase;
         if (sTimers == 5) {
             // The window's place in the frame: its host's corner, its own size.
             const Point o = window->fHostWindow ? window->fHostWindow->FrameOrigin() : window->fLocation;
@@ -404,6 +420,7 @@ TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
             sFirst = inside();
         } else if (sTimers > 5) {
             if (inside() != sFirst) ++sChanged;
+            window->ForceRedraw();
         }
         // Long enough for the selection to blink several times (every 15 animator steps).
         if (sTimers >= 120) window->Dismiss(MakeFourCC("okay"), true);
@@ -412,6 +429,7 @@ TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
     gViewMgr->ShowMessageBox("A word over the map.", MessagePictureSpec{}, 0, false);
     EXPECT_GE(sTimers, 120);
     EXPECT_FALSE(sFirst.empty());
+    EXPECT_GT(sBlinks, 1) << "the selection blinked while the window was up";
     EXPECT_EQ(sChanged, 0) << "the map drew over the modal window";
 }
 
