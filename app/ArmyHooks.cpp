@@ -11,6 +11,7 @@
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "screens/map/FleetReports.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UWorldView.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -101,6 +102,11 @@ void InstallArmyHooks()
     };
     gNavyScreenHooks.fShowFleetRoster = [](TTaskForce* taskForce) {
         if (gViewMgr && taskForce) gViewMgr->ShowFleetRosterPage(std::any(taskForce));
+    };
+    gNavyScreenHooks.fShowForeignFleetReport = &ShowForeignFleetReport;
+    gNavyScreenHooks.fShowTaskForceReport = [](TTaskForce* taskForce) {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->ShowTaskForceReport(taskForce);
     };
 }
 

@@ -347,7 +347,7 @@ int32_t TArmyToolbar::DoEvent(int32_t number, TEventHandler* source, TEvent* eve
 
 TArmyToolbar* FindArmyToolbar()
 {
-    return dynamic_cast<TArmyToolbar*>(TViewMgr::FindMainSubview(MakeFourCC("tbr1")));
+    return dynamic_cast<TArmyToolbar*>(TViewMgr::FindMainSubview(MakeFourCC("uarm")));
 }
 
 // ---- TStratReportView ----

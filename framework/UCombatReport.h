@@ -99,7 +99,7 @@ public:
     TObject* Clone() const override { return new TStratReportView(*this); }
 };
 
-// The army toolbar of the screen shown now (the strategic map's 'tbr1'), none when there is none.
+// The army toolbar of the screen shown now (the strategic map's 'uarm'), none when there is none.
 TArmyToolbar* FindArmyToolbar();
 
 void RegisterCombatReportClasses();

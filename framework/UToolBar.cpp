@@ -9,6 +9,7 @@
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
 
 const os::RuntimeClass TToolBarCluster::kRuntimeClass =
     os::DeclareClass<TToolBarCluster, TCluster>("TToolBarCluster");
@@ -67,6 +68,7 @@ constexpr int32_t kOptPhCity = 106;
 constexpr int32_t kOptPhTechStore = 109;
 
 constexpr int16_t kReadoutSize = 12;
+constexpr int16_t kSmallestSeasonSize = 9; // the templates' own size of the season readout
 constexpr int16_t kYearSize = 14;
 constexpr int16_t kSeasonJustification = -2;
 constexpr int16_t kReadoutJustification = 1;
@@ -144,6 +146,22 @@ void StyleReadout(TView* view, int16_t size, int16_t justification)
 void SetReadoutText(TView* view, const std::string& text)
 {
     if (auto* readout = dynamic_cast<TStaticText*>(view)) readout->SetText(text, true);
+}
+
+// The season and year keep to one line: texts are drawn word-wrapped, so where the type is too wide for
+// the readout the year would wrap below the pane and out of sight. The type steps down a point at a time
+// until the text fits, but not below the templates' own size.
+void FitSeasonOnOneLine(TView* view)
+{
+    auto* readout = dynamic_cast<TStaticText*>(view);
+    if (!readout) return;
+    TextStyleRec style = readout->fTextStyle;
+    const int16_t size = style.fSize;
+    while (style.fSize > kSmallestSeasonSize && readout->GetTextHeight() > GetFontForStyle(style).Height()) {
+        --style.fSize;
+        readout->SetTextStyle(style, false);
+    }
+    if (style.fSize != size) readout->ForceRedraw();
 }
 
 // The end of the turn: in the technology phase each press first shows one technology gained.
@@ -296,6 +314,7 @@ void TToolBarCluster::ShowReadouts(int32_t country)
         const int32_t turn = hooks.fTurn ? hooks.fTurn() : 0;
         const std::string name = hooks.fSeasonText ? hooks.fSeasonText() : std::string();
         SetReadoutText(season, name + ", " + std::to_string(turn / kTurnsPerYear + kStartYear));
+        FitSeasonOnOneLine(season);
     } else if (TView* forces = FindSubView(Id("forc"))) {
         const bool selected = hooks.fHasArmySelection && hooks.fHasArmySelection();
         const int32_t need = selected && hooks.fTransportNeed ? hooks.fTransportNeed() : 0;

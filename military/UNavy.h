@@ -183,6 +183,9 @@ int PickFromDistribution(const int16_t* weights, int roll);
 // How many ships of the country the observer believes are in the zone: counts[0..3] by category,
 // counts[4] unidentified. The same observer, zone, country and turn always give the same estimate.
 int ScoutFleet(const TAdmiral* admiral, std::array<int, 5>& counts, TZone* zone, int country);
+// The sighting text of the country's ships in the zone as the observer (none: nobody in particular) reports
+// them.
+void GetFleetText(const TAdmiral* observer, std::string& out, TZone* zone, int country);
 
 // --- Task forces --------------------------------------------------------------------------------
 

@@ -618,9 +618,15 @@ int ScoutFleet(const TAdmiral* admiral, std::array<int, 5>& counts, TZone* zone,
 
 void TAdmiral::GetFleetText(std::string& out, TZone* zone, int country) const
 {
+    ::GetFleetText(this, out, zone, country);
+}
+
+void GetFleetText(const TAdmiral* observer, std::string& out, TZone* zone, int country)
+{
     std::array<int, 5> counts{};
-    const int total = ScoutFleet(this, counts, zone, country);
-    const int c = std::clamp(fSkill / 100 + 1, 1, 5);
+    const int total = ScoutFleet(observer, counts, zone, country);
+    // Without an observer the sighting is hearsay, the least sure of the report's sentences.
+    const int c = observer ? std::clamp(observer->fSkill / 100 + 1, 1, 5) : 0;
     if (total == 0) {
         out = ListText(kListAdmiralReport, 30 - 1);
         return;

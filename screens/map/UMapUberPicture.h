@@ -79,6 +79,8 @@ public:
     void ZoomOut(TView* button);
     void ShowTaskForce(TTaskForce* taskForce);
     void SelectSeaZone(TZone* zone);
+    // The modal report of one of the local power's task forces; its Cancel button calls the orders off.
+    void ShowTaskForceReport(TTaskForce* taskForce);
     TTaskForce* GetCurrentTaskForce() const;
     void SelectNextUnit() override;
     void RedrawOverviewMap();

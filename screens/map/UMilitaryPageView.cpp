@@ -86,6 +86,18 @@ void DrawSegmentBar(int32_t segments, Point at, Point frameTopLeft, Point frameB
     LineTo(int16_t(frameBottomRight.h), int16_t(frameTopLeft.v));
 }
 
+FourCC PoseAtDialogPosition(TWindow* window)
+{
+    if (gViewMgr) {
+        Point at;
+        gViewMgr->GetDialogPosition(window, at);
+        window->SetLocation(at, false);
+    }
+    window->SetModal(true);
+    window->GetDialogBehavior()->fDefaultButton = MakeFourCC("okay");
+    return window->PoseModally();
+}
+
 bool RunRenameDialog(const std::string& title, std::string& name, int16_t maxChars, bool cancelOnly)
 {
     TWindow* window = gViewMgr ? gViewMgr->OpenTemplateWindow(kRenameDialogTemplate) : nullptr;
@@ -104,12 +116,7 @@ bool RunRenameDialog(const std::string& title, std::string& name, int16_t maxCha
     nameView->fMaxChars = maxChars;
     nameView->SetTextStyle(style, false);
     nameView->SetText(name, false);
-    Point at;
-    gViewMgr->GetDialogPosition(window, at);
-    window->SetLocation(at, false);
-    window->SetModal(true);
-    window->GetDialogBehavior()->fDefaultButton = MakeFourCC("okay");
-    const FourCC answer = window->PoseModally();
+    const FourCC answer = PoseAtDialogPosition(window);
     const bool accepted = cancelOnly ? answer != MakeFourCC("cncl") : answer == MakeFourCC("okay");
     // An empty name is no name: the old one stays.
     std::string edited = nameView->GetText();

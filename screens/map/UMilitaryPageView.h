@@ -86,6 +86,9 @@ int32_t BarColorRow(int32_t segments);
 // The bar of that many segments with its frame: the segments' top-left at `at`, the frame's lines through
 // the three corners given.
 void DrawSegmentBar(int32_t segments, Point at, Point frameTopLeft, Point frameBottomRight);
+// Places the window where the view manager puts dialogs and runs it modally with OK as its default
+// button; answers the button that closed it (the window stays for the caller to read and free).
+FourCC PoseAtDialogPosition(TWindow* window);
 // The view manager's rename dialog: true and the new name when it was closed with 'okay' (`cancelOnly`:
 // anything but 'cncl' accepts).
 bool RunRenameDialog(const std::string& title, std::string& name, int16_t maxChars, bool cancelOnly);

@@ -13,13 +13,17 @@
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
 #include "framework/UAnimator.h"
+#include "framework/UCombatReport.h"
+#include "framework/UPlacards.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/MainFrm.h"
+#include "platform/ViewHost.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UMiniMapView.h"
@@ -36,13 +40,17 @@
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
+#include <algorithm>
+#include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0xa69ba73cb62dab13ull;
+constexpr uint64_t kExpectedFrameHash = 0x601d78552d58136full;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -279,6 +287,152 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
     }
 }
 
+// The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
+// calls its orders off and selects its zone) and the report of a foreign fleet, each filled from the
+// fleet reports' texts.
+TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    ASSERT_NE(gNavyScreenHooks.fShowTaskForceReport, nullptr);
+    ASSERT_NE(gNavyScreenHooks.fShowForeignFleetReport, nullptr);
+    // The window posed is read, then closed with the button of the case.
+    static std::map<std::string, std::string> sTexts;
+    static FourCC sAnswer = 0;
+    static int32_t sWindows = 0;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        for (const char* id : {"titl", "lab1", "lab2", "lab3", "lab4", "zone", "whom", "ords", "agro", "adam",
+                               "gpee", "ship"})
+            if (auto* text = dynamic_cast<TStaticText*>(window->FindSubView(
+                    FourCC(uint8_t(id[0])) << 24 | FourCC(uint8_t(id[1])) << 16 | FourCC(uint8_t(id[2])) << 8 |
+                    FourCC(uint8_t(id[3])))))
+                sTexts[id] = text->GetText();
+        ++sWindows;
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/fleet" + std::to_string(sWindows) + ".bmp");
+        }
+        window->Dismiss(sAnswer, true);
+        return 0;
+    });
+    auto listItem = [](int32_t item) {
+        std::string text;
+        gSimMgr->GetListString(10082, item, text);
+        return text;
+    };
+
+    // A squadron of the power, two ships sailing as a task force under orders to patrol.
+    TZone* zone = gZoneList;
+    while (zone && zone->fCode < 23) zone = zone->fNext;
+    ASSERT_NE(zone, nullptr) << "an open sea zone";
+    for (int i = 0; i < 2; ++i) {
+        auto* ship = new TShip;
+        ship->Init(1, zone, kPower, nullptr);
+    }
+    TTaskForce* taskForce = zone->FormTaskForce(kPower);
+    ASSERT_NE(taskForce, nullptr);
+    taskForce->Patrol(false);
+    sAnswer = MakeFourCC("okay");
+    gNavyScreenHooks.fShowTaskForceReport(taskForce);
+    EXPECT_EQ(sWindows, 1);
+    EXPECT_EQ(sTexts["titl"], listItem(7));
+    EXPECT_FALSE(sTexts["titl"].empty());
+    EXPECT_EQ(sTexts["zone"], zone->fName);
+    EXPECT_EQ(sTexts["ords"], listItem(1)) << "on patrol";
+    EXPECT_FALSE(sTexts["whom"].empty());
+    EXPECT_FALSE(sTexts["agro"].empty());
+    EXPECT_EQ(taskForce->fMission, kMissionPatrol) << "OK leaves the orders";
+    sAnswer = MakeFourCC("canc");
+    gNavyScreenHooks.fShowTaskForceReport(taskForce);
+    EXPECT_EQ(sWindows, 2);
+    EXPECT_EQ(taskForce->fMission, kMissionNone) << "Cancel calls the orders off";
+    EXPECT_EQ(frame->fMode, kMapModeNavies);
+    EXPECT_EQ(frame->fSelectedZone, zone);
+
+    // The same ships seen as a foreign fleet, with and without their task force.
+    const int16_t other = kPower == 0 ? 1 : 0;
+    sAnswer = MakeFourCC("okay");
+    sTexts.clear();
+    gNavyScreenHooks.fShowForeignFleetReport(zone, kPower, taskForce);
+    EXPECT_EQ(sWindows, 3);
+    EXPECT_EQ(sTexts["titl"], listItem(46));
+    EXPECT_EQ(sTexts["zone"], zone->fName);
+    EXPECT_FALSE(sTexts["gpee"].empty());
+    ASSERT_GE(sTexts["ship"].size(), 2u);
+    EXPECT_EQ(sTexts["ship"].front(), '"');
+    EXPECT_EQ(sTexts["ship"].back(), '"');
+    gNavyScreenHooks.fShowForeignFleetReport(zone, other, nullptr);
+    EXPECT_EQ(sWindows, 4);
+    EXPECT_EQ(sTexts["titl"], listItem(41));
+    EXPECT_EQ(sTexts["adam"], listItem(52)) << "no task force, no flagship";
+    EXPECT_NE(sTexts["titl"], listItem(46));
+}
+
+// While a modal window is up over the map, the map's animations (the selected unit's blink) do not draw
+// over it: the window's pixels stay as they were first shown until it closes.
+TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(gAnimator, nullptr);
+    TCivUnit* civilian = gCivMgr->CurrentUnit();
+    ASSERT_NE(civilian, nullptr) << "a selected civilian blinks";
+    // Another civilian at work in the middle of the map, under the window: its work animates.
+    for (TCivUnit* other : gGreatPowers[kPower]->fCivilians)
+        if (other != civilian) {
+            other->fOrder = 6;
+            Frame()->CenterOnTile(other->fLocation);
+            break;
+        }
+    Frame()->fMapView->ForceRedraw();
+    Run(200);
+    EXPECT_FALSE(gAnimator->fAnimations.empty()) << "the work under way animates";
+    static std::vector<uint8_t> sFirst;
+    static Rect sWindow;
+    static int32_t sTimers = 0;
+    static int32_t sChanged = 0;
+    static int32_t sBlinks = 0;
+    static bool sPhase = false;
+    sBlinks = 0;
+    sFirst.clear();
+    sTimers = 0;
+    sChanged = 0;
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        auto inside = [&] {
+            std::vector<uint8_t> pixels;
+            for (int32_t y = std::max(sWindow.top, 0); y < std::min(sWindow.bottom, 480); ++y)
+                for (int32_t x = std::max(sWindow.left, 0); x < std::min(sWindow.right, 640); ++x)
+                    pixels.push_back(frame[size_t(y) * 640 + size_t(x)]);
+            return pixels;
+        };
+        ++sTimers;
+        if (sTimers > 5 && gBlinkPhase != sPhase) ++sBlinks;
+        sPhase = gBlinkPhase;
+        if (sTimers == 5) {
+            // The window's place in the frame: its host's corner, its own size.
+            const Point o = window->fHostWindow ? window->fHostWindow->FrameOrigin() : window->fLocation;
+            sWindow = Rect{o.h, o.v, o.h + window->fSize.h, o.v + window->fSize.v};
+            sFirst = inside();
+        } else if (sTimers > 5) {
+            if (inside() != sFirst) ++sChanged;
+            window->ForceRedraw();
+        }
+        // Long enough for the selection to blink several times (every 15 animator steps).
+        if (sTimers >= 120) window->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    gViewMgr->ShowMessageBox("A word over the map.", MessagePictureSpec{}, 0, false);
+    EXPECT_GE(sTimers, 120);
+    EXPECT_FALSE(sFirst.empty());
+    EXPECT_GT(sBlinks, 1) << "the selection blinked while the window was up";
+    EXPECT_EQ(sChanged, 0) << "the map drew over the modal window";
+}
+
 TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
 {
     ASSERT_TRUE(Start());
@@ -306,6 +460,13 @@ TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)
     ASSERT_GE(province, 0);
     frame->SetMode(kMapModeArmies);
     gArmyMgr->SelectProvince(province);
+    // The army toolbar shows the selected province's units.
+    auto* armyToolbar = dynamic_cast<TArmyToolbar*>(Find(frame, "uarm"));
+    ASSERT_NE(armyToolbar, nullptr);
+    EXPECT_EQ(armyToolbar->fProvince, province);
+    auto* infantry = dynamic_cast<TArmyPlacard*>(Find(armyToolbar, "pic1"));
+    ASSERT_NE(infantry, nullptr);
+    EXPECT_GE(infantry->fCount, 1) << "the raised army's infantry is counted";
     frame->CenterOnTile(gMapMgr->GetProvince(province)->fCapitalTile);
     Run(50);
     target = Point{-1, -1};

@@ -73,7 +73,7 @@ const TemplateFamily& PanelScreen()
         ViewTemplate t{kPanelScreen, {}};
         t.fPanes.push_back(Pane(0, "TView", "view", Id("scrn"), 0, 0, 640, 480));
         t.fPanes.push_back(Pane(1, "TBackgroundPicture", "pict", Id("main"), 0, 0, 640, 480, 4599));
-        t.fPanes.push_back(Pane(2, "TArmyToolbar", "clus", Id("tbr1"), 0, 0, 640, 64));
+        t.fPanes.push_back(Pane(2, "TArmyToolbar", "clus", Id("uarm"), 0, 0, 640, 64));
         for (int32_t c = 0; c < 10; ++c) {
             t.fPanes.push_back(
                 Pane(3, "TArmyPlacard", "pict", Digit("pic0", c), 4 + 60 * c, 4, 42, 53, 1220));
@@ -194,7 +194,7 @@ TEST_F(PanelsInGameTest, ThePanelsShowAndChangeTheGameOfThePowerAtTheControls)
     for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province)) unit->fOrder = 0;
     ASSERT_NE(gArmyMgr, nullptr) << "the game has its army manager";
     gArmyMgr->SelectProvince(province);
-    auto* toolbar = Find<TArmyToolbar>("tbr1");
+    auto* toolbar = Find<TArmyToolbar>("uarm");
     ASSERT_NE(toolbar, nullptr);
     EXPECT_EQ(toolbar->fProvince, province);
     const char arrowId[5] = {'a', 'r', 'r', char('0' + unitClass), 0};

@@ -437,7 +437,7 @@ TEST_F(PanelsTest, TheArmyToolbarCountsThePlayersUnitsByClass)
     Hooks().fProvinceUnits = [](int32_t province) {
         return std::vector<ProvinceUnitFacts>{{3, 4, false}, {3, 4, false}, {0, 0, false}, {5, 7, false}};
     };
-    auto* toolbar = Place<TArmyToolbar>(fPanel, "tbr1", Rect{0, 0, 640, 60});
+    auto* toolbar = Place<TArmyToolbar>(fPanel, "uarm", Rect{0, 0, 640, 60});
     for (int32_t c = 0; c < 10; ++c) {
         const char pic[5] = {'p', 'i', 'c', char('0' + c), 0};
         const char arr[5] = {'a', 'r', 'r', char('0' + c), 0};

@@ -7,7 +7,9 @@
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/UUtilities.h"
+#include "oslayer/GfxText.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
 
 namespace {
 
@@ -191,6 +193,32 @@ TEST_F(ToolBarTest, TheReadoutsShowTheTreasuryAndTheSeasonAndYearOfTheCountry)
         EXPECT_EQ(treasury->GetText(), c.fTreasury) << c.fCountry;
         EXPECT_EQ(season->GetText(), "Winter, 1887");
         EXPECT_EQ(forces->GetText(), "untouched") << "with a season readout the forces are not filled";
+    }
+}
+
+// The season readouts of the templates are narrow: where the toolbar's 12-point type is too wide for the
+// season and year, word-wrapped the year would fall below the pane. The readout shrinks the type instead.
+TEST_F(ToolBarTest, TheSeasonAndYearStayOnOneLineOfTheirReadout)
+{
+    auto* probe = Place<TDropShadowText>(fToolbar, "seas", Rect{0, 42, 600, 59});
+    fToolbar->SetHelpTexts();
+    const int32_t wide = os::MeasureTextBox(GetFontForStyle(probe->fTextStyle), 600, "Winter, 1887", 0).x;
+    probe->Free();
+    ASSERT_GT(wide, 20);
+    struct Case {
+        int32_t fWidth;
+        bool fShrinks;
+    };
+    for (const Case c : {Case{wide - 2, true}, Case{wide + 10, false}}) {
+        auto* season = Place<TDropShadowText>(fToolbar, "seas", Rect{0, 42, c.fWidth, 59});
+        fToolbar->SetHelpTexts();
+        ASSERT_EQ(season->fTextStyle.fSize, 12);
+        fToolbar->ShowReadouts(2);
+        EXPECT_EQ(season->GetText(), "Winter, 1887");
+        EXPECT_EQ(season->GetTextHeight(), GetFontForStyle(season->fTextStyle).Height()) << c.fWidth;
+        EXPECT_EQ(season->fTextStyle.fSize < 12, c.fShrinks) << c.fWidth;
+        EXPECT_GE(season->fTextStyle.fSize, 9);
+        season->Free();
     }
 }
 

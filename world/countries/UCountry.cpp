@@ -17,6 +17,7 @@
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
+#include "world/units/UnitTables.h"
 
 const os::RuntimeClass TCountry::kRuntimeClass = os::DeclareClass<TCountry, TObject>("TCountry");
 static const os::ClassRegistrar sRegisterTCountry(TCountry::kRuntimeClass);
@@ -159,9 +160,8 @@ int TCountry::GetTotalGarrisonValue() const
 int TCountry::GetArmySize() const
 {
     int size = 0;
-    for (const TMilitaryUnit* unit : fUnits)
-        if (unit->fKind >= 0 && unit->fKind < kNumUnitKinds)
-            size += kUnitOrderCosts[unit->fKind][kCostFirstAmount];
+    // Only the Arms of each unit's cost count: a kind whose cost names no Arms adds nothing.
+    for (const TMilitaryUnit* unit : fUnits) size += GetKindArmsCost(unit->fKind);
     return size;
 }
 
