@@ -14,39 +14,13 @@
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
-#include "screens/domestic/IndustryTemplates.h"
-#include "screens/domestic/TechnologyTemplates.h"
-#include "screens/map/MapTemplates.h"
-#include "screens/map/TacBattleTemplates.h"
-#include "screens/shell/SetupTemplates.h"
-#include "screens/shell/ShellTemplates.h"
-#include "screens/trade/DiplomacyTemplates.h"
-#include "screens/trade/TradeRoundTemplates.h"
-#include "screens/trade/TradeTemplates.h"
+#include "screens/ScreenBuilders.h"
 #include "tools/PictureCheck.h"
 
 namespace {
 
-// The screen builders the game document registers, in its order (the families not written yet are left
-// out); a family added to the game is added here too.
-const std::vector<tools::NamedBuilder>& GameBuilders()
-{
-    static const std::vector<tools::NamedBuilder> builders = {
-        {"BuildCityProductionTemplate", BuildCityProductionTemplate},
-        {"BuildIndustryTemplates", BuildIndustryTemplates},
-        {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
-        {"BuildTradeRoundTemplates", BuildTradeRoundTemplates},
-        {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
-        {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildSetupTemplates", BuildSetupTemplates},
-        {"BuildBattleTemplates", BuildBattleTemplates},
-        {"BuildTechnologyTemplates", BuildTechnologyTemplates},
-        {"BuildTradeTemplates", BuildTradeTemplates},
-        {"BuildTransportTemplate", BuildTransportTemplate},
-    };
-    return builders;
-}
+// The screen builders the game registers, in its order.
+const std::vector<tools::NamedBuilder>& GameBuilders() { return ScreenBuilders(); }
 
 void PrintPanes(const TView* view, int32_t left, int32_t top, int depth)
 {
@@ -68,7 +42,7 @@ int PrintTemplate(int32_t number)
         if (!entry.fBuilder) continue;
         TView* root = entry.fBuilder(nullptr, number);
         if (!root) continue;
-        std::printf("%s %d\n", entry.fName.c_str(), int(number));
+        std::printf("%s %d\n", entry.fName, int(number));
         PrintPanes(root, 0, 0, 0);
         if (auto* window = dynamic_cast<TWindow*>(root))
             window->CloseAndFree();
