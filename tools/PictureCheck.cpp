@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "framework/TView.h"
@@ -11,6 +13,8 @@
 #include "framework/USmallViews.h"
 #include "oslayer/ResMod.h"
 #include "platform/CDib.h"
+#include "tools/DataSet.h"
+#include "tools/Pictures.h"
 
 namespace tools {
 
@@ -170,6 +174,39 @@ bool ReadDataSetPictures(const std::string& gameFolder, PictureSizes& out, std::
             const BitmapInfoHeader header = BitmapInfoHeader::Load(bytes.data());
             out[std::stoi(name) + (cursor ? kCursorKey : 0)] = {header.fWidth, std::abs(header.fHeight), path.filename().string()};
         }
+    }
+    return true;
+}
+
+bool ReadListedPictures(const std::string& sourcesFolder, PictureSizes& out, std::string* error)
+{
+    const fs::path folder = fs::path(sourcesFolder) / "pictures";
+    std::error_code ec;
+    std::vector<fs::path> lists;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".txt") lists.push_back(entry.path());
+    if (ec) {
+        if (error) *error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(lists.begin(), lists.end());
+    for (const fs::path& path : lists) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<PictureLine> lines;
+        if (!in || !ParsePictureList(text.str(), path.string(), lines, error)) {
+            if (error && error->empty()) *error = path.string() + ": cannot be read";
+            return false;
+        }
+        for (const PictureLine& line : lines)
+            out[line.fId] = {line.fWidth, line.fHeight, path.stem().string() + ".gob"};
+    }
+    LogPalette palette; // the cursors' sizes do not depend on their colours
+    palette.fEntries.assign(256, PaletteEntry{});
+    for (int32_t n = kFirstCursor; n < kFirstCursor + kCursorCount; ++n) {
+        const Canvas cursor = DrawCursor(n, palette);
+        out[kCursorKey + n] = {cursor.fWidth, cursor.fHeight, "Cursors.gob"};
     }
     return true;
 }

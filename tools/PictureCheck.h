@@ -56,6 +56,11 @@ std::vector<WantedPicture> TemplatePictures(const std::vector<NamedBuilder>& bui
 // "~C1000" as kCursorKey + 1000). False with the reason when a module cannot be read.
 bool ReadDataSetPictures(const std::string& gameFolder, PictureSizes& out, std::string* error);
 
+// The picture sizes the data set will have, read from its sources: every line of data/pictures/*.txt (the
+// module "<name>.gob") and the cursors the data set always draws. False with the reason when a list cannot
+// be read. The check on these needs no art: a picture keeps its listed size with or without it.
+bool ReadListedPictures(const std::string& sourcesFolder, PictureSizes& out, std::string* error);
+
 // Who draws a picture of this number (and of a button pane or not), for grouping the list.
 std::string PictureOwner(int32_t number, const std::string& where, bool button);
 

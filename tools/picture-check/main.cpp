@@ -2,6 +2,7 @@
 // folder's data set lacks or holds at another size, grouped by who draws it. Prints nothing and exits 0
 // when all is well; exits 1 when something is listed, 2 on bad use or an unreadable data set.
 //   picture-check --game-dir GAME_FOLDER [--owner NAME] [--catalogue-only]
+//   picture-check --sources DATA_FOLDER [...]   the same on the sizes the picture lists give (no art needed)
 //   picture-check --wanted           prints every picture the templates name, with the pane naming it
 //   picture-check --panes TEMPLATE   prints the template's panes with their places on the screen, the
 //                                    plan a screen's picture is drawn to
@@ -66,12 +67,14 @@ int PrintWanted()
 
 int main(int argc, char** argv)
 {
-    std::string gameDir, owner;
+    std::string gameDir, sources, owner;
     bool catalogueOnly = false, badUse = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--game-dir" && i + 1 < argc)
             gameDir = argv[++i];
+        else if (arg == "--sources" && i + 1 < argc)
+            sources = argv[++i];
         else if (arg == "--owner" && i + 1 < argc)
             owner = argv[++i];
         else if (arg == "--panes" && i + 1 < argc)
@@ -83,15 +86,17 @@ int main(int argc, char** argv)
         else
             badUse = true;
     }
-    if (gameDir.empty() || badUse) {
-        std::fprintf(stderr, "usage: picture-check --game-dir GAME_FOLDER [--owner NAME] [--catalogue-only]\n"
+    if (gameDir.empty() == sources.empty() || badUse) {
+        std::fprintf(stderr, "usage: picture-check (--game-dir GAME_FOLDER | --sources DATA_FOLDER) [--owner NAME]\n"
+                             "                     [--catalogue-only]\n"
                              "  lists the pictures the templates or the art catalogue name that the data set\n"
                              "  lacks or holds at another size, grouped by who draws them\n");
         return 2;
     }
     tools::PictureSizes present;
     std::string error;
-    if (!tools::ReadDataSetPictures(gameDir, present, &error)) {
+    if (!(sources.empty() ? tools::ReadDataSetPictures(gameDir, present, &error)
+                          : tools::ReadListedPictures(sources, present, &error))) {
         std::fprintf(stderr, "picture-check: %s\n", error.c_str());
         return 2;
     }
