@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/ViewTemplates.h"
+#include "screens/ScreenBuilders.h"
 
 class TKelvoFileBasedDocument;
 namespace os {
@@ -42,13 +43,6 @@ private:
     void ResumeLoadedGame();
 };
 
-// The screen builders in the order the game document registers them; a family not written yet has a
-// builder that answers none (its numbers then build nothing) until its screens are written.
-struct ScreenBuilderEntry {
-    const char* fName;
-    TemplateBuilder fBuilder;
-};
-const std::vector<ScreenBuilderEntry>& ScreenBuilders();
 
 // gLoadingSavedGame (the turn engine's) is 1 from the moment a document is opened from a file, 0 from the
 // moment a new one is made.

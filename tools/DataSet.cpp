@@ -123,10 +123,7 @@ std::string ScreenPlan(const std::string& recipe)
     return title + plates;
 }
 
-struct PictureLine {
-    int32_t fId, fWidth, fHeight;
-    std::string fKind, fLabel;
-};
+} // namespace
 
 bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out,
                       std::string* error)
@@ -161,6 +158,8 @@ bool ParsePictureList(std::string_view text, const std::string& name, std::vecto
     }
     return true;
 }
+
+namespace {
 
 // The notice file: every package the data set took files from, its version, its copyright holders and
 // its licence; each package's own copyright file is copied beside it in Data/licences/.

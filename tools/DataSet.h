@@ -54,6 +54,16 @@ struct FontSource {
 };
 extern const std::vector<FontSource> kFontSources;
 
+// A line of a picture list (data/pictures/<module>.txt): "NUMBER WIDTH HEIGHT KIND [LABEL OR RECIPE]", kind
+// splash, placeholder, layout or art; '#' lines are comments.
+struct PictureLine {
+    int32_t fId, fWidth, fHeight;
+    std::string fKind, fLabel;
+};
+// Reads a picture list; false with the file name and line of the first bad line.
+bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out,
+                      std::string* error);
+
 struct BuildOptions {
     std::string fSources; // the data/ folder
     std::string fOut;     // the game folder; Data/, Save/ and Scenario/ are made in it

@@ -255,16 +255,39 @@ RgbaImage ArtBook::TechnologyPlate(int technology, int32_t width, int32_t height
 
 RgbaImage ArtBook::TechnologyPage(int technology, int32_t width, int32_t height)
 {
-    // The text page's large picture: the scene in a printed plate's margin and rule.
+    // The text page fills the screen: wood under the toolbar and the information line, the scene as a
+    // printed plate across the page, and a ruled paper sheet under the text pane at the lower right (the
+    // template's places on a 640 x 480 screen, scaled for another size).
     const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
-    const RgbaImage scene = TechnologyScene(technology, width - 24, height - 24);
-    if (paper.Empty() || scene.Empty()) return RgbaImage();
+    const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
+    if (paper.Empty() || wood.Empty()) return RgbaImage();
+    const auto sx = [&](int x) { return x * width / 640; };
+    const auto sy = [&](int y) { return y * height / 480; };
     RgbaImage img(width, height);
     Panel(img, paper, 0, 0, width, height, kHorizon, 40);
-    Over(img, scene, 12, 12);
-    FrameRectangle(img, 11, 11, width - 11, height - 11, kInk);
-    FrameRectangle(img, 7, 7, width - 7, height - 7, Shade(kInk, 160));
     FrameRectangle(img, 0, 0, width, height, kInk);
+    // The toolbar (the season, the treasury and the end button) and the information line on wood.
+    Panel(img, wood, 0, 0, sx(244), sy(100), kInk, 0);
+    Bevel(img, 0, 0, sx(244), sy(100), false, kFaceLight, kInk);
+    Panel(img, wood, sx(244), 0, width, sy(28), kInk, 0);
+    Bevel(img, sx(244), 0, width, sy(28), false, kFaceLight, kInk);
+    // The plate: right of the toolbar above, the whole width below it, left of the power's patch.
+    const int plateLeft = sx(14), plateTop = sy(108), plateRight = sx(576), plateBottom = sy(326);
+    const RgbaImage scene = TechnologyScene(technology, plateRight - plateLeft, plateBottom - plateTop);
+    if (scene.Empty()) return RgbaImage();
+    Over(img, scene, plateLeft, plateTop);
+    GoldFrame(img, plateLeft - 3, plateTop - 3, plateRight + 3, plateBottom + 3);
+    // The power's patch in a socket.
+    Recess(img, sx(581), sy(32), sx(639), sy(110), 60);
+    // Left of the text: the subject again, small, in its own frame; under the text: a ruled sheet.
+    const RgbaImage plate = TechnologyPlate(technology, sx(150), sy(120));
+    if (plate.Empty()) return RgbaImage();
+    Over(img, plate, sx(76), sy(338));
+    const int textLeft = sx(299), textTop = sy(331), textRight = sx(607), textBottom = sy(461);
+    Panel(img, paper, textLeft, textTop, textRight, textBottom, kFaceLight, 170);
+    for (int y = textTop + 15; y < textBottom - 2; y += 15)
+        FillRectangle(img, textLeft + 4, y, textRight - 4, y + 1, Mix(kFaceLight, kSky, 120));
+    FrameRectangle(img, textLeft, textTop, textRight, textBottom, Shade(kInk, 160));
     return img;
 }
 

@@ -379,7 +379,7 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "screen")
         img = Screen(recipe.substr(recipe.find(' ') + 1), width, height);
     else if (what == "globe" && n >= 0 && Number(w, 2) > n)
-        img = Globe(n, Number(w, 2), width, height);
+        img = Globe(n, Number(w, 2), width, height, Number(w, 3, 0), Number(w, 4, 0));
     else if (what == "tab" && n >= 0 && n < 10)
         img = Tab(n, width, height);
     else if (what == "notice" && n >= 0)

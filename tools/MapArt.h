@@ -161,7 +161,9 @@ private:
     void ScreenElement(RgbaImage& img, const std::string& text);
     bool ScreenText(RgbaImage& img, int face, int32_t left, int32_t top, int32_t width, int32_t height,
                     const std::string& text, Rgba colour, int32_t maxHeight, bool shadow, bool leftAligned);
-    RgbaImage Globe(int frame, int frames, int32_t width, int32_t height);
+    // A globe frame on the paper sheet it lies on; (left, top) is its place on the screen, so the sheet's
+    // paper joins the screen's around it (the pane showing it draws every pixel).
+    RgbaImage Globe(int frame, int frames, int32_t width, int32_t height, int32_t left, int32_t top);
     RgbaImage Tab(int n, int32_t width, int32_t height);
     RgbaImage Notice(int n, int32_t width, int32_t height);
 };

@@ -173,6 +173,22 @@ RgbaImage ArtBook::OrderWindow(const std::vector<std::string>& w, int32_t width,
         CounterRow(img, kClusterShift[n], 58, 0, 30, 20, 60, 18);
         return img;
     }
+    if (what == "plaque" && n >= 0 && n < 30) {
+        // A unit kind's plaque in the armory: its figures' labels and values on the left (four rows of 19),
+        // the unit's figure at the top right, then the cost and the available rows, each a label and a
+        // band of numbers.
+        const RgbaImage figure = Unit(n, 60, 72, false);
+        if (figure.Empty()) return RgbaImage();
+        RgbaImage img = Parchment(width, height, 20 + uint32_t(n));
+        for (int row = 0; row < 4; ++row) Rule(img, 4, 111, 23 + 19 * row);
+        Box(img, 113, 5, 62, 74);
+        Over(img, Fit(TrimTransparent(figure), 58, 70, true), 115, 7);
+        for (const int32_t top : {84, 133}) {
+            Rule(img, 4, width - 4, top - 2);
+            Box(img, 3, top + 28, width - 6, 20); // the numbers' band
+        }
+        return img;
+    }
     if (what == "armory") {
         RgbaImage img = Parchment(width, height, 8);
         TitleBand(img, 92, 8, 178, 36);

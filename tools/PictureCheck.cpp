@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <set>
 
 #include "framework/TView.h"
@@ -11,6 +13,8 @@
 #include "framework/USmallViews.h"
 #include "oslayer/ResMod.h"
 #include "platform/CDib.h"
+#include "tools/DataSet.h"
+#include "tools/Pictures.h"
 
 namespace tools {
 
@@ -26,7 +30,7 @@ struct CatalogueRun {
 constexpr CatalogueRun kCatalogue[] = {
     // The full screens.
     {950, 950, 640, 480}, {1016, 1016, 640, 480}, {1021, 1021, 640, 480}, {1031, 1031, 640, 480},
-    {2101, 2102, 640, 480}, {2200, 2200, 640, 480}, {2300, 2300, 640, 480}, {4100, 4100, 640, 480},
+    {2101, 2102, 640, 480}, {2300, 2300, 640, 480}, {4100, 4100, 640, 480},
     {4139, 4139, 640, 480}, {4149, 4149, 640, 480}, {4200, 4200, 640, 480}, {4300, 4300, 640, 480},
     {4500, 4500, 640, 480}, {4503, 4503, 640, 480}, {4520, 4520, 640, 480}, {4540, 4540, 640, 480},
     {4590, 4590, 640, 480}, {4592, 4592, 640, 480}, {4595, 4595, 640, 480}, {4599, 4600, 640, 480},
@@ -38,18 +42,22 @@ constexpr CatalogueRun kCatalogue[] = {
     {3500, 3500, 480, 400}, {9478, 9478, 480, 400}, {4071, 4071, 480, 431}, {1541, 1542, 350, 250},
     {9420, 9420, 328, 175}, {4541, 4541, 330, 175}, {4535, 4535, 252, 177}, {4640, 4640, 307, 324},
     {4650, 4650, 336, 123}, {4521, 4521, 350, 255}, {9410, 9413, 0, 0},
+    // The page corners (back, next) and the close button of the reports' books.
+    {3505, 3506, 41, 36}, {3507, 3507, 29, 29},
     // Notices, coats of arms, portraits, tabs, the globe's frames.
     {9480, 9498, 266, 140}, {9500, 9506, 84, 125}, {4357, 4363, 56, 84}, {4618, 4624, 63, 94},
     {4557, 4557, 70, 94}, {4311, 4317, 35, 52}, {4301, 4310, 60, 56}, {4560, 4583, 128, 128},
     // The cursors.
     {kCursorKey + 1000, kCursorKey + 1053, 32, 32},
     // The battle screen.
-    {3850, 3853, 1500, 450}, {3854, 3854, 286, 450}, {3810, 3810, 1500, 100}, {3814, 3819, 0, 0},
-    {3870, 3929, 50, 50}, {3750, 3772, 52, 72}, {3840, 3847, 0, 0}, {3790, 3797, 0, 0},
+    // The wall sheets: without a fort or at fort level 1 (3815), at fort levels 2-4 (3816-3818); the trench
+    // sheet.
+    {3850, 3853, 1500, 450}, {3854, 3854, 286, 450}, {3810, 3810, 1500, 100}, {3815, 3819, 0, 0},
+    {3870, 3929, 50, 50}, {3750, 3772, 52, 72}, {3790, 3797, 0, 0},
     {3821, 3827, 235, 350}, {3835, 3841, 235, 350},
     // Rosters, placards, portraits.
     {3512, 3512, 0, 0}, {3514, 3515, 0, 0}, {9807, 9807, 1120, 45}, {9834, 9847, 86, 45},
-    {1510, 1523, 100, 57}, {1220, 1247, 0, 0}, {7580, 7580, 0, 0}, {1080, 1088, 54, 68}, {3502, 3502, 0, 0},
+    {1510, 1523, 100, 57}, {1220, 1247, 0, 0}, {1080, 1088, 54, 68}, {3502, 3502, 0, 0},
     // The industry screen: buildings of levels 0-3, hit masks, expansions of levels 1-3, extras,
     // placards, the first animation frame; technology; building windows; the engineer.
     {7000, 7014, 0, 0}, {7016, 7030, 0, 0}, {7032, 7046, 0, 0}, {7048, 7062, 0, 0},
@@ -57,7 +65,15 @@ constexpr CatalogueRun kCatalogue[] = {
     {7316, 7321, 0, 0}, {7332, 7337, 0, 0}, {7348, 7353, 0, 0}, {7070, 7071, 0, 0},
     {6001, 6011, 39, 35}, {6012, 6012, 39, 80}, {6013, 6013, 39, 35}, {15000, 15000, 0, 0},
     {2303, 2360, 0, 0}, {2372, 2400, 60, 60},
-    {9200, 9270, 0, 0}, {9800, 9835, 0, 0}, {9900, 9936, 0, 0}, {7500, 7584, 0, 0}, {7210, 7218, 0, 0},
+    // The text page's picture of each technology (2199 + the technology's offset): the whole screen.
+    {2199, 2227, 640, 480},
+    // The armory: the row buttons of unit cells 0-24 (released, selected) and the plaque of each unit kind.
+    {7520, 7569, 60, 56}, {7580, 7606, 179, 183},
+    // The construction dialog of buildings 0-6 and the power plant (11), 9250 + 5 building, and the
+    // expansion dialog to picture levels 1-4, 9250 + 5 building + level.
+    {9250, 9284, 0, 0}, {9305, 9309, 0, 0},
+    // The engineer's dialog: its fort, depot and port buttons (released, pressed) and its three strips.
+    {7210, 7215, 38, 32}, {7216, 7216, 328, 56}, {7217, 7218, 328, 14},
 };
 
 // The builders of the four building windows another helper owns.
@@ -86,10 +102,10 @@ void Collect(const TView* view, const std::string& where, std::vector<WantedPict
             out.push_back({picture->fPictureId, w, h, paneWhere, button});
             // An up-down button shows the next picture while pressed; a two-picture button its second.
             if (dynamic_cast<const TUpDownPictureButton*>(view))
-                out.push_back({picture->fPictureId + 1, w, h, paneWhere + " pressed", button});
+                out.push_back({picture->fPictureId + 1, w, h, paneWhere + " pressed", button, true});
         }
         if (dynamic_cast<const T2PictureButton*>(view) && view->fUserValue > 0 && view->fUserValue < 32768)
-            out.push_back({view->fUserValue, w, h, paneWhere + " second", button});
+            out.push_back({view->fUserValue, w, h, paneWhere + " second", button, true});
     }
     for (const TView* sub : view->fSubViews) Collect(sub, where, out);
 }
@@ -115,7 +131,7 @@ std::vector<WantedPicture> TemplatePictures(const std::vector<NamedBuilder>& bui
         for (int32_t number = 1; number <= 32767; ++number) {
             TView* root = builder.fBuilder(nullptr, number);
             if (!root) continue;
-            Collect(root, builder.fName + " " + std::to_string(number), out);
+            Collect(root, std::string(builder.fName) + " " + std::to_string(number), out);
             if (auto* window = dynamic_cast<TWindow*>(root))
                 window->CloseAndFree();
             else
@@ -162,6 +178,39 @@ bool ReadDataSetPictures(const std::string& gameFolder, PictureSizes& out, std::
     return true;
 }
 
+bool ReadListedPictures(const std::string& sourcesFolder, PictureSizes& out, std::string* error)
+{
+    const fs::path folder = fs::path(sourcesFolder) / "pictures";
+    std::error_code ec;
+    std::vector<fs::path> lists;
+    for (const fs::directory_entry& entry : fs::directory_iterator(folder, ec))
+        if (entry.path().extension() == ".txt") lists.push_back(entry.path());
+    if (ec) {
+        if (error) *error = folder.string() + ": " + ec.message();
+        return false;
+    }
+    std::sort(lists.begin(), lists.end());
+    for (const fs::path& path : lists) {
+        std::ifstream in(path, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::vector<PictureLine> lines;
+        if (!in || !ParsePictureList(text.str(), path.string(), lines, error)) {
+            if (error && error->empty()) *error = path.string() + ": cannot be read";
+            return false;
+        }
+        for (const PictureLine& line : lines)
+            out[line.fId] = {line.fWidth, line.fHeight, path.stem().string() + ".gob"};
+    }
+    LogPalette palette; // the cursors' sizes do not depend on their colours
+    palette.fEntries.assign(256, PaletteEntry{});
+    for (int32_t n = kFirstCursor; n < kFirstCursor + kCursorCount; ++n) {
+        const Canvas cursor = DrawCursor(n, palette);
+        out[kCursorKey + n] = {cursor.fWidth, cursor.fHeight, "Cursors.gob"};
+    }
+    return true;
+}
+
 std::string PictureOwner(int32_t number, const std::string& where, bool button)
 {
     if (FromWindowsBuilder(where)) return "windows";
@@ -186,14 +235,23 @@ std::string PictureOwner(int32_t number, const std::string& where, bool button)
 
 std::vector<PictureProblem> CheckPictures(const std::vector<WantedPicture>& wanted, const PictureSizes& present)
 {
-    // One entry a number: the size the catalogue gives, else the size most askers give (the first of
-    // equals), and every asker.
+    // One entry a number: the size the catalogue gives, else the size most panes naming the number give,
+    // else the size most buttons give whose pressed or second picture it is (the first of equals), and
+    // every asker.
+    using SizeCounts = std::vector<std::pair<std::pair<int32_t, int32_t>, int>>; // in first-asked order
     struct Asked {
         std::string fWhere;
         bool fButton = false;
         int fOthers = 0;
         bool fCatalogue = false;
-        std::vector<std::pair<std::pair<int32_t, int32_t>, int>> fSizes; // size, askers, in first-asked order
+        SizeCounts fSizes, fCompanionSizes;
+    };
+    auto count = [](SizeCounts& sizes, std::pair<int32_t, int32_t> size) {
+        auto found = std::find_if(sizes.begin(), sizes.end(), [&](const auto& s) { return s.first == size; });
+        if (found == sizes.end())
+            sizes.push_back({size, 1});
+        else
+            ++found->second;
     };
     std::map<int32_t, Asked> asked;
     for (const WantedPicture& w : wanted) {
@@ -204,12 +262,7 @@ std::vector<PictureProblem> CheckPictures(const std::vector<WantedPicture>& want
         if (w.fWidth == 0 || a.fCatalogue) continue;
         a.fCatalogue = w.fWhere == "catalogue";
         if (a.fCatalogue) a.fSizes.clear();
-        auto size = std::find_if(a.fSizes.begin(), a.fSizes.end(),
-                                 [&](const auto& s) { return s.first == std::pair{w.fWidth, w.fHeight}; });
-        if (size == a.fSizes.end())
-            a.fSizes.push_back({{w.fWidth, w.fHeight}, 1});
-        else
-            ++size->second;
+        count(w.fCompanion ? a.fCompanionSizes : a.fSizes, {w.fWidth, w.fHeight});
     }
     std::vector<PictureProblem> problems;
     for (const auto& [number, a] : asked) {
@@ -218,8 +271,8 @@ std::vector<PictureProblem> CheckPictures(const std::vector<WantedPicture>& want
         const auto found = present.find(number);
         std::pair<int32_t, int32_t> size{0, 0};
         int most = 0;
-        for (const auto& [s, count] : a.fSizes)
-            if (count > most) size = s, most = count;
+        for (const auto& [s, n] : a.fSizes.empty() ? a.fCompanionSizes : a.fSizes)
+            if (n > most) size = s, most = n;
         std::string text;
         if (found == present.end())
             text = what + "missing (" + who + ")";

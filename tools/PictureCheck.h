@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "framework/ViewTemplates.h"
+#include "screens/ScreenBuilders.h"
 
 namespace tools {
 
@@ -20,6 +21,7 @@ struct WantedPicture {
     int32_t fWidth = 0, fHeight = 0;
     std::string fWhere; // who asks: "catalogue" or "template 4500 pane 'load'"
     bool fButton = false; // shown by a picture button pane
+    bool fCompanion = false; // the pressed or second picture of a button that names another
 };
 
 // The cursors ("~C1000" in Data/Cursors.gob) are a name space of their own: cursor n is kept as
@@ -43,11 +45,8 @@ struct PictureProblem {
 // picture the screens draw directly, with its size where the screens rely on one.
 const std::vector<WantedPicture>& CataloguePictures();
 
-// A screen builder as the game registers it.
-struct NamedBuilder {
-    std::string fName;
-    TemplateBuilder fBuilder;
-};
+// A screen builder as the game registers it (ScreenBuilders() lists them all).
+using NamedBuilder = ScreenBuilderEntry;
 // Builds every template number each builder answers (1..32767) and collects each picture pane's picture
 // (a two-picture button's second, an up-down button's pressed one). A button pane wants its picture at
 // the pane's size. The builder's name goes into fWhere ("BuildShellTemplates 4500 'load'").
@@ -57,11 +56,17 @@ std::vector<WantedPicture> TemplatePictures(const std::vector<NamedBuilder>& bui
 // "~C1000" as kCursorKey + 1000). False with the reason when a module cannot be read.
 bool ReadDataSetPictures(const std::string& gameFolder, PictureSizes& out, std::string* error);
 
+// The picture sizes the data set will have, read from its sources: every line of data/pictures/*.txt (the
+// module "<name>.gob") and the cursors the data set always draws. False with the reason when a list cannot
+// be read. The check on these needs no art: a picture keeps its listed size with or without it.
+bool ReadListedPictures(const std::string& sourcesFolder, PictureSizes& out, std::string* error);
+
 // Who draws a picture of this number (and of a button pane or not), for grouping the list.
 std::string PictureOwner(int32_t number, const std::string& where, bool button);
 
 // The wanted pictures that are missing or of another size, by number, one entry a number: the size checked
-// is the catalogue's, else the one most askers give (several templates may show one button).
+// is the catalogue's, else the one most panes naming the number give (several templates may show one
+// button), else the one most buttons give whose pressed or second picture it is.
 std::vector<PictureProblem> CheckPictures(const std::vector<WantedPicture>& wanted, const PictureSizes& present);
 
 } // namespace tools

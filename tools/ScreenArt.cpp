@@ -1,5 +1,6 @@
 // The full screens and dialog backgrounds, composed from the art packages' textures (paper, wood, leather),
-// freecol's engravings and text in the data set's faces; the set-up screen's globe ("globe FRAME FRAMES"),
+// freecol's engravings and text in the data set's faces; the set-up screen's globe ("globe FRAME FRAMES
+// [LEFT TOP]", on the sheet it lies on),
 // the status screen's tabs ("tab N") and the event notices' engravings ("notice N"). A picture list names a
 // screen by a recipe that reads as the screen's template does: the places of its panes and click zones,
 // each with what the picture shows there:
@@ -359,9 +360,14 @@ RgbaImage ArtBook::Screen(const std::string& spec, int32_t width, int32_t height
 
 // The set-up screen's globe turning: frame f of the turn, the land a noise field in longitude and latitude
 // seen on an orthographic sphere, lit from the upper left, on the paper of the screen.
-RgbaImage ArtBook::Globe(int frame, int frames, int32_t width, int32_t height)
+RgbaImage ArtBook::Globe(int frame, int frames, int32_t width, int32_t height, int32_t left, int32_t top)
 {
-    RgbaImage img(width, height, kClear);
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    if (paper.Empty()) return RgbaImage();
+    RgbaImage img(width, height);
+    for (int32_t y = 0; y < height; ++y)
+        for (int32_t x = 0; x < width; ++x) img.At(x, y) = Mix(paper.Wrapped(x + left, y + top), kParchment, 30);
+    FrameRectangle(img, 0, 0, width, height, kWoodDark);
     const double cx = width / 2.0, cy = height / 2.0, radius = std::min(width, height) / 2.0 - 2;
     const double turn = 2 * std::numbers::pi * frame / std::max(1, frames);
     for (int32_t y = 0; y < height; ++y)

@@ -303,7 +303,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x143e9825a5e2a87bull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x2d389d51d741e8abull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)

@@ -35,6 +35,10 @@ protected:
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     bool Start()
     {
+        // A person's look at the screens with the art data set: its Data folder laid over the test's (the
+        // frames are then kept with TV_KEEP_FRAMES, not compared with their pins).
+        if (const char* art = std::getenv("TV_ART_DATA"))
+            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         FixSeedClock(kClockSeconds);
@@ -79,13 +83,18 @@ protected:
         ASSERT_NE(view, nullptr) << id;
         ClickView(view);
     }
-    void Pin(uint64_t hash, const char* name)
+    // Composes the frame and keeps it as NAME.bmp in the folder TV_KEEP_FRAMES names, when it names one.
+    void Keep(const char* name)
     {
         Run(100);
         os::ComposeAndPresent();
         if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
             os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
-        frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
+    }
+    void Pin(uint64_t hash, const char* name)
+    {
+        Keep(name);
+        if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(os::ComposedFrame(), hash, name);
     }
     static bool AtMap()
     {

@@ -113,6 +113,7 @@ TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCount
     Pin(kRandomSetupHash, "randomsetup");
     Click("okay");
     ASSERT_TRUE(RunToMap());
+    Keep("mainmap");
     EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
     EXPECT_EQ(gLastChosenPower, power);
     EXPECT_EQ(gMapMgr->fMapName, seed);

@@ -50,7 +50,7 @@ constexpr uint64_t kWaitingDeskHash = 0xb4a11cbd86bcd738ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x1826a71d78581decull;
 constexpr uint64_t kDealBookHash = 0x22718329361e7941ull;
-constexpr uint64_t kNewspaperHash = 0x82a8524d3520d03eull;
+constexpr uint64_t kNewspaperHash = 0xd5c08faf9105bceaull;
 
 FourCC Tag(const char* s)
 {

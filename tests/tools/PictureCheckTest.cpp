@@ -11,6 +11,7 @@
 #include <fstream>
 
 #include "framework/PaneBuilder.h"
+#include "screens/ScreenBuilders.h"
 #include "screens/shell/SetupTemplates.h"
 #include "oslayer/ResMod.h"
 #include "tools/Pictures.h"
@@ -135,15 +136,15 @@ TEST(PictureCheckTemplatesTest, CollectsEachPicturePaneWithItsPressedAndSecondPi
     struct Expected {
         int32_t number, width, height;
         const char* where;
-        bool button;
+        bool button, companion;
     };
     const Expected expected[] = {
-        {4701, 0, 0, "Family 4700 'back'", false},
-        {9410, 61, 24, "Family 4700 'okay'", true},
-        {4720, 25, 25, "Family 4700 'updn'", true},
-        {4721, 25, 25, "Family 4700 'updn' pressed", true},
-        {4730, 20, 20, "Family 4700 'two '", true},
-        {4731, 20, 20, "Family 4700 'two ' second", true},
+        {4701, 0, 0, "Family 4700 'back'", false, false},
+        {9410, 61, 24, "Family 4700 'okay'", true, false},
+        {4720, 25, 25, "Family 4700 'updn'", true, false},
+        {4721, 25, 25, "Family 4700 'updn' pressed", true, true},
+        {4730, 20, 20, "Family 4700 'two '", true, false},
+        {4731, 20, 20, "Family 4700 'two ' second", true, true},
     };
     ASSERT_EQ(found.size(), std::size(expected));
     for (size_t i = 0; i < found.size(); ++i) {
@@ -152,7 +153,63 @@ TEST(PictureCheckTemplatesTest, CollectsEachPicturePaneWithItsPressedAndSecondPi
         EXPECT_EQ(found[i].fHeight, expected[i].height) << expected[i].number;
         EXPECT_EQ(found[i].fWhere, expected[i].where);
         EXPECT_EQ(found[i].fButton, expected[i].button) << expected[i].number;
+        EXPECT_EQ(found[i].fCompanion, expected[i].companion) << expected[i].number;
     }
+}
+
+// A number that one pane names and that is another button's pressed picture is checked at the naming
+// pane's size, however many buttons press into it; with no pane naming it, at the pressed buttons' size.
+TEST(PictureCheckSizesTest, APaneNamingTheNumberOutranksButtonsPressingIntoIt)
+{
+    const std::vector<tools::WantedPicture> wanted = {
+        {4024, 31, 51, "T 'end '", true},
+        {4024, 11, 12, "T 'rght' pressed", true, true},
+        {4024, 11, 12, "U 'rght' pressed", true, true},
+        {4022, 11, 12, "T 'left' pressed", true, true},
+    };
+    tools::PictureSizes present = {{4024, {31, 51, "PictEngl.gob"}}, {4022, {11, 12, "PictEngl.gob"}}};
+    EXPECT_TRUE(tools::CheckPictures(wanted, present).empty());
+    present[4024] = {11, 12, "PictEngl.gob"};
+    present[4022] = {31, 51, "PictEngl.gob"};
+    const std::vector<tools::PictureProblem> problems = tools::CheckPictures(wanted, present);
+    ASSERT_EQ(problems.size(), 2u);
+    EXPECT_EQ(problems[0].fNumber, 4022);
+    EXPECT_NE(problems[0].fText.find("wants 11 x 12"), std::string::npos) << problems[0].fText;
+    EXPECT_EQ(problems[1].fNumber, 4024);
+    EXPECT_NE(problems[1].fText.find("wants 31 x 51"), std::string::npos) << problems[1].fText;
+}
+
+// The default data set's picture lists hold every picture the game's templates and the catalogue name,
+// at the size they want (the sizes are the lists', so no art is needed).
+TEST(PictureCheckDataTest, TheDataListsHoldEveryNamedPictureAtItsSize)
+{
+    tools::PictureSizes listed;
+    std::string error;
+    ASSERT_TRUE(tools::ReadListedPictures(std::string(TV_SOURCE_DIR) + "/data", listed, &error)) << error;
+    EXPECT_EQ(listed.at(4500).fModule, "PictEngl.gob"); // the start menu has words
+    EXPECT_EQ(listed.at(3850).fWidth, 1500);
+    EXPECT_EQ(listed.at(tools::kCursorKey + 1053).fWidth, 32);
+    std::vector<tools::WantedPicture> wanted = tools::CataloguePictures();
+    const std::vector<tools::WantedPicture> fromTemplates = tools::TemplatePictures(ScreenBuilders());
+    wanted.insert(wanted.end(), fromTemplates.begin(), fromTemplates.end());
+    for (const tools::PictureProblem& p : tools::CheckPictures(wanted, listed))
+        ADD_FAILURE() << p.fNumber << " " << p.fText << " [" << p.fOwner << "]";
+}
+
+TEST(PictureCheckDataTest, ABadPictureListIsAnError)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_picturecheck_badlist";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "pictures");
+    std::ofstream(folder / "pictures" / "PictUniv.txt") << "# fine\n4500 640 480 placeholder\n4501 640 wide\n";
+    tools::PictureSizes listed;
+    std::string error;
+    EXPECT_FALSE(tools::ReadListedPictures(folder.string(), listed, &error));
+    EXPECT_NE(error.find("PictUniv.txt:3"), std::string::npos) << error;
+    error.clear();
+    EXPECT_FALSE(tools::ReadListedPictures((folder / "nowhere").string(), listed, &error));
+    EXPECT_FALSE(error.empty());
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

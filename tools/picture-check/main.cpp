@@ -2,6 +2,7 @@
 // folder's data set lacks or holds at another size, grouped by who draws it. Prints nothing and exits 0
 // when all is well; exits 1 when something is listed, 2 on bad use or an unreadable data set.
 //   picture-check --game-dir GAME_FOLDER [--owner NAME] [--catalogue-only]
+//   picture-check --sources DATA_FOLDER [...]   the same on the sizes the picture lists give (no art needed)
 //   picture-check --wanted           prints every picture the templates name, with the pane naming it
 //   picture-check --panes TEMPLATE   prints the template's panes with their places on the screen, the
 //                                    plan a screen's picture is drawn to
@@ -14,39 +15,13 @@
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
-#include "screens/domestic/IndustryTemplates.h"
-#include "screens/domestic/TechnologyTemplates.h"
-#include "screens/map/MapTemplates.h"
-#include "screens/map/TacBattleTemplates.h"
-#include "screens/shell/SetupTemplates.h"
-#include "screens/shell/ShellTemplates.h"
-#include "screens/trade/DiplomacyTemplates.h"
-#include "screens/trade/TradeRoundTemplates.h"
-#include "screens/trade/TradeTemplates.h"
+#include "screens/ScreenBuilders.h"
 #include "tools/PictureCheck.h"
 
 namespace {
 
-// The screen builders the game document registers, in its order (the families not written yet are left
-// out); a family added to the game is added here too.
-const std::vector<tools::NamedBuilder>& GameBuilders()
-{
-    static const std::vector<tools::NamedBuilder> builders = {
-        {"BuildCityProductionTemplate", BuildCityProductionTemplate},
-        {"BuildIndustryTemplates", BuildIndustryTemplates},
-        {"BuildDiplomacyTemplates", BuildDiplomacyTemplates},
-        {"BuildTradeRoundTemplates", BuildTradeRoundTemplates},
-        {"BuildShellTemplates", BuildShellTemplates},
-        {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
-        {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildSetupTemplates", BuildSetupTemplates},
-        {"BuildBattleTemplates", BuildBattleTemplates},
-        {"BuildTechnologyTemplates", BuildTechnologyTemplates},
-        {"BuildTradeTemplates", BuildTradeTemplates},
-        {"BuildTransportTemplate", BuildTransportTemplate},
-    };
-    return builders;
-}
+// The screen builders the game registers, in its order.
+const std::vector<tools::NamedBuilder>& GameBuilders() { return ScreenBuilders(); }
 
 void PrintPanes(const TView* view, int32_t left, int32_t top, int depth)
 {
@@ -68,7 +43,7 @@ int PrintTemplate(int32_t number)
         if (!entry.fBuilder) continue;
         TView* root = entry.fBuilder(nullptr, number);
         if (!root) continue;
-        std::printf("%s %d\n", entry.fName.c_str(), int(number));
+        std::printf("%s %d\n", entry.fName, int(number));
         PrintPanes(root, 0, 0, 0);
         if (auto* window = dynamic_cast<TWindow*>(root))
             window->CloseAndFree();
@@ -92,12 +67,14 @@ int PrintWanted()
 
 int main(int argc, char** argv)
 {
-    std::string gameDir, owner;
+    std::string gameDir, sources, owner;
     bool catalogueOnly = false, badUse = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--game-dir" && i + 1 < argc)
             gameDir = argv[++i];
+        else if (arg == "--sources" && i + 1 < argc)
+            sources = argv[++i];
         else if (arg == "--owner" && i + 1 < argc)
             owner = argv[++i];
         else if (arg == "--panes" && i + 1 < argc)
@@ -109,15 +86,17 @@ int main(int argc, char** argv)
         else
             badUse = true;
     }
-    if (gameDir.empty() || badUse) {
-        std::fprintf(stderr, "usage: picture-check --game-dir GAME_FOLDER [--owner NAME] [--catalogue-only]\n"
+    if (gameDir.empty() == sources.empty() || badUse) {
+        std::fprintf(stderr, "usage: picture-check (--game-dir GAME_FOLDER | --sources DATA_FOLDER) [--owner NAME]\n"
+                             "                     [--catalogue-only]\n"
                              "  lists the pictures the templates or the art catalogue name that the data set\n"
                              "  lacks or holds at another size, grouped by who draws them\n");
         return 2;
     }
     tools::PictureSizes present;
     std::string error;
-    if (!tools::ReadDataSetPictures(gameDir, present, &error)) {
+    if (!(sources.empty() ? tools::ReadDataSetPictures(gameDir, present, &error)
+                          : tools::ReadListedPictures(sources, present, &error))) {
         std::fprintf(stderr, "picture-check: %s\n", error.c_str());
         return 2;
     }
