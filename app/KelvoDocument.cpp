@@ -10,6 +10,7 @@
 #include "screens/domestic/TechnologyTemplates.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/TacBattleTemplates.h"
+#include "screens/shell/MultiplayerTemplates.h"
 #include "screens/shell/SetupTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
@@ -47,7 +48,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildMultiplayerTemplates", NotWrittenYet},
+        {"BuildMultiplayerTemplates", BuildMultiplayerTemplates},
         {"BuildShipyardTemplate", NotWrittenYet},
         {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", BuildBattleTemplates},

@@ -4,7 +4,9 @@
 // included from here for the shell's sake.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string>
 
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -18,13 +20,61 @@
 
 class TView;
 
-// Waits for the multiplayer manager: with no session there is nothing to poll, so it does not idle.
+// Waits for the multiplayer manager: the slots, the session state and the set-up and lounge operations that
+// the network screens use; nothing is pumped yet (no dispatcher).
 class TMultiplayerMgr : public TEventHandler {
 public:
+    static constexpr int kSlots = 7;
+
     int32_t fGameIdentifier = 0;
+    TView* fSetupPicture = nullptr;
+    TEventHandler* fSubordinateHandler = nullptr;
+    std::array<uint32_t, kSlots> fPlayerIds{};
+    uint32_t fGameId = 0;
+    uint8_t fPumpEnabled = 0;
+    std::string fGameName;
+    std::array<std::string, kSlots> fSlotNames;
+    std::array<std::string, kSlots> fSlotDisplayNames;
+    std::string fPlayerName;
+    std::string fConfirmedPlayerName;
+    std::array<uint32_t, kSlots> fSlotStatus{};
+    uint32_t fSessionState = 0x6e616461; // 'nada'
+    int8_t fOwnSlot = -1;
+    uint32_t fGameKind = 0;
+    uint32_t fPlayerMask = 0;
+    int32_t fNextPhase = -1;
+    int32_t fPhaseCode = -1;
+    uint8_t fSaveFlag = 0;
+
     void Init(int32_t idleFrequency);
     void Free() override;
+    bool DoIdle(int32_t phase) override;
+
+    void SetSubordinate(TEventHandler* handler, bool on);
+    void BeginSetup();
+    void EndSession();
+    bool OpenHostSetup(TView* picture);
+    bool CancelHostSetup();
+    bool PickProtocol(int32_t index, int32_t value);
+    bool HostGame();
+    bool JoinGame(int32_t index);
+    bool OpenLounge(TView* lounge);
+    bool ReturnToSetup();
+    bool StartFromLounge();
+    uint32_t GetSlotStatus(int slot);
+    void UpdateSlotNames(int slot);
+    uint32_t MakeComputerPlayer(int power);
+    void BeginGathering();
 };
+
+// Session control that the network screens use.
+void ResetSlots();
+bool IsNetworkGameRunning();
+void PostCancelGameOptions();
+void SendSlotRecord(int8_t slot, uint32_t playerId, const std::string& name, const std::string& name2);
+void SendGameInfo();
+// Installs the lounge's and the multiplayer set-up's hooks on the manager (the application calls it once).
+void InstallLoungeHooks();
 
 // Waits for the turn engine's new-game entry (kind 0: default settings): counts the requests.
 void StartGame(int32_t kind);

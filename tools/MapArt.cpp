@@ -1,6 +1,8 @@
 // The data set's art: pictures converted from the free art packages and pictures the builder draws.
 #include "tools/MapArt.h"
 
+#include "tools/LoungeArt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -200,7 +202,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "armysheet", "portrait",    "ship",    "shipsheet", "resources", "smallicons", "worldicons",
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
-        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast"};
+        "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
+        "lounge"};
     return kWords;
 }
 
@@ -320,6 +323,8 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = BattleBlast(w[1], Number(w, 2), width, height);
     else if (what == "mapframe")
         img = MapFrame(width, height);
+    else if (what == "lounge")
+        img = LoungeArt(recipe, width, height);
     else if (what == "mapbutton" && w.size() > 1)
         img = MapButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)
