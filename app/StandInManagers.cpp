@@ -110,9 +110,11 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     fGameId = 0;
     fNextPhase = -1;
     fPhaseCode = -1;
-    fPlayerName = Setting("PlayerName", MadeName());
+    // The made-up default names wait for the set-up (BeginSetup): making them draws from the random
+    // generator, which a game started without the network must not feel.
+    fPlayerName = Setting("PlayerName", "");
     fConfirmedPlayerName = fPlayerName;
-    fGameName = Setting("GameName", MadeName());
+    fGameName = Setting("GameName", "");
 }
 
 void TMultiplayerMgr::Free()
@@ -138,6 +140,8 @@ void TMultiplayerMgr::SetSubordinate(TEventHandler* handler, bool on)
 
 void TMultiplayerMgr::BeginSetup()
 {
+    if (fPlayerName.empty()) fPlayerName = fConfirmedPlayerName = MadeName();
+    if (fGameName.empty()) fGameName = MadeName();
     if (gNetMgr) gNetMgr->NetInit();
     if (gApplication) gApplication->InstallIdler(this, true);
     PostShowScreen(kScreenMultiplayerSetup);
