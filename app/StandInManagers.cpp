@@ -18,6 +18,9 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/ShellScreens.h"
+#include "screens/shell/SlotFiles.h"
+#include "framework/UViewMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
@@ -290,6 +293,59 @@ void TMultiplayerMgr::BeginGathering()
     if (gNetMgr) gNetMgr->NetSetLobbyFlag(1);
 }
 
+void TMultiplayerMgr::DropPlayer(uint32_t playerId)
+{
+    for (int slot = 0; slot < kSlots; ++slot) {
+        if (fPlayerIds[size_t(slot)] != playerId || playerId == 0) continue;
+        fSlotStatus[size_t(slot)] = kSlotAwol;
+        NetMessage status = MakeNetMessage(kMsgSlotStatus);
+        for (int k = 0; k < kSlots; ++k)
+            status.Set(netf::kSlotStatus, k == slot ? kSlotAwol : MakeFourCC("unkn"), size_t(k));
+        SendNetMessage(status, kDestAll, false);
+        fPlayerIds[size_t(slot)] = kGoneId;
+        fPlayerMask |= 1u << slot;
+        if (fSessionState == kSessionInit && NetRole() == 1) {
+            SendSlotRecord(int8_t(slot), 0, "", "");
+            continue;
+        }
+        std::string text;
+        if (gResourceMgr) gResourceMgr->GetIndString(text, kListSessionNotices, 4);
+        if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotNames[size_t(slot)]);
+        if (gViewMgr) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+        if (!fSaveFlag) PostCancelGameOptions();
+    }
+}
+
+bool TMultiplayerMgr::HandleSessionLost()
+{
+    const int16_t power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    const bool slotOk = power >= 0 && power < kSlots;
+    if (slotOk) fPlayerIds[size_t(power)] = kGoneId;
+    if (gNetMgr && gNetMgr->NetReconnect()) {
+        if (slotOk) fPlayerIds[size_t(power)] = LocalId();
+        return true;
+    }
+    if (slotOk) fSlotStatus[size_t(power)] = kSlotAwol;
+    if (IsNetworkGameRunning())
+        PostNewGameCommand();
+    else
+        PostCancelGameOptions();
+    return false;
+}
+
+bool TrySaveNetworkGame(int32_t slot, const char* prefix, bool askUser)
+{
+    if (gNetMgr && gNetMgr->NetCheckPlayers() != 0) {
+        if (askUser) {
+            std::string text;
+            if (gResourceMgr) gResourceMgr->GetIndString(text, kListNetworkNotes, 40);
+            PostModalMessage(text, 0);
+        }
+        return false;
+    }
+    return SaveGameToSlot(slot, prefix);
+}
+
 void ResetSlots()
 {
     TMultiplayerMgr* mgr = gMultiplayerMgr;
@@ -463,6 +519,23 @@ void InstallLoungeHooks()
         if (index == 0 || MakeFourCC("pro0") + FourCC(index) == saved)
             list->SelectItem(MakeFourCC("pro0") + FourCC(index), false);
     };
+    GetShellScreenHooks().fTrySaveNetworkGame = &TrySaveNetworkGame;
+    GetShellScreenHooks().fNetworkSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
+
+    NetHooks().fSlotPlayerId = [](int slot) -> std::optional<int64_t> {
+        if (!gMultiplayerMgr || slot < 0 || slot >= TMultiplayerMgr::kSlots) return std::nullopt;
+        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(slot)];
+        if (id == 0) return std::nullopt;
+        return id == kGoneId ? kSlotPlayerGone : int64_t(id);
+    };
+    NetHooks().fDropPlayer = [](uint32_t id) {
+        if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
+    };
+    NetHooks().fSessionLost = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
+    };
+    NetBuilderContext().fSlotPlayerId = NetHooks().fSlotPlayerId;
+    NetBuilderContext().fPhaseCode = [] { return gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1); };
     NetHooks().fPickSession = [](const std::vector<NetGuidEntry>& sessions, std::string& playerName) {
         return PickSessionInJoinDialog(sessions, playerName);
     };

@@ -65,12 +65,16 @@ public:
     void UpdateSlotNames(int slot);
     uint32_t MakeComputerPlayer(int power);
     void BeginGathering();
+    void DropPlayer(uint32_t playerId);
+    bool HandleSessionLost();
 };
 
 // Session control that the network screens use.
 void ResetSlots();
 bool IsNetworkGameRunning();
 void PostCancelGameOptions();
+// Saves only when every remote player's machine answers; tells the player otherwise when askUser is set.
+bool TrySaveNetworkGame(int32_t slot, const char* prefix, bool askUser);
 void SendSlotRecord(int8_t slot, uint32_t playerId, const std::string& name, const std::string& name2);
 void SendGameInfo();
 // Installs the lounge's and the multiplayer set-up's hooks on the manager (the application calls it once).
