@@ -18,6 +18,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
+constexpr uint64_t kHostedLoungeHash = 0xb03d92f8ce7b77f5ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
@@ -75,10 +76,7 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
         ASSERT_NE(light, nullptr);
         EXPECT_EQ(light->fPictureId, 4608) << slot;
     }
-    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
-        os::ComposeAndPresent();
-        os::headless::WriteFrameBmp(std::string(keep) + "/lounge.bmp");
-    }
+    Pin(kHostedLoungeHash, "hostedlounge");
 
     // Nobody else has joined: the door leads back at once, and from the set-up to the start menu.
     Click("cncl");
