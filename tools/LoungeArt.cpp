@@ -15,8 +15,7 @@ namespace {
 constexpr Rgba kWood{92, 58, 34, 255};
 constexpr Rgba kDarkWood{58, 36, 22, 255};
 constexpr Rgba kBrass{196, 160, 82, 255};
-constexpr Rgba kParchment{226, 208, 164, 255};
-constexpr Rgba kInk{40, 28, 20, 255};
+constexpr Rgba kPaper{226, 208, 164, 255};
 constexpr Rgba kGreen{46, 96, 58, 255};
 
 // The great powers' colours, in power order.
@@ -74,9 +73,9 @@ RgbaImage Screen(int32_t width, int32_t height)
     }
     // The door that leaves the lounge, the message desk and the coat's niche.
     Sunk(img, 44, 60, 144, 215, Shade(kDarkWood, 70));
-    for (int32_t y = 70; y < 265; y += 48) FrameRectangle(img, 54, y, 178, y + 40, Shade(kWood, 120));
+    for (int32_t y = 70; y + 40 < 270; y += 48) FrameRectangle(img, 54, y, 178, y + 40, Shade(kWood, 120));
     Disc(img, 170, 170, 6, kBrass, true);
-    Sunk(img, 232, 206, 51, 56, kParchment);
+    Sunk(img, 232, 206, 51, 56, kPaper);
     for (int32_t y = 216; y < 256; y += 8) Fill(img, 238, y, 276, y + 1, Shade(kInk, 150));
     Sunk(img, 225, 71, 59, 90, Shade(kDarkWood, 80));
     Sunk(img, 42, 280, 51, 82, Shade(kDarkWood, 70));
@@ -120,15 +119,15 @@ RgbaImage Chip(int power, int32_t width, int32_t height)
 
 RgbaImage Dialog(int32_t width, int32_t height, bool join)
 {
-    RgbaImage img(width, height, kParchment);
-    Panel(img, kParchment, join ? 4640 : 4650);
+    RgbaImage img(width, height, kPaper);
+    Panel(img, kPaper, join ? 4640 : 4650);
     FrameRectangle(img, 0, 0, width - 1, height - 1, kInk);
     FrameRectangle(img, 3, 3, width - 4, height - 4, kBrass);
     if (join) {
-        Sunk(img, 18, 39, 270, 21, Lighter(kParchment, 120));
-        Sunk(img, 18, 97, 270, 181, Lighter(kParchment, 80));
+        Sunk(img, 18, 39, 270, 21, Lighter(kPaper, 120));
+        Sunk(img, 18, 97, 270, 181, Lighter(kPaper, 80));
     } else {
-        Sunk(img, 7, 8, 322, 50, Lighter(kParchment, 120));
+        Sunk(img, 7, 8, 322, 50, Lighter(kPaper, 120));
     }
     return img;
 }
@@ -139,12 +138,12 @@ RgbaImage Box(int power, int state, int32_t width, int32_t height)
     const bool pressed = state == 1 || state == 3;
     const bool checked = state <= 1;
     const Rgba colour = state == 4 ? Rgba{150, 140, 120, 255} : kPowerColours[std::clamp(power, 0, 6)];
-    RgbaImage img(width, height, kParchment);
+    RgbaImage img(width, height, kPaper);
     Fill(img, 2, 2, width - 2, height - 2, pressed ? Shade(colour, 70) : colour);
     FrameRectangle(img, 0, 0, width - 1, height - 1, kInk);
     FrameRectangle(img, 1, 1, width - 2, height - 2, pressed ? Shade(kBrass, 60) : kBrass);
     if (checked) {
-        const Rgba tick = Lighter(kParchment, 200);
+        const Rgba tick = Lighter(kPaper, 200);
         for (double t = 0; t <= 1.0; t += 0.02) {
             const double x1 = 8 + 5 * t, y1 = 11 + 5 * t;
             const double x2 = 13 + 9 * t, y2 = 16 - 11 * t;
