@@ -272,6 +272,31 @@ TEST_F(LoungeTest, DuringTheGameOnlyASlotOfAPersonOnAnotherMachineDoesAnything)
     EXPECT_TRUE(fS.claims.empty());
 }
 
+TEST_F(LoungeTest, WhileAPhaseIsSynchronisedThePictureShowsWhetherThisPlayerMayGoOn)
+{
+    fS.running = true;
+    fS.local = 501;
+    fS.ids = {501, 0, 0, 777, 0, 0, 0};
+    fS.status[0] = kSlotReady;
+    bool saved = false;
+    int steps = 0;
+    GetLoungeHooks().fSaveFlag = [&saved] { return saved; };
+    GetLoungeHooks().fPostStep = [&steps] { ++steps; };
+    Tree root(Make(1508));
+    ASSERT_NE(root, nullptr);
+    auto* lounge = dynamic_cast<TLoungeDialog*>(Find(root.get(), "main"));
+    ASSERT_NE(lounge, nullptr);
+    // Finished and waiting: the waiting picture.
+    EXPECT_EQ(lounge->fPictureId, 4601);
+    // Still busy after the host's save: the lounge's own picture, and its door goes back to the phase.
+    fS.status[0] = kSlotBusy;
+    saved = true;
+    lounge->DoIdle(0);
+    EXPECT_EQ(lounge->fPictureId, 4600);
+    Click(root.get(), "cncl", 20);
+    EXPECT_EQ(steps, 1);
+}
+
 TEST_F(LoungeTest, TheMessageWindowTicksTheOtherPlayersAndSendsOnlyToEnabledTickedBoxes)
 {
     fS.local = 501;
