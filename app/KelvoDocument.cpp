@@ -11,6 +11,7 @@
 #include "screens/domestic/UnitWindowTemplates.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/TacBattleTemplates.h"
+#include "screens/shell/MultiplayerTemplates.h"
 #include "screens/shell/SetupTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
@@ -48,7 +49,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildMultiplayerTemplates", NotWrittenYet},
+        {"BuildMultiplayerTemplates", BuildMultiplayerTemplates},
         {"BuildShipyardTemplate", BuildShipyardTemplate},
         {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", BuildBattleTemplates},
