@@ -18,6 +18,7 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
@@ -100,6 +101,8 @@ void InstallLoungeHooks()
         else
             PostCancelGameOptions();
     };
+
+    mgr->fGameStarting = [] { gSetupGameStarted = true; };
 
     LoungeHooks& hooks = GetLoungeHooks();
     auto slotOk = [](int slot) { return gMultiplayerMgr && slot >= 0 && slot < kNumSlots; };

@@ -23,6 +23,7 @@
 #include "framework/UTextWidgets.h"
 #include "platform/MainFrm.h"
 #include "world/map/UMap.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
@@ -561,8 +562,39 @@ void TMultiplayerMgr::SendUnitStreams(int32_t code, int country)
     SendStreamMessage(kMsgCiviliansStream, code, [country](TStream& s) { WriteCiviliansStream(s, country); });
 }
 
+void TMultiplayerMgr::MakeWorldFromGameInfo(const std::string& seedText, bool flat)
+{
+    if (!gSimMgr || fGameKind == os::MakeFourCC("load") || seedText.empty()) return;
+    if (gMapMgr && gMapMgr->fMapMade && gMapMgr->fMapName == seedText && (gMapMgr->fFlat != 0) == flat) return;
+    // The host's clock followed the seed text when it made the world; so does this machine's.
+    FixSeedClockForSeedText(seedText);
+    gSimMgr->fStartBlock.fScenario = 0;
+    gSimMgr->fScenario = false;
+    gSimMgr->CreateRandomWorld(true, seedText, flat);
+}
+
+void TMultiplayerMgr::AssignPlayerKinds()
+{
+    if (!gSimMgr) return;
+    const int own = FindOwnSlot();
+    const bool host = Role() == kRoleHost;
+    for (int p = 0; p < kNumSlots; ++p) {
+        const uint32_t id = fPlayerIds[size_t(p)];
+        const bool person = id != 0 && id != kPlayerGone;
+        int16_t kind = kPlayerRemote; // a client's other powers are all decided by the host
+        if (p == own)
+            kind = kPlayerPerson;
+        else if (host)
+            kind = person ? kPlayerProxy : kPlayerComputer;
+        gSimMgr->fStartBlock.fPlayerKind[size_t(p)] = kind;
+    }
+    if (own >= 0) gSimMgr->SetCurrentPower(int16_t(own));
+    if (fGameStarting) fGameStarting();
+}
+
 void TMultiplayerMgr::HandleProceed()
 {
+    const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
     fNextPhase = -1;
     fPhaseCode = -1;
@@ -572,6 +604,7 @@ void TMultiplayerMgr::HandleProceed()
         fGameIdentifier = 0;
         return;
     }
+    if (starting && gSimMgr && gSimMgr->GetCurrentPower() < 0) AssignPlayerKinds();
     SendSlotStatusOwn(kSlotBusy);
     TSimMgr::PostStep();
 }

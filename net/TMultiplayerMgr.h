@@ -75,6 +75,9 @@ public:
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
+    // What the application does when a new network game starts on this machine (the turn engine's screens
+    // then take the game as begun).
+    std::function<void()> fGameStarting;
 
     void Init(int32_t idleFrequency);
     void Free() override;
@@ -134,6 +137,11 @@ private:
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
     void ClearBitAfterReport(int slot);
     void HandleProceed();
+    // A client makes the host's random world from its seed text and shape (a loaded game's world comes with
+    // its save instead).
+    void MakeWorldFromGameInfo(const std::string& seedText, bool flat);
+    // At the start from the lounge: each power's kind from the slots, and this machine's own power.
+    void AssignPlayerKinds();
     void SendUnitStreams(int32_t code, int country);
     void HandleGameControl(const NetMessage& m, int senderSlot);
     bool ApplyStream(const NetMessage& m, int senderSlot);
