@@ -249,8 +249,8 @@ NetGateVerdict CheckIncomingMessage(const NetMessage& m, const NetSenderView& se
     if (CheckNetMessage(m.Bytes()) != NetMsgCheck::kOk) return NetGateVerdict::kBadLength;
     const Origin origin = OriginOf(m.Type());
     if (origin == Origin::kHost && !sender.senderIsHost) return NetGateVerdict::kWrongRole;
-    if (origin == Origin::kClientToHost && (sender.role != kRoleHost || sender.senderIsHost))
-        return NetGateVerdict::kWrongRole;
+    // On the host, the host's own claim and request come back to it as any player's do.
+    if (origin == Origin::kClientToHost && sender.role != kRoleHost) return NetGateVerdict::kWrongRole;
     if (origin == Origin::kEither && !sender.senderIsHost) {
         // From a client, only these reach another client: texts and slot status words.
         if (sender.role != kRoleHost && m.Type() != kMsgText && m.Type() != kMsgSlotStatus)
