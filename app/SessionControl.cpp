@@ -201,6 +201,10 @@ void InstallLoungeHooks()
         if (index == 0 || MakeFourCC("pro0") + FourCC(index) == saved)
             list->SelectItem(MakeFourCC("pro0") + FourCC(index), false);
     };
+    // A player's text and the session's notices, in the game's message box (the pump is off meanwhile).
+    NetHooks().fShowMessage = [](const std::string& text) {
+        if (gViewMgr) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+    };
     NetHooks().fSessionLost = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
     };

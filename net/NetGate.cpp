@@ -78,7 +78,8 @@ bool ValuesInRange(const NetMessage& m)
         }
         return true;
     case kMsgText: return InRange(m.Get(netf::kTextSenderSlot), -1, kNumSlots - 1);
-    case kMsgGameInfo: return InRange(m.Get(netf::kInfoDifficulty), 0, 3) && m.Get(netf::kInfoFlat) <= 1;
+    // Five levels, 0 the easiest.
+    case kMsgGameInfo: return InRange(m.Get(netf::kInfoDifficulty), 0, 4) && m.Get(netf::kInfoFlat) <= 1;
     case kMsgPhaseDone: return IsPower(m.Get(netf::kDoneSlot));
     case kMsgProvinceOwner: return IsProvince(m.Get(netf::kOwnerProvince)) && IsCountry(m.Get(netf::kOwnerCountry));
     case kMsgNewsItem: return IsPower(m.Get(netf::kNewsItemPower));

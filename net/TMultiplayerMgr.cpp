@@ -675,9 +675,17 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
         return;
     }
     // A player whose machine is gone while the game runs: the computer takes the power over and the
-    // others play on.
+    // others play on; the host's player hears who left.
+    std::string text = SessionNotice(4);
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotNames[size_t(slot)]);
     SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
     MakeComputerPlayer(slot);
+    if (!text.empty() && NetHooks().fShowMessage) {
+        const uint8_t pump = fPumpEnabled;
+        fPumpEnabled = 0;
+        NetHooks().fShowMessage(text);
+        fPumpEnabled = pump;
+    }
 }
 
 void TMultiplayerMgr::CheckHungPeers(int64_t now)

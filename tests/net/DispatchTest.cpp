@@ -360,12 +360,12 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              NetMessage m = From(kMsgGameInfo, kHostId, 0);
              m.SetText(netf::kInfoGameName, "Evening");
              m.Set(netf::kInfoGameId, 99);
-             m.Set(netf::kInfoDifficulty, 2);
+             m.Set(netf::kInfoDifficulty, 4); // the hardest level
              return m;
          },
          [] {
              return gMultiplayerMgr->fGameName == "Evening" && gMultiplayerMgr->fGameIdentifier == 99 &&
-                    gMultiplayerMgr->fSessionState == kSessionInit;
+                    gMultiplayerMgr->fSessionState == kSessionInit && gSimMgr->fDifficulty == 4;
          }},
         {"a text for this player", false,
          [] {
@@ -864,7 +864,12 @@ TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
 TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
 {
     BeHost();
+    gSimMgr->fStringLists[kSessionNoticesList] = {"Open", "Taken", "", "[1] has left the game."};
+    gMultiplayerMgr->fSlotNames[2] = "Bea";
     gMultiplayerMgr->DropPlayer(kClientB);
+    ASSERT_FALSE(fShown.empty()); // the transport's own notices may come first (no session is open here)
+    EXPECT_EQ(fShown.back(), "Bea has left the game.");
+    EXPECT_EQ(gMultiplayerMgr->fPumpEnabled, 1);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[2], 0u);
     EXPECT_EQ(gMultiplayerMgr->fPlayerMask & 0b100u, 0u);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kClientA);

@@ -1,7 +1,7 @@
 // A hosted game gathered and started across three processes on the loop-back: the host makes a random
 // world and opens the lounge, two clients join, take their slots and make the host's world from its game
 // information; the host's start reaches every machine, each takes its own power, and all three end with
-// the same world and the same slots. Every wait is bounded; a child that fails leaves with a code.
+// the same world and the same slots after two synchronised phases. Every wait is bounded; a child that fails leaves with a code.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -14,6 +14,7 @@
 #include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
+#include "support/ChildProcess.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
@@ -23,50 +24,10 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace childprocess;
 using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSeed = "Lounge";
-
-int ProviderIndex(const os::SessionGuid& guid)
-{
-    for (size_t i = 0; i < gNetProviders.size(); ++i)
-        if (gNetProviders[i].fGuid == guid) return int(i);
-    return -1;
-}
-
-void WriteLine(int fd, const std::string& text)
-{
-    const std::string line = text + "\n";
-    [[maybe_unused]] const ssize_t put = write(fd, line.data(), line.size());
-}
-
-std::string ReadLine(int fd, int timeoutMs)
-{
-    std::string text;
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        char c = 0;
-        if (read(fd, &c, 1) != 1) break;
-        if (c == '\n') return text;
-        text += c;
-    }
-    return {};
-}
-
-int Reap(pid_t pid, int timeoutMs)
-{
-    const auto start = Clock::now();
-    int status = 0;
-    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(5ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
-}
 
 // Pumps the manager until done() or the time runs out.
 bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
@@ -94,6 +55,9 @@ std::string SharedDigest()
     }
     const TMultiplayerMgr& mp = *gMultiplayerMgr;
     for (int i = 0; i < kNumSlots; ++i) s.WriteLong(int32_t(mp.fPlayerIds[size_t(i)]));
+    for (const TGreatPower* p : gGreatPowers)
+        if (p)
+            for (int16_t policy : p->fTradePolicy) s.WriteShort(policy);
     s.WriteString(mp.fGameName);
     s.WriteLong(int32_t(mp.fGameIdentifier));
     block.resize(size_t(s.GetPosition()));
@@ -106,6 +70,18 @@ std::string SharedDigest()
     }
     return hex;
 }
+
+// A synchronised phase as the turn engine runs it on each machine: the phase is opened, this machine's part
+// is done, and the host's proceed ends it.
+bool PlayPhase(int32_t phase, int32_t next)
+{
+    gMultiplayerMgr->SetPhase(phase, next);
+    gMultiplayerMgr->FinishPhase();
+    return PumpUntil([] { return gMultiplayerMgr->fPhaseCode == -1; }, 10s);
+}
+
+constexpr int32_t kPhases[][2] = {{kPhEverybodyDoCity, kPhEverybodyDoCivilians},
+                                  {kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy}};
 
 // One machine's game: a small game whose turn engine does nothing on a step, a manager, the map maker.
 struct Machine {
@@ -140,6 +116,8 @@ int RunClient(int slot, int addressFd, int resultFd)
     if (gSimMgr->fCurrentPower != slot) return 15;
     for (int p = 0; p < kNumSlots; ++p)
         if (gSimMgr->fStartBlock.fPlayerKind[size_t(p)] != (p == slot ? kPlayerPerson : kPlayerRemote)) return 16;
+    for (const auto& phase : kPhases)
+        if (!PlayPhase(phase[0], phase[1])) return 17;
     WriteLine(resultFd, SharedDigest());
     // Stays until the host closes the session.
     PumpUntil([] { return false; }, 1500ms);
@@ -186,6 +164,10 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
     const int16_t want[kNumSlots] = {kPlayerPerson,   kPlayerProxy,    kPlayerProxy,   kPlayerComputer,
                                      kPlayerComputer, kPlayerComputer, kPlayerComputer};
     for (int p = 0; p < kNumSlots; ++p) EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t(p)], want[p]) << p;
+    // A computer power's policy changes on the host; the end of the turn's tables carry it to the clients.
+    ASSERT_NE(gGreatPowers[3], nullptr);
+    gGreatPowers[3]->fTradePolicy[kFirstMinor] = 50;
+    for (const auto& phase : kPhases) ASSERT_TRUE(PlayPhase(phase[0], phase[1])) << phase[0];
     const std::string own = SharedDigest();
     for (int i = 0; i < 2; ++i) {
         std::string theirs;
