@@ -1,7 +1,7 @@
 // A hosted game gathered and started across three processes on the loop-back: the host makes a random
 // world and opens the lounge, two clients join, take their slots and make the host's world from its game
 // information; the host's start reaches every machine, each takes its own power, and all three end with
-// the same world and the same slots after two synchronised phases. Every wait is bounded; a child that fails leaves with a code.
+// the same world, slots, policies and diplomacy after three synchronised phases. Every wait is bounded; a child that fails leaves with a code.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +18,7 @@
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/SeedClock.h"
 #include "worldgen/GameMapMaker.h"
 
@@ -58,6 +59,9 @@ std::string SharedDigest()
     for (const TGreatPower* p : gGreatPowers)
         if (p)
             for (int16_t policy : p->fTradePolicy) s.WriteShort(policy);
+    std::vector<int16_t> values;
+    gDiplomacyMgr->GatherSyncValues(values);
+    for (int16_t v : values) s.WriteShort(v);
     s.WriteString(mp.fGameName);
     s.WriteLong(int32_t(mp.fGameIdentifier));
     block.resize(size_t(s.GetPosition()));
@@ -80,7 +84,8 @@ bool PlayPhase(int32_t phase, int32_t next)
     return PumpUntil([] { return gMultiplayerMgr->fPhaseCode == -1; }, 10s);
 }
 
-constexpr int32_t kPhases[][2] = {{kPhEverybodyDoCity, kPhEverybodyDoCivilians},
+constexpr int32_t kPhases[][2] = {{kPhFinishMilitary, kPhEverybodyDoCity},
+                                  {kPhEverybodyDoCity, kPhEverybodyDoCivilians},
                                   {kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy}};
 
 // One machine's game: a small game whose turn engine does nothing on a step, a manager, the map maker.
@@ -165,10 +170,18 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
                                      kPlayerComputer, kPlayerComputer, kPlayerComputer};
     for (int p = 0; p < kNumSlots; ++p) EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t(p)], want[p]) << p;
     // A computer power's policy changes on the host; the end of the turn's tables carry it to the clients.
+    const std::string before = SharedDigest();
     ASSERT_NE(gGreatPowers[3], nullptr);
     gGreatPowers[3]->fTradePolicy[kFirstMinor] = 50;
+    // So does the diplomacy: the military phase's delta carries a changed value.
+    std::vector<int16_t> values;
+    gDiplomacyMgr->GatherSyncValues(values);
+    ASSERT_FALSE(values.empty());
+    values[values.size() / 2] = int16_t(values[values.size() / 2] + 7);
+    gDiplomacyMgr->ScatterSyncValues(values);
     for (const auto& phase : kPhases) ASSERT_TRUE(PlayPhase(phase[0], phase[1])) << phase[0];
     const std::string own = SharedDigest();
+    EXPECT_NE(own, before);
     for (int i = 0; i < 2; ++i) {
         std::string theirs;
         PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 20s);
