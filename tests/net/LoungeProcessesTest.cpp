@@ -1,7 +1,8 @@
 // A hosted game gathered and started across three processes on the loop-back: the host makes a random
 // world and opens the lounge, two clients join, take their slots and make the host's world from its game
 // information; the host's start reaches every machine, each takes its own power, and all three end with
-// the same world, slots, policies and diplomacy after three synchronised phases. Every wait is bounded; a child that fails leaves with a code.
+// the same world, slots, policies and diplomacy after three synchronised phases. Every wait is bounded; a
+// child that fails leaves with a code.
 #include <gtest/gtest.h>
 
 #include <chrono>
