@@ -3,6 +3,7 @@
 
 #include "app/GameHooks.h"
 #include "app/NetworkHooks.h"
+#include "app/SessionControl.h"
 #include "app/StandInManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
@@ -81,12 +82,14 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     gHelpMgr = MakeHelpMgr();
 
     if (gMultiplayerMgr) {
+        StoreLoungeSettings();
         gMultiplayerMgr->Free();
         gMultiplayerMgr = nullptr;
     }
     gMultiplayerMgr = new TMultiplayerMgr();
     gMultiplayerMgr->Init(0);
     InstallNetworkHooks();
+    InstallLoungeHooks();
     gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
 
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
@@ -106,6 +109,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
 
 void TKelvoApplication::Free()
 {
+    StoreLoungeSettings();
     SetEdgeScrollHook({});
     TMapUberUberPicture::sSetMapFrameLink = nullptr;
     if (gLanguageMgr) {

@@ -124,7 +124,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         fPumpEnabled = pump;
         break;
     }
-    case kMsgAskGameInfo: break; // answered by the session control's game information
+    case kMsgAskGameInfo:
+        if (host) SendGameInfo();
+        break;
     case kMsgGameInfo:
         if (host) break;
         if (gSimMgr) gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
@@ -132,6 +134,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         fGameKind = uint32_t(m.Get(netf::kInfoKind));
         fGameIdentifier = uint32_t(m.Get(netf::kInfoGameId));
         fSessionState = kSessionInit;
+        MakeWorldFromGameInfo(m.GetText(netf::kInfoSeed), m.Get(netf::kInfoFlat) != 0);
         break;
     case kMsgPhaseDone: ClearBitAfterReport(m.Get(netf::kDoneSlot)); break;
     case kMsgProvinceOwner:

@@ -78,7 +78,8 @@ bool ValuesInRange(const NetMessage& m)
         }
         return true;
     case kMsgText: return InRange(m.Get(netf::kTextSenderSlot), -1, kNumSlots - 1);
-    case kMsgGameInfo: return InRange(m.Get(netf::kInfoDifficulty), 0, 3) && m.Get(netf::kInfoFlat) <= 1;
+    // Five levels, 0 the easiest.
+    case kMsgGameInfo: return InRange(m.Get(netf::kInfoDifficulty), 0, 4) && m.Get(netf::kInfoFlat) <= 1;
     case kMsgPhaseDone: return IsPower(m.Get(netf::kDoneSlot));
     case kMsgProvinceOwner: return IsProvince(m.Get(netf::kOwnerProvince)) && IsCountry(m.Get(netf::kOwnerCountry));
     case kMsgNewsItem: return IsPower(m.Get(netf::kNewsItemPower));
@@ -249,8 +250,8 @@ NetGateVerdict CheckIncomingMessage(const NetMessage& m, const NetSenderView& se
     if (CheckNetMessage(m.Bytes()) != NetMsgCheck::kOk) return NetGateVerdict::kBadLength;
     const Origin origin = OriginOf(m.Type());
     if (origin == Origin::kHost && !sender.senderIsHost) return NetGateVerdict::kWrongRole;
-    if (origin == Origin::kClientToHost && (sender.role != kRoleHost || sender.senderIsHost))
-        return NetGateVerdict::kWrongRole;
+    // On the host, the host's own claim and request come back to it as any player's do.
+    if (origin == Origin::kClientToHost && sender.role != kRoleHost) return NetGateVerdict::kWrongRole;
     if (origin == Origin::kEither && !sender.senderIsHost) {
         // From a client, only these reach another client: texts and slot status words.
         if (sender.role != kRoleHost && m.Type() != kMsgText && m.Type() != kMsgSlotStatus)

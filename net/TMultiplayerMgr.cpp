@@ -19,6 +19,11 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
 #include "framework/ScreenNumbers.h"
+#include "framework/TView.h"
+#include "framework/UTextWidgets.h"
+#include "platform/MainFrm.h"
+#include "world/map/UMap.h"
+#include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
 TMultiplayerMgr* gMultiplayerMgr = nullptr;
@@ -226,6 +231,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fConfirmedPlayerName = name;
     fSetupPicture = nullptr;
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
+    PostShowScreen(kScreenLounge);
     return true;
 }
 
@@ -236,6 +242,101 @@ bool TMultiplayerMgr::StartFromLounge()
     SendNetMessage(m, kDestAllAndLocal, true);
     if (gNetMgr) gNetMgr->NetSetLobbyFlag(0);
     return true;
+}
+
+// --- Session control: the set-up and the lounge ---------------------------------------------------------
+
+bool TMultiplayerMgr::OpenHostSetup(TView* picture)
+{
+    fSetupPicture = picture;
+    return gNetMgr && gNetMgr->NetFillProtocolList(picture);
+}
+
+bool TMultiplayerMgr::CancelHostSetup()
+{
+    EndSession();
+    PostShowScreen(kScreenStartMenu);
+    return true;
+}
+
+bool TMultiplayerMgr::PickProtocol(int32_t index, int32_t value)
+{
+    return gNetMgr && gNetMgr->NetOpenProvider(index, value, fGameName.c_str());
+}
+
+bool TMultiplayerMgr::OpenLounge(TView* lounge)
+{
+    fSetupPicture = lounge;
+    const std::string free = FreeSlotText();
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        fPlayerIds[size_t(slot)] = 0;
+        fSlotStatus[size_t(slot)] = kSlotUnassigned;
+        if (!lounge) continue;
+        if (auto* name = dynamic_cast<TStaticText*>(lounge->FindSubView(os::MakeFourCC("nam0") + FourCC(slot))))
+            name->SetText(free, false);
+    }
+    if (lounge)
+        if (TView* start = lounge->FindSubView(os::MakeFourCC("okay"))) start->SetShown(false, false);
+    if (Role() == kRoleClient) {
+        NetMessage ask = MakeNetMessage(kMsgAskGameInfo);
+        SendNetMessage(ask, kDestHost, false);
+    }
+    return true;
+}
+
+bool TMultiplayerMgr::ReturnToSetup()
+{
+    fSetupPicture = nullptr;
+    ResetSlots();
+    fNextPhase = -1;
+    fPhaseCode = -1;
+    fGameIdentifier = 0;
+    if (gNetMgr) gNetMgr->NetReset();
+    PostShowScreen(kScreenMultiplayerSetup);
+    return true;
+}
+
+void TMultiplayerMgr::BeginGathering()
+{
+    fSessionState = kSessionInit;
+    if (gNetMgr) gNetMgr->NetSetLobbyFlag(1);
+}
+
+uint32_t TMultiplayerMgr::GetSlotStatus(int slot) const
+{
+    if (slot == -1) slot = LocalSlot();
+    if (slot < 0 || slot >= kNumSlots) return 0;
+    return fSlotStatus[size_t(slot)];
+}
+
+bool TMultiplayerMgr::HandleSessionLost()
+{
+    const int local = LocalSlot();
+    const bool slotOk = local >= 0 && local < kNumSlots;
+    if (slotOk) fPlayerIds[size_t(local)] = kPlayerGone;
+    if (gNetMgr && gNetMgr->NetReconnect()) {
+        if (slotOk) fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        return true;
+    }
+    if (slotOk) fSlotStatus[size_t(local)] = kSlotAwol;
+    if (fSessionOver) fSessionOver(IsNetworkGameRunning());
+    return false;
+}
+
+void TMultiplayerMgr::SendGameInfo()
+{
+    if (!gMapMgr || fSessionState == kSessionPrep) return;
+    NetMessage info = MakeNetMessage(kMsgGameInfo);
+    info.SetText(netf::kInfoSeed, gMapMgr->fMapName);
+    info.Set(netf::kInfoFlat, gMapMgr->fFlat);
+    info.SetText(netf::kInfoGameName, fGameName);
+    info.Set(netf::kInfoGameId, fGameIdentifier);
+    info.Set(netf::kInfoKind, IsNetworkGameRunning() ? os::MakeFourCC("load") : fGameKind);
+    info.Set(netf::kInfoDifficulty, gSimMgr ? gSimMgr->fDifficulty : 0);
+    SendNetMessage(info, kDestAll, false);
+    for (int slot = 0; slot < kNumSlots; ++slot)
+        SendSlotRecord(slot, fPlayerIds[size_t(slot)], fSlotNames[size_t(slot)], fSlotDisplayNames[size_t(slot)],
+                       kDestAll);
 }
 
 // --- Saved network games ------------------------------------------------------------------------------
@@ -461,8 +562,39 @@ void TMultiplayerMgr::SendUnitStreams(int32_t code, int country)
     SendStreamMessage(kMsgCiviliansStream, code, [country](TStream& s) { WriteCiviliansStream(s, country); });
 }
 
+void TMultiplayerMgr::MakeWorldFromGameInfo(const std::string& seedText, bool flat)
+{
+    if (!gSimMgr || fGameKind == os::MakeFourCC("load") || seedText.empty()) return;
+    if (gMapMgr && gMapMgr->fMapMade && gMapMgr->fMapName == seedText && (gMapMgr->fFlat != 0) == flat) return;
+    // The host's clock followed the seed text when it made the world; so does this machine's.
+    FixSeedClockForSeedText(seedText);
+    gSimMgr->fStartBlock.fScenario = 0;
+    gSimMgr->fScenario = false;
+    gSimMgr->CreateRandomWorld(true, seedText, flat);
+}
+
+void TMultiplayerMgr::AssignPlayerKinds()
+{
+    if (!gSimMgr) return;
+    const int own = FindOwnSlot();
+    const bool host = Role() == kRoleHost;
+    for (int p = 0; p < kNumSlots; ++p) {
+        const uint32_t id = fPlayerIds[size_t(p)];
+        const bool person = id != 0 && id != kPlayerGone;
+        int16_t kind = kPlayerRemote; // a client's other powers are all decided by the host
+        if (p == own)
+            kind = kPlayerPerson;
+        else if (host)
+            kind = person ? kPlayerProxy : kPlayerComputer;
+        gSimMgr->fStartBlock.fPlayerKind[size_t(p)] = kind;
+    }
+    if (own >= 0) gSimMgr->SetCurrentPower(int16_t(own));
+    if (fGameStarting) fGameStarting();
+}
+
 void TMultiplayerMgr::HandleProceed()
 {
+    const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
     fNextPhase = -1;
     fPhaseCode = -1;
@@ -472,6 +604,7 @@ void TMultiplayerMgr::HandleProceed()
         fGameIdentifier = 0;
         return;
     }
+    if (starting && gSimMgr && gSimMgr->GetCurrentPower() < 0) AssignPlayerKinds();
     SendSlotStatusOwn(kSlotBusy);
     TSimMgr::PostStep();
 }
@@ -542,9 +675,17 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
         return;
     }
     // A player whose machine is gone while the game runs: the computer takes the power over and the
-    // others play on.
+    // others play on; the host's player hears who left.
+    std::string text = SessionNotice(4);
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotNames[size_t(slot)]);
     SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
     MakeComputerPlayer(slot);
+    if (!text.empty() && NetHooks().fShowMessage) {
+        const uint8_t pump = fPumpEnabled;
+        fPumpEnabled = 0;
+        NetHooks().fShowMessage(text);
+        fPumpEnabled = pump;
+    }
 }
 
 void TMultiplayerMgr::CheckHungPeers(int64_t now)

@@ -8,22 +8,18 @@
 #include <array>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 
 #include "framework/McAppUI.h"
 #include "net/NetMsg.h"
+#include "net/SlotWords.h"
 #include "oslayer/Bytes.h"
 
 class TView;
 class TStream;
 
-// Status words of a slot.
-constexpr uint32_t kSlotBusy = os::MakeFourCC("busy");
-constexpr uint32_t kSlotReady = os::MakeFourCC("redy");
-constexpr uint32_t kSlotDead = os::MakeFourCC("dead");
-constexpr uint32_t kSlotAwol = os::MakeFourCC("awol");
-constexpr uint32_t kSlotUnassigned = os::MakeFourCC("unas");
-constexpr uint32_t kSlotDeca = os::MakeFourCC("deca");
+// Status words of a slot (net/SlotWords.h), and the one only a status message carries.
 constexpr uint32_t kSlotUnchanged = os::MakeFourCC("unkn"); // only inside kMsgSlotStatus
 // Session states.
 constexpr uint32_t kSessionNone = os::MakeFourCC("nada");
@@ -76,6 +72,12 @@ public:
     std::array<int64_t, kNumSlots> fLastAsked{};
     int32_t fHungPeerSeconds = kHungPeerSeconds;
     int32_t fRefusedMessages = 0; // messages the gate refused
+    // What the application does when the session is lost for good: a running game goes on alone (true),
+    // a gathering goes back to the multiplayer set-up (false).
+    std::function<void(bool running)> fSessionOver;
+    // What the application does when a new network game starts on this machine (the turn engine's screens
+    // then take the game as begun).
+    std::function<void()> fGameStarting;
 
     void Init(int32_t idleFrequency);
     void Free() override;
@@ -90,6 +92,23 @@ public:
     bool JoinGame(int32_t index);
     bool StartFromLounge();
     void ResetSlots();
+
+    // Session control of the set-up and the lounge.
+    bool OpenHostSetup(TView* picture);
+    bool CancelHostSetup();
+    bool PickProtocol(int32_t index, int32_t value);
+    bool OpenLounge(TView* lounge);
+    bool ReturnToSetup();
+    void BeginGathering();
+    // A slot's status word; -1 the local slot. Outside the slots (or with no local slot) it is none of the
+    // words.
+    uint32_t GetSlotStatus(int slot) const;
+    // The transport lost the session: try once to reconnect, else end the game for this machine.
+    bool HandleSessionLost();
+    // The host tells every machine the game's information and each slot's record.
+    void SendGameInfo();
+    void SendSlotRecord(int slot, uint32_t playerId, const std::string& name, const std::string& shownName,
+                        int32_t code);
 
     void SetPhase(int32_t finishedPhase, int32_t nextPhase);
     void FinishPhase();
@@ -115,11 +134,14 @@ public:
 private:
     void SendPlayerMask();
     void SendSlotStatusOwn(uint32_t status);
-    void SendSlotRecord(int slot, uint32_t playerId, const std::string& name, const std::string& shownName,
-                        int32_t code);
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
     void ClearBitAfterReport(int slot);
     void HandleProceed();
+    // A client makes the host's random world from its seed text and shape (a loaded game's world comes with
+    // its save instead).
+    void MakeWorldFromGameInfo(const std::string& seedText, bool flat);
+    // At the start from the lounge: each power's kind from the slots, and this machine's own power.
+    void AssignPlayerKinds();
     void SendUnitStreams(int32_t code, int country);
     void HandleGameControl(const NetMessage& m, int senderSlot);
     bool ApplyStream(const NetMessage& m, int senderSlot);

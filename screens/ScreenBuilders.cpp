@@ -7,25 +7,12 @@
 #include "screens/domestic/UnitWindowTemplates.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/TacBattleTemplates.h"
+#include "screens/shell/MultiplayerTemplates.h"
 #include "screens/shell/SetupTemplates.h"
 #include "screens/shell/ShellTemplates.h"
 #include "screens/trade/DiplomacyTemplates.h"
 #include "screens/trade/TradeRoundTemplates.h"
 #include "screens/trade/TradeTemplates.h"
-
-namespace {
-
-// A family whose screens are not written yet answers none for every number, as a builder does for numbers
-// that are not its own.
-TView* NotWrittenYet(CHostWindow* host, int32_t number)
-{
-    (void)host;
-    (void)number;
-    gRootPane = nullptr;
-    return nullptr;
-}
-
-} // namespace
 
 const std::vector<ScreenBuilderEntry>& ScreenBuilders()
 {
@@ -38,7 +25,7 @@ const std::vector<ScreenBuilderEntry>& ScreenBuilders()
         {"BuildShellTemplates", BuildShellTemplates},
         {"BuildMapScreenTemplates", MapMilitaryTemplateBuilder},
         {"BuildNoticeTemplate", BuildNoticeTemplate},
-        {"BuildMultiplayerTemplates", NotWrittenYet},
+        {"BuildMultiplayerTemplates", BuildMultiplayerTemplates},
         {"BuildShipyardTemplate", BuildShipyardTemplate},
         {"BuildSetupTemplates", BuildSetupTemplates},
         {"BuildBattleTemplates", BuildBattleTemplates},

@@ -1,6 +1,8 @@
 // The data set's art: pictures converted from the free art packages and pictures the builder draws.
 #include "tools/MapArt.h"
 
+#include "tools/LoungeArt.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -204,7 +206,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
-        "screen",    "globe",       "tab",     "notice", "button"};
+        "screen",    "globe",       "tab",     "notice", "button", "lounge"};
     return kWords;
 }
 
@@ -334,6 +336,8 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = MapFrame(width, height);
     else if (what == "button" && w.size() > 3)
         img = Button(w, width, height);
+    else if (what == "lounge")
+        img = LoungeArt(recipe, width, height);
     else if (what == "mapbutton" && w.size() > 1)
         img = MapButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)

@@ -1,6 +1,8 @@
 // The game menu.
 #include "screens/shell/GameMenu.h"
 
+#include "net/NetBuilders.h"
+
 #include "framework/TWindow.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -83,7 +85,13 @@ int32_t TFlagOptionsPicture::DoEvent(int32_t number, TEventHandler* source, TEve
     if (id == MakeFourCC("newg") || id == MakeFourCC("quit")) {
         if (!ConfirmLeaveGame(id)) return 1;
         CloseOwningWindow(this);
-        if (id == MakeFourCC("quit")) {
+        if (Role() == 1) {
+            // The host ends the game for everybody; the message's handling quits or starts anew everywhere.
+            const ShellScreenHooks& hooks = GetShellScreenHooks();
+            bool saved = hooks.fNetworkSaveFlag && hooks.fNetworkSaveFlag();
+            if (saved && hooks.fTrySaveNetworkGame) saved = hooks.fTrySaveNetworkGame(161, nullptr, false);
+            SendGameControl(id, saved ? 1 : 0, kDestAllAndLocal);
+        } else if (id == MakeFourCC("quit")) {
             PostCloseMainWindow();
         } else if (GetShellScreenHooks().fPostNewGame) {
             GetShellScreenHooks().fPostNewGame();

@@ -26,6 +26,18 @@ public:
     TObject* Clone() const override { return new TGameSetupPicture(*this); }
 };
 
+// The multiplayer set-up: a protocol list and zones to host a random-map, scenario or saved game, to join
+// one, to go back, and to delete the client copies of network saves.
+class TGameSetupMultiplayerPicture : public TNoHilitePicture {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    void PostCreate(int32_t context) override;
+    int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+    TObject* Clone() const override { return new TGameSetupMultiplayerPicture(*this); }
+};
+
 // Whether some builder makes the screen's template (the tree made to find out is freed again). A zone
 // whose screen no builder makes yet leaves the player where they are.
 bool SetupScreenExists(int32_t screen);

@@ -257,7 +257,10 @@ void TLoadSavePicture::DoOkay()
             if (editor) editor->SetText(title, true);
         }
         SetSaveTitle(title);
-        SaveGameToSlot(fSelectedSlot, Role() != 0 ? "mult" : "slot");
+        if (Role() != 0 && GetShellScreenHooks().fTrySaveNetworkGame)
+            GetShellScreenHooks().fTrySaveNetworkGame(fSelectedSlot, "mult", true);
+        else
+            SaveGameToSlot(fSelectedSlot, Role() != 0 ? "mult" : "slot");
         TSimMgr::PostStep();
     }
     PlayGameTracks();

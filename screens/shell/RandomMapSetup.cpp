@@ -1,6 +1,8 @@
 // The random-map set-up screen.
 #include "screens/shell/RandomMapSetup.h"
 
+#include "screens/shell/LoungeViews.h"
+
 #include "framework/DisplayMgr.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
@@ -437,8 +439,11 @@ void TSetupRandomMapPicture::Accept()
     sim->SyncOptions(true);
     gLastChosenPower = fChosenPower;
 
-    // A network game goes on in the lounge, which comes with network play.
-    if (sim->fNetworkRole != 0) return;
+    // A network game goes on in the lounge, where the players take their powers.
+    if (sim->fNetworkRole != 0) {
+        PostShowScreen(kScreenLounge);
+        return;
+    }
     sim->SetCurrentPower(fChosenPower);
     if (gAssetMgr) gAssetMgr->SetSettingStringAt(gPlayerCountryName, "CountryName");
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
@@ -449,5 +454,9 @@ void TSetupRandomMapPicture::Accept()
 
 void TSetupRandomMapPicture::Cancel()
 {
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && GetLoungeHooks().fReturnToSetup) {
+        GetLoungeHooks().fReturnToSetup();
+        return;
+    }
     PostShowScreen(kScreenStartMenu);
 }

@@ -1,6 +1,8 @@
 // The scenario chooser and its list of titles.
 #include "screens/shell/ScenarioChooser.h"
 
+#include "screens/shell/LoungeViews.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -364,8 +366,11 @@ void TScenarioChooser::Start()
     sim->CreateWorldManagers(true);
     if (!sim->CreateScenarioWorld(int16_t(n))) return;
     sim->SetDifficulty(fDescription.fDifficulty[size_t(power)]);
-    // A network game goes on in the lounge, which comes with network play.
-    if (sim->fNetworkRole != 0) return;
+    // A network game goes on in the lounge, where the players take their powers.
+    if (sim->fNetworkRole != 0) {
+        PostShowScreen(kScreenLounge);
+        return;
+    }
     sim->SetCurrentPower(int16_t(power));
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(power)] = kPlayerPerson;
@@ -375,5 +380,9 @@ void TScenarioChooser::Start()
 
 void TScenarioChooser::Exit()
 {
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && GetLoungeHooks().fReturnToSetup) {
+        GetLoungeHooks().fReturnToSetup();
+        return;
+    }
     PostShowScreen(kScreenStartMenu);
 }

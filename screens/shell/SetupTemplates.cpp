@@ -60,6 +60,27 @@ ViewTemplate StartMenu()
     return ViewTemplate{1500, std::move(panes)};
 }
 
+// The multiplayer set-up: 'name' is not used by the screen.
+ViewTemplate MultiplayerSetup()
+{
+    std::vector<PaneSpec> panes = ScreenRoot("TGameSetupMultiplayerPicture", 4200);
+    panes.push_back(Zone(2, "load", 464, 80, 147, 86));
+    panes.push_back(Zone(2, "rand", 442, 218, 138, 171));
+    panes.push_back(Zone(2, "mult", 12, 79, 130, 186));
+    panes.push_back(Zone(2, "scen", 296, 406, 156, 72));
+    panes.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 34, 18, 233, 33, true, false).Flags(1, 0));
+    panes.push_back(Pane(2, "TDropShadowText", "stat", "name", 245, 381, 165, 19, false, false)
+                        .Event(13)
+                        .Text("", 0, 0, 0, 0));
+    panes.push_back(
+        Pane(2, "TRadioTextCluster", "clus", "prot", 163, 88, 256, 175, true, false).Event(5).NoSelection());
+    panes.push_back(Zone(2, "join", 29, 282, 160, 152));
+    Pane spit = Zone(2, "spit", 390, 256, 33, 53);
+    panes.push_back(PaneSpec(spit));
+    panes.back().fEnabled = false;
+    return ViewTemplate{1509, std::move(panes)};
+}
+
 ViewTemplate RandomMapSetup()
 {
     std::vector<PaneSpec> panes = ScreenRoot("TSetupRandomMapPicture", 4540);
@@ -230,7 +251,7 @@ ViewTemplate TextPage()
 
 const TemplateFamily& SetupTemplates()
 {
-    static const TemplateFamily family({StartMenu(), RandomMapSetup(), ScenarioChooser(), HighScores(), GameScore(),
+    static const TemplateFamily family({StartMenu(), RandomMapSetup(), MultiplayerSetup(), ScenarioChooser(), HighScores(), GameScore(),
                                         NameClassQuestion(), CitySiteScreen(), PlaceCityDialog()});
     return family;
 }

@@ -14,6 +14,10 @@ constexpr int32_t kEvtUpDown = 34;    // a button that dismisses its dialog
 struct ShellScreenHooks {
     std::function<bool(bool on)> fSetAutoRes; // the display-mode setting; false when it cannot be had
     std::function<void()> fPostNewGame;       // a new game is started from the message loop
+    // A network game's save: only when every remote player's machine answers (the player told otherwise
+    // when ask is set); whether it saved.
+    std::function<bool(int32_t slot, const char* prefix, bool ask)> fTrySaveNetworkGame;
+    std::function<bool()> fNetworkSaveFlag; // the multiplayer manager's save flag
 };
 ShellScreenHooks& GetShellScreenHooks();
 

@@ -4,6 +4,7 @@
 // was, byte for byte.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
@@ -359,12 +360,12 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              NetMessage m = From(kMsgGameInfo, kHostId, 0);
              m.SetText(netf::kInfoGameName, "Evening");
              m.Set(netf::kInfoGameId, 99);
-             m.Set(netf::kInfoDifficulty, 2);
+             m.Set(netf::kInfoDifficulty, 4); // the hardest level
              return m;
          },
          [] {
              return gMultiplayerMgr->fGameName == "Evening" && gMultiplayerMgr->fGameIdentifier == 99 &&
-                    gMultiplayerMgr->fSessionState == kSessionInit;
+                    gMultiplayerMgr->fSessionState == kSessionInit && gSimMgr->fDifficulty == 4;
          }},
         {"a text for this player", false,
          [] {
@@ -863,7 +864,12 @@ TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
 TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
 {
     BeHost();
+    gSimMgr->fStringLists[kSessionNoticesList] = {"Open", "Taken", "", "[1] has left the game."};
+    gMultiplayerMgr->fSlotNames[2] = "Bea";
     gMultiplayerMgr->DropPlayer(kClientB);
+    ASSERT_FALSE(fShown.empty()); // the transport's own notices may come first (no session is open here)
+    EXPECT_EQ(fShown.back(), "Bea has left the game.");
+    EXPECT_EQ(gMultiplayerMgr->fPumpEnabled, 1);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[2], 0u);
     EXPECT_EQ(gMultiplayerMgr->fPlayerMask & 0b100u, 0u);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kClientA);
@@ -1063,6 +1069,54 @@ TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)
     gSimMgr->fMinorCount = kNumMinorNations;
     gSimMgr->CreateMinor(12);
     EXPECT_TRUE(gCountries[12]->IsRemote());
+}
+
+} // namespace
+
+namespace {
+
+// The host's start in the lounge: every machine takes the proceed, gives each power its kind from the slots
+// (its own the person's, on the host the other people's proxies and the computer's powers, on a client the
+// host's remote powers) and takes its own power.
+TEST_F(DispatchTest, TheStartFromTheLoungeGivesEachPowerItsKindOnEveryMachine)
+{
+    struct Row {
+        const char* what;
+        int16_t role;
+        uint32_t own;
+        int16_t power;
+        std::array<int16_t, kNumSlots> kinds;
+    };
+    const Row rows[] = {
+        {"host", kRoleHost, kHostId, 0,
+         {kPlayerPerson, kPlayerProxy, kPlayerProxy, kPlayerComputer, kPlayerComputer, kPlayerComputer,
+          kPlayerComputer}},
+        {"client", kRoleClient, kClientA, 1,
+         {kPlayerRemote, kPlayerPerson, kPlayerRemote, kPlayerRemote, kPlayerRemote, kPlayerRemote,
+          kPlayerRemote}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Be(row.role, row.own, row.power);
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fSessionState = kSessionInit; // still gathering
+        mp.fPhaseCode = -1;
+        gSimMgr->fCurrentPower = -1;
+        int started = 0;
+        mp.fGameStarting = [&started] { ++started; };
+        EXPECT_TRUE(mp.DispatchMessage(From(kMsgProceed, kHostId, 0)));
+        EXPECT_EQ(mp.fSessionState, kSessionGoing);
+        EXPECT_EQ(gSimMgr->fCurrentPower, row.power);
+        EXPECT_EQ(started, 1);
+        for (int p = 0; p < kNumSlots; ++p) EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t(p)], row.kinds[size_t(p)]) << p;
+        // A later proceed (a synchronised phase) changes no kind.
+        gSimMgr->fStartBlock.fPlayerKind[3] = kPlayerComputer;
+        EXPECT_TRUE(mp.DispatchMessage(From(kMsgProceed, kHostId, 0)));
+        EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[3], kPlayerComputer);
+        EXPECT_EQ(started, 1);
+        mp.fGameStarting = nullptr;
+        gNetLoopback.clear();
+    }
 }
 
 } // namespace

@@ -15,11 +15,13 @@
 
 #include "net/NetBuilders.h"
 #include "net/TNetMgr.h"
+#include "support/ChildProcess.h"
 #include "oslayer/Bytes.h"
 
 namespace {
 
 using namespace std::chrono_literals;
+using namespace childprocess;
 using Clock = std::chrono::steady_clock;
 
 constexpr int kMessages = 1000;
@@ -93,13 +95,6 @@ void Drain(TNetMgr& mgr, Tally& t, int ownSide)
     while (std::optional<NetMessage> m = mgr.NetReceive()) Take(t, *m, ownSide, mgr.NetGetOwnPlayerId());
 }
 
-int ProviderIndex(const os::SessionGuid& guid)
-{
-    for (size_t i = 0; i < gNetProviders.size(); ++i)
-        if (gNetProviders[i].fGuid == guid) return int(i);
-    return -1;
-}
-
 bool Host(TNetMgr& mgr)
 {
     gDirectPlay.fListenAddress = "127.0.0.1:0";
@@ -148,41 +143,6 @@ uint32_t RemotePlayerId()
         players.empty())
         return 0;
     return players[0].id;
-}
-
-void WriteLine(int fd, const std::string& text)
-{
-    const std::string line = text + "\n";
-    [[maybe_unused]] const ssize_t put = write(fd, line.data(), line.size());
-}
-
-std::string ReadLine(int fd, int timeoutMs)
-{
-    std::string text;
-    const auto start = Clock::now();
-    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        pollfd p{fd, POLLIN, 0};
-        if (poll(&p, 1, 50) <= 0) continue;
-        char c = 0;
-        if (read(fd, &c, 1) != 1) break;
-        if (c == '\n') return text;
-        text += c;
-    }
-    return {};
-}
-
-// Waits for a child for at most the time given, then kills it; its exit code, or -1.
-int Reap(pid_t pid, int timeoutMs)
-{
-    const auto start = Clock::now();
-    int status = 0;
-    while (Clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
-        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::this_thread::sleep_for(5ms);
-    }
-    kill(pid, SIGKILL);
-    waitpid(pid, &status, 0);
-    return -1;
 }
 
 // Sends side's thousand messages while taking what comes, then waits for the rest; true when all arrived

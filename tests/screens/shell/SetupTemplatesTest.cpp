@@ -151,7 +151,7 @@ TEST(SetupTemplatesTest, TheCapitalSiteScreenAndItsDialogBuildTheirTrees)
 
 TEST(SetupTemplatesTest, OtherNumbersBuildNothing)
 {
-    for (int32_t number : {1502, 1505, 1507, 1508, 1509, 2200, 9480, 0})
+    for (int32_t number : {1502, 1505, 1507, 1508, 2200, 9480, 0})
         EXPECT_EQ(BuildSetupTemplates(nullptr, number), nullptr) << number;
     for (int32_t number : {1500, 2201, 966})
         EXPECT_EQ(BuildTextPageTemplate(nullptr, number), nullptr) << number;

@@ -1,0 +1,216 @@
+// Session control as the application wires it onto the multiplayer manager.
+#include "app/SessionControl.h"
+
+#include <optional>
+#include <string>
+
+#include "app/TKelvoApplication.h"
+#include "framework/TView.h"
+#include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UViewMgr.h"
+#include "net/NetBuilders.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
+#include "platform/WAssetMgr.h"
+#include "screens/shell/GameSetupPicture.h"
+#include "screens/shell/LoungeViews.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "screens/shell/ShellScreens.h"
+#include "screens/shell/SlotFiles.h"
+#include "world/countries/UCountry.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+#include "worldgen/UPlaceNames.h"
+
+namespace {
+
+int16_t NetRole() { return gSimMgr ? gSimMgr->fNetworkRole : 0; }
+
+uint32_t LocalId() { return gNetMgr ? gNetMgr->NetGetOwnPlayerId() : 0; }
+
+std::string MadeName()
+{
+    std::string name;
+    MakeNameForLanguage(name);
+    return name;
+}
+
+std::string Setting(const char* name, const std::string& fallback)
+{
+    return gAssetMgr ? gAssetMgr->GetSettingStringAt(name, fallback) : fallback;
+}
+
+void StoreSetting(const std::string& value, const char* name)
+{
+    if (gAssetMgr) gAssetMgr->SetSettingStringAt(value, name);
+}
+
+// The command 'cgop': back to the multiplayer set-up with the slots reset.
+class TCancelGameOptionsCommand : public TCommand {
+public:
+    void DoIt() override
+    {
+        if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
+    }
+};
+
+} // namespace
+
+void PostCancelGameOptions()
+{
+    if (!gApplication) return;
+    auto* command = new TCancelGameOptionsCommand();
+    command->Init(int32_t(MakeFourCC("cgop")), gApplication);
+    gApplication->PostCommand(command);
+}
+
+bool TrySaveNetworkGame(int32_t slot, const char* prefix, bool askUser)
+{
+    if (gNetMgr && gNetMgr->NetCheckPlayers() != 0) {
+        if (askUser) {
+            std::string text;
+            if (gResourceMgr) gResourceMgr->GetIndString(text, kListNetworkNotes, 40);
+            PostModalMessage(text, 0);
+        }
+        return false;
+    }
+    return SaveGameToSlot(slot, prefix);
+}
+
+void StoreLoungeSettings()
+{
+    if (gMultiplayerMgr) StoreSetting(gMultiplayerMgr->fPlayerName, "PlayerName");
+}
+
+void InstallLoungeHooks()
+{
+    TMultiplayerMgr* mgr = gMultiplayerMgr;
+    if (!mgr) return;
+    // The made-up default names wait for the set-up: making them draws from the random generator, which a
+    // game started without the network must not feel.
+    mgr->fPlayerName = Setting("PlayerName", "");
+    mgr->fConfirmedPlayerName = mgr->fPlayerName;
+    mgr->fGameName = Setting("GameName", "");
+    mgr->fSessionOver = [](bool running) {
+        if (running)
+            PostNewGameCommand();
+        else
+            PostCancelGameOptions();
+    };
+
+    mgr->fGameStarting = [] { gSetupGameStarted = true; };
+
+    LoungeHooks& hooks = GetLoungeHooks();
+    auto slotOk = [](int slot) { return gMultiplayerMgr && slot >= 0 && slot < kNumSlots; };
+    hooks.fPlayerId = [slotOk](int slot) -> int64_t {
+        if (!slotOk(slot)) return 0;
+        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(slot)];
+        return id == kPlayerGone ? kSlotPlayerGone : int64_t(id);
+    };
+    hooks.fGetSlotStatus = [](int slot) { return gMultiplayerMgr ? gMultiplayerMgr->GetSlotStatus(slot) : 0u; };
+    hooks.fSlotName = [slotOk](int slot) {
+        return slotOk(slot) ? gMultiplayerMgr->fSlotNames[size_t(slot)] : std::string();
+    };
+    hooks.fLocalPlayerId = [] { return int64_t(LocalId()); };
+    hooks.fSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
+    hooks.fRunning = [] { return gMultiplayerMgr && gMultiplayerMgr->IsNetworkGameRunning(); };
+    hooks.fIsHost = [] { return NetRole() == kRoleHost; };
+    hooks.fGameName = [] { return gMultiplayerMgr ? gMultiplayerMgr->fGameName : std::string(); };
+    hooks.fSetSubordinate = [](TView* lounge, bool on) {
+        if (gMultiplayerMgr) gMultiplayerMgr->SetSubordinate(lounge, on);
+    };
+    hooks.fOpenLounge = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->OpenLounge(gMultiplayerMgr->fSetupPicture);
+    };
+    hooks.fBeginGathering = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->BeginGathering();
+    };
+    hooks.fReturnToSetup = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
+    };
+    hooks.fStartFromLounge = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->StartFromLounge();
+    };
+    hooks.fUpdateSlotNames = [](int slot) {
+        if (gMultiplayerMgr) gMultiplayerMgr->UpdateSlotNames(slot);
+    };
+    hooks.fMakeComputerPlayer = [](int power) {
+        if (!gMultiplayerMgr) return 0u;
+        gMultiplayerMgr->MakeComputerPlayer(power);
+        return NetRole() == kRoleHost ? gMultiplayerMgr->fPlayerMask : 0u;
+    };
+    hooks.fAnnounceGame = [] {
+        if (!gMultiplayerMgr) return;
+        gMultiplayerMgr->SendSlotRecord(-13, 0, "", "", kDestAllAndLocal);
+        gMultiplayerMgr->SendGameInfo();
+    };
+    hooks.fClaimSlot = [](int slot) {
+        const std::string name = gMultiplayerMgr ? gMultiplayerMgr->fPlayerName : std::string();
+        SendClaimSlot(slot, name, gMultiplayerMgr ? gMultiplayerMgr->fConfirmedPlayerName : name);
+    };
+    hooks.fSendGameControl = [](uint32_t kind, int32_t value) { SendGameControl(kind, value, kDestAll); };
+    hooks.fSendText = [](const std::string& text, uint8_t recipients, int sender) {
+        SendText(text, recipients, sender);
+    };
+    hooks.fWorldMade = [] { return gMapMgr != nullptr; };
+    hooks.fRemoteHuman = [](int power) { return NetHooks().fRemoteHuman && NetHooks().fRemoteHuman(power); };
+    hooks.fPostStep = [] { TSimMgr::PostStep(); };
+    hooks.fPostNewGame = [] { PostNewGameCommand(); };
+
+    hooks.fBeginSetup = [] {
+        if (!gMultiplayerMgr) return;
+        if (gMultiplayerMgr->fPlayerName.empty())
+            gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = MadeName();
+        if (gMultiplayerMgr->fGameName.empty()) gMultiplayerMgr->fGameName = MadeName();
+        gMultiplayerMgr->BeginSetup();
+    };
+    hooks.fEndSession = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->EndSession();
+    };
+    hooks.fCancelHostSetup = [] { return gMultiplayerMgr && gMultiplayerMgr->CancelHostSetup(); };
+    hooks.fOpenHostSetup = [](TView* picture) { return gMultiplayerMgr && gMultiplayerMgr->OpenHostSetup(picture); };
+    hooks.fPickProtocol = [](int32_t index, int32_t value) {
+        return gMultiplayerMgr && gMultiplayerMgr->PickProtocol(index, value);
+    };
+    hooks.fSetGameName = [](const std::string& name) {
+        if (gMultiplayerMgr) gMultiplayerMgr->fGameName = name;
+    };
+    hooks.fHostGame = [](uint32_t kind) {
+        if (!gMultiplayerMgr) return false;
+        gMultiplayerMgr->fGameKind = kind;
+        StoreSetting(gMultiplayerMgr->fGameName, "GameName");
+        return gMultiplayerMgr->HostGame();
+    };
+    hooks.fJoinGame = [](int32_t index) { return gMultiplayerMgr && gMultiplayerMgr->JoinGame(index); };
+
+    // The transport's screens: the protocol list's items and the join dialog.
+    NetHooks().fAddProtocolItem = [](TView& picture, int index, const std::string& name) {
+        auto* list = dynamic_cast<TRadioTextCluster*>(picture.FindSubView(MakeFourCC("prot")));
+        if (!list) return;
+        list->AddItem(MakeFourCC("pro0") + FourCC(index), index, name, 18, -1);
+        const std::string wanted = Setting("DefaultProtocol", "pro0");
+        FourCC saved = MakeFourCC("pro0");
+        if (wanted.size() == 4) {
+            saved = 0;
+            for (const char c : wanted) saved = (saved << 8) | uint8_t(c);
+        }
+        if (index == 0 || MakeFourCC("pro0") + FourCC(index) == saved)
+            list->SelectItem(MakeFourCC("pro0") + FourCC(index), false);
+    };
+    // A player's text and the session's notices, in the game's message box (the pump is off meanwhile).
+    NetHooks().fShowMessage = [](const std::string& text) {
+        if (gViewMgr) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+    };
+    NetHooks().fSessionLost = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
+    };
+    NetHooks().fPickSession = [](const std::vector<NetGuidEntry>& sessions, std::string& playerName) {
+        return PickSessionInJoinDialog(sessions, playerName);
+    };
+    GetShellScreenHooks().fTrySaveNetworkGame = &TrySaveNetworkGame;
+    GetShellScreenHooks().fNetworkSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
+}

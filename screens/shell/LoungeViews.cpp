@@ -1,0 +1,566 @@
+// The lounge, the join dialog and the message window.
+#include "screens/shell/LoungeViews.h"
+
+#include <algorithm>
+
+#include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UTextWidgets.h"
+#include "framework/USmallViews.h"
+#include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/Window.h"
+#include "oslayer/WindowKeys.h"
+#include "platform/ResourceMgr.h"
+#include "platform/WAssetMgr.h"
+#include "screens/shell/MadnessButton.h"
+#include "screens/shell/MapPreview.h"
+#include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/text/TLanguageMgr.h"
+#include "world/turn/TSimMgr.h"
+
+const os::RuntimeClass TLoungeDialog::kRuntimeClass =
+    os::DeclareClass<TLoungeDialog, TNoHilitePicture>("TLoungeDialog");
+const os::RuntimeClass TJoinSelectorDialog::kRuntimeClass =
+    os::DeclareClass<TJoinSelectorDialog, TNoHilitePicture>("TJoinSelectorDialog");
+const os::RuntimeClass TMultiMessagePicture::kRuntimeClass =
+    os::DeclareClass<TMultiMessagePicture, TPicture>("TMultiMessagePicture");
+
+void RegisterLoungeClasses()
+{
+    os::detail::RegisterClass(&TLoungeDialog::kRuntimeClass);
+    os::detail::RegisterClass(&TJoinSelectorDialog::kRuntimeClass);
+    os::detail::RegisterClass(&TMultiMessagePicture::kRuntimeClass);
+    os::detail::RegisterClass(&TMadnessButton::kRuntimeClass);
+}
+
+LoungeHooks& GetLoungeHooks()
+{
+    static LoungeHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+constexpr int kSlots = 7;
+constexpr int32_t kColorNormal = 11115;
+constexpr int32_t kColorShadow = 11116;
+constexpr int32_t kColorOut = 11111;
+constexpr int32_t kColorOutShadow = 11114;
+constexpr int16_t kLoungeBusyPicture = 4600;
+constexpr int16_t kLoungeWaitPicture = 4601;
+constexpr int16_t kCoatPicture = 4618;
+constexpr int32_t kEvtHideStart = 666;
+constexpr FourCC kEvtPick = MakeFourCC("pick");
+constexpr int32_t kComposerTemplate = 1511;
+constexpr int32_t kJoinTemplate = 1507;
+
+// List 10050 entries.
+constexpr int32_t kJoinNameEntry = 4, kJoinGamesEntry = 5;
+constexpr int32_t kHelpLight = 6, kHelpPick = 7, kHelpName = 8, kHelpLeaveSetup = 9, kHelpMap = 11;
+constexpr int32_t kHelpMessageLine = 12, kHelpGameName = 13, kHelpSend = 14;
+constexpr int32_t kLineWaiting = 16, kHelpLeaveGame = 17, kHelpGoOn = 18, kNoSlotEntry = 22;
+constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLineChooseSlot = 44;
+
+const LoungeHooks& Hooks()
+{
+    return GetLoungeHooks();
+}
+
+std::string Entry(int32_t list, int32_t entry)
+{
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, list, entry);
+    return text;
+}
+
+int64_t PlayerIdOf(int slot)
+{
+    return Hooks().fPlayerId ? Hooks().fPlayerId(slot) : 0;
+}
+
+uint32_t StatusOf(int slot)
+{
+    return Hooks().fGetSlotStatus ? Hooks().fGetSlotStatus(slot) : 0;
+}
+
+int64_t LocalPlayerId()
+{
+    return Hooks().fLocalPlayerId ? Hooks().fLocalPlayerId() : 0;
+}
+
+bool Running()
+{
+    return Hooks().fRunning && Hooks().fRunning();
+}
+
+bool IsHost()
+{
+    return Hooks().fIsHost && Hooks().fIsHost();
+}
+
+bool LocalSlotBusy()
+{
+    return StatusOf(-1) == kSlotBusy;
+}
+
+FourCC SlotId(const char (&base)[5], int slot)
+{
+    return MakeFourCC(base) + FourCC(slot);
+}
+
+// The slot digit of a lounge pane ('rad3', 'nam3', 'pik3' -> 3); -1 for other panes.
+int SlotOfPane(FourCC id)
+{
+    for (const FourCC base : {MakeFourCC("rad0"), MakeFourCC("nam0"), MakeFourCC("pik0")})
+        if (id >= base && id < base + FourCC(kSlots)) return int(id - base);
+    return -1;
+}
+
+void StyleShadowText(TView* view, int16_t size, int32_t color, int32_t shadow, int16_t justify)
+{
+    auto* text = dynamic_cast<TDropShadowText*>(view);
+    if (!text) return;
+    SetDropShadowTextStyle(text, 0, size, shadow, color);
+    text->SetJustification(justify, false);
+}
+
+std::string DisplayForm(const std::string& stored)
+{
+    return gLanguageMgr ? gLanguageMgr->GetDisplayForm(stored) : stored;
+}
+
+void SetTextOf(TView* view, const std::string& text, bool redraw)
+{
+    if (auto* text_view = dynamic_cast<TStaticText*>(view)) text_view->SetText(text, redraw);
+}
+
+// The root window of a view, none when it has none.
+TWindow* OwningWindow(TView* view)
+{
+    while (view && !dynamic_cast<TWindow*>(view)) view = view->fSuperView;
+    return dynamic_cast<TWindow*>(view);
+}
+
+bool IsClick(int32_t number)
+{
+    return number == kEvtPictureDefault || number == kEvtStaticTextDefault || number == 20 || number == 34;
+}
+
+TView* MakeTemplateView(int32_t number)
+{
+    TObject* made = gAssetMgr && GetAssetMgrHooks().fMakeView ? gAssetMgr->MakeView(number)
+                                                                 : (gViewFactory ? gViewFactory->MakeView(number, 0)
+                                                                                 : nullptr);
+    auto* view = dynamic_cast<TView*>(made);
+    if (!view && made) made->Free();
+    return view;
+}
+
+} // namespace
+
+int FindOwnSlot()
+{
+    const int64_t local = LocalPlayerId();
+    if (local == 0) return -1;
+    for (int slot = 0; slot < kSlots; ++slot)
+        if (PlayerIdOf(slot) == local) return slot;
+    return -1;
+}
+
+int SlotStateIndex(int64_t playerId, uint32_t status)
+{
+    if (playerId == kSlotPlayerGone || status == kSlotAwol) return 3;
+    if (playerId == 0 || status == kSlotUnassigned) return 2;
+    if (status == kSlotDead || status == kSlotDeca) return 4;
+    if (status == kSlotReady) return 1;
+    return 0;
+}
+
+int16_t SlotLightPicture(int stateIndex)
+{
+    return int16_t(4606 + stateIndex);
+}
+
+// ---- The lounge ----
+
+void TLoungeDialog::Free()
+{
+    if (Hooks().fSetSubordinate) Hooks().fSetSubordinate(this, false);
+    TNoHilitePicture::Free();
+}
+
+void TLoungeDialog::DoPostCreate(int32_t context)
+{
+    TNoHilitePicture::DoPostCreate(context);
+    if (Hooks().fSetSubordinate) Hooks().fSetSubordinate(this, true);
+    const bool running = Running();
+
+    if (auto* bar = dynamic_cast<TInfoBarText*>(FindSubView(MakeFourCC("labl")))) {
+        gInfoBar = bar;
+        bar->SetTextStyle(MakeTextStyle(0, 14, kColorNormal), false);
+        bar->SetColors(kColorNormal, kColorShadow);
+        bar->SetJustification(1, false);
+    }
+    SetViewHelpText(std::string(), this);
+    auto help = [this](int32_t entry, FourCC id) {
+        if (TView* view = FindSubView(id)) SetHelpString(kListNetworkNotes, entry, view);
+    };
+    for (int slot = 0; slot < kSlots; ++slot) {
+        help(kHelpLight, SlotId("rad0", slot));
+        help(kHelpPick, SlotId("pik0", slot));
+        help(kHelpName, SlotId("nam0", slot));
+        TView* name = FindSubView(SlotId("nam0", slot));
+        StyleShadowText(name, 14, kColorNormal, kColorShadow, -2);
+        SetTextOf(name, "( computer )", false);
+    }
+    help(kHelpMap, MakeFourCC("map "));
+    help(kHelpGameName, MakeFourCC("tnam"));
+    help(kHelpSend, MakeFourCC("send"));
+
+    if (!running) {
+        help(kHelpLeaveSetup, MakeFourCC("cncl"));
+        if (Hooks().fOpenLounge) Hooks().fOpenLounge();
+        if (IsHost()) {
+            if (Hooks().fBeginGathering) Hooks().fBeginGathering();
+            ShowGameInfo();
+            if (Hooks().fAnnounceGame) Hooks().fAnnounceGame();
+        }
+        help(kHelpMessageLine, MakeFourCC("mess"));
+    } else {
+        if (Hooks().fUpdateSlotNames) Hooks().fUpdateSlotNames(-1);
+        help(LocalSlotBusy() ? kHelpGoOn : kHelpLeaveGame, MakeFourCC("cncl"));
+        help(kHelpMessageLine, MakeFourCC("mess"));
+        if (auto* coat = dynamic_cast<TPicture*>(FindSubView(MakeFourCC("coat")))) {
+            const int16_t power = gSimMgr ? gSimMgr->GetCurrentPower() : 0;
+            coat->SetPicture(int16_t(kCoatPicture + (power < 0 ? 0 : power)), false);
+            coat->SetShown(true, false);
+        }
+        if (!LocalSlotBusy()) SetPicture(kLoungeWaitPicture, false);
+        ShowGameInfo();
+    }
+    DoIdle(0);
+    const int32_t line = running ? (LocalSlotBusy() ? kLineReady : kLineWaiting)
+                                 : (IsHost() ? kLineWaiting : kLineJoining);
+    if (TView* mess = FindSubView(MakeFourCC("mess"))) {
+        if (auto* text = dynamic_cast<TStaticText*>(mess)) {
+            text->SetTextStyle(MakeTextStyle(0, 14, kColorShadow), false);
+            text->SetJustification(1, false);
+        }
+    }
+    SetMessageLine(line);
+}
+
+void TLoungeDialog::SetMessageLine(int32_t entry)
+{
+    SetTextOf(FindSubView(MakeFourCC("mess")), Entry(kListNetworkNotes, entry), true);
+}
+
+bool TLoungeDialog::DoIdle(int32_t phase)
+{
+    (void)phase;
+    const int64_t local = LocalPlayerId();
+    bool localHeld = false;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const int64_t id = PlayerIdOf(slot);
+        if (id == local && local != 0) localHeld = true;
+        const int state = SlotStateIndex(id, StatusOf(slot));
+        if (auto* light = dynamic_cast<TPicture*>(FindSubView(SlotId("rad0", slot)))) {
+            const int16_t picture = SlotLightPicture(state);
+            if (light->fPictureId != picture) light->SetPicture(picture, true);
+        }
+        auto* name = dynamic_cast<TDropShadowText*>(FindSubView(SlotId("nam0", slot)));
+        if (!name) continue;
+        const std::string wanted = DisplayForm(Hooks().fSlotName ? Hooks().fSlotName(slot) : std::string());
+        if (name->GetText() == wanted) continue;
+        if (state == 4)
+            StyleShadowText(name, 14, kColorOut, kColorOutShadow, name->fJustification);
+        else if (id == local && local != 0)
+            StyleShadowText(name, 14, kColorShadow, kColorNormal, name->fJustification);
+        else
+            StyleShadowText(name, 14, kColorNormal, kColorShadow, name->fJustification);
+        name->SetText(wanted, true);
+    }
+    int32_t line = kLineWaiting;
+    if (Running()) {
+        const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
+        line = ready ? kLineReady : kLineWaiting;
+        const int16_t picture = ready ? kLoungeBusyPicture : kLoungeWaitPicture;
+        if (fPictureId != picture) SetPicture(picture, true);
+    } else if (!IsHost() && !localHeld) {
+        line = Hooks().fWorldMade && Hooks().fWorldMade() ? kLineChooseSlot : kLineJoining;
+    }
+    const std::string text = Entry(kListNetworkNotes, line);
+    if (auto* mess = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("mess"))))
+        if (mess->GetText() != text) mess->SetText(text, true);
+    return false;
+}
+
+void TLoungeDialog::ShowGameInfo()
+{
+    if (auto* name = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("tnam")))) {
+        name->SetTextStyle(MakeTextStyle(0, 14, kColorNormal), false);
+        name->SetJustification(1, false);
+        name->SetText(Hooks().fGameName ? Hooks().fGameName() : std::string(), false);
+        SetDropShadowTextStyle(name, 0, 12, kColorShadow, kColorNormal);
+    }
+    if (auto* preview = dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map ")))) {
+        if (Hooks().fWorldMade && Hooks().fWorldMade()) {
+            preview->RenderMap(nullptr);
+            preview->MarkSelectedCountry();
+        }
+        preview->InvalidateRect(nullptr);
+    }
+    SetMessageLine(kLineWaiting);
+    InvalidateRect(nullptr);
+}
+
+void TLoungeDialog::ClickSlot(int slot)
+{
+    if (slot < 0 || slot >= kSlots) return;
+    if (!Running()) {
+        if (Hooks().fClaimSlot) Hooks().fClaimSlot(slot);
+        return;
+    }
+    if (!Hooks().fRemoteHuman || !Hooks().fRemoteHuman(slot)) return;
+    if (!os::IsKeyDown(os::VK_CONTROL)) {
+        PostPoseMessage(slot);
+        return;
+    }
+    if (!IsHost() || !gViewMgr) return;
+    std::string name;
+    TCountry::GetDisplayName(gCountries[slot], name);
+    std::string text = Entry(kListNetworkNotes, kHandOverEntry);
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, name);
+    if (!gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, true)) return;
+    if (Hooks().fSendGameControl) Hooks().fSendGameControl(MakeFourCC("aced"), slot);
+    if (Hooks().fMakeComputerPlayer) Hooks().fMakeComputerPlayer(slot);
+}
+
+int32_t TLoungeDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    const FourCC id = source ? source->fIdentifier : 0;
+    if (number == kEvtHideStart) {
+        if (TView* start = FindSubView(MakeFourCC("okay"))) {
+            start->SetEnabledRedraw(false, false);
+            start->SetShown(false, true);
+        }
+    } else if (number == int32_t(kEvtPick)) {
+        if (auto* preview = dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map "))))
+            ClickSlot(preview->fPickedPower);
+    } else if (IsClick(number)) {
+        if (id == MakeFourCC("cncl") || id == MakeFourCC("canc")) {
+            if (Running()) {
+                if (LocalSlotBusy()) {
+                    if (Hooks().fPostStep) Hooks().fPostStep();
+                } else if (ConfirmLeaveGame(MakeFourCC("newg")) && Hooks().fPostNewGame) {
+                    Hooks().fPostNewGame();
+                }
+            } else {
+                bool leave = true;
+                if (IsHost()) {
+                    const int64_t local = LocalPlayerId();
+                    bool others = false;
+                    for (int slot = 0; slot < kSlots; ++slot) {
+                        const int64_t player = PlayerIdOf(slot);
+                        if (player != 0 && player != local) others = true;
+                    }
+                    if (others) {
+                        leave = ConfirmLeaveGame(MakeFourCC("cgam"));
+                        if (leave && Hooks().fSendGameControl) Hooks().fSendGameControl(MakeFourCC("cgam"), -1);
+                    }
+                }
+                if (leave && Hooks().fReturnToSetup) Hooks().fReturnToSetup();
+            }
+        } else if (id == MakeFourCC("okay")) {
+            if (Hooks().fStartFromLounge) Hooks().fStartFromLounge();
+        } else if (id == MakeFourCC("send")) {
+            PostPoseMessage(-1);
+        } else if (const int slot = SlotOfPane(id); slot >= 0) {
+            ClickSlot(slot);
+        }
+    }
+    return TNoHilitePicture::DoEvent(number, source, event);
+}
+
+// ---- The join dialog ----
+
+TRadioTextCluster* TJoinSelectorDialog::Games()
+{
+    return dynamic_cast<TRadioTextCluster*>(FindSubView(MakeFourCC("game")));
+}
+
+void TJoinSelectorDialog::DoPostCreate(int32_t context)
+{
+    TNoHilitePicture::DoPostCreate(context);
+    auto caption = [this](const char (&id)[5], int32_t entry) {
+        if (auto* text = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC(id)))) {
+            text->SetTextStyle(MakeTextStyle(0, 12, kColorNormal), false);
+            text->SetJustification(-2, false);
+            text->SetText(Entry(kListNetworkNotes, entry), false);
+        }
+    };
+    caption("tnam", kJoinNameEntry);
+    caption("tgam", kJoinGamesEntry);
+    if (auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("name")))) {
+        name->SetTextStyle(MakeTextStyle(0, 12, kColorNormal), false);
+        name->SetJustification(1, false);
+        name->fMaxChars = kNameChars;
+    }
+    if (TRadioTextCluster* games = Games()) {
+        games->fFrameColor = int16_t(kColorNormal);
+        games->fMargin = 2;
+    }
+}
+
+void TJoinSelectorDialog::AddGame(const std::string& name, int32_t entry)
+{
+    TRadioTextCluster* games = Games();
+    if (!games) return;
+    const FourCC id = FourCC(entry);
+    if (TRadioText* item = games->AddItem(id, entry, name, 18, -1)) {
+        SetDropShadowTextStyle(item, 0, 12, kColorShadow, kColorNormal);
+        item->SetJustification(-2, false);
+    }
+    games->SelectItem(id, false);
+}
+
+int32_t TJoinSelectorDialog::GetSelectedEntry()
+{
+    TRadioTextCluster* games = Games();
+    if (!games || games->GetItemSelection() == TRadioTextCluster::kNone) return -1;
+    TView* item = games->FindSubView(games->GetItemSelection());
+    return item ? item->fUserValue : -1;
+}
+
+std::string TJoinSelectorDialog::GetPlayerName()
+{
+    auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("name")));
+    return name ? name->GetText().substr(0, size_t(kNameChars)) : std::string();
+}
+
+int32_t TJoinSelectorDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    const FourCC id = source ? source->fIdentifier : 0;
+    if ((IsClick(number)) &&
+        (id == MakeFourCC("okay") || id == MakeFourCC("canc") || id == MakeFourCC("cncl")))
+        if (TWindow* window = OwningWindow(this)) window->Dismiss(id, id == MakeFourCC("okay"));
+    return TNoHilitePicture::DoEvent(number, source, event);
+}
+
+int PickSessionInJoinDialog(const std::vector<NetGuidEntry>& sessions, std::string& playerName)
+{
+    TView* made = MakeTemplateView(kJoinTemplate);
+    auto* window = dynamic_cast<TWindow*>(made);
+    auto* dialog = window ? dynamic_cast<TJoinSelectorDialog*>(window->FindSubView(MakeFourCC("DLOG"))) : nullptr;
+    if (!dialog) {
+        if (made) made->Free();
+        return -1;
+    }
+    if (auto* name = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("name"))))
+        name->SetText(DisplayForm(playerName).substr(0, size_t(TJoinSelectorDialog::kNameChars)), false);
+    for (size_t i = 0; i < sessions.size(); ++i) dialog->AddGame(sessions[i].fName, int32_t(i));
+    window->Open();
+    const FourCC answer = window->PoseModally();
+    int chosen = -1;
+    if (std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end()) {
+        if (answer == MakeFourCC("okay")) {
+            chosen = dialog->GetSelectedEntry();
+            playerName = dialog->GetPlayerName();
+        }
+        window->CloseAndFree();
+    }
+    return chosen;
+}
+
+// ---- The message window ----
+
+uint8_t TMultiMessagePicture::RecipientsMask()
+{
+    uint8_t mask = 0;
+    for (int k = 0; k < kSlots; ++k)
+        if (auto* box = dynamic_cast<TMadnessButton*>(FindSubView(SlotId("box0", k))))
+            if (box->fEnabled && box->fChecked) mask = uint8_t(mask | (1u << k));
+    return mask;
+}
+
+int32_t TMultiMessagePicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
+{
+    const FourCC id = source ? source->fIdentifier : 0;
+    const bool click = number == kEvtPictureDefault || number == 20 || number == 34;
+    if (click && id == MakeFourCC("okay")) {
+        auto* text = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("mesg")));
+        if (Hooks().fSendText) Hooks().fSendText(text ? text->GetText() : std::string(), RecipientsMask(), FindOwnSlot());
+    }
+    if (click && (id == MakeFourCC("okay") || id == MakeFourCC("canc") || id == MakeFourCC("cncl"))) {
+        if (TWindow* window = OwningWindow(this)) window->CloseAndFree();
+        return 1;
+    }
+    return TPicture::DoEvent(number, source, event);
+}
+
+void PrepareMessageComposer(TView* picture, int slot)
+{
+    const int64_t local = LocalPlayerId();
+    for (int k = 0; k < kSlots; ++k) {
+        auto* box = dynamic_cast<TMadnessButton*>(picture->FindSubView(SlotId("box0", k)));
+        if (!box) continue;
+        const int64_t id = PlayerIdOf(k);
+        const bool enabled = id != 0 && id != kSlotPlayerGone && id != local;
+        box->SetEnabledRedraw(enabled, false);
+        box->fChecked = ((slot == -1 && enabled) || slot == k) ? 1 : 0;
+        box->UpdatePicture(false);
+    }
+    if (auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")))) {
+        text->SetTextStyle(MakeTextStyle(0, 12, 0), false);
+        text->BecomeTarget();
+    }
+}
+
+void OpenMessageComposer(int slot)
+{
+    if (FindOwnSlot() < 0) {
+        if (gViewMgr) gViewMgr->ShowMessageBox(Entry(kListNetworkNotes, kNoSlotEntry), MessagePictureSpec{}, 0, false);
+        return;
+    }
+    TView* made = MakeTemplateView(kComposerTemplate);
+    auto* window = dynamic_cast<TWindow*>(made);
+    TView* picture = window ? window->FindSubView(MakeFourCC("DLOG")) : nullptr;
+    if (!dynamic_cast<TMultiMessagePicture*>(picture)) {
+        if (made) made->Free();
+        ReportNilPointer("OpenMessageComposer");
+        return;
+    }
+    PrepareMessageComposer(picture, slot);
+    if (auto* text = dynamic_cast<TEditText*>(picture->FindSubView(MakeFourCC("mesg")))) window->SetFocusView(text);
+    window->Open();
+}
+
+namespace {
+
+// The command 'pose': opens the message window for its slot when the message loop performs it.
+class TPoseMessageDialog : public TCommand {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    int32_t fSlot = -1;
+
+    void DoIt() override { OpenMessageComposer(fSlot); }
+};
+
+const os::RuntimeClass TPoseMessageDialog::kRuntimeClass =
+    os::DeclareClass<TPoseMessageDialog, TCommand>("TPoseMessageDialog");
+
+} // namespace
+
+void PostPoseMessage(int slot)
+{
+    if (!gApplication) return;
+    auto* command = new TPoseMessageDialog();
+    command->fSlot = slot;
+    command->Init(int32_t(MakeFourCC("pose")), gApplication);
+    gApplication->PostCommand(command);
+}

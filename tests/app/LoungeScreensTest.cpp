@@ -1,0 +1,91 @@
+// A person hosts a network game from the start menu and comes back: the start menu's network zone opens
+// the multiplayer set-up with its protocols, hosting a random-map game asks for the game's name and leads
+// through the random-map set-up in its network form to the lounge, and the lounge's door leads back to the
+// set-up and from there to the start menu.
+#include "ScreenSession.h"
+#include "app/StandInManagers.h"
+#include "framework/TWindow.h"
+#include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
+#include "net/TNetMgr.h"
+#include "oslayer/WindowMessages.h"
+#include "screens/shell/GameSetupPicture.h"
+#include "screens/shell/LoungeViews.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "world/map/UMap.h"
+
+namespace {
+
+constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
+constexpr uint64_t kHostedLoungeHash = 0xb03d92f8ce7b77f5ull;
+
+class LoungeScreensTest : public ScreenSessionTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kDialogWatcher, {});
+        ScreenSessionTest::TearDown();
+    }
+};
+
+TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
+{
+    ASSERT_TRUE(Start());
+    // A free port on the loop-back, so that tests running at once do not meet.
+    gDirectPlay.fListenAddress = "127.0.0.1:0";
+
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
+    ASSERT_NE(protocols, nullptr);
+    ASSERT_FALSE(protocols->fSubViews.empty());
+    EXPECT_EQ(protocols->GetItemSelection(), MakeFourCC("pro0"));
+
+    // Hosting asks for the game's name.
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+            field->SetText("Tea Party", true);
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    os::SetMessageHandler(kDialogWatcher, {});
+    EXPECT_EQ(gSimMgr->fNetworkRole, 1);
+    EXPECT_EQ(gMultiplayerMgr->fGameName, "Tea Party");
+    EXPECT_NE(gMultiplayerMgr->fGameIdentifier, 0u);
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade; }));
+    Run(200);
+
+    Click("okay");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
+    Run(300);
+    auto* name = dynamic_cast<TStaticText*>(Find("tnam"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), "Tea Party");
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("init"));
+    EXPECT_EQ(gMultiplayerMgr->fSubordinate, Main());
+    // Every slot is free: its light and the free-slot text.
+    for (int slot = 0; slot < 7; ++slot) {
+        auto* light = dynamic_cast<TPicture*>(Main()->FindSubView(MakeFourCC("rad0") + FourCC(slot)));
+        ASSERT_NE(light, nullptr);
+        EXPECT_EQ(light->fPictureId, 4608) << slot;
+    }
+    Pin(kHostedLoungeHash, "hostedlounge");
+
+    // Nobody else has joined: the door leads back at once, and from the set-up to the start menu.
+    Click("cncl");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    EXPECT_EQ(gMultiplayerMgr->fSubordinate, nullptr);
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    EXPECT_EQ(gSimMgr->fNetworkRole, 0);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
+}
+
+} // namespace

@@ -1,0 +1,60 @@
+// Helpers for tests that fork processes which talk over the loop-back: a line through a pipe, bounded
+// waits, and the index of the TCP provider among the transport's providers.
+#pragma once
+
+#include <chrono>
+#include <csignal>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+#include "net/TNetMgr.h"
+
+namespace childprocess {
+
+inline int ProviderIndex(const os::SessionGuid& guid)
+{
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == guid) return int(i);
+    return -1;
+}
+
+inline void WriteLine(int fd, const std::string& text)
+{
+    const std::string line = text + "\n";
+    [[maybe_unused]] const ssize_t put = write(fd, line.data(), line.size());
+}
+
+// A line from the pipe, or empty when none comes within the time.
+inline std::string ReadLine(int fd, int timeoutMs)
+{
+    std::string text;
+    const auto start = std::chrono::steady_clock::now();
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 50) <= 0) continue;
+        char c = 0;
+        if (read(fd, &c, 1) != 1) break;
+        if (c == '\n') return text;
+        text += c;
+    }
+    return {};
+}
+
+// Waits for a child for at most the time given, then kills it; its exit code, or -1.
+inline int Reap(pid_t pid, int timeoutMs)
+{
+    const auto start = std::chrono::steady_clock::now();
+    int status = 0;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+        if (waitpid(pid, &status, WNOHANG) == pid) return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    return -1;
+}
+
+} // namespace childprocess
