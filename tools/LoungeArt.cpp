@@ -84,16 +84,20 @@ RgbaImage Screen(int32_t width, int32_t height)
     return img;
 }
 
-RgbaImage StartButton(int32_t width, int32_t height)
+// Pressed, the face darkens, the bevel turns and the arrow moves a pixel down and right.
+RgbaImage StartButton(bool pressed, int32_t width, int32_t height)
 {
-    RgbaImage img(width, height, kGreen);
-    Panel(img, kGreen, 4604);
-    FrameRectangle(img, 0, 0, width - 1, height - 1, kBrass);
-    FrameRectangle(img, 2, 2, width - 3, height - 3, Shade(kBrass, 70));
+    const Rgba face = pressed ? Shade(kGreen, 75) : kGreen;
+    RgbaImage img(width, height, face);
+    Panel(img, face, 4604);
+    FrameRectangle(img, 0, 0, width - 1, height - 1, pressed ? Shade(kBrass, 60) : kBrass);
+    FrameRectangle(img, 2, 2, width - 3, height - 3, pressed ? kBrass : Shade(kBrass, 70));
     // An arrow pointing on.
-    const double cy = height / 2.0;
-    FillPolygon(img, {{width - 26.0, cy - 10}, {width - 10.0, cy}, {width - 26.0, cy + 10}}, kBrass);
-    Fill(img, 12, int32_t(cy) - 3, width - 26, int32_t(cy) + 3, kBrass);
+    const int32_t shift = pressed ? 1 : 0;
+    const double cy = height / 2.0 + shift;
+    FillPolygon(img, {{width - 26.0 + shift, cy - 10}, {width - 10.0 + shift, cy}, {width - 26.0 + shift, cy + 10}},
+                kBrass);
+    Fill(img, 12 + shift, int32_t(cy) - 3, width - 26 + shift, int32_t(cy) + 3, kBrass);
     return img;
 }
 
@@ -165,7 +169,7 @@ RgbaImage LoungeArt(const std::string& recipe, int32_t width, int32_t height)
     const int n = Number(w, 2);
     if (width <= 0 || height <= 0) return RgbaImage();
     if (what == "screen") return Screen(width, height);
-    if (what == "start") return StartButton(width, height);
+    if (what == "start") return StartButton(n == 1, width, height);
     if (what == "light" && n >= 0 && n < 5) return Light(n, width, height);
     if (what == "chip" && n >= 0 && n < 7) return Chip(n, width, height);
     if (what == "join") return Dialog(width, height, true);

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0xb03d92f8ce7b77f5ull;
+constexpr uint64_t kHostedLoungeHash = 0xcf8aa3ea039ea47full;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
