@@ -3,7 +3,7 @@
 // and returns the answer typed (Enter accepts, Escape rejects) without running a step of the game inside the
 // wait; a screen asked for meanwhile comes afterwards; the wait ends when the screen goes away. The council
 // screen counts the votes tick by tick, shows the tally and lets a winning person decline the victory.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
@@ -38,28 +38,16 @@ constexpr os::TargetId kWatcher = 0x7FFF7A38;
 constexpr int32_t kEnter = 13;
 constexpr int32_t kEscape = 27;
 
-class DiplomacyScreenTest : public GameFolderTest {
+class DiplomacyScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Diplomacy", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Diplomacy", kLocalPower)) return false;
         // Every 20 ms: a modal box is answered with the button chosen, and the test's own action runs while
         // the offers panel waits.
         os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
@@ -79,7 +67,6 @@ protected:
         os::SetTimer(kWatcher, 1, 20);
         return true;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     TDiplomacyMapView* ShowDiplomacy(int32_t phase)
     {
         gSimMgr->fRunningPhase = int16_t(phase);
@@ -99,7 +86,6 @@ protected:
 
     std::vector<uint8_t> DrawScreen();
 
-    std::unique_ptr<CGameApp> fApp;
     std::function<void()> fDuringWait;
     FourCC fBoxAnswer = MakeFourCC("okay");
     int32_t fBoxes = 0;

@@ -3,7 +3,7 @@
 // (the frame is pinned), clicks on overlapping buildings go to the building in front, a click on an empty
 // site and the answer of the construction dialog place or withdraw the construction order with its materials
 // and money, and the building windows reopen where they were.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "app/GameApp.h"
 #include "framework/UAmountBars.h"
 #include "framework/McAppUI.h"
@@ -43,28 +43,16 @@ constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kExpectedFrameHash = 0x25db45ae13d3d599ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
-class IndustryScreenTest : public GameFolderTest {
+class IndustryScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Industry", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Industry", kLocalPower)) return false;
         fPower = gGreatPowers[kLocalPower];
         fCity = fPower ? fPower->fCity : nullptr;
         // A modal dialog that comes up is answered with the button the test chose.
@@ -81,7 +69,6 @@ protected:
         os::SetTimer(kDialogWatcher, 1, 20);
         return fCity != nullptr;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     std::vector<uint8_t> DrawScreen();
     TCityProductionView* ShowIndustry()
     {
@@ -110,7 +97,6 @@ protected:
         return fCity->GetOrder(slot) ? fCity->GetOrder(slot)->fQuantity : -1;
     }
 
-    std::unique_ptr<CGameApp> fApp;
     TGreatPower* fPower = nullptr;
     TCity* fCity = nullptr;
     FourCC fAnswer = MakeFourCC("okay");

@@ -3,7 +3,7 @@
 // the row's production order, which commits or returns its materials and money, and are refused at the
 // order's maximum and at 0; figures not covered are drawn in the warning colour; rows not yet unlocked have
 // no button; the shipyard lists a class's costs; the warehouse takes its oil layout once oil is in the world.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -42,33 +42,16 @@ FourCC IdOf(const std::string& id)
            FourCC(uint8_t(id[3]));
 }
 
-class OrderWindowsTest : public GameFolderTest {
+class OrderWindowsTest : public RunningGameTest {
 protected:
-    void TearDown() override
-    {
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
-    }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Industry", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Industry", kLocalPower)) return false;
         fPower = gGreatPowers[kLocalPower];
         fCity = fPower ? fPower->fCity : nullptr;
         FreeGameAnimator();
         return fCity != nullptr;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     TCityProductionView* ShowIndustry()
     {
         gViewMgr->ShowScreen(kScreenCity, kLocalPower);
@@ -116,7 +99,6 @@ protected:
         return text ? text->GetText() : "(none)";
     }
 
-    std::unique_ptr<CGameApp> fApp;
     TGreatPower* fPower = nullptr;
     TCity* fCity = nullptr;
 };

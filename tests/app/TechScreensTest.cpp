@@ -3,7 +3,7 @@
 // pinned, a click on a line's picture runs the history window, a purchase the power cannot afford shows the
 // message and buys nothing, a purchase and its cancellation leave the treasury as it was; the status screen
 // comes up for its phase with its frame pinned, and its tabs change the measure with one sound each.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -37,28 +37,16 @@ constexpr uint64_t kStoreFrameHash = 0x0252b5dcd0363a45ull;
 constexpr uint64_t kStatusFrameHash = 0x043c0095f1f2b052ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
-class TechScreensTest : public GameFolderTest {
+class TechScreensTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Industry", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Industry", kLocalPower)) return false;
         fPower = gGreatPowers[kLocalPower];
         // The sounds the screens play are kept as well as played.
         ViewMgrGameHooks hooks = GetViewMgrGameHooks();
@@ -98,7 +86,6 @@ protected:
         os::SetTimer(kDialogWatcher, 1, 20);
         return fPower != nullptr;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     void Click(TView* view, Point at)
     {
         const Rect frame = view->GetGlobalFrame();
@@ -145,7 +132,6 @@ protected:
         int16_t fPicture = -1;
         FourCC fDefault = 0;
     };
-    std::unique_ptr<CGameApp> fApp;
     TGreatPower* fPower = nullptr;
     std::vector<int32_t> fSounds;
     std::vector<Seen> fSeen;

@@ -3,7 +3,7 @@
 // quantity held to the free cargo space), the answers by button and key go to the market and the round goes
 // on; the deal book's lines and statement follow the power's records; the newspaper page lays its articles
 // out in columns; and each screen draws a pinned frame.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
 #include "app/GameHooks.h"
@@ -79,29 +79,17 @@ std::string Name(int32_t country)
     return out;
 }
 
-class TradeRoundScreensTest : public GameFolderTest {
+class TradeRoundScreensTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         InstallWorldPromptHooks(nullptr);
         os::SetMessageHandler(kBoxWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Trade", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Trade", kLocalPower)) return false;
         fPower = gGreatPowers[kLocalPower];
         // A message box that comes up is noted with its text and answered.
         os::SetMessageHandler(kBoxWatcher, [this](const os::Message& m) -> intptr_t {
@@ -113,7 +101,6 @@ protected:
         os::SetTimer(kBoxWatcher, 1, 20);
         return fPower && fPower->fCity && gTradeMgr;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     static TView* Find(const char* id) { return TViewMgr::FindMainSubview(Tag(id)); }
     static TOfferDeskPicture* Desk() { return dynamic_cast<TOfferDeskPicture*>(Find("main")); }
     static std::string TextOf(const char* id)
@@ -149,7 +136,6 @@ protected:
         return os::ComposedFrame();
     }
 
-    std::unique_ptr<CGameApp> fApp;
     TGreatPower* fPower = nullptr;
     int32_t fMessages = 0;
 };

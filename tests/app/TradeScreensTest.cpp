@@ -3,7 +3,7 @@
 // power's orders, an offer stays within the stock and the cargo space, the fourth buy order hides the other
 // bid cards, leaving the Board of Trade hands the rows to the power, the ledger's lines carry the power's
 // transport, and each screen draws a pinned frame.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -50,28 +50,16 @@ const ScreenCase kScreenCases[] = {{kScreenTrade, kBoardFrameHash, "BoardOfTrade
                                    {kScreenTrade2, kBoardWithOilFrameHash, "BoardOfTradeWithOil"},
                                    {kScreenTransport, kLedgerFrameHash, "TransportLedger"}};
 
-class TradeScreensTest : public GameFolderTest {
+class TradeScreensTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     bool Start()
     {
-        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
-        if (!fApp->InitInstance()) return false;
-        Run(1000);
-        {
-            THeadlessGame game;
-            std::string error;
-            if (!game.NewGame("Trade", 2, &error, kLocalPower)) return false;
-            AutoPlayResult result;
-            game.RunTurns(3, result, AutoPlayOptions{});
-        }
-        gSimMgr->SetCurrentPower(kLocalPower);
+        if (!StartGame("Trade", kLocalPower)) return false;
         fPower = gGreatPowers[kLocalPower];
         fCity = fPower ? fPower->fCity : nullptr;
         // A message box that comes up is answered and noted.
@@ -89,7 +77,6 @@ protected:
         fPower->fStandingBid.fill(0);
         return true;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     // The screen the phase machine shows for the optional phase.
     void Request(int32_t phase)
     {
@@ -118,7 +105,6 @@ protected:
         return os::ComposedFrame();
     }
 
-    std::unique_ptr<CGameApp> fApp;
     TGreatPower* fPower = nullptr;
     TCity* fCity = nullptr;
     int32_t fMessages = 0;

@@ -1,0 +1,45 @@
+// The running program with a new game a few turns in, played headless up to there, whose given power a person
+// plays: the fixture of the screen tests that open screens deep in a game.
+#pragma once
+
+#include "GameFolderFixture.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "oslayer/App.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class RunningGameTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    // Starts the program, plays `turns` turns of a new game on the seed text at the normal level with `power`
+    // the person's, and puts that power at the controls.
+    bool StartGame(const char* seed, int16_t power, int turns = 3)
+    {
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        Run(1000);
+        {
+            THeadlessGame game;
+            std::string error;
+            if (!game.NewGame(seed, 2, &error, power)) return false;
+            AutoPlayResult result;
+            game.RunTurns(turns, result, AutoPlayOptions{});
+        }
+        gSimMgr->SetCurrentPower(power);
+        return true;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+
+    std::unique_ptr<CGameApp> fApp;
+};
