@@ -76,14 +76,6 @@ protected:
         Run(50);
         return CurrentCityView();
     }
-    void Click(TView* view, Point at)
-    {
-        const Rect frame = view->GetGlobalFrame();
-        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(30);
-        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(80);
-    }
     // A point of the view where building b, and only the buildings behind it, answer.
     static Point PointOf(const TCityProductionView& view, int16_t b)
     {

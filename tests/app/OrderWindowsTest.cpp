@@ -58,15 +58,6 @@ protected:
         Run(50);
         return CurrentCityView();
     }
-    void Click(TView* view, Point at)
-    {
-        ASSERT_NE(view, nullptr);
-        const Rect frame = view->GetGlobalFrame();
-        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(30);
-        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(80);
-    }
     static Point PointOf(const TCityProductionView& view, int16_t b)
     {
         for (int32_t y = 36; y < 480; ++y)

@@ -5,7 +5,10 @@
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
+#include "framework/TView.h"
 #include "oslayer/App.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -40,6 +43,16 @@ protected:
         return true;
     }
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    // A person's click at a point of the view (in its own coordinates).
+    void Click(TView* view, Point at)
+    {
+        ASSERT_NE(view, nullptr);
+        const Rect frame = view->GetGlobalFrame();
+        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(30);
+        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
+        Run(80);
+    }
 
     std::unique_ptr<CGameApp> fApp;
 };

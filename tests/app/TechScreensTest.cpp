@@ -86,14 +86,6 @@ protected:
         os::SetTimer(kDialogWatcher, 1, 20);
         return fPower != nullptr;
     }
-    void Click(TView* view, Point at)
-    {
-        const Rect frame = view->GetGlobalFrame();
-        os::headless::QueueMouseDown(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(30);
-        os::headless::QueueMouseUp(os::NowMs() + 1, frame.left + at.h, frame.top + at.v);
-        Run(80);
-    }
     static TView* Main(const char (&id)[5]) { return TViewMgr::FindMainSubview(MakeFourCC(id)); }
     TTechStorePage* ShowStore()
     {
