@@ -23,6 +23,7 @@
 #include "framework/UTextWidgets.h"
 #include "platform/MainFrm.h"
 #include "world/map/UMap.h"
+#include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 
@@ -110,6 +111,11 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         gMultiplayerMgr->FinishPhase();
         return next;
     };
+    gNetworkWaitPump = [] {
+        if (!gMultiplayerMgr) return false;
+        gMultiplayerMgr->DoIdle(gSimMgr ? gSimMgr->fPhase : -1);
+        return gMultiplayerMgr->fPhaseCode != -1;
+    };
     NetTransportHooks& t = NetHooks();
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
@@ -129,6 +135,7 @@ void TMultiplayerMgr::Free()
     if (gMultiplayerMgr == this) gMultiplayerMgr = nullptr;
     gOpenPhaseSync = nullptr;
     gFinishPhaseSync = nullptr;
+    gNetworkWaitPump = nullptr;
     gMakeNetworkPower = nullptr;
     gMakeNetworkMinor = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;

@@ -16,6 +16,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
+#include "support/SharedDigest.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
@@ -41,39 +42,6 @@ bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limi
         std::this_thread::sleep_for(1ms);
     }
     return false;
-}
-
-// The world and the slots as every machine must hold them alike.
-std::string SharedDigest()
-{
-    std::vector<uint8_t> block;
-    THandleStream s;
-    s.Init(&block, 4096);
-    s.WriteString(gMapMgr->fMapName);
-    for (const TileRec& t : gMapMgr->fTiles) {
-        uint8_t bytes[kTileRecSize];
-        PackTile(t, bytes);
-        s.WriteBytes(bytes, kTileRecSize);
-    }
-    const TMultiplayerMgr& mp = *gMultiplayerMgr;
-    for (int i = 0; i < kNumSlots; ++i) s.WriteLong(int32_t(mp.fPlayerIds[size_t(i)]));
-    for (const TGreatPower* p : gGreatPowers)
-        if (p)
-            for (int16_t policy : p->fTradePolicy) s.WriteShort(policy);
-    std::vector<int16_t> values;
-    gDiplomacyMgr->GatherSyncValues(values);
-    for (int16_t v : values) s.WriteShort(v);
-    s.WriteString(mp.fGameName);
-    s.WriteLong(int32_t(mp.fGameIdentifier));
-    block.resize(size_t(s.GetPosition()));
-    const os::Sha256Digest d = os::HashSha256(block);
-    std::string hex;
-    for (uint8_t b : d) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    return hex;
 }
 
 // A synchronised phase as the turn engine runs it on each machine: the phase is opened, this machine's part

@@ -4,7 +4,9 @@
 #include "world/turn/SeedClock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "oslayer/ResMod.h"
 #include "platform/RunTimeRandom.h"
@@ -20,6 +22,8 @@
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
+
+bool (*gNetworkWaitPump)() = nullptr;
 
 namespace {
 
@@ -225,6 +229,11 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
             return true;
         }
         if (sim.fPhase == kPhStartTurn && gAutoPlayTurns <= 0) return true;
+        if (sPending == 0 && gNetworkWaitPump && gNetworkWaitPump()) {
+            // The other machines have not finished the phase: nobody here can close that wait.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
         if (sPending == 0) {
             // The machine waits on a screen: the absent player closes it. After a vote's movie the
             // council screen shows the vote and posts; the technology page grants the next technology

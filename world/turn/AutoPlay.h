@@ -71,6 +71,11 @@ struct AutoPlayResult {
     std::vector<PowerSummary> fPowers; // the great powers still in the game at the end, in id order
 };
 
+// In a network game: lets the network run once and answers true while this machine still waits on the
+// other machines (a synchronisation is open and the host's proceed has not come), so the driver waits
+// rather than closing that wait as an absent player. The multiplayer manager installs it.
+extern bool (*gNetworkWaitPump)();
+
 // The headless game's state between calls: the turn engine's hooks point at the driver while it
 // lives. Only one exists at a time.
 class THeadlessGame {
