@@ -16,6 +16,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
+#include "support/LoungeGathering.h"
 #include "support/SharedDigest.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
@@ -28,21 +29,8 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace childprocess;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSeed = "Lounge";
-
-// Pumps the manager until done() or the time runs out.
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto start = Clock::now();
-    while (Clock::now() - start < limit) {
-        gMultiplayerMgr->PumpMessages();
-        if (done()) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 // A synchronised phase as the turn engine runs it on each machine: the phase is opened, this machine's part
 // is done, and the host's proceed ends it.
@@ -76,18 +64,7 @@ struct Machine {
 int RunClient(int slot, int addressFd, int resultFd)
 {
     Machine machine;
-    TMultiplayerMgr& mp = *gMultiplayerMgr;
-    const std::string address = ReadLine(addressFd, 10000);
-    if (address.empty()) return 10;
-    gDirectPlay.fSearchAddresses = address;
-    mp.fPlayerName = mp.fConfirmedPlayerName = "Player" + std::to_string(slot);
-    if (!mp.PickProtocol(ProviderIndex(os::kSessProviderTcp), 0) || !mp.JoinGame(0)) return 11;
-    mp.OpenLounge(nullptr); // asks the host for the game information
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionInit && gMapMgr->fMapMade; }, 15s))
-        return 12;
-    if (!SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName)) return 13;
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 15s)) return 14;
-    if (gSimMgr->fCurrentPower != slot) return 15;
+    if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
     for (int p = 0; p < kNumSlots; ++p)
         if (gSimMgr->fStartBlock.fPlayerKind[size_t(p)] != (p == slot ? kPlayerPerson : kPlayerRemote)) return 16;
     for (const auto& phase : kPhases)
@@ -113,27 +90,9 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
     }
 
     Machine machine;
-    TMultiplayerMgr& mp = *gMultiplayerMgr;
-    FixSeedClockForSeedText(kSeed);
-    ASSERT_TRUE(gSimMgr->CreateRandomWorld(true, kSeed, false));
-    gDirectPlay.fListenAddress = "127.0.0.1:0";
-    mp.fGameName = "Evening";
-    mp.fPlayerName = mp.fConfirmedPlayerName = "Host";
-    ASSERT_TRUE(mp.PickProtocol(ProviderIndex(os::kSessProviderTcp), 0));
-    ASSERT_TRUE(mp.HostGame());
-    mp.BeginGathering();
-    ASSERT_TRUE(SendClaimSlot(0, mp.fPlayerName, mp.fConfirmedPlayerName));
-    for (int i = 0; i < 2; ++i) WriteLine(address[i][1], gDirectPlay.fSessionDesc.address);
-    ASSERT_TRUE(PumpUntil(
-        [] {
-            const auto& ids = gMultiplayerMgr->fPlayerIds;
-            return ids[0] != 0 && ids[1] != 0 && ids[2] != 0;
-        },
-        20s))
-        << mp.fPlayerIds[0] << " " << mp.fPlayerIds[1] << " " << mp.fPlayerIds[2] << " refused "
-        << mp.fRefusedMessages << " children " << Reap(children[0], 100) << " " << Reap(children[1], 100);
-    ASSERT_TRUE(mp.StartFromLounge());
-    ASSERT_TRUE(PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 5s));
+    const int addressFds[2] = {address[0][1], address[1][1]};
+    ASSERT_TRUE(HostAndStart(kSeed, addressFds)) << " children " << Reap(children[0], 100) << " "
+                                                 << Reap(children[1], 100);
     EXPECT_EQ(gSimMgr->fCurrentPower, 0);
     const int16_t want[kNumSlots] = {kPlayerPerson,   kPlayerProxy,    kPlayerProxy,   kPlayerComputer,
                                      kPlayerComputer, kPlayerComputer, kPlayerComputer};

@@ -18,6 +18,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
+#include "support/LoungeGathering.h"
 #include "support/SharedDigest.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -28,21 +29,9 @@ namespace {
 
 using namespace std::chrono_literals;
 using namespace childprocess;
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kSeed = "Evening Turns";
 constexpr int32_t kTurns = 4;
-
-bool PumpUntil(const std::function<bool()>& done, std::chrono::milliseconds limit)
-{
-    const auto start = Clock::now();
-    while (Clock::now() - start < limit) {
-        gMultiplayerMgr->PumpMessages();
-        if (done()) return true;
-        std::this_thread::sleep_for(1ms);
-    }
-    return false;
-}
 
 // One machine as the game makes it before the lounge: the turn engine past its start menu, the world's
 // managers made, the computer players installed, a multiplayer manager; the headless driver stands in
@@ -92,19 +81,7 @@ struct TurnMachine {
 int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter)
 {
     TurnMachine machine;
-    TMultiplayerMgr& mp = *gMultiplayerMgr;
-    const std::string address = ReadLine(addressFd, 10000);
-    if (address.empty()) return 10;
-    gDirectPlay.fSearchAddresses = address;
-    mp.fPlayerName = mp.fConfirmedPlayerName = "Player" + std::to_string(slot);
-    if (!mp.PickProtocol(ProviderIndex(os::kSessProviderTcp), 0) || !mp.JoinGame(0)) return 11;
-    mp.OpenLounge(nullptr);
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionInit && gMapMgr && gMapMgr->fMapMade; },
-                   15s))
-        return 12;
-    if (!SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName)) return 13;
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 15s)) return 14;
-    if (gSimMgr->fCurrentPower != slot) return 15;
+    if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
     const std::string digest = machine.Play(dieAfter);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
@@ -132,25 +109,8 @@ void PlayThreeMachines(int32_t dieAfter)
     {
         TurnMachine machine;
         TMultiplayerMgr& mp = *gMultiplayerMgr;
-        FixSeedClockForSeedText(kSeed);
-        ASSERT_TRUE(gSimMgr->CreateRandomWorld(true, kSeed, false));
-        gDirectPlay.fListenAddress = "127.0.0.1:0";
-        mp.fGameName = "Evening";
-        mp.fPlayerName = mp.fConfirmedPlayerName = "Host";
-        ASSERT_TRUE(mp.PickProtocol(ProviderIndex(os::kSessProviderTcp), 0));
-        ASSERT_TRUE(mp.HostGame());
-        mp.BeginGathering();
-        ASSERT_TRUE(SendClaimSlot(0, mp.fPlayerName, mp.fConfirmedPlayerName));
-        for (int i = 0; i < 2; ++i) WriteLine(address[i][1], gDirectPlay.fSessionDesc.address);
-        ASSERT_TRUE(PumpUntil(
-            [] {
-                const auto& ids = gMultiplayerMgr->fPlayerIds;
-                return ids[0] != 0 && ids[1] != 0 && ids[2] != 0;
-            },
-            20s))
-            << "refused " << mp.fRefusedMessages;
-        ASSERT_TRUE(mp.StartFromLounge());
-        ASSERT_TRUE(PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 5s));
+        const int addressFds[2] = {address[0][1], address[1][1]};
+        ASSERT_TRUE(HostAndStart(kSeed, addressFds));
         ASSERT_EQ(gSimMgr->fCurrentPower, 0);
         own = machine.Play();
         ASSERT_FALSE(own.empty());
