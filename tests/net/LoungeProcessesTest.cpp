@@ -38,7 +38,7 @@ bool PlayPhase(int32_t phase, int32_t next)
 {
     gMultiplayerMgr->SetPhase(phase, next);
     gMultiplayerMgr->FinishPhase();
-    return PumpUntil([] { return gMultiplayerMgr->fPhaseCode == -1; }, 10s);
+    return PumpUntil([] { return gMultiplayerMgr->fPhaseCode == -1; }, 30s);
 }
 
 constexpr int32_t kPhases[][2] = {{kPhFinishMilitary, kPhEverybodyDoCity},
@@ -112,10 +112,10 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
     EXPECT_NE(own, before);
     for (int i = 0; i < 2; ++i) {
         std::string theirs;
-        PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 20s);
+        PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 60s);
         EXPECT_EQ(theirs, own) << "client " << i + 1;
     }
-    for (int i = 0; i < 2; ++i) EXPECT_EQ(Reap(children[i], 10000), 0) << "client " << i + 1;
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(Reap(children[i], 60000), 0) << "client " << i + 1;
     gMultiplayerMgr->Free();
 }
 

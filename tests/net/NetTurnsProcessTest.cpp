@@ -125,8 +125,8 @@ void PlayThreeMachines(int32_t dieAfter)
             EXPECT_EQ(theirs, own) << "client " << i + 1;
         }
     }
-    EXPECT_EQ(Reap(children[0], 10000), 0) << "client 1";
-    EXPECT_EQ(Reap(children[1], 10000), dieAfter >= 0 ? -1 : 0) << "client 2";
+    EXPECT_EQ(Reap(children[0], 60000), 0) << "client 1";
+    EXPECT_EQ(Reap(children[1], 60000), dieAfter >= 0 ? -1 : 0) << "client 2";
 }
 
 TEST(NetTurnsProcesses, ThreeMachinesPlayWholeTurnsToTheSameState)

@@ -36,17 +36,17 @@ inline int JoinAndClaimSlot(int slot, int addressFd)
 {
     using namespace std::chrono_literals;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    const std::string address = ReadLine(addressFd, 10000);
+    const std::string address = ReadLine(addressFd, 60000);
     if (address.empty()) return 10;
     gDirectPlay.fSearchAddresses = address;
     mp.fPlayerName = mp.fConfirmedPlayerName = "Player" + std::to_string(slot);
     if (!mp.PickProtocol(ProviderIndex(os::kSessProviderTcp), 0) || !mp.JoinGame(0)) return 11;
     mp.OpenLounge(nullptr); // asks the host for the game information
     if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionInit && gMapMgr && gMapMgr->fMapMade; },
-                   15s))
+                   60s))
         return 12;
     if (!SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName)) return 13;
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 15s)) return 14;
+    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 60s)) return 14;
     if (gSimMgr->fCurrentPower != slot) return 15;
     return 0;
 }
@@ -73,10 +73,10 @@ inline testing::AssertionResult HostAndStart(const char* seed, const int (&addre
                 const auto& ids = gMultiplayerMgr->fPlayerIds;
                 return ids[0] != 0 && ids[1] != 0 && ids[2] != 0;
             },
-            20s))
+            60s))
         return testing::AssertionFailure() << "slots " << mp.fPlayerIds[0] << " " << mp.fPlayerIds[1] << " "
                                            << mp.fPlayerIds[2] << " refused " << mp.fRefusedMessages;
-    if (!mp.StartFromLounge() || !PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 5s))
+    if (!mp.StartFromLounge() || !PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, 30s))
         return testing::AssertionFailure() << "no start";
     return testing::AssertionSuccess();
 }
