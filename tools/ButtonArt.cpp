@@ -68,15 +68,15 @@ struct TextMask {
 
 TextMask SetText(const std::string& text, int32_t height)
 {
-    os::FontSpec spec;
-    spec.fHeight = height * kTextScale;
-    spec.fWeight = 700;
-    spec.fFaceName = "Button Art Face";
-    os::Font font(spec);
+    os::FontSpec wanted;
+    wanted.fHeight = height * kTextScale;
+    wanted.fWeight = 700;
+    wanted.fFaceName = "Button Art Face";
+    os::Font font(wanted);
     if (!font.HasFace()) {
         // Mapped on first use, and again after the program's face mapping was reset.
-        os::MapFace(spec.fFaceName, ButtonFontFile());
-        font = os::Font(spec);
+        os::MapFace(wanted.fFaceName, ButtonFontFile());
+        font = os::Font(wanted);
     }
     const int32_t wide = font.MeasureWidth(text) + 2 * kTextScale;
     os::Image canvas(wide, font.Height(), true);

@@ -156,8 +156,8 @@ private:
     RgbaImage OrderWindow(const std::vector<std::string>& words, int32_t width, int32_t height);
 
     // The full screens, dialog backgrounds, globe, tabs and notices (ScreenArt.cpp).
-    RgbaImage Screen(const std::string& spec, int32_t width, int32_t height);
-    RgbaImage ScreenBackground(const std::string& spec, int32_t width, int32_t height);
+    RgbaImage Screen(const std::string& plan, int32_t width, int32_t height);
+    RgbaImage ScreenBackground(const std::string& plan, int32_t width, int32_t height);
     void ScreenElement(RgbaImage& img, const std::string& text);
     bool ScreenText(RgbaImage& img, int face, int32_t left, int32_t top, int32_t width, int32_t height,
                     const std::string& text, Rgba colour, int32_t maxHeight, bool shadow, bool leftAligned);

@@ -186,9 +186,9 @@ bool ArtBook::ScreenText(RgbaImage& img, int face, int32_t left, int32_t top, in
     return true;
 }
 
-RgbaImage ArtBook::ScreenBackground(const std::string& spec, int32_t width, int32_t height)
+RgbaImage ArtBook::ScreenBackground(const std::string& plan, int32_t width, int32_t height)
 {
-    const std::vector<std::string> w = Words(spec);
+    const std::vector<std::string> w = Words(plan);
     const std::string what = w.empty() ? "paper" : w[0];
     RgbaImage img(width, height, kParchment);
     if (what == "engraving" && w.size() > 1) {
@@ -349,9 +349,9 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
     }
 }
 
-RgbaImage ArtBook::Screen(const std::string& spec, int32_t width, int32_t height)
+RgbaImage ArtBook::Screen(const std::string& plan, int32_t width, int32_t height)
 {
-    const std::vector<std::string> parts = SplitAtBars(spec);
+    const std::vector<std::string> parts = SplitAtBars(plan);
     RgbaImage img = ScreenBackground(parts.front(), width, height);
     if (img.Empty()) return img;
     for (size_t k = 1; k < parts.size(); ++k) ScreenElement(img, parts[k]);

@@ -160,7 +160,7 @@ void TNewspaperView::Setup(int16_t pageId)
         date->SetText(ListItemText(kListSeasonNames, turn % 4) + ", " + std::to_string(turn / 4 + 1815), true);
         date->SetTextStyle(body, true);
     }
-    if (auto* special = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("spec")))) {
+    if (auto* special = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC(kNewsSeasonLine)))) {
         special->SetText(NewsSpecialLine(turn, gSimMgr ? gSimMgr->GetCurrentPower() : -1), true);
         special->SetTextStyle(body, true);
     }

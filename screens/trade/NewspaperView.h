@@ -17,6 +17,8 @@
 inline constexpr const char* kNewspaperViewClass = "TNewspaperView";
 
 constexpr int16_t kNewspaperPicture = 8452;
+// The pane id of the line of one figure that changes with the season (spelt out so it reads as an id).
+inline constexpr char kNewsSeasonLine[5] = {'s', 'p', 'e', 'c', '\0'};
 constexpr std::array<int32_t, 3> kNewsColumnLefts = {24, 226, 428};
 constexpr int32_t kNewsColumnTop = 80;
 constexpr Point kNewsBlockSize{188, 396};

@@ -525,8 +525,8 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
     // The dateline and the season's figure.
     const int32_t turn = gSimMgr->GetTurn();
     EXPECT_EQ(TextOf("date"), ListItemText(10000, turn % 4) + ", " + std::to_string(turn / 4 + 1815));
-    EXPECT_EQ(TextOf("spec"), NewsSpecialLine(turn, kLocalPower));
-    EXPECT_FALSE(TextOf("spec").empty());
+    EXPECT_EQ(TextOf(kNewsSeasonLine), NewsSpecialLine(turn, kLocalPower));
+    EXPECT_FALSE(TextOf(kNewsSeasonLine).empty());
     // Shown again, the page is laid out anew, not twice.
     gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
     view = dynamic_cast<TNewspaperView*>(Find("main"));
