@@ -3,7 +3,7 @@
 // (the frame is pinned), clicks on overlapping buildings go to the building in front, a click on an empty
 // site and the answer of the construction dialog place or withdraw the construction order with its materials
 // and money, and the building windows reopen where they were.
-#include "RunningGame.h"
+#include "IndustryGame.h"
 #include "app/GameApp.h"
 #include "framework/UAmountBars.h"
 #include "framework/McAppUI.h"
@@ -43,7 +43,7 @@ constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kExpectedFrameHash = 0x25db45ae13d3d599ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
-class IndustryScreenTest : public RunningGameTest {
+class IndustryScreenTest : public IndustryGameTest {
 protected:
     void TearDown() override
     {
@@ -70,20 +70,6 @@ protected:
         return fCity != nullptr;
     }
     std::vector<uint8_t> DrawScreen();
-    TCityProductionView* ShowIndustry()
-    {
-        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
-        Run(50);
-        return CurrentCityView();
-    }
-    // A point of the view where building b, and only the buildings behind it, answer.
-    static Point PointOf(const TCityProductionView& view, int16_t b)
-    {
-        for (int32_t y = 36; y < 480; ++y)
-            for (int32_t x = 51; x < 590; ++x)
-                if (view.HitBuilding(Point{x, y}) == b) return Point{x, y};
-        return Point{-1, -1};
-    }
     int32_t Quantity(int32_t slot) const
     {
         return fCity->GetOrder(slot) ? fCity->GetOrder(slot)->fQuantity : -1;
@@ -102,7 +88,7 @@ std::vector<uint8_t> IndustryScreenTest::DrawScreen()
     if (!Start()) return {};
     // The smoke moves with the time: the pinned frame is drawn without it.
     FreeGameAnimator();
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     if (!view) return {};
     view->fClockHour = 11;
     view->fClockStep = 8;
@@ -124,7 +110,7 @@ std::vector<uint8_t> IndustryScreenTest::DrawScreen()
 TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr) << "the industry screen's main view is the city view";
     EXPECT_EQ(view->fCity, fCity);
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
@@ -165,7 +151,7 @@ TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
 TEST_F(IndustryScreenTest, AClickOnOverlappingBuildingsGoesToTheOneInFront)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     // Wherever two hit areas overlap, the building drawn later (in front) answers.
     int32_t overlaps = 0;
@@ -209,7 +195,7 @@ TEST_F(IndustryScreenTest, AnsweringTheConstructionDialogPlacesOrWithdrawsTheOrd
     }
     for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 500;
     fPower->fTreasury = 50000;
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     const Point at = PointOf(*view, b);
     ASSERT_GE(at.h, 0) << "the site answers clicks";
@@ -242,7 +228,7 @@ TEST_F(IndustryScreenTest, AnsweringTheConstructionDialogPlacesOrWithdrawsTheOrd
 TEST_F(IndustryScreenTest, WhatTheNationCannotPayCannotBeOrdered)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     fPower->fCreditLimit = 0;
     fCity->fPowerPlantBought = 0;
@@ -289,7 +275,7 @@ TEST_F(IndustryScreenTest, WhatTheNationCannotPayCannotBeOrdered)
 TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     // Building 15 (population growth) always has a window.
     const Point at = PointOf(*view, kPopulationBuilding);
@@ -311,7 +297,7 @@ TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
     EXPECT_EQ(left, 120);
     EXPECT_EQ(top, 130);
 
-    view = ShowIndustry();
+    view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     dialog = view->fBuildingWindows[kPopulationBuilding];
     ASSERT_NE(dialog, nullptr) << "the window reopened";
@@ -331,7 +317,7 @@ TEST_F(IndustryScreenTest, PointingAtABuildingNamesItInTheInfoBar)
     fCity->fCapacity[2] = 8;
     fCity->fSpareCapacity[2] = 3;
     gTechMgr->fStatus[kLocalPower][19] = 0;
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(gInfoBar, nullptr);
     RgnHandle cursor = NewRgn();
@@ -360,7 +346,7 @@ TEST_F(IndustryScreenTest, PointingAtABuildingNamesItInTheInfoBar)
 TEST_F(IndustryScreenTest, BuildingWindowsShowWhatTheBuildingLacks)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     auto open = [&](int16_t b) {
         auto* dialog = dynamic_cast<TBuildingView*>(gMacViewMgr->OpenBuildingDialog(b, 0, false, 0, 0));
@@ -411,7 +397,7 @@ TEST_F(IndustryScreenTest, TheExpandButtonOrdersTheNextCapacity)
     fPower->fTreasury = 100000;
     fCity->fCapacity[0] = 8;
     fCity->fCapacity[1] = 4;
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     // A textile mill at 8 orders 8 more; a clothing factory at 4, 4 more.
     for (const auto& [b, more] : {std::pair<int16_t, int32_t>{0, 8}, std::pair<int16_t, int32_t>{1, 4}}) {
@@ -441,7 +427,7 @@ TEST_F(IndustryScreenTest, TheWorkingBuildingsSmoke)
     fCity->fSpareCapacity[0] = 0;
     ASSERT_NE(fCity->GetOrder(kSlotFirstExpansion), nullptr);
     fCity->GetOrder(kSlotFirstExpansion)->fQuantity = 2;
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     ASSERT_EQ(fCity->GetBuildingStage(2), 2);
     // Group 2 at level 2 is row 7: two slots.
@@ -469,7 +455,7 @@ TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
     for (int c = 0; c < kNumCommodities; ++c) fCity->fStocks[size_t(c)] = 2000;
     fCity->fCapacity[0] = 8;
     fCity->fSpareCapacity[0] = 8;
-    TCityProductionView* view = ShowIndustry();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
     ASSERT_NE(view, nullptr);
     Click(view, PointOf(*view, 0));
     TView* window = view->fBuildingWindows[0];

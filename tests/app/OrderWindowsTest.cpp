@@ -3,7 +3,7 @@
 // the row's production order, which commits or returns its materials and money, and are refused at the
 // order's maximum and at 0; figures not covered are drawn in the warning colour; rows not yet unlocked have
 // no button; the shipyard lists a class's costs; the warehouse takes its oil layout once oil is in the world.
-#include "RunningGame.h"
+#include "IndustryGame.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -42,7 +42,7 @@ FourCC IdOf(const std::string& id)
            FourCC(uint8_t(id[3]));
 }
 
-class OrderWindowsTest : public RunningGameTest {
+class OrderWindowsTest : public IndustryGameTest {
 protected:
     bool Start()
     {
@@ -51,19 +51,6 @@ protected:
         fCity = fPower ? fPower->fCity : nullptr;
         FreeGameAnimator();
         return fCity != nullptr;
-    }
-    TCityProductionView* ShowIndustry()
-    {
-        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
-        Run(50);
-        return CurrentCityView();
-    }
-    static Point PointOf(const TCityProductionView& view, int16_t b)
-    {
-        for (int32_t y = 36; y < 480; ++y)
-            for (int32_t x = 51; x < 590; ++x)
-                if (view.HitBuilding(Point{x, y}) == b) return Point{x, y};
-        return Point{-1, -1};
     }
     // The building's window, opened by a click on the building as a person opens it.
     template <class View> View* OpenByClick(TCityProductionView* screen, int16_t b)
@@ -98,7 +85,7 @@ TEST_F(OrderWindowsTest, ArmoryPlusAndMinusChangeTheOrderAndItsMaterials)
 {
     ASSERT_TRUE(Start());
     ASSERT_NE(MakeTextStyle(0, 10, kWarningTextColor).fColor, MakeTextStyle(0, 10, kNormalTextColor).fColor);
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     auto* armory = OpenByClick<TArmoryView>(screen, kArmory);
     ASSERT_NE(armory, nullptr);
@@ -146,7 +133,7 @@ TEST_F(OrderWindowsTest, ArmoryPlusAndMinusChangeTheOrderAndItsMaterials)
 TEST_F(OrderWindowsTest, ArmoryShowsTheSecondMaterialOnlyWhereThereIsOneAndWarnsOfShortages)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     auto* armory = OpenByClick<TArmoryView>(screen, kArmory);
     ASSERT_NE(armory, nullptr);
@@ -192,7 +179,7 @@ TEST_F(OrderWindowsTest, ArmoryShowsTheSecondMaterialOnlyWhereThereIsOneAndWarns
 TEST_F(OrderWindowsTest, UniversityRowsNotYetUnlockedHaveNoButton)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     // The driller (row 8) is locked, the farmer (row 2) open.
     gTechMgr->fCivilianKindAvail[kLocalPower][8] = 0;
@@ -241,7 +228,7 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
     EXPECT_EQ(ShipCostsOf(0).fCommodity, (std::array<int16_t, 4>{-1, -1, -1, -1}));
 
     ASSERT_TRUE(Start());
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     TProductionOrder* first = fCity->GetOrder(kShipyardFirstOrder);
     ASSERT_NE(first, nullptr);
@@ -303,7 +290,7 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
 TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     gTechMgr->fWorldHasTech[kTechOil] = 0;
     fCity->fStocks[kCoal] = 17;
@@ -355,7 +342,7 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
 TEST_F(OrderWindowsTest, TheShipyardAndUniversityWindowsAreDrawnAndPinned)
 {
     ASSERT_TRUE(Start());
-    TCityProductionView* screen = ShowIndustry();
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
     ASSERT_NE(screen, nullptr);
     screen->fClockHour = 11;
     screen->fClockStep = 8;
