@@ -2,7 +2,7 @@
 // start menu's set-up screen, in which the person plays one great power: the screen comes up after the opening phases and draws a
 // stable frame (pinned); zoom swaps the map and fleet views; selecting the next unit walks civilians, then
 // armies, then navies; and clicks on the screen order a civilian, move an army and end the turn.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
@@ -55,17 +55,14 @@ constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
 
-class MapScreenTest : public GameFolderTest {
+class MapScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
         SetSeedClock(nullptr);
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     // The program started, the stand-in game made and run to the person's first turn on the map.
     bool Start()
     {
@@ -143,7 +140,6 @@ protected:
         return Point{map->fGlobalOrigin.h + x + dx, map->fGlobalOrigin.v + y + dy};
     }
 
-    std::unique_ptr<CGameApp> fApp;
     static inline int32_t sBoxesAnswered = 0;
 };
 

@@ -3,7 +3,7 @@
 // an allowed tile brings the place-city dialog (pinned); Cancel leaves the choice open and OK founds the
 // capital there and the game goes on to the first turn. The engineer's dialog comes up over the map with its
 // options for the engineer's tile (pinned).
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
@@ -44,17 +44,14 @@ constexpr uint64_t kEngineerFrameHash = 0x4c5dde16c716bc28ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A41;
 constexpr uint32_t kClockSeconds = 1700000000;
 
-class StartSiteScreenTest : public GameFolderTest {
+class StartSiteScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kDialogWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
         SetSeedClock(nullptr);
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
 
     // Every box that comes up is answered by the current answer (OK unless a test says otherwise); the
     // dialog's frame is kept first.
@@ -134,7 +131,6 @@ protected:
         return os::ComposedFrame();
     }
 
-    std::unique_ptr<CGameApp> fApp;
     FourCC fAnswer = MakeFourCC("okay");
     std::vector<std::vector<uint8_t>> fDialogFrames;
     std::vector<std::string> fDialogs; // the classes of the dialogs' views
