@@ -307,7 +307,9 @@ TEST_F(BattleScreenTest, AnAnimatedMoveLeavesTheUnitOnItsNewHexOnly)
         ASSERT_NE(battle, nullptr);
         for (int hex = 0; hex < battle->fHexCount; ++hex) {
             const TTacticalUnit* unit = battle->fHexes[size_t(hex)].fUnit;
-            if (unit) EXPECT_EQ(unit->fHex, hex) << "a unit recorded on a hex it does not stand on";
+            if (unit) {
+                EXPECT_EQ(unit->fHex, hex) << "a unit recorded on a hex it does not stand on";
+            }
         }
         ++checked;
     };
