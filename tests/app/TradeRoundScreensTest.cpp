@@ -50,6 +50,8 @@ constexpr uint64_t kWaitingDeskHash = 0xb4a11cbd86bcd738ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x1826a71d78581decull;
 constexpr uint64_t kDealBookHash = 0x22718329361e7941ull;
+constexpr uint64_t kTradeBookHash = 0x0ull;
+constexpr uint64_t kMarketHash = 0x0ull;
 constexpr uint64_t kNewspaperHash = 0xd5c08faf9105bceaull;
 
 FourCC Tag(const char* s)
@@ -557,7 +559,11 @@ TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
              gHelpMgr->fOfferTextMode = 1;
              Desk()->PresentOffer(kLocalPower, kSeller, 20, 150, kCoal);
          }},
+        // The offer's tabs open the trade book at a commodity's market (tab 2, hardware).
+        {"OfferDeskTradeBook", kTradeBookHash, [] { Desk()->HandleEvent(kEvtDealTab + 2, Find("tabs"), nullptr); }},
         {"DealBook", kDealBookHash, [] { gViewMgr->ShowScreen(kScreenDealBook, kLocalPower); }},
+        // The deal book's tabs turn it to a commodity's market (tab 9, cotton).
+        {"DealBookMarket", kMarketHash, [] { Find("main")->HandleEvent(kEvtDealTab + 9, Find("tabs"), nullptr); }},
         {"Newspaper", kNewspaperHash,
          [] {
              RunTimeSrand(1815); // the filler stories are drawn
