@@ -1,11 +1,11 @@
 // The diplomacy screen's pictures that are more than a screen plan: the panel tabs, the map keys under the
-// captions the key view writes, and the grants panel's plate.
+// captions the key view writes, and the grants panel's legend.
 //
 //     diptabs left|right CHOSEN [phase]   the tabs left of the panel (CHOSEN info, council or none) or
 //                                         right of it (treaties, grants, trade, offers or none); in the
 //                                         diplomacy phase the grants and trade tabs are out of use
 //     mapkey N                            0 the great powers, 1 relations, 2 treaties, 3 trade, 4 plain
-//     grantsplate
+//     grantsplate                         the grants panel's legend of the map's grant signs
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -221,16 +221,17 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
     return fError.empty() ? img : RgbaImage();
 }
 
-// The grants panel's plate over its heading: a gilt rule with a row of coins.
+// The grants panel's legend strip: the signs the map puts on a nation granted money, the four grants once
+// (1000, 3000, 5000, 10000) from the left, above the panel's caption "Once", then the four every turn,
+// toward its caption "Every turn".
 RgbaImage ArtBook::GrantsPlate(int32_t width, int32_t height)
 {
     RgbaImage img(width, height, kPanel);
-    const int32_t mid = height / 2;
-    FillRectangle(img, 2, mid - 1, width - 2, mid, kGiltDark);
-    FillRectangle(img, 2, mid + 1, width - 2, mid + 2, kGiltDark);
-    const double r = std::max(2.0, height / 2.0 - 2);
-    for (int32_t k = 0; k < 5; ++k) Disc(img, width * (k + 0.5) / 5.0, mid + 0.5, r, k % 2 ? kGiltDark : kGilt);
-    return img;
+    const RgbaImage icons = DiplomacyIcons(416, 16);
+    if (icons.Empty()) return RgbaImage();
+    for (int32_t k = 0; k < 8; ++k)
+        Over(img, Crop(icons, 208 + 16 * k, 0, 16, std::min(16, height)), 3 + 16 * k + (k >= 4 ? 2 : 0), 0);
+    return fError.empty() ? img : RgbaImage();
 }
 
 } // namespace tools

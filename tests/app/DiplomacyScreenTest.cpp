@@ -30,7 +30,6 @@
 #include <cstdlib>
 #include <functional>
 #include <memory>
-#include <tuple>
 
 namespace {
 
@@ -242,7 +241,12 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     relations->HandleEvent(12, relations, nullptr);
     EXPECT_EQ(map->fMode, kColouringRelations);
     // The grants and treaties panels come up from their tabs on the right.
-    for (const auto& [tab, panel, name] : {std::tuple{"grat", kPanelGrants, "grants"}, std::tuple{"trtt", kPanelTreaties, "treaties"}}) {
+    const struct {
+        const char fTab[5];
+        int32_t fPanel;
+        const char* fName;
+    } tabs[] = {{"grat", kPanelGrants, "grants"}, {"trtt", kPanelTreaties, "treaties"}};
+    for (const auto& [tab, panel, name] : tabs) {
         TView* zone = map->FindSubView(MakeFourCC(tab));
         ASSERT_NE(zone, nullptr) << tab;
         map->HandleEvent(20, zone, nullptr); // the click zones send event 20
@@ -258,7 +262,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xe5d733c5861fe15bull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x3988771fa20abe31ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
