@@ -194,6 +194,8 @@ TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
     EXPECT_EQ(Sell(coal), 3) << "the offer starts at the stock";
     coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
     EXPECT_EQ(Sell(coal), 3);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::WriteBmp(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
     gViewMgr->ShowScreen(kScreenCity, kLocalPower);
     Run(50);
     EXPECT_EQ(fPower->GetTradeBid(kTimber), 7);
