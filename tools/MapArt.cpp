@@ -206,7 +206,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
-        "screen",    "globe",       "tab",     "notice", "button", "lounge"};
+        "screen",    "globe",       "tab",     "notice", "button", "lounge",
+        "ledgerline", "dealtabs", "tradeslider", "diptabs", "mapkey", "grantsplate"};
     return kWords;
 }
 
@@ -388,6 +389,21 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Tab(n, width, height);
     else if (what == "notice" && n >= 0)
         img = Notice(n, width, height);
+    else if (what == "ledgerline" && w.size() > 4 && n >= -1 && n < 23) {
+        // The label is the rest of the recipe after the line's place.
+        std::string label;
+        for (size_t i = 4; i < w.size(); ++i) label += (label.empty() ? "" : " ") + w[i];
+        img = LedgerLine(n, Number(w, 2, 0), Number(w, 3, 0), label, width, height);
+    } else if (what == "dealtabs" && w.size() > 2)
+        img = DealTabs(w[1] == "oil", w[2] == "selected", width, height);
+    else if (what == "tradeslider")
+        img = TradeSlider(width, height);
+    else if (what == "diptabs" && w.size() > 2)
+        img = DiplomacyTabs(w[1] == "right", w[2], w.size() > 3 && w[3] == "phase", width, height);
+    else if (what == "mapkey" && n >= 0 && n < 5)
+        img = MapKey(n, width, height);
+    else if (what == "grantsplate")
+        img = GrantsPlate(width, height);
     else {
         if (error) *error = "unknown art recipe \"" + recipe + "\"";
         return std::nullopt;

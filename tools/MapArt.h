@@ -166,6 +166,17 @@ private:
     RgbaImage Globe(int frame, int frames, int32_t width, int32_t height, int32_t left, int32_t top);
     RgbaImage Tab(int n, int32_t width, int32_t height);
     RgbaImage Notice(int n, int32_t width, int32_t height);
+    // The trade screens (TradeArt.cpp): a transport ledger line at its place on the screen (commodity -1
+    // the total line), the commodity tab strips of the offer desk and the books, the slider groove; a commodity's goods.
+    RgbaImage LedgerLine(int commodity, int32_t left, int32_t top, const std::string& label, int32_t width,
+                         int32_t height);
+    RgbaImage DealTabs(bool oil, bool selected, int32_t width, int32_t height);
+    RgbaImage TradeSlider(int32_t width, int32_t height);
+    std::optional<RgbaImage> Goods(int commodity, int32_t width, int32_t height);
+    // The diplomacy screen (DiplomacyArt.cpp): the panel tabs, the map keys and the grants plate.
+    RgbaImage DiplomacyTabs(bool right, const std::string& chosen, bool phase, int32_t width, int32_t height);
+    RgbaImage MapKey(int key, int32_t width, int32_t height);
+    RgbaImage GrantsPlate(int32_t width, int32_t height);
 };
 
 // Small drawing helpers on full-colour pictures.

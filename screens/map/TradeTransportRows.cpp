@@ -25,7 +25,7 @@ constexpr int32_t kListTransport = 10037;
 // Items of the ledger's list.
 constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishAndLivestock = 3,
                   kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
-constexpr int32_t kLedgerTextColor = 11111;
+constexpr int32_t kLedgerTextColor = 11114; // dark ink on the ledger's paper
 constexpr int32_t kGemsValue = 500;
 constexpr int32_t kGoldValue = 200;
 

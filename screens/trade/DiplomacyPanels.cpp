@@ -230,7 +230,7 @@ void TGrantsView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(33);
-    static constexpr std::array<std::pair<int32_t, Point>, 7> kCaptions = {{{34, {231, 367}},
+    static constexpr std::array<std::pair<int32_t, Point>, 7> kCaptions = {{{34, {200, 367}},
                                                                             {35, {333, 384}},
                                                                             {36, {497, 384}},
                                                                             {38, {94, 469}},

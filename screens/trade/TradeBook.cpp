@@ -55,6 +55,7 @@ constexpr size_t kMostBuyerFlags = 7;
 constexpr int32_t kLastCountry = kNumCountries - 1;
 
 constexpr Point kHeaderSize{224, 28};
+constexpr Point kNoticeSize{224, 40}; // the notice runs to two lines
 constexpr Point kSellerLineSize{224, 48};
 constexpr Point kBidderLineSize{224, 36};
 
@@ -83,10 +84,10 @@ std::string Formatted(const std::string& templ, std::initializer_list<std::strin
 }
 
 // A centred header of the page, text `index` (counted from 1) of the deal book's list.
-TTextLine* HeaderLine(int32_t index, int16_t face, int16_t size)
+TTextLine* HeaderLine(int32_t index, int16_t face, int16_t size, Point extent = kHeaderSize)
 {
     auto* line = new TTextLine();
-    line->Init(0, 0, kHeaderSize, kListDealBook, index);
+    line->Init(0, 0, extent, kListDealBook, index);
     line->SetJustification(1);
     line->SetTextStyle(MakeTextStyle(face, size, kPageColorId));
     return line;
@@ -131,7 +132,7 @@ void TTradePageSellView::Fill(int16_t commodity)
             AddLine(line);
         }
     } else {
-        AddLine(HeaderLine(5, 0, 14));
+        AddLine(HeaderLine(5, 0, 14, kNoticeSize));
     }
     Finish(*this);
 }

@@ -136,6 +136,12 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
     EXPECT_EQ(offers->FindSubView(MakeFourCC("wait"))->fLocation, (Point{8, 7}));
     EXPECT_EQ(offers->FindSubView(MakeFourCC("shee"))->fLocation, kPanelAwayAt);
     EXPECT_FALSE(Text(offers, "text").empty());
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        map->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy-phase.bmp");
+    }
 }
 
 TEST_F(DiplomacyScreenTest, AScreenOrStepAskedForDuringTheWaitComesAfterTheAnswer)
@@ -234,11 +240,29 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     TView* relations = map->FindSubView(MakeFourCC("ovr1"));
     relations->HandleEvent(12, relations, nullptr);
     EXPECT_EQ(map->fMode, kColouringRelations);
+    // The grants and treaties panels come up from their tabs on the right.
+    const struct {
+        const char fTab[5];
+        int32_t fPanel;
+        const char* fName;
+    } tabs[] = {{"grat", kPanelGrants, "grants"}, {"trtt", kPanelTreaties, "treaties"}};
+    for (const auto& [tab, panel, name] : tabs) {
+        TView* zone = map->FindSubView(MakeFourCC(tab));
+        ASSERT_NE(zone, nullptr) << tab;
+        map->HandleEvent(20, zone, nullptr); // the click zones send event 20
+        EXPECT_EQ(map->fCurrentPanel, panel) << tab;
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            map->ForceRedraw();
+            Run(50);
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy-" + name + ".bmp");
+        }
+    }
     fApp->ExitInstance(0);
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xe5d733c5861fe15bull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x3988771fa20abe31ull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -13,6 +13,7 @@
 #include "world/turn/TSimMgr.h"
 
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +30,10 @@ protected:
     // the person's, and puts that power at the controls.
     bool StartGame(const char* seed, int16_t power, int turns = 3)
     {
+        // A person's look at the screens with the art data set: its Data folder laid over the test's (pinned
+        // frames then differ, and the pin writes each as NAME.bmp in the working folder).
+        if (const char* art = std::getenv("TV_ART_DATA"))
+            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);

@@ -2,7 +2,8 @@
 // the round puts the person's offers on the offer desk (the waiting sheet before, the offer sheet with the
 // quantity held to the free cargo space), the answers by button and key go to the market and the round goes
 // on; the deal book's lines and statement follow the power's records; the newspaper page lays its articles
-// out in columns; and each screen draws a pinned frame.
+// out in columns; and each screen draws a pinned frame (the trade book open on the desk and the deal book's
+// market pages among them).
 #include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
@@ -46,11 +47,13 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
-constexpr uint64_t kWaitingDeskHash = 0xb4a11cbd86bcd738ull;
+constexpr uint64_t kWaitingDeskHash = 0xd6041540f1b7b41cull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
-constexpr uint64_t kOfferDeskHash = 0x1826a71d78581decull;
-constexpr uint64_t kDealBookHash = 0x22718329361e7941ull;
-constexpr uint64_t kNewspaperHash = 0xd5c08faf9105bceaull;
+constexpr uint64_t kOfferDeskHash = 0xe16afd914daa9bb4ull;
+constexpr uint64_t kDealBookHash = 0xe0a844926478d4cfull;
+constexpr uint64_t kTradeBookHash = 0x72196ed783cc670dull;
+constexpr uint64_t kMarketHash = 0x4aeb1c08f9cc4410ull;
+constexpr uint64_t kNewspaperHash = 0xc7ea3b121a7bc9b6ull;
 
 FourCC Tag(const char* s)
 {
@@ -557,7 +560,11 @@ TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
              gHelpMgr->fOfferTextMode = 1;
              Desk()->PresentOffer(kLocalPower, kSeller, 20, 150, kCoal);
          }},
+        // The offer's tabs open the trade book at a commodity's market (tab 2, hardware).
+        {"OfferDeskTradeBook", kTradeBookHash, [] { Desk()->HandleEvent(kEvtDealTab + 2, Find("tabs"), nullptr); }},
         {"DealBook", kDealBookHash, [] { gViewMgr->ShowScreen(kScreenDealBook, kLocalPower); }},
+        // The deal book's tabs turn it to a commodity's market (tab 9, cotton).
+        {"DealBookMarket", kMarketHash, [] { Find("main")->HandleEvent(kEvtDealTab + 9, Find("tabs"), nullptr); }},
         {"Newspaper", kNewspaperHash,
          [] {
              RunTimeSrand(1815); // the filler stories are drawn

@@ -38,7 +38,7 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0xbd86533ca668d19full;
 constexpr uint64_t kBoardWithOilFrameHash = 0x38a89c05954d61a3ull;
-constexpr uint64_t kLedgerFrameHash = 0x0b5c58a498743d4bull;
+constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
@@ -194,6 +194,8 @@ TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
     EXPECT_EQ(Sell(coal), 3) << "the offer starts at the stock";
     coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
     EXPECT_EQ(Sell(coal), 3);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::WriteBmp(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
     gViewMgr->ShowScreen(kScreenCity, kLocalPower);
     Run(50);
     EXPECT_EQ(fPower->GetTradeBid(kTimber), 7);
