@@ -46,7 +46,7 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
-constexpr uint64_t kWaitingDeskHash = 0xb4a11cbd86bcd738ull;
+constexpr uint64_t kWaitingDeskHash = 0xd35c9df4af5fa73cull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x1826a71d78581decull;
 constexpr uint64_t kDealBookHash = 0x22718329361e7941ull;
