@@ -58,6 +58,17 @@ fs::path TexturePackage()
     return folder;
 }
 
+// The art book over the fixture package (removed again with the book).
+struct FixtureBook {
+    fs::path fFolder = TexturePackage();
+    tools::ArtSources fSources;
+    tools::PaletteMapper fMapper{ReadPalette()};
+    tools::ArtBook fBook{fSources, fMapper};
+
+    FixtureBook() { fSources.Discover({fFolder.string()}, (fFolder / "no-status").string(), "/nonexistent"); }
+    ~FixtureBook() { fs::remove_all(fFolder); }
+};
+
 struct ButtonLine {
     int fNumber, fWidth, fHeight;
     std::string fRecipe; // "button STYLE STATE FACE..."
@@ -113,12 +124,9 @@ int TopEdgeBrightness(const RgbaImage& img)
 TEST(ButtonArtTest, EveryButtonIsDrawnAtItsSizeAndPressedLooksAreSunk)
 {
     if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
-    const fs::path folder = TexturePackage();
-    tools::ArtSources sources;
-    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
-    ASSERT_TRUE(sources.Has("freecol"));
-    const tools::PaletteMapper mapper(ReadPalette());
-    tools::ArtBook book(sources, mapper);
+    FixtureBook fixture;
+    ASSERT_TRUE(fixture.fSources.Has("freecol"));
+    tools::ArtBook& book = fixture.fBook;
 
     const std::vector<ButtonLine> lines = ButtonLines();
     ASSERT_FALSE(lines.empty());
@@ -145,17 +153,13 @@ TEST(ButtonArtTest, EveryButtonIsDrawnAtItsSizeAndPressedLooksAreSunk)
         EXPECT_LT(TopEdgeBrightness(next->second.second) + 100, TopEdgeBrightness(up.second)) << n;
     }
     EXPECT_GT(pairs, 0);
-    fs::remove_all(folder);
 }
 
 TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
 {
     if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
-    const fs::path folder = TexturePackage();
-    tools::ArtSources sources;
-    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
-    const tools::PaletteMapper mapper(ReadPalette());
-    tools::ArtBook book(sources, mapper);
+    FixtureBook fixture;
+    tools::ArtBook& book = fixture.fBook;
     struct Case {
         const char* face;
         int width, height;
@@ -184,7 +188,6 @@ TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
             EXPECT_GT(inked, 0) << c.face << " " << state;
             EXPECT_EQ(outside, 0) << c.face << " " << state << ": ink on the bevel";
         }
-    fs::remove_all(folder);
 }
 
 TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)
@@ -224,11 +227,8 @@ TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrde
 TEST(ScreenArtTest, VolumeSliderPicturesDifferOnlyInsideTheirColumn)
 {
     if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
-    const fs::path folder = TexturePackage();
-    tools::ArtSources sources;
-    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
-    const tools::PaletteMapper mapper(ReadPalette());
-    tools::ArtBook book(sources, mapper);
+    FixtureBook fixture;
+    tools::ArtBook& book = fixture.fBook;
     std::map<int, std::pair<ButtonLine, std::string>> gauges; // picture: line, its gauge element
     for (const ButtonLine& b : ArtLines("screen "))
         if (const size_t at = b.fRecipe.find("|gauge "); at != std::string::npos)
@@ -267,7 +267,6 @@ TEST(ScreenArtTest, VolumeSliderPicturesDifferOnlyInsideTheirColumn)
         EXPECT_GT(inB, inA * 2) << n << ": the filled column does not read as filled";
     }
     EXPECT_EQ(pairs, 2) << "the music and sound sliders";
-    fs::remove_all(folder);
 }
 
 } // namespace
