@@ -114,7 +114,7 @@ std::string ScreenPlan(const std::string& recipe)
         std::getline(f, text);
         text.erase(0, text.find_first_not_of(' '));
         for (char& c : text) c = char(std::toupper(static_cast<unsigned char>(c)));
-        if (kind == "heading" && title.empty())
+        if ((kind == "heading" || kind == "title") && title.empty())
             title = text;
         else if (kind == "button" || kind == "card" || kind == "seal" || kind == "field" || kind == "well")
             plates += "|" + std::to_string(l) + " " + std::to_string(t) + " " + std::to_string(w) + " " +

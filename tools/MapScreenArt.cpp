@@ -43,16 +43,17 @@ RgbaImage ArtBook::MapFrame(int32_t width, int32_t height)
                 img.At(x, y) = Mix(paper.Wrapped(x, y), tint, amount);
         Bevel(img, left, top, right, bottom, sunk);
     };
-    // The map's well (the map covers it), the season and treasury bar, the information bar.
+    // The map's well (the map covers it), the season and treasury bar, the information bar. The toolbar's
+    // readouts and the unit panel's texts are light, so the places they stand on are dark.
     FillRectangle(img, 4, 26, 518, 476, kInk);
-    panel(3, 6, 182, 25, true, {255, 255, 255, 255}, 60);
+    panel(3, 6, 182, 25, true, {40, 26, 14, 255}, 210);
     FrameRectangle(img, 98, 6, 101, 25, kButtonDark);
     panel(240, 5, 515, 26, true, {40, 26, 14, 255}, 210);
     // The toolbar: the buttons' row at the top, the overview's place, the screen buttons, the unit panel.
     panel(519, 4, 638, 48, false, {0, 0, 0, 255}, 0);
     panel(521, 52, 636, 116, true, {40, 26, 14, 255}, 160);
     panel(519, 117, 638, 146, false, {0, 0, 0, 255}, 0);
-    panel(519, 148, 638, 450, false, {0, 0, 0, 255}, 0);
+    panel(519, 148, 638, 450, false, {52, 36, 22, 255}, 200);
     panel(519, 451, 638, 476, false, {0, 0, 0, 255}, 0);
     return img;
 }

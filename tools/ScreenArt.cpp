@@ -10,7 +10,8 @@
 // ELEMENT: "KIND LEFT TOP WIDTH HEIGHT [NAME] [TEXT]" with KIND one of
 //   button    a raised wooden plate with its label (what a click zone or a button pane sits on)
 //   pressed   the same plate pressed in
-//   card      an engraving NAME framed on paper, its caption TEXT on a plate below (a large click zone)
+//   card      an engraving NAME framed on paper, its caption TEXT on a plate below (a large click zone);
+//             NAME "laurels" draws a laurel wreath over a ruled ledger page instead of an engraving
 //   seal      a round seal with TEXT (a round click zone)
 //   well      a sunken dark well (a list, a map or a picture is drawn over it)
 //   field     a sunken paper field (text panes drawn over it)
@@ -23,6 +24,7 @@
 //   wood      a plain wooden band (a toolbar's)
 //   shade     the rectangle darkened (a tab not chosen)
 //   stripes   ruled ledger rows, TEXT the row height; track a thin sunken groove (a slider's)
+//   gauge     a sunken glass column with a scale beside it (a volume slider's); TEXT "filled" fills it
 //   art       "art LEFT TOP WIDTH HEIGHT RECIPE": another picture's recipe drawn there (a button's
 //             released look on the screen, a coat of arms)
 
@@ -129,6 +131,68 @@ void Darken(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bo
     for (int32_t y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
         for (int32_t x = std::max(left, 0); x < std::min(right, img.fWidth); ++x)
             img.At(x, y) = Mix(img.At(x, y), tint, amount);
+}
+
+// A laurel wreath around a gold star over a ruled ledger page (the high scores' card): two branches of
+// leaves rising from a red bow to either side of the star.
+void Laurels(RgbaImage& img)
+{
+    const int32_t w = img.fWidth, h = img.fHeight;
+    for (int32_t y = 5; y < h; y += 6) {
+        Darken(img, 0, y, w, y + 1, kInk, 50);
+        // Written rows: a name at the left, a score at the right.
+        const int32_t name = 14 + int32_t(Hash(uint32_t(y), 1, 9) % 18),
+                      score = 8 + int32_t(Hash(uint32_t(y), 2, 9) % 6);
+        Darken(img, 6, y - 2, 6 + name, y - 1, kSepia, 120);
+        Darken(img, w - 6 - score, y - 2, w - 6, y - 1, kSepia, 120);
+    }
+    const double cx = w / 2.0, cy = h / 2.0 + 1, r = std::min(w, h) * 0.42;
+    constexpr Rgba kLeaf{58, 96, 40, 255}, kLeafLight{104, 146, 64, 255};
+    for (int side = -1; side <= 1; side += 2) {
+        for (double a = 0.35; a < 2.7; a += 0.03) {
+            const double x = cx + side * r * std::sin(a), y = cy + r * std::cos(a);
+            FillCircle(img, x, y, 0.9, kWoodDark);
+        }
+        for (double a = 0.45; a < 2.6; a += 0.32) {
+            const double x = cx + side * r * std::sin(a), y = cy + r * std::cos(a);
+            const double tx = side * std::cos(a), ty = -std::sin(a); // along the branch, upward
+            const double nx = side * std::sin(a), ny = std::cos(a);  // away from the middle
+            const double len = r * 0.38;
+            for (int k = -1; k <= 1; k += 2) {
+                const double dx = 0.75 * tx + 0.65 * k * nx, dy = 0.75 * ty + 0.65 * k * ny;
+                const double px = -dy * len * 0.28, py = dx * len * 0.28;
+                const double mx = x + dx * len * 0.5, my = y + dy * len * 0.5;
+                FillPolygon(img,
+                            {{x, y}, {mx + px, my + py}, {x + dx * len, y + dy * len}, {mx - px, my - py}},
+                            k > 0 ? kLeaf : kLeafLight);
+            }
+        }
+    }
+    FillCircle(img, cx - 3, cy + r, 2.2, Rgba{170, 36, 30, 255});
+    FillCircle(img, cx + 3, cy + r, 2.2, Rgba{170, 36, 30, 255});
+    DrawStar(img, cx, cy - 1, r * 0.45, kGold);
+}
+
+// A volume gauge: a sunken glass column with a scale on either side, empty or filled with gold from the
+// foot up (the slider shows the filled picture below its level and the empty one above it).
+void Gauge(RgbaImage& img, int32_t l, int32_t t, int32_t r, int32_t b, bool filled)
+{
+    FillRectangle(img, l, t, r, b, kWell);
+    for (int32_t x = l; x < r; ++x) {
+        // Rounded glass: light down the left third, darker at the sides.
+        const double u = (x + 0.5 - l) / std::max(1, r - l);
+        const int shine = int(std::max(0.0, 1 - std::fabs(u - 0.35) * 3) * 90);
+        for (int32_t y = t; y < b; ++y) {
+            Rgba p = filled ? Shade(kGold, 55 + int(45 * std::sin(u * std::numbers::pi))) : kWell;
+            img.At(x, y) = Mix(p, Rgba{255, 250, 230, 255}, shine / (filled ? 2 : 3));
+        }
+    }
+    Bevel(img, l - 2, t - 2, r + 2, b + 2, true, 2);
+    for (int32_t k = 0; k <= 8; ++k) {
+        const int32_t y = b - 1 - (b - t - 1) * k / 8, len = k % 4 == 0 ? 8 : 4;
+        FillRectangle(img, l - 4 - len, y, l - 4, y + 1, kInk);
+        FillRectangle(img, r + 4, y, r + 4 + len, y + 1, kInk);
+    }
 }
 
 } // namespace
@@ -258,11 +322,19 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
         FrameRectangle(img, l, t, r, b, kWoodDark);
         FrameRectangle(img, l + 1, t + 1, r - 1, b - 1, kWoodLight);
         const int32_t captionH = e.fText.empty() ? 0 : std::clamp<int32_t>(e.fHeight / 4, 22, 30);
-        const RgbaImage& art = Art(kFreecol, EngravingFile(e.fName));
+        const bool laurels = e.fName == "laurels";
+        const RgbaImage& art = laurels ? paper : Art(kFreecol, EngravingFile(e.fName));
         if (!art.Empty()) {
             RgbaImage inner(e.fWidth - 8, e.fHeight - 8 - captionH, kParchment);
-            Cover(inner, art, 0, 0, inner.fWidth, inner.fHeight);
-            for (Rgba& p : inner.fPixels) p = Sepia(p);
+            if (laurels) {
+                for (int32_t y = 0; y < inner.fHeight; ++y)
+                    for (int32_t x = 0; x < inner.fWidth; ++x)
+                        inner.At(x, y) = Mix(paper.Wrapped(l + 4 + x, t + 4 + y), kParchment, 80);
+                Laurels(inner);
+            } else {
+                Cover(inner, art, 0, 0, inner.fWidth, inner.fHeight);
+                for (Rgba& p : inner.fPixels) p = Sepia(p);
+            }
             Over(img, inner, l + 4, t + 4);
             FrameRectangle(img, l + 3, t + 3, r - 3, b - 4 - captionH, kInk);
         }
@@ -336,6 +408,8 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
         Bevel(img, l, t, r, b, false, 2);
     } else if (e.fKind == "shade") {
         Darken(img, l, t, r, b, kShadow, 110);
+    } else if (e.fKind == "gauge") {
+        Gauge(img, l, t, r, b, e.fText == "filled");
     } else if (e.fKind == "track") {
         FillRectangle(img, l, t, r, b, kWell);
         Bevel(img, l - 1, t - 1, r + 1, b + 1, true, 1);

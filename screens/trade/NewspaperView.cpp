@@ -23,7 +23,7 @@ namespace {
 
 constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListNews = 10078;
-constexpr int32_t kNewsColorId = 11114; // dark ink on the paper page
+constexpr int32_t kNewsColorId = 11111;
 constexpr int16_t kNewsFont = 2;
 constexpr int32_t kNewsBlockTag = 0x6E777362; // 'nwsb': the blocks the page made
 constexpr int32_t kLongestArticleText = 8192; // a stored text longer than this is no article of ours

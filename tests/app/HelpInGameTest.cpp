@@ -127,7 +127,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     // The title names the adviser of the phase.
     EXPECT_NE(Text(page, "titl").find(Entry(10057, 1 + gViewMgr->GetMessagePictureIndex())),
               std::string::npos);
-    CheckFrame("help-contents", 0xfb634569a6a03044ull);
+    CheckFrame("help-contents", 0xa95142084217afa6ull);
 
     // An item's page: its title and its long text, the way back to the contents.
     page->ShowItem(2);
@@ -141,7 +141,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     EXPECT_EQ(page->fBody->GetText(), body);
     // A short text starts lower in the page.
     EXPECT_EQ(page->FindSubView(MakeFourCC("swin"))->fLocation.v, 156);
-    CheckFrame("help-item", 0x38336f278fffc818ull);
+    CheckFrame("help-item", 0xe9c91306f93c2378ull);
 
     // The next topic of the chain by its link.
     page->DoEvent(13, page->FindSubView(MakeFourCC("next")), nullptr);
@@ -208,7 +208,7 @@ TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
     EXPECT_TRUE(Shown(page, "i00a"));
     EXPECT_EQ(Text(page, "item"), Entry(10069, 17));
     EXPECT_FALSE(Text(page, "titl").empty());
-    CheckFrame("terrain", 0xd5ad45014c39f77full);
+    CheckFrame("terrain", 0xb24c560546633b37ull);
     // The city site keeps it; another screen closes it.
     gHelpMgr->BriefScreen(kScreenCitySite);
     EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);

@@ -47,8 +47,8 @@ namespace {
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x4a694c9cfb6a391full;
 constexpr uint64_t kLoadScreenHash = 0xf782c4b9b4a383dfull;
-constexpr uint64_t kPreferencesHash = 0x263caa233538ef8cull;
-constexpr uint64_t kHighScoresHash = 0x52b4c6954c8a6f18ull;
+constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
+constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;

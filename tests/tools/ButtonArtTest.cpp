@@ -1,7 +1,7 @@
 // The screens' buttons drawn from a fixture texture package (every button of the picture lists at its size,
 // released and pressed looks that differ as a pressed button does, labels kept inside the bevel) and the
 // program's cursors (transparent background, the point at the hot spot, a sign on every cursor the map's
-// orders name).
+// orders name), and the volume sliders' empty and filled pictures.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -58,12 +58,24 @@ fs::path TexturePackage()
     return folder;
 }
 
+// The art book over the fixture package (removed again with the book).
+struct FixtureBook {
+    fs::path fFolder = TexturePackage();
+    tools::ArtSources fSources;
+    tools::PaletteMapper fMapper{ReadPalette()};
+    tools::ArtBook fBook{fSources, fMapper};
+
+    FixtureBook() { fSources.Discover({fFolder.string()}, (fFolder / "no-status").string(), "/nonexistent"); }
+    ~FixtureBook() { fs::remove_all(fFolder); }
+};
+
 struct ButtonLine {
     int fNumber, fWidth, fHeight;
     std::string fRecipe; // "button STYLE STATE FACE..."
 };
 
-std::vector<ButtonLine> ButtonLines()
+// The art lines of the picture lists whose recipe begins with the prefix.
+std::vector<ButtonLine> ArtLines(const std::string& prefix)
 {
     std::vector<ButtonLine> lines;
     for (const auto& entry : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "data" / "pictures")) {
@@ -75,10 +87,15 @@ std::vector<ButtonLine> ButtonLines()
             std::string kind;
             if (!(fields >> b.fNumber >> b.fWidth >> b.fHeight >> kind) || kind != "art") continue;
             std::getline(fields >> std::ws, b.fRecipe);
-            if (b.fRecipe.rfind("button ", 0) == 0) lines.push_back(b);
+            if (b.fRecipe.rfind(prefix, 0) == 0) lines.push_back(b);
         }
     }
     return lines;
+}
+
+std::vector<ButtonLine> ButtonLines()
+{
+    return ArtLines("button ");
 }
 
 std::vector<std::string> Words(const std::string& s)
@@ -107,12 +124,9 @@ int TopEdgeBrightness(const RgbaImage& img)
 TEST(ButtonArtTest, EveryButtonIsDrawnAtItsSizeAndPressedLooksAreSunk)
 {
     if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
-    const fs::path folder = TexturePackage();
-    tools::ArtSources sources;
-    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
-    ASSERT_TRUE(sources.Has("freecol"));
-    const tools::PaletteMapper mapper(ReadPalette());
-    tools::ArtBook book(sources, mapper);
+    FixtureBook fixture;
+    ASSERT_TRUE(fixture.fSources.Has("freecol"));
+    tools::ArtBook& book = fixture.fBook;
 
     const std::vector<ButtonLine> lines = ButtonLines();
     ASSERT_FALSE(lines.empty());
@@ -139,17 +153,13 @@ TEST(ButtonArtTest, EveryButtonIsDrawnAtItsSizeAndPressedLooksAreSunk)
         EXPECT_LT(TopEdgeBrightness(next->second.second) + 100, TopEdgeBrightness(up.second)) << n;
     }
     EXPECT_GT(pairs, 0);
-    fs::remove_all(folder);
 }
 
 TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
 {
     if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
-    const fs::path folder = TexturePackage();
-    tools::ArtSources sources;
-    sources.Discover({folder.string()}, (folder / "no-status").string(), "/nonexistent");
-    const tools::PaletteMapper mapper(ReadPalette());
-    tools::ArtBook book(sources, mapper);
+    FixtureBook fixture;
+    tools::ArtBook& book = fixture.fBook;
     struct Case {
         const char* face;
         int width, height;
@@ -178,7 +188,6 @@ TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
             EXPECT_GT(inked, 0) << c.face << " " << state;
             EXPECT_EQ(outside, 0) << c.face << " " << state << ": ink on the bevel";
         }
-    fs::remove_all(folder);
 }
 
 TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)
@@ -210,6 +219,54 @@ TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrde
     }
     // Attack and not possible read differently.
     EXPECT_NE(cursors.at(picture(1007)).fPixels, cursors.at(picture(1008)).fPixels);
+}
+
+// The preferences screen's volume sliders show their filled picture below the level and the empty one above
+// it: each pair must agree everywhere but inside the gauge's column, or the slider would show a seam, and the
+// filled column must read as filled (brighter than the empty glass).
+TEST(ScreenArtTest, VolumeSliderPicturesDifferOnlyInsideTheirColumn)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    FixtureBook fixture;
+    tools::ArtBook& book = fixture.fBook;
+    std::map<int, std::pair<ButtonLine, std::string>> gauges; // picture: line, its gauge element
+    for (const ButtonLine& b : ArtLines("screen "))
+        if (const size_t at = b.fRecipe.find("|gauge "); at != std::string::npos)
+            gauges[b.fNumber] = {b, b.fRecipe.substr(at + 1)};
+    int pairs = 0;
+    for (const auto& [n, empty] : gauges) {
+        const auto filled = gauges.find(n + 1);
+        if (filled == gauges.end() || filled->second.first.fRecipe != empty.first.fRecipe + " filled") continue;
+        ++pairs;
+        // The recipes differ in the one word, so their texts are the same; drawn without them (the fixture
+        // has no fonts), the pictures are compared.
+        std::string plain;
+        std::istringstream parts(empty.first.fRecipe);
+        for (std::string part; std::getline(parts, part, '|');)
+            if (part.rfind("heading ", 0) != 0) plain += (plain.empty() ? "" : "|") + part;
+        std::string error;
+        const auto a = book.Make(plain, empty.first.fWidth, empty.first.fHeight, &error);
+        const auto b = book.Make(plain + " filled", empty.first.fWidth, empty.first.fHeight, &error);
+        ASSERT_TRUE(a && b) << n << ": " << error;
+        const std::vector<std::string> g = Words(empty.second); // gauge LEFT TOP WIDTH HEIGHT
+        ASSERT_EQ(g.size(), 5u) << n;
+        const int left = std::stoi(g[1]), top = std::stoi(g[2]), right = left + std::stoi(g[3]),
+                  bottom = top + std::stoi(g[4]);
+        int64_t inA = 0, inB = 0, differOutside = 0;
+        for (int y = 0; y < a->fHeight; ++y)
+            for (int x = 0; x < a->fWidth; ++x) {
+                const tools::Rgba pa = a->At(x, y), pb = b->At(x, y);
+                if (x >= left && x < right && y >= top && y < bottom) {
+                    inA += pa.r + pa.g + pa.b;
+                    inB += pb.r + pb.g + pb.b;
+                } else if (!(pa == pb)) {
+                    ++differOutside;
+                }
+            }
+        EXPECT_EQ(differOutside, 0) << n;
+        EXPECT_GT(inB, inA * 2) << n << ": the filled column does not read as filled";
+    }
+    EXPECT_EQ(pairs, 2) << "the music and sound sliders";
 }
 
 } // namespace
