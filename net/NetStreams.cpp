@@ -13,6 +13,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -190,7 +191,11 @@ bool ReadTradeMessage(const NetMessage& m)
     }
     ContentReader r(m);
     gTradeMgr->Read(r.stream);
-    return !r.stream.Failed();
+    if (r.stream.Failed()) return false;
+    // The round starts afresh here: what was offered to this machine's power before is gone.
+    if (gSimMgr && gSimMgr->GetCurrentPower() >= 0 && gSimMgr->GetCurrentPower() < kNumGreatPowers)
+        if (TGreatPower* local = gGreatPowers[size_t(gSimMgr->GetCurrentPower())]) local->ClearCommodityOffers();
+    return true;
 }
 
 } // namespace

@@ -278,6 +278,15 @@ TEST_F(Transport, ErrorTextsNameTheCode)
     EXPECT_FALSE(fMgr.NetSend(m, false));
     EXPECT_EQ(fShown.texts.size(), 2u);
     EXPECT_FALSE(fMgr.NetReceive());
+    // The local copy of such a send still reaches this machine; a reset forgets one not yet taken.
+    EXPECT_FALSE(fMgr.NetSend(m, true));
+    std::optional<NetMessage> local = fMgr.NetReceive();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->Type(), uint32_t(kMsgProceed));
+    EXPECT_FALSE(fMgr.NetReceive());
+    EXPECT_FALSE(fMgr.NetSend(m, true));
+    fMgr.NetReset();
+    EXPECT_FALSE(fMgr.NetReceive());
 }
 
 TEST_F(Transport, TheKeepAliveCheckMarksGoneAndUnreachablePlayers)

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kMaxFortLevel = 3;
 constexpr int kMaxResourceLevel = 15;
 constexpr int kDepotPrice = 2000; // what a computer power pays when the depot is finished
 constexpr int kPortPrice = 3000;
