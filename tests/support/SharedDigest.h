@@ -20,6 +20,20 @@
 
 namespace childprocess {
 
+// The diplomacy manager's council tables: the per-province thresholds, votes and figures, then the last
+// vote's candidates and counts, the winner and the council's turn.
+inline void WriteCouncilTables(TStream& s)
+{
+    const TDiplomacyMgr& d = *gDiplomacyMgr;
+    for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
+        s.WriteShort(d.fProvinceThreshold[i]);
+        s.WriteChar(d.fProvinceVote[i]);
+        s.WriteShort(d.fProvinceVoteFigure[i]);
+    }
+    for (int16_t v : {d.fCandidate1, d.fCandidate2, d.fVotes1, d.fVotes2, d.fAbstentions, d.fWinner, d.fCouncilTurn})
+        s.WriteShort(v);
+}
+
 inline std::string SharedDigest()
 {
     std::vector<uint8_t> block;
@@ -52,14 +66,7 @@ inline std::string SharedDigest()
     std::vector<int16_t> values;
     gDiplomacyMgr->GatherSyncValues(values);
     for (int16_t v : values) s.WriteShort(v);
-    const TDiplomacyMgr& d = *gDiplomacyMgr;
-    for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
-        s.WriteShort(d.fProvinceThreshold[i]);
-        s.WriteChar(d.fProvinceVote[i]);
-        s.WriteShort(d.fProvinceVoteFigure[i]);
-    }
-    for (int16_t v : {d.fCandidate1, d.fCandidate2, d.fVotes1, d.fVotes2, d.fAbstentions, d.fWinner, d.fCouncilTurn})
-        s.WriteShort(v);
+    WriteCouncilTables(s);
     s.WriteString(mp.fGameName);
     s.WriteLong(int32_t(mp.fGameIdentifier));
     s.WriteShort(gSimMgr->fTurn);
