@@ -158,6 +158,21 @@ void GiveCivilians(int power, int count)
     }
 }
 
+// A town as the host's map sends it ('town'), made on the tile for the owner and changed by `change`.
+NetMessage TownStream(uint32_t from, int stampSlot, int tile, bool coastal, int owner,
+                      const std::function<void(TTown&)>& change = {})
+{
+    auto* town = new TTown;
+    town->Init("", tile, coastal, owner);
+    if (change) change(*town);
+    NetMessage m = Stream(kMsgTaggedEvent, from, stampSlot, [town](TStream& s) {
+        s.WriteLong(int32_t(MakeFourCC("town")));
+        town->Write(s);
+    });
+    TObject::Free(town);
+    return m;
+}
+
 std::vector<int> gForwarded; // what the offer desk was told
 
 std::vector<int16_t>& SavedValues()
@@ -537,19 +552,11 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              int tile = 0;
              while (gMapMgr->fTiles[size_t(tile)].fOwner != 3 || gMapMgr->FindTownOnTile(tile)) ++tile;
              SavedValues() = {int16_t(tile)};
-             auto* town = new TTown;
-             town->Init("", tile, false, 3);
-             town->fHasDepot = 1;
-             NetMessage m = Stream(kMsgTaggedEvent, kHostId, 0, [town](TStream& s) {
-                 s.WriteLong(int32_t(MakeFourCC("town")));
-                 town->Write(s);
-             });
-             TObject::Free(town);
-             return m;
+             return TownStream(kHostId, 0, tile, false, 3);
          },
          [] {
              const TTown* town = gMapMgr->FindTownOnTile(SavedValues()[0]);
-             return town && town->fOwner == 3 && town->fHasDepot == 1 &&
+             return town && town->fOwner == 3 && town->fHasDepot == 1 && town->fHasPort == 0 &&
                     std::find(gGreatPowers[3]->fTowns.begin(), gGreatPowers[3]->fTowns.end(), town) !=
                         gGreatPowers[3]->fTowns.end();
          }},
@@ -557,16 +564,8 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          [] {
              TTown* own = gGreatPowers[3]->fTowns.front();
              own->fHasPort = 0;
-             auto* town = new TTown;
-             town->Init("", own->fTile, true, 3);
-             town->fTallies[5] = 44;
-             NetMessage m = Stream(kMsgTaggedEvent, kHostId, 0, [town](TStream& s) {
-                 s.WriteLong(int32_t(MakeFourCC("town")));
-                 town->Write(s);
-             });
-             TObject::Free(town);
              SavedValues() = {int16_t(gGreatPowers[3]->fTowns.size())};
-             return m;
+             return TownStream(kHostId, 0, own->fTile, true, 3, [](TTown& town) { town.fTallies[5] = 44; });
          },
          [] {
              const TTown* own = gGreatPowers[3]->fTowns.front();
@@ -983,28 +982,9 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
              return m;
          }},
         {"a town of a minor nation", false,
-         [] {
-             auto* town = new TTown;
-             town->Init("", 700, false, 3);
-             town->fOwner = 15;
-             NetMessage m = Stream(kMsgTaggedEvent, kHostId, 0, [town](TStream& s) {
-                 s.WriteLong(int32_t(MakeFourCC("town")));
-                 town->Write(s);
-             });
-             TObject::Free(town);
-             return m;
-         }},
+         [] { return TownStream(kHostId, 0, 700, false, 3, [](TTown& town) { town.fOwner = 15; }); }},
         {"a town from a client", true,
-         [] {
-             auto* town = new TTown;
-             town->Init("", 700, false, 1);
-             NetMessage m = Stream(kMsgTaggedEvent, kClientA, 1, [town](TStream& s) {
-                 s.WriteLong(int32_t(MakeFourCC("town")));
-                 town->Write(s);
-             });
-             TObject::Free(town);
-             return m;
-         }},
+         [] { return TownStream(kClientA, 1, 700, false, 1); }},
         {"a land sale of tile 7000", false,
          [] {
              return Stream(kMsgTaggedEvent, kHostId, 0, [](TStream& s) {
