@@ -329,14 +329,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         break;
     case kMsgTileRecord:
         if (TileRec* tile = gMapMgr ? gMapMgr->GetTile(m.Get(netf::kTileIndex)) : nullptr) {
-            // Only what the host's work changes: owner, service, rails, resource levels, prospecting (added
-            // to what this machine knows), the land's buyer and the flags.
+            // Only what the host's work changes: owner, service, rails and rails under construction,
+            // resource levels, prospecting (added to what this machine knows), the land's buyer and the flags.
             const size_t at = netf::kTileRecord.offset;
             tile->fOwner = int8_t(m.U8At(at + 4));
             tile->fServedBy = int8_t(m.U8At(at + 5));
             tile->fRails = m.U8At(at + 6);
             tile->fResourceLevels = m.U8At(at + 12);
             tile->fProspected = uint8_t(tile->fProspected | m.U8At(at + 13));
+            tile->fRailsBuilding = m.U8At(at + 23);
             tile->fLandBuyer = int8_t(m.U8At(at + 24));
             tile->fFlags = m.U16At(at + 28);
         }

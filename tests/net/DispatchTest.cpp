@@ -434,7 +434,7 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gTradeMgr->GetPrice(2) == 333; }},
-        {"a tile record takes the host's rails, buyer and prospecting", false,
+        {"a tile record takes the host's rails, rails under construction, buyer and prospecting", false,
          [] {
              gMapMgr->fTiles[500].fProspected = 0b1;
              NetMessage m = From(kMsgTileRecord, kHostId, 0);
@@ -442,13 +442,15 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              const size_t at = netf::kTileRecord.offset;
              m.SetU8At(at + 0, 3); // the terrain is not taken
              m.SetU8At(at + 6, 0b101);
+             m.SetU8At(at + 23, 0b10);
              m.SetU8At(at + 13, 0b100);
              m.SetU8At(at + 24, 2);
              return m;
          },
          [] {
              const TileRec& t = gMapMgr->fTiles[500];
-             return t.fRails == 0b101 && t.fProspected == 0b101 && t.fLandBuyer == 2 && t.fTerrain != 3;
+             return t.fRails == 0b101 && t.fRailsBuilding == 0b10 && t.fProspected == 0b101 && t.fLandBuyer == 2 &&
+                    t.fTerrain != 3;
          }},
         {"a province record takes the host's owner, forts, works and resource kinds, not the name", false,
          [] {
