@@ -18,6 +18,7 @@
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -140,6 +141,13 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
     if (!ok) Restore(before, [](TStream& s) {
         for (int p = 0; p < kNumGreatPowers; ++p) ReadCiviliansOf(s, p);
     });
+    // On the host: the rails a client's engineers began are under construction on the host's map too (and
+    // so on every machine's).
+    if (ok && filter != -1 && gMapMgr && gMapMgr->IsAllocated())
+        if (const TGreatPower* power = PowerAt(filter))
+            for (const TCivUnit* unit : power->fCivilians)
+                if (unit->fOrder == kCivBuildRail && IsValidTile(unit->fLocation) && IsValidTile(unit->fTarget))
+                    gMapMgr->AddRailUnderConstruction(unit->fLocation, unit->fTarget);
     return ok;
 }
 

@@ -24,6 +24,7 @@
 #include "world/industry/UPopulation.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/map/TTown.h"
+#include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -291,6 +292,25 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
          },
          [] { return gGreatPowers[1]->fCivilians.size() == 2 && gGreatPowers[2]->fCivilians.size() == 2; }},
+        {"a client's engineer building a rail marks the construction on the host", true,
+         [] {
+             // Two neighbouring tiles: the engineer went from the first to the second.
+             const int from = gMapMgr->fProvinces[3].fTiles[0];
+             int16_t around[kNumDirections];
+             gMapMgr->GetTileNeighbors(from, around);
+             gMapMgr->fTiles[size_t(from)].fRailsBuilding = 0;
+             gMapMgr->fTiles[size_t(around[2])].fRailsBuilding = 0;
+             SavedValues() = {int16_t(from), around[2]};
+             auto* engineer = new TCivUnit;
+             engineer->Init(1, around[2], gGreatPowers[1]);
+             engineer->SetOrder(kCivBuildRail, from);
+             NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+             return m;
+         },
+         [] {
+             return gMapMgr->fTiles[size_t(SavedValues()[0])].fRailsBuilding != 0 &&
+                    gMapMgr->fTiles[size_t(SavedValues()[1])].fRailsBuilding != 0;
+         }},
         {"the player mask", false,
          [] {
              NetMessage m = From(kMsgPlayerMask, kHostId, 0);
