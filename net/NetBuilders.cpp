@@ -7,7 +7,10 @@
 #include "platform/McAppStream.h"
 #include "platform/TObject.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/turn/TSimMgr.h"
 
 NetBuilderHooks& NetBuilderContext()
@@ -178,6 +181,74 @@ bool SendProvinceRecord(int province)
     PackProvinceBlock(*rec, bytes);
     m.SetBytes(netf::kProvinceRecord.offset, bytes);
     return SendNetMessage(m, kDestAll, false);
+}
+
+bool SendCountryTable()
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return false;
+    NetMessage m = Fixed(kMsgCountryTable);
+    for (int c = 0; c < kNumCountries; ++c) {
+        const TCountry* country = gCountries[c];
+        const int tile = country && IsValidTile(country->fCapitalTile) ? country->fCapitalTile : -1;
+        m.Set(netf::kTableCapitals, tile, size_t(c));
+        const TileRec* t = gMapMgr->GetTile(tile);
+        const ProvinceRec* province = t ? gMapMgr->GetProvince(t->fProvince) : nullptr;
+        m.SetText(netf::TableName(netf::kTableProvinceNames, size_t(c)), province ? province->fName : "");
+        m.SetText(netf::TableName(netf::kTableCountryNames, size_t(c)), country ? country->fName : "");
+        const TPortZone* port = FindPortZoneByOwnerTile(c);
+        m.Set(netf::kTablePortZones, port ? port->fNumber : -1, size_t(c));
+    }
+    return SendNetMessage(m, kDestAll, false);
+}
+
+void SendCapitalRecords()
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    for (int c = 0; c < kNumCountries; ++c) {
+        const TCountry* country = gCountries[c];
+        const TileRec* capital = country ? gMapMgr->GetTile(country->fCapitalTile) : nullptr;
+        if (!capital) continue;
+        const int tile = country->fCapitalTile;
+        SendTileRecord(tile);
+        int16_t around[kNumDirections];
+        gMapMgr->GetTileNeighbors(tile, around);
+        for (int16_t n : around)
+            if (IsValidTile(n)) SendTileRecord(n);
+        SendProvinceRecord(capital->fProvince);
+    }
+}
+
+bool SendCountryEvent(int country, int a, int b)
+{
+    NetMessage m = Fixed(kMsgCountryEvent);
+    m.Set(netf::kEventCountry, country);
+    m.Set(netf::kEventA, a);
+    m.Set(netf::kEventB, b);
+    return SendNetMessage(m, kDestAll, false);
+}
+
+bool SendDiplomacyTables()
+{
+    if (!gDiplomacyMgr) return false;
+    const TDiplomacyMgr& d = *gDiplomacyMgr;
+    NetMessage m = Fixed(kMsgDiplomacyTables);
+    for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
+        m.Set(netf::kDipFirst, d.fProvinceThreshold[i], i);
+        m.Set(netf::kDipBytes, d.fProvinceVote[i], i);
+        m.Set(netf::kDipSecond, d.fProvinceVoteFigure[i], i);
+    }
+    m.Set(netf::kDipValueA, netf::CouncilPair(d.fCandidate1, d.fCandidate2));
+    m.Set(netf::kDipValueB, netf::CouncilPair(d.fVotes1, d.fVotes2));
+    m.Set(netf::kDipValueC, d.fAbstentions);
+    m.Set(netf::kDipWinner, d.fWinner);
+    m.Set(netf::kDipCouncilTurn, d.fCouncilTurn);
+    return SendNetMessage(m, kDestAll, false);
+}
+
+bool SendTradeManagerState()
+{
+    if (!gTradeMgr) return false;
+    return SendStreamMessage(kMsgTradeMgrStream, kDestAll, [](TStream& s) { gTradeMgr->Write(s); });
 }
 
 NetMessage MakeStreamMessage(uint32_t type, int32_t code, const std::function<void(TStream&)>& content)

@@ -44,6 +44,19 @@ bool SendClaimSlot(int slot, const std::string& typedName, const std::string& co
 bool SendText(const std::string& text, uint8_t recipients, int senderSlot);
 bool SendTileRecord(int tile);
 bool SendProvinceRecord(int province);
+// On the host after the capitals are founded: every country's capital tile, the name of its capital's
+// province, its name and the number of its port zone (kMsgCountryTable), to every other machine.
+bool SendCountryTable();
+// On the host after the capitals are founded: for every country the tile records of its capital and of the
+// capital's neighbours, and the record of the capital's province, to every other machine.
+void SendCapitalRecords();
+// On the host: a country's surrender (its two arguments), to every other machine.
+bool SendCountryEvent(int country, int a, int b);
+// On the host: the diplomacy manager's council tables (the per-province thresholds, votes and figures, the
+// last vote's candidates and counts, the winner and the council's turn), to every other machine.
+bool SendDiplomacyTables();
+// On the host: the world market as the trade round opens it, to every other machine.
+bool SendTradeManagerState();
 // A stream message (46-50): the header and the content, written once to learn the size and once more.
 NetMessage MakeStreamMessage(uint32_t type, int32_t code, const std::function<void(TStream&)>& content);
 bool SendStreamMessage(uint32_t type, int32_t code, const std::function<void(TStream&)>& content);

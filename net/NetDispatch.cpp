@@ -6,15 +6,18 @@
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetPowerState.h"
 #include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "framework/ScreenNumbers.h"
 #include "world/turn/TSimMgr.h"
 
@@ -57,11 +60,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     switch (type) {
     case kMsgPlayerMask: fPlayerMask = uint32_t(m.Get(netf::kPlayerMask)); break;
     case kMsgDiplomacyDelta:
-        if (gDiplomacyMgr) {
-            std::vector<int16_t> values;
-            gDiplomacyMgr->GatherSyncValues(values);
-            if (ApplyDeltaMessage(m, values)) gDiplomacyMgr->ScatterSyncValues(values);
-        }
+        if (gDiplomacyMgr) gDiplomacyMgr->ApplySyncMessage(m.Bytes());
         break;
     case kMsgProceed: HandleProceed(); break;
     case kMsgClaimSlot: {
@@ -107,9 +106,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     case kMsgCapitalSite: {
         const int slot = m.Get(netf::kCapitalSlot);
         TGreatPower* power = PowerAt(slot);
-        if (power && gSimMgr && gSimMgr->fStartBlock.fScenario == 0) {
+        if (power && gSimMgr && gSimMgr->fStartBlock.fScenario == 0 && gMapMgr && gMapMgr->IsAllocated()) {
             const std::string name = m.GetText(netf::kCapitalProvinceName);
-            power->FoundCapital(m.Get(netf::kCapitalTile), name.c_str());
+            const int tile = m.Get(netf::kCapitalTile);
+            // Only on the power's own land: the capital site the client chose there.
+            const TileRec* t = gMapMgr->GetTile(tile);
+            if (t && t->fOwner == slot) {
+                gMapMgr->PlaceCapitalCity(tile, slot);
+                power->FoundCapital(tile, name.empty() ? nullptr : name.c_str());
+            }
         }
         ClearBitAfterReport(slot);
         break;
@@ -135,6 +140,37 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         fGameIdentifier = uint32_t(m.Get(netf::kInfoGameId));
         fSessionState = kSessionInit;
         MakeWorldFromGameInfo(m.GetText(netf::kInfoSeed), m.Get(netf::kInfoFlat) != 0);
+        break;
+    case kMsgCountryTable:
+        if (gMapMgr && gMapMgr->IsAllocated() && gSimMgr) {
+            for (int c = 0; c < kNumCountries; ++c) {
+                TCountry* country = CountryAt(c);
+                if (!country) continue;
+                // The host names every country, this machine's own too, so that a country has one name
+                // on every machine.
+                const std::string name = m.GetText(netf::TableName(netf::kTableCountryNames, size_t(c)));
+                if (!name.empty()) {
+                    country->SetName(name);
+                    country->fOriginalName = name;
+                }
+                const int tile = m.Get(netf::kTableCapitals, size_t(c));
+                if (c == localPower || !country->IsRemote() || !gMapMgr->GetTile(tile)) continue;
+                country->SetCapitalSite(tile, m.GetText(netf::TableName(netf::kTableProvinceNames, size_t(c))));
+                if (gSimMgr->fStartBlock.fScenario != 0) continue;
+                // A minor nation's capital is a national capital on cleared land; a great power's a city.
+                if (c >= kFirstMinor) {
+                    if (auto* minor = dynamic_cast<TMinor*>(country)) minor->PlaceCapital(tile);
+                } else {
+                    gMapMgr->PlaceCapitalCity(tile, c);
+                }
+            }
+            for (int c = 0; c < kNumCountries; ++c)
+                if (TPortZone* port = FindPortZoneByOwnerTile(c)) {
+                    const int number = m.Get(netf::kTablePortZones, size_t(c));
+                    if (number >= 0) port->fNumber = int16_t(number);
+                }
+            UpdateSlotNames(-1);
+        }
         break;
     case kMsgPhaseDone: ClearBitAfterReport(m.Get(netf::kDoneSlot)); break;
     case kMsgProvinceOwner:
@@ -188,21 +224,8 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             }
         }
         break;
-    case kMsgCityState: {
-        const int p = m.Get(netf::kCityPower);
-        TGreatPower* power = PowerAt(p);
-        if (!power || p == localPower) break;
-        power->ComputeMerchantCapacity();
-        for (int c = 0; c < kNumCommodities; ++c) power->SetStock(c, m.Get(netf::kCityStock, size_t(c)));
-        power->StartTradeRound();
-        for (int c = 0; c < kNumTradedCommodities; ++c) power->SetTradeBid(c, m.Get(netf::kCityBids, size_t(c)));
-        for (size_t c = 0; c < kNumCountries; ++c) {
-            power->fDiplomaticAction[c] = int16_t(m.Get(netf::kCityBank0, c));
-            power->fGrant[c] = int16_t(m.Get(netf::kCityBank1, c));
-            power->SetTradePolicy(int(c), m.Get(netf::kCityWar, c));
-        }
-        break;
-    }
+    case kMsgCityState: ApplyCityState(m, localPower); break;
+    case kMsgCountryState: ApplyCountryState(m, localPower); break;
     case kMsgPowerNotice: {
         const int buyer = m.Get(netf::kNoticeBuyer);
         const int seller = m.Get(netf::kNoticeSeller);
@@ -306,19 +329,52 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         break;
     case kMsgTileRecord:
         if (TileRec* tile = gMapMgr ? gMapMgr->GetTile(m.Get(netf::kTileIndex)) : nullptr) {
-            // Only what the host's work changes: owner, service, rails, resource levels, prospecting (added
-            // to what this machine knows), the land's buyer and the flags.
+            // Only what the host's work changes: owner, service, rails and rails under construction,
+            // resource levels, prospecting (added to what this machine knows), the land's buyer and the flags.
             const size_t at = netf::kTileRecord.offset;
             tile->fOwner = int8_t(m.U8At(at + 4));
             tile->fServedBy = int8_t(m.U8At(at + 5));
             tile->fRails = m.U8At(at + 6);
             tile->fResourceLevels = m.U8At(at + 12);
             tile->fProspected = uint8_t(tile->fProspected | m.U8At(at + 13));
+            tile->fRailsBuilding = m.U8At(at + 23);
             tile->fLandBuyer = int8_t(m.U8At(at + 24));
             tile->fFlags = m.U16At(at + 28);
         }
         break;
-    default: break; // province and diplomacy-table records and the country state: not applied here
+    case kMsgProvinceRecord:
+        if (ProvinceRec* province = gMapMgr ? gMapMgr->GetProvince(m.Get(netf::kProvinceIndex)) : nullptr) {
+            // Only what the host's work changes: owner, status, fort level, the turn it was reached, the
+            // local works, the changed mark and the resource kinds. The receiver keeps its own name.
+            const size_t at = netf::kProvinceRecord.offset;
+            province->fOwner = int8_t(m.U8At(at + 0));
+            province->fStatus = m.U8At(at + 2);
+            province->fFortLevel = m.U8At(at + 3);
+            province->fTurnReached = int16_t(m.U16At(at + 6));
+            for (size_t i = 0; i < province->fDevelopment.size(); ++i)
+                province->fDevelopment[i] = int16_t(m.U16At(at + 130 + 2 * i));
+            province->fChanged = m.U8At(at + 161);
+            province->fResourceKinds = m.U8At(at + 162);
+        }
+        break;
+    case kMsgDiplomacyTables:
+        if (gDiplomacyMgr) {
+            TDiplomacyMgr& d = *gDiplomacyMgr;
+            for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
+                d.fProvinceThreshold[i] = int16_t(m.Get(netf::kDipFirst, i));
+                d.fProvinceVote[i] = uint8_t(m.Get(netf::kDipBytes, i));
+                d.fProvinceVoteFigure[i] = int16_t(m.Get(netf::kDipSecond, i));
+            }
+            d.fCandidate1 = netf::CouncilFirst(m.Get(netf::kDipValueA));
+            d.fCandidate2 = netf::CouncilSecond(m.Get(netf::kDipValueA));
+            d.fVotes1 = netf::CouncilFirst(m.Get(netf::kDipValueB));
+            d.fVotes2 = netf::CouncilSecond(m.Get(netf::kDipValueB));
+            d.fAbstentions = int16_t(m.Get(netf::kDipValueC));
+            d.fWinner = int16_t(m.Get(netf::kDipWinner));
+            d.fCouncilTurn = int16_t(m.Get(netf::kDipCouncilTurn));
+        }
+        break;
+    default: break;
     }
     return true;
 }

@@ -1,6 +1,9 @@
 // The gate in front of the dispatcher: length, role, sender binding and value ranges by type.
 #include "net/NetGate.h"
 
+#include <bit>
+#include <cmath>
+
 #include "net/TMultiplayerMgr.h"
 #include "world/WorldHelpers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -92,7 +95,9 @@ bool ValuesInRange(const NetMessage& m)
         return IsPower(m.Get(netf::kListApplyPower)) && m.Get(netf::kListApplyAccept) <= 1 &&
                m.Get(netf::kListApplyIndex) >= 0;
     case kMsgPolicyTables: return AllPolicies(m, netf::kPolicyWar);
-    case kMsgCityState: return IsPower(m.Get(netf::kCityPower)) && AllPolicies(m, netf::kCityWar);
+    case kMsgCityState:
+        return IsPower(m.Get(netf::kCityPower)) && AllPolicies(m, netf::kCityWar) &&
+               AllAtLeastZero(m, netf::kCityShips) && AllAtLeastZero(m, netf::kCityStock);
     case kMsgPowerNotice:
         return IsPower(m.Get(netf::kNoticeBuyer)) && IsCountry(m.Get(netf::kNoticeSeller)) &&
                IsCommodity(m.Get(netf::kNoticeCommodity)) && m.Get(netf::kNoticeQuantity) >= 0 &&
@@ -140,7 +145,20 @@ bool ValuesInRange(const NetMessage& m)
         const int buyer = int8_t(m.U8At(at + 24));
         return IsTile(m.Get(netf::kTileIndex)) && InRange(buyer, -1, kNumGreatPowers - 1);
     }
-    case kMsgProvinceRecord: return IsProvince(m.Get(netf::kProvinceIndex));
+    case kMsgProvinceRecord: {
+        const size_t at = netf::kProvinceRecord.offset;
+        return IsProvince(m.Get(netf::kProvinceIndex)) && InRange(int8_t(m.U8At(at)), -1, kNumCountries - 1) &&
+               m.U8At(at + 3) <= kMaxFortLevel;
+    }
+    case kMsgDiplomacyTables: {
+        for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
+            const int vote = m.Get(netf::kDipBytes, i);
+            if (vote != 255 && !IsPower(vote)) return false;
+        }
+        const auto candidate = [](int v) { return InRange(v, -1, kNumGreatPowers - 1); };
+        return candidate(netf::CouncilFirst(m.Get(netf::kDipValueA))) && candidate(netf::CouncilSecond(m.Get(netf::kDipValueA))) &&
+               candidate(m.Get(netf::kDipWinner));
+    }
     case kMsgSlotStatus:
         for (size_t s = 0; s < kNumSlots; ++s)
             if (!IsSlotStatusWord(uint32_t(m.Get(netf::kSlotStatus, s)), true)) return false;
@@ -148,7 +166,15 @@ bool ValuesInRange(const NetMessage& m)
     case kMsgCountryEvent:
         return IsCountry(m.Get(netf::kEventCountry)) && IsCountry(m.Get(netf::kEventA)) &&
                InRange(m.Get(netf::kEventB), 0, 255);
-    case kMsgCountryState: return IsPower(m.Get(netf::kStatePower));
+    case kMsgCountryState: {
+        // Counts and amounts are never negative; the population's real figure is a finite number.
+        const float real = std::bit_cast<float>(uint32_t(m.Get(netf::kStatePop32)));
+        return IsPower(m.Get(netf::kStatePower)) && AllAtLeastZero(m, netf::kStateShips) &&
+               AllAtLeastZero(m, netf::kStateStock) && AllAtLeastZero(m, netf::kStateCapacities) &&
+               AllAtLeastZero(m, netf::kStateOrders) && m.Get(netf::kStatePopulation) >= 0 &&
+               std::isfinite(real) && real >= 0 && AllAtLeastZero(m, netf::kStateUntrained) &&
+               AllAtLeastZero(m, netf::kStateTrained) && AllAtLeastZero(m, netf::kStateExpert);
+    }
     case kMsgKeepAlive: return m.Get(netf::kKeepAliveRequest) <= 1 && InRange(m.Get(netf::kKeepAliveSlot), -1, kNumSlots - 1);
     case kMsgMinorPolicy:
         return InRange(m.Get(netf::kMinorNation), kFirstMinor, kNumCountries - 1) && AllPolicies(m, netf::kMinorWar);

@@ -205,6 +205,11 @@ constexpr NetField kTableProvinceNames{"capital province names", 74, NetFieldKin
 constexpr NetField kTableCountryNames{"country names", 833, NetFieldKind::kBytes, 759};
 constexpr NetField kTablePortZones{"port zones", 1592, NetFieldKind::kI16, 23};
 constexpr size_t kTableNameSlot = 33;
+// Country c's name slot in one of the table's two name arrays.
+constexpr NetField TableName(const NetField& names, size_t c)
+{
+    return {names.name, uint16_t(names.offset + c * kTableNameSlot), NetFieldKind::kText, uint16_t(kTableNameSlot)};
+}
 // 12 kMsgText
 constexpr NetField kTextText{"text", 24, NetFieldKind::kText, 256};
 constexpr NetField kTextRecipients{"recipients mask", 280, NetFieldKind::kU8};
@@ -317,6 +322,13 @@ constexpr NetField kDipValueA{"value a", 1944, NetFieldKind::kI32};
 constexpr NetField kDipValueB{"value b", 1948, NetFieldKind::kI32};
 constexpr NetField kDipValueC{"value c", 1952, NetFieldKind::kI16};
 constexpr NetField kDipBlock{"following block", 1956, NetFieldKind::kBytes, 112};
+// The following block holds the council's winner and the turn of its last vote; the rest is 0.
+constexpr NetField kDipWinner{"council winner", 1956, NetFieldKind::kI16};
+constexpr NetField kDipCouncilTurn{"council turn", 1958, NetFieldKind::kI16};
+// Value a holds the two candidates of the last vote, value b their votes: the first in the low half.
+constexpr int32_t CouncilPair(int16_t first, int16_t second) { return int32_t(uint32_t(uint16_t(first)) | (uint32_t(uint16_t(second)) << 16)); }
+constexpr int16_t CouncilFirst(int32_t pair) { return int16_t(uint32_t(pair) & 0xFFFF); }
+constexpr int16_t CouncilSecond(int32_t pair) { return int16_t(uint32_t(pair) >> 16); }
 // 39 kMsgCountryEvent
 constexpr NetField kEventCountry{"country", 24, NetFieldKind::kI32};
 constexpr NetField kEventA{"first", 28, NetFieldKind::kI32};

@@ -44,6 +44,15 @@ void InstallNetSenders()
     gSendTaggedObject = [](uint32_t tag, const TObject& object, int target) {
         if (InNetworkGame()) SendTaggedEvent(tag, object, target);
     };
+    gSendCountryEvent = [](int country, int to, int mode) {
+        if (InNetworkGame()) SendCountryEvent(country, to, mode);
+    };
+    gSendDiplomacyTables = [] {
+        if (InNetworkGame()) SendDiplomacyTables();
+    };
+    gSendTradeManagerState = [] {
+        if (InNetworkGame()) SendTradeManagerState();
+    };
     gSendTradeDeal = [](bool toHost, int buyer, int seller, int amount, int32_t price, int commodity, bool clearBid) {
         if (InNetworkGame()) SendTradeDeal(toHost, buyer, seller, amount, price, commodity, clearBid);
     };
@@ -61,5 +70,8 @@ void RemoveNetSenders()
     gSendTileRecord = nullptr;
     gSendProvinceRecord = nullptr;
     gSendTaggedObject = nullptr;
+    gSendCountryEvent = nullptr;
+    gSendDiplomacyTables = nullptr;
+    gSendTradeManagerState = nullptr;
     gSendTradeDeal = nullptr;
 }

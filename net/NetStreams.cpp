@@ -7,12 +7,18 @@
 
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "net/NetBuilders.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
+#include "world/countries/TTurnStartEvent.h"
 #include "world/countries/UGreatPower.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/map/TTown.h"
+#include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -135,6 +141,13 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
     if (!ok) Restore(before, [](TStream& s) {
         for (int p = 0; p < kNumGreatPowers; ++p) ReadCiviliansOf(s, p);
     });
+    // On the host: the rails a client's engineers began are under construction on the host's map too (and
+    // so on every machine's).
+    if (ok && filter != -1 && gMapMgr && gMapMgr->IsAllocated())
+        if (const TGreatPower* power = PowerAt(filter))
+            for (const TCivUnit* unit : power->fCivilians)
+                if (unit->fOrder == kCivBuildRail && IsValidTile(unit->fLocation) && IsValidTile(unit->fTarget))
+                    gMapMgr->AddRailUnderConstruction(unit->fLocation, unit->fTarget);
     return ok;
 }
 
@@ -160,6 +173,57 @@ bool ReadNavyMessage(const NetMessage& m, int filter)
     return ok;
 }
 
+constexpr uint32_t kStarTag = os::MakeFourCC("star");
+constexpr uint32_t kTownTag = os::MakeFourCC("town");
+
+// A land sale for this machine's power: queued to be told at the next turn's start. Another kind carries
+// nothing more and queues nothing.
+bool ReadTurnStartEvent(ContentReader& r)
+{
+    const uint32_t kind = uint32_t(r.stream.ReadLong());
+    if (r.stream.Failed()) return false;
+    if (kind != kTurnStartEventLandSale) return r.Left() == 0;
+    const int16_t tile = r.stream.ReadShort();
+    const int16_t buyer = r.stream.ReadShort();
+    if (r.stream.Failed() || r.Left() != 0 || !IsValidTile(tile) || buyer < 0 || buyer >= kNumCountries) return false;
+    TGreatPower* local = gSimMgr ? PowerAt(gSimMgr->GetCurrentPower()) : nullptr;
+    if (!local) return true;
+    auto* sale = new TLandSaleEvent;
+    sale->Init(tile, buyer);
+    local->QueueTurnStartEvent(sale);
+    return true;
+}
+
+// A town the host built or changed: read whole into a fresh town first; it then replaces the values of the
+// town on its tile, or joins its owner's towns. A town on another owner's tile or of no great power is
+// refused.
+bool ReadTown(ContentReader& r)
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return false;
+    const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+    std::unique_ptr<TTown, void (*)(TTown*)> town(new TTown, [](TTown* t) { TObject::Free(t); });
+    town->Init("", 0, false, local);
+    town->Read(r.stream);
+    if (r.stream.Failed() || r.Left() != 0 || !IsValidTile(town->fTile)) return false;
+    TGreatPower* owner = PowerAt(town->fOwner);
+    if (!owner) return false;
+    if (TTown* existing = gMapMgr->FindTownOnTile(town->fTile)) {
+        if (existing->fOwner != town->fOwner) return false;
+        existing->fName = town->fName;
+        existing->fSpareA = town->fSpareA;
+        existing->fSpareB = town->fSpareB;
+        existing->fFoundedTurn = town->fFoundedTurn;
+        existing->fTallies = town->fTallies;
+        existing->fConnected = town->fConnected;
+        existing->fHasPort = town->fHasPort;
+        existing->fNearCity = town->fNearCity;
+        existing->fHasDepot = town->fHasDepot;
+        return true;
+    }
+    owner->fTowns.push_back(town.release());
+    return true;
+}
+
 bool ReadTaggedEvent(const NetMessage& m)
 {
     ContentReader r(m);
@@ -173,8 +237,9 @@ bool ReadTaggedEvent(const NetMessage& m)
         if (!ok) Restore(before, [](TStream& s) { gArmyMgr->Read(s); });
         return ok;
     }
-    // Land-sale notices and towns are not carried over here: the message is taken and changes nothing.
-    return true;
+    if (tag == kStarTag) return ReadTurnStartEvent(r);
+    if (tag == kTownTag) return ReadTown(r);
+    return true; // a tag this game does not know changes nothing
 }
 
 bool ReadTradeMessage(const NetMessage& m)
@@ -190,10 +255,26 @@ bool ReadTradeMessage(const NetMessage& m)
     }
     ContentReader r(m);
     gTradeMgr->Read(r.stream);
-    return !r.stream.Failed();
+    if (r.stream.Failed()) return false;
+    // The round starts afresh here: what was offered to this machine's power before is gone.
+    if (gSimMgr && gSimMgr->GetCurrentPower() >= 0 && gSimMgr->GetCurrentPower() < kNumGreatPowers)
+        if (TGreatPower* local = gGreatPowers[size_t(gSimMgr->GetCurrentPower())]) local->ClearCommodityOffers();
+    return true;
 }
 
 } // namespace
+
+bool SendTurnStartEvent(const TTurnStartEvent& event, int power)
+{
+    return SendStreamMessage(kMsgTaggedEvent, power, [&event](TStream& s) {
+        s.WriteLong(int32_t(kStarTag));
+        s.WriteLong(int32_t(event.fKind));
+        if (const auto* sale = dynamic_cast<const TLandSaleEvent*>(&event); sale && event.fKind == kTurnStartEventLandSale) {
+            s.WriteShort(sale->fTile);
+            s.WriteShort(sale->fBuyer);
+        }
+    });
+}
 
 void WriteUnitsStream(TStream& s, int country)
 {

@@ -7,12 +7,17 @@
 #include "net/NetMsg.h"
 
 class TStream;
+class TTurnStartEvent;
 
 // The content of kMsgUnitsStream: marker 'a' + country, the count of its units and each unit, then '.'.
 void WriteUnitsStream(TStream& s, int country);
 // The content of kMsgCiviliansStream: for each great power 0-6, its civilians when it exists and the
 // argument is -1 or that power, else a count of 0.
 void WriteCiviliansStream(TStream& s, int power);
+
+// A turn-start event for the machine of a great power (kMsgTaggedEvent 'star'): its kind and, for a land
+// sale, the tile and the buying country.
+bool SendTurnStartEvent(const TTurnStartEvent& event, int power);
 
 // Applies one stream message. Filter: the sender's own great power on the host (a client's stream may
 // only carry its own country's objects), -1 on a client. Types 49 and 50 come only from the host. False

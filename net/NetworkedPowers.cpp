@@ -2,6 +2,7 @@
 #include "net/NetworkedPowers.h"
 
 #include "net/NetBuilders.h"
+#include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/map/UMap.h"
@@ -119,7 +120,7 @@ void TProxyGreatPower::AddIncomingOffer(int country, int code)
 
 void TProxyGreatPower::QueueTurnStartEvent(TTurnStartEvent* event)
 {
-    if (event) SendTaggedEvent(MakeFourCC("star"), *event, fID);
+    if (event) SendTurnStartEvent(*event, fID);
     TObject::Free(event);
 }
 

@@ -9,6 +9,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetPowerState.h"
 #include "net/NetStreams.h"
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
@@ -474,11 +475,18 @@ void TMultiplayerMgr::FinishPhase()
     }
     if (Role() != kRoleClient) return;
     if (fPhaseCode == kPhWaitingToEndTurn) SendUnitStreams(kDestHost, local);
+    // The own power's industry and trade as this machine decided them.
+    if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn) SendCityState(local, kDestHost);
+    if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn || fPhaseCode == kPhEverybodyDoCity)
+        SendCountryState(local, kDestHost);
     if (fPhaseCode == kPhKickOff) {
         NetMessage m = MakeNetMessage(kMsgCapitalSite);
         m.Set(netf::kCapitalSlot, local);
         const TGreatPower* power = PowerAt(local);
         m.Set(netf::kCapitalTile, power ? power->fCapitalTile : -1);
+        const ProvinceRec* province =
+            power && gMapMgr ? gMapMgr->GetProvince(power->GetCapitalProvince()) : nullptr;
+        m.SetText(netf::kCapitalProvinceName, province ? province->fName : "");
         SendNetMessage(m, kDestHost, false);
     } else if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) {
         NetMessage m = MakeNetMessage(kMsgPhaseDone);
@@ -506,12 +514,16 @@ void TMultiplayerMgr::SyncPhase()
     const int32_t phase = fPhaseCode;
     const auto sendDelta = [] {
         if (!gDiplomacyMgr) return;
-        std::vector<int16_t> values;
-        gDiplomacyMgr->GatherSyncValues(values);
-        NetMessage m = BuildDeltaMessage16(values, gDiplomacyMgr->fSyncCopy,
-                                           gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1));
-        gDiplomacyMgr->fSyncCopy = values;
+        NetMessage m(gDiplomacyMgr->MakeSyncMessage(
+            gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1)));
         SendNetMessage(m, kDestAll, false);
+    };
+    const auto sendPowerStates = [] {
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (gSimMgr && gSimMgr->IsCountryActive(p)) {
+                SendCityState(p, kDestAll);
+                SendCountryState(p, kDestAll);
+            }
     };
     const auto sendMinorPolicies = [] {
         for (int c = kFirstMinor; c < kNumCountries; ++c) {
@@ -527,8 +539,12 @@ void TMultiplayerMgr::SyncPhase()
     case kPhKickOff:
         sendDelta();
         UpdateSlotNames(-1);
+        SendCountryTable();
+        SendCapitalRecords();
         SendUnitStreams(kDestAll, -1);
+        sendPowerStates();
         sendMinorPolicies();
+        UpdateSlotNames(-1);
         break;
     case kPhWaitingToEndTurn: {
         NetMessage m = MakeNetMessage(kMsgPolicyTables);
@@ -545,7 +561,10 @@ void TMultiplayerMgr::SyncPhase()
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
-    case kPhEverybodyDoCity: sendMinorPolicies(); break;
+    case kPhEverybodyDoCity:
+        sendPowerStates();
+        sendMinorPolicies();
+        break;
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);
         sendDelta();

@@ -202,7 +202,12 @@ bool CNetDirectPlay::FindHost()
 
 void TNetMgr::NetStartup() {}
 bool TNetMgr::NetInit() { return true; }
-void TNetMgr::NetReset() { gDirectPlay.Close(); }
+void TNetMgr::NetReset()
+{
+    gDirectPlay.Close();
+    // What this machine sent itself in the closed session belongs to that session.
+    gNetLoopback.clear();
+}
 
 bool TNetMgr::NetCloseSession()
 {
@@ -305,12 +310,14 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
 
 std::optional<NetMessage> TNetMgr::NetReceive()
 {
-    if (!gDirectPlay.fInterface) return std::nullopt;
+    // A local copy is this machine's own message to itself: it arrives whether or not a session is open
+    // (the copy of a send whose remote part failed included), and before anything from the session.
     if (!gNetLoopback.empty()) {
         NetMessage m(std::move(gNetLoopback.front()));
         gNetLoopback.pop_front();
         return m;
     }
+    if (!gDirectPlay.fInterface) return std::nullopt;
     while (true) {
         uint32_t from = 0, to = 0;
         std::vector<uint8_t> buffer;

@@ -96,8 +96,9 @@ public:
     bool NetReconnect();
     // Sends exactly the header's length; a message whose length field does not fit it is not sent.
     bool NetSend(NetMessage& message, bool alsoLocal);
-    // The next message for the pump: local copies first, then the session's; a message that is not one
-    // of the game's (unknown type, wrong length) is dropped, and the next one taken.
+    // The next message for the pump: local copies first (also without an open session), then the
+    // session's; a message that is not one of the game's (unknown type, wrong length) is dropped, and the
+    // next one taken. Closing or resetting the session forgets the local copies not yet taken.
     std::optional<NetMessage> NetReceive();
     void NetFreeMessage(NetMessage& message);
     bool NetMessageRejected(const NetMessage& message);

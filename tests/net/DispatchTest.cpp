@@ -4,6 +4,7 @@
 // was, byte for byte.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <string>
@@ -18,6 +19,12 @@
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
+#include "support/SharedDigest.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UPopulation.h"
+#include "world/countries/TTurnStartEvent.h"
+#include "world/map/TTown.h"
+#include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -50,7 +57,12 @@ os::Sha256Digest GameDigest()
     std::vector<int16_t> values;
     gDiplomacyMgr->GatherSyncValues(values);
     for (int16_t v : values) s.WriteShort(v);
-    for (const ProvinceRec& p : gMapMgr->fProvinces) s.WriteShort(p.fOwner);
+    for (const ProvinceRec& p : gMapMgr->fProvinces) {
+        uint8_t bytes[kProvinceBlockSize];
+        PackProvinceBlock(p, bytes);
+        s.WriteBytes(bytes, kProvinceBlockSize);
+    }
+    childprocess::WriteCouncilTables(s);
     for (const TileRec& t : gMapMgr->fTiles) {
         uint8_t bytes[kTileRecSize];
         PackTile(t, bytes);
@@ -147,6 +159,21 @@ void GiveCivilians(int power, int count)
     }
 }
 
+// A town as the host's map sends it ('town'), made on the tile for the owner and changed by `change`.
+NetMessage TownStream(uint32_t from, int stampSlot, int tile, bool coastal, int owner,
+                      const std::function<void(TTown&)>& change = {})
+{
+    auto* town = new TTown;
+    town->Init("", tile, coastal, owner);
+    if (change) change(*town);
+    NetMessage m = Stream(kMsgTaggedEvent, from, stampSlot, [town](TStream& s) {
+        s.WriteLong(int32_t(MakeFourCC("town")));
+        town->Write(s);
+    });
+    TObject::Free(town);
+    return m;
+}
+
 std::vector<int> gForwarded; // what the offer desk was told
 
 std::vector<int16_t>& SavedValues()
@@ -222,6 +249,21 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              gDiplomacyMgr->GatherSyncValues(values);
              return values != SavedValues();
          }},
+        {"a client's country state of its own power", true,
+         [] {
+             NetMessage m = From(kMsgCountryState, kClientA, 1);
+             m.Set(netf::kStatePower, 1);
+             m.Set(netf::kStateStock, 321, 4);
+             m.Set(netf::kStateCapacities, 6, 2);
+             m.Set(netf::kStatePopulation, 14);
+             m.Set(netf::kStateTrained, 5, 0);
+             return m;
+         },
+         [] {
+             const TCity& city = *gGreatPowers[1]->fCity;
+             return city.fStocks[4] == 321 && city.fCapacity[2] == 6 && city.fPopulation->fHeadCount == 14 &&
+                    city.fPopulation->fAll.fTrained == 5;
+         }},
         {"a client gives up: the computer takes its power", true,
          [] {
              NetMessage m = From(kMsgGameControl, kClientA, 1);
@@ -250,6 +292,25 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
          },
          [] { return gGreatPowers[1]->fCivilians.size() == 2 && gGreatPowers[2]->fCivilians.size() == 2; }},
+        {"a client's engineer building a rail marks the construction on the host", true,
+         [] {
+             // Two neighbouring tiles: the engineer went from the first to the second.
+             const int from = gMapMgr->fProvinces[3].fTiles[0];
+             int16_t around[kNumDirections];
+             gMapMgr->GetTileNeighbors(from, around);
+             gMapMgr->fTiles[size_t(from)].fRailsBuilding = 0;
+             gMapMgr->fTiles[size_t(around[2])].fRailsBuilding = 0;
+             SavedValues() = {int16_t(from), around[2]};
+             auto* engineer = new TCivUnit;
+             engineer->Init(1, around[2], gGreatPowers[1]);
+             engineer->SetOrder(kCivBuildRail, from);
+             NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+             return m;
+         },
+         [] {
+             return gMapMgr->fTiles[size_t(SavedValues()[0])].fRailsBuilding != 0 &&
+                    gMapMgr->fTiles[size_t(SavedValues()[1])].fRailsBuilding != 0;
+         }},
         {"the player mask", false,
          [] {
              NetMessage m = From(kMsgPlayerMask, kHostId, 0);
@@ -393,7 +454,7 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gTradeMgr->GetPrice(2) == 333; }},
-        {"a tile record takes the host's rails, buyer and prospecting", false,
+        {"a tile record takes the host's rails, rails under construction, buyer and prospecting", false,
          [] {
              gMapMgr->fTiles[500].fProspected = 0b1;
              NetMessage m = From(kMsgTileRecord, kHostId, 0);
@@ -401,14 +462,67 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              const size_t at = netf::kTileRecord.offset;
              m.SetU8At(at + 0, 3); // the terrain is not taken
              m.SetU8At(at + 6, 0b101);
+             m.SetU8At(at + 23, 0b10);
              m.SetU8At(at + 13, 0b100);
              m.SetU8At(at + 24, 2);
              return m;
          },
          [] {
              const TileRec& t = gMapMgr->fTiles[500];
-             return t.fRails == 0b101 && t.fProspected == 0b101 && t.fLandBuyer == 2 && t.fTerrain != 3;
+             return t.fRails == 0b101 && t.fRailsBuilding == 0b10 && t.fProspected == 0b101 && t.fLandBuyer == 2 &&
+                    t.fTerrain != 3;
          }},
+        {"a province record takes the host's owner, forts, works and resource kinds, not the name", false,
+         [] {
+             gMapMgr->fProvinces[40].fName = "Keep";
+             NetMessage m = From(kMsgProvinceRecord, kHostId, 0);
+             m.Set(netf::kProvinceIndex, 40);
+             const size_t at = netf::kProvinceRecord.offset;
+             m.SetU8At(at + 0, 5);
+             m.SetU8At(at + 3, 2);
+             m.SetI16At(at + 6, 7);
+             m.SetI16At(at + 130 + 2 * 4, 3);
+             m.SetU8At(at + 58, 31); // the tile list is not taken
+             m.SetU8At(at + 162, 0b1001);
+             return m;
+         },
+         [] {
+             const ProvinceRec& p = gMapMgr->fProvinces[40];
+             return p.fOwner == 5 && p.fFortLevel == 2 && p.fTurnReached == 7 && p.fDevelopment[4] == 3 &&
+                    p.fResourceKinds == 0b1001 && p.fTileCount != 31 && p.fName == "Keep";
+         }},
+        {"the council tables", false,
+         [] {
+             NetMessage m = From(kMsgDiplomacyTables, kHostId, 0);
+             for (size_t i = 0; i < size_t(kDipProvinces); ++i) m.Set(netf::kDipBytes, 255, i);
+             m.Set(netf::kDipFirst, 61, 30);
+             m.Set(netf::kDipBytes, 4, 30);
+             m.Set(netf::kDipSecond, 12, 30);
+             m.Set(netf::kDipValueA, netf::CouncilPair(4, 2));
+             m.Set(netf::kDipValueB, netf::CouncilPair(120, 80));
+             m.Set(netf::kDipValueC, 9);
+             m.Set(netf::kDipWinner, 4);
+             m.Set(netf::kDipCouncilTurn, 10);
+             return m;
+         },
+         [] {
+             const TDiplomacyMgr& d = *gDiplomacyMgr;
+             return d.fProvinceThreshold[30] == 61 && d.fProvinceVote[30] == 4 && d.fProvinceVote[31] == 255 &&
+                    d.fProvinceVoteFigure[30] == 12 && d.fCandidate1 == 4 && d.fCandidate2 == 2 && d.fVotes1 == 120 &&
+                    d.fVotes2 == 80 && d.fAbstentions == 9 && d.fWinner == 4 && d.fCouncilTurn == 10;
+         }},
+        {"the country table names every country, this machine's own too", false,
+         [] {
+             NetMessage m = From(kMsgCountryTable, kHostId, 0);
+             for (size_t c = 0; c < kNumCountries; ++c) {
+                 m.Set(netf::kTableCapitals, -1, c);
+                 m.Set(netf::kTablePortZones, -1, c);
+             }
+             m.SetText(netf::TableName(netf::kTableCountryNames, 1), "Ostmark");
+             m.SetText(netf::TableName(netf::kTableCountryNames, 12), "Varnia");
+             return m;
+         },
+         [] { return gCountries[1]->fName == "Ostmark" && gCountries[12]->fName == "Varnia"; }},
         {"a trade offer to another power: the desk names the commodity, the capacities follow", false,
          [] {
              gForwarded.clear();
@@ -454,6 +568,52 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gCountries[4]->fUnits.size() == 2 && gCountries[4]->fUnits[0]->fOwner == 4; }},
+        {"a town the host built joins its owner's towns", false,
+         [] {
+             // A tile of power 3's land without a town.
+             int tile = 0;
+             while (gMapMgr->fTiles[size_t(tile)].fOwner != 3 || gMapMgr->FindTownOnTile(tile)) ++tile;
+             SavedValues() = {int16_t(tile)};
+             return TownStream(kHostId, 0, tile, false, 3);
+         },
+         [] {
+             const TTown* town = gMapMgr->FindTownOnTile(SavedValues()[0]);
+             return town && town->fOwner == 3 && town->fHasDepot == 1 && town->fHasPort == 0 &&
+                    std::find(gGreatPowers[3]->fTowns.begin(), gGreatPowers[3]->fTowns.end(), town) !=
+                        gGreatPowers[3]->fTowns.end();
+         }},
+        {"a town on a town's tile gives it the host's values", false,
+         [] {
+             TTown* own = gGreatPowers[3]->fTowns.front();
+             own->fHasPort = 0;
+             SavedValues() = {int16_t(gGreatPowers[3]->fTowns.size())};
+             return TownStream(kHostId, 0, own->fTile, true, 3, [](TTown& town) { town.fTallies[5] = 44; });
+         },
+         [] {
+             const TTown* own = gGreatPowers[3]->fTowns.front();
+             return own->fHasPort == 1 && own->fTallies[5] == 44 &&
+                    int16_t(gGreatPowers[3]->fTowns.size()) == SavedValues()[0];
+         }},
+        {"a land sale is queued for this machine's power", false,
+         [] {
+             for (TTurnStartEvent* event : gGreatPowers[1]->fTurnStartEvents) TObject::Free(event);
+             gGreatPowers[1]->fTurnStartEvents.clear();
+             auto* sale = new TLandSaleEvent;
+             sale->Init(812, 4);
+             NetMessage m = Stream(kMsgTaggedEvent, kHostId, 0, [sale](TStream& s) {
+                 s.WriteLong(int32_t(MakeFourCC("star")));
+                 s.WriteLong(int32_t(sale->fKind));
+                 s.WriteShort(sale->fTile);
+                 s.WriteShort(sale->fBuyer);
+             });
+             TObject::Free(sale);
+             return m;
+         },
+         [] {
+             const auto& events = gGreatPowers[1]->fTurnStartEvents;
+             const auto* sale = events.size() == 1 ? dynamic_cast<const TLandSaleEvent*>(events[0]) : nullptr;
+             return sale && sale->fTile == 812 && sale->fBuyer == 4;
+         }},
         {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
     };
     for (const Crafted& row : table) {
@@ -786,6 +946,75 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
              NetMessage m = BuildDeltaMessage16(values, {}, 8);
              m.SetFrom(kHostId);
              return m;
+         }},
+        {"a province record from a client", true,
+         [] {
+             NetMessage m = From(kMsgProvinceRecord, kClientA, 1);
+             m.Set(netf::kProvinceIndex, 3);
+             m.SetU8At(netf::kProvinceRecord.offset, 1);
+             return m;
+         }},
+        {"a province with fort level 9", false,
+         [] {
+             NetMessage m = From(kMsgProvinceRecord, kHostId, 0);
+             m.Set(netf::kProvinceIndex, 3);
+             m.SetU8At(netf::kProvinceRecord.offset + 3, 9);
+             return m;
+         }},
+        {"a province owned by country 40", false,
+         [] {
+             NetMessage m = From(kMsgProvinceRecord, kHostId, 0);
+             m.Set(netf::kProvinceIndex, 3);
+             m.SetU8At(netf::kProvinceRecord.offset, 40);
+             return m;
+         }},
+        {"a council vote for country 12", false,
+         [] {
+             NetMessage m = From(kMsgDiplomacyTables, kHostId, 0);
+             for (size_t i = 0; i < size_t(kDipProvinces); ++i) m.Set(netf::kDipBytes, 255, i);
+             m.Set(netf::kDipBytes, 12, 7);
+             return m;
+         }},
+        {"council tables from a client", true,
+         [] {
+             NetMessage m = From(kMsgDiplomacyTables, kClientA, 1);
+             for (size_t i = 0; i < size_t(kDipProvinces); ++i) m.Set(netf::kDipBytes, 255, i);
+             m.Set(netf::kDipWinner, 1);
+             return m;
+         }},
+        {"a country table from a client", true,
+         [] {
+             NetMessage m = From(kMsgCountryTable, kClientA, 1);
+             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kTableCapitals, -1, c);
+             m.SetText(netf::TableName(netf::kTableCountryNames, 0), "Mine");
+             return m;
+         }},
+        {"another power's country state", true,
+         [] {
+             NetMessage m = From(kMsgCountryState, kClientA, 1);
+             m.Set(netf::kStatePower, 2);
+             m.Set(netf::kStateStock, 999, 0);
+             return m;
+         }},
+        {"a country state with a negative stock", true,
+         [] {
+             NetMessage m = From(kMsgCountryState, kClientA, 1);
+             m.Set(netf::kStatePower, 1);
+             m.Set(netf::kStateStock, -30, 2);
+             return m;
+         }},
+        {"a town of a minor nation", false,
+         [] { return TownStream(kHostId, 0, 700, false, 3, [](TTown& town) { town.fOwner = 15; }); }},
+        {"a town from a client", true,
+         [] { return TownStream(kClientA, 1, 700, false, 1); }},
+        {"a land sale of tile 7000", false,
+         [] {
+             return Stream(kMsgTaggedEvent, kHostId, 0, [](TStream& s) {
+                 s.WriteLong(int32_t(MakeFourCC("star")));
+                 s.WriteLong(int32_t(kTurnStartEventLandSale));
+                 s.WriteShort(7000);
+                 s.WriteShort(4);
+             });
          }},
         {"an offer index beyond the list", true,
          [] {

@@ -1,8 +1,9 @@
 // Whole turns of a hosted game across three processes on the loop-back: the host and two clients each
 // run the turn engine through every synchronised phase, the people at the three machines answered as
 // absent players, the four computer powers played on the host. Every machine ends its last turn with the
-// same shared state (the diplomacy, the policies, the slots and the turn; the world's tiles are not yet
-// carried between machines while the game runs, so they are left out). Every wait is bounded; a child that fails leaves with a code.
+// same shared state (the world's tiles and provinces, the diplomacy and the council, the policies, the
+// slots and the turn). A client that sends crafted messages is refused message by message and the game
+// goes on to the same state. Every wait is bounded; a child that fails leaves with a code.
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -10,16 +11,20 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 #include "ai/TAutoGreatPower.h"
 #include "net/NetBuilders.h"
+#include "net/NetDelta.h"
 #include "net/NetSenders.h"
+#include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
 #include "support/LoungeGathering.h"
 #include "support/SharedDigest.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -32,6 +37,101 @@ using namespace childprocess;
 
 constexpr const char* kSeed = "Evening Turns";
 constexpr int32_t kTurns = 4;
+
+// What a hostile client sends to the host in the middle of a turn, each message one the gate must refuse:
+// another power's slot (in the field, and with a forged stamp), types only the host sends, lengths that
+// do not fit, values out of range and streams that speak for other powers. The host sees none of them
+// take effect; each counts as refused.
+NetMessage Crafted(uint32_t type, const std::function<void(NetMessage&)>& fill)
+{
+    NetMessage m = MakeNetMessage(type);
+    fill(m);
+    return m;
+}
+
+std::vector<NetMessage> HostileMessages()
+{
+    using os::MakeFourCC;
+    const int own = gSimMgr->GetCurrentPower();
+    const int other = own == 1 ? 2 : 1;
+    std::vector<NetMessage> list;
+    // Another power's slot.
+    list.push_back(Crafted(kMsgPhaseDone, [&](NetMessage& m) { m.Set(netf::kDoneSlot, other); }));
+    list.push_back(Crafted(kMsgPhaseDone, [&](NetMessage& m) {
+        m.Stamp(other);
+        m.Set(netf::kDoneSlot, other);
+    }));
+    list.push_back(Crafted(kMsgGameControl, [&](NetMessage& m) {
+        m.Set(netf::kControlKind, MakeFourCC("lose"));
+        m.Set(netf::kControlValue, other);
+    }));
+    list.push_back(Crafted(kMsgCapitalSite, [&](NetMessage& m) {
+        m.Set(netf::kCapitalSlot, other);
+        m.Set(netf::kCapitalTile, 100);
+    }));
+    // Types only the host sends.
+    list.push_back(Crafted(kMsgAddCash, [&](NetMessage& m) {
+        m.Set(netf::kCashCountry, own);
+        m.Set(netf::kCashAmount, 1000000);
+    }));
+    list.push_back(Crafted(kMsgProvinceOwner, [&](NetMessage& m) {
+        m.Set(netf::kOwnerProvince, 0);
+        m.Set(netf::kOwnerCountry, own);
+    }));
+    list.push_back(Crafted(kMsgGameControl, [&](NetMessage& m) {
+        m.Set(netf::kControlKind, MakeFourCC("dehu"));
+        m.Set(netf::kControlValue, 0);
+    }));
+    list.push_back(Crafted(kMsgPlayerMask, [&](NetMessage& m) { m.Set(netf::kPlayerMask, 0); }));
+    std::vector<int16_t> values;
+    gDiplomacyMgr->GatherSyncValues(values);
+    values[0] = 1;
+    list.push_back(BuildDeltaMessage16(values, {}, -1));
+    // Lengths that do not fit: the stated length past the bytes, and a fixed type grown longer.
+    list.push_back(Crafted(kMsgPhaseDone, [&](NetMessage& m) {
+        m.Set(netf::kDoneSlot, own);
+        m.Bytes().resize(m.Bytes().size() - 2);
+    }));
+    list.push_back(Crafted(kMsgPhaseDone, [&](NetMessage& m) {
+        m.Set(netf::kDoneSlot, own);
+        m.Bytes().resize(m.Bytes().size() + 8);
+        m.SetLength(uint32_t(m.Bytes().size()));
+    }));
+    // Values out of range.
+    list.push_back(Crafted(kMsgCapitalSite, [&](NetMessage& m) {
+        m.Set(netf::kCapitalSlot, own);
+        m.Set(netf::kCapitalTile, 30000);
+    }));
+    list.push_back(Crafted(kMsgPowerListApply, [&](NetMessage& m) {
+        m.Set(netf::kListApplyPower, own);
+        m.Set(netf::kListApplyIndex, -4);
+    }));
+    list.push_back(Crafted(kMsgTradeDeal, [&](NetMessage& m) {
+        m.Set(netf::kDealFirst, own);
+        m.Set(netf::kDealSecond, 40);
+        m.Set(netf::kDealFifth, 3);
+    }));
+    list.push_back(Crafted(kMsgSlotStatus, [&](NetMessage& m) {
+        for (size_t s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, kSlotUnchanged, s);
+        m.Set(netf::kSlotStatus, kSlotDead, size_t(other));
+    }));
+    // Streams that speak for every power, or for another country.
+    list.push_back(MakeStreamMessage(kMsgCiviliansStream, kDestHost, [](TStream& s) { WriteCiviliansStream(s, -1); }));
+    list.push_back(MakeStreamMessage(kMsgUnitsStream, kDestHost, [&](TStream& s) { WriteUnitsStream(s, other); }));
+    return list;
+}
+
+int HostileMessageCount() { return int(HostileMessages().size()); }
+
+// Straight to the session, past the transport's own check of what it sends.
+void SendHostileMessages()
+{
+    for (NetMessage& m : HostileMessages()) {
+        m.SetFrom(gDirectPlay.fOwnPlayerId);
+        m.SetTo(kNetToHost);
+        gDirectPlay.Send(gDirectPlay.fHostPlayerId, m.Bytes().data(), uint32_t(m.Bytes().size()));
+    }
+}
 
 // One machine as the game makes it before the lounge: the turn engine past its start menu, the world's
 // managers made, the computer players installed, a multiplayer manager; the headless driver stands in
@@ -64,25 +164,29 @@ struct TurnMachine {
     }
     // Runs the turns; the shared state's digest, or empty when the game stopped early. With a phase given
     // the process kills itself the first time it has run that phase, as a machine whose power goes off.
-    std::string Play(int32_t dieAfter = -1)
+    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1)
     {
         AutoPlayResult result;
         AutoPlayOptions options;
-        options.fAfterStep = [dieAfter](int32_t phase) {
+        options.fAfterStep = [dieAfter, hostileAfter, sent = false](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
+            if (phase == hostileAfter && !sent) {
+                sent = true;
+                SendHostileMessages();
+            }
             return true;
         };
         fDriver.RunTurns(kTurns, result, options);
         if (result.fGameOver || result.fTurnsPlayed != kTurns) return {};
-        return SharedDigest(false);
+        return SharedDigest();
     }
 };
 
-int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter)
+int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter)
 {
     TurnMachine machine;
     if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
-    const std::string digest = machine.Play(dieAfter);
+    const std::string digest = machine.Play(dieAfter, hostileAfter);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
     PumpUntil([] { return false; }, 1500ms);
@@ -90,8 +194,9 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter)
 }
 
 // The host and two clients play the turns; with `dieAfter` the second client kills itself after that phase
-// of the first turn. Returns through gtest's checks; every machine still playing ends with one digest.
-void PlayThreeMachines(int32_t dieAfter)
+// of the first turn; with `hostileAfter` it sends the crafted messages after that phase of the first turn.
+// Returns through gtest's checks; every machine still playing ends with one digest.
+void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1)
 {
     int address[2][2], result[2][2];
     for (int i = 0; i < 2; ++i) {
@@ -102,7 +207,8 @@ void PlayThreeMachines(int32_t dieAfter)
     for (int i = 0; i < 2; ++i) {
         children[i] = fork();
         ASSERT_GE(children[i], 0);
-        if (children[i] == 0) _exit(RunClient(i + 1, address[i][0], result[i][1], i == 1 ? dieAfter : -1));
+        if (children[i] == 0)
+            _exit(RunClient(i + 1, address[i][0], result[i][1], i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1));
     }
 
     std::string own;
@@ -119,6 +225,11 @@ void PlayThreeMachines(int32_t dieAfter)
             EXPECT_EQ(mp.fPlayerIds[2], 0u);
             EXPECT_NE(dynamic_cast<TAutoGreatPower*>(gGreatPowers[2]), nullptr);
         }
+        // An honest game refuses nothing; a hostile client's every crafted message is refused, by the
+        // transport (the lengths) or by the gate. (What a lost machine sent before it went is refused
+        // once its slot is gone, as many messages as were under way.)
+        if (dieAfter < 0)
+            EXPECT_EQ(mp.fRefusedMessages + gNetMgr->DroppedMessages(), hostileAfter >= 0 ? HostileMessageCount() : 0);
         for (int i = 0; i < (dieAfter >= 0 ? 1 : 2); ++i) {
             std::string theirs;
             PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 60s);
@@ -137,6 +248,11 @@ TEST(NetTurnsProcesses, ThreeMachinesPlayWholeTurnsToTheSameState)
 TEST(NetTurnsProcesses, AMachineLostInAPhaseGoesToTheComputerAndTheGameGoesOn)
 {
     PlayThreeMachines(kPhEverybodyDoCity);
+}
+
+TEST(NetTurnsProcesses, AHostileClientIsRefusedAndTheGameGoesOnToTheSameState)
+{
+    PlayThreeMachines(-1, kPhEverybodyDoCivilians);
 }
 
 } // namespace

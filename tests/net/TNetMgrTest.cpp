@@ -7,8 +7,13 @@
 #include <thread>
 
 #include "net/NetBuilders.h"
+#include "net/NetSenders.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/turn/TSimMgr.h"
 
 namespace {
 
@@ -168,6 +173,41 @@ TEST_F(Transport, LocalCopiesComeFirstInOrderAndOthersGetTheMessage)
     EXPECT_EQ(os::LoadU16LE(got->data() + 24), 2);
 }
 
+TEST_F(Transport, TheWorldsSendHooksReachTheOtherMachinesOfANetworkGame)
+{
+    HostElsewhere();
+    ASSERT_TRUE(JoinFromHere());
+    TSimMgr sim;
+    TDiplomacyMgr diplomacy;
+    TTradeMgr trade;
+    gSimMgr = &sim;
+    gDiplomacyMgr = &diplomacy;
+    gTradeMgr = &trade;
+    sim.fNetworkRole = 1;
+    diplomacy.fWinner = 3;
+    diplomacy.fProvinceVote[5] = 2;
+    InstallNetSenders();
+    gSendDiplomacyTables();
+    gSendCountryEvent(10, 3, 1);
+    gSendTradeManagerState();
+    std::optional<std::vector<uint8_t>> tables = OtherReceives(), event = OtherReceives(), market = OtherReceives();
+    RemoveNetSenders();
+    gSimMgr = nullptr;
+    gDiplomacyMgr = nullptr;
+    gTradeMgr = nullptr;
+    ASSERT_TRUE(tables && event && market);
+    const NetMessage t(*tables), e(*event), k(*market);
+    EXPECT_EQ(t.Type(), uint32_t(kMsgDiplomacyTables));
+    EXPECT_EQ(t.Get(netf::kDipWinner), 3);
+    EXPECT_EQ(t.Get(netf::kDipBytes, 5), 2);
+    EXPECT_EQ(e.Type(), uint32_t(kMsgCountryEvent));
+    EXPECT_EQ(e.Get(netf::kEventCountry), 10);
+    EXPECT_EQ(e.Get(netf::kEventA), 3);
+    EXPECT_EQ(e.Get(netf::kEventB), 1);
+    EXPECT_EQ(k.Type(), uint32_t(kMsgTradeMgrStream));
+    EXPECT_GT(k.Bytes().size(), kStreamMsgHeaderBytes);
+}
+
 TEST_F(Transport, ABlockThatIsNoGameMessageIsDroppedAndTheNextTaken)
 {
     HostElsewhere();
@@ -277,6 +317,15 @@ TEST_F(Transport, ErrorTextsNameTheCode)
     NetMessage m = MakeNetMessage(kMsgProceed);
     EXPECT_FALSE(fMgr.NetSend(m, false));
     EXPECT_EQ(fShown.texts.size(), 2u);
+    EXPECT_FALSE(fMgr.NetReceive());
+    // The local copy of such a send still reaches this machine; a reset forgets one not yet taken.
+    EXPECT_FALSE(fMgr.NetSend(m, true));
+    std::optional<NetMessage> local = fMgr.NetReceive();
+    ASSERT_TRUE(local);
+    EXPECT_EQ(local->Type(), uint32_t(kMsgProceed));
+    EXPECT_FALSE(fMgr.NetReceive());
+    EXPECT_FALSE(fMgr.NetSend(m, true));
+    fMgr.NetReset();
     EXPECT_FALSE(fMgr.NetReceive());
 }
 

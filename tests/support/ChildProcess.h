@@ -27,12 +27,14 @@ inline void WriteLine(int fd, const std::string& text)
     [[maybe_unused]] const ssize_t put = write(fd, line.data(), line.size());
 }
 
-// A line from the pipe, or empty when none comes within the time.
+// A line from the pipe, or empty when none comes within the time. A line once begun is read to its end
+// (its writer puts it in one write), so the time running out never loses the part already taken.
 inline std::string ReadLine(int fd, int timeoutMs)
 {
     std::string text;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(timeoutMs)) {
+    const auto limit = [&] { return std::chrono::milliseconds(text.empty() ? timeoutMs : timeoutMs + 10000); };
+    while (std::chrono::steady_clock::now() - start < limit()) {
         pollfd p{fd, POLLIN, 0};
         if (poll(&p, 1, 50) <= 0) continue;
         char c = 0;

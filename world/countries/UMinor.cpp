@@ -189,12 +189,7 @@ void TMinor::Init(int id)
         // A nation without a port site still gets a capital on its land; one without land has none.
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
         if (capital < 0 && !pool.empty()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
-        if (capital >= 0) {
-            const bool ownWaters = gMapMgr->CanHaveOwnWatersPort(capital);
-            gMapMgr->MakeNationalCapital(capital);
-            fCapitalTile = capital;
-            if (gOcean && gOcean->GetZoneCount() > 0 && ownWaters) CreatePortZone(capital);
-        }
+        if (capital >= 0) PlaceCapital(capital);
     }
 
     fStock[kCommodityFood] = 5;
@@ -414,6 +409,15 @@ void TMinor::SetTradePolicy(int country, int value)
                          fTradePolicy[size_t(country)] != kTradePolicyEmbargo;
     TCountry::SetTradePolicy(country, value);
     if (embargo) SendForeignCiviliansHome(-1, false);
+}
+
+void TMinor::PlaceCapital(int tile)
+{
+    if (!gMapMgr || !gMapMgr->GetTile(tile)) return;
+    const bool ownWaters = gMapMgr->CanHaveOwnWatersPort(tile);
+    gMapMgr->MakeNationalCapital(tile);
+    fCapitalTile = tile;
+    if (gOcean && gOcean->GetZoneCount() > 0 && ownWaters) CreatePortZone(tile);
 }
 
 void TMinor::GiveCapitalTown(int power)

@@ -42,6 +42,9 @@ public:
     std::array<std::array<int16_t, 7>, kNumCountries> fLandOutputByPower{}; // [commodity][power]
 
     void Init(int id);
+    // The nation's capital on a tile of its land: the map's national capital there, and its own port
+    // zone when the tile has waters of its own (the machine that places it, and every machine told so).
+    void PlaceCapital(int tile);
 
     // Overrides of the country.
     void Write(TStream& s) const override;

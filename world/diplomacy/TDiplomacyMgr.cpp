@@ -631,23 +631,23 @@ void TDiplomacyMgr::ScatterSyncValues(const std::vector<int16_t>& values)
     for (int16_t& v : fTradeFavourite) v = values[i++];
 }
 
-std::vector<uint8_t> TDiplomacyMgr::MakeSyncMessage()
+std::vector<uint8_t> TDiplomacyMgr::MakeSyncMessage(int16_t phaseCode)
 {
     std::vector<int16_t> values;
     GatherSyncValues(values);
-    // Without a copy yet (or after a change of size) every value travels: the receiver's tables
-    // need not start out as the sender's.
+    // Without a copy yet (or after a rejoin cleared it) every value travels: the receiver's tables need
+    // not start out as the sender's.
     if (fSyncCopy.size() != values.size()) fSyncCopy.clear();
-    std::vector<uint8_t> message = BuildDeltaMessage16(values, fSyncCopy);
+    std::vector<uint8_t> message = BuildStateDelta16(values, fSyncCopy, phaseCode);
     fSyncCopy = values;
     return message;
 }
 
-bool TDiplomacyMgr::ApplySyncMessage(const std::vector<uint8_t>& message)
+bool TDiplomacyMgr::ApplySyncMessage(std::span<const uint8_t> message)
 {
     std::vector<int16_t> values;
     GatherSyncValues(values);
-    if (!ApplyDeltaMessage(message, values)) return false;
+    if (!ApplyStateDelta16(message, values)) return false;
     ScatterSyncValues(values);
     return true;
 }

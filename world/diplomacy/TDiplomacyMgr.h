@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,9 +166,10 @@ public:
     // The council's verdict on a count: the elected great power or -1.
     static int DecideCouncilWinner(int mode, int candidate1, int candidate2, int votes1, int votes2, int total);
 
-    // Network copies of the tables: a delta against the last copy, and its application.
-    std::vector<uint8_t> MakeSyncMessage();
-    bool ApplySyncMessage(const std::vector<uint8_t>& message);
+    // Network copies of the state block: the state-delta message (type 2, target 0) against the copy last
+    // sent, which it then refreshes; and its application (false, nothing changed, when refused).
+    std::vector<uint8_t> MakeSyncMessage(int16_t phaseCode = -1);
+    bool ApplySyncMessage(std::span<const uint8_t> message);
 
     // Persistence.
     void Write(TStream& s) const override;

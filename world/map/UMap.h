@@ -27,6 +27,7 @@ constexpr int kMaxMapNameLength = 32;
 constexpr int kTileRecSize = 36;
 constexpr int kProvinceRecSize = 168;
 constexpr int kProvinceBlockSize = 164; // the saved part of a province record
+constexpr int kMaxFortLevel = 3;        // a province's forts are built up to this level
 constexpr int kSeaTerrain = 5;
 constexpr int kFirstSeaZoneOwner = 23; // owner byte of sea zone z is z + 23
 constexpr int16_t kNeverReached = 999;

@@ -17,7 +17,6 @@
 
 namespace {
 
-constexpr int kMaxFortLevel = 3;
 constexpr int kMaxResourceLevel = 15;
 constexpr int kDepotPrice = 2000; // what a computer power pays when the depot is finished
 constexpr int kPortPrice = 3000;
@@ -299,6 +298,11 @@ void TMapMgr::AddRailUnderConstruction(int tile, int neighbour)
     if (d < 0) return;
     fTiles[size_t(tile)].fRailsBuilding |= DirectionBit(d);
     fTiles[size_t(neighbour)].fRailsBuilding |= DirectionBit(OppositeDirection(d));
+    // The host's work (its computer powers' engineers) shows on every machine's map.
+    if (NetworkRole() == 1 && gReadVersion != kReadingStartScript && gSendTileRecord) {
+        gSendTileRecord(tile);
+        gSendTileRecord(neighbour);
+    }
 }
 
 void TMapMgr::RemoveRailUnderConstruction(int tile, int neighbour)

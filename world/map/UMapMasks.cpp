@@ -19,7 +19,6 @@ namespace {
 
 constexpr uint8_t kSelectable = 0;
 constexpr uint8_t kMasked = 1;
-constexpr int kMaxFortLevel = 3;
 
 int ResourceCap(int power, int commodity)
 {

@@ -898,27 +898,39 @@ TEST(DiplomacyRecords, NetworkCopiesTravelAsDeltas)
     FillManager(host);
     host.fStandings[3] = {100, 70, 65, 12};
     TDiplomacyMgr client;
-    std::vector<uint8_t> message = host.MakeSyncMessage();
+    // The first message is whole: the header and every value of the state block.
+    std::vector<uint8_t> message = host.MakeSyncMessage(21);
+    EXPECT_EQ(message.size(), kStateDeltaDataOffset + 2u * kSyncValueCount);
+    EXPECT_EQ(message[0], kStateDeltaMessageType);
+    EXPECT_EQ(message[24], 21);
+    EXPECT_EQ(message[33], kStateDeltaWhole);
     ASSERT_TRUE(client.ApplySyncMessage(message));
     EXPECT_EQ(client.fRelation, host.fRelation);
     EXPECT_EQ(client.fTreatyTurn, host.fTreatyTurn);
     EXPECT_EQ(client.fStandings, host.fStandings);
     EXPECT_EQ(client.fTradeFavourite, host.fTradeFavourite);
     EXPECT_EQ(host.fSyncCopy.size(), size_t(kSyncValueCount));
-    // The next message carries only the change.
+    // Without changes the next one is a record form without records.
+    EXPECT_EQ(host.MakeSyncMessage().size(), kStateDeltaDataOffset);
+    // The next message carries only the change (the relation is kept both ways).
     host.SetRelation(1, 2, 200);
     message = host.MakeSyncMessage();
-    EXPECT_EQ(message.size(), 4u + 2 * 4);
+    EXPECT_EQ(message.size(), kStateDeltaDataOffset + 2 * 4);
+    EXPECT_EQ(message[33], kStateDeltaRecords);
     ASSERT_TRUE(client.ApplySyncMessage(message));
     EXPECT_EQ(client.fRelation[2][1], 200);
     // Damaged messages are refused and change nothing.
     std::vector<uint8_t> shortMessage(message.begin(), message.end() - 1);
     std::vector<uint8_t> badIndex = message;
-    badIndex[4] = 0xFF;
-    badIndex[5] = 0xFF;
-    std::vector<uint8_t> badCount = message;
-    badCount[0] = 3;
-    for (const auto& bad : {shortMessage, badIndex, badCount, std::vector<uint8_t>{1}}) {
+    badIndex[kStateDeltaDataOffset] = 0xFF;
+    badIndex[kStateDeltaDataOffset + 1] = 0xFF;
+    std::vector<uint8_t> badType = message;
+    badType[0] = 3;
+    std::vector<uint8_t> badTarget = message;
+    badTarget[32] = 1;
+    std::vector<uint8_t> badEncoding = message;
+    badEncoding[33] = 1;
+    for (const auto& bad : {shortMessage, badIndex, badType, badTarget, badEncoding, std::vector<uint8_t>{1}}) {
         const PairTable before = client.fRelation;
         EXPECT_FALSE(client.ApplySyncMessage(bad));
         EXPECT_EQ(client.fRelation, before);
