@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "framework/USoundPlayer.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Audio.h"
@@ -39,7 +41,8 @@ protected:
     {
         fFolder =
             std::filesystem::temp_directory_path() /
-            ("tv-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+            ("tv-player-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+             std::to_string(::getpid()));
         std::filesystem::create_directories(fFolder / "Music");
         fKeptFolder = os::GameFolder();
         os::SetGameFolder(fFolder.string());
