@@ -8,6 +8,8 @@
 #pragma once
 
 #include "ScreenSession.h"
+#include "app/GameHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -19,7 +21,6 @@
 #include "oslayer/WindowMessages.h"
 #include "military/UArmyMgr.h"
 #include "screens/map/UCitySiteView.h"
-#include "platform/RunTimeRandom.h"
 #include "screens/map/UMacViewMgr.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
@@ -31,6 +32,7 @@
 #include "framework/UAmountBars.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
@@ -67,11 +69,14 @@ protected:
         int32_t fBattleStarts = 0;
         int32_t fReportsRead = 0;     // report screens (newspaper, deal book, battle reports) closed
         int32_t fNewspapersRead = 0;
+        int32_t fOwnBattlesReported = 0; // battle reports read of a battle the person's power fought
+        std::vector<int32_t> fScreens;   // the screens the turns went through, in order
     };
 
     void TearDown() override
     {
         os::SetMessageHandler(kWatcher, {});
+        InstallWorldPromptHooks(nullptr);
         fAnswers.clear();
         ScreenSessionTest::TearDown();
     }
@@ -80,6 +85,9 @@ protected:
     bool StartWatched()
     {
         if (!Start()) return false;
+        // Headless, the game answers its questions as an absent player; here a person answers them on the
+        // screens, as under a real window.
+        InstallWorldPromptHooks(&ScreenPromptHooks());
         os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
             if (m.fMessage == os::WM_TIMER) Watch();
             return 0;
@@ -167,7 +175,7 @@ protected:
     // The start menu's random world: the seed text typed into the window its key button opens, the power
     // picked by a click on its land in the preview, the normal level (the person chooses the capital's
     // site), and OK.
-    bool MakeWorldAndPickPower(const std::string& seed, int16_t power)
+    bool MakeWorldAndPickPower(const std::string& seed, int16_t& power)
     {
         if (!ClickPane("rand")) return Fail("the start menu has no random-map button");
         if (!RunUntil([] { return gMapMgr && gMapMgr->fMapMade && SetupScreen(); })) return Fail("no set-up screen");
@@ -183,6 +191,8 @@ protected:
             return Fail("the seed text's world was not made: " + SetupScreen()->fSeedText + " answers left " +
                         std::to_string(fAnswers.size()) + " dialogs " + std::to_string(fSeen.fDialogs.size()));
         Run(100);
+        power = PowerBesideMinors();
+        if (power < 0) return Fail("no great power borders a minor nation");
         TView* preview = SetupScreen()->FindSubView(MakeFourCC("map "));
         const Point at = PreviewPointOf(preview, power);
         if (at.h < 0) return Fail("the power is not in the preview");
@@ -191,6 +201,26 @@ protected:
         if (!ClickPane("dif2")) return Fail("no normal level on the set-up");
         if (!ClickPane("okay")) return Fail("no OK on the set-up");
         return true;
+    }
+    // The great power with the most provinces beside a minor nation's (the war's front), -1 when none has one.
+    static int16_t PowerBesideMinors()
+    {
+        int16_t best = -1;
+        int32_t most = 0;
+        for (int16_t power = 0; power < kNumGreatPowers; ++power) {
+            int32_t count = 0;
+            for (int32_t p = 0; p < kNumProvinces; ++p) {
+                if (gMapMgr->GetProvinceRuler(p) != power) continue;
+                const ProvinceRec* record = gMapMgr->GetProvince(p);
+                for (int32_t i = 0; record && i < kMaxProvinceNeighbours; ++i) {
+                    const int32_t n = record->fNeighbours[size_t(i)];
+                    const int32_t ruler = IsValidProvince(n) ? gMapMgr->GetProvinceRuler(n) : -1;
+                    count += ruler >= kNumGreatPowers && ruler < kDipMapCountries;
+                }
+            }
+            if (count > most) most = count, best = power;
+        }
+        return best;
     }
     static TSetupRandomMapPicture* SetupScreen() { return dynamic_cast<TSetupRandomMapPicture*>(Main()); }
     // A point of the preview in the power's colour (window coordinates).
@@ -315,14 +345,31 @@ protected:
             if (AtMap()) return true;
             if (!gModalWindows.empty() || TScreenHold::IsHeld()) continue;
             const int32_t screen = gViewMgr->fCurrentScreen;
+            if (fSeen.fScreens.empty() || fSeen.fScreens.back() != screen) fSeen.fScreens.push_back(screen);
+            if (screen == kScreenBattleReport) NoteBattleReports();
+            if (screen == kScreenDealBook && fDebugTurn != gSimMgr->GetTurn()) {
+                fDebugTurn = gSimMgr->GetTurn();
+                std::printf("traded t%d:", fDebugTurn);
+                for (int c = 0; c < kNumTradedCommodities; ++c)
+                    for (int i = 1; i < 50 && gTradeMgr->fDeals[c]; ++i) {
+                        const DealRec d = gTradeMgr->fDeals[c]->Get(i);
+                        if (d.fPrice == 0) break;
+                        std::printf(" c%d %d<-%d x%d", c, d.fBuyer, d.fSeller, d.fAmountOffered);
+                    }
+                std::printf("\n");
+            }
             if (screen == kScreenTradeRound) {
                 AnswerOffer();
                 continue;
             }
             if (screen == kScreenMainMap || screen == kScreenBattle || screen == kScreenBattle2) continue;
-            TView* end = Main() ? Main()->FindSubView(MakeFourCC("end ")) : nullptr;
-            if (!end) end = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("end "));
-            if (!end || !Shown(end)) continue;
+            // The screen's way on: its end button, or the OK of a report drawn into its picture.
+            TView* end = nullptr;
+            for (const char* id : {"end ", "okay"}) {
+                TView* v = gDisplayMgr->GetMainView()->FindSubView(Four(id));
+                if (!end && v && v->IsEnabled() && Shown(v)) end = v;
+            }
+            if (!end) continue;
             const bool same = screen == closedScreen && gSimMgr->fPhase == closedPhase && gSimMgr->GetTurn() == closedTurn;
             if (same && os::NowMs() - closedAt < 2000) continue;
             closedScreen = screen, closedPhase = gSimMgr->fPhase, closedTurn = gSimMgr->GetTurn();
@@ -330,6 +377,20 @@ protected:
             if (screen == kScreenNewspaper) ++fSeen.fNewspapersRead;
             ++fSeen.fReportsRead;
             ClickPoint(Centre(end));
+        }
+        {
+            std::printf("-- stuck screen %d:", gViewMgr->fCurrentScreen);
+            std::function<void(TView*, int)> dump = [&](TView* v, int depth) {
+                if (depth > 4) return;
+                for (TView* sub : v->fSubViews) {
+                    const FourCC id = sub->fIdentifier;
+                    std::printf(" %c%c%c%c/%s/%d", char(id >> 24), char(id >> 16), char(id >> 8), char(id),
+                                sub->GetRuntimeClass()->fClassName, int(sub->fShown));
+                    dump(sub, depth + 1);
+                }
+            };
+            dump(gDisplayMgr->GetMainView(), 0);
+            std::printf("\n");
         }
         return Fail("the turn did not come back to the map");
     }
@@ -348,6 +409,17 @@ protected:
         ClickPoint(Centre(accept));
         Run(100);
         if (gGreatPowers[size_t(buyer)]->fTreasury != before) ++fSeen.fOffersAccepted;
+    }
+    // The battle reports on the screen that name the person's power as a side.
+    void NoteBattleReports()
+    {
+        const int32_t turn = gSimMgr->GetTurn();
+        if (turn == fReportsNotedTurn || !gArmyMgr) return;
+        fReportsNotedTurn = turn;
+        const int16_t power = gSimMgr->GetCurrentPower();
+        for (const BattleReportRec& report : gArmyMgr->fReports)
+            fSeen.fOwnBattlesReported += report.fKind == kReportLandBattle &&
+                                         (report.fSideCountry[0] == power || report.fSideCountry[1] == power);
     }
     // Ends the turn by the map's next-phase button and plays on to the next turn's map.
     bool EndTurn()
@@ -372,23 +444,27 @@ protected:
         if (!ClickPane("end ")) return Fail("the screen has no end button");
         return PlayOnToMap();
     }
-    // The industry screen: a click on the armory opens its window, a click on its first row's plus orders a
-    // foot soldier. The quantity ordered then.
-    int32_t OrderInfantry(int16_t power)
+    // The industry screen (key 2): a click on the building opens its window, a click on the plus of its row
+    // `row` orders one more of the row's unit (slot `firstOrder` + row of the power's orders). The quantity
+    // ordered then, -1 when a step failed.
+    int32_t OrderInBuilding(int16_t power, int16_t building, int32_t firstOrder, int32_t row)
     {
-        PressKey('2', 300);
+        if (gViewMgr->fCurrentScreen != kScreenCity) PressKey('2', 300);
         TCityProductionView* screen = CurrentCityView();
         if (gViewMgr->fCurrentScreen != kScreenCity || !screen) return Fail("key 2 did not show the industry screen"), -1;
-        const Point at = BuildingPoint(*screen, kArmory);
-        if (at.h < 0) return Fail("the armory is not on the screen"), -1;
-        ClickPoint(at);
-        TView* armory = screen->fBuildingWindows[size_t(kArmory)];
-        if (!armory) return Fail("the armory's window did not open"), -1;
-        TView* row = armory->FindSubView(MakeFourCC("clu1"));
-        TView* plus = row ? row->FindSubView(MakeFourCC("plus")) : nullptr;
-        if (!plus) return Fail("the armory's window has no plus"), -1;
+        if (!screen->fBuildingWindows[size_t(building)]) {
+            const Point at = BuildingPoint(*screen, building);
+            if (at.h < 0) return Fail("the building is not on the screen"), -1;
+            ClickPoint(at);
+        }
+        TView* window = screen->fBuildingWindows[size_t(building)];
+        if (!window) return Fail("the building's window did not open"), -1;
+        const char cell[5] = {'c', 'l', 'u', char('0' + row), 0};
+        TView* line = window->FindSubView(MakeFourCC(cell));
+        TView* plus = line ? line->FindSubView(MakeFourCC("plus")) : nullptr;
+        if (!plus) return Fail("the building's window has no plus in the row"), -1;
         ClickPoint(Centre(plus));
-        auto* order = dynamic_cast<TUnitOrder*>(gGreatPowers[size_t(power)]->fCity->GetOrder(kArmoryFirstOrder + 1));
+        TProductionOrder* order = gGreatPowers[size_t(power)]->fCity->GetOrder(firstOrder + row);
         return order ? order->fQuantity : -1;
     }
     // A point of the industry screen (window coordinates) where building b, and only the buildings behind
@@ -421,7 +497,7 @@ protected:
     // The diplomacy screen: the treaties tab, the tool of the radio button named (scr0 empire ... scr4 war,
     // scr5 consulate, scr6 embassy), and a click on the country on the map. True when the power's action
     // towards the country is then the tool's.
-    bool ProposeOnDiplomacyMap(int16_t power, const char (&tool)[5], int32_t country)
+    bool ProposeOnDiplomacyMap(int16_t power, const char (&tool)[5], int32_t country, bool loud = true)
     {
         if (gViewMgr->fCurrentScreen != kScreenDiplomacy) PressKey('4', 300);
         auto* map = dynamic_cast<TDiplomacyMapView*>(Main());
@@ -432,8 +508,23 @@ protected:
         if (at.h < 0) return Fail("the country is not on the diplomacy map");
         const int16_t before = gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)];
         ClickPoint(at);
-        return gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)] != before &&
-               gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)] >= 0;
+        const int16_t after = gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)];
+        if (after != before && after >= 0) return true;
+        return loud ? Fail(std::string("the diplomatic order ") + tool + " was not taken") : false;
+    }
+    // The same, where a refusal is an answer the script expects (its message box is read and closed).
+    bool ProposeQuietly(int16_t power, const char* tool, int32_t country)
+    {
+        char id[5] = {tool[0], tool[1], tool[2], tool[3], 0};
+        const auto& ref = reinterpret_cast<const char(&)[5]>(id);
+        return ProposeOnDiplomacyMap(power, ref, country, false);
+    }
+    static int32_t Marching(int16_t power, int32_t province)
+    {
+        int32_t n = 0;
+        for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province))
+            n += unit->fOwner == power && unit->GetUnitClass() >= 1 && unit->GetUnitClass() <= 7;
+        return n;
     }
     // A point of the diplomacy map inside the country's land (window coordinates).
     static Point CountryPoint(TDiplomacyMapView* map, int32_t country)
@@ -479,8 +570,8 @@ protected:
         return Fail("no unit was ordered to march");
     }
 
-    // A province of the power beside a province of another country on the diplomacy map, a minor nation's
-    // first (its army is the smaller), preferring a province of the power that holds units that march.
+    // A province of the power beside a minor nation's province, preferring a province of the power that holds
+    // units that march, then a defended province (a battle is fought there).
     struct Front {
         int32_t fFrom = -1;
         int32_t fTo = -1;
@@ -500,9 +591,8 @@ protected:
                 const int32_t n = record->fNeighbours[size_t(i)];
                 if (!IsValidProvince(n)) continue;
                 const int32_t ruler = gMapMgr->GetProvinceRuler(n);
-                if (ruler < 0 || ruler == power || ruler >= kDipMapCountries || !gSimMgr->IsCountryActive(ruler)) continue;
-                const int32_t score = (marching > 0 ? 4 : 0) + (ruler >= kNumGreatPowers ? 2 : 0) +
-                                      (gMapMgr->ListProvinceUnits(n).empty() ? 0 : 1);
+                if (ruler < kNumGreatPowers || ruler >= kDipMapCountries || !gSimMgr->IsCountryActive(ruler)) continue;
+                const int32_t score = (marching > 0 ? 2 : 0) + (gMapMgr->ListProvinceUnits(n).empty() ? 0 : 1);
                 if (score > bestScore) bestScore = score, best = Front{p, n, ruler};
             }
         }
@@ -515,21 +605,14 @@ protected:
     bool SaveIntoSlot(const char (&slot)[5], const std::string& title)
     {
         fAnswers.push_back(Press("save"));
-        std::printf("rng before flag %u\n", GetRunTimeRandState());
         if (!ClickPane("Flag")) return Fail("the toolbar has no flag");
-        std::printf("rng after flag %u\n", GetRunTimeRandState());
         if (!RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; })) return Fail("no save screen");
         Run(100);
-        std::printf("rng at save screen %u\n", GetRunTimeRandState());
         if (!ClickPane(slot)) return Fail("no slot on the save screen");
         os::headless::QueueText(os::NowMs() + 1, title);
         Run(200);
-        std::printf("rng at typed %u\n", GetRunTimeRandState());
         if (!ClickPane("okay")) return Fail("no OK on the save screen");
-        std::printf("rng at saved %u\n", GetRunTimeRandState());
-        const bool b = PlayOnToMap();
-        std::printf("rng at map %u\n", GetRunTimeRandState());
-        return b;
+        return PlayOnToMap();
     }
     // The game menu's load button, the slot, OK and OK to the question.
     bool LoadSlot(const char (&slot)[5])
@@ -584,8 +667,6 @@ protected:
     bool AnswerAsAPerson(TWindow* window)
     {
         if (DialogClass(window) == "TTacticalHolaPicture") ++fSeen.fBattleStarts;
-        if (auto* e = dynamic_cast<TEditText*>(window->FindSubView(MakeFourCC("plan"))))
-            std::printf("edit text '%s' control %u\n", e->GetText().c_str(), unsigned(e->fEditControl));
         for (const char* id : {"okay", "OKAY", "done", "cont", "yes "}) {
             TView* button = window->FindSubView(Four(id));
             if (button && Shown(button)) {
@@ -601,5 +682,7 @@ protected:
     std::deque<ModalAnswer> fAnswers; // the script's answers to the next windows, in order
     Seen fSeen;
     uint32_t fQuietUntil = 0;
+    int32_t fReportsNotedTurn = -1;
+    int32_t fDebugTurn = -1;
     int fProposalKey = os::VK_RETURN;
 };

@@ -41,91 +41,92 @@ protected:
 TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOne)
 {
     ASSERT_TRUE(StartWatched());
-    ASSERT_TRUE(MakeWorldAndPickPower(kSeed, kPower));
-    const int32_t site = PlaceCapital(kPower);
+    int16_t power = -1;
+    ASSERT_TRUE(MakeWorldAndPickPower(kSeed, power));
+    const int32_t site = PlaceCapital(power);
     ASSERT_GE(site, 0);
     ASSERT_TRUE(PlayOnToMap());
-    EXPECT_EQ(gGreatPowers[kPower]->fCapitalTile, site);
-    EXPECT_EQ(gSimMgr->GetCurrentPower(), kPower);
-    DumpPanes("map");
+    EXPECT_EQ(gGreatPowers[power]->fCapitalTile, site);
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
+    TGreatPower* self = gGreatPowers[power];
 
-    // Civilians.
+    // The first turn: a civilian ordered, a prospector trained at the university, bids for arms and
+    // materials on the board of trade, a consulate in one minor nation and war on a neighbouring one.
     EXPECT_NE(OrderCivilian(), nullptr);
-    // Production.
-    const int32_t infantry = OrderInfantry(kPower);
-    std::printf("infantry ordered %d\n", infantry);
-    {
-        TCity* city = gGreatPowers[kPower]->fCity;
-        std::printf("stocks:");
-        for (int c = 0; c < kNumCommodities; ++c) std::printf(" %d", city->fStocks[c]);
-        std::printf("\n");
-        for (int slot = 0; slot < kNumOrderSlots; ++slot)
-            if (TProductionOrder* o = city->GetOrder(slot))
-                std::printf("slot %d class %s max %d\n", slot, o->GetRuntimeClass()->fClassName, o->GetMaxQuantity());
-    }
-    for (int r = 0; r < 8; ++r)
-        if (auto* o = dynamic_cast<TUnitOrder*>(gGreatPowers[kPower]->fCity->GetOrder(kArmoryFirstOrder + r)))
-            std::printf("row %d kind %d max %d in1 %d x%d stock %d in2 %d x%d cost %d lab %d treasury %d\n", r, o->fKind,
-                        o->GetMaxQuantity(), o->fInput1, o->fInput1Amount,
-                        o->fInput1 >= 0 ? gGreatPowers[kPower]->fCity->fStocks[o->fInput1] : -1, o->fInput2,
-                        o->fInput2Amount, o->fCost, o->fLabourLevel, gGreatPowers[kPower]->fTreasury);
-    DumpPanes("industry");
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "production set";
     EXPECT_TRUE(BackToMap());
-    const int32_t bids = BidOnTheBoard({"rs3 ", "ma0 ", "gd0 "});
-    std::printf("bids %d\n", bids);
-    DumpPanes("trade");
+    EXPECT_GE(BidOnTheBoard({"gd3 ", "rs1 ", "rs2 "}), 1);
     EXPECT_TRUE(BackToMap());
-
-    // Diplomacy: a non-aggression pact offered to a great power, war declared on a neighbour.
-    const Front front = ChooseFront(kPower);
-    std::printf("front %d -> %d enemy %d\n", front.fFrom, front.fTo, front.fEnemy);
+    const Front front = ChooseFront(power);
+    ASSERT_GE(front.fEnemy, 0) << "the power borders a minor nation";
     int32_t partner = -1;
-    for (int32_t p = 0; p < kNumGreatPowers && partner < 0; ++p)
-        if (p != kPower && p != front.fEnemy) partner = p;
-    EXPECT_TRUE(ProposeOnDiplomacyMap(kPower, "scr2", partner));
-    EXPECT_TRUE(ProposeOnDiplomacyMap(kPower, "scr4", front.fEnemy));
-    std::printf("dialogs %zu\n", fSeen.fDialogs.size());
-    for (auto& d : fSeen.fDialogs) std::printf(" [%s]", d.c_str());
-    std::printf("\n");
+    for (int32_t c = kNumGreatPowers; c < kDipMapCountries && partner < 0; ++c)
+        if (c != front.fEnemy && gCountries[c] && gSimMgr->IsCountryActive(c)) partner = c;
+    ASSERT_GE(partner, 0);
+    EXPECT_TRUE(ProposeOnDiplomacyMap(power, "scr5", partner)) << "a consulate";
+    EXPECT_TRUE(ProposeOnDiplomacyMap(power, "scr4", front.fEnemy)) << "war";
     EXPECT_TRUE(BackToMap());
     ASSERT_TRUE(EndTurn());
-    std::printf("treaty with partner %d war %d proposals %d\n", gDiplomacyMgr->GetTreatyState(kPower, partner),
-                gDiplomacyMgr->GetTreatyState(kPower, front.fEnemy), fSeen.fProposalsAnswered);
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(power, front.fEnemy));
 
-    // Saved into a slot and loaded back: the same game.
-    {
-        const uint32_t r0 = GetRunTimeRandState();
-        Run(5000);
-        std::printf("idle: rng %u -> %u\n", r0, GetRunTimeRandState());
+    // The turns after: an embassy, then a non-aggression pact with the partner; infantry once arms have
+    // come in from the trade round; the army marched into the enemy's province; until each has happened.
+    bool marched = false;
+    for (int turn = 0; turn < 12; ++turn) {
+        if (gCivMgr->CurrentUnit()) OrderCivilian();
+        const int16_t treaty = int16_t(gDiplomacyMgr->GetTreatyState(power, partner));
+        if (treaty != kTreatyNonAggression) {
+            for (const auto* tool : {"scr2", "scr6"}) {
+                if (ProposeQuietly(power, tool, partner)) break;
+            }
+            BackToMap();
+        }
+        if (self->fCity->fStocks[kArms] > 0 && !marched) {
+            OrderInBuilding(power, kArmory, kArmoryFirstOrder, 1);
+            BackToMap();
+        }
+        const Front now = ChooseFront(power);
+        if (!marched && now.fEnemy >= 0 && Marching(power, now.fFrom) > 0) {
+            const int32_t target = now.fTo;
+            marched = MarchArmy(now.fFrom, target);
+        }
+        std::printf("bids:");
+        for (int c = 0; c < kNumTradedCommodities; ++c) {
+            int sellers = 0;
+            for (int p = 0; p < kNumGreatPowers; ++p) sellers += gGreatPowers[p] && gGreatPowers[p]->GetTradeBid(c) > 0;
+            std::printf(" %d/%d/%d", self->GetTradeBid(c), self->fStandingBid[c], sellers);
+        }
+        std::printf(" cap %d\n", self->GetFreeMerchantCapacity());
+        std::printf("turn %d treaty %d arms %d offers %d/%d battles %d marched %d\n", gSimMgr->GetTurn(),
+                    gDiplomacyMgr->GetTreatyState(power, partner), self->fCity->fStocks[kArms], fSeen.fOffersAnswered,
+                    fSeen.fOffersAccepted, fSeen.fOwnBattlesReported, int(marched));
+        ASSERT_TRUE(EndTurn());
+        if (marched && fSeen.fOwnBattlesReported > 0 && fSeen.fOffersAnswered > 0 &&
+            gDiplomacyMgr->GetTreatyState(power, partner) == kTreatyNonAggression)
+            break;
     }
-    const uint64_t h0 = HashGameState();
-    os::WriteWholeFile("/tmp/e2e-h0.bin", MakeSavedGameBytes());
+    EXPECT_GT(fSeen.fOffersAnswered, 0) << "an offer of the trade round was answered";
+    EXPECT_GT(fSeen.fNewspapersRead, 0) << "the newspaper was read";
+    EXPECT_EQ(gDiplomacyMgr->GetTreatyState(power, partner), kTreatyNonAggression) << "a treaty was made";
+    EXPECT_TRUE(marched) << "an army marched into the war";
+    EXPECT_GT(fSeen.fOwnBattlesReported, 0) << "its battle was fought";
+    for (int32_t sc : fSeen.fScreens) std::printf(" %d", sc);
+    std::printf("\n");
+
+    // Saved into a slot and loaded back after another turn: the same game.
     ASSERT_TRUE(SaveIntoSlot("slt3", "Harvest Home"));
-    std::vector<uint8_t> slotBytes;
-    os::ReadWholeFile("Save/slot3.tlv", slotBytes);
-    std::printf("h0 %llx file %llx now %llx\n", (unsigned long long)h0, (unsigned long long)HashBytes(slotBytes),
-                (unsigned long long)HashGameState());
     const uint64_t saved = HashGameState();
-    {
-        auto b = MakeSavedGameBytes();
-        os::WriteWholeFile("/tmp/e2e-before.bin", b);
-    }
     const int32_t turn = gSimMgr->GetTurn();
     ASSERT_TRUE(EndTurn());
+    EXPECT_NE(HashGameState(), saved);
     ASSERT_TRUE(LoadSlot("slt3"));
     EXPECT_EQ(gSimMgr->GetTurn(), turn);
-    std::printf("after load %llx\n", (unsigned long long)HashGameState());
     EXPECT_EQ(HashGameState(), saved);
-    {
-        auto b = MakeSavedGameBytes();
-        os::WriteWholeFile("/tmp/e2e-after.bin", b);
-    }
+    EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
 
-    for (int t = 0; t < 3; ++t) {
-        ASSERT_TRUE(EndTurn());
-        std::printf("turn %d offers %d/%d news %d reports %d dialogs %zu\n", gSimMgr->GetTurn(), fSeen.fOffersAnswered,
-                    fSeen.fOffersAccepted, fSeen.fNewspapersRead, fSeen.fReportsRead, fSeen.fDialogs.size());
-    }
+    // And the game goes on.
+    for (int t = 0; t < 2; ++t) ASSERT_TRUE(EndTurn());
+    EXPECT_EQ(gSimMgr->GetTurn(), turn + 2);
 }
 
 } // namespace
