@@ -345,19 +345,13 @@ protected:
             if (AtMap()) return true;
             if (!gModalWindows.empty() || TScreenHold::IsHeld()) continue;
             const int32_t screen = gViewMgr->fCurrentScreen;
+            if (screen == kScreenFinalScore || screen == kScreenHighScores || screen == kScreenStartMenu) {
+                // The game is over (won, lost or the century ended).
+                fGameOver = true;
+                return false;
+            }
             if (fSeen.fScreens.empty() || fSeen.fScreens.back() != screen) fSeen.fScreens.push_back(screen);
             if (screen == kScreenBattleReport) NoteBattleReports();
-            if (screen == kScreenDealBook && fDebugTurn != gSimMgr->GetTurn()) {
-                fDebugTurn = gSimMgr->GetTurn();
-                std::printf("traded t%d:", fDebugTurn);
-                for (int c = 0; c < kNumTradedCommodities; ++c)
-                    for (int i = 1; i < 50 && gTradeMgr->fDeals[c]; ++i) {
-                        const DealRec d = gTradeMgr->fDeals[c]->Get(i);
-                        if (d.fPrice == 0) break;
-                        std::printf(" c%d %d<-%d x%d", c, d.fBuyer, d.fSeller, d.fAmountOffered);
-                    }
-                std::printf("\n");
-            }
             if (screen == kScreenTradeRound) {
                 AnswerOffer();
                 continue;
@@ -378,21 +372,14 @@ protected:
             ++fSeen.fReportsRead;
             ClickPoint(Centre(end));
         }
-        {
-            std::printf("-- stuck screen %d:", gViewMgr->fCurrentScreen);
-            std::function<void(TView*, int)> dump = [&](TView* v, int depth) {
-                if (depth > 4) return;
-                for (TView* sub : v->fSubViews) {
-                    const FourCC id = sub->fIdentifier;
-                    std::printf(" %c%c%c%c/%s/%d", char(id >> 24), char(id >> 16), char(id >> 8), char(id),
-                                sub->GetRuntimeClass()->fClassName, int(sub->fShown));
-                    dump(sub, depth + 1);
-                }
-            };
-            dump(gDisplayMgr->GetMainView(), 0);
-            std::printf("\n");
-        }
         return Fail("the turn did not come back to the map");
+    }
+    // Ends `turns` turns (fewer when the game ends first); the turns ended.
+    int32_t EndTurns(int32_t turns)
+    {
+        int32_t ended = 0;
+        while (ended < turns && !fGameOver && EndTurn()) ++ended;
+        return ended;
     }
     // An offer on the desk of the trade round: accept (the quantity the desk proposes).
     void AnswerOffer()
@@ -682,7 +669,7 @@ protected:
     std::deque<ModalAnswer> fAnswers; // the script's answers to the next windows, in order
     Seen fSeen;
     uint32_t fQuietUntil = 0;
+    bool fGameOver = false;
     int32_t fReportsNotedTurn = -1;
-    int32_t fDebugTurn = -1;
     int fProposalKey = os::VK_RETURN;
 };

@@ -1,61 +1,51 @@
 // A person's whole game through the screens, by scripted clicks and keys on the headless back end: from
 // the start menu a random world of a seed text, a power picked, the capital placed, civilians ordered,
 // production set, a bid on the board of trade and an offer of the trade round answered, the newspaper read,
-// a treaty made, an army moved into a war and its battle fought, the game saved into a slot and loaded
+// a treaty made, an army moved into a war and its battle resolved, the game saved into a slot and loaded
 // back with the same state, and turns ended. The long form plays a century the same way; it runs when
 // TV_END_TO_END_CENTURY is set (see the README).
 #include "EndToEndScript.h"
-#include "platform/RunTimeRandom.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/turn/AutoPlay.h"
 #include "world/savedgame/USavedGame.h"
-#include "oslayer/Fs.h"
+#include "world/turn/AutoPlay.h"
 
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
+#include <string>
 
 namespace {
 
 constexpr const char* kSeed = "Harrowgate";
-constexpr int16_t kPower = 2;
 
 class EndToEndTest : public EndToEndScript {
 protected:
-    static void DumpPanes(const char* what)
+    // The start menu's random world of the seed text, the power picked, the capital placed, the first
+    // turn's map: the power played, or -1.
+    int16_t StartAGame()
     {
-        std::printf("-- %s screen %d:", what, gViewMgr->fCurrentScreen);
-        std::function<void(TView*, int)> dump = [&](TView* v, int depth) {
-            if (depth > 4) return;
-            for (TView* sub : v->fSubViews) {
-                const FourCC id = sub->fIdentifier;
-                std::printf(" %c%c%c%c", char(id >> 24), char(id >> 16), char(id >> 8), char(id));
-                dump(sub, depth + 1);
-            }
-        };
-        dump(gDisplayMgr->GetMainView(), 0);
-        std::printf("\n");
+        if (!StartWatched()) return -1;
+        int16_t power = -1;
+        if (!MakeWorldAndPickPower(kSeed, power)) return -1;
+        const int32_t site = PlaceCapital(power);
+        if (site < 0 || !PlayOnToMap()) return -1;
+        EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
+        EXPECT_EQ(gGreatPowers[power]->fCapitalTile, site) << "the capital stands where it was placed";
+        return power;
     }
 };
 
 TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOne)
 {
-    ASSERT_TRUE(StartWatched());
-    int16_t power = -1;
-    ASSERT_TRUE(MakeWorldAndPickPower(kSeed, power));
-    const int32_t site = PlaceCapital(power);
-    ASSERT_GE(site, 0);
-    ASSERT_TRUE(PlayOnToMap());
-    EXPECT_EQ(gGreatPowers[power]->fCapitalTile, site);
-    EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
+    const int16_t power = StartAGame();
+    ASSERT_GE(power, 0);
     TGreatPower* self = gGreatPowers[power];
 
-    // The first turn: a civilian ordered, a prospector trained at the university, bids for arms and
-    // materials on the board of trade, a consulate in one minor nation and war on a neighbouring one.
-    EXPECT_NE(OrderCivilian(), nullptr);
-    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "production set";
+    // The first turn: a civilian ordered, a prospector trained at the university, bids on the board of
+    // trade, a consulate in one minor nation and war on a neighbouring one.
+    EXPECT_NE(OrderCivilian(), nullptr) << "a civilian was ordered";
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "production was set";
     EXPECT_TRUE(BackToMap());
-    EXPECT_GE(BidOnTheBoard({"gd3 ", "rs1 ", "rs2 "}), 1);
+    EXPECT_GE(BidOnTheBoard({"gd3 ", "rs1 ", "rs2 "}), 1) << "a bid was placed";
     EXPECT_TRUE(BackToMap());
     const Front front = ChooseFront(power);
     ASSERT_GE(front.fEnemy, 0) << "the power borders a minor nation";
@@ -69,49 +59,32 @@ TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOn
     ASSERT_TRUE(EndTurn());
     EXPECT_TRUE(gDiplomacyMgr->AreAtWar(power, front.fEnemy));
 
-    // The turns after: an embassy, then a non-aggression pact with the partner; infantry once arms have
-    // come in from the trade round; the army marched into the enemy's province; until each has happened.
+    // The turns after, until each has happened: an embassy, then a non-aggression pact with the partner
+    // (a refused order is read and tried the other way); the army marched into the enemy's province and
+    // its battle resolved; the trade round's offers answered on the desk; the newspaper read.
     bool marched = false;
     for (int turn = 0; turn < 12; ++turn) {
-        if (gCivMgr->CurrentUnit()) OrderCivilian();
-        const int16_t treaty = int16_t(gDiplomacyMgr->GetTreatyState(power, partner));
-        if (treaty != kTreatyNonAggression) {
-            for (const auto* tool : {"scr2", "scr6"}) {
+        if (gDiplomacyMgr->GetTreatyState(power, partner) != kTreatyNonAggression) {
+            for (const char* tool : {"scr2", "scr6"})
                 if (ProposeQuietly(power, tool, partner)) break;
-            }
-            BackToMap();
-        }
-        if (self->fCity->fStocks[kArms] > 0 && !marched) {
-            OrderInBuilding(power, kArmory, kArmoryFirstOrder, 1);
-            BackToMap();
+            EXPECT_TRUE(BackToMap());
         }
         const Front now = ChooseFront(power);
-        if (!marched && now.fEnemy >= 0 && Marching(power, now.fFrom) > 0) {
-            const int32_t target = now.fTo;
-            marched = MarchArmy(now.fFrom, target);
-        }
-        std::printf("bids:");
-        for (int c = 0; c < kNumTradedCommodities; ++c) {
-            int sellers = 0;
-            for (int p = 0; p < kNumGreatPowers; ++p) sellers += gGreatPowers[p] && gGreatPowers[p]->GetTradeBid(c) > 0;
-            std::printf(" %d/%d/%d", self->GetTradeBid(c), self->fStandingBid[c], sellers);
-        }
-        std::printf(" cap %d\n", self->GetFreeMerchantCapacity());
-        std::printf("turn %d treaty %d arms %d offers %d/%d battles %d marched %d\n", gSimMgr->GetTurn(),
-                    gDiplomacyMgr->GetTreatyState(power, partner), self->fCity->fStocks[kArms], fSeen.fOffersAnswered,
-                    fSeen.fOffersAccepted, fSeen.fOwnBattlesReported, int(marched));
+        if (!marched && now.fEnemy >= 0 && gDiplomacyMgr->AreAtWar(power, now.fEnemy) &&
+            Marching(power, now.fFrom) > 0)
+            marched = MarchArmy(now.fFrom, now.fTo);
         ASSERT_TRUE(EndTurn());
         if (marched && fSeen.fOwnBattlesReported > 0 && fSeen.fOffersAnswered > 0 &&
             gDiplomacyMgr->GetTreatyState(power, partner) == kTreatyNonAggression)
             break;
     }
     EXPECT_GT(fSeen.fOffersAnswered, 0) << "an offer of the trade round was answered";
+    EXPECT_GT(fSeen.fOffersAccepted, 0) << "and the deal made";
     EXPECT_GT(fSeen.fNewspapersRead, 0) << "the newspaper was read";
     EXPECT_EQ(gDiplomacyMgr->GetTreatyState(power, partner), kTreatyNonAggression) << "a treaty was made";
     EXPECT_TRUE(marched) << "an army marched into the war";
-    EXPECT_GT(fSeen.fOwnBattlesReported, 0) << "its battle was fought";
-    for (int32_t sc : fSeen.fScreens) std::printf(" %d", sc);
-    std::printf("\n");
+    EXPECT_GT(fSeen.fOwnBattlesReported, 0) << "its battle was resolved and reported";
+    EXPECT_GT(self->fTreasury, 0);
 
     // Saved into a slot and loaded back after another turn: the same game.
     ASSERT_TRUE(SaveIntoSlot("slt3", "Harvest Home"));
@@ -121,12 +94,29 @@ TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOn
     EXPECT_NE(HashGameState(), saved);
     ASSERT_TRUE(LoadSlot("slt3"));
     EXPECT_EQ(gSimMgr->GetTurn(), turn);
-    EXPECT_EQ(HashGameState(), saved);
+    EXPECT_EQ(HashGameState(), saved) << "the loaded game is the one saved";
     EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
+    // Waiting on the map leaves the game as it is (the music's choices are not the game's).
+    Run(5000);
+    EXPECT_EQ(HashGameState(), saved);
 
     // And the game goes on.
-    for (int t = 0; t < 2; ++t) ASSERT_TRUE(EndTurn());
+    EXPECT_EQ(EndTurns(2), 2);
     EXPECT_EQ(gSimMgr->GetTurn(), turn + 2);
+}
+
+// The long form, outside CI: a century of turns ended by the same person, to its end or the game's.
+TEST_F(EndToEndTest, APersonPlaysACentury)
+{
+    if (!std::getenv("TV_END_TO_END_CENTURY")) GTEST_SKIP() << "set TV_END_TO_END_CENTURY to play the century";
+    const int16_t power = StartAGame();
+    ASSERT_GE(power, 0);
+    EXPECT_NE(OrderCivilian(), nullptr);
+    const int32_t ended = EndTurns(400);
+    std::printf("turns ended %d, game over %d, turn %d, newspapers %d, offers %d, battles %d\n", ended,
+                int(fGameOver), gSimMgr ? gSimMgr->GetTurn() : -1, fSeen.fNewspapersRead, fSeen.fOffersAnswered,
+                fSeen.fOwnBattlesReported);
+    EXPECT_TRUE(ended == 400 || fGameOver) << "the turns stopped at turn " << gSimMgr->GetTurn();
 }
 
 } // namespace
