@@ -66,7 +66,6 @@ protected:
         int32_t fOffersAnswered = 0;
         int32_t fOffersAccepted = 0;
         int32_t fProposalsAnswered = 0;
-        int32_t fBattleStarts = 0;
         int32_t fReportsRead = 0;     // report screens (newspaper, deal book, battle reports) closed
         int32_t fNewspapersRead = 0;
         int32_t fOwnBattlesReported = 0; // battle reports read of a battle the person's power fought
@@ -127,9 +126,10 @@ protected:
     }
     // A click on a pane of the screen shown (looked for anywhere under the main view); false when the
     // screen has no such pane or it is hidden.
-    bool ClickPane(const char (&id)[5])
+    bool ClickPane(const char (&id)[5]) { return ClickPane(MakeFourCC(id)); }
+    bool ClickPane(FourCC id)
     {
-        TView* view = gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(MakeFourCC(id)) : nullptr;
+        TView* view = gDisplayMgr ? gDisplayMgr->GetMainView()->FindSubView(id) : nullptr;
         if (!view || !Shown(view)) return false;
         ClickPoint(Centre(view));
         return true;
@@ -345,8 +345,9 @@ protected:
             if (AtMap()) return true;
             if (!gModalWindows.empty() || TScreenHold::IsHeld()) continue;
             const int32_t screen = gViewMgr->fCurrentScreen;
-            if (screen == kScreenFinalScore || screen == kScreenHighScores || screen == kScreenStartMenu) {
-                // The game is over (won, lost or the century ended).
+            const bool lost = screen == kScreenMovie && !gSimMgr->IsCountryActive(gSimMgr->GetCurrentPower());
+            if (lost || screen == kScreenFinalScore || screen == kScreenHighScores || screen == kScreenStartMenu) {
+                // The game is over: won, lost (the ending's movie) or the century ended.
                 fGameOver = true;
                 return false;
             }
@@ -484,27 +485,25 @@ protected:
     // The diplomacy screen: the treaties tab, the tool of the radio button named (scr0 empire ... scr4 war,
     // scr5 consulate, scr6 embassy), and a click on the country on the map. True when the power's action
     // towards the country is then the tool's.
-    bool ProposeOnDiplomacyMap(int16_t power, const char (&tool)[5], int32_t country, bool loud = true)
+    bool ProposeOnDiplomacyMap(int16_t power, std::string_view tool, int32_t country, bool loud = true)
     {
         if (gViewMgr->fCurrentScreen != kScreenDiplomacy) PressKey('4', 300);
         auto* map = dynamic_cast<TDiplomacyMapView*>(Main());
         if (!map) return Fail("key 4 did not show the diplomacy screen");
         if (map->fCurrentPanel != kPanelTreaties && !ClickPane("trtt")) return Fail("no treaties tab");
-        if (!ClickPane(tool)) return Fail(std::string("no treaty button ") + tool);
+        if (!ClickPane(Four(tool))) return Fail("no treaty button " + std::string(tool));
         const Point at = CountryPoint(map, country);
         if (at.h < 0) return Fail("the country is not on the diplomacy map");
         const int16_t before = gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)];
         ClickPoint(at);
         const int16_t after = gGreatPowers[size_t(power)]->fDiplomaticAction[size_t(country)];
         if (after != before && after >= 0) return true;
-        return loud ? Fail(std::string("the diplomatic order ") + tool + " was not taken") : false;
+        return loud ? Fail("the diplomatic order " + std::string(tool) + " was not taken") : false;
     }
     // The same, where a refusal is an answer the script expects (its message box is read and closed).
-    bool ProposeQuietly(int16_t power, const char* tool, int32_t country)
+    bool ProposeQuietly(int16_t power, std::string_view tool, int32_t country)
     {
-        char id[5] = {tool[0], tool[1], tool[2], tool[3], 0};
-        const auto& ref = reinterpret_cast<const char(&)[5]>(id);
-        return ProposeOnDiplomacyMap(power, ref, country, false);
+        return ProposeOnDiplomacyMap(power, tool, country, false);
     }
     static int32_t Marching(int16_t power, int32_t province)
     {
@@ -653,7 +652,6 @@ protected:
     // computer fight the battle), else the other buttons a window of one answer has.
     bool AnswerAsAPerson(TWindow* window)
     {
-        if (DialogClass(window) == "TTacticalHolaPicture") ++fSeen.fBattleStarts;
         for (const char* id : {"okay", "OKAY", "done", "cont", "yes "}) {
             TView* button = window->FindSubView(Four(id));
             if (button && Shown(button)) {
