@@ -66,16 +66,13 @@ void TWindow::Open()
 {
     if (!fHostWindow) SetHostWindow(new CMcWindow(this));
     fHostWindow->Send(kMsgMcWindow, kMcWindowOpened, static_cast<intptr_t>(fIdentifier));
-    const bool opening = !IsVisible();
-    if (opening) {
+    if (!IsVisible()) {
         fOpen = 1;
+        if (fFocusView) fFocusView->ActivateInWindow(false);
         Show(true, true);
     }
     const std::vector<TView*> subs = fSubViews;
     for (TView* sub : subs) sub->Open();
-    // The focus view is activated once its views are open: an edit field makes its control when opened,
-    // and only a control that exists can take the keys typed.
-    if (opening && fFocusView) fFocusView->ActivateInWindow(false);
 }
 
 void TWindow::Close()
