@@ -9,6 +9,7 @@
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -80,6 +81,8 @@ TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOn
     }
     EXPECT_GT(fSeen.fOffersAnswered, 0) << "an offer of the trade round was answered";
     EXPECT_GT(fSeen.fOffersAccepted, 0) << "and the deal made";
+    EXPECT_NE(std::find(fSeen.fScreens.begin(), fSeen.fScreens.end(), kScreenTradeRound), fSeen.fScreens.end())
+        << "on the offer desk";
     EXPECT_GT(fSeen.fNewspapersRead, 0) << "the newspaper was read";
     EXPECT_EQ(gDiplomacyMgr->GetTreatyState(power, partner), kTreatyNonAggression) << "a treaty was made";
     EXPECT_TRUE(marched) << "an army marched into the war";
