@@ -8,7 +8,6 @@
 #include "military/UArmyPlayer.h"
 #include "military/UTacViews.h"
 #include "oslayer/WindowSurface.h"
-#include "platform/RunTimeRandom.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/HelpWindows.h"
@@ -21,7 +20,7 @@ constexpr int16_t kFirstBattleTrack = 6; // tracks 6-8
 TTacBattleView* OpenBattleScreen(TArmyBattle& battle)
 {
     if (!gViewMgr) return nullptr;
-    if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(kFirstBattleTrack + RunTimeRand() % 3), false);
+    if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(kFirstBattleTrack + MusicRand() % 3), false);
     gViewMgr->ShowScreen(kBattleScreenTemplate, 0);
     auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
     if (!view) return nullptr;

@@ -87,6 +87,13 @@ public:
         if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
             gViewMgr->ShowScreen(kScreenNewspaper, power);
     }
+    // The person's game is over (conquered or ruined): the movie screen plays the phase's ending. The turn
+    // waits on it; shown nothing, the game stood still on the screen of the phase before.
+    void ShowGameOver(int power) override
+    {
+        if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
+            gViewMgr->ShowScreen(kScreenMovie, 0);
+    }
 };
 
 TScreenPromptHooks gScreenPromptHooks;

@@ -194,6 +194,12 @@ void TSoundPlayer::PlayTrack(int16_t track, bool fade)
     }
 }
 
+int32_t MusicRand()
+{
+    static RunTimeRandom generator;
+    return generator.Next();
+}
+
 void TSoundPlayer::PlayRandomTrack()
 {
     if (MusicVolumeOption() == 0 || AutoPlayRunning()) return;
@@ -202,7 +208,7 @@ void TSoundPlayer::PlayRandomTrack()
         fUnplayed = fPool;
         fCurrentTrack = 0;
     }
-    const size_t i = size_t(RunTimeRand()) % fUnplayed.size();
+    const size_t i = size_t(MusicRand()) % fUnplayed.size();
     const int16_t track = fUnplayed[i];
     fUnplayed.erase(fUnplayed.begin() + ptrdiff_t(i));
     if (MusicVolumeOption() == 0 || AutoPlayRunning() || track == fCurrentTrack) return;

@@ -69,6 +69,9 @@ private:
 extern TSoundPlayer* gSoundPlayer;
 
 // The buffer the next sound effect goes into (0-5): one counter for the whole program.
+// The music's own draws (0..32767): which track plays is the listener's, not the game's, so the choice
+// leaves the game's generator, part of the saved game, alone.
+int32_t MusicRand();
 int32_t NextSoundBuffer();
 void ResetSoundBufferCounter();
 // The music's loudness from the music volume of the game options (0-255), at once.

@@ -822,6 +822,11 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
             cancel->SetEnabledRedraw(true, false);
         }
     }
+    // The field makes its control when the window opens: opened first, it takes the keys typed at once,
+    // its text selected to be typed over.
+    window->Open();
+    edit->BecomeTarget();
+    edit->SetSelection(0, int32_t(text.size()));
     FourCC result = window->PoseModally();
     if (firstCaption && choice && result != MakeFourCC("canc")) result = choice->GetSelection();
     text = edit->GetText();

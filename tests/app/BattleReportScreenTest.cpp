@@ -303,7 +303,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x2d389d51d741e8abull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x8c91f5f60682b5bfull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
@@ -399,7 +399,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x2080a6d92f2af65bull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x76340ac5c6635242ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -3,6 +3,7 @@
 // command line included), the autosave, the high-score file and the place-name generator hearing the game.
 // Every link is the one the application's own start-up installs.
 #include "app/GameApp.h"
+#include "app/GameHooks.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
 #include "app/StandInManagers.h"
@@ -20,6 +21,7 @@
 #include "tests/app/GameFolderFixture.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/HighScores.h"
@@ -304,6 +306,30 @@ TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)
     EXPECT_EQ(std::string(header.fTitle.data()), title);
     EXPECT_EQ(header.fCurrentPower, 0);
     EXPECT_EQ(header.fYearIndex, gSimMgr->fTurn / 4);
+}
+
+// The person's power conquered: the check for losses shows the ending's movie screen, where the game waits,
+// rather than leaving the screen of the phase before standing.
+TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
+{
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewGame("Lost", 2, &error, 1)) << error; // power 1 the person's
+    }
+    gSimMgr->SetCurrentPower(1);
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    gGreatPowers[1]->fStatus = int16_t(kStatusConqueredBase + 2);
+    gSimMgr->fPhase = kPhCheckForLosses;
+    gSimMgr->Step();
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
+    // A computer power's loss shows nothing.
+    gViewMgr->ShowScreen(kScreenMainMap, 1);
+    gGreatPowers[2]->ShowGameOver();
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+    InstallWorldPromptHooks(nullptr);
 }
 
 // The running program's land battles read their fields from the data set's battlefield files, through
