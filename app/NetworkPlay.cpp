@@ -135,6 +135,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
         if (LoadGameFromFile(o.fLoadPath) != LoadResult::kLoaded)
             return Fail(result, "\"" + o.fLoadPath + "\" is not a saved network game that can be opened");
         gSimMgr->ResumeAfterLoad();
+        result.fWorld = WorldTilesDigest();
         result.fAddress = gDirectPlay.fSessionDesc.address;
         if (announce) announce(result.fAddress);
         return true;
@@ -147,6 +148,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
         FixSeedClockForSeedText(o.fGameName);
         if (!gSimMgr->CreateRandomWorld(true, o.fGameName, false)) return Fail(result, "no world could be made");
     }
+    result.fWorld = WorldTilesDigest();
     mp.BeginGathering();
     if (!SendClaimSlot(0, mp.fPlayerName, mp.fConfirmedPlayerName)) return Fail(result, "slot 0 was not taken");
     result.fAddress = gDirectPlay.fSessionDesc.address;
@@ -172,6 +174,8 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
     };
     if (!PumpUntil(worldCame, o.fWaitSeconds)) return Fail(result, "the host's world did not come");
     if (machine.fLeft) return Fail(result, "the host refused this machine");
+    // The world as it was made or restored here, before the host's first phase can change it.
+    result.fWorld = WorldTilesDigest();
     // A restored game: this machine's copy put it back in its slot, which the host then confirms.
     if (mp.fGameKind == os::MakeFourCC("load")) return true;
     // Each free slot in turn until the host gives one (another player may take it first).
@@ -250,7 +254,6 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     NetworkMachine machine;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
-    result.fWorld = WorldTilesDigest();
     // A restored game: the machines wait for each other at the first synchronised phase.
     AutoPlayResult played;
     AutoPlayOptions play;

@@ -28,7 +28,7 @@ struct NetworkPlayResult {
     int32_t fTurnsPlayed = 0;
     int32_t fOwnSlot = -1;
     std::string fDigest;    // the state every machine holds alike, as SHA-256 hex
-    std::string fWorld;     // the world's tiles as the game began (or was restored) here, as SHA-256 hex
+    std::string fWorld;     // the world's tiles as they were made (or restored) here, as SHA-256 hex
 };
 
 // Plays the network game; `announce` hears the host's address as soon as the session is open.
