@@ -372,6 +372,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
                             (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
         if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
             SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
+            // Everybody else hears who is back.
+            std::string back = SessionNotice(10);
+            if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, fSlotDisplayNames[size_t(s)]);
+            if (!back.empty()) SendText(back, uint8_t(0x7F & ~(1u << s)), -1);
             // The rejoined player's next state is whole: the delta copy starts afresh.
             if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
         } else {

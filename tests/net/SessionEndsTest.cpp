@@ -21,11 +21,11 @@ constexpr uint32_t kHostId = 100;
 constexpr uint32_t kClientA = 201; // plays power 1
 constexpr uint32_t kClientB = 202; // plays power 2
 
-// The data set's network notes, as the language module holds them (entry n is item n - 1).
-std::vector<std::string> NetworkNotesOfDataSet()
+// A list of the data set's strings, as the language module holds it (entry n is item n - 1).
+std::vector<std::string> ListOfDataSet(int list)
 {
     std::vector<std::string> items;
-    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/strings/10050.txt");
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/strings/" + std::to_string(list) + ".txt");
     for (std::string line; std::getline(in, line);) {
         if (line.empty() || line[0] == '#') continue;
         const size_t blank = line.find(' ');
@@ -36,9 +36,9 @@ std::vector<std::string> NetworkNotesOfDataSet()
     return items;
 }
 
-std::string Note(int entry, const std::string& name = {})
+std::string Note(int entry, const std::string& name = {}, int list = kNetworkNotesList)
 {
-    std::string text = NetworkNotesOfDataSet().at(size_t(entry - 1));
+    std::string text = ListOfDataSet(list).at(size_t(entry - 1));
     if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, name);
     return text;
 }
@@ -60,7 +60,8 @@ protected:
 
     void SetUp() override
     {
-        gSimMgr->fStringLists[kNetworkNotesList] = NetworkNotesOfDataSet();
+        gSimMgr->fStringLists[kNetworkNotesList] = ListOfDataSet(kNetworkNotesList);
+        gSimMgr->fStringLists[kSessionNoticesList] = ListOfDataSet(kSessionNoticesList);
         gMultiplayerMgr = new TMultiplayerMgr();
         gMultiplayerMgr->Init(0);
         TMultiplayerMgr& mp = *gMultiplayerMgr;
@@ -180,6 +181,32 @@ TEST_F(SessionEndsTest, AClientKeepsACopyOfEachSaveTheHostAnnounces)
     Be(kRoleHost, kHostId, 0);
     gMultiplayerMgr->DispatchMessage(FromHost(MakeFourCC("save"), 1));
     EXPECT_TRUE(fSaved.empty());
+}
+
+TEST_F(SessionEndsTest, AReattachedPlayerGetsItsSlotAndTheOthersHearOfIt)
+{
+    Be(kRoleHost, kHostId, 0);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone; // as a restored game leaves the slot until its player comes back
+    mp.fSlotDisplayNames[1] = "Ida";
+    gNetLoopback.clear();
+    NetMessage repo = FromHost(MakeFourCC("repo"), 1 + 8 * 3);
+    repo.Stamp(-1);
+    repo.SetFrom(kClientA);
+    ASSERT_TRUE(mp.DispatchMessage(repo));
+    bool record = false, text = false;
+    for (const std::vector<uint8_t>& bytes : gNetLoopback) {
+        const NetMessage m(bytes);
+        if (m.Type() == kMsgSlotRecord)
+            record = m.Get(netf::kSlotRecordSlot) == 1 && uint32_t(m.Get(netf::kSlotRecordPlayer)) == kClientA;
+        if (m.Type() == kMsgText) {
+            text = true;
+            EXPECT_EQ(m.GetText(netf::kTextText), Note(10, "Ida", kSessionNoticesList));
+            EXPECT_EQ(m.Get(netf::kTextRecipients), 0x7F & ~0b10);
+        }
+    }
+    EXPECT_TRUE(record);
+    EXPECT_TRUE(text);
 }
 
 NetMessage GameInfo(uint32_t kind, uint32_t gameId)
