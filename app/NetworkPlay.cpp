@@ -7,6 +7,8 @@
 #include <thread>
 
 #include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
 #include "app/GameMain.h"
 #include "net/NetBuilders.h"
 #include "net/NetSenders.h"
@@ -69,7 +71,9 @@ public:
     NetworkMachine()
     {
         InstallGameMapMaker(true);
+        InstallArmyManager(); // land combat and the fleets, as the game has them
         InstallComputerPlayers();
+        InstallNavy();
         gSimMgr = new TSimMgr;
         gSimMgr->ResetGameFields();
         gSimMgr->SetDifficulty(2);
@@ -99,6 +103,8 @@ public:
         RemoveNetSenders();
         if (gMultiplayerMgr) gMultiplayerMgr->Free();
         FreeRunningGame();
+        RemoveNavy();
+        RemoveArmyManager();
         InstallComputerPlayers(false);
         InstallGameMapMaker(false);
     }
