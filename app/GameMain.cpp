@@ -108,6 +108,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fAutoPlayTurns = turns;
+            options.fTurnsGiven = true;
             ++i;
         } else if (std::strcmp(arg, "--report") == 0 || std::strncmp(arg, "--report=", 9) == 0) {
             const char* value = arg[8] == '=' ? arg + 9 : (i + 1 < argc ? argv[++i] : nullptr);
@@ -133,6 +134,30 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fBattleSeed = argv[++i];
+        } else if (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) {
+            const bool host = arg[2] == 'h';
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                options.fError = host ? "--host needs a game name" : "--join needs an address";
+                break;
+            }
+            (host ? options.fHostName : options.fJoinAddress) = argv[++i];
+        } else if (std::strcmp(arg, "--players") == 0 || std::strcmp(arg, "--save-slot") == 0) {
+            const bool players = arg[2] == 'p';
+            char* end = nullptr;
+            const long value = i + 1 < argc ? std::strtol(argv[i + 1], &end, 10) : -1;
+            if (i + 1 >= argc || end == argv[i + 1] || *end != '\0' || value < (players ? 1 : 0) ||
+                value > 7) {
+                options.fError = players ? "--players needs a number from 1 to 7" : "--save-slot needs a slot from 0 to 7";
+                break;
+            }
+            (players ? options.fNetPlayers : options.fNetSaveSlot) = int32_t(value);
+            ++i;
+        } else if (std::strcmp(arg, "--load") == 0) {
+            if (i + 1 >= argc) {
+                options.fError = "--load needs a saved game";
+                break;
+            }
+            options.fNetLoadPath = argv[++i];
         } else if (std::strcmp(arg, "--help") == 0) {
             options.fShowHelp = true;
         } else if (std::strcmp(arg, "--version") == 0) {
@@ -153,6 +178,23 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fGameArgs.emplace_back(arg);
         }
     }
+    const bool network = !options.fHostName.empty() || !options.fJoinAddress.empty();
+    if (options.fError.empty() && network) {
+        if (!options.fHostName.empty() && !options.fJoinAddress.empty())
+            options.fError = "--host and --join: a machine either hosts or joins";
+        else if (options.fAutoPlay || !options.fBattleSeed.empty() || !options.fReportPath.empty() || options.fWars ||
+                 options.fDifficultyGiven)
+            options.fError = "--host and --join play a network game; --autoplay, --battle and their options another";
+        else if (!options.fJoinAddress.empty() && (options.fAutoPlayScenario >= 0 || !options.fNetLoadPath.empty() ||
+                                                   options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
+            options.fError = "--scenario, --load, --save-slot and --players belong to --host";
+        else if (options.fAutoPlayScenario >= 0 && options.fGameDir.empty())
+            options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
+        return options; // with --host, --scenario names the hosted game's scenario
+
+    }
+    if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
+        options.fError = "--load, --save-slot and --players belong to --host";
     if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
         if (options.fAutoPlay)
             options.fError =
@@ -201,6 +243,17 @@ std::string HelpText()
            "  --battle SEED         developer: a new game on the random world of the seed text in which the\n"
            "                        person's great power is at war with a neighbour and marches on it at once,\n"
            "                        so the first turn opens the person's land battle\n"
+           "  --host NAME           developer: host a network game called NAME on the TCP provider without\n"
+           "                        the screens, on the random world of the seed text NAME (or --scenario N),\n"
+           "                        print \"hosting at ADDRESS\", wait for --players N people (default 2, its\n"
+           "                        own player included), play off --turns N turns (default 1) as absent\n"
+           "                        players, print \"turns T slot S digest D\" and end the game for everybody\n"
+           "  --join ADDRESS        developer: join the network game hosted at ADDRESS (HOST:PORT) and play\n"
+           "                        it off the same way; the digests of all machines agree\n"
+           "  --load FILE           with --host: restore that saved network game; its players --join again\n"
+           "                        and take their former great powers\n"
+           "  --save-slot N         with --host: save the game into slot N (Save/multN.tlv) after the turns;\n"
+           "                        each client keeps its own copy (Save/cli_ID.tlv)\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -328,6 +381,7 @@ int RunTalvorensia(int argc, char** argv)
         std::fprintf(stderr, "talvorensia: no game folder \"%s\"\n", options.fGameDir.c_str());
         return kExitBadCommandLine;
     }
+    if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
     if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
     if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));

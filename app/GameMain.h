@@ -22,6 +22,12 @@ struct StartOptions {
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
     std::string fBattleSeed;            // --battle SEED: a new game whose first turn opens a person's battle
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
+    std::string fHostName;              // --host NAME: host a network game of that name without the screens
+    std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
+    int32_t fNetPlayers = 2;            // --players N: the people the --host game waits for, its own included
+    std::string fNetLoadPath;           // --load FILE: the --host game restores that saved network game
+    int32_t fNetSaveSlot = -1;          // --save-slot N: the --host game is saved into slot N at its end
+    bool fTurnsGiven = false;
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end
     std::vector<std::string> fGameArgs; // everything else, left for the game's own command line
@@ -40,6 +46,10 @@ int RunAutoPlay(const StartOptions& options);
 // --write-start-script SAVE: loads the saved game (headless) and writes its world as start-state script
 // lines to the file "script" in the working folder. 0 when written.
 int RunWriteStartScript(const StartOptions& options);
+
+// --host or --join: one machine of a network game played off headless (app/NetworkPlay.h); prints the
+// host's address ("hosting at ADDRESS"), then "turns T slot S digest D". 0 when the turns were played.
+int RunNetworkPlayOptions(const StartOptions& options);
 
 // The texts of --help and --version.
 std::string HelpText();

@@ -28,6 +28,9 @@
 
 namespace {
 
+// A client's copy of a network game's save: "Save/cli_" and the game id.
+constexpr const char* kClientCopyPrefix = "cli_";
+
 int16_t NetRole() { return gSimMgr ? gSimMgr->fNetworkRole : 0; }
 
 uint32_t LocalId() { return gNetMgr ? gNetMgr->NetGetOwnPlayerId() : 0; }
@@ -103,6 +106,13 @@ void InstallLoungeHooks()
     };
 
     mgr->fGameStarting = [] { gSetupGameStarted = true; };
+    // The session's ends and the clients' copies of the host's saves.
+    mgr->fPostNewGame = [] { PostNewGameCommand(); };
+    mgr->fPostCancelGameOptions = [] { PostCancelGameOptions(); };
+    mgr->fCloseProgram = [] { PostCloseMainWindow(); };
+    mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
+    mgr->fLoadClientCopy = [](uint32_t gameId) { return LoadGameFromSlot(int32_t(gameId), kClientCopyPrefix); };
+    mgr->fShowLater = [](const std::string& text) { PostModalMessage(text, 0); };
 
     LoungeHooks& hooks = GetLoungeHooks();
     auto slotOk = [](int slot) { return gMultiplayerMgr && slot >= 0 && slot < kNumSlots; };

@@ -25,6 +25,8 @@ namespace {
 
 using os::MakeFourCC;
 
+constexpr uint32_t kLastScenarioNumber = 63;
+
 TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
 TCountry* CountryAt(int c) { return c >= 0 && c < kNumCountries ? gCountries[c] : nullptr; }
 
@@ -132,15 +134,19 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     case kMsgAskGameInfo:
         if (host) SendGameInfo();
         break;
-    case kMsgGameInfo:
+    case kMsgGameInfo: {
         if (host) break;
+        // A machine already playing the restored game keeps it; a second announcement changes nothing.
+        const bool restored = IsNetworkGameRunning() && fGameKind == MakeFourCC("load");
+        if (restored) break;
         if (gSimMgr) gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
         fGameName = m.GetText(netf::kInfoGameName);
         fGameKind = uint32_t(m.Get(netf::kInfoKind));
-        fGameIdentifier = uint32_t(m.Get(netf::kInfoGameId));
+        SetGameIdentifier(uint32_t(m.Get(netf::kInfoGameId)));
         fSessionState = kSessionInit;
-        MakeWorldFromGameInfo(m.GetText(netf::kInfoSeed), m.Get(netf::kInfoFlat) != 0);
+        MakeWorldOfKind(m);
         break;
+    }
     case kMsgCountryTable:
         if (gMapMgr && gMapMgr->IsAllocated() && gSimMgr) {
             for (int c = 0; c < kNumCountries; ++c) {
@@ -387,6 +393,28 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
     const int localPower = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
     if (kind == MakeFourCC("save")) {
         fSaveFlag = uint8_t(value & 0xFF);
+        // Each client keeps its own copy of the host's save, under the game id.
+        if (!host && fGameIdentifier != 0 && fSaveClientCopy) fSaveClientCopy(fGameIdentifier);
+    } else if (kind == MakeFourCC("quit") || kind == MakeFourCC("newg")) {
+        // The host ended the game: everybody starts anew, the host's own 'quit' closes its program.
+        if (!host) ShowNote(value != 0 ? 29 : 30);
+        if (host && kind == MakeFourCC("quit")) {
+            if (fCloseProgram) fCloseProgram();
+        } else {
+            LeaveForNewGame();
+        }
+    } else if (kind == MakeFourCC("foff")) {
+        ShowNote(value);
+        LeaveToSetup();
+    } else if (kind == MakeFourCC("lost")) {
+        const int c = value & 0xFF;
+        std::string name;
+        if (const TCountry* country = CountryAt(c)) TCountry::GetDisplayName(country, name);
+        ShowNote(31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0), name);
+        if (c == localPower && Role() == kRoleClient) LeaveForNewGame();
+    } else if (kind == MakeFourCC("cgam")) {
+        LeaveToSetup();
+        ShowNote(39);
     } else if (kind == MakeFourCC("trad")) {
         if (TGreatPower* p = PowerAt(localPower)) p->SetTradePolicy(value >> 16, value & 0xFFFF);
     } else if (kind == MakeFourCC("repo")) {
@@ -400,6 +428,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
                             (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
         if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
             SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
+            // Everybody else hears who is back.
+            std::string back = SessionNotice(10);
+            if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, fSlotDisplayNames[size_t(s)]);
+            if (!back.empty()) SendText(back, uint8_t(0x7F & ~(1u << s)), -1);
             // The rejoined player's next state is whole: the delta copy starts afresh.
             if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
         } else {
@@ -421,4 +453,66 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         if (value == localPower && !host && gTurnEngineHooks.fPostShowScreen)
             gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
     }
+}
+
+// --- The session's ends -------------------------------------------------------------------------------------
+
+void TMultiplayerMgr::ShowNote(int entry, const std::string& argument)
+{
+    const std::string text = NetworkNote(entry, argument);
+    if (text.empty()) return;
+    if (fShowLater)
+        fShowLater(text);
+    else
+        ShowText(text);
+}
+
+void TMultiplayerMgr::LeaveForNewGame()
+{
+    if (fPostNewGame)
+        fPostNewGame();
+    else if (gTurnEngineHooks.fPostShowScreen)
+        gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+}
+
+void TMultiplayerMgr::LeaveToSetup()
+{
+    if (fPostCancelGameOptions)
+        fPostCancelGameOptions();
+    else
+        ReturnToSetup();
+}
+
+void TMultiplayerMgr::MakeWorldOfKind(const NetMessage& info)
+{
+    const uint32_t kind = fGameKind;
+    if (kind == MakeFourCC("load")) {
+        // The host restored a saved game: this machine loads its own copy, which re-attaches it.
+        if (fLoadClientCopy && fLoadClientCopy(fGameIdentifier)) {
+            fSetupPicture = nullptr;
+            fSessionState = kSessionGoing;
+            UpdateSlotNames(-1);
+        } else {
+            ShowNote(20);
+            LeaveToSetup();
+        }
+        return;
+    }
+    if (IsScenarioKind(kind)) {
+        if (!gSimMgr) return;
+        const uint32_t scenario = kind - MakeFourCC("scn0");
+        if (gMapMgr && gMapMgr->fMapMade && gSimMgr->fStartBlock.fScenario == int16_t(scenario + 1)) return;
+        // Only the scenario numbers a game folder can hold are tried.
+        bool made = scenario <= kLastScenarioNumber;
+        if (made) {
+            gSimMgr->CreateWorldManagers(true);
+            made = gSimMgr->CreateScenarioWorld(int16_t(scenario));
+        }
+        if (!made) {
+            ShowNote(2);
+            LeaveToSetup();
+        }
+        return;
+    }
+    MakeWorldFromGameInfo(info.GetText(netf::kInfoSeed), info.Get(netf::kInfoFlat) != 0);
 }

@@ -24,6 +24,7 @@
 #include "framework/UTextWidgets.h"
 #include "platform/MainFrm.h"
 #include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -48,6 +49,14 @@ std::string SessionNotice(int entry)
 {
     std::string text;
     if (gSimMgr) gSimMgr->GetListString(kSessionNoticesList, entry - 1, text);
+    return text;
+}
+
+std::string NetworkNote(int entry, const std::string& argument)
+{
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(kNetworkNotesList, entry - 1, text);
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, argument);
     return text;
 }
 
@@ -89,7 +98,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         gNetMgr->NetStartup();
     }
     for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
-    fGameIdentifier = 0;
+    SetGameIdentifier(0);
     fNextPhase = -1;
     fPhaseCode = -1;
     gNetMgr->NetReset();
@@ -103,6 +112,10 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     };
     gMakeNetworkPower = &MakeNetworkGreatPower;
     gMakeNetworkMinor = &MakeNetworkMinor;
+    gMakeNetworkGameRecord = [] { return gMultiplayerMgr ? gMultiplayerMgr->MakeRecord() : NetworkGameRecord{}; };
+    gRestoreNetworkGame = [](const NetworkGameRecord& record) {
+        if (gMultiplayerMgr) gMultiplayerMgr->Restore(record);
+    };
     gOpenPhaseSync = [](int finished, int next) {
         if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
     };
@@ -139,6 +152,8 @@ void TMultiplayerMgr::Free()
     gNetworkWaitPump = nullptr;
     gMakeNetworkPower = nullptr;
     gMakeNetworkMinor = nullptr;
+    gMakeNetworkGameRecord = nullptr;
+    gRestoreNetworkGame = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
@@ -221,7 +236,7 @@ bool TMultiplayerMgr::HostGame()
 {
     uint32_t id = 0;
     while (id == 0) id = uint32_t(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
-    fGameIdentifier = id;
+    SetGameIdentifier(id);
     if (!gNetMgr || !gNetMgr->NetHostSession(fGameName.c_str(), fPlayerName.c_str(), "")) return false;
     fSetupPicture = nullptr;
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleHost;
@@ -298,7 +313,7 @@ bool TMultiplayerMgr::ReturnToSetup()
     ResetSlots();
     fNextPhase = -1;
     fPhaseCode = -1;
-    fGameIdentifier = 0;
+    SetGameIdentifier(0);
     if (gNetMgr) gNetMgr->NetReset();
     PostShowScreen(kScreenMultiplayerSetup);
     return true;
@@ -339,7 +354,11 @@ void TMultiplayerMgr::SendGameInfo()
     info.Set(netf::kInfoFlat, gMapMgr->fFlat);
     info.SetText(netf::kInfoGameName, fGameName);
     info.Set(netf::kInfoGameId, fGameIdentifier);
-    info.Set(netf::kInfoKind, IsNetworkGameRunning() ? os::MakeFourCC("load") : fGameKind);
+    // A scenario game names its scenario: the chooser leaves the index in the simulation manager.
+    uint32_t kind = fGameKind;
+    if (IsScenarioKind(kind) && gSimMgr && gSimMgr->fStartBlock.fScenario > 0)
+        kind = os::MakeFourCC("scn0") + uint32_t(gSimMgr->fStartBlock.fScenario - 1);
+    info.Set(netf::kInfoKind, IsNetworkGameRunning() ? os::MakeFourCC("load") : kind);
     info.Set(netf::kInfoDifficulty, gSimMgr ? gSimMgr->fDifficulty : 0);
     SendNetMessage(info, kDestAll, false);
     for (int slot = 0; slot < kNumSlots; ++slot)
@@ -349,23 +368,38 @@ void TMultiplayerMgr::SendGameInfo()
 
 // --- Saved network games ------------------------------------------------------------------------------
 
-void TMultiplayerMgr::Write(TStream& s) const
+void TMultiplayerMgr::SetGameIdentifier(uint32_t id)
 {
-    for (int slot = 0; slot < kNumSlots; ++slot) {
-        s.WriteLong(int32_t(fPlayerIds[size_t(slot)]));
-        s.WriteString(fSlotNames[size_t(slot)]);
-        s.WriteString(fSlotDisplayNames[size_t(slot)]);
-    }
-    s.WriteString(fPlayerName);
-    s.WriteString(fGameName);
-    s.WriteLong(int32_t(fGameIdentifier));
-    s.WriteChar(fSpareByte);
+    fGameIdentifier = id;
+    gMultiplayerGameId = int32_t(id);
 }
+
+NetworkGameRecord TMultiplayerMgr::MakeRecord() const
+{
+    NetworkGameRecord record;
+    record.fPlayerIds = fPlayerIds;
+    record.fSlotNames = fSlotNames;
+    record.fSlotDisplayNames = fSlotDisplayNames;
+    record.fPlayerName = fPlayerName;
+    record.fGameName = fGameName;
+    record.fGameId = fGameIdentifier;
+    record.fSpareByte = fSpareByte;
+    return record;
+}
+
+void TMultiplayerMgr::Write(TStream& s) const { MakeRecord().Write(s); }
 
 void TMultiplayerMgr::Read(TStream& s)
 {
+    NetworkGameRecord record;
+    if (record.Read(s)) Restore(record);
+}
+
+void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
+{
+    // Every player who held a slot is gone until that player's machine re-attaches.
     for (int slot = 0; slot < kNumSlots; ++slot) {
-        const uint32_t id = uint32_t(s.ReadLong());
+        const uint32_t id = record.fPlayerIds[size_t(slot)];
         fPlayerIds[size_t(slot)] = id != 0 ? kPlayerGone : 0;
         uint32_t status = id != 0 ? kSlotAwol : kSlotUnassigned;
         if (!PowerAt(slot))
@@ -373,18 +407,22 @@ void TMultiplayerMgr::Read(TStream& s)
         else if (gSimMgr && !gSimMgr->IsCountryActive(slot))
             status = kSlotDeca;
         fSlotStatus[size_t(slot)] = status;
-        s.ReadBoundedString(fSlotNames[size_t(slot)], int32_t(kMaxSlotName));
-        s.ReadBoundedString(fSlotDisplayNames[size_t(slot)], int32_t(kMaxSlotName));
+        fSlotNames[size_t(slot)] = record.fSlotNames[size_t(slot)];
+        fSlotDisplayNames[size_t(slot)] = record.fSlotDisplayNames[size_t(slot)];
     }
-    s.ReadBoundedString(fPlayerName, int32_t(kMaxSlotName));
-    std::string storedGameName;
-    s.ReadBoundedString(storedGameName, int32_t(kMaxSlotName));
-    fGameIdentifier = uint32_t(s.ReadLong());
-    fSpareByte = s.ReadChar();
-    if (s.Failed()) return;
+    fPlayerName = record.fPlayerName;
+    SetGameIdentifier(record.fGameId);
+    fSpareByte = record.fSpareByte;
+    fPlayerMask = 0;
+    fNextPhase = -1;
+    fPhaseCode = -1;
+    fHeldMessages.clear();
     // Re-attach this machine: its slot gets its own id, and the host hears which power and turn it holds.
     const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
-    if (local >= 0 && local < kNumSlots) fPlayerIds[size_t(local)] = GetOwnPlayerId();
+    if (local >= 0 && local < kNumSlots) {
+        fPlayerIds[size_t(local)] = GetOwnPlayerId();
+        fOwnSlot = int8_t(local);
+    }
     if (Role() == kRoleClient && gSimMgr) SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
     if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
@@ -627,7 +665,7 @@ void TMultiplayerMgr::HandleProceed()
     if (FindOwnSlot() < 0) {
         if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenMultiplayerSetup);
         ResetSlots();
-        fGameIdentifier = 0;
+        SetGameIdentifier(0);
         return;
     }
     if (starting && gSimMgr && gSimMgr->GetCurrentPower() < 0) AssignPlayerKinds();

@@ -15,6 +15,7 @@
 #include "net/NetMsg.h"
 #include "net/SlotWords.h"
 #include "oslayer/Bytes.h"
+#include "world/savedgame/NetworkGameRecord.h"
 
 class TView;
 class TStream;
@@ -78,11 +79,26 @@ public:
     // What the application does when a new network game starts on this machine (the turn engine's screens
     // then take the game as begun).
     std::function<void()> fGameStarting;
+    // What the application does for the session's ends and copies (each may be left empty): a new game from
+    // the start menu, back to the multiplayer set-up ('cgop'), the program closed, a client's copy of the
+    // game saved or loaded under the game id. Texts for the player go through fShowLater, shown once the
+    // message handling has returned.
+    std::function<void()> fPostNewGame;
+    std::function<void()> fPostCancelGameOptions;
+    std::function<void()> fCloseProgram;
+    std::function<bool(uint32_t gameId)> fSaveClientCopy;
+    std::function<bool(uint32_t gameId)> fLoadClientCopy;
+    std::function<void(const std::string& text)> fShowLater;
 
     void Init(int32_t idleFrequency);
     void Free() override;
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
+    // The record a saved network game carries, and the re-attach of this machine from a restored one.
+    NetworkGameRecord MakeRecord() const;
+    void Restore(const NetworkGameRecord& record);
+    // The game id, also as the saved games' header carries it.
+    void SetGameIdentifier(uint32_t id);
     bool DoIdle(int32_t phase) override;
 
     void SetSubordinate(TEventHandler* handler, bool flag);
@@ -145,6 +161,13 @@ private:
     void SendUnitStreams(int32_t code, int country);
     void HandleGameControl(const NetMessage& m, int senderSlot);
     bool ApplyStream(const NetMessage& m, int senderSlot);
+    // A client makes the host's world from the game information's kind: a saved game's copy, a scenario or
+    // the random world. False when it could not, after telling the player and leaving the set-up.
+    void MakeWorldOfKind(const NetMessage& info);
+    // The leaving of a game that cannot go on here: a text for the player, then the way out.
+    void ShowNote(int entry, const std::string& argument = {});
+    void LeaveForNewGame();
+    void LeaveToSetup();
     int16_t Role() const;
     int LocalSlot() const;
 };
@@ -153,6 +176,15 @@ private:
 // claimed slot.
 constexpr int32_t kSessionNoticesList = 10073;
 std::string SessionNotice(int entry);
+// An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
+constexpr int32_t kNetworkNotesList = 10050;
+std::string NetworkNote(int entry, const std::string& argument = {});
+
+// True for a game kind that names a scenario: 'scn0' plus the scenario's index, at most 'scz9'.
+constexpr bool IsScenarioKind(uint32_t kind)
+{
+    return kind >= os::MakeFourCC("scn0") && kind <= os::MakeFourCC("scz9");
+}
 
 // True for the phase-result types the pump keeps while no phase is set.
 bool IsHeldPhaseResult(uint32_t type);

@@ -8,6 +8,8 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/File.h"
 #include "oslayer/Fs.h"
+#include "net/NetBuilders.h"
+#include "net/TMultiplayerMgr.h"
 #include "platform/WAssetMgr.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
@@ -16,8 +18,6 @@
 
 namespace {
 
-constexpr int16_t kRoleSingle = 0;
-constexpr int16_t kRoleHost = 1;
 constexpr int32_t kSlotGameIdOffset = 8;
 
 int16_t NetworkRole()
@@ -97,6 +97,8 @@ int32_t ReadSlotGameId(const std::string& path)
 
 bool SaveGameToSlot(int32_t slot, const char* prefix)
 {
+    // The host's quiet autosave is the only save of a network game the clients do not copy.
+    const bool announce = slot != kQuietAutosaveSlot;
     if (slot == kQuietAutosaveSlot) slot = kAutosaveSlot;
     // A network game keeps saving over its own numbered slot, and its autosave goes there too.
     if (NetworkRole() == kRoleHost && slot == kAutosaveSlot)
@@ -109,7 +111,22 @@ bool SaveGameToSlot(int32_t slot, const char* prefix)
         if (gSimMgr) gSimMgr->GetListString(kListSaveTexts, kAutosaveTitleEntry - 1, title);
         SetSaveTitle(title);
     }
-    return gAssetMgr && gAssetMgr->SaveGameDocument(MakeSlotPath(slot, prefix));
+    const bool saved = gAssetMgr && gAssetMgr->SaveGameDocument(MakeSlotPath(slot, prefix));
+    AnnounceNetworkSave(saved, announce);
+    // A numbered slot of a hosted game makes the game's autosave file needless.
+    const std::string autosave = MakeSlotPath(kAutosaveSlot, "mult");
+    if (NetworkRole() == kRoleHost && saved && slot != kAutosaveSlot && os::FileExists(autosave) &&
+        ReadSlotGameId(autosave) == gMultiplayerGameId)
+        os::RemoveFile(autosave);
+    return saved;
+}
+
+void AnnounceNetworkSave(bool saved, bool announce)
+{
+    if (NetworkRole() != kRoleHost || !gMultiplayerMgr) return;
+    gMultiplayerMgr->fSaveFlag = saved && announce ? 1 : 0;
+    // Each client then saves its own copy of the game under the game id.
+    if (saved) SendGameControl(os::MakeFourCC("save"), announce ? 1 : 0, kDestAll);
 }
 
 bool LoadGameFromSlot(int32_t slot, const char* prefix)

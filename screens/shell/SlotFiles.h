@@ -37,6 +37,9 @@ SlotHead ReadSlotHead(const std::string& path);
 bool SaveGameToSlot(int32_t slot, const char* prefix);
 // Loads the game of a slot file; false when the file is missing or the saved-game reader refused it.
 bool LoadGameFromSlot(int32_t slot, const char* prefix);
+// On the host of a network game, after a save: the save flag, and the clients told to save their copies
+// ('save' with the flag; a quiet save is not announced as one made on request).
+void AnnounceNetworkSave(bool saved, bool announce);
 // A title for a save the player left untitled: a generated place name of the name style.
 std::string MakeSaveTitle(int16_t style);
 // gSaveTitle = the title, cut to the 31 characters the head holds.

@@ -15,6 +15,7 @@
 #include "world/map/ScenarioMap.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -668,7 +669,9 @@ bool MakeScenarioMap(TMapMgr& map, int scenario, SeededRandom& draws, std::strin
     }
     // The game's run-time generator starts from the seed clock before the sea zones draw from it, as a new
     // world's starts from its seed text: a headless game on a fixed clock repeats.
-    RunTimeSrand(SeedClockNow());
+    // Every machine of a network game draws from the identifier they share, so their worlds agree.
+    const bool shared = gSimMgr && gSimMgr->fNetworkRole != 0 && gMultiplayerGameId != 0;
+    RunTimeSrand(shared ? uint32_t(gMultiplayerGameId) : SeedClockNow());
     if (gTurnEngineHooks.fMakeSeaZones && !gTurnEngineHooks.fMakeSeaZones(map)) {
         if (error) *error = "the sea zones of the scenario map could not be made";
         return false;

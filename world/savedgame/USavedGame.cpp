@@ -449,6 +449,12 @@ LoadResult ReadSavedGame(TStream& s)
     }
     MarkTownsOfLocalPowers();
     gReadVersion = -1;
+    // A saved network game re-attaches this machine to its session only once the whole game stands.
+    if (result == LoadResult::kLoaded && gSimMgr && gSimMgr->fNetworkRecord) {
+        const NetworkGameRecord record = *gSimMgr->fNetworkRecord;
+        gSimMgr->fNetworkRecord.reset();
+        if (gSimMgr->fNetworkRole != 0 && gRestoreNetworkGame) gRestoreNetworkGame(record);
+    }
     return result;
 }
 

@@ -262,6 +262,7 @@ void TSimMgr::Write(TStream& s) const
     s.WriteLong(fUnitSerial);
     s.WriteBytes(fActiveCountries.data(), int32_t(fActiveCountries.size()));
     s.WriteLong(fNetworkRole);
+    if (fNetworkRole != 0) (gMakeNetworkGameRecord ? gMakeNetworkGameRecord() : NetworkGameRecord{}).Write(s);
     s.WriteShort(fOptions[10]);
     s.WriteShort(fWorldPictureSet);
     s.WriteShort(fEndYear);
@@ -298,7 +299,18 @@ void TSimMgr::Read(TStream& s)
     UnpackStartBlock(block, r.fStartBlock, withScenario);
     r.fUnitSerial = version >= kVersionUnitSerial ? s.ReadLong() : kOldSerialStart;
     s.ReadBytes(r.fActiveCountries.data(), int32_t(r.fActiveCountries.size()));
-    (void)s.ReadLong(); // the writer's network role: this machine keeps its own
+    // The writer's network role: this machine keeps its own. The manager's record follows when the writer
+    // played a network game, whatever this machine's role, so a file never reads out of step.
+    const int32_t writerRole = s.ReadLong();
+    r.fNetworkRecord.reset();
+    if (version >= kVersionNetworkRecord && writerRole != 0) {
+        NetworkGameRecord record;
+        if (writerRole < 0 || writerRole > 2 || !record.Read(s)) {
+            s.SetFailed();
+            return;
+        }
+        r.fNetworkRecord = std::move(record);
+    }
     if (version >= kVersionBriefingsWord) r.fOptions[10] = s.ReadShort();
     if (version >= kVersionPictureSet)
         r.fWorldPictureSet = s.ReadShort();

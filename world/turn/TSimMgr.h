@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/ScreenNumbers.h"
+#include "world/savedgame/NetworkGameRecord.h"
 
 class TStream;
 class TMapMgr;
@@ -128,6 +129,8 @@ public:
     // The whole game's run-time generator as a saved game holds it, taken over when the load succeeds;
     // none for a file older than the field.
     std::optional<uint32_t> fSavedRandomState;
+    // The multiplayer manager's record read with a saved network game, until the loaded game re-attaches.
+    std::optional<NetworkGameRecord> fNetworkRecord;
     // Why the last scenario world or start-state script failed; empty when it did not (not saved).
     std::string fScenarioError;
 

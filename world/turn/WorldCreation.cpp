@@ -155,6 +155,8 @@ bool TSimMgr::CreateScenarioWorld(int16_t scenarioIndex)
     fScenarioError.clear();
     ReplaceOceanAndMap();
     gMapMgr->fFlat = 1;
+    // Every machine of a network game builds the scenario's records from the identifier they share.
+    if (fNetworkRole != 0 && gMultiplayerGameId != 0) MapSetupDraws().SetState(uint32_t(gMultiplayerGameId));
     if (MakeScenarioMap(*gMapMgr, scenarioIndex, MapSetupDraws(), &fScenarioError)) return true;
     // Without its map there is no scenario world: the map goes, and the game falls back on the built-in map.
     gMapMgr->Free();

@@ -1,0 +1,337 @@
+// Scripted network play: one machine of a network game run headless from the command line.
+#include "app/NetworkPlay.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <thread>
+
+#include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "app/GameMain.h"
+#include "net/NetBuilders.h"
+#include "net/NetSenders.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "oslayer/Fs.h"
+#include "oslayer/Sha256.h"
+#include "platform/McAppStream.h"
+#include "screens/shell/SlotFiles.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
+#include "worldgen/GameMapMaker.h"
+#include "worldgen/UPlaceNames.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+int TcpProviderIndex()
+{
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == os::kSessProviderTcp) return int(i);
+    return -1;
+}
+
+// Pumps the manager until done() or the time runs out.
+bool PumpUntil(const std::function<bool()>& done, int32_t seconds)
+{
+    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    while (Clock::now() < end) {
+        if (gMultiplayerMgr) gMultiplayerMgr->PumpMessages();
+        if (done()) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
+
+// The path of a slot file inside the game folder, its folder made.
+std::string SlotFileIn(int32_t slot, const char* prefix)
+{
+    const std::string path = os::ResolvePath(MakeSlotPath(slot, prefix));
+    std::error_code error;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
+    return path;
+}
+
+// One machine as the game makes it before the lounge: the turn engine past its start menu, the world's
+// managers made, the computer players installed, a multiplayer manager whose session ends and copies are
+// this driver's.
+class NetworkMachine {
+public:
+    THeadlessGame fDriver;
+    bool fLeft = false; // the session ended this machine's game
+
+    NetworkMachine()
+    {
+        InstallGameMapMaker(true);
+        InstallArmyManager(); // land combat and the fleets, as the game has them
+        InstallComputerPlayers();
+        InstallNavy();
+        gSimMgr = new TSimMgr;
+        gSimMgr->ResetGameFields();
+        gSimMgr->SetDifficulty(2);
+        gSkipOpeningMovie = 1;
+        gSimMgr->Step(); // the start menu
+        gSimMgr->CreateWorldManagers(true);
+        gSimMgr->SetCurrentPower(-1);
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        gNetMgr->NetFillProtocolList(nullptr);
+        InstallNetSenders();
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fPostNewGame = [this] { fLeft = true; };
+        mp.fPostCancelGameOptions = [this] { fLeft = true; };
+        mp.fCloseProgram = [this] { fLeft = true; };
+        mp.fSaveClientCopy = [](uint32_t gameId) { return SaveGameToFile(SlotFileIn(int32_t(gameId), "cli_")); };
+        mp.fLoadClientCopy = [](uint32_t gameId) {
+            const std::string path = SlotFileIn(int32_t(gameId), "cli_");
+            if (!os::FileExists(path) || LoadGameFromFile(path) != LoadResult::kLoaded) return false;
+            gSimMgr->ResumeAfterLoad();
+            return true;
+        };
+        mp.fShowLater = [](const std::string& text) { std::fprintf(stderr, "talvorensia: %s\n", text.c_str()); };
+    }
+    ~NetworkMachine()
+    {
+        RemoveNetSenders();
+        if (gMultiplayerMgr) gMultiplayerMgr->Free();
+        FreeRunningGame();
+        RemoveNavy();
+        RemoveArmyManager();
+        InstallComputerPlayers(false);
+        InstallGameMapMaker(false);
+    }
+    NetworkMachine(const NetworkMachine&) = delete;
+    NetworkMachine& operator=(const NetworkMachine&) = delete;
+};
+
+int PeopleInSlots()
+{
+    int people = 0;
+    for (uint32_t id : gMultiplayerMgr->fPlayerIds) people += id != 0 && id != kPlayerGone ? 1 : 0;
+    return people;
+}
+
+bool Fail(NetworkPlayResult& result, const std::string& why)
+{
+    result.fError = why;
+    return false;
+}
+
+bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
+                 const std::function<void(const std::string&)>& announce)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fGameName = o.fGameName;
+    mp.fPlayerName = mp.fConfirmedPlayerName = o.fGameName.substr(0, 12);
+    gDirectPlay.fListenAddress = o.fListen;
+    mp.fGameKind = !o.fLoadPath.empty() ? os::MakeFourCC("load")
+                   : o.fScenario >= 0   ? os::MakeFourCC("scn0") + uint32_t(o.fScenario)
+                                        : os::MakeFourCC("rand");
+    if (!mp.PickProtocol(TcpProviderIndex(), 0) || !mp.HostGame()) return Fail(result, "the session could not be opened");
+    if (!o.fLoadPath.empty()) {
+        // The saved game re-attaches this machine to its slot; the players come back to theirs.
+        if (LoadGameFromFile(o.fLoadPath) != LoadResult::kLoaded)
+            return Fail(result, "\"" + o.fLoadPath + "\" is not a saved network game that can be opened");
+        gSimMgr->ResumeAfterLoad();
+        result.fWorld = WorldTilesDigest();
+        result.fAddress = gDirectPlay.fSessionDesc.address;
+        if (announce) announce(result.fAddress);
+        return true;
+    }
+    if (o.fScenario >= 0) {
+        FixSeedClockForSeedText("Scenario " + std::to_string(o.fScenario));
+        if (!gSimMgr->CreateScenarioWorld(int16_t(o.fScenario)))
+            return Fail(result, "no world could be made for scenario " + std::to_string(o.fScenario));
+    } else {
+        FixSeedClockForSeedText(o.fGameName);
+        if (!gSimMgr->CreateRandomWorld(true, o.fGameName, false)) return Fail(result, "no world could be made");
+    }
+    result.fWorld = WorldTilesDigest();
+    mp.BeginGathering();
+    if (!SendClaimSlot(0, mp.fPlayerName, mp.fConfirmedPlayerName)) return Fail(result, "slot 0 was not taken");
+    result.fAddress = gDirectPlay.fSessionDesc.address;
+    if (announce) announce(result.fAddress);
+    if (!PumpUntil([&] { return PeopleInSlots() >= o.fPlayers; }, o.fWaitSeconds))
+        return Fail(result, "the players did not come");
+    if (!mp.StartFromLounge() || !PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, o.fWaitSeconds))
+        return Fail(result, "the game did not start");
+    return true;
+}
+
+bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const NetworkMachine& machine)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gDirectPlay.fSearchAddresses = o.fAddress;
+    if (mp.fPlayerName.empty()) mp.fPlayerName = mp.fConfirmedPlayerName = "Player";
+    if (!mp.PickProtocol(TcpProviderIndex(), 0) || !mp.JoinGame(0)) return Fail(result, "no session at " + o.fAddress);
+    mp.OpenLounge(nullptr); // asks the host for the game information
+    const auto worldCame = [&machine] {
+        const TMultiplayerMgr& m = *gMultiplayerMgr;
+        return machine.fLeft || m.fSessionState == kSessionGoing ||
+               (m.fSessionState == kSessionInit && gMapMgr && gMapMgr->fMapMade);
+    };
+    if (!PumpUntil(worldCame, o.fWaitSeconds)) return Fail(result, "the host's world did not come");
+    if (machine.fLeft) return Fail(result, "the host refused this machine");
+    // The world as it was made or restored here, before the host's first phase can change it.
+    result.fWorld = WorldTilesDigest();
+    // A restored game: this machine's copy put it back in its slot, which the host then confirms.
+    if (mp.fGameKind == os::MakeFourCC("load")) return true;
+    // Each free slot in turn until the host gives one (another player may take it first).
+    const auto end = Clock::now() + std::chrono::seconds(o.fWaitSeconds);
+    for (int slot = o.fSlot >= 0 ? o.fSlot : 1; Clock::now() < end && mp.FindOwnSlot() < 0;) {
+        mp.PumpMessages();
+        if (mp.fPlayerIds[size_t(slot)] == 0 && SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName))
+            PumpUntil([] { return gMultiplayerMgr->FindOwnSlot() >= 0; }, 2);
+        if (o.fSlot < 0 && mp.FindOwnSlot() < 0) slot = slot % (kNumSlots - 1) + 1;
+    }
+    if (mp.FindOwnSlot() < 0) return Fail(result, "no slot was given");
+    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, o.fWaitSeconds))
+        return Fail(result, "the game did not start");
+    return true;
+}
+
+} // namespace
+
+namespace {
+
+std::string HexDigest(std::vector<uint8_t>& block, const THandleStream& s)
+{
+    block.resize(size_t(s.GetPosition()));
+    const os::Sha256Digest digest = os::HashSha256(block);
+    std::string hex;
+    for (uint8_t b : digest) {
+        static constexpr char kHex[] = "0123456789abcdef";
+        hex += kHex[b >> 4];
+        hex += kHex[b & 15];
+    }
+    return hex;
+}
+
+} // namespace
+
+std::string WorldTilesDigest()
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    if (gMapMgr)
+        for (const TileRec& t : gMapMgr->fTiles) {
+            uint8_t bytes[kTileRecSize];
+            PackTile(t, bytes);
+            s.WriteBytes(bytes, kTileRecSize);
+        }
+    return HexDigest(block, s);
+}
+
+std::string NetworkGameDigest()
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    if (gMapMgr) s.WriteString(gMapMgr->fMapName);
+    if (gMultiplayerMgr) {
+        for (uint32_t id : gMultiplayerMgr->fPlayerIds) s.WriteLong(int32_t(id));
+        s.WriteString(gMultiplayerMgr->fGameName);
+        s.WriteLong(int32_t(gMultiplayerMgr->fGameIdentifier));
+    }
+    for (const TGreatPower* p : gGreatPowers)
+        if (p)
+            for (int16_t policy : p->fTradePolicy) s.WriteShort(policy);
+    if (gDiplomacyMgr) {
+        std::vector<int16_t> values;
+        gDiplomacyMgr->GatherSyncValues(values);
+        for (int16_t v : values) s.WriteShort(v);
+    }
+    if (gSimMgr) s.WriteShort(gSimMgr->fTurn);
+    return HexDigest(block, s);
+}
+
+NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::function<void(const std::string&)>& announce)
+{
+    NetworkPlayResult result;
+    NetworkMachine machine;
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
+    // A restored game: the machines wait for each other at the first synchronised phase.
+    AutoPlayResult played;
+    AutoPlayOptions play;
+    play.fAfterStep = [&machine](int32_t) { return !machine.fLeft; };
+    machine.fDriver.RunTurns(o.fTurns, played, play);
+    result.fTurnsPlayed = played.fTurnsPlayed;
+    result.fOwnSlot = mp.FindOwnSlot();
+    if (machine.fLeft || played.fGameOver) {
+        Fail(result, "the game ended before its turns were played");
+        return result;
+    }
+    // The machines meet once more, as at the end of a synchronised phase, so that each has taken all the
+    // others sent before the state is compared, saved or the session ended.
+    mp.SetPhase(kPhStartTurn, -1);
+    mp.FinishPhase();
+    if (!PumpUntil([&mp] { return mp.fPhaseCode == -1; }, o.fWaitSeconds)) {
+        Fail(result, "the other machines did not finish their turns");
+        return result;
+    }
+    result.fDigest = NetworkGameDigest();
+    if (o.fHost) {
+        bool saved = false;
+        if (o.fSaveSlot >= 0) {
+            saved = SaveGameToFile(SlotFileIn(o.fSaveSlot, "mult"));
+            AnnounceNetworkSave(saved, true);
+            if (!saved) {
+                Fail(result, "the game was not saved");
+                return result;
+            }
+        }
+        // The host ends the session for everybody, after the clients have their copies.
+        SendGameControl(os::MakeFourCC("quit"), saved ? 1 : 0, kDestAll);
+        PumpUntil([] { return false; }, 1);
+    } else {
+        // A client plays on until the host ends the session.
+        PumpUntil([&machine] { return machine.fLeft; }, o.fWaitSeconds);
+    }
+    result.fOk = true;
+    return result;
+}
+
+int RunNetworkPlayOptions(const StartOptions& options)
+{
+    const std::string previousFolder = os::GameFolder();
+    NetworkPlayOptions o;
+    o.fHost = !options.fHostName.empty();
+    o.fGameName = options.fHostName;
+    o.fAddress = options.fJoinAddress;
+    o.fScenario = options.fAutoPlayScenario;
+    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
+    if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
+    o.fPlayers = options.fNetPlayers;
+    o.fSaveSlot = options.fNetSaveSlot;
+    o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : 1;
+    // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
+    if (options.fGameDir.empty()) {
+        SetOffensiveWords({});
+    } else {
+        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+        if (!LoadOffensiveWords()) SetOffensiveWords({});
+    }
+    const NetworkPlayResult result = RunNetworkPlay(o, [](const std::string& address) {
+        std::printf("hosting at %s\n", address.c_str());
+        std::fflush(stdout);
+    });
+    os::SetGameFolder(previousFolder);
+    if (!result.fOk) {
+        std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
+        return 1;
+    }
+    std::printf("turns %d slot %d digest %s world %s\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
+                result.fDigest.c_str(), result.fWorld.c_str());
+    std::fflush(stdout);
+    return 0;
+}

@@ -1,0 +1,42 @@
+// Scripted network play without the screens (the --host and --join switches): a machine hosts or joins a
+// network game on the TCP provider, the people at every machine answered as absent players, and plays off
+// turns headless. The host may restore a saved network game, and save the game before it ends the session.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct NetworkPlayOptions {
+    bool fHost = false;
+    std::string fGameName;     // host: the session's name; also the random world's seed text
+    std::string fAddress;      // join: the host's address, "HOST:PORT"
+    std::string fListen = "127.0.0.1:0"; // host: where the session listens (port 0: any free port)
+    int32_t fScenario = -1;    // host: a game of that scenario instead of the random world
+    std::string fLoadPath;     // host: the saved network game to restore, instead of a new world
+    int32_t fPlayers = 2;      // host of a new game: the people to wait for, its own player among them
+    int32_t fTurns = 1;        // turns every machine plays off
+    int32_t fSaveSlot = -1;    // host: after the turns, save the game into that numbered slot
+    int32_t fSlot = -1;        // join a new game: the slot to ask for; -1 the first free one
+    int32_t fWaitSeconds = 60; // every wait for another machine ends after this
+};
+
+struct NetworkPlayResult {
+    bool fOk = false;
+    std::string fError;
+    std::string fAddress;   // host: the address the clients join
+    int32_t fTurnsPlayed = 0;
+    int32_t fOwnSlot = -1;
+    std::string fDigest;    // the state every machine holds alike, as SHA-256 hex
+    std::string fWorld;     // the world's tiles as they were made (or restored) here, as SHA-256 hex
+};
+
+// Plays the network game; `announce` hears the host's address as soon as the session is open.
+NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& options,
+                                 const std::function<void(const std::string& address)>& announce = {});
+
+// The state every machine of a network game holds alike: the world's name, the slots, the great powers'
+// trade policies, the diplomacy's synchronised values, the game's name and id and the turn (SHA-256 hex).
+std::string NetworkGameDigest();
+// The world's tile records (SHA-256 hex).
+std::string WorldTilesDigest();

@@ -1,0 +1,192 @@
+// Network play from the command line, each machine its own process on the loop-back: a host and a client
+// play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
+// the client comes back to its former great power for one more turn, again to the same state; a host's
+// scenario game is made alike on the client. The switches' parsing refuses what does not belong together.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "app/GameMain.h"
+#include "support/ChildProcess.h"
+#include "tools/ScenarioSources.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using childprocess::ReadLine;
+using childprocess::Reap;
+
+constexpr int kWaitMs = 120000;
+
+StartOptions Parse(std::vector<std::string> args)
+{
+    args.insert(args.begin(), "talvorensia");
+    std::vector<char*> argv;
+    for (std::string& a : args) argv.push_back(a.data());
+    return ParseStartOptions(int(argv.size()), argv.data());
+}
+
+// One machine: the program run in a child process with these arguments, its standard output a pipe.
+struct Machine {
+    pid_t fPid = -1;
+    int fOut = -1;
+
+    explicit Machine(std::vector<std::string> args)
+    {
+        int out[2];
+        if (pipe(out) != 0) return;
+        fPid = fork();
+        if (fPid == 0) {
+            dup2(out[1], STDOUT_FILENO);
+            close(out[0]);
+            args.insert(args.begin(), "talvorensia");
+            std::vector<char*> argv;
+            for (std::string& a : args) argv.push_back(a.data());
+            _exit(RunTalvorensia(int(argv.size()), argv.data()));
+        }
+        close(out[1]);
+        fOut = out[0];
+    }
+    ~Machine()
+    {
+        if (fPid > 0) Reap(fPid, 1000);
+        if (fOut >= 0) close(fOut);
+    }
+    Machine(const Machine&) = delete;
+    Machine& operator=(const Machine&) = delete;
+
+    std::string Line() { return ReadLine(fOut, kWaitMs); }
+    int Exit()
+    {
+        const int code = Reap(fPid, kWaitMs);
+        fPid = -1;
+        return code;
+    }
+};
+
+// The words after `key` in a line "turns T slot S digest D world W".
+std::string Field(const std::string& line, const std::string& key)
+{
+    const size_t at = line.find(key + " ");
+    if (at == std::string::npos) return {};
+    const size_t from = at + key.size() + 1;
+    return line.substr(from, line.find(' ', from) - from);
+}
+
+std::string AddressOf(const std::string& line)
+{
+    const std::string prefix = "hosting at ";
+    return line.rfind(prefix, 0) == 0 ? line.substr(prefix.size()) : std::string();
+}
+
+class NetworkPlayTest : public ::testing::Test {
+protected:
+    fs::path fRoot;
+    std::string fHostDir, fClientDir;
+
+    void SetUp() override
+    {
+        fRoot = fs::temp_directory_path() / ("tv_netplay_" + std::to_string(::getpid()));
+        fHostDir = (fRoot / "host").string();
+        fClientDir = (fRoot / "client").string();
+        fs::create_directories(fHostDir);
+        fs::create_directories(fClientDir);
+    }
+    void TearDown() override { fs::remove_all(fRoot); }
+
+    struct Played {
+        std::string host, client;
+    };
+    // A host and a client, each with its own game folder; their last lines.
+    Played Play(std::vector<std::string> hostArgs, std::vector<std::string> clientArgs)
+    {
+        hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir});
+        Machine host(hostArgs);
+        const std::string address = AddressOf(host.Line());
+        EXPECT_FALSE(address.empty());
+        if (address.empty()) return {};
+        clientArgs.insert(clientArgs.begin(), {"--game-dir", fClientDir, "--join", address});
+        Machine client(clientArgs);
+        Played played{host.Line(), client.Line()};
+        EXPECT_EQ(host.Exit(), 0);
+        EXPECT_EQ(client.Exit(), 0);
+        return played;
+    }
+};
+
+TEST_F(NetworkPlayTest, AHostsSaveIsRestoredAndItsClientComesBackToItsPower)
+{
+    const Played first = Play({"--host", "Evening", "--turns", "2", "--save-slot", "0"}, {"--turns", "2"});
+    EXPECT_EQ(Field(first.host, "turns"), "2");
+    EXPECT_EQ(Field(first.client, "slot"), "1");
+    ASSERT_FALSE(Field(first.host, "digest").empty()) << first.host;
+    EXPECT_EQ(Field(first.client, "digest"), Field(first.host, "digest"));
+    // The host's save, and the client's own copy of it under the game id.
+    const fs::path save = fs::path(fHostDir) / "Save" / "mult0.tlv";
+    ASSERT_TRUE(fs::exists(save));
+    int copies = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(fClientDir) / "Save"))
+        copies += entry.path().filename().string().rfind("cli_", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(copies, 1);
+
+    // Everybody has quit; the host restores the game and the client takes its slot again.
+    const Played second = Play({"--host", "Evening", "--load", save.string(), "--turns", "1"}, {"--turns", "1"});
+    EXPECT_EQ(Field(second.client, "slot"), "1") << second.client;
+    EXPECT_EQ(Field(second.host, "slot"), "0") << second.host;
+    ASSERT_FALSE(Field(second.host, "digest").empty()) << second.host;
+    EXPECT_EQ(Field(second.client, "digest"), Field(second.host, "digest"));
+    // The game went on from where it was saved.
+    EXPECT_NE(Field(second.host, "digest"), Field(first.host, "digest"));
+}
+
+TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)
+{
+    for (const std::string& dir : {fHostDir, fClientDir}) {
+        fs::create_directories(fs::path(dir) / "Scenario");
+        std::string error;
+        ASSERT_TRUE(tools::BuildScenarios(std::string(TV_SOURCE_DIR) + "/data", dir, nullptr, &error)) << error;
+    }
+    const Played played = Play({"--host", "Concert", "--scenario", "0", "--turns", "2"}, {"--turns", "2"});
+    ASSERT_FALSE(Field(played.host, "world").empty()) << played.host;
+    EXPECT_EQ(Field(played.client, "world"), Field(played.host, "world"));
+    EXPECT_EQ(Field(played.client, "digest"), Field(played.host, "digest"));
+    EXPECT_EQ(Field(played.client, "slot"), "1");
+}
+
+TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
+{
+    StartOptions o = Parse({"--host", "Evening", "--players", "3", "--turns", "2", "--save-slot", "4"});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
+    EXPECT_EQ(o.fHostName, "Evening");
+    EXPECT_EQ(o.fNetPlayers, 3);
+    EXPECT_EQ(o.fNetSaveSlot, 4);
+    EXPECT_FALSE(o.fAutoPlay);
+    o = Parse({"--game-dir", "g", "--host", "Concert", "--scenario", "0"});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
+    EXPECT_FALSE(o.fAutoPlay); // the scenario is the hosted game's
+    EXPECT_EQ(o.fAutoPlayScenario, 0);
+    o = Parse({"--join", "127.0.0.1:47650"});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
+    EXPECT_EQ(o.fJoinAddress, "127.0.0.1:47650");
+    for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+             {"--host"},
+             {"--join"},
+             {"--host", "a", "--join", "b:1"},
+             {"--host", "a", "--autoplay", "x"},
+             {"--join", "b:1", "--save-slot", "1"},
+             {"--join", "b:1", "--load", "f"},
+             {"--host", "a", "--players", "8"},
+             {"--host", "a", "--save-slot", "x"},
+             {"--host", "a", "--scenario", "0"}, // no game folder
+             {"--load", "f"},                     // without --host
+         })
+        EXPECT_FALSE(Parse(args).fError.empty()) << args.front() << " " << args.back();
+    for (const char* option : {"--host", "--join", "--load", "--save-slot", "--players"})
+        EXPECT_NE(HelpText().find(option), std::string::npos) << option;
+}
+
+} // namespace

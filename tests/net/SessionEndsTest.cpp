@@ -1,0 +1,263 @@
+// The ends of a network session as the host's messages bring them: each game-control message that ends or
+// refuses a game shows its text of the data set's network notes and leaves the game the way it says (a new
+// game, the multiplayer set-up, the program closed); a client keeps a copy of each save the host announces,
+// and a client told of a restored game loads its copy or leaves; a scenario it cannot make is refused.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "net/NetBuilders.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "support/GameFixture.h"
+
+namespace {
+
+using os::MakeFourCC;
+
+constexpr uint32_t kHostId = 100;
+constexpr uint32_t kClientA = 201; // plays power 1
+constexpr uint32_t kClientB = 202; // plays power 2
+
+// A list of the data set's strings, as the language module holds it (entry n is item n - 1).
+std::vector<std::string> ListOfDataSet(int list)
+{
+    std::vector<std::string> items;
+    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/strings/" + std::to_string(list) + ".txt");
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty() || line[0] == '#') continue;
+        const size_t blank = line.find(' ');
+        const int entry = std::stoi(line.substr(0, blank));
+        if (size_t(entry) > items.size()) items.resize(size_t(entry));
+        items[size_t(entry - 1)] = line.substr(blank + 1);
+    }
+    return items;
+}
+
+std::string Note(int entry, const std::string& name = {}, int list = kNetworkNotesList)
+{
+    std::string text = ListOfDataSet(list).at(size_t(entry - 1));
+    if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, name);
+    return text;
+}
+
+std::string DisplayName(int country)
+{
+    std::string name;
+    TCountry::GetDisplayName(gCountries[country], name);
+    return name;
+}
+
+class SessionEndsTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    std::vector<std::string> fShown;
+    std::vector<std::string> fWays; // "new game", "set-up", "close"
+    std::vector<uint32_t> fSaved, fLoaded;
+    bool fCopyLoads = true;
+
+    void SetUp() override
+    {
+        gSimMgr->fStringLists[kNetworkNotesList] = ListOfDataSet(kNetworkNotesList);
+        gSimMgr->fStringLists[kSessionNoticesList] = ListOfDataSet(kSessionNoticesList);
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fShowLater = [this](const std::string& text) { fShown.push_back(text); };
+        mp.fPostNewGame = [this] { fWays.push_back("new game"); };
+        mp.fPostCancelGameOptions = [this] { fWays.push_back("set-up"); };
+        mp.fCloseProgram = [this] { fWays.push_back("close"); };
+        mp.fSaveClientCopy = [this](uint32_t id) {
+            fSaved.push_back(id);
+            return true;
+        };
+        mp.fLoadClientCopy = [this](uint32_t id) {
+            fLoaded.push_back(id);
+            return fCopyLoads;
+        };
+    }
+    void TearDown() override
+    {
+        gMultiplayerMgr->Free();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+
+    void Be(int16_t role, uint32_t own, int16_t power)
+    {
+        gSimMgr->fNetworkRole = role;
+        gSimMgr->fCurrentPower = power;
+        gDirectPlay.fOwnPlayerId = own;
+        gDirectPlay.fHostPlayerId = kHostId;
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fPlayerIds = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
+        mp.fSessionState = kSessionGoing;
+        mp.SetGameIdentifier(4711);
+    }
+};
+
+NetMessage FromHost(uint32_t kind, int32_t value)
+{
+    NetMessage m = MakeNetMessage(kMsgGameControl);
+    m.Stamp(0);
+    m.SetFrom(kHostId);
+    m.Set(netf::kControlKind, kind);
+    m.Set(netf::kControlValue, value);
+    return m;
+}
+
+struct SessionEnd {
+    const char* name;
+    bool onHost;
+    uint32_t kind;
+    int32_t value;
+    int note;          // the note shown, 0 none
+    int noteCountry;   // the country the note names, -1 none
+    const char* way;   // how the machine leaves, empty when it stays
+};
+
+TEST_F(SessionEndsTest, EachEndShowsItsNoteAndLeavesItsWay)
+{
+    const std::vector<SessionEnd> table = {
+        {"the host quit after saving", false, MakeFourCC("quit"), 1, 29, -1, "new game"},
+        {"the host quit without saving", false, MakeFourCC("quit"), 0, 30, -1, "new game"},
+        {"the host's own quit closes its program", true, MakeFourCC("quit"), 1, 0, -1, "close"},
+        {"the host started a new game", false, MakeFourCC("newg"), 0, 30, -1, "new game"},
+        {"the host's own new game", true, MakeFourCC("newg"), 0, 0, -1, "new game"},
+        {"a re-attach refused", false, MakeFourCC("foff"), 41, 41, -1, "set-up"},
+        {"the host cancelled the gathering", false, MakeFourCC("cgam"), -1, 39, -1, "set-up"},
+        {"another client's power lost", false, MakeFourCC("lost"), 2, 31, 2, ""},
+        {"this client's power lost", false, MakeFourCC("lost"), 1, 32, 1, "new game"},
+        {"the host's power lost, seen by a client", false, MakeFourCC("lost"), 0 | 0xFF00, 33, 0, ""},
+        {"the host's own power lost, on the host", true, MakeFourCC("lost"), 0 | 0xFF00, 34, 0, ""},
+        {"a client's power lost, on the host", true, MakeFourCC("lost"), 1, 31, 1, ""},
+    };
+    for (const SessionEnd& c : table) {
+        SCOPED_TRACE(c.name);
+        fShown.clear();
+        fWays.clear();
+        if (c.onHost)
+            Be(kRoleHost, kHostId, 0);
+        else
+            Be(kRoleClient, kClientA, 1);
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(FromHost(c.kind, c.value)));
+        if (c.note == 0) {
+            EXPECT_TRUE(fShown.empty());
+        } else {
+            const std::string text = Note(c.note, c.noteCountry >= 0 ? DisplayName(c.noteCountry) : std::string());
+            ASSERT_FALSE(text.empty()) << "the data set has no note " << c.note;
+            EXPECT_EQ(fShown, std::vector<std::string>{text});
+        }
+        EXPECT_EQ(fWays, std::string(c.way).empty() ? std::vector<std::string>{} : std::vector<std::string>{c.way});
+    }
+}
+
+TEST_F(SessionEndsTest, ThoseEndsComeOnlyFromTheHost)
+{
+    Be(kRoleClient, kClientA, 1);
+    for (uint32_t kind : {MakeFourCC("quit"), MakeFourCC("newg"), MakeFourCC("foff"), MakeFourCC("cgam"),
+                          MakeFourCC("save")}) {
+        NetMessage m = FromHost(kind, 1);
+        m.Stamp(2);
+        m.SetFrom(kClientB); // another client speaking as the host
+        EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(m)) << kind;
+    }
+    EXPECT_TRUE(fShown.empty());
+    EXPECT_TRUE(fWays.empty());
+    EXPECT_TRUE(fSaved.empty());
+}
+
+TEST_F(SessionEndsTest, AClientKeepsACopyOfEachSaveTheHostAnnounces)
+{
+    Be(kRoleClient, kClientA, 1);
+    ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(FromHost(MakeFourCC("save"), 1)));
+    EXPECT_EQ(fSaved, std::vector<uint32_t>{4711});
+    EXPECT_EQ(gMultiplayerMgr->fSaveFlag, 1);
+    // The host's own save is its document; it keeps no client copy.
+    fSaved.clear();
+    Be(kRoleHost, kHostId, 0);
+    gMultiplayerMgr->DispatchMessage(FromHost(MakeFourCC("save"), 1));
+    EXPECT_TRUE(fSaved.empty());
+}
+
+TEST_F(SessionEndsTest, AReattachedPlayerGetsItsSlotAndTheOthersHearOfIt)
+{
+    Be(kRoleHost, kHostId, 0);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone; // as a restored game leaves the slot until its player comes back
+    mp.fSlotDisplayNames[1] = "Ida";
+    gNetLoopback.clear();
+    NetMessage repo = FromHost(MakeFourCC("repo"), 1 + 8 * 3);
+    repo.Stamp(-1);
+    repo.SetFrom(kClientA);
+    ASSERT_TRUE(mp.DispatchMessage(repo));
+    bool record = false, text = false;
+    for (const std::vector<uint8_t>& bytes : gNetLoopback) {
+        const NetMessage m(bytes);
+        if (m.Type() == kMsgSlotRecord)
+            record = m.Get(netf::kSlotRecordSlot) == 1 && uint32_t(m.Get(netf::kSlotRecordPlayer)) == kClientA;
+        if (m.Type() == kMsgText) {
+            text = true;
+            EXPECT_EQ(m.GetText(netf::kTextText), Note(10, "Ida", kSessionNoticesList));
+            EXPECT_EQ(m.Get(netf::kTextRecipients), 0x7F & ~0b10);
+        }
+    }
+    EXPECT_TRUE(record);
+    EXPECT_TRUE(text);
+}
+
+NetMessage GameInfo(uint32_t kind, uint32_t gameId)
+{
+    NetMessage m = MakeNetMessage(kMsgGameInfo);
+    m.Stamp(0);
+    m.SetFrom(kHostId);
+    m.SetText(netf::kInfoGameName, "Evening");
+    m.Set(netf::kInfoGameId, gameId);
+    m.Set(netf::kInfoKind, kind);
+    m.Set(netf::kInfoDifficulty, 2);
+    return m;
+}
+
+TEST_F(SessionEndsTest, ARestoredGamesClientLoadsItsCopyOrLeaves)
+{
+    Be(kRoleClient, kClientA, -1);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionPrep;
+    ASSERT_TRUE(mp.DispatchMessage(GameInfo(MakeFourCC("load"), 977)));
+    EXPECT_EQ(fLoaded, std::vector<uint32_t>{977});
+    EXPECT_EQ(mp.fGameIdentifier, 977u);
+    EXPECT_EQ(gMultiplayerGameId, 977); // the copy's header is checked against it
+    EXPECT_EQ(mp.fSessionState, kSessionGoing);
+    EXPECT_TRUE(fWays.empty());
+
+    // Without a copy the machine says so and goes back to the set-up.
+    fLoaded.clear();
+    fCopyLoads = false;
+    mp.fSessionState = kSessionPrep;
+    mp.fGameKind = 0;
+    ASSERT_TRUE(mp.DispatchMessage(GameInfo(MakeFourCC("load"), 978)));
+    EXPECT_EQ(fLoaded, std::vector<uint32_t>{978});
+    EXPECT_EQ(fShown, std::vector<std::string>{Note(20)});
+    EXPECT_EQ(fWays, std::vector<std::string>{"set-up"});
+}
+
+TEST_F(SessionEndsTest, AScenarioThatCannotBeMadeIsRefusedWithItsNote)
+{
+    Be(kRoleClient, kClientA, -1);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    // A kind past the last scenario number a game folder can hold is not even tried (the process test of
+    // the application makes a real one).
+    for (uint32_t kind : {MakeFourCC("scz9"), MakeFourCC("scn0") + 64}) {
+        fShown.clear();
+        fWays.clear();
+        mp.fSessionState = kSessionPrep;
+        ASSERT_TRUE(mp.DispatchMessage(GameInfo(kind, 979)));
+        EXPECT_EQ(fShown, std::vector<std::string>{Note(2)});
+        EXPECT_EQ(fWays, std::vector<std::string>{"set-up"});
+    }
+}
+
+} // namespace

@@ -1,0 +1,130 @@
+// The multiplayer manager's record in a saved network game: written after the network role when the
+// writer played a network game, read whenever the file holds one (so a file never reads out of step,
+// whatever the reader's own role), handed to the re-attach only once the whole game was read, and absent
+// from the files of older versions.
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "oslayer/Bytes.h"
+#include "tests/support/GameFixture.h"
+#include "world/savedgame/NetworkGameRecord.h"
+#include "world/savedgame/ReadVersion.h"
+#include "world/savedgame/USavedGame.h"
+
+using gametest::TGame;
+
+namespace {
+
+std::optional<NetworkGameRecord> sRestored;
+
+NetworkGameRecord SessionRecord()
+{
+    NetworkGameRecord r;
+    r.fPlayerIds = {11, 0, 13, 0, 0, 0, 0};
+    r.fSlotNames[0] = "Ida";
+    r.fSlotDisplayNames[0] = "Ida of the North";
+    r.fSlotNames[2] = "Olaf";
+    r.fSlotDisplayNames[2] = "Olaf";
+    r.fPlayerName = "Ida";
+    r.fGameName = "Evening";
+    r.fGameId = 4711;
+    return r;
+}
+
+// Installs the manager's two hooks as a network game has them, for the test's lifetime.
+struct SessionHooks {
+    SessionHooks()
+    {
+        sRestored.reset();
+        gMakeNetworkGameRecord = [] { return SessionRecord(); };
+        gRestoreNetworkGame = [](const NetworkGameRecord& r) { sRestored = r; };
+    }
+    ~SessionHooks()
+    {
+        gMakeNetworkGameRecord = nullptr;
+        gRestoreNetworkGame = nullptr;
+    }
+};
+
+std::vector<uint8_t> SavedWithRole(int16_t role)
+{
+    gSimMgr->fNetworkRole = role;
+    std::vector<uint8_t> bytes = MakeSavedGameBytes();
+    gSimMgr->fNetworkRole = 0;
+    return bytes;
+}
+
+TEST(NetworkRecord, AHostsSaveReattachesAMachineOfTheSessionOnly)
+{
+    struct Case {
+        const char* name;
+        int16_t writerRole;
+        int16_t readerRole;
+        bool restored;
+    };
+    for (const Case& c : {Case{"the host reads its save", 1, 1, true}, Case{"a client reads its copy", 2, 2, true},
+                          Case{"single play reads a network save in step", 1, 0, false},
+                          Case{"a network machine reads a single game's save", 0, 1, false}}) {
+        TGame game;
+        SessionHooks hooks;
+        const std::vector<uint8_t> bytes = SavedWithRole(c.writerRole);
+        gSimMgr->fNetworkRole = c.readerRole;
+        ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded) << c.name;
+        EXPECT_EQ(gSimMgr->fNetworkRole, c.readerRole) << c.name; // the machine keeps its own role
+        EXPECT_EQ(sRestored.has_value(), c.restored) << c.name;
+        if (sRestored) {
+            const NetworkGameRecord want = SessionRecord();
+            EXPECT_EQ(sRestored->fPlayerIds, want.fPlayerIds) << c.name;
+            EXPECT_EQ(sRestored->fSlotDisplayNames, want.fSlotDisplayNames) << c.name;
+            EXPECT_EQ(sRestored->fPlayerName, "Ida") << c.name;
+            EXPECT_EQ(sRestored->fGameId, 4711u) << c.name;
+        }
+        // The record is not kept once it has been handed on.
+        EXPECT_FALSE(gSimMgr->fNetworkRecord.has_value()) << c.name;
+    }
+}
+
+TEST(NetworkRecord, AFileWhoseRecordCannotBeReadLeavesTheRunningGame)
+{
+    TGame game;
+    SessionHooks hooks;
+    // A writer's role outside single play, host and client: the record's place cannot be trusted.
+    const std::vector<uint8_t> bytes = SavedWithRole(5);
+    gSimMgr->fNetworkRole = 1;
+    gSimMgr->fTurn = 17;
+    TSimMgr* running = gSimMgr;
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kDamaged);
+    EXPECT_EQ(gSimMgr, running);
+    EXPECT_EQ(gSimMgr->fTurn, 17);
+    EXPECT_FALSE(sRestored.has_value());
+}
+
+TEST(NetworkRecord, OlderFilesHoldNoRecord)
+{
+    TGame game;
+    SessionHooks hooks;
+    // A single game's file is the same before and after the record came; as an older version it still loads
+    // on a network machine, and nothing is re-attached.
+    std::vector<uint8_t> bytes = SavedWithRole(0);
+    os::StoreU32LE(bytes.data() + 4, uint32_t(kVersionNetworkRecord - 2));
+    gSimMgr->fNetworkRole = 1;
+    ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    EXPECT_FALSE(sRestored.has_value());
+    // A network save marked as older is read without its record, out of step: refused, not misread.
+    bytes = SavedWithRole(1);
+    os::StoreU32LE(bytes.data() + 4, uint32_t(kVersionNetworkRecord - 2));
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kDamaged);
+    EXPECT_FALSE(sRestored.has_value());
+}
+
+TEST(NetworkRecord, WithoutTheManagerAnEmptyRecordKeepsTheFileReadable)
+{
+    TGame game;
+    gSimMgr->fNetworkRole = 1;
+    const std::vector<uint8_t> bytes = MakeSavedGameBytes();
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    EXPECT_EQ(gSimMgr->fNetworkRole, 1);
+}
+
+} // namespace

@@ -1,0 +1,33 @@
+// The multiplayer manager's record inside a saved network game: who held each of the seven slots, their
+// names, the local player's name, the game's name and identifier. The simulation manager's record carries
+// it right after the network role, only when the writer's role was not single play.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+class TStream;
+
+constexpr int kNetworkRecordSlots = 7;
+constexpr int32_t kNetworkRecordNameLength = 32; // longer names make the record damaged
+
+struct NetworkGameRecord {
+    std::array<uint32_t, kNetworkRecordSlots> fPlayerIds{}; // 0 nobody; any other value a player
+    std::array<std::string, kNetworkRecordSlots> fSlotNames;
+    std::array<std::string, kNetworkRecordSlots> fSlotDisplayNames;
+    std::string fPlayerName;
+    std::string fGameName; // kept in the file; the running session keeps its own name
+    uint32_t fGameId = 0;
+    uint8_t fSpareByte = 0;
+
+    void Write(TStream& s) const;
+    // False, with the stream failed, for a record cut short or holding a name that is too long.
+    bool Read(TStream& s);
+};
+
+// Installed by the multiplayer manager: the record of the running session, for a network game's save.
+extern NetworkGameRecord (*gMakeNetworkGameRecord)();
+// Installed by the multiplayer manager: after a saved network game was read whole and taken into use, its
+// record re-attaches this machine to the session (never for a refused or damaged file).
+extern void (*gRestoreNetworkGame)(const NetworkGameRecord& record);
