@@ -3,12 +3,13 @@
 
 #include "app/ArmyHooks.h"
 #include "app/CivScreenHooks.h"
+#include "app/EventLoopCommands.h"
 #include "app/GameApp.h"
 #include "app/TKelvoApplication.h"
 #include "app/KelvoDocument.h"
 #include "app/PanelHooks.h"
 #include "app/ScreenSetupHooks.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
 #include "framework/UToolBar.h"
@@ -23,6 +24,7 @@
 #include "screens/trade/OfferDesk.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/MessageHooks.h"
 #include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -357,8 +359,13 @@ void InstallGameHooks()
     // pictures, world creation, a loaded game, the view manager's forwarders.
     InstallMapViewMgrHooks();
 
+    // The trade round, the diplomacy phase and a battle go on through commands posted to the message loop.
+    InstallEventLoopCommands();
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
-    if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
+    if (!os::IsHeadless()) {
+        InstallWorldPromptHooks(&gScreenPromptHooks);
+        gShowMessageBox = [](const std::string& text) { gScreenPromptHooks.ShowMessageBox(text, 0); };
+    }
     InstallViewMgrCivScreenHooks();
     InstallGameScreenSetups();
     // The shell screens' reach into the application: the display mode and a new game.
@@ -377,6 +384,8 @@ void RemoveGameHooks()
     RemoveGameScreenSetups();
     RemoveViewMgrCivScreenHooks();
     if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);
+    gShowMessageBox = nullptr;
+    RemoveEventLoopCommands();
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
     gTurnEngineHooks.fForwardToMainView = nullptr;

@@ -102,8 +102,6 @@ void InstallLoungeHooks()
             PostCancelGameOptions();
     };
 
-    mgr->fGameStarting = [] { gSetupGameStarted = true; };
-
     LoungeHooks& hooks = GetLoungeHooks();
     auto slotOk = [](int slot) { return gMultiplayerMgr && slot >= 0 && slot < kNumSlots; };
     hooks.fPlayerId = [slotOk](int slot) -> int64_t {

@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "military/UArmyBattle.h"
