@@ -19,6 +19,7 @@
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "screens/trade/OfferDesk.h"
@@ -365,6 +366,7 @@ void InstallGameHooks()
     if (!os::IsHeadless()) {
         InstallWorldPromptHooks(&gScreenPromptHooks);
         gShowMessageBox = [](const std::string& text) { gScreenPromptHooks.ShowMessageBox(text, 0); };
+        gNameClassPromptHook = &AskNameClassInDialog;
     }
     InstallViewMgrCivScreenHooks();
     InstallGameScreenSetups();
@@ -385,6 +387,7 @@ void RemoveGameHooks()
     RemoveViewMgrCivScreenHooks();
     if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);
     gShowMessageBox = nullptr;
+    gNameClassPromptHook = nullptr;
     RemoveEventLoopCommands();
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
