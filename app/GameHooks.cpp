@@ -162,8 +162,14 @@ ToolbarGameHooks MakeToolbarHooks()
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
     hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
-    // No army manager, technology grants or text page exist yet: their entries stay empty, so the army
-    // toolbar reads no selection and the end of the technology phase steps on.
+    // The end-of-turn control in the technology phase grants the next technology the power bought and shows
+    // its page, as the game window's shortcut does; with none left the phase steps on.
+    hooks.fGrantNextTech = [](int32_t power) {
+        return gTechMgr && power >= 0 ? gTechMgr->GrantNextAvailableTech(power) : -1;
+    };
+    hooks.fShowTechPage = [](int32_t tech) {
+        if (gViewMgr) gViewMgr->ShowScreen(kScreenTextPage, tech);
+    };
     hooks.fShowScreenHelp = [] {
         if (gHelpMgr) gHelpMgr->ShowScreenHelp();
     };

@@ -6,7 +6,11 @@
 #include "world/countries/TTurnStartEvent.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "framework/UToolBar.h"
+#include "framework/UViewMgr.h"
+#include "framework/ScreenNumbers.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -57,6 +61,24 @@ TEST_F(EventLoopCommandsTest, APostedCommandRunsFromTheLoopNotInsideItsPoster)
     gPostNextPhase = post;
     EXPECT_EQ(atOnce, 0) << "the command ran inside its poster";
     EXPECT_GE(ran, 1) << "the loop never ran it"; // the step it posted may post more
+}
+
+// The toolbar's end of the turn in the technology phase grants what the power bought and shows its page.
+TEST_F(EventLoopCommandsTest, TheToolbarGrantsABoughtTechnologyAndShowsItsPage)
+{
+    constexpr int16_t kPower = 3;
+    ASSERT_TRUE(StartGame("Granted", kPower, 1));
+    ToolbarGameHooks& toolbar = GetToolbarGameHooks();
+    ASSERT_TRUE(toolbar.fGrantNextTech && toolbar.fShowTechPage);
+    int bought = -1;
+    for (int t = 0; t < kNumTechnologies && bought < 0; ++t)
+        if (gTechMgr->fStatus[size_t(kPower)][size_t(t)] == 0) bought = t;
+    ASSERT_GE(bought, 0);
+    gTechMgr->fStatus[size_t(kPower)][size_t(bought)] = kTechBought;
+    EXPECT_EQ(toolbar.fGrantNextTech(kPower), bought);
+    EXPECT_EQ(toolbar.fGrantNextTech(kPower), -1) << "granted once";
+    toolbar.fShowTechPage(bought);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTextPage);
 }
 
 } // namespace
