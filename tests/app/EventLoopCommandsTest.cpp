@@ -1,5 +1,6 @@
 // The running game's chained commands and map links: what game state asks of the loop and the map views.
 #include "RunningGame.h"
+#include "app/TKelvoApplication.h"
 #include "military/UTacBattle.h"
 #include "platform/QuickDraw.h"
 #include "screens/map/UMacViewMgr.h"
@@ -79,6 +80,20 @@ TEST_F(EventLoopCommandsTest, TheToolbarGrantsABoughtTechnologyAndShowsItsPage)
     EXPECT_EQ(toolbar.fGrantNextTech(kPower), -1) << "granted once";
     toolbar.fShowTechPage(bought);
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTextPage);
+}
+
+// The game menu's new game leaves the game on the map for the start menu of a fresh one.
+TEST_F(EventLoopCommandsTest, ANewGameFromTheMapStartsAgainOnTheStartMenu)
+{
+    ASSERT_TRUE(StartGame("Again", 0, 2));
+    gViewMgr->ShowScreen(kScreenMainMap, 0);
+    Run(200);
+    const int32_t before = StartGameRequests();
+    PostNewGameCommand();
+    Run(1500);
+    EXPECT_EQ(StartGameRequests(), before + 1);
+    EXPECT_EQ(gSimMgr->fTurn, 0);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
 }
 
 } // namespace
