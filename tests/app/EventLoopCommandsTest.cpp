@@ -1,5 +1,6 @@
 // The running game's chained commands and map links: what game state asks of the loop and the map views.
 #include "RunningGame.h"
+#include "app/NewGame.h"
 #include "app/TKelvoApplication.h"
 #include "military/UTacBattle.h"
 #include "platform/QuickDraw.h"
