@@ -39,6 +39,11 @@ void InstallArmyHooks()
     gArmyScreenHooks.fSelectNextUnit = [] {
         if (TMapFrame* frame = MapFrame()) frame->SelectNextUnit();
     };
+    // A march ordered on the map brings the target province's capital into view.
+    gArmyScreenHooks.fShowTile = [](int tile) {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->BringTileIntoView(tile);
+    };
     gArmyScreenHooks.fPlaySound = [](int sound) {
         if (gSoundPlayer) gSoundPlayer->PlaySoundDefault(sound, 0, 1);
     };

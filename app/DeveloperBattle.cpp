@@ -142,7 +142,6 @@ bool StartDeveloperBattle(const std::string& seedText, std::string* error)
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(sPlan.fPower)] = kPlayerPerson;
     gSkipOpeningMovie = 1;
-    gSetupGameStarted = true;
     // The opening's first step, posted by the start-up, makes the countries.
     sim->fPhase = kPhCitySiteSelection;
     sStage = Stage::kOpening;

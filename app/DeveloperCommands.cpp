@@ -1,7 +1,7 @@
 // The developer commands.
 #include "app/DeveloperCommands.h"
 
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/TWindow.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"

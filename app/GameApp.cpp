@@ -7,7 +7,7 @@
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
 
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "framework/TView.h"

@@ -3,12 +3,13 @@
 
 #include "app/ArmyHooks.h"
 #include "app/CivScreenHooks.h"
+#include "app/EventLoopCommands.h"
 #include "app/GameApp.h"
 #include "app/TKelvoApplication.h"
 #include "app/KelvoDocument.h"
 #include "app/PanelHooks.h"
 #include "app/ScreenSetupHooks.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/UIconBar.h"
 #include "framework/UMovieView.h"
 #include "framework/UToolBar.h"
@@ -18,11 +19,13 @@
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "screens/trade/OfferDesk.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/MessageHooks.h"
 #include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -166,8 +169,14 @@ ToolbarGameHooks MakeToolbarHooks()
         if (gSimMgr) gSimMgr->RequestScreen(phase);
     };
     hooks.fStartGame = [](int32_t kind) { StartGame(kind); };
-    // No army manager, technology grants or text page exist yet: their entries stay empty, so the army
-    // toolbar reads no selection and the end of the technology phase steps on.
+    // The end-of-turn control in the technology phase grants the next technology the power bought and shows
+    // its page, as the game window's shortcut does; with none left the phase steps on.
+    hooks.fGrantNextTech = [](int32_t power) {
+        return gTechMgr && power >= 0 ? gTechMgr->GrantNextAvailableTech(power) : -1;
+    };
+    hooks.fShowTechPage = [](int32_t tech) {
+        if (gViewMgr) gViewMgr->ShowScreen(kScreenTextPage, tech);
+    };
     hooks.fShowScreenHelp = [] {
         if (gHelpMgr) gHelpMgr->ShowScreenHelp();
     };
@@ -364,8 +373,14 @@ void InstallGameHooks()
     // pictures, world creation, a loaded game, the view manager's forwarders.
     InstallMapViewMgrHooks();
 
+    // The trade round, the diplomacy phase and a battle go on through commands posted to the message loop.
+    InstallEventLoopCommands();
     // Headless, nobody could answer a box: game state's defaults answer as an absent player does.
-    if (!os::IsHeadless()) InstallWorldPromptHooks(&gScreenPromptHooks);
+    if (!os::IsHeadless()) {
+        InstallWorldPromptHooks(&gScreenPromptHooks);
+        gShowMessageBox = [](const std::string& text) { gScreenPromptHooks.ShowMessageBox(text, 0); };
+        gNameClassPromptHook = &AskNameClassInDialog;
+    }
     InstallViewMgrCivScreenHooks();
     InstallGameScreenSetups();
     // The shell screens' reach into the application: the display mode and a new game.
@@ -384,6 +399,9 @@ void RemoveGameHooks()
     RemoveGameScreenSetups();
     RemoveViewMgrCivScreenHooks();
     if (&WorldPromptHooks() == &gScreenPromptHooks) InstallWorldPromptHooks(nullptr);
+    gShowMessageBox = nullptr;
+    gNameClassPromptHook = nullptr;
+    RemoveEventLoopCommands();
     gTurnEngineHooks.fShowScreen = nullptr;
     gTurnEngineHooks.fPostShowScreen = nullptr;
     gTurnEngineHooks.fForwardToMainView = nullptr;

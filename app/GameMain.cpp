@@ -267,7 +267,14 @@ std::string HelpText()
            "  /R       show the game over the whole display\n"
            "  /S       show the game in a window\n"
            "  /TTITLE  the window's title (in capitals)\n"
-           "  /C       delete the game's settings and end\n";
+           "  /C       delete the game's settings and end\n"
+           "  /Embedding, /Automation, /dde\n"
+           "           start without the splash picture\n"
+           "  FILE     open that saved game at start (Save/slotA.tlv is the autosave, Save/slot0.tlv ...\n"
+           "           the eight slots; a relative name is taken from the game folder)\n"
+           "\n"
+           "Saves are in the game folder's Save/, the settings in\n"
+           "${XDG_CONFIG_HOME:-~/.config}/Orvane/Talvorensia/Settings. README.md tells how to play.\n";
 }
 
 std::string VersionText()

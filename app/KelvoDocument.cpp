@@ -1,7 +1,7 @@
 // The game document: builders, open, save and the saved-game bridge.
 #include "app/KelvoDocument.h"
 
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/UArmyInfo.h"
 #include "framework/UArtWorlds.h"
 #include "framework/UCombatReport.h"

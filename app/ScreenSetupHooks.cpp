@@ -1,8 +1,7 @@
 // The screens' set-ups in the running game.
 #include "app/ScreenSetupHooks.h"
 
-#include "app/StandInManagers.h"
-#include "app/UnbuiltScreensStandIn.h"
+#include "app/GameManagers.h"
 #include "framework/UAmountBars.h"
 #include "framework/ViewTemplates.h"
 #include "screens/map/TradeTransportRows.h"
@@ -162,12 +161,10 @@ void InstallGameScreenSetups()
             phase == kPhCouncilVoting || phase == kPhCouncilVictory || phase == kPhCouncilDefeat;
         if (!council || CanBuild(kScreenCouncil)) gViewMgr->SetupMovieScreen();
     });
-    InstallUnbuiltScreensStandIn();
 }
 
 void RemoveGameScreenSetups()
 {
-    RemoveUnbuiltScreensStandIn();
     ClearScreenSetups();
     if (&ScreenSetupHooks() == &gGameScreenSetupHooks) InstallScreenSetupHooks(nullptr);
 }

@@ -105,7 +105,6 @@ void InstallLoungeHooks()
             PostCancelGameOptions();
     };
 
-    mgr->fGameStarting = [] { gSetupGameStarted = true; };
     // The session's ends and the clients' copies of the host's saves.
     mgr->fPostNewGame = [] { PostNewGameCommand(); };
     mgr->fPostCancelGameOptions = [] { PostCancelGameOptions(); };

@@ -4,7 +4,7 @@
 #include "app/GameHooks.h"
 #include "app/NetworkHooks.h"
 #include "app/SessionControl.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "platform/IncludeView.h"

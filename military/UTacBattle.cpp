@@ -32,7 +32,9 @@ std::vector<TNextMoveCommand*>& PendingCommands()
 }
 bool sRunningCommands = false;
 
-void RunPostedHere(TNextMoveCommand* command)
+} // namespace
+
+void RunNextMoveHere(TNextMoveCommand* command)
 {
     std::vector<TNextMoveCommand*>& pending = PendingCommands();
     pending.push_back(command);
@@ -48,7 +50,6 @@ void RunPostedHere(TNextMoveCommand* command)
     sRunningCommands = false;
 }
 
-} // namespace
 
 // clang-format off
 const std::array<std::array<int16_t, kTacTerrainCount>, kTacClassCount> kTacMoveCost = {{
@@ -313,7 +314,7 @@ void TTacticalBattle::PostNextMove()
     if (gPostNextMoveCommand)
         gPostNextMoveCommand(command);
     else
-        RunPostedHere(command);
+        RunNextMoveHere(command);
 }
 
 void TTacticalBattle::NextMove()

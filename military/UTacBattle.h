@@ -143,6 +143,9 @@ public:
 // Posts a next-move command to the event loop, which runs and frees it later. With none installed the
 // engine runs the posted commands itself, one after another, as soon as the running one has returned.
 extern void (*gPostNextMoveCommand)(TNextMoveCommand* command);
+// What happens with no poster: the command waits in a list of the engine's own and runs, and is freed, once
+// the running one has returned.
+void RunNextMoveHere(TNextMoveCommand* command);
 
 class TTacticalBattle : public TObject {
 public:

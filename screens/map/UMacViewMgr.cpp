@@ -13,6 +13,8 @@
 #include "framework/UViewMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/map/UMapDialog.h"
+#include "screens/map/UMapUberPicture.h"
+#include "world/countries/TTurnStartEvent.h"
 #include "world/hooks/MapViewHooks.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/TechHooks.h"
@@ -713,6 +715,16 @@ void InstallMapViewMgrHooks()
     gTechnologyHooks.fLoadCountryPictures = [] {
         if (gMacViewMgr) gMacViewMgr->LoadCountryPictures();
     };
+    // A power that left the game keeps no region on the map: the country regions and the overview are
+    // made again from the provinces' owners.
+    gForgetCountry = [](int) {
+        if (gMacViewMgr) gMacViewMgr->BuildCountryRegions();
+    };
+    // A turn-start event's place is brought into the strategic map's view, when the map is up.
+    gScrollTileIntoView = [](int tile) {
+        if (auto* frame = gViewMgr ? dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture) : nullptr)
+            frame->BringTileIntoView(tile);
+    };
 }
 
 void RemoveMapViewMgrHooks()
@@ -720,4 +732,6 @@ void RemoveMapViewMgrHooks()
     gSavedGameParts[kPartMapViews] = {};
     gMapViewHooks = {};
     gTechnologyHooks.fLoadCountryPictures = nullptr;
+    gForgetCountry = nullptr;
+    gScrollTileIntoView = nullptr;
 }

@@ -33,7 +33,6 @@ const os::RuntimeClass TSetupRandomMapPicture::kRuntimeClass =
 const os::RuntimeClass TSpaceCommand::kRuntimeClass = os::DeclareClass<TSpaceCommand, TCommand>("TSpaceCommand");
 
 int32_t gLastChosenPower = -1;
-bool gSetupGameStarted = false;
 TSetupRandomMapPicture* gProgressView = nullptr;
 
 namespace {
@@ -448,7 +447,6 @@ void TSetupRandomMapPicture::Accept()
     if (gAssetMgr) gAssetMgr->SetSettingStringAt(gPlayerCountryName, "CountryName");
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(fChosenPower)] = kPlayerPerson;
-    gSetupGameStarted = true;
     TSimMgr::PostStep();
 }
 

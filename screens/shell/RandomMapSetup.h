@@ -25,9 +25,6 @@ constexpr int32_t kDefaultDifficulty = 0; // the option word's own default, take
 
 // The great power last accepted on the set-up screen; -1 before the first.
 extern int32_t gLastChosenPower;
-// Set when the set-up screens hand a new game to the turn engine (the random world's Accept, the scenario's
-// Start); the application clears it at start-up.
-extern bool gSetupGameStarted;
 
 // One cell of a strip of equal cells (the nations' flags, 32 x 24 each) in the view's own size.
 class TGWorldPartView : public TView {

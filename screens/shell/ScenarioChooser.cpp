@@ -374,7 +374,6 @@ void TScenarioChooser::Start()
     sim->SetCurrentPower(int16_t(power));
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
     sim->fStartBlock.fPlayerKind[size_t(power)] = kPlayerPerson;
-    gSetupGameStarted = true;
     TSimMgr::PostStep();
 }
 

@@ -4,7 +4,7 @@
 #include "GameFolderFixture.h"
 #include "ai/TAutoGreatPower.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UViewMgr.h"

@@ -2,7 +2,7 @@
 // it, the first phase step through the posted-message loop, and shut-down.
 #include "app/GameApp.h"
 #include "app/GameMain.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "platform/IncludeView.h"

@@ -6,7 +6,7 @@
 #include "app/GameHooks.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
 #include "military/UArmyBattle.h"

@@ -1,7 +1,7 @@
 // Start-up loads the language's grammar table; a missing or damaged table starts the game with names in
 // their default forms.
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "oslayer/Fs.h"
 #include "tests/app/GameFolderFixture.h"
 #include "world/text/TLanguageMgr.h"

@@ -2,7 +2,7 @@
 // on request, the terrain window that follows the map, and the help window's pages drawn from the data set.
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"

@@ -3,7 +3,7 @@
 // through the random-map set-up in its network form to the lounge, and the lounge's door leads back to the
 // set-up and from there to the start menu.
 #include "ScreenSession.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"

@@ -6,7 +6,7 @@
 #include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"

@@ -2,7 +2,7 @@
 // overview picture of a new world and of a loaded game, the country pictures of the local power's era and
 // the host's region message.
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/UUtilities.h"
 #include "framework/ViewTemplates.h"
 #include "platform/ResourceMgr.h"

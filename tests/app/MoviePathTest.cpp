@@ -3,7 +3,7 @@
 // decoder, even with the file there) and the view manager gives the sound back and moves on.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/UMovieView.h"
 #include "framework/USoundPlayer.h"

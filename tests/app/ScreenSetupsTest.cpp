@@ -6,7 +6,7 @@
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "app/ScreenSetupHooks.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/UScreenSetups.h"
 #include "framework/USmallViews.h"

@@ -5,7 +5,7 @@
 #include "app/GameApp.h"
 #include "app/GameMain.h"
 #include "app/KelvoDocument.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
@@ -245,6 +245,30 @@ TEST(KelvoDocumentTest, RegistersTheBuildersInTheirOrderAndOwnsTheFactory)
         EXPECT_EQ(gLoadingSavedGame, 0);
     }
     EXPECT_EQ(gViewFactory, nullptr);
+}
+
+// Every screen the turn engine shows in a game, and every screen the toolbar and the game menu reach, is made by
+// a registered builder, so a person's turn never comes to a screen with nothing on it. (The unit history,
+// 3901, is a screen no builder makes and nothing in the game asks for.)
+TEST(KelvoDocumentTest, EveryScreenOfTheTurnIsMadeByABuilder)
+{
+    CKelvoDocument document;
+    ASSERT_NE(gViewFactory, nullptr);
+    const int32_t kTurnScreens[] = {
+        kScreenCitySite,  kScreenBattleReport, kScreenStartMenu, kScreenNewGameSetup, kScreenLoadSave,
+        kScreenScenario,  kScreenHighScores,   kScreenLounge,    kScreenFinalScore,   kScreenDiplomacy,
+        kScreenTrade,     kScreenTrade2,       kScreenCity,      kScreenMainMap,      kScreenTransport,
+        kScreenCouncil,   kScreenTextPage,     kScreenTechnology, kScreenBattle,
+        kScreenGameOptions, kScreenCredits,    kScreenGameStatus, kScreenMovie,       kScreenNewspaper,
+        kScreenTradeRound, kScreenDealBook};
+    for (const int32_t screen : kTurnScreens) {
+        TView* tree = gViewFactory->MakeView(screen, 0);
+        EXPECT_NE(tree, nullptr) << screen;
+        if (auto* window = dynamic_cast<TWindow*>(tree))
+            window->CloseAndFree();
+        else if (tree)
+            tree->Free();
+    }
 }
 
 } // namespace

@@ -3,7 +3,7 @@
 // effects without error (a child process, as the SDL trace test runs SDL).
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/USoundPlayer.h"

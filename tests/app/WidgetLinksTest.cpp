@@ -4,7 +4,7 @@
 // animator running as an idler, kept in the saved game.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
-#include "app/StandInManagers.h"
+#include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/UAnimator.h"
 #include "framework/UTextWidgets.h"

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "world/countries/UCountry.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/units/TCivUnit.h"
 
@@ -29,6 +31,13 @@ void DefaultSetMarker(int province, int level)
     if (gMapMgr) gMapMgr->SetDevelopmentMarker(province, level);
 }
 
+// A nation drawn into its overlord's war answers as to a declaration of war on itself: it expels the enemy's
+// civilians and takes back the land the enemy bought.
+void NationWarSetup(TCountry& nation, int enemy)
+{
+    nation.ReceiveDiplomaticNotice(enemy, kActWar);
+}
+
 } // namespace
 
 void (*gComputeNationalStrengths)() = nullptr;
@@ -43,7 +52,7 @@ TGreatPower* (*gMakeComputerPower)(int power, int interiorKind, int foreignKind,
 int (*gCountBattleReports)() = nullptr;
 bool (*gGetBattleReport)(int index, NewsBattleRec& out) = nullptr;
 void (*gPostNextPhase)() = nullptr;
-void (*gMinorWarSetup)(TCountry& nation, int enemy) = nullptr;
+void (*gMinorWarSetup)(TCountry& nation, int enemy) = NationWarSetup;
 int16_t gAutoPlayTurns = 0;
 int16_t gAutoPlayStopped = 0;
 

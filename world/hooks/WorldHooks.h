@@ -58,7 +58,8 @@ extern void (*gAfterGameLoaded)();
 // Asks the turn engine to post its next step. Default nothing.
 extern void (*gPostNextPhase)();
 
-// A minor nation at war with the enemy sets itself up for war. Default nothing.
+// A minor nation drawn into a war with the enemy sets itself up for war. Default: the nation's own answer to
+// a declaration of war on it (a minor expels the enemy's civilians and confiscates the land it bought).
 extern void (*gMinorWarSetup)(TCountry& nation, int enemy);
 
 // Turns still to be played automatically (program-wide). While it is above 0 no message boxes or

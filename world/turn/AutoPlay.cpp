@@ -65,6 +65,8 @@ constexpr int kNewsEmbassyOpened = 20;
 GameTotals* sTotals = nullptr;
 void (*sSavedDealExecuted)(int, int, int, int32_t, int) = nullptr;
 void (*sSavedNewsEventPosted)(int, int, int) = nullptr;
+void (*sSavedPostTradeCommand)(TNextTradeCommand*) = nullptr;
+void (*sSavedPostDiplomacyCommand)(TNextDiplomationCommand*) = nullptr;
 void (*sSavedTransferProvince)(int, int) = nullptr;
 
 void CountDeal(int buyer, int seller, int amount, int32_t price, int commodity)
@@ -123,9 +125,19 @@ THeadlessGame::THeadlessGame()
     sSavedDealExecuted = gTradeDealExecuted;
     gTradeDealExecuted = &CountDeal;
     sSavedNewsEventPosted = gNewsEventPosted;
+    // The driver pumps no message loop: the trade round's and the diplomacy phase's commands run at once.
+    sSavedPostTradeCommand = gPostTradeCommand;
+    gPostTradeCommand = nullptr;
+    sSavedPostDiplomacyCommand = gPostDiplomacyCommand;
+    gPostDiplomacyCommand = nullptr;
     gNewsEventPosted = &CountNewsEvent;
     sSavedTransferProvince = gTransferProvince;
     gTransferProvince = &CountProvinceChange;
+}
+
+bool THeadlessGame::Running()
+{
+    return sActive != nullptr;
 }
 
 THeadlessGame::~THeadlessGame()
@@ -138,6 +150,8 @@ THeadlessGame::~THeadlessGame()
     gSkipOpeningMovie = sSavedSkipOpeningMovie;
     gTradeDealExecuted = sSavedDealExecuted;
     gNewsEventPosted = sSavedNewsEventPosted;
+    gPostTradeCommand = sSavedPostTradeCommand;
+    gPostDiplomacyCommand = sSavedPostDiplomacyCommand;
     gTransferProvince = sSavedTransferProvince;
     sTotals = nullptr;
     sScreens = nullptr;

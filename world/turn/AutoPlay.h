@@ -82,6 +82,9 @@ class THeadlessGame {
 public:
     THeadlessGame();
     ~THeadlessGame();
+    // Whether a headless game drives the turn now: the commands that chain work through the message loop
+    // then run at once, as the driver pumps no loop.
+    static bool Running();
     THeadlessGame(const THeadlessGame&) = delete;
     THeadlessGame& operator=(const THeadlessGame&) = delete;
 

@@ -1,0 +1,33 @@
+// The new-game entry of the shell.
+#include "app/NewGame.h"
+
+#include "app/SessionControl.h"
+#include "framework/ScreenNumbers.h"
+#include "net/TMultiplayerMgr.h"
+#include "screens/shell/HelpMgr.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+int32_t gStartGameRequests = 0;
+} // namespace
+
+void StartGame(int32_t kind)
+{
+    ++gStartGameRequests;
+    if (gHelpMgr) gHelpMgr->BriefScreen(int16_t(kScreenStartMenu));
+    // A network game's session ends with it: a fresh multiplayer manager waits for the next one.
+    if (gMultiplayerMgr && gSimMgr && gSimMgr->fNetworkRole != 0) {
+        StoreLoungeSettings();
+        gMultiplayerMgr->Free();
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
+    }
+    StartNewGame(kind);
+}
+
+int32_t StartGameRequests()
+{
+    return gStartGameRequests;
+}

@@ -1,0 +1,49 @@
+// The grammatical-class question.
+#include "screens/shell/NameClassQuestion.h"
+
+#include "framework/TWindow.h"
+#include "framework/USmallViews.h"
+#include "framework/UUtilities.h"
+#include "platform/WAssetMgr.h"
+#include "screens/shell/MapPreview.h"
+
+namespace {
+
+constexpr int32_t kNameClassTemplate = 966;
+constexpr int32_t kQuestionColor = 11115;
+constexpr int32_t kShadowColor = 11116;
+constexpr int32_t kItemHeight = 15;
+constexpr FourCC kFirstItem = MakeFourCC("frm0"); // + the row
+
+} // namespace
+
+int AskNameClassInDialog(const std::string& question, const std::vector<NameClassChoice>& choices)
+{
+    TObject* made = gAssetMgr ? gAssetMgr->MakeView(kNameClassTemplate) : nullptr;
+    auto* window = dynamic_cast<TWindow*>(made);
+    auto* text = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("ques"))) : nullptr;
+    auto* form = window ? dynamic_cast<TRadioTextCluster*>(window->FindSubView(MakeFourCC("form"))) : nullptr;
+    if (!text || !form || choices.empty()) {
+        if (made) made->Free();
+        return -1;
+    }
+    text->SetTextStyle(MakeTextStyle(0, 12, kQuestionColor), false);
+    text->SetJustification(1, false);
+    text->SetText(question, false);
+    form->fMargin = 2;
+    for (const NameClassChoice& choice : choices) {
+        TRadioText* item =
+            form->AddItem(kFirstItem + FourCC(choice.fRow), choice.fRow, choice.fSample, kItemHeight, -1);
+        if (!item) continue;
+        SetDropShadowTextStyle(item, 0, 12, kQuestionColor, kShadowColor);
+        item->SetJustification(1, false);
+    }
+    form->SelectItem(kFirstItem + FourCC(choices.front().fRow), false);
+    window->SetModal(true);
+    window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
+    window->PoseModally();
+    const int row = int(form->GetItemSelection() - kFirstItem);
+    window->Close();
+    window->Free();
+    return row;
+}
