@@ -321,14 +321,16 @@ TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
     }
     gSimMgr->SetCurrentPower(1);
     InstallWorldPromptHooks(&ScreenPromptHooks());
+    // A computer power's loss shows nothing.
+    gViewMgr->ShowScreen(kScreenMainMap, 1);
+    ASSERT_NE(gGreatPowers[2], nullptr);
+    gGreatPowers[2]->ShowGameOver();
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+    // The person's loss ends at the movie screen (after it, the game goes back to the start menu).
     gGreatPowers[1]->fStatus = int16_t(kStatusConqueredBase + 2);
     gSimMgr->fPhase = kPhCheckForLosses;
     gSimMgr->Step();
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
-    // A computer power's loss shows nothing.
-    gViewMgr->ShowScreen(kScreenMainMap, 1);
-    gGreatPowers[2]->ShowGameOver();
-    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
     InstallWorldPromptHooks(nullptr);
 }
 
