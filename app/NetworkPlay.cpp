@@ -12,11 +12,10 @@
 #include "app/GameMain.h"
 #include "net/NetBuilders.h"
 #include "net/NetSenders.h"
+#include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Fs.h"
-#include "oslayer/Sha256.h"
-#include "platform/McAppStream.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -200,60 +199,6 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
 
 } // namespace
 
-namespace {
-
-std::string HexDigest(std::vector<uint8_t>& block, const THandleStream& s)
-{
-    block.resize(size_t(s.GetPosition()));
-    const os::Sha256Digest digest = os::HashSha256(block);
-    std::string hex;
-    for (uint8_t b : digest) {
-        static constexpr char kHex[] = "0123456789abcdef";
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    return hex;
-}
-
-} // namespace
-
-std::string WorldTilesDigest()
-{
-    std::vector<uint8_t> block;
-    THandleStream s;
-    s.Init(&block, 4096);
-    if (gMapMgr)
-        for (const TileRec& t : gMapMgr->fTiles) {
-            uint8_t bytes[kTileRecSize];
-            PackTile(t, bytes);
-            s.WriteBytes(bytes, kTileRecSize);
-        }
-    return HexDigest(block, s);
-}
-
-std::string NetworkGameDigest()
-{
-    std::vector<uint8_t> block;
-    THandleStream s;
-    s.Init(&block, 4096);
-    if (gMapMgr) s.WriteString(gMapMgr->fMapName);
-    if (gMultiplayerMgr) {
-        for (uint32_t id : gMultiplayerMgr->fPlayerIds) s.WriteLong(int32_t(id));
-        s.WriteString(gMultiplayerMgr->fGameName);
-        s.WriteLong(int32_t(gMultiplayerMgr->fGameIdentifier));
-    }
-    for (const TGreatPower* p : gGreatPowers)
-        if (p)
-            for (int16_t policy : p->fTradePolicy) s.WriteShort(policy);
-    if (gDiplomacyMgr) {
-        std::vector<int16_t> values;
-        gDiplomacyMgr->GatherSyncValues(values);
-        for (int16_t v : values) s.WriteShort(v);
-    }
-    if (gSimMgr) s.WriteShort(gSimMgr->fTurn);
-    return HexDigest(block, s);
-}
-
 NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::function<void(const std::string&)>& announce)
 {
     NetworkPlayResult result;
@@ -279,7 +224,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         Fail(result, "the other machines did not finish their turns");
         return result;
     }
-    result.fDigest = NetworkGameDigest();
+    result.fDigest = NetworkStateDigest();
     if (o.fHost) {
         bool saved = false;
         if (o.fSaveSlot >= 0) {

@@ -34,9 +34,3 @@ struct NetworkPlayResult {
 // Plays the network game; `announce` hears the host's address as soon as the session is open.
 NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& options,
                                  const std::function<void(const std::string& address)>& announce = {});
-
-// The state every machine of a network game holds alike: the world's name, the slots, the great powers'
-// trade policies, the diplomacy's synchronised values, the game's name and id and the turn (SHA-256 hex).
-std::string NetworkGameDigest();
-// The world's tile records (SHA-256 hex).
-std::string WorldTilesDigest();

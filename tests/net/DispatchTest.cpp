@@ -14,15 +14,15 @@
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
 #include "net/NetStreams.h"
+#include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
-#include "support/SharedDigest.h"
+#include "world/countries/TTurnStartEvent.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
-#include "world/countries/TTurnStartEvent.h"
 #include "world/map/TTown.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
@@ -62,7 +62,7 @@ os::Sha256Digest GameDigest()
         PackProvinceBlock(p, bytes);
         s.WriteBytes(bytes, kProvinceBlockSize);
     }
-    childprocess::WriteCouncilTables(s);
+    WriteCouncilTables(s);
     for (const TileRec& t : gMapMgr->fTiles) {
         uint8_t bytes[kTileRecSize];
         PackTile(t, bytes);

@@ -13,14 +13,14 @@
 #include <unistd.h>
 
 #include "net/NetBuilders.h"
+#include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
-#include "support/ChildProcess.h"
-#include "support/LoungeGathering.h"
-#include "support/SharedDigest.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
+#include "support/ChildProcess.h"
 #include "support/GameFixture.h"
+#include "support/LoungeGathering.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/SeedClock.h"
 #include "worldgen/GameMapMaker.h"
@@ -69,7 +69,7 @@ int RunClient(int slot, int addressFd, int resultFd)
         if (gSimMgr->fStartBlock.fPlayerKind[size_t(p)] != (p == slot ? kPlayerPerson : kPlayerRemote)) return 16;
     for (const auto& phase : kPhases)
         if (!PlayPhase(phase[0], phase[1])) return 17;
-    WriteLine(resultFd, SharedDigest());
+    WriteLine(resultFd, NetworkStateDigest());
     // Stays until the host closes the session.
     PumpUntil([] { return false; }, 1500ms);
     return 0;
@@ -98,7 +98,7 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
                                      kPlayerComputer, kPlayerComputer, kPlayerComputer};
     for (int p = 0; p < kNumSlots; ++p) EXPECT_EQ(gSimMgr->fStartBlock.fPlayerKind[size_t(p)], want[p]) << p;
     // A computer power's policy changes on the host; the end of the turn's tables carry it to the clients.
-    const std::string before = SharedDigest();
+    const std::string before = NetworkStateDigest();
     ASSERT_NE(gGreatPowers[3], nullptr);
     gGreatPowers[3]->fTradePolicy[kFirstMinor] = 50;
     // So does the diplomacy: the military phase's delta carries a changed value.
@@ -108,7 +108,7 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
     values[values.size() / 2] = int16_t(values[values.size() / 2] + 7);
     gDiplomacyMgr->ScatterSyncValues(values);
     for (const auto& phase : kPhases) ASSERT_TRUE(PlayPhase(phase[0], phase[1])) << phase[0];
-    const std::string own = SharedDigest();
+    const std::string own = NetworkStateDigest();
     EXPECT_NE(own, before);
     for (int i = 0; i < 2; ++i) {
         std::string theirs;

@@ -19,11 +19,11 @@
 #include "net/NetDelta.h"
 #include "net/NetSenders.h"
 #include "net/NetStreams.h"
+#include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
 #include "support/LoungeGathering.h"
-#include "support/SharedDigest.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -178,7 +178,7 @@ struct TurnMachine {
         };
         fDriver.RunTurns(kTurns, result, options);
         if (result.fGameOver || result.fTurnsPlayed != kTurns) return {};
-        return SharedDigest();
+        return NetworkStateDigest();
     }
 };
 

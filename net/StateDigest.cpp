@@ -1,0 +1,104 @@
+#include "net/StateDigest.h"
+
+#include <vector>
+
+#include "net/TMultiplayerMgr.h"
+#include "oslayer/Sha256.h"
+#include "platform/McAppStream.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+std::string HexDigest(std::vector<uint8_t>& block, const THandleStream& s)
+{
+    block.resize(size_t(s.GetPosition()));
+    const os::Sha256Digest digest = os::HashSha256(block);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : digest) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 15];
+    }
+    return hex;
+}
+
+} // namespace
+
+void WriteCouncilTables(TStream& s)
+{
+    if (!gDiplomacyMgr) return;
+    const TDiplomacyMgr& d = *gDiplomacyMgr;
+    for (size_t i = 0; i < size_t(kDipProvinces); ++i) {
+        s.WriteShort(d.fProvinceThreshold[i]);
+        s.WriteChar(d.fProvinceVote[i]);
+        s.WriteShort(d.fProvinceVoteFigure[i]);
+    }
+    for (int16_t v : {d.fCandidate1, d.fCandidate2, d.fVotes1, d.fVotes2, d.fAbstentions, d.fWinner, d.fCouncilTurn})
+        s.WriteShort(v);
+}
+
+std::string NetworkStateDigest()
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    if (gMapMgr) {
+        s.WriteString(gMapMgr->fMapName);
+        for (TileRec t : gMapMgr->fTiles) {
+            t.fHighlight = 0;
+            t.fMoveArrow = 0;
+            t.fSiteMarker = -1;
+            // A fleet's marker shows what this machine's power sees of the sea zone's fleets.
+            if (t.fZoneMarker >= kMarkerFirstFleet && t.fZoneMarker < kMarkerFirstFleet + kNumGreatPowers)
+                t.fZoneMarker = kMarkerNone;
+            uint8_t bytes[kTileRecSize];
+            PackTile(t, bytes);
+            s.WriteBytes(bytes, kTileRecSize);
+        }
+        for (ProvinceRec p : gMapMgr->fProvinces) {
+            p.fEvaluation = 0;
+            uint8_t bytes[kProvinceBlockSize];
+            PackProvinceBlock(p, bytes);
+            s.WriteBytes(bytes, kProvinceBlockSize);
+            s.WriteString(p.fName);
+        }
+    }
+    for (const TCountry* c : gCountries)
+        if (c) {
+            s.WriteLong(c->fCapitalTile);
+            s.WriteString(c->fName);
+            for (int16_t policy : c->fTradePolicy) s.WriteShort(policy);
+        }
+    if (gMultiplayerMgr)
+        for (int i = 0; i < kNumSlots; ++i) s.WriteLong(int32_t(gMultiplayerMgr->fPlayerIds[size_t(i)]));
+    if (gDiplomacyMgr) {
+        std::vector<int16_t> values;
+        gDiplomacyMgr->GatherSyncValues(values);
+        for (int16_t v : values) s.WriteShort(v);
+        WriteCouncilTables(s);
+    }
+    if (gMultiplayerMgr) {
+        s.WriteString(gMultiplayerMgr->fGameName);
+        s.WriteLong(int32_t(gMultiplayerMgr->fGameIdentifier));
+    }
+    if (gSimMgr) s.WriteShort(gSimMgr->fTurn);
+    return HexDigest(block, s);
+}
+
+std::string WorldTilesDigest()
+{
+    std::vector<uint8_t> block;
+    THandleStream s;
+    s.Init(&block, 4096);
+    if (gMapMgr)
+        for (const TileRec& t : gMapMgr->fTiles) {
+            uint8_t bytes[kTileRecSize];
+            PackTile(t, bytes);
+            s.WriteBytes(bytes, kTileRecSize);
+        }
+    return HexDigest(block, s);
+}

@@ -1,0 +1,21 @@
+// The state every machine of a network game must hold alike, as a SHA-256 in hex: the world's tiles (but the
+// bytes each machine's map screen keeps for itself: the selection mask, the move arrow, the site marker and
+// the sea zones' fleet markers)
+// and provinces (but the computer players' figure, which only the host computes), the countries' capitals
+// and names, the slots, the countries' trade policies, the diplomacy's synchronised values and its council
+// tables, the game's name and identifier, and the turn.
+// The saved-game bytes differ between machines by design (each records its own power, the player kinds as
+// it sees them and its own random generator), so they cannot serve.
+#pragma once
+
+#include <string>
+
+class TStream;
+
+// The whole shared state above; an empty world or manager adds nothing.
+std::string NetworkStateDigest();
+// The world's tile records alone, as they were made (SHA-256 hex).
+std::string WorldTilesDigest();
+// The diplomacy manager's council tables: the per-province thresholds, votes and figures, then the last
+// vote's candidates and counts, the winner and the council's turn.
+void WriteCouncilTables(TStream& s);
