@@ -127,8 +127,12 @@ std::string NetErrorText(int32_t result)
 
 bool CNetDirectPlay::OnProviderFound(const os::SessionGuid& guid, const std::string& name, int32_t, int32_t)
 {
-    // (The service offers no modem or serial provider, which the list would leave out.)
-    gNetProviders.push_back({guid, name});
+    // (The service offers no modem or serial provider, which the list would leave out.) An enumeration made
+    // for the provider dialog, outside the set-up screen's fill, finds the set-up's lines again: they are
+    // kept once, so that the set-up's indices stay as they are.
+    const bool listed = std::any_of(gNetProviders.begin(), gNetProviders.end(),
+                                    [&](const NetGuidEntry& e) { return e.fGuid == guid; });
+    if (!listed) gNetProviders.push_back({guid, name});
     gDirectPlayProviders.push_back({guid, name});
     return true;
 }
@@ -202,12 +206,17 @@ bool CNetDirectPlay::FindHost()
 
 void TNetMgr::NetStartup() {}
 bool TNetMgr::NetInit() { return true; }
-void TNetMgr::NetReset() { gDirectPlay.Close(); }
+void TNetMgr::NetReset()
+{
+    gDirectPlay.Close();
+    fHeldNotices.clear();
+}
 
 bool TNetMgr::NetCloseSession()
 {
     gDirectPlay.Close();
     gNetLoopback.clear();
+    fHeldNotices.clear();
     return true;
 }
 
@@ -248,7 +257,8 @@ bool TNetMgr::NetHostSession(const char* gameName, const char* playerName, const
         gDirectPlay.fHostPlayerId = id;
         ok = gDirectPlay.SetPlayerData(mark, sizeof mark);
     }
-    if (!ok) ReportNetError(gDirectPlay.fLastResult);
+    // A provider pick the player cancelled is no error to report.
+    if (!ok && gDirectPlay.fLastResult != kResultUserCancel) ReportNetError(gDirectPlay.fLastResult);
     return ok;
 }
 
@@ -303,8 +313,25 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
     return true;
 }
 
+void TNetMgr::ActOnNotice(const std::vector<uint8_t>& notice)
+{
+    const uint32_t type = os::LoadU32LE(notice.data());
+    if (type == os::kSessSysDestroyPlayer && notice.size() >= os::kSessSystemMessageBytes) {
+        if (os::LoadU32LE(notice.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
+            NetHooks().fDropPlayer(os::LoadU32LE(notice.data() + 8));
+    } else if (type == os::kSessSysSessionLost) {
+        ShowListText(kSessionLostList, kSessionLostEntry);
+        if (NetHooks().fSessionLost) NetHooks().fSessionLost();
+    }
+}
+
 std::optional<NetMessage> TNetMgr::NetReceive()
 {
+    while (!fHoldNotices && !fHeldNotices.empty()) {
+        const std::vector<uint8_t> notice = std::move(fHeldNotices.front());
+        fHeldNotices.pop_front();
+        ActOnNotice(notice);
+    }
     if (!gDirectPlay.fInterface) return std::nullopt;
     if (!gNetLoopback.empty()) {
         NetMessage m(std::move(gNetLoopback.front()));
@@ -331,13 +358,10 @@ std::optional<NetMessage> TNetMgr::NetReceive()
             return m;
         }
         if (buffer.size() < 4) continue;
-        const uint32_t type = os::LoadU32LE(buffer.data());
-        if (type == os::kSessSysDestroyPlayer && buffer.size() >= os::kSessSystemMessageBytes) {
-            if (os::LoadU32LE(buffer.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
-                NetHooks().fDropPlayer(os::LoadU32LE(buffer.data() + 8));
-        } else if (type == os::kSessSysSessionLost) {
-            ShowListText(kSessionLostList, kSessionLostEntry);
-            if (NetHooks().fSessionLost) NetHooks().fSessionLost();
+        if (!fHoldNotices) {
+            ActOnNotice(buffer);
+        } else if (fHeldNotices.size() < kMaxHeldNotices) {
+            fHeldNotices.push_back(std::move(buffer));
         }
     }
 }
