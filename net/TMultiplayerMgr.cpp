@@ -442,6 +442,8 @@ void TMultiplayerMgr::ResumeAfterPause()
 
 std::optional<NetMessage> TMultiplayerMgr::NextMessage()
 {
+    // A window opened by a message's own handling has closed: the transport acts on its notices again.
+    if (fWasPaused && !PumpPaused()) ResumeAfterPause();
     while (!fDeferredMessages.empty() && !PumpPaused()) {
         DeferredItem item = std::move(fDeferredMessages.front());
         fDeferredMessages.pop_front();

@@ -209,6 +209,7 @@ bool TNetMgr::NetInit() { return true; }
 void TNetMgr::NetReset()
 {
     gDirectPlay.Close();
+    fHoldNotices = false;
     fHeldNotices.clear();
 }
 
@@ -216,6 +217,7 @@ bool TNetMgr::NetCloseSession()
 {
     gDirectPlay.Close();
     gNetLoopback.clear();
+    fHoldNotices = false;
     fHeldNotices.clear();
     return true;
 }

@@ -11,6 +11,7 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/ProviderPickDialog.h"
+#include "screens/shell/ProviderPickLines.h"
 #include "screens/shell/RandomMapSetup.h"
 
 namespace {
@@ -28,20 +29,6 @@ struct Seen {
 };
 
 Seen* gSeen = nullptr;
-
-std::vector<std::string> LinesOf(TProviderPickDialog* dialog)
-{
-    std::vector<std::string> out;
-    auto* list = dynamic_cast<TRadioTextCluster*>(dialog->FindSubView(MakeFourCC("prov")));
-    if (!list) return out;
-    std::vector<TRadioText*> items;
-    for (TView* v : list->fSubViews)
-        if (auto* item = dynamic_cast<TRadioText*>(v)) items.push_back(item);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const TRadioText* a, const TRadioText* b) { return a->fLocation.v < b->fLocation.v; });
-    for (TRadioText* item : items) out.push_back(item->GetText());
-    return out;
-}
 
 intptr_t Watch(const os::Message& m)
 {
@@ -67,7 +54,7 @@ intptr_t Watch(const os::Message& m)
     gSeen->frame = os::ComposedFrame();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/providerpick.bmp");
-    gSeen->lines = LinesOf(dialog);
+    gSeen->lines = providerpicktest::Lines(dialog);
     if (gSeen->answer) {
         auto* list = dynamic_cast<TRadioTextCluster*>(dialog->FindSubView(MakeFourCC("prov")));
         for (size_t i = 0; list && i < gDirectPlayProviders.size(); ++i)

@@ -179,6 +179,32 @@ TEST_F(ModalPumpTest, NothingIsAppliedUnderAModalWindowAndEverythingAfterItInOrd
     EXPECT_EQ(mp.fPlayerMask, 0b010u);
 }
 
+TEST_F(ModalPumpTest, AMessageShownInABoxHoldsTheMessagesAfterItUntilTheBoxCloses)
+{
+    JoinAsClient();
+    NetMessage text = MakeNetMessage(kMsgText);
+    text.Set(netf::kTextRecipients, 0b10);
+    text.Set(netf::kTextSenderSlot, 0);
+    text.SetText(netf::kTextText, "Peace?");
+    HostSends(text);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    // The box is a modal window; the host's mask arrives while it is up.
+    bool changedUnderTheBox = false;
+    NetHooks().fShowMessage = [&](const std::string& shown) {
+        fShown.push_back(shown);
+        NetMessage mask = MakeNetMessage(kMsgPlayerMask);
+        mask.Set(netf::kPlayerMask, 0b010);
+        HostSends(mask);
+        ModalWindow(300, [&] { changedUnderTheBox = changedUnderTheBox || mp.fPlayerMask != 0b111; });
+    };
+    gMultiplayerMgr->DoIdle(0);
+    EXPECT_EQ(fShown, std::vector<std::string>{"Peace?"});
+    EXPECT_FALSE(changedUnderTheBox);
+    // The same idle call went on with the mask once the box had closed.
+    EXPECT_EQ(mp.fPlayerMask, 0b010u);
+    EXPECT_TRUE(mp.fDeferredMessages.empty());
+}
+
 TEST_F(ModalPumpTest, TheHostsOwnTimeInAWindowDoesNotMakeAPeerHung)
 {
     gSimMgr->fNetworkRole = kRoleHost;

@@ -2,6 +2,7 @@
 // buttons where its picture draws their fields; the list is sorted by name, each line naming its place in
 // the provider list; OK takes the selected line and is ignored while nothing can be selected.
 #include "screens/shell/ProviderPickDialog.h"
+#include "screens/shell/ProviderPickLines.h"
 
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
@@ -47,21 +48,6 @@ std::vector<NetGuidEntry> Providers(std::initializer_list<const char*> names)
     return out;
 }
 
-// The lines' texts from top to bottom.
-std::vector<std::string> Lines(TProviderPickDialog* dialog)
-{
-    std::vector<std::string> out;
-    auto* list = dynamic_cast<TRadioTextCluster*>(dialog->FindSubView(MakeFourCC("prov")));
-    if (!list) return out;
-    std::vector<TRadioText*> items;
-    for (TView* v : list->fSubViews)
-        if (auto* item = dynamic_cast<TRadioText*>(v)) items.push_back(item);
-    std::stable_sort(items.begin(), items.end(),
-                     [](const TRadioText* a, const TRadioText* b) { return a->fLocation.v < b->fLocation.v; });
-    for (TRadioText* item : items) out.push_back(item->GetText());
-    return out;
-}
-
 TEST(ProviderPickDialogTest, TheTemplateIsAModalWindowWithACaptionAListAndTwoButtons)
 {
     Tree root(BuildMultiplayerTemplates(nullptr, kProviderPickTemplate));
@@ -91,7 +77,8 @@ TEST(ProviderPickDialogTest, TheListIsSortedByNameAndEachLineNamesItsProvider)
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(dialog->GetSelectedEntry(), -1);
     dialog->ListProviders(Providers({"this computer only", "Internet TCP/IP Connection", "Modem"}));
-    EXPECT_EQ(Lines(dialog), (std::vector<std::string>{"Internet TCP/IP Connection", "Modem", "this computer only"}));
+    EXPECT_EQ(providerpicktest::Lines(dialog),
+              (std::vector<std::string>{"Internet TCP/IP Connection", "Modem", "this computer only"}));
     // The first line is selected at first; its value is the provider's place in the list given.
     EXPECT_EQ(dialog->GetSelectedEntry(), 1);
     auto* list = dynamic_cast<TRadioTextCluster*>(dialog->FindSubView(MakeFourCC("prov")));
