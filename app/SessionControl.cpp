@@ -18,6 +18,7 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/ProviderPickDialog.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
@@ -220,6 +221,8 @@ void InstallLoungeHooks()
     NetHooks().fPickSession = [](const std::vector<NetGuidEntry>& sessions, std::string& playerName) {
         return PickSessionInJoinDialog(sessions, playerName);
     };
+    // Hosting or joining with no provider open asks the player for one.
+    gProviderPickDialog = [](const std::vector<NetGuidEntry>& providers) { return PickProviderInDialog(providers); };
     GetShellScreenHooks().fTrySaveNetworkGame = &TrySaveNetworkGame;
     GetShellScreenHooks().fNetworkSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
 }

@@ -8,6 +8,7 @@
 #include "oslayer/WindowKeys.h"
 
 std::vector<NetGuidEntry> gDirectPlayProviders;
+std::function<int(const std::vector<NetGuidEntry>& providers)> gProviderPickDialog;
 
 CDirectPlay::~CDirectPlay() { Close(); }
 
@@ -35,11 +36,17 @@ bool CDirectPlay::OnEnumTimeout(int32_t& timeoutMs)
     return true;
 }
 
-// Stands in for the provider pick dialog: the first provider found (TCP), the one a LAN game uses.
+// The provider dialog; where no dialog is installed, the first provider found (TCP, the one a LAN game
+// uses).
 bool CDirectPlay::PickProvider(os::SessionGuid& guid)
 {
-    if (gDirectPlayProviders.empty()) return false;
-    guid = gDirectPlayProviders.front().fGuid;
+    const int picked = gProviderPickDialog ? gProviderPickDialog(gDirectPlayProviders)
+                                           : (gDirectPlayProviders.empty() ? -1 : 0);
+    if (picked < 0 || size_t(picked) >= gDirectPlayProviders.size()) {
+        fLastResult = kResultUserCancel;
+        return false;
+    }
+    guid = gDirectPlayProviders[size_t(picked)].fGuid;
     return true;
 }
 

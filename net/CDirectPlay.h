@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,6 +20,14 @@ struct NetGuidEntry {
 
 // The providers of the last enumeration, for the provider pick.
 extern std::vector<NetGuidEntry> gDirectPlayProviders;
+
+// The provider pick dialog the application installs: shows the providers and answers the index of the one
+// the player chose, or -1 when the player cancelled. Without one the first provider is taken (tools and
+// tests that run no screens).
+extern std::function<int(const std::vector<NetGuidEntry>& providers)> gProviderPickDialog;
+
+// The result a pick the player cancelled leaves as last result (the service's "user cancelled").
+constexpr int32_t kResultUserCancel = int32_t(0x88770118);
 
 class CDirectPlay {
 public:

@@ -125,10 +125,8 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         const int mine = LocalSlot();
         const uint8_t recipients = uint8_t(m.Get(netf::kTextRecipients));
         if (mine >= 0 && !(recipients & (1u << mine))) break;
-        const uint8_t pump = fPumpEnabled;
-        fPumpEnabled = 0;
+        // (Shown in a modal box: the pump waits until it has closed.)
         ShowText(m.GetText(netf::kTextText));
-        fPumpEnabled = pump;
         break;
     }
     case kMsgAskGameInfo:

@@ -13,6 +13,7 @@
 #include "net/NetStreams.h"
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
+#include "oslayer/App.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -172,6 +173,7 @@ void TMultiplayerMgr::ResetSlots()
     for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
     fPlayerMask = 0;
     fHeldMessages.clear();
+    fDeferredMessages.clear();
 }
 
 void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName)
@@ -436,22 +438,78 @@ bool TMultiplayerMgr::DoIdle(int32_t phase)
 {
     if (fSubordinate) fSubordinate->DoIdle(phase);
     PumpMessages();
-    if (Role() == kRoleHost) CheckHungPeers(NetNowSeconds());
+    if (Role() == kRoleHost && !PumpPaused()) CheckHungPeers(NetNowSeconds());
     return false;
+}
+
+bool TMultiplayerMgr::PumpPaused()
+{
+    // Every modal window runs its loop on the application's modal stack; the pump runs from idle time,
+    // which those loops give too.
+    return os::ModalDepth() > 0;
+}
+
+void TMultiplayerMgr::HoldWhilePaused()
+{
+    fWasPaused = true;
+    gNetMgr->fHoldNotices = true;
+    while (fDeferredMessages.size() < kMaxHeldMessages) {
+        std::optional<NetMessage> m = gNetMgr->NetReceive();
+        // The notices the transport kept during this call came before the message it returns.
+        for (std::vector<uint8_t>& notice : gNetMgr->fHeldNotices)
+            fDeferredMessages.push_back({NetMessage(std::move(notice)), true});
+        gNetMgr->fHeldNotices.clear();
+        if (!m) break;
+        // A sign of life changes nothing in the game: a player who reads a window is not a hung machine.
+        if (m->Type() == kMsgKeepAlive) {
+            if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
+            continue;
+        }
+        fDeferredMessages.push_back({std::move(*m), false});
+    }
+}
+
+void TMultiplayerMgr::ResumeAfterPause()
+{
+    fWasPaused = false;
+    gNetMgr->fHoldNotices = false;
+    // This machine asked nobody for a sign of life meanwhile: the watch starts again now.
+    const int64_t now = NetNowSeconds();
+    fLastHeard.fill(now);
+    fLastAsked.fill(now);
+}
+
+std::optional<NetMessage> TMultiplayerMgr::NextMessage()
+{
+    // A window opened by a message's own handling has closed: the transport acts on its notices again.
+    if (fWasPaused && !PumpPaused()) ResumeAfterPause();
+    while (!fDeferredMessages.empty() && !PumpPaused()) {
+        DeferredItem item = std::move(fDeferredMessages.front());
+        fDeferredMessages.pop_front();
+        if (!item.notice) return std::move(item.message);
+        gNetMgr->ActOnNotice(item.message.Bytes());
+    }
+    return PumpPaused() ? std::nullopt : gNetMgr->NetReceive();
 }
 
 void TMultiplayerMgr::PumpMessages()
 {
     if (!fPumpEnabled || !gNetMgr) return;
+    if (PumpPaused()) {
+        HoldWhilePaused();
+        return;
+    }
+    if (fWasPaused) ResumeAfterPause();
     if (fPhaseCode != -1) {
-        while (!fHeldMessages.empty() && fPumpEnabled) {
+        while (!fHeldMessages.empty() && fPumpEnabled && !PumpPaused()) {
             NetMessage m = std::move(fHeldMessages.front());
             fHeldMessages.pop_front();
             DispatchMessage(m);
         }
     }
-    while (fPumpEnabled) {
-        std::optional<NetMessage> m = gNetMgr->NetReceive();
+    // A message whose handling opens a modal window pauses the rest until the window has closed.
+    while (fPumpEnabled && !PumpPaused()) {
+        std::optional<NetMessage> m = NextMessage();
         if (!m) break;
         if (fPhaseCode == -1 && IsHeldPhaseResult(m->Type())) {
             if (fHeldMessages.size() < kMaxHeldMessages)
@@ -744,12 +802,8 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
     if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fSlotNames[size_t(slot)]);
     SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
     MakeComputerPlayer(slot);
-    if (!text.empty() && NetHooks().fShowMessage) {
-        const uint8_t pump = fPumpEnabled;
-        fPumpEnabled = 0;
-        NetHooks().fShowMessage(text);
-        fPumpEnabled = pump;
-    }
+    // (The message box is modal: the pump waits until it has closed.)
+    if (!text.empty() && NetHooks().fShowMessage) NetHooks().fShowMessage(text);
 }
 
 void TMultiplayerMgr::CheckHungPeers(int64_t now)

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "framework/McAppUI.h"
@@ -53,6 +54,13 @@ public:
     uint32_t fGameIdentifier = 0;          // the game id: names the game and its saved files
     uint8_t fPumpEnabled = 0;
     std::deque<NetMessage> fHeldMessages;  // phase results received while no phase is set
+    // Messages, and the session's notices, taken while a modal window was up; handled in arrival order
+    // once it has closed.
+    struct DeferredItem {
+        NetMessage message;  // a game message, or the notice's bytes
+        bool notice = false; // one of the session's own notices (a player gone, the session lost)
+    };
+    std::deque<DeferredItem> fDeferredMessages;
     std::string fGameName;
     std::array<std::string, kNumSlots> fSlotNames;
     std::array<std::string, kNumSlots> fSlotDisplayNames;
@@ -131,6 +139,10 @@ public:
     uint32_t ClearPlayerBit(int power);
     void SyncPhase();
     void PumpMessages();
+    // The pump is paused while any modal window runs its own loop (a message box, a notice, the query
+    // window, a dialog): no message changes the game under it. The machine still answers the host's asks
+    // for a sign of life meanwhile, and the host's hung-peer watch starts afresh once the window closes.
+    static bool PumpPaused();
     // Applies one received message; true when it was taken (whether or not it changed anything), false for
     // a reserved or unknown type and for a message the gate or the stream reader refused.
     bool DispatchMessage(const NetMessage& message);
@@ -148,6 +160,12 @@ public:
     int SlotOfPlayer(uint32_t playerId) const;
 
 private:
+    bool fWasPaused = false;
+    // While paused: the transport's messages go to the deferred queue (a sign-of-life ask is answered);
+    // the transport keeps its session notices.
+    void HoldWhilePaused();
+    void ResumeAfterPause();
+    std::optional<NetMessage> NextMessage();
     void SendPlayerMask();
     void SendSlotStatusOwn(uint32_t status);
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);

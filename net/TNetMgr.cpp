@@ -127,8 +127,12 @@ std::string NetErrorText(int32_t result)
 
 bool CNetDirectPlay::OnProviderFound(const os::SessionGuid& guid, const std::string& name, int32_t, int32_t)
 {
-    // (The service offers no modem or serial provider, which the list would leave out.)
-    gNetProviders.push_back({guid, name});
+    // (The service offers no modem or serial provider, which the list would leave out.) An enumeration made
+    // for the provider dialog, outside the set-up screen's fill, finds the set-up's lines again: they are
+    // kept once, so that the set-up's indices stay as they are.
+    const bool listed = std::any_of(gNetProviders.begin(), gNetProviders.end(),
+                                    [&](const NetGuidEntry& e) { return e.fGuid == guid; });
+    if (!listed) gNetProviders.push_back({guid, name});
     gDirectPlayProviders.push_back({guid, name});
     return true;
 }
@@ -207,12 +211,16 @@ void TNetMgr::NetReset()
     gDirectPlay.Close();
     // What this machine sent itself in the closed session belongs to that session.
     gNetLoopback.clear();
+    fHoldNotices = false;
+    fHeldNotices.clear();
 }
 
 bool TNetMgr::NetCloseSession()
 {
     gDirectPlay.Close();
     gNetLoopback.clear();
+    fHoldNotices = false;
+    fHeldNotices.clear();
     return true;
 }
 
@@ -253,7 +261,8 @@ bool TNetMgr::NetHostSession(const char* gameName, const char* playerName, const
         gDirectPlay.fHostPlayerId = id;
         ok = gDirectPlay.SetPlayerData(mark, sizeof mark);
     }
-    if (!ok) ReportNetError(gDirectPlay.fLastResult);
+    // A provider pick the player cancelled is no error to report.
+    if (!ok && gDirectPlay.fLastResult != kResultUserCancel) ReportNetError(gDirectPlay.fLastResult);
     return ok;
 }
 
@@ -308,8 +317,25 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
     return true;
 }
 
+void TNetMgr::ActOnNotice(const std::vector<uint8_t>& notice)
+{
+    const uint32_t type = os::LoadU32LE(notice.data());
+    if (type == os::kSessSysDestroyPlayer && notice.size() >= os::kSessSystemMessageBytes) {
+        if (os::LoadU32LE(notice.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
+            NetHooks().fDropPlayer(os::LoadU32LE(notice.data() + 8));
+    } else if (type == os::kSessSysSessionLost) {
+        ShowListText(kSessionLostList, kSessionLostEntry);
+        if (NetHooks().fSessionLost) NetHooks().fSessionLost();
+    }
+}
+
 std::optional<NetMessage> TNetMgr::NetReceive()
 {
+    while (!fHoldNotices && !fHeldNotices.empty()) {
+        const std::vector<uint8_t> notice = std::move(fHeldNotices.front());
+        fHeldNotices.pop_front();
+        ActOnNotice(notice);
+    }
     // A local copy is this machine's own message to itself: it arrives whether or not a session is open
     // (the copy of a send whose remote part failed included), and before anything from the session.
     if (!gNetLoopback.empty()) {
@@ -338,13 +364,10 @@ std::optional<NetMessage> TNetMgr::NetReceive()
             return m;
         }
         if (buffer.size() < 4) continue;
-        const uint32_t type = os::LoadU32LE(buffer.data());
-        if (type == os::kSessSysDestroyPlayer && buffer.size() >= os::kSessSystemMessageBytes) {
-            if (os::LoadU32LE(buffer.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
-                NetHooks().fDropPlayer(os::LoadU32LE(buffer.data() + 8));
-        } else if (type == os::kSessSysSessionLost) {
-            ShowListText(kSessionLostList, kSessionLostEntry);
-            if (NetHooks().fSessionLost) NetHooks().fSessionLost();
+        if (!fHoldNotices) {
+            ActOnNotice(buffer);
+        } else if (fHeldNotices.size() < kMaxHeldNotices) {
+            fHeldNotices.push_back(std::move(buffer));
         }
     }
 }

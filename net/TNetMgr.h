@@ -107,6 +107,16 @@ public:
 
     int32_t DroppedMessages() const { return fDropped; }
 
+    // While set, the session's own notices (a player gone, the session lost) are kept rather than acted
+    // on; the first NetReceive after it is cleared acts on them in arrival order. The pump sets it while a
+    // modal window is up, so that nothing the notices do happens under the window.
+    bool fHoldNotices = false;
+    std::deque<std::vector<uint8_t>> fHeldNotices;
+    static constexpr size_t kMaxHeldNotices = 256;
+
+    // What a session notice does: a player gone is dropped, a lost session reported and handled.
+    void ActOnNotice(const std::vector<uint8_t>& notice);
+
 private:
     int32_t fDropped = 0; // received blocks that were not game messages
 };

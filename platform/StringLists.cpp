@@ -279,6 +279,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10065, 1, 9, "university: descriptions of civilian kinds 0-8"},
     StringListUse{10066, 1, 13, "shipyard: descriptions of ship classes 1-13"},
     StringListUse{10036, 32, 34, "warehouse: help of the stocks, power and labour"},
+    StringListUse{10260, 1, 2, "provider pick dialog: caption and help of the list"},
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.

@@ -2,6 +2,7 @@
 #include "tools/MapArt.h"
 
 #include "tools/LoungeArt.h"
+#include "tools/ProviderPickArt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -207,7 +208,7 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
         "screen",    "globe",       "tab",     "notice", "button", "lounge",
-        "ledgerline", "dealtabs", "tradeslider", "diptabs", "mapkey", "grantsplate"};
+        "ledgerline", "dealtabs", "tradeslider", "diptabs", "mapkey", "grantsplate", "providerpick"};
     return kWords;
 }
 
@@ -339,6 +340,8 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Button(w, width, height);
     else if (what == "lounge")
         img = LoungeArt(recipe, width, height);
+    else if (what == "providerpick")
+        img = ProviderPickArt(recipe, width, height);
     else if (what == "mapbutton" && w.size() > 1)
         img = MapButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
     else if (what == "building" && n >= 0 && n < 16 && Number(w, 2) >= 0 && Number(w, 2) < 4)

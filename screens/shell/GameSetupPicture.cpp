@@ -146,14 +146,14 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
         }
         TRadioTextCluster* list = ProtocolList(this);
         TView* item = list ? list->FindSubView(list->GetItemSelection()) : nullptr;
-        // Without a protocol there is nothing to open: the screen stays as it is.
-        if (!item) return TNoHilitePicture::DoEvent(number, source, event);
-        if (!hooks.fPickProtocol || !hooks.fPickProtocol(item->fUserValue, hosting ? 1 : 0)) {
+        // Without a protocol chosen here no provider is opened: hosting or joining then asks the player
+        // for one in the provider dialog.
+        if (item && (!hooks.fPickProtocol || !hooks.fPickProtocol(item->fUserValue, hosting ? 1 : 0))) {
             if (gViewMgr) gViewMgr->ShowMessageFromList(kListStartMenu, 40, 0, false);
             if (hooks.fCancelHostSetup) hooks.fCancelHostSetup();
             return TNoHilitePicture::DoEvent(number, source, event);
         }
-        if (gAssetMgr) {
+        if (item && gAssetMgr) {
             std::string tag(4, ' ');
             for (int i = 0; i < 4; ++i) tag[size_t(i)] = char((item->fIdentifier >> (24 - 8 * i)) & 0xFF);
             gAssetMgr->SetSettingStringAt(tag, "DefaultProtocol");

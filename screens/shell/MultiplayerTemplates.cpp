@@ -4,6 +4,7 @@
 #include "framework/PaneBuilder.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
+#include "screens/shell/ProviderPickDialog.h"
 
 namespace {
 
@@ -36,6 +37,23 @@ ViewTemplate JoinDialog()
             Pane(2, "TRadioTextCluster", "clus", "game", 18, 97, 270, 181, true, false).Event(5).NoSelection(),
             Pane(2, "TUpDownPictureButton", "pict", "okay", 210, 287, 61, 24, true, true).Picture(9410).Event(34),
             Pane(2, "TUpDownPictureButton", "pict", "canc", 36, 287, 61, 24, true, true).Picture(9412).Event(34),
+        }};
+}
+
+// The provider pick: a caption over the list of providers, OK and Cancel beside it.
+ViewTemplate ProviderPickDialog()
+{
+    return ViewTemplate{
+        260,
+        {
+            Pane(0, "TWindow", "wind", "WIND", 147, 115, 346, 250, true, true)
+                .Window(8, 2, 0, 1, 1, 0, 0, 1)
+                .Dialog(true, true, MakeFourCC("okay"), MakeFourCC("canc")),
+            Pane(1, "TProviderPickDialog", "pict", "DLOG", 0, 0, 346, 250, true, false).Picture(4641).Event(10),
+            Pane(2, "TStaticText", "stat", "capt", 12, 8, 322, 18, true, false).Event(13).Text("", 0, 0, 0, 0),
+            Pane(2, "TRadioTextCluster", "clus", "prov", 12, 34, 241, 204, true, false).Event(5).NoSelection(),
+            Pane(2, "TUpDownPictureButton", "pict", "okay", 273, 34, 61, 24, true, true).Picture(9410).Event(34),
+            Pane(2, "TUpDownPictureButton", "pict", "canc", 273, 64, 61, 24, true, true).Picture(9412).Event(34),
         }};
 }
 
@@ -118,7 +136,7 @@ ViewTemplate MessageWindow()
 
 const TemplateFamily& MultiplayerTemplates()
 {
-    static const TemplateFamily family({JoinDialog(), Lounge(), MessageWindow()});
+    static const TemplateFamily family({ProviderPickDialog(), JoinDialog(), Lounge(), MessageWindow()});
     return family;
 }
 
@@ -127,6 +145,7 @@ TView* BuildMultiplayerTemplates(CHostWindow* host, int32_t number)
     static const bool registered = [] {
         RegisterMapPreviewClasses();
         RegisterLoungeClasses();
+        RegisterProviderPickClasses();
         return true;
     }();
     (void)registered;
