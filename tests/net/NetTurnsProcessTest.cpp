@@ -228,8 +228,9 @@ void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1)
         // An honest game refuses nothing; a hostile client's every crafted message is refused, by the
         // transport (the lengths) or by the gate. (What a lost machine sent before it went is refused
         // once its slot is gone, as many messages as were under way.)
-        if (dieAfter < 0)
+        if (dieAfter < 0) {
             EXPECT_EQ(mp.fRefusedMessages + gNetMgr->DroppedMessages(), hostileAfter >= 0 ? HostileMessageCount() : 0);
+        }
         for (int i = 0; i < (dieAfter >= 0 ? 1 : 2); ++i) {
             std::string theirs;
             PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 60s);

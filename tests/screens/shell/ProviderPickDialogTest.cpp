@@ -119,7 +119,9 @@ TEST(ProviderPickDialogTest, OkTakesTheSelectedLineCancelNoneAndOkWithoutALineIs
         EXPECT_EQ(button->IsEnabled(), c.button != MakeFourCC("okay") || c.providers > 0) << c.name;
         if (button->IsEnabled()) button->HandleEvent(button->GetEventNumber(), button, nullptr);
         EXPECT_EQ(window->IsDismissed(), c.dismissed) << c.name;
-        if (c.dismissed) EXPECT_EQ(window->fDialogBehavior.fDismisser == MakeFourCC("okay"), c.accepted) << c.name;
+        if (c.dismissed) {
+            EXPECT_EQ(window->fDialogBehavior.fDismisser == MakeFourCC("okay"), c.accepted) << c.name;
+        }
     }
 }
 
