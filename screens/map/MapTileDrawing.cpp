@@ -31,7 +31,6 @@ constexpr int32_t kArmyWidth = 18;
 constexpr int32_t kArmyHeight = 38;
 constexpr int32_t kFlagWidth = 9;
 constexpr int32_t kFlagHeight = 6;
-constexpr int32_t kFortFirstCell = 32;
 constexpr int32_t kWorkingOrder = 4; // orders above this are jobs under way
 constexpr int32_t kLabelWorldWidth = 192;
 constexpr int32_t kLabelWorldHeight = 16;
@@ -338,7 +337,7 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
             const ProvinceRec* province = gMapMgr->GetProvince(t.fProvince);
             if (art && province && province->fFortLevel != 0) {
                 const int32_t level = std::min<int32_t>(province->fFortLevel, 3);
-                Blit(art->fOverlayStrip, 64 * (kFortFirstCell + level - 1), 0, 64, 64, strip, x, y, true);
+                Blit(art->fOverlayStrip, TMapMgr::GetPictureBlock(level - 1), 0, 64, 64, strip, x, y, true);
             }
         } else if (art) {
             RenderResources(tile, t, x, y);

@@ -1,6 +1,7 @@
 // The map view manager: picture strips, worlds, the overview picture and the political map's regions.
 #include "screens/map/UMacViewMgr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -61,13 +62,6 @@ constexpr int16_t kOverlaySkipped[] = {405, 414, 423};
 constexpr int16_t kResourceBase[23] = {0,  798, 114, 228, 342, -1, 684, -1, -1,  -1,  -1, -1,
                                        -1, -1,  -1,  -1,  -1,  0,  0,   -1, 798, 570, 456};
 
-bool IsSkippedOverlay(int16_t id)
-{
-    for (int16_t s : kOverlaySkipped)
-        if (s == id) return true;
-    return false;
-}
-
 GWorldPtr NewMapWorld(int32_t width, int32_t height)
 {
     GWorldPtr world = nullptr;
@@ -97,11 +91,15 @@ void DrawPictureAt(int16_t id, int32_t x, int32_t y)
     DisposePicture(picture);
 }
 
-// A strip of 64-pixel cells drawn from the runs' pictures.
-GWorldPtr MakeCellStrip(int32_t width, int32_t height, std::span<const StripRun> runs, int32_t cellWidth)
+// A strip of cells drawn from the runs' pictures. A skipped picture keeps its cell, blank, since the map's
+// picture offsets count it. A strip only ever copied transparently starts as the transparent index, so a
+// blank cell or a missing picture draws nothing rather than a white square.
+GWorldPtr MakeCellStrip(int32_t width, int32_t height, std::span<const StripRun> runs, int32_t cellWidth,
+                        std::span<const int16_t> skipped = {}, bool transparentBlank = false)
 {
     GWorldPtr world = NewMapWorld(width, height);
     if (!world) return nullptr;
+    if (transparentBlank && world->fImage) world->fImage->Fill(kTransparentIndex);
     GWorldPtr keptWorld = nullptr;
     GDHandle keptDevice = nullptr;
     GetGWorld(&keptWorld, &keptDevice);
@@ -109,8 +107,8 @@ GWorldPtr MakeCellStrip(int32_t width, int32_t height, std::span<const StripRun>
     int32_t x = 0;
     for (const StripRun& run : runs) {
         for (int32_t id = run.fFirst; id <= run.fLast; ++id) {
-            if (IsSkippedOverlay(int16_t(id)) && runs.data() == kOverlayCells) continue;
-            DrawPictureAt(int16_t(id), x, 0);
+            if (std::find(skipped.begin(), skipped.end(), int16_t(id)) == skipped.end())
+                DrawPictureAt(int16_t(id), x, 0);
             x += cellWidth;
         }
     }
@@ -407,7 +405,7 @@ void TMacViewMgr::BuildMapStrips()
     DisposeWorld(fTerrainStrip);
     fTerrainStrip = MakeCellStrip(kTerrainStripWidth, kMapStripHeight, kTerrainCells, 64);
     DisposeWorld(fOverlayStrip);
-    fOverlayStrip = MakeCellStrip(kOverlayStripWidth, kMapStripHeight, kOverlayCells, 64);
+    fOverlayStrip = MakeCellStrip(kOverlayStripWidth, kMapStripHeight, kOverlayCells, 64, kOverlaySkipped, true);
     DisposeWorld(fOverviewMap);
     fOverviewMap = NewMapWorld(kOverviewWidth, kOverviewHeight);
     DisposeWorld(fMarkerStrip);

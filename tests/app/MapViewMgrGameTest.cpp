@@ -144,6 +144,54 @@ TEST_F(MapViewMgrGameTest, ANewWorldAndALoadedGameGetTheirRegionsAndOverview)
     EXPECT_EQ(MakeSavedGameBytes(), saved);
 }
 
+// Each offset the map manager gives into the overlay strip holds the picture it means: the civilians in
+// their three forms, the capitals and towns, the ports and depots and the forts. The cells of the pictures
+// left out stay blank and transparent, so the pictures after them keep their places (a strip that closed
+// the gaps drew a minor nation's capital as a white square).
+TEST_F(MapViewMgrGameTest, TheOverlayStripHoldsEachPictureWhereTheMapManagerLooksForIt)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Histories", 0);
+    ASSERT_NE(gMacViewMgr->fOverlayStrip, nullptr);
+    const os::Image& strip = *gMacViewMgr->fOverlayStrip->fImage;
+    struct CellCase {
+        int32_t x;
+        int16_t picture;
+    };
+    std::vector<CellCase> cases = {
+        {1728, 550}, {1792, 551}, {1856, 552}, {1920, 553}, // capital, cities by size
+        {2496, 10105}, {2432, 10104},                       // a minor nation's capital and city
+        {1984, 554}, {2048, 555}, {2112, 556}, {2176, 557}, {2560, 578}, {2624, 579}, // depots and ports
+    };
+    for (int level = 1; level <= 3; ++level)
+        cases.push_back({TMapMgr::GetPictureBlock(level - 1), int16_t(559 + level)});
+    const int kColumns[9] = {2, 3, 1, 6, 0, 7, 5, 4, 8}; // by kind; column 5, the fisherman, has no pictures
+    for (int kind = 0; kind < 9; ++kind) {
+        if (kColumns[kind] == 5) continue;
+        const int32_t x = TMapMgr::GetUnitPicture(kind, false, true);
+        cases.push_back({x, int16_t(400 + kColumns[kind])});
+        cases.push_back({x + 576, int16_t(409 + kColumns[kind])});
+        cases.push_back({TMapMgr::GetUnitPicture(kind, false, false), int16_t(418 + kColumns[kind])});
+    }
+    for (const CellCase& c : cases) {
+        SCOPED_TRACE(c.picture);
+        GWorldPtr expected = MakeGWorldFromPicture(c.picture);
+        ASSERT_NE(expected, nullptr);
+        const os::Image& cell = *expected->fImage;
+        ASSERT_EQ(cell.Width(), 64);
+        bool same = true;
+        for (int y = 0; y < cell.Height() && same; ++y)
+            for (int x = 0; x < 64 && same; ++x)
+                same = strip.GetPixel(c.x + x, y) == cell.GetPixel(x, y);
+        EXPECT_TRUE(same) << "at x " << c.x;
+        TDisplayMgr::DisposeWorld(&expected);
+    }
+    for (const int32_t blank : {5, 14, 23}) // the three pictures left out
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                ASSERT_EQ(strip.GetPixel(64 * blank + x, y), 16) << blank << ": " << x << "," << y;
+}
+
 TEST_F(MapViewMgrGameTest, TheLocalPowersCountryPicturesFollowItsEra)
 {
     ASSERT_TRUE(Start());

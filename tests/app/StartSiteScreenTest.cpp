@@ -40,7 +40,7 @@ constexpr int16_t kPower = 3;
 constexpr const char* kSeed = "Capitalsite";
 constexpr uint64_t kSiteFrameHash = 0x5d09ae799e42fa1eull;
 constexpr uint64_t kPlaceCityFrameHash = 0xc0f521776c868139ull;
-constexpr uint64_t kEngineerFrameHash = 0x4c5dde16c716bc28ull;
+constexpr uint64_t kEngineerFrameHash = 0x196939701e9cff2eull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A41;
 constexpr uint32_t kClockSeconds = 1700000000;
 

@@ -112,6 +112,46 @@ TEST_F(MapTileDrawingTest, ACapitalShowsNoResourcesAndTheStartSiteChoiceShowsNoT
     fView->fSuperView = nullptr;
 }
 
+// A capital copies its picture and its fort's from the cells the map manager names, transparently: each cell
+// here has its own value (towns on the left, forts on the right), the rest of the strip is transparent.
+TEST_F(MapTileDrawingTest, ACapitalTakesItsTownAndFortPicturesFromTheirCells)
+{
+    os::Image& objects = *fArt->fOverlayStrip->fImage;
+    objects.Fill(16);
+    for (int32_t cell = 24; cell < 42; ++cell) {
+        const int32_t left = cell >= 35 && cell <= 37 ? 36 : 4; // forts right of the towns, as drawn
+        for (int32_t y = 8; y < 56; ++y)
+            for (int32_t x = left; x < left + 24; ++x) objects.SetPixel(64 * cell + x, y, uint8_t(100 + cell));
+    }
+    const int32_t tile = MakeTileIndex(22, 22);
+    TileRec& t = Tile(tile);
+    t.fProvince = 3;
+    struct CapitalCase {
+        uint16_t flags;
+        int8_t firstOwner;
+        uint8_t fortLevel;
+        int32_t townCell, fortCell; // -1 none
+    };
+    const CapitalCase kCases[] = {
+        {kTileNationalCapital, 0, 0, 27, -1},
+        {kTileNationalCapital, 9, 0, 39, -1}, // a minor nation's capital
+        {kTileProvinceCapital, 9, 1, 38, 35},
+        {kTileNationalCapital, 2, 2, 27, 36},
+        {kTileNationalCapital, 12, 3, 39, 37},
+    };
+    for (const CapitalCase& c : kCases) {
+        SCOPED_TRACE(c.townCell * 100 + c.fortLevel);
+        t.fFlags = c.flags;
+        t.fFirstOwner = c.firstOwner;
+        fMap.fProvinces[3].fFortLevel = c.fortLevel;
+        for (int32_t cell = 24; cell < 42; ++cell) {
+            const bool shown = cell == c.townCell || cell == c.fortCell;
+            EXPECT_EQ(Count(tile, uint8_t(100 + cell)) > 0, shown) << "cell " << cell;
+        }
+        EXPECT_EQ(Count(tile, 16), 0) << "the transparent index is never copied";
+    }
+}
+
 TEST_F(MapTileDrawingTest, AFlatMapsFarEdgeIsOffTheMapWhileTheViewIsEastOfTheMiddle)
 {
     fMap.fFlat = 1;
