@@ -187,8 +187,10 @@ void TMinor::Init(int id)
             anyTile.push_back(tile);
         });
         // A nation without a port site still gets a capital on its land; one without land has none.
+        // A site drawn for a nation played elsewhere is the host's draw, which its country table places:
+        // this machine's generator has drawn other numbers by now.
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
-        if (capital < 0 && !pool.empty()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
+        if (capital < 0 && !pool.empty() && !IsRemote()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
         if (capital >= 0) PlaceCapital(capital);
     }
 
