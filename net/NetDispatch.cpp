@@ -30,12 +30,6 @@ constexpr uint32_t kLastScenarioNumber = 63;
 TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
 TCountry* CountryAt(int c) { return c >= 0 && c < kNumCountries ? gCountries[c] : nullptr; }
 
-bool IsNationalCapitalOf(int tile, int country)
-{
-    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    return t && (t->fFlags & kTileNationalCapital) && t->fOwner == country;
-}
-
 void ShowText(const std::string& text)
 {
     if (NetHooks().fShowMessage) NetHooks().fShowMessage(text);
@@ -167,11 +161,11 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 }
                 const int tile = m.Get(netf::kTableCapitals, size_t(c));
                 if (c == localPower || !country->IsRemote() || !gMapMgr->GetTile(tile)) continue;
+                // A scenario's capitals were placed on every machine alike as its world was made; only a
+                // nation left without one here takes the host's.
+                const bool placed = IsValidTile(country->fCapitalTile);
                 country->SetCapitalSite(tile, m.GetText(netf::TableName(netf::kTableProvinceNames, size_t(c))));
-                // A scenario's map marks the great powers' capitals and some nations', which every machine
-                // placed alike; a nation's capital the host drew from its land is placed here.
-                if (gSimMgr->fStartBlock.fScenario != 0 && (c < kFirstMinor || IsNationalCapitalOf(tile, c)))
-                    continue;
+                if (gSimMgr->fStartBlock.fScenario != 0 && (c < kFirstMinor || placed)) continue;
                 // A minor nation's capital is a national capital on cleared land; a great power's a city.
                 if (c >= kFirstMinor) {
                     if (auto* minor = dynamic_cast<TMinor*>(country)) minor->PlaceCapital(tile);
