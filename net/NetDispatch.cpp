@@ -159,8 +159,11 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 }
                 const int tile = m.Get(netf::kTableCapitals, size_t(c));
                 if (c == localPower || !country->IsRemote() || !gMapMgr->GetTile(tile)) continue;
+                // A scenario's capitals were placed on every machine alike as its world was made; only a
+                // nation left without one here takes the host's.
+                const bool placed = IsValidTile(country->fCapitalTile);
                 country->SetCapitalSite(tile, m.GetText(netf::TableName(netf::kTableProvinceNames, size_t(c))));
-                if (gSimMgr->fStartBlock.fScenario != 0) continue;
+                if (gSimMgr->fStartBlock.fScenario != 0 && (c < kFirstMinor || placed)) continue;
                 // A minor nation's capital is a national capital on cleared land; a great power's a city.
                 if (c >= kFirstMinor) {
                     if (auto* minor = dynamic_cast<TMinor*>(country)) minor->PlaceCapital(tile);

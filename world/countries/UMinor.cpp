@@ -9,6 +9,7 @@
 
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
+#include "platform/SeededRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/WorldHooks.h"
@@ -18,6 +19,7 @@
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -126,6 +128,18 @@ void DeleteCivilian(TCivUnit* unit)
     unit->Free();
 }
 
+// Which of `count` sites a nation's capital takes. Every machine of a network game draws it from the
+// identifier they share and the nation, so that each places the same capital at the same moment of the
+// world's making: the generators the machines run have drawn different numbers by then, and a capital
+// placed later than the host's would see a map the start script has already changed.
+int DrawCapitalSite(int nation, int count)
+{
+    const bool shared = gSimMgr && gSimMgr->fNetworkRole != 0 && gMultiplayerGameId != 0;
+    if (!shared) return gMinorRandom() % count;
+    SeededRandom draws(uint32_t(gMultiplayerGameId) ^ (uint32_t(nation) << 16));
+    return draws.Below(count);
+}
+
 } // namespace
 
 int (*gMinorRandom)() = DefaultRandom;
@@ -188,7 +202,7 @@ void TMinor::Init(int id)
         });
         // A nation without a port site still gets a capital on its land; one without land has none.
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
-        if (capital < 0 && !pool.empty()) capital = pool[size_t(gMinorRandom() % int(pool.size()))];
+        if (capital < 0 && !pool.empty()) capital = pool[size_t(DrawCapitalSite(id, int(pool.size())))];
         if (capital >= 0) PlaceCapital(capital);
     }
 

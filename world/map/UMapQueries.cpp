@@ -13,6 +13,7 @@
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -109,7 +110,10 @@ void TMapMgr::SetProvinceOwner(int province, int country)
     if (greatPower && NetworkRole() != kNetworkClient)
         if (TCountry* gainer = CountryAt(country))
             gainer->ReceiveDiplomaticNotice(oldOwner, kNoticeProvinceTaken);
-    if (NetworkRole() == kNetworkHost && gSendProvinceOwner) gSendProvinceOwner(province, country);
+    // Every machine plays a scenario's start script itself: what it hands over is not sent, lest it reach a
+    // machine that has not made its countries yet.
+    if (NetworkRole() == kNetworkHost && gReadVersion != kReadingStartScript && gSendProvinceOwner)
+        gSendProvinceOwner(province, country);
 }
 
 int TMapMgr::GetProvinceRuler(int province) const

@@ -7,7 +7,10 @@
 #include "platform/RunTimeRandom.h"
 #include "tests/support/GameFixture.h"
 #include "tests/world/MapTestSupport.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
 #include "world/map/TTown.h"
+#include "world/map/UOcean.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -98,6 +101,41 @@ TEST(Minors, InitCountsResourcesAndPlacesTheCapital)
     landless->Init(12);
     EXPECT_EQ(landless->fCapitalTile, -1);
     landless->Free();
+}
+
+// In a network game every machine draws a nation's capital site from the game's shared identifier: each
+// machine's own draws stand wherever its own work left them, and a site drawn from them would differ from
+// the host's.
+TEST(Minors, ANetworkGamesCapitalSiteComesFromTheSharedIdentifier)
+{
+    // Nation 11, made anew in a fresh world with its capital taken away, on a machine of this role.
+    const auto drawnSite = [](int16_t role, int32_t gameId, int machineDraw) {
+        TGame game;
+        gMinorRandom = FixedDraw;
+        gDraw = machineDraw;
+        for (int i = 0; i < 3; ++i) gMapMgr->fTiles[size_t(MakeTileIndex(20 + i, 24))].fFlags = 0;
+        // Every sea tile marked: no port site anywhere, so the site is drawn among all three of its tiles.
+        for (TileRec& t : gMapMgr->fTiles)
+            if (IsSeaTile(t)) t.fZoneMarker = kMarkerHarbour;
+        gSimMgr->fNetworkRole = role;
+        gMultiplayerGameId = gameId;
+        auto* nation = new TMinor;
+        nation->Init(11);
+        const int site = nation->fCapitalTile;
+        nation->Free();
+        gSimMgr->fNetworkRole = 0;
+        gMultiplayerGameId = 0;
+        return site;
+    };
+    // A game of one machine draws its own.
+    EXPECT_NE(drawnSite(0, 0, 0), drawnSite(0, 0, 1));
+    EXPECT_NE(drawnSite(0, 0, 1), drawnSite(0, 0, 2));
+    for (int32_t gameId : {1, 4242, 1797298684}) {
+        const int hosts = drawnSite(1, gameId, 0);
+        EXPECT_GE(hosts, MakeTileIndex(20, 24)) << gameId;
+        EXPECT_LE(hosts, MakeTileIndex(22, 24)) << gameId;
+        for (int draw : {1, 2, 3}) EXPECT_EQ(drawnSite(2, gameId, draw), hosts) << gameId << " " << draw;
+    }
 }
 
 TEST(Minors, JoiningNeedsAClearLeadInRelations)

@@ -9,7 +9,9 @@
 
 #include "tests/world/MapTestSupport.h"
 #include "world/industry/UCity.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/map/TTown.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/units/TMilitaryUnit.h"
 
 using maptest::TestWorld;
@@ -105,6 +107,41 @@ TEST(MapOwnership, AProvinceChangesHandsWithItsTilesListsAndTowns)
     EXPECT_TRUE(loser->fProvinces.empty());
     EXPECT_TRUE(std::find(loser->fTowns.begin(), loser->fTowns.end(), port) == loser->fTowns.end());
     EXPECT_EQ(gCountries[12]->fProvinces, std::vector<int32_t>{4});
+}
+
+// The host tells every machine of a hand-over, except one its scenario's start script makes: every machine
+// plays the script itself, and the message could reach a machine that has not made its countries yet.
+TEST(MapOwnership, TheHostSendsAHandOverUnlessTheStartScriptMakesIt)
+{
+    TestWorld world;
+    TMapMgr& map = world.fMap;
+    world.MakeProvince(3, 1, T(20, 20));
+    MakePower(1);
+    MakePower(2);
+    static std::vector<std::pair<int, int>> sent;
+    sent.clear();
+    gSendProvinceOwner = [](int province, int owner) { sent.emplace_back(province, owner); };
+    struct Case {
+        int16_t role;
+        int32_t reading;
+        bool sends;
+    };
+    const Case cases[] = {{1, -1, true}, {1, kReadingStartScript, false}, {2, -1, false}, {0, -1, false}};
+    int owner = 1;
+    for (const Case& c : cases) {
+        world.fSim.fNetworkRole = c.role;
+        gReadVersion = c.reading;
+        sent.clear();
+        owner = 3 - owner;
+        map.SetProvinceOwner(3, owner);
+        EXPECT_EQ(map.fProvinces[3].fOwner, owner);
+        const std::vector<std::pair<int, int>> expected =
+            c.sends ? std::vector<std::pair<int, int>>{{3, owner}} : std::vector<std::pair<int, int>>{};
+        EXPECT_EQ(sent, expected) << c.role << " " << c.reading;
+    }
+    gReadVersion = -1;
+    world.fSim.fNetworkRole = 0;
+    gSendProvinceOwner = nullptr;
 }
 
 TEST(MapOwnership, ATileOfItsOwnCountryChangesNothing)
