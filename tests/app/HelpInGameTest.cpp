@@ -14,6 +14,7 @@
 #include "oslayer/Gfx.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/IncludeView.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -167,6 +168,46 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
 }
 
 // The toolbar's query button away from the map: the screen's help, through the hooks the game installs.
+TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
+{
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    ASSERT_NE(Page(), nullptr);
+    CHostWindow* host = gHelpMgr->fHelpWindow->fHostWindow;
+    ASSERT_NE(host, nullptr);
+    const os::SurfaceId surface = host->Surface();
+    ASSERT_TRUE(os::HasSurfaceCaption(surface));
+    // The client area is the window's own rectangle; the caption stands above it.
+    const Rect frame = gHelpMgr->fHelpWindow->GetFrame();
+    const os::IntPoint corner = os::SurfaceFrameOrigin(surface);
+    const Point viewOrigin = gIncludeView->FrameOrigin();
+    EXPECT_EQ(corner.x, frame.left + viewOrigin.h);
+    EXPECT_EQ(corner.y, frame.top + viewOrigin.v);
+    EXPECT_EQ(os::SurfaceCaptionRect(surface).bottom, corner.y);
+    CheckFrame("help-caption", 0x0ull);
+
+    // Dragged by its caption, the window and its location move along, and it still answers clicks.
+    const os::IntRect caption = os::SurfaceCaptionRect(surface);
+    const int grabX = caption.left + 20, grabY = caption.top + 5;
+    os::headless::QueueMouseDown(os::NowMs() + 1, grabX, grabY);
+    os::headless::QueueMouseMove(os::NowMs() + 20, grabX + 30, grabY + 12);
+    os::headless::QueueMouseUp(os::NowMs() + 40, grabX + 30, grabY + 12);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(os::SurfaceFrameOrigin(surface).x, corner.x + 30);
+    EXPECT_EQ(os::SurfaceFrameOrigin(surface).y, corner.y + 12);
+    EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().left, frame.left + 30);
+    EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().top, frame.top + 12);
+
+    // The close box: the window is gone and the manager makes a new one next time.
+    const os::IntRect box = os::SurfaceCloseBoxRect(surface);
+    ASSERT_FALSE(box.IsEmpty());
+    os::headless::QueueClick(os::NowMs() + 1, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    EXPECT_FALSE(os::SurfaceExists(surface));
+    gHelpMgr->ShowTopic(gHelpMgr->TopicAt(1));
+    EXPECT_NE(gHelpMgr->fHelpWindow, nullptr);
+}
+
 TEST_F(HelpInGameTest, TheQueryButtonShowsTheScreensHelp)
 {
     gSimMgr->fOptions[kOptionBriefings] = 0;
