@@ -15,6 +15,7 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/IncludeView.h"
+#include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -128,7 +129,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     // The title names the adviser of the phase.
     EXPECT_NE(Text(page, "titl").find(Entry(10057, 1 + gViewMgr->GetMessagePictureIndex())),
               std::string::npos);
-    CheckFrame("help-contents", 0xa95142084217afa6ull);
+    CheckFrame("help-contents", 0x20178cf640f45fc2ull);
 
     // An item's page: its title and its long text, the way back to the contents.
     page->ShowItem(2);
@@ -142,7 +143,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     EXPECT_EQ(page->fBody->GetText(), body);
     // A short text starts lower in the page.
     EXPECT_EQ(page->FindSubView(MakeFourCC("swin"))->fLocation.v, 156);
-    CheckFrame("help-item", 0xe9c91306f93c2378ull);
+    CheckFrame("help-item", 0xec6be17b4cf729f4ull);
 
     // The next topic of the chain by its link.
     page->DoEvent(13, page->FindSubView(MakeFourCC("next")), nullptr);
@@ -183,9 +184,10 @@ TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
     EXPECT_EQ(corner.x, frame.left + viewOrigin.h);
     EXPECT_EQ(corner.y, frame.top + viewOrigin.v);
     EXPECT_EQ(os::SurfaceCaptionRect(surface).bottom, corner.y);
-    CheckFrame("help-caption", 0x0ull);
 
-    // Dragged by its caption, the window and its location move along, and it still answers clicks.
+    // Dragged by its caption, the window and its location move along. (The start's splash, which holds
+    // the mouse until a press, is long gone when a player gets here.)
+    CloseSplash();
     const os::IntRect caption = os::SurfaceCaptionRect(surface);
     const int grabX = caption.left + 20, grabY = caption.top + 5;
     os::headless::QueueMouseDown(os::NowMs() + 1, grabX, grabY);
@@ -196,6 +198,7 @@ TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
     EXPECT_EQ(os::SurfaceFrameOrigin(surface).y, corner.y + 12);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().left, frame.left + 30);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().top, frame.top + 12);
+    CheckFrame("help-caption-moved", 0x6d9ac62de9cd88ddull);
 
     // The close box: the window is gone and the manager makes a new one next time.
     const os::IntRect box = os::SurfaceCloseBoxRect(surface);
@@ -249,7 +252,7 @@ TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
     EXPECT_TRUE(Shown(page, "i00a"));
     EXPECT_EQ(Text(page, "item"), Entry(10069, 17));
     EXPECT_FALSE(Text(page, "titl").empty());
-    CheckFrame("terrain", 0xb24c560546633b37ull);
+    CheckFrame("terrain", 0x216f1a630f32f103ull);
     // The city site keeps it; another screen closes it.
     gHelpMgr->BriefScreen(kScreenCitySite);
     EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);
