@@ -258,6 +258,16 @@ TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
     EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);
     gHelpMgr->BriefScreen(kScreenDiplomacy);
     EXPECT_EQ(gHelpMgr->fTerrainWindow, nullptr);
+    // The player closes it with its close box; the next tile makes a new one.
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    gViewMgr->ShowTileInfo(capital);
+    ASSERT_NE(gHelpMgr->fTerrainWindow, nullptr);
+    CloseSplash();
+    const os::IntRect box = os::SurfaceCloseBoxRect(gHelpMgr->fTerrainWindow->fHostWindow->Surface());
+    ASSERT_FALSE(box.IsEmpty());
+    os::headless::QueueClick(os::NowMs() + 1, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gHelpMgr->fTerrainWindow, nullptr);
 }
 
 TEST_F(HelpInGameTest, TheFactsOfATileAreCutAtTwelve)
