@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SurfaceFixture.h"
+
 #include <vector>
 
 namespace {
@@ -20,14 +22,11 @@ constexpr uint8_t kBar = 1;   // the caption's navy
 constexpr uint8_t kWhite = 2; // its ink and the close box's light edge
 constexpr uint8_t kFace = 3;  // the close box's face
 
-class WindowCaptionTest : public ::testing::Test {
+class WindowCaptionTest : public SurfaceFixture {
 protected:
     void SetUp() override
     {
-        os::ResetApp();
-        hl::ClearInput();
-        ASSERT_EQ(os::StartBackend(os::BackendKind::kHeadless), os::BackendKind::kHeadless);
-        ASSERT_TRUE(os::OpenMainWindow("Test"));
+        SurfaceFixture::SetUp();
         os::FramePalette palette;
         palette.fill(os::FrameColour{255, 0, 255});
         palette[0] = {0, 0, 0};
@@ -43,29 +42,11 @@ protected:
         os::SetSurfaceCaption(fWindow, spec);
         os::RunLoopFor(10);
     }
-    void TearDown() override
+    std::vector<Seen> SeenBy(os::SurfaceId id, uint32_t message) const
     {
-        os::StopBackend();
-        os::ResetApp();
-        hl::ClearInput();
-    }
-
-    os::SurfaceId MakeSurface(os::IntRect rect, uint8_t fill)
-    {
-        const os::SurfaceId id = os::CreateSurface(rect);
-        os::SetMessageHandler(id, [this, id, fill](const os::Message& m) -> intptr_t {
-            fSeen.push_back(m);
-            if (m.fMessage == os::WM_PAINT) os::FillRegion(*os::SurfacePixels(id), os::BeginSurfacePaint(id), fill);
-            return 0;
-        });
-        os::ShowSurface(id, true);
-        return id;
-    }
-    std::vector<os::Message> SeenBy(os::SurfaceId id, uint32_t message) const
-    {
-        std::vector<os::Message> out;
-        for (const os::Message& m : fSeen)
-            if (m.fTarget == id && m.fMessage == message) out.push_back(m);
+        std::vector<Seen> out;
+        for (const Seen& m : fSeen)
+            if (m.fId == id && m.fMessage == message) out.push_back(m);
         return out;
     }
     void Press(int x, int y)
@@ -84,8 +65,6 @@ protected:
         os::RunLoopFor(10);
     }
 
-    os::ScopedVirtualClock fClock{0};
-    std::vector<os::Message> fSeen;
     os::SurfaceId fGame = 0;
     os::SurfaceId fWindow = 0;
 };
