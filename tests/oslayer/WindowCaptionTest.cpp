@@ -12,6 +12,7 @@
 
 #include "tests/support/SurfaceFixture.h"
 
+#include <string>
 #include <vector>
 
 namespace {
@@ -88,6 +89,19 @@ TEST_F(WindowCaptionTest, TheCaptionGrowsTheWindowUpwardWithItsCloseBoxAtTheRigh
     EXPECT_EQ(Pixel(box.left, box.top), kWhite); // raised
     EXPECT_EQ(Pixel(150, 150), 20);
     EXPECT_EQ(Pixel(150, 84), 10); // above the caption: the game view
+    // The title, in white on the bar, left of the close box and cut before it.
+    os::CaptionSpec titled;
+    titled.fCloseBox = true;
+    titled.fFont = os::Font(os::FontSpec{12, 700, false, false, "Small Fonts"});
+    os::SetSurfaceCaption(fWindow, titled);
+    os::SetSurfaceCaptionTitle(fWindow, std::string(60, 'W'));
+    EXPECT_EQ(os::SurfaceCaptionTitle(fWindow), std::string(60, 'W'));
+    os::RunLoopFor(10);
+    int inked = 0;
+    for (int y = 85; y < 100; ++y)
+        for (int x = 100; x < box.left - 1; ++x) inked += Pixel(x, y) == kWhite;
+    EXPECT_GT(inked, 20);
+    EXPECT_EQ(Pixel(box.left - 1, 95), kBar);
     // Without a close box the bar runs to the edge; without a caption the game view shows there again.
     os::CaptionSpec plain;
     os::SetSurfaceCaption(fWindow, plain);
