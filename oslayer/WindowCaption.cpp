@@ -13,8 +13,6 @@ namespace {
 
 using namespace surface;
 
-constexpr uintptr_t kHitCaption = 2; // HTCAPTION
-constexpr uintptr_t kHitClose = 20;  // HTCLOSE
 constexpr int32_t kCloseBoxWidth = 13;
 
 CaptionRec* CaptionOf(SurfaceId id)
@@ -121,7 +119,7 @@ bool RouteCaptionMouse(Message& m, IntPoint p)
         rec->fCaption->fClosePressed = true;
         st.fChanged = true;
     }
-    m = Message{rec->fId, WM_NCLBUTTONDOWN, onClose ? kHitClose : kHitCaption, MakeMouseLParam(p.x, p.y)};
+    m = Message{rec->fId, WM_NCLBUTTONDOWN, onClose ? HTCLOSE : HTCAPTION, MakeMouseLParam(p.x, p.y)};
     return true;
 }
 

@@ -133,7 +133,7 @@ TEST_F(WindowCaptionTest, AClickOnTheCloseBoxPostsCloseAndAPressLeftElsewhereDoe
         fSeen.clear();
         Press(x, y);
         ASSERT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN).size(), 1u);
-        EXPECT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN)[0].fWParam, 20u); // on the close box
+        EXPECT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN)[0].fWParam, os::HTCLOSE);
         EXPECT_EQ(Pixel(box.left, box.top), 0);                            // held down: sunken
         Move(c.fReleaseX, c.fReleaseY);
         Release(c.fReleaseX, c.fReleaseY);
@@ -150,7 +150,7 @@ TEST_F(WindowCaptionTest, DraggingTheCaptionMovesTheWindowInsideItsBounds)
 {
     Press(150, 95);
     ASSERT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN).size(), 1u);
-    EXPECT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN)[0].fWParam, 2u); // on the caption
+    EXPECT_EQ(SeenBy(fWindow, os::WM_NCLBUTTONDOWN)[0].fWParam, os::HTCAPTION);
     Move(170, 135);
     EXPECT_EQ(os::GetSurfaceRect(fWindow), (os::IntRect{120, 140, 320, 240}));
     const auto moves = SeenBy(fWindow, os::WM_MOVE);
