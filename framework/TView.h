@@ -141,6 +141,7 @@ public:
     bool HostTitleBarFlag() override { return false; }
     bool HostStayOnTopFlag() override { return false; }
     Rect HostFrame() override { return GetFrame(); }
+    void HostMoved(Point location) override { SetLocation(location, false); }
     uint32_t HostIdentifier() override { return fIdentifier; }
 
 protected:

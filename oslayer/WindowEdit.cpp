@@ -201,6 +201,10 @@ intptr_t EditHandler(const Message& m)
     }
 }
 
+} // namespace
+
+namespace surface {
+
 uint8_t NearestIndex(const FramePalette& palette, uint8_t red, uint8_t green, uint8_t blue)
 {
     int best = 0;
@@ -221,10 +225,6 @@ uint8_t IndexOfColour(const FramePalette& palette, ColorRef colour)
     if ((colour >> 24) == 1) return uint8_t(std::min<uint32_t>(colour & 0xFFFF, 255));
     return NearestIndex(palette, RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
-
-} // namespace
-
-namespace surface {
 
 void DrawEditControl(SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint origin)
 {

@@ -7,6 +7,7 @@
 namespace os {
 
 constexpr uint32_t WM_NULL = 0x0000;
+constexpr uint32_t WM_MOVE = 0x0003;          // lparam: the client area's new corner (x low word, y high)
 constexpr uint32_t WM_SETFOCUS = 0x0007;
 constexpr uint32_t WM_KILLFOCUS = 0x0008;
 constexpr uint32_t WM_ENABLE = 0x000A;
@@ -14,6 +15,9 @@ constexpr uint32_t WM_PAINT = 0x000F;
 constexpr uint32_t WM_CLOSE = 0x0010;
 constexpr uint32_t WM_QUIT = 0x0012;
 constexpr uint32_t WM_ERASEBKGND = 0x0014;
+constexpr uint32_t WM_NCLBUTTONDOWN = 0x00A1; // a press on the caption; wparam: what was hit
+constexpr uintptr_t HTCAPTION = 2;            // the caption's bar
+constexpr uintptr_t HTCLOSE = 20;             // its close box
 constexpr uint32_t WM_KEYDOWN = 0x0100;
 constexpr uint32_t WM_KEYUP = 0x0101;
 constexpr uint32_t WM_CHAR = 0x0102;

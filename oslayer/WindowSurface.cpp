@@ -99,7 +99,8 @@ SurfaceRec* HitIn(SurfaceId parent, IntPoint p)
         SurfaceRec* rec = *it;
         if (!rec->fShown) continue;
         const IntPoint o = FrameOrigin(*rec);
-        if (p.x < o.x || p.y < o.y || p.x >= o.x + rec->fRect.Width() || p.y >= o.y + rec->fRect.Height())
+        const int32_t top = rec->fCaption ? o.y - kCaptionHeight : o.y;
+        if (p.x < o.x || p.y < top || p.x >= o.x + rec->fRect.Width() || p.y >= o.y + rec->fRect.Height())
             continue;
         if (SurfaceRec* child = HitIn(rec->fId, p)) return child;
         return rec;
@@ -116,6 +117,7 @@ void Route(Message& m)
     if (IsMouseMessage(m.fMessage)) {
         IntPoint p{MouseX(m.fLParam), MouseY(m.fLParam)};
         st.fCursor = p;
+        if (RouteCaptionMouse(m, p)) return;
         SurfaceRec* to = Find(st.fCapture);
         if (!to) {
             to = HitIn(0, p);
@@ -169,6 +171,7 @@ void ComposeInto(std::vector<uint8_t>& frame, SurfaceId parent)
             Image target = Image::Wrap(frame.data(), kFrameWidth, kFrameHeight, kFrameWidth, true);
             CopyBlock(rec->fPixels, 0, 0, target, o.x, o.y, rec->fPixels.Width(), rec->fPixels.Height());
         }
+        if (rec->fCaption) DrawCaption(*rec, frame, o);
         ComposeInto(frame, rec->fId);
     }
 }
@@ -214,6 +217,7 @@ void DestroySurface(SurfaceId id)
     for (SurfaceId child : children) DestroySurface(child);
     if (st.fCapture == id) st.fCapture = 0;
     if (st.fFocus == id) st.fFocus = 0;
+    if (st.fTrack.fSurface == id) st.fTrack = CaptionTrack{};
     SurfaceRec* rec = Find(id);
     if (rec && rec->fEdit) SetMessageHandler(id, {});
     std::erase_if(st.fSurfaces, [id](const std::unique_ptr<SurfaceRec>& s) { return s->fId == id; });

@@ -88,6 +88,33 @@ SurfaceId GetFocusSurface();
 IntPoint GetCursorFramePos();
 IntPoint FrameToSurface(SurfaceId id, IntPoint framePoint);
 
+// ---- Captions ----
+
+// A tool-window title bar the layer draws above a top-level surface's client area: the surface's rectangle
+// stays its client area and the window grows upward by the caption. A press on the caption drags the window
+// (its whole rectangle, caption included, kept inside the drag bounds, in frame pixels) and tells the
+// surface WM_MOVE (lparam: the client area's new corner in the parent's coordinates) once it has moved. A
+// click on the close box (a press and a release both on it) posts WM_CLOSE to the surface. Every press on the
+// caption is told to the surface as WM_NCLBUTTONDOWN (wparam HTCAPTION or HTCLOSE, lparam the frame point),
+// so its owner can bring it to the top.
+constexpr int32_t kCaptionHeight = 15;
+struct CaptionSpec {
+    std::string fTitle;
+    bool fCloseBox = false;
+    Font fFont;           // an invalid font draws no title
+    IntRect fDragBounds;  // empty: the whole frame
+};
+void SetSurfaceCaption(SurfaceId id, const CaptionSpec& caption);
+void RemoveSurfaceCaption(SurfaceId id);
+bool HasSurfaceCaption(SurfaceId id);
+void SetSurfaceCaptionTitle(SurfaceId id, std::string_view title); // nothing for a surface without caption
+std::string SurfaceCaptionTitle(SurfaceId id);
+// In frame pixels; empty without a caption (or without a close box).
+IntRect SurfaceCaptionRect(SurfaceId id);
+IntRect SurfaceCloseBoxRect(SurfaceId id);
+// The whole window in frame pixels: the client area and its caption.
+IntRect SurfaceWindowFrameRect(SurfaceId id);
+
 // ---- Edit controls ----
 
 enum class EditAlign { kLeft = 0, kCenter = 1, kRight = 2 };

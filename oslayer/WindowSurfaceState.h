@@ -22,6 +22,19 @@ struct EditRec {
     TargetId fKeyForward = 0;
 };
 
+struct CaptionRec {
+    CaptionSpec fSpec;
+    bool fClosePressed = false; // the close box is held down with the pointer over it
+};
+
+// A caption being dragged (fGrab: the pointer from the window's corner, caption included) or its close
+// box held.
+struct CaptionTrack {
+    SurfaceId fSurface = 0;
+    bool fDragging = false; // false: the close box is tracked
+    IntPoint fGrab;
+};
+
 struct SurfaceRec {
     SurfaceId fId = 0;
     SurfaceId fParent = 0;
@@ -33,6 +46,7 @@ struct SurfaceRec {
     Region fUpdate;   // client coordinates, waiting for WM_PAINT
     Region fPainting; // handed to the WM_PAINT being delivered
     std::unique_ptr<EditRec> fEdit;
+    std::unique_ptr<CaptionRec> fCaption; // top-level surfaces only
 };
 
 struct SurfaceState {
@@ -41,6 +55,7 @@ struct SurfaceState {
     SurfaceId fCapture = 0;
     SurfaceId fFocus = 0;
     IntPoint fCursor;
+    CaptionTrack fTrack;
     bool fChanged = false;
     std::vector<uint8_t> fComposed;
     FramePalette fPalette{};
@@ -51,6 +66,10 @@ SurfaceRec* Find(SurfaceId id);
 std::vector<SurfaceRec*> Children(SurfaceId parent);
 IntPoint FrameOrigin(const SurfaceRec& rec);
 void DrawEditControl(SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint origin);
+uint8_t NearestIndex(const FramePalette& palette, uint8_t red, uint8_t green, uint8_t blue);
+// Captions: what a mouse message on one does (true: the message was the caption's), and their drawing.
+bool RouteCaptionMouse(Message& m, IntPoint framePoint);
+void DrawCaption(const SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint origin);
 
 } // namespace os::surface
 

@@ -51,16 +51,29 @@ CMcWindow::CMcWindow(HostedView* window) : fWindow(window)
     fStyle =
         StyleForWindowKind(window->HostWindowKind(), window->HostTitleBarFlag(), window->HostStayOnTopFlag());
     if (!fStyle.fKnownKind) ReportAssertion("McWindow");
-    // Over the game view's position. The stand-in window draws no caption or frame, so the client area is
-    // the framework window's rectangle itself.
+    // Over the game view's position. The client area is the framework window's rectangle; a caption grows
+    // the window upward (the layer draws it above the client area).
     Rect r = window->HostFrame();
     if (gIncludeView) {
         const Point o = gIncludeView->FrameOrigin();
         r = Rect{r.left + o.h, r.top + o.v, r.right + o.h, r.bottom + o.v};
     }
     CreateSurface(r);
+    if ((fStyle.fStyle & WS_CAPTION) == WS_CAPTION) os::SetSurfaceCaption(fSurface, CaptionFor(fStyle, fText));
     os::SetSurfaceTopmost(fSurface, (fStyle.fExStyle & WS_EX_TOPMOST) != 0);
     BringToTop();
+}
+
+os::CaptionSpec CMcWindow::CaptionFor(const McWindowStyle& style, const std::string& title)
+{
+    os::CaptionSpec spec;
+    spec.fTitle = title;
+    spec.fCloseBox = (style.fStyle & WS_SYSMENU) != 0;
+    spec.fFont = os::Font(os::FontSpec{kCaptionFontHeight, 700, false, false, "Small Fonts"});
+    // Dragged windows stay over the game view.
+    if (gIncludeView && gIncludeView->HasHandle())
+        spec.fDragBounds = os::SurfaceWindowFrameRect(gIncludeView->Surface());
+    return spec;
 }
 
 CMcWindow::~CMcWindow()
@@ -100,6 +113,15 @@ intptr_t CMcWindow::WindowProc(const os::Message& m)
             return 0;
         }
     case kMsgIncludeRoot:
+        return 0;
+    case os::WM_NCLBUTTONDOWN:
+        BringToTop();
+        return 0;
+    case os::WM_MOVE:
+        if (fWindow) {
+            const Point o = gIncludeView ? gIncludeView->FrameOrigin() : Point{};
+            fWindow->HostMoved(Point{os::MouseX(m.fLParam) - o.h, os::MouseY(m.fLParam) - o.v});
+        }
         return 0;
     case os::WM_LBUTTONDOWN:
         BringToTop();

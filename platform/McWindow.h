@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/ViewHost.h"
 
@@ -41,6 +42,11 @@ public:
     // Forgets the window without telling it (the window is being freed and deletes this host itself).
     void Detach() { fWindow = nullptr; }
     const McWindowStyle& Style() const { return fStyle; }
+
+    // The caption a host with WS_CAPTION shows: its title, a close box with WS_SYSMENU, dragged over the
+    // game view.
+    static os::CaptionSpec CaptionFor(const McWindowStyle& style, const std::string& title);
+    static constexpr int32_t kCaptionFontHeight = 12;
 
 protected:
     intptr_t WindowProc(const os::Message& message) override;

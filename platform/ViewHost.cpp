@@ -183,6 +183,12 @@ void CHostWindow::KillTimer(uint32_t id)
     if (fSurface != 0) os::KillTimer(fSurface, id);
 }
 
+void CHostWindow::SetText(std::string_view text)
+{
+    fText.assign(text);
+    if (fSurface != 0) os::SetSurfaceCaptionTitle(fSurface, fText);
+}
+
 intptr_t CHostWindow::Send(uint32_t message, uintptr_t wParam, intptr_t lParam)
 {
     // A host without a surface still handles its own messages (the framework talks to it either way).

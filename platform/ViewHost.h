@@ -65,6 +65,8 @@ public:
     virtual bool HostStayOnTopFlag() = 0; // style flag E
     virtual Rect HostFrame() = 0;         // location and size
     virtual uint32_t HostIdentifier() = 0;
+    // The player moved the host: the window's new location, in the coordinates of its frame.
+    virtual void HostMoved(Point location) { (void)location; }
 };
 
 // What the hosts call in the framework that is no view's: the mouse tracker, the modal and front windows.
@@ -122,7 +124,8 @@ public:
     void SetTimer(uint32_t id, uint32_t ms);
     void KillTimer(uint32_t id);
     intptr_t Send(uint32_t message, uintptr_t wParam = 0, intptr_t lParam = 0);
-    void SetText(std::string_view text) { fText.assign(text); }
+    // The title; a host with a caption shows it there.
+    void SetText(std::string_view text);
     const std::string& GetText() const { return fText; }
 
     // Immediate drawing outside a paint: a context over the whole client area; its pixels go to the

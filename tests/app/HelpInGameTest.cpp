@@ -14,6 +14,8 @@
 #include "oslayer/Gfx.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/IncludeView.h"
+#include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -127,7 +129,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     // The title names the adviser of the phase.
     EXPECT_NE(Text(page, "titl").find(Entry(10057, 1 + gViewMgr->GetMessagePictureIndex())),
               std::string::npos);
-    CheckFrame("help-contents", 0xa95142084217afa6ull);
+    CheckFrame("help-contents", 0x20178cf640f45fc2ull);
 
     // An item's page: its title and its long text, the way back to the contents.
     page->ShowItem(2);
@@ -141,7 +143,7 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
     EXPECT_EQ(page->fBody->GetText(), body);
     // A short text starts lower in the page.
     EXPECT_EQ(page->FindSubView(MakeFourCC("swin"))->fLocation.v, 156);
-    CheckFrame("help-item", 0xe9c91306f93c2378ull);
+    CheckFrame("help-item", 0xec6be17b4cf729f4ull);
 
     // The next topic of the chain by its link.
     page->DoEvent(13, page->FindSubView(MakeFourCC("next")), nullptr);
@@ -167,6 +169,48 @@ TEST_F(HelpInGameTest, EachScreenBriefsOnceATurnAlongItsTopics)
 }
 
 // The toolbar's query button away from the map: the screen's help, through the hooks the game installs.
+TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
+{
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    ASSERT_NE(Page(), nullptr);
+    CHostWindow* host = gHelpMgr->fHelpWindow->fHostWindow;
+    ASSERT_NE(host, nullptr);
+    const os::SurfaceId surface = host->Surface();
+    ASSERT_TRUE(os::HasSurfaceCaption(surface));
+    // The client area is the window's own rectangle; the caption stands above it.
+    const Rect frame = gHelpMgr->fHelpWindow->GetFrame();
+    const os::IntPoint corner = os::SurfaceFrameOrigin(surface);
+    const Point viewOrigin = gIncludeView->FrameOrigin();
+    EXPECT_EQ(corner.x, frame.left + viewOrigin.h);
+    EXPECT_EQ(corner.y, frame.top + viewOrigin.v);
+    EXPECT_EQ(os::SurfaceCaptionRect(surface).bottom, corner.y);
+
+    // Dragged by its caption, the window and its location move along. (The start's splash, which holds
+    // the mouse until a press, is long gone when a player gets here.)
+    CloseSplash();
+    const os::IntRect caption = os::SurfaceCaptionRect(surface);
+    const int grabX = caption.left + 20, grabY = caption.top + 5;
+    os::headless::QueueMouseDown(os::NowMs() + 1, grabX, grabY);
+    os::headless::QueueMouseMove(os::NowMs() + 20, grabX + 30, grabY + 12);
+    os::headless::QueueMouseUp(os::NowMs() + 40, grabX + 30, grabY + 12);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(os::SurfaceFrameOrigin(surface).x, corner.x + 30);
+    EXPECT_EQ(os::SurfaceFrameOrigin(surface).y, corner.y + 12);
+    EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().left, frame.left + 30);
+    EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().top, frame.top + 12);
+    CheckFrame("help-caption-moved", 0x6d9ac62de9cd88ddull);
+
+    // The close box: the window is gone and the manager makes a new one next time.
+    const os::IntRect box = os::SurfaceCloseBoxRect(surface);
+    ASSERT_FALSE(box.IsEmpty());
+    os::headless::QueueClick(os::NowMs() + 1, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    EXPECT_FALSE(os::SurfaceExists(surface));
+    gHelpMgr->ShowTopic(gHelpMgr->TopicAt(1));
+    EXPECT_NE(gHelpMgr->fHelpWindow, nullptr);
+}
+
 TEST_F(HelpInGameTest, TheQueryButtonShowsTheScreensHelp)
 {
     gSimMgr->fOptions[kOptionBriefings] = 0;
@@ -208,11 +252,21 @@ TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
     EXPECT_TRUE(Shown(page, "i00a"));
     EXPECT_EQ(Text(page, "item"), Entry(10069, 17));
     EXPECT_FALSE(Text(page, "titl").empty());
-    CheckFrame("terrain", 0xb24c560546633b37ull);
+    CheckFrame("terrain", 0x216f1a630f32f103ull);
     // The city site keeps it; another screen closes it.
     gHelpMgr->BriefScreen(kScreenCitySite);
     EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);
     gHelpMgr->BriefScreen(kScreenDiplomacy);
+    EXPECT_EQ(gHelpMgr->fTerrainWindow, nullptr);
+    // The player closes it with its close box; the next tile makes a new one.
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    gViewMgr->ShowTileInfo(capital);
+    ASSERT_NE(gHelpMgr->fTerrainWindow, nullptr);
+    CloseSplash();
+    const os::IntRect box = os::SurfaceCloseBoxRect(gHelpMgr->fTerrainWindow->fHostWindow->Surface());
+    ASSERT_FALSE(box.IsEmpty());
+    os::headless::QueueClick(os::NowMs() + 1, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+    os::RunLoopFor(100, FrameworkIdleFunc());
     EXPECT_EQ(gHelpMgr->fTerrainWindow, nullptr);
 }
 

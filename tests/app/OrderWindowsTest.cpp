@@ -33,8 +33,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0x20e1e05a8fe96d8dull;
-constexpr uint64_t kUniversityFrameHash = 0x3ed647d8faf9aa07ull;
+constexpr uint64_t kShipyardFrameHash = 0x1f8be32acc70972full;
+constexpr uint64_t kUniversityFrameHash = 0xf7ed390e033f55f6ull;
 
 FourCC IdOf(const std::string& id)
 {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/SurfaceFixture.h"
+
 #include <string>
 #include <vector>
 
@@ -19,53 +21,7 @@ namespace {
 
 namespace hl = os::headless;
 
-class WindowSurfaceTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        os::ResetApp();
-        hl::ClearInput();
-        ASSERT_EQ(os::StartBackend(os::BackendKind::kHeadless), os::BackendKind::kHeadless);
-        ASSERT_TRUE(os::OpenMainWindow("Test"));
-    }
-    void TearDown() override
-    {
-        os::StopBackend();
-        os::ResetApp();
-        hl::ClearInput();
-    }
-
-    // A surface filled with one value that notes what it receives and paints its update region.
-    os::SurfaceId MakeSurface(os::IntRect rect, uint8_t fill)
-    {
-        const os::SurfaceId id = os::CreateSurface(rect);
-        os::SetMessageHandler(id, [this, id, fill](const os::Message& m) -> intptr_t {
-            fSeen.push_back({id, m.fMessage, m.fWParam, m.fLParam});
-            if (m.fMessage == os::WM_PAINT) {
-                const os::Region region = os::BeginSurfacePaint(id);
-                fPainted.push_back({id, region.Bounds()});
-                os::FillRegion(*os::SurfacePixels(id), region, fill);
-            }
-            return 0;
-        });
-        os::ShowSurface(id, true);
-        return id;
-    }
-
-    struct Seen {
-        os::SurfaceId fId;
-        uint32_t fMessage;
-        uintptr_t fWParam;
-        intptr_t fLParam;
-    };
-    struct Painted {
-        os::SurfaceId fId;
-        os::IntRect fBounds;
-    };
-    std::vector<Seen> fSeen;
-    std::vector<Painted> fPainted;
-    os::ScopedVirtualClock fClock{0};
-};
+using WindowSurfaceTest = SurfaceFixture;
 
 uint8_t Pixel(int x, int y)
 {
