@@ -8,6 +8,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "CommittedPalette.h"
 #include "oslayer/ResMod.h"
 #include "tools/ArtImage.h"
 #include "tools/ArtSources.h"
@@ -33,17 +34,6 @@ fs::path TempFolder(const std::string& name)
     fs::remove_all(p);
     fs::create_directories(p);
     return p;
-}
-
-LogPalette ReadPalette()
-{
-    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    LogPalette palette;
-    std::string error;
-    EXPECT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
-    return palette;
 }
 
 TEST(ArtImageTest, ScalingAveragesByAreaAndAlpha)
@@ -105,7 +95,7 @@ TEST(ArtImageTest, TeamColourIsRecolouredAndOtherColoursKept)
 
 TEST(ArtImageTest, PaletteMappingKeepsTheTransparentIndexForTransparency)
 {
-    const LogPalette palette = ReadPalette();
+    const LogPalette palette = ReadCommittedPalette();
     const tools::PaletteMapper mapper(palette);
     for (int i : {0, 22, 42, 92, 255}) {
         const PaletteEntry& e = palette.fEntries[size_t(i)];
@@ -226,7 +216,7 @@ TEST(ArtSourcesTest, PackagesAreFoundInstalledOrUnpackedAndFilesByPattern)
 TEST(MapArtTest, RiversAndRailsMeetAtTheSidesTheyJoin)
 {
     const tools::ArtSources none;
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     tools::ArtBook book(none, mapper);
     std::string error;
     for (int piece = 0; piece < 24; ++piece) {
@@ -265,7 +255,7 @@ TEST(MapArtTest, RiversAndRailsMeetAtTheSidesTheyJoin)
 TEST(MapArtTest, DrawnPicturesNeedNoPackageAndConvertedOnesSayWhatIsMissing)
 {
     const tools::ArtSources none;
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     std::vector<uint8_t> political(108 * 60, 30);
     political[5 * 108 + 7] = 4;
     tools::ArtBook book(none, mapper, political);
@@ -288,7 +278,7 @@ TEST(MapArtTest, DrawnPicturesNeedNoPackageAndConvertedOnesSayWhatIsMissing)
 
 TEST(PaletteTest, TheCommittedPaletteKeepsEveryFixedEntry)
 {
-    const LogPalette palette = ReadPalette();
+    const LogPalette palette = ReadCommittedPalette();
     for (const tools::FixedColour& f : tools::FixedColours()) {
         const PaletteEntry& e = palette.fEntries[size_t(f.fIndex)];
         EXPECT_EQ((std::array{e.fRed, e.fGreen, e.fBlue}), (std::array{f.fRed, f.fGreen, f.fBlue}))
@@ -438,7 +428,7 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
 TEST(MapArtTest, RegionMasksBridgeRowsAndLoseCornersBetweenSeas)
 {
     const tools::ArtSources none;
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     const int tile = 5 * kMapColumns + 7; // an odd row: its square starts at x 84, y 70
     int16_t n[kNumDirections];
     GetTileNeighbors(tile, n, false);
@@ -475,7 +465,7 @@ TEST(MapArtTest, RegionMasksBridgeRowsAndLoseCornersBetweenSeas)
 TEST(MapArtTest, DrawnSheetsHoldTheirCellsWhereTheScreensReadThem)
 {
     const tools::ArtSources none;
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     tools::ArtBook book(none, mapper);
     std::string error;
     auto make = [&](const std::string& recipe, int w, int h) {
@@ -616,7 +606,7 @@ TEST(IndustryArtTest, HitMasksAreTheBuildingsShapesTakenFromTheirTransparency)
     tools::ArtSources sources;
     sources.Discover({(folder / "freecol").string()}, (folder / "no-status").string(), "/nonexistent");
     ASSERT_TRUE(sources.Has("freecol"));
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     tools::ArtBook book(sources, mapper);
     std::string error;
     for (int level = 0; level < 4; ++level) {
@@ -677,7 +667,7 @@ namespace {
 TEST(ArtDataSetTest, EveryRecipeOfTheDataSetIsDrawnOrSaysWhatIsMissing)
 {
     const tools::ArtSources none;
-    const tools::PaletteMapper mapper(ReadPalette());
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
     tools::ArtBook book(none, mapper);
     int drawn = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "data" / "pictures")) {

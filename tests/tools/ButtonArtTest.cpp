@@ -9,6 +9,7 @@
 #include <map>
 #include <sstream>
 
+#include "CommittedPalette.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
@@ -23,17 +24,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tools::RgbaImage;
-
-LogPalette ReadPalette()
-{
-    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    LogPalette palette;
-    std::string error;
-    EXPECT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
-    return palette;
-}
 
 // An unpacked freecol package whose three interface textures are noisy brown squares.
 fs::path TexturePackage()
@@ -62,7 +52,7 @@ fs::path TexturePackage()
 struct FixtureBook {
     fs::path fFolder = TexturePackage();
     tools::ArtSources fSources;
-    tools::PaletteMapper fMapper{ReadPalette()};
+    tools::PaletteMapper fMapper{ReadCommittedPalette()};
     tools::ArtBook fBook{fSources, fMapper};
 
     FixtureBook() { fSources.Discover({fFolder.string()}, (fFolder / "no-status").string(), "/nonexistent"); }
@@ -192,7 +182,7 @@ TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
 
 TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)
 {
-    const LogPalette palette = ReadPalette();
+    const LogPalette palette = ReadCommittedPalette();
     std::map<int32_t, tools::Canvas> cursors;
     for (int32_t n = 0; n < tools::kCursorCount; ++n) {
         const int32_t id = tools::kFirstCursor + n;

@@ -13,6 +13,7 @@
 #include <optional>
 #include <sstream>
 
+#include "CommittedPalette.h"
 #include "tools/ArtImage.h"
 #include "tools/ArtSources.h"
 #include "tools/MapArt.h"
@@ -59,17 +60,6 @@ inline std::vector<std::string> FixturePackages(const std::string& name)
     return folders;
 }
 
-inline LogPalette GamePalette()
-{
-    std::ifstream in(std::string(TV_SOURCE_DIR) + "/data/palette.txt");
-    std::stringstream text;
-    text << in.rdbuf();
-    LogPalette palette;
-    std::string error;
-    EXPECT_TRUE(tools::ParsePalette(text.str(), palette, &error)) << error;
-    return palette;
-}
-
 // A book over the fixture packages, skipped where pictures cannot be read or text cannot be set.
 class DrawingTest : public ::testing::Test {
 protected:
@@ -89,7 +79,7 @@ protected:
     }
 
     tools::ArtSources fSources;
-    tools::PaletteMapper fMapper{GamePalette()};
+    tools::PaletteMapper fMapper{ReadCommittedPalette()};
     tools::ArtBook fBook{fSources, fMapper};
 };
 
