@@ -161,12 +161,12 @@ void DrawCaption(const SurfaceRec& rec, std::vector<uint8_t>& frame, IntPoint or
 
 } // namespace surface
 
-void SetSurfaceCaption(SurfaceId id, const CaptionSpec& spec)
+void SetSurfaceCaption(SurfaceId id, const CaptionSpec& look)
 {
     SurfaceRec* rec = Find(id);
     if (!rec || rec->fParent != 0 || rec->fEdit) return;
     if (!rec->fCaption) rec->fCaption = std::make_unique<CaptionRec>();
-    rec->fCaption->fSpec = spec;
+    rec->fCaption->fSpec = look;
     State().fChanged = true;
 }
 

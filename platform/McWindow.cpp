@@ -66,14 +66,14 @@ CMcWindow::CMcWindow(HostedView* window) : fWindow(window)
 
 os::CaptionSpec CMcWindow::CaptionFor(const McWindowStyle& style, const std::string& title)
 {
-    os::CaptionSpec spec;
-    spec.fTitle = title;
-    spec.fCloseBox = (style.fStyle & WS_SYSMENU) != 0;
-    spec.fFont = os::Font(os::FontSpec{kCaptionFontHeight, 700, false, false, "Small Fonts"});
+    os::CaptionSpec look;
+    look.fTitle = title;
+    look.fCloseBox = (style.fStyle & WS_SYSMENU) != 0;
+    look.fFont = os::Font(os::FontSpec{kCaptionFontHeight, 700, false, false, "Small Fonts"});
     // Dragged windows stay over the game view.
     if (gIncludeView && gIncludeView->HasHandle())
-        spec.fDragBounds = os::SurfaceWindowFrameRect(gIncludeView->Surface());
-    return spec;
+        look.fDragBounds = os::SurfaceWindowFrameRect(gIncludeView->Surface());
+    return look;
 }
 
 CMcWindow::~CMcWindow()

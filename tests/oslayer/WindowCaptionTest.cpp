@@ -37,10 +37,10 @@ protected:
         os::SetSurfacePalette(palette);
         fGame = MakeSurface({0, 0, 640, 480}, 10);
         fWindow = MakeSurface({100, 100, 300, 200}, 20);
-        os::CaptionSpec spec;
-        spec.fCloseBox = true;
-        spec.fDragBounds = os::IntRect{0, 0, 640, 440};
-        os::SetSurfaceCaption(fWindow, spec);
+        os::CaptionSpec look;
+        look.fCloseBox = true;
+        look.fDragBounds = os::IntRect{0, 0, 640, 440};
+        os::SetSurfaceCaption(fWindow, look);
         os::RunLoopFor(10);
     }
     std::vector<Seen> SeenBy(os::SurfaceId id, uint32_t message) const
