@@ -77,22 +77,15 @@ int RunClient(int slot, int addressFd, int resultFd)
 
 TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
 {
-    int address[2][2], result[2][2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(pipe(address[i]), 0);
-        ASSERT_EQ(pipe(result[i]), 0);
-    }
-    pid_t children[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0) _exit(RunClient(i + 1, address[i][0], result[i][1]));
-    }
+    TwoClients clients;
+    ASSERT_TRUE(StartTwoClients(clients, [](int i, int addressFd, int resultFd) {
+        return RunClient(i + 1, addressFd, resultFd);
+    }));
+    const pid_t* children = clients.fPid;
 
     Machine machine;
-    const int addressFds[2] = {address[0][1], address[1][1]};
-    ASSERT_TRUE(HostAndStart(kSeed, addressFds)) << " children " << Reap(children[0], 100) << " "
-                                                 << Reap(children[1], 100);
+    ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters)) << " children " << Reap(children[0], 100) << " "
+                                                               << Reap(children[1], 100);
     EXPECT_EQ(gSimMgr->fCurrentPower, 0);
     const int16_t want[kNumSlots] = {kPlayerPerson,   kPlayerProxy,    kPlayerProxy,   kPlayerComputer,
                                      kPlayerComputer, kPlayerComputer, kPlayerComputer};
@@ -112,7 +105,7 @@ TEST(LoungeProcesses, AHostedGameStartsAlikeOnThreeMachines)
     EXPECT_NE(own, before);
     for (int i = 0; i < 2; ++i) {
         std::string theirs;
-        PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 60s);
+        PumpUntil([&] { return !(theirs = ReadLine(clients.fResult[i][0], 20)).empty(); }, 60s);
         EXPECT_EQ(theirs, own) << "client " << i + 1;
     }
     for (int i = 0; i < 2; ++i) EXPECT_EQ(Reap(children[i], 60000), 0) << "client " << i + 1;

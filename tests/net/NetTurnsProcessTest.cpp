@@ -198,25 +198,17 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
 // Returns through gtest's checks; every machine still playing ends with one digest.
 void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1)
 {
-    int address[2][2], result[2][2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_EQ(pipe(address[i]), 0);
-        ASSERT_EQ(pipe(result[i]), 0);
-    }
-    pid_t children[2] = {-1, -1};
-    for (int i = 0; i < 2; ++i) {
-        children[i] = fork();
-        ASSERT_GE(children[i], 0);
-        if (children[i] == 0)
-            _exit(RunClient(i + 1, address[i][0], result[i][1], i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1));
-    }
+    TwoClients clients;
+    ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
+        return RunClient(i + 1, addressFd, resultFd, i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1);
+    }));
+    const pid_t* children = clients.fPid;
 
     std::string own;
     {
         TurnMachine machine;
         TMultiplayerMgr& mp = *gMultiplayerMgr;
-        const int addressFds[2] = {address[0][1], address[1][1]};
-        ASSERT_TRUE(HostAndStart(kSeed, addressFds));
+        ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters));
         ASSERT_EQ(gSimMgr->fCurrentPower, 0);
         own = machine.Play();
         ASSERT_FALSE(own.empty());
@@ -233,7 +225,7 @@ void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1)
         }
         for (int i = 0; i < (dieAfter >= 0 ? 1 : 2); ++i) {
             std::string theirs;
-            PumpUntil([&] { return !(theirs = ReadLine(result[i][0], 20)).empty(); }, 60s);
+            PumpUntil([&] { return !(theirs = ReadLine(clients.fResult[i][0], 20)).empty(); }, 60s);
             EXPECT_EQ(theirs, own) << "client " << i + 1;
         }
     }

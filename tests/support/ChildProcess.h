@@ -59,4 +59,30 @@ inline int Reap(pid_t pid, int timeoutMs)
     return -1;
 }
 
+// Two client processes forked from the test, each with a pipe that brings it the host's address and one that
+// takes back its result line.
+struct TwoClients {
+    int fAddress[2][2] = {{-1, -1}, {-1, -1}};
+    int fResult[2][2] = {{-1, -1}, {-1, -1}};
+    pid_t fPid[2] = {-1, -1};
+    int fAddressWriters[2] = {-1, -1}; // the host's ends of the address pipes
+};
+
+// Makes the pipes and forks the two clients; each child runs `run`(client index 0 or 1, the address pipe's
+// read end, the result pipe's write end) and exits with its answer. False when a pipe or a fork failed.
+template <typename Run>
+bool StartTwoClients(TwoClients& c, Run run)
+{
+    for (int i = 0; i < 2; ++i) {
+        if (pipe(c.fAddress[i]) != 0 || pipe(c.fResult[i]) != 0) return false;
+        c.fAddressWriters[i] = c.fAddress[i][1];
+    }
+    for (int i = 0; i < 2; ++i) {
+        c.fPid[i] = fork();
+        if (c.fPid[i] < 0) return false;
+        if (c.fPid[i] == 0) _exit(run(i, c.fAddress[i][0], c.fResult[i][1]));
+    }
+    return true;
+}
+
 } // namespace childprocess
