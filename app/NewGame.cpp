@@ -5,7 +5,6 @@
 #include "framework/ScreenNumbers.h"
 #include "net/TMultiplayerMgr.h"
 #include "screens/shell/HelpMgr.h"
-#include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -17,13 +16,7 @@ void StartGame(int32_t kind)
     ++gStartGameRequests;
     if (gHelpMgr) gHelpMgr->BriefScreen(int16_t(kScreenStartMenu));
     // A network game's session ends with it: a fresh multiplayer manager waits for the next one.
-    if (gMultiplayerMgr && gSimMgr && gSimMgr->fNetworkRole != 0) {
-        StoreLoungeSettings();
-        gMultiplayerMgr->Free();
-        gMultiplayerMgr = new TMultiplayerMgr();
-        gMultiplayerMgr->Init(0);
-        gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
-    }
+    if (gMultiplayerMgr && gSimMgr && gSimMgr->fNetworkRole != 0) RenewMultiplayerMgr();
     StartNewGame(kind);
 }
 

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/NetworkHooks.h"
 #include "app/TKelvoApplication.h"
 #include "framework/TView.h"
 #include "framework/USmallViews.h"
@@ -88,6 +89,20 @@ bool TrySaveNetworkGame(int32_t slot, const char* prefix, bool askUser)
 void StoreLoungeSettings()
 {
     if (gMultiplayerMgr) StoreSetting(gMultiplayerMgr->fPlayerName, "PlayerName");
+}
+
+void RenewMultiplayerMgr()
+{
+    if (gMultiplayerMgr) {
+        StoreLoungeSettings();
+        gMultiplayerMgr->Free();
+        gMultiplayerMgr = nullptr;
+    }
+    gMultiplayerMgr = new TMultiplayerMgr();
+    gMultiplayerMgr->Init(0);
+    InstallNetworkHooks();
+    InstallLoungeHooks();
+    gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
 }
 
 void InstallLoungeHooks()

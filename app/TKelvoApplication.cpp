@@ -81,16 +81,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     if (gHelpMgr) gHelpMgr->Free();
     gHelpMgr = MakeHelpMgr();
 
-    if (gMultiplayerMgr) {
-        StoreLoungeSettings();
-        gMultiplayerMgr->Free();
-        gMultiplayerMgr = nullptr;
-    }
-    gMultiplayerMgr = new TMultiplayerMgr();
-    gMultiplayerMgr->Init(0);
-    InstallNetworkHooks();
-    InstallLoungeHooks();
-    gMultiplayerGameId = gMultiplayerMgr->fGameIdentifier;
+    RenewMultiplayerMgr();
 
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
         if (gKelvoApplication) gKelvoApplication->TrackEdgeScroll(x, y, unused);

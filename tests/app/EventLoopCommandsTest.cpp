@@ -3,6 +3,7 @@
 #include "app/NewGame.h"
 #include "app/TKelvoApplication.h"
 #include "military/UTacBattle.h"
+#include "net/TMultiplayerMgr.h"
 #include "platform/QuickDraw.h"
 #include "screens/map/UMacViewMgr.h"
 #include "world/countries/TTurnStartEvent.h"
@@ -95,6 +96,22 @@ TEST_F(EventLoopCommandsTest, ANewGameFromTheMapStartsAgainOnTheStartMenu)
     EXPECT_EQ(StartGameRequests(), before + 1);
     EXPECT_EQ(gSimMgr->fTurn, 0);
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenStartMenu);
+}
+
+// A network game's end leaves a fresh multiplayer manager, as ready for the next session as the one the
+// program started with.
+TEST_F(EventLoopCommandsTest, ANewGameAfterANetworkGameRenewsTheMultiplayerManagerWithItsHooks)
+{
+    ASSERT_TRUE(StartGame("Session", 0, 2));
+    ASSERT_NE(gMultiplayerMgr, nullptr);
+    gMultiplayerMgr->fPlayerIds[3] = 12345; // a mark of the ended session's manager
+    gSimMgr->fNetworkRole = 1;
+    ::StartGame(0);
+    ASSERT_NE(gMultiplayerMgr, nullptr);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[3], 0u);
+    EXPECT_TRUE(gMultiplayerMgr->fSessionOver);
+    EXPECT_TRUE(gMultiplayerMgr->fPostNewGame);
+    EXPECT_TRUE(gMultiplayerMgr->fSaveClientCopy);
 }
 
 } // namespace
