@@ -521,3 +521,39 @@ TEST_F(GameHooksTest, SoundEffectsGoOffAndComeBackThroughTheHooks)
 }
 
 } // namespace
+
+class TCivMgr;
+extern TCivMgr* gCivMgr; // its header's names meet the battle's
+
+namespace {
+
+// A game saved and opened again, in the next run and in the same one: its first newspaper after the load
+// has a full page of stories for the power at the controls, and the next turn's too; its civilians can be
+// given orders again.
+TEST_F(GameHooksTest, ALoadedGamesNewspaperHasItsStoriesAndItsCiviliansTheirManager)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Reprint", 0);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot1.tlv"));
+    for (const bool freshRun : {true, false}) {
+        SCOPED_TRACE(freshRun ? "a new run" : "the same run");
+        if (freshRun) {
+            End();
+            os::ResetApp();
+            ASSERT_TRUE(Start());
+            ASSERT_EQ(gNewsMgr, nullptr); // no game yet
+        }
+        ASSERT_TRUE(gAssetMgr->OpenGameDocument("Save/slot1.tlv"));
+        EXPECT_NE(gCivMgr, nullptr);
+        for (int turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(turn);
+            gSimMgr->NextTurn();
+            gSimMgr->fPhase = kPhNewspaper;
+            gSimMgr->Step();
+            ASSERT_NE(gNewsMgr, nullptr);
+            for (const NewsSlotRec& slot : gNewsMgr->fPages[0]) EXPECT_FALSE(slot.IsEmpty());
+        }
+    }
+}
+
+} // namespace
