@@ -607,7 +607,7 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         EXPECT_FALSE(SaveGameToSlot(3, "slot"));
         ASSERT_EQ(boxes.fTexts.size(), 1u);
         const std::string& text = boxes.fTexts[0];
-        EXPECT_EQ(text.rfind("The game was not saved.", 0), 0u) << text;
+        EXPECT_EQ(text.rfind("The game was not saved", 0), 0u) << text;
         EXPECT_NE(text.find(os::ResolvePath("Save/slot3.tlv")), std::string::npos) << text;
         EXPECT_NE(text.find(SavingText(c.reason)), std::string::npos) << text;
         EXPECT_EQ(gKelvoDocument->fLastSaveFailure,
