@@ -7,12 +7,27 @@
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
 #include "screens/ScreenBuilders.h"
+#include "screens/shell/SlotFiles.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 #include <exception>
 
 CKelvoDocument* gKelvoDocument = nullptr;
+
+namespace {
+
+// Entries of the saving texts' list: the message, and the reasons it gives.
+constexpr int kSaveFailureEntry = 40;
+constexpr int kSaveFailureDiskFull = 41;
+constexpr int kSaveFailureNotWritable = 42;
+constexpr int kSaveFailureNoFolder = 43;
+constexpr int kSaveFailureOther = 44;
+constexpr int kSaveFailurePicture = 2; // the warning's picture, as a refused load's
+
+} // namespace
 
 CKelvoDocument::CKelvoDocument()
 {
@@ -74,16 +89,47 @@ bool CKelvoDocument::OnSaveDocument(const std::string& path)
 {
     CreateFolderForPath(path);
     os::MemoryArchiveFile file;
+    fLastSaveFailure = os::WriteFailure::kNone;
     try {
         os::Archive archive(file, os::Archive::Mode::kStore);
         Serialize(archive);
         archive.Close();
     } catch (const std::exception&) {
-        return false; // nothing reached the disk: an older file of that name stands
+        // Nothing reached the disk: an older file of that name stands.
+        fLastSaveFailure = os::WriteFailure::kOther;
     }
-    if (!os::WriteWholeFile(path, file.Bytes())) return false;
+    if (fLastSaveFailure == os::WriteFailure::kNone &&
+        !os::WriteWholeFile(path, file.Bytes(), nullptr, &fLastSaveFailure) &&
+        fLastSaveFailure == os::WriteFailure::kNone)
+        fLastSaveFailure = os::WriteFailure::kOther;
+    if (fLastSaveFailure != os::WriteFailure::kNone) {
+        // Whoever asked for the save (the save screen, the turn's autosave, a network game's copy) goes on;
+        // the player learns here that the game is not on the disk.
+        WorldPromptHooks().ShowMessageBox(SaveFailureText(path, fLastSaveFailure), kSaveFailurePicture);
+        return false;
+    }
     fPathName = path;
     return true;
+}
+
+std::string SaveFailureText(const std::string& path, os::WriteFailure why)
+{
+    int reason = kSaveFailureOther;
+    if (why == os::WriteFailure::kDiskFull)
+        reason = kSaveFailureDiskFull;
+    else if (why == os::WriteFailure::kNotWritable)
+        reason = kSaveFailureNotWritable;
+    else if (why == os::WriteFailure::kNoFolder)
+        reason = kSaveFailureNoFolder;
+    std::string templ;
+    std::string because;
+    if (gSimMgr) {
+        gSimMgr->GetListString(kListSaveTexts, kSaveFailureEntry - 1, templ);
+        gSimMgr->GetListString(kListSaveTexts, reason - 1, because);
+    }
+    std::string text;
+    FormatText(text, templ, {os::ResolvePath(path), because});
+    return text;
 }
 
 void CKelvoDocument::Serialize(os::Archive& archive)

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/ViewTemplates.h"
+#include "oslayer/Fs.h"
 #include "screens/ScreenBuilders.h"
 
 class TKelvoFileBasedDocument;
@@ -30,8 +31,12 @@ public:
     // main map (its next step is posted). False, with the running game unchanged, when the file is
     // missing, refused or damaged (the reader has shown its message for the last two).
     bool OnOpenDocument(const std::string& path);
-    // Writes the running game to the path, making its folder first; false when it could not be written.
+    // Writes the running game to the path, making its folder first; false when it could not be written,
+    // after the player has been told why in a message box (the old file of that name stands whole, and the
+    // game goes on).
     bool OnSaveDocument(const std::string& path);
+    // Why the last save failed (kNone after one that succeeded).
+    os::WriteFailure fLastSaveFailure = os::WriteFailure::kNone;
     void Serialize(os::Archive& archive);
 
     // The folder of the path (one level, up to and including its last separator) is made; a path whose
@@ -43,6 +48,8 @@ private:
     void ResumeLoadedGame();
 };
 
+// The text that tells the player a save into the path failed, and why (the language's string list).
+std::string SaveFailureText(const std::string& path, os::WriteFailure why);
 
 // gLoadingSavedGame (the turn engine's) is 1 from the moment a document is opened from a file, 0 from the
 // moment a new one is made.

@@ -248,21 +248,45 @@ void RemoveStaleTemporaries(const std::string& target)
 
 } // namespace
 
-bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error)
+WriteFailure WriteFailureOfError(int err)
 {
+    switch (err) {
+    case 0:
+        return WriteFailure::kNone;
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return WriteFailure::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return WriteFailure::kNotWritable;
+    case ENOENT:
+    case ENOTDIR:
+        return WriteFailure::kNoFolder;
+    default:
+        return WriteFailure::kOther;
+    }
+}
+
+bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error,
+                    WriteFailure* why)
+{
+    if (why) *why = WriteFailure::kNone;
     const std::string target = ResolvePath(path);
     RemoveStaleTemporaries(target);
+    auto refuse = [&](const char* what, const std::string& name, int err) {
+        SetError(error, what, name, err);
+        if (why) *why = WriteFailureOfError(err);
+        return false;
+    };
     std::string temp = target + ".tmp-XXXXXX";
     const int fd = ::mkstemp(temp.data());
-    if (fd < 0) {
-        SetError(error, "Cannot create", temp, errno);
-        return false;
-    }
+    if (fd < 0) return refuse("Cannot create", temp, errno);
     auto fail = [&](const char* what, int err) {
         ::close(fd);
         ::unlink(temp.c_str());
-        SetError(error, what, target, err);
-        return false;
+        return refuse(what, target, err);
     };
     size_t done = 0;
     while (done < bytes.size()) {
@@ -279,14 +303,12 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
     if (::close(fd) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        SetError(error, "Cannot write", target, err);
-        return false;
+        return refuse("Cannot write", target, err);
     }
     if (::rename(temp.c_str(), target.c_str()) != 0) {
         const int err = errno;
         ::unlink(temp.c_str());
-        SetError(error, "Cannot replace", target, err);
-        return false;
+        return refuse("Cannot replace", target, err);
     }
     return true;
 }

@@ -33,9 +33,17 @@ constexpr uint64_t kNoSizeLimit = UINT64_MAX;
 // their format can have. `why` (may be null) says which refusal it was.
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error = nullptr,
                    uint64_t maxBytes = kNoSizeLimit, ReadFailure* why = nullptr);
+// Why WriteWholeFile failed, in the terms a player is told: the disk (or the user's share of it) is full;
+// the folder (or the file) may not be written; the folder is missing or a file stands where it should be;
+// anything else (the target is a folder, an input/output error).
+enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther };
+WriteFailure WriteFailureOfError(int err); // the kind of a system error number
+
 // Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old
 // file. Such temporary files of the same target left by an earlier write that was cut off are removed first.
-bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+// `why` (may be null) says what kind of failure it was.
+bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr,
+                    WriteFailure* why = nullptr);
 // The name pattern of WriteWholeFile's temporary files for a target called `name`.
 bool IsTemporaryFileOf(std::string_view candidate, std::string_view name);
 

@@ -256,6 +256,7 @@ constexpr std::array kFixedUses = {
     StringListUse{10072, 28, 28, "scenario chooser: help of the next page"},
     StringListUse{10072, 30, 30, "random-map set-up: help of the name kinds"},
     StringListUse{10072, 33, 33, "scenario chooser: the next page's text"},
+    StringListUse{10072, 40, 44, "saving: the game was not saved, and why (disk full, not writable, no folder, other)"},
     StringListUse{10074, 1, 24, "sea zone name patterns by shape and draw"},
     StringListUse{10075, 1, 37, "historical sea names"},
     StringListUse{10076, 1, 1, "caption of the program's own dialogs"},

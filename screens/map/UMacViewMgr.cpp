@@ -291,10 +291,13 @@ void TMacViewMgr::LoadDetailWorlds()
 
 void TMacViewMgr::ReloadWorldPictures()
 {
-    DisposeWorld(fWorldBar);
-    fWorldBar = MakeGWorldFromPicture(kWorldBarPicture);
     DisposeWorld(fWorldIconStrip);
     LoadWorldIconStrip();
+    // The map's cells, overlays, markers and world bar come from the open set as well: the strips are made
+    // again, and made for the first time when a game is loaded before any map was made in this process.
+    BuildMapStrips();
+    // Making the strips starts an empty overview picture; the running game's map is painted into it.
+    if (gMapMgr && gMapMgr->IsAllocated()) BuildOverviewMap();
 }
 
 void TMacViewMgr::LoadAllPictures()
@@ -709,6 +712,9 @@ void InstallMapViewMgrHooks()
     gMapViewHooks.fHasMapStrips = [] { return gMacViewMgr && gMacViewMgr->fTerrainStrip != nullptr; };
     gMapViewHooks.fBuildMapStrips = [] {
         if (gMacViewMgr) gMacViewMgr->BuildMapStrips();
+    };
+    gMapViewHooks.fReloadWorldPictures = [] {
+        if (gMacViewMgr) gMacViewMgr->ReloadWorldPictures();
     };
     gTechnologyHooks.fLoadCountryPictures = [] {
         if (gMacViewMgr) gMacViewMgr->LoadCountryPictures();

@@ -173,6 +173,7 @@ public:
     void BuildBannerStrip();
     void LoadCountryPictures();
     void LoadDetailWorlds();
+    // After the world picture set changes: the world icons and the map strips from the open set.
     void ReloadWorldPictures();
     // The resource alone (cell 1026 + 38 k of the resource icons), drawn like DrawResourceIcon.
     void DrawSpecialResourceIcon(os::Image& destination, int32_t k, int32_t x, int32_t y);

@@ -183,8 +183,9 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
 {
     TNoHilitePicture::PostCreate(context);
     sShownSetup = this;
-    if (gAssetMgr) gAssetMgr->OpenPictWvModule(0);
     TSimMgr* sim = gSimMgr;
+    // A random world is drawn in the first picture set.
+    if (sim) sim->SetWorldPictureSet(0);
     if (sim) {
         sim->fStartBlock.fScenario = 0;
         sim->fScenario = false;

@@ -362,7 +362,7 @@ void TScenarioChooser::Start()
     const int32_t power = preview->fSelectedPower;
     if (power < 0 || power >= kNumGreatPowers || fDescription.fDifficulty[size_t(power)] == -1) return;
     const int32_t n = fSelectedScenario;
-    if (const int32_t set = ScenarioPictureSet(n); set >= 0 && gAssetMgr) gAssetMgr->OpenPictWvModule(set);
+    if (const int32_t set = ScenarioPictureSet(n); set >= 0) sim->SetWorldPictureSet(int16_t(set));
     sim->CreateWorldManagers(true);
     if (!sim->CreateScenarioWorld(int16_t(n))) return;
     sim->SetDifficulty(fDescription.fDifficulty[size_t(power)]);

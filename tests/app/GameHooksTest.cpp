@@ -18,6 +18,7 @@
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/SlotFiles.h"
 #include "tests/app/GameFolderFixture.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -33,9 +34,13 @@
 #include "worldgen/UPlaceNames.h"
 
 #include <algorithm>
+#include <csignal>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -518,6 +523,137 @@ TEST_F(GameHooksTest, SoundEffectsGoOffAndComeBackThroughTheHooks)
     // A movie's end gives the sound back (and moves on to what follows the movie).
     gViewMgr->SetMoviePlaying(0);
     EXPECT_TRUE(gSoundPlayer->fEffectsEnabled);
+}
+
+} // namespace
+
+class TCivMgr;
+extern TCivMgr* gCivMgr; // its header's names meet the battle's
+
+namespace {
+
+// A game saved and opened again, in the next run and in the same one: its first newspaper after the load
+// has a full page of stories for the power at the controls, and the next turn's too; its civilians can be
+// given orders again.
+TEST_F(GameHooksTest, ALoadedGamesNewspaperHasItsStoriesAndItsCiviliansTheirManager)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Reprint", 0);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/slot1.tlv"));
+    for (const bool freshRun : {true, false}) {
+        SCOPED_TRACE(freshRun ? "a new run" : "the same run");
+        if (freshRun) {
+            End();
+            os::ResetApp();
+            ASSERT_TRUE(Start());
+            ASSERT_EQ(gNewsMgr, nullptr); // no game yet
+        }
+        ASSERT_TRUE(gAssetMgr->OpenGameDocument("Save/slot1.tlv"));
+        EXPECT_NE(gCivMgr, nullptr);
+        for (int turn = 0; turn < 2; ++turn) {
+            SCOPED_TRACE(turn);
+            gSimMgr->NextTurn();
+            gSimMgr->fPhase = kPhNewspaper;
+            gSimMgr->Step();
+            ASSERT_NE(gNewsMgr, nullptr);
+            for (const NewsSlotRec& slot : gNewsMgr->fPages[0]) EXPECT_FALSE(slot.IsEmpty());
+        }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// What the game asked the player's message box to show.
+class RecordedBoxes : public TWorldPromptHooks {
+public:
+    void ShowMessageBox(const std::string& text, int) override { fTexts.push_back(text); }
+    std::vector<std::string> fTexts;
+};
+
+std::string SavingText(int entry)
+{
+    std::string text;
+    gResourceMgr->GetIndString(text, 10072, entry);
+    return text;
+}
+
+// A save that cannot reach the disk (a file where the save folder should be, a folder where the slot's file
+// should be: refusals root meets too) tells the player that the game was not saved and why, from the save
+// screen's slot save and from the turn's autosave alike; the game goes on.
+TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Fullness", 0);
+    RecordedBoxes boxes;
+    InstallWorldPromptHooks(&boxes);
+    const struct {
+        const char* what;
+        const char* file;   // made a plain file
+        const char* folder; // made a folder
+        int reason;         // the reason's entry of list 10072
+    } kCases[] = {
+        {"a file in the save folder's place", "Save", nullptr, 43},
+        {"a folder in the slot file's place", nullptr, "Save/slot3.tlv", 44},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::system(("rm -rf '" + fGame + "/Save'").c_str());
+        if (c.file) ASSERT_TRUE(os::WriteWholeFile(fGame + "/" + c.file, std::vector<uint8_t>{'x'}));
+        if (c.folder) ASSERT_TRUE(os::MakeDirectories(fGame + "/" + c.folder));
+        boxes.fTexts.clear();
+        SetSaveTitle("Lost Cause");
+        EXPECT_FALSE(SaveGameToSlot(3, "slot"));
+        ASSERT_EQ(boxes.fTexts.size(), 1u);
+        const std::string& text = boxes.fTexts[0];
+        EXPECT_EQ(text.rfind("The game was not saved", 0), 0u) << text;
+        EXPECT_NE(text.find(os::ResolvePath("Save/slot3.tlv")), std::string::npos) << text;
+        EXPECT_NE(text.find(SavingText(c.reason)), std::string::npos) << text;
+        EXPECT_EQ(gKelvoDocument->fLastSaveFailure,
+                  c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kOther);
+    }
+
+    // A full disk (a file size limit fails the write part way, as one does): the old save stands whole.
+    std::system(("rm -rf '" + fGame + "/Save'").c_str());
+    SetSaveTitle("Kept");
+    boxes.fTexts.clear();
+    ASSERT_TRUE(SaveGameToSlot(3, "slot"));
+    ASSERT_TRUE(boxes.fTexts.empty());
+    const std::vector<uint8_t> kept = FileBytes("Save/slot3.tlv");
+    gSimMgr->NextTurn(); // the game has moved on since
+    {
+        struct sigaction ignore {
+        }, previous{};
+        ignore.sa_handler = SIG_IGN;
+        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
+        rlimit oldLimit{};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+        rlimit small = oldLimit;
+        small.rlim_cur = 4096;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const bool saved = SaveGameToSlot(3, "slot");
+        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
+        ::sigaction(SIGXFSZ, &previous, nullptr);
+        EXPECT_FALSE(saved);
+    }
+    ASSERT_EQ(boxes.fTexts.size(), 1u);
+    EXPECT_NE(boxes.fTexts[0].find(SavingText(41)), std::string::npos) << boxes.fTexts[0];
+    EXPECT_EQ(FileBytes("Save/slot3.tlv"), kept);
+
+    // The autosave of the newspaper phase: told the same way, and the turn goes on to its map.
+    boxes.fTexts.clear();
+    std::system(("rm -rf '" + fGame + "/Save'").c_str());
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save", std::vector<uint8_t>{'x'}));
+    gSimMgr->NextTurn();
+    gSimMgr->fPhase = kPhNewspaper;
+    gSimMgr->Step();
+    ASSERT_EQ(boxes.fTexts.size(), 1u);
+    EXPECT_NE(boxes.fTexts[0].find(os::ResolvePath("Save/slotA.tlv")), std::string::npos) << boxes.fTexts[0];
+    EXPECT_NE(boxes.fTexts[0].find(SavingText(43)), std::string::npos);
+    EXPECT_EQ(gSimMgr->fPhase, kPhStartMap);
+
+    InstallWorldPromptHooks(nullptr);
 }
 
 } // namespace

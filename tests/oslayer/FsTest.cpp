@@ -171,11 +171,13 @@ TEST_F(FsTest, FailedWriteKeepsTheOldFile)
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::vector<uint8_t> big(100000, 0xAB);
     std::string error;
-    const bool written = os::WriteWholeFile("save/OLD.sav", big, &error);
+    os::WriteFailure why = os::WriteFailure::kNone;
+    const bool written = os::WriteWholeFile("save/OLD.sav", big, &error, &why);
     ::setrlimit(RLIMIT_FSIZE, &oldLimit);
     ::sigaction(SIGXFSZ, &previous, nullptr);
 
     EXPECT_FALSE(written);
+    EXPECT_EQ(why, os::WriteFailure::kDiskFull);
     EXPECT_NE(error.find("old.sav"), std::string::npos) << error;
     EXPECT_EQ(Read("Save/old.sav"), "old contents");
     EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"}); // no temporary left behind
@@ -333,3 +335,19 @@ TEST_F(FsTest, RelativePathsWithoutGameFolderUseTheWorkingFolder)
 }
 
 } // namespace
+
+// A failed write is told by its kind, as the player is told why a save failed.
+TEST(FsWriteFailure, SystemErrorsAreToldByTheirKind)
+{
+    const struct {
+        int err;
+        os::WriteFailure kind;
+    } kCases[] = {
+        {0, os::WriteFailure::kNone},         {ENOSPC, os::WriteFailure::kDiskFull},
+        {EDQUOT, os::WriteFailure::kDiskFull}, {EACCES, os::WriteFailure::kNotWritable},
+        {EPERM, os::WriteFailure::kNotWritable}, {EROFS, os::WriteFailure::kNotWritable},
+        {ENOENT, os::WriteFailure::kNoFolder}, {ENOTDIR, os::WriteFailure::kNoFolder},
+        {EISDIR, os::WriteFailure::kOther},    {EIO, os::WriteFailure::kOther},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(os::WriteFailureOfError(c.err), c.kind) << c.err;
+}

@@ -24,6 +24,7 @@
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
 #include "world/units/TUnit.h"
 
 const os::RuntimeClass TKelvoFileBasedDocument::kRuntimeClass =
@@ -419,8 +420,19 @@ LoadResult ReadSavedGame(TStream& s)
             InstallGlobals(fresh);
             // The game goes on drawing where the saved one stood (older files leave the generator alone).
             if (gSimMgr->fSavedRandomState) SetRunTimeRandState(*gSimMgr->fSavedRandomState);
-            // Nothing of the newspaper is saved: the loaded game starts with an empty one.
-            if (gNewsMgr) gNewsMgr->Setup();
+            // The managers the file holds nothing of start as a new game's do, made here when this process
+            // had no game before: an empty newspaper, whose next pages the turn makes, and the civilians'
+            // orders with no unit in hand (a unit of the game let go would be a dangling one).
+            if (gNewsMgr)
+                gNewsMgr->Setup();
+            else
+                gNewsMgr = new TNewsMgr;
+            if (gCivMgr)
+                gCivMgr->fCurrent = nullptr;
+            else
+                new TCivMgr; // makes itself current
+            // The map's art is the saved game's picture set, whatever set was open before.
+            gSimMgr->SetWorldPictureSet(gSimMgr->fWorldPictureSet);
             result = LoadResult::kLoaded;
         } else {
             CallParts(&SavedGamePartHooks::fDiscard);

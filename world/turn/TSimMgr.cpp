@@ -10,10 +10,12 @@
 #include "platform/McAppStream.h"
 #include "platform/ResourceMgr.h"
 #include "platform/RunTimeRandom.h"
+#include "platform/WAssetMgr.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/MapViewHooks.h"
 #include "world/hooks/TechHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
@@ -168,8 +170,10 @@ void TSimMgr::SetStartBlock(const StartBlockRec& block)
 
 void TSimMgr::SetWorldPictureSet(int16_t n)
 {
-    // The map art itself belongs to the screens; the number is what the game keeps.
     fWorldPictureSet = n;
+    // A missing module is told by the asset manager; the map then keeps the art it has.
+    if (gAssetMgr) gAssetMgr->OpenPictWvModule(n);
+    if (gMapViewHooks.fReloadWorldPictures) gMapViewHooks.fReloadWorldPictures();
 }
 
 void TSimMgr::SetCurrentPower(int16_t power)

@@ -72,14 +72,14 @@ void ReplaceOceanAndMap()
 }
 
 // A map named "." and a digit d takes its art from the picture module "Data/PictWv<d>.gob" when
-// that file exists.
-void OpenWorldPictureModule(const std::string& mapName)
+// that file exists; the game keeps the set, so that its saves are drawn in it again.
+void OpenWorldPictureModule(TSimMgr& sim, const std::string& mapName)
 {
     if (mapName.size() < 2 || mapName[0] != '.' || !std::isdigit(static_cast<unsigned char>(mapName[1])))
         return;
     const int set = mapName[1] - '0';
     if (gAssetMgr && os::FileExists("Data/PictWv" + std::to_string(set) + ".gob"))
-        gAssetMgr->OpenPictWvModule(set);
+        sim.SetWorldPictureSet(int16_t(set));
 }
 
 } // namespace
@@ -198,7 +198,7 @@ void TSimMgr::CreateCountries(bool fresh)
     if (gMapMgr && gMapMgr->IsAllocated()) {
         NameAllProvinces(*gMapMgr);
         NameAllZones();
-        OpenWorldPictureModule(gMapMgr->fMapName);
+        OpenWorldPictureModule(*this, gMapMgr->fMapName);
     }
     if (gNewsMgr)
         for (int story : kWorldCreationStories) gNewsMgr->PostStory(kNewsForEverybody, story, true);

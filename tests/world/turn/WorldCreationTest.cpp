@@ -201,13 +201,16 @@ TEST_F(WorldCreationTest, AWorldNamedDotDigitOpensItsPictureModule)
     const struct {
         const char* name;
         int32_t module; // the wave module open afterwards
-    } kCases[] = {{".3", 3}, {".5 no such file", -1}, {"3", -1}, {".x", -1}};
+        int16_t set;    // the picture set the game keeps
+    } kCases[] = {{".3", 3, 3}, {".5 no such file", -1, 0}, {"3", -1, 0}, {".x", -1, 0}};
     for (const auto& c : kCases) {
         assets.fWaveModule = -1;
+        gSimMgr->fWorldPictureSet = 0;
         gSimMgr->CreateWorldManagers(true);
         ASSERT_TRUE(gSimMgr->CreateRandomWorld(true, c.name, false));
         gSimMgr->CreateCountries(true);
         EXPECT_EQ(assets.fWaveModule, c.module) << c.name;
+        EXPECT_EQ(gSimMgr->fWorldPictureSet, c.set) << c.name;
     }
     EXPECT_TRUE(os::ShownMessageBoxes().empty()); // a missing module is simply not opened
     gAssetMgr = nullptr;
