@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -197,6 +198,7 @@ public:
         if (!fRenderer) fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!fRenderer) return Fail("SDL_CreateRenderer");
         SDL_StartTextInput();
+        fPointerInside = true; // until SDL says it has left
         Repaint();
         return true;
     }
@@ -217,6 +219,25 @@ public:
     bool InFront() const override
     {
         return fWindow != nullptr && (SDL_GetWindowFlags(fWindow) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+
+    std::optional<IntPoint> PointerBeyondWindow() const override
+    {
+        if (!fWindow || fPointerInside) return std::nullopt;
+        int globalX = 0, globalY = 0, windowX = 0, windowY = 0, w = 0, h = 0, outW = 0, outH = 0;
+        SDL_GetGlobalMouseState(&globalX, &globalY);
+        SDL_GetWindowPosition(fWindow, &windowX, &windowY);
+        SDL_GetWindowSize(fWindow, &w, &h);
+        if (fRenderer) SDL_GetRendererOutputSize(fRenderer, &outW, &outH);
+        if (w <= 0 || h <= 0) return std::nullopt;
+        if (outW <= 0 || outH <= 0) {
+            outW = w;
+            outH = h;
+        }
+        // Window points to renderer pixels, then to the frame's pixels at the frame's scale.
+        const int64_t x = int64_t(globalX - windowX) * outW / w, y = int64_t(globalY - windowY) * outH / h;
+        const FramePoint p = WindowToFrameBeyond(FitFrame(outW, outH), int(x), int(y));
+        return IntPoint{p.fX, p.fY};
     }
 
     void SetTitle(std::string_view title) override
@@ -528,6 +549,8 @@ private:
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED ||
                 event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
                 Repaint();
+            if (event.window.event == SDL_WINDOWEVENT_ENTER) fPointerInside = true;
+            if (event.window.event == SDL_WINDOWEVENT_LEAVE) fPointerInside = false;
             break;
         case SDL_MOUSEMOTION: {
             const FramePoint p = ToFrame(event.motion.x, event.motion.y);
@@ -564,6 +587,7 @@ private:
     bool fInitialised = false;
     SDL_Window* fWindow = nullptr;
     bool fFullScreen = false;           // borderless over the whole display
+    bool fPointerInside = true;         // false from the pointer's leaving the window until it comes back
     SDL_Rect fWindowedRect{0, 0, 0, 0}; // where the window was before
     SDL_Renderer* fRenderer = nullptr;
     SDL_Texture* fTexture = nullptr; // the window's size: the frame is scaled on our side

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "oslayer/App.h"
+#include "oslayer/Gfx.h"
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -28,6 +30,10 @@ public:
     virtual void Inject(const headless::ScriptedInput& input) = 0;
     // Whether the window is the one in front, taking the keyboard (another program's window is not).
     virtual bool InFront() const { return WindowOpen(); }
+    // Where the pointer is while it has left the window, in frame pixels with the frame's scale carried on
+    // past its edges (so it may lie outside 0..639, 0..479); nothing while it is over the window, where its
+    // moves say where it is, or when the back end cannot tell.
+    virtual std::optional<IntPoint> PointerBeyondWindow() const { return std::nullopt; }
     // The window's title and whether it fills the screen (the frame scaled with its aspect kept either way).
     virtual void SetTitle(std::string_view title) { (void)title; }
     virtual void SetFullScreen(bool on) { (void)on; }

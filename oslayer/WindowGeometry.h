@@ -44,6 +44,20 @@ constexpr FramePoint WindowToFrame(const FrameArea& rect, int x, int y)
     return FramePoint{static_cast<int>(fx), static_cast<int>(fy)};
 }
 
+// The frame point under window position (x, y) with the frame's scale carried on past its edges, for a
+// pointer over the bars or outside the window: (-1, y) lies one frame pixel left of the frame, whatever
+// the window's scale. The edge scrolling measures its zone in frame pixels from this.
+constexpr FramePoint WindowToFrameBeyond(const FrameArea& rect, int x, int y)
+{
+    if (rect.fWidth <= 0 || rect.fHeight <= 0) return FramePoint{0, 0};
+    auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
+    const int64_t fx = floorDiv((int64_t(x) - rect.fLeft) * kFrameWidth, rect.fWidth);
+    const int64_t fy = floorDiv((int64_t(y) - rect.fTop) * kFrameHeight, rect.fHeight);
+    constexpr int64_t kFar = 1 << 20; // far enough to count as away from every edge
+    return FramePoint{static_cast<int>(fx < -kFar ? -kFar : fx > kFar ? kFar : fx),
+                      static_cast<int>(fy < -kFar ? -kFar : fy > kFar ? kFar : fy)};
+}
+
 // The first window position whose pixel shows frame pixel (x, y): the inverse of WindowToFrame, so a
 // frame point sent through the window comes back as the same point.
 constexpr FramePoint FrameToWindow(const FrameArea& rect, int x, int y)

@@ -113,6 +113,8 @@ SurfaceRec* HitIn(SurfaceId parent, IntPoint p)
 void Route(Message& m)
 {
     SurfaceState& st = State();
+    const bool queuedBehindKey = st.fQueuedBehindKey > 0;
+    if (queuedBehindKey) --st.fQueuedBehindKey;
     if (m.fTarget != kMainWindowId) return;
     if (IsMouseMessage(m.fMessage)) {
         IntPoint p{MouseX(m.fLParam), MouseY(m.fLParam)};
@@ -130,7 +132,17 @@ void Route(Message& m)
         return;
     }
     if (IsKeyMessage(m.fMessage)) {
+        // A character already queued behind its key goes where the key went, as the host's key translation
+        // addresses it: a key that opens a dialog does not type itself into the dialog's field.
+        if (m.fMessage == WM_CHAR && queuedBehindKey) {
+            m.fTarget = st.fKeyTarget;
+            return;
+        }
         if (SurfaceRec* focus = Find(st.fFocus)) m.fTarget = focus->fId;
+        if (m.fMessage == WM_KEYDOWN || m.fMessage == WM_SYSKEYDOWN) {
+            st.fKeyTarget = m.fTarget;
+            st.fQueuedBehindKey = PostedMessageCount();
+        }
     }
 }
 
@@ -180,6 +192,7 @@ void ComposeInto(std::vector<uint8_t>& frame, SurfaceId parent)
 
 void InstallSurfaceRouting()
 {
+    State().fQueuedBehindKey = 0;
     SetMessageRouter(Route);
     SetPaintHook(ProducePaint);
 }
@@ -188,6 +201,7 @@ void RemoveSurfaceRouting()
 {
     SetMessageRouter({});
     SetPaintHook({});
+    State().fQueuedBehindKey = 0;
     DestroyAllSurfaces();
     State().fComposed.clear();
 }
@@ -216,17 +230,32 @@ void DestroySurface(SurfaceId id)
         if (s->fParent == id) children.push_back(s->fId);
     for (SurfaceId child : children) DestroySurface(child);
     if (st.fCapture == id) st.fCapture = 0;
-    if (st.fFocus == id) st.fFocus = 0;
+    const bool hadFocus = st.fFocus == id;
+    if (hadFocus) st.fFocus = 0;
     if (st.fTrack.fSurface == id) st.fTrack = CaptionTrack{};
     SurfaceRec* rec = Find(id);
     if (rec && rec->fEdit) SetMessageHandler(id, {});
     std::erase_if(st.fSurfaces, [id](const std::unique_ptr<SurfaceRec>& s) { return s->fId == id; });
+    std::erase(st.fFocusBefore, id);
     st.fChanged = true;
+    // The keyboard goes back to the surface that had it before, as the host gives it back to the window
+    // under a closed dialog: after a search field the map takes its keys again without a click.
+    if (hadFocus) {
+        while (!st.fFocusBefore.empty() && !Find(st.fFocusBefore.back())) st.fFocusBefore.pop_back();
+        if (!st.fFocusBefore.empty()) {
+            const SurfaceId back = st.fFocusBefore.back();
+            st.fFocusBefore.pop_back();
+            SetFocusSurface(back);
+            // Taking the focus back is no new change of focus to remember.
+            std::erase(st.fFocusBefore, back);
+        }
+    }
 }
 
 void DestroyAllSurfaces()
 {
     SurfaceState& st = State();
+    st.fFocusBefore.clear();
     while (!st.fSurfaces.empty()) DestroySurface(st.fSurfaces.front()->fId);
     st.fCapture = 0;
     st.fFocus = 0;
@@ -455,6 +484,10 @@ void SetFocusSurface(SurfaceId id)
     if (id != 0 && !Find(id)) return;
     if (st.fFocus == id) return;
     const SurfaceId old = st.fFocus;
+    if (old != 0) {
+        std::erase(st.fFocusBefore, old);
+        st.fFocusBefore.push_back(old);
+    }
     st.fFocus = id;
     if (Find(old)) SendMessage(old, WM_KILLFOCUS, id, 0);
     if (id != 0 && Find(id) && st.fFocus == id) SendMessage(id, WM_SETFOCUS, old, 0);
@@ -468,6 +501,10 @@ SurfaceId GetFocusSurface()
 
 IntPoint GetCursorFramePos()
 {
+    // A pointer that has left the window is followed where it went, so the edge scrolling goes on while it
+    // rests just beyond the window's edge.
+    if (const WindowBackend* backend = ActiveWindowBackend())
+        if (const std::optional<IntPoint> beyond = backend->PointerBeyondWindow()) return *beyond;
     return State().fCursor;
 }
 

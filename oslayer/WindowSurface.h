@@ -84,7 +84,8 @@ SurfaceId GetSurfaceCapture();
 // WM_SETFOCUS are sent to the old and the new one.
 void SetFocusSurface(SurfaceId id);
 SurfaceId GetFocusSurface();
-// The pointer's last position in frame pixels, and converted into a surface's client coordinates.
+// The pointer's position in frame pixels: its last move over the window, or where it is now once it has
+// left the window (then possibly outside the frame); and a frame point in a surface's client coordinates.
 IntPoint GetCursorFramePos();
 IntPoint FrameToSurface(SurfaceId id, IntPoint framePoint);
 

@@ -54,7 +54,10 @@ struct SurfaceState {
     uint32_t fNextId = 0;
     SurfaceId fCapture = 0;
     SurfaceId fFocus = 0;
+    std::vector<SurfaceId> fFocusBefore; // the surfaces that had the focus before, the latest last
     IntPoint fCursor;
+    TargetId fKeyTarget = 0;      // where the last key press went
+    size_t fQueuedBehindKey = 0;  // messages still to be taken that were queued when that key was taken
     CaptionTrack fTrack;
     bool fChanged = false;
     std::vector<uint8_t> fComposed;

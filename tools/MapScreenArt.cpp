@@ -27,6 +27,24 @@ void Bevel(RgbaImage& img, int left, int top, int right, int bottom, bool sunk)
     FillRectangle(img, right - 1, top, right, bottom, dark);
 }
 
+// A compass rose in ink: the eight points, the north one filled red, and a ring.
+void CompassRose(RgbaImage& img, double cx, double cy, double r)
+{
+    const Rgba ink = kParchment;
+    for (double a = 0; a < 2 * std::numbers::pi; a += 0.02)
+        FillCircle(img, cx + std::cos(a) * r * 0.62, cy + std::sin(a) * r * 0.62, 0.7, ink);
+    for (int k = 0; k < 8; ++k) {
+        const double a = k * std::numbers::pi / 4 - std::numbers::pi / 2;
+        const double len = k % 2 ? r * 0.55 : r;
+        const double side = r * (k % 2 ? 0.1 : 0.16);
+        const double tx = cx + std::cos(a) * len, ty = cy + std::sin(a) * len;
+        const double px = -std::sin(a) * side, py = std::cos(a) * side;
+        const Rgba fill = k == 0 ? Rgba{190, 50, 36, 255} : ink;
+        FillPolygon(img, {{cx + px, cy + py}, {tx, ty}, {cx - px, cy - py}}, fill);
+    }
+    FillCircle(img, cx, cy, 2, kInk);
+}
+
 } // namespace
 
 RgbaImage ArtBook::MapFrame(int32_t width, int32_t height)
@@ -49,12 +67,18 @@ RgbaImage ArtBook::MapFrame(int32_t width, int32_t height)
     panel(3, 6, 182, 25, true, {40, 26, 14, 255}, 210);
     FrameRectangle(img, 98, 6, 101, 25, kButtonDark);
     panel(240, 5, 515, 26, true, {40, 26, 14, 255}, 210);
-    // The toolbar: the buttons' row at the top, the overview's place, the screen buttons, the unit panel.
+    // The toolbar: the buttons' row at the top, the compass's place (where the map editor shows its
+    // overview of the world), the screen buttons, the unit panel.
     panel(519, 4, 638, 48, false, {0, 0, 0, 255}, 0);
     panel(521, 52, 636, 116, true, {40, 26, 14, 255}, 160);
+    CompassRose(img, 578.5, 84, 27);
     panel(519, 117, 638, 146, false, {0, 0, 0, 255}, 0);
     panel(519, 148, 638, 450, false, {52, 36, 22, 255}, 200);
     panel(519, 451, 638, 476, false, {0, 0, 0, 255}, 0);
+    // The buttons of the top row that the screen keeps hidden until pressed show here: the zoom, the game
+    // menu's flag and the help query (the technology button draws itself between them).
+    for (const auto& [symbol, left] : {std::pair{"zoom", 521}, std::pair{"menu", 579}, std::pair{"query", 608}})
+        Over(img, MapButton(symbol, false, 25, 35), left, 8);
     return img;
 }
 
@@ -155,8 +179,15 @@ RgbaImage ArtBook::MapButton(const std::string& symbol, bool pressed, int32_t wi
             FillPolygon(img, {{x, cy - r}, {x + 6, cy - r * 0.6}, {x, cy - r * 0.2}}, {170, 30, 30, 255});
         }
     } else if (symbol == "menu") {
-        for (int k = -1; k <= 1; ++k)
-            StrokeLine(img, cx - r, cy + k * r * 0.6, cx + r, cy + k * r * 0.6, 2, ink);
+        // A flag on its staff: the game menu.
+        StrokeLine(img, cx - r * 0.8, cy - r * 1.1, cx - r * 0.8, cy + r * 1.2, 1.5, ink);
+        FillPolygon(img,
+                    {{cx - r * 0.7, cy - r * 1.1},
+                     {cx + r * 1.0, cy - r * 0.85},
+                     {cx + r * 0.6, cy - r * 0.45},
+                     {cx + r * 1.0, cy - r * 0.05},
+                     {cx - r * 0.7, cy + r * 0.1}},
+                    {170, 30, 30, 255});
     } else if (symbol == "query") {
         for (double a = -std::numbers::pi; a < 0.6; a += 0.05)
             FillCircle(img, cx + std::cos(a) * r * 0.6, cy - r * 0.4 + std::sin(a) * r * 0.6, 1.2, ink);

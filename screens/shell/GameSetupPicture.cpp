@@ -1,4 +1,4 @@
-// The start menu's zones.
+// The start menu's zones, and the multiplayer set-up's.
 #include "screens/shell/GameSetupPicture.h"
 
 #include "framework/McAppUI.h"
@@ -31,6 +31,7 @@ void RegisterGameSetupClasses()
 namespace {
 
 constexpr int32_t kLoadMode = -2; // gReadVersion: the load/save screen opens to load
+constexpr int32_t kKeyEscape = 27;
 
 } // namespace
 
@@ -120,7 +121,18 @@ void TGameSetupMultiplayerPicture::PostCreate(int32_t context)
         if (TView* spit = FindSubView(MakeFourCC("spit"))) {
             spit->SetEnabledRedraw(true, false);
             SetHelpString(kListSessionNotices, 7, spit);
+            SetPicture(kPictureMultiplayerSetupWithDelete, false);
         }
+}
+
+int32_t TGameSetupMultiplayerPicture::DoKeyEvent(KeyEventRec& key)
+{
+    // Escape leaves as the zone that leads back does, as on the other set-up screens.
+    if (key.fCode == kKeyEscape) {
+        if (GetLoungeHooks().fCancelHostSetup) GetLoungeHooks().fCancelHostSetup();
+        return 1;
+    }
+    return TNoHilitePicture::DoKeyEvent(key);
 }
 
 int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
@@ -183,6 +195,7 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
             if (TView* spit = FindSubView(MakeFourCC("spit"))) {
                 spit->SetEnabledRedraw(false, false);
                 SetViewHelpText(std::string(), spit);
+                SetPicture(kPictureMultiplayerSetup, true);
             }
         }
     }

@@ -27,7 +27,11 @@ public:
 };
 
 // The multiplayer set-up: a protocol list and zones to host a random-map, scenario or saved game, to join
-// one, to go back, and to delete the client copies of network saves.
+// one, to go back (also Escape), and to delete the client copies of network saves. The screen's picture
+// shows the delete button only while there are copies to delete.
+constexpr int16_t kPictureMultiplayerSetup = 4200;
+constexpr int16_t kPictureMultiplayerSetupWithDelete = 4201;
+
 class TGameSetupMultiplayerPicture : public TNoHilitePicture {
 public:
     static const os::RuntimeClass kRuntimeClass;
@@ -35,6 +39,7 @@ public:
 
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+    int32_t DoKeyEvent(KeyEventRec& key) override;
     TObject* Clone() const override { return new TGameSetupMultiplayerPicture(*this); }
 };
 

@@ -8,12 +8,16 @@
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "net/TNetMgr.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "world/map/UMap.h"
+
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -85,6 +89,40 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     Click("mult");
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
+}
+
+TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeLeadsBack)
+{
+    // A copy of a network game that this machine saved as a client.
+    std::filesystem::create_directories(fGame + "/Save");
+    std::ofstream(fGame + "/Save/cli_42.tlv") << "copy";
+    ASSERT_TRUE(Start());
+    gDirectPlay.fListenAddress = "127.0.0.1:0";
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    auto* picture = dynamic_cast<TPicture*>(Main());
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->fPictureId, kPictureMultiplayerSetupWithDelete);
+    ASSERT_NE(Find("spit"), nullptr);
+    EXPECT_TRUE(Find("spit")->IsEnabled());
+
+    // The player deletes the copies (and reads how many went): the button goes with them.
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_TIMER && !gModalWindows.empty())
+            gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("spit");
+    ASSERT_TRUE(RunUntil([] { return !Find("spit")->IsEnabled(); }));
+    os::SetMessageHandler(kDialogWatcher, {});
+    EXPECT_FALSE(std::filesystem::exists(fGame + "/Save/cli_42.tlv"));
+    EXPECT_EQ(picture->fPictureId, kPictureMultiplayerSetup);
+
+    // Escape leaves as the zone that leads back does.
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
 }
 

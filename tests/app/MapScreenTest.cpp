@@ -563,4 +563,30 @@ TEST_F(MapScreenTest, CentringOnTheSelectionFollowsTheModeAndTheNewGameButtonThe
     EXPECT_EQ(sBoxesAnswered, 1);
 }
 
+TEST_F(MapScreenTest, TheSearchKeysOpenTheirFieldEmpty)
+{
+    ASSERT_TRUE(Start());
+    // The field's text as each search dialog opens, read before the dialog is answered.
+    static std::vector<std::string> opened;
+    opened.clear();
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan"))))
+            opened.push_back(field->GetText());
+        dialog->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    // P searches a province, O a sea zone; the keyboard gives each key's character right behind the key.
+    for (const int key : {'O', 'P'}) {
+        SCOPED_TRACE(char(key));
+        opened.clear();
+        os::headless::QueueKeyDown(os::NowMs() + 1, key);
+        os::headless::QueueChar(os::NowMs() + 1, uint32_t(key - 'A' + 'a'));
+        os::headless::QueueKeyUp(os::NowMs() + 2, key);
+        Run(300);
+        EXPECT_EQ(opened, std::vector<std::string>{""});
+    }
+}
+
 } // namespace

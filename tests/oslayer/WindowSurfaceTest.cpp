@@ -156,6 +156,23 @@ TEST_F(WindowSurfaceTest, KeysGoToTheFocusAndStateIsKept)
     EXPECT_FALSE(os::IsKeyDown(os::VK_CONTROL));
 }
 
+TEST_F(WindowSurfaceTest, TheKeyboardGoesBackWhenTheSurfaceThatHadItGoes)
+{
+    // The game's view has the keyboard; a dialog opens with a field that takes it, and closes.
+    const os::SurfaceId game = MakeSurface({0, 0, 640, 480}, 10);
+    os::SetFocusSurface(game);
+    const os::SurfaceId dialog = MakeSurface({100, 100, 400, 300}, 20);
+    os::SetFocusSurface(dialog);
+    const os::SurfaceId field = os::CreateEditControl(dialog, 1, {10, 10, 200, 30}, os::EditAlign::kLeft);
+    os::SetFocusSurface(field);
+    os::DestroySurface(dialog);
+    EXPECT_EQ(os::GetFocusSurface(), game);
+    // A surface that goes without the keyboard leaves it where it is.
+    const os::SurfaceId other = MakeSurface({0, 0, 10, 10}, 30);
+    os::DestroySurface(other);
+    EXPECT_EQ(os::GetFocusSurface(), game);
+}
+
 TEST_F(WindowSurfaceTest, RunLoopForLetsVirtualTimePass)
 {
     const uint32_t start = os::NowMs();
@@ -302,6 +319,34 @@ TEST_F(EditControlTest, DrawsItsTextCaretAndSelectionOverTheParent)
     hl::QueueText(os::NowMs() + 1, "x");
     os::RunLoopFor(10);
     EXPECT_EQ(os::GetEditText(fEdit), "Ww");
+}
+
+TEST_F(EditControlTest, AKeyThatGivesTheFieldTheFocusDoesNotTypeItselfIntoIt)
+{
+    // The parent opens the field on P, as the map opens its search; the key's character (queued behind the
+    // key, as a real keyboard gives it) goes to the parent, what is typed afterwards into the field.
+    os::SetEditText(fEdit, "");
+    os::SetFocusSurface(fParent);
+    std::vector<uintptr_t> parentChars;
+    os::SetMessageHandler(fParent, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_KEYDOWN && m.fWParam == 'P') os::SetFocusSurface(fEdit);
+        if (m.fMessage == os::WM_CHAR) parentChars.push_back(m.fWParam);
+        if (m.fMessage == os::WM_PAINT) os::BeginSurfacePaint(fParent);
+        return 0;
+    });
+    hl::QueueKeyDown(1, 'P');
+    hl::QueueChar(1, 'p');
+    hl::QueueKeyUp(2, 'P');
+    hl::QueueText(5, "Zz");
+    os::RunLoopFor(10);
+    EXPECT_EQ(os::GetEditText(fEdit), "Zz");
+    EXPECT_EQ(parentChars, (std::vector<uintptr_t>{'p'}));
+    // A key pressed in the field types into it as before.
+    hl::QueueKeyDown(20, 'Q');
+    hl::QueueChar(20, 'q');
+    hl::QueueKeyUp(21, 'Q');
+    os::RunLoopFor(30);
+    EXPECT_EQ(os::GetEditText(fEdit), "Zzq");
 }
 
 TEST_F(EditControlTest, DestroyingTheParentTakesTheControlAndTheFocus)

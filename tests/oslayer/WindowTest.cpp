@@ -315,6 +315,27 @@ TEST(WindowGeometryTest, WindowPositionsMapBackToFramePixels)
     }
 }
 
+TEST(WindowGeometryTest, APointerBeyondTheFrameKeepsTheFramesScale)
+{
+    // The edge scrolling's zone is four frame pixels wide whatever the window's scale, and a pointer that has
+    // left the window still counts from the frame's edge: at twice the scale, 8 window pixels beyond the
+    // left edge are 4 frame pixels.
+    struct Case {
+        int windowW, windowH, x, y, fx, fy;
+    };
+    const Case kCases[] = {
+        {640, 480, 0, 0, 0, 0},          {640, 480, -1, 240, -1, 240},   {640, 480, 650, 490, 650, 490},
+        {1280, 960, -1, -2, -1, -1},     {1280, 960, -8, 100, -4, 50},   {1280, 960, 1287, 959, 643, 479},
+        {1920, 1080, 100, 500, -63, 222}, // over the left bar: beyond the frame's edge
+        {1920, 1080, 1680, 1079, 640, 479}, {640, 480, -100000000, 0, -(1 << 20), 0},
+    };
+    for (const Case& c : kCases) {
+        const os::FramePoint p = os::WindowToFrameBeyond(os::FitFrame(c.windowW, c.windowH), c.x, c.y);
+        EXPECT_EQ(p.fX, c.fx) << c.windowW << "x" << c.windowH << " at " << c.x << "," << c.y;
+        EXPECT_EQ(p.fY, c.fy) << c.windowW << "x" << c.windowH << " at " << c.x << "," << c.y;
+    }
+}
+
 TEST(WindowMessagesTest, MouseParametersPackAsTheHostPacksThem)
 {
     EXPECT_EQ(os::MakeMouseLParam(0x123, 0x45), 0x00450123);
