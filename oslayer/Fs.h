@@ -34,8 +34,12 @@ constexpr uint64_t kNoSizeLimit = UINT64_MAX;
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error = nullptr,
                    uint64_t maxBytes = kNoSizeLimit, ReadFailure* why = nullptr);
 // Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old
-// file. Such temporary files of the same target left by an earlier write that was cut off are removed first.
+// file, and syncs the folder so the rename survives a power cut. Such temporary files of the same target
+// left by an earlier write that was cut off are removed first.
 bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr);
+// Puts the folder's own entries (a rename into it, say) on the disk; false when it cannot be opened or
+// synced. WriteWholeFile does so after its rename.
+bool SyncFolder(std::string_view folder);
 // The name pattern of WriteWholeFile's temporary files for a target called `name`.
 bool IsTemporaryFileOf(std::string_view candidate, std::string_view name);
 
