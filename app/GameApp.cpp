@@ -25,6 +25,7 @@
 #include "platform/ResourceMgr.h"
 #include "platform/SoundBuffers.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
@@ -179,7 +180,7 @@ bool CGameApp::InitInstance()
     gResourceMgr->ConnectDrawingLayer();
     // The refused-word list is data of the game like the modules: names are never made without it.
     if (!LoadOffensiveWords(kOffensiveWordsPath)) {
-        ShowStartError(MissingFileMessage(kOffensiveWordsPath));
+        ShowStartError(UnreadableFileMessage(kOffensiveWordsPath));
         return false;
     }
 
@@ -221,7 +222,22 @@ bool CGameApp::InitInstance()
     fExitCode = 0;
     // A saved game named on the command line is opened now that the managers it is read into exist; its
     // load posts the step that resumes it on the main map, in place of the opening's first step.
-    if (!info.fFileName.empty() && OpenDocumentFile(info.fFileName)) return true;
+    if (!info.fFileName.empty()) {
+        if (OpenDocumentFile(info.fFileName)) return true;
+        if (fRefusedDocumentEnds) {
+            // The reader's own message goes through the world's prompts, which show nothing headless.
+            if (os::FileExists(info.fFileName) && gKelvoDocument && gKelvoDocument->fSavedGame) {
+                const LoadResult result = gKelvoDocument->fSavedGame->fLastResult;
+                const std::string why = LoadRefusalText(result);
+                if (result == LoadResult::kNoFile || why.empty())
+                    ShowStartError(RefusedFileMessage(info.fFileName)); // refused unread, by its size say
+                else
+                    ShowStartError("'" + info.fFileName + "': " + why);
+            }
+            fExitCode = kExitStartFailed;
+            return false;
+        }
+    }
     PostNextPhase();
     return true;
 }
@@ -230,7 +246,7 @@ bool CGameApp::OpenDocumentFile(const std::string& path)
 {
     if (!gKelvoDocument) return false;
     if (!os::FileExists(path)) {
-        ShowStartError(MissingFileMessage(path));
+        ShowStartError(UnreadableFileMessage(path)); // a pipe or a folder of that name is no saved game
         return false;
     }
     // A refused or damaged file has had the reader's own message.
@@ -311,7 +327,7 @@ bool CGameApp::LoadLanguage()
             break;
         }
         if (!loaded) {
-            ShowStartError(MissingFileMessage(GetDataFolder() + names.front()));
+            ShowStartError(UnreadableFileMessage(GetDataFolder() + names.front()));
             return false;
         }
     }
@@ -339,7 +355,7 @@ bool CGameApp::LoadLanguage()
     }
     // A damaged module may be the one wanted: name it rather than the empty string module.
     if (!matched && !damaged.empty()) {
-        ShowStartError(MissingFileMessage(damaged));
+        ShowStartError(UnreadableFileMessage(damaged));
         return false;
     }
     if (info.fStoreLanguageAndExit) {

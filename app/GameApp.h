@@ -60,6 +60,10 @@ public:
     int fExitCode = 0;     // when InitInstance answers false: 0 for a deliberate end
     int32_t fStepsRun = 0; // phase steps run, for tests
     bool fShowSplash = true;
+    // A saved game named on the command line that cannot be opened ends the start (InitInstance answers
+    // false with kExitStartFailed) instead of going on to the opening: set where nobody sees the opening's
+    // message box, headless.
+    bool fRefusedDocumentEnds = false;
 
     explicit CGameApp(std::vector<std::string> args);
     ~CGameApp();
@@ -83,7 +87,7 @@ public:
     void RestoreWaitCursorIfBusy();
 
     // Opens a saved game into the running program (the command line's document); false, with a message
-    // when the file is missing, otherwise as the document's open says.
+    // when the file is missing or not a plain file, otherwise as the document's open says.
     bool OpenDocumentFile(const std::string& path);
 
     bool LoadLanguage();

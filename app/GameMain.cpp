@@ -398,6 +398,7 @@ int RunTalvorensia(int argc, char** argv)
     int code = 0;
     {
         CGameApp app(options.fGameArgs);
+        app.fRefusedDocumentEnds = os::IsHeadless();
         try {
             if (app.InitInstance()) {
                 std::string battleError;

@@ -1,4 +1,5 @@
-// Fuzz target: the high-score table from arbitrary file bytes, written back and read again.
+// Fuzz target: the high-score table from arbitrary file bytes (the one reader of the file, for the
+// high-score screen and a winner's entry alike), written back and read again.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -13,6 +14,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const HighScoreTable table = ParseHighScores(std::span<const uint8_t>(data, size), "Nobody");
     for (const HighScoreRec& rec : table)
         if (rec.fName.size() > static_cast<size_t>(kHighScoreNameMax)) std::abort();
+    // The screen shows the leading records above 0, never more than the table holds.
+    const int shown = ShownHighScores(table);
+    if (shown < 0 || shown > kNumHighScores) std::abort();
+    for (int i = 0; i < shown; ++i)
+        if (table[i].fScore <= 0) std::abort();
+    if (shown < kNumHighScores && table[shown].fScore > 0) std::abort();
     // What was read writes back to exactly the file's size and reads back the same.
     const std::vector<uint8_t> bytes = SerialiseHighScores(table);
     if (bytes.size() != static_cast<size_t>(kHighScoreFileBytes)) std::abort();

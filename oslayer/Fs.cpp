@@ -310,7 +310,20 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
         ::unlink(temp.c_str());
         return refuse("Cannot replace", target, err);
     }
+    // The rename lives in the folder: until the folder is on the disk too, a power cut can bring the old
+    // file back. The new file is in place either way, so a folder that cannot be synced is no failure.
+    const size_t slash = target.rfind('/');
+    SyncFolder(slash == std::string::npos ? std::string(".") : target.substr(0, slash == 0 ? 1 : slash));
     return true;
+}
+
+bool SyncFolder(std::string_view folder)
+{
+    const int fd = ::open(ResolvePath(folder).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool synced = ::fsync(fd) == 0 || errno == EINVAL; // EINVAL: the file system keeps no such state
+    ::close(fd);
+    return synced;
 }
 
 bool FileExists(std::string_view path)

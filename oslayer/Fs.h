@@ -40,10 +40,14 @@ enum class WriteFailure { kNone, kDiskFull, kNotWritable, kNoFolder, kOther };
 WriteFailure WriteFailureOfError(int err); // the kind of a system error number
 
 // Writes beside the target ("<name>.tmp-XXXXXX") and renames over it, so a failure never destroys the old
-// file. Such temporary files of the same target left by an earlier write that was cut off are removed first.
-// `why` (may be null) says what kind of failure it was.
+// file, and syncs the folder so the rename survives a power cut. Such temporary files of the same target
+// left by an earlier write that was cut off are removed first. `why` (may be null) says what kind of
+// failure it was.
 bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::string* error = nullptr,
                     WriteFailure* why = nullptr);
+// Puts the folder's own entries (a rename into it, say) on the disk; false when it cannot be opened or
+// synced. WriteWholeFile does so after its rename.
+bool SyncFolder(std::string_view folder);
 // The name pattern of WriteWholeFile's temporary files for a target called `name`.
 bool IsTemporaryFileOf(std::string_view candidate, std::string_view name);
 

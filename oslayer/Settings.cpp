@@ -164,13 +164,24 @@ void SettingsKey::Load()
         fKeepFile = PathExists(path);
         return;
     }
-    // Read whole however long it is: a file padded beyond any size still gives every setting it holds.
+    // Too large to be a settings file: the defaults at once, and the file stays as it is (a file that
+    // grows while it is read is caught by the count below).
+    if (file.Size() > kMaxFileBytes) {
+        fKeepFile = true;
+        return;
+    }
     SettingsParser parser;
     std::vector<char> chunk(kReadChunk);
+    int64_t total = 0;
     for (;;) {
         const int64_t n = file.Read(chunk.data(), chunk.size());
         if (n < 0) fKeepFile = true; // cut off by a read error: keep what was read, never write over it
         if (n <= 0) break;
+        total += n;
+        if (total > kMaxFileBytes) {
+            fKeepFile = true;
+            return;
+        }
         parser.Feed(std::string_view(chunk.data(), size_t(n)));
     }
     fValues = parser.Finish();

@@ -41,11 +41,16 @@ private:
 // One application's "Settings" key: <root>/<company>/<application>/Settings.
 class SettingsKey {
 public:
+    // A settings file past this size is no file the game wrote: it is not read (that would stall the
+    // start), and is kept as one that cannot be read.
+    static constexpr int64_t kMaxFileBytes = int64_t(16) << 20;
+
     std::string fCompany;                       // "Orvane"
     std::string fApplication;                   // "Talvorensia"
     std::map<std::string, std::string> fValues; // by name as given (names compare case-insensitively)
     bool fLoaded = false;                       // fValues holds the file's contents
-    bool fKeepFile = false; // the file is there but could not be read whole: it is never written over
+    bool fKeepFile = false; // the file is there but could not be read whole, or is too large: it is never
+                            // written over
 
     SettingsKey() = default;
     SettingsKey(std::string company, std::string application);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "oslayer/Fs.h"
 #include "platform/QuickDraw.h"
 
 CResourceMgr* gResourceMgr = nullptr;
@@ -28,6 +29,18 @@ std::string MissingFileMessage(std::string_view path)
     return "A file required by the program, '" + std::string(path) + ",' is missing.";
 }
 
+std::string RefusedFileMessage(std::string_view path)
+{
+    return "A file required by the program, '" + std::string(path) +
+           "', is there but cannot be read: it is damaged, too large or not a plain file.";
+}
+
+std::string UnreadableFileMessage(std::string_view path)
+{
+    // An empty name (a language that names no module) names no file: it would resolve to the game folder.
+    return !path.empty() && os::PathExists(path) ? RefusedFileMessage(path) : MissingFileMessage(path);
+}
+
 CResourceMgr::~CResourceMgr()
 {
     if (fConnected) SetPictureHooks(nullptr, nullptr);
@@ -40,7 +53,7 @@ CResourceMgr::~CResourceMgr()
 
 bool CResourceMgr::Fail(std::string_view path, std::string detail)
 {
-    fLastError = MissingFileMessage(path);
+    fLastError = UnreadableFileMessage(path);
     fLastErrorDetail = std::move(detail);
     return false;
 }

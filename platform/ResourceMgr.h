@@ -29,8 +29,12 @@ constexpr int32_t kIndStringBufferSize = 256; // GetIndString: at most 255 chara
 constexpr int32_t kStringsPerList = 100;      // string list L entry n is string L x 100 + n
 constexpr int32_t kBlankPictureSize = 66;     // the drawing layer's stand-in for a missing picture, square
 
-// The game's text when a module cannot be opened (a missing or a damaged file alike).
+// The game's text for a file it needs that is not there.
 std::string MissingFileMessage(std::string_view path);
+// The text for a file it needs that is there but was refused (damaged, too large, or a pipe or a device).
+std::string RefusedFileMessage(std::string_view path);
+// Whichever of the two is true of `path` now.
+std::string UnreadableFileMessage(std::string_view path);
 
 class CResourceMgr {
 public:
@@ -47,7 +51,7 @@ public:
     CResourceMgr& operator=(const CResourceMgr&) = delete;
 
     // Modules. Both free what the slot held first; on failure the slot stays empty, false comes back and
-    // LastError() holds the game's missing-file message (LastErrorDetail() says why, for the log).
+    // LastError() holds the missing- or refused-file message (LastErrorDetail() says why, for the log).
     bool OpenPictureModule(std::string_view path, int32_t slot);
     bool OpenStringModule(std::string_view path);
     void ClosePictureModule(int32_t slot);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 
 namespace {
 
@@ -12,7 +13,9 @@ constexpr int32_t kHistoricalProvinceNames = 8000; // + country id
 constexpr int32_t kGreatPowerProvinces = 32;       // province slots of a great power on a new map
 constexpr int32_t kMinorProvinces = 8;             // and of a minor nation
 
-constexpr std::array kFixedUses = {
+// A plain array of a named type: deducing a std::array from this many entries exceeds clang's
+// fold-expression limit.
+constexpr StringListUse kFixedUses[] = {
     StringListUse{10000, 1, 4, "season names (turn % 4)"},
     StringListUse{10001, 1, 23, "commodity names by commodity id"},
     StringListUse{10002, 1, 29, "technology names by technology 0-28"},
@@ -296,7 +299,7 @@ constexpr std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
 
 constexpr auto kAllUses = [] {
     constexpr auto provinces = MakeProvinceNameUses();
-    std::array<StringListUse, provinces.size() + kFixedUses.size()> all{};
+    std::array<StringListUse, provinces.size() + std::size(kFixedUses)> all{};
     size_t n = 0;
     for (const StringListUse& use : provinces) all[n++] = use;
     for (const StringListUse& use : kFixedUses) all[n++] = use;

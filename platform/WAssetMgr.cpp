@@ -167,8 +167,10 @@ bool TAssetMgr::OpenPictWvModule(int32_t number)
         fWaveModule = number;
         return true;
     }
-    os::ShowMessageBox("Talvorensia", "A file required by the program, '" + path + "' is missing.",
-                       os::BoxKind::kWarning, os::kBoxOk);
+    const std::string text = os::PathExists(path)
+                                 ? RefusedFileMessage(path)
+                                 : "A file required by the program, '" + path + "' is missing.";
+    os::ShowMessageBox("Talvorensia", text, os::BoxKind::kWarning, os::kBoxOk);
     return false;
 }
 

@@ -58,7 +58,7 @@ bool ParseOffensiveWords(std::string_view text, std::vector<std::string>& words,
                          std::string* error = nullptr);
 // Reads and installs the file (kOffensiveWordsPath by default). On failure the list installed before stays.
 // The game's start-up reads it as it opens its modules: a missing, damaged or oversized list stops the start
-// with the missing-file message, as a missing module does.
+// with the missing- or refused-file message, as a module does.
 bool LoadOffensiveWords(std::string_view path = kOffensiveWordsPath, std::string* error = nullptr);
 // Installs `words` as given (the tests feed lists directly).
 void SetOffensiveWords(std::vector<std::string> words);

@@ -49,7 +49,7 @@ void AddShipCluster(std::vector<PaneSpec>& p, const char (&id)[5], int32_t top)
 }
 
 // The root, the map frame and its map view, which every map screen starts with.
-ViewTemplate MapFrameRoot(int32_t number, const char* mapViewClass)
+ViewTemplate MapFrameRoot(int16_t number, const char* mapViewClass)
 {
     ViewTemplate t{number, {}};
     t.fPanes.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));

@@ -7,7 +7,7 @@
 
 #include "screens/map/UMapDialog.h"
 
-constexpr int32_t kMapEditorTemplate = 951;
+constexpr int16_t kMapEditorTemplate = 951;
 
 class TNumberText;
 

@@ -134,16 +134,21 @@ ScenarioDescription ParseScenarioDescription(const std::vector<uint8_t>& bytes)
     return d;
 }
 
-bool ReadScenarioOwners(int32_t scenario, std::vector<int8_t>& owners)
+bool ParseScenarioOwners(std::span<const uint8_t> bytes, std::vector<int8_t>& owners)
 {
-    std::vector<uint8_t> bytes;
-    if (!os::ReadWholeFile(PathOf(scenario, 1), bytes, nullptr, kMaxMapBytes) ||
-        bytes.size() < size_t(kScenarioMapBytes))
-        return false;
+    static_assert(kScenarioMapBytes == kNumTiles * kTileRecordBytes);
+    if (bytes.size() < size_t(kScenarioMapBytes)) return false;
     owners.assign(size_t(kNumTiles), 0);
     for (int32_t t = 0; t < kNumTiles; ++t)
         owners[size_t(t)] = int8_t(bytes[size_t(t * kTileRecordBytes + kOwnerOffset)]);
     return true;
+}
+
+bool ReadScenarioOwners(int32_t scenario, std::vector<int8_t>& owners)
+{
+    std::vector<uint8_t> bytes;
+    return os::ReadWholeFile(PathOf(scenario, 1), bytes, nullptr, kMaxMapBytes) &&
+           ParseScenarioOwners(bytes, owners);
 }
 
 int32_t ScenarioPictureSet(int32_t scenario)

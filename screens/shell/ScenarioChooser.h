@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,9 @@ ScenarioDescription ParseScenarioDescription(const std::vector<uint8_t>& bytes);
 std::string ScenarioTitle(const std::vector<uint8_t>& bytes);
 // The owner byte of each tile record of a scenario map file; false when the file is missing or short.
 bool ReadScenarioOwners(int32_t scenario, std::vector<int8_t>& owners);
+// The same from the file's bytes: one owner for each of the map's tiles; false when the bytes are fewer
+// than the tile records (what follows them is not read).
+bool ParseScenarioOwners(std::span<const uint8_t> bytes, std::vector<int8_t>& owners);
 // The map art set a scenario number opens (-1: scenarios from 16 keep the set open).
 int32_t ScenarioPictureSet(int32_t scenario);
 

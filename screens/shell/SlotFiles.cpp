@@ -51,20 +51,28 @@ std::string SlotHead::CountryName() const
     return TextOfField(fHeader.fCountryName.data(), fHeader.fCountryName.size(), size_t(kHeaderNameSize));
 }
 
-SlotHead ReadSlotHead(const std::string& path)
+SlotHead ParseSlotHead(std::span<const uint8_t> bytes)
 {
     SlotHead head;
-    os::File file;
-    if (!os::FileExists(path)) return head;
     head.fState = SlotState::kUnusable;
-    if (!file.Open(path, os::FileMode::kRead)) return head;
-    std::vector<uint8_t> bytes(static_cast<size_t>(kSavedGameHeaderSize));
-    if (file.Read(bytes.data(), int64_t(bytes.size())) != int64_t(bytes.size())) return head;
-    if (!UnpackSavedGameHeader(bytes.data(), bytes.size(), head.fHeader)) return head;
+    if (bytes.size() < size_t(kSavedGameHeaderSize)) return head;
+    if (!UnpackSavedGameHeader(bytes.data(), size_t(kSavedGameHeaderSize), head.fHeader)) return head;
     if (head.fHeader.fTag != kSavedGameTag) return head;
     if (head.fHeader.fVersion < kOldestReadableVersion || head.fHeader.fVersion > kSavedGameVersion) return head;
     head.fState = SlotState::kUsable;
     return head;
+}
+
+SlotHead ReadSlotHead(const std::string& path)
+{
+    if (!os::FileExists(path)) return SlotHead{};
+    // The head alone is read, whatever the file's size.
+    std::vector<uint8_t> bytes(static_cast<size_t>(kSavedGameHeaderSize));
+    os::File file;
+    int64_t got = 0;
+    if (file.Open(path, os::FileMode::kRead)) got = std::max<int64_t>(0, file.Read(bytes.data(), bytes.size()));
+    bytes.resize(size_t(got));
+    return ParseSlotHead(bytes);
 }
 
 std::string MakeSaveTitle(int16_t style)

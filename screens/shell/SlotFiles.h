@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "world/savedgame/USavedGame.h"
@@ -29,6 +30,9 @@ struct SlotHead {
     std::string CountryName() const; // at most 32 characters, up to the first zero
 };
 SlotHead ReadSlotHead(const std::string& path);
+// The head from the bytes at the start of a file that is there (any number; the first
+// kSavedGameHeaderSize are read): kUsable or kUnusable as above.
+SlotHead ParseSlotHead(std::span<const uint8_t> bytes);
 
 // Saves the running game into the slot's file through the asset manager. The autosave slot's title is the
 // language's autosave title; a host's autosave goes into the numbered slot that already holds its game.

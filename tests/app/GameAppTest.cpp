@@ -347,8 +347,12 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
         os::ClearShownMessageBoxes();
         EXPECT_FALSE(Start({}));
         EXPECT_NE(fApp->fExitCode, 0);
+        // A file that is not there is missing; one that is there but refused says so.
         ExpectOneBox("Talvorensia",
-                     std::string("A file required by the program, '") + c.message + ",' is missing.");
+                     std::string("A file required by the program, '") + c.message +
+                         (c.damage == Damage::kRemoved
+                              ? ",' is missing."
+                              : "', is there but cannot be read: it is damaged, too large or not a plain file."));
         End();
         EXPECT_EQ(gResourceMgr, nullptr);
         if (pipe) {
@@ -379,12 +383,13 @@ TEST_F(GameAppTest, AnUnreadableLanguageModuleThatSortsFirstIsPassedOver)
     EXPECT_EQ(Settings().GetString("Language", ""), "ENGLISH");
     EXPECT_EQ(fApp->fStringModuleName, "Data/StrEngl.gob");
     End();
-    // With no module that loads at all, the first one found is named.
+    // With no module that loads at all, the first one found is named as the damaged file it is.
     ASSERT_TRUE(os::RemoveFile(Data("English.irg")));
     Settings().SetString("Language", "");
     os::ClearShownMessageBoxes();
     EXPECT_FALSE(Start({}));
-    ExpectOneBox("Talvorensia", "A file required by the program, 'Data/Aaa.irg,' is missing.");
+    ExpectOneBox("Talvorensia", "A file required by the program, 'Data/Aaa.irg', is there but cannot be read: "
+                                "it is damaged, too large or not a plain file.");
     End();
 }
 

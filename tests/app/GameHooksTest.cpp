@@ -20,6 +20,7 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "tests/app/GameFolderFixture.h"
+#include "tests/support/PipeRescuer.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -36,6 +37,7 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdlib>
+#include <unistd.h>
 #include <memory>
 #include <string>
 #include <vector>
@@ -293,6 +295,63 @@ TEST_F(GameHooksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
         End();
         os::ResetApp();
     }
+}
+
+struct RefusedSaveCase {
+    const char* what;
+    const char* path;      // the command line's saved game, in the game folder
+    enum { kNone, kJunk, kPipe, kHuge } make;
+    bool missingOrRefused; // the message is the missing- or refused-file one, not the reader's refusal
+};
+
+const RefusedSaveCase kRefusedSaves[] = {
+    {"not there", "Save/none.tlv", RefusedSaveCase::kNone, true},
+    {"a pipe", "Save/pipe.tlv", RefusedSaveCase::kPipe, true},
+    {"no saved game", "Save/junk.tlv", RefusedSaveCase::kJunk, false},
+    {"forty gigabytes", "Save/huge.tlv", RefusedSaveCase::kHuge, true},
+};
+
+TEST_F(GameHooksTest, ASavedGameTheHeadlessProgramCannotOpenIsNamedAndEndsItWithAFailure)
+{
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    for (const RefusedSaveCase& c : kRefusedSaves) {
+        SCOPED_TRACE(c.what);
+        const std::string full = fGame + "/" + c.path;
+        std::unique_ptr<testpipe::PipeRescuer> pipe;
+        if (c.make == RefusedSaveCase::kJunk)
+            ASSERT_TRUE(os::WriteWholeFile(full, std::vector<uint8_t>(kSavedGameHeaderSize + 16, 'x')));
+        if (c.make == RefusedSaveCase::kHuge) {
+            ASSERT_TRUE(os::WriteWholeFile(full, std::vector<uint8_t>(16, 'x')));
+            ASSERT_EQ(::truncate(full.c_str(), int64_t(40) << 30), 0);
+        }
+        if (c.make == RefusedSaveCase::kPipe) {
+            pipe = std::make_unique<testpipe::PipeRescuer>(full);
+            ASSERT_TRUE(pipe->Made());
+        }
+        os::ResetApp();
+        os::ClearShownMessageBoxes();
+        // Should it start after all, the program ends by itself.
+        std::vector<std::string> words = {"talvorensia", "--headless", "--quit-after", "3000",
+                                          "--game-dir",  fGame,        c.path};
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        testing::internal::CaptureStderr();
+        const int code = RunTalvorensia(int(words.size()), argv.data());
+        const std::string printed = testing::internal::GetCapturedStderr();
+        os::StartBackend(os::BackendKind::kHeadless);
+        EXPECT_EQ(code, kExitStartFailed);
+        ASSERT_FALSE(os::ShownMessageBoxes().empty());
+        const std::string why = os::ShownMessageBoxes().back().fText;
+        if (c.missingOrRefused)
+            EXPECT_EQ(why, UnreadableFileMessage(c.path));
+        else
+            EXPECT_EQ(why, "'" + std::string(c.path) +
+                               "': This file is not a saved game of this game, and cannot be loaded.");
+        EXPECT_EQ(printed, "talvorensia: " + why + "\n");
+        if (pipe) EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+    }
+    EXPECT_EQ(MissingFileMessage("Save/none.tlv"), UnreadableFileMessage("Save/none.tlv"));
+    EXPECT_EQ(RefusedFileMessage("Save/junk.tlv"), UnreadableFileMessage("Save/junk.tlv"));
 }
 
 TEST_F(GameHooksTest, TheNewspaperPhaseAutosavesIntoTheAutosaveSlot)

@@ -324,8 +324,8 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     Click("high");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
     auto* scores = dynamic_cast<THighScoresPicture*>(Main());
-    EXPECT_EQ(scores->fRows.ShownRows(), 4);
-    EXPECT_EQ(scores->fRows.Name(3), "X");
+    EXPECT_EQ(ShownHighScores(scores->fTable), 4);
+    EXPECT_EQ(scores->fTable[3].fName, "X");
     Pin(kHighScoresHash, "highscores");
     Click("main");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));

@@ -183,6 +183,14 @@ TEST_F(FsTest, FailedWriteKeepsTheOldFile)
     EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"}); // no temporary left behind
 }
 
+TEST_F(FsTest, AFolderIsSyncedSoARenameIntoItLasts)
+{
+    Make("Save/g.sav");
+    const std::pair<const char*, bool> kCases[] = {
+        {"Save", true}, {"sAVE", true}, {"Save/g.sav", false}, {"Gone", false}};
+    for (const auto& [folder, synced] : kCases) EXPECT_EQ(os::SyncFolder(folder), synced) << folder;
+}
+
 TEST_F(FsTest, MissingFilesReportErrors)
 {
     std::vector<uint8_t> bytes{1};

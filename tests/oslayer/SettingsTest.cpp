@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <span>
@@ -172,6 +173,45 @@ TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverWrittenOver)
         EXPECT_FALSE(key.SetInt("AutoRes", 1));
         ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
         EXPECT_EQ(os::SettingsKey("Orvane", "Talvorensia").GetString("Language", ""), "ENGLISH");
+    }
+}
+
+struct OversizeCase {
+    const char* what;
+    int64_t size; // the file's size: a setting line, then a hole of zeros
+    bool read;    // its settings are taken
+};
+
+const OversizeCase kOversizeCases[] = {
+    {"at the limit", os::SettingsKey::kMaxFileBytes, true},
+    {"one byte past the limit", os::SettingsKey::kMaxFileBytes + 1, false},
+    {"a gigabyte", int64_t(1) << 30, false},
+};
+
+TEST_F(SettingsTest, AFileTooLargeForSettingsIsNotReadAndKeptAsItIs)
+{
+    ASSERT_TRUE(os::MakeDirectories(fRoot + "/Orvane/Talvorensia"));
+    const std::string path = fRoot + "/Orvane/Talvorensia/Settings";
+    const std::string text = "Language=ENGLISH\n";
+    for (const OversizeCase& c : kOversizeCases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(os::WriteWholeFile(
+            path, std::span<const uint8_t>(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+        ASSERT_EQ(::truncate(path.c_str(), c.size), 0); // sparse: made at once, whatever its size
+        os::SettingsKey key("Orvane", "Talvorensia");
+        EXPECT_EQ(key.GetString("Language", "none"), c.read ? "ENGLISH" : "none");
+        EXPECT_EQ(key.fKeepFile, !c.read);
+        if (c.read) continue;
+        // A change is kept for this run only; the file stays whole, its setting in its place.
+        EXPECT_FALSE(key.SetInt("AutoRes", 1));
+        EXPECT_EQ(key.GetInt("AutoRes", 666), 1);
+        EXPECT_EQ(os::FileSize(path), c.size);
+        std::string head(text.size(), '\0');
+        FILE* file = std::fopen(path.c_str(), "rb");
+        ASSERT_NE(file, nullptr);
+        EXPECT_EQ(std::fread(head.data(), 1, head.size(), file), head.size());
+        std::fclose(file);
+        EXPECT_EQ(head, text);
     }
 }
 

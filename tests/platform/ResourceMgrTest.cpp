@@ -213,7 +213,7 @@ TEST_F(ResourceMgrTest, StringListsAndTheirBuffers)
     EXPECT_EQ(s, "");
 }
 
-TEST_F(ResourceMgrTest, MissingOrDamagedModulesGiveTheMissingFileMessage)
+TEST_F(ResourceMgrTest, MissingModulesAreMissingAndDamagedOnesRefused)
 {
     const std::string garbage = (fFolder / "garbage.gob").string();
     std::ofstream(garbage) << "this is no module";
@@ -224,14 +224,21 @@ TEST_F(ResourceMgrTest, MissingOrDamagedModulesGiveTheMissingFileMessage)
     const std::string truncated = (fFolder / "cut.gob").string();
     std::ofstream(truncated, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
 
-    for (const std::string& path : {(fFolder / "absent.gob").string(), garbage, truncated}) {
+    const std::string absent = (fFolder / "absent.gob").string();
+    const std::pair<std::string, std::string> kCases[] = {
+        {absent, "A file required by the program, '" + absent + ",' is missing."},
+        {garbage, "A file required by the program, '" + garbage +
+                      "', is there but cannot be read: it is damaged, too large or not a plain file."},
+        {truncated, RefusedFileMessage(truncated)},
+    };
+    for (const auto& [path, message] : kCases) {
         CResourceMgr mgr;
         EXPECT_FALSE(mgr.OpenPictureModule(path, kSlotPaidPictures));
-        EXPECT_EQ(mgr.LastError(), "A file required by the program, '" + path + ",' is missing.");
+        EXPECT_EQ(mgr.LastError(), message);
         EXPECT_FALSE(mgr.LastErrorDetail().empty());
         EXPECT_EQ(mgr.PictureModule(kSlotPaidPictures), nullptr);
         EXPECT_FALSE(mgr.OpenStringModule(path));
-        EXPECT_EQ(mgr.LastError(), MissingFileMessage(path));
+        EXPECT_EQ(mgr.LastError(), message);
         EXPECT_EQ(mgr.StringModule(), nullptr);
     }
     CResourceMgr mgr;

@@ -42,6 +42,13 @@ HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view 
     return table;
 }
 
+int ShownHighScores(const HighScoreTable& table)
+{
+    int n = 0;
+    while (n < kNumHighScores && table[size_t(n)].fScore > 0) ++n;
+    return n;
+}
+
 std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table)
 {
     std::vector<uint8_t> bytes(kHighScoreFileBytes, 0);

@@ -32,10 +32,13 @@ using HighScoreTable = std::array<HighScoreRec, kNumHighScores>;
 // far as the bytes go (up to 32) and ends at its first zero, or after 31 characters. Records the bytes do
 // not reach become score 0 with `defaultName`. Bytes past the tenth record are ignored.
 HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view defaultName);
+// The records the high-score screen shows: those before the first whose score is not above 0.
+int ShownHighScores(const HighScoreTable& table);
 // Exactly 360 bytes.
 std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table);
 
-// The file at `path`; a missing or unreadable file reads as ten default records.
+// The file at `path`, the one reader of it (the high-score screen's and the winner's entry): its first 360
+// bytes, whatever its size; a missing or unreadable file (a pipe, a folder) reads as ten default records.
 HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName);
 // Replaces the file; false (and nothing written) when it cannot be written.
 bool WriteHighScores(std::string_view path, const HighScoreTable& table);

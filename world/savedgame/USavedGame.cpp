@@ -492,6 +492,28 @@ bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes)
     return false;
 }
 
+std::string LoadRefusalText(LoadResult result)
+{
+    int list = kListLoadErrors, index = kLoadErrorDamaged;
+    switch (result) {
+    case LoadResult::kLoaded:
+        return std::string();
+    case LoadResult::kRefusedTag:
+    case LoadResult::kRefusedGame:
+        list = kListLoadRefusals, index = kRefusalNotOurs;
+        break;
+    case LoadResult::kRefusedVersion:
+        list = kListLoadRefusals, index = kRefusalTooOld;
+        break;
+    case LoadResult::kDamaged:
+    case LoadResult::kNoFile:
+        break;
+    }
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(list, index, text);
+    return text;
+}
+
 LoadResult LoadGameFromFile(const std::string& path)
 {
     std::vector<uint8_t> bytes;

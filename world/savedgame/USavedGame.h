@@ -92,6 +92,9 @@ bool SaveGameToFile(const std::string& path, std::string* error = nullptr);
 // game or cannot be read shows the damaged-file message and gives false.
 bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes);
 LoadResult LoadGameFromFile(const std::string& path);
+// The language's text of the message the reader shows for a refusal (empty for kLoaded), for where no
+// message box is seen.
+std::string LoadRefusalText(LoadResult result);
 // Takes the bytes over (a caller that moves them in has them read without a copy).
 LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes);
 

@@ -74,10 +74,10 @@ std::vector<uint8_t> ScoreRecord(int32_t score, const std::string& name)
     return record;
 }
 
-TEST(HighScoresTest, TheScreenReadsMissingCutAndOddFilesRowByRow)
+TEST(HighScoresTest, TheScreenShowsMissingCutAndOddFilesRowByRow)
 {
     // No file: no rows.
-    EXPECT_EQ(ReadHighScoreRows({}).ShownRows(), 0);
+    EXPECT_EQ(ShownHighScores(ParseHighScores({}, "")), 0);
 
     // Three whole records and a cut fourth: three rows; the fourth's score is there but its name is cut.
     std::vector<uint8_t> bytes;
@@ -88,23 +88,23 @@ TEST(HighScoresTest, TheScreenReadsMissingCutAndOddFilesRowByRow)
     const std::vector<uint8_t> fourth = ScoreRecord(600, "Brenmark");
     std::vector<uint8_t> cut = bytes;
     cut.insert(cut.end(), fourth.begin(), fourth.begin() + 2);
-    HighScoreRows rows = ReadHighScoreRows(cut);
-    EXPECT_EQ(rows.ShownRows(), 3);
-    EXPECT_EQ(rows.Name(1), "Kaldoria");
-    EXPECT_EQ(rows.fScores[3], 0);
+    HighScoreTable rows = ParseHighScores(cut, "");
+    EXPECT_EQ(ShownHighScores(rows), 3);
+    EXPECT_EQ(rows[1].fName, "Kaldoria");
+    EXPECT_EQ(rows[3].fScore, 0);
 
     // A record of 0 or below ends the list even when better ones follow.
     std::vector<uint8_t> odd = bytes;
     const std::vector<uint8_t> zero = ScoreRecord(-5, "Nobody");
     odd.insert(odd.begin() + 36, zero.begin(), zero.end());
-    rows = ReadHighScoreRows(odd);
-    EXPECT_EQ(rows.ShownRows(), 1);
-    EXPECT_EQ(rows.fScores[2], 700);
+    rows = ParseHighScores(odd, "");
+    EXPECT_EQ(ShownHighScores(rows), 1);
+    EXPECT_EQ(rows[2].fScore, 700);
 
-    // A name of 32 characters without its terminator is shown whole.
-    rows = ReadHighScoreRows(ScoreRecord(10, std::string(32, 'N')));
-    EXPECT_EQ(rows.ShownRows(), 1);
-    EXPECT_EQ(rows.Name(0), std::string(32, 'N'));
+    // A name of 32 characters without its terminator shows the 31 a name can have, as it is entered.
+    rows = ParseHighScores(ScoreRecord(10, std::string(32, 'N')), "");
+    EXPECT_EQ(ShownHighScores(rows), 1);
+    EXPECT_EQ(rows[0].fName, std::string(31, 'N'));
 
     // Bytes past the tenth record are not read.
     std::vector<uint8_t> many;
@@ -112,9 +112,9 @@ TEST(HighScoresTest, TheScreenReadsMissingCutAndOddFilesRowByRow)
         const std::vector<uint8_t> r = ScoreRecord(1000 - i, "P" + std::to_string(i));
         many.insert(many.end(), r.begin(), r.end());
     }
-    rows = ReadHighScoreRows(many);
-    EXPECT_EQ(rows.ShownRows(), 10);
-    EXPECT_EQ(rows.Name(9), "P9");
+    rows = ParseHighScores(many, "");
+    EXPECT_EQ(ShownHighScores(rows), 10);
+    EXPECT_EQ(rows[9].fName, "P9");
 }
 
 TEST(GameScoreTest, TheMultiplierRowFollowsTheDifficulty)

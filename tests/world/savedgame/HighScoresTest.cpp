@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "oslayer/Bytes.h"
 #include "oslayer/Fs.h"
 #include "world/savedgame/HighScores.h"
@@ -221,6 +223,38 @@ TEST_F(HighScoresTest, ForeignAndDamagedFilesNeverOverrun)
         for (size_t i = 0; i < size; ++i) noise[i] = static_cast<uint8_t>(i * 131 + 7);
         const HighScoreTable t = ParseHighScores(noise, kDefault);
         for (const HighScoreRec& rec : t) EXPECT_LE(rec.fName.size(), 31u);
+    }
+}
+
+struct PaddedCase {
+    const char* what;
+    int64_t size; // the file's size: three records, then zeros
+};
+
+const PaddedCase kPaddedCases[] = {
+    {"exactly the table", kHighScoreFileBytes},
+    {"padded past 64 KiB", int64_t(100) << 10},
+    {"a sparse gigabyte", int64_t(1) << 30},
+};
+
+// The screen and the winner's entry read the file alike: what the screen shows is what a win enters into.
+TEST_F(HighScoresTest, APaddedFileIsShownAsItIsEnteredIntoAndRewrittenToItsSize)
+{
+    for (const PaddedCase& c : kPaddedCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<uint8_t> bytes = SerialiseHighScores(TableOf({900, 600, 300}));
+        bytes.resize(3 * kHighScoreRecBytes);
+        WriteBytes(bytes);
+        ASSERT_EQ(::truncate(fPath.c_str(), c.size), 0);
+        const HighScoreTable shown = ReadHighScores(fPath, "");
+        ASSERT_EQ(ShownHighScores(shown), 3);
+        EXPECT_EQ(shown[1].fName, "Player 1");
+        EXPECT_EQ(RecordHighScore(fPath, 700, "Entered", kDefault), 1);
+        EXPECT_EQ(FileBytes().size(), 360u);
+        const HighScoreTable after = ReadHighScores(fPath, "");
+        ASSERT_EQ(ShownHighScores(after), 4);
+        EXPECT_EQ(after[1].fName, "Entered");
+        EXPECT_EQ(after[3].fScore, 300);
     }
 }
 
