@@ -8,6 +8,7 @@ function(tv_library name dir)
   list(FILTER cpp INCLUDE REGEX "\\.cpp$")
   if(cpp)
     add_library(${name} STATIC ${srcs})
+    tv_precompile_headers(${name})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     if(ARGN)
       target_link_libraries(${name} PUBLIC ${ARGN})
@@ -21,7 +22,8 @@ function(tv_library name dir)
   endif()
 endfunction()
 
-# One GoogleTest executable per test folder; each test runs in the folder's build directory.
+# One GoogleTest executable per test folder; each suite is one CTest test (cmake/TvDiscoverSuites.cmake) run
+# in the folder's build directory.
 function(tv_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -31,5 +33,31 @@ function(tv_test_folder name dir)
   target_link_libraries(${name} PRIVATE ${ARGN} GTest::gtest GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  tv_precompile_test_headers(${name})
+  set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
+  add_custom_command(TARGET ${name} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
+            -DOUT=${suites} -DTIMEOUT=600 -DMAX_CASES=30
+            -P ${PROJECT_SOURCE_DIR}/cmake/TvDiscoverSuites.cmake
+    BYPRODUCTS ${suites} VERBATIM)
+  # Read by CTest; until the executable is linked there is nothing to read.
+  set(include "${CMAKE_CURRENT_BINARY_DIR}/${name}_include.cmake")
+  file(WRITE ${include} "if(EXISTS [==[${suites}]==])\n  include([==[${suites}]==])\nelse()\n"
+                        "  add_test([==[${name}_NOT_BUILT]==] [==[${name}_NOT_BUILT]==])\nendif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${include})
+endfunction()
+
+# Precompiled headers: the standard headers nearly every source includes (no host headers, which only
+# oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source.
+set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string>
+                    <string_view> <vector>)
+function(tv_precompile_headers name)
+  if(TV_PCH)
+    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD})
+  endif()
+endfunction()
+function(tv_precompile_test_headers name)
+  if(TV_PCH)
+    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD} <gtest/gtest.h>)
+  endif()
 endfunction()

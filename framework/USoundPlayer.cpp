@@ -194,10 +194,18 @@ void TSoundPlayer::PlayTrack(int16_t track, bool fade)
     }
 }
 
+namespace {
+RunTimeRandom gMusicRandom;
+} // namespace
+
 int32_t MusicRand()
 {
-    static RunTimeRandom generator;
-    return generator.Next();
+    return gMusicRandom.Next();
+}
+
+void ResetMusicRand()
+{
+    gMusicRandom = RunTimeRandom{};
 }
 
 void TSoundPlayer::PlayRandomTrack()

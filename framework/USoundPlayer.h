@@ -72,6 +72,7 @@ extern TSoundPlayer* gSoundPlayer;
 // The music's own draws (0..32767): which track plays is the listener's, not the game's, so the choice
 // leaves the game's generator, part of the saved game, alone.
 int32_t MusicRand();
+void ResetMusicRand(); // the music's generator back to its first state, as at start-up
 int32_t NextSoundBuffer();
 void ResetSoundBufferCounter();
 // The music's loudness from the music volume of the game options (0-255), at once.

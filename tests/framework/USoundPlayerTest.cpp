@@ -56,6 +56,7 @@ protected:
         gSoundPlayer = fPlayer;
         fPlayer->Init(15);
         ResetSoundBufferCounter();
+        ResetMusicRand();
         RunTimeSrand(1);
         os::audio::ClearAudioLog();
     }

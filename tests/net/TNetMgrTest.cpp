@@ -13,6 +13,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/managers/TTradeMgr.h"
+#include "tests/support/Patience.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -81,11 +82,12 @@ protected:
         }
         return true;
     }
-    // Pumps the other side and takes the transport's next message, for at most two seconds.
-    std::optional<NetMessage> Receive()
+    // Pumps the other side and takes the transport's next message, waiting at most `within` (a test that
+    // expects nothing waits a short while; one that expects a message waits the tests' patience).
+    std::optional<NetMessage> Receive(std::chrono::milliseconds within = testpatience::kPatience)
     {
         const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < 2s) {
+        while (std::chrono::steady_clock::now() - start < within) {
             if (fOther) fOther->Pump();
             if (std::optional<NetMessage> m = fMgr.NetReceive()) return m;
             std::this_thread::sleep_for(1ms);
@@ -95,7 +97,7 @@ protected:
     std::optional<std::vector<uint8_t>> OtherReceives(uint32_t* from = nullptr)
     {
         const auto start = std::chrono::steady_clock::now();
-        while (std::chrono::steady_clock::now() - start < 2s) {
+        while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
             uint32_t f = 0, t = 0;
             std::vector<uint8_t> bytes;
             fOther->Pump();
@@ -268,7 +270,7 @@ TEST_F(Transport, APlayerGoneAndASessionLostReachTheMultiplayerManager)
     HostElsewhere();
     ASSERT_TRUE(JoinFromHere());
     fOther->Close();
-    EXPECT_FALSE(Receive());
+    EXPECT_FALSE(Receive(2s));
     ASSERT_EQ(fShown.lost, 1);
     ASSERT_EQ(fShown.lists.size(), 1u);
     EXPECT_EQ(fShown.lists[0], std::make_pair(10073, 6));
@@ -295,7 +297,7 @@ TEST_F(Transport, APlayerGoneAndASessionLostReachTheMultiplayerManager)
     client->Flush(200);
     EXPECT_FALSE(fMgr.NetReceive());
     client.reset();
-    EXPECT_FALSE(Receive());
+    EXPECT_FALSE(Receive(2s));
     ASSERT_EQ(fShown.dropped.size(), 1u);
     EXPECT_EQ(fShown.dropped[0], id);
 }

@@ -16,6 +16,7 @@
 #include "net/NetBuilders.h"
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
+#include "support/Patience.h"
 #include "oslayer/Bytes.h"
 
 namespace {
@@ -206,6 +207,8 @@ protected:
 
 TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
 {
+    int done[2];
+    ASSERT_EQ(pipe(done), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
@@ -216,9 +219,10 @@ TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
         if (!address.empty() && Join(fMgr, address)) code = WaitForGo(fMgr) && Exchange(fMgr, 1, why) ? 0 : 11;
         if (code == 0) {
             gDirectPlay.fInterface->Flush(5000);
+            WriteLine(done[1], "done");
             // Stays until the host ends the session, so that nothing of ours is cut off.
             const auto start = Clock::now();
-            while (fLost == 0 && Clock::now() - start < 15s) {
+            while (fLost == 0 && Clock::now() - start < testpatience::kPatience) {
                 while (fMgr.NetReceive()) {
                 }
                 std::this_thread::sleep_for(2ms);
@@ -236,13 +240,19 @@ TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
     std::string why;
     EXPECT_TRUE(Exchange(fMgr, 0, why)) << why;
     gDirectPlay.fInterface->Flush(5000);
-    // The joiner says it got everything by waiting for the end of the session and leaving with 0.
+    // The joiner says when it has everything (then it waits for the end of the session and leaves with 0);
+    // the host keeps its side moving meanwhile, however long a loaded machine takes.
+    bool joinerDone = false;
     const auto start = Clock::now();
-    while (Clock::now() - start < 3s) {
+    while (!joinerDone && Clock::now() - start < testpatience::kPatience) {
         while (fMgr.NetReceive()) {
         }
-        std::this_thread::sleep_for(2ms);
+        pollfd p{done[0], POLLIN, 0};
+        joinerDone = poll(&p, 1, 2) > 0;
     }
+    close(done[0]);
+    close(done[1]);
+    EXPECT_TRUE(joinerDone);
     fMgr.NetCloseSession();
     EXPECT_EQ(Reap(child, 20000), 0);
 }

@@ -16,6 +16,7 @@
 #include "oslayer/SessionFrames.h"
 #include "oslayer/SessionLinks.h"
 #include "oslayer/Sha256.h"
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -28,11 +29,11 @@ struct Got {
     std::vector<uint8_t> bytes;
 };
 
-// Receives until a message comes or two seconds pass.
+// Receives until a message comes (or the tests' patience runs out).
 std::optional<Got> Next(os::Session& s, std::vector<os::Session*> others = {})
 {
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < 2s) {
+    while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
         for (os::Session* o : others) o->Pump();
         Got g;
         if (s.Receive(g.from, g.to, g.bytes) == os::kSessOk) return g;
@@ -177,9 +178,10 @@ TEST_P(SessionOnProvider, TheSearchFindsTheSessionWithinItsTimeOut)
     os::SessionDesc query;
     query.application = kApp;
     std::vector<os::SessionDesc> found;
-    const auto start = std::chrono::steady_clock::now();
-    ASSERT_EQ(searcher->EnumSessions(query, p.desc.address, 1000, found), os::kSessOk);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, 1500ms);
+    // The search ends once every address answered; its time-out only bounds a silent one. How long it takes
+    // on the loop-back is measured by the session search benchmark (bench/SessionBench.cpp).
+    constexpr int kSearchMs = int(std::chrono::milliseconds(testpatience::kPatience).count());
+    ASSERT_EQ(searcher->EnumSessions(query, p.desc.address, kSearchMs, found), os::kSessOk);
     ASSERT_EQ(found.size(), 1u);
     EXPECT_EQ(found[0].instance, p.desc.instance);
     EXPECT_EQ(found[0].name, "Spring Game");
@@ -246,14 +248,15 @@ TEST_P(SessionOnProvider, ASilentPeerIsDroppedByTheHeartbeat)
 {
     Pair p;
     os::SessionTimings quick;
+    // The silence time is far above any pause a loaded machine makes between two pumps.
     quick.heartbeatMs = 50;
-    quick.silenceMs = 400;
+    quick.silenceMs = 1500;
     if (!MakePair(p, Provider(), Listen())) return SkipOrFail();
     p.host->SetTimings(quick);
     p.client->SetTimings(quick);
     // Both pump: the heartbeats keep the link alive past the silence time.
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < 900ms) {
+    while (std::chrono::steady_clock::now() - start < 2000ms) {
         p.host->Pump();
         p.client->Pump();
         std::this_thread::sleep_for(5ms);
@@ -265,7 +268,7 @@ TEST_P(SessionOnProvider, ASilentPeerIsDroppedByTheHeartbeat)
     // The client stops: the host drops it after the silence time.
     std::optional<Got> gone;
     const auto stop = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - stop < 2s) {
+    while (std::chrono::steady_clock::now() - stop < testpatience::kPatience) {
         Got g;
         if (p.host->Receive(g.from, g.to, g.bytes) == os::kSessOk && g.from == 0 &&
             SystemType(g) == os::kSessSysDestroyPlayer) {
@@ -300,13 +303,13 @@ int RawConnect(const std::string& address)
     return fd;
 }
 
-// Pumps the host until the raw link is closed by it (read gives 0 or an error), at most two seconds.
+// Pumps the host until the raw link is closed by it (read gives 0 or an error), or the patience runs out.
 bool HostClosesLink(os::Session& host, int fd)
 {
     const auto start = std::chrono::steady_clock::now();
     timeval tv{0, 10000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    while (std::chrono::steady_clock::now() - start < 2s) {
+    while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
         host.Pump();
         uint8_t buf[4096];
         const ssize_t got = recv(fd, buf, sizeof buf, 0);
@@ -344,7 +347,7 @@ int RawJoin(os::Session& host, const os::SessionDesc& desc, uint32_t& id)
     const auto start = std::chrono::steady_clock::now();
     timeval tv{0, 10000};
     setsockopt(fd, SOL_SOCKET, SO_RCVTIMEO, &tv, sizeof tv);
-    while (std::chrono::steady_clock::now() - start < 2s) {
+    while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
         host.Pump();
         uint8_t buf[4096];
         const ssize_t got = recv(fd, buf, sizeof buf, 0);

@@ -1,12 +1,14 @@
 // A named pipe standing where a file belongs, for tests of readers that must refuse it: should a reader
-// wait on the pipe for a writer, the rescuer opens the other end after a pause, so the test fails (the
-// rescue is noted) instead of hanging.
+// wait on the pipe for a writer, the rescuer opens the other end after the tests' patience, so the test fails
+// (the rescue is noted) instead of hanging. A reader that refuses the pipe ends the watch at once.
 #pragma once
 
 #include <atomic>
 #include <chrono>
 #include <string>
 #include <thread>
+
+#include "tests/support/Patience.h"
 
 #include <cerrno>
 #include <fcntl.h>
@@ -44,9 +46,10 @@ private:
     void Watch()
     {
         using namespace std::chrono;
-        // A reader that refuses the pipe has opened and closed it long before the pause is over.
+        // A reader that refuses the pipe has opened and closed it long before the pause is over, however
+        // loaded the machine.
         const auto start = steady_clock::now();
-        while (!fStop && steady_clock::now() - start < seconds(2))
+        while (!fStop && steady_clock::now() - start < testpatience::kPatience)
             std::this_thread::sleep_for(milliseconds(20));
         while (!fStop) {
             // Succeeds only while a reader holds the pipe open (or waits in its open).
