@@ -34,7 +34,7 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
-constexpr uint64_t kRandomSetupHash = 0xe3ad42c3d0bf675eull;
+constexpr uint64_t kRandomSetupHash = 0xad8a524e92beba56ull;
 constexpr uint64_t kChooserHash = 0xa2f5cc9d3494c8f4ull;
 
 class SetupScreensTest : public ScreenSessionTest {
