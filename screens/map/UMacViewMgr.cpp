@@ -295,6 +295,11 @@ void TMacViewMgr::ReloadWorldPictures()
     fWorldBar = MakeGWorldFromPicture(kWorldBarPicture);
     DisposeWorld(fWorldIconStrip);
     LoadWorldIconStrip();
+    // A picture set may draw the terrain in its own season; a map already made takes the set's terrain.
+    if (fTerrainStrip) {
+        DisposeWorld(fTerrainStrip);
+        fTerrainStrip = MakeCellStrip(kTerrainStripWidth, kMapStripHeight, kTerrainCells, 64);
+    }
 }
 
 void TMacViewMgr::LoadAllPictures()
