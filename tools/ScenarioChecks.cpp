@@ -264,9 +264,11 @@ ScenarioSetting ReadScenarioSetting(const std::string& sources, int number)
         std::string line, classes;
         while (std::getline(in, line)) {
             if (line.rfind("%[", 0) != 0 || line.size() < 9) continue;
-            for (char c = line[6]; c <= line[8] && c != '\0'; ++c) classes += c;
-            if (line.size() >= 13 && line[9] == ',')
-                for (char c = line[10]; c <= line[12] && c != '\0'; ++c) classes += c;
+            auto addRange = [&classes](unsigned char first, unsigned char last) {
+                for (int c = first; c <= last && c > 0; ++c) classes += char(c);
+            };
+            addRange(line[6], line[8]);
+            if (line.size() >= 13 && line[9] == ',') addRange(line[10], line[12]);
         }
         if (firstTable) {
             setting.fClassLetters = classes;

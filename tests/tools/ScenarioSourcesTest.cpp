@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 #include <unistd.h>
@@ -123,7 +124,9 @@ TEST(ScenarioSourcesTest, AScenarioIsDrawnInAPictureSetTheDataSetMakes)
         std::string error;
         const bool built = tools::BuildScenario(kWorld, c.script, "", Setting(c.number), "s", files, &error);
         EXPECT_EQ(built, c.reason == nullptr) << c.number << ": " << error;
-        if (c.reason) EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        if (c.reason) {
+            EXPECT_NE(error.find(c.reason), std::string::npos) << error;
+        }
     }
 }
 
@@ -145,6 +148,25 @@ TEST(ScenarioSourcesTest, TheSettingComesFromTheSources)
     EXPECT_EQ(setting.fNumber, 0);
     EXPECT_EQ(setting.fPictureSets, (std::set<int>{0, 1, 2, 3}));
     EXPECT_EQ(setting.fClassLetters, "mn");
+}
+
+// With several languages a country name's class must be one every grammar table knows; a table's second
+// range of classes counts too.
+TEST(ScenarioSourcesTest, TheClassesAreThoseEveryGrammarTableKnows)
+{
+    namespace fs = std::filesystem;
+    const fs::path sources = fs::temp_directory_path() / ("tv_scenario_setting_" + std::to_string(::getpid()));
+    fs::create_directories(sources / "grammar");
+    fs::create_directories(sources / "pictures");
+    std::ofstream(sources / "grammar" / "preplut.aaa") << "table one\n%[a e m q,x z\n";
+    std::ofstream(sources / "grammar" / "preplut.bbb") << "%[a c n p,y \x7f\n";
+    std::ofstream(sources / "pictures" / "PictWv2.txt") << "";
+    std::ofstream(sources / "pictures" / "PictWvx.txt") << "";
+    std::ofstream(sources / "pictures" / "PictUniv.txt") << "";
+    const tools::ScenarioSetting setting = tools::ReadScenarioSetting(sources.string(), 3);
+    EXPECT_EQ(setting.fClassLetters, "nopyz");
+    EXPECT_EQ(setting.fPictureSets, (std::set<int>{2}));
+    fs::remove_all(sources);
 }
 
 // Every scenario of the data set's sources passes the builder's checks.
