@@ -261,7 +261,7 @@ TEST(ScenarioGameTest, AHundredTurnsOfOurScenarioBringItsTechnologiesCiviliansAn
         for (int t = 0; t < kNumTechnologies; ++t) {
             int first = 0, last = 0;
             TTechMgr::GetInventionSpan(t, first, last);
-            if (4 * last < lastTurn) EXPECT_TRUE(gTechMgr->ExistsInWorld(t)) << "technology " << t;
+            EXPECT_TRUE(4 * last >= lastTurn || gTechMgr->ExistsInWorld(t)) << "technology " << t;
         }
         for (int p = 0; p < kNumGreatPowers; ++p) EXPECT_TRUE(worked[size_t(p)]) << "great power " << p;
         EXPECT_GT(railTiles(), railsAtStart);
