@@ -68,6 +68,33 @@ constexpr Heraldry kHeraldry[23] = {
     {kTenne, kArgent, 1, 1},   {kArgent, kSable, 7, 4}, {kAzure, kArgent, 6, 2},
 };
 
+// The seasons of the picture sets after the first: "autumn" and "winter" after a terrain recipe.
+int SeasonOf(const std::string& word)
+{
+    return word == "autumn" ? 1 : word == "winter" ? 2 : 0;
+}
+
+// Autumn turns green to ochre and russet and winter to frosted grey, each by how green a pixel is, so the
+// kinds of land stay as far apart as in summer; water, rock and sand keep their colours.
+RgbaImage SeasonColours(const RgbaImage& img, int season)
+{
+    if (season == 0 || img.Empty()) return img;
+    return Recolour(img, [season](Rgba p) {
+        const int green = int(p.g) - std::max(int(p.r), int(p.b));
+        if (green <= 0) return p;
+        if (season == 1) {
+            p.r = uint8_t(std::min(255, int(p.r) + green * 11 / 10 + 12));
+            p.g = uint8_t(std::max(0, int(p.g) - green * 2 / 5));
+            p.b = uint8_t(int(p.b) * 4 / 5);
+            return p;
+        }
+        const int light = (int(p.r) + int(p.g) + int(p.b)) / 3;
+        const Rgba frost{uint8_t(std::min(255, light + 70)), uint8_t(std::min(255, light + 76)),
+                         uint8_t(std::min(255, light + 86)), p.a};
+        return Mix(p, frost, std::min(256, 120 + green * 4));
+    });
+}
+
 } // namespace
 
 void FillCircle(RgbaImage& img, double cx, double cy, double radius, Rgba colour)
@@ -262,8 +289,11 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     const std::string what = w.empty() ? "" : w[0];
     const int n = Number(w, 1);
     RgbaImage img;
-    if (what == "terrain" && n >= 0 && n <= 50)
-        img = Terrain(n);
+    if (what == "terrain" && n >= 0 && n <= 50 && (w.size() == 2 || (w.size() == 3 && SeasonOf(w[2]) > 0))) {
+        fSeason = w.size() == 3 ? SeasonOf(w[2]) : 0;
+        img = SeasonColours(Terrain(n), fSeason);
+        fSeason = 0;
+    }
     else if (what == "river" && n >= 0 && n < 24)
         img = River(n);
     else if (what == "rail" && n >= 0 && n < 6)
@@ -502,7 +532,10 @@ RgbaImage ArtBook::TerrainFeature(int kind, bool edge)
             return Mix(Shade(p, fir ? 70 : 82), {60, 90, 40, 255}, 60);
         });
         RgbaImage img = patch(floor, 24);
-        const std::string tree = fir ? "forest/pine.png" : "forest/deciduous-summer.png";
+        const std::string tree = fir                ? "forest/pine.png"
+                                 : fSeason == 1 ? "forest/deciduous-fall.png"
+                                 : fSeason == 2 ? "forest/deciduous-winter-snow.png"
+                                                : "forest/deciduous-summer.png";
         const RgbaImage& art = Art(kWesnoth, std::string(kWesnothTerrain) + tree);
         if (art.Empty()) return RgbaImage();
         const RgbaImage trees = Fit(TrimTransparent(art), edge ? 40 : 54, edge ? 40 : 54);

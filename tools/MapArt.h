@@ -58,6 +58,8 @@ private:
     std::vector<uint8_t> fPoliticalMap;
     std::map<std::string, RgbaImage> fCache;
     std::string fError;
+    // The season a picture set draws its terrain in: 0 summer (the first set), 1 autumn, 2 winter.
+    int fSeason = 0;
 
     // Loaded (and cached) art; an empty picture and fError set when missing.
     const RgbaImage& Art(const std::string& package, const std::string& pattern);

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <sstream>
 
-#include "oslayer/Bytes.h"
 #include "tools/DataSet.h"
+#include "tools/ScenarioChecks.h"
 #include "world/WorldHelpers.h"
 #include "world/map/ScenarioMap.h"
 #include "world/map/UMap.h"
@@ -113,50 +113,11 @@ bool MarkCapitals(TMapMgr& map, const WorldSource& world, const std::string& sou
     return true;
 }
 
-// The records' tiles and provinces against the world they will be played on.
-bool CheckScriptAgainstMap(const std::vector<uint8_t>& script, const TMapMgr& map,
-                           const std::string& sourceName, std::string* error)
-{
-    size_t at = 0;
-    int record = 0;
-    while (at + 4 <= script.size()) {
-        const std::string tag(reinterpret_cast<const char*>(script.data() + at), 4);
-        at += 4;
-        if (tag == "TERM") break;
-        ++record;
-        const StartScriptTag* kind = nullptr;
-        for (const StartScriptTag& t : kStartScriptTags)
-            if (tag == t.fName) kind = &t;
-        if (!kind)
-            return Fail(error, sourceName + ": record " + std::to_string(record) + " has no known tag");
-        std::vector<int32_t> args;
-        for (int i = 0; i < kind->fArguments; ++i, at += 4) args.push_back(os::LoadI32BE(script.data() + at));
-        if (kind->fText) at += kStartScriptTextSize;
-        const std::string where = sourceName + ": record " + std::to_string(record) + " (" + tag + ")";
-        auto landOfGreatPower = [&](int tile) {
-            const TileRec* t = map.GetTile(tile);
-            return t && t->fTerrain != kSeaTerrain && t->fOwner >= 0 && t->fOwner < kNumGreatPowers;
-        };
-        auto landProvince = [&](int province) {
-            const ProvinceRec* p = map.GetProvince(province);
-            return p && p->fTileCount > 0;
-        };
-        if ((tag == "rail" || tag == "port") && !landOfGreatPower(args[0]))
-            return Fail(error, where + ": tile " + std::to_string(args[0]) + " is no land of a great power");
-        if (tag == "civi" && !landOfGreatPower(args[1]))
-            return Fail(error, where + ": tile " + std::to_string(args[1]) + " is no land of a great power");
-        if ((tag == "army" || tag == "prov" || tag == "pnam") && !landProvince(args[0]))
-            return Fail(error, where + ": province " + std::to_string(args[0]) + " holds no land");
-        if (tag == "ship" && !FindZoneByNumber(args[2]))
-            return Fail(error, where + ": there is no sea zone " + std::to_string(args[2]));
-    }
-    return true;
-}
-
 } // namespace
 
 bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,
-                   const std::string& sourceName, ScenarioFiles& out, std::string* error)
+                   const ScenarioSetting& setting, const std::string& sourceName, ScenarioFiles& out,
+                   std::string* error)
 {
     WorldSource world;
     if (!ParseWorld(worldText, sourceName + "/world.txt", world, error)) return false;
@@ -183,7 +144,8 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
                              "\": " + report.fError);
     } else {
         ok = MarkCapitals(map, world, sourceName + "/world.txt", error) &&
-             CheckScriptAgainstMap(script, map, sourceName + "/script.txt", error);
+             CheckScenarioScript(ReadScriptLines(scriptCp1252), map, out.fInfo, setting,
+                                 sourceName + "/script.txt", error);
         out.fMap = MakeScenarioMapBytes(map);
         out.fScript = std::move(script);
     }
@@ -208,7 +170,8 @@ bool BuildScenarios(const std::string& sources, const std::string& out, std::vec
             !ReadSource(dir / "info.txt", info, error))
             return false;
         ScenarioFiles files;
-        if (!BuildScenario(world, script, info, dir.string(), files, error)) return false;
+        if (!BuildScenario(world, script, info, ReadScenarioSetting(sources, n), dir.string(), files, error))
+            return false;
         const fs::path target = fs::path(out) / "Scenario" / ("s" + std::to_string(n));
         if (!WriteFile(target.string() + ".map", files.fMap, written, error) ||
             !WriteFile(target.string() + ".scn", files.fScript, written, error) ||

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/ScenarioChecks.h"
+
 namespace tools {
 
 struct ScenarioFiles {
@@ -17,14 +19,16 @@ struct ScenarioFiles {
 
 // One scenario from its three sources' texts. The world text holds "seed TEXT" (the random world of that
 // seed text, made flat as scenario worlds are) and "capital POWER TILE" for each great power 0-6 (a tile
-// of its own land, marked as its national capital); '#' lines are comments. The script's tiles and provinces
-// are checked against that world: civi, rail and port tiles must be land of a great power, army, prov
-// and pnam provinces must hold land. False, with the source and the reason, otherwise.
+// of its own land, marked as its national capital); '#' lines are comments. The script is checked against
+// that world and the data set around it (tools/ScenarioChecks.h). False, with the source, the line and the
+// reason, otherwise.
 bool BuildScenario(const std::string& worldText, const std::string& scriptText, const std::string& infoText,
-                   const std::string& sourceName, ScenarioFiles& out, std::string* error);
+                   const ScenarioSetting& setting, const std::string& sourceName, ScenarioFiles& out,
+                   std::string* error);
 
 // Every data/scenarios/s<n>/ folder (n 0-63) with world.txt, script.txt and info.txt, written to
-// <out>/Scenario/. A folder without the three files is refused.
+// <out>/Scenario/, checked against the picture sets and grammar tables of the same sources. A folder
+// without the three files is refused.
 bool BuildScenarios(const std::string& sources, const std::string& out, std::vector<std::string>* written,
                     std::string* error);
 

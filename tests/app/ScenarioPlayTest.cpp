@@ -28,6 +28,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/StartScript.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
 #include "worldgen/GameMapMaker.h"
 
 namespace {
@@ -189,6 +190,82 @@ TEST(ScenarioGameTest, OurScenarioStartsAsItsScriptSays)
         game.RunTurns(8, result, AutoPlayOptions{});
         EXPECT_EQ(result.fTurnsPlayed, 8);
         EXPECT_EQ(gSimMgr->GetTurn(), 68);
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    gTurnEngineHooks.fMakeSeaZones = nullptr;
+    os::SetGameFolder(oldFolder);
+}
+
+// A hundred turns of a computer-only game of our scenario: the technologies of its years come, every power
+// puts its civilians to work and rails are laid; the council first meets when the description says.
+TEST(ScenarioGameTest, AHundredTurnsOfOurScenarioBringItsTechnologiesCiviliansAndRails)
+{
+    ASSERT_TRUE(Folder().fBuilt) << Folder().fError;
+    const std::string oldFolder = os::GameFolder();
+    os::SetGameFolder(Folder().fPath.string());
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewScenarioGame(0, 2, &error)) << error;
+        // The start: the technologies invented before 1830 exist and every power owns them; each power has
+        // its engineer and prospector and two traders; the names keep their classes; the map's set is 1.
+        for (int t = 0; t <= 9; ++t) {
+            EXPECT_TRUE(gTechMgr->ExistsInWorld(t)) << t;
+            for (int p = 0; p < kNumGreatPowers; ++p) EXPECT_TRUE(gTechMgr->Owns(p, t)) << p << " " << t;
+        }
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            std::set<int> kinds;
+            for (const TCivUnit* unit : gGreatPowers[p]->fCivilians) kinds.insert(unit->fKind);
+            EXPECT_TRUE(kinds.count(1) && kinds.count(4)) << p;
+            EXPECT_GE(gGreatPowers[p]->fCity->fShipCounts[1], 2) << p;
+        }
+        std::string stored;
+        EXPECT_EQ(gSimMgr->CopyStoredCountryName(stored, 0), "mWestmark");
+        EXPECT_EQ(gSimMgr->CopyStoredCountryName(stored, 9), "nFree Cities");
+        EXPECT_EQ(gSimMgr->fWorldPictureSet, 1);
+        EXPECT_EQ(gSimMgr->fDecadeVotes[2], 0); // no council in 1835
+        EXPECT_EQ(gSimMgr->fDecadeVotes[3], 1); // the first in 1845
+        auto railTiles = [] {
+            int n = 0;
+            for (const TileRec& t : gMapMgr->fTiles) n += t.fRails != 0;
+            return n;
+        };
+        const int railsAtStart = railTiles();
+
+        std::array<bool, kNumGreatPowers> worked{};
+        int firstCouncilTurn = -1;
+        AutoPlayOptions options;
+        options.fAfterStep = [&](int32_t phase) {
+            for (int p = 0; p < kNumGreatPowers; ++p)
+                if (gGreatPowers[p])
+                    for (const TCivUnit* unit : gGreatPowers[p]->fCivilians)
+                        worked[size_t(p)] = worked[size_t(p)] || unit->fJobTurns > 0;
+            if (phase == kPhCouncilVoting && firstCouncilTurn < 0 && gSimMgr->GetTurn() % kTurnsPerDecade == 0 &&
+                gSimMgr->fDecadeVotes[size_t(gSimMgr->GetTurn() / kTurnsPerDecade)] != 0)
+                firstCouncilTurn = gSimMgr->GetTurn();
+            return true;
+        };
+        AutoPlayResult result;
+        game.RunTurns(100, result, options);
+        ASSERT_EQ(result.fTurnsPlayed, 100) << result.fError;
+        const int lastTurn = gSimMgr->GetTurn();
+        for (int t = 0; t < kNumTechnologies; ++t) {
+            int first = 0, last = 0;
+            TTechMgr::GetInventionSpan(t, first, last);
+            EXPECT_TRUE(4 * last >= lastTurn || gTechMgr->ExistsInWorld(t)) << "technology " << t;
+        }
+        for (int p = 0; p < kNumGreatPowers; ++p) EXPECT_TRUE(worked[size_t(p)]) << "great power " << p;
+        EXPECT_GT(railTiles(), railsAtStart);
+        EXPECT_EQ(firstCouncilTurn, 120); // 1845
     }
     FreeRunningGame();
     RemoveNavy();

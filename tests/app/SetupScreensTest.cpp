@@ -13,9 +13,11 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/MessageBox.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/WAssetMgr.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
@@ -172,11 +174,17 @@ TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScen
     ClickAt(place);
     EXPECT_EQ(preview->fSelectedPower, 6);
     Pin(kChooserHash, "scenariochooser");
+    os::ClearShownMessageBoxes();
     Click("star");
     ASSERT_TRUE(RunToMap());
     EXPECT_EQ(gSimMgr->GetCurrentPower(), 6);
     EXPECT_EQ(gSimMgr->fStartBlock.fScenario, 1);
     EXPECT_EQ(gSimMgr->fDifficulty, 3);
+    // The scenario starts without a warning, in the picture set the chooser opened for it.
+    for (const os::ShownBox& box : os::ShownMessageBoxes()) ADD_FAILURE() << box.fText;
+    ASSERT_NE(gAssetMgr, nullptr);
+    EXPECT_EQ(gAssetMgr->fWaveModule, 1);
+    EXPECT_EQ(gSimMgr->fWorldPictureSet, 1);
 }
 
 TEST_F(SetupScreensTest, WithHistoricalNamesAnotherCountrysNameBecomesTheChosenPowersOwn)

@@ -642,6 +642,57 @@ TEST(IndustryArtTest, HitMasksAreTheBuildingsShapesTakenFromTheirTransparency)
     fs::remove_all(folder);
 }
 
+// The picture sets after the first draw the terrain in another season: autumn turns the grass to ochre and
+// takes the art's autumn trees, winter frosts it and takes the snowy trees; the sea keeps its colours.
+TEST(MapArtTest, TheSeasonsOfThePictureSetsRecolourTheLandAndKeepTheSea)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    const fs::path folder = TempFolder("seasons");
+    const fs::path package = folder / "wesnoth";
+    fs::create_directories(package / "DEBIAN");
+    std::ofstream(package / "DEBIAN/control") << "Package: wesnoth-1.16-data\nVersion: 1.0-1\n";
+    const std::string terrain = "usr/share/games/wesnoth/1.16/data/core/images/terrain/";
+    auto save = [&](const std::string& file, Rgba colour) {
+        RgbaImage img(72, 72, colour);
+        fs::create_directories((package / (terrain + file)).parent_path());
+        std::string error;
+        ASSERT_TRUE(tools::SavePng((package / (terrain + file)).string(), img, &error)) << error;
+    };
+    save("grass/green.png", {70, 150, 50, 255});
+    save("forest/deciduous-summer.png", {20, 110, 20, 255});
+    save("forest/deciduous-fall.png", {200, 60, 20, 255});
+    save("forest/deciduous-winter-snow.png", {235, 235, 245, 255});
+    save("water/ocean-A01.png", {40, 80, 160, 255});
+    tools::ArtSources sources;
+    sources.Discover({package.string()}, (folder / "no-status").string(), "/nonexistent");
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
+    tools::ArtBook book(sources, mapper);
+    std::string error;
+    const auto summer = book.Make("terrain 0", 64, 64, &error);
+    const auto autumn = book.Make("terrain 0 autumn", 64, 64, &error);
+    const auto winter = book.Make("terrain 0 winter", 64, 64, &error);
+    ASSERT_TRUE(summer && autumn && winter) << error;
+    const Rgba s = summer->At(32, 32), a = autumn->At(32, 32), w = winter->At(32, 32);
+    EXPECT_GT(s.g, s.r);
+    EXPECT_GT(a.r, a.g) << "ochre";
+    EXPECT_GT(a.g, a.b);
+    EXPECT_LT(std::max({w.r, w.g, w.b}) - std::min({w.r, w.g, w.b}), 40) << "frost is nearly grey";
+    EXPECT_GT(w.r + w.g + w.b, s.r + s.g + s.b) << "and lighter";
+    // The forest takes each season's trees: the autumn forest's reddest pixel is the fall art's.
+    const auto forest = book.Make("terrain 1 autumn", 64, 64, &error);
+    ASSERT_TRUE(forest) << error;
+    int reddest = 0;
+    for (const Rgba& p : forest->fPixels) reddest = std::max(reddest, int(p.r) - int(p.g));
+    EXPECT_GT(reddest, 100);
+    // The sea is the same in every set.
+    const auto sea = book.Make("terrain 5", 64, 64, &error);
+    const auto autumnSea = book.Make("terrain 5 autumn", 64, 64, &error);
+    ASSERT_TRUE(sea && autumnSea) << error;
+    EXPECT_EQ(sea->fPixels, autumnSea->fPixels);
+    EXPECT_FALSE(book.Make("terrain 0 spring", 64, 64, &error)) << "an unknown season is refused";
+    fs::remove_all(folder);
+}
+
 TEST(IndustryRenderTest, MaskOutlinesTakeEverySecondRowsEnds)
 {
     // Eight rows holding one pixel at column 3: four rows counted, their left ends then their right ends.
