@@ -1,6 +1,7 @@
 // Pictures, static texts, edit and number texts, text panes and clusters.
 #include "framework/USmallViews.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 
@@ -116,6 +117,19 @@ void TPicture::Draw(const Rect& rect)
         return;
     }
     os::StretchCopy(image, image.Bounds(), *t.fImage, ToInt(global), os::RasterOp::kCopy, -1, &t.fClip);
+}
+
+void TPicture::DrawRows(int32_t firstRow, int32_t endRow, int32_t top)
+{
+    if (!fDib) return;
+    os::Image image = fDib->WrapImage();
+    if (image.IsEmpty() || endRow <= firstRow) return;
+    DrawTarget t = CurrentDrawTarget();
+    const Rect global = GetGlobalFrame();
+    const int32_t width = std::min<int32_t>(int32_t(image.Bounds().Width()), global.right - global.left);
+    const os::IntRect from{0, firstRow, width, endRow};
+    const os::IntRect to{global.left, global.top + top, global.left + width, global.top + top + endRow - firstRow};
+    os::StretchCopy(image, from, *t.fImage, to, os::RasterOp::kCopy, -1, &t.fClip);
 }
 
 TObject* TPicture::Clone() const

@@ -26,6 +26,9 @@ public:
     virtual void ReleasePicture();
     virtual void SetPicture(int16_t pictureId, bool redraw);
     void Draw(const Rect& rect) override;
+    // Copies a band of the picture's rows, unstretched, to the view's rows from `top` on (view
+    // coordinates): a view taller than its picture repeats a band instead of stretching the whole.
+    void DrawRows(int32_t firstRow, int32_t endRow, int32_t top);
     TObject* Clone() const override;
 };
 

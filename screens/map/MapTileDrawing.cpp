@@ -22,6 +22,7 @@ namespace {
 
 constexpr int32_t kTransparent = 16;
 constexpr uint8_t kWhiteIndex = 0;
+constexpr uint8_t kShadeIndex = 255; // black
 constexpr int32_t kLabelColour = 19;
 constexpr int32_t kMinorColourCode = 53;
 constexpr int32_t kZoneBoundaryCode = 60;
@@ -34,6 +35,13 @@ constexpr int32_t kFlagHeight = 6;
 constexpr int32_t kWorkingOrder = 4; // orders above this are jobs under way
 constexpr int32_t kLabelWorldWidth = 192;
 constexpr int32_t kLabelWorldHeight = 16;
+
+// Shades a tile's square by darkening every other pixel, as a screen of ink laid over it.
+void ShadeSquare(os::Image& strip, int32_t x, int32_t y)
+{
+    for (int32_t dy = 0; dy < 64; ++dy)
+        for (int32_t dx = (dy & 1); dx < 64; dx += 2) strip.SetPixel(x + dx, y + dy, kShadeIndex);
+}
 
 uint8_t PaletteOf(int32_t code)
 {
@@ -366,6 +374,9 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
     } else if (art && t.fZoneMarker >= 0 && t.fZoneMarker <= 17) {
         Blit(art->fCountryPictureB, 64 * t.fZoneMarker, 0, 64, 64, strip, x, y, true);
     }
+    // Choosing the capital's site: every tile the site mask refuses is shaded, so the places that can hold
+    // the capital stand out.
+    if (startSite && t.fHighlight != 0) ShadeSquare(strip, x, y);
 }
 
 void TMapDialog::RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y)

@@ -1,6 +1,7 @@
 #include "screens/map/UCitySiteView.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "framework/DisplayMgr.h"
 #include "framework/PaneBuilder.h"
@@ -112,7 +113,46 @@ void TCitySiteView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
     // A power whose capital already stands (one the computer placed) has nothing to choose.
     const int32_t power = fChoice.fPower;
     const TGreatPower* owner = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
-    if (ChoosingAtTheStart() && (!owner || !owner->IsCapitalUnplaced())) TSimMgr::PostStep();
+    if (ChoosingAtTheStart() && (!owner || !owner->IsCapitalUnplaced())) {
+        TSimMgr::PostStep();
+        return;
+    }
+    // The sites are marked now: the view opens on the power's land, on the site nearest its middle.
+    ComputeScrollLimits(power);
+    const int32_t site = SiteNearestTheMiddle(power);
+    if (site >= 0) CenterOnTile(site);
+}
+
+int32_t TCitySiteView::SiteNearestTheMiddle(int32_t power) const
+{
+    if (!gMapMgr) return -1;
+    // A land across the east-west seam counts its western columns after the eastern ones.
+    const bool straddles = gMapMgr->StraddlesSeam(power);
+    auto columnOf = [straddles](int32_t tile) {
+        const int32_t column = tile % kMapColumns;
+        return straddles && column < kMapColumns / 2 ? column + kMapColumns : column;
+    };
+    int64_t sumColumns = 0, sumRows = 0, count = 0;
+    for (int32_t tile = 0; tile < int32_t(gMapMgr->fTiles.size()); ++tile)
+        if (gMapMgr->fTiles[size_t(tile)].fOwner == power) {
+            sumColumns += columnOf(tile);
+            sumRows += tile / kMapColumns;
+            ++count;
+        }
+    if (count == 0) return -1;
+    const int64_t middleColumn = sumColumns / count, middleRow = sumRows / count;
+    int32_t best = -1, anyOwn = -1;
+    int64_t bestDistance = INT64_MAX;
+    for (int32_t tile = 0; tile < int32_t(gMapMgr->fTiles.size()); ++tile) {
+        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
+        if (t.fOwner != power) continue;
+        if (anyOwn < 0) anyOwn = tile;
+        if (t.fHighlight != 0) continue;
+        const int64_t dc = columnOf(tile) - middleColumn, dr = tile / kMapColumns - middleRow;
+        const int64_t distance = dc * dc + dr * dr;
+        if (distance < bestDistance) bestDistance = distance, best = tile;
+    }
+    return best >= 0 ? best : anyOwn;
 }
 
 void TCitySiteView::ScrollTo(int32_t column, int32_t row, int32_t flag)
@@ -138,6 +178,23 @@ void TCitySiteView::UpdateHoverFeedback()
 {
     // The map view draws the site's frame and area in the start-site mode.
     TMapDialog::UpdateHoverFeedback();
+    if (gInfoBar) gInfoBar->ShowText(HoverText(fHoverTile));
+}
+
+std::string TCitySiteView::HoverText(int32_t tile) const
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t) return {};
+    if (t->fOwner != fChoice.fPower || t->fTerrain == kSeaTerrain) return {};
+    std::string province;
+    gMapMgr->GetProvinceName(t->fProvince, province);
+    // A site the capital may take names its province; another tile of the power says why it may not.
+    if (t->fHighlight == 0) return province;
+    const bool capitalTerrain = IsCapitalTerrain(t->fTerrain);
+    const SiteRefusal why =
+        capitalTerrain && gMapMgr->CanHavePort(tile) ? SiteRefusal::kForeignWaters : SiteRefusal::kNoSeaAccess;
+    return province.empty() ? ListItemText(kListSiteRefusals, int32_t(why))
+                            : province + ": " + ListItemText(kListSiteRefusals, int32_t(why));
 }
 
 void TCitySiteView::Refuse(SiteRefusal refusal)

@@ -42,6 +42,12 @@ public:
     // The scroll limits from the local power's land: one column and row before its first, the greatest
     // column less 6 and row less 5 as the last view corner.
     void ComputeScrollLimits(int32_t power);
+    // The site the view opens on: the power's allowed site nearest the middle of its land (any of its
+    // tiles when none is allowed), -1 for a power without land.
+    int32_t SiteNearestTheMiddle(int32_t power) const;
+    // The info bar's text for the tile under the pointer: the province of an allowed site, why another
+    // tile of the power cannot hold the capital, nothing elsewhere.
+    std::string HoverText(int32_t tile) const;
 
     // The view manager hands the power's capital town (a TTown pointer).
     void SetUpDialog(const std::any& record, int32_t a, int32_t b) override;

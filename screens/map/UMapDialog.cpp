@@ -491,8 +491,8 @@ void TMapDialog::UpdateHoverFeedback()
     for (int16_t tile : fLastPreview) erase(tile);
 
     if (siteAllowed || (!startSite && (showFrame || mode == kMapModeEditor))) {
-        // The site frame is drawn in the pen's colour as it stands.
-        if (gViewMgr && !startSite) gViewMgr->SetForeColorCode(kPointerFrameCode);
+        // The site's frame is drawn in the pointer frame's colour, as every other frame on the map.
+        if (gViewMgr) gViewMgr->SetForeColorCode(kPointerFrameCode);
         int32_t x = 0;
         int32_t y = 0;
         ::TileToViewPoint(fHoverTile, origin, y, x, 1);

@@ -24,6 +24,11 @@ constexpr int32_t kIconWidth = 44;
 constexpr int32_t kIconHeight = 32;
 constexpr int32_t kFirstRowTop = 112;
 constexpr int32_t kRowMargin = 16;
+// The rows of the picture: the goods slate's band, repeated as the window grows, and the foot below it,
+// which holds the buttons once the window has grown.
+constexpr int32_t kBandTop = kFirstRowTop;
+constexpr int32_t kBandBottom = 136;
+constexpr int32_t kPictureHeight = 175;
 
 void MoveDown(TView* view, int32_t dy)
 {
@@ -38,6 +43,19 @@ void TPlaceCityDialog::SetUpDialog(const std::any& record, int32_t a, int32_t b)
     static const CitySiteChoice kNoSite;
     const CitySiteChoice* const* site = std::any_cast<const CitySiteChoice*>(&record);
     Setup(site && *site ? **site : kNoSite);
+}
+
+void TPlaceCityDialog::Draw(const Rect& rect)
+{
+    if (fSize.v <= kPictureHeight) {
+        TPicture::Draw(rect);
+        return;
+    }
+    DrawRows(0, kBandBottom, 0);
+    const int32_t foot = fSize.v - (kPictureHeight - kBandBottom);
+    for (int32_t y = kBandBottom; y < foot; y += kBandBottom - kBandTop)
+        DrawRows(kBandTop, std::min(kBandBottom, kBandTop + foot - y), y);
+    DrawRows(kBandBottom, kPictureHeight, foot);
 }
 
 void TPlaceCityDialog::Setup(const CitySiteChoice& site)

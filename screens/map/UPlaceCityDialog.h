@@ -22,5 +22,8 @@ public:
 
     // The record is the site choice (a pointer to it); anything else shows an empty site.
     void SetUpDialog(const std::any& record, int32_t a, int32_t b) override;
+    // The picture unstretched: its top with the title and the food line, its goods band repeated for
+    // each row the window grew by, its foot with the buttons.
+    void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TPlaceCityDialog(*this); }
 };

@@ -224,8 +224,13 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
             gViewMgr->SetCursor(fCursorId - kFirstMapCursor + kFirstCursorId);
     }
     if (fHoverTile != fLastHoverTile) {
-        PortFocus focus(this);
-        UpdateHoverFeedback();
+        // Drawn at once and handed to the window, so the frame shows before the next repaint.
+        DrawContext* dc = fHostWindow ? fHostWindow->GetDC() : nullptr;
+        {
+            PortFocus focus(this);
+            UpdateHoverFeedback();
+        }
+        if (dc) fHostWindow->ReleaseDC(dc);
     }
     fLastHoverTile = fHoverTile;
     fLastHoverProvince = fHoverProvince;

@@ -173,9 +173,9 @@ protected:
     // ---- The steps of a game ----
 
     // The start menu's random world: the seed text typed into the window its key button opens, the power
-    // picked by a click on its land in the preview, the normal level (the person chooses the capital's
-    // site), and OK.
-    bool MakeWorldAndPickPower(const std::string& seed, int16_t& power)
+    // picked by a click on its land in the preview, the level (0 Introductory ... 4 Nigh-On Impossible; from
+    // the normal level on the person chooses the capital's site), and OK.
+    bool MakeWorldAndPickPower(const std::string& seed, int16_t& power, int32_t level = 2)
     {
         if (!ClickPane("rand")) return Fail("the start menu has no random-map button");
         if (!RunUntil([] { return gMapMgr && gMapMgr->fMapMade && SetupScreen(); })) return Fail("no set-up screen");
@@ -198,7 +198,8 @@ protected:
         if (at.h < 0) return Fail("the power is not in the preview");
         ClickPoint(at);
         if (SetupScreen()->fChosenPower != power) return Fail("the click on the preview did not pick the power");
-        if (!ClickPane("dif2")) return Fail("no normal level on the set-up");
+        const char levelPane[5] = {'d', 'i', 'f', char('0' + level), 0};
+        if (!ClickPane(Four(levelPane))) return Fail("no such level on the set-up");
         if (!ClickPane("okay")) return Fail("no OK on the set-up");
         return true;
     }
@@ -545,10 +546,17 @@ protected:
         if (at.h < 0) return Fail("the army's province cannot be selected in view");
         ClickPoint(at);
         if (gArmyMgr->fSelectedProvince != from) return Fail("the click did not select the army");
-        at = FindOnMap(map, [&](int32_t tile, int32_t q) {
+        auto target = [&](int32_t tile, int32_t q) {
             const int code = gArmyMgr->ClassifyOrderClick(tile, q);
             return gMapMgr->GetTile(tile)->fProvince == to && (code == 3 || code == 4 || code == 5);
-        });
+        };
+        at = FindOnMap(map, target);
+        if (at.h < 0) {
+            // The target's province lies beyond the view: the map scrolled to it, as a person would.
+            frame->CenterOnTile(gMapMgr->GetProvince(to)->fCapitalTile);
+            Run(100);
+            at = FindOnMap(map, target);
+        }
         if (at.h < 0) return Fail("the army's target is not in view");
         ClickPoint(at);
         for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(from))
