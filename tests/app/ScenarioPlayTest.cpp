@@ -82,6 +82,36 @@ ScenarioFolder& Folder()
     return folder;
 }
 
+// The game's managers and hooks a scenario game in this process plays with, over the scenario's folder; the
+// running game is freed and everything put back when it goes.
+class ScenarioGameHooks {
+public:
+    ScenarioGameHooks() : fOldFolder(os::GameFolder())
+    {
+        os::SetGameFolder(Folder().fPath.string());
+        InstallGameMapMaker(true);
+        InstallArmyManager();
+        InstallComputerPlayers();
+        InstallNavy();
+    }
+    ~ScenarioGameHooks()
+    {
+        FreeRunningGame();
+        RemoveNavy();
+        RemoveArmyManager();
+        InstallComputerPlayers(false);
+        InstallGameMapMaker(false);
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+        gTurnEngineHooks.fMakeSeaZones = nullptr;
+        os::SetGameFolder(fOldFolder);
+    }
+    ScenarioGameHooks(const ScenarioGameHooks&) = delete;
+    ScenarioGameHooks& operator=(const ScenarioGameHooks&) = delete;
+
+private:
+    std::string fOldFolder;
+};
+
 std::string HashOf(const std::string& report)
 {
     const size_t at = report.find("\"hash\": \"");
@@ -148,12 +178,7 @@ TEST(ScenarioDataSetTest, OurScenarioHasItsMapScriptAndDescription)
 TEST(ScenarioGameTest, OurScenarioStartsAsItsScriptSays)
 {
     ASSERT_TRUE(Folder().fBuilt) << Folder().fError;
-    const std::string oldFolder = os::GameFolder();
-    os::SetGameFolder(Folder().fPath.string());
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
+    ScenarioGameHooks hooks;
     {
         THeadlessGame game;
         std::string error;
@@ -191,14 +216,6 @@ TEST(ScenarioGameTest, OurScenarioStartsAsItsScriptSays)
         EXPECT_EQ(result.fTurnsPlayed, 8);
         EXPECT_EQ(gSimMgr->GetTurn(), 68);
     }
-    FreeRunningGame();
-    RemoveNavy();
-    RemoveArmyManager();
-    InstallComputerPlayers(false);
-    InstallGameMapMaker(false);
-    gTurnEngineHooks.fMakeRandomMap = nullptr;
-    gTurnEngineHooks.fMakeSeaZones = nullptr;
-    os::SetGameFolder(oldFolder);
 }
 
 // A hundred turns of a computer-only game of our scenario: the technologies of its years come, every power
@@ -206,12 +223,7 @@ TEST(ScenarioGameTest, OurScenarioStartsAsItsScriptSays)
 TEST(ScenarioGameTest, AHundredTurnsOfOurScenarioBringItsTechnologiesCiviliansAndRails)
 {
     ASSERT_TRUE(Folder().fBuilt) << Folder().fError;
-    const std::string oldFolder = os::GameFolder();
-    os::SetGameFolder(Folder().fPath.string());
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
+    ScenarioGameHooks hooks;
     {
         THeadlessGame game;
         std::string error;
@@ -267,14 +279,6 @@ TEST(ScenarioGameTest, AHundredTurnsOfOurScenarioBringItsTechnologiesCiviliansAn
         EXPECT_GT(railTiles(), railsAtStart);
         EXPECT_EQ(firstCouncilTurn, 120); // 1845
     }
-    FreeRunningGame();
-    RemoveNavy();
-    RemoveArmyManager();
-    InstallComputerPlayers(false);
-    InstallGameMapMaker(false);
-    gTurnEngineHooks.fMakeRandomMap = nullptr;
-    gTurnEngineHooks.fMakeSeaZones = nullptr;
-    os::SetGameFolder(oldFolder);
 }
 
 // The program itself: a computer-only game of our scenario run off headless, the same both times.
@@ -309,13 +313,8 @@ TEST(ScenarioGameTest, TheProgramWritesASavedGamesWorldAsAStartStateScript)
     const fs::path dump = Folder().fPath / "dump";
     fs::create_directories(dump);
     const fs::path save = dump / "game.sav";
-    const std::string oldFolder = os::GameFolder();
-    os::SetGameFolder(Folder().fPath.string());
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
     {
+        ScenarioGameHooks hooks;
         THeadlessGame game;
         std::string error;
         ASSERT_TRUE(game.NewScenarioGame(0, 2, &error)) << error;
@@ -323,12 +322,6 @@ TEST(ScenarioGameTest, TheProgramWritesASavedGamesWorldAsAStartStateScript)
         game.RunTurns(1, result, AutoPlayOptions{});
         ASSERT_TRUE(SaveGameToFile(save.string(), &error)) << error;
     }
-    FreeRunningGame();
-    RemoveNavy();
-    RemoveArmyManager();
-    InstallComputerPlayers(false);
-    InstallGameMapMaker(false);
-    os::SetGameFolder(oldFolder);
 
     const fs::path start = fs::current_path();
     fs::current_path(dump);
