@@ -255,7 +255,7 @@ std::vector<PictureProblem> CheckPictures(const std::vector<WantedPicture>& want
     };
     std::map<int32_t, Asked> asked;
     for (const WantedPicture& w : wanted) {
-        auto [it, fresh] = asked.try_emplace(w.fNumber, Asked{w.fWhere, w.fButton});
+        auto [it, fresh] = asked.try_emplace(w.fNumber, Asked{w.fWhere, w.fButton, 0, false, {}, {}});
         Asked& a = it->second;
         if (!fresh) ++a.fOthers;
         a.fButton = a.fButton || w.fButton;

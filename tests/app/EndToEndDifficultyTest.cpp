@@ -124,7 +124,9 @@ TEST_P(EndToEndDifficultyTest, TheFirstTurnsReachTheMapWithTheCapitalOnTheOwnCoa
 
     EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
     const int32_t capital = gGreatPowers[power]->fCapitalTile;
-    if (chosen >= 0) EXPECT_EQ(capital, chosen) << "the capital stands where it was placed";
+    if (chosen >= 0) {
+        EXPECT_EQ(capital, chosen) << "the capital stands where it was placed";
+    }
     const TileRec* t = gMapMgr->GetTile(capital);
     ASSERT_NE(t, nullptr);
     EXPECT_EQ(t->fOwner, power) << "the capital is on the power's own land";

@@ -20,6 +20,7 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
 #include "tests/app/GameFolderFixture.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -318,8 +319,9 @@ TEST_F(GameHooksTest, ASavedGameTheHeadlessProgramCannotOpenIsNamedAndEndsItWith
         SCOPED_TRACE(c.what);
         const std::string full = fGame + "/" + c.path;
         std::unique_ptr<testpipe::PipeRescuer> pipe;
-        if (c.make == RefusedSaveCase::kJunk)
+        if (c.make == RefusedSaveCase::kJunk) {
             ASSERT_TRUE(os::WriteWholeFile(full, std::vector<uint8_t>(kSavedGameHeaderSize + 16, 'x')));
+        }
         if (c.make == RefusedSaveCase::kHuge) {
             ASSERT_TRUE(os::WriteWholeFile(full, std::vector<uint8_t>(16, 'x')));
             ASSERT_EQ(::truncate(full.c_str(), int64_t(40) << 30), 0);
@@ -348,7 +350,9 @@ TEST_F(GameHooksTest, ASavedGameTheHeadlessProgramCannotOpenIsNamedAndEndsItWith
             EXPECT_EQ(why, "'" + std::string(c.path) +
                                "': This file is not a saved game of this game, and cannot be loaded.");
         EXPECT_EQ(printed, "talvorensia: " + why + "\n");
-        if (pipe) EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+        if (pipe) {
+            EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
+        }
     }
     EXPECT_EQ(MissingFileMessage("Save/none.tlv"), UnreadableFileMessage("Save/none.tlv"));
     EXPECT_EQ(RefusedFileMessage("Save/junk.tlv"), UnreadableFileMessage("Save/junk.tlv"));
@@ -659,8 +663,12 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
     for (const auto& c : kCases) {
         SCOPED_TRACE(c.what);
         std::system(("rm -rf '" + fGame + "/Save'").c_str());
-        if (c.file) ASSERT_TRUE(os::WriteWholeFile(fGame + "/" + c.file, std::vector<uint8_t>{'x'}));
-        if (c.folder) ASSERT_TRUE(os::MakeDirectories(fGame + "/" + c.folder));
+        if (c.file) {
+            ASSERT_TRUE(os::WriteWholeFile(fGame + "/" + c.file, std::vector<uint8_t>{'x'}));
+        }
+        if (c.folder) {
+            ASSERT_TRUE(os::MakeDirectories(fGame + "/" + c.folder));
+        }
         boxes.fTexts.clear();
         SetSaveTitle("Lost Cause");
         EXPECT_FALSE(SaveGameToSlot(3, "slot"));
@@ -682,18 +690,9 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
     const std::vector<uint8_t> kept = FileBytes("Save/slot3.tlv");
     gSimMgr->NextTurn(); // the game has moved on since
     {
-        struct sigaction ignore {
-        }, previous{};
-        ignore.sa_handler = SIG_IGN;
-        ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-        rlimit oldLimit{};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-        rlimit small = oldLimit;
-        small.rlim_cur = 4096;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        FileSizeLimit fullDisk(4096);
+        ASSERT_TRUE(fullDisk.InForce());
         const bool saved = SaveGameToSlot(3, "slot");
-        ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-        ::sigaction(SIGXFSZ, &previous, nullptr);
         EXPECT_FALSE(saved);
     }
     ASSERT_EQ(boxes.fTexts.size(), 1u);

@@ -2,6 +2,7 @@
 #include "oslayer/Fs.h"
 #include "oslayer/File.h"
 #include "oslayer/ResMod.h"
+#include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
 
 #include <gtest/gtest.h>
@@ -159,22 +160,15 @@ TEST_F(FsTest, WriteReplacesAndReadsBack)
 TEST_F(FsTest, FailedWriteKeepsTheOldFile)
 {
     Make("Save/old.sav", "old contents");
-    // A file size limit makes the write fail part way, as a full disk would.
-    struct sigaction ignore {
-    }, previous{};
-    ignore.sa_handler = SIG_IGN;
-    ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
-    rlimit oldLimit{};
-    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
-    rlimit small = oldLimit;
-    small.rlim_cur = 4096;
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
     const std::vector<uint8_t> big(100000, 0xAB);
     std::string error;
     os::WriteFailure why = os::WriteFailure::kNone;
-    const bool written = os::WriteWholeFile("save/OLD.sav", big, &error, &why);
-    ::setrlimit(RLIMIT_FSIZE, &oldLimit);
-    ::sigaction(SIGXFSZ, &previous, nullptr);
+    bool written = true;
+    {
+        FileSizeLimit fullDisk(4096); // the write fails part way, as on a full disk
+        ASSERT_TRUE(fullDisk.InForce());
+        written = os::WriteWholeFile("save/OLD.sav", big, &error, &why);
+    }
 
     EXPECT_FALSE(written);
     EXPECT_EQ(why, os::WriteFailure::kDiskFull);

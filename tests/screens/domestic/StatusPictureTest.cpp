@@ -49,7 +49,9 @@ TEST(StatusRankingTest, TheExchangeSortRanksFilledPositionsFirstAndLargestFirst)
         RankStatusPositions(values, countries);
         EXPECT_EQ(countries, c.fRankedCountries);
         for (size_t i = 0; i < values.size(); ++i)
-            if (countries[i] != -1) EXPECT_EQ(values[i], c.fRankedValues[i]) << i;
+            if (countries[i] != -1) {
+                EXPECT_EQ(values[i], c.fRankedValues[i]) << i;
+            }
     }
 }
 
@@ -160,7 +162,9 @@ TEST_F(StatusPictureTest, TheSetUpShowsTheOverallStandingOfThePowersInPlayUnscal
         int32_t sum = 0;
         for (int32_t figure : gDiplomacyMgr->fStandings[size_t(country)]) sum += figure;
         EXPECT_EQ(status->fBarValues[size_t(j)], sum) << "mode 0 shows the sum as it is";
-        if (j > 0) EXPECT_LE(status->fBarValues[size_t(j)], status->fBarValues[size_t(j - 1)]);
+        if (j > 0) {
+            EXPECT_LE(status->fBarValues[size_t(j)], status->fBarValues[size_t(j - 1)]);
+        }
         auto* portrait = dynamic_cast<TPicture*>(fTree->FindSubView(MakeFourCC("pic0") + FourCC(j)));
         ASSERT_NE(portrait, nullptr);
         EXPECT_EQ(portrait->fPictureId, kStatusPortraitBase + country);

@@ -1,0 +1,36 @@
+// A small limit on the size of the files this process writes, standing for a full disk: a write past it
+// fails part way (the signal it would raise is ignored). The old limit and signal handling come back when
+// it goes. It refuses root as well, where a folder's permissions would not.
+#pragma once
+
+#include <csignal>
+#include <sys/resource.h>
+
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        fSignalSet = ::sigaction(SIGXFSZ, &ignore, &fOldSignal) == 0;
+        if (::getrlimit(RLIMIT_FSIZE, &fOldLimit) != 0) return;
+        rlimit small = fOldLimit;
+        small.rlim_cur = bytes;
+        fLimitSet = ::setrlimit(RLIMIT_FSIZE, &small) == 0;
+    }
+    ~FileSizeLimit()
+    {
+        if (fLimitSet) ::setrlimit(RLIMIT_FSIZE, &fOldLimit);
+        if (fSignalSet) ::sigaction(SIGXFSZ, &fOldSignal, nullptr);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+    bool InForce() const { return fSignalSet && fLimitSet; }
+
+private:
+    struct sigaction fOldSignal {};
+    rlimit fOldLimit{};
+    bool fSignalSet = false;
+    bool fLimitSet = false;
+};
