@@ -2,7 +2,8 @@
 # gtest_discover_tests does for single cases). A suite's cases share one process, so its start-up and its
 # SetUpTestSuite are paid once; a failure still names the case in the GoogleTest output CTest shows. A suite
 # of more than MAX_CASES cases is split into parts of at most that many, so no one test runs for long.
-# In: EXECUTABLE, WORKDIR, OUT (the CTest include file written), TIMEOUT and MAX_CASES.
+# In: EXECUTABLE, WORKDIR, OUT (the CTest include file written), TIMEOUT, MAX_CASES and PROPERTIES (more
+# CTest properties for every suite, as "NAME VALUE ..." text; may be empty).
 execute_process(COMMAND "${EXECUTABLE}" --gtest_list_tests
                 WORKING_DIRECTORY "${WORKDIR}"
                 RESULT_VARIABLE result OUTPUT_VARIABLE listing ERROR_VARIABLE errors TIMEOUT 120)
@@ -37,7 +38,7 @@ macro(tv_add_suite_test name filter)
   string(APPEND script
          "add_test([==[${name}]==] [==[${EXECUTABLE}]==] [==[--gtest_filter=${filter}]==])\n"
          "set_tests_properties([==[${name}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKDIR}]==]"
-         " TIMEOUT ${TIMEOUT})\n")
+         " TIMEOUT ${TIMEOUT} ${PROPERTIES})\n")
 endmacro()
 foreach(suite IN LISTS suites)
   string(MAKE_C_IDENTIFIER "${suite}" key)

@@ -23,7 +23,7 @@ function(tv_library name dir)
 endfunction()
 
 # One GoogleTest executable per test folder; each suite is one CTest test (cmake/TvDiscoverSuites.cmake) run
-# in the folder's build directory.
+# in the folder's build directory. TV_SUITE_PROPERTIES, when set, are CTest properties every suite gets.
 function(tv_test_folder name dir)
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${dir}/*.cpp)
   if(NOT srcs)
@@ -37,7 +37,7 @@ function(tv_test_folder name dir)
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
-            -DOUT=${suites} -DTIMEOUT=600 -DMAX_CASES=30
+            -DOUT=${suites} -DTIMEOUT=600 -DMAX_CASES=30 "-DPROPERTIES=${TV_SUITE_PROPERTIES}"
             -P ${PROJECT_SOURCE_DIR}/cmake/TvDiscoverSuites.cmake
     BYPRODUCTS ${suites} VERBATIM)
   # Read by CTest; until the executable is linked there is nothing to read.

@@ -13,26 +13,51 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 
 class GameFolderTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        // CTest builds one game folder for the whole run (tests/tools/TestGameFolder.cmake) and names it
+        // here; each test copies it, so none can damage it. Run directly, a suite builds its own.
+        if (const char* shared = std::getenv("TV_TEST_GAME_FOLDER"); shared && os::DirectoryExists(shared)) {
+            sMaster = shared;
+            sOwnMaster = false;
+            return;
+        }
         char pattern[] = "/tmp/tv_app_data_XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
         sMaster = pattern;
-        tools::BuildOptions options;
-        options.fSources = std::string(TV_SOURCE_DIR) + "/data";
-        options.fOut = sMaster;
-        // Without the system's fonts the game still starts (text falls back to box glyphs).
-        options.fCopyFonts = os::DirectoryExists(options.fFontFolder + "/dejavu");
-        std::string error;
-        ASSERT_TRUE(tools::BuildDataSet(options, nullptr, &error)) << error;
+        sOwnMaster = true;
+        // In a child process, as the data-set builder runs for a player: the builder makes worlds of its
+        // own, and the game under test must start from a process that has made none.
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            tools::BuildOptions options;
+            options.fSources = std::string(TV_SOURCE_DIR) + "/data";
+            options.fOut = sMaster;
+            // Without the system's fonts the game still starts (text falls back to box glyphs).
+            options.fCopyFonts = os::DirectoryExists(options.fFontFolder + "/dejavu");
+            std::string error;
+            const bool built = tools::BuildDataSet(options, nullptr, &error);
+            if (!built) std::fprintf(stderr, "the data set was not built: %s\n", error.c_str());
+            std::fflush(stderr);
+            ::_exit(built ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the data-set builder failed";
     }
-    static void TearDownTestSuite() { std::system(("rm -rf '" + sMaster + "'").c_str()); }
+    static void TearDownTestSuite()
+    {
+        if (sOwnMaster) std::system(("rm -rf '" + sMaster + "'").c_str());
+    }
 
     void SetUp() override
     {
@@ -67,6 +92,7 @@ protected:
     os::SettingsKey Settings() const { return os::SettingsKey("Orvane", "Talvorensia"); }
 
     static inline std::string sMaster;
+    static inline bool sOwnMaster = false;
     std::string fGame;
     std::string fOldFolder;
 };
