@@ -220,9 +220,9 @@ void TArmyMission::RemoveUnit(TMilitaryUnit* unit, bool)
 
 void TArmyMission::ReleaseMobileUnits()
 {
-    const std::vector<TMilitaryUnit*> units = fUnits;
-    for (TMilitaryUnit* u : units)
-        if (u->GetUnitClass() != kGarrisonClass) RemoveUnit(u, false);
+    // From the back, so a removal leaves the units still to look at where they are.
+    for (size_t i = fUnits.size(); i-- > 0;)
+        if (fUnits[i]->GetUnitClass() != kGarrisonClass) RemoveUnit(fUnits[i], false);
 }
 
 bool TArmyMission::ReleaseForces()
@@ -239,9 +239,9 @@ TMission* TArmyMission::NextMission()
 void TArmyMission::ResolveReadForces()
 {
     // A unit that passed to another country is no longer the mission's.
-    const std::vector<TMilitaryUnit*> units = fUnits;
-    for (TMilitaryUnit* u : units)
-        if (u->fOwner != fOwner) RemoveUnit(u, false);
+    for (size_t i = fUnits.size(); i-- > 0;)
+        if (fUnits[i]->fOwner != fOwner) RemoveUnit(fUnits[i], false);
+    if (fPendingUnits.empty()) return;
     std::vector<int16_t> pending;
     pending.swap(fPendingUnits);
     const TCountry* c = fOwner >= 0 && fOwner < kNumCountries ? gCountries[fOwner] : nullptr;
@@ -587,10 +587,13 @@ int TInvadeMission::GetTransportNeed() const
     ForceNeeds needs{};
     const ArmyVector present = PresentStrength();
     for (int k = 0; k < 5; ++k) needs[size_t(k)] = int32_t(std::trunc(fRequirements[size_t(k)] - present[size_t(k)]));
+    // The prices stay as they are through the estimate: the table of what can be bought is made once.
+    ArmyBuildTable table;
+    MakeArmyBuildTable(fOwner, table);
     int bought = 0;
     BuildChoice choice;
-    for (int i = 0; i < kMaxUnitsChosen && ChooseUnitToBuild(fOwner, needs, nullptr, choice); ++i)
-        if (!choice.fIsShip) bought += GetKindArmsCost(choice.fKind);
+    for (int i = 0; i < kMaxUnitsChosen && ChooseArmyUnitToBuild(table, needs, choice); ++i)
+        bought += GetKindArmsCost(choice.fKind);
     return std::max(carried, bought);
 }
 

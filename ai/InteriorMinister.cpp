@@ -898,6 +898,8 @@ void TPlanningInteriorMinister::RunCivilians()
     const std::vector<uint8_t> port = MakePortDistanceMap(tiles);
     TallyResources(tiles, rail);
     if (fTownTarget == -1) ChooseTownToConnect(rail, port);
+    std::vector<TownSite> sites;
+    bool sitesTallied = false;
     while (fTownTarget == -1) {
         int best = -1;
         for (int c = 0; c < kNumCommodities; ++c)
@@ -905,7 +907,9 @@ void TPlanningInteriorMinister::RunCivilians()
                 (best < 0 || fResourceWeight[size_t(c)] > fResourceWeight[size_t(best)]))
                 best = c;
         if (best < 0) break;
-        ChooseTownSiteFor(best, tiles, rail, port);
+        if (!sitesTallied) TallyTownSites(tiles, rail, port, sites);
+        sitesTallied = true;
+        ChooseTownSiteFor(best, sites);
         if (fTownTarget == -1) fResourceWeight[size_t(best)] = 0;
     }
     if (fTownTarget == -1) {
@@ -998,12 +1002,10 @@ void TPlanningInteriorMinister::ChooseTownToConnect(const std::vector<uint8_t>& 
     }
 }
 
-void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<int>& tiles,
-                                                  const std::vector<uint8_t>& rail,
-                                                  const std::vector<uint8_t>& port)
+void TPlanningInteriorMinister::TallyTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& rail,
+                                               const std::vector<uint8_t>& port, std::vector<TownSite>& sites)
 {
-    int best = -1;
-    int32_t bestValue = 0;
+    sites.clear();
     for (int t : tiles) {
         if (InTownArea(t)) continue;
         const uint8_t g = At(rail, t);
@@ -1016,11 +1018,19 @@ void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<int>&
         for (int16_t n : around)
             if (const TileRec* rec = gMapMgr->GetTile(n); rec && (rec->fFlags & kTownFlag)) nearTown = true;
         if (nearTown) continue;
-        const SiteTally tally = TallySiteOutput(t, fPower, canPort);
-        if (tally[size_t(c)] == 0) continue;
-        const int32_t value = RateTownSite(t, tally, canPort);
+        sites.push_back({t, canPort, TallySiteOutput(t, fPower, canPort)});
+    }
+}
+
+void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<TownSite>& sites)
+{
+    int best = -1;
+    int32_t bestValue = 0;
+    for (const TownSite& site : sites) {
+        if (site.fTally[size_t(c)] == 0) continue;
+        const int32_t value = RateTownSite(site.fTile, site.fTally, site.fPort);
         if (best < 0 || value > bestValue) {
-            best = t;
+            best = site.fTile;
             bestValue = value;
         }
     }

@@ -110,8 +110,16 @@ public:
     // The civilian phase.
     void TallyResources(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap);
     void ChooseTownToConnect(const std::vector<uint8_t>& railMap, const std::vector<uint8_t>& portMap);
-    void ChooseTownSiteFor(int c, const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
-                           const std::vector<uint8_t>& portMap);
+    // A place a town could be founded on this phase, with what it would gather there.
+    struct TownSite {
+        int fTile = -1;
+        bool fPort = false;
+        SiteTally fTally{};
+    };
+    // The sites are tallied once a phase; each raw material tried then looks only at them.
+    void TallyTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
+                        const std::vector<uint8_t>& portMap, std::vector<TownSite>& sites);
+    void ChooseTownSiteFor(int c, const std::vector<TownSite>& sites);
     int32_t RateTownSite(int tile, const std::array<int16_t, 23>& tally, bool port);
     void SendEngineer(TCivUnit& engineer, const std::vector<uint8_t>& railMap,
                       const std::vector<uint8_t>& portMap);

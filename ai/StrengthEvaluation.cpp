@@ -335,6 +335,46 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
     return true;
 }
 
+void MakeArmyBuildTable(int country, ArmyBuildTable& out)
+{
+    out.fCount = 0;
+    for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
+        const int cls = GetKindUnitClass(kind);
+        if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
+        if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
+        ArmyBuildTable::Entry& e = out.fEntries[size_t(out.fCount++)];
+        e.fKind = kind;
+        e.fCost = std::max(1.0f, UnitKindPurchaseCost(country, kind, false));
+        for (int k = 0; k < 5; ++k) e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+    }
+}
+
+bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, BuildChoice& out)
+{
+    out = BuildChoice{};
+    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
+    const ArmyBuildTable::Entry* best = nullptr;
+    float bestScore = 0;
+    float bestSum = 0;
+    for (int i = 0; i < table.fCount; ++i) {
+        const ArmyBuildTable::Entry& e = table.fEntries[size_t(i)];
+        float sum = 0;
+        for (int k = 0; k < 5; ++k)
+            if (needs[size_t(k)] > 0) sum += float(e.fPercent[size_t(k)]) * float(needs[size_t(k)]);
+        if (sum <= 0) continue;
+        const float score = sum / e.fCost;
+        if (!best || score > bestScore) {
+            best = &e;
+            bestScore = score;
+            bestSum = sum;
+        }
+    }
+    if (!best) return false;
+    out = {false, false, best->fKind, bestSum};
+    for (int k = 0; k < 5; ++k) needs[size_t(k)] -= best->fPercent[size_t(k)];
+    return true;
+}
+
 void InstallStrengthMeasures(bool install)
 {
     gProvinceThreatStrength = install ? &HookThreat : nullptr;
