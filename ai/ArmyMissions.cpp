@@ -587,13 +587,38 @@ int TInvadeMission::GetTransportNeed() const
     ForceNeeds needs{};
     const ArmyVector present = PresentStrength();
     for (int k = 0; k < 5; ++k) needs[size_t(k)] = int32_t(std::trunc(fRequirements[size_t(k)] - present[size_t(k)]));
-    // The prices stay as they are through the estimate: the table of what can be bought is made once.
+    // The prices stay as they are through the estimate: the table of what can be bought is made once. The
+    // estimate is asked for again and again with the same shortfall and prices (each ship handed to the
+    // beachhead): the last answers are kept, keyed by all they depend on.
+    struct Estimate {
+        ArmyBuildTable fTable;
+        ForceNeeds fNeeds{};
+        int fBought = 0;
+    };
+    static std::array<Estimate, 8> sEstimates{};
+    static size_t sNextEstimate = 0;
     ArmyBuildTable table;
     MakeArmyBuildTable(fOwner, table);
+    auto sameTable = [&table](const ArmyBuildTable& t) {
+        if (t.fCount != table.fCount) return false;
+        for (int i = 0; i < t.fCount; ++i) {
+            const ArmyBuildTable::Entry& a = t.fEntries[size_t(i)];
+            const ArmyBuildTable::Entry& b = table.fEntries[size_t(i)];
+            if (a.fKind != b.fKind || a.fCost != b.fCost || a.fPercent != b.fPercent) return false;
+        }
+        return true;
+    };
+    for (const Estimate& e : sEstimates)
+        if (e.fTable.fCount > 0 && e.fNeeds == needs && sameTable(e.fTable)) return std::max(carried, e.fBought);
+    Estimate& fresh = sEstimates[sNextEstimate];
+    sNextEstimate = (sNextEstimate + 1) % sEstimates.size();
+    fresh.fTable = table;
+    fresh.fNeeds = needs;
     int bought = 0;
     BuildChoice choice;
     for (int i = 0; i < kMaxUnitsChosen && ChooseArmyUnitToBuild(table, needs, choice); ++i)
         bought += GetKindArmsCost(choice.fKind);
+    fresh.fBought = bought;
     return std::max(carried, bought);
 }
 
