@@ -825,7 +825,8 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakeDistanceMap(const std::vecto
                                                                 const std::array<bool, 8>& passable)
 {
     std::vector<uint8_t> map(size_t(kNumTiles), 0);
-    std::vector<int> frontier;
+    std::vector<int>& frontier = fFrontier;
+    frontier.clear();
     for (int t : seeds)
         if (IsValidTile(t) && map[size_t(t)] == 0) {
             map[size_t(t)] = 1;
@@ -891,14 +892,15 @@ void TPlanningInteriorMinister::RunCivilians()
     if (!power) return;
     power->TGreatPower::RunCivilianTurn();
     if (!gMapMgr || !gMapMgr->IsAllocated() || !power->fCity) return;
-    std::vector<int> tiles;
+    std::vector<int>& tiles = fOwnTiles;
+    tiles.clear();
     for (int t = 0; t < kNumTiles; ++t)
         if (gMapMgr->fTiles[size_t(t)].fOwner == fPower) tiles.push_back(t);
     const std::vector<uint8_t> rail = MakeRailDistanceMap(tiles);
     const std::vector<uint8_t> port = MakePortDistanceMap(tiles);
     TallyResources(tiles, rail);
     if (fTownTarget == -1) ChooseTownToConnect(rail, port);
-    std::vector<TownSite> sites;
+    std::vector<TownSite>& sites = fTownSites;
     bool sitesTallied = false;
     while (fTownTarget == -1) {
         int best = -1;

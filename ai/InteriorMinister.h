@@ -138,6 +138,11 @@ private:
     static bool IsIndex(int c) { return c >= 0 && c < 23; }
     int16_t& Want(int n) { return fWant[size_t(n)]; }
     std::vector<uint8_t> MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable);
+
+    // Working lists of the civilian phase, kept so that a turn reuses their room (not saved).
+    std::vector<int> fOwnTiles;
+    std::vector<int> fFrontier;
+    std::vector<TownSite> fTownSites;
 };
 
 // The four personalities: each fills the plan lists its own way.

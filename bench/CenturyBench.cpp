@@ -7,7 +7,9 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <new>
 
 #include "ai/TAutoGreatPower.h"
@@ -101,12 +103,12 @@ void BM_Century(benchmark::State& state)
         }
     }
     state.counters["turns"] = double(result.fTurnsPlayed);
-    // The hash in two halves: a counter holds a double, exact only to 53 bits.
-    state.counters["hash_hi"] = double(result.fStateHash >> 32);
-    state.counters["hash_lo"] = double(result.fStateHash & 0xFFFFFFFFu);
+    // The hash goes into the label: a counter holds a double, exact only to 53 bits.
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.fStateHash));
+    state.SetLabel(std::string(seed) + " hash " + hash);
 }
-BENCHMARK(BM_Century)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)
-    ->ReportAggregatesOnly(false)->DisplayAggregatesOnly(true);
+BENCHMARK(BM_Century)->DenseRange(0, 5)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 // One turn per iteration of a game under way (its first 20 turns played before), with the allocations of
 // the turn, in all and in the phases where the computer powers do their work.
