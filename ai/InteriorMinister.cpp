@@ -814,6 +814,19 @@ bool InTownArea(int tile)
     return gMapMgr->GetServiceNumber(tile) != -1;
 }
 
+// Whether the tile or one of its neighbours (a town's area) has the resource in one of its slots.
+bool AreaHoldsResource(int tile, int resource)
+{
+    auto holds = [resource](int t) {
+        const TileRec* rec = gMapMgr->GetTile(t);
+        return rec && (rec->fResource[0] == resource || rec->fResource[1] == resource);
+    };
+    if (holds(tile)) return true;
+    for (int d = 0; d < kNumDirections; ++d)
+        if (holds(GetNeighborTile(tile, d))) return true;
+    return false;
+}
+
 uint8_t At(const std::vector<uint8_t>& map, int tile)
 {
     return IsValidTile(tile) && size_t(tile) < map.size() ? map[size_t(tile)] : 0;
@@ -901,7 +914,7 @@ void TPlanningInteriorMinister::RunCivilians()
     TallyResources(tiles, rail);
     if (fTownTarget == -1) ChooseTownToConnect(rail, port);
     std::vector<TownSite>& sites = fTownSites;
-    bool sitesTallied = false;
+    bool sitesFound = false;
     while (fTownTarget == -1) {
         int best = -1;
         for (int c = 0; c < kNumCommodities; ++c)
@@ -909,8 +922,8 @@ void TPlanningInteriorMinister::RunCivilians()
                 (best < 0 || fResourceWeight[size_t(c)] > fResourceWeight[size_t(best)]))
                 best = c;
         if (best < 0) break;
-        if (!sitesTallied) TallyTownSites(tiles, rail, port, sites);
-        sitesTallied = true;
+        if (!sitesFound) FindTownSites(tiles, rail, port, sites);
+        sitesFound = true;
         ChooseTownSiteFor(best, sites);
         if (fTownTarget == -1) fResourceWeight[size_t(best)] = 0;
     }
@@ -1004,8 +1017,8 @@ void TPlanningInteriorMinister::ChooseTownToConnect(const std::vector<uint8_t>& 
     }
 }
 
-void TPlanningInteriorMinister::TallyTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& rail,
-                                               const std::vector<uint8_t>& port, std::vector<TownSite>& sites)
+void TPlanningInteriorMinister::FindTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& rail,
+                                              const std::vector<uint8_t>& port, std::vector<TownSite>& sites)
 {
     sites.clear();
     for (int t : tiles) {
@@ -1020,15 +1033,22 @@ void TPlanningInteriorMinister::TallyTownSites(const std::vector<int>& tiles, co
         for (int16_t n : around)
             if (const TileRec* rec = gMapMgr->GetTile(n); rec && (rec->fFlags & kTownFlag)) nearTown = true;
         if (nearTown) continue;
-        sites.push_back({t, canPort, TallySiteOutput(t, fPower, canPort)});
+        sites.push_back({t, canPort, false, {}});
     }
 }
 
-void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<TownSite>& sites)
+void TPlanningInteriorMinister::ChooseTownSiteFor(int c, std::vector<TownSite>& sites)
 {
     int best = -1;
     int32_t bestValue = 0;
-    for (const TownSite& site : sites) {
+    for (TownSite& site : sites) {
+        // A town gathers a raw material only from a tile of its area holding it (fish also off a port's
+        // coast): a site whose area holds none would tally 0 of it.
+        if (IsRawMaterial(c) && !(c == kFish && site.fPort) && !AreaHoldsResource(site.fTile, c)) continue;
+        if (!site.fTallied) {
+            site.fTally = TallySiteOutput(site.fTile, fPower, site.fPort);
+            site.fTallied = true;
+        }
         if (site.fTally[size_t(c)] == 0) continue;
         const int32_t value = RateTownSite(site.fTile, site.fTally, site.fPort);
         if (best < 0 || value > bestValue) {

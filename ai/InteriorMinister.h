@@ -110,16 +110,18 @@ public:
     // The civilian phase.
     void TallyResources(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap);
     void ChooseTownToConnect(const std::vector<uint8_t>& railMap, const std::vector<uint8_t>& portMap);
-    // A place a town could be founded on this phase, with what it would gather there.
+    // A place a town could be founded on this phase, with what it would gather there once tallied.
     struct TownSite {
         int fTile = -1;
         bool fPort = false;
+        bool fTallied = false;
         SiteTally fTally{};
     };
-    // The sites are tallied once a phase; each raw material tried then looks only at them.
-    void TallyTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
-                        const std::vector<uint8_t>& portMap, std::vector<TownSite>& sites);
-    void ChooseTownSiteFor(int c, const std::vector<TownSite>& sites);
+    // The sites are found once a phase; each raw material tried then looks only at them, and a site is
+    // tallied (once) only when its area holds that material at all.
+    void FindTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
+                       const std::vector<uint8_t>& portMap, std::vector<TownSite>& sites);
+    void ChooseTownSiteFor(int c, std::vector<TownSite>& sites);
     int32_t RateTownSite(int tile, const std::array<int16_t, 23>& tally, bool port);
     void SendEngineer(TCivUnit& engineer, const std::vector<uint8_t>& railMap,
                       const std::vector<uint8_t>& portMap);
