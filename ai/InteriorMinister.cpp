@@ -834,10 +834,10 @@ uint8_t At(const std::vector<uint8_t>& map, int tile)
 
 } // namespace
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds,
-                                                                const std::array<bool, 8>& passable)
+void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
+                                                std::vector<uint8_t>& map)
 {
-    std::vector<uint8_t> map(size_t(kNumTiles), 0);
+    map.assign(size_t(kNumTiles), 0);
     std::vector<int>& frontier = fFrontier;
     frontier.clear();
     for (int t : seeds)
@@ -858,15 +858,15 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakeDistanceMap(const std::vecto
             frontier.push_back(n);
         }
     }
-    return map;
 }
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakeRailDistanceMap(const std::vector<int>& tiles)
+void TPlanningInteriorMinister::MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out)
 {
     TGreatPower* power = Power();
     std::vector<uint8_t> connected;
     if (power) power->MarkConnectedTowns(&connected);
-    std::vector<int> seeds;
+    std::vector<int>& seeds = fSeeds;
+    seeds.clear();
     for (int t : tiles)
         if (At(connected, t)) seeds.push_back(t);
     std::array<bool, 8> passable = {true,
@@ -877,10 +877,10 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakeRailDistanceMap(const std::v
                                     false,
                                     true,
                                     true};
-    return MakeDistanceMap(seeds, passable);
+    MakeDistanceMap(seeds, passable, out);
 }
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tiles)
+void TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out)
 {
     std::array<bool, 8> passable = {true,
                                     true,
@@ -890,13 +890,14 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakePortDistanceMap(const std::v
                                     false,
                                     true,
                                     true};
-    std::vector<int> seeds;
+    std::vector<int>& seeds = fSeeds;
+    seeds.clear();
     for (int t : tiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         if (!InTownArea(t) && rec.fTerrain < 8 && passable[rec.fTerrain] && gMapMgr->HasOpenSeaAccess(t))
             seeds.push_back(t);
     }
-    return MakeDistanceMap(seeds, passable);
+    MakeDistanceMap(seeds, passable, out);
 }
 
 void TPlanningInteriorMinister::RunCivilians()
@@ -909,8 +910,10 @@ void TPlanningInteriorMinister::RunCivilians()
     tiles.clear();
     for (int t = 0; t < kNumTiles; ++t)
         if (gMapMgr->fTiles[size_t(t)].fOwner == fPower) tiles.push_back(t);
-    const std::vector<uint8_t> rail = MakeRailDistanceMap(tiles);
-    const std::vector<uint8_t> port = MakePortDistanceMap(tiles);
+    MakeRailDistanceMap(tiles, fRailMap);
+    MakePortDistanceMap(tiles, fPortMap);
+    const std::vector<uint8_t>& rail = fRailMap;
+    const std::vector<uint8_t>& port = fPortMap;
     TallyResources(tiles, rail);
     if (fTownTarget == -1) ChooseTownToConnect(rail, port);
     std::vector<TownSite>& sites = fTownSites;
@@ -1228,7 +1231,8 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     TGreatPower* power = Power();
     if (!power) return;
     RequestMissingCivilians();
-    std::vector<int> candidates;
+    std::vector<int>& candidates = fJobTiles;
+    candidates.clear();
     auto addAround = [&](int tile, bool sameArea) {
         if (!IsValidTile(tile)) return;
         candidates.push_back(tile);
@@ -1246,7 +1250,9 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     addAround(fTownTarget, false);
     for (int t = 0; t < kNumTiles; ++t)
         if (gMapMgr->fTiles[size_t(t)].fLandBuyer == fPower) candidates.push_back(t);
-    const std::vector<TCivUnit*> units = power->fCivilians;
+    // The civilians as they stand before any is given work (a copy kept from turn to turn).
+    std::vector<TCivUnit*>& units = fIdleCivilians;
+    units.assign(power->fCivilians.begin(), power->fCivilians.end());
     for (TCivUnit* unit : units) {
         if (unit->fKind == kEngineer || unit->fOrder != 0) continue;
         for (int t : candidates) {

@@ -130,8 +130,9 @@ public:
     void AssignCivilianJobs();
     void RequestMissingCivilians();
     void WorkMinorLands();
-    std::vector<uint8_t> MakeRailDistanceMap(const std::vector<int>& tiles);
-    std::vector<uint8_t> MakePortDistanceMap(const std::vector<int>& tiles);
+    // Distances (1 on a seed, 0 out of reach) over the power's land into `out`.
+    void MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
+    void MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
 
     TGreatPower* Power() const { return GetOwner(); }
     TCity* City() const;
@@ -139,12 +140,18 @@ public:
 private:
     static bool IsIndex(int c) { return c >= 0 && c < 23; }
     int16_t& Want(int n) { return fWant[size_t(n)]; }
-    std::vector<uint8_t> MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable);
+    void MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
+                         std::vector<uint8_t>& out);
 
     // Working lists of the civilian phase, kept so that a turn reuses their room (not saved).
     std::vector<int> fOwnTiles;
     std::vector<int> fFrontier;
+    std::vector<int> fSeeds;
+    std::vector<uint8_t> fRailMap;
+    std::vector<uint8_t> fPortMap;
     std::vector<TownSite> fTownSites;
+    std::vector<int> fJobTiles;
+    std::vector<TCivUnit*> fIdleCivilians;
 };
 
 // The four personalities: each fills the plan lists its own way.
