@@ -220,9 +220,9 @@ void TArmyMission::RemoveUnit(TMilitaryUnit* unit, bool)
 
 void TArmyMission::ReleaseMobileUnits()
 {
-    const std::vector<TMilitaryUnit*> units = fUnits;
-    for (TMilitaryUnit* u : units)
-        if (u->GetUnitClass() != kGarrisonClass) RemoveUnit(u, false);
+    // From the back, so a removal leaves the units still to look at where they are.
+    for (size_t i = fUnits.size(); i-- > 0;)
+        if (fUnits[i]->GetUnitClass() != kGarrisonClass) RemoveUnit(fUnits[i], false);
 }
 
 bool TArmyMission::ReleaseForces()
@@ -239,9 +239,9 @@ TMission* TArmyMission::NextMission()
 void TArmyMission::ResolveReadForces()
 {
     // A unit that passed to another country is no longer the mission's.
-    const std::vector<TMilitaryUnit*> units = fUnits;
-    for (TMilitaryUnit* u : units)
-        if (u->fOwner != fOwner) RemoveUnit(u, false);
+    for (size_t i = fUnits.size(); i-- > 0;)
+        if (fUnits[i]->fOwner != fOwner) RemoveUnit(fUnits[i], false);
+    if (fPendingUnits.empty()) return;
     std::vector<int16_t> pending;
     pending.swap(fPendingUnits);
     const TCountry* c = fOwner >= 0 && fOwner < kNumCountries ? gCountries[fOwner] : nullptr;
@@ -587,10 +587,38 @@ int TInvadeMission::GetTransportNeed() const
     ForceNeeds needs{};
     const ArmyVector present = PresentStrength();
     for (int k = 0; k < 5; ++k) needs[size_t(k)] = int32_t(std::trunc(fRequirements[size_t(k)] - present[size_t(k)]));
+    // The prices stay as they are through the estimate: the table of what can be bought is made once. The
+    // estimate is asked for again and again with the same shortfall and prices (each ship handed to the
+    // beachhead): the last answers are kept, keyed by all they depend on.
+    struct Estimate {
+        ArmyBuildTable fTable;
+        ForceNeeds fNeeds{};
+        int fBought = 0;
+    };
+    static std::array<Estimate, 8> sEstimates{};
+    static size_t sNextEstimate = 0;
+    ArmyBuildTable table;
+    MakeArmyBuildTable(fOwner, table);
+    auto sameTable = [&table](const ArmyBuildTable& t) {
+        if (t.fCount != table.fCount) return false;
+        for (int i = 0; i < t.fCount; ++i) {
+            const ArmyBuildTable::Entry& a = t.fEntries[size_t(i)];
+            const ArmyBuildTable::Entry& b = table.fEntries[size_t(i)];
+            if (a.fKind != b.fKind || a.fCost != b.fCost || a.fPercent != b.fPercent) return false;
+        }
+        return true;
+    };
+    for (const Estimate& e : sEstimates)
+        if (e.fTable.fCount > 0 && e.fNeeds == needs && sameTable(e.fTable)) return std::max(carried, e.fBought);
+    Estimate& fresh = sEstimates[sNextEstimate];
+    sNextEstimate = (sNextEstimate + 1) % sEstimates.size();
+    fresh.fTable = table;
+    fresh.fNeeds = needs;
     int bought = 0;
     BuildChoice choice;
-    for (int i = 0; i < kMaxUnitsChosen && ChooseUnitToBuild(fOwner, needs, nullptr, choice); ++i)
-        if (!choice.fIsShip) bought += GetKindArmsCost(choice.fKind);
+    for (int i = 0; i < kMaxUnitsChosen && ChooseArmyUnitToBuild(table, needs, choice); ++i)
+        bought += GetKindArmsCost(choice.fKind);
+    fresh.fBought = bought;
     return std::max(carried, bought);
 }
 

@@ -74,19 +74,25 @@ float Urgency(const TMission& m)
     return m.fValue != 0 ? open / m.fValue : 0.0f;
 }
 
+// A candidate for a hand-out and its urgency, kept until the mission takes a force.
+struct UrgentMission {
+    TMission* fMission = nullptr;
+    float fUrgency = 0;
+};
+
 // The pick among the candidates, in list order, by urgency and priority.
-TMission* Neediest(const std::vector<TMission*>& candidates)
+UrgentMission* Neediest(std::vector<UrgentMission>& candidates)
 {
-    TMission* pick = nullptr;
-    for (TMission* c : candidates) {
+    UrgentMission* pick = nullptr;
+    for (UrgentMission& c : candidates) {
         if (!pick) {
-            pick = c;
+            pick = &c;
             continue;
         }
-        const float uc = Urgency(*c);
-        const float up = Urgency(*pick);
-        if (uc > 0 && c->fPriority < pick->fPriority) pick = c;
-        else if ((up <= 0 || pick->fPriority >= c->fPriority) && uc > up) pick = c;
+        const float uc = c.fUrgency;
+        const float up = pick->fUrgency;
+        if (uc > 0 && c.fMission->fPriority < pick->fMission->fPriority) pick = &c;
+        else if ((up <= 0 || pick->fMission->fPriority >= c.fMission->fPriority) && uc > up) pick = &c;
     }
     return pick;
 }
@@ -301,46 +307,55 @@ void TAutoGreatPower::SelectActiveMissions()
 void TAutoGreatPower::AssignForces()
 {
     for (TMission* m : fMissions) m->ReleaseForces();
+    // A hand-out changes only the mission that takes the force, so every other candidate's urgency is
+    // kept from the round before; the candidates and their urgencies live in buffers kept between turns.
+    static std::vector<UrgentMission> candidates;
     // Ships: the neediest naval mission takes the free ship that suits it best, until none is left.
+    candidates.clear();
+    for (TMission* m : fMissions)
+        if (m->AsNavyMission() && !m->fSuspended) candidates.push_back({m, Urgency(*m)});
     for (;;) {
-        std::vector<TMission*> candidates;
-        for (TMission* m : fMissions)
-            if (m->AsNavyMission() && !m->fSuspended) candidates.push_back(m);
-        TMission* pick = Neediest(candidates);
+        UrgentMission* pick = Neediest(candidates);
         if (!pick) break;
+        TMission* mission = pick->fMission;
         ForceNeeds needs{};
-        const int total = pick->AddForceNeeds(needs, false);
+        const int total = mission->AddForceNeeds(needs, false);
         const std::array<float, 9> weights = Weights(needs, float(total));
         TShip* best = nullptr;
         float bestValue = 0;
         for (TShip* s = gFirstShip; s; s = s->fNext) {
             if (s->fOwner != fID || s->fMission) continue;
-            const float value = pick->ShipSuitability(*s, weights.data());
+            const float value = mission->ShipSuitability(*s, weights.data());
             if (!best || value > bestValue) {
                 best = s;
                 bestValue = value;
             }
         }
         if (!best) break;
-        pick->AddShip(best, true);
+        mission->AddShip(best, true);
         if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+        pick->fUrgency = Urgency(*mission);
     }
     // Units, the same way; an army mission with open needs may take the place of one that needs no army.
+    candidates.clear();
+    for (TMission* m : fMissions)
+        if (m->AsArmyMission() && !m->fSuspended) candidates.push_back({m, Urgency(*m)});
     for (;;) {
-        std::vector<TMission*> candidates;
-        TMission* first = nullptr;
-        for (TMission* m : fMissions) {
-            if (!m->AsArmyMission() || m->fSuspended) continue;
-            candidates.push_back(m);
-            if (!first && Urgency(*m) > 0 && (ForceMask(*m) & kArmyBit)) first = m;
-        }
-        TMission* pick = Neediest(candidates);
+        UrgentMission* pick = Neediest(candidates);
         if (!pick) break;
-        if (first && pick->fPriority >= first->fPriority && !(ForceMask(*pick) & kArmyBit) &&
-            RatioOf(*pick) < RatioOf(*first))
-            pick = first;
+        const TMission* first = nullptr;
+        for (const UrgentMission& c : candidates)
+            if (c.fUrgency > 0 && (ForceMask(*c.fMission) & kArmyBit)) {
+                first = c.fMission;
+                break;
+            }
+        if (first && pick->fMission->fPriority >= first->fPriority && !(ForceMask(*pick->fMission) & kArmyBit) &&
+            RatioOf(*pick->fMission) < RatioOf(*first))
+            pick = &*std::find_if(candidates.begin(), candidates.end(),
+                                  [first](const UrgentMission& c) { return c.fMission == first; });
+        TMission* mission = pick->fMission;
         ForceNeeds needs{};
-        pick->AddForceNeeds(needs, false);
+        mission->AddForceNeeds(needs, false);
         float total = 0;
         for (int32_t& n : needs) {
             n = std::max(0, n);
@@ -352,15 +367,16 @@ void TAutoGreatPower::AssignForces()
         float bestValue = 0;
         for (TMilitaryUnit* unit : fUnits) {
             if (unit->fMission) continue;
-            const float value = pick->UnitSuitability(*unit, weights.data());
+            const float value = mission->UnitSuitability(*unit, weights.data());
             if (!best || value > bestValue) {
                 best = unit;
                 bestValue = value;
             }
         }
         if (!best) break;
-        pick->AddUnit(best, true);
+        mission->AddUnit(best, true);
         if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+        pick->fUrgency = Urgency(*mission);
     }
 }
 

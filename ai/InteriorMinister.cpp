@@ -814,6 +814,19 @@ bool InTownArea(int tile)
     return gMapMgr->GetServiceNumber(tile) != -1;
 }
 
+// Whether the tile or one of its neighbours (a town's area) has the resource in one of its slots.
+bool AreaHoldsResource(int tile, int resource)
+{
+    auto holds = [resource](int t) {
+        const TileRec* rec = gMapMgr->GetTile(t);
+        return rec && (rec->fResource[0] == resource || rec->fResource[1] == resource);
+    };
+    if (holds(tile)) return true;
+    for (int d = 0; d < kNumDirections; ++d)
+        if (holds(GetNeighborTile(tile, d))) return true;
+    return false;
+}
+
 uint8_t At(const std::vector<uint8_t>& map, int tile)
 {
     return IsValidTile(tile) && size_t(tile) < map.size() ? map[size_t(tile)] : 0;
@@ -821,11 +834,12 @@ uint8_t At(const std::vector<uint8_t>& map, int tile)
 
 } // namespace
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds,
-                                                                const std::array<bool, 8>& passable)
+void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
+                                                std::vector<uint8_t>& map)
 {
-    std::vector<uint8_t> map(size_t(kNumTiles), 0);
-    std::vector<int> frontier;
+    map.assign(size_t(kNumTiles), 0);
+    std::vector<int>& frontier = fFrontier;
+    frontier.clear();
     for (int t : seeds)
         if (IsValidTile(t) && map[size_t(t)] == 0) {
             map[size_t(t)] = 1;
@@ -844,15 +858,15 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakeDistanceMap(const std::vecto
             frontier.push_back(n);
         }
     }
-    return map;
 }
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakeRailDistanceMap(const std::vector<int>& tiles)
+void TPlanningInteriorMinister::MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out)
 {
     TGreatPower* power = Power();
     std::vector<uint8_t> connected;
     if (power) power->MarkConnectedTowns(&connected);
-    std::vector<int> seeds;
+    std::vector<int>& seeds = fSeeds;
+    seeds.clear();
     for (int t : tiles)
         if (At(connected, t)) seeds.push_back(t);
     std::array<bool, 8> passable = {true,
@@ -863,10 +877,10 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakeRailDistanceMap(const std::v
                                     false,
                                     true,
                                     true};
-    return MakeDistanceMap(seeds, passable);
+    MakeDistanceMap(seeds, passable, out);
 }
 
-std::vector<uint8_t> TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tiles)
+void TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out)
 {
     std::array<bool, 8> passable = {true,
                                     true,
@@ -876,13 +890,14 @@ std::vector<uint8_t> TPlanningInteriorMinister::MakePortDistanceMap(const std::v
                                     false,
                                     true,
                                     true};
-    std::vector<int> seeds;
+    std::vector<int>& seeds = fSeeds;
+    seeds.clear();
     for (int t : tiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         if (!InTownArea(t) && rec.fTerrain < 8 && passable[rec.fTerrain] && gMapMgr->HasOpenSeaAccess(t))
             seeds.push_back(t);
     }
-    return MakeDistanceMap(seeds, passable);
+    MakeDistanceMap(seeds, passable, out);
 }
 
 void TPlanningInteriorMinister::RunCivilians()
@@ -891,13 +906,18 @@ void TPlanningInteriorMinister::RunCivilians()
     if (!power) return;
     power->TGreatPower::RunCivilianTurn();
     if (!gMapMgr || !gMapMgr->IsAllocated() || !power->fCity) return;
-    std::vector<int> tiles;
+    std::vector<int>& tiles = fOwnTiles;
+    tiles.clear();
     for (int t = 0; t < kNumTiles; ++t)
         if (gMapMgr->fTiles[size_t(t)].fOwner == fPower) tiles.push_back(t);
-    const std::vector<uint8_t> rail = MakeRailDistanceMap(tiles);
-    const std::vector<uint8_t> port = MakePortDistanceMap(tiles);
+    MakeRailDistanceMap(tiles, fRailMap);
+    MakePortDistanceMap(tiles, fPortMap);
+    const std::vector<uint8_t>& rail = fRailMap;
+    const std::vector<uint8_t>& port = fPortMap;
     TallyResources(tiles, rail);
     if (fTownTarget == -1) ChooseTownToConnect(rail, port);
+    std::vector<TownSite>& sites = fTownSites;
+    bool sitesFound = false;
     while (fTownTarget == -1) {
         int best = -1;
         for (int c = 0; c < kNumCommodities; ++c)
@@ -905,7 +925,9 @@ void TPlanningInteriorMinister::RunCivilians()
                 (best < 0 || fResourceWeight[size_t(c)] > fResourceWeight[size_t(best)]))
                 best = c;
         if (best < 0) break;
-        ChooseTownSiteFor(best, tiles, rail, port);
+        if (!sitesFound) FindTownSites(tiles, rail, port, sites);
+        sitesFound = true;
+        ChooseTownSiteFor(best, sites);
         if (fTownTarget == -1) fResourceWeight[size_t(best)] = 0;
     }
     if (fTownTarget == -1) {
@@ -998,12 +1020,10 @@ void TPlanningInteriorMinister::ChooseTownToConnect(const std::vector<uint8_t>& 
     }
 }
 
-void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<int>& tiles,
-                                                  const std::vector<uint8_t>& rail,
-                                                  const std::vector<uint8_t>& port)
+void TPlanningInteriorMinister::FindTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& rail,
+                                              const std::vector<uint8_t>& port, std::vector<TownSite>& sites)
 {
-    int best = -1;
-    int32_t bestValue = 0;
+    sites.clear();
     for (int t : tiles) {
         if (InTownArea(t)) continue;
         const uint8_t g = At(rail, t);
@@ -1016,11 +1036,26 @@ void TPlanningInteriorMinister::ChooseTownSiteFor(int c, const std::vector<int>&
         for (int16_t n : around)
             if (const TileRec* rec = gMapMgr->GetTile(n); rec && (rec->fFlags & kTownFlag)) nearTown = true;
         if (nearTown) continue;
-        const SiteTally tally = TallySiteOutput(t, fPower, canPort);
-        if (tally[size_t(c)] == 0) continue;
-        const int32_t value = RateTownSite(t, tally, canPort);
+        sites.push_back({t, canPort, false, {}});
+    }
+}
+
+void TPlanningInteriorMinister::ChooseTownSiteFor(int c, std::vector<TownSite>& sites)
+{
+    int best = -1;
+    int32_t bestValue = 0;
+    for (TownSite& site : sites) {
+        // A town gathers a raw material only from a tile of its area holding it (fish also off a port's
+        // coast): a site whose area holds none would tally 0 of it.
+        if (IsRawMaterial(c) && !(c == kFish && site.fPort) && !AreaHoldsResource(site.fTile, c)) continue;
+        if (!site.fTallied) {
+            site.fTally = TallySiteOutput(site.fTile, fPower, site.fPort);
+            site.fTallied = true;
+        }
+        if (site.fTally[size_t(c)] == 0) continue;
+        const int32_t value = RateTownSite(site.fTile, site.fTally, site.fPort);
         if (best < 0 || value > bestValue) {
-            best = t;
+            best = site.fTile;
             bestValue = value;
         }
     }
@@ -1196,7 +1231,8 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     TGreatPower* power = Power();
     if (!power) return;
     RequestMissingCivilians();
-    std::vector<int> candidates;
+    std::vector<int>& candidates = fJobTiles;
+    candidates.clear();
     auto addAround = [&](int tile, bool sameArea) {
         if (!IsValidTile(tile)) return;
         candidates.push_back(tile);
@@ -1214,7 +1250,9 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     addAround(fTownTarget, false);
     for (int t = 0; t < kNumTiles; ++t)
         if (gMapMgr->fTiles[size_t(t)].fLandBuyer == fPower) candidates.push_back(t);
-    const std::vector<TCivUnit*> units = power->fCivilians;
+    // The civilians as they stand before any is given work (a copy kept from turn to turn).
+    std::vector<TCivUnit*>& units = fIdleCivilians;
+    units.assign(power->fCivilians.begin(), power->fCivilians.end());
     for (TCivUnit* unit : units) {
         if (unit->fKind == kEngineer || unit->fOrder != 0) continue;
         for (int t : candidates) {

@@ -110,8 +110,18 @@ public:
     // The civilian phase.
     void TallyResources(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap);
     void ChooseTownToConnect(const std::vector<uint8_t>& railMap, const std::vector<uint8_t>& portMap);
-    void ChooseTownSiteFor(int c, const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
-                           const std::vector<uint8_t>& portMap);
+    // A place a town could be founded on this phase, with what it would gather there once tallied.
+    struct TownSite {
+        int fTile = -1;
+        bool fPort = false;
+        bool fTallied = false;
+        SiteTally fTally{};
+    };
+    // The sites are found once a phase; each raw material tried then looks only at them, and a site is
+    // tallied (once) only when its area holds that material at all.
+    void FindTownSites(const std::vector<int>& tiles, const std::vector<uint8_t>& railMap,
+                       const std::vector<uint8_t>& portMap, std::vector<TownSite>& sites);
+    void ChooseTownSiteFor(int c, std::vector<TownSite>& sites);
     int32_t RateTownSite(int tile, const std::array<int16_t, 23>& tally, bool port);
     void SendEngineer(TCivUnit& engineer, const std::vector<uint8_t>& railMap,
                       const std::vector<uint8_t>& portMap);
@@ -120,8 +130,9 @@ public:
     void AssignCivilianJobs();
     void RequestMissingCivilians();
     void WorkMinorLands();
-    std::vector<uint8_t> MakeRailDistanceMap(const std::vector<int>& tiles);
-    std::vector<uint8_t> MakePortDistanceMap(const std::vector<int>& tiles);
+    // Distances (1 on a seed, 0 out of reach) over the power's land into `out`.
+    void MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
+    void MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
 
     TGreatPower* Power() const { return GetOwner(); }
     TCity* City() const;
@@ -129,7 +140,18 @@ public:
 private:
     static bool IsIndex(int c) { return c >= 0 && c < 23; }
     int16_t& Want(int n) { return fWant[size_t(n)]; }
-    std::vector<uint8_t> MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable);
+    void MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
+                         std::vector<uint8_t>& out);
+
+    // Working lists of the civilian phase, kept so that a turn reuses their room (not saved).
+    std::vector<int> fOwnTiles;
+    std::vector<int> fFrontier;
+    std::vector<int> fSeeds;
+    std::vector<uint8_t> fRailMap;
+    std::vector<uint8_t> fPortMap;
+    std::vector<TownSite> fTownSites;
+    std::vector<int> fJobTiles;
+    std::vector<TCivUnit*> fIdleCivilians;
 };
 
 // The four personalities: each fills the plan lists its own way.

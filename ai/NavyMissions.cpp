@@ -237,6 +237,7 @@ void TNavyMission::ResolveReadForces()
     // A ship taken by another power is no longer the mission's.
     for (size_t i = fShips.size(); i-- > 0;)
         if (fShips[i].fShip->fOwner != fOwner) RemoveShip(fShips[i].fShip, false);
+    if (fPendingShips.empty()) return;
     std::vector<int16_t> pending;
     pending.swap(fPendingShips);
     for (int16_t position : pending)

@@ -111,14 +111,24 @@ void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
 
 void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
 {
+    // The missions weigh every unit many times a turn: the kinds' percentages are looked up in a table made
+    // once rather than worked out each time.
+    static const auto kPercent = [] {
+        std::array<std::array<float, kNumScaledAttributes>, kNumUnitKinds + 1> table{};
+        for (int kind = 0; kind < kNumUnitKinds; ++kind)
+            for (int a = 0; a < kNumScaledAttributes; ++a)
+                table[size_t(kind)][size_t(a)] = float(GetKindAttributePercent(kind, a));
+        return table; // the last row, all 0, stands for a kind outside the table
+    }();
+    const auto& percent = kPercent[size_t(unit.fKind >= 0 && unit.fKind < kNumUnitKinds ? unit.fKind : kNumUnitKinds)];
     const float s = float(unit.fStrength) / kFullStrength;
     const float g = s * (1.0f + 0.1f * float(unit.fExperience / 100)) * weight;
-    const float t = 1.0f + 0.0001f * float(unit.GetAttributePercent(5)) * provinceWeight;
-    v[0] += float(unit.GetAttributePercent(0)) * s * g * t;
-    v[1] += float(unit.GetAttributePercent(1)) * g * t;
-    v[2] += float(unit.GetAttributePercent(2)) * g;
-    v[3] += float(unit.GetAttributePercent(3)) * g;
-    v[4] += float(unit.GetAttributePercent(4)) * g * t;
+    const float t = 1.0f + 0.0001f * percent[5] * provinceWeight;
+    v[0] += percent[0] * s * g * t;
+    v[1] += percent[1] * g * t;
+    v[2] += percent[2] * g;
+    v[3] += percent[3] * g;
+    v[4] += percent[4] * g * t;
 }
 
 float HostileNavyStrengthInZone(int country, const TZone* zone)
@@ -332,6 +342,46 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
     } else {
         for (int k = 0; k < 5; ++k) needs[size_t(k)] -= GetKindAttributePercent(out.fKind, k);
     }
+    return true;
+}
+
+void MakeArmyBuildTable(int country, ArmyBuildTable& out)
+{
+    out.fCount = 0;
+    for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
+        const int cls = GetKindUnitClass(kind);
+        if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
+        if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
+        ArmyBuildTable::Entry& e = out.fEntries[size_t(out.fCount++)];
+        e.fKind = kind;
+        e.fCost = std::max(1.0f, UnitKindPurchaseCost(country, kind, false));
+        for (int k = 0; k < 5; ++k) e.fPercent[size_t(k)] = GetKindAttributePercent(kind, k);
+    }
+}
+
+bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, BuildChoice& out)
+{
+    out = BuildChoice{};
+    if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
+    const ArmyBuildTable::Entry* best = nullptr;
+    float bestScore = 0;
+    float bestSum = 0;
+    for (int i = 0; i < table.fCount; ++i) {
+        const ArmyBuildTable::Entry& e = table.fEntries[size_t(i)];
+        float sum = 0;
+        for (int k = 0; k < 5; ++k)
+            if (needs[size_t(k)] > 0) sum += float(e.fPercent[size_t(k)]) * float(needs[size_t(k)]);
+        if (sum <= 0) continue;
+        const float score = sum / e.fCost;
+        if (!best || score > bestScore) {
+            best = &e;
+            bestScore = score;
+            bestSum = sum;
+        }
+    }
+    if (!best) return false;
+    out = {false, false, best->fKind, bestSum};
+    for (int k = 0; k < 5; ++k) needs[size_t(k)] -= best->fPercent[size_t(k)];
     return true;
 }
 

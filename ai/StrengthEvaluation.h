@@ -80,6 +80,22 @@ struct BuildChoice {
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out);
 
+// The new army units a country can buy, with their prices, gathered once for a run of choices in which
+// prices and technology stay as they are.
+struct ArmyBuildTable {
+    struct Entry {
+        int fKind = -1;
+        float fCost = 1;
+        std::array<int32_t, 5> fPercent{};
+    };
+    std::array<Entry, 30> fEntries{};
+    int fCount = 0;
+};
+void MakeArmyBuildTable(int country, ArmyBuildTable& out);
+// ChooseUnitToBuild without upgrades, for a need record whose naval entries are all 0 or below: the same
+// choice, from the table.
+bool ChooseArmyUnitToBuild(const ArmyBuildTable& table, ForceNeeds& needs, BuildChoice& out);
+
 // Installs the strength measures where the rest of the game asks for them (the advisers' threat
 // warnings); false removes them.
 void InstallStrengthMeasures(bool install = true);

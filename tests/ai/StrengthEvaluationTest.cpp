@@ -118,4 +118,36 @@ TEST_F(StrengthWorldTest, ThreatAndExposure)
     EXPECT_GT(ProvinceArmyStrength(3), 0.0f);
 }
 
+// The transport estimate chooses from a table of prices made once: run to exhaustion, it makes the same
+// choices, in the same order, as the full choice does on a shortfall without naval entries.
+TEST_F(StrengthWorldTest, TheArmyBuildTableChoosesAsTheFullChoiceDoes)
+{
+    for (int kind = 0; kind < kNumUnitKinds; ++kind) fWorld.fWorld.fTech.fUnitKindAvail[size_t(kA)][size_t(kind)] = 1;
+    ArmyBuildTable table;
+    MakeArmyBuildTable(kA, table);
+    ASSERT_GT(table.fCount, 1);
+    const ForceNeeds shortfalls[] = {
+        {400, 300, 50, 20, 10, 0, 0, 0, 0},
+        {0, 0, 900, 0, 0, 0, 0, 0, 0},
+        {1200, -50, 0, 300, 75, 0, 0, 0, 0},
+        {1, 1, 1, 1, 1, 0, 0, 0, 0},
+        {-5, -5, -5, -5, -5, 0, 0, 0, 0}, // nothing wanted: no choice at all
+    };
+    for (const ForceNeeds& start : shortfalls) {
+        ForceNeeds viaTable = start;
+        ForceNeeds viaChoice = start;
+        for (int step = 0; step < 200; ++step) {
+            BuildChoice fromTable, full;
+            const bool a = ChooseArmyUnitToBuild(table, viaTable, fromTable);
+            const bool b = ChooseUnitToBuild(kA, viaChoice, nullptr, full);
+            ASSERT_EQ(a, b) << start[0] << " step " << step;
+            if (!a) break;
+            EXPECT_FALSE(full.fIsShip);
+            EXPECT_EQ(fromTable.fKind, full.fKind) << start[0] << " step " << step;
+            EXPECT_FLOAT_EQ(fromTable.fValue, full.fValue);
+            EXPECT_EQ(viaTable, viaChoice);
+        }
+    }
+}
+
 } // namespace
