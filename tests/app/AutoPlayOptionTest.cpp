@@ -173,7 +173,8 @@ TEST(AutoPlayOptionTest, AWarsRunIsAtWarFromTheStartAndRepeats)
     }
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     EXPECT_EQ(reports[0], reports[1]);
-    EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6, 7,"), std::string::npos) << reports[0];
+    // The great powers only: the minor nations (7 and up) stay at peace.
+    EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6]"), std::string::npos) << reports[0];
 }
 
 TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
@@ -181,7 +182,7 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     AutoPlayResult result;
     result.fFinalTurn = 12;
     result.fStateHash = 0x00ab0000000000cdull;
-    result.fTotals = {3, 0, 2, 1, 2, 1, {0, 1, 2}};
+    result.fTotals = {3, 0, 0, 0, 0, 2, 1, 2, 1, {0, 1, 2}};
     result.fComputer.fPurchasesByTurn = {0, 3};
     result.fComputer.fMissionsStaffed = 14;
     PowerSummary first;
