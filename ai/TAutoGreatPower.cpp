@@ -191,18 +191,47 @@ void TAutoGreatPower::CreateInitialMissions()
         SetProvinceCandidate(province, 1);
         AddMission(kMissionTypeDefend, province, -1, -1);
     }
-    // Sea control next to the home port, when the port zone has a neighbour; then the escort at home.
-    if (const TPortZone* home = FindPortZoneByOwnerTile(fID)) {
-        const int neighbour = FirstNeighbourOfHomePort(fID);
-        if (neighbour >= 0) {
-            SetZoneMark(neighbour, 1);
-            AddMission(kMissionTypeDefend, -1, neighbour, -1);
-        }
-        const int own = GetZoneNumber(home);
-        SetZoneMark(own, 1);
-        AddMission(kMissionTypeDefend, -1, own, -1);
-    }
+    CreateHomeSeaMissions();
     AddMission(kMissionTypeScattered, -1, -1, -1);
+}
+
+void TAutoGreatPower::CreateHomeSeaMissions()
+{
+    // The home port is founded with the capital, after the power is made: the missions come with the
+    // first port, once (the home zone's mark stays 2 from then on, and is saved).
+    const TPortZone* home = FindPortZoneByOwnerTile(fID);
+    const int own = home ? GetZoneNumber(home) : -1;
+    if (own < 0 || own >= kNumZoneMarks || fZoneMarks[size_t(own)] == 2) return;
+    // Sea control next to the home port, when the port zone has a neighbour; then the escort at home.
+    const int neighbour = FirstNeighbourOfHomePort(fID);
+    if (neighbour >= 0) {
+        SetZoneMark(neighbour, 1);
+        AddMission(kMissionTypeDefend, -1, neighbour, -1);
+    }
+    SetZoneMark(own, 1);
+    AddMission(kMissionTypeDefend, -1, own, -1);
+}
+
+bool TAutoGreatPower::HasMission(int type, int province, int zone) const
+{
+    return std::any_of(fMissions.begin(), fMissions.end(),
+                       [&](const TMission* m) { return m->Matches(type, province, zone); });
+}
+
+void TAutoGreatPower::MadePeaceWith(int country)
+{
+    // The attacks and invasions aimed at the former enemy end with the war; left alive they would
+    // declare it again at once.
+    for (auto it = fMissions.begin(); it != fMissions.end();) {
+        TMission* mission = *it;
+        if (mission->fOpponent != country || !mission->AsArmyMission()) {
+            ++it;
+            continue;
+        }
+        it = fMissions.erase(it);
+        if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
+        TObject::Free(mission);
+    }
 }
 
 void TAutoGreatPower::FreeAllMissions()
@@ -273,6 +302,7 @@ void TAutoGreatPower::RunCivilianTurn()
 void TAutoGreatPower::RunMilitaryTurn()
 {
     TGreatPower::RunMilitaryTurn();
+    if (fCity) CreateHomeSeaMissions();
     if (fCity && fDefenceMinister) fDefenceMinister->RunMilitaryTurn();
 }
 
@@ -323,7 +353,8 @@ void TAutoGreatPower::AddIncomingOffer(int country, int code)
 void TAutoGreatPower::AddProvince(int province)
 {
     TGreatPower::AddProvince(province);
-    if (!IsProvince(province)) return;
+    // A nation's province that passes to its great power keeps the defence it had in the empire.
+    if (!IsProvince(province) || HasMission(kMissionTypeDefend, province, -1)) return;
     SetProvinceCandidate(province, 1);
     AddMission(kMissionTypeDefend, province, -1, -1);
 }

@@ -35,6 +35,11 @@ public:
     // Missions: the one way they enter the list, the first ones of a new power, and their end.
     void AddMission(int type, int province, int zone, int target);
     void CreateInitialMissions();
+    // Sea control beside the home port and the escort in it, once the home port exists; made once.
+    void CreateHomeSeaMissions();
+    bool HasMission(int type, int province, int zone) const;
+    // Peace ends the attacks and invasions aimed at the former enemy.
+    void MadePeaceWith(int country) override;
     void FreeAllMissions();
 
     // Turn hooks.

@@ -302,6 +302,20 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
     return true;
 }
 
+bool OpenHeadlessStrings(std::string& error)
+{
+    for (const std::string& name : os::FindFiles(CGameApp::GetDataFolder(), "*.irg")) {
+        os::ResModule language;
+        if (!language.LoadFile(CGameApp::GetDataFolder() + name)) continue;
+        if (!gResourceMgr) gResourceMgr = new CResourceMgr();
+        if (gResourceMgr->OpenStringModule(LanguageString(language, kStrStringModule))) return true;
+        error = gResourceMgr->LastError();
+        return false;
+    }
+    error = std::string(kNoLanguageMessage);
+    return false;
+}
+
 bool CGameApp::LoadLanguage()
 {
     std::string wanted = GetSettingString("Language", "");

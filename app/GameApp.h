@@ -106,6 +106,11 @@ private:
 
 extern CGameApp* gGameApp;
 
+// The game's texts for a run without screens: the string module named by the game folder's first
+// readable language module, opened in a resource manager made for it (which the caller deletes). False,
+// with the reason, when the folder has no readable language module or its string module cannot be opened.
+bool OpenHeadlessStrings(std::string& error);
+
 // The application's name, the message boxes' title.
 constexpr std::string_view kAppName = "Talvorensia";
 constexpr std::string_view kNoLanguageMessage = "No language files are present. Unable to start Talvorensia.";

@@ -14,6 +14,7 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/ResourceMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
@@ -298,6 +299,13 @@ int RunAutoPlay(const StartOptions& options)
                 std::fprintf(stderr, "talvorensia: %s; place names are not filtered\n", error.c_str());
         }
     }
+    // The reports and the newspaper read their texts from the game folder's string module.
+    const bool ownStrings = !options.fGameDir.empty() && !gResourceMgr;
+    if (ownStrings) {
+        std::string error;
+        if (!OpenHeadlessStrings(error))
+            std::fprintf(stderr, "talvorensia: %s; the reports have no texts\n", error.c_str());
+    }
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
     InstallComputerPlayers();
@@ -319,6 +327,10 @@ int RunAutoPlay(const StartOptions& options)
     RemoveArmyManager();
     InstallGameMapMaker(false);
     InstallComputerPlayers(false);
+    if (ownStrings) {
+        delete gResourceMgr;
+        gResourceMgr = nullptr;
+    }
     // The report's path is the command line's, taken from the working folder like the game folder's.
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {

@@ -1,6 +1,7 @@
 // The army manager joins the game: a new world's manager, the turn engine's combat phase and battle
 // reports, the newspaper's battles and the army record of the saved game.
 #include "military/UArmyMgr.h"
+#include "military/UTacBattle.h"
 #include "platform/McAppStream.h"
 #include "world/hooks/ArmyHooks.h"
 #include "world/hooks/WorldHooks.h"
@@ -97,6 +98,7 @@ void InstallArmyManager()
     };
     gCountBattleReports = &CountReports;
     gGetBattleReport = &GetReport;
+    gTakeBattleDeeds = &TakeBattleDeeds;
     gSavedGameParts[kPartArmy] = {&WritePart, &ReadPart, &CommitPart, &DiscardPart};
 }
 
@@ -105,6 +107,7 @@ void RemoveArmyManager()
     gArmyHooks = {};
     gCountBattleReports = nullptr;
     gGetBattleReport = nullptr;
+    gTakeBattleDeeds = nullptr;
     gSavedGameParts[kPartArmy] = {};
     DiscardPart();
     if (gArmyMgr) gArmyMgr->Free();

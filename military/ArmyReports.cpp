@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "military/UArmyMgr.h"
+#include "military/UTacBattle.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
@@ -35,19 +36,6 @@ constexpr std::array<int32_t, 30> kSiegeWeightByKind = {0, 0, 0, 0, 0, 0, 2, 2, 
                                                         2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 0, 0, 0};
 constexpr std::array<uint8_t, 30> kHalfLossByKind = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1,
                                                      1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-constexpr std::array<int32_t, 30> kTacRange = {5,  5,  5,  5,  3,  3,  9,  11, 8,  8, 8, 8,  5, 5, 12,
-                                               14, 10, 10, 10, 10, 10, 12, 15, 17, 5, 8, 10, 0, 0, 0};
-constexpr std::array<int16_t, 30> kTacMoveAllowance = {40,  60, 40,  40, 110, 90, 50, 30, 40, 60,
-                                                       40,  40, 110, 90, 60,  30, 50, 70, 50, 40,
-                                                       110, 90, 80,  30, 40,  40, 50, 90, 90, 90};
-constexpr std::array<float, 30> kTacFirepower = {50,  50,  100, 125, 75,  150, 100, 160, 75,  100,
-                                                 150, 175, 100, 200, 175, 300, 100, 150, 225, 250,
-                                                 225, 450, 250, 500, 0,   0,   0,   0,   0,   0};
-constexpr std::array<float, 30> kTacVulnerability = {
-    0.0025f, 0.0015f, 0.002f,  0.002f,  0.0015f, 0.002f,  0.004f, 0.005f,  0.0025f, 0.0015f,
-    0.0015f, 0.0015f, 0.0015f, 0.002f,  0.003f,  0.0035f, 0.001f, 0.0005f, 0.0005f, 0.0005f,
-    0.001f,  0.0005f, 0.0005f, 0.0005f, 0.003f,  0.0025f, 0.001f, 0.002f,  0.0015f, 0.0005f};
-
 constexpr int16_t kDugIn = 1;
 constexpr int16_t kRouted = 2;
 

@@ -38,15 +38,15 @@ void DeclareWarsAmongGreatPowers()
     if (!gDiplomacyMgr || !gSimMgr) return;
     for (int a = 0; a < kNumGreatPowers; ++a) {
         if (!InPlay(a)) continue;
-        for (int b = a + 1; b < kNumCountries; ++b)
-            if (gCountries[b] && gSimMgr->IsCountryActive(b))
-                gDiplomacyMgr->SetTreatyStateFully(a, b, kTreatyWar);
+        // The great powers only: the minor nations stay at peace (their wars come with their overlords').
+        for (int b = a + 1; b < kNumGreatPowers; ++b)
+            if (InPlay(b)) gDiplomacyMgr->SetTreatyStateFully(a, b, kTreatyWar);
     }
     // Each power takes its enemies as war targets, as a declaration of its own would make them.
     for (int a = 0; a < kNumGreatPowers; ++a)
         if (InPlay(a))
-            for (int b = 0; b < kNumCountries; ++b)
-                if (b != a && gCountries[b] && gDiplomacyMgr->AreAtWar(a, b)) gGreatPowers[a]->AddWarTarget(b);
+            for (int b = 0; b < kNumGreatPowers; ++b)
+                if (b != a && InPlay(b) && gDiplomacyMgr->AreAtWar(a, b)) gGreatPowers[a]->AddWarTarget(b);
 }
 
 int MarchOnEnemyProvinces()

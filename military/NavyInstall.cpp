@@ -180,6 +180,11 @@ void InstallNavy()
     gCreateShip = [](int shipClass, int zone, int owner) {
         CreateShip(shipClass, zone >= 0 ? FindZoneByNumber(zone) : nullptr, owner, nullptr);
     };
+    gCreateFlagship = [](int shipClass, int zone, int owner) {
+        TShip* ship = CreateShip(shipClass, zone >= 0 ? FindZoneByNumber(zone) : nullptr, owner, nullptr);
+        if (!ship) return;
+        if (TAdmiral* admiral = NewAdmiral(owner)) admiral->SetFlagship(ship);
+    };
     InstallNavalHooks();
     gNavyHooks.fNewGame = [] {
         FreeCurrentNavy();
@@ -241,6 +246,7 @@ void InstallNavy()
 void RemoveNavy()
 {
     gCreateShip = nullptr;
+    gCreateFlagship = nullptr;
     gNavalHooks = TNavalHooks{};
     gNavyHooks = NavyHooks{};
     gAddNavalReport = nullptr;

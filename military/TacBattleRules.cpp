@@ -61,6 +61,19 @@ void TTacticalBattle::FleeTurn(TTacticalUnit* unit)
 
 // --- Rally ---
 
+namespace {
+
+BattleDeedsRec sDeeds; // since the last TakeBattleDeeds
+
+} // namespace
+
+BattleDeedsRec TakeBattleDeeds()
+{
+    const BattleDeedsRec taken = sDeeds;
+    sDeeds = {};
+    return taken;
+}
+
 void TTacticalBattle::Rally(TTacticalUnit* rallier, TTacticalUnit* unit)
 {
     TArmyTacUnit* army = AsArmyTacUnit(unit);
@@ -68,6 +81,7 @@ void TTacticalBattle::Rally(TTacticalUnit* rallier, TTacticalUnit* unit)
         PostNextMove();
         return;
     }
+    ++sDeeds.fRallies;
     int morale = army->fMorale;
     int status = army->fStatus;
     if (army->fStatus == kTacGoodOrder) {
@@ -100,6 +114,7 @@ void TTacticalBattle::ApplyRally(TTacticalUnit* unit, int morale, int status, bo
 void TTacticalBattle::DigInAction(TTacticalUnit* unit, int hex)
 {
     const int movesLeft = unit->fMovesLeft;
+    ++sDeeds.fEngineerWorks;
     DigIn(unit, hex, false);
     MoveAlongPath(unit, hex);
     unit->fMovesLeft = movesLeft - unit->GetMoveAllowance() / 2;
@@ -123,6 +138,7 @@ void TTacticalBattle::DigIn(TTacticalUnit* unit, int towardHex, bool fromNetwork
 
 void TTacticalBattle::MineBlast(TTacticalUnit* unit, int hex)
 {
+    ++sDeeds.fEngineerWorks;
     const int amount = RunTimeRand() % 400 + 250 * unit->fKind - 5600;
     DamageWall(hex, amount);
     if (fView) {

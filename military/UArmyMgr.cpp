@@ -231,6 +231,18 @@ void TArmyMgr::RunCombatPhase()
     ResolveNextStack();
 }
 
+namespace {
+
+// A march onto a province that does not border the unit's own crosses the sea: it happens only when an
+// invading fleet of the unit's power carried out its invasion of that province this turn.
+bool CrossingCarriedOut(const TMilitaryUnit& unit)
+{
+    if (unit.fLocation < 0 || gMapMgr->AreProvincesAdjacent(unit.fLocation, unit.fTarget)) return true;
+    return gInvasionCarriedOut && gInvasionCarriedOut(unit.fOwner, unit.fTarget);
+}
+
+} // namespace
+
 void TArmyMgr::GatherStacks()
 {
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
@@ -242,6 +254,11 @@ void TArmyMgr::GatherStacks()
                     const auto* power = dynamic_cast<const TGreatPower*>(CountryAt(unit->fOwner));
                     if (power && !power->fHuman) unit->SetOrder(kOrderGarrison, -1);
                 }
+                continue;
+            }
+            if (!CrossingCarriedOut(*unit)) {
+                // No fleet of its power carried it over this turn: the unit stays ashore.
+                unit->SetOrder(kOrderIdle, -1);
                 continue;
             }
             TArmyStack* stack = fStacks->Find(unit->fTarget, unit->fOwner);

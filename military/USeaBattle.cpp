@@ -227,7 +227,9 @@ void ResolveSeaBattle(TTaskForce* a, TTaskForce* b)
             for (ShipNode& node : won->fShips) node.fShip->AddExperience(3 * points / count);
         if (!lost->fShips.empty()) lost->fDone = 1;
     }
-    UpdateFleetReport(report, 0, destroyedA ? nullptr : a);
-    UpdateFleetReport(report, 1, destroyedB ? nullptr : b);
+    // A destroyed task force stays listed without ships: its lines read as sunk, and the troops it
+    // carried are lost with it.
+    UpdateFleetReport(report, 0, a);
+    UpdateFleetReport(report, 1, b);
     if (gAddNavalReport) gAddNavalReport(report);
 }

@@ -16,6 +16,7 @@
 #include "framework/McAppUI.h"
 #include "military/UTacUnit.h"
 #include "platform/TObject.h"
+#include "world/hooks/WorldHooks.h"
 
 class TTacticalPlayer;
 
@@ -289,6 +290,9 @@ private:
 
 // The one battle in play, from SetPlayers until it is freed.
 extern TTacticalBattle* gTacticalBattle;
+
+// The rallies and engineers' works of every land battle since the last call; the count starts afresh.
+BattleDeedsRec TakeBattleDeeds();
 
 // The hex distance of the land field (row length 29).
 void HexToDoubledCoords(int hex, int& row, int& x2);

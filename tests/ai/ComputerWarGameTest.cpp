@@ -24,6 +24,8 @@ namespace {
 constexpr const char* kSeed = "Talvorensia";
 constexpr const char* kNeighboursSeed = "Beta";
 constexpr int kTurns = 80;
+// The neighbours build their navies from their first port on, and go to war later than that.
+constexpr int kNeighbourTurns = 120;
 constexpr int kWarTurns = 160;
 
 class ComputerWarGameTest : public ::testing::Test {
@@ -106,17 +108,17 @@ TEST_F(ComputerWarGameTest, AtDifficultyFourThePowersTradeArmStaffTheirMissionsA
     ExpectTheComputerPowersPlay(run, kWarTurns);
 }
 
-TEST_F(ComputerWarGameTest, NeighboursOfUnequalStrengthFightAndConquerWithinEightyTurns)
+TEST_F(ComputerWarGameTest, NeighboursOfUnequalStrengthFightAndConquerWithinAHundredAndTwentyTurns)
 {
     for (const int16_t difficulty : {int16_t(4), int16_t(2)}) {
         SCOPED_TRACE(difficulty);
-        const AutoPlayResult run = Play(difficulty, kTurns, kNeighboursSeed);
+        const AutoPlayResult run = Play(difficulty, kNeighbourTurns, kNeighboursSeed);
         ASSERT_TRUE(run.fOk) << run.fError;
-        EXPECT_EQ(run.fTurnsPlayed, kTurns);
+        EXPECT_EQ(run.fTurnsPlayed, kNeighbourTurns);
         EXPECT_GE(run.fTotals.fWarsDeclared, 1);
         EXPECT_GE(run.fTotals.fProvinceChanges, 1);
         EXPECT_GE(run.fTotals.fBattles, 1);
-        ExpectTheComputerPowersPlay(run, kTurns);
+        ExpectTheComputerPowersPlay(run, kNeighbourTurns);
     }
 }
 

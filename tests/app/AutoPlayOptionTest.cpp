@@ -173,7 +173,8 @@ TEST(AutoPlayOptionTest, AWarsRunIsAtWarFromTheStartAndRepeats)
     }
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     EXPECT_EQ(reports[0], reports[1]);
-    EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6, 7,"), std::string::npos) << reports[0];
+    // The great powers only: the minor nations (7 and up) stay at peace.
+    EXPECT_NE(reports[0].find("\"at_war_with\": [1, 2, 3, 4, 5, 6]"), std::string::npos) << reports[0];
 }
 
 TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
@@ -181,7 +182,7 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     AutoPlayResult result;
     result.fFinalTurn = 12;
     result.fStateHash = 0x00ab0000000000cdull;
-    result.fTotals = {3, 0, 2, 1, 2, 1, {0, 1, 2}};
+    result.fTotals = {3, 0, 0, 0, 0, 2, 1, 2, 1, {0, 1, 2}};
     result.fComputer.fPurchasesByTurn = {0, 3};
     result.fComputer.fMissionsStaffed = 14;
     PowerSummary first;
@@ -208,7 +209,8 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "    {\"id\": 4, \"name\": \"Rar\xC3\xBC\", \"capital_tile\": -1, \"provinces\": 0, \"treasury\": 0, "
         "\"army_units\": 0, \"ships\": 0, \"at_war_with\": [], \"score\": 0}\n"
         "  ],\n"
-        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"province_changes\": 2, \"wars_declared\": 1, "
+        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"sea_battles\": 0, \"rallies\": 0, \"engineer_works\": 0, "
+        "\"province_changes\": 2, \"wars_declared\": 1, "
         "\"embassies\": 2, \"first_embassy_turn\": 1, \"deals_by_turn\": [0, 1, 2]},\n"
         "  \"computer\": {\"purchases_by_turn\": [0, 3], \"provinces_without_one_defence\": 0, "
         "\"free_forces_wanted\": 0, \"missions_staffed\": 14}\n"

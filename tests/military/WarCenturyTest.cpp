@@ -1,6 +1,6 @@
-// A computer-only century at war: the seven powers are put at war at the start and their border armies
-// march on their enemies before each combat phase (the computer powers do neither yet), so the combat
-// phases fight real land battles on the tactical engine all century. The run finishes, the same seed
+// A computer-only century at war: the great powers are put at war with each other at the start, their
+// missions attack and invade, and the test also marches part of each border army on an enemy neighbour
+// before each combat phase, so the combat phases fight real land battles on the tactical engine all century. The run finishes, the same seed
 // repeats its state, and the state at the end saves and loads to the same bytes.
 #include <gtest/gtest.h>
 

@@ -232,6 +232,8 @@ public:
     virtual bool HasWarTargets() const { return false; }
     virtual void AddWarTarget(int country) {}
     virtual void DropWarTarget(int country) {}
+    // Peace ended the power's war with the country. Default nothing.
+    virtual void MadePeaceWith(int country) {}
     virtual bool WantsAllianceWith(int power) const { return false; }
     virtual bool ConsiderPeaceWith(int power);
     virtual uint8_t AskPlayerOnNationAttacked(int nation, int attacker);

@@ -172,7 +172,8 @@ void TGreatPower::GrantNoticeRewards()
     if (pending(kNoticeNewShip)) {
         const int shipClass = gTechMgr ? gTechMgr->fNewestHeavyWarship : 0;
         const TPortZone* port = FindPortZoneByOwnerTile(fID);
-        if (gCreateShip && port) gCreateShip(shipClass, GetZoneNumber(port), fID);
+        // The reward ship comes with a new admiral of the power in command.
+        if (gCreateFlagship && port) gCreateFlagship(shipClass, GetZoneNumber(port), fID);
         if (shipClass >= 0 && shipClass < int(fCity->fShipCounts.size()))
             ++fCity->fShipCounts[size_t(shipClass)];
         RecordHistory(3, kAdmiralItem, 1);

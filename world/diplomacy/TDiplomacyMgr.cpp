@@ -279,6 +279,7 @@ void TDiplomacyMgr::GetTreatyStateName(int a, int b, std::string& text) const
 void TDiplomacyMgr::SetTreatyState(int a, int b, int state, int withConsequences)
 {
     if (!IsCountryId(a) || !IsCountryId(b) || a == b || At(fTreatyState, a, b) == state) return;
+    const bool endsWar = At(fTreatyState, a, b) == kTreatyWar;
     SetBoth(fTreatyState, a, b, state);
     SetBoth(fTreatyTurn, a, b, Turn());
     if (TGreatPower* p = Power(a)) p->SetEmpireTreatyState(b, state);
@@ -290,6 +291,10 @@ void TDiplomacyMgr::SetTreatyState(int a, int b, int state, int withConsequences
         if (At(fRelation, a, b) <= 49) SetRelation(a, b, 50);
         if (TGreatPower* p = Power(a)) p->DropWarTarget(b);
         if (TGreatPower* p = Power(b)) p->DropWarTarget(a);
+        if (endsWar) {
+            if (TGreatPower* p = Power(a)) p->MadePeaceWith(b);
+            if (TGreatPower* p = Power(b)) p->MadePeaceWith(a);
+        }
         if (Power(a) && Power(b)) {
             SetBoth(fEmbassy, a, b, 2);
             Power(a)->SetTradePolicy(b, kTradePolicyNormal);

@@ -50,6 +50,7 @@ void (*gForgetCountry)(int country) = nullptr;
 void (*gRemoveNavyOf)(int country) = nullptr;
 TGreatPower* (*gMakeComputerPower)(int power, int interiorKind, int foreignKind, int defenceKind) = nullptr;
 int (*gCountBattleReports)() = nullptr;
+BattleDeedsRec (*gTakeBattleDeeds)() = nullptr;
 bool (*gGetBattleReport)(int index, NewsBattleRec& out) = nullptr;
 void (*gPostNextPhase)() = nullptr;
 void (*gMinorWarSetup)(TCountry& nation, int enemy) = NationWarSetup;

@@ -48,6 +48,13 @@ struct NewsBattleRec {
     int16_t fWinner = 0;
 };
 extern bool (*gGetBattleReport)(int index, NewsBattleRec& out);
+// The commanders' rallies and the engineers' works (trenches dug, walls mined) of the land battles
+// fought since the last call, which starts the count afresh. Default none.
+struct BattleDeedsRec {
+    int64_t fRallies = 0;
+    int64_t fEngineerWorks = 0;
+};
+extern BattleDeedsRec (*gTakeBattleDeeds)();
 // The computer players' army and navy strength tables of every great power in play, recomputed
 // after each turn's moves. Default nothing (no computer players keep tables).
 extern void (*gComputeNationalStrengths)();

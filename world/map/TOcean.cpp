@@ -2,6 +2,7 @@
 #include "world/map/TOcean.h"
 
 void (*gCreateShip)(int shipClass, int zone, int owner) = nullptr;
+void (*gCreateFlagship)(int shipClass, int zone, int owner) = nullptr;
 
 int FindCapitalPortZone(int country)
 {

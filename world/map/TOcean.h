@@ -12,3 +12,5 @@ int GetFirstNeighbourZone(int zone);
 // Makes a war ship of a class in a zone (by number) for an owner; the navy installs it, nothing is
 // made before.
 extern void (*gCreateShip)(int shipClass, int zone, int owner);
+// The same ship, commanded by a new admiral of the owner.
+extern void (*gCreateFlagship)(int shipClass, int zone, int owner);

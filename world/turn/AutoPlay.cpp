@@ -175,6 +175,7 @@ bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std
 {
     FreeRunningGame();
     fTotals = {};
+    if (gTakeBattleDeeds) gTakeBattleDeeds(); // deeds of an earlier game are not this one's
     // A repeatable game's clock is its seed text's: each text its own years and names.
     FixSeedClockForSeedText(seedText);
     gSimMgr = new TSimMgr;
@@ -204,6 +205,7 @@ bool THeadlessGame::NewScenarioGame(int16_t scenario, int16_t difficulty, std::s
 {
     FreeRunningGame();
     fTotals = {};
+    if (gTakeBattleDeeds) gTakeBattleDeeds(); // deeds of an earlier game are not this one's
     // The scenario's number gives its repeatable clock, as a seed text does for a random world.
     FixSeedClockForSeedText("Scenario " + std::to_string(scenario));
     gSimMgr = new TSimMgr;
@@ -232,6 +234,26 @@ bool THeadlessGame::NewScenarioGame(int16_t scenario, int16_t difficulty, std::s
     }
     return true;
 }
+
+namespace {
+
+// The turn's battles as the reports stand after the report phase, and the deeds done in them.
+void CountBattles(GameTotals& totals)
+{
+    const int count = gCountBattleReports ? gCountBattleReports() : 0;
+    totals.fBattles += count;
+    NewsBattleRec report;
+    for (int i = 0; i < count; ++i)
+        if (gGetBattleReport && gGetBattleReport(i, report) && (report.fKind == 1 || report.fKind == 2))
+            ++totals.fSeaBattles;
+    if (gTakeBattleDeeds) {
+        const BattleDeedsRec deeds = gTakeBattleDeeds();
+        totals.fRallies += deeds.fRallies;
+        totals.fEngineerWorks += deeds.fEngineerWorks;
+    }
+}
+
+} // namespace
 
 bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options)
 {
@@ -269,7 +291,7 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
         const int32_t before = sim.fPhase;
         sim.Step();
         // The turn's battle reports stand complete once the report phase has run.
-        if (before == kPhStratBatReport && gCountBattleReports) fTotals.fBattles += gCountBattleReports();
+        if (before == kPhStratBatReport) CountBattles(fTotals);
         if (result) {
             ++result->fSteps;
             if (before == kPhStartTurn) ++result->fTurnsPlayed;
@@ -402,6 +424,9 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
     out += std::string(result.fPowers.empty() ? "" : "\n  ") +
            "],\n  \"totals\": {\"deals\": " + std::to_string(t.fDeals) +
            ", \"battles\": " + std::to_string(t.fBattles) +
+           ", \"sea_battles\": " + std::to_string(t.fSeaBattles) +
+           ", \"rallies\": " + std::to_string(t.fRallies) +
+           ", \"engineer_works\": " + std::to_string(t.fEngineerWorks) +
            ", \"province_changes\": " + std::to_string(t.fProvinceChanges) +
            ", \"wars_declared\": " + std::to_string(t.fWarsDeclared) +
            ", \"embassies\": " + std::to_string(t.fEmbassies) +

@@ -22,6 +22,9 @@ struct AutoPlayOptions {
 struct GameTotals {
     int64_t fDeals = 0;           // deals of the trade rounds that moved goods
     int64_t fBattles = 0;         // battles the army and navy report at the end of each turn's combat
+    int64_t fSeaBattles = 0;      // of those, the battles at sea
+    int64_t fRallies = 0;         // commanders' rallies in the land battles
+    int64_t fEngineerWorks = 0;   // trenches dug and walls mined by engineers in the land battles
     int64_t fProvinceChanges = 0; // provinces handed to another owner
     int64_t fWarsDeclared = 0;    // declarations of war, as the newspaper hears of them
     int64_t fEmbassies = 0;       // consulates and embassies opened, as the newspaper hears of them
