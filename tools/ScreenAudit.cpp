@@ -268,6 +268,9 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
             Add({fTemplate, pane,
                  std::string("text cut at the ") + SideOfCut(ink, clip) + " by its pane: " + Quoted(text.fText)});
     }
+    // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
+    // only texts on the screen are compared with one another.
+    if (fCollectTexts && &image == &ScreenImage()) CheckOverlap(&image, pane, ink, text.fText);
     // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
     // need not be its final picture yet): the median of the box's pixels by luminance.
     if (&image != &ScreenImage()) return;
@@ -302,6 +305,22 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     fPending = std::move(now);
 }
 
+void ScreenAudit::CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink,
+                               std::string_view text)
+{
+    // Two pixels of slack: neighbouring lines and columns may touch.
+    const os::IntRect inner{ink.left + 2, ink.top + 2, ink.right - 2, ink.bottom - 2};
+    for (const DrawnText& earlier : fDrawnTexts) {
+        if (earlier.fImage != image) continue;
+        const bool itsShadow = earlier.fText == text && std::abs(earlier.fInk.left - ink.left) <= 2 &&
+                               std::abs(earlier.fInk.top - ink.top) <= 2;
+        if (itsShadow || os::Intersect(inner, earlier.fInk).IsEmpty()) continue;
+        Add({fTemplate, pane, "text printed over another text: " + Quoted(text) + " over " + Quoted(earlier.fText)});
+        break;
+    }
+    fDrawnTexts.push_back({image, ink, std::string(text)});
+}
+
 void ScreenAudit::FlushPending()
 {
     if (fPending && fPending->fFinding) Add(*fPending->fFinding);
@@ -333,8 +352,11 @@ void ScreenAudit::CheckTextsWhileRedrawn(int32_t templateNumber, const std::func
     fObserving = true;
     for (TWindow* window : AuditedWindows()) {
         const os::SurfaceId surface = window->GetHostWindow()->Surface();
+        fDrawnTexts.clear();
+        fCollectTexts = true;
         os::InvalidateSurface(surface, nullptr);
         os::UpdateSurfaceNow(surface);
+        fCollectTexts = false;
     }
     if (settle) settle(0);
     fObserving = false;

@@ -83,6 +83,7 @@ public:
 private:
     std::vector<TWindow*> AuditedWindows() const;
     void FlushPending();
+    void CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink, std::string_view text);
 
     // The contrast of the text drawn last, kept until the next text shows whether it was a shadow.
     struct PendingContrast {
@@ -92,6 +93,15 @@ private:
         std::optional<AuditFinding> fFinding;
     };
     std::optional<PendingContrast> fPending;
+
+    // The texts drawn in one repaint of a window, to find texts printed over each other.
+    struct DrawnText {
+        const os::Image* fImage = nullptr;
+        os::IntRect fInk;
+        std::string fText;
+    };
+    std::vector<DrawnText> fDrawnTexts;
+    bool fCollectTexts = false;
 
     int32_t fTemplate = 0;
     bool fObserving = false;

@@ -1,6 +1,7 @@
 // The screen audit finds each kind of fault on a small screen of test pictures: a text pane too narrow for
-// its text, a text in the colour of its own background, a pixel of the transparency colour, a button that
-// draws nothing, and a modal dialog behind a window; a screen without these gives no finding.
+// its text, labels printed over each other, a text in the colour of its own background, a pixel of the
+// transparency colour, a button that draws nothing, and a modal dialog behind a window; a screen without
+// these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -93,6 +94,12 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          "7300 'narr': text of "},
         {"a word wider than its pane", [&](TView* s) { Text(s, "word", Rect{20, 20, 40, 60}, "Granaries", black); },
          "7300 'word': text wider than its box"},
+        {"two labels printed over each other",
+         [&](TView* s) {
+             Text(s, "lab1", Rect{20, 20, 200, 40}, "Wallachia", black);
+             Text(s, "lab2", Rect{40, 22, 220, 42}, "Craiova", black);
+         },
+         "7300 'lab2': text printed over another text: \"Craiova\" over \"Wallachia\""},
         {"a text in the colour of its background",
          [&](TView* s) { Text(s, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", grey); },
          "7300 'dark': contrast 1.0:1 < 4.5:1"},

@@ -18,11 +18,14 @@
 
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
+#include "framework/DisplayMgr.h"
 #include "framework/ScreenNumbers.h"
+#include "framework/UPictureButton.h"
 #include "framework/TWindow.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/App.h"
+#include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
@@ -30,6 +33,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "platform/ViewHost.h"
 #include "screens/ScreenBuilders.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
@@ -39,6 +43,8 @@
 namespace {
 
 constexpr os::TargetId kAuditTarget = 0x7FFF0A0D; // our own receiver for the timer that audits a modal window
+constexpr os::TargetId kGuardTarget = 0x7FFF0A0E; // closes a modal window a press on a tab opened
+constexpr size_t kMostTabs = 16;                   // presses on one screen at most
 constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the world is the same every run
 
 struct Options {
@@ -48,7 +54,8 @@ struct Options {
     int16_t fPower = 0;
 };
 
-// The screens the game shows and the argument each is shown with (-1: the power at the controls).
+// The screens the game shows and the argument each is shown with (-1: the power at the controls). The
+// battle report and the battle screens need a battle, which the audit's world has not had yet.
 struct ScreenVisit {
     int32_t fScreen;
     int32_t fArgument;
@@ -59,7 +66,7 @@ const std::vector<ScreenVisit>& GameScreens()
         {kScreenMainMap, -1},   {kScreenCity, -1},       {kScreenTrade, -1},       {kScreenTrade2, -1},
         {kScreenTransport, -1}, {kScreenDiplomacy, -1},  {kScreenCouncil, -1},     {kScreenTechnology, -1},
         {kScreenTextPage, 0},   {kScreenHistory, -1},    {kScreenGameStatus, -1},  {kScreenNewspaper, 0},
-        {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenBattleReport, 0}, {kScreenHighScores, -1},
+        {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenHighScores, -1},
         {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenStartMenu, -1},
     };
     return screens;
@@ -93,6 +100,7 @@ public:
             fAudit.AuditNow(visit.fScreen, Settle);
             KeepFrame(visit.fScreen, "");
             fAudited.insert(visit.fScreen);
+            Tabs(visit);
         }
         gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
         Settle(400);
@@ -149,6 +157,80 @@ public:
     size_t AuditedCount() const { return fAudited.size(); }
 
 private:
+    // The screen's other states: each of its tabs and radio buttons (pages, panels, modes) pressed in turn
+    // as a person presses it, and the screen audited again under its number. A modal window a press opens
+    // is closed by the guard timer.
+    void Tabs(const ScreenVisit& visit)
+    {
+        const size_t count = RadioButtons().size();
+        for (size_t i = 0; i < count && i < kMostTabs; ++i) {
+            const std::vector<TView*> radios = RadioButtons();
+            if (i >= radios.size()) break;
+            const os::IntRect r = FrameRectOfView(radios[i]);
+            const std::string tab = tools::PaneName(radios[i]);
+            ArmModalGuard();
+            os::headless::QueueMouseDown(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(30);
+            os::headless::QueueMouseUp(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(400);
+            DisarmModalGuard();
+            if (gViewMgr->fCurrentScreen != visit.fScreen) {
+                gViewMgr->ShowScreen(visit.fScreen, visit.fArgument == -1 ? fOptions.fPower : visit.fArgument);
+                Settle(400);
+                continue;
+            }
+            fAudit.AuditNow(visit.fScreen, Settle);
+            KeepFrame(visit.fScreen, ("-" + tab.substr(1, 4)).c_str());
+        }
+    }
+
+    // The shown, enabled radio-like buttons of the screen's main window, in tree order.
+    static std::vector<TView*> RadioButtons()
+    {
+        std::vector<TView*> out;
+        TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+        const std::function<void(TView*)> walk = [&](TView* view) {
+            if (!view->fShown) return;
+            if (view->fEnabled && (dynamic_cast<TRadioPictureButton*>(view) || dynamic_cast<TPictureRadioButton*>(view) ||
+                                   dynamic_cast<TOnOffRadioButton*>(view)))
+                out.push_back(view);
+            for (TView* sub : view->fSubViews) walk(sub);
+        };
+        if (main) walk(main);
+        return out;
+    }
+
+    static os::IntRect FrameRectOfView(const TView* view)
+    {
+        const Rect global = view->GetGlobalFrame();
+        const TView* root = view;
+        while (root->fSuperView) root = root->fSuperView;
+        Point origin{0, 0};
+        if (CHostWindow* host = root->GetHostWindow(); host && host->HasHandle()) origin = host->FrameOrigin();
+        return os::IntRect{global.left + origin.h - root->fGlobalOrigin.h, global.top + origin.v - root->fGlobalOrigin.v,
+                           global.right + origin.h - root->fGlobalOrigin.h,
+                           global.bottom + origin.v - root->fGlobalOrigin.v};
+    }
+
+    // While armed, a modal window that a press opens is closed (Cancel when it has one) after a while, so a
+    // press never waits for a person.
+    void ArmModalGuard()
+    {
+        os::SetMessageHandler(kGuardTarget, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* top = gModalWindows.front();
+            const FourCC cancel = top->fDialogBehavior.fCancelButton;
+            top->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
+            return 0;
+        });
+        os::SetTimer(kGuardTarget, 1, 250);
+    }
+    static void DisarmModalGuard()
+    {
+        os::KillTimer(kGuardTarget, 1);
+        os::SetMessageHandler(kGuardTarget, {});
+    }
+
     // Runs `open`, which poses a modal window; a timer audits the modal window under `number` from inside
     // its loop (or only whether it came out in front) and closes it.
     void AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
