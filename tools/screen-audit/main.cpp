@@ -1,6 +1,6 @@
-// screen-audit: starts the game headless on a game folder, plays a random world some turns, then shows every
-// screen the game has and opens every window and dialog its templates make, and lists what a player could
-// not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
+// screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
+// of its second year), then shows every screen the game has and opens every window and dialog its templates
+// make, and lists what a player could not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
 // nothing is listed, 1 when something is, 2 on bad use or when the game does not start.
 //   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
 // --known names a file of findings already known (one line each, as printed): they are still listed, under
@@ -50,7 +50,7 @@ constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the wor
 struct Options {
     std::string fGameDir, fKnown, fFrames;
     std::string fSeed = "Audit";
-    int32_t fTurns = 4;
+    int32_t fTurns = 5;
     int16_t fPower = 0;
 };
 
@@ -138,6 +138,13 @@ public:
             gViewMgr->ShowMessageOfKind(1, "Trade", "Our merchants ask for a new treaty with the neighbours.", {}, 0,
                                         false);
         });
+        // The windows the game poses through its own calls, filled as the game fills them.
+        AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
+        AuditModal(kPreferencesWindow, [] { gViewMgr->ShowPreferences(); });
+        AuditModal(kQueryFloater, [] { gViewMgr->ShowQueryFloater(); });
+        AuditModal(kLandRosterTemplate, [] { gViewMgr->ShowArmyRoster(); });
+        AuditModal(kLandRosterTemplate, [] { gViewMgr->ShowCivRoster(); });
+        AuditModal(kNavyRosterTemplate, [] { gViewMgr->ShowNavyRoster(); });
         // A modal dialog opened from each floating window comes out in front of it.
         for (int32_t number : WindowTemplates()) {
             TWindow* floater = gViewMgr->OpenTemplateWindow(number);
