@@ -254,8 +254,9 @@ void TCouncilTickerAnimation::Init(TView* view, int32_t ticksPerFrame)
 void TCouncilTickerAnimation::Step()
 {
     if (!CountTick()) return;
-    if (auto* counter = dynamic_cast<TVoteCounter*>(fView)) counter->AdvanceVoteCount();
     fTickCounter = 0;
+    // The count's last step frees every animation, this one too: nothing of it is touched after the call.
+    if (auto* counter = dynamic_cast<TVoteCounter*>(fView)) counter->AdvanceVoteCount();
 }
 
 // ---- Focus animations ----

@@ -1,6 +1,7 @@
 // Fonts and text through FreeType: monochrome glyphs (an 8-bit palette has no blending), cached per
 // font, drawn and measured by the same code whatever back end presents the frame.
 #include "oslayer/GfxText.h"
+#include "oslayer/GfxTextObserver.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "oslayer/GfxRegion.h"
@@ -449,9 +451,23 @@ std::vector<std::string_view> LayOut(const Font& font, int32_t width, std::strin
 
 }  // namespace
 
+namespace {
+TextDrawObserver gTextDrawObserver = nullptr;
+}  // namespace
+
+TextDrawObserver SetTextDrawObserver(TextDrawObserver observer)
+{
+    return std::exchange(gTextDrawObserver, observer);
+}
+
 int32_t DrawTextLine(Image& dst, const Font& font, int32_t x, int32_t baseline, std::string_view text,
                      uint8_t value, const Region* clip)
 {
+    if (gTextDrawObserver && font.IsValid()) {
+        const int32_t top = baseline - font.Ascent();
+        gTextDrawObserver(TextDrawn{&dst, &font, IntRect{x, top, x + font.MeasureWidth(text), top + font.Height()},
+                                    text, kTextSingleLine, value, clip, true});
+    }
     return DrawLineOfText(dst, font, x, baseline, text, value, clip);
 }
 
@@ -459,6 +475,7 @@ int32_t DrawTextBox(Image& dst, const Font& font, IntRect rect, std::string_view
                     uint8_t value, const Region* clip)
 {
     if (!font.IsValid()) return 0;
+    if (gTextDrawObserver) gTextDrawObserver(TextDrawn{&dst, &font, rect, text, flags, value, clip, false});
     int32_t width = int32_t(std::clamp<int64_t>(rect.Width(), 0, INT32_MAX));
     std::vector<std::string_view> lines = LayOut(font, width, text, flags);
     int64_t y = rect.top;

@@ -1,0 +1,523 @@
+#include "tools/ScreenAudit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <cstdlib>
+#include <tuple>
+
+#include "framework/TControl.h"
+#include "framework/TView.h"
+#include "framework/TWindow.h"
+#include "framework/UPictureButton.h"
+#include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
+#include "framework/USmallViews.h"
+#include "oslayer/GfxRegion.h"
+#include "oslayer/Window.h"
+#include "oslayer/WindowSurface.h"
+#include "platform/GamePalette.h"
+#include "platform/QuickDraw.h"
+#include "platform/ResourceMgr.h"
+#include "platform/ViewHost.h"
+
+namespace tools {
+
+namespace {
+
+ScreenAudit* gAudit = nullptr; // the audit the text observer reports to
+
+void ObserveTextDrawn(const os::TextDrawn& text)
+{
+    if (gAudit) gAudit->ObserveText(text);
+}
+
+// The text's start in quotes, in UTF-8 (the game's texts are in its single-byte code page, whose upper half
+// from 0xA0 is Latin-1; the few other bytes are written as \xNN).
+std::string Quoted(std::string_view text)
+{
+    std::string out = "\"";
+    for (const char c : text.substr(0, 60)) {
+        const auto byte = uint8_t(c);
+        if (c == '\n' || c == '\r') {
+            out += ' ';
+        } else if (byte < 0x80) {
+            out += c;
+        } else if (byte >= 0xA0) {
+            out += char(0xC0 | (byte >> 6));
+            out += char(0x80 | (byte & 0x3F));
+        } else {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\x%02x", unsigned(byte));
+            out += escaped;
+        }
+    }
+    return out + (text.size() > 60 ? "...\"" : "\"");
+}
+
+std::string Hex(const os::PaletteEntry& c)
+{
+    char buffer[8];
+    std::snprintf(buffer, sizeof buffer, "#%02x%02x%02x", c.fRed, c.fGreen, c.fBlue);
+    return buffer;
+}
+
+bool Blank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return c == ' ' || c == '\n' || c == '\r'; });
+}
+
+// The view's rectangle in frame pixels (its tree's window sits where its host's surface sits).
+os::IntRect FrameRectOf(const TView* view)
+{
+    const Rect global = view->GetGlobalFrame();
+    const TView* root = view;
+    while (root->fSuperView) root = root->fSuperView;
+    Point origin{0, 0};
+    if (CHostWindow* host = root->GetHostWindow(); host && host->HasHandle()) origin = host->FrameOrigin();
+    return os::IntRect{global.left + origin.h - root->fGlobalOrigin.h, global.top + origin.v - root->fGlobalOrigin.v,
+                       global.right + origin.h - root->fGlobalOrigin.h,
+                       global.bottom + origin.v - root->fGlobalOrigin.v};
+}
+
+bool ShownInTree(const TView* view)
+{
+    for (const TView* v = view; v; v = v->fSuperView)
+        if (!v->fShown) return false;
+    return true;
+}
+
+// The windows shown on the frame, back to front as the frame composes them.
+std::vector<TWindow*> ShownWindows()
+{
+    const std::vector<os::SurfaceId> order = os::SurfaceZOrder();
+    std::vector<std::pair<size_t, TWindow*>> placed;
+    for (TWindow* window : gWindowList) {
+        CHostWindow* host = window->GetHostWindow();
+        if (!host || !host->HasHandle() || !os::IsSurfaceShown(host->Surface()) || !window->fShown) continue;
+        const auto at = std::find(order.begin(), order.end(), host->Surface());
+        if (at == order.end()) continue;
+        placed.emplace_back(size_t(at - order.begin()), window);
+    }
+    std::sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<TWindow*> out;
+    for (const auto& [at, window] : placed) out.push_back(window);
+    return out;
+}
+
+// The front-most shown view of the tree whose rectangle holds the frame point.
+const TView* ViewAt(const TView* view, int32_t x, int32_t y)
+{
+    for (auto it = view->fSubViews.rbegin(); it != view->fSubViews.rend(); ++it) {
+        const TView* sub = *it;
+        if (!sub->fShown) continue;
+        const os::IntRect r = FrameRectOf(sub);
+        if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return ViewAt(sub, x, y);
+    }
+    return view;
+}
+
+// A control that answers the pointer with a look of its own: the button kinds (the invisible click zones
+// over a picture that shows the place are meant to draw nothing).
+bool IsButton(const TView* view)
+{
+    return dynamic_cast<const TPictureButton*>(view) || dynamic_cast<const TToggleButton*>(view) ||
+           dynamic_cast<const TUpDownPictureButton*>(view) || dynamic_cast<const TColorKeyButton*>(view) ||
+           dynamic_cast<const TGWorldButton*>(view) || dynamic_cast<const TNumberedArrowButton*>(view) ||
+           dynamic_cast<const THQButton*>(view) || dynamic_cast<const TCtlMgr*>(view);
+}
+
+void CollectButtons(TView* view, std::vector<TView*>& out)
+{
+    if (!view->fShown) return;
+    if (view->fEnabled && IsButton(view) && view->fSize.h > 0 && view->fSize.v > 0) out.push_back(view);
+    for (TView* sub : view->fSubViews) CollectButtons(sub, out);
+}
+
+std::vector<uint8_t> FramePixels(const os::IntRect& r)
+{
+    const std::vector<uint8_t>& frame = os::ComposedFrame();
+    std::vector<uint8_t> out;
+    if (frame.size() < size_t(os::kFrameWidth) * size_t(os::kFrameHeight)) return out;
+    for (int32_t y = std::max(r.top, 0); y < std::min(r.bottom, int32_t(os::kFrameHeight)); ++y)
+        for (int32_t x = std::max(r.left, 0); x < std::min(r.right, int32_t(os::kFrameWidth)); ++x)
+            out.push_back(frame[size_t(y) * size_t(os::kFrameWidth) + size_t(x)]);
+    return out;
+}
+
+const char* SideOfCut(const os::IntRect& ink, const os::IntRect& box)
+{
+    if (ink.right > box.right + 1) return "right";
+    if (ink.bottom > box.bottom + 1) return "bottom";
+    if (ink.left < box.left - 1) return "left";
+    return "top";
+}
+
+} // namespace
+
+bool AuditFinding::operator<(const AuditFinding& o) const
+{
+    return std::tie(fTemplate, fPane, fWhat) < std::tie(o.fTemplate, o.fPane, o.fWhat);
+}
+
+std::string FormatFinding(const AuditFinding& finding)
+{
+    return std::to_string(finding.fTemplate) + " " + finding.fPane + ": " + finding.fWhat;
+}
+
+double RelativeLuminance(const os::PaletteEntry& colour)
+{
+    const auto channel = [](uint8_t value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.fRed) + 0.7152 * channel(colour.fGreen) + 0.0722 * channel(colour.fBlue);
+}
+
+double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b)
+{
+    const double la = RelativeLuminance(a), lb = RelativeLuminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+double NeededContrast(int32_t fontPixelHeight)
+{
+    return fontPixelHeight >= kLargeTextPixels ? 3.0 : 4.5;
+}
+
+std::string PaneName(const TView* view)
+{
+    for (const TView* v = view; v; v = v->fSuperView) {
+        if (v->fIdentifier == kNoIdentifier || v->fIdentifier == 0) continue;
+        std::string id(4, ' ');
+        for (int i = 0; i < 4; ++i) {
+            const char c = char((v->fIdentifier >> (24 - 8 * i)) & 0xFF);
+            id[size_t(i)] = (c >= 32 && c < 127) ? c : '?';
+        }
+        return "'" + id + "'";
+    }
+    return "-";
+}
+
+ScreenAudit::ScreenAudit()
+{
+    gAudit = this;
+    os::SetTextDrawObserver(&ObserveTextDrawn);
+}
+
+ScreenAudit::~ScreenAudit()
+{
+    os::SetTextDrawObserver(nullptr);
+    gAudit = nullptr;
+}
+
+std::vector<TWindow*> ScreenAudit::AuditedWindows() const
+{
+    std::vector<TWindow*> windows = ShownWindows();
+    if (fOnly) windows.erase(std::remove_if(windows.begin(), windows.end(), [this](TWindow* w) { return w != fOnly; }),
+                             windows.end());
+    return windows;
+}
+
+void ScreenAudit::Add(AuditFinding finding)
+{
+    fFindings.insert(std::move(finding));
+}
+
+std::vector<AuditFinding> ScreenAudit::Findings() const
+{
+    return {fFindings.begin(), fFindings.end()};
+}
+
+void ScreenAudit::ObserveText(const os::TextDrawn& text)
+{
+    if (!fObserving || !text.fImage || !text.fFont || Blank(text.fText)) return;
+    const auto* drawing = static_cast<const TView*>(GetFocusedView());
+    if (fOnly) {
+        const TView* root = drawing;
+        while (root && root->fSuperView) root = root->fSuperView;
+        if (root != fOnly) return;
+    }
+    const os::Image& image = *text.fImage;
+    const os::Font& font = *text.fFont;
+    const std::string pane = PaneName(drawing);
+    const os::IntRect box = text.fBox;
+    // Where the ink goes: the laid-out lines from the box's top, placed by the justification.
+    const int32_t width = int32_t(std::clamp<int64_t>(box.Width(), 0, INT32_MAX));
+    const os::IntPoint size = text.fLine ? os::IntPoint{int32_t(box.Width()), font.Height()}
+                                         : os::MeasureTextBox(font, width, text.fText, text.fFlags);
+    const int32_t lines = font.Height() > 0 ? size.y / font.Height() : 1;
+    int32_t left = box.left;
+    if (!text.fLine && (text.fFlags & os::kTextCenter)) left = box.left + (width - size.x) / 2;
+    if (!text.fLine && (text.fFlags & os::kTextRight)) left = box.right - size.x;
+    // A line counts as shown when its letters' bodies are: its descenders may touch the box's edge.
+    const int32_t needed = (lines - 1) * font.Height() + font.Ascent();
+    const os::IntRect ink{left, box.top, left + size.x, box.top + needed};
+    if (!text.fLine && width > 0 && size.x > width + 1)
+        Add({fTemplate, pane, "text wider than its box (" + std::to_string(size.x) + " > " + std::to_string(width) +
+                                  " px): " + Quoted(text.fText)});
+    else if (!text.fLine && box.Height() > 0 && needed > box.Height() + 1)
+        Add({fTemplate, pane,
+             (lines > 1 ? "text of " + std::to_string(lines) + " lines cut at the bottom (" : "text cut at the bottom (") +
+                 std::to_string(needed) + " > " + std::to_string(box.Height()) + " px): " + Quoted(text.fText)});
+    else if (text.fClip && !text.fClip->IsEmpty()) {
+        const os::IntRect clip = text.fClip->Bounds();
+        if (ink.left < clip.left - 1 || ink.right > clip.right + 1 || ink.top < clip.top - 1 || ink.bottom > clip.bottom + 1)
+            Add({fTemplate, pane,
+                 std::string("text cut at the ") + SideOfCut(ink, clip) + " by its pane: " + Quoted(text.fText)});
+    }
+    // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
+    // only texts on the screen are compared with one another.
+    if (fCollectTexts && &image == &ScreenImage()) CheckOverlap(&image, pane, ink, text.fText);
+    // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
+    // need not be its final picture yet): the median of the box's pixels by luminance.
+    if (&image != &ScreenImage()) return;
+    os::IntRect under = os::Intersect(os::IntRect{ink.left, ink.top, ink.right, box.top + size.y}, image.Bounds());
+    if (text.fClip && !text.fClip->IsEmpty()) under = os::Intersect(under, text.fClip->Bounds());
+    PendingContrast now{drawing, std::string(text.fText), box, {}};
+    // The same text drawn again a pixel or two away in the same pane: the first was its shadow, and only
+    // the text drawn over it is measured.
+    if (fPending && fPending->fView == drawing && fPending->fText == now.fText &&
+        std::abs(fPending->fBox.left - box.left) <= 2 && std::abs(fPending->fBox.top - box.top) <= 2)
+        fPending.reset();
+    FlushPending();
+    if (under.IsEmpty()) return;
+    std::vector<std::pair<double, uint8_t>> pixels;
+    for (int32_t y = under.top; y < under.bottom; ++y)
+        for (int32_t x = under.left; x < under.right; ++x) {
+            const uint8_t p = image.GetPixel(x, y);
+            pixels.emplace_back(RelativeLuminance(image.fPalette.fEntries[p]), p);
+        }
+    if (pixels.empty()) return;
+    std::nth_element(pixels.begin(), pixels.begin() + std::ptrdiff_t(pixels.size() / 2), pixels.end());
+    const os::PaletteEntry& back = image.fPalette.fEntries[pixels[pixels.size() / 2].second];
+    const os::PaletteEntry& fore = image.fPalette.fEntries[text.fValue];
+    const double ratio = ContrastRatio(fore, back);
+    const double wanted = NeededContrast(font.Request().fHeight);
+    if (ratio < wanted) {
+        char figures[96];
+        std::snprintf(figures, sizeof figures, "contrast %.1f:1 < %.1f:1 (text %s on %s): ", ratio, wanted,
+                      Hex(fore).c_str(), Hex(back).c_str());
+        now.fFinding = AuditFinding{fTemplate, pane, figures + Quoted(text.fText)};
+    }
+    fPending = std::move(now);
+}
+
+void ScreenAudit::CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink,
+                               std::string_view text)
+{
+    // Two pixels of slack: neighbouring lines and columns may touch.
+    const os::IntRect inner{ink.left + 2, ink.top + 2, ink.right - 2, ink.bottom - 2};
+    for (const DrawnText& earlier : fDrawnTexts) {
+        if (earlier.fImage != image) continue;
+        const bool itsShadow = earlier.fText == text && std::abs(earlier.fInk.left - ink.left) <= 2 &&
+                               std::abs(earlier.fInk.top - ink.top) <= 2;
+        if (itsShadow || os::Intersect(inner, earlier.fInk).IsEmpty()) continue;
+        Add({fTemplate, pane, "text printed over another text: " + Quoted(text) + " over " + Quoted(earlier.fText)});
+        break;
+    }
+    fDrawnTexts.push_back({image, ink, std::string(text)});
+}
+
+void ScreenAudit::FlushPending()
+{
+    if (fPending && fPending->fFinding) Add(*fPending->fFinding);
+    fPending.reset();
+}
+
+void ScreenAudit::CheckTextFits(int32_t templateNumber, TView* view, std::string_view text)
+{
+    auto* control = dynamic_cast<TControl*>(view);
+    if (!control || Blank(text)) return;
+    const os::Font& font = GetFontForStyle(control->fTextStyle);
+    const int32_t width = view->fSize.h - control->fInset.left - control->fInset.right;
+    const int32_t height = view->fSize.v - control->fInset.top - control->fInset.bottom;
+    const os::IntPoint size = os::MeasureTextBox(font, std::max(width, 0), text, os::kTextWordBreak);
+    const int32_t lines = font.Height() > 0 ? size.y / font.Height() : 1;
+    const int32_t needed = (lines - 1) * font.Height() + font.Ascent();
+    if (size.x > width + 1)
+        Add({templateNumber, PaneName(view), "item wider than its pane (" + std::to_string(size.x) + " > " +
+                                                 std::to_string(width) + " px): " + Quoted(text)});
+    else if (needed > height + 1)
+        Add({templateNumber, PaneName(view), "item of " + std::to_string(lines) + " lines cut at the bottom (" +
+                                                 std::to_string(needed) + " > " + std::to_string(height) +
+                                                 " px): " + Quoted(text)});
+}
+
+void ScreenAudit::CheckTextsWhileRedrawn(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
+{
+    fTemplate = templateNumber;
+    fObserving = true;
+    for (TWindow* window : AuditedWindows()) {
+        const os::SurfaceId surface = window->GetHostWindow()->Surface();
+        fDrawnTexts.clear();
+        fCollectTexts = true;
+        os::InvalidateSurface(surface, nullptr);
+        os::UpdateSurfaceNow(surface);
+        fCollectTexts = false;
+    }
+    if (settle) settle(0);
+    fObserving = false;
+    FlushPending();
+    os::ComposeAndPresent();
+}
+
+void ScreenAudit::CheckKeyColour(int32_t templateNumber)
+{
+    const std::vector<uint8_t>& frame = os::ComposedFrame();
+    if (frame.size() < size_t(os::kFrameWidth) * size_t(os::kFrameHeight)) return;
+    const os::FramePalette& palette = os::SurfacePalette();
+    const os::FrameColour key = palette[kPaletteIndexTransparent];
+    std::vector<bool> isKey(palette.size());
+    for (size_t i = 0; i < palette.size(); ++i)
+        isKey[i] = palette[i].fRed == key.fRed && palette[i].fGreen == key.fGreen && palette[i].fBlue == key.fBlue;
+    const std::vector<TWindow*> windows = ShownWindows();
+    std::map<std::string, int32_t> counts; // by pane
+    for (int32_t y = 0; y < os::kFrameHeight; ++y)
+        for (int32_t x = 0; x < os::kFrameWidth; ++x) {
+            if (!isKey[frame[size_t(y) * size_t(os::kFrameWidth) + size_t(x)]]) continue;
+            std::string pane = "-";
+            const TWindow* front = nullptr;
+            for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+                const os::IntRect r = FrameRectOf(*it);
+                if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) {
+                    pane = PaneName(ViewAt(*it, x, y));
+                    front = *it;
+                    break;
+                }
+            }
+            if (fOnly && front != fOnly) continue;
+            ++counts[pane];
+        }
+    for (const auto& [pane, count] : counts)
+        Add({templateNumber, pane, std::to_string(count) + " pixels of the transparency colour reach the frame"});
+}
+
+void ScreenAudit::CheckButtons(int32_t templateNumber)
+{
+    for (TWindow* window : AuditedWindows()) {
+        std::vector<TView*> buttons;
+        CollectButtons(window, buttons);
+        const os::SurfaceId surface = window->GetHostWindow()->Surface();
+        for (TView* button : buttons) {
+            if (!ShownInTree(button)) continue;
+            const os::IntRect r = os::Intersect(FrameRectOf(button), FrameRectOf(window));
+            if (r.IsEmpty()) continue;
+            os::ComposeAndPresent();
+            const std::vector<uint8_t> with = FramePixels(r);
+            button->SetShown(false, true);
+            os::UpdateSurfaceNow(surface);
+            os::ComposeAndPresent();
+            const std::vector<uint8_t> without = FramePixels(r);
+            button->SetShown(true, true);
+            os::UpdateSurfaceNow(surface);
+            if (with == without)
+                Add({templateNumber, PaneName(button), "a shown, enabled button draws nothing over what lies under it"});
+        }
+    }
+    os::ComposeAndPresent();
+}
+
+void ScreenAudit::CheckModalOrder(int32_t templateNumber, const std::string& modalName)
+{
+    if (gModalWindows.empty()) return;
+    TWindow* modal = gModalWindows.front();
+    const std::vector<TWindow*> windows = ShownWindows();
+    const auto at = std::find(windows.begin(), windows.end(), modal);
+    if (at == windows.end()) return;
+    for (auto it = at + 1; it != windows.end(); ++it) {
+        const os::IntRect over = os::Intersect(FrameRectOf(*it), FrameRectOf(modal));
+        if (!over.IsEmpty())
+            Add({templateNumber, PaneName(modal),
+                 "the modal window " + (modalName.empty() ? "" : modalName + " ") + "lies behind the window " +
+                     PaneName(*it)});
+    }
+}
+
+void ScreenAudit::CheckListItems(int32_t templateNumber)
+{
+    if (!gResourceMgr) return;
+    std::vector<TView*> texts;
+    const std::function<void(TView*)> collect = [&](TView* view) {
+        if (!view->fShown) return;
+        if (auto* text = dynamic_cast<TStaticText*>(view); text && text->fListId >= 0) texts.push_back(view);
+        for (TView* sub : view->fSubViews) collect(sub);
+    };
+    for (TWindow* window : AuditedWindows()) collect(window);
+    for (TView* view : texts) {
+        const int32_t list = static_cast<TStaticText*>(view)->fListId;
+        for (int32_t index = 0; index < kStringsPerList; ++index) {
+            std::string item;
+            gResourceMgr->GetIndString(item, list, index);
+            if (!item.empty()) CheckTextFits(templateNumber, view, item);
+        }
+    }
+}
+
+void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
+{
+    const std::vector<TWindow*> windows = AuditedWindows();
+    std::vector<TInfoBarText*> bars;
+    const std::function<void(TView*)> findBars = [&](TView* view) {
+        if (!view->fShown) return;
+        if (auto* bar = dynamic_cast<TInfoBarText*>(view)) bars.push_back(bar);
+        for (TView* sub : view->fSubViews) findBars(sub);
+    };
+    for (TWindow* window : windows) findBars(window);
+    if (bars.empty()) return;
+    std::vector<std::string> helps;
+    const std::function<void(TView*)> findHelp = [&](TView* view) {
+        if (!view->fShown) return;
+        if (!view->fHelpText.empty() && std::find(helps.begin(), helps.end(), view->fHelpText) == helps.end())
+            helps.push_back(view->fHelpText);
+        for (TView* sub : view->fSubViews) findHelp(sub);
+    };
+    for (TWindow* window : windows) findHelp(window);
+    fTemplate = templateNumber;
+    for (TInfoBarText* bar : bars) {
+        const std::string before = bar->GetText();
+        const os::SurfaceId surface = bar->GetWindow() && bar->GetWindow()->GetHostWindow()
+                                          ? bar->GetWindow()->GetHostWindow()->Surface()
+                                          : 0;
+        if (surface == 0) continue;
+        for (const std::string& help : helps) {
+            bar->ShowText(help);
+            fObserving = true;
+            bar->ForceRedraw();
+            os::UpdateSurfaceNow(surface);
+            fObserving = false;
+            FlushPending();
+        }
+        bar->ShowText(before);
+        bar->ForceRedraw();
+        os::UpdateSurfaceNow(surface);
+    }
+}
+
+void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
+{
+    CheckTextsWhileRedrawn(templateNumber, settle);
+    CheckListItems(templateNumber);
+    CheckHelpTexts(templateNumber);
+    CheckKeyColour(templateNumber);
+    CheckButtons(templateNumber);
+    CheckModalOrder(templateNumber);
+}
+
+std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable)
+{
+    std::set<std::string> known;
+    std::ifstream in(path);
+    if (readable) *readable = bool(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        if (line.empty() || line[0] == '#') continue;
+        known.insert(line);
+    }
+    return known;
+}
+
+} // namespace tools

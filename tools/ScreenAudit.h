@@ -1,0 +1,116 @@
+// The screen audit: looks at what the game shows now (every window on the frame, drawn afresh) and lists
+// what a player could not read or use: a text cut by its box or its pane, a text too faint on the picture
+// under it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing,
+// and a modal window that lies behind another window. `screen-audit` walks the game's screens and dialogs
+// with it; the checks themselves need only the framework's windows and the headless frame.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "oslayer/Gfx.h"
+#include "oslayer/GfxTextObserver.h"
+
+class TView;
+class TWindow;
+
+namespace tools {
+
+// One finding: printed as "<template> <pane>: <what>".
+struct AuditFinding {
+    int32_t fTemplate = 0;
+    std::string fPane; // 'abcd' (the nearest pane with an identifier), or "-" for none
+    std::string fWhat;
+    bool operator<(const AuditFinding& o) const;
+    bool operator==(const AuditFinding& o) const = default;
+};
+std::string FormatFinding(const AuditFinding& finding);
+
+// WCAG: relative luminance of an sRGB colour and the contrast ratio of two (1 to 21).
+double RelativeLuminance(const os::PaletteEntry& colour);
+double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b);
+// The least contrast a text needs: 3:1 for large text (14 points and more: a font at least this many
+// pixels high), 4.5:1 for the rest.
+constexpr int32_t kLargeTextPixels = 17;
+double NeededContrast(int32_t fontPixelHeight);
+
+// The identifier of the nearest view (the view itself first) that has one, as 'abcd'; "-" for none.
+std::string PaneName(const TView* view);
+
+class ScreenAudit {
+public:
+    // Observes every text drawn while it lives (one audit at a time).
+    ScreenAudit();
+    ~ScreenAudit();
+    ScreenAudit(const ScreenAudit&) = delete;
+    ScreenAudit& operator=(const ScreenAudit&) = delete;
+
+    // Redraws every shown window whole, with the texts observed, composes the frame and runs the frame's
+    // checks; the findings go under the template number. `settle` lets the program run (the loop's paints
+    // and timers) for the milliseconds given.
+    void AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
+    // The same checks one by one (AuditNow runs them all).
+    void CheckTextsWhileRedrawn(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
+    void CheckKeyColour(int32_t templateNumber);
+    void CheckButtons(int32_t templateNumber);
+    // `modal` names the modal window in the finding (its identifier when empty).
+    void CheckModalOrder(int32_t templateNumber, const std::string& modal = "");
+    // Every item of the string list a shown text pane takes its text from, measured in the pane.
+    void CheckListItems(int32_t templateNumber);
+    // Every help text of the shown views, in the info bar that shows it, drawn as the bar draws it.
+    void CheckHelpTexts(int32_t templateNumber);
+
+    // Texts measured without drawing them (the items of a string list a pane may show): the text laid
+    // out in the view's style and inset must fit its box.
+    void CheckTextFits(int32_t templateNumber, TView* view, std::string_view text);
+
+    // Looks at this window alone (its texts, pixels and buttons; the modal order stays whole), or at every
+    // window shown when null: a window opened over a screen is audited without the screen's own findings.
+    void SetOnlyWindow(TWindow* window) { fOnly = window; }
+
+    void Add(AuditFinding finding);
+    // Sorted and without repeats.
+    std::vector<AuditFinding> Findings() const;
+
+    // The observer's work for one text drawn (public for the observer function).
+    void ObserveText(const os::TextDrawn& text);
+
+private:
+    std::vector<TWindow*> AuditedWindows() const;
+    void FlushPending();
+    void CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink, std::string_view text);
+
+    // The contrast of the text drawn last, kept until the next text shows whether it was a shadow.
+    struct PendingContrast {
+        const TView* fView = nullptr;
+        std::string fText;
+        os::IntRect fBox;
+        std::optional<AuditFinding> fFinding;
+    };
+    std::optional<PendingContrast> fPending;
+
+    // The texts drawn in one repaint of a window, to find texts printed over each other.
+    struct DrawnText {
+        const os::Image* fImage = nullptr;
+        os::IntRect fInk;
+        std::string fText;
+    };
+    std::vector<DrawnText> fDrawnTexts;
+    bool fCollectTexts = false;
+
+    int32_t fTemplate = 0;
+    bool fObserving = false;
+    TWindow* fOnly = nullptr;
+    std::set<AuditFinding> fFindings;
+};
+
+// A finding's line as the baseline lists it, and the baseline file read: one finding a line, lines
+// starting with '#' and blank lines skipped.
+std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable = nullptr);
+
+} // namespace tools

@@ -1,0 +1,420 @@
+// screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
+// of its second year), then shows every screen the game has and opens every window and dialog its templates
+// make, and lists what a player could not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
+// nothing is listed, 1 when something is, 2 on bad use or when the game does not start.
+//   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
+// --known names a file of findings already known (one line each, as printed): they are still listed, under
+// their own heading, but only the other findings make the exit code 1; a known finding no longer seen is
+// named on the error output, so the file can shrink. --frames keeps each state's frame as a BMP.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/DisplayMgr.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/UPictureButton.h"
+#include "framework/TWindow.h"
+#include "framework/UViewMgr.h"
+#include "framework/ViewTemplates.h"
+#include "oslayer/App.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Fs.h"
+#include "oslayer/Headless.h"
+#include "oslayer/MessageBox.h"
+#include "oslayer/Settings.h"
+#include "oslayer/Window.h"
+#include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
+#include "platform/ViewHost.h"
+#include "screens/ScreenBuilders.h"
+#include "tools/ScreenAudit.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/SeedClock.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+constexpr os::TargetId kAuditTarget = 0x7FFF0A0D; // our own receiver for the timer that audits a modal window
+constexpr os::TargetId kGuardTarget = 0x7FFF0A0E; // closes a modal window a press on a tab opened
+constexpr size_t kMostTabs = 16;                   // presses on one screen at most
+constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the world is the same every run
+
+struct Options {
+    std::string fGameDir, fKnown, fFrames;
+    std::string fSeed = "Audit";
+    int32_t fTurns = 5;
+    int16_t fPower = 0;
+};
+
+// The screens the game shows and the argument each is shown with (-1: the power at the controls). The
+// battle report and the battle screens need a battle, which the audit's world has not had yet.
+struct ScreenVisit {
+    int32_t fScreen;
+    int32_t fArgument;
+};
+const std::vector<ScreenVisit>& GameScreens()
+{
+    static const std::vector<ScreenVisit> screens = {
+        {kScreenMainMap, -1},   {kScreenCity, -1},       {kScreenTrade, -1},       {kScreenTrade2, -1},
+        {kScreenTransport, -1}, {kScreenDiplomacy, -1},  {kScreenCouncil, -1},     {kScreenTechnology, -1},
+        {kScreenTextPage, 0},   {kScreenHistory, -1},    {kScreenGameStatus, -1},  {kScreenNewspaper, 0},
+        {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenHighScores, -1},
+        {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenStartMenu, -1},
+    };
+    return screens;
+}
+
+void Settle(uint32_t ms)
+{
+    os::RunLoopFor(ms, FrameworkIdleFunc());
+}
+
+class AuditTour {
+public:
+    AuditTour(const Options& options, tools::ScreenAudit& audit) : fOptions(options), fAudit(audit) {}
+
+    void KeepFrame(int32_t number, const char* state)
+    {
+        if (fOptions.fFrames.empty()) return;
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(fOptions.fFrames + "/" + std::to_string(number) + state + ".bmp");
+    }
+
+    void Screens()
+    {
+        for (const ScreenVisit& visit : GameScreens()) {
+            gViewMgr->ShowScreen(visit.fScreen, visit.fArgument == -1 ? fOptions.fPower : visit.fArgument);
+            Settle(400);
+            if (gViewMgr->fCurrentScreen != visit.fScreen) {
+                std::fprintf(stderr, "screen-audit: screen %d did not come up\n", int(visit.fScreen));
+                continue;
+            }
+            fAudit.AuditNow(visit.fScreen, Settle);
+            KeepFrame(visit.fScreen, "");
+            fAudited.insert(visit.fScreen);
+            Tabs(visit);
+        }
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+    }
+
+    // Every template number a builder answers whose root is a window, opened over the map as the game opens
+    // a template window, with its default state.
+    void Windows()
+    {
+        for (int32_t number : WindowTemplates()) {
+            if (fAudited.count(number)) continue;
+            TWindow* window = gViewMgr->OpenTemplateWindow(number);
+            if (!window) continue;
+            window->Show(true, true);
+            Settle(200);
+            fAudit.SetOnlyWindow(window);
+            fAudit.AuditNow(number, Settle);
+            fAudit.SetOnlyWindow(nullptr);
+            KeepFrame(number, "");
+            fAudited.insert(number);
+            if (std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end()) window->CloseAndFree();
+            Settle(50);
+        }
+    }
+
+    // The message boxes, and a modal dialog opened while a floating window is up: each audited from a timer
+    // inside its modal loop, then closed.
+    void ModalWindows()
+    {
+        os::ClearShownMessageBoxes();
+        AuditModal(kMessageBoxTemplate, [] {
+            gViewMgr->ShowMessageOfKind(0, "", "The harvest is in and the granaries are full.", {}, 0, true);
+        });
+        AuditModal(kNoticeTemplate, [] {
+            gViewMgr->ShowMessageOfKind(1, "Trade", "Our merchants ask for a new treaty with the neighbours.", {}, 0,
+                                        false);
+        });
+        // The windows the game poses through its own calls, filled as the game fills them.
+        AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
+        AuditModal(kPreferencesWindow, [] { gViewMgr->ShowPreferences(); });
+        AuditModal(kQueryFloater, [] { gViewMgr->ShowQueryFloater(); });
+        AuditModal(kLandRosterTemplate, [] { gViewMgr->ShowArmyRoster(); });
+        AuditModal(kLandRosterTemplate, [] { gViewMgr->ShowCivRoster(); });
+        AuditModal(kNavyRosterTemplate, [] { gViewMgr->ShowNavyRoster(); });
+        // A modal dialog opened from each floating window comes out in front of it.
+        for (int32_t number : WindowTemplates()) {
+            TWindow* floater = gViewMgr->OpenTemplateWindow(number);
+            if (!floater) continue;
+            const bool floating = dynamic_cast<TFloatWindow*>(floater) || floater->fStyleE != 0;
+            if (floating) {
+                floater->Show(true, true);
+                Settle(100);
+                AuditModal(number, [] { gViewMgr->RunTemplateDialog(kBuildingDialog); }, true);
+            }
+            if (std::find(gWindowList.begin(), gWindowList.end(), floater) != gWindowList.end())
+                floater->CloseAndFree();
+            Settle(50);
+        }
+    }
+
+    size_t AuditedCount() const { return fAudited.size(); }
+
+private:
+    // The screen's other states: each of its tabs and radio buttons (pages, panels, modes) pressed in turn
+    // as a person presses it, and the screen audited again under its number. A modal window a press opens
+    // is closed by the guard timer.
+    void Tabs(const ScreenVisit& visit)
+    {
+        const size_t count = RadioButtons().size();
+        for (size_t i = 0; i < count && i < kMostTabs; ++i) {
+            const std::vector<TView*> radios = RadioButtons();
+            if (i >= radios.size()) break;
+            const os::IntRect r = FrameRectOfView(radios[i]);
+            const std::string tab = tools::PaneName(radios[i]);
+            ArmModalGuard();
+            os::headless::QueueMouseDown(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(30);
+            os::headless::QueueMouseUp(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(400);
+            DisarmModalGuard();
+            if (gViewMgr->fCurrentScreen != visit.fScreen) {
+                gViewMgr->ShowScreen(visit.fScreen, visit.fArgument == -1 ? fOptions.fPower : visit.fArgument);
+                Settle(400);
+                continue;
+            }
+            fAudit.AuditNow(visit.fScreen, Settle);
+            KeepFrame(visit.fScreen, ("-" + tab.substr(1, 4)).c_str());
+        }
+    }
+
+    // The shown, enabled radio-like buttons of the screen's main window, in tree order.
+    static std::vector<TView*> RadioButtons()
+    {
+        std::vector<TView*> out;
+        TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+        const std::function<void(TView*)> walk = [&](TView* view) {
+            if (!view->fShown) return;
+            if (view->fEnabled && (dynamic_cast<TRadioPictureButton*>(view) || dynamic_cast<TPictureRadioButton*>(view) ||
+                                   dynamic_cast<TOnOffRadioButton*>(view)))
+                out.push_back(view);
+            for (TView* sub : view->fSubViews) walk(sub);
+        };
+        if (main) walk(main);
+        return out;
+    }
+
+    static os::IntRect FrameRectOfView(const TView* view)
+    {
+        const Rect global = view->GetGlobalFrame();
+        const TView* root = view;
+        while (root->fSuperView) root = root->fSuperView;
+        Point origin{0, 0};
+        if (CHostWindow* host = root->GetHostWindow(); host && host->HasHandle()) origin = host->FrameOrigin();
+        return os::IntRect{global.left + origin.h - root->fGlobalOrigin.h, global.top + origin.v - root->fGlobalOrigin.v,
+                           global.right + origin.h - root->fGlobalOrigin.h,
+                           global.bottom + origin.v - root->fGlobalOrigin.v};
+    }
+
+    // While armed, a modal window that a press opens is closed (Cancel when it has one) after a while, so a
+    // press never waits for a person.
+    void ArmModalGuard()
+    {
+        os::SetMessageHandler(kGuardTarget, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* top = gModalWindows.front();
+            const FourCC cancel = top->fDialogBehavior.fCancelButton;
+            top->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
+            return 0;
+        });
+        os::SetTimer(kGuardTarget, 1, 250);
+    }
+    static void DisarmModalGuard()
+    {
+        os::KillTimer(kGuardTarget, 1);
+        os::SetMessageHandler(kGuardTarget, {});
+    }
+
+    // Runs `open`, which poses a modal window; a timer audits the modal window under `number` from inside
+    // its loop (or only whether it came out in front) and closes it.
+    void AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
+    {
+        bool done = false;
+        os::SetMessageHandler(kAuditTarget, [this, number, orderOnly, &done](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER) return 0;
+            os::KillTimer(kAuditTarget, 1);
+            if (!done && !gModalWindows.empty()) {
+                done = true;
+                if (orderOnly) {
+                    fAudit.CheckModalOrder(number, "opened from it");
+                } else {
+                    fAudit.SetOnlyWindow(gModalWindows.front());
+                    fAudit.AuditNow(number, nullptr);
+                    fAudit.SetOnlyWindow(nullptr);
+                }
+                KeepFrame(number, "-modal");
+                TWindow* top = gModalWindows.front();
+                const FourCC cancel = top->fDialogBehavior.fCancelButton;
+                top->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
+            }
+            return 0;
+        });
+        os::SetTimer(kAuditTarget, 1, 300);
+        open();
+        os::KillTimer(kAuditTarget, 1);
+        os::SetMessageHandler(kAuditTarget, {});
+        Settle(50);
+    }
+
+    // The template numbers whose root is a window, in order (built once and freed, as the picture check
+    // walks them).
+    const std::vector<int32_t>& WindowTemplates()
+    {
+        if (!fWindowTemplates.empty()) return fWindowTemplates;
+        for (int32_t number = 1; number < 32768; ++number) {
+            for (const ScreenBuilderEntry& entry : ScreenBuilders()) {
+                if (!entry.fBuilder) continue;
+                TView* root = entry.fBuilder(nullptr, number);
+                if (!root) continue;
+                if (auto* window = dynamic_cast<TWindow*>(root)) {
+                    fWindowTemplates.push_back(number);
+                    window->CloseAndFree();
+                } else {
+                    root->Free();
+                }
+                break;
+            }
+        }
+        return fWindowTemplates;
+    }
+
+    const Options& fOptions;
+    tools::ScreenAudit& fAudit;
+    std::set<int32_t> fAudited;
+    std::vector<int32_t> fWindowTemplates;
+};
+
+bool ParseOptions(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const bool hasValue = i + 1 < argc;
+        if (arg == "--game-dir" && hasValue)
+            options.fGameDir = argv[++i];
+        else if (arg == "--known" && hasValue)
+            options.fKnown = argv[++i];
+        else if (arg == "--frames" && hasValue)
+            options.fFrames = argv[++i];
+        else if (arg == "--seed" && hasValue)
+            options.fSeed = argv[++i];
+        else if (arg == "--turns" && hasValue)
+            options.fTurns = std::atoi(argv[++i]);
+        else if (arg == "--power" && hasValue)
+            options.fPower = int16_t(std::clamp(std::atoi(argv[++i]), 0, 6));
+        else
+            return false;
+    }
+    return !options.fGameDir.empty();
+}
+
+// Runs the game and the tour; false (with the reason) when the game does not start.
+bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings, std::string& error)
+{
+    os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    // Settings of our own, so the audit neither reads nor changes the player's; a window was chosen before.
+    std::random_device random;
+    const std::filesystem::path settings =
+        std::filesystem::temp_directory_path() / ("screen-audit-" + std::to_string(random()));
+    os::SetSettingsRoot(settings.string());
+    os::SettingsKey("Orvane", "Talvorensia").SetInt("AutoRes", 0);
+    os::ResetApp();
+    os::StartBackend(os::BackendKind::kHeadless);
+    gSkipOpeningMovie = 1;
+    bool started = false;
+    {
+        CGameApp app(std::vector<std::string>{});
+        app.fRefusedDocumentEnds = true;
+        if (app.InitInstance()) {
+            started = true;
+            FixSeedClock(kClockSeconds);
+            Settle(1500);
+            tools::ScreenAudit audit;
+            AuditTour tour(options, audit);
+            {
+                THeadlessGame game;
+                if (!game.NewGame(options.fSeed, 2, &error, options.fPower)) {
+                    started = false;
+                } else {
+                    AutoPlayResult result;
+                    game.RunTurns(options.fTurns, result, AutoPlayOptions{});
+                }
+            }
+            if (started) {
+                gSimMgr->SetCurrentPower(options.fPower);
+                tour.Screens();
+                tour.Windows();
+                tour.ModalWindows();
+                findings = audit.Findings();
+                std::fprintf(stderr, "screen-audit: %zu templates audited\n", tour.AuditedCount());
+            }
+            app.ExitInstance(0);
+        } else {
+            error = "the game did not start";
+            if (!os::ShownMessageBoxes().empty()) error += ": " + os::ShownMessageBoxes().back().fText;
+        }
+    }
+    os::CloseMainWindow();
+    os::StopBackend();
+    os::SetSettingsRoot("");
+    std::error_code ignored;
+    std::filesystem::remove_all(settings, ignored);
+    return started;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!ParseOptions(argc, argv, options)) {
+        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] "
+                             "[--power P] [--frames DIR]\n");
+        return 2;
+    }
+    if (!os::DirectoryExists(options.fGameDir)) {
+        std::fprintf(stderr, "screen-audit: no game folder \"%s\"\n", options.fGameDir.c_str());
+        return 2;
+    }
+    std::vector<tools::AuditFinding> findings;
+    std::string error;
+    if (!RunAudit(options, findings, error)) {
+        std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
+        return 2;
+    }
+    bool knownReadable = true;
+    const std::set<std::string> known =
+        options.fKnown.empty() ? std::set<std::string>{} : tools::ReadKnownFindings(options.fKnown, &knownReadable);
+    if (!knownReadable) {
+        std::fprintf(stderr, "screen-audit: cannot read the known findings \"%s\"\n", options.fKnown.c_str());
+        return 2;
+    }
+    std::vector<std::string> fresh, stillKnown;
+    std::set<std::string> seen;
+    for (const tools::AuditFinding& finding : findings) {
+        const std::string line = tools::FormatFinding(finding);
+        seen.insert(line);
+        (known.count(line) ? stillKnown : fresh).push_back(line);
+    }
+    for (const std::string& line : fresh) std::printf("%s\n", line.c_str());
+    if (!stillKnown.empty()) {
+        std::printf("# known findings (%zu), listed in %s:\n", stillKnown.size(), options.fKnown.c_str());
+        for (const std::string& line : stillKnown) std::printf("%s\n", line.c_str());
+    }
+    for (const std::string& line : known)
+        if (!seen.count(line)) std::fprintf(stderr, "screen-audit: no longer found (take it out of the list): %s\n", line.c_str());
+    std::fprintf(stderr, "screen-audit: %zu findings, %zu new\n", findings.size(), fresh.size());
+    return fresh.empty() ? 0 : 1;
+}
