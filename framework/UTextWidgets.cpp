@@ -1,6 +1,9 @@
 // Number texts, drop-shadow texts, the deluxe text and the info bar.
 #include "framework/UTextWidgets.h"
 
+#include <algorithm>
+
+#include "framework/TextFit.h"
 #include "framework/UUtilities.h"
 #include "platform/ResourceMgr.h"
 
@@ -40,6 +43,8 @@ COLORREF gDropShadowNumberColor = 0;
 namespace {
 
 constexpr int16_t kInfoBarTextSize = 12;
+constexpr int16_t kSmallestInfoBarSize = 8;
+constexpr int32_t kInfoBarSideInset = 2;
 constexpr int16_t kRightJustified = -1;
 
 Rect Moved(const Rect& r, int32_t dh, int32_t dv)
@@ -179,6 +184,7 @@ void TInfoBarText::ShowText(const std::string& text)
 {
     fSourceRect = Rect{};
     SetTextNoRedraw(text);
+    FitTextToBar();
     CentreVertically(true);
 }
 
@@ -187,7 +193,26 @@ void TInfoBarText::ShowTextFor(const std::string& text, const Rect& source)
     if (source == fSourceRect) return;
     fSourceRect = source;
     SetTextNoRedraw(text);
+    FitTextToBar();
     CentreVertically(true);
+}
+
+void TInfoBarText::FitTextToBar()
+{
+    // A glyph's overhang and the shadow's pixel stay inside the bar.
+    fInset.left = std::max(fInset.left, kInfoBarSideInset);
+    fInset.right = std::max(fInset.right, kInfoBarSideInset);
+    if (fFullSize <= 0) fFullSize = fTextStyle.fSize;
+    TextStyleRec style = fTextStyle;
+    style.fSize = fFullSize;
+    SetTextStyle(style, false);
+    ShrinkTextToFit(*this, kSmallestInfoBarSize);
+}
+
+void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)
+{
+    fFullSize = style.fSize;
+    TDeluxeText::SetTextStyleRec(style, redraw);
 }
 
 void TInfoBarText::SetColors(int32_t textColorId, int32_t shadowColorId)
@@ -211,6 +236,7 @@ void TInfoBarPictureText::ShowText(const std::string& text)
     const Rect frame = GetFrame();
     if (fSuperView) fSuperView->InvalidateRect(&frame);
     SetTextNoRedraw(text);
+    FitTextToBar();
     ForceRedraw();
 }
 
@@ -221,5 +247,6 @@ void TInfoBarPictureText::ShowTextFor(const std::string& text, const Rect& sourc
     const Rect frame = GetFrame();
     if (fSuperView) fSuperView->InvalidateRect(&frame);
     SetTextNoRedraw(text);
+    FitTextToBar();
     ForceRedraw();
 }

@@ -114,6 +114,7 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     Rect fSourceRect; // the frame of the view whose help text shows; empty for a text shown directly
+    int16_t fFullSize = 0; // the type size the bar was given; a long text is set smaller to fit, 0 not yet known
 
     TInfoBarText() = default;
     TInfoBarText(const TInfoBarText& other) = default;
@@ -125,7 +126,12 @@ public:
     // 12 points right-aligned in the text colour over a shadow, both by colour id.
     virtual void SetColors(int32_t textColorId, int32_t shadowColorId);
     virtual void SetDefaultColors();
+    // The type back at the bar's own size, then a point smaller at a time (not below 8 points) until the
+    // word-wrapped text fits the bar's height: help texts run to two lines where the bar holds one of
+    // its own size.
+    void FitTextToBar();
 
+    void SetTextStyleRec(const TextStyleRec& style, bool redraw) override;
     void Free() override;
     TObject* Clone() const override { return new TInfoBarText(*this); }
 };

@@ -68,7 +68,7 @@ constexpr int32_t kOptPhCity = 106;
 constexpr int32_t kOptPhTechStore = 109;
 
 constexpr int16_t kReadoutSize = 12;
-constexpr int16_t kSmallestSeasonSize = 9; // the templates' own size of the season readout
+constexpr int16_t kSmallestReadoutSize = 7;
 constexpr int16_t kYearSize = 14;
 constexpr int16_t kSeasonJustification = -2;
 constexpr int16_t kReadoutJustification = 1;
@@ -148,16 +148,16 @@ void SetReadoutText(TView* view, const std::string& text)
     if (auto* readout = dynamic_cast<TStaticText*>(view)) readout->SetText(text, true);
 }
 
-// The season and year keep to one line: texts are drawn word-wrapped, so where the type is too wide for
-// the readout the year would wrap below the pane and out of sight. The type steps down a point at a time
-// until the text fits, but not below the templates' own size.
-void FitSeasonOnOneLine(TView* view)
+// A readout keeps to one line: texts are drawn word-wrapped, so where the type is too wide for the
+// readout the year (or the number of transports) would wrap below the pane and out of sight. The type
+// steps down a point at a time until the text fits, but not below the smallest readable size.
+void FitReadoutOnOneLine(TView* view)
 {
     auto* readout = dynamic_cast<TStaticText*>(view);
     if (!readout) return;
     TextStyleRec style = readout->fTextStyle;
     const int16_t size = style.fSize;
-    while (style.fSize > kSmallestSeasonSize && readout->GetTextHeight() > GetFontForStyle(style).Height()) {
+    while (style.fSize > kSmallestReadoutSize && readout->GetTextHeight() > GetFontForStyle(style).Height()) {
         --style.fSize;
         readout->SetTextStyle(style, false);
     }
@@ -288,6 +288,7 @@ void TToolBarCluster::SetHelpTexts()
     if (TView* season = FindSubView(Id("seas"))) {
         SetViewHelpText(HelpItem(kHelpSeason) + ", " + HelpItem(kHelpYear), season);
         StyleReadout(season, kReadoutSize, kSeasonJustification);
+        FitReadoutOnOneLine(season); // the readout may already show its text, now in the larger type
     } else if (TView* year = FindSubView(Id("year"))) {
         SetViewHelpText(HelpItem(kHelpYear), year);
         StyleReadout(year, kYearSize, kReadoutJustification);
@@ -314,12 +315,13 @@ void TToolBarCluster::ShowReadouts(int32_t country)
         const int32_t turn = hooks.fTurn ? hooks.fTurn() : 0;
         const std::string name = hooks.fSeasonText ? hooks.fSeasonText() : std::string();
         SetReadoutText(season, name + ", " + std::to_string(turn / kTurnsPerYear + kStartYear));
-        FitSeasonOnOneLine(season);
+        FitReadoutOnOneLine(season);
     } else if (TView* forces = FindSubView(Id("forc"))) {
         const bool selected = hooks.fHasArmySelection && hooks.fHasArmySelection();
         const int32_t need = selected && hooks.fTransportNeed ? hooks.fTransportNeed() : 0;
         const std::string templ = ListItemText(kArmyToolbarTextsList, kTransportNeedItem);
         SetReadoutText(forces, hooks.fFormatText ? hooks.fFormatText(templ, {std::to_string(need)}) : templ);
+        FitReadoutOnOneLine(forces);
     }
 }
 

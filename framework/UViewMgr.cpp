@@ -1,6 +1,7 @@
 // The view manager: screen switching, cursors and colour codes, message boxes and template dialogs.
 #include "framework/UViewMgr.h"
 
+#include "framework/TextFit.h"
 #include "framework/UScrollView.h"
 
 #include "framework/DisplayMgr.h"
@@ -31,6 +32,8 @@ TViewMgr* gViewMgr = nullptr;
 int32_t gMessagePictureOverride = 0;
 
 namespace {
+
+constexpr int16_t kSmallestInstructionSize = 9; // the text-entry dialog's instruction
 
 // Where the program's cursor pictures live: bitmaps named "~C1000" to "~C1053".
 const char kCursorModulePath[] = "Data/Cursors.gob";
@@ -787,6 +790,8 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     window->SetDefaultAndCancel(MakeFourCC("okay"), withCancel ? MakeFourCC("canc") : kNoIdentifier);
     inst->SetTextStyle(MakeTextStyle(0, 14, 0), false);
     inst->SetText(instruction, false);
+    // A long instruction is set smaller rather than run on under the field below it.
+    ShrinkTextToFit(*inst, kSmallestInstructionSize);
     edit->SetTextStyle(MakeTextStyle(0, 12, 0), false);
     edit->SetText(text, false);
     edit->BecomeTarget();

@@ -20,6 +20,10 @@ using namespace draw;
 
 namespace {
 
+// The navy toolbar's panel (picture 1534), which the ship placards lie on.
+constexpr int32_t kNavyPanelWidth = 112;
+constexpr int32_t kNavyPanelHeight = 269;
+
 // The stretch of the square's border each side of a tile covers, as a segment.
 struct Segment {
     double ax, ay, bx, by;
@@ -407,8 +411,19 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = EngineerStrip(n, width, height);
     else if (what == "engineerbutton" && w.size() > 1)
         img = EngineerButton(w[1], w.size() > 2 && w[2] == "pressed", width, height);
-    else if (what == "ship" && n >= 0 && n < 14)
+    else if (what == "ship" && n >= 0 && n < 14) {
         img = Ship(n, width, height);
+        // "ship N panel LEFT TOP": on the navy toolbar's panel as it lies under the placard, since the
+        // placard is drawn as a plain picture and a clear pixel would show the key colour.
+        if (!img.Empty() && w.size() > 4 && w[2] == "panel") {
+            RgbaImage under = Crop(MapButton("panel", false, kNavyPanelWidth, kNavyPanelHeight), Number(w, 3, 0),
+                                   Number(w, 4, 0), width, height);
+            if (!under.Empty()) {
+                Over(under, img, 0, 0);
+                img = std::move(under);
+            }
+        }
+    }
     else if (what == "shipsheet")
         img = ShipSheet(width, height);
     else if (what == "orderwindow")
@@ -419,7 +434,7 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "globe" && n >= 0 && Number(w, 2) > n)
         img = Globe(n, Number(w, 2), width, height, Number(w, 3, 0), Number(w, 4, 0));
     else if (what == "tab" && n >= 0 && n < 10)
-        img = Tab(n, width, height);
+        img = Tab(n, width, height, Number(w, 2), Number(w, 3));
     else if (what == "notice" && n >= 0)
         img = Notice(n, width, height);
     else if (what == "ledgerline" && w.size() > 4 && n >= -1 && n < 23) {

@@ -52,6 +52,8 @@ constexpr Rgba kWell{34, 26, 20, 255};
 constexpr Rgba kLabel{250, 236, 200, 255};
 constexpr Rgba kShadow{20, 12, 6, 255};
 constexpr Rgba kSepia{112, 74, 40, 255};
+constexpr int32_t kScreenWidth = 640; // a full screen picture's size
+constexpr int32_t kScreenHeight = 480;
 
 // The engravings of freecol's interface, by the short names the recipes use.
 std::string EngravingFile(const std::string& name)
@@ -470,9 +472,18 @@ RgbaImage ArtBook::Globe(int frame, int frames, int32_t width, int32_t height, i
 }
 
 // A tab of the status screen in its chosen look: a paper tab with its number in roman figures, open to the
-// page on its inner side (the left tabs open right, the right ones left).
-RgbaImage ArtBook::Tab(int n, int32_t width, int32_t height)
+// page on its inner side (the left tabs open right, the right ones left). Given its place on the screen
+// (left, top not negative) the rounded corners show the screen's paper there: the tab is drawn as a plain
+// picture, so a corner left clear would show the key colour.
+RgbaImage ArtBook::Tab(int n, int32_t width, int32_t height, int32_t placeLeft, int32_t placeTop)
 {
+    if (placeLeft >= 0 && placeTop >= 0) {
+        RgbaImage under = ScreenBackground("paper", kScreenWidth, kScreenHeight);
+        if (under.Empty()) return under;
+        under = Crop(under, placeLeft, placeTop, width, height);
+        Over(under, Tab(n, width, height, -1, -1), 0, 0);
+        return under;
+    }
     static const char* const kRoman[10] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
     const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
     if (paper.Empty()) return RgbaImage();

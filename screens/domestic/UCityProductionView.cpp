@@ -460,7 +460,10 @@ void TCityProductionView::SetHelpTexts()
 int32_t TCityProductionView::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
 {
     if (number >= kFirstConstructionEvent && number < kFirstConstructionEvent + kIndustryBuildingCount) {
-        if (gMacViewMgr) gMacViewMgr->RunConstructionDialog(number - kFirstConstructionEvent, 0, 0);
+        const auto building = int16_t(number - kFirstConstructionEvent);
+        if (gMacViewMgr) gMacViewMgr->RunConstructionDialog(building, 0, 0);
+        // The order changed what the site's help says while the pointer stayed on it.
+        if (gInfoBar) gInfoBar->ShowText(BuildingInfoText(building));
         return 1;
     }
     return TNoHilitePicture::DoEvent(number, source, event);

@@ -4,6 +4,7 @@
 #include "net/NetBuilders.h"
 
 #include "framework/TWindow.h"
+#include "framework/TextFit.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
@@ -23,6 +24,7 @@ constexpr int32_t kListNetwork = 10050;
 constexpr int32_t kNoNetworkLoadEntry = 52;
 constexpr int32_t kNoClientSaveEntry = 19;
 constexpr int16_t kRoleClient = 2;
+constexpr int16_t kSmallestLabelSize = 8;
 
 int16_t Role()
 {
@@ -55,6 +57,8 @@ void TFlagOptionsPicture::PostCreate(int32_t context)
         else
             SetDropShadowTextStyle(text, 0, 12, 11114, 11116);
         text->SetJustification(i <= 1 ? 1 : 0, false);
+        // The labels beside the buttons are one line each: a long one ("Back to the game") is set smaller.
+        ShrinkTextToFit(*text, kSmallestLabelSize);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "framework/ScreenNumbers.h"
 #include "platform/MainFrm.h"
+#include "framework/TextFit.h"
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -32,6 +33,9 @@ constexpr int32_t kFirstDifficultyEntry = 14;
 constexpr int32_t kHighlightColor = 11112;
 constexpr int32_t kNormalColor = 11116;
 constexpr int32_t kInfoColor = 11114;
+constexpr int16_t kInfoSize = 12;
+constexpr int16_t kSmallestInfoSize = 8;
+constexpr int32_t kSlotFrameGap = 3; // the chosen slot's frame lies this far around its well
 constexpr int16_t kEditBackColorCode = 16;
 constexpr int32_t kFirstYear = 1815;
 
@@ -134,6 +138,7 @@ void TLoadSavePicture::PostCreate(int32_t context)
             text->SetText(country + "\r" + DifficultyName(difficulty) + ", " + std::to_string(year), false);
     }
     SetupTextView(info, 0, 12, kInfoColor, 0, nullptr);
+    if (auto* text = dynamic_cast<TStaticText*>(info)) ShrinkTextToFit(*text, kSmallestInfoSize);
     const bool load = fLoadMode != 0;
     SetHelpString(kListStartMenu, load ? 12 : 11, this);
     SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? 17 : 11, FindSubView(MakeFourCC("otto")));
@@ -154,10 +159,33 @@ void TLoadSavePicture::ShowSlotPreview(int32_t slot)
         preview->ForceRedraw();
     }
     if (TView* panel = FindSubView(MakeFourCC("plat"))) panel->SetShown(true, true);
-    if (auto* info = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("info")))) {
-        info->SetText(SlotPreviewText(head), false);
-        info->ForceRedraw();
-    }
+    SetPreviewText(SlotPreviewText(head));
+}
+
+void TLoadSavePicture::SetPreviewText(const std::string& text)
+{
+    auto* info = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("info")));
+    if (!info) return;
+    info->SetText(text, false);
+    info->SetTextStyle(MakeTextStyle(0, kInfoSize, kInfoColor), false);
+    ShrinkTextToFit(*info, kSmallestInfoSize);
+    info->ForceRedraw();
+}
+
+void TLoadSavePicture::Draw(const Rect& rect)
+{
+    TPicture::Draw(rect);
+    TStaticText* label = Label(fSelectedSlot);
+    if (!label) return;
+    Rect frame = label->GetGlobalFrame();
+    frame.left -= kSlotFrameGap;
+    frame.top -= kSlotFrameGap;
+    frame.right += kSlotFrameGap;
+    frame.bottom += kSlotFrameGap;
+    SetForeColor(ColorIdToColorRef(kInfoColor));
+    PenSize(2, 2);
+    FrameRect(frame);
+    PenSize(1, 1);
 }
 
 void TLoadSavePicture::Unhighlight(int32_t slot)
@@ -194,8 +222,8 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
                 if (fSlotStates[size_t(slot)] == SlotState::kUsable) {
                     Unhighlight(fSelectedSlot);
                     label->SetTextStyle(fHighlightStyle, false);
-                    label->ForceRedraw();
                     fSelectedSlot = int16_t(slot);
+                    ForceRedraw(); // the chosen slot's frame moves
                     ShowSlotPreview(slot);
                 }
             } else if (fSelectedSlot == kNoSlot) {
@@ -208,6 +236,7 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
     } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode) {
         Unhighlight(fSelectedSlot);
         fSelectedSlot = int16_t(kAutosaveSlot);
+        ForceRedraw();
         ShowSlotPreview(kAutosaveSlot);
     } else if (number == kEvtPictureDefault && id == MakeFourCC("okay")) {
         DoOkay();

@@ -44,10 +44,15 @@ public:
     virtual void DoOkay();
     virtual void DoCancel();
     virtual void ShowSlotPreview(int32_t slot);
+    // The screen, and an inked frame around the chosen slot: the slots' two text colours alone hardly
+    // tell it from the others.
+    void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TLoadSavePicture(*this); }
 
 private:
     TStaticText* Label(int32_t slot);
     void Unhighlight(int32_t slot);
     void OpenTitleEditor(TStaticText* label, int32_t slot);
+    // The preview's text in its type, a point smaller at a time until its three lines fit.
+    void SetPreviewText(const std::string& text);
 };

@@ -117,7 +117,9 @@ std::string CheckCountryName(const std::string& typed, int32_t chosenPower, bool
     if (!historicalNames) return typed;
     for (int32_t c = 0; c < kNumCountriesNamed; ++c) {
         if (c == chosenPower) continue;
-        if (ListItemText(kListHistoricalNames, c) == typed) return ListItemText(kListHistoricalNames, chosenPower);
+        // The list's names carry their class letters; the player typed the name as it shows.
+        if (DisplayForm(ListItemText(kListHistoricalNames, c)) == typed)
+            return DisplayForm(ListItemText(kListHistoricalNames, chosenPower));
     }
     return typed;
 }

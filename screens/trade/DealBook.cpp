@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "framework/TextFit.h"
 #include "framework/UPictureView.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
@@ -39,6 +40,8 @@ constexpr int32_t kLineColorId = 11114;
 constexpr int32_t kTitleColorId = 11115;
 constexpr int32_t kTitleShadowId = 11116;
 constexpr int16_t kCommodityIcon = 700;
+constexpr int16_t kTitleSize = 18;
+constexpr int16_t kSmallestTitleSize = 9;
 constexpr int16_t kTabPicture = 8806;
 constexpr int32_t kBookOpenSound = 5102;
 constexpr int32_t kTabSound = 5104;
@@ -131,7 +134,8 @@ std::string TCommodityLine::Text() const
 
 void TCommodityLine::MakeViews(TPageView* page, Point topLeft)
 {
-    auto* icon = new TPicture();
+    // The icons have a clear background: composed over the book's page, not drawn plain.
+    auto* icon = new TColorKeyPicture();
     icon->Init(page, topLeft, Point{32, 24}, 0, 0, int16_t(kCommodityIcon + fCommodity));
     AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 14, kHeaderColorId));
 }
@@ -455,6 +459,7 @@ void TDealBookPicture::ToggleMarket()
         for (TStaticText* title : {left, right}) {
             if (!title) continue;
             title->SetTextFromResource(kListDesk, title == left ? 25 : 26, false);
+            if (title == left) ShrinkTextToFit(*title, kSmallestTitleSize, kTitleSize); // a market's was smaller
             Rect frame = title->GetFrame();
             InvalidateRect(&frame);
         }
@@ -488,6 +493,8 @@ int32_t TDealBookPicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
         if (auto* title = dynamic_cast<TStaticText*>(Sub("titL"))) {
             title->SetText(
                 F(ListItemText(kListDealBook, 3), {ListItemText(kListCommodities, commodity)}), false);
+            // A long commodity's market fits the title in smaller type.
+            ShrinkTextToFit(*title, kSmallestTitleSize, kTitleSize);
             Rect frame = title->GetFrame();
             InvalidateRect(&frame);
         }

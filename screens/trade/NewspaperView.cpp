@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "framework/TextFit.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "platform/WAssetMgr.h"
@@ -25,6 +26,7 @@ constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListNews = 10078;
 constexpr int32_t kNewsColorId = 11111;
 constexpr int16_t kNewsFont = 2;
+constexpr int16_t kSmallestSpecialLineSize = 8;
 constexpr int32_t kNewsBlockTag = 0x6E777362; // 'nwsb': the blocks the page made
 constexpr int32_t kLongestArticleText = 8192; // a stored text longer than this is no article of ours
 constexpr int32_t kLastBit = 22;
@@ -161,8 +163,11 @@ void TNewspaperView::Setup(int16_t pageId)
         date->SetTextStyle(body, true);
     }
     if (auto* special = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC(kNewsSeasonLine)))) {
-        special->SetText(NewsSpecialLine(turn, gSimMgr ? gSimMgr->GetCurrentPower() : -1), true);
-        special->SetTextStyle(body, true);
+        special->SetText(NewsSpecialLine(turn, gSimMgr ? gSimMgr->GetCurrentPower() : -1), false);
+        special->SetTextStyle(body, false);
+        // The line's longer figures ("Standing: 40% of the best") fit its narrow pane in smaller type.
+        ShrinkTextToFit(*special, kSmallestSpecialLineSize);
+        special->ForceRedraw();
     }
 
     for (size_t column = 0; column < kNewsColumnLefts.size(); ++column) {

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/DisplayMgr.h"
+#include "framework/TextFit.h"
 #include "framework/UPictureButton.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UTextWidgets.h"
@@ -38,6 +39,7 @@ constexpr int32_t kInfoShadow = 11111;
 constexpr int32_t kDeskText = 11115;
 constexpr int32_t kFieldText = 11111;
 constexpr int16_t kCommodityIcon = 700;
+constexpr int16_t kSmallestDeskSize = 8;
 constexpr int32_t kAnswerSound = 5000;
 constexpr int32_t kOfferSound = 5106;
 constexpr int32_t kBookOpenSound = 5102;
@@ -273,7 +275,9 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
     }
     if (auto* stop = dynamic_cast<TStaticText*>(Sub("noof"))) {
         StyleText(stop, 12, kDeskText, -2);
-        stop->SetText(F(ListText(kListDesk, 15), {commodityName}), true);
+        stop->SetText(F(ListText(kListDesk, 15), {commodityName}), false);
+        ShrinkTextToFit(*stop, kSmallestDeskSize); // "No more Canned Food" on its one short line
+        stop->ForceRedraw();
     }
 
     const TGreatPower* power = PowerAt(local);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/TextFit.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UWidgetEvents.h"
@@ -45,6 +46,8 @@ namespace {
 
 constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListTradeBook = 10048;
+constexpr int16_t kTitleSize = 18;
+constexpr int16_t kSmallestTitleSize = 9;
 constexpr int32_t kListDealBook = 10049;
 constexpr int32_t kPageColorId = 11114;
 constexpr int32_t kTitleColorId = 11115;
@@ -270,7 +273,7 @@ void TTradeBookView::DoPostCreate(int32_t context)
     auto* right = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("rtil")));
     auto* left = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("titL")));
     for (TDropShadowText* title : {right, left})
-        if (title) SetDropShadowTextStyle(title, 0, 18, kTitleColorId, kTitleShadowId);
+        if (title) SetDropShadowTextStyle(title, 0, kTitleSize, kTitleColorId, kTitleShadowId);
     if (right) {
         const int32_t turn = gSimMgr ? gSimMgr->GetTurn() : 0;
         std::string season = ListItemText(10000, turn % 4);
@@ -293,6 +296,8 @@ void TTradeBookView::ShowCommodity(int16_t commodity)
             title->SetText(
                 Formatted(ListItemText(kListDealBook, 3), {ListItemText(kListCommodities, commodity)}),
                 false);
+            // A long commodity's market ("The Canned Food Market") fits the title in smaller type.
+            ShrinkTextToFit(*title, kSmallestTitleSize, kTitleSize);
             Rect frame = title->GetFrame();
             InvalidateRect(&frame);
         }

@@ -190,9 +190,10 @@ TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScen
 TEST_F(SetupScreensTest, WithHistoricalNamesAnotherCountrysNameBecomesTheChosenPowersOwn)
 {
     ASSERT_TRUE(Start());
-    const std::string own = ListItemText(10005, 2);
-    const std::string power = ListItemText(10005, 4);
-    const std::string minor = ListItemText(10005, 12);
+    // The list's names as they show, without their class letters.
+    const std::string own = DisplayFormOfName(ListItemText(10005, 2));
+    const std::string power = DisplayFormOfName(ListItemText(10005, 4));
+    const std::string minor = DisplayFormOfName(ListItemText(10005, 12));
     ASSERT_FALSE(own.empty());
     ASSERT_NE(own, power);
     EXPECT_EQ(CheckCountryName(power, 2, true), own);

@@ -187,6 +187,42 @@ TEST_F(TextWidgetTest, TheInfoBarReplacesItsTextOnlyForAnotherView)
     EXPECT_EQ(bar->GetText(), "back to a") << "a direct text forgets the last view";
 }
 
+// The screens' bars hold one line of their own type where help texts run to two: a text too tall for the
+// bar is set smaller until it fits, and the next short text is set in the bar's own size again.
+TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerUntilItFits)
+{
+    const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
+    struct Case {
+        const char* fWhat;
+        Point fSize;
+        const char* fText;
+        bool fDirect;  // ShowText, else ShowTextFor
+        bool fSmaller; // too tall for the bar in its own type
+    };
+    const Case kCases[] = {
+        {"the map's bar", {275, 21}, longText.c_str(), true, true},
+        {"the map's bar, for a view", {275, 21}, longText.c_str(), false, true},
+        {"the offer desk's bar", {201, 21}, longText.c_str(), false, true},
+        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true, false},
+    };
+    for (const Case& c : kCases) {
+        auto* bar = new TInfoBarText();
+        bar->Init(fRoot, Point{0, 400}, c.fSize, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+        bar->SetDefaultColors();
+        if (c.fDirect)
+            bar->ShowText(c.fText);
+        else
+            bar->ShowTextFor(c.fText, Rect{1, 1, 20, 20});
+        EXPECT_EQ(bar->GetText(), c.fText) << c.fWhat;
+        EXPECT_LE(bar->GetTextHeight(), c.fSize.v) << c.fWhat;
+        EXPECT_EQ(bar->fTextStyle.fSize < 12, c.fSmaller) << c.fWhat;
+        EXPECT_GE(bar->fTextStyle.fSize, 8) << c.fWhat;
+        bar->ShowText("Zoom.");
+        EXPECT_EQ(bar->fTextStyle.fSize, 12) << c.fWhat << ": a short text after it";
+        bar->Free();
+    }
+}
+
 TEST_F(TextWidgetTest, ThePointerOverAViewShowsItsHelpInTheInfoBar)
 {
     auto* bar = new TInfoBarText();

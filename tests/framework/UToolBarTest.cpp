@@ -208,16 +208,24 @@ TEST_F(ToolBarTest, TheSeasonAndYearStayOnOneLineOfTheirReadout)
     struct Case {
         int32_t fWidth;
         bool fShrinks;
+        bool fReadoutsFirst; // a screen's first display fills the readout before it styles it
     };
-    for (const Case c : {Case{wide - 2, true}, Case{wide + 10, false}}) {
+    for (const Case c : {Case{wide - 2, true, false}, Case{wide + 10, false, false}, Case{wide - 2, true, true},
+                         Case{wide + 10, false, true}}) {
         auto* season = Place<TDropShadowText>(fToolbar, "seas", Rect{0, 42, c.fWidth, 59});
-        fToolbar->SetHelpTexts();
-        ASSERT_EQ(season->fTextStyle.fSize, 12);
-        fToolbar->ShowReadouts(2);
+        if (c.fReadoutsFirst) {
+            fToolbar->ShowReadouts(2);
+            fToolbar->SetHelpTexts();
+        } else {
+            fToolbar->SetHelpTexts();
+            ASSERT_EQ(season->fTextStyle.fSize, 12);
+            fToolbar->ShowReadouts(2);
+        }
         EXPECT_EQ(season->GetText(), "Winter, 1887");
-        EXPECT_EQ(season->GetTextHeight(), GetFontForStyle(season->fTextStyle).Height()) << c.fWidth;
+        EXPECT_EQ(season->GetTextHeight(), GetFontForStyle(season->fTextStyle).Height())
+            << c.fWidth << (c.fReadoutsFirst ? " filled first" : "");
         EXPECT_EQ(season->fTextStyle.fSize < 12, c.fShrinks) << c.fWidth;
-        EXPECT_GE(season->fTextStyle.fSize, 9);
+        EXPECT_GE(season->fTextStyle.fSize, 7);
         season->Free();
     }
 }
@@ -230,6 +238,14 @@ TEST_F(ToolBarTest, TheArmyToolbarShowsTheTransportTheSelectionNeeds)
     fSelection = true;
     fToolbar->ShowReadouts(2);
     EXPECT_EQ(forces->GetText(), "10034/16 with 7");
+    // In a readout too narrow for the text in its type the number stays on the one line, in smaller type.
+    forces->SetTextStyle(MakeTextStyle(0, 12, 11111), false);
+    const int32_t wide =
+        os::MeasureTextBox(GetFontForStyle(forces->fTextStyle), 600, "10034/16 with 7", 0).x;
+    forces->SetSize(Point{wide - 4, forces->fSize.v}, false);
+    fToolbar->ShowReadouts(2);
+    EXPECT_LT(forces->fTextStyle.fSize, 12);
+    EXPECT_EQ(forces->GetTextHeight(), GetFontForStyle(forces->fTextStyle).Height());
 }
 
 TEST_F(ToolBarTest, HelpTextsComeFromTheListAndTheEndButtonsByScreen)

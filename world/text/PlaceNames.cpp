@@ -2,6 +2,7 @@
 #include "world/text/PlaceNames.h"
 
 #include "platform/SeededRandom.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -27,6 +28,16 @@ void PlainName(std::string& out, int maxLength)
     if (!out.empty() && out[0] >= 'a' && out[0] <= 'z') out[0] = char(out[0] - 'a' + 'A');
 }
 
+// A stored country name starts with its grammatical class letter (a space for none), which the grammar
+// table's forms read ("in the *", "of *"): a name made without one (one that starts with a capital), a
+// generated name above all, takes the class the language gives a name without asking.
+void GiveNameItsClass(std::string& name)
+{
+    if (name.empty() || name[0] < 'A' || name[0] > 'Z') return;
+    const char letter = gLanguageMgr ? char(gLanguageMgr->fDefaultClass) : ' ';
+    name.insert(name.begin(), letter);
+}
+
 } // namespace
 
 void InstallPlaceNameHooks(const TPlaceNameHooks& generator)
@@ -43,11 +54,12 @@ void MakeCountryName(std::string& out, int country)
 {
     if (sGenerator.fMakeCountryName) {
         sGenerator.fMakeCountryName(out, country);
-        return;
+    } else {
+        out.clear();
+        if (gSimMgr) gSimMgr->GetListString(kListCountryNames, country, out);
+        if (out.empty()) PlainName(out, kMaxGeneratedCountryName);
     }
-    out.clear();
-    if (gSimMgr) gSimMgr->GetListString(kListCountryNames, country, out);
-    if (out.empty()) PlainName(out, kMaxGeneratedCountryName);
+    GiveNameItsClass(out);
 }
 
 void MakeNameForCountry(std::string& out, int country)

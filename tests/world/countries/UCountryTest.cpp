@@ -36,8 +36,10 @@ TEST(Country, InitTakesItsProvincesAndAName)
     EXPECT_EQ(c->fNextUnitSerial, 1);
     for (int16_t policy : c->fTradePolicy) EXPECT_EQ(policy, 100);
     // An empty historical name gets a generated one, and the turn engine's table shows it.
-    EXPECT_FALSE(c->fName.empty());
-    EXPECT_LE(c->fName.size(), size_t(kMaxGeneratedCountryName));
+    // It carries a class (a blank one without a grammar table) in front of the name.
+    ASSERT_FALSE(c->fName.empty());
+    EXPECT_EQ(c->fName[0], ' ');
+    EXPECT_LE(DisplayFormOfName(c->fName).size(), size_t(kMaxGeneratedCountryName));
     EXPECT_EQ(world.fSim.fCountryNames[1], c->fName);
     EXPECT_EQ(c->fOriginalName, c->fName);
 

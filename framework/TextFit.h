@@ -1,0 +1,11 @@
+// Fitting a text to its pane: the type set smaller until the word-wrapped text fits the pane's height.
+#pragma once
+
+#include <cstdint>
+
+class TStaticText;
+
+// The type a point smaller at a time, not below the smallest size, until the word-wrapped text fits the
+// view's height (a text taller than its pane is cut at the bottom); no redraw. Given a starting size the
+// type is first set back to it (a pane whose texts change).
+void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize = 0);
