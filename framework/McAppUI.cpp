@@ -351,7 +351,12 @@ void TDialogBehavior::RunModal()
     if (!window) return;
     const uint8_t wasOn = gIncludeView ? gIncludeView->SetInputEnabled(0) : 0;
     window->Open();
-    if (CHostWindow* host = window->GetHostWindow()) host->EnableWindow(true);
+    if (CHostWindow* host = window->GetHostWindow()) {
+        host->EnableWindow(true);
+        // The window that takes every input stands in front of all, floating windows that stay on top too.
+        host->SetStayOnTop(true);
+        host->BringToTop();
+    }
     fDismissed = 0;
     fDismisser = kNoIdentifier;
     os::RunModalLoop(FrameworkIdleFunc());

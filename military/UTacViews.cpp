@@ -478,11 +478,15 @@ void TTacticalBattleView::Compose()
     BlitWorld(fBuffer, fFieldWorld, Rect{fFieldOffset + fScroll, 0, fFieldOffset + fScroll + fSize.h, fSize.v},
               0, 0, all, false);
     if (fBattle) {
-        for (int hex = 0; hex < fBattle->fHexCount; ++hex) {
+        auto shown = [&](int hex) {
             Rect r = GetHexRect(hex);
             r.top -= kTacSpriteRise + 4;
-            if (Meets(r, all)) DrawHex(hex, all);
-        }
+            return Meets(r, all);
+        };
+        for (int hex = 0; hex < fBattle->fHexCount; ++hex)
+            if (shown(hex)) DrawHexGround(hex);
+        for (int hex = 0; hex < fBattle->fHexCount; ++hex)
+            if (shown(hex)) DrawHex(hex, all);
     }
     if (fMoveKind >= 0)
         BlitWorld(fBuffer, fSpriteSheet,
@@ -721,6 +725,22 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
     (void)hex;
 }
 
+void TTacArmyView::DrawHexGround(int hex)
+{
+    if (!fBattle || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return;
+    const Rect all{0, 0, fSize.h, fSize.v};
+    const Rect r = GetHexRect(hex);
+    const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
+    // Trenches: one piece of the sheet by the hex's links (pieces 50 wide: direction d at d, a pit at 6).
+    if (rec.fTrench & 0x3f) {
+        for (int d = 0; d < 6; ++d)
+            if (rec.fTrench & (1 << d))
+                BlitWorld(fBuffer, fTrenchSheet, Rect{d * 50, 0, d * 50 + 50, 30}, r.left, r.top, all, true);
+        if (rec.fTrench & kTrenchFresh)
+            BlitWorld(fBuffer, fTrenchSheet, Rect{300, 0, 350, 30}, r.left, r.top, all, true);
+    }
+}
+
 void TTacArmyView::DrawHex(int hex, const Rect& clip)
 {
     (void)clip;
@@ -736,14 +756,7 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
         DrawCross(r, Code(53));
         DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52));
     }
-    // 3. Trenches: one piece of the sheet by the hex's links (pieces 50 wide: direction d at d, a pit at 6).
-    if (rec.fTrench & 0x3f) {
-        for (int d = 0; d < 6; ++d)
-            if (rec.fTrench & (1 << d))
-                BlitWorld(fBuffer, fTrenchSheet, Rect{d * 50, 0, d * 50 + 50, 30}, r.left, r.top, all, true);
-        if (rec.fTrench & kTrenchFresh)
-            BlitWorld(fBuffer, fTrenchSheet, Rect{300, 0, 350, 30}, r.left, r.top, all, true);
-    }
+    // 3. The trenches were drawn with the ground of every hex (DrawHexGround).
     // 4. A fort hex's works: back piece by pose, then the front piece after the unit.
     const int pose = rec.fFort == 1 ? GetFortPose(hex) : -1;
     if (pose >= 0)

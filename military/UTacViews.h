@@ -121,6 +121,9 @@ public:
     virtual void PlayAnimation(const Rect& rect, int picture, int frames, int tag, int ticksPerFrame);
     virtual void ScrollByKey(int code);
     virtual void DrawHex(int hex, const Rect& clip) { (void)hex, (void)clip; }
+    // What lies flat on the ground of a hex (its trenches): drawn for every hex before any hex's unit, so
+    // that a neighbour's works never cover a unit's flag and bars.
+    virtual void DrawHexGround(int hex) { (void)hex; }
     virtual Rect GetUnitRect(const TTacticalUnit* unit) const;
     int PointToHex(Point point) const;
     Rect GetHexRect(int hex) const { return TacHexRect(hex, fScroll); }
@@ -157,6 +160,7 @@ public:
     // The pictures of the battlefield type, the toolbar and the coat; the battle draws here from now on.
     void Setup(int battlefield, TTacticalBattle* battle);
     void DrawHex(int hex, const Rect& clip) override;
+    void DrawHexGround(int hex) override;
     Rect GetSpriteRect(const TTacticalUnit* unit) const;
     Rect GetUnitRect(const TTacticalUnit* unit) const override;
     int GetFortPose(int hex) const { return fBattle ? TacFortPose(*fBattle, hex) : 6; }

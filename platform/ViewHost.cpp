@@ -168,6 +168,11 @@ void CHostWindow::BringToTop()
     os::BringSurfaceToTop(fSurface);
 }
 
+void CHostWindow::SetStayOnTop(bool stayOnTop)
+{
+    os::SetSurfaceTopmost(fSurface, stayOnTop);
+}
+
 void CHostWindow::SetCapture()
 {
     os::SetSurfaceCapture(fSurface);

@@ -120,6 +120,8 @@ public:
     void ShowWindow(bool show);
     bool IsWindowVisible() const;
     void BringToTop();
+    // A host that stays on top is drawn over every host that does not.
+    void SetStayOnTop(bool stayOnTop);
     void SetCapture();
     void SetTimer(uint32_t id, uint32_t ms);
     void KillTimer(uint32_t id);

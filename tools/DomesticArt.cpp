@@ -325,9 +325,38 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         FrameRectangle(img, 4, 4, width - 4, height - 4, Shade(kInk, 200));
     }
 
+    // The building's name, capacity and provinces are written light: one dark band under all of them.
+    if (!store) {
+        int left = width, top = height, right = 0, bottom = 0;
+        for (const PaneBox& b : boxes) {
+            const PaneSpec& p = *b.fPane;
+            if (!p.fShown || !IsClass(p, "TStaticText")) continue;
+            if (p.fIdentifier != templates::Id("name") && p.fIdentifier != templates::Id("capT") &&
+                p.fIdentifier != templates::Id("prov"))
+                continue;
+            left = std::min(left, b.fLeft), top = std::min(top, b.fTop);
+            right = std::max(right, b.fLeft + b.fWidth), bottom = std::max(bottom, b.fTop + b.fHeight);
+        }
+        if (left < right) {
+            left = std::max(left - 4, 5), top = std::max(top - 2, 5);
+            right = std::min(right + 4, width - 5), bottom = std::min(bottom + 2, height - 5);
+            Panel(img, paper, left, top, right, bottom, kWellShade, 200);
+            Bevel(img, left, top, right, bottom, true, kFaceLight, kInk);
+        }
+    }
+
     // Construction and expansion dialogs: the building as it will stand, in a vignette left of the costs.
     if (picture >= 9250 && picture <= 9309) {
         const int building = (picture - 9250) / 5, step = (picture - 9250) % 5;
+        // The cost stands below "Cost:" (the dialog shows it at run time): one slate under both. The "-or-"
+        // between a building's two ways of working stands where the dialog moves it for that building.
+        Panel(img, paper, 227, 47, 313, 127, kWellShade, 200);
+        Bevel(img, 227, 47, 313, 127, true, kFaceLight, kInk);
+        static constexpr int kOrLeft[7] = {152, 0, 0, 205, 208, 0, 0};
+        if (shownAs == 9270 && building < 7 && kOrLeft[building] > 0) {
+            Panel(img, paper, kOrLeft[building] - 2, 234, kOrLeft[building] + 32, 251, kWellShade, 200);
+            Bevel(img, kOrLeft[building] - 2, 234, kOrLeft[building] + 32, 251, true, kFaceLight, kInk);
+        }
         const int level = step == 0 ? 1 : std::min(step, 3);
         const int left = 14, top = 38, right = 220, bottom = shownAs == 9270 ? 188 : 186;
         const RgbaImage& grass = Texture("grass/green");
@@ -369,6 +398,16 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (ClassHas(p, "AmtBar")) {
             FillRectangle(img, l - 1, tp - 1, r + 1, bt + 1, kInk);
             FillRectangle(img, l, tp, r, bt, Shade(kLeather, 60));
+        } else if (p.fIdentifier == templates::Id("move") && b.fParent >= 0) {
+            // A cluster's order figure is written light and follows the end of the bar's line: a dark
+            // track runs under the whole bar for it.
+            for (const PaneBox& bar : boxes) {
+                if (bar.fParent != b.fParent || bar.fPane->fIdentifier != templates::Id("bar ")) continue;
+                const int top = bar.fTop + bar.fHeight, left = bar.fLeft - 4;
+                const int right = bar.fLeft + bar.fWidth + b.fWidth;
+                Panel(img, paper, left, top, right, top + 13, kWellShade, 200);
+                Bevel(img, left, top, right, top + 13, true, kFaceLight, kInk);
+            }
         } else if (p.fTag == templates::Id("nmbr")) {
             Panel(img, paper, l - 1, tp - 1, r + 1, bt + 1, {255, 255, 255, 255}, 120);
             FrameRectangle(img, l - 2, tp - 2, r + 2, bt + 2, Shade(kInk, 160));
@@ -377,8 +416,9 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (IsClass(p, "TEditText")) {
             Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 140);
             Bevel(img, l - 2, tp - 2, r + 2, bt + 2, true, kFaceLight, Shade(kLeather, 80));
-        } else if (p.fShown && (p.fIdentifier == templates::Id("or  ") || p.fIdentifier == templates::Id("cost") ||
-                                p.fIdentifier == templates::Id("buck"))) {
+        } else if (p.fShown && (p.fIdentifier == templates::Id("or  ") ||
+                                ((p.fIdentifier == templates::Id("cost") || p.fIdentifier == templates::Id("buck")) &&
+                                 !(picture >= 9250 && picture <= 9309)))) {
             // Texts the game writes light: the costs and the "or" between two inputs stand on dark slate.
             Panel(img, paper, l, tp, r, bt, kWellShade, 200);
             Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
@@ -446,12 +486,24 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             }
             break; // only the next input along the row
         }
-    // A socket one pixel larger than each shown button, so its edges sit in a dark recess.
+    // A socket one pixel larger than each shown button, so its edges sit in a dark recess. The page
+    // corners are not sunk: a corner that leads nowhere is hidden, and the page's paper shows there.
     for (const PaneBox& b : boxes) {
         if (!IsButton(*b.fPane) || !b.fPane->fShown) continue;
+        if (b.fPane->fIdentifier == templates::Id("lcor") || b.fPane->fIdentifier == templates::Id("rcor"))
+            continue;
         const int l = b.fLeft - 1, tp = b.fTop - 1, r = b.fLeft + b.fWidth + 1, bt = b.fTop + b.fHeight + 1;
         FillRectangle(img, std::max(l, 0), std::max(tp, 0), std::min(r, width), std::min(bt, height), kInk);
         Recess(img, l, tp, r, bt, 120);
+    }
+    // The end-of-turn and query buttons of the toolbars are not shown but take clicks: the picture draws
+    // them, as the industry screen's does.
+    for (const PaneBox& b : boxes) {
+        const PaneSpec& p = *b.fPane;
+        if (!store || p.fShown || !IsButton(p)) continue;
+        const bool end = p.fIdentifier == templates::Id("end ");
+        if (end || p.fIdentifier == templates::Id("quer"))
+            IndustryToolButton(img, b.fLeft, b.fTop, b.fWidth, b.fHeight, end, false);
     }
     // The page: a double rule under the column titles and a rule between every two of the store's lines.
     for (const PaneBox& b : boxes) {

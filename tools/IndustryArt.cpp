@@ -259,7 +259,10 @@ RgbaImage ArtBook::BuildingArt(int building, int level)
     // The building's art at a level, the size of its box.
     const IndustryPlot& p = kIndustryPlots[building];
     const int32_t w = p.fRight - p.fLeft, h = p.fBottom - p.fTop;
-    if (level == 0) return ConstructionSite(w, h);
+    // The trade school, the cannery and the warehouse stand from the start at level 0 and never grow.
+    const bool alwaysStanding = building == 9 || building == 12 || building == 13;
+    if (level == 0 && !alwaysStanding) return ConstructionSite(w, h);
+    if (level == 0) level = 1;
     if (building == 6) return Refinery(level, w, h);
     if (building == 14) return Station(level, w, h, p.fLeft, p.fTop);
     if (building == 15) return TownHouses(level, w, h);

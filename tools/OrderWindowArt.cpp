@@ -183,9 +183,24 @@ RgbaImage ArtBook::OrderWindow(const std::vector<std::string>& w, int32_t width,
         for (int row = 0; row < 4; ++row) Rule(img, 4, 111, 23 + 19 * row);
         Box(img, 113, 5, 62, 74);
         Over(img, Fit(TrimTransparent(figure), 58, 70, true), 115, 7);
+        // Each number of the cost and the available rows stands right in its cell; the goods it counts
+        // stand at the cell's left: a worker, arms and, for the mounted kinds, horses. The money follows a
+        // coin on the label's row.
+        const std::string civilians = std::string(kFreecolImages) + "units/civilian/";
+        const RgbaImage worker = Sprite(kFreecol, civilians + "freeColonist.png", 14, 18);
+        const RgbaImage arms = CommoditySprite(16, 18, 17);
+        const RgbaImage horses = CommoditySprite(5, 18, 17);
+        const RgbaImage coin = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 16, 16);
+        if (worker.Empty() || arms.Empty() || horses.Empty() || coin.Empty()) return RgbaImage();
+        // Kinds 4-6 of each era (8 kinds an era, the specials from 24 on) ride: their order takes horses.
+        const bool mounted = n < 24 && n % 8 >= 4 && n % 8 <= 6;
         for (const int32_t top : {84, 133}) {
             Rule(img, 4, width - 4, top - 2);
             Box(img, 3, top + 28, width - 6, 20); // the numbers' band
+            Over(img, Fit(TrimTransparent(worker), 14, 18, true), 6, top + 29);
+            Over(img, Fit(TrimTransparent(arms), 18, 17, true), 50, top + 30);
+            if (mounted) Over(img, Fit(TrimTransparent(horses), 18, 17, true), 94, top + 30);
+            Over(img, Fit(TrimTransparent(coin), 16, 16, true), 106, top + 12);
         }
         return img;
     }
@@ -234,8 +249,9 @@ RgbaImage ArtBook::OrderWindow(const std::vector<std::string>& w, int32_t width,
     if (what == "warehouse" || what == "warehouseoil") {
         const bool oil = what == "warehouseoil";
         RgbaImage img = Parchment(width, height, oil ? 14 : 13);
-        FillRectangle(img, 6, 5, width - 6, 23, kBand);
-        FrameRectangle(img, 6, 5, width - 6, 23, kGold);
+        // The title's band right of the first column (the cotton figure stands beside it).
+        FillRectangle(img, 60, 3, width - 5, 23, kBand);
+        FrameRectangle(img, 60, 3, width - 5, 23, kGold);
         const int32_t gained = oil ? height - 300 : 0;
         struct Stock {
             int commodity;

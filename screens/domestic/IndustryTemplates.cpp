@@ -172,10 +172,14 @@ Pane CapT(int32_t top = 21)
     return Label("capT", 19, top);
 }
 
+// A figure in the 12-point face is as tall as the face's line (15 pixels), or its digits are cut.
 const MoveText kSmallFigure{63, 14, 11, "123", 3, 0, 9, -2, 123};
-const MoveText kPlainFigure{63, 14, 11, "1", 0, 0, 12, -2, 1};
-const MoveText kLowFigure{59, 18, 11, "1", 0, 0, 12, -2, 1};
-const MoveText kRailFigure{63, 15, 13, "1", 0, 0, 12, -2, 1};
+const MoveText kPlainFigure{63, 14, 15, "1", 0, 0, 12, -2, 1};
+const MoveText kLowFigure{59, 18, 15, "1", 0, 0, 12, -2, 1};
+const MoveText kRailFigure{63, 15, 15, "1", 0, 0, 12, -2, 1};
+// The windows whose cluster stands at the bottom are tall enough for it (it is 36 pixels high) and the
+// frame below it.
+constexpr int32_t kShortWindow = 128;
 
 ViewTemplate ProductionWindow(int16_t number)
 {
@@ -186,7 +190,7 @@ ViewTemplate ProductionWindow(int16_t number)
     };
     switch (number) {
     case 9200:
-        window(98, 166, 120, 9200);
+        window(98, 166, kShortWindow, 9200);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 64, 71));
         Cluster(p, Id("fabr"), false, 19, 87, 4, kSmallFigure, 8);
@@ -199,7 +203,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("wool"), 196, 71));
         break;
     case 9201:
-        window(297, 250, 120, 9201);
+        window(297, 250, kShortWindow, 9201);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 88, 71));
         Cluster(p, Id("clot"), false, 19, 87, 3, kPlainFigure, 8);
@@ -210,7 +214,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("fabr"), 155, 71));
         break;
     case 9202:
-        window(206, 98, 120, 9202);
+        window(206, 98, kShortWindow, 9202);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 75, 76));
         Cluster(p, Id("stee"), false, 19, 87, 4, kPlainFigure, 8);
@@ -226,7 +230,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 64, 71));
         Cluster(p, Id("hard"), false, 19, 92, 8, MoveText{59, 18, 11, "1", 3, 0, 9, 1, 1}, 12);
-        Cluster(p, Id("arma"), false, 19, 122, 8, MoveText{59, 17, 11, "1", 0, 0, 12, 1, 1}, 12);
+        Cluster(p, Id("arma"), false, 19, 122, 8, MoveText{59, 17, 15, "1", 0, 0, 12, 1, 1}, 12);
         p.push_back(Expa());
         p.push_back(Flag());
         p.push_back(Or(188, 59));
@@ -248,7 +252,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("timb"), 121, 71));
         break;
     case 9205:
-        window(245, 271, 120, 9205);
+        window(245, 271, kShortWindow, 9205);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 85, 71));
         Cluster(p, Id("furn"), false, 19, 87, 4, kPlainFigure, 8);
@@ -259,7 +263,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("lumb"), 150, 71));
         break;
     case 9206:
-        window(198, 66, 120, 9206);
+        window(198, 66, kShortWindow, 9206);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 86, 71));
         Cluster(p, Id("fuel"), false, 19, 87, 4, kPlainFigure, 8);
@@ -280,7 +284,7 @@ ViewTemplate ProductionWindow(int16_t number)
         window(136, 101, 160, 9212);
         p.push_back(Equa(16, 49, 235, 60));
         p.push_back(Marker(Id("labV"), 55, 85));
-        Cluster(p, Id("food"), true, 20, 121, 10, MoveText{63, 20, 11, "1", 0, 0, 12, -2, 1}, 14);
+        Cluster(p, Id("food"), true, 20, 121, 10, MoveText{63, 20, 15, "1", 0, 0, 12, -2, 1}, 14);
         p.push_back(Or(172, 69));
         p.push_back(Name());
         p.push_back(Marker(Id("prod"), 147, 85));
@@ -288,7 +292,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("fish"), 196, 103));
         break;
     case 9214:
-        window(210, 90, 120, 9214);
+        window(210, 90, kShortWindow, 9214);
         p.push_back(Equa());
         p.push_back(Marker(Id("labV"), 72, 68));
         Cluster(p, Id("rail"), true, 19, 87, 4, kRailFigure, 8, 211);
@@ -297,7 +301,7 @@ ViewTemplate ProductionWindow(int16_t number)
         p.push_back(Marker(Id("lumb"), 174, 68));
         break;
     case 9215:
-        window(63, 236, 120, 9216);
+        window(63, 236, kShortWindow, 9216);
         p.push_back(CapT(20));
         p.push_back(Equa(17, 48, 235, 32));
         p.push_back(Marker(Id("food"), 73, 71));
@@ -374,7 +378,8 @@ ViewTemplate WarehouseWindow()
     p.push_back(StockFigure("food", 131, 233, true, false));
     p.push_back(StockFigure("fuel", 89, 214, false, false));
     p.push_back(StockFigure("oil ", 24, 212, false, false));
-    p.push_back(Pane(2, "TStaticText", "stat", Id("name"), 5, 7, 165, 16, true, false)
+    // The title stands right of the first column, whose top figure (cotton) reaches up beside it.
+    p.push_back(Pane(2, "TStaticText", "stat", Id("name"), 62, 5, 109, 16, true, false)
                     .Event(13)
                     .Text("", 0, 0, 0, 0));
     p.push_back(StockFigure("labo", 124, 279, true, false));
@@ -454,6 +459,8 @@ ViewTemplate ExpansionDialog()
     p.push_back(DialogText("capT", 14, 19, 290, 15, true, 12));
     p.push_back(DialogText("cost", 227, 47, 86, 35, true, 12));
     p.push_back(Warning(231, 190));
+    // The cost itself below "Cost:", as in the construction dialog.
+    p.push_back(DialogText("buck", 227, 92, 86, 35, false, 12));
     return t;
 }
 

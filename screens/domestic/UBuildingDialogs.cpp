@@ -62,6 +62,20 @@ void ShowAffordability(TView* in, bool affordable, int32_t warningItem)
     }
 }
 
+// The cost under "Cost:": the money of the power plant, else the lumber and steel the work takes (one of
+// each for every workplace added).
+void ShowCost(TView* in, const TCity* city, int16_t building)
+{
+    TView* buck = Need(in, "buck");
+    if (!buck) return;
+    const std::string text =
+        building == kPowerPlantBuilding
+            ? MoneyText(kPowerPlantConstructionCost)
+            : FillText(ListEntry(kListWindows, 30), {std::to_string(CapacityToAdd(city, building))});
+    SetupTextView(buck, 0, 12, kTextColor, 1, text.c_str());
+    buck->SetShown(true, false);
+}
+
 void RedrawOwner(TCityProductionView* owner)
 {
     if (!owner) return;
@@ -150,11 +164,7 @@ void TBuildingConstructionView::Setup(int16_t building, TCity* city, TCityProduc
             orText->SetShown(false, false);
         }
     }
-    if (powerPlant)
-        if (TView* buck = Need(this, "buck")) {
-            SetupTextView(buck, 0, 12, kTextColor, 1, MoneyText(kPowerPlantConstructionCost).c_str());
-            buck->SetShown(true, false);
-        }
+    ShowCost(this, city, building);
     ShowAffordability(this, CanAffordNextCapacity(city, building), powerPlant ? 22 : 23);
 }
 
@@ -188,6 +198,7 @@ void TBuildingExpansionView::Setup(int16_t building, TCity* city, TCityProductio
     Text(this, "name", 12, 1, BuildingName(building));
     Text(this, "cost", 12, 1, ListEntry(kListWindows, 20));
     Text(this, "capT", 12, 1, FillText(ListEntry(kListWindows, 16), {std::to_string(next)}));
+    ShowCost(this, city, building);
     ShowAffordability(this, CanAffordNextCapacity(city, building), 23);
 }
 

@@ -6,6 +6,7 @@
 #include <climits>
 #include <ctime>
 
+#include "framework/DisplayMgr.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
 #include "framework/UPlacards.h"
@@ -311,6 +312,9 @@ bool TCityProductionView::IsBuildingShown(int16_t b) const
 {
     if (!fCity) return false;
     if (fCity->GetBuildingStage(b) > 0) return true;
+    // The trade school, the cannery and the warehouse stand from the start and never grow: their one
+    // picture is that of level 0.
+    if (IsAlwaysStanding(b)) return true;
     if (b >= 0 && b <= 6 && OrderQuantity(fCity, ConstructionOrder(b)) > 0) return true;
     return b == kPowerPlantBuilding && fCity->fPowerPlantBought != 0;
 }
@@ -511,6 +515,25 @@ bool TCityProductionView::AdjustCursor(Point where, RgnHandle cursorRgn)
 void TCityProductionView::Draw(const Rect& rect)
 {
     fFullRedraw = 0;
+    DrawTown(rect);
+    if (!fCity || !gResourceMgr) return;
+    // The animations keep what lies under them from the shared screen world, so it must hold the town as
+    // drawn now, buildings and all: the world was filled when the screen was shown, before the city came.
+    GWorldPtr keptWorld = nullptr;
+    GDHandle keptDevice = nullptr;
+    GetGWorld(&keptWorld, &keptDevice);
+    if (gScreenWorld && keptWorld != gScreenWorld) {
+        SetGWorld(gScreenWorld, nullptr);
+        DrawTown(GetExtent());
+        SetGWorld(keptWorld, keptDevice);
+    }
+    for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
+        if (TTransFocusAnimation* animation = Animation(i)) animation->SaveBackground();
+    DrawClock();
+}
+
+void TCityProductionView::DrawTown(const Rect& rect)
+{
     TNoHilitePicture::Draw(rect);
     if (!fCity || !gResourceMgr) return;
     const Rect global = GetGlobalFrame();
@@ -533,9 +556,6 @@ void TCityProductionView::Draw(const Rect& rect)
         if (b == kRailwayBuilding && owner && owner->GetNoticeState(kBandstandAlert) >= kAlertShown)
             put(kBandstandPicture, kBandstandAt);
     }
-    for (int32_t i = 0; i < kIndustryAnimationCount; ++i)
-        if (TTransFocusAnimation* animation = Animation(i)) animation->SaveBackground();
-    DrawClock();
 }
 
 void TCityProductionView::DrawClock()

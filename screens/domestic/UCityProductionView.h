@@ -27,6 +27,11 @@ constexpr int16_t kExpansionPictureBase = 7300; // + 16 level + building
 constexpr int16_t kPowerPlantBuilding = 11;
 constexpr int16_t kRailwayBuilding = 14;
 constexpr int16_t kPopulationBuilding = 15;
+// The trade school (9), the cannery (12) and the warehouse (13): built from the start, never enlarged.
+constexpr bool IsAlwaysStanding(int16_t building)
+{
+    return building == 9 || building == 12 || building == 13;
+}
 constexpr int16_t kOilTechnology = 19;
 
 // The fixed tables of the screen.
@@ -107,6 +112,8 @@ private:
     void ShowInfo(const std::string& text, int32_t key);
     void SetHelpTexts();
     void DrawClock();
+    // The town's picture and its buildings, into the current port.
+    void DrawTown(const Rect& rect);
     void FrameSite(int16_t building);
     int16_t fPressed = -1;    // the site whose construction dialog the release starts
     bool fRefreshing = false; // an order the refresh sets again asks for a refresh: it is not run twice

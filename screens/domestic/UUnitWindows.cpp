@@ -3,11 +3,13 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "framework/DisplayMgr.h"
 #include "framework/TWindow.h"
 #include "framework/UCivToolbar.h"
 #include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "platform/CDib.h"
 #include "platform/QuickDraw.h"
@@ -51,6 +53,12 @@ constexpr int32_t kListUnitDescriptions = 10064;
 constexpr int32_t kListCivilianDescriptions = 10065;
 constexpr int32_t kListShipDescriptions = 10066;
 constexpr int32_t kListWarehouseHelp = 10036;
+constexpr int32_t kListWindowTexts = 10040;
+constexpr int32_t kInsufficientMaterialsItem = 23;
+// Why a unit order refused one more: items of the armory's list, which the university shares.
+constexpr int32_t kNoWorkersItem = 35;
+constexpr int32_t kNoGoodsItem = 36;
+constexpr int32_t kNoMoneyItem = 37;
 constexpr int32_t kTitleColor = 11111;
 constexpr int32_t kEventPicture = 10;
 constexpr int32_t kEventRadio = 12;
@@ -190,6 +198,20 @@ int32_t AvailableWorkers(const TCity* city, int grade)
     return std::min<int32_t>(labour / 4, people->fAvailable.fExpert);
 }
 
+std::string RefusedOrderText(const TCity* city, const TProductionOrder* order)
+{
+    // The first thing the next unit lacks: its workers, its materials in order, its money.
+    const auto* unit = dynamic_cast<const TUnitOrder*>(order);
+    if (!unit) return ListEntry(kListWindowTexts, kInsufficientMaterialsItem);
+    if (AvailableWorkers(city, unit->fLabourLevel) < 1) return ListEntry(kListArmory, kNoWorkersItem);
+    for (const auto& [input, amount] : {std::pair{unit->fInput1, unit->fInput1Amount},
+                                       std::pair{unit->fInput2, unit->fInput2Amount}})
+        if (input >= 0 && Stock(city, input) < amount)
+            return FillText(ListEntry(kListArmory, kNoGoodsItem), {CommodityName(input)});
+    if (Treasury(city) < unit->fCost) return ListEntry(kListArmory, kNoMoneyItem);
+    return ListEntry(kListWindowTexts, kInsufficientMaterialsItem);
+}
+
 int32_t PowerOfCity(const TCity* city)
 {
     if (!city) return -1;
@@ -302,7 +324,10 @@ int32_t TOrderWindowView::DoEvent(int32_t number, TEventHandler* source, TEvent*
                 PickRow(row);
                 SelectCell(row);
             }
-            StepRow(row, from->fIdentifier == MakeFourCC("plus"));
+            const bool up = from->fIdentifier == MakeFourCC("plus");
+            // A refused "+" says why in the information bar, beside the button the player pressed.
+            if (!StepRow(row, up) && up && gInfoBar)
+                gInfoBar->ShowTextFor(RefusedOrderText(fCity, RowOrder(row)), from->GetGlobalFrame());
         }
     }
     return TBuildingView::DoEvent(number, source, event);
@@ -656,7 +681,7 @@ void TShipyardView::Free()
 void TWarehouseView::Setup()
 {
     if (TView* name = FindSubView(MakeFourCC("name")))
-        SetupTextView(name, 0, 12, kTitleColor, 0, BuildingName(13).c_str());
+        SetupTextView(name, 0, 12, kTitleColor, 1, BuildingName(13).c_str());
     for (int c = 0; c < kNumCommodities; ++c)
         fCommodityPanes[size_t(c)] = FindSubView(kCommodityTags[size_t(c)]);
     fLabourPane = FindSubView(MakeFourCC("labo"));

@@ -94,6 +94,10 @@ protected:
     void SetFigureText(const char* id, const std::string& text, bool warning);
 };
 
+// What a unit order lacks for one unit more (workers, a material, money), as the information bar says it
+// when the order refuses a "+".
+std::string RefusedOrderText(const TCity* city, const TProductionOrder* order);
+
 class TArmoryView : public TOrderWindowView {
 public:
     static const os::RuntimeClass kRuntimeClass;

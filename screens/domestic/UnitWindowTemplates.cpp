@@ -185,7 +185,8 @@ ViewTemplate UniversityWindow()
     p.push_back(Number(2, Id("cpap"), 96, 186, 23, 21, "0", 3, 9, 0, 0, 255));
     p.push_back(Static(2, "fix1", 16, 206, 73, 14, "Available:", 3, 0, 9, -2));
     p.push_back(Static(2, "fix0", 16, 162, 73, 14, "Cost:", 3, 0, 9, -2));
-    p.push_back(Static(2, "fix2", 63, 254, 36, 26, "Level\n1", 3, 0, 9, -2));
+    // The levels' headings are one line, and as wide as "Level 1" (the first row of yields stands close below).
+    p.push_back(Static(2, "fix2", 61, 254, 40, 26, "Level\n1", 3, 0, 9, -2));
     p.push_back(Static(2, "cash", 123, 182, 62, 13, "$1,000", 3, 0, 9, -1));
     p.push_back(Static(2, "desc", 15, 82, 110, 77, "", 3, 0, 9, -2));
     p.push_back(Static(2, "trea", 120, 224, 64, 14, "$1,000", 3, 0, 9, -1));
@@ -209,8 +210,8 @@ ViewTemplate UniversityWindow()
     UniversityButton(p, 5, 88, 175);
     p.push_back(Number(2, Id("cexp"), 37, 186, 23, 21, "1", 3, 9, 0, 1, 255));
     p.push_back(Number(2, Id("aexp"), 37, 229, 23, 21, "1", 3, 9, 0, 1, 255));
-    p.push_back(Static(2, "fix3", 101, 254, 36, 26, "Level\n1", 3, 0, 9, -2));
-    p.push_back(Static(2, "fix4", 141, 254, 36, 26, "Level\n1", 3, 0, 9, -2));
+    p.push_back(Static(2, "fix3", 99, 254, 40, 26, "Level\n1", 3, 0, 9, -2));
+    p.push_back(Static(2, "fix4", 139, 254, 40, 26, "Level\n1", 3, 0, 9, -2));
     return t;
 }
 

@@ -52,6 +52,7 @@ constexpr int32_t kGoodsIconHeight = 23;
 constexpr int32_t kGoodsFirstRight = 58;
 constexpr int16_t kPlainBackIndex = 19;
 constexpr int32_t kStatusColor = 11111;
+const COLORREF kStatusPlate = os::MakeRGB(40, 26, 14);
 constexpr int32_t kCapturedColor = 11113;
 constexpr int32_t kInkColor = 11114;
 constexpr int32_t kReportBattleSides = 2;
@@ -82,8 +83,14 @@ void CopyBar(int32_t segments, Point at)
 
 void DrawStatus(int32_t item, int32_t colorId, int32_t centre, int32_t baseline)
 {
-    SetPortTextStyle(0, 12, colorId);
     const std::string text = ListItemText(kListNavalTexts, item);
+    // The status is written light, where the bar would stand: a dark plate lies under it, the bar's
+    // place on the page's paper.
+    SetPortTextStyle(0, 12, colorId);
+    const int32_t half = StringWidth(text) / 2 + 4;
+    SetForeColor(kStatusPlate);
+    PaintRect(Rect{centre - half, baseline - 13, centre + half, baseline + 3});
+    SetPortTextStyle(0, 12, colorId);
     MoveTo(int16_t(centre - StringWidth(text) / 2), int16_t(baseline));
     DrawString(text);
 }

@@ -6,6 +6,7 @@
 
 #include "framework/UPictureButton.h"
 #include "framework/UPlacards.h"
+#include "framework/USmallViews.h"
 #include "framework/UUtilities.h"
 #include "oslayer/WindowKeys.h"
 #include "platform/QuickDraw.h"
@@ -42,6 +43,7 @@ namespace {
 
 // The headers in the rows' ink, in bold: the light title colour does not show on the book's page.
 constexpr int32_t kHeaderColor = 11114;
+const COLORREF kNamePlate = os::MakeRGB(40, 26, 14);
 
 constexpr const char* kSource = "UArmyViews";
 constexpr int32_t kListUnitClasses = 10022;
@@ -57,6 +59,8 @@ constexpr int32_t kUnitRenameEntry = 1;
 constexpr int32_t kDisbandQuestionEntry = 9;
 // Items of the roster texts (the game's text routine's numbering).
 constexpr int32_t kDisbandOrderItem = 7;
+constexpr int32_t kGarrisonTitleItem = 12;
+constexpr FourCC kTitleId = MakeFourCC("titl");
 constexpr int32_t kMaxUnitNameChars = 24;
 constexpr Point kArmyLineSize{236, 49};
 constexpr Point kMiniLineSize{236, 18};
@@ -134,6 +138,7 @@ void TGarrisonView::SetProvince(int32_t province)
 {
     DrawBackground(kGarrisonBackground);
     fProvince = int16_t(province);
+    ShowTitle();
     if (province >= 0 && province < kNumProvinces && gMapMgr) {
         for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province)) {
             if (!unit || unit->fOrder == kOrderMoving) continue;
@@ -144,6 +149,23 @@ void TGarrisonView::SetProvince(int32_t province)
         }
     }
     Relayout();
+}
+
+void TGarrisonView::ShowTitle()
+{
+    // The book's title, where the rosters have theirs: the province whose garrison it lists.
+    if (!fSuperView) return;
+    std::string province;
+    if (gMapMgr && fProvince >= 0 && fProvince < kNumProvinces) gMapMgr->GetProvinceName(fProvince, province);
+    auto* title = dynamic_cast<TStaticText*>(fSuperView->FindSubView(kTitleId));
+    if (!title) {
+        title = new TStaticText();
+        title->Init(fSuperView, Point{77, 17}, Point{360, 18}, 0, 0, -1, 0);
+        title->fIdentifier = kTitleId;
+        title->SetTextStyle(MakeTextStyle(0, 14, kHeaderColor), false);
+        title->SetJustification(-2, false);
+    }
+    title->SetText(Formatted(RosterListText(kListRosterTexts, kGarrisonTitleItem), {province}), true);
 }
 
 void TGarrisonView::SetUpDialog(const std::any& record, int32_t a, int32_t b)
@@ -330,6 +352,8 @@ void TSuperArmyRoster::Fill()
             gMapMgr->GetProvinceName(p, name);
             header->SetText(name);
             header->SetTextStyle(MakeTextStyleEx(1, 12, kHeaderColor, 3));
+            // A province's name never ends a page alone: its first unit must fit below it.
+            header->fReserve = int16_t(kMiniLineSize.v);
             AddLine(header);
             for (TMilitaryUnit* unit : units) {
                 auto* line = new TMiniArmyLine();
@@ -455,9 +479,14 @@ void TMiniCivView::Draw(const Rect& rect)
 {
     (void)rect;
     if (!fUnit) return;
+    // The kind's name is written light: a dark plate lies under it on the page's paper.
+    const std::string kind = RosterListText(kListCivilianKinds, fUnit->fKind);
+    SetPortTextStyleEx(0, 12, 11111, 3);
+    SetForeColor(kNamePlate);
+    PaintRect(Rect{60, 11, std::min<int32_t>(fSize.h, 64 + StringWidth(kind) + 4), 28});
     SetPortTextStyleEx(0, 12, 11111, 3);
     MoveTo(64, 24);
-    DrawString(RosterListText(kListCivilianKinds, fUnit->fKind));
+    DrawString(kind);
     SetPortTextStyleEx(0, 12, 11114, 3);
     std::string place;
     if (gMapMgr)

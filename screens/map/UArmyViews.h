@@ -40,6 +40,10 @@ public:
     // Disbands the units marked for it, after the question when the hints are on.
     void Close() override;
     TObject* Clone() const override { return new TGarrisonView(*this); }
+
+private:
+    // The book's title: "Garrison of" the province.
+    void ShowTitle();
 };
 
 class TArmyUnitLine : public TLineData {

@@ -282,6 +282,18 @@ void TOceanDialog::DrawLanes()
     }
 }
 
+std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight)
+{
+    for (const int32_t dv : {0, lineHeight, -lineHeight}) {
+        const Rect box{wanted.left, wanted.top + dv, wanted.right, wanted.bottom + dv};
+        const bool free = std::none_of(taken.begin(), taken.end(), [&](const Rect& t) {
+            return box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom;
+        });
+        if (free) return box;
+    }
+    return std::nullopt;
+}
+
 void TOceanDialog::DrawLabels(const Rect& update)
 {
     auto labelPoint = [&](int32_t tile) {
@@ -293,8 +305,22 @@ void TOceanDialog::DrawLabels(const Rect& update)
     auto inside = [&](Point p) {
         return p.h >= update.left && p.h < update.right && p.v + 8 >= update.top && p.v + 8 < update.bottom;
     };
-    auto centred = [](const std::string& text, int32_t x, int32_t y) {
-        MoveTo(int16_t(x - StringWidth(text) / 2), int16_t(y));
+    // Neighbouring names would print over each other: each label takes the box its text covers (from the
+    // ascent above the base line to below it, a pixel of shadow included) and moves off the boxes taken.
+    constexpr int32_t kAscent = 11;
+    constexpr int32_t kDescent = 4;
+    constexpr int32_t kLine = kAscent + kDescent;
+    std::vector<Rect> taken;
+    auto place = [&](const std::string& text, int32_t x, int32_t baseline) -> std::optional<Point> {
+        const int32_t width = StringWidth(text);
+        const Rect wanted{x - width / 2, baseline - kAscent, x - width / 2 + width + 1, baseline + kDescent};
+        const std::optional<Rect> box = PlaceLabel(wanted, taken, kLine);
+        if (!box) return std::nullopt;
+        taken.push_back(*box);
+        return Point{box->left, box->top + kAscent};
+    };
+    auto drawAt = [](const std::string& text, Point at) {
+        MoveTo(int16_t(at.h), int16_t(at.v));
         DrawString(text);
     };
     TextFont(3);
@@ -308,7 +334,7 @@ void TOceanDialog::DrawLabels(const Rect& update)
         std::string name;
         zone->GetName(name);
         TextFace(zone->IsPortZone() ? 0 : 2);
-        centred(name, p.h, p.v + 24);
+        if (const std::optional<Point> at = place(name, p.h, p.v + 24)) drawAt(name, *at);
     }
     TextFace(1);
     for (int32_t c = 0; c < kNumCountries; ++c) {
@@ -321,10 +347,12 @@ void TOceanDialog::DrawLabels(const Rect& update)
         if (!inside(p)) continue;
         std::string name;
         TCountry::GetDisplayName(country, name);
+        const std::optional<Point> at = place(name, p.h, p.v + 8);
+        if (!at) continue;
         ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kBlackCode)));
-        centred(name, p.h + 1, p.v + 9);
+        drawAt(name, Point{at->h + 1, at->v + 1});
         SetForeColor(kWhite);
-        centred(name, p.h, p.v + 8);
+        drawAt(name, *at);
     }
     TextFace(0);
     SetForeColor(kBlack);

@@ -6,6 +6,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <vector>
 
 #include "screens/map/UWorldView.h"
 
@@ -23,6 +25,10 @@ constexpr int32_t kOceanScrollStep = 4;
 // The fill and border palette indices of a country byte (clamped to 23; 23 stands for every sea zone).
 int32_t OceanFillIndex(int32_t countryByte);
 int32_t OceanBorderIndex(int32_t countryByte);
+
+// Where a label's box goes so that it covers none of the boxes already taken: where it was wanted, else a
+// line lower, else a line higher; none when all three are taken (the label is left out).
+std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight);
 
 class TOceanDialog : public TWorldView {
 public:

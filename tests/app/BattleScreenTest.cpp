@@ -34,6 +34,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -239,6 +240,36 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
     frametest::ExpectFramePinned(os::ComposedFrame(), 0xcd2eadce3dc88d77ull, "BattleScreen");
+
+    // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
+    // its bars as before, over its neighbours' trenches as over its own.
+    {
+        view->Compose();
+        const os::Image plain = view->fBuffer;
+        std::vector<uint8_t> kept;
+        for (BattleHexRec& rec : fBattle->fHexes) {
+            kept.push_back(rec.fTrench);
+            rec.fTrench = uint8_t(rec.fTrench | 0x3f);
+        }
+        view->Compose();
+        int units = 0;
+        for (int hex = 0; hex < fBattle->fHexCount; ++hex) {
+            if (!fBattle->fHexes[size_t(hex)].fUnit) continue;
+            const Rect r = view->GetHexRect(hex);
+            if (r.left < 0 || r.right > plain.Width() || r.bottom > plain.Height()) continue;
+            ++units;
+            // The flag and the bar with their frames, in the hex's last rows.
+            const Rect flag{r.left + 8, r.bottom - 7, r.left + 20, r.bottom};
+            const Rect bar{r.left + 19, r.bottom - 5, r.left + 42, r.bottom};
+            for (const Rect& box : {flag, bar})
+                for (int y = box.top; y < box.bottom; ++y)
+                    for (int x = box.left; x < box.right; ++x)
+                        ASSERT_EQ(view->fBuffer.Line(y)[x], plain.Line(y)[x]) << "hex " << hex << " at " << x << ", " << y;
+        }
+        EXPECT_GT(units, 0);
+        for (size_t i = 0; i < kept.size(); ++i) fBattle->fHexes[i].fTrench = kept[i];
+        view->Compose();
+    }
 
     // The current unit's bracket blinks: the animator flips it between its colour and black.
     if (fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == 0) {

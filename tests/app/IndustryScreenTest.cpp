@@ -10,6 +10,7 @@
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
 #include "framework/UPlacards.h"
+#include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
@@ -40,7 +41,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x25db45ae13d3d599ull;
+constexpr uint64_t kExpectedFrameHash = 0x122f1c0895fa23edull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
 class IndustryScreenTest : public IndustryGameTest {
@@ -63,6 +64,8 @@ protected:
             if (auto* view =
                     dynamic_cast<TBuildingConstructionView*>(dialog->FindSubView(MakeFourCC("DLOG"))))
                 fOkayShown.push_back(view->FindSubView(MakeFourCC("okay"))->fShown != 0);
+            if (auto* buck = dynamic_cast<TStaticText*>(dialog->FindSubView(MakeFourCC("buck"))))
+                fCosts.push_back(buck->fShown ? buck->GetText() : std::string());
             dialog->Dismiss(fAnswer, true);
             return 0;
         });
@@ -80,6 +83,7 @@ protected:
     FourCC fAnswer = MakeFourCC("okay");
     std::vector<TWindow*> fDialogs;
     std::vector<bool> fOkayShown;
+    std::vector<std::string> fCosts; // what each dialog showed below "Cost:"
 };
 
 // The industry screen of the power at the controls as the running program draws it, with the clock at 10:40.
@@ -118,6 +122,12 @@ TEST_F(IndustryScreenTest, TheScreenDrawsThePowersIndustryAndIsPinned)
     auto* untrained = dynamic_cast<TPlacard*>(TViewMgr::FindMainSubview(MakeFourCC("untr")));
     ASSERT_NE(untrained, nullptr);
     EXPECT_EQ(untrained->fCount, fCity->fPopulation->fAll.fUntrained);
+    // The trade school, the cannery and the warehouse stand from the start, at their one picture.
+    for (const int16_t b : {int16_t(9), int16_t(12), int16_t(13)}) {
+        EXPECT_EQ(fCity->GetBuildingStage(b), 0) << b;
+        EXPECT_TRUE(view->IsBuildingShown(b)) << b;
+        EXPECT_EQ(view->BuildingPicture(b), kBuildingPictureBase + b);
+    }
     // Every built building is drawn at its level's picture.
     for (int16_t b = 0; b < kIndustryBuildingCount; ++b)
         if (fCity->GetBuildingStage(b) > 0 && b != kPowerPlantBuilding) {
@@ -209,6 +219,9 @@ TEST_F(IndustryScreenTest, AnsweringTheConstructionDialogPlacesOrWithdrawsTheOrd
     ASSERT_EQ(fDialogs.size(), 1u) << "the construction dialog came up";
     EXPECT_EQ(fOkayShown, std::vector<bool>{true});
     EXPECT_EQ(Quantity(slot), fCity->GetBuildingWorkplaces(b)) << "the new capacity is ordered";
+    // The cost stands below "Cost:": a lumber and a steel for each workplace.
+    const std::string n = std::to_string(fCity->GetBuildingWorkplaces(b));
+    EXPECT_EQ(fCosts, std::vector<std::string>{n + " lumber\n" + n + " steel"});
     EXPECT_TRUE(fCity->fStocks != stocksBefore || fPower->fTreasury != treasuryBefore)
         << "the order took its materials and money";
     EXPECT_TRUE(view->IsBuildingShown(b)) << "the site shows the work under way";
@@ -442,6 +455,19 @@ TEST_F(IndustryScreenTest, TheWorkingBuildingsSmoke)
     EXPECT_EQ(first->fShown, 1) << "the steel mill works";
     EXPECT_EQ(view->fAnimations[0]->fShown, 0) << "the textile mill is being expanded";
     EXPECT_NE(gAnimator->FindAnimationFor(first->fKey), nullptr);
+    // Under its smoke the animation keeps the town as drawn, the steel mill in it: not the bare ground.
+    view->ForceRedraw();
+    Run(50);
+    ASSERT_NE(first->fBackground, nullptr);
+    ASSERT_NE(first->fBackground->fImage, nullptr);
+    ASSERT_NE(view->fDib, nullptr);
+    const os::Image& saved = *first->fBackground->fImage;
+    const os::Image town = view->fDib->WrapImage();
+    int32_t covered = 0;
+    for (int32_t y = 0; y < saved.Height(); ++y)
+        for (int32_t x = 0; x < saved.Width(); ++x)
+            if (saved.Line(y)[x] != town.Line(first->fRect.top + y)[first->fRect.left + x]) ++covered;
+    EXPECT_GT(covered, saved.Width() * saved.Height() / 10) << "the building under the smoke is kept";
     // Leaving the screen frees them.
     const AnimationKey key = first->fKey;
     gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);

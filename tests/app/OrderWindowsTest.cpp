@@ -9,6 +9,7 @@
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
 #include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
@@ -29,12 +30,14 @@
 #include "world/turn/TSimMgr.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0x1f8be32acc70972full;
-constexpr uint64_t kUniversityFrameHash = 0xf7ed390e033f55f6ull;
+constexpr uint64_t kShipyardFrameHash = 0xa544d8dd77f140d9ull;
+constexpr uint64_t kUniversityFrameHash = 0xb9b7a260d0d28656ull;
 
 FourCC IdOf(const std::string& id)
 {
@@ -174,6 +177,48 @@ TEST_F(OrderWindowsTest, ArmoryShowsTheSecondMaterialOnlyWhereThereIsOneAndWarns
     TProductionOrder* current = armory->fCurrentOrder;
     armory->ShowRow(withHorses);
     EXPECT_EQ(armory->fCurrentOrder, current);
+}
+
+TEST_F(OrderWindowsTest, ARefusedPlusSaysWhatTheNextUnitLacks)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* screen = ShowIndustry(kLocalPower);
+    ASSERT_NE(screen, nullptr);
+    auto* armory = OpenByClick<TArmoryView>(screen, kArmory);
+    ASSERT_NE(armory, nullptr);
+    int row = -1;
+    for (int r = 0; r < kArmoryRows && row < 0; ++r)
+        if (auto* o = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kArmoryFirstOrder + r)); o && o->fInput2 >= 0) row = r;
+    ASSERT_GE(row, 0);
+    auto* order = dynamic_cast<TUnitOrder*>(fCity->GetOrder(kArmoryFirstOrder + row));
+    const std::string cell = "clu" + std::to_string(row);
+    struct Lack {
+        const char* fName;
+        bool fWorkers, fFirst, fSecond, fMoney;
+        std::string fSaid;
+    };
+    const std::vector<Lack> cases = {
+        {"no worker", false, true, true, true, ListEntry(10012, 35)},
+        {"no arms", true, false, true, true, FillText(ListEntry(10012, 36), {CommodityName(order->fInput1)})},
+        {"no horses", true, true, false, true, FillText(ListEntry(10012, 36), {CommodityName(order->fInput2)})},
+        {"no money", true, true, true, false, ListEntry(10012, 37)},
+    };
+    for (const Lack& c : cases) {
+        SCOPED_TRACE(c.fName);
+        fCity->fPopulation->fAvailable.fUntrained = fCity->fPopulation->fAvailable.fTrained = c.fWorkers ? 5 : 0;
+        fCity->fPopulation->fFreeLabour = c.fWorkers ? 20 : 0;
+        fCity->fStocks[order->fInput1] = int16_t(c.fFirst ? 50 : 0);
+        fCity->fStocks[order->fInput2] = int16_t(c.fSecond ? 50 : 0);
+        fPower->fTreasury = c.fMoney ? 100000 : 0;
+        fPower->fCreditLimit = 0; // no borrowing: the treasury alone pays
+        ASSERT_EQ(order->fQuantity, 0);
+        EXPECT_EQ(RefusedOrderText(fCity, order), c.fSaid);
+        ASSERT_NE(gInfoBar, nullptr);
+        gInfoBar->ShowTextFor("", Rect{1, 2, 3, 4});
+        Click(In(armory, cell, "plus"), Point{10, 10});
+        EXPECT_EQ(order->fQuantity, 0) << "refused";
+        EXPECT_EQ(gInfoBar->GetText(), c.fSaid) << "the information bar says why";
+    }
 }
 
 TEST_F(OrderWindowsTest, UniversityRowsNotYetUnlockedHaveNoButton)

@@ -268,6 +268,31 @@ TEST_F(ModalTraceTest, DismissedByButtonReturnAndEscape)
     SetRestoreWaitCursorHook({});
 }
 
+TEST_F(ModalTraceTest, AModalWindowComesOutInFrontOfAFloatingWindowThatStaysOnTop)
+{
+    // A building window floats over the screen and stays on top; the dialog it opens is posed in front.
+    auto* floating = new fwtest::TRecordingWindow();
+    floating->Init(0, nullptr, Point{180, 130}, Point{280, 160});
+    floating->fIdentifier = MakeFourCC("flot");
+    floating->fKind = 8000;
+    floating->fStyleE = 1;
+    floating->fFill = 40;
+    floating->Open();
+    Run(10);
+    ASSERT_NE(floating->fHostWindow, nullptr);
+    EXPECT_EQ(os::SurfaceZOrder().back(), floating->fHostWindow->Surface());
+    EXPECT_EQ(FramePixel(210, 160), 40);
+    TWindow* dialog = MakeDialog();
+    hl::QueueClick(os::NowMs() + 50, 260, 235);
+    EXPECT_EQ(dialog->PoseModally(), MakeFourCC("okay"));
+    EXPECT_EQ(os::SurfaceZOrder().back(), dialog->fHostWindow->Surface());
+    Run(10);
+    EXPECT_EQ(FramePixel(210, 160), 30); // the dialog's pixels over the floating window's
+    dialog->CloseAndFree();
+    floating->CloseAndFree();
+    Run(10);
+}
+
 TEST_F(ModalTraceTest, NestedModalWindowsDisableTheOneBelow)
 {
     TWindow* a = MakeDialog();

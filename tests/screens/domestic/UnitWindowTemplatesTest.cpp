@@ -106,7 +106,7 @@ TEST(UnitWindowTemplatesTest, TheUniversityBuildsSevenCellsInItsOwnOrder)
                                 {"civ8", "TRadioPictureButton", {88, 259}, {64, 60}, true, true},
                                 {"num8", "TPicture", {21, 0}, {18, 20}, true, false},
                                 {"cexp", "TNumberText", {37, 186}, {23, 21}, true, false},
-                                {"fix4", "TStaticText", {141, 254}, {36, 26}, true, false},
+                                {"fix4", "TStaticText", {139, 254}, {40, 26}, true, false},
                             });
     EXPECT_EQ(dynamic_cast<TPicture*>(dlog->FindSubView(PaneId("civ8")))->fPictureId, 9936);
 }

@@ -207,6 +207,7 @@ TEST_F(GarrisonTest, AGarrisonOfThirteenUnitsShowsTwoPagesAtATimeAndTurnsToTheTh
     struct Seen {
         int lines = 0, pages = 0, rowsFirst = 0, rowsLast = 0, current = 0;
         bool leftShown = true, rightShown = false, rightAtEnd = true;
+        std::string title;
     } seen;
     ModalScript script({[&](TWindow* window) {
         auto* page = dynamic_cast<TGarrisonView*>(Find(window, "page"));
@@ -216,6 +217,8 @@ TEST_F(GarrisonTest, AGarrisonOfThirteenUnitsShowsTwoPagesAtATimeAndTurnsToTheTh
         seen.rowsFirst = int(RowsOf<TArmyUnitView>(page).size());
         seen.leftShown = Find(window, "lcor")->fShown;
         seen.rightShown = Find(window, "rcor")->fShown;
+        auto* title = dynamic_cast<TStaticText*>(Find(window, "titl"));
+        seen.title = title && title->fShown ? title->GetText() : "(none)";
         Find(window, "DLOG")->HandleEvent(kEvtPictureDefault, Find(window, "rcor"), nullptr);
         seen.current = page->fCurrentPage;
         seen.rowsLast = int(RowsOf<TArmyUnitView>(page).size());
@@ -224,6 +227,7 @@ TEST_F(GarrisonTest, AGarrisonOfThirteenUnitsShowsTwoPagesAtATimeAndTurnsToTheTh
     }});
     gViewMgr->ShowGarrison(0);
     EXPECT_TRUE(script.Done());
+    EXPECT_NE(seen.title, "(none)") << "the book has a title";
     EXPECT_EQ(seen.lines, 13); // the unit on the move is not listed
     EXPECT_EQ(seen.pages, 3);  // six lines of 49 pixels a page
     EXPECT_EQ(seen.rowsFirst, 12);
