@@ -669,8 +669,8 @@ TEST_F(ScreenSetupsTest, TheForwardersReachTheScreensOwnViews)
 TEST_F(ScreenSetupsTest, TheMovieScreenPlaysTheMovieOfThePhase)
 {
     Start();
-    // The start menu can be built here (the test's own), so the movie screen's set-up plays its movie; this
-    // build opens none, and the view manager moves on at once.
+    // The start menu can be built here (the test's own), so the movie screen's set-up plays its movie; here
+    // none opens, and the view manager moves on at once.
     std::vector<std::string> opened;
     AssetMgrHooks& assets = GetAssetMgrHooks();
     const auto open = assets.fOpenMovie;
