@@ -162,13 +162,13 @@ TEST_F(MoviePlayerTest, AMoviePlaysToItsEndAtItsOwnRateInTheMiddleOfItsArea)
 TEST_F(MoviePlayerTest, StoppingEndsTheMovieAndItsSoundAndAMissingMovieDoesNotOpen)
 {
     const std::string path = fFolder + "/vote.ogv";
-    ASSERT_TRUE(testsupport::WriteTestMovie(path, TestMovie{640, 480, 10, 10, 1.0}));
+    ASSERT_TRUE(testsupport::WriteTestMovie(path, TestMovie{320, 240, 10, 10, 1.0}));
     os::video::MoviePlayer player(kParent, kNotify);
     // Larger than its area: scaled down with its aspect kept.
-    ASSERT_TRUE(player.Open(path, os::IntRect{0, 0, 320, 480}));
+    ASSERT_TRUE(player.Open(path, os::IntRect{0, 0, 160, 480}));
     ASSERT_TRUE(player.Play());
-    EXPECT_EQ(os::CurrentFrameOverlay()->fWidth, 320);
-    EXPECT_EQ(os::CurrentFrameOverlay()->fHeight, 240);
+    EXPECT_EQ(os::CurrentFrameOverlay()->fWidth, 160);
+    EXPECT_EQ(os::CurrentFrameOverlay()->fHeight, 120);
     os::RunLoopFor(300);
     EXPECT_TRUE(player.Stop());
     EXPECT_FALSE(player.Stop()) << "stopped once";
@@ -178,7 +178,7 @@ TEST_F(MoviePlayerTest, StoppingEndsTheMovieAndItsSoundAndAMissingMovieDoesNotOp
     EXPECT_FALSE(os::video::MovieLog().back().fFinished);
     EXPECT_LT(os::video::MovieLog().back().fFramesShown, 10u);
 
-    EXPECT_FALSE(player.Open(fFolder + "/missing.ogv", os::IntRect{0, 0, 320, 480}));
+    EXPECT_FALSE(player.Open(fFolder + "/missing.ogv", os::IntRect{0, 0, 160, 480}));
     EXPECT_FALSE(player.Play());
     EXPECT_FALSE(os::video::MovieLog().back().fOpened);
 }
