@@ -4,7 +4,7 @@
 #include "oslayer/AudioMixer.h"
 #include "tools/ArtSources.h"
 #include "tools/MapArt.h"
-#include "tools/MovieWriter.h"
+#include "oslayer/MovieWriter.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -213,7 +213,7 @@ bool BuildMedia(const std::string& sources, const std::string& gameFolder, const
             continue;
         }
         const int framesEach = m.fSecondsEach * kMovieFramesPerSecond;
-        MovieInput input;
+        os::video::MovieInput input;
         input.fWidth = m.fWidth;
         input.fHeight = m.fHeight;
         input.fFramesPerSecond = kMovieFramesPerSecond;
@@ -251,7 +251,7 @@ bool BuildMedia(const std::string& sources, const std::string& gameFolder, const
             }
         }
         std::vector<uint8_t> movie;
-        if (!EncodeMovie(input, movie, error)) return Fail(error, "movie " + m.fName + ": " + *error);
+        if (!os::video::EncodeMovie(input, movie, error)) return Fail(error, "movie " + m.fName + ": " + *error);
         if (!WriteIfChanged(out / "Movies" / (m.fName + ".ogv"), movie, written, error)) return false;
         std::string pictures;
         for (const std::string& recipe : m.fRecipes) pictures += "\n    " + recipe;

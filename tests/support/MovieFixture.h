@@ -3,7 +3,7 @@
 // test folders that link the data-set builder (and so its encoder) include it.
 #pragma once
 
-#include "tools/MovieWriter.h"
+#include "oslayer/MovieWriter.h"
 
 #include <cmath>
 #include <cstdint>
@@ -32,7 +32,7 @@ constexpr uint32_t kTestMovieBottom = 0xFF2040C0u;
 // The movie's bytes; empty when the writer refused it.
 inline std::vector<uint8_t> MakeTestMovie(const TestMovie& movie)
 {
-    tools::MovieInput input;
+    os::video::MovieInput input;
     input.fWidth = movie.fWidth;
     input.fHeight = movie.fHeight;
     input.fFramesPerSecond = movie.fFramesPerSecond;
@@ -47,7 +47,7 @@ inline std::vector<uint8_t> MakeTestMovie(const TestMovie& movie)
     for (size_t i = 0; i < samples; ++i)
         input.fSound.push_back(int16_t(8000 * std::sin(2 * std::numbers::pi * 440.0 * double(i) / 22050)));
     std::vector<uint8_t> bytes;
-    if (!tools::EncodeMovie(input, bytes, nullptr)) bytes.clear();
+    if (!os::video::EncodeMovie(input, bytes, nullptr)) bytes.clear();
     return bytes;
 }
 

@@ -1,5 +1,5 @@
 // The movie writer: libtheoraenc for the pictures, libvorbisenc for the sound, libogg for the pages.
-#include "tools/MovieWriter.h"
+#include "oslayer/MovieWriter.h"
 
 #include <theora/theoraenc.h>
 #include <vorbis/vorbisenc.h>
@@ -8,7 +8,7 @@
 #include <array>
 #include <utility>
 
-namespace tools {
+namespace os::video {
 
 namespace {
 
@@ -239,4 +239,4 @@ bool EncodeMovie(const MovieInput& input, std::vector<uint8_t>& out, std::string
     return true;
 }
 
-} // namespace tools
+} // namespace os::video

@@ -1,4 +1,4 @@
-// The movie writer: pictures and a sound track encoded as an Ogg Theora file with Vorbis sound, the format
+// The movie writer (the data-set builder's): pictures and a sound track encoded as an Ogg Theora file with Vorbis sound, the format
 // the game's movie window plays. The same input gives the same bytes.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tools {
+namespace os::video {
 
 struct MovieInput {
     int fWidth = 0; // pixels
@@ -24,4 +24,4 @@ struct MovieInput {
 // Encodes the movie into `out`; false, with the reason, when the encoders refuse it.
 bool EncodeMovie(const MovieInput& input, std::vector<uint8_t>& out, std::string* error);
 
-} // namespace tools
+} // namespace os::video
