@@ -15,6 +15,7 @@
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Window.h"
+#include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPages.h"
@@ -263,8 +264,8 @@ void InstallGameHooks()
     assets.fSoundOff = [] {
         if (gSoundPlayer) gSoundPlayer->SoundOff();
     };
-    // The movie view opens and plays the movie; this build has no video decoder, so every movie answers
-    // "cannot open" and the view manager moves on to what follows it.
+    // The movie view opens and plays the movie; one that cannot open ends at once and the view manager moves
+    // on to what follows it.
     assets.fOpenMovie = [](const std::string& path) {
         auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr;
         return movie && movie->Open(path);
@@ -273,6 +274,11 @@ void InstallGameHooks()
         if (auto* movie = gViewMgr ? dynamic_cast<TMovieView*>(gViewMgr->fMovieView) : nullptr) movie->Play();
     };
     InstallAssetMgrHooks(std::move(assets));
+    // The movie window stopped (at its end, or on a click or a key): the view manager gives the sound back
+    // and shows what follows the movie.
+    SetMovieStoppedHook([] {
+        if (gViewMgr && gViewMgr->fMoviePlaying) gViewMgr->SetMoviePlaying(0);
+    });
 
     ViewMgrGameHooks hooks;
     hooks.fRunningPhase = RunningPhase;

@@ -1,23 +1,30 @@
 // The movie view: the picture of a screen in which a movie plays. While it exists the sound effects are off
-// and the music has faded out. This build has no video decoder, so every movie it is asked to open cannot
-// open: the view stays empty and the caller moves on.
+// and the music has faded out. Its movie window shows the movie (Ogg Theora pictures with their sound) in
+// the view's rectangle and tells the host window when it stops, at its end or on a click or a key; a movie
+// that cannot open leaves the view empty and the caller moves on.
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "framework/USmallViews.h"
+#include "oslayer/MoviePlayer.h"
 
-// What plays a movie inside the view: none in this build (see above).
+// What plays a movie inside the view: a movie window of the host window that holds the view.
 class MovieWindow {
 public:
-    bool Open(const std::string& path)
-    {
-        (void)path;
-        return false;
-    }
-    bool Play() { return false; }
-    bool Stop() { return false; }
-    void Close() {}
+    // The window whose messages get the movie's mode, and the frame rectangle the movie shows in.
+    MovieWindow(os::TargetId parent, const os::IntRect& area);
+    bool Open(const std::string& path);
+    bool Play();
+    bool Stop();
+    void Close();
+    bool IsPlaying() const { return fPlayer.IsPlaying(); }
+    size_t FramesShown() const { return fPlayer.FramesShown(); }
+
+private:
+    os::video::MoviePlayer fPlayer;
+    os::IntRect fArea;
 };
 
 class TMovieView : public TPicture {
@@ -41,6 +48,9 @@ public:
     virtual void Stop();
     bool HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
     TObject* Clone() const override { return new TMovieView(*this); }
+
+private:
+    void MakeMovieWindow();
 };
 
 void RegisterMovieViewClasses();

@@ -2,6 +2,7 @@
 #include "oslayer/Audio.h"
 
 #include "oslayer/AudioBackend.h"
+#include "oslayer/MovieSound.h"
 #include "oslayer/Clock.h"
 
 #include <array>
@@ -27,6 +28,9 @@ struct AudioState {
     uint32_t fMusicStartMs = 0;
     double fMusicSeconds = 0.0;
     bool fHeadlessMusic = false;
+    uint32_t fMovieSoundStartMs = 0;
+    double fMovieSoundSeconds = 0.0;
+    bool fHeadlessMovieSound = false;
 };
 
 AudioState& State()
@@ -83,6 +87,7 @@ void CloseAudio()
     if (!s.fBackend) return;
     s.fBackend.reset();
     s.fHeadlessMusic = false;
+    s.fHeadlessMovieSound = false;
     Log("close");
 }
 
@@ -230,6 +235,48 @@ uint16_t MusicVolume()
     if (!s.fBackend) return 0;
     const Locked lock(*s.fBackend);
     return s.fBackend->fMixer.MusicVolume();
+}
+
+bool PlayMovieSound(std::vector<int16_t> samples)
+{
+    AudioState& s = State();
+    if (!s.fBackend) return false;
+    const double seconds = double(samples.size()) / kSampleRate;
+    if (Headless()) {
+        s.fHeadlessMovieSound = true;
+        s.fMovieSoundStartMs = NowMs();
+        s.fMovieSoundSeconds = seconds;
+    } else {
+        const Locked lock(*s.fBackend);
+        s.fBackend->fMixer.StartMovieSound(std::make_unique<SampleStream>(std::move(samples)));
+    }
+    char length[32];
+    std::snprintf(length, sizeof length, "%.2f", seconds);
+    Log(std::string("movie sound ") + length);
+    return true;
+}
+
+void StopMovieSound()
+{
+    AudioState& s = State();
+    if (!s.fBackend) return;
+    s.fHeadlessMovieSound = false;
+    {
+        const Locked lock(*s.fBackend);
+        s.fBackend->fMixer.StopMovieSound();
+    }
+    Log("movie sound stop");
+}
+
+bool MovieSoundPlaying()
+{
+    AudioState& s = State();
+    if (!s.fBackend) return false;
+    if (Headless())
+        return s.fHeadlessMovieSound &&
+               MsBetween(s.fMovieSoundStartMs, NowMs()) < int64_t(s.fMovieSoundSeconds * 1000.0);
+    const Locked lock(*s.fBackend);
+    return s.fBackend->fMixer.MovieSoundPlaying();
 }
 
 const std::vector<std::string>& AudioLog()

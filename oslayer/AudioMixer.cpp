@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace os::audio {
 
@@ -58,7 +59,19 @@ public:
 
     bool Open(const std::string& path, std::string* error)
     {
-        const int result = ov_fopen(path.c_str(), &fFile);
+        return Opened(ov_fopen(path.c_str(), &fFile), error);
+    }
+
+    // Reads from bytes in memory through the library's callbacks.
+    bool OpenBytes(std::vector<uint8_t> bytes, std::string* error)
+    {
+        fBytes = std::move(bytes);
+        const ov_callbacks callbacks{&MemoryRead, &MemorySeek, nullptr, &MemoryTell};
+        return Opened(ov_open_callbacks(this, &fFile, nullptr, 0, callbacks), error);
+    }
+
+    bool Opened(int result, std::string* error)
+    {
         if (result != 0) {
             if (error)
                 *error = result == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "cannot be opened or read";
@@ -121,6 +134,28 @@ public:
     double Seconds() const override { return fSeconds; }
 
 private:
+    static size_t MemoryRead(void* to, size_t size, size_t count, void* source)
+    {
+        auto* self = static_cast<OggMusic*>(source);
+        if (size == 0) return 0;
+        const size_t n = std::min(count, (self->fBytes.size() - self->fAt) / size);
+        std::copy_n(self->fBytes.data() + self->fAt, n * size, static_cast<uint8_t*>(to));
+        self->fAt += n * size;
+        return n;
+    }
+    static int MemorySeek(void* source, ogg_int64_t offset, int whence)
+    {
+        auto* self = static_cast<OggMusic*>(source);
+        const int64_t base = whence == SEEK_SET ? 0 : whence == SEEK_CUR ? int64_t(self->fAt) : int64_t(self->fBytes.size());
+        const int64_t to = base + offset;
+        if (to < 0 || to > int64_t(self->fBytes.size())) return -1;
+        self->fAt = size_t(to);
+        return 0;
+    }
+    static long MemoryTell(void* source) { return long(static_cast<OggMusic*>(source)->fAt); }
+
+    std::vector<uint8_t> fBytes; // the file, when read from memory
+    size_t fAt = 0;
     OggVorbis_File fFile{};
     bool fOpen = false;
     bool fEnded = false;
@@ -139,6 +174,21 @@ std::unique_ptr<MusicStream> OpenOggMusic(const std::string& path, std::string* 
     auto music = std::make_unique<OggMusic>();
     if (!music->Open(path, error)) return nullptr;
     return music;
+}
+
+std::unique_ptr<MusicStream> OpenOggMusicBytes(std::vector<uint8_t> bytes, std::string* error)
+{
+    auto music = std::make_unique<OggMusic>();
+    if (!music->OpenBytes(std::move(bytes), error)) return nullptr;
+    return music;
+}
+
+size_t SampleStream::Read(std::span<int16_t> out)
+{
+    const size_t n = std::min(out.size(), fSamples.size() - fAt);
+    std::copy_n(fSamples.begin() + ptrdiff_t(fAt), n, out.begin());
+    fAt += n;
+    return n;
 }
 
 // ---- The mixer ----
@@ -199,6 +249,12 @@ void AudioMixer::Mix(std::span<int16_t> out)
         const size_t n = fMusic->Read(fMusicScratch);
         for (size_t i = 0; i < n; ++i) fSum[i] += int32_t(int64_t(fMusicScratch[i]) * fMusicVolume / 65535);
         if (n < out.size()) fMusic.reset(); // the track has ended
+    }
+    if (fMovieSound) {
+        fMusicScratch.resize(out.size());
+        const size_t n = fMovieSound->Read(fMusicScratch);
+        for (size_t i = 0; i < n; ++i) fSum[i] += fMusicScratch[i];
+        if (n < out.size()) fMovieSound.reset();
     }
     for (size_t i = 0; i < out.size(); ++i) out[i] = int16_t(std::clamp(fSum[i], -32768, 32767));
 }

@@ -26,6 +26,20 @@ public:
 
 // Opens an Ogg Vorbis file; none, with the reason, when it is missing or cannot be decoded.
 std::unique_ptr<MusicStream> OpenOggMusic(const std::string& path, std::string* error = nullptr);
+// The same from bytes in memory (the fuzz target reads this way).
+std::unique_ptr<MusicStream> OpenOggMusicBytes(std::vector<uint8_t> bytes, std::string* error = nullptr);
+
+// Samples already in the voices' format, played once (a movie's sound track).
+class SampleStream final : public MusicStream {
+public:
+    explicit SampleStream(std::vector<int16_t> samples) : fSamples(std::move(samples)) {}
+    size_t Read(std::span<int16_t> out) override;
+    double Seconds() const override { return double(fSamples.size()) / kSampleRate; }
+
+private:
+    std::vector<int16_t> fSamples;
+    size_t fAt = 0;
+};
 
 // Linear conversion of interleaved 16-bit frames of any rate and channel count to the voices' format (the
 // channels averaged). Keeps its position between calls, so a stream converts in pieces.
@@ -61,6 +75,11 @@ public:
     void SetMusicVolume(uint16_t volume) { fMusicVolume = volume; }
     uint16_t MusicVolume() const { return fMusicVolume; }
 
+    // A movie's sound, apart from the music (which fades out while a movie plays), at full loudness.
+    void StartMovieSound(std::unique_ptr<MusicStream> stream) { fMovieSound = std::move(stream); }
+    void StopMovieSound() { fMovieSound.reset(); }
+    bool MovieSoundPlaying() const { return fMovieSound != nullptr; }
+
     // Sums what plays into `out` (silence where nothing does), moving every voice and the music on.
     void Mix(std::span<int16_t> out);
 
@@ -74,6 +93,7 @@ private:
     };
     std::array<Voice, kVoiceCount> fVoices;
     std::unique_ptr<MusicStream> fMusic;
+    std::unique_ptr<MusicStream> fMovieSound;
     uint16_t fMusicVolume = 65535;
     std::vector<int16_t> fMusicScratch;
     std::vector<int32_t> fSum;

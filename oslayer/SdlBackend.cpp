@@ -278,6 +278,8 @@ public:
         Repaint();
     }
 
+    void OverlayChanged() override { Repaint(); }
+
     int ShowBox(std::string_view title, std::string_view text, BoxKind kind, int buttons) override
     {
         struct Choice {
@@ -506,10 +508,29 @@ private:
                 for (int x = 0; x < outW; ++x)
                     row[x] = columns[size_t(x)] < 0 ? 0xFF000000u : lookup[src[columns[size_t(x)]]];
             }
+            if (haveFrame) DrawOverlay(r, static_cast<uint8_t*>(texels), pitch, outW, outH);
             SDL_UnlockTexture(fTexture);
         }
         SDL_RenderCopy(fRenderer, fTexture, nullptr, nullptr);
         if (present) SDL_RenderPresent(fRenderer);
+    }
+
+    // The overlay (a movie's picture) scaled into its area at the window's own resolution.
+    static void DrawOverlay(const FrameArea& r, uint8_t* texels, int pitch, int outW, int outH)
+    {
+        const FrameOverlay* o = CurrentFrameOverlay();
+        if (!o || r.fWidth <= 0 || r.fHeight <= 0) return;
+        const FramePoint p0 = FrameToWindow(r, o->fLeft, o->fTop);
+        const FramePoint p1 = FrameToWindow(r, o->fLeft + o->fWidth, o->fTop + o->fHeight);
+        const int w = p1.fX - p0.fX, h = p1.fY - p0.fY;
+        if (w <= 0 || h <= 0) return;
+        for (int y = std::max(0, p0.fY); y < std::min(outH, p1.fY); ++y) {
+            auto* row = reinterpret_cast<Uint32*>(texels + size_t(y) * size_t(pitch));
+            const uint32_t* src =
+                o->fArgb.data() + size_t(int64_t(y - p0.fY) * o->fPictureHeight / h) * size_t(o->fPictureWidth);
+            for (int x = std::max(0, p0.fX); x < std::min(outW, p1.fX); ++x)
+                row[x] = 0xFF000000u | src[int64_t(x - p0.fX) * o->fPictureWidth / w];
+        }
     }
 
     // The first window position (in window points) whose pixel shows the frame pixel (x, y).

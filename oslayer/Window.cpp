@@ -1,5 +1,6 @@
 // The choice of window back end, the key state and the translation of input into window messages.
 #include "oslayer/Window.h"
+#include "oslayer/FrameOverlay.h"
 
 #include <algorithm>
 
@@ -9,12 +10,15 @@
 #include "oslayer/WindowSurfaceState.h"
 
 #include <array>
+#include <optional>
 
 namespace os {
 
 namespace {
 
 std::unique_ptr<WindowBackend> gBackend;
+std::optional<FrameOverlay> gOverlay;
+int gOverlayCount = 0;
 std::array<bool, kVirtualKeyCount> gKeyDown{};    // as input arrives
 std::array<bool, kVirtualKeyCount> gKeyHandled{}; // as of the input message taken off the queue last
 
@@ -96,6 +100,8 @@ BackendKind StartBackend(BackendKind wanted)
     if (wanted == BackendKind::kSdl || wanted == BackendKind::kAuto) gBackend = MakeSdlBackend();
     if (!gBackend) gBackend = MakeHeadlessBackend();
     ResetKeyState();
+    gOverlay.reset();
+    gOverlayCount = 0;
     SetEventSource(gBackend.get());
     SetMessageObserver(ObserveInput);
     InstallSurfaceRouting();
@@ -176,6 +182,35 @@ void PresentFrame(std::span<const uint8_t> pixels, const FramePalette& palette)
 {
     if (!gBackend || pixels.size() < size_t(kFrameWidth) * kFrameHeight) return;
     gBackend->Present(pixels.first(size_t(kFrameWidth) * kFrameHeight), palette);
+}
+
+bool ShowFrameOverlay(FrameOverlay overlay)
+{
+    if (overlay.fWidth <= 0 || overlay.fHeight <= 0 || overlay.fPictureWidth <= 0 ||
+        overlay.fPictureHeight <= 0 ||
+        overlay.fArgb.size() != size_t(overlay.fPictureWidth) * size_t(overlay.fPictureHeight))
+        return false;
+    gOverlay = std::move(overlay);
+    ++gOverlayCount;
+    if (gBackend) gBackend->OverlayChanged();
+    return true;
+}
+
+void ClearFrameOverlay()
+{
+    if (!gOverlay) return;
+    gOverlay.reset();
+    if (gBackend) gBackend->OverlayChanged();
+}
+
+const FrameOverlay* CurrentFrameOverlay()
+{
+    return gOverlay ? &*gOverlay : nullptr;
+}
+
+int FrameOverlayCount()
+{
+    return gOverlayCount;
 }
 
 bool IsKeyDown(int vk)

@@ -6,6 +6,7 @@
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
+#include "oslayer/FrameOverlay.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,6 +24,8 @@ public:
     virtual void CloseWindow() = 0;
     virtual bool WindowOpen() const = 0;
     virtual void Present(std::span<const uint8_t> pixels, const FramePalette& palette) = 0;
+    // The frame overlay changed (CurrentFrameOverlay): the window shows it over the frame.
+    virtual void OverlayChanged() {}
     virtual int ShowBox(std::string_view title, std::string_view text, BoxKind kind, int buttons) = 0;
     virtual void Beep() = 0;
     // Delivers one input now through the back end's own input path (SDL: as a window event at the window

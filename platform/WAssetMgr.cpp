@@ -58,7 +58,8 @@ TObject* TAssetMgr::MakeView(int32_t number)
 
 void TAssetMgr::PlayMovie(const std::string& name, void* movieView)
 {
-    const std::string pathA = "Movies/" + name + ".avi";
+    // The movies are Ogg Theora files, the container the movie window reads.
+    const std::string pathA = "Movies/" + name + ".ogv";
     const std::string disc = Hooks().fDiscRoot ? Hooks().fDiscRoot() : std::string();
     if (Hooks().fSetMovieView) Hooks().fSetMovieView(movieView);
     bool opened = Hooks().fOpenMovie && Hooks().fOpenMovie(pathA);

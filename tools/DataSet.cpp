@@ -17,6 +17,7 @@
 #include "oslayer/ResMod.h"
 #include "tools/ArtSources.h"
 #include "tools/MapArt.h"
+#include "tools/MediaSet.h"
 #include "tools/NewsTables.h"
 #include "tools/Pictures.h"
 #include "tools/ScenarioSources.h"
@@ -164,7 +165,7 @@ namespace {
 // The notice file: every package the data set took files from, its version, its copyright holders and
 // its licence; each package's own copyright file is copied beside it in Data/licences/.
 bool WriteNotice(const fs::path& data, const ArtSources* sources,
-                 const std::vector<std::string>& fontPackages, bool artUsed,
+                 const std::vector<std::string>& fontPackages, bool artUsed, const MediaNotice& media,
                  std::vector<std::string>* written, std::string* error)
 {
     std::ostringstream out;
@@ -200,6 +201,19 @@ bool WriteNotice(const fs::path& data, const ArtSources* sources,
             }
         }
     }
+    out << "\nMusic (" << media.fTracks.size() << " tracks"
+        << (media.fTracks.empty() ? "; this data set was built without the music packages, the game plays "
+                                    "silently"
+                                  : ", each a separate work under its own licence, copied unchanged")
+        << "):\n";
+    for (const std::string& track : media.fTracks) out << "\n" << track << "\n";
+    out << "\nMovies (" << media.fMovies.size() << "; made by the builder, Ogg Theora with Vorbis sound"
+        << (media.fMovies.empty() ? "; none in this data set, the game goes on without them" : "") << "):\n";
+    for (const std::string& movie : media.fMovies) out << "\n" << movie << "\n";
+    if (!media.fMovies.empty())
+        out << "\nEach movie pans and fades over pictures the builder draws from the packages above; a movie "
+               "with sound\nholds a cut of the track it names, faded, and is shared under that track's "
+               "licence.\n";
     if (!sources)
         for (const std::string& font : fontPackages)
             out << "\n"
@@ -505,6 +519,11 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
 
     if (artFallbacks > 5) note(std::to_string(artFallbacks - 5) + " more pictures are placeholders");
 
+    // The music and the movies come with the art packages; without them the game plays silently.
+    MediaNotice media;
+    if (book && !BuildMedia(src.string(), options.fOut, *sources, *book, media, written, options.fNotes, error))
+        return false;
+
     // Language modules: data/languages/<name>.txt becomes Data/<name>.irg; the modules it names are made.
     const auto languages = SortedFiles(src / "languages", ".txt");
     if (languages.empty()) return Fail(error, (src / "languages").string() + ": no language source");
@@ -619,7 +638,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
                 return false;
         }
     }
-    return WriteNotice(out / "Data", sources.get(), fontPackages, book != nullptr, written, error);
+    return WriteNotice(out / "Data", sources.get(), fontPackages, book != nullptr, media, written, error);
 }
 
 } // namespace tools

@@ -5,6 +5,8 @@
 // back with the same state, and turns ended. The long form plays a century the same way; it runs when
 // TV_END_TO_END_CENTURY is set (see the README).
 #include "EndToEndScript.h"
+#include "oslayer/MoviePlayer.h"
+#include "tests/support/MovieFixture.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
@@ -20,10 +22,30 @@ constexpr const char* kSeed = "Harrowgate";
 
 class EndToEndTest : public EndToEndScript {
 protected:
+    static constexpr testsupport::TestMovie kMovie{64, 48, 10, 15, 1.5};
+
+    // Every movie asked for opened and showed its pictures (the opening first); the names played.
+    std::vector<std::string> MoviesPlayed()
+    {
+        std::vector<std::string> names;
+        for (const os::video::MovieRecord& r : os::video::MovieLog()) {
+            EXPECT_TRUE(r.fOpened) << r.fPath;
+            EXPECT_EQ(r.fFrameCount, size_t(kMovie.fFrames)) << r.fPath;
+            EXPECT_GT(r.fFramesShown, 0u) << r.fPath;
+            names.push_back(r.fPath.substr(r.fPath.rfind('/') + 1));
+        }
+        return names;
+    }
+
     // The start menu's random world of the seed text, the power picked, the capital placed, the first
     // turn's map: the power played, or -1.
     int16_t StartAGame()
     {
+        // The game folder's movies: short ones of the writer, with sound.
+        os::MakeDirectories(fGame + "/Movies");
+        for (const char* name : {"open", "vote", "win", "lose"})
+            if (!testsupport::WriteTestMovie(fGame + "/Movies/" + name + ".ogv", kMovie)) return -1;
+        os::video::ClearMovieLog();
         if (!StartWatched()) return -1;
         int16_t power = -1;
         if (!MakeWorldAndPickPower(kSeed, power)) return -1;
@@ -40,6 +62,9 @@ TEST_F(EndToEndTest, APersonPlaysTurnsFromTheStartMenuAndALoadedGameIsTheSavedOn
     const int16_t power = StartAGame();
     ASSERT_GE(power, 0);
     TGreatPower* self = gGreatPowers[power];
+    // The opening played to its end before the start menu.
+    ASSERT_EQ(MoviesPlayed(), std::vector<std::string>{"open.ogv"});
+    EXPECT_EQ(os::video::MovieLog().front().fFramesShown, size_t(kMovie.fFrames));
 
     // The first turn: a civilian ordered, a prospector trained at the university, bids on the board of
     // trade, a consulate in one minor nation and war on a neighbouring one.
@@ -120,6 +145,11 @@ TEST_F(EndToEndTest, APersonPlaysACentury)
                 int(fGameOver), gSimMgr ? gSimMgr->GetTurn() : -1, fSeen.fNewspapersRead, fSeen.fOffersAnswered,
                 fSeen.fOwnBattlesReported);
     EXPECT_TRUE(ended == 400 || fGameOver) << "the turns stopped at turn " << gSimMgr->GetTurn();
+    // The opening, and the council's and the ending's movies as the century reached them.
+    const std::vector<std::string> movies = MoviesPlayed();
+    for (const std::string& m : movies) std::printf("movie %s\n", m.c_str());
+    ASSERT_FALSE(movies.empty());
+    EXPECT_EQ(movies.front(), "open.ogv");
 }
 
 } // namespace

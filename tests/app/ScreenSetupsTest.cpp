@@ -669,8 +669,8 @@ TEST_F(ScreenSetupsTest, TheForwardersReachTheScreensOwnViews)
 TEST_F(ScreenSetupsTest, TheMovieScreenPlaysTheMovieOfThePhase)
 {
     Start();
-    // The start menu can be built here (the test's own), so the movie screen's set-up plays its movie; this
-    // build opens none, and the view manager moves on at once.
+    // The start menu can be built here (the test's own), so the movie screen's set-up plays its movie; here
+    // none opens, and the view manager moves on at once.
     std::vector<std::string> opened;
     AssetMgrHooks& assets = GetAssetMgrHooks();
     const auto open = assets.fOpenMovie;
@@ -685,12 +685,12 @@ TEST_F(ScreenSetupsTest, TheMovieScreenPlaysTheMovieOfThePhase)
         int32_t fNextScreen; // posted when the movie ends; 0 none (a new game)
     };
     const MovieCase kCases[] = {
-        {1, true, "Movies/open.avi", kScreenStartMenu},
-        {14, true, "Movies/vote.avi", kScreenCouncil},
-        {22, true, "Movies/win.avi", kScreenCouncil},
-        {25, true, "Movies/win.avi", kScreenFinalScore},
-        {25, false, "Movies/lose.avi", 0},
-        {8, true, "Movies/lose.avi", 0},
+        {1, true, "Movies/open.ogv", kScreenStartMenu},
+        {14, true, "Movies/vote.ogv", kScreenCouncil},
+        {22, true, "Movies/win.ogv", kScreenCouncil},
+        {25, true, "Movies/win.ogv", kScreenFinalScore},
+        {25, false, "Movies/lose.ogv", 0},
+        {8, true, "Movies/lose.ogv", 0},
     };
     for (const MovieCase& c : kCases) {
         SCOPED_TRACE(c.fPhase);

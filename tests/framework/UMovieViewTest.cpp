@@ -1,6 +1,6 @@
 // The movie view: while it exists the effects are off, the music has faded and the frame's background is
 // palette index 0; afterwards index 95 and the effects on. A press stops the movie and is handled as on any
-// picture view. This build has no video decoder: no movie opens.
+// picture view. A movie that is not there does not open.
 #include "tests/support/FrameworkFixture.h"
 
 #include "framework/UMovieView.h"
@@ -54,7 +54,7 @@ TEST_F(MovieViewTest, WhileAMovieViewExistsTheEffectsAreOffAndTheMusicFadesOut)
     EXPECT_EQ(gSoundPlayer->fStopAfterFade, 1);
     EXPECT_EQ(gMainFrame->fBackgroundColor, COLORREF(0x01000000));
     ASSERT_NE(movie->fMovieWindow, nullptr);
-    EXPECT_FALSE(movie->Open("Movies/open.avi"));
+    EXPECT_FALSE(movie->Open("Movies/open.ogv"));
     // A press on the view stops the movie and goes on as a press on a picture view: it tracks the mouse and
     // sends its event at the release.
     Run(20);
