@@ -210,7 +210,13 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     NetworkMachine machine;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
-    mp.fTurnChecked = o.fTurnChecked;
+    // The state compared is the one every machine holds at a turn's end: after it each machine runs the
+    // phases it reckons alone (the money lenders among them) until the host's next record.
+    std::string lastDigest;
+    mp.fTurnChecked = [&o, &lastDigest](int32_t turn, const std::string& digest, bool agrees) {
+        lastDigest = digest;
+        if (o.fTurnChecked) o.fTurnChecked(turn, digest, agrees);
+    };
     // A restored game: the machines wait for each other at the first synchronised phase.
     AutoPlayResult played;
     AutoPlayOptions play;
@@ -260,7 +266,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         Fail(result, "the other machines did not finish their turns");
         return result;
     }
-    result.fDigest = NetworkStateDigest();
+    result.fDigest = lastDigest.empty() ? NetworkStateDigest() : lastDigest;
     if (o.fHost) {
         bool saved = false;
         if (o.fSaveSlot >= 0) {
