@@ -1,6 +1,7 @@
 // Scripted network play: one machine of a network game run headless from the command line.
 #include "app/NetworkPlay.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -18,6 +19,7 @@
 #include "oslayer/Fs.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
@@ -30,6 +32,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// A client told to play as many turns as the host plays until the host's number comes.
+constexpr int32_t kUntilTold = 30000;
 
 int TcpProviderIndex()
 {
@@ -205,13 +210,50 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     NetworkMachine machine;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
+    // The state compared is the one every machine holds at a turn's end: after it each machine runs the
+    // phases it reckons alone (the money lenders among them) until the host's next record.
+    std::string lastDigest;
+    mp.fTurnChecked = [&o, &lastDigest](int32_t turn, const std::string& digest, bool agrees) {
+        lastDigest = digest;
+        if (o.fTurnChecked) o.fTurnChecked(turn, digest, agrees);
+    };
     // A restored game: the machines wait for each other at the first synchronised phase.
     AutoPlayResult played;
     AutoPlayOptions play;
-    play.fAfterStep = [&machine](int32_t) { return !machine.fLeft; };
-    machine.fDriver.RunTurns(o.fTurns, played, play);
+    const bool asHost = !o.fHost && o.fTurns <= 0;
+    // The number of turns the host plays, told to the clients now and at every turn's start (a player who
+    // comes back to a restored game hears it then).
+    const auto tellTurns = [&] {
+        if (o.fHost) SendGameControl(os::MakeFourCC("turn"), o.fTurns, kDestAll);
+    };
+    tellTurns();
+    // A client that plays as many turns as the host runs on until told, then counts down as the host does.
+    int32_t started = 0;
+    const auto followHost = [asHost, &started] {
+        if (asHost && gMultiplayerMgr->fHostTurns >= 0)
+            gAutoPlayTurns = int16_t(std::max(0, gMultiplayerMgr->fHostTurns - started));
+    };
+    play.fAfterStep = [&](int32_t phase) {
+        if (phase == kPhStartTurn) {
+            ++started;
+            tellTurns();
+        }
+        followHost();
+        return !machine.fLeft;
+    };
+    play.fWhileWaiting = [&machine] { return !machine.fLeft; };
+    const int32_t turns = asHost ? (mp.fHostTurns >= 0 ? mp.fHostTurns : kUntilTold) : o.fTurns;
+    machine.fDriver.RunTurns(turns, played, play);
     result.fTurnsPlayed = played.fTurnsPlayed;
     result.fOwnSlot = mp.FindOwnSlot();
+    result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
+    result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
+    if (mp.fOwnPowerLost) {
+        // The host announced the loss and the computer plays on: this machine has no more part in it.
+        result.fOwnPowerLost = true;
+        result.fOk = true;
+        return result;
+    }
     if (machine.fLeft || played.fGameOver) {
         Fail(result, "the game ended before its turns were played");
         return result;
@@ -224,7 +266,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         Fail(result, "the other machines did not finish their turns");
         return result;
     }
-    result.fDigest = NetworkStateDigest();
+    result.fDigest = lastDigest.empty() ? NetworkStateDigest() : lastDigest;
     if (o.fHost) {
         bool saved = false;
         if (o.fSaveSlot >= 0) {
@@ -258,7 +300,8 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
-    o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : 1;
+    // A client without a count plays the host's.
+    o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : o.fHost ? 1 : 0;
     // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
@@ -266,6 +309,10 @@ int RunNetworkPlayOptions(const StartOptions& options)
         os::SetGameFolder(os::ResolvePath(options.fGameDir));
         if (!LoadOffensiveWords()) SetOffensiveWords({});
     }
+    o.fTurnChecked = [](int32_t turn, const std::string& digest, bool agrees) {
+        std::printf("turn %d digest %s%s\n", int(turn), digest.c_str(), agrees ? "" : " differs");
+        std::fflush(stdout);
+    };
     const NetworkPlayResult result = RunNetworkPlay(o, [](const std::string& address) {
         std::printf("hosting at %s\n", address.c_str());
         std::fflush(stdout);
@@ -275,8 +322,18 @@ int RunNetworkPlayOptions(const StartOptions& options)
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
         return 1;
     }
+    if (result.fOwnPowerLost) {
+        std::printf("turns %d slot %d lost\n", int(result.fTurnsPlayed), int(result.fOwnSlot));
+        std::fflush(stdout);
+        return 0;
+    }
     std::printf("turns %d slot %d digest %s world %s\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
                 result.fDigest.c_str(), result.fWorld.c_str());
     std::fflush(stdout);
+    if (result.fTurnsOutOfStep > 0) {
+        std::fprintf(stderr, "talvorensia: out of step with the host in %d turns, the first turn %d\n",
+                     int(result.fTurnsOutOfStep), int(result.fFirstTurnOutOfStep));
+        return 3;
+    }
     return 0;
 }

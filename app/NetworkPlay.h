@@ -15,10 +15,12 @@ struct NetworkPlayOptions {
     int32_t fScenario = -1;    // host: a game of that scenario instead of the random world
     std::string fLoadPath;     // host: the saved network game to restore, instead of a new world
     int32_t fPlayers = 2;      // host of a new game: the people to wait for, its own player among them
-    int32_t fTurns = 1;        // turns every machine plays off
+    int32_t fTurns = 1;        // turns the host plays off; a client's 0 plays as many as the host
     int32_t fSaveSlot = -1;    // host: after the turns, save the game into that numbered slot
     int32_t fSlot = -1;        // join a new game: the slot to ask for; -1 the first free one
     int32_t fWaitSeconds = 60; // every wait for another machine ends after this
+    // Hears every turn's end: the game turn, this machine's digest, and whether the host's agreed.
+    std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
 };
 
 struct NetworkPlayResult {
@@ -29,6 +31,9 @@ struct NetworkPlayResult {
     int32_t fOwnSlot = -1;
     std::string fDigest;    // the state every machine holds alike, as SHA-256 hex
     std::string fWorld;     // the world's tiles as they were made (or restored) here, as SHA-256 hex
+    int32_t fTurnsOutOfStep = 0;     // a client: turns whose digest differed from the host's
+    int32_t fFirstTurnOutOfStep = -1;
+    bool fOwnPowerLost = false;      // a client: its power lost and the computer took it over
 };
 
 // Plays the network game; `announce` hears the host's address as soon as the session is open.

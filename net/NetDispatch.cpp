@@ -194,17 +194,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     case kMsgAddCash:
         if (TCountry* c = CountryAt(m.Get(netf::kCashCountry))) c->AdjustTreasury(m.Get(netf::kCashAmount));
         break;
-    case kMsgGreatPowerRecord:
-        if (TGreatPower* p = PowerAt(m.Get(netf::kGpPower))) {
-            p->fTreasury = m.Get(netf::kGpTreasury);
-            p->fSalesTotal = m.Get(netf::kGpSales);
-            p->fPurchasesTotal = m.Get(netf::kGpPurchases);
-            p->fCreditLimit = m.Get(netf::kGpCreditLimit);
-            p->fInterestRate = int8_t(m.Get(netf::kGpInterestRate));
-            p->fInterestPaid = m.Get(netf::kGpInterest);
-            p->fDebtTurns = int8_t(m.Get(netf::kGpDebtCounter));
-        }
-        break;
+    case kMsgGreatPowerRecord: ApplyGreatPowerRecord(m, localPower); break;
     case kMsgPowerListAdd:
         if (TGreatPower* p = PowerAt(m.Get(netf::kListAddPower)))
             p->AddIncomingOffer(m.Get(netf::kListAddCountry), m.Get(netf::kListAddCode));
@@ -412,7 +402,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         std::string name;
         if (const TCountry* country = CountryAt(c)) TCountry::GetDisplayName(country, name);
         ShowNote(31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0), name);
-        if (c == localPower && Role() == kRoleClient) LeaveForNewGame();
+        if (c == localPower && Role() == kRoleClient) {
+            fOwnPowerLost = true;
+            LeaveForNewGame();
+        }
     } else if (kind == MakeFourCC("cgam")) {
         LeaveToSetup();
         ShowNote(39);
@@ -445,7 +438,18 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
     } else if (kind == MakeFourCC("name")) {
         UpdateSlotNames(value);
     } else if (kind == MakeFourCC("lose")) {
-        if (host && senderSlot == value) MakeComputerPlayer(value);
+        // The power played elsewhere lost: its stand-in here announces it to everybody ('lost') and hands
+        // the power to the computer.
+        if (host && senderSlot == value) {
+            if (TGreatPower* p = PowerAt(value); p && p->IsNetworkProxy())
+                p->ShowGameOver();
+            else
+                MakeComputerPlayer(value);
+        }
+    } else if (kind == MakeFourCC("sums")) {
+        if (!host) fHostSums = uint32_t(value);
+    } else if (kind == MakeFourCC("turn")) {
+        if (!host) fHostTurns = value;
     } else if (kind == MakeFourCC("dehu")) {
         MakeComputerPlayer(value);
     } else if (kind == MakeFourCC("abdi")) {

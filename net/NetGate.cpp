@@ -130,7 +130,7 @@ bool ValuesInRange(const NetMessage& m)
         if (kind == MakeFourCC("lost")) return IsPower(value & 0xFF);
         if (kind == MakeFourCC("name")) return value == -1 || InRange(value, 0, kNumSlots - 1);
         if (kind == MakeFourCC("foff")) return InRange(value, 0, 255);
-        if (kind == MakeFourCC("repo")) return value >= 0;
+        if (kind == MakeFourCC("repo") || kind == MakeFourCC("turn")) return value >= 0;
         return true;
     }
     case kMsgNewsEvent:
@@ -167,12 +167,13 @@ bool ValuesInRange(const NetMessage& m)
         return IsCountry(m.Get(netf::kEventCountry)) && IsCountry(m.Get(netf::kEventA)) &&
                InRange(m.Get(netf::kEventB), 0, 255);
     case kMsgCountryState: {
-        // Counts and amounts are never negative; the population's real figure is a finite number.
+        // Counts and amounts are never negative. The population's real figure is only lowered as workers
+        // die, not raised as they are added, so an honest one may be below zero: it must only be a number.
         const float real = std::bit_cast<float>(uint32_t(m.Get(netf::kStatePop32)));
         return IsPower(m.Get(netf::kStatePower)) && AllAtLeastZero(m, netf::kStateShips) &&
                AllAtLeastZero(m, netf::kStateStock) && AllAtLeastZero(m, netf::kStateCapacities) &&
                AllAtLeastZero(m, netf::kStateOrders) && m.Get(netf::kStatePopulation) >= 0 &&
-               std::isfinite(real) && real >= 0 && AllAtLeastZero(m, netf::kStateUntrained) &&
+               std::isfinite(real) && AllAtLeastZero(m, netf::kStateUntrained) &&
                AllAtLeastZero(m, netf::kStateTrained) && AllAtLeastZero(m, netf::kStateExpert);
     }
     case kMsgKeepAlive: return m.Get(netf::kKeepAliveRequest) <= 1 && InRange(m.Get(netf::kKeepAliveSlot), -1, kNumSlots - 1);

@@ -19,7 +19,58 @@ TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPower
 // The three labour pools in the order the message carries them.
 template <typename Population> auto Pools(Population& pop) { return std::array{&pop.fAll, &pop.fAvailable, &pop.fIdle}; }
 
+// Banks 2 to 6 of the per-commodity tables, in the order the great-power record carries them.
+template <typename Power> auto Banks(Power& p)
+{
+    return std::array{&p.fSupply, &p.fTransport, &p.fReserved, &p.fTraded, &p.fTradeBid};
+}
+
 } // namespace
+
+bool SendGreatPowerRecord(int power, int32_t code)
+{
+    const TGreatPower* p = PowerAt(power);
+    if (!p) return false;
+    NetMessage m = MakeNetMessage(kMsgGreatPowerRecord);
+    m.Set(netf::kGpPower, power);
+    m.Set(netf::kGpTreasury, p->fTreasury);
+    m.Set(netf::kGpFigure, p->fCommittedGrants);
+    const auto banks = Banks(*p);
+    for (size_t b = 0; b < banks.size(); ++b)
+        for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kGpBanks, (*banks[b])[c], b * kNumCountries + c);
+    for (size_t minor = 0; minor < kNumMinors; ++minor)
+        for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kGpTable, p->fMinorTrade[minor][c], minor * kNumCountries + c);
+    m.Set(netf::kGpSales, p->fSalesTotal);
+    m.Set(netf::kGpPurchases, p->fPurchasesTotal);
+    m.Set(netf::kGpCreditLimit, p->fCreditLimit);
+    m.Set(netf::kGpInterestRate, uint8_t(p->fInterestRate));
+    m.Set(netf::kGpInterest, p->fInterestPaid);
+    m.Set(netf::kGpDebtCounter, uint8_t(p->fDebtTurns));
+    return SendNetMessage(m, code, false);
+}
+
+void ApplyGreatPowerRecord(const NetMessage& m, int localPower)
+{
+    const int p = m.Get(netf::kGpPower);
+    TGreatPower* power = PowerAt(p);
+    // A machine's own power is its own: its player's spending since the host last heard of it is only here.
+    if (!power || p == localPower) return;
+    power->fTreasury = m.Get(netf::kGpTreasury);
+    power->fCommittedGrants = m.Get(netf::kGpFigure);
+    const auto banks = Banks(*power);
+    for (size_t b = 0; b < banks.size(); ++b)
+        for (size_t c = 0; c < kNumCountries; ++c)
+            (*banks[b])[c] = int16_t(m.Get(netf::kGpBanks, b * kNumCountries + c));
+    for (size_t minor = 0; minor < kNumMinors; ++minor)
+        for (size_t c = 0; c < kNumCountries; ++c)
+            power->fMinorTrade[minor][c] = m.Get(netf::kGpTable, minor * kNumCountries + c);
+    power->fSalesTotal = m.Get(netf::kGpSales);
+    power->fPurchasesTotal = m.Get(netf::kGpPurchases);
+    power->fCreditLimit = m.Get(netf::kGpCreditLimit);
+    power->fInterestRate = int8_t(m.Get(netf::kGpInterestRate));
+    power->fInterestPaid = m.Get(netf::kGpInterest);
+    power->fDebtTurns = int8_t(m.Get(netf::kGpDebtCounter));
+}
 
 bool SendCityState(int power, int32_t code)
 {

@@ -2,20 +2,23 @@
 
 #include <vector>
 
+#include "military/UNavy.h"
+#include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
 
-std::string HexDigest(std::vector<uint8_t>& block, const THandleStream& s)
+std::string HexDigest(const std::vector<uint8_t>& block)
 {
-    block.resize(size_t(s.GetPosition()));
     const os::Sha256Digest digest = os::HashSha256(block);
     static constexpr char kHex[] = "0123456789abcdef";
     std::string hex;
@@ -24,6 +27,14 @@ std::string HexDigest(std::vector<uint8_t>& block, const THandleStream& s)
         hex += kHex[b & 15];
     }
     return hex;
+}
+
+bool PlayedOnAClient(int power)
+{
+    if (!gMultiplayerMgr || !gSimMgr || gSimMgr->fNetworkRole == 0) return false;
+    const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(power)];
+    const uint32_t host = gSimMgr->fNetworkRole == kRoleHost ? gMultiplayerMgr->GetOwnPlayerId() : gDirectPlay.fHostPlayerId;
+    return id != 0 && id != kPlayerGone && id != host;
 }
 
 } // namespace
@@ -41,7 +52,31 @@ void WriteCouncilTables(TStream& s)
         s.WriteShort(v);
 }
 
-std::string NetworkStateDigest()
+void WritePowersAndForces(TStream& s)
+{
+    // What the great-power records, the city and country states and the stream messages carry.
+    for (int power = 0; power < kNumGreatPowers; ++power) {
+        const TGreatPower* p = gGreatPowers[size_t(power)];
+        if (!p) continue;
+        if (p->fCity)
+            for (int16_t stock : p->fCity->fStocks) s.WriteShort(stock);
+        // A power a person plays on a client keeps its money there: its industry's spending and the money
+        // lenders are reckoned on that machine alone, and no message brings them to the host.
+        if (PlayedOnAClient(power)) continue;
+        s.WriteLong(p->fTreasury);
+        s.WriteLong(p->fSalesTotal);
+        s.WriteLong(p->fPurchasesTotal);
+        s.WriteLong(p->fCreditLimit);
+        s.WriteChar(p->fInterestRate);
+        s.WriteLong(p->fInterestPaid);
+        s.WriteChar(p->fDebtTurns);
+    }
+    for (int c = 0; c < kNumCountries; ++c) WriteUnitsStream(s, c);
+    WriteCiviliansStream(s, -1);
+    if (gNavyMgr) gNavyMgr->WriteNavy(s, -1);
+}
+
+std::vector<uint8_t> NetworkStateBytes()
 {
     std::vector<uint8_t> block;
     THandleStream s;
@@ -86,7 +121,24 @@ std::string NetworkStateDigest()
         s.WriteLong(int32_t(gMultiplayerMgr->fGameIdentifier));
     }
     if (gSimMgr) s.WriteShort(gSimMgr->fTurn);
-    return HexDigest(block, s);
+    WritePowersAndForces(s);
+    block.resize(size_t(s.GetPosition()));
+    return block;
+}
+
+std::string NetworkStateDigest()
+{
+    return HexDigest(NetworkStateBytes());
+}
+
+uint32_t DigestWord(const std::string& digest)
+{
+    uint32_t word = 0;
+    for (size_t i = 0; i < 8 && i < digest.size(); ++i) {
+        const char c = digest[i];
+        word = (word << 4) | uint32_t(c >= 'a' ? c - 'a' + 10 : c - '0');
+    }
+    return word;
 }
 
 std::string WorldTilesDigest()
@@ -100,5 +152,6 @@ std::string WorldTilesDigest()
             PackTile(t, bytes);
             s.WriteBytes(bytes, kTileRecSize);
         }
-    return HexDigest(block, s);
+    block.resize(size_t(s.GetPosition()));
+    return HexDigest(block);
 }

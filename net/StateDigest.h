@@ -8,12 +8,18 @@
 // it sees them and its own random generator), so they cannot serve.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class TStream;
 
 // The whole shared state above; an empty world or manager adds nothing.
 std::string NetworkStateDigest();
+// The first 32 bits of a digest, as the end of a turn sends them.
+uint32_t DigestWord(const std::string& digest);
+// The bytes the digest is made of, for finding where two machines part.
+std::vector<uint8_t> NetworkStateBytes();
 // The world's tile records alone, as they were made (SHA-256 hex).
 std::string WorldTilesDigest();
 // The diplomacy manager's council tables: the per-province thresholds, votes and figures, then the last

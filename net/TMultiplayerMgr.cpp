@@ -11,6 +11,7 @@
 #include "net/NetGate.h"
 #include "net/NetPowerState.h"
 #include "net/NetStreams.h"
+#include "net/StateDigest.h"
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
 #include "oslayer/App.h"
@@ -665,6 +666,11 @@ void TMultiplayerMgr::SyncPhase()
         SendUnitStreams(kDestAll, -1);
         sendDelta();
         if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
+        // Every power's record to everybody: the computer powers' and the host's money are reckoned here
+        // alone. (A receiver keeps its own power's, which its player's spending changed since.)
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (gSimMgr && gSimMgr->IsCountryActive(p)) SendGreatPowerRecord(p, kDestAll);
+        SendTurnSums();
         break;
     default: break;
     }
@@ -714,8 +720,32 @@ void TMultiplayerMgr::AssignPlayerKinds()
     if (fGameStarting) fGameStarting();
 }
 
+void TMultiplayerMgr::SendTurnSums()
+{
+    const std::string digest = NetworkStateDigest();
+    SendGameControl(os::MakeFourCC("sums"), int32_t(DigestWord(digest)), kDestAll);
+    ++fTurnsChecked;
+    if (fTurnChecked) fTurnChecked(gSimMgr ? gSimMgr->fTurn : 0, digest, true);
+}
+
+void TMultiplayerMgr::CheckTurnSums()
+{
+    if (!fHostSums || Role() != kRoleClient) return;
+    const std::string digest = NetworkStateDigest();
+    const bool agrees = DigestWord(digest) == *fHostSums;
+    fHostSums.reset();
+    ++fTurnsChecked;
+    if (!agrees) {
+        ++fTurnsOutOfStep;
+        if (fFirstTurnOutOfStep < 0) fFirstTurnOutOfStep = gSimMgr ? gSimMgr->fTurn : 0;
+    }
+    if (fTurnChecked) fTurnChecked(gSimMgr ? gSimMgr->fTurn : 0, digest, agrees);
+}
+
 void TMultiplayerMgr::HandleProceed()
 {
+    // The host's word came just before: this machine has now taken all the host sent for the turn.
+    CheckTurnSums();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
     fNextPhase = -1;

@@ -81,6 +81,17 @@ public:
     std::array<int64_t, kNumSlots> fLastAsked{};
     int32_t fHungPeerSeconds = kHungPeerSeconds;
     int32_t fRefusedMessages = 0; // messages the gate refused
+    // Staying in step: at the end of every turn the host sends the first word of its state's digest
+    // ('sums') just before it lets everybody proceed, and each client compares its own. A headless run-off
+    // also learns from the host how many turns the host plays ('turn'; -1 not told).
+    std::optional<uint32_t> fHostSums;   // the host's word for the turn now closing
+    int32_t fTurnsChecked = 0;           // turns compared with the host (the host counts its own)
+    int32_t fTurnsOutOfStep = 0;         // of those, the turns whose digest differed
+    int32_t fFirstTurnOutOfStep = -1;    // the game turn of the first difference, -1 none
+    int32_t fHostTurns = -1;
+    bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
+    // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
+    std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
@@ -171,6 +182,9 @@ private:
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
     void ClearBitAfterReport(int slot);
     void HandleProceed();
+    // The end of a turn: the host's word is sent; a client compares.
+    void SendTurnSums();
+    void CheckTurnSums();
     // A client makes the host's random world from its seed text and shape (a loaded game's world comes with
     // its save instead).
     void MakeWorldFromGameInfo(const std::string& seedText, bool flat);

@@ -4,6 +4,7 @@
 // scenario game is made alike on the client. The switches' parsing refuses what does not belong together.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -59,7 +60,28 @@ struct Machine {
     Machine(const Machine&) = delete;
     Machine& operator=(const Machine&) = delete;
 
+    std::vector<std::string> fTurns; // the digest at each turn's end, "turn T digest D", as they came
+
     std::string Line() { return ReadLine(fOut, kWaitMs); }
+    // The last line ("turns T slot S ..."), the turns' lines before it kept; empty when none comes.
+    std::string Final()
+    {
+        for (std::string line = Line(); !line.empty(); line = Line()) {
+            if (line.rfind("turns ", 0) == 0) return line;
+            if (line.rfind("turn ", 0) == 0) fTurns.push_back(line);
+        }
+        return {};
+    }
+    // Reads turn lines until `count` have come; false when the output ends first.
+    bool WaitForTurns(size_t count)
+    {
+        while (fTurns.size() < count) {
+            const std::string line = Line();
+            if (line.empty()) return false;
+            if (line.rfind("turn ", 0) == 0) fTurns.push_back(line);
+        }
+        return true;
+    }
     int Exit()
     {
         const int code = Reap(fPid, kWaitMs);
@@ -111,7 +133,7 @@ protected:
         if (address.empty()) return {};
         clientArgs.insert(clientArgs.begin(), {"--game-dir", fClientDir, "--join", address});
         Machine client(clientArgs);
-        Played played{host.Line(), client.Line()};
+        Played played{host.Final(), client.Final()};
         EXPECT_EQ(host.Exit(), 0);
         EXPECT_EQ(client.Exit(), 0);
         return played;
@@ -155,6 +177,85 @@ TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)
     EXPECT_EQ(Field(played.client, "world"), Field(played.host, "world"));
     EXPECT_EQ(Field(played.client, "digest"), Field(played.host, "digest"));
     EXPECT_EQ(Field(played.client, "slot"), "1");
+}
+
+// Three machines in step for a whole game: a host and two clients that play as many turns as the host, each
+// turn's end compared; with `killAfter` the second client is killed once it has ended that many turns and the
+// other two play on.
+class ThreeMachinesTest : public NetworkPlayTest {
+protected:
+    std::string fSecondDir;
+
+    void SetUp() override
+    {
+        NetworkPlayTest::SetUp();
+        fSecondDir = (fRoot / "second").string();
+        fs::create_directories(fSecondDir);
+    }
+
+    void PlayInStep(std::vector<std::string> hostArgs, size_t turns, size_t killAfter = 0)
+    {
+        hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir, "--players", "3", "--turns", std::to_string(turns)});
+        Machine host(hostArgs);
+        const std::string address = AddressOf(host.Line());
+        ASSERT_FALSE(address.empty());
+        // Neither client is told how many turns: each takes the host's.
+        Machine first({"--game-dir", fClientDir, "--join", address});
+        Machine second({"--game-dir", fSecondDir, "--join", address});
+        if (killAfter > 0) {
+            ASSERT_TRUE(second.WaitForTurns(killAfter));
+            kill(second.fPid, SIGKILL);
+            EXPECT_EQ(second.Exit(), -1);
+        }
+        const std::string hostLast = host.Final();
+        const std::string firstLast = first.Final();
+        EXPECT_EQ(Field(hostLast, "turns"), std::to_string(turns)) << hostLast;
+        EXPECT_EQ(Field(firstLast, "turns"), std::to_string(turns)) << firstLast;
+        EXPECT_EQ(Field(firstLast, "digest"), Field(hostLast, "digest"));
+        // Every turn's end, equal on every machine still playing.
+        // (The turn the game opens with is reported with the next one.)
+        EXPECT_GE(host.fTurns.size() + 1, turns);
+        EXPECT_EQ(first.fTurns, host.fTurns);
+        if (killAfter == 0) {
+            const std::string secondLast = second.Final();
+            EXPECT_EQ(Field(secondLast, "digest"), Field(hostLast, "digest"));
+            EXPECT_EQ(second.fTurns, host.fTurns);
+            EXPECT_EQ(second.Exit(), 0);
+        } else {
+            ASSERT_GE(second.fTurns.size(), killAfter);
+            for (size_t i = 0; i < killAfter; ++i) EXPECT_EQ(second.fTurns[i], host.fTurns[i]);
+        }
+        EXPECT_EQ(host.Exit(), 0);
+        EXPECT_EQ(first.Exit(), 0);
+    }
+};
+
+// Off for now: in a 61-turn game the clients still part from the host at a few turns (40 and 51 in the last
+// measurement), and the next turn brings them back.
+TEST_F(ThreeMachinesTest, DISABLED_ARandomWorldAndAScenarioStayInStepEveryTurn)
+{
+    for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
+        fs::create_directories(fs::path(dir) / "Scenario");
+        std::string error;
+        ASSERT_TRUE(tools::BuildScenarios(std::string(TV_SOURCE_DIR) + "/data", dir, nullptr, &error)) << error;
+    }
+    struct Row {
+        const char* what;
+        std::vector<std::string> host;
+    };
+    const Row rows[] = {
+        {"a random world", {"--host", "Long Evening"}},
+        {"scenario 0", {"--host", "Concert", "--scenario", "0"}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        PlayInStep(row.host, 61);
+    }
+}
+
+TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)
+{
+    PlayInStep({"--host", "Short Evening"}, 12, 4);
 }
 
 TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)

@@ -176,9 +176,13 @@ struct TurnMachine {
             }
             return true;
         };
+        // The state every machine holds alike at the last turn's end (after it each runs phases of its own).
+        std::string last;
+        gMultiplayerMgr->fTurnChecked = [&last](int32_t, const std::string& digest, bool) { last = digest; };
         fDriver.RunTurns(kTurns, result, options);
+        gMultiplayerMgr->fTurnChecked = nullptr;
         if (result.fGameOver || result.fTurnsPlayed != kTurns) return {};
-        return NetworkStateDigest();
+        return last.empty() ? NetworkStateDigest() : last;
     }
 };
 

@@ -10,6 +10,7 @@
 #include "platform/SeededRandom.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/TechHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
@@ -437,12 +438,18 @@ void TTechMgr::RaiseCapitalLevels(int power)
 {
     // The capital's own surface resources are worked at once to the new highest level.
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    // In a network game the host raises them for every power and sends the tiles: a client's view of
+    // another power's technologies is not its own to act on, and a level is raised once.
+    const int16_t role = gSimMgr ? gSimMgr->fNetworkRole : 0;
+    if (role == 2) return;
     TMapMgr& map = *gMapMgr;
     for (int tile = 0; tile < kNumTiles; ++tile) {
         const TileRec& t = map.fTiles[At(tile)];
         if (t.fOwner != power || !(t.fFlags & kTileNationalCapital)) continue;
         const int allowed = map.GetBestAllowedLevel(tile, kSurfaceCategory, power);
-        if (map.GetResourceLevel(tile, false) < allowed) map.SetResourceLevel(tile, false, allowed, true);
+        if (map.GetResourceLevel(tile, false) >= allowed) continue;
+        map.SetResourceLevel(tile, false, allowed, true);
+        if (role == 1 && gSendTileRecord) gSendTileRecord(tile);
     }
 }
 

@@ -266,7 +266,9 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
         }
         if (sim.fPhase == kPhStartTurn && gAutoPlayTurns <= 0) return true;
         if (sPending == 0 && gNetworkWaitPump && gNetworkWaitPump()) {
-            // The other machines have not finished the phase: nobody here can close that wait.
+            // The other machines have not finished the phase: nobody here can close that wait, but the
+            // session may end it (the host left).
+            if (options && options->fWhileWaiting && !options->fWhileWaiting()) return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }

@@ -16,6 +16,8 @@ struct AutoPlayOptions {
     int16_t fScenario = -1;  // 0 and above: play that scenario of the game folder instead of a random world
     // Called after each step with the phase it ran; return false to stop the run there.
     std::function<bool(int32_t phaseRun)> fAfterStep;
+    // Called while a network game waits for the other machines; false stops the run there.
+    std::function<bool()> fWhileWaiting;
 };
 
 // What a run counts over all its turns, through the game's own events.

@@ -593,6 +593,7 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     TMapMgr& map = *gMapMgr;
     const int tile = unit->fLocation;
     const bool network = gSimMgr && gSimMgr->fNetworkRole != 0;
+    const bool client = gSimMgr && gSimMgr->fNetworkRole == 2;
     auto sendAround = [&] {
         if (!network) return;
         int16_t around[kNumDirections];
@@ -634,12 +635,17 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
         if (network) SendTile(tile);
         break;
     case kCivDevelop: {
+        // A level is raised once, by the host: a network client takes the new level from the host's tile
+        // record, which may reach it before or after its own civilians' turn.
+        if (client) break;
         const bool mineral = DevelopsMineralLevel(unit->fKind);
         map.SetResourceLevel(tile, mineral, map.GetResourceLevel(tile, mineral) + 1, true);
         if (network) SendTile(tile);
         break;
     }
     case kCivBuildFort:
+        // As a level: the client takes the fort from the host's province record.
+        if (client) break;
         map.AddFortLevel(t->fProvince);
         if (network) {
             SendProvince(t->fProvince);
