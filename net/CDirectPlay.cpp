@@ -184,6 +184,12 @@ bool CDirectPlay::DestroyPlayer(uint32_t id)
     return Record(fInterface->DestroyPlayer(id));
 }
 
+bool CDirectPlay::DropRemotePlayer(uint32_t id)
+{
+    if (!fInterface) return Record(os::kSessErrNoConnection);
+    return Record(fInterface->DropPlayer(id));
+}
+
 bool CDirectPlay::EnumPlayers(bool remoteOnly)
 {
     if (!fInterface) return Record(os::kSessErrNoConnection);
@@ -192,6 +198,15 @@ bool CDirectPlay::EnumPlayers(bool remoteOnly)
     for (const os::SessionPlayer& p : players)
         if (!OnPlayerFound(p.id, int32_t(os::kSessPlayerTypePlayer), p.name, 0)) break;
     return true;
+}
+
+std::string CDirectPlay::PlayerName(uint32_t id) const
+{
+    std::vector<os::SessionPlayer> players;
+    if (!fInterface || os::SessionFailed(fInterface->EnumPlayers(false, players))) return {};
+    for (const os::SessionPlayer& p : players)
+        if (p.id == id) return p.name;
+    return {};
 }
 
 bool CDirectPlay::Send(uint32_t to, const uint8_t* data, size_t size)

@@ -64,7 +64,11 @@ public:
     void Close();
     bool CreatePlayer(uint32_t& id, const std::string& shortName);
     bool DestroyPlayer(uint32_t id);
+    // On the host: another player's link is closed and that player is gone for everybody.
+    bool DropRemotePlayer(uint32_t id);
     bool EnumPlayers(bool remoteOnly);
+    // The name a player made itself with in the session; empty for a player the session does not know.
+    std::string PlayerName(uint32_t id) const;
     bool Send(uint32_t to, const uint8_t* data, size_t size);
     // True with an empty buffer when no provider is open; false with none when nothing waits (the last
     // result then says kSessErrNoMessages) or the call failed.

@@ -44,14 +44,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         ++fRefusedMessages;
         return false;
     }
-    // Who sent it, as the transport knows it.
     const uint32_t own = GetOwnPlayerId();
-    const bool local = m.From() == own;
-    NetSenderView sender;
-    sender.role = Role();
-    sender.senderIsHost = sender.role == kRoleHost ? local : (m.From() != 0 && m.From() == gDirectPlay.fHostPlayerId);
-    sender.senderSlot = local ? LocalSlot() : SlotOfPlayer(m.From());
-    if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept) {
+    const NetSenderView sender = ViewOfSender(m);
+    if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept || !AdmitFromPeer(m, sender)) {
         ++fRefusedMessages;
         return false;
     }
@@ -130,7 +125,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         break;
     }
     case kMsgAskGameInfo:
-        if (host) SendGameInfo();
+        if (host) SendGameInfo(m.From());
         break;
     case kMsgGameInfo: {
         if (host) break;
@@ -416,10 +411,11 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         const int s = value & 7;
         const bool fromSelf = m.From() == GetOwnPlayerId();
         const TGreatPower* power = PowerAt(s);
-        // A machine comes back only to the slot its player left (or already holds again).
+        // A machine comes back only to the slot its player left (or already holds again), and a seat left
+        // by its player goes back to that player only: the one whose name the seat keeps.
         const uint32_t held = s < kNumSlots ? fPlayerIds[size_t(s)] : 0;
-        const bool remote = power && (held == kPlayerGone || held == m.From()) &&
-                            (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
+        const bool holder = held == m.From() || (held == kPlayerGone && IsSeatHolder(s, m.From()));
+        const bool remote = power && holder && (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
         if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
             SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
             // Everybody else hears who is back.

@@ -27,7 +27,6 @@ Origin OriginOf(uint32_t type)
     case kMsgProposalAnswer: return Origin::kClientToHost;
     case kMsgSlotRecord:
     case kMsgText:
-    case kMsgGreatPowerRecord:
     case kMsgCityState:
     case kMsgTradeDeal:
     case kMsgGameControl:
@@ -211,7 +210,6 @@ bool BoundToSender(const NetMessage& m, int slot)
     case kMsgPhaseDone: return m.Get(netf::kDoneSlot) == slot;
     case kMsgPowerListApply: return m.Get(netf::kListApplyPower) == slot;
     case kMsgProposalAnswer: return m.Get(netf::kAnswerPower) == slot;
-    case kMsgGreatPowerRecord: return m.Get(netf::kGpPower) == slot;
     case kMsgCityState: return m.Get(netf::kCityPower) == slot;
     case kMsgCountryState: return m.Get(netf::kStatePower) == slot;
     case kMsgTradeDeal: return m.Get(netf::kDealFirst) == slot;

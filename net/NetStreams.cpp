@@ -8,6 +8,7 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "net/NetBuilders.h"
+#include "net/NetPeerChecks.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
@@ -117,6 +118,8 @@ bool ReadUnitsMessage(const NetMessage& m, int filter)
     r.stream.ReadChar();
     bool ok = ReadUnitsOf(r.stream, c);
     ok = ok && !r.stream.Failed() && r.Left() == 1 && r.stream.ReadChar() == '.';
+    // A client's units carry only the orders its army screen gives.
+    ok = ok && (filter == -1 || UnitOrdersAllowed(c));
     if (!ok) Restore(before, [c](TStream& s) {
         s.ReadChar();
         ReadUnitsOf(s, c);
@@ -138,6 +141,8 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
         }
     }
     ok = ok && !r.stream.Failed() && r.Left() == 0;
+    // A client's civilians carry only the orders its civilians' screen gives.
+    ok = ok && (filter == -1 || CivilianOrdersAllowed(filter));
     if (!ok) Restore(before, [](TStream& s) {
         for (int p = 0; p < kNumGreatPowers; ++p) ReadCiviliansOf(s, p);
     });

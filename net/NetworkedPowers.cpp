@@ -128,12 +128,14 @@ void TProxyGreatPower::AnswerIncomingOffers() { ClearPendingActions(*this); }
 
 uint8_t TProxyGreatPower::AskPlayerOnNationAttacked(int nation, int attacker)
 {
+    if (gMultiplayerMgr) gMultiplayerMgr->NoteQuestionAsked(fID, {'i', int16_t(nation), int16_t(attacker), 0});
     SendProposal(fID, 'i', nation, attacker, 0);
     return kAnswerPending;
 }
 
 uint8_t TProxyGreatPower::AskPlayerToJoinWar(int a, int b, int side)
 {
+    if (gMultiplayerMgr) gMultiplayerMgr->NoteQuestionAsked(fID, {'a', int16_t(a), int16_t(b), int16_t(side)});
     SendProposal(fID, 'a', a, b, side);
     return kAnswerPending;
 }

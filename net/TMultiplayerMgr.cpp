@@ -1,6 +1,7 @@
 // The multiplayer manager: slots, session state, the message pump and the phase synchronisation.
 #include "net/TMultiplayerMgr.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include "ai/TAutoGreatPower.h"
@@ -132,6 +133,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         gMultiplayerMgr->DoIdle(gSimMgr ? gSimMgr->fPhase : -1);
         return gMultiplayerMgr->fPhaseCode != -1;
     };
+    fPlayerNameOf = [](uint32_t id) { return gDirectPlay.PlayerName(id); };
     NetTransportHooks& t = NetHooks();
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
@@ -173,8 +175,16 @@ void TMultiplayerMgr::ResetSlots()
 {
     for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
     fPlayerMask = 0;
+    ForgetQueues();
+    for (auto& asked : fAskedQuestions) asked.clear();
+}
+
+void TMultiplayerMgr::ForgetQueues()
+{
     fHeldMessages.clear();
+    fHeldBytes = 0;
     fDeferredMessages.clear();
+    fDeferredBytes = 0;
 }
 
 void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName)
@@ -196,6 +206,15 @@ int TMultiplayerMgr::SlotOfPlayer(uint32_t playerId) const
     for (int s = kNumSlots - 1; s >= 0; --s)
         if (fPlayerIds[size_t(s)] == playerId) return s;
     return -1;
+}
+
+bool TMultiplayerMgr::IsSeatHolder(int slot, uint32_t playerId) const
+{
+    if (slot < 0 || slot >= kNumSlots || !fPlayerNameOf) return false;
+    const std::string name = fPlayerNameOf(playerId);
+    const std::string& kept = fSlotNames[size_t(slot)];
+    // The session keeps a name of at most 31 characters.
+    return !name.empty() && name == kept.substr(0, std::min<size_t>(kept.size(), os::kSessMaxNameBytes));
 }
 
 int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId()); }
@@ -349,9 +368,19 @@ bool TMultiplayerMgr::HandleSessionLost()
     return false;
 }
 
-void TMultiplayerMgr::SendGameInfo()
+void TMultiplayerMgr::SendGameInfo(uint32_t asker)
 {
     if (!gMapMgr || fSessionState == kSessionPrep) return;
+    // An answer goes to the asker alone: the others are in the lounge or the game already, and a second
+    // announcement would take them out of it.
+    const auto send = [asker](NetMessage& m) {
+        if (asker == 0) {
+            SendNetMessage(m, kDestAll, false);
+        } else if (gNetMgr) {
+            m.SetTo(asker);
+            gNetMgr->NetSend(m, false);
+        }
+    };
     NetMessage info = MakeNetMessage(kMsgGameInfo);
     info.SetText(netf::kInfoSeed, gMapMgr->fMapName);
     info.Set(netf::kInfoFlat, gMapMgr->fFlat);
@@ -363,10 +392,15 @@ void TMultiplayerMgr::SendGameInfo()
         kind = os::MakeFourCC("scn0") + uint32_t(gSimMgr->fStartBlock.fScenario - 1);
     info.Set(netf::kInfoKind, IsNetworkGameRunning() ? os::MakeFourCC("load") : kind);
     info.Set(netf::kInfoDifficulty, gSimMgr ? gSimMgr->fDifficulty : 0);
-    SendNetMessage(info, kDestAll, false);
-    for (int slot = 0; slot < kNumSlots; ++slot)
-        SendSlotRecord(slot, fPlayerIds[size_t(slot)], fSlotNames[size_t(slot)], fSlotDisplayNames[size_t(slot)],
-                       kDestAll);
+    send(info);
+    for (int slot = 0; slot < kNumSlots; ++slot) {
+        NetMessage record = MakeNetMessage(kMsgSlotRecord);
+        record.Set(netf::kSlotRecordSlot, slot);
+        record.Set(netf::kSlotRecordPlayer, fPlayerIds[size_t(slot)]);
+        record.SetText(netf::kSlotRecordName, fSlotNames[size_t(slot)]);
+        record.SetText(netf::kSlotRecordShownName, fSlotDisplayNames[size_t(slot)]);
+        send(record);
+    }
 }
 
 // --- Saved network games ------------------------------------------------------------------------------
@@ -420,6 +454,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
     fNextPhase = -1;
     fPhaseCode = -1;
     fHeldMessages.clear();
+    fHeldBytes = 0;
     // Re-attach this machine: its slot gets its own id, and the host hears which power and turn it holds.
     const int local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
     if (local >= 0 && local < kNumSlots) {
@@ -454,11 +489,14 @@ void TMultiplayerMgr::HoldWhilePaused()
 {
     fWasPaused = true;
     gNetMgr->fHoldNotices = true;
-    while (fDeferredMessages.size() < kMaxHeldMessages) {
+    // Beyond the bounds nothing more is taken: the transport keeps the rest, bounded too.
+    while (fDeferredMessages.size() < kMaxHeldMessages && fDeferredBytes < kMaxHeldBytes) {
         std::optional<NetMessage> m = gNetMgr->NetReceive();
         // The notices the transport kept during this call came before the message it returns.
-        for (std::vector<uint8_t>& notice : gNetMgr->fHeldNotices)
+        for (std::vector<uint8_t>& notice : gNetMgr->fHeldNotices) {
+            fDeferredBytes += notice.size();
             fDeferredMessages.push_back({NetMessage(std::move(notice)), true});
+        }
         gNetMgr->fHeldNotices.clear();
         if (!m) break;
         // A sign of life changes nothing in the game: a player who reads a window is not a hung machine.
@@ -466,6 +504,7 @@ void TMultiplayerMgr::HoldWhilePaused()
             if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
             continue;
         }
+        fDeferredBytes += m->Bytes().size();
         fDeferredMessages.push_back({std::move(*m), false});
     }
 }
@@ -487,6 +526,7 @@ std::optional<NetMessage> TMultiplayerMgr::NextMessage()
     while (!fDeferredMessages.empty() && !PumpPaused()) {
         DeferredItem item = std::move(fDeferredMessages.front());
         fDeferredMessages.pop_front();
+        fDeferredBytes -= std::min(fDeferredBytes, item.message.Bytes().size());
         if (!item.notice) return std::move(item.message);
         gNetMgr->ActOnNotice(item.message.Bytes());
     }
@@ -505,6 +545,7 @@ void TMultiplayerMgr::PumpMessages()
         while (!fHeldMessages.empty() && fPumpEnabled && !PumpPaused()) {
             NetMessage m = std::move(fHeldMessages.front());
             fHeldMessages.pop_front();
+            fHeldBytes -= std::min(fHeldBytes, m.Bytes().size());
             DispatchMessage(m);
         }
     }
@@ -513,15 +554,43 @@ void TMultiplayerMgr::PumpMessages()
         std::optional<NetMessage> m = NextMessage();
         if (!m) break;
         if (fPhaseCode == -1 && IsHeldPhaseResult(m->Type())) {
-            if (fHeldMessages.size() < kMaxHeldMessages)
-                fHeldMessages.push_back(std::move(*m));
-            else
-                gNetMgr->NetMessageRejected(*m);
+            HoldPhaseResult(std::move(*m));
             continue;
         }
         if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
         gNetMgr->NetFreeMessage(*m);
     }
+}
+
+NetSenderView TMultiplayerMgr::ViewOfSender(const NetMessage& m) const
+{
+    const uint32_t own = GetOwnPlayerId();
+    const bool local = m.From() == own;
+    NetSenderView sender;
+    sender.role = Role();
+    sender.senderIsHost = sender.role == kRoleHost ? local : (m.From() != 0 && m.From() == gDirectPlay.fHostPlayerId);
+    sender.senderSlot = local ? LocalSlot() : SlotOfPlayer(m.From());
+    return sender;
+}
+
+void TMultiplayerMgr::HoldPhaseResult(NetMessage m)
+{
+    // What the gate would refuse now is not kept: a stranger cannot fill the queue.
+    if (CheckIncomingMessage(m, ViewOfSender(m)) != NetGateVerdict::kAccept) {
+        ++fRefusedMessages;
+        gNetMgr->NetMessageRejected(m);
+        return;
+    }
+    const size_t size = m.Bytes().size();
+    if (fHeldMessages.size() < kMaxHeldMessages && fHeldBytes + size <= kMaxHeldBytes) {
+        fHeldBytes += size;
+        fHeldMessages.push_back(std::move(m));
+        return;
+    }
+    // An honest machine sends a phase's results once; one that sends more than the bounds floods.
+    ++fRefusedMessages;
+    gNetMgr->NetMessageRejected(m);
+    if (Role() == kRoleHost && m.From() != GetOwnPlayerId()) gNetMgr->NetDropPeer(m.From());
 }
 
 // --- Phase synchronisation ----------------------------------------------------------------------------
@@ -806,6 +875,7 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         }
     }
     SetSlot(power, 0, FreeSlotText(), FreeSlotText());
+    fAskedQuestions[size_t(power)].clear();
     UpdateSlotNames(power);
     if (Role() == kRoleHost) ClearPlayerBit(power);
 }

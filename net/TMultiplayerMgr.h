@@ -14,6 +14,7 @@
 
 #include "framework/McAppUI.h"
 #include "net/NetMsg.h"
+#include "net/NetPeerChecks.h"
 #include "net/SlotWords.h"
 #include "oslayer/Bytes.h"
 #include "world/savedgame/NetworkGameRecord.h"
@@ -35,8 +36,11 @@ constexpr int16_t kRoleClient = 2;
 
 constexpr int kNumSlots = 7;
 constexpr uint32_t kPlayerGone = 0xFFFFFFFEu; // a player id of -2: connected once and gone
-// Phase-result messages kept while no phase is set; beyond this a flood is refused, not stored.
+// Phase-result messages kept while no phase is set, by count and by bytes; a machine whose message would
+// pass either bound floods, and the host drops it. The messages put aside while a window is up have the
+// same bounds (the transport keeps the rest meanwhile).
 constexpr size_t kMaxHeldMessages = 4096;
+constexpr size_t kMaxHeldBytes = size_t(8) << 20;
 // While a synchronisation waits for a player, the host asks that machine for a sign of life this often; a
 // machine that stays silent this long is hung and its power goes to the computer. A player who is still
 // thinking answers at once: the machine's idle time answers, not the player.
@@ -54,6 +58,7 @@ public:
     uint32_t fGameIdentifier = 0;          // the game id: names the game and its saved files
     uint8_t fPumpEnabled = 0;
     std::deque<NetMessage> fHeldMessages;  // phase results received while no phase is set
+    size_t fHeldBytes = 0;
     // Messages, and the session's notices, taken while a modal window was up; handled in arrival order
     // once it has closed.
     struct DeferredItem {
@@ -61,6 +66,7 @@ public:
         bool notice = false; // one of the session's own notices (a player gone, the session lost)
     };
     std::deque<DeferredItem> fDeferredMessages;
+    size_t fDeferredBytes = 0;
     std::string fGameName;
     std::array<std::string, kNumSlots> fSlotNames;
     std::array<std::string, kNumSlots> fSlotDisplayNames;
@@ -92,6 +98,8 @@ public:
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
+    // The questions this host's proxies put to each player's machine and that wait for their answer.
+    std::array<std::deque<AskedQuestion>, kNumSlots> fAskedQuestions;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
@@ -108,6 +116,8 @@ public:
     std::function<bool(uint32_t gameId)> fSaveClientCopy;
     std::function<bool(uint32_t gameId)> fLoadClientCopy;
     std::function<void(const std::string& text)> fShowLater;
+    // The name a player id made itself with in the session (the transport's, unless a test gives its own).
+    std::function<std::string(uint32_t playerId)> fPlayerNameOf;
 
     void Init(int32_t idleFrequency);
     void Free() override;
@@ -140,8 +150,9 @@ public:
     uint32_t GetSlotStatus(int slot) const;
     // The transport lost the session: try once to reconnect, else end the game for this machine.
     bool HandleSessionLost();
-    // The host tells every machine the game's information and each slot's record.
-    void SendGameInfo();
+    // The host tells the game's information and each slot's record to the machine that asked (a player
+    // id), or to every machine when nobody asked (0).
+    void SendGameInfo(uint32_t asker = 0);
     void SendSlotRecord(int slot, uint32_t playerId, const std::string& name, const std::string& shownName,
                         int32_t code);
 
@@ -157,6 +168,14 @@ public:
     // Applies one received message; true when it was taken (whether or not it changed anything), false for
     // a reserved or unknown type and for a message the gate or the stream reader refused.
     bool DispatchMessage(const NetMessage& message);
+    // Whether a client's message, past the gate, asks only what its power may do now: no slot claimed in a
+    // running game, a deal only as the answer to the offer the round waits on, a proposal answered only
+    // when it was put to that power, a city state whose actions, grants, trade policies and bids the
+    // person's own screens would allow. An answer it admits is taken: it is not admitted twice. The
+    // host's own messages and everything a client receives from the host are admitted.
+    bool AdmitFromPeer(const NetMessage& message, const NetSenderView& sender);
+    // A proxy put a question to its player's machine.
+    void NoteQuestionAsked(int power, const AskedQuestion& question);
     void MakeComputerPlayer(int power);
     void DropPlayer(uint32_t playerId);
     void UpdateSlotNames(int32_t slot);
@@ -169,9 +188,18 @@ public:
     bool IsNetworkGameRunning() const;
     // The slot a player id holds, -1 none.
     int SlotOfPlayer(uint32_t playerId) const;
+    // Whether a player is the one who held a seat left empty (a restored game's): the session knows the
+    // player by the name the seat keeps.
+    bool IsSeatHolder(int slot, uint32_t playerId) const;
 
 private:
     bool fWasPaused = false;
+    // Who sent a message, as the transport knows it.
+    NetSenderView ViewOfSender(const NetMessage& m) const;
+    // Keeps a phase result until the phase is set; a message past the bounds is refused and its sender,
+    // on the host, dropped.
+    void HoldPhaseResult(NetMessage m);
+    void ForgetQueues();
     // While paused: the transport's messages go to the deferred queue (a sign-of-life ask is answered);
     // the transport keeps its session notices.
     void HoldWhilePaused();

@@ -289,6 +289,12 @@ void TNetMgr::NetReleasePlayer(uint32_t playerId)
     if (playerId == gDirectPlay.fOwnPlayerId && playerId != 0) gDirectPlay.DestroyPlayer(playerId);
 }
 
+void TNetMgr::NetDropPeer(uint32_t playerId)
+{
+    if (playerId != 0 && playerId != gDirectPlay.fOwnPlayerId && gSimMgr && gSimMgr->fNetworkRole == 1)
+        gDirectPlay.DropRemotePlayer(playerId);
+}
+
 bool TNetMgr::NetReconnect()
 {
     if (gSimMgr && gSimMgr->fNetworkRole == 2 && gDirectPlay.Rejoin() && gDirectPlay.FindHost()) return true;

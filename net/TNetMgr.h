@@ -93,6 +93,9 @@ public:
     uint32_t NetGetOwnPlayerId() const;
     void NetSetLobbyFlag(int32_t flag);
     void NetReleasePlayer(uint32_t playerId);
+    // On the host: the link of another machine's player is closed (a peer that floods or breaks the rules);
+    // the session then reports that player gone like any other.
+    void NetDropPeer(uint32_t playerId);
     bool NetReconnect();
     // Sends exactly the header's length; a message whose length field does not fit it is not sent.
     bool NetSend(NetMessage& message, bool alsoLocal);

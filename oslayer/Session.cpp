@@ -35,6 +35,9 @@ int64_t Since(Clock::time_point t)
 
 // How many links, joined or not, a host keeps at once: a crowd of half-open links cannot grow without end.
 constexpr size_t kMaxLinks = 16;
+// Of those, how many may still be in their hand-shake: the rest are kept for the players, so that a crowd
+// of links that never finish cannot keep a player who joins or comes back out.
+constexpr size_t kMaxHandshakingLinks = kMaxLinks - kSessMaxPlayers;
 constexpr size_t kReadChunk = 16384;
 
 } // namespace
@@ -53,8 +56,10 @@ public:
         SessionPlayer player; // id set once welcomed
         bool hasPlayer = false;
         std::array<uint8_t, 16> nonce{};
+        Clock::time_point opened = Clock::now(); // the hand-shake's time runs from here
         Clock::time_point lastHeard = Clock::now();
         Clock::time_point lastSent = Clock::now();
+        size_t waitingSeen = 0; // bytes seen waiting unread while the receive queue was full
         bool closing = false; // says its last frame, then closes
         bool dead = false;
         size_t Unsent() const { return out.size() - outStart; }
@@ -629,7 +634,42 @@ public:
             }
             if (got == 0) return false;
             peer.lastHeard = Clock::now();
+            peer.waitingSeen = 0;
             peer.in.Feed(chunk, size_t(got));
+        }
+    }
+
+    bool Handshaking(const Peer& p) const
+    {
+        return !p.dead && p.stage != Stage::kJoined && p.stage != Stage::kPlayer;
+    }
+
+    // Whether a new link may be kept. Links still in their hand-shake have a limited share of the places;
+    // when it is full, the oldest link that has not yet said hello gives way to the new one, so a crowd of
+    // links that never finish keeps nobody out for long.
+    bool MakeRoomForLink()
+    {
+        const auto live = std::count_if(fPeers.begin(), fPeers.end(), [](const Peer& p) { return !p.dead; });
+        const auto shaking = std::count_if(fPeers.begin(), fPeers.end(), [&](const Peer& p) { return Handshaking(p); });
+        if (size_t(shaking) < kMaxHandshakingLinks && size_t(live) < kMaxLinks) return true;
+        Peer* oldest = nullptr;
+        for (Peer& p : fPeers)
+            if (!p.dead && p.stage == Stage::kHello && !p.closing && (!oldest || p.opened < oldest->opened)) oldest = &p;
+        if (!oldest) return false;
+        Drop(*oldest);
+        return true;
+    }
+
+    // While the receive queue is full nothing is read. A peer whose link closed is gone; one whose unread
+    // bytes grow is still heard from; one that sends nothing more is judged by its silence as always.
+    void HearWhileFull(Peer& peer)
+    {
+        const long waiting = peer.link->Waiting();
+        if (waiting < 0) {
+            Drop(peer);
+        } else if (size_t(waiting) > peer.waitingSeen) {
+            peer.waitingSeen = size_t(waiting);
+            peer.lastHeard = Clock::now();
         }
     }
 
@@ -639,9 +679,7 @@ public:
         fPumping = true;
         if (fRole == Role::kHost && fListener) {
             while (auto link = fListener->Accept()) {
-                if (std::count_if(fPeers.begin(), fPeers.end(), [](const Peer& p) { return !p.dead; }) >=
-                    ptrdiff_t(kMaxLinks))
-                    continue; // refused by closing it at once
+                if (!MakeRoomForLink()) continue; // refused by closing it at once
                 fPeers.emplace_back();
                 fPeers.back().link = std::move(link);
             }
@@ -657,13 +695,14 @@ public:
                     else ClientFrame(peer, body);
                     if (fRole != Role::kHost && fRole != Role::kClient) break;
                 }
-                if (InboxFull()) peer.lastHeard = Clock::now();
+                if (InboxFull() && !peer.dead) HearWhileFull(peer);
                 if (peer.dead) continue;
                 Move(peer);
                 if (peer.dead) continue;
                 const bool joined = peer.stage == Stage::kJoined || peer.stage == Stage::kPlayer;
-                // A hand-shake that stalls ends sooner than a silent player.
-                if (Since(peer.lastHeard) >= (joined ? fTimings.silenceMs : fTimings.connectMs)) {
+                // A hand-shake has its time from the link's opening, however slowly its bytes trickle in; a
+                // player is lost after a silence.
+                if (joined ? Since(peer.lastHeard) >= fTimings.silenceMs : Since(peer.opened) >= fTimings.connectMs) {
                     Drop(peer);
                     continue;
                 }
@@ -762,6 +801,15 @@ int32_t Session::DestroyPlayer(SessionPlayerId id)
 {
     if (!fEngine->fOwnPlayer || id != fEngine->fOwnId) return kSessErrInvalidPlayer;
     fEngine->Close();
+    return kSessOk;
+}
+
+int32_t Session::DropPlayer(SessionPlayerId id)
+{
+    if (fEngine->fRole != SessionEngine::Role::kHost) return kSessErrAccessDenied;
+    SessionEngine::Peer* peer = fEngine->PeerOf(id);
+    if (!peer) return kSessErrInvalidPlayer;
+    fEngine->Drop(*peer);
     return kSessOk;
 }
 

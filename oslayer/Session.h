@@ -130,6 +130,8 @@ public:
     int32_t CreatePlayer(const std::string& name, SessionPlayerId& id);
     // Only the own player: the machine leaves the session (others see it go).
     int32_t DestroyPlayer(SessionPlayerId id);
+    // The host closes another player's link: that player is gone for everybody, as if it had left.
+    int32_t DropPlayer(SessionPlayerId id);
     int32_t EnumPlayers(bool remoteOnly, std::vector<SessionPlayer>& players);
     // Guaranteed and in order; never delivered back to the sender. to = 0: every other player.
     int32_t Send(SessionPlayerId from, SessionPlayerId to, const uint8_t* data, size_t size);

@@ -11,6 +11,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <random>
 #include <sys/random.h>
 #include <sys/socket.h>
@@ -106,6 +107,18 @@ public:
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
     }
 
+    long Waiting() override
+    {
+        if (fConnecting) return Connected() < 0 ? -1 : 0;
+        int count = 0;
+        if (ioctl(fFd, FIONREAD, &count) == 0 && count > 0) return count;
+        uint8_t probe = 0;
+        const ssize_t got = recv(fFd, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+        if (got > 0) return long(got);
+        if (got == 0) return -1;
+        return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
+    }
+
     int Connected() override
     {
         if (!fConnecting) return 1;
@@ -175,6 +188,12 @@ public:
         std::copy(in.begin(), in.begin() + ptrdiff_t(n), into);
         in.erase(in.begin(), in.begin() + ptrdiff_t(n));
         return long(n);
+    }
+    long Waiting() override
+    {
+        const std::deque<uint8_t>& in = fSideA ? fState->toA : fState->toB;
+        if (in.empty()) return (fSideA ? fState->closedB : fState->closedA) ? -1 : 0;
+        return long(in.size());
     }
     long Write(const uint8_t* data, size_t size) override
     {

@@ -18,6 +18,8 @@ public:
     virtual long Write(const uint8_t* data, size_t size) = 0;
     // While a connection is being made: 1 made, 0 not yet, -1 failed.
     virtual int Connected() { return 1; }
+    // Bytes that arrived and wait unread (without taking them); -1 when nothing waits and the link is closed.
+    virtual long Waiting() = 0;
 };
 
 class SessionListener {

@@ -881,8 +881,8 @@ void TDiplomacyMapView::ClickAt(Point where)
         }
         case kToolGrant:
         case kToolRecurringGrant: {
-            const int32_t entry = kGrantAmounts[size_t(std::clamp<int16_t>(fToolIndex, 0, 3))] +
-                                  (code == kToolRecurringGrant ? kRecurringGrantFlag : 0);
+            const int32_t entry = kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(fToolIndex, 0, 3))] +
+                                  (code == kToolRecurringGrant ? kGrantRenewed : 0);
             bool granted = false;
             if (power->fGrant[size_t(c)] == entry) {
                 granted = power->SetGrant(c, -1);

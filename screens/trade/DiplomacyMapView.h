@@ -64,8 +64,6 @@ enum DiplomacyTool : int32_t {
     kToolEmbassy = 15,   // 308, a mission of level 2
 };
 
-constexpr std::array<int32_t, 4> kGrantAmounts = {1000, 3000, 5000, 10000};
-constexpr int32_t kRecurringGrantFlag = 16384;
 constexpr std::array<int16_t, 7> kTradePolicyValues = {95, 90, 75, 50, 25, 0, 300};
 
 // Screen pictures and sounds.

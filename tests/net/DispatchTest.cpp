@@ -216,19 +216,15 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gMultiplayerMgr->fSlotStatus[1] == kSlotReady && gMultiplayerMgr->fSlotStatus[2] == kSlotBusy; }},
-        {"a client's great-power record of its own power", true,
-         [] {
-             NetMessage m = From(kMsgGreatPowerRecord, kClientA, 1);
-             m.Set(netf::kGpPower, 1);
-             m.Set(netf::kGpTreasury, 123456);
-             return m;
-         },
-         [] { return gGreatPowers[1]->fTreasury == 123456; }},
         {"a client's city state of its own power", true,
          [] {
              NetMessage m = From(kMsgCityState, kClientA, 1);
              m.Set(netf::kCityPower, 1);
-             for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kCityWar, 100, c);
+             for (size_t c = 0; c < kNumCountries; ++c) {
+                 m.Set(netf::kCityBank0, -1, c); // no diplomatic action
+                 m.Set(netf::kCityBank1, -1, c); // no grant
+                 m.Set(netf::kCityWar, 100, c);
+             }
              m.Set(netf::kCityWar, 300, 9);
              return m;
          },
@@ -1115,6 +1111,8 @@ TEST_F(DispatchTest, ARejoinedPlayerGetsAWholeDeltaNext)
     gDiplomacyMgr->GatherSyncValues(values);
     gDiplomacyMgr->fSyncCopy = values;
     gMultiplayerMgr->fPlayerIds[1] = kPlayerGone;
+    gMultiplayerMgr->fSlotNames[1] = "Ada"; // the seat's player, as the session names it
+    gMultiplayerMgr->fPlayerNameOf = [](uint32_t) { return std::string("Ada"); };
     gMultiplayerMgr->DispatchMessage(Control(kClientA, 1, "repo", 1 + 8 * 3));
     EXPECT_TRUE(gDiplomacyMgr->fSyncCopy.empty());
     const NetMessage next = BuildDeltaMessage16(values, gDiplomacyMgr->fSyncCopy, 21);
@@ -1128,6 +1126,8 @@ TEST_F(DispatchTest, ASavedNetworkGameReattachesItsPlayers)
     THandleStream out;
     out.Init(&block, 256);
     gMultiplayerMgr->fGameIdentifier = 4711;
+    gMultiplayerMgr->fSlotNames[1] = "Ada"; // the seat's player, as the session names it
+    gMultiplayerMgr->fPlayerNameOf = [](uint32_t) { return std::string("Ada"); };
     gMultiplayerMgr->Write(out);
     block.resize(size_t(out.GetPosition()));
     gMultiplayerMgr->ResetSlots();

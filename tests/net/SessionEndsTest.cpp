@@ -188,7 +188,8 @@ TEST_F(SessionEndsTest, AReattachedPlayerGetsItsSlotAndTheOthersHearOfIt)
     Be(kRoleHost, kHostId, 0);
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     mp.fPlayerIds[1] = kPlayerGone; // as a restored game leaves the slot until its player comes back
-    mp.fSlotDisplayNames[1] = "Ida";
+    mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+    mp.fPlayerNameOf = [](uint32_t) { return std::string("Ida"); }; // the session's name of the player
     gNetLoopback.clear();
     NetMessage repo = FromHost(MakeFourCC("repo"), 1 + 8 * 3);
     repo.Stamp(-1);

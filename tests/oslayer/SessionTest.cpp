@@ -428,6 +428,114 @@ TEST(SessionHostilePeer, OversizedAndMalformedFramesDropThePeerAndNothingElse)
     close(mute);
 }
 
+// A link that trickles a byte at a time never finishes its hand-shake: its time runs from its opening,
+// not from its last byte.
+TEST(SessionHostilePeer, AHandShakeHasItsTimeFromTheLinksOpening)
+{
+    auto host = Opened(os::kSessProviderInProcess);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionTimings quick;
+    quick.connectMs = 300;
+    host->SetTimings(quick);
+    int32_t result = 0;
+    std::unique_ptr<os::SessionLink> slow = os::ConnectInProcess(desc.address, result);
+    ASSERT_TRUE(slow);
+    os::HelloFrame hello;
+    hello.application = desc.application;
+    hello.instance = desc.instance;
+    const std::vector<uint8_t> bytes = Framed(os::EncodeHello(hello));
+    size_t sent = 0;
+    bool closed = false;
+    const auto start = std::chrono::steady_clock::now();
+    while (!closed && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        // One byte now and then, never the last one.
+        if (sent + 1 < bytes.size() && slow->Write(&bytes[sent], 1) == 1) ++sent;
+        host->Pump();
+        uint8_t b = 0;
+        closed = slow->Read(&b, 1) < 0;
+        std::this_thread::sleep_for(20ms);
+    }
+    EXPECT_TRUE(closed);
+}
+
+// Links that never finish their hand-shake fill only their share of the places, and the oldest of them
+// gives way: a player who joins (or comes back) gets in.
+TEST(SessionHostilePeer, ACrowdOfSlowLinksKeepsNoPlayerOut)
+{
+    auto host = Opened(os::kSessProviderInProcess);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    std::vector<std::unique_ptr<os::SessionLink>> crowd;
+    for (int i = 0; i < 40; ++i) {
+        int32_t result = 0;
+        crowd.push_back(os::ConnectInProcess(desc.address, result));
+        ASSERT_TRUE(crowd.back());
+        const uint8_t first = 0; // the first byte of a frame's length, and no more
+        crowd.back()->Write(&first, 1);
+        host->Pump();
+    }
+    auto client = Opened(os::kSessProviderInProcess);
+    ASSERT_EQ(client->Join(desc), os::kSessOk);
+    os::SessionPlayerId id = 0;
+    ASSERT_EQ(client->CreatePlayer("Guest", id), os::kSessOk);
+    std::vector<os::SessionPlayer> players;
+    const auto start = std::chrono::steady_clock::now();
+    while (players.empty() && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host->Pump();
+        client->Pump();
+        ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
+    }
+    ASSERT_EQ(players.size(), 1u);
+    EXPECT_EQ(players[0].id, id);
+}
+
+// A full receive queue stops the reading, but a peer whose link has closed is still found gone.
+TEST(SessionHostilePeer, ADeadPeerIsFoundWhileTheReceiveQueueIsFull)
+{
+    auto host = Opened(os::kSessProviderTcp);
+    os::SessionDesc desc;
+    desc.application = kApp;
+    desc.address = "127.0.0.1:0";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    os::SessionTimings quick;
+    quick.heartbeatMs = 100;
+    quick.silenceMs = 1000;
+    host->SetTimings(quick);
+    uint32_t id = 0;
+    const int fd = RawJoin(*host, desc, id);
+    ASSERT_GE(fd, 0);
+    const std::vector<uint8_t> one = {1, 2, 3, 4};
+    std::vector<uint8_t> flood;
+    for (size_t i = 0; i < os::kSessMaxQueuedMessages + 200; ++i) {
+        const std::vector<uint8_t> f = Framed(os::EncodeData(id, 0, one));
+        flood.insert(flood.end(), f.begin(), f.end());
+    }
+    SendRaw(fd, flood);
+    std::vector<os::SessionPlayer> players;
+    // Nothing is taken from the host's queue: it fills, and the host stops reading.
+    for (int i = 0; i < 200; ++i) {
+        host->Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
+    ASSERT_EQ(players.size(), 1u);
+    close(fd);
+    const auto start = std::chrono::steady_clock::now();
+    while (!players.empty() && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        host->Pump();
+        ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
+        std::this_thread::sleep_for(5ms);
+    }
+    EXPECT_TRUE(players.empty());
+}
+
 TEST(SessionHostilePeer, AnotherProtocolVersionIsRefused)
 {
     auto host = Opened(os::kSessProviderInProcess);

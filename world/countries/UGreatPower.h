@@ -330,6 +330,8 @@ private:
 // Grant entries: -1 none; the low 14 bits are the amount, bit 14 renews the grant every turn.
 constexpr int kGrantAmountMask = 16383;
 constexpr int kGrantRenewed = 16384;
+// The amounts a person may grant (the diplomacy screen's four grant tools).
+constexpr std::array<int32_t, 4> kGrantAmountsOnOffer = {1000, 3000, 5000, 10000};
 
 // Money-lender tables by difficulty 0-4.
 constexpr int8_t kRateDecrease[5] = {2, 2, 1, 1, 1};

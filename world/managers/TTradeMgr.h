@@ -175,6 +175,12 @@ public:
     // The round waits for a person's answer to this offer (its amount is what the seller can still sell).
     bool IsWaitingForAnswer() const { return fWaiting; }
     const DealRec& WaitingOffer() const { return fWaitingOffer; }
+    // The round waits for a person's answer to the offer (an answer through ExecuteDeal ends the wait).
+    void AwaitAnswer(const DealRec& offer)
+    {
+        fWaitingOffer = offer;
+        fWaiting = true;
+    }
     // The deals of a round are running or waiting: from StartDeals to FinishRound.
     bool IsRoundOpen() const { return fRoundOpen; }
 

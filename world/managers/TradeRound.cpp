@@ -228,8 +228,7 @@ void TTradeMgr::NextDeal()
             --fResumesWaiting;
             continue;
         }
-        fWaitingOffer = offered;
-        fWaiting = true;
+        AwaitAnswer(offered);
         fDealsRunning = false;
         return;
     }
@@ -270,6 +269,10 @@ void TTradeMgr::ExecuteDeal(int buyer, int seller, int amount, int32_t price, in
     }
     if (NetworkRole() == 1 && gSendTradeDeal)
         gSendTradeDeal(false, buyer, seller, amount, price, commodity, clearBid);
+    // The offer the round waits on has its answer; a second answer to it is no longer one.
+    if (fWaiting && buyer == fWaitingOffer.fBuyer && seller == fWaitingOffer.fSeller &&
+        commodity == fWaitingOffer.fCommodity)
+        fWaiting = false;
     if (!Exists(buyer) || !Exists(seller) || buyer == seller || !IsTradedCommodity(commodity)) return;
     TCountry& b = *gCountries[buyer];
     TCountry& s = *gCountries[seller];

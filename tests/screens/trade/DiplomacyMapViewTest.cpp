@@ -374,7 +374,7 @@ TEST_F(DiplomacyMapViewTest, ClicksGiveTheToolsOrdersOrRefusalsAndASecondClickWi
     Click(kToolGrant, 1, 11);
     EXPECT_EQ(Own().fGrant[11], 3000);
     Click(kToolRecurringGrant, 0, 11);
-    EXPECT_EQ(Own().fGrant[11], 1000 + kRecurringGrantFlag);
+    EXPECT_EQ(Own().fGrant[11], 1000 + kGrantRenewed);
     Click(kToolRecurringGrant, 0, 11);
     EXPECT_EQ(Own().fGrant[11], -1);
 

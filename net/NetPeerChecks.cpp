@@ -1,0 +1,228 @@
+// The host's checks of what a client's messages ask, against what that power may do now.
+#include "net/NetPeerChecks.h"
+
+#include <algorithm>
+#include <array>
+#include <iterator>
+
+#include "military/UArmyMgr.h"
+#include "net/NetGate.h"
+#include "net/NetMsg.h"
+#include "net/TMultiplayerMgr.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
+
+namespace {
+
+// The diplomacy screen's tools, as its checks of an action number them.
+constexpr int kCheckEmpire = 2; // 3 alliance, 4 non-aggression, 5 peace, 6 war follow
+constexpr int kCheckGrant = 7;
+constexpr int kCheckRecurringGrant = 8;
+constexpr int kCheckTradePolicy = 9;
+constexpr int kCheckEmbargo = 11;
+constexpr int kCheckConsulate = 14;
+constexpr int kCheckEmbassy = 15;
+constexpr int kNoAction = -1;
+constexpr int kPolicyNormal = 100;
+constexpr int kPolicyEmbargo = 300;
+constexpr int kBuyBid = -1;
+constexpr size_t kMaxAskedQuestions = 16;
+
+TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[size_t(p)] : nullptr; }
+
+// The check of the screen's tool that sets an action; -1 for an action no screen sets.
+int CheckOfAction(int action)
+{
+    if (action >= kActEmpire && action <= kActWar) return kCheckEmpire + (action - kActEmpire);
+    if (action == kActConsulate) return kCheckConsulate;
+    if (action == kActEmbassy) return kCheckEmbassy;
+    return -1;
+}
+
+// The diplomacy manager's check, without leaving its refusal behind for the host's own screen.
+bool ScreenAllows(int power, int country, int check)
+{
+    if (!gDiplomacyMgr) return false;
+    const int16_t refusal = gDiplomacyMgr->fRefusal;
+    const bool allowed = gDiplomacyMgr->CheckAction(power, country, check);
+    gDiplomacyMgr->fRefusal = refusal;
+    return allowed;
+}
+
+bool IsProvince(int p) { return p >= 0 && p < kNumProvinces; }
+bool IsTile(int t) { return t >= 0 && t < kNumTiles; }
+
+// Whether the country rules the province: its own, or one of its empire's.
+bool Rules(int country, int province)
+{
+    const ProvinceRec* p = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
+    if (!p) return false;
+    if (p->fOwner == country) return true;
+    const TCountry* owner = p->fOwner >= 0 && p->fOwner < kNumCountries ? gCountries[size_t(p->fOwner)] : nullptr;
+    return owner && owner->IsInEmpireOf(country);
+}
+
+bool MarchAllowed(const TMilitaryUnit& unit)
+{
+    const int from = unit.fLocation;
+    const int to = unit.fTarget;
+    if (!IsProvince(to) || to == from || !gMapMgr || !gMapMgr->IsAllocated()) return false;
+    if (Rules(unit.fOwner, to)) return true;
+    if (!IsProvince(from)) return false;
+    if (gMapMgr->AreProvincesAdjacent(from, to)) return true;
+    // Over the sea: from an open port, with the power's invading fleet able to carry troops there.
+    return gMapMgr->ProvinceHasOpenPort(from) && gGetInvasionCapacity && gGetInvasionCapacity(unit.fOwner, to) > 0;
+}
+
+bool IsCivilianOrder(int order)
+{
+    switch (order) {
+    case kCivIdle:
+    case kCivMoved:
+    case kCivStandBy:
+    case kCivLater:
+    case kCivDoneForTurn:
+    case kCivBuildRail:
+    case kCivBuildDepot:
+    case kCivBuildPort:
+    case kCivProspect:
+    case kCivDevelop:
+    case kCivBuildFort:
+    case kCivBuyLand: return true;
+    default: return false;
+    }
+}
+
+} // namespace
+
+AskedQuestion QuestionOfAnswer(const NetMessage& answer)
+{
+    AskedQuestion q;
+    q.kind = uint8_t(answer.Get(netf::kAnswerKind));
+    q.a = int16_t(answer.Get(netf::kAnswerA));
+    q.b = int16_t(answer.Get(netf::kAnswerB));
+    q.side = q.kind == 'a' ? int16_t(answer.Get(netf::kAnswerSide)) : int16_t(0);
+    return q;
+}
+
+bool IsGrantOnOffer(int grant)
+{
+    if (grant < 0 || (grant & ~(kGrantAmountMask | kGrantRenewed)) != 0) return false;
+    const int amount = grant & kGrantAmountMask;
+    return std::find(kGrantAmountsOnOffer.begin(), kGrantAmountsOnOffer.end(), amount) != kGrantAmountsOnOffer.end();
+}
+
+bool DealAnswersWaitingOffer(const NetMessage& deal, int power)
+{
+    if (!gTradeMgr || !gTradeMgr->IsWaitingForAnswer()) return false;
+    const DealRec& offer = gTradeMgr->WaitingOffer();
+    const int amount = deal.Get(netf::kDealThird);
+    return offer.fBuyer == power && deal.Get(netf::kDealFirst) == power && deal.Get(netf::kDealSecond) == offer.fSeller &&
+           deal.Get(netf::kDealFifth) == offer.fCommodity && deal.Get(netf::kDealFourth) == offer.fPrice &&
+           amount >= 0 && amount <= offer.fAmountOffered;
+}
+
+bool CityStateAllowed(const NetMessage& state, int power)
+{
+    const TGreatPower* p = PowerAt(power);
+    if (!p) return false;
+    for (size_t c = 0; c < size_t(kNumTradedCommodities); ++c) {
+        const int bid = state.Get(netf::kCityBids, c);
+        if (bid != kBuyBid && (bid < 0 || bid > state.Get(netf::kCityStock, c))) return false;
+    }
+    int64_t newGrants = 0;
+    for (size_t c = 0; c < size_t(kNumCountries); ++c) {
+        const int country = int(c);
+        const int action = state.Get(netf::kCityBank0, c);
+        if (action != kNoAction && action != p->fDiplomaticAction[c]) {
+            const int check = CheckOfAction(action);
+            if (check < 0 || !ScreenAllows(power, country, check)) return false;
+            // A treaty is offered through an embassy only (the power's own setting of the action refuses it).
+            if (action <= kActNonAggression && gDiplomacyMgr->GetEmbassyLevel(power, country) != 2) return false;
+        }
+        const int grant = state.Get(netf::kCityBank1, c);
+        if (grant != kNoAction && grant != p->fGrant[c]) {
+            const int check = (grant & kGrantRenewed) ? kCheckRecurringGrant : kCheckGrant;
+            if (!IsGrantOnOffer(grant) || !ScreenAllows(power, country, check)) return false;
+            newGrants += grant & kGrantAmountMask;
+        }
+        const int policy = state.Get(netf::kCityWar, c);
+        // A policy back to the normal one needs nothing; another one is the screen's tool's.
+        if (policy != kPolicyNormal && policy != p->fTradePolicy[c] &&
+            !ScreenAllows(power, country, policy == kPolicyEmbargo ? kCheckEmbargo : kCheckTradePolicy))
+            return false;
+    }
+    const int64_t available = std::max<int64_t>(0, int64_t(p->fTreasury) + p->fCreditLimit / 100);
+    return newGrants <= available;
+}
+
+bool UnitOrdersAllowed(int country)
+{
+    const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[size_t(country)] : nullptr;
+    if (!c) return true;
+    for (const TMilitaryUnit* unit : c->fUnits) {
+        if (unit->fOrder < kOrderIdle || unit->fOrder > kOrderDone) return false;
+        if (unit->fOrder == kOrderMove ? !MarchAllowed(*unit) : (unit->fTarget != -1 && !IsProvince(unit->fTarget)))
+            return false;
+    }
+    return true;
+}
+
+// A rail is begun between the engineer's tile and the one it came from, which are neighbours.
+bool RailAllowed(const TCivUnit& unit)
+{
+    if (!gMapMgr || !gMapMgr->IsAllocated() || !IsTile(unit.fLocation)) return false;
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(unit.fLocation, around);
+    return std::find(std::begin(around), std::end(around), unit.fTarget) != std::end(around);
+}
+
+bool CivilianOrdersAllowed(int power)
+{
+    const TGreatPower* p = PowerAt(power);
+    if (!p) return true;
+    for (const TCivUnit* unit : p->fCivilians) {
+        if (!IsCivilianOrder(unit->fOrder) || (unit->fTarget != -1 && !IsTile(unit->fTarget))) return false;
+        if (unit->fOrder == kCivBuildRail && !RailAllowed(*unit)) return false;
+    }
+    return true;
+}
+
+// --- The manager's part: what the host asked, and what it admits ---------------------------------------------
+
+void TMultiplayerMgr::NoteQuestionAsked(int power, const AskedQuestion& question)
+{
+    if (power < 0 || power >= kNumSlots) return;
+    std::deque<AskedQuestion>& asked = fAskedQuestions[size_t(power)];
+    // Bounded: a question never answered gives way to the newer ones.
+    if (asked.size() >= kMaxAskedQuestions) asked.pop_front();
+    asked.push_back(question);
+}
+
+bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& sender)
+{
+    if (sender.senderIsHost || sender.role != kRoleHost) return true;
+    const int slot = sender.senderSlot;
+    switch (m.Type()) {
+    case kMsgClaimSlot:
+        // The seats of a running game change hands only through the host.
+        return fSessionState != kSessionGoing;
+    case kMsgTradeDeal: return DealAnswersWaitingOffer(m, slot);
+    case kMsgProposalAnswer: {
+        if (slot < 0 || slot >= kNumSlots) return false;
+        std::deque<AskedQuestion>& asked = fAskedQuestions[size_t(slot)];
+        const auto it = std::find(asked.begin(), asked.end(), QuestionOfAnswer(m));
+        if (it == asked.end()) return false;
+        asked.erase(it);
+        return true;
+    }
+    case kMsgCityState: return CityStateAllowed(m, slot);
+    default: return true;
+    }
+}

@@ -1,0 +1,38 @@
+// What a client's messages may ask of the host beyond the gate's fixed checks: each is held against what
+// that power may do at this moment, as the person's own screens hold a click (the diplomacy screen's
+// checks of an action, a grant or a trade policy, the Board of Trade's bids, the army's and the
+// civilians' orders), or against what the host asked of it (an offer, a question). A message that asks
+// more is refused whole, so the game stays as it was for the honest players.
+#pragma once
+
+#include <cstdint>
+
+class NetMessage;
+struct NetSenderView;
+
+// A question a host's proxy put to its player's machine; only an answer to it is taken.
+struct AskedQuestion {
+    uint8_t kind = 0; // 'i' a nation of interest was attacked, 'a' join a war
+    int16_t a = -1;
+    int16_t b = -1;
+    int16_t side = 0; // kind 'a' only
+    bool operator==(const AskedQuestion&) const = default;
+};
+// The question a proposal answer answers.
+AskedQuestion QuestionOfAnswer(const NetMessage& answer);
+
+// A client's deal answers the offer the trade round waits on: that power is the buyer, the seller and
+// the commodity are the offer's, the price is the offer's and the quantity at most what was offered.
+bool DealAnswersWaitingOffer(const NetMessage& deal, int power);
+// A client's city state for its own power: every diplomatic action, grant and trade policy that differs
+// from the host's copy is one the diplomacy screen allows, the new grants are affordable, and each bid is
+// a purchase (-1) or a sale of at most the stock the message carries.
+bool CityStateAllowed(const NetMessage& state, int power);
+// After a client's units or civilians were read: each order is one the power's screens give, its target
+// a place that exists, and a march goes to a neighbouring province, to the power's own land (by rail) or
+// from a port (by sea).
+bool UnitOrdersAllowed(int country);
+bool CivilianOrdersAllowed(int power);
+
+// A grant the diplomacy screen offers: one of its amounts, once or renewed every turn.
+bool IsGrantOnOffer(int grant);

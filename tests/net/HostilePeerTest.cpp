@@ -1,0 +1,573 @@
+// A peer that asks more than its power may do: slot claims in a running game, deals nobody offered,
+// answers to questions nobody asked, a great-power record from a client, diplomatic actions, grants,
+// trade policies, bids and unit orders that the person's own screens would refuse, and a stranger's
+// claim on a restored game's seat. Each hostile message is a row, refused with the game unchanged; the
+// honest forms of the same messages are taken.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "net/NetBuilders.h"
+#include "net/NetGate.h"
+#include "net/NetPeerChecks.h"
+#include "net/NetStreams.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "oslayer/Bytes.h"
+#include "oslayer/Session.h"
+#include "support/GameFixture.h"
+#include "support/Patience.h"
+#include "support/NetGameDigest.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
+
+namespace {
+
+using os::MakeFourCC;
+
+constexpr uint32_t kHostId = 100;
+constexpr uint32_t kClientA = 201; // plays power 1
+constexpr uint32_t kClientB = 202; // plays power 2
+constexpr uint32_t kStranger = 777; // holds no slot
+constexpr int kMoveOrder = 1;
+
+class HostilePeerTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    std::vector<std::string> fShown;
+
+    void SetUp() override
+    {
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        NetHooks().fShowMessage = [this](const std::string& text) { fShown.push_back(text); };
+        gSimMgr->fPhase = kPhMapEdit; // a proceed posts a step that does nothing
+        gSimMgr->fTurn = 3;
+        // The session's names of the players.
+        gMultiplayerMgr->fPlayerNameOf = [](uint32_t id) -> std::string {
+            switch (id) {
+            case kClientA: return "Ida";
+            case kClientB: return "Bea";
+            case kStranger: return "Eve";
+            default: return "";
+            }
+        };
+        BeHost();
+    }
+    void TearDown() override
+    {
+        NetHooks().fShowMessage = nullptr;
+        gMultiplayerMgr->Free();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+
+    // This machine is the host (power 0); client A plays power 1, client B power 2, the rest the computer.
+    void BeHost()
+    {
+        gSimMgr->fNetworkRole = kRoleHost;
+        gSimMgr->fCurrentPower = 0;
+        gDirectPlay.fOwnPlayerId = kHostId;
+        gDirectPlay.fHostPlayerId = kHostId;
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fPlayerIds = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
+        mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+        mp.fSlotNames[2] = mp.fSlotDisplayNames[2] = "Bea";
+        for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
+        mp.fSessionState = kSessionGoing;
+        mp.SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+        mp.fPlayerMask = 0b0000110;
+        fGame.Power(0).fHuman = 1;
+    }
+};
+
+NetMessage From(uint32_t type, uint32_t from, int stampSlot)
+{
+    NetMessage m = MakeNetMessage(type);
+    m.Stamp(stampSlot);
+    m.SetFrom(from);
+    return m;
+}
+
+NetMessage Stream(uint32_t type, uint32_t from, int stampSlot, const std::function<void(TStream&)>& content)
+{
+    NetMessage m = MakeStreamMessage(type, kDestAll, content);
+    m.Stamp(stampSlot);
+    m.SetFrom(from);
+    return m;
+}
+
+NetMessage Claim(uint32_t from, int stamp, int slot)
+{
+    NetMessage m = From(kMsgClaimSlot, from, stamp);
+    m.Set(netf::kClaimSlot, slot);
+    m.SetText(netf::kClaimTypedName, "Mallory");
+    m.SetText(netf::kClaimConfirmedName, "Mallory");
+    return m;
+}
+
+// The offer the trade round puts to power 1: 40 of commodity 5 from power 0 at 120 each.
+DealRec OfferToClient()
+{
+    DealRec offer;
+    offer.fBuyer = 1;
+    offer.fSeller = 0;
+    offer.fAmountOffered = 40;
+    offer.fPrice = 120;
+    offer.fCommodity = 5;
+    return offer;
+}
+
+NetMessage Deal(int buyer, int seller, int amount, int price, int commodity)
+{
+    NetMessage m = From(kMsgTradeDeal, kClientA, 1);
+    m.Set(netf::kDealFirst, buyer);
+    m.Set(netf::kDealSecond, seller);
+    m.Set(netf::kDealThird, amount);
+    m.Set(netf::kDealFourth, price);
+    m.Set(netf::kDealFifth, commodity);
+    return m;
+}
+
+NetMessage Answer(uint8_t kind, int a, int b, int side, bool yes)
+{
+    NetMessage m = From(kMsgProposalAnswer, kClientA, 1);
+    m.Set(netf::kAnswerPower, 1);
+    m.Set(netf::kAnswerKind, kind);
+    m.Set(netf::kAnswerA, a);
+    m.Set(netf::kAnswerB, b);
+    m.Set(netf::kAnswerSide, side);
+    m.Set(netf::kAnswerYes, yes ? 1 : 0);
+    return m;
+}
+
+// Power 1's city state as its machine sends it, changed by `change`.
+NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
+{
+    const TGreatPower& p = *gGreatPowers[1];
+    NetMessage m = From(kMsgCityState, kClientA, 1);
+    m.Set(netf::kCityPower, 1);
+    for (size_t c = 0; c < kNumCountries; ++c) {
+        m.Set(netf::kCityBank0, p.fDiplomaticAction[c], c);
+        m.Set(netf::kCityBank1, p.fGrant[c], c);
+        m.Set(netf::kCityWar, p.fTradePolicy[c], c);
+    }
+    for (size_t c = 0; c < kNumCommodities; ++c) m.Set(netf::kCityStock, 10, c);
+    if (change) change(m);
+    return m;
+}
+
+// A units message of power 1 with one unit in its own province 1 whose order is set as given; the game's
+// own unit keeps its idle order.
+NetMessage UnitsWithOrder(int order, int target)
+{
+    auto* unit = new TMilitaryUnit;
+    unit->Init(0, 1, gCountries[1], 0);
+    unit->SetOrder(order, target);
+    NetMessage m = Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) { WriteUnitsStream(s, 1); });
+    unit->SetOrder(0, -1);
+    return m;
+}
+
+// A civilians message of power 1 with one civilian on tile `at` whose order is set as given.
+NetMessage CiviliansWithOrder(int at, int order, int target)
+{
+    auto* unit = new TCivUnit;
+    unit->Init(kCivEngineer, at, gGreatPowers[1]);
+    unit->SetOrder(order, target);
+    NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+    unit->SetOrder(kCivIdle, -1);
+    return m;
+}
+
+struct HostileRow {
+    const char* name;
+    std::function<NetMessage()> make;
+    bool atGate = true; // refused (counted, not taken); else taken and answered with a refusal
+};
+
+TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
+{
+    const int capital = gGreatPowers[1]->fCapitalTile;
+    const std::vector<HostileRow> table = {
+        // Seats of a running game.
+        {"a player claims another seat while the game runs", [] { return Claim(kClientA, 1, 3); }},
+        {"a stranger claims a free seat while the game runs", [] { return Claim(kStranger, -1, 4); }},
+        {"a player gives up its seat while the game runs", [] { return Claim(kClientA, 1, -1); }},
+        // Deals.
+        {"a deal with no offer made", [] { return Deal(1, 0, 30000, 0, 5); }},
+        {"a deal of more than was offered",
+         [] {
+             gTradeMgr->AwaitAnswer(OfferToClient());
+             return Deal(1, 0, 41, 120, 5);
+         }},
+        {"a deal below the offered price",
+         [] {
+             gTradeMgr->AwaitAnswer(OfferToClient());
+             return Deal(1, 0, 40, 1, 5);
+         }},
+        {"a deal with another seller",
+         [] {
+             gTradeMgr->AwaitAnswer(OfferToClient());
+             return Deal(1, 3, 40, 120, 5);
+         }},
+        {"a deal in another commodity",
+         [] {
+             gTradeMgr->AwaitAnswer(OfferToClient());
+             return Deal(1, 0, 40, 120, 6);
+         }},
+        {"a second answer to one offer",
+         [] {
+             gTradeMgr->AwaitAnswer(OfferToClient());
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Deal(1, 0, 0, 120, 5)));
+             return Deal(1, 0, 40, 120, 5);
+         }},
+        {"an offer to the host's own power answered by a client",
+         [] {
+             DealRec offer = OfferToClient();
+             offer.fBuyer = 0;
+             offer.fSeller = 3;
+             gTradeMgr->AwaitAnswer(offer);
+             return Deal(1, 3, 40, 120, 5);
+         }},
+        // Proposal answers.
+        {"a war joined that nobody proposed", [] { return Answer('a', 3, 4, 0, true); }},
+        {"an answer to another question",
+         [] {
+             gMultiplayerMgr->NoteQuestionAsked(1, {'i', 3, 4, 0});
+             return Answer('a', 3, 4, 0, true);
+         }},
+        {"an answer for the other side",
+         [] {
+             gMultiplayerMgr->NoteQuestionAsked(1, {'a', 3, 4, 0});
+             return Answer('a', 3, 4, 1, true);
+         }},
+        {"a second answer to one question",
+         [] {
+             gMultiplayerMgr->NoteQuestionAsked(1, {'a', 3, 4, 0});
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Answer('a', 3, 4, 0, false)));
+             return Answer('a', 3, 4, 0, true);
+         }},
+        {"a question put to another power answered",
+         [] {
+             gMultiplayerMgr->NoteQuestionAsked(2, {'a', 3, 4, 0});
+             return Answer('a', 3, 4, 0, true);
+         }},
+        // The great-power record.
+        {"a client's own great-power record",
+         [] {
+             NetMessage m = From(kMsgGreatPowerRecord, kClientA, 1);
+             m.Set(netf::kGpPower, 1);
+             m.Set(netf::kGpTreasury, 2000000000);
+             return m;
+         }},
+        // Diplomacy in the city state.
+        {"an action no screen sets", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBank0, 306, 3); }); }},
+        {"an action code of 0", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBank0, 0, 3); }); }},
+        {"an alliance without an embassy",
+         [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBank0, kActAlliance, 3); }); }},
+        {"a consulate without the money",
+         [] {
+             gGreatPowers[1]->fTreasury = 100;
+             return CityState([](NetMessage& m) { m.Set(netf::kCityBank0, kActConsulate, 3); });
+         }},
+        {"a grant of an amount no screen offers",
+         [] {
+             gDiplomacyMgr->SetEmbassyLevel(2, 1, 3);
+             return CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 7777, 3); });
+         }},
+        {"a grant without an embassy", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 1000, 3); }); }},
+        {"grants beyond the treasury",
+         [] {
+             gDiplomacyMgr->SetEmbassyLevel(2, 1, 3);
+             gDiplomacyMgr->SetEmbassyLevel(2, 1, 4);
+             gGreatPowers[1]->fTreasury = 1500;
+             gGreatPowers[1]->fCreditLimit = 0;
+             return CityState([](NetMessage& m) {
+                 m.Set(netf::kCityBank1, 1000, 3);
+                 m.Set(netf::kCityBank1, 1000 + kGrantRenewed, 4);
+             });
+         }},
+        {"a trade policy without a consulate", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityWar, 50, 3); }); }},
+        {"an embargo on an ally",
+         [] {
+             gDiplomacyMgr->SetTreatyStateFully(1, 3, kTreatyAlliance);
+             return CityState([](NetMessage& m) { m.Set(netf::kCityWar, 300, 3); });
+         }},
+        {"a diplomatic action toward itself",
+         [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBank0, kActWar, 1); }); }},
+        // Bids.
+        {"a bid to buy 30000", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBids, -30000, 4); }); }},
+        {"a sale of more than the stock", [] { return CityState([](NetMessage& m) { m.Set(netf::kCityBids, 11, 4); }); }},
+        // Unit orders.
+        {"a march across the world", [] { return UnitsWithOrder(kMoveOrder, 20); }},
+        {"an order no screen gives", [] { return UnitsWithOrder(77, -1); }},
+        {"a target off the map", [] { return UnitsWithOrder(0, 9999); }},
+        {"a civilian order no screen gives", [capital] { return CiviliansWithOrder(capital, 9, -1); }},
+        {"a rail begun far from the engineer",
+         [capital] { return CiviliansWithOrder(capital, kCivBuildRail, MakeTileIndex(40, 50)); }},
+        {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
+        // A restored game's seat.
+        {"a stranger takes a restored game's seat",
+         [] {
+             gMultiplayerMgr->fPlayerIds[1] = kPlayerGone;
+             NetMessage m = From(kMsgGameControl, kStranger, -1);
+             m.Set(netf::kControlKind, MakeFourCC("repo"));
+             m.Set(netf::kControlValue, 1 + 8 * 3);
+             return m;
+         },
+         false},
+        {"a player takes another's restored seat",
+         [] {
+             gMultiplayerMgr->fPlayerIds[2] = kPlayerGone;
+             NetMessage m = From(kMsgGameControl, kClientA, 1);
+             m.Set(netf::kControlKind, MakeFourCC("repo"));
+             m.Set(netf::kControlValue, 2 + 8 * 3);
+             return m;
+         }},
+    };
+    for (const HostileRow& row : table) {
+        SCOPED_TRACE(row.name);
+        BeHost();
+        // Each row starts from the same diplomacy: no missions, no treaties, nothing asked.
+        for (int c : {3, 4}) {
+            gDiplomacyMgr->SetEmbassyLevel(0, 1, c);
+            gDiplomacyMgr->SetTreatyStateFully(1, c, kTreatyNormal);
+        }
+        gMultiplayerMgr->fAskedQuestions = {};
+        NetMessage m = row.make();
+        const os::Sha256Digest before = gametest::NetGameDigest();
+        const int32_t refused = gMultiplayerMgr->fRefusedMessages;
+        const bool taken = gMultiplayerMgr->DispatchMessage(m);
+        EXPECT_EQ(gametest::NetGameDigest(), before);
+        EXPECT_EQ(gMultiplayerMgr->fRefusedMessages, refused + (row.atGate ? 1 : 0));
+        EXPECT_EQ(taken, !row.atGate);
+        // (A refusal sent back finds no session here; its error box is the only thing shown.)
+        if (row.atGate) {
+            EXPECT_TRUE(fShown.empty());
+        }
+        fShown.clear();
+        fGame.Power(1).fTreasury = 0;
+    }
+}
+
+TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    // The answer to the offer put to the power, for part of it.
+    gTradeMgr->AwaitAnswer(OfferToClient());
+    EXPECT_TRUE(mp.DispatchMessage(Deal(1, 0, 25, 120, 5)));
+    EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer());
+    // The answer to the question put to the power: peace with the other side.
+    mp.NoteQuestionAsked(1, {'a', 3, 4, 1});
+    EXPECT_TRUE(mp.DispatchMessage(Answer('a', 3, 4, 1, false)));
+    EXPECT_TRUE(mp.fAskedQuestions[1].empty());
+    // A city state with what the screens allow: an alliance and a grant where there is an embassy, a
+    // consulate that can be paid for, a trade policy, a purchase and a sale of the stock.
+    gDiplomacyMgr->SetEmbassyLevel(2, 1, 3);
+    gDiplomacyMgr->SetEmbassyLevel(0, 1, 4);
+    gDiplomacyMgr->SetEmbassyLevel(1, 1, 5);
+    fGame.Power(1).fTreasury = 20000;
+    const int32_t refused = mp.fRefusedMessages;
+    EXPECT_TRUE(mp.DispatchMessage(CityState([](NetMessage& m) {
+        m.Set(netf::kCityBank0, kActAlliance, 3);
+        m.Set(netf::kCityBank1, 5000 + kGrantRenewed, 3);
+        m.Set(netf::kCityBank0, kActConsulate, 4);
+        m.Set(netf::kCityWar, 50, 5);
+        m.Set(netf::kCityBids, -1, 2);
+        m.Set(netf::kCityBids, 10, 4);
+    })));
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+    const TGreatPower& p = *gGreatPowers[1];
+    EXPECT_EQ(p.fDiplomaticAction[3], kActAlliance);
+    EXPECT_EQ(p.fGrant[3], 5000 + kGrantRenewed);
+    EXPECT_EQ(p.fDiplomaticAction[4], kActConsulate);
+    EXPECT_EQ(p.fTradePolicy[5], 50);
+    // A march to the neighbouring province.
+    EXPECT_TRUE(mp.DispatchMessage(UnitsWithOrder(kMoveOrder, 2)));
+    ASSERT_FALSE(gCountries[1]->fUnits.empty());
+    EXPECT_EQ(gCountries[1]->fUnits.back()->fTarget, 2);
+    // A seat in the lounge is still claimed as before.
+    mp.fSessionState = kSessionInit;
+    EXPECT_TRUE(mp.DispatchMessage(Claim(kStranger, -1, 4)));
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+}
+
+TEST_F(HostilePeerTest, ARestoredSeatGoesBackToItsPlayer)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone;
+    gNetLoopback.clear();
+    // A stranger's claim first: refused, the seat stays empty for its player.
+    NetMessage stranger = From(kMsgGameControl, kStranger, -1);
+    stranger.Set(netf::kControlKind, MakeFourCC("repo"));
+    stranger.Set(netf::kControlValue, 1 + 8 * 3);
+    EXPECT_TRUE(mp.DispatchMessage(stranger));
+    EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone);
+    // Its player comes back (with a new id in the new session) and gets it.
+    constexpr uint32_t kIdaAgain = 301;
+    mp.fPlayerNameOf = [](uint32_t id) { return std::string(id == kIdaAgain ? "Ida" : "Eve"); };
+    NetMessage back = From(kMsgGameControl, kIdaAgain, -1);
+    back.Set(netf::kControlKind, MakeFourCC("repo"));
+    back.Set(netf::kControlValue, 1 + 8 * 3);
+    EXPECT_TRUE(mp.DispatchMessage(back));
+    bool record = false;
+    for (const std::vector<uint8_t>& bytes : gNetLoopback) {
+        const NetMessage m(bytes);
+        if (m.Type() == kMsgSlotRecord)
+            record = m.Get(netf::kSlotRecordSlot) == 1 && uint32_t(m.Get(netf::kSlotRecordPlayer)) == kIdaAgain;
+    }
+    EXPECT_TRUE(record);
+}
+
+// --- Over a session: this machine hosts, two machines join ---------------------------------------------
+
+using namespace std::chrono_literals;
+
+class HostilePeerSessionTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    std::vector<std::string> fShown;
+    struct Peer {
+        std::unique_ptr<os::Session> session;
+        os::SessionPlayerId id = 0;
+    };
+    Peer fBea, fEve; // Bea plays power 2; Eve holds no slot
+
+    void SetUp() override
+    {
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        NetHooks().fShowMessage = [this](const std::string& text) { fShown.push_back(text); };
+        NetHooks().fShowListMessage = [](int32_t, int32_t) {};
+        gDirectPlay.fListenAddress = "";
+        gDirectPlay.fSearchAddresses = "";
+        gNetProviders.clear();
+        gNetMgr->NetFillProtocolList(nullptr);
+        gSimMgr->fPhase = kPhMapEdit;
+        gSimMgr->fTurn = 3;
+        int index = -1;
+        for (size_t i = 0; i < gNetProviders.size(); ++i)
+            if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
+        ASSERT_TRUE(gNetMgr->NetOpenProvider(index, 0, "game"));
+        ASSERT_TRUE(gNetMgr->NetHostSession("game", "Host", ""));
+        gSimMgr->fNetworkRole = kRoleHost;
+        gSimMgr->fCurrentPower = 0;
+        Join(fBea, "Bea");
+        Join(fEve, "Eve");
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fPlayerIds = {gDirectPlay.fOwnPlayerId, 0, fBea.id, 0, 0, 0, 0};
+        mp.fSlotNames[2] = mp.fSlotDisplayNames[2] = "Bea";
+        mp.fSlotStatus[0] = mp.fSlotStatus[2] = kSlotBusy;
+        mp.fSessionState = kSessionGoing;
+        fGame.Power(0).fHuman = 1;
+    }
+    void TearDown() override
+    {
+        NetHooks().fShowMessage = nullptr;
+        NetHooks().fShowListMessage = nullptr;
+        fBea.session.reset();
+        fEve.session.reset();
+        if (gNetMgr) gNetMgr->NetCloseSession();
+        gMultiplayerMgr->Free();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+    void Join(Peer& peer, const std::string& name)
+    {
+        ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, peer.session), os::kSessOk);
+        std::vector<os::SessionDesc> found;
+        os::SessionDesc query;
+        query.application = kTalvorensiaApplicationGuid;
+        ASSERT_EQ(peer.session->EnumSessions(query, "", 200, found), os::kSessOk);
+        ASSERT_EQ(found.size(), 1u);
+        ASSERT_EQ(peer.session->Join(found[0]), os::kSessOk);
+        ASSERT_EQ(peer.session->CreatePlayer(name, peer.id), os::kSessOk);
+        peer.session->Flush(200);
+    }
+    // The types of the game messages a peer received while the host pumped for a short while.
+    std::vector<uint32_t> Received(Peer& peer)
+    {
+        std::vector<uint32_t> types;
+        for (int i = 0; i < 200; ++i) {
+            gMultiplayerMgr->PumpMessages();
+            uint32_t from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (peer.session->Receive(from, to, bytes) == os::kSessOk)
+                if (from != 0 && bytes.size() >= 4) types.push_back(os::LoadU32LE(bytes.data()));
+            std::this_thread::sleep_for(1ms);
+        }
+        return types;
+    }
+    void Send(Peer& peer, NetMessage m, int stamp)
+    {
+        m.Stamp(stamp);
+        ASSERT_EQ(peer.session->Send(peer.id, gDirectPlay.fOwnPlayerId, m.Bytes().data(), m.Length()), os::kSessOk);
+    }
+};
+
+// Asking for the game's information, even as a stranger, is answered to the asker alone: nobody else is
+// told of the game (and taken out of it).
+TEST_F(HostilePeerSessionTest, TheGamesInformationGoesToTheAskerAlone)
+{
+    const os::Sha256Digest before = gametest::NetGameDigest();
+    Send(fEve, MakeNetMessage(kMsgAskGameInfo), -1);
+    const std::vector<uint32_t> eve = Received(fEve);
+    const std::vector<uint32_t> bea = Received(fBea);
+    EXPECT_EQ(std::count(eve.begin(), eve.end(), kMsgGameInfo), 1);
+    EXPECT_EQ(std::count(eve.begin(), eve.end(), kMsgSlotRecord), kNumSlots);
+    EXPECT_EQ(std::count(bea.begin(), bea.end(), kMsgGameInfo), 0);
+    EXPECT_EQ(std::count(bea.begin(), bea.end(), kMsgSlotRecord), 0);
+    EXPECT_EQ(gametest::NetGameDigest(), before);
+}
+
+// Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:
+// a player whose streams pass it is dropped (and the computer takes its power), and a stranger's are not
+// kept at all.
+TEST_F(HostilePeerSessionTest, AFloodOfStreamsIsBoundedAndItsSenderDropped)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPhaseCode = -1; // inside the phase: phase results are held
+    const auto big = [](int country) {
+        std::vector<uint8_t> filler(os::kSessMaxMessageBytes - 200, 0);
+        return MakeStreamMessage(kMsgUnitsStream, kDestHost, [country, &filler](TStream& s) {
+            s.WriteChar(char('a' + country));
+            s.WriteBytes(filler.data(), int32_t(filler.size()));
+        });
+    };
+    for (int i = 0; i < 4; ++i) Send(fEve, big(2), 2);
+    Received(fEve);
+    EXPECT_EQ(mp.fHeldMessages.size(), 0u);
+    const int32_t refusedBefore = mp.fRefusedMessages;
+    const size_t count = kMaxHeldBytes / os::kSessMaxMessageBytes + 4;
+    for (size_t i = 0; i < count && fBea.session->InSession(); ++i) {
+        NetMessage m = big(2);
+        m.Stamp(2);
+        fBea.session->Send(fBea.id, gDirectPlay.fOwnPlayerId, m.Bytes().data(), m.Length());
+        fBea.session->Flush(2000);
+        Received(fEve);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    while (mp.fPlayerIds[2] != 0 && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+        mp.PumpMessages();
+        fBea.session->Pump();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_LE(mp.fHeldBytes, kMaxHeldBytes);
+    EXPECT_GT(mp.fRefusedMessages, refusedBefore);
+    EXPECT_EQ(mp.fPlayerIds[2], 0u); // dropped, and the computer plays the power
+    EXPECT_FALSE(fBea.session->InSession());
+}
+
+} // namespace
