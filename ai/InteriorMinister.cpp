@@ -58,7 +58,6 @@ constexpr int kBringNormal = 7;
 constexpr int kBringSpare = 8;
 
 constexpr int kTechPower = 19; // oil: fuel, the refinery and the power plant
-constexpr int kPurchaseTurn = 16;
 constexpr int kGoodsReserveTurn = 3;
 constexpr int kAblePopulation = 7;
 constexpr int32_t kScenarioMoneyFloor = -80000;

@@ -37,7 +37,7 @@ constexpr int16_t kColorShort = 51;
 constexpr int16_t kShipSound = 7000;
 constexpr int32_t kGemsValue = 500;
 constexpr int32_t kGoldValue = 200;
-constexpr int32_t kCotton = 0, kWool = 1, kFish = 19, kLivestock = 20, kGems = 21, kGold = 22;
+constexpr int32_t kCotton = 0, kWool = 1, kFish = 19, kGems = 21, kGold = 22;
 
 // The phases the warning panel asks for.
 constexpr int32_t kPhWaitingToEndTurn = 5;

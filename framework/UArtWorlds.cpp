@@ -65,7 +65,7 @@ void BuildScrollArt()
     const int32_t height = kScrollThumbTop + kScrollThumbHeight;
     gScrollArt = NewWidgetWorld(Rect{0, 0, kScrollBarWidth, height});
     if (!gScrollArt) return;
-    DrawInto(gScrollArt, [height] {
+    DrawInto(gScrollArt, [&] {
         ForeColorIndex(4); // the track
         PaintRect(Rect{0, 0, kScrollBarWidth, kScrollTrackRows});
         ForeColorIndex(8); // its edges

@@ -43,6 +43,7 @@ public:
     void PostCreate(int32_t context) override;
     void Draw(const Rect& rect) override { (void)rect; } // the movie window paints itself
     // True when the movie opened; false without a movie window.
+    using TView::Open;
     virtual bool Open(const std::string& path);
     virtual void Play();
     virtual void Stop();

@@ -53,7 +53,6 @@ private:
     int fFromRate;
     int fChannels;
     uint64_t fPosition = 0; // the next output sample's place in input frames, in 1/kSampleRate units
-    uint64_t fConsumed = 0; // input frames taken so far
     int32_t fLast = 0;      // the last input frame (mono), for the step across calls
     bool fHaveLast = false;
 };

@@ -25,7 +25,6 @@ namespace {
 constexpr Rgba kPanel{34, 26, 20, 255}; // the panels' dark well
 constexpr Rgba kGilt{236, 200, 120, 255};
 constexpr Rgba kGiltDark{150, 110, 50, 255};
-constexpr Rgba kWoodEdge{92, 58, 30, 255};
 constexpr Rgba kSeal{160, 36, 28, 255};
 
 // The tabs' click zones in the picture's own coordinates (the template's zones less the picture's place).

@@ -73,7 +73,6 @@ const Glyph& GlyphFor(char c)
 }
 
 constexpr int32_t kCellWidth = 6;
-constexpr int32_t kCellHeight = 8;
 
 // Colours of the data set's palette source (see data/palette.txt): black, the parchments, and the
 // nearest entries to the colours the placeholders want.

@@ -23,7 +23,6 @@ namespace {
 constexpr int32_t kSeaCode = 50;
 constexpr int32_t kLaneCode = 60;
 constexpr int32_t kBlackCode = 0;
-constexpr int32_t kLabelColourCode = 11112;
 constexpr int32_t kPortMarker = 14;
 constexpr int32_t kLastFleetMarker = 20;
 constexpr int32_t kCivilianShownCell = 240;

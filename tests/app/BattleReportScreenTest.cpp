@@ -22,6 +22,8 @@
 #include "tests/support/FramePin.h"
 #include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -61,7 +63,7 @@ protected:
             GiveCountriesFixedNames();
             AutoPlayOptions options;
             options.fAfterStep = [declared = false](int32_t phase) mutable {
-                if (!declared) DeclareWarsAmongGreatPowers();
+                if (!declared) DeclareWarsOnEveryCountry();
                 declared = true;
                 if (phase == kPhEverybodyDoMilitary) MarchOnEnemyProvinces();
                 return true;
@@ -87,6 +89,19 @@ protected:
         });
         os::SetTimer(kWatcher, 1, 20);
         return true;
+    }
+    // Every great power at war with every other country, minor nations too: their land borders give the
+    // reports of several sides within a few turns.
+    static void DeclareWarsOnEveryCountry()
+    {
+        for (int a = 0; a < kNumGreatPowers; ++a) {
+            if (!gGreatPowers[a] || !gSimMgr->IsCountryActive(a)) continue;
+            for (int b = 0; b < kNumCountries; ++b) {
+                if (b == a || !gCountries[b] || !gSimMgr->IsCountryActive(b)) continue;
+                gDiplomacyMgr->SetTreatyStateFully(a, b, kTreatyWar);
+                gGreatPowers[a]->AddWarTarget(b);
+            }
+        }
     }
     static bool HasMixedReports()
     {
@@ -303,7 +318,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x8c91f5f60682b5bfull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x474705d928454b5dull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)

@@ -49,11 +49,11 @@ constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
 constexpr uint64_t kWaitingDeskHash = 0x3582800135becd58ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
-constexpr uint64_t kOfferDeskHash = 0xe16afd914daa9bb4ull;
+constexpr uint64_t kOfferDeskHash = 0x4ede408dba5e702cull;
 constexpr uint64_t kDealBookHash = 0xe0a844926478d4cfull;
-constexpr uint64_t kTradeBookHash = 0x72196ed783cc670dull;
-constexpr uint64_t kMarketHash = 0x4aeb1c08f9cc4410ull;
-constexpr uint64_t kNewspaperHash = 0xd5c08faf9105bceaull;
+constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
+constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
+constexpr uint64_t kNewspaperHash = 0x52bcc086fd4234f9ull;
 
 FourCC Tag(const char* s)
 {

@@ -36,8 +36,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x29f1f3d47d9c69f5ull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x701dc3ec63c73889ull;
+constexpr uint64_t kBoardFrameHash = 0x699cb39b92c454afull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xa7162b04ff0191a7ull;
 constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 

@@ -337,7 +337,7 @@ TEST_F(Transport, TheKeepAliveCheckMarksGoneAndUnreachablePlayers)
     HostElsewhere();
     ASSERT_TRUE(JoinFromHere());
     NetHooks().fRemoteHuman = [](int power) { return power == 1 || power == 4 || power == 5; };
-    NetHooks().fSlotPlayerId = [this](int slot) -> std::optional<int64_t> {
+    NetHooks().fSlotPlayerId = [](int slot) -> std::optional<int64_t> {
         if (slot == 1) return -1;      // the host
         if (slot == 4) return -2;      // already gone
         if (slot == 5) return 0x777777; // nobody the session knows

@@ -42,13 +42,6 @@ std::vector<NewsStoryRec> Fillers(int32_t key, int count, int32_t firstAt)
     return out;
 }
 
-std::vector<int32_t> Keys(const NewsPage& page)
-{
-    std::vector<int32_t> keys;
-    for (const NewsSlotRec& slot : page) keys.push_back(slot.fStory.fKey);
-    return keys;
-}
-
 // The keys of the page in the order the stories were placed (row by row, left to right).
 std::vector<int32_t> PlacedKeys(const NewsPage& page)
 {

@@ -156,7 +156,8 @@ TEST_F(NewWorldTest, HistoricalNamesStayWhenTheCountriesAreMade)
 {
     TSimMgr& sim = *gSimMgr;
     std::vector<std::string> countries;
-    for (int c = 0; c < kNumCountries; ++c) countries.push_back("Realm" + std::string(1, char('A' + c)));
+    // As the data set gives them: each name after the letter of its grammatical class.
+    for (int c = 0; c < kNumCountries; ++c) countries.push_back("mRealm" + std::string(1, char('A' + c)));
     sim.fStringLists[kListCountryNames] = countries;
     sim.fStringLists[kListHistoricalProvinceNames + 3] = {
         "", "Harbour", "Upland", "Marsh", "Vale", "Heath", "Ford", "Moor", "Strand", "Weald", "Fen"};
