@@ -90,16 +90,27 @@ std::vector<int16_t> TrackOpening(const std::string& path, double seconds)
     return sound;
 }
 
-} // namespace
-
-bool ParseMusicTable(std::string_view text, const std::string& name, std::vector<MusicLine>& out,
-                     std::string* error)
+// Calls `each(lineNo, line)` for every line of a table that is neither blank nor a '#' comment, trimmed;
+// stops at the first false.
+template <class Each>
+bool ForEachTableLine(std::string_view text, Each&& each)
 {
     std::stringstream in{std::string(text)};
     std::string line;
     for (int lineNo = 1; std::getline(in, line); ++lineNo) {
         line = Trim(line);
         if (line.empty() || line[0] == '#') continue;
+        if (!each(lineNo, line)) return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool ParseMusicTable(std::string_view text, const std::string& name, std::vector<MusicLine>& out,
+                     std::string* error)
+{
+    return ForEachTableLine(text, [&](int lineNo, const std::string& line) {
         const std::vector<std::string> parts = Split(line, '|');
         MusicLine m;
         std::stringstream head(parts.empty() ? std::string() : parts[0]);
@@ -117,18 +128,14 @@ bool ParseMusicTable(std::string_view text, const std::string& name, std::vector
         m.fLicence = parts[3];
         m.fUse = parts[4];
         out.push_back(std::move(m));
-    }
-    return true;
+        return true;
+    });
 }
 
 bool ParseMovieTable(std::string_view text, const std::string& name, std::vector<MovieLine>& out,
                      std::string* error)
 {
-    std::stringstream in{std::string(text)};
-    std::string line;
-    for (int lineNo = 1; std::getline(in, line); ++lineNo) {
-        line = Trim(line);
-        if (line.empty() || line[0] == '#') continue;
+    return ForEachTableLine(text, [&](int lineNo, const std::string& line) {
         const std::vector<std::string> parts = Split(line, ';');
         MovieLine m;
         std::stringstream head(parts.empty() ? std::string() : parts[0]);
@@ -143,8 +150,8 @@ bool ParseMovieTable(std::string_view text, const std::string& name, std::vector
                                    ": expected \"NAME WIDTH HEIGHT SECONDS TRACK ; RECIPE ; ...\"");
         m.fRecipes.assign(parts.begin() + 1, parts.end());
         out.push_back(std::move(m));
-    }
-    return true;
+        return true;
+    });
 }
 
 bool BuildMedia(const std::string& sources, const std::string& gameFolder, const ArtSources& art,

@@ -19,6 +19,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "support/ComputerWorldHooks.h"
 
 namespace {
 
@@ -32,21 +33,7 @@ int TurnsToPlay()
 
 class ComputerCenturyTest : public ::testing::TestWithParam<const char*> {
 protected:
-    void SetUp() override
-    {
-        InstallGameMapMaker(true);
-        InstallArmyManager();
-        InstallComputerPlayers();
-        InstallNavy();
-    }
-    void TearDown() override
-    {
-        FreeRunningGame();
-        RemoveNavy();
-        RemoveArmyManager();
-        InstallComputerPlayers(false);
-        gTurnEngineHooks.fMakeRandomMap = nullptr;
-    }
+    gametest::ComputerWorldHooks fHooks;
 };
 
 // What the watch finds over a game.

@@ -17,6 +17,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "support/ComputerWorldHooks.h"
 
 namespace {
 
@@ -31,21 +32,7 @@ constexpr int kCentury = 100;
 
 class WarCenturyTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        InstallGameMapMaker(true);
-        InstallArmyManager();
-        InstallComputerPlayers();
-        InstallNavy();
-    }
-    void TearDown() override
-    {
-        FreeRunningGame();
-        RemoveNavy();
-        RemoveArmyManager();
-        InstallComputerPlayers(false);
-        gTurnEngineHooks.fMakeRandomMap = nullptr;
-    }
+    gametest::ComputerWorldHooks fHooks;
 };
 
 struct WarRun {

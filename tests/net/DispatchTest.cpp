@@ -20,6 +20,7 @@
 #include "oslayer/Sha256.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
+#include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
@@ -36,53 +37,7 @@ constexpr uint32_t kHostId = 100;
 constexpr uint32_t kClientA = 201; // plays power 1
 constexpr uint32_t kClientB = 202; // plays power 2
 
-// Everything a message could change: the countries, the diplomacy tables, the map's owners, the market and
-// the multiplayer manager's session fields.
-os::Sha256Digest GameDigest()
-{
-    std::vector<uint8_t> block;
-    THandleStream s;
-    s.Init(&block, 4096);
-    for (const TCountry* c : gCountries)
-        if (c) {
-            c->Write(s);
-            s.WriteLong(int32_t(c->fUnits.size()));
-        }
-    for (const TGreatPower* p : gGreatPowers)
-        if (p) {
-            s.WriteLong(p->fHuman);
-            s.WriteLong(int32_t(p->fIncomingOffers.size()));
-            s.WriteLong(int32_t(p->fCivilians.size()));
-        }
-    std::vector<int16_t> values;
-    gDiplomacyMgr->GatherSyncValues(values);
-    for (int16_t v : values) s.WriteShort(v);
-    for (const ProvinceRec& p : gMapMgr->fProvinces) {
-        uint8_t bytes[kProvinceBlockSize];
-        PackProvinceBlock(p, bytes);
-        s.WriteBytes(bytes, kProvinceBlockSize);
-    }
-    WriteCouncilTables(s);
-    for (const TileRec& t : gMapMgr->fTiles) {
-        uint8_t bytes[kTileRecSize];
-        PackTile(t, bytes);
-        s.WriteBytes(bytes, kTileRecSize);
-    }
-    gTradeMgr->Write(s);
-    const TMultiplayerMgr& mp = *gMultiplayerMgr;
-    for (int i = 0; i < kNumSlots; ++i) {
-        s.WriteLong(int32_t(mp.fPlayerIds[size_t(i)]));
-        s.WriteLong(int32_t(mp.fSlotStatus[size_t(i)]));
-        s.WriteString(mp.fSlotNames[size_t(i)]);
-    }
-    s.WriteLong(int32_t(mp.fPlayerMask));
-    s.WriteLong(mp.fPhaseCode);
-    s.WriteLong(int32_t(mp.fSessionState));
-    s.WriteLong(mp.fSaveFlag);
-    s.WriteString(mp.fGameName);
-    block.resize(size_t(s.GetPosition()));
-    return os::HashSha256(block);
-}
+using gametest::NetGameDigest;
 
 class DispatchTest : public ::testing::Test {
 protected:
@@ -1029,10 +984,10 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
         else
             BeClient();
         NetMessage m = row.make();
-        const os::Sha256Digest before = GameDigest();
+        const os::Sha256Digest before = NetGameDigest();
         const int32_t refused = gMultiplayerMgr->fRefusedMessages;
         const bool taken = gMultiplayerMgr->DispatchMessage(m);
-        EXPECT_EQ(GameDigest(), before);
+        EXPECT_EQ(NetGameDigest(), before);
         EXPECT_EQ(gMultiplayerMgr->fRefusedMessages, refused + (row.atGate ? 1 : 0));
         EXPECT_EQ(taken, !row.atGate);
         EXPECT_TRUE(fShown.empty());
@@ -1099,9 +1054,9 @@ TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
     EXPECT_EQ(gMultiplayerMgr->fPlayerMask & 0b100u, 0u);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kClientA);
     // An id no slot holds changes nothing.
-    const os::Sha256Digest before = GameDigest();
+    const os::Sha256Digest before = NetGameDigest();
     gMultiplayerMgr->DropPlayer(4242);
-    EXPECT_EQ(GameDigest(), before);
+    EXPECT_EQ(NetGameDigest(), before);
 }
 
 TEST_F(DispatchTest, ARejoinedPlayerGetsAWholeDeltaNext)
@@ -1228,10 +1183,10 @@ TEST_F(DispatchTest, AProxyAsksTheRemotePlayerAndChangesNothingMeanwhile)
     BeHost();
     TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
     gMultiplayerMgr->fPlayerIds[1] = kHostId; // its messages come back here, to be seen
-    const os::Sha256Digest before = GameDigest();
+    const os::Sha256Digest before = NetGameDigest();
     EXPECT_EQ(proxy->AskPlayerOnNationAttacked(9, 3), 2);
     EXPECT_EQ(proxy->AskPlayerToJoinWar(3, 4, 1), 2);
-    EXPECT_EQ(GameDigest(), before);
+    EXPECT_EQ(NetGameDigest(), before);
     const std::vector<NetMessage> sent = TakeLocalCopies();
     ASSERT_EQ(sent.size(), 2u);
     EXPECT_EQ(sent[0].Type(), uint32_t(kMsgProposal));
