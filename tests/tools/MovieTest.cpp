@@ -33,10 +33,10 @@ bool Near(uint32_t a, uint32_t b)
 
 TEST(MovieWriterTest, TheReaderGivesBackEveryPictureRightWayUpWithItsRateAndSound)
 {
-    const TestMovie spec{48, 32, 10, 5, 0.5};
-    const std::vector<uint8_t> bytes = testsupport::MakeTestMovie(spec);
+    const TestMovie recipe{48, 32, 10, 5, 0.5};
+    const std::vector<uint8_t> bytes = testsupport::MakeTestMovie(recipe);
     ASSERT_FALSE(bytes.empty());
-    EXPECT_EQ(testsupport::MakeTestMovie(spec), bytes) << "the same input gives the same bytes";
+    EXPECT_EQ(testsupport::MakeTestMovie(recipe), bytes) << "the same input gives the same bytes";
     std::string error;
     auto movie = os::video::MovieReader::Open(bytes, &error);
     ASSERT_NE(movie, nullptr) << error;
