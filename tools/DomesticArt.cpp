@@ -85,6 +85,16 @@ void GoldFrame(RgbaImage& img, int left, int top, int right, int bottom)
     FrameRectangle(img, left + 2, top + 2, right - 2, bottom - 2, Shade(kGold, 60));
 }
 
+// The paper lightened inside the rectangle, its corner pixels left as they are.
+void PalePatch(RgbaImage& img, const RgbaImage& paper, int left, int top, int right, int bottom)
+{
+    for (int y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, img.fWidth); ++x) {
+            const bool corner = (x == left || x == right - 1) && (y == top || y == bottom - 1);
+            if (!corner) img.At(x, y) = Mix(paper.Wrapped(x, y), {255, 255, 255, 255}, 180);
+        }
+}
+
 // Fits a sprite into the box and lays it with its bottom on the box's bottom, centred across.
 void PlaceBottom(RgbaImage& img, const RgbaImage& sprite, int left, int top, int width, int height)
 {
@@ -469,10 +479,10 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             const Box sign = startsAs("mon ") ? Box{l + 2, tp - 19, l + 30, tp + 7} : Box{l - 21, tp - 19, l + 7, tp + 7};
             if (!goods.Empty()) PlaceBottom(img, goods, sign.fLeft, sign.fTop, 28, 26);
             if (!goods.Empty() && !startsAs("mon ")) inputs.push_back(sign);
-            // The marker is written red, small, at the top left of its pane: a pale tag under it, pinned to
-            // the sign's corner.
-            Panel(img, paper, l - 1, tp, l + 10, tp + 12, {255, 255, 255, 255}, 200);
-            FrameRectangle(img, l - 2, tp - 1, l + 11, tp + 13, Shade(kInk, 160));
+            // The marker is written red, small, at the top left of its pane: a pale patch of the paper under
+            // it, with rounded corners and no edge, so that it reads as the paper's light and not as a box
+            // to tick while no marker shows.
+            PalePatch(img, paper, l - 1, tp, l + 10, tp + 12);
         }
     }
     // A plus between two inputs side by side, unless an "or" stands between them.
