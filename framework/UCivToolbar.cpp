@@ -35,6 +35,7 @@ constexpr int16_t kPortraitPicture = 1080; // plus the kind
 constexpr int32_t kIconStep = 20;          // strip x of an icon: 20 x its number
 constexpr int32_t kWorksIconX = 420;       // the engineer's works, 27 x 20 each
 constexpr int32_t kWorksIconWidth = 27;
+constexpr int32_t kPriceMargin = 5; // the engineer's prices end this far from the panel's right edge
 constexpr int32_t kLevelPictureWidth = 38;
 constexpr int32_t kLevelPictureHeight = 26;
 constexpr int32_t kTechBoardOfTrade = 19; // opens the prospector's minerals beyond coal and iron
@@ -348,7 +349,9 @@ void TCivDescription::DrawKind4(const Rect& rect)
         const int32_t y = 120 + 24 * i;
         PanelText();
         TextAt(ListItemText(kListCivilianPanel, 7 + i), 40, y);
-        TextAt(panel::FormatMoney(costs[i]), 84, y);
+        // The price ends at the panel's right margin, however many digits it has.
+        const std::string price = panel::FormatMoney(costs[i]);
+        TextAt(price, fSize.h - kPriceMargin - StringWidth(price), y);
         if (strip)
             CopyWorldToPort(
                 strip,

@@ -481,6 +481,8 @@ void TViewMgr::SetupNewspaperScreen(int16_t page)
 
 void TViewMgr::SetupBattleScreen()
 {
+    // The screen's info bar shows the help of what the pointer is over, in the screen's own colours.
+    if (auto* bar = As<TInfoBarText>(Find("curs"))) gInfoBar = bar;
     TView* dialog = Need("DLOG");
     if (!dialog) return;
     dialog->ValidateRect(dialog->GetExtent());

@@ -261,8 +261,8 @@ void CrossedSabres(RgbaImage& img, double cx, double cy, double r, Rgba blade, R
 
 RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
 {
-    // The battle screen: the field's well (the field view covers 5-580 x 25-475), the info bar's sunken strip
-    // at 221-581 x 4-24, and the toolbar's column from x 583 with a slot under each of its panes: the help
+    // The battle screen: the field's well (the field view covers 5-580 x 25-475), the info bar's sunken paper
+    // strip at 221-581 x 4-24, and the toolbar's column from x 583 with a slot under each of its panes: the help
     // button, the coat of arms, the three command buttons, the current and the pointed-at unit with their
     // experience strips, the computer's button.
     const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
@@ -272,7 +272,8 @@ RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
     FillRectangle(img, 4, 24, 581, 476, kDeepInk);
     Panel(img, paper, 3, 3, 218, 23, {255, 255, 255, 255}, 50);
     Bevel(img, 3, 3, 218, 23, true);
-    Panel(img, wood, 220, 3, 582, 25, {30, 20, 12, 255}, 200);
+    // The info bar writes in the screen's dark text colour: a pale strip of paper under it.
+    Panel(img, paper, 220, 3, 582, 25, {255, 255, 255, 255}, 110);
     Bevel(img, 220, 3, 582, 25, true);
     Panel(img, paper, 582, 1, 639, 479, {255, 255, 255, 255}, 30);
     Bevel(img, 582, 1, 639, 479, false);

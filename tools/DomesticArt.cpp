@@ -85,6 +85,16 @@ void GoldFrame(RgbaImage& img, int left, int top, int right, int bottom)
     FrameRectangle(img, left + 2, top + 2, right - 2, bottom - 2, Shade(kGold, 60));
 }
 
+// The paper lightened inside the rectangle, its corner pixels left as they are.
+void PalePatch(RgbaImage& img, const RgbaImage& paper, int left, int top, int right, int bottom)
+{
+    for (int y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
+        for (int x = std::max(left, 0); x < std::min(right, img.fWidth); ++x) {
+            const bool corner = (x == left || x == right - 1) && (y == top || y == bottom - 1);
+            if (!corner) img.At(x, y) = Mix(paper.Wrapped(x, y), {255, 255, 255, 255}, 180);
+        }
+}
+
 // Fits a sprite into the box and lays it with its bottom on the box's bottom, centred across.
 void PlaceBottom(RgbaImage& img, const RgbaImage& sprite, int left, int top, int width, int height)
 {
@@ -416,10 +426,14 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if (IsClass(p, "TEditText")) {
             Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 140);
             Bevel(img, l - 2, tp - 2, r + 2, bt + 2, true, kFaceLight, Shade(kLeather, 80));
-        } else if (p.fShown && (p.fIdentifier == templates::Id("or  ") ||
+        } else if (p.fShown && (p.fIdentifier == templates::Id("or  ") || p.fIdentifier == templates::Id("cos1") ||
+                                p.fIdentifier == templates::Id("cos2") ||
                                 ((p.fIdentifier == templates::Id("cost") || p.fIdentifier == templates::Id("buck")) &&
-                                 !(picture >= 9250 && picture <= 9309)))) {
-            // Texts the game writes light: the costs and the "or" between two inputs stand on dark slate.
+                                 !(picture >= 9250 && picture <= 9309)) ||
+                                ((p.fIdentifier == templates::Id("tex1") || p.fIdentifier == templates::Id("tex2")) &&
+                                 picture >= 9250 && picture <= 9309))) {
+            // Texts the game writes light: the costs, the "or" between two inputs and the construction
+            // dialog's account of the building stand on dark slate.
             Panel(img, paper, l, tp, r, bt, kWellShade, 200);
             Bevel(img, l, tp, r, bt, true, kFaceLight, kInk);
         } else if (IsClass(p, "TInfoBarText")) {
@@ -465,6 +479,10 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             const Box sign = startsAs("mon ") ? Box{l + 2, tp - 19, l + 30, tp + 7} : Box{l - 21, tp - 19, l + 7, tp + 7};
             if (!goods.Empty()) PlaceBottom(img, goods, sign.fLeft, sign.fTop, 28, 26);
             if (!goods.Empty() && !startsAs("mon ")) inputs.push_back(sign);
+            // The marker is written red, small, at the top left of its pane: a pale patch of the paper under
+            // it, with rounded corners and no edge, so that it reads as the paper's light and not as a box
+            // to tick while no marker shows.
+            PalePatch(img, paper, l - 1, tp, l + 10, tp + 12);
         }
     }
     // A plus between two inputs side by side, unless an "or" stands between them.
@@ -495,6 +513,16 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         const int l = b.fLeft - 1, tp = b.fTop - 1, r = b.fLeft + b.fWidth + 1, bt = b.fTop + b.fHeight + 1;
         FillRectangle(img, std::max(l, 0), std::max(tp, 0), std::min(r, width), std::min(bt, height), kInk);
         Recess(img, l, tp, r, bt, 120);
+    }
+    // A dialog's warning is written red where its OK button stands (the one or the other shows): a pale slip
+    // there, over the button's socket, on which the button sits when it shows.
+    for (const PaneBox& b : boxes) {
+        if (b.fPane->fIdentifier != templates::Id("warn")) continue;
+        // Inside the window's border.
+        const int l = std::max(b.fLeft, 6), tp = std::max(b.fTop, 6);
+        const int r = std::min(b.fLeft + b.fWidth, width - 6), bt = std::min(b.fTop + b.fHeight, height - 6);
+        Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 200);
+        FrameRectangle(img, l - 1, tp - 1, r + 1, bt + 1, Shade(kInk, 160));
     }
     // The end-of-turn and query buttons of the toolbars are not shown but take clicks: the picture draws
     // them, as the industry screen's does.

@@ -147,6 +147,42 @@ std::vector<uint8_t> FramePixels(const os::IntRect& r)
     return out;
 }
 
+// A push button's face, its frame left aside, on which nothing stands out: no label and no picture (a
+// texture or a gentle shading may cover it). The faint ends of the face's luminances are set aside so a
+// speck of the texture does not count as a label; a label, an icon or a text over the button does.
+constexpr int32_t kBlankBoxFrame = 4;          // pixels of the frame and bevel left aside on each side
+// Between the face's darkest and lightest parts: the art's wood and paper alone come to about 1.3:1, the
+// faintest label on the real art (a white tick on pale blue) to 1.8:1.
+constexpr double kBlankBoxLeastContrast = 1.6;
+bool IsPushButton(const TView* view)
+{
+    // Check boxes, toggles and radio buttons may show an empty box by design (a box not ticked); small
+    // buttons (arrows) have no face to speak of.
+    return (dynamic_cast<const TPictureButton*>(view) || dynamic_cast<const TUpDownPictureButton*>(view) ||
+            dynamic_cast<const TCtlMgr*>(view)) &&
+           !dynamic_cast<const TRadioPictureButton*>(view) && !dynamic_cast<const TPictureRadioButton*>(view) &&
+           !dynamic_cast<const TCzechBox*>(view) &&
+           view->fSize.h >= 24 && view->fSize.v >= 16;
+}
+
+bool BlankBox(const TView* button, const os::IntRect& r, const std::vector<uint8_t>& pixels)
+{
+    if (!IsPushButton(button) || r.Width() < 3 * kBlankBoxFrame || r.Height() < 3 * kBlankBoxFrame) return false;
+    if (pixels.size() != size_t(r.Width()) * size_t(r.Height())) return false;
+    const os::FramePalette& palette = os::SurfacePalette();
+    std::vector<double> face;
+    for (int32_t y = kBlankBoxFrame; y < r.Height() - kBlankBoxFrame; ++y)
+        for (int32_t x = kBlankBoxFrame; x < r.Width() - kBlankBoxFrame; ++x) {
+            const os::FrameColour& c = palette[pixels[size_t(y) * size_t(r.Width()) + size_t(x)]];
+            face.push_back(RelativeLuminance(os::PaletteEntry{c.fRed, c.fGreen, c.fBlue, 0}));
+        }
+    if (face.empty()) return false;
+    std::sort(face.begin(), face.end());
+    const size_t skip = face.size() / 200; // half a percent at each end
+    const double darkest = face[skip], lightest = face[face.size() - 1 - skip];
+    return (lightest + 0.05) / (darkest + 0.05) < kBlankBoxLeastContrast;
+}
+
 const char* SideOfCut(const os::IntRect& ink, const os::IntRect& box)
 {
     if (ink.right > box.right + 1) return "right";
@@ -415,6 +451,9 @@ void ScreenAudit::CheckButtons(int32_t templateNumber)
             os::UpdateSurfaceNow(surface);
             if (with == without)
                 Add({templateNumber, PaneName(button), "a shown, enabled button draws nothing over what lies under it"});
+            else if (BlankBox(button, r, with))
+                Add({templateNumber, PaneName(button),
+                     "a shown, enabled button draws a blank box (no label or picture inside its frame)"});
         }
     }
     os::ComposeAndPresent();

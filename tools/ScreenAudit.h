@@ -1,8 +1,9 @@
 // The screen audit: looks at what the game shows now (every window on the frame, drawn afresh) and lists
 // what a player could not read or use: a text cut by its box or its pane, a text too faint on the picture
-// under it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing,
-// and a modal window that lies behind another window. `screen-audit` walks the game's screens and dialogs
-// with it; the checks themselves need only the framework's windows and the headless frame.
+// under it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing
+// or only an empty box (its frame without a label or picture), and a modal window that lies behind another
+// window. `screen-audit` walks the game's screens and dialogs with it; the checks themselves need only the
+// framework's windows and the headless frame.
 #pragma once
 
 #include <cstdint>

@@ -330,9 +330,11 @@ ViewTemplate TradeSchoolWindow()
     auto& p = t.fPanes;
     Cluster(p, Id("trai"), true, 20, 152, 4, kRailFigure, 8);
     Cluster(p, Id("prof"), true, 20, 233, 4, kRailFigure, 8);
+    // The prices end where the coin beside them begins; the thousand needs the wider pane. The school's
+    // name, in the large type, takes the window's width.
     p.push_back(SchoolText("cos1", 147, 118, 44, 17, true));
-    p.push_back(SchoolText("cos2", 150, 200, 44, 17, true));
-    p.push_back(SchoolText("name", 52, 13, 166, 26, true));
+    p.push_back(SchoolText("cos2", 134, 200, 56, 17, true));
+    p.push_back(SchoolText("name", 20, 13, 230, 26, true));
     p.push_back(Pane(2, "TView", "view", Id("equ1"), 8, 57, 56, 32, true, false));
     p.push_back(Pane(2, "TView", "view", Id("equ2"), 68, 57, 75, 32, true, false));
     p.push_back(Pane(2, "TView", "view", Id("equ3"), 149, 57, 111, 32, true, false));

@@ -239,7 +239,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xcd2eadce3dc88d77ull, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xe08152e91ef1fc79ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.
@@ -307,12 +307,21 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
 }
 
-// The battle screen stays up for the whole battle: the help button that opens the screen's help window closes
-// it again, so the field can be seen.
+// The battle screen stays up for the whole battle: the help button, whose help the info bar shows while the
+// pointer is over it, opens the screen's help window and closes it again, so the field can be seen.
 TEST_F(BattleScreenTest, TheHelpButtonOpensAndClosesTheHelpWindowOverTheField)
 {
     ASSERT_TRUE(Start(MakeFourCC("cncl")));
     StartBattle();
+    // Pointing at the button shows its help in the screen's info bar.
+    TView* help = TViewMgr::FindMainSubview(MakeFourCC("help"));
+    ASSERT_NE(help, nullptr);
+    const Rect at = help->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 5, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    Run(200);
+    ASSERT_EQ(gInfoBar, dynamic_cast<TInfoBarText*>(TViewMgr::FindMainSubview(MakeFourCC("curs"))));
+    EXPECT_EQ(gInfoBar->GetText(), help->fHelpText);
+    EXPECT_FALSE(help->fHelpText.empty());
     ASSERT_NE(gHelpMgr, nullptr);
     if (gHelpMgr->fHelpWindow) ClickPane("help"); // a briefing that opened with the screen
     ASSERT_EQ(gHelpMgr->fHelpWindow, nullptr);

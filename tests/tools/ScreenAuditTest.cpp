@@ -1,7 +1,7 @@
 // The screen audit finds each kind of fault on a small screen of test pictures: a text pane too narrow for
 // its text, labels printed over each other, a text in the colour of its own background, a pixel of the
-// transparency colour, a button that draws nothing, and a modal dialog behind a window; a screen without
-// these gives no finding.
+// transparency colour, a button that draws nothing or only an empty box, and a modal dialog behind a
+// window; a screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -22,8 +22,9 @@ using wtest::TestPicture;
 constexpr int32_t kScreen = 7300; // the number the findings are listed under
 constexpr int16_t kLightPicture = 3001; // light grey, the backdrop
 constexpr int16_t kGreyPicture = 3002;  // mid grey
-constexpr int16_t kButtonPicture = 3003; // black
+constexpr int16_t kButtonPicture = 3003; // black with a white label across its middle
 constexpr int16_t kKeyedPicture = 3004;  // black with a square of the transparency index
+constexpr int16_t kBoxPicture = 3005;    // a black frame round a plain grey face: a button without a label
 
 constexpr uint8_t kLight = 240, kGrey = 100, kBlack = 0;
 
@@ -40,7 +41,12 @@ protected:
     std::vector<TestPicture> Pictures() const override
     {
         return {Plain(kLightPicture, 640, 480, kLight), Plain(kGreyPicture, 200, 100, kGrey),
-                Plain(kButtonPicture, 60, 24, kBlack),
+                TestPicture{kButtonPicture, 60, 24,
+                            [](int32_t x, int32_t y) { return uint8_t(x >= 12 && x < 48 && y >= 9 && y < 15 ? 255 : 0); }},
+                TestPicture{kBoxPicture, 60, 24,
+                            [](int32_t x, int32_t y) {
+                                return uint8_t(x == 0 || y == 0 || x == 59 || y == 23 ? kBlack : kGrey);
+                            }},
                 TestPicture{kKeyedPicture, 40, 40,
                             [](int32_t x, int32_t y) { return uint8_t(x >= 10 && x < 14 && y >= 10 && y < 13 ? 16 : 0); }}};
     }
@@ -108,6 +114,9 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          "7300 'keyd': 12 pixels of the transparency colour"},
         {"a button that draws nothing", [&](TView* s) { Place<TPictureButton>(s, "blnk", Rect{20, 100, 80, 124}); },
          "7300 'blnk': a shown, enabled button draws nothing"},
+        {"a button whose frame draws round an empty face",
+         [&](TView* s) { Place<TPictureButton>(s, "box ", Rect{20, 100, 80, 124}, kBoxPicture); },
+         "7300 'box ': a shown, enabled button draws a blank box"},
     };
     for (const AuditCase& c : cases) {
         SCOPED_TRACE(c.fName);

@@ -1,12 +1,14 @@
 // screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
-// of its second year), then shows every screen the game has and opens every window and dialog its templates
-// make, and lists what a player could not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
+// of its second year), then shows every screen the game has (the map's civilian toolbar with each kind of
+// civilian, and a small land battle of its own with its start and end pictures) and opens every window and
+// dialog its templates make, and lists what a player could not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
 // nothing is listed, 1 when something is, 2 on bad use or when the game does not start.
 //   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
 // --known names a file of findings already known (one line each, as printed): they are still listed, under
 // their own heading, but only the other findings make the exit code 1; a known finding no longer seen is
 // named on the error output, so the file can shrink. --frames keeps each state's frame as a BMP.
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -24,6 +26,9 @@
 #include "framework/TWindow.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
+#include "military/UArmyBattle.h"
+#include "military/UArmyMgr.h"
+#include "military/UTacViews.h"
 #include "oslayer/App.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
@@ -35,10 +40,16 @@
 #include "oslayer/WindowSurface.h"
 #include "platform/ViewHost.h"
 #include "screens/ScreenBuilders.h"
+#include "screens/map/TacBattleTemplates.h"
+#include "screens/map/UWorldView.h"
+#include "framework/UCivToolbar.h"
+#include "screens/shell/HelpMgr.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
+#include "world/countries/UCountry.h"
+#include "world/units/TMilitaryUnit.h"
 
 namespace {
 
@@ -46,6 +57,9 @@ constexpr os::TargetId kAuditTarget = 0x7FFF0A0D; // our own receiver for the ti
 constexpr os::TargetId kGuardTarget = 0x7FFF0A0E; // closes a modal window a press on a tab opened
 constexpr size_t kMostTabs = 16;                   // presses on one screen at most
 constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the world is the same every run
+constexpr os::TargetId kBattleTarget = 0x7FFF0A0F; // audits and answers the battle's start and end pictures
+constexpr int kBattleUnitKind = 0;                 // the line infantry: every power has it
+constexpr int32_t kCivilianKinds = 9;              // the civilian kinds the map's toolbar describes
 
 struct Options {
     std::string fGameDir, fKnown, fFrames;
@@ -55,7 +69,8 @@ struct Options {
 };
 
 // The screens the game shows and the argument each is shown with (-1: the power at the controls). The
-// battle report and the battle screens need a battle, which the audit's world has not had yet.
+// battle screens need a battle: the tour sets one up of its own (AuditTour::Battle); the battle report
+// needs a battle the turn engine has fought and is not visited.
 struct ScreenVisit {
     int32_t fScreen;
     int32_t fArgument;
@@ -161,9 +176,148 @@ public:
         }
     }
 
+    // A small land battle the person commands: the start picture (3865), the battle screen while the
+    // person deploys and again while the sides fight (3800), and the end picture (3821). The person's
+    // power attacks the capital of another great power with three units against two; the battle is the
+    // tour's own (the army manager does not fight it, so the world is not changed by its result).
+    void Battle()
+    {
+        const int16_t enemy = fOptions.fPower == 0 ? 1 : 0;
+        if (!gCountries[size_t(fOptions.fPower)] || !gCountries[size_t(enemy)]) return;
+        const int province = gCountries[size_t(enemy)]->GetCapitalProvince();
+        if (province < 0) return;
+        const std::array<int16_t, 2> options{gSimMgr->fOptions[0], gSimMgr->fOptions[5]};
+        gSimMgr->fOptions[0] = 1; // battles fought on screen
+        gSimMgr->fOptions[5] = 0; // moves redraw at once
+        std::vector<TArmyStack*> stacks;
+        const auto stack = [&](int owner, int count) {
+            auto* s = new TArmyStack;
+            s->Init(owner, province, province);
+            for (int i = 0; i < count; ++i) {
+                auto* unit = new TMilitaryUnit;
+                unit->Init(kBattleUnitKind, province, gCountries[size_t(owner)], 0);
+                s->AddUnit(unit);
+            }
+            stacks.push_back(s);
+            return s;
+        };
+        // The start picture is answered Cancel (the person commands the side), the end picture OK; each
+        // is audited first, from the timer inside its modal loop.
+        int pictures = 0;
+        os::SetMessageHandler(kBattleTarget, [this, &pictures](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* window = gModalWindows.front();
+            TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
+            const bool start = dynamic_cast<TTacticalHolaPicture*>(dialog) != nullptr;
+            const bool end = dynamic_cast<TTacticalAdiosPicture*>(dialog) != nullptr;
+            if (!start && !end) {
+                const FourCC cancel = window->fDialogBehavior.fCancelButton;
+                window->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
+                return 0;
+            }
+            const int32_t number = start ? kBattleStartTemplate : kBattleEndTemplate;
+            fAudit.SetOnlyWindow(window);
+            fAudit.AuditNow(number, nullptr);
+            fAudit.SetOnlyWindow(nullptr);
+            KeepFrame(number, "-modal");
+            fAudited.insert(number);
+            ++pictures;
+            window->Dismiss(MakeFourCC(start ? "cncl" : "okay"), false);
+            return 0;
+        });
+        os::SetTimer(kBattleTarget, 1, 300);
+        auto* battle = new TArmyBattle;
+        battle->Init();
+        battle->Setup(stack(fOptions.fPower, 3), stack(enemy, 2), 0, 0, province);
+        battle->Start();
+        Settle(400);
+        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        if (gViewMgr->fCurrentScreen == kScreenBattle && view) {
+            CloseHelpWindows();
+            fAudit.AuditNow(kScreenBattle, Settle);
+            KeepFrame(kScreenBattle, "-deploy");
+            fAudited.insert(kScreenBattle);
+            // The person's units placed one by one on the deployment zone, as a person clicks them.
+            for (int hex = 0; hex < battle->fHexCount && !battle->fFighting; ++hex) {
+                if (!battle->IsDeployHex(hex) || battle->RowOf(hex) % 3 != 1) continue;
+                const os::IntRect frame = FrameRectOfView(view);
+                const Rect r = view->GetHexRect(hex);
+                const int x = frame.left + (r.left + r.right) / 2, y = frame.top + (r.top + r.bottom) / 2;
+                if (x < frame.left || x >= frame.right || y < frame.top || y >= frame.bottom) continue;
+                os::headless::QueueClick(os::NowMs() + 5, x, y);
+                Settle(60);
+            }
+            if (battle->fFighting && battle->fOutcome == kTacUndecided) {
+                os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+                Settle(200);
+                CloseHelpWindows();
+                fAudit.AuditNow(kScreenBattle, Settle);
+                KeepFrame(kScreenBattle, "-fight");
+            }
+            // The toolbar's computer button hands the side over; the battle is fought to its end picture.
+            if (TView* automatic = TViewMgr::FindMainSubview(MakeFourCC("auto"));
+                automatic && automatic->fShown && battle->fOutcome == kTacUndecided) {
+                const os::IntRect r = FrameRectOfView(automatic);
+                os::headless::QueueClick(os::NowMs() + 5, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            }
+            for (int i = 0; i < 200 && battle->fOutcome == kTacUndecided; ++i) Settle(50);
+            Settle(400);
+        }
+        if (pictures < 2) std::fprintf(stderr, "screen-audit: the battle showed %d of its 2 pictures\n", pictures);
+        os::KillTimer(kBattleTarget, 1);
+        os::SetMessageHandler(kBattleTarget, {});
+        battle->Free();
+        for (TArmyStack* s : stacks) s->Free();
+        gSimMgr->fOptions[0] = options[0];
+        gSimMgr->fOptions[5] = options[1];
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+    }
+
+    // The map's civilian toolbar with the description of each kind of civilian (what it works, builds or
+    // prospects), as a selected civilian of that kind shows it, each audited under the map's number.
+    void CivilianPanels()
+    {
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+        auto* frame = dynamic_cast<TMapFrame*>(gViewMgr->fMapPicture);
+        TCivToolbar* toolbar = FindCivToolbar();
+        auto* description = toolbar ? dynamic_cast<TCivDescription*>(toolbar->FindSubView(MakeFourCC("back"))) : nullptr;
+        if (!frame || !description) {
+            std::fprintf(stderr, "screen-audit: the map's civilian toolbar is missing\n");
+            return;
+        }
+        frame->SetMapMode(kMapModeCivilians);
+        Settle(100);
+        const int32_t tile = gCountries[size_t(fOptions.fPower)] ? gCountries[size_t(fOptions.fPower)]->fCapitalTile : -1;
+        for (int32_t kind = 0; kind < kCivilianKinds; ++kind) {
+            CivilianFacts facts;
+            facts.fKind = kind;
+            facts.fTile = tile;
+            facts.fOwner = fOptions.fPower;
+            description->SetUnit(&facts);
+            description->ForceRedraw();
+            Settle(50);
+            fAudit.AuditNow(kScreenMainMap, Settle);
+            KeepFrame(kScreenMainMap, ("-civ" + std::to_string(kind)).c_str());
+        }
+        description->SetUnit(nullptr);
+        frame->SetMapMode(kMapModeNone);
+        Settle(100);
+    }
+
     size_t AuditedCount() const { return fAudited.size(); }
 
 private:
+    // A briefing the help manager opens with a screen covers it: the screen is audited without it (the
+    // help window is audited on its own among the windows).
+    static void CloseHelpWindows()
+    {
+        if (!gHelpMgr) return;
+        gHelpMgr->CloseWindows();
+        Settle(50);
+    }
+
     // The screen's other states: each of its tabs and radio buttons (pages, panels, modes) pressed in turn
     // as a person presses it, and the screen audited again under its number. A modal window a press opens
     // is closed by the guard timer.
@@ -355,6 +509,8 @@ bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings
             if (started) {
                 gSimMgr->SetCurrentPower(options.fPower);
                 tour.Screens();
+                tour.CivilianPanels();
+                tour.Battle();
                 tour.Windows();
                 tour.ModalWindows();
                 findings = audit.Findings();
