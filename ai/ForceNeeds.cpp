@@ -216,8 +216,10 @@ void TAutoGreatPower::RunMissions()
         if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
             defence->AddUnit(unit, false);
     }
-    // A mission's turn may change the list: the walk goes over a copy and skips the ones gone.
-    const std::vector<TMission*> missions = fMissions;
+    // A mission's turn may change the list: the walk goes over a copy (kept between turns) and skips the
+    // ones gone.
+    static std::vector<TMission*> missions;
+    missions.assign(fMissions.begin(), fMissions.end());
     for (TMission* mission : missions) {
         if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
         mission->ResolveReadForces();
