@@ -188,6 +188,8 @@ float TArmyMission::MarginalUnitValue(const TMilitaryUnit& unit) const
     return CoverageOf(PresentStrength(nullptr, &unit), true) - GetCoverage();
 }
 
+// The hand-out of units (AssignForces) counts on this looking only at the unit's kind, strength, experience
+// in hundreds and whether it stands in fProvince: a change here must change that grouping too.
 float TArmyMission::UnitSuitability(const TMilitaryUnit& unit, const float* mix) const
 {
     if (!AcceptsWeakForces() && !PassesStrengthTest(unit)) return kSuitabilityRefused;

@@ -82,8 +82,9 @@ void TPersonalityDefenseMinister::RunMilitaryTurn()
 {
     auto* power = dynamic_cast<TAutoGreatPower*>(GetOwner());
     if (!power) return;
-    // A mission's orders may change the list: the copy keeps the walk safe.
-    const std::vector<TMission*> missions = power->fMissions;
+    // A mission's orders may change the list: the copy (kept between turns) keeps the walk safe.
+    static std::vector<TMission*> missions;
+    missions.assign(power->fMissions.begin(), power->fMissions.end());
     for (TMission* mission : missions) mission->IssueOrders();
 }
 

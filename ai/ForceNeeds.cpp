@@ -2,7 +2,9 @@
 // ships and units, its purchases, and the prices the purchases rest on.
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 #include "ai/ArmyMissions.h"
 #include "ai/DefenseMinister.h"
@@ -216,8 +218,10 @@ void TAutoGreatPower::RunMissions()
         if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
             defence->AddUnit(unit, false);
     }
-    // A mission's turn may change the list: the walk goes over a copy and skips the ones gone.
-    const std::vector<TMission*> missions = fMissions;
+    // A mission's turn may change the list: the walk goes over a copy (kept between turns) and skips the
+    // ones gone.
+    static std::vector<TMission*> missions;
+    missions.assign(fMissions.begin(), fMissions.end());
     for (TMission* mission : missions) {
         if (std::find(fMissions.begin(), fMissions.end(), mission) == fMissions.end()) continue;
         mission->ResolveReadForces();
@@ -363,10 +367,22 @@ void TAutoGreatPower::AssignForces()
         }
         if (total == 0) total = 1;
         const std::array<float, 9> weights = Weights(needs, total);
+        // A suitability looks only at the unit's kind, strength, experience in hundreds and whether it
+        // stands in the mission's province; of units alike in all four the first is taken on a tie, so
+        // only the first of each such group is weighed (the groups seen are kept between hand-outs).
+        static std::vector<uint64_t> weighed;
+        weighed.clear();
+        const TArmyMission* army = mission->AsArmyMission();
+        const int home = army ? army->fProvince : -1;
         TMilitaryUnit* best = nullptr;
         float bestValue = 0;
         for (TMilitaryUnit* unit : fUnits) {
             if (unit->fMission) continue;
+            const uint64_t alike = uint64_t(uint16_t(unit->fKind)) | uint64_t(uint16_t(unit->fStrength)) << 16 |
+                                   uint64_t(uint16_t(unit->fExperience / 100)) << 32 |
+                                   uint64_t(unit->IsAwayFrom(home)) << 48;
+            if (std::find(weighed.begin(), weighed.end(), alike) != weighed.end()) continue;
+            weighed.push_back(alike);
             const float value = mission->UnitSuitability(*unit, weights.data());
             if (!best || value > bestValue) {
                 best = unit;

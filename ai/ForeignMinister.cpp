@@ -70,9 +70,9 @@ int Turn()
 }
 
 // The independent countries (great powers or minor nations) by relation toward the power, worst first.
-std::vector<int> ByRelation(int power, bool greatPowers)
+ShortList<int, kNumCountries> ByRelation(int power, bool greatPowers)
 {
-    std::vector<int> out;
+    ShortList<int, kNumCountries> out;
     if (!gDiplomacyMgr) return out;
     TSortedByRelationshipList list;
     gDiplomacyMgr->CollectByRelation(power, greatPowers, list);
@@ -97,8 +97,12 @@ int16_t TradePolicy(const TGreatPower& power, int country)
 
 void TSortByPriceList::InsertSorted(int commodity, int key)
 {
-    auto it = std::find_if(fRecords.begin(), fRecords.end(), [key](const Rec& r) { return r.fKey >= key; });
-    fRecords.insert(it, {int16_t(commodity), int16_t(key)});
+    if (fCount >= int(fRecords.size())) return; // one record a commodity at most
+    const auto end = fRecords.begin() + fCount;
+    const auto it = std::find_if(fRecords.begin(), end, [key](const Rec& r) { return r.fKey >= key; });
+    std::move_backward(it, end, end + 1);
+    *it = {int16_t(commodity), int16_t(key)};
+    ++fCount;
 }
 
 int TSortByPriceList::CommodityAt(int position) const
@@ -107,11 +111,11 @@ int TSortByPriceList::CommodityAt(int position) const
     return fRecords[size_t(position - 1)].fCommodity;
 }
 
-std::vector<int> GoodsByPriceDescending()
+ShortList<int, 3> GoodsByPriceDescending()
 {
     TSortByPriceList list;
     for (int c : kFinishedGoods) list.InsertSorted(c, gTradeMgr ? gTradeMgr->GetPrice(c) : 0);
-    std::vector<int> out;
+    ShortList<int, 3> out;
     for (int i = list.GetCount(); i >= 1; --i) out.push_back(list.CommodityAt(i));
     return out;
 }
@@ -204,7 +208,7 @@ void TPersonalityForeignMinister::OfferArmsPair(int priceAbove) const
 void TPersonalityForeignMinister::OfferGoodsRoundRobin(int target) const
 {
     if (target <= 0) return;
-    const std::vector<int> goods = GoodsByPriceDescending();
+    const ShortList<int, 3> goods = GoodsByPriceDescending();
     std::array<int, 3> bids{};
     int total = 0;
     for (int step = 0, i = 0; step < 3 * target && total < target; ++step, i = (i + 1) % 3) {
@@ -299,7 +303,9 @@ void TPersonalityForeignMinister::PlanImports()
 
 void TPersonalityForeignMinister::ChooseImports()
 {
-    TIndexAndRankList ranks;
+    // Kept between calls so the list's room is made once.
+    static TIndexAndRankList ranks;
+    ranks.Clear();
     auto listed = [&](int c) {
         return std::any_of(ranks.fRecords.begin(), ranks.fRecords.end(),
                            [c](const IndexAndRankRec& r) { return r.fIndex == c; });
@@ -317,7 +323,8 @@ void TPersonalityForeignMinister::ChooseImports()
 
 void TPersonalityForeignMinister::OfferRawMaterials()
 {
-    std::vector<int> raws = {kCotton, kWool, kTimber, kCoal, kIron};
+    ShortList<int, 7> raws;
+    for (int c : {kCotton, kWool, kTimber, kCoal, kIron}) raws.push_back(c);
     if (HasOil()) raws.push_back(kOil);
     raws.push_back(kHorses);
     for (int c : raws) {
@@ -332,7 +339,7 @@ void TPersonalityForeignMinister::RequestSupplies()
 {
     if (fUrgentImport != kNoCommodity) {
         // The best-related independent great power; nobody to ask when there is none.
-        const std::vector<int> powers = ByRelation(fPower, true);
+        const ShortList<int, kNumCountries> powers = ByRelation(fPower, true);
         if (!powers.empty())
             if (TGreatPower* supplier = ActivePower(powers.back())) supplier->PostSupplyRequest(fUrgentImport, fPower);
     }
@@ -402,7 +409,7 @@ void TPersonalityForeignMinister::RunDiplomacyTurn()
 void TPersonalityForeignMinister::CourtMinorNations()
 {
     TGreatPower& power = *Power();
-    const std::vector<int> minors = ByRelation(fPower, false);
+    const ShortList<int, kNumCountries> minors = ByRelation(fPower, false);
     bool goodsOnOffer = false;
     for (int c : kFinishedGoods)
         if (power.GetTradeBid(c) > 0) goodsOnOffer = true;
@@ -473,7 +480,7 @@ void TPersonalityForeignMinister::ProposeTreaties()
         if (ratio > power.GetLeaning2()) threatened = true;
     }
     if (threatened) {
-        const std::vector<int> powers = ByRelation(fPower, true);
+        const ShortList<int, kNumCountries> powers = ByRelation(fPower, true);
         for (auto it = powers.rbegin(); it != powers.rend(); ++it)
             if (TreatyState(fPower, *it) != kTreatyAlliance && !IsWarOneSided(*it, fPower)) {
                 power.SetDiplomaticAction(*it, kActAlliance);
@@ -542,7 +549,7 @@ void TPersonalityForeignMinister::GrantAid()
     TGreatPower& power = *Power();
     int budget = int(float(power.fTreasury - kAidReserve) * 0.5f);
     if (budget <= kSmallestGrant) return;
-    const std::vector<int> nations = ByRelation(fPower, false);
+    const ShortList<int, kNumCountries> nations = ByRelation(fPower, false);
     auto grantFor = [](int left) { return left < 3000 ? 1000 : left < 5000 ? 3000 : left < 10000 ? 5000 : 10000; };
     auto give = [&](int nation) {
         const int grant = grantFor(budget);

@@ -4,9 +4,12 @@
 // replace what they import, what they offer, how they answer unneeded goods and their opening diplomacy.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
+#include "world/ShortList.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/Ministers.h"
 
 class TGreatPower;
@@ -80,7 +83,7 @@ protected:
 };
 
 // The finished goods clothing, furniture and hardware from the dearest down.
-std::vector<int> GoodsByPriceDescending();
+ShortList<int, 3> GoodsByPriceDescending();
 
 // A small list of {commodity, key} kept in ascending order of the key; a record whose key equals an
 // existing one goes before it. Positions count from 1.
@@ -90,9 +93,10 @@ public:
         int16_t fCommodity;
         int16_t fKey;
     };
-    std::vector<Rec> fRecords;
+    std::array<Rec, kNumCommodities> fRecords{}; // held in place: the lists are made many times a turn
+    int fCount = 0;
     void InsertSorted(int commodity, int key);
-    int GetCount() const { return int(fRecords.size()); }
+    int GetCount() const { return fCount; }
     int CommodityAt(int position) const;
 };
 

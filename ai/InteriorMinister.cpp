@@ -371,7 +371,8 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
         fArmsHeldBack = 0;
     }
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
-        const std::vector<int32_t> purchases = fPurchases;
+        static std::vector<int32_t> purchases; // a copy, kept between turns
+        purchases.assign(fPurchases.begin(), fPurchases.end());
         for (int32_t entry : purchases) {
             int found = -1;
             if (entry >= 30) {
@@ -862,7 +863,8 @@ void TPlanningInteriorMinister::MakeDistanceMap(const std::vector<int>& seeds, c
 void TPlanningInteriorMinister::MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out)
 {
     TGreatPower* power = Power();
-    std::vector<uint8_t> connected;
+    static std::vector<uint8_t> connected; // kept between turns
+    connected.clear();
     if (power) power->MarkConnectedTowns(&connected);
     std::vector<int>& seeds = fSeeds;
     seeds.clear();
@@ -1185,7 +1187,8 @@ void TPlanningInteriorMinister::DevelopMinesNearTowns()
             miner->SetOrder(kCivDevelopOrder, t);
         }
     };
-    const std::vector<TTown*> towns = power->fTowns;
+    static std::vector<TTown*> towns; // a copy, kept between turns
+    towns.assign(power->fTowns.begin(), power->fTowns.end());
     for (const TTown* town : towns) {
         if (!IsValidTile(town->fTile)) continue;
         develop(town->fTile);
@@ -1308,7 +1311,10 @@ void TPlanningInteriorMinister::WorkMinorLands()
             if (p != fPower && gCountries[p]) highest = std::max(highest, gDiplomacyMgr->GetRelation(p, m));
         standing[size_t(m)] = float(gDiplomacyMgr->GetRelation(fPower, m)) / std::max(0.1f, float(highest));
     }
-    std::vector<TCivUnit*> prospectors, buyers;
+    // The lists are kept between turns, so their room is made once.
+    static std::vector<TCivUnit*> prospectors, buyers;
+    prospectors.clear();
+    buyers.clear();
     for (TCivUnit* unit : power->fCivilians) {
         if (unit->fOrder != 0) continue;
         if (unit->fKind == kProspector) prospectors.push_back(unit);
@@ -1328,8 +1334,12 @@ void TPlanningInteriorMinister::WorkMinorLands()
     const int32_t largest = *std::max_element(landValue.begin(), landValue.end());
     landValue[kGems] = 4 * largest;
     landValue[kGold] = 2 * largest;
-    std::vector<float> prospectScores, buyScores;
-    std::vector<int> prospectTiles, buyTiles;
+    static std::vector<float> prospectScores, buyScores;
+    static std::vector<int> prospectTiles, buyTiles;
+    prospectScores.clear();
+    buyScores.clear();
+    prospectTiles.clear();
+    buyTiles.clear();
     for (int t = 0; t < kNumTiles; ++t) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         const int m = rec.fOwner;

@@ -8,6 +8,7 @@
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/TAutoGreatPower.h"
+#include "world/ShortList.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -300,7 +301,7 @@ float TAutoGreatPower::ScoreProvince(int province, int route, int via) const
 float TAutoGreatPower::ScoreSeaZone(int zone) const
 {
     int rival = -1;
-    std::vector<int> targets;
+    ShortList<int, kNumCountries> targets;
     for (int p = 0; p < kNumCountries; ++p)
         if (fAIFlags[size_t(p)]) targets.push_back(p);
     if (targets.empty()) {
@@ -310,7 +311,7 @@ float TAutoGreatPower::ScoreSeaZone(int zone) const
             if (list.GetCount() > 0) rival = list.Get(1).fCountry;
         }
     } else if (targets.size() == 1) {
-        rival = targets.front();
+        rival = targets[0];
     } else {
         int most = 0;
         for (int t : targets) {

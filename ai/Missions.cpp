@@ -198,8 +198,13 @@ int CompareMissions(const TMission& a, const TMission& b, bool descending)
 
 void SortMissions(std::vector<TMission*>& missions)
 {
-    std::stable_sort(missions.begin(), missions.end(),
-                     [](const TMission* a, const TMission* b) { return CompareMissions(*a, *b, true) < 0; });
+    // A stable insertion sort: the lists are short, and unlike std::stable_sort it needs no buffer.
+    for (size_t i = 1; i < missions.size(); ++i) {
+        TMission* m = missions[i];
+        size_t j = i;
+        for (; j > 0 && CompareMissions(*m, *missions[j - 1], true) < 0; --j) missions[j] = missions[j - 1];
+        missions[j] = m;
+    }
 }
 
 void InstallMissionLinks(bool install)

@@ -606,14 +606,15 @@ void TScatteredShipsMission::IssueOrders()
 {
     ResolveReadForces();
     ClearHandledMarks();
-    std::vector<TZone*> zones;
     int index = 0;
-    for (TZone* z = gZoneList; z; z = z->fNext) {
-        if (!z->IsPortZone() && z->FindAdjacentProvinceOf(fOwner, index)) zones.push_back(z);
-    }
-    if (zones.empty() || fShips.empty()) return;
-    // The walk starts at position (turn % 50) of the whole zone list and goes round it.
-    std::vector<TZone*> all;
+    bool anyZone = false;
+    for (TZone* z = gZoneList; z && !anyZone; z = z->fNext)
+        anyZone = !z->IsPortZone() && z->FindAdjacentProvinceOf(fOwner, index);
+    if (!anyZone || fShips.empty()) return;
+    // The walk starts at position (turn % 50) of the whole zone list and goes round it (the list is kept
+    // between calls).
+    static std::vector<TZone*> all;
+    all.clear();
     for (TZone* z = gZoneList; z; z = z->fNext) all.push_back(z);
     const size_t start = size_t(gSimMgr ? gSimMgr->GetTurn() % kScatterStartCycle : 0) % all.size();
     size_t marked = 0;

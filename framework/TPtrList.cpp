@@ -14,21 +14,125 @@ static const os::ClassRegistrar sRegisterTPtrList(TPtrList::kRuntimeClass);
 
 namespace {
 constexpr const char* kSourceName = "McAppList";
+
+// The game makes and empties its deal and ranking lists many times a turn: record blocks and the lists'
+// own pointer arrays go back to a pool when let go and are handed out again, so a list made afresh each
+// turn allocates nothing once the game is under way. Blocks are kept by their size.
+class RecordPool {
+public:
+    RecordPool() = default;
+    RecordPool(const RecordPool&) = delete;
+    RecordPool& operator=(const RecordPool&) = delete;
+
+    uint8_t* Take(size_t size)
+    {
+        if (Bin* bin = Find(size); bin && !bin->fBlocks.empty()) {
+            uint8_t* block = bin->fBlocks.back();
+            bin->fBlocks.pop_back();
+            return block;
+        }
+        return new uint8_t[size];
+    }
+
+    void Give(uint8_t* block, size_t size)
+    {
+        Bin* bin = Find(size);
+        if (!bin) {
+            fBins.push_back(Bin{size, {}});
+            bin = &fBins.back();
+        }
+        bin->fBlocks.push_back(block);
+    }
+
+    // An empty pointer array with room, or a new one.
+    std::vector<uint8_t*> TakeArray()
+    {
+        if (fArrays.empty()) return {};
+        std::vector<uint8_t*> array = std::move(fArrays.back());
+        fArrays.pop_back();
+        return array;
+    }
+
+    void GiveArray(std::vector<uint8_t*>&& array)
+    {
+        if (array.capacity() == 0) return;
+        array.clear();
+        fArrays.push_back(std::move(array));
+    }
+
+private:
+    struct Bin {
+        size_t fSize = 0;
+        std::vector<uint8_t*> fBlocks;
+    };
+
+    Bin* Find(size_t size)
+    {
+        for (Bin& bin : fBins)
+            if (bin.fSize == size) return &bin;
+        return nullptr;
+    }
+
+    std::vector<Bin> fBins;
+    std::vector<std::vector<uint8_t*>> fArrays;
+};
+
+// Made once and never destroyed: a list that is itself a static object may let its records go after
+// every other static is gone. The game's lists live on its one thread.
+RecordPool& Pool()
+{
+    static RecordPool& pool = *new RecordPool;
+    return pool;
 }
+
+// At least one byte, so that every record has its own address for the default comparison.
+size_t BlockSize(int32_t elementSize)
+{
+    return elementSize > 0 ? static_cast<size_t>(elementSize) : 1;
+}
+
+} // namespace
 
 TSortedPtrList::TSortedPtrList(const TSortedPtrList& other) : TObject(other), fElementSize(other.fElementSize)
 {
-    for (const auto& r : other.fRecords) InsertCopyAt(fRecords.size(), r.get());
+    for (const uint8_t* r : other.fRecords) InsertCopyAt(fRecords.size(), r);
 }
 
 TSortedPtrList& TSortedPtrList::operator=(const TSortedPtrList& other)
 {
     if (this != &other) {
-        fRecords.clear();
+        ReleaseAll();
         fElementSize = other.fElementSize;
-        for (const auto& r : other.fRecords) InsertCopyAt(fRecords.size(), r.get());
+        for (const uint8_t* r : other.fRecords) InsertCopyAt(fRecords.size(), r);
     }
     return *this;
+}
+
+TSortedPtrList::~TSortedPtrList()
+{
+    ReleaseAll();
+    Pool().GiveArray(std::move(fRecords));
+}
+
+uint8_t* TSortedPtrList::NewRecord(const void* record)
+{
+    uint8_t* copy = Pool().Take(BlockSize(fElementSize));
+    if (record && fElementSize > 0)
+        std::memcpy(copy, record, static_cast<size_t>(fElementSize));
+    else
+        std::memset(copy, 0, BlockSize(fElementSize));
+    return copy;
+}
+
+void TSortedPtrList::ReleaseRecord(uint8_t* record)
+{
+    Pool().Give(record, BlockSize(fElementSize));
+}
+
+void TSortedPtrList::ReleaseAll()
+{
+    for (uint8_t* r : fRecords) ReleaseRecord(r);
+    fRecords.clear();
 }
 
 void TSortedPtrList::SetElementSize(int32_t size)
@@ -46,16 +150,15 @@ void TSortedPtrList::SetElementSize(int32_t size)
 
 void TSortedPtrList::InsertCopyAt(size_t slot, const void* record)
 {
-    // At least one byte, so that every record has its own address for the default comparison.
-    auto copy = std::make_unique<uint8_t[]>(fElementSize > 0 ? static_cast<size_t>(fElementSize) : 1);
-    if (record && fElementSize > 0) std::memcpy(copy.get(), record, static_cast<size_t>(fElementSize));
-    fRecords.insert(fRecords.begin() + static_cast<std::ptrdiff_t>(slot), std::move(copy));
+    if (fRecords.capacity() == 0) fRecords = Pool().TakeArray();
+    uint8_t* copy = NewRecord(record);
+    fRecords.insert(fRecords.begin() + static_cast<std::ptrdiff_t>(slot), copy);
 }
 
 void* TSortedPtrList::At(int32_t index) const
 {
     if (index < 1 || index > GetCount()) return nullptr;
-    return fRecords[static_cast<size_t>(index - 1)].get();
+    return fRecords[static_cast<size_t>(index - 1)];
 }
 
 void TSortedPtrList::DeleteAt(int32_t index)
@@ -64,10 +167,11 @@ void TSortedPtrList::DeleteAt(int32_t index)
         ReportAssertion(kSourceName);
         return;
     }
+    ReleaseRecord(fRecords[static_cast<size_t>(index - 1)]);
     fRecords.erase(fRecords.begin() + (index - 1));
 }
 
-void TSortedPtrList::DeleteAll() { fRecords.clear(); }
+void TSortedPtrList::DeleteAll() { ReleaseAll(); }
 
 void TSortedPtrList::DeleteAllAndSelf()
 {
@@ -104,7 +208,7 @@ void TSortedPtrList::Write(TStream& s) const
     uint8_t size[2] = {static_cast<uint8_t>(fElementSize), static_cast<uint8_t>(fElementSize >> 8)};
     s.WriteBytes(size, 2);
     s.WriteLong(count);
-    for (int32_t i = 0; i < count; ++i) s.WriteBytes(fRecords[static_cast<size_t>(i)].get(), fElementSize);
+    for (int32_t i = 0; i < count; ++i) s.WriteBytes(fRecords[static_cast<size_t>(i)], fElementSize);
 }
 
 void TSortedPtrList::Read(TStream& s)

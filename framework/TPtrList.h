@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "platform/TObject.h"
@@ -22,6 +21,7 @@ public:
     explicit TSortedPtrList(int32_t elementSize = 0) { SetElementSize(elementSize); }
     TSortedPtrList(const TSortedPtrList& other);  // copies every record
     TSortedPtrList& operator=(const TSortedPtrList& other);
+    ~TSortedPtrList() override;
 
     void SetElementSize(int32_t size);  // 0..65535; set by the owner before the first record (fixed after)
     int32_t GetElementSize() const { return fElementSize; }
@@ -55,8 +55,13 @@ protected:
     void ReadRecords(TStream& s);
     void InsertCopyAt(size_t slot, const void* record);
 
-    int32_t fElementSize = 0;                          // bytes of every record
-    std::vector<std::unique_ptr<uint8_t[]>> fRecords;  // owned copies, in list order
+    int32_t fElementSize = 0;      // bytes of every record
+    std::vector<uint8_t*> fRecords; // owned copies, in list order (blocks of the record pool)
+
+private:
+    uint8_t* NewRecord(const void* record);
+    void ReleaseRecord(uint8_t* record);
+    void ReleaseAll();
 };
 
 class TPtrList : public TSortedPtrList {

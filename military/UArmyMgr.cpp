@@ -246,8 +246,12 @@ bool CrossingCarriedOut(const TMilitaryUnit& unit)
 void TArmyMgr::GatherStacks()
 {
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    // The province's units are copied before the pass (an order may move a unit in its chain) into a list
+    // kept between turns.
+    static std::vector<TMilitaryUnit*> units;
     for (int p = 0; p < kNumProvinces; ++p) {
-        for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(p)) {
+        gMapMgr->ListProvinceUnits(p, units);
+        for (TMilitaryUnit* unit : units) {
             if (unit->fTarget == -1) {
                 unit->fStrength = unit->fStrength > 400 ? int16_t(500) : int16_t(unit->fStrength + 100);
                 if (unit->fOwner >= 0 && unit->fOwner < kNumGreatPowers) {

@@ -152,8 +152,10 @@ void TNavyMgr::RaidMerchantShipping(int pass)
         TGreatPower* power = Power(p);
         if (!power || !power->fCity) continue;
         for (int c = 0; c < kNumTradedCommodities; ++c) {
-            // The records change as deals are marked: walk a copy, mark the power's own list.
-            const std::vector<CommodityOfferRec> deals = power->fCommodityOffers[size_t(c)];
+            // The records change as deals are marked: walk a copy (in a list kept between calls), mark the
+            // power's own list.
+            static std::vector<CommodityOfferRec> deals;
+            deals.assign(power->fCommodityOffers[size_t(c)].begin(), power->fCommodityOffers[size_t(c)].end());
             for (const CommodityOfferRec& deal : deals) {
                 if (deal.fKind != kKindSale && deal.fKind != kKindPurchase) continue;
                 const int q = deal.fQuantity;

@@ -154,8 +154,9 @@ public:
     // Marks the towns linked to the capital; with `out` the marked tiles are handed back (6480 bytes).
     void MarkConnectedTowns(std::vector<uint8_t>* out);
     virtual void FloodRailNetwork(std::vector<uint8_t>& marks, int tile);
-    // Per tile: 0 not covered, 1 covered by a connected inland town, 2 by a connected port town.
-    std::vector<uint8_t> MakeTownCoverageMap();
+    // Per tile: 0 not covered, 1 covered by a connected inland town, 2 by a connected port town. The map
+    // is kept between calls (valid until the next).
+    const std::vector<uint8_t>& MakeTownCoverageMap();
     void SellStocksToLenders();
     int32_t PayUpkeep();
     int16_t GetLaborValue() const;

@@ -92,7 +92,9 @@ void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile)
 void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
 {
     if (!fCity) return;
-    std::vector<uint8_t> marks(size_t(kNumTiles), 0);
+    // Kept between calls: the marks are made for every power every turn.
+    static std::vector<uint8_t> marks;
+    marks.assign(size_t(kNumTiles), 0);
     TTown* capital = nullptr;
     for (TTown* town : fTowns)
         if (town->fTile == fCapitalTile) {
@@ -116,14 +118,15 @@ void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
         if (linked)
             for (const TTown* town : fTowns)
                 if (town->HasOpenPort()) marks[size_t(town->fTile)] = 1;
-        *out = std::move(marks);
+        *out = marks;
     }
 }
 
-std::vector<uint8_t> TGreatPower::MakeTownCoverageMap()
+const std::vector<uint8_t>& TGreatPower::MakeTownCoverageMap()
 {
     MarkConnectedTowns(nullptr);
-    std::vector<uint8_t> coverage(size_t(kNumTiles), 0);
+    static std::vector<uint8_t> coverage;
+    coverage.assign(size_t(kNumTiles), 0);
     if (!gMapMgr || !gMapMgr->IsAllocated()) return coverage;
     for (const TTown* town : fTowns) {
         if (!town->fConnected || !IsValidTile(town->fTile)) continue;
@@ -143,7 +146,7 @@ std::vector<uint8_t> TGreatPower::MakeTownCoverageMap()
 int16_t TGreatPower::CollectTerritoryProduction()
 {
     fSupply.fill(0);
-    const std::vector<uint8_t> coverage = MakeTownCoverageMap();
+    const std::vector<uint8_t>& coverage = MakeTownCoverageMap();
     if (gMapMgr && gMapMgr->IsAllocated()) {
         for (int t = 0; t < kNumTiles; ++t) {
             const uint8_t covered = coverage[size_t(t)];
@@ -176,7 +179,9 @@ void TGreatPower::DevelopProvinces()
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
     const int capitalProvince = GetCapitalProvince();
     const int turn = CurrentTurn();
-    const std::vector<int32_t> provinces = fProvinces;
+    // A province may change hands on the way: walk a copy, kept between turns.
+    static std::vector<int32_t> provinces;
+    provinces.assign(fProvinces.begin(), fProvinces.end());
     for (int32_t p : provinces) {
         if (p == capitalProvince) continue;
         ProvinceRec* province = gMapMgr->GetProvince(p);
@@ -417,8 +422,9 @@ void TGreatPower::MakeIndustryReport()
 
 void TGreatPower::TickCivilians()
 {
-    // A job that ends may take its unit off the list; the copy keeps the walk safe.
-    const std::vector<TCivUnit*> units = fCivilians;
+    // A job that ends may take its unit off the list; the copy (kept between turns) keeps the walk safe.
+    static std::vector<TCivUnit*> units;
+    units.assign(fCivilians.begin(), fCivilians.end());
     for (TCivUnit* unit : units)
         if (std::find(fCivilians.begin(), fCivilians.end(), unit) != fCivilians.end()) unit->TickOrder();
 }

@@ -48,9 +48,12 @@ constexpr float kLeaningDefence[5][5] = {
 constexpr int kShipClassCruiser = 11;
 constexpr int kShipClassIronclad = 8;
 
-std::vector<ShipFigureRec> ShipsOf(int power)
+// The power's ships, in a list kept between calls (the figures are asked for many times a turn); valid
+// until the next call.
+const std::vector<ShipFigureRec>& ShipsOf(int power)
 {
-    std::vector<ShipFigureRec> ships;
+    static std::vector<ShipFigureRec> ships;
+    ships.clear();
     if (gListShipsOf) gListShipsOf(power, ships);
     return ships;
 }

@@ -225,6 +225,34 @@ void TMinor::Init(int id)
 
 void TMinor::PrepareTradeTurn()
 {
+    static std::vector<int16_t> tiles; // kept between calls
+    tiles.clear();
+    ForEachTile(-1, [&](int tile, const TileRec&) { tiles.push_back(int16_t(tile)); });
+    PrepareTradeTurnOn(tiles);
+}
+
+void TMinor::PrepareTradeTurns()
+{
+    // Every nation's land tiles gathered in one pass over the map (the lists are kept between rounds).
+    static std::array<std::vector<int16_t>, kNumMinorNations> tilesOf;
+    for (auto& tiles : tilesOf) tiles.clear();
+    if (gMapMgr && gMapMgr->IsAllocated())
+        for (int tile = 0; tile < kNumTiles; ++tile) {
+            const TileRec& t = gMapMgr->fTiles[size_t(tile)];
+            if (t.fTerrain != kSeaTerrain && t.fOwner >= kFirstMinor && t.fOwner < kFirstMinor + kNumMinorNations)
+                tilesOf[size_t(t.fOwner - kFirstMinor)].push_back(int16_t(tile));
+        }
+    for (TMinor* nation : gMinors) {
+        if (!nation) continue;
+        if (nation->fID >= kFirstMinor && nation->fID < kFirstMinor + kNumMinorNations)
+            nation->PrepareTradeTurnOn(tilesOf[size_t(nation->fID - kFirstMinor)]);
+        else
+            nation->PrepareTradeTurn();
+    }
+}
+
+void TMinor::PrepareTradeTurnOn(const std::vector<int16_t>& tiles)
+{
     fSecondWantedGood = kMinorNone;
     fWantedBought = fSecondBought = 0;
     fOrders.fill(0);
@@ -235,7 +263,8 @@ void TMinor::PrepareTradeTurn()
     fStock.fill(0);
     fStock[kCommodityFood] = 2;
 
-    ForEachTile(-1, [&](int tile, const TileRec& t) {
+    for (const int16_t tile : tiles) {
+        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
         const int buyer = t.fLandBuyer;
         for (int slot = 0; slot < 2; ++slot) {
             const int c = t.fResource[slot];
@@ -252,7 +281,7 @@ void TMinor::PrepareTradeTurn()
                 fStock[size_t(c)] = int16_t(fStock[size_t(c)] + output);
             }
         }
-    });
+    }
 
     for (int p = 0; p < kNumGreatPowers; ++p) {
         TGreatPower* power = PowerAt(p);

@@ -67,6 +67,8 @@ public:
 
     // The nation's own operations.
     virtual void PrepareTradeTurn();
+    // The same for every nation of gMinors in turn, with one pass over the map for all of them.
+    static void PrepareTradeTurns();
     virtual void PlanTrade();
     virtual bool ConsidersJoining(int power, int code) const;
     virtual void GiveCapitalTown(int power);
@@ -82,6 +84,8 @@ private:
     // Every tile of the nation's provinces, in province then tile order.
     template <class Visit> void ForEachTile(int province, Visit visit) const;
     int Overlord() const;
+    // The round's start over the nation's land tiles, in tile order.
+    void PrepareTradeTurnOn(const std::vector<int16_t>& tiles);
 };
 
 // The minor nations by id - 7; null for an absent nation.

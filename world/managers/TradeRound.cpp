@@ -116,8 +116,7 @@ void TTradeMgr::BeginRound()
     // The powers clear their round first, so what the nations pay them for bought land stays counted.
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (InPlay(p) && gGreatPowers[p]) gGreatPowers[p]->StartTradeRound();
-    for (TMinor* nation : gMinors)
-        if (nation) nation->PrepareTradeTurn();
+    TMinor::PrepareTradeTurns();
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (InPlay(p) && gGreatPowers[p]) gGreatPowers[p]->PlaceTradeOrders();
     fCommodityCursor = 0;
@@ -151,10 +150,8 @@ int32_t TTradeMgr::PriceForPair(int buyer, int seller, int price, int basePrice)
 
 void TTradeMgr::CollectBids()
 {
-    // Country ids run with the great powers first, so either list keeps the powers before the nations.
-    std::vector<int> powersThenNations;
-    for (int country = 0; country < kNumCountries; ++country) powersThenNations.push_back(country);
-    const std::vector<int> powers(powersThenNations.begin(), powersThenNations.begin() + kNumGreatPowers);
+    // Country ids run with the great powers first: the sellers and buyers are the ids below a bound, the
+    // powers alone (kNumGreatPowers) or the powers then the nations (kNumCountries).
 
     for (int c = 0; c < kNumTradedCommodities; ++c) {
         CommodityMarketRec& r = fMarket[size_t(c)];
@@ -162,14 +159,14 @@ void TTradeMgr::CollectBids()
         // powers, food also from the nations; finished goods from the powers to the powers and nations.
         const bool raw = c <= kOil;
         const bool finished = IsFinishedGood(c);
-        const std::vector<int>& sellers = raw || c == kCannedFood ? powersThenNations : powers;
-        const std::vector<int>& buyers = finished ? powersThenNations : powers;
-        for (int s : sellers) {
+        const int sellers = raw || c == kCannedFood ? kNumCountries : kNumGreatPowers;
+        const int buyers = finished ? kNumCountries : kNumGreatPowers;
+        for (int s = 0; s < sellers; ++s) {
             if (!Exists(s)) continue;
             const int16_t q = r.fOrders[size_t(s)];
             if (q <= 0) continue;
             r.fOfferedThisRound[size_t(s)] = Clamp16(r.fOfferedThisRound[size_t(s)] + q);
-            for (int b : buyers) {
+            for (int b = 0; b < buyers; ++b) {
                 if (b == s || !Exists(b) || r.fOrders[size_t(b)] >= 0) continue;
                 if (gDiplomacyMgr && (gDiplomacyMgr->IsEmbargoed(b, s) || gDiplomacyMgr->AreAtWar(b, s)))
                     continue;

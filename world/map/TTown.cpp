@@ -99,8 +99,12 @@ void TTown::TallyOutput()
         if (!t) continue;
         const bool sea = IsSeaTile(*t);
         if (!sea && (t->fOwner != fOwner || map.GetServiceNumber(tile) != served)) continue;
-        for (int j = 0; j < kTownTallies; ++j)
-            if (j != kFish || fHasPort) Add(fTallies[size_t(j)], map.GetOutputOfResource(tile, j));
+        // Each commodity the tile holds, from the first slot holding it (fish only with a port).
+        for (int slot = 0; slot < 2; ++slot) {
+            const int r = t->fResource[slot];
+            if (r < 0 || r >= kTownTallies || (slot == 1 && t->fResource[0] == r)) continue;
+            if (r != kFish || fHasPort) Add(fTallies[size_t(r)], map.GetResourceOutput(tile, slot));
+        }
         if (sea) continue;
         if (t->fPiece != 0 && fHasPort) Add(fTallies[kFish], 1);
         AddCityGoods(tile);

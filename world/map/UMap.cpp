@@ -296,19 +296,15 @@ TMilitaryUnit* TMapMgr::GetFirstUnit(int province) const
 std::vector<TMilitaryUnit*> TMapMgr::ListProvinceUnits(int province) const
 {
     std::vector<TMilitaryUnit*> units;
-    for (TMilitaryUnit* unit = GetFirstUnit(province); unit; unit = unit->NextInProvince())
-        units.push_back(unit);
+    ListProvinceUnits(province, units);
     return units;
 }
 
-TileRec* TMapMgr::GetTile(int tile)
+void TMapMgr::ListProvinceUnits(int province, std::vector<TMilitaryUnit*>& units) const
 {
-    return IsValidTile(tile) && tile < int(fTiles.size()) ? &fTiles[size_t(tile)] : nullptr;
-}
-
-const TileRec* TMapMgr::GetTile(int tile) const
-{
-    return IsValidTile(tile) && tile < int(fTiles.size()) ? &fTiles[size_t(tile)] : nullptr;
+    units.clear();
+    for (TMilitaryUnit* unit = GetFirstUnit(province); unit; unit = unit->NextInProvince())
+        units.push_back(unit);
 }
 
 ProvinceRec* TMapMgr::GetProvince(int province)

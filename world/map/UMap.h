@@ -253,8 +253,14 @@ public:
     void Read(TStream& s) override;
 
     // Records by index; null for an index outside the map or before Reset.
-    TileRec* GetTile(int tile);
-    const TileRec* GetTile(int tile) const;
+    TileRec* GetTile(int tile)
+    {
+        return IsValidTile(tile) && tile < int(fTiles.size()) ? &fTiles[size_t(tile)] : nullptr;
+    }
+    const TileRec* GetTile(int tile) const
+    {
+        return IsValidTile(tile) && tile < int(fTiles.size()) ? &fTiles[size_t(tile)] : nullptr;
+    }
     ProvinceRec* GetProvince(int province);
     const ProvinceRec* GetProvince(int province) const;
     int GetProvinceIndex(const ProvinceRec* record) const;
@@ -272,6 +278,8 @@ public:
     TMilitaryUnit* GetFirstUnit(int province) const;
     // The units of a province's chain, in chain order.
     std::vector<TMilitaryUnit*> ListProvinceUnits(int province) const;
+    // The same into a list the caller keeps (emptied first), so a pass over every province allocates nothing.
+    void ListProvinceUnits(int province, std::vector<TMilitaryUnit*>& units) const;
 
     // Province land-group queries.
     bool CanReachOverland(int country, int other) const;

@@ -1,6 +1,8 @@
 // Hex-grid geometry of the map: tile indices, doubled coordinates, neighbours, rings and wraps.
 #include "world/map/UMap.h"
 
+#include <array>
+
 namespace {
 
 constexpr int kDX2[kNumDirections] = {1, 2, 1, -1, -2, -1};
@@ -106,9 +108,10 @@ void GetTileNeighbors(int tile, int16_t out[kNumDirections], bool flat)
     }
 }
 
-int GetNeighborTile(int tile, int direction)
+namespace {
+
+int WorkOutNeighborTile(int tile, int direction)
 {
-    if (!IsValidTile(tile)) return -1;
     int x2 = 0;
     int row = 0;
     TileToHexCoords(tile, x2, row);
@@ -116,6 +119,21 @@ int GetNeighborTile(int tile, int direction)
     row = ClampRow(row + DirectionDY(direction));
     const int result = HexCoordsToTile(x2, row);
     return IsValidTile(result) ? result : -1;
+}
+
+} // namespace
+
+int GetNeighborTile(int tile, int direction)
+{
+    if (!IsValidTile(tile)) return -1;
+    // Asked for many times a turn: every tile's neighbours are worked out once.
+    static const auto kNeighbors = [] {
+        std::array<std::array<int16_t, kNumDirections>, kNumTiles> table{};
+        for (int t = 0; t < kNumTiles; ++t)
+            for (int d = 0; d < kNumDirections; ++d) table[size_t(t)][size_t(d)] = int16_t(WorkOutNeighborTile(t, d));
+        return table;
+    }();
+    return kNeighbors[size_t(tile)][size_t(NormalDirection(direction))];
 }
 
 int GetDirectionToward(int from, int to)

@@ -637,8 +637,22 @@ void TZone::SpreadDistance(int distance)
         distance = 0;
     }
     if (distance >= fReach) return;
+    // Breadth first: each zone is marked once with its fewest steps (a zone already marked lower stays
+    // and passes nothing on). The queue is kept between calls.
+    static std::vector<TZone*> queue;
+    queue.clear();
     fReach = int16_t(distance);
-    for (size_t i = fNeighbours.size(); i-- > 0;) fNeighbours[i]->SpreadDistance(distance + 1);
+    queue.push_back(this);
+    for (size_t head = 0; head < queue.size(); ++head) {
+        const TZone* zone = queue[head];
+        const int next = zone->fReach + 1;
+        for (size_t i = zone->fNeighbours.size(); i-- > 0;) {
+            TZone* n = zone->fNeighbours[i];
+            if (next >= n->fReach) continue;
+            n->fReach = int16_t(next);
+            queue.push_back(n);
+        }
+    }
 }
 
 // Saved form: name, name pattern, label origin, code, marker tile, number.

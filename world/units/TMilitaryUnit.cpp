@@ -243,7 +243,9 @@ void SettleUnitsAfterCombat()
     if (gMapMgr) gMapMgr->ClearMoveArrows();
     for (TCountry* country : gCountries) {
         if (!country) continue;
-        const std::vector<TMilitaryUnit*> units = country->fUnits;
+        // A freed unit leaves its country's list: walk a copy, kept between turns.
+        static std::vector<TMilitaryUnit*> units;
+        units.assign(country->fUnits.begin(), country->fUnits.end());
         for (TMilitaryUnit* unit : units) {
             if (unit->fStrength > 0 && unit->fLocation != -1) {
                 unit->TickOrder();

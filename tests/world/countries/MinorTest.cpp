@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/RunTimeRandom.h"
 #include "tests/support/GameFixture.h"
@@ -235,6 +236,54 @@ TEST(Minors, GoldFromBoughtLandPaysTheBuyer)
     EXPECT_EQ(game.Power(1).fTreasury - before, 800);
     EXPECT_EQ(m.fLandOutputByPower[22][1], 4);
     EXPECT_EQ(m.fStock[7], 2);
+    gGetResourceOutput = savedOutput;
+}
+
+// The trade round starts every nation with one pass over the map; each ends as its own round start
+// leaves it, and the buyers of land are paid the same.
+TEST(Minors, TheRoundStartOfAllNationsMatchesEachNationsOwn)
+{
+    TGame game;
+    auto savedOutput = gGetResourceOutput;
+    gGetResourceOutput = [](int tile, int slot) { return 1 + (tile + slot) % 3; };
+    for (int nation : {8, 16, 21}) {
+        TileRec& t = gMapMgr->fTiles[size_t(MakeTileIndex(20, 2 + 2 * nation))];
+        t.fResource[0] = 22;
+        t.fLandBuyer = int8_t(nation % kNumGreatPowers);
+        gDiplomacyMgr->fRelation[nation][nation % kNumGreatPowers] = 200;
+    }
+    struct Snapshot {
+        std::vector<MinorCommodityRow> stock, slots, output;
+        std::vector<int32_t> treasury;
+    };
+    auto take = [&](const std::vector<int32_t>& before) {
+        Snapshot s;
+        for (TMinor* m : gMinors) {
+            if (!m) continue;
+            s.stock.push_back(m->fStock);
+            s.slots.push_back(m->fResourceSlots);
+            s.output.push_back(m->fLandOutput);
+        }
+        for (int p = 0; p < kNumGreatPowers; ++p) s.treasury.push_back(game.Power(p).fTreasury - before[size_t(p)]);
+        return s;
+    };
+    auto treasuries = [&] {
+        std::vector<int32_t> t;
+        for (int p = 0; p < kNumGreatPowers; ++p) t.push_back(game.Power(p).fTreasury);
+        return t;
+    };
+    std::vector<int32_t> before = treasuries();
+    for (TMinor* m : gMinors)
+        if (m) m->PrepareTradeTurn();
+    const Snapshot each = take(before);
+    before = treasuries();
+    TMinor::PrepareTradeTurns();
+    const Snapshot all = take(before);
+    EXPECT_EQ(all.stock, each.stock);
+    EXPECT_EQ(all.slots, each.slots);
+    EXPECT_EQ(all.output, each.output);
+    EXPECT_EQ(all.treasury, each.treasury);
+    EXPECT_NE(each.treasury, std::vector<int32_t>(kNumGreatPowers, 0)); // the bought gold was paid for
     gGetResourceOutput = savedOutput;
 }
 
