@@ -16,6 +16,13 @@ static const os::ClassRegistrar sRegisterTIncludeView(TIncludeView::kRuntimeClas
 namespace {
 
 TView* gDrawingOriginView = nullptr;
+
+// The pointer's pass over the views now running, and the info bars' count of texts when it began.
+struct CursorPass {
+    bool fActive = false;
+    uint32_t fTextsGiven = 0;
+};
+CursorPass gCursorPass;
 Point gDrawingOrigin;
 Rect gFocusClip;
 
@@ -524,9 +531,23 @@ bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
     return false;
 }
 
+bool TView::HostAdjustCursor(Point where)
+{
+    gCursorPass = CursorPass{true, gInfoBarTextsGiven};
+    const bool handled = AdjustCursor(where, nullptr);
+    gCursorPass = CursorPass{};
+    return handled;
+}
+
 bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
-    if (fHelpFlag && gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    if (fHelpFlag && gInfoBar) {
+        gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    } else if (gInfoBar && (!gCursorPass.fActive || gCursorPass.fTextsGiven == gInfoBarTextsGiven)) {
+        // The pointer rests on a view without help, and no view on its way gave the bar a text: the text
+        // of a view it has left (or one shown after a click) would otherwise stay.
+        gInfoBar->ClearText();
+    }
     if (fCursorId != -1 && cursorRgn && PtInRgn(LocalToWindowPoint(where), cursorRgn)) return true;
     SetCursor(nullptr); // the standard arrow
     return true;

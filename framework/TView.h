@@ -127,7 +127,8 @@ public:
         return HandleMouseDown(where, event, 0, 0);
     }
     bool HostMouseUp(Point where) override { return HandleMouseUp(where, nullptr, 0, 0); }
-    bool HostAdjustCursor(Point where) override { return AdjustCursor(where, nullptr); }
+    // One pass of the pointer over the views (AdjustCursor from this root).
+    bool HostAdjustCursor(Point where) override;
     void HostKeyEvent(KeyEventRec& key) override { DoKeyEvent(key); }
     void HostDialogKeyEvent(KeyEventRec& key) override;
     void HostSetHostWindow(CHostWindow* host) override { SetHostWindow(host); }

@@ -38,6 +38,7 @@ void RegisterTextWidgetClasses()
 }
 
 TInfoBarText* gInfoBar = nullptr;
+uint32_t gInfoBarTextsGiven = 0;
 COLORREF gDropShadowNumberColor = 0;
 
 namespace {
@@ -182,6 +183,7 @@ void TInfoBarText::Free()
 
 void TInfoBarText::ShowText(const std::string& text)
 {
+    ++gInfoBarTextsGiven;
     fSourceRect = Rect{};
     SetTextNoRedraw(text);
     FitTextToBar();
@@ -190,11 +192,18 @@ void TInfoBarText::ShowText(const std::string& text)
 
 void TInfoBarText::ShowTextFor(const std::string& text, const Rect& source)
 {
+    ++gInfoBarTextsGiven;
     if (source == fSourceRect) return;
     fSourceRect = source;
     SetTextNoRedraw(text);
     FitTextToBar();
     CentreVertically(true);
+}
+
+void TInfoBarText::ClearText()
+{
+    if (fText.empty()) return;
+    ShowText(std::string());
 }
 
 void TInfoBarText::FitTextToBar()
@@ -232,6 +241,7 @@ void TInfoBarText::SetDefaultColors()
 
 void TInfoBarPictureText::ShowText(const std::string& text)
 {
+    ++gInfoBarTextsGiven;
     fSourceRect = Rect{};
     const Rect frame = GetFrame();
     if (fSuperView) fSuperView->InvalidateRect(&frame);
@@ -242,6 +252,7 @@ void TInfoBarPictureText::ShowText(const std::string& text)
 
 void TInfoBarPictureText::ShowTextFor(const std::string& text, const Rect& source)
 {
+    ++gInfoBarTextsGiven;
     if (source == fSourceRect) return;
     fSourceRect = source;
     const Rect frame = GetFrame();

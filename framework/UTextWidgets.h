@@ -123,6 +123,8 @@ public:
     virtual void ShowText(const std::string& text);
     // Replaces the text only when the rectangle differs from the stored one.
     virtual void ShowTextFor(const std::string& text, const Rect& source);
+    // Empties the bar (nothing is redrawn when it is empty already).
+    void ClearText();
     // 12 points right-aligned in the text colour over a shadow, both by colour id.
     virtual void SetColors(int32_t textColorId, int32_t shadowColorId);
     virtual void SetDefaultColors();
@@ -149,5 +151,8 @@ public:
 
 // The info bar of the screen now shown; cleared when that info bar goes.
 extern TInfoBarText* gInfoBar;
+// How many texts the info bars were given (every ShowText and ShowTextFor, a text given again included):
+// a pass of the pointer over the views that leaves it unchanged found no view with a text to show.
+extern uint32_t gInfoBarTextsGiven;
 
 void RegisterTextWidgetClasses();

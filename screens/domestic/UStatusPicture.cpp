@@ -9,6 +9,7 @@
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
+#include "oslayer/GfxText.h"
 #include "oslayer/WindowKeys.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
@@ -51,6 +52,16 @@ FourCC Numbered(const char (&id)[5], int32_t n)
 bool IsPowerThere(int32_t country)
 {
     return country >= 0 && country < kNumGreatPowers && gGreatPowers[country] && IsCountryInPlay(country);
+}
+
+// Whether a line of text in the port's type, its baseline starting at (left, baseline) in the picture,
+// meets the rectangle being repainted (the picture's own co-ordinates).
+bool LineMeetsRect(const Rect& rect, int32_t left, int32_t baseline, int32_t width)
+{
+    const os::Font& font = GetFontForStyle(GetTextStyle());
+    const Rect line{left, baseline - font.Ascent(), left + width, baseline + font.Descent() + 1};
+    Rect common;
+    return SectRect(line, rect, common) != 0;
 }
 
 int32_t Clamp32(int64_t value)
@@ -221,8 +232,13 @@ void TStatusPicture::Draw(const Rect& rect)
     const Rect frame = GetGlobalFrame();
     SetPortTextStyle(0, 14, kTitleColor);
     const std::string title = StatusText(fMode);
-    MoveTo(int16_t(frame.left + kTitleCentre - StringWidth(title) / 2), int16_t(frame.top + kTitleBaseline));
-    DrawString(title);
+    const int32_t titleLeft = kTitleCentre - StringWidth(title) / 2;
+    // A text is drawn only where the repaint reaches it: a repaint of another pane over the picture (the
+    // info bar's) is clipped to that pane and would print the text there cut.
+    if (LineMeetsRect(rect, titleLeft, kTitleBaseline, StringWidth(title))) {
+        MoveTo(int16_t(frame.left + titleLeft), int16_t(frame.top + kTitleBaseline));
+        DrawString(title);
+    }
     int32_t y = kFirstRowY;
     for (int32_t j = 0; j < kStatusRanks; ++j) {
         const int16_t country = fRankCountries[size_t(j)];
@@ -230,8 +246,10 @@ void TStatusPicture::Draw(const Rect& rect)
         SetPortTextStyle(0, 12, kTitleColor);
         std::string name;
         TCountry::GetDisplayName(country < kNumGreatPowers ? gGreatPowers[country] : nullptr, name);
-        MoveTo(int16_t(frame.left + kNameLeft), int16_t(frame.top + y - 8));
-        DrawString(name);
+        if (LineMeetsRect(rect, kNameLeft, y - 8, StringWidth(name))) {
+            MoveTo(int16_t(frame.left + kNameLeft), int16_t(frame.top + y - 8));
+            DrawString(name);
+        }
         const int32_t value = fBarValues[size_t(j)];
         if (value > 0) {
             const Rect bar{frame.left + kBarLeft, frame.top + y + 1, frame.left + kBarLeft + value,

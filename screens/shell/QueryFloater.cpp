@@ -1,6 +1,7 @@
 // The query window.
 #include "screens/shell/QueryFloater.h"
 
+#include "framework/TextFit.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
@@ -23,6 +24,7 @@ constexpr int32_t kNoNewspaperEntry = 6;
 constexpr int32_t kNoDealsYetEntry = 10;
 constexpr int32_t kNoBattleFirstTurnEntry = 31;
 constexpr int32_t kNoBattleEntry = 19;
+constexpr int16_t kSmallestLabelSize = 9;
 
 std::string Entry(int32_t list, int32_t entry)
 {
@@ -64,7 +66,10 @@ void TQueryFloater::PostCreate(int32_t context)
         if (auto* text = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("tex0") + FourCC(i)))) {
             text->SetTextStyle(MakeTextStyle(0, 12, 11116), false);
             if (i == 6) text->SetJustification(1, false);
-            text->SetText(Entry(kListQuery, 2 + i), true);
+            text->SetText(Entry(kListQuery, 2 + i), false);
+            // Each label is one line beside or under its button: a long one is set smaller.
+            ShrinkTextToFit(*text, kSmallestLabelSize);
+            text->ForceRedraw();
         }
 }
 

@@ -7,11 +7,14 @@
 #include <cctype>
 
 #include "framework/ScreenNumbers.h"
+#include "framework/TextFit.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Fs.h"
+#include "oslayer/GfxText.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/GameSetupPicture.h"
@@ -43,6 +46,16 @@ constexpr int32_t kMissingDifficulty = 2;
 constexpr int32_t kListTextColor = 11116;
 constexpr int32_t kListShadowColor = 11114;
 constexpr int16_t kSelectedBarColor = 5;
+constexpr int32_t kListBaseline = 11;
+constexpr int16_t kDescriptionSize = 12;
+constexpr int16_t kSmallestDescriptionSize = 9;
+constexpr int32_t kReadOnHelp = 45;
+constexpr const char* kPageGoesOn = " ...";
+// The description panes: the general description (0) and the power's (1).
+FourCC DescriptionPane(int32_t pane)
+{
+    return pane == 0 ? MakeFourCC("sdes") : MakeFourCC("cdes");
+}
 
 std::string Item(int32_t list, int32_t item)
 {
@@ -185,6 +198,9 @@ void TTextList::Draw(const Rect& rect)
     const COLORREF shadow = ColorIdToColorRef(kListShadowColor);
     SetPortTextStyle(0, 14, kListTextColor);
     if (fRowHeight <= 0 || fRowHeight >= fSize.v) return;
+    // The baseline sits the type's ascent below the row's top, so that the first title's capitals are
+    // not cut by the list's top edge (eleven pixels at the least).
+    const int32_t baseline = std::max<int32_t>(kListBaseline, GetFontForStyle(GetTextStyle()).Ascent());
     int32_t y = 0;
     for (int32_t row = fFirstVisible; row < fCount; ++row) {
         if (row == fSelected) {
@@ -194,10 +210,10 @@ void TTextList::Draw(const Rect& rect)
         const std::string title = Title(row);
         const int32_t x = fSize.h / 2 - StringWidth(title) / 2;
         SetForeColor(shadow);
-        MoveTo(int16_t(x + 1), int16_t(y + 12));
+        MoveTo(int16_t(x + 1), int16_t(y + baseline + 1));
         DrawString(title);
         SetForeColor(text);
-        MoveTo(int16_t(x), int16_t(y + 11));
+        MoveTo(int16_t(x), int16_t(y + baseline));
         DrawString(title);
         y += fRowHeight;
         if (y + fRowHeight >= fSize.v) break;
@@ -244,9 +260,9 @@ void TScenarioChooser::PostCreate(int32_t context)
         more->SetText(Item(kListSetup, 33), false);
         more->SetEnabled(true);
     }
-    for (const FourCC id : {MakeFourCC("sdes"), MakeFourCC("cdes")})
-        if (auto* text = dynamic_cast<TDeluxeText*>(FindSubView(id)))
-            text->SetTextStyleRec(MakeTextStyle(0, 12, 11114), false);
+    for (const int32_t pane : {0, 1})
+        if (auto* text = dynamic_cast<TDeluxeText*>(FindSubView(DescriptionPane(pane))))
+            text->SetTextStyleRec(MakeTextStyle(0, kDescriptionSize, 11114), false);
     fSelectedScenario = -1;
     if (auto* bar = dynamic_cast<TInfoBarText*>(FindSubView(MakeFourCC("curs")))) {
         gInfoBar = bar;
@@ -263,10 +279,46 @@ void TScenarioChooser::PostCreate(int32_t context)
 
 void TScenarioChooser::DescribePower(int32_t power)
 {
-    auto* text = dynamic_cast<TDeluxeText*>(FindSubView(MakeFourCC("cdes")));
+    fPages[1] = DescriptionPages{
+        power >= 0 && power < kNumGreatPowers ? fDescription.fPowers[size_t(power)] : std::string(), 0, 0};
+    ShowDescriptionPage(1);
+}
+
+void TScenarioChooser::ShowDescriptionPage(int32_t pane)
+{
+    auto* text = dynamic_cast<TDeluxeText*>(FindSubView(DescriptionPane(pane)));
     if (!text) return;
-    text->SetText(power >= 0 && power < kNumGreatPowers ? fDescription.fPowers[size_t(power)] : std::string(),
-                  false);
+    DescriptionPages& pages = fPages[size_t(pane)];
+    const std::string rest = pages.fText.substr(std::min(pages.fAt, pages.fText.size()));
+    text->SetText(rest, false);
+    ShrinkTextToFit(*text, kSmallestDescriptionSize, kDescriptionSize);
+    pages.fNext = 0;
+    if (text->GetTextHeight() > text->fSize.v) {
+        // The longest start of the rest that ends at a blank or a line break and fits with the mark of a
+        // page to come; a first word too long for the pane is a page of its own.
+        std::vector<size_t> breaks;
+        for (size_t i = 1; i < rest.size(); ++i)
+            if (rest[i] == ' ' || rest[i] == '\r') breaks.push_back(i);
+        size_t lo = 0, hi = breaks.size();
+        while (lo < hi) {
+            const size_t mid = (lo + hi + 1) / 2;
+            text->SetText(rest.substr(0, breaks[mid - 1]) + kPageGoesOn, false);
+            if (text->GetTextHeight() <= text->fSize.v)
+                lo = mid;
+            else
+                hi = mid - 1;
+        }
+        const size_t cut = lo > 0 ? breaks[lo - 1] : breaks.empty() ? rest.size() : breaks.front();
+        text->SetText(rest.substr(0, cut) + (cut < rest.size() ? kPageGoesOn : ""), false);
+        if (cut < rest.size()) pages.fNext = pages.fAt + cut + 1;
+    }
+    // A text with pages to come answers clicks and says so in the info bar.
+    const bool paged = pages.fNext != 0 || pages.fAt != 0;
+    text->SetActive(paged);
+    if (paged)
+        SetHelpString(kListSetup, kReadOnHelp, text);
+    else
+        text->fHelpFlag = 0;
     text->SetShown(true, false);
     text->ForceRedraw();
 }
@@ -277,11 +329,8 @@ void TScenarioChooser::LoadScenario(int32_t scenario)
     std::vector<uint8_t> bytes;
     ReadDescriptionFile(scenario, bytes);
     fDescription = ParseScenarioDescription(bytes);
-    if (auto* general = dynamic_cast<TDeluxeText*>(FindSubView(MakeFourCC("sdes")))) {
-        general->SetText(fDescription.fGeneral, false);
-        general->SetShown(true, false);
-        general->ForceRedraw();
-    }
+    fPages[0] = DescriptionPages{fDescription.fGeneral, 0, 0};
+    ShowDescriptionPage(0);
     const int32_t first = fDescription.fFirstPower;
     DescribePower(first);
     std::vector<int8_t> owners;
@@ -331,6 +380,16 @@ int32_t TScenarioChooser::DoEvent(int32_t number, TEventHandler* source, TEvent*
                 preview->ForceRedraw();
                 DescribePower(power);
             }
+        }
+        return 0;
+    } else if (id == DescriptionPane(0) || id == DescriptionPane(1)) {
+        // The next page of a long description, after the last the first again.
+        const int32_t pane = id == DescriptionPane(0) ? 0 : 1;
+        DescriptionPages& pages = fPages[size_t(pane)];
+        if (pages.fNext != 0 || pages.fAt != 0) {
+            PlayWidgetSound(kSetupClickSound);
+            pages.fAt = pages.fNext;
+            ShowDescriptionPage(pane);
         }
         return 0;
     } else if (number == 10 && id == MakeFourCC("star")) {

@@ -76,6 +76,14 @@ public:
     ScenarioDescription fDescription; // of the selected scenario
     int16_t fSelectedScenario = -1;
     bool fMapShown = false; // the selected scenario's map could be read
+    // The texts of the general description ('sdes', 0) and the power's ('cdes', 1). A text too long for its
+    // pane at the smallest type shows a page at a time, from fAt; a click on the pane turns the page.
+    struct DescriptionPages {
+        std::string fText;
+        size_t fAt = 0;   // where the page shown starts
+        size_t fNext = 0; // where the next starts; 0 when the page shown ends the text
+    };
+    std::array<DescriptionPages, 2> fPages;
 
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
@@ -88,6 +96,8 @@ public:
 private:
     TMapPreviewView* Preview();
     void DescribePower(int32_t power);
+    // Shows the text of pane 0 or 1 from the page start it holds.
+    void ShowDescriptionPage(int32_t pane);
 };
 
 void RegisterScenarioChooserClasses();

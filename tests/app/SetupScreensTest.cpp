@@ -8,6 +8,7 @@
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/USmallViews.h"
 #include "framework/UViewMgr.h"
@@ -37,7 +38,7 @@ namespace {
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
 constexpr uint64_t kRandomSetupHash = 0xad8a524e92beba56ull;
-constexpr uint64_t kChooserHash = 0xa2f5cc9d3494c8f4ull;
+constexpr uint64_t kChooserHash = 0x2751bfe1d190431cull;
 
 class SetupScreensTest : public ScreenSessionTest {
 protected:
@@ -132,9 +133,13 @@ TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScen
     // started.
     std::vector<uint8_t> info;
     ASSERT_TRUE(os::ReadWholeFile(fGame + "/Scenario/s0.inf", info));
+    // The first one's description is too long for its pane at any type that can be read.
+    std::string longText;
+    for (int w = 0; w < 220; ++w) longText += "word" + std::to_string(w) + " ";
     for (int n = 1; n <= 12; ++n) {
         std::ofstream out(fGame + "/Scenario/s" + std::to_string(n + 20) + ".inf", std::ios::binary);
-        out << "Fixture " << n << "\n#A fixture.#one#two#three#four#five#six#seven#\n1 1 1 1 1 1 1 0\n";
+        out << "Fixture " << n << "\n#" << (n == 1 ? longText : "A fixture.")
+            << "#one#two#three#four#five#six#seven#\n1 1 1 1 1 1 1 0\n";
     }
     ASSERT_TRUE(Start());
     Click("scen");
@@ -160,6 +165,24 @@ TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScen
     EXPECT_EQ(chooser->fSelectedScenario, 21);
     EXPECT_FALSE(Find("star")->fShown);
     EXPECT_EQ(chooser->fPictureId, kScenarioChosenPicture);
+
+    // Its long description shows a page at a time, each whole in the pane; a click turns the page, and
+    // after the last comes the first again.
+    auto* general = dynamic_cast<TDeluxeText*>(Find("sdes"));
+    ASSERT_NE(general, nullptr);
+    std::vector<std::string> pages;
+    for (int click = 0; click < 10 && (pages.empty() || general->fText != pages.front()); ++click) {
+        pages.push_back(general->fText);
+        EXPECT_LE(general->GetTextHeight(), general->fSize.v) << "page " << click;
+        EXPECT_GE(general->fTextStyle.fSize, 9) << "page " << click;
+        Click("sdes");
+    }
+    ASSERT_GE(pages.size(), 2u);
+    EXPECT_EQ(general->fText, pages.front()) << "back to the first page";
+    EXPECT_EQ(pages.front().rfind("word0 word1 ", 0), 0u);
+    EXPECT_TRUE(pages.front().ends_with(" ...")) << pages.front();
+    EXPECT_NE(pages.back().find("word219"), std::string::npos) << "the last page ends the text";
+    EXPECT_FALSE(pages.back().ends_with(" ..."));
 
     // The built-in scenario: its description, its first power marked, and the start.
     ClickAt(Point{(rows.left + rows.right) / 2, rows.top + 8});

@@ -241,6 +241,49 @@ TEST_F(TextWidgetTest, ThePointerOverAViewShowsItsHelpInTheInfoBar)
     Move(120, 110); // no info bar: nothing to show, nothing to crash
 }
 
+// A view that gives the bar its own text while the pointer is over it, as the toolbar's panels do, and has
+// no help text of its own.
+class TTextGivingView : public TView {
+public:
+    bool AdjustCursor(Point where, RgnHandle cursorRgn) override
+    {
+        if (gInfoBar) gInfoBar->ShowText("Given by the view.");
+        return TView::AdjustCursor(where, cursorRgn);
+    }
+};
+
+// The pointer leaving a view with help for one without empties the bar, whether the text came from the
+// view's help or was shown directly (after a click); a view giving the bar a text of its own keeps it.
+TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
+{
+    auto* bar = new TInfoBarText();
+    bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+    gInfoBar = bar;
+    auto* button = Place<TControl>(fRoot, "butn", Rect{100, 100, 160, 124});
+    SetViewHelpText("Press to go on.", button);
+    Place<TControl>(fRoot, "plai", Rect{200, 100, 260, 124});
+    Place<TTextGivingView>(fRoot, "givr", Rect{300, 100, 360, 124});
+    struct Step {
+        const char* fWhat;
+        Point fTo;
+        const char* fDirect; // shown directly before the move, or null
+        const char* fShown;
+    };
+    const Step kSteps[] = {
+        {"over the button", {120, 110}, nullptr, "Press to go on."},
+        {"onto the plain view", {220, 110}, nullptr, ""},
+        {"a text after a click, then onto the plain view", {230, 110}, "Textile Mill: click the site to build", ""},
+        {"onto the view that gives its own", {320, 110}, nullptr, "Given by the view."},
+        {"back over the button", {130, 110}, nullptr, "Press to go on."},
+    };
+    for (const Step& step : kSteps) {
+        if (step.fDirect) bar->ShowText(step.fDirect);
+        Move(step.fTo.h, step.fTo.v);
+        EXPECT_EQ(bar->GetText(), step.fShown) << step.fWhat;
+    }
+    bar->Free();
+}
+
 TEST_F(TextWidgetTest, AnInfoBarOverAPictureHasThePictureRepaintedBehindTheNewText)
 {
     auto* bar = new TInfoBarPictureText();
