@@ -189,8 +189,9 @@ void TTreatiesView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(32);
+    // The lower row's captions stand a few pixels below their buttons, clear of them.
     static constexpr std::array<Point, 7> kAt = {
-        {{131, 417}, {131, 468}, {324, 417}, {275, 468}, {382, 468}, {491, 468}, {443, 417}}};
+        {{131, 417}, {131, 471}, {324, 417}, {275, 471}, {382, 471}, {491, 471}, {443, 417}}};
     for (int32_t k = 0; k < 7; ++k) Caption(DipText(kListDiplomacyScreen, 6 + k), kAt[size_t(k)], 10, 1, 1);
 }
 
@@ -292,8 +293,9 @@ void TTradePanelView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(42);
+    // The figures under the short buttons stand clear of them; those above the tall ones as they were.
     static constexpr std::array<Point, 6> kAt = {
-        {{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}}};
+        {{82, 442}, {131, 388}, {182, 442}, {234, 388}, {285, 442}, {332, 388}}};
     for (int32_t k = 0; k < 6; ++k) Caption(DipText(kListDiplomacyScreen, 43 + k), kAt[size_t(k)], 12);
     // Each centred under its buttons: the subsidies, the embargo, the empire embargo.
     static constexpr std::array<Point, 3> kCentred = {{{213, 462}, {405, 462}, {510, 462}}};
