@@ -26,6 +26,7 @@ constexpr Rgba kPanel{34, 26, 20, 255}; // the panels' dark well
 constexpr Rgba kGilt{236, 200, 120, 255};
 constexpr Rgba kGiltDark{150, 110, 50, 255};
 constexpr Rgba kSeal{160, 36, 28, 255};
+constexpr Rgba kLabelPaper{236, 226, 200, 255}; // the labels the key's names are written on
 
 // The tabs' click zones in the picture's own coordinates (the template's zones less the picture's place).
 struct TabPlace {
@@ -167,9 +168,14 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
     };
     switch (key) {
     case 0: {
-        // The names stand at (44 or 153, 19 + 25 n) in boxes 25 high; "Minor nations" from (153, 108).
+        // The names stand at (44 or 153, 19 + 25 n) in boxes 25 high, each on a paper label (the key view
+        // writes them in dark ink); "Minor nations" from (153, 108).
         constexpr std::array<std::pair<int32_t, int32_t>, 7> kNames = {
             {{44, 19}, {44, 44}, {44, 68}, {44, 93}, {153, 19}, {153, 44}, {153, 68}}};
+        for (const auto& [x, y] : kNames) {
+            FillRectangle(img, x - 2, y, x + 70, y + 17, kLabelPaper);
+            FrameRectangle(img, x - 2, y, x + 70, y + 17, kGiltDark);
+        }
         for (int32_t p = 0; p < 7; ++p) {
             std::string why;
             const std::optional<RgbaImage> fill = Make("fill " + std::to_string(p), 600, 352, &why);
@@ -208,10 +214,11 @@ RgbaImage ArtBook::MapKey(int key, int32_t width, int32_t height)
         break;
     }
     case 3:
-        // The nation's goods are drawn at (111 + 32 k, 36); the signs by Subsidy, Embargo and Empire embargo.
+        // The nation's goods are drawn at (111 + 32 k, 36); the signs by Subsidy, Embargo and Empire embargo
+        // (the right column's captions start at x 166).
         ScreenElement(img, "well 111 36 128 24");
         icon(80, 14, 63);
-        icon(176, 126, 63);
+        icon(176, 148, 63);
         icon(192, 14, 91);
         break;
     default:

@@ -189,8 +189,9 @@ void TTreatiesView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(32);
+    // The lower row's captions stand a few pixels below their buttons, clear of them.
     static constexpr std::array<Point, 7> kAt = {
-        {{131, 417}, {131, 468}, {324, 417}, {275, 468}, {382, 468}, {491, 468}, {443, 417}}};
+        {{131, 417}, {131, 471}, {324, 417}, {275, 471}, {382, 471}, {491, 471}, {443, 417}}};
     for (int32_t k = 0; k < 7; ++k) Caption(DipText(kListDiplomacyScreen, 6 + k), kAt[size_t(k)], 10, 1, 1);
 }
 
@@ -230,14 +231,12 @@ void TGrantsView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(33);
-    static constexpr std::array<std::pair<int32_t, Point>, 7> kCaptions = {{{34, {200, 367}},
-                                                                            {35, {333, 384}},
-                                                                            {36, {497, 384}},
-                                                                            {38, {94, 469}},
-                                                                            {39, {232, 469}},
-                                                                            {40, {371, 469}},
-                                                                            {41, {503, 469}}}};
-    for (const auto& [item, at] : kCaptions) Caption(DipText(kListDiplomacyScreen, item), at, 12);
+    Caption(DipText(kListDiplomacyScreen, 34), Point{200, 367}, 12);
+    // Centred: "Once" and "Every turn" under the legend's two groups of signs, each amount under its
+    // pair of buttons (once, every turn).
+    static constexpr std::array<std::pair<int32_t, Point>, 6> kCentred = {
+        {{35, {422, 384}}, {36, {488, 384}}, {38, {114, 470}}, {39, {251, 470}}, {40, {388, 470}}, {41, {524, 470}}}};
+    for (const auto& [item, at] : kCentred) Caption(DipText(kListDiplomacyScreen, item), at, 12, 1);
     const int32_t local = DiplomacyLocalPower();
     const TGreatPower* power = local >= 0 && local < kDipMapGreatPowers ? gGreatPowers[local] : nullptr;
     std::string money;
@@ -294,10 +293,12 @@ void TTradePanelView::Draw(const Rect& rect)
 {
     (void)rect;
     Title(42);
+    // The figures under the short buttons stand clear of them; those above the tall ones as they were.
     static constexpr std::array<Point, 6> kAt = {
-        {{82, 439}, {131, 388}, {182, 439}, {234, 388}, {285, 439}, {332, 388}}};
+        {{82, 442}, {131, 388}, {182, 442}, {234, 388}, {285, 442}, {332, 388}}};
     for (int32_t k = 0; k < 6; ++k) Caption(DipText(kListDiplomacyScreen, 43 + k), kAt[size_t(k)], 12);
-    static constexpr std::array<Point, 3> kCentred = {{{213, 462}, {437, 462}, {530, 462}}};
+    // Each centred under its buttons: the subsidies, the embargo, the empire embargo.
+    static constexpr std::array<Point, 3> kCentred = {{{213, 462}, {405, 462}, {510, 462}}};
     for (int32_t k = 0; k < 3; ++k)
         Caption(DipText(kListDiplomacyScreen, 49 + k), kCentred[size_t(k)], 12, 1);
 }
@@ -649,9 +650,10 @@ void TMapKey::Draw(const Rect& rect)
     case 2: {
         at(DipText(kListDiplomacyScreen, 18), Point{339, 408}, 12);
         inside(DipText(kListDiplomacyScreen, 19), Point{32, 76});
-        inside(DipText(kListDiplomacyScreen, 20), Point{144, 76});
+        // The right column stands clear of "Empire embargo" on the left.
+        inside(DipText(kListDiplomacyScreen, 20), Point{166, 76});
         inside(DipText(kListDiplomacyScreen, 21), Point{32, 104});
-        inside(DipText(kListDiplomacyScreen, 96), Point{144, 104});
+        inside(DipText(kListDiplomacyScreen, 96), Point{166, 104});
         at(Format(DipText(kListDiplomacyScreen, 17), {name}), Point{445, 370}, 12, 1);
         const TCountry* country = CountryAt(s);
         if (info && country && !IsConqueredStatus(country->fStatus))

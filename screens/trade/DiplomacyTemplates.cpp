@@ -66,8 +66,10 @@ ViewTemplate DiplomacyScreen()
             Radio("ovr4", 6, 44, 25, 25, 5102),
             Radio("ovr1", 6, 69, 25, 25, 5104),
             Panel("TGrantsView", "gran", 800),
-            Pane(3, "TPicture", "pict", kNoIdentifier, 306, 3, 135, 15, true, false).Event(10).Picture(5030),
-            Cluster(3, "TCluster", "docs", 6, 45, 510, 60),
+            // The legend of the grant signs stands right of the caption "Grants to other nations", and the
+            // grant buttons leave room under them for their amounts.
+            Pane(3, "TPicture", "pict", kNoIdentifier, 330, 3, 135, 15, true, false).Event(10).Picture(5030),
+            Cluster(3, "TCluster", "docs", 6, 39, 510, 60),
             Radio("doc7", 462, 8, 42, 55, 5033),
             Radio("doc6", 418, 8, 42, 55, 5031),
             Radio("doc5", 326, 8, 42, 55, 5033),
@@ -93,8 +95,9 @@ ViewTemplate DiplomacyScreen()
             Radio("trad", 158, 29, 43, 60, 5041),
             Radio("trae", 209, 18, 43, 50, 5043),
             Radio("traf", 260, 29, 43, 60, 5045),
-            Radio("trag", 358, 33, 43, 44, 5047),
-            Radio("link", 451, 33, 52, 44, 5049),
+            // The two embargoes stand far enough apart for their captions to fit side by side.
+            Radio("trag", 321, 33, 43, 44, 5047),
+            Radio("link", 421, 33, 52, 44, 5049),
             Panel("TOffersPanelView", "offr", 800),
             Cluster(3, "TCluster", "shee", 8, 7, 502, 108),
             Pane(4, "TDeluxeText", "tevw", Id("prop"), 113, 12, 291, 92, true, false).Flags(1, 0),

@@ -48,6 +48,12 @@ int32_t StockOf(int32_t commodity)
     return gGreatPowers[size_t(power)]->GetStock(commodity);
 }
 
+bool Meets(const Rect& a, const Rect& b)
+{
+    Rect common;
+    return SectRect(a, b, common) != 0;
+}
+
 } // namespace
 
 void TTradeScreenPicture::Draw(const Rect& rect)
@@ -67,12 +73,17 @@ void TTradeScreenPicture::Draw(const Rect& rect)
         }
         const int32_t l = row->fLocation.h;
         const int32_t t = row->fLocation.v;
+        // The figures stand within their row, so redrawing one row never touches its neighbour's, and their
+        // boxes reach left to the order signs: a price runs to "$32,767", a stock to five digits. A box
+        // outside the part being redrawn is left alone.
+        const Rect stockBox{l + 246, t, l + 300, t + 14};
+        const Rect priceBox{l + 180, t, l + 238, t + 14};
         const int32_t stock = StockOf(i);
-        TextBox(stock == 0 ? std::string("--") : std::to_string(stock), Rect{l + 282, t - 2, l + 300, t + 12},
-                -1);
+        if (Meets(stockBox, rect))
+            TextBox(stock == 0 ? std::string("--") : std::to_string(stock), stockBox, -1);
         std::string price;
         FormatMoney(gTradeMgr ? gTradeMgr->GetPrice(i) : 0, price);
-        TextBox(price, Rect{l + 200, t - 2, l + 238, t + 12}, -1);
+        if (Meets(priceBox, rect)) TextBox(price, priceBox, -1);
     }
     SetForeColor(os::MakeRGB(0, 0, 0));
 }

@@ -10,12 +10,15 @@
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
+#include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
+#include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
+#include "platform/QuickDraw.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyMapView.h"
 #include "screens/trade/DiplomacyPanels.h"
@@ -28,6 +31,8 @@
 #include "world/turn/TSimMgr.h"
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 #include <functional>
 #include <memory>
 
@@ -275,6 +280,82 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
         if (sdl.empty()) return std::string("no frame under SDL");
         return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
     });
+}
+
+// The captions a panel writes, in frame pixels: each line's letters from its top to its baseline.
+struct DrawnCaption {
+    os::IntRect fInk;
+    std::string fText;
+};
+std::vector<DrawnCaption>* gCaptions = nullptr;
+const TView* gCaptionsOf = nullptr; // the panel whose own captions are recorded
+
+void RecordCaption(const os::TextDrawn& text)
+{
+    if (!gCaptions || !text.fLine || !text.fFont || GetFocusedView() != gCaptionsOf) return;
+    const os::IntRect ink{text.fBox.left, text.fBox.top, text.fBox.right, text.fBox.top + text.fFont->Ascent()};
+    gCaptions->push_back({ink, std::string(text.fText)});
+}
+
+// Two pixels of slack on every side: a line's ascent reaches above its capitals, and neighbours may touch.
+constexpr int32_t kSlack = 2;
+
+bool Overlap(const os::IntRect& a, const os::IntRect& b)
+{
+    return a.left + kSlack < b.right && b.left + kSlack < a.right && a.top + kSlack < b.bottom &&
+           b.top + kSlack < a.bottom;
+}
+
+void CollectButtons(TView* view, std::vector<os::IntRect>& out)
+{
+    if (!view->fShown) return;
+    if (view->fEnabled && dynamic_cast<TRadioPictureButton*>(view)) {
+        const Rect r = view->GetGlobalFrame();
+        out.push_back({r.left, r.top, r.right, r.bottom});
+    }
+    for (TView* sub : view->fSubViews) CollectButtons(sub, out);
+}
+
+// Each panel's captions stand inside the panel, clear of its buttons and of one another (a caption's shadow,
+// the same text a pixel away, aside).
+TEST_F(DiplomacyScreenTest, ThePanelsCaptionsStandClearOfTheirButtonsAndOfOneAnother)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    for (const char* tab : {"trtt", "grat", "trat"}) {
+        TView* zone = map->FindSubView(PaneId(tab));
+        ASSERT_NE(zone, nullptr) << tab;
+        map->HandleEvent(20, zone, nullptr);
+        TView* panel = map->fPanels[size_t(map->fCurrentPanel)];
+        ASSERT_NE(panel, nullptr) << tab;
+        std::vector<DrawnCaption> captions;
+        gCaptions = &captions;
+        gCaptionsOf = panel;
+        const os::TextDrawObserver before = os::SetTextDrawObserver(&RecordCaption);
+        panel->ForceRedraw();
+        Run(50);
+        os::SetTextDrawObserver(before);
+        gCaptions = nullptr;
+        ASSERT_FALSE(captions.empty()) << tab;
+        const Rect p = panel->GetGlobalFrame();
+        std::vector<os::IntRect> buttons;
+        CollectButtons(panel, buttons);
+        for (size_t i = 0; i < captions.size(); ++i) {
+            const auto& [ink, text] = captions[i];
+            EXPECT_TRUE(ink.left + kSlack >= p.left && ink.right <= p.right + kSlack && ink.top + kSlack >= p.top &&
+                        ink.bottom <= p.bottom + kSlack)
+                << tab << ": \"" << text << "\" leaves the panel";
+            for (const os::IntRect& button : buttons)
+                EXPECT_FALSE(Overlap(ink, button)) << tab << ": \"" << text << "\" lies under a button";
+            for (size_t j = 0; j < i; ++j) {
+                const bool shadow = captions[j].fText == text && std::abs(captions[j].fInk.left - ink.left) <= 1 &&
+                                    std::abs(captions[j].fInk.top - ink.top) <= 1;
+                EXPECT_TRUE(shadow || !Overlap(ink, captions[j].fInk))
+                    << tab << ": \"" << text << "\" over \"" << captions[j].fText << "\"";
+            }
+        }
+    }
 }
 
 // The council's vote on the running game: provinces of the first candidate vote at steps 1-3, of the second

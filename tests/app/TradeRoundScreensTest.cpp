@@ -47,9 +47,9 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
-constexpr uint64_t kWaitingDeskHash = 0x3582800135becd58ull;
+constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
-constexpr uint64_t kOfferDeskHash = 0x4ede408dba5e702cull;
+constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
 constexpr uint64_t kDealBookHash = 0xe0a844926478d4cfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;

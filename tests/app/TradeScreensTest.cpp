@@ -36,8 +36,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x699cb39b92c454afull;
-constexpr uint64_t kBoardWithOilFrameHash = 0xa7162b04ff0191a7ull;
+constexpr uint64_t kBoardFrameHash = 0x104eec1ee656ae0bull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xa520208363b57f23ull;
 constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -116,6 +117,7 @@ public:
             KeepFrame(visit.fScreen, "");
             fAudited.insert(visit.fScreen);
             Tabs(visit);
+            PanelTabs(visit);
         }
         gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
         Settle(400);
@@ -342,6 +344,31 @@ private:
             }
             fAudit.AuditNow(visit.fScreen, Settle);
             KeepFrame(visit.fScreen, ("-" + tab.substr(1, 4)).c_str());
+        }
+    }
+
+    // The screen's panels that only a click zone over a tab picture brings up (the diplomacy screen's
+    // panels wait below the screen until chosen): each zone pressed in turn and the screen audited again,
+    // the last zone bringing back the first panel.
+    void PanelTabs(const ScreenVisit& visit)
+    {
+        static const std::map<int32_t, std::vector<FourCC>> kZones = {
+            {kScreenDiplomacy,
+             {MakeFourCC("trtt"), MakeFourCC("grat"), MakeFourCC("trat"), MakeFourCC("cout"), MakeFourCC("inft")}}};
+        const auto zones = kZones.find(visit.fScreen);
+        if (zones == kZones.end()) return;
+        for (size_t i = 0; i < zones->second.size(); ++i) {
+            TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+            TView* zone = main ? main->FindSubView(zones->second[i]) : nullptr;
+            if (!zone || gViewMgr->fCurrentScreen != visit.fScreen) return;
+            const os::IntRect r = FrameRectOfView(zone);
+            os::headless::QueueMouseDown(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(30);
+            os::headless::QueueMouseUp(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(400);
+            if (i + 1 == zones->second.size()) break; // the first panel again, audited already
+            fAudit.AuditNow(visit.fScreen, Settle);
+            KeepFrame(visit.fScreen, ("-" + tools::PaneName(zone).substr(1, 4)).c_str());
         }
     }
 
