@@ -3,7 +3,9 @@
 // the sea zones' fleet markers)
 // and provinces (but the computer players' figure, which only the host computes), the countries' capitals
 // and names, the slots, the countries' trade policies, the diplomacy's synchronised values and its council
-// tables, the game's name and identifier, and the turn.
+// tables, the game's name and identifier, the turn, every great power's stocks, the money of the powers
+// the host plays (a client reckons its own power's money alone), the military units, the civilians and the
+// navies.
 // The saved-game bytes differ between machines by design (each records its own power, the player kinds as
 // it sees them and its own random generator), so they cannot serve.
 #pragma once

@@ -713,6 +713,10 @@ void TMultiplayerMgr::SyncPhase()
         UpdateSlotNames(-1);
         break;
     case kPhWaitingToEndTurn: {
+        // What each power's player did on the map (goods used, workers trained, ships built) reaches every
+        // machine now, not only at the city phase: the turn's trade and the military phases read it.
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (gSimMgr && gSimMgr->IsCountryActive(p)) SendCountryState(p, kDestAll);
         NetMessage m = MakeNetMessage(kMsgPolicyTables);
         for (int p = 0; p < kNumGreatPowers; ++p) {
             const TGreatPower* power = PowerAt(p);

@@ -1,9 +1,12 @@
 // Network play from the command line, each machine its own process on the loop-back: a host and a client
 // play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
 // the client comes back to its former great power for one more turn, again to the same state; a host's
-// scenario game is made alike on the client. The switches' parsing refuses what does not belong together.
+// scenario game is made alike on the client; three machines hold the same state at every turn's end of a whole
+// game, and the two left go on alike when one is killed. The switches' parsing refuses what does not belong
+// together.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -193,6 +196,24 @@ protected:
         fs::create_directories(fSecondDir);
     }
 
+    // A client that played on to the end holds the host's last state; one whose power lost (a player who
+    // only ends turns can be ruined or conquered) leaves with the host's word. Either way every turn's end it
+    // reported, `atLeast` of them or more, is the host's.
+    static void ExpectFollowed(Machine& client, const std::string& last, const Machine& host,
+                               const std::string& hostLast, size_t atLeast)
+    {
+        if (last.size() >= 5 && last.substr(last.size() - 5) == " lost") {
+            EXPECT_GE(client.fTurns.size(), atLeast) << last;
+            ASSERT_LE(client.fTurns.size(), host.fTurns.size()) << last;
+            for (size_t i = 0; i < client.fTurns.size(); ++i) EXPECT_EQ(client.fTurns[i], host.fTurns[i]);
+        } else {
+            EXPECT_EQ(Field(last, "turns"), Field(hostLast, "turns")) << last;
+            EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest"));
+            EXPECT_EQ(client.fTurns, host.fTurns);
+        }
+        EXPECT_EQ(client.Exit(), 0);
+    }
+
     void PlayInStep(std::vector<std::string> hostArgs, size_t turns, size_t killAfter = 0)
     {
         hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir, "--players", "3", "--turns", std::to_string(turns)});
@@ -208,31 +229,31 @@ protected:
             EXPECT_EQ(second.Exit(), -1);
         }
         const std::string hostLast = host.Final();
-        const std::string firstLast = first.Final();
         EXPECT_EQ(Field(hostLast, "turns"), std::to_string(turns)) << hostLast;
-        EXPECT_EQ(Field(firstLast, "turns"), std::to_string(turns)) << firstLast;
-        EXPECT_EQ(Field(firstLast, "digest"), Field(hostLast, "digest"));
+        ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
         // Every turn's end, equal on every machine still playing.
         // (The turn the game opens with is reported with the next one.)
         EXPECT_GE(host.fTurns.size() + 1, turns);
-        EXPECT_EQ(first.fTurns, host.fTurns);
+        // Most of the game in step, whatever becomes of the clients' powers.
+        const size_t atLeast = std::max(killAfter + 1, turns / 2);
+        ExpectFollowed(first, first.Final(), host, hostLast, atLeast);
         if (killAfter == 0) {
-            const std::string secondLast = second.Final();
-            EXPECT_EQ(Field(secondLast, "digest"), Field(hostLast, "digest"));
-            EXPECT_EQ(second.fTurns, host.fTurns);
-            EXPECT_EQ(second.Exit(), 0);
+            ExpectFollowed(second, second.Final(), host, hostLast, atLeast);
         } else {
             ASSERT_GE(second.fTurns.size(), killAfter);
             for (size_t i = 0; i < killAfter; ++i) EXPECT_EQ(second.fTurns[i], host.fTurns[i]);
         }
         EXPECT_EQ(host.Exit(), 0);
-        EXPECT_EQ(first.Exit(), 0);
     }
 };
 
-// Off for now: in a 61-turn game the clients still part from the host at a few turns (40 and 51 in the last
-// measurement), and the next turn brings them back.
-TEST_F(ThreeMachinesTest, DISABLED_ARandomWorldAndAScenarioStayInStepEveryTurn)
+// A whole game of three machines, on a random world and on a scenario: every turn's end alike everywhere.
+// The clients' players only end turns, so in the scenario their powers are usually ruined after fifty turns
+// or so; the host plays on with the computer in their place.
+// (Its own suite, so that it runs beside the shorter one.)
+class ThreeMachinesWholeGameTest : public ThreeMachinesTest {};
+
+TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 {
     for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
         fs::create_directories(fs::path(dir) / "Scenario");

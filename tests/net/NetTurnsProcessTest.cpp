@@ -3,9 +3,11 @@
 // absent players, the four computer powers played on the host. Every machine ends its last turn with the
 // same shared state (the world's tiles and provinces, the diplomacy and the council, the policies, the
 // slots and the turn). A client that sends crafted messages is refused message by message and the game
-// goes on to the same state. Every wait is bounded; a child that fails leaves with a code.
+// goes on to the same state; the goods a client's player uses on the map are alike everywhere at the turn's
+// end. Every wait is bounded; a child that fails leaves with a code.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -24,6 +26,7 @@
 #include "net/TNetMgr.h"
 #include "support/ChildProcess.h"
 #include "support/LoungeGathering.h"
+#include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -123,6 +126,17 @@ std::vector<NetMessage> HostileMessages()
 
 int HostileMessageCount() { return int(HostileMessages().size()); }
 
+void UseOneGood()
+{
+    TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
+    if (!power) return;
+    for (int c = 0; c < kNumCommodities; ++c)
+        if (power->GetStock(c) > 0) {
+            power->SetStock(c, power->GetStock(c) - 1);
+            return;
+        }
+}
+
 // Straight to the session, past the transport's own check of what it sends.
 void SendHostileMessages()
 {
@@ -164,12 +178,15 @@ struct TurnMachine {
     }
     // Runs the turns; the shared state's digest, or empty when the game stopped early. With a phase given
     // the process kills itself the first time it has run that phase, as a machine whose power goes off.
-    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1)
+    // With `useGoods` the person uses one unit of a good the power holds on the map of every turn, as a
+    // player who trains a worker or builds does.
+    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false)
     {
         AutoPlayResult result;
         AutoPlayOptions options;
-        options.fAfterStep = [dieAfter, hostileAfter, sent = false](int32_t phase) mutable {
+        options.fAfterStep = [dieAfter, hostileAfter, useGoods, sent = false](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
+            if (useGoods && phase == kPhStartMap) UseOneGood();
             if (phase == hostileAfter && !sent) {
                 sent = true;
                 SendHostileMessages();
@@ -186,11 +203,11 @@ struct TurnMachine {
     }
 };
 
-int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter)
+int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter, bool useGoods)
 {
     TurnMachine machine;
     if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
-    const std::string digest = machine.Play(dieAfter, hostileAfter);
+    const std::string digest = machine.Play(dieAfter, hostileAfter, useGoods);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
     PumpUntil([] { return false; }, 1500ms);
@@ -198,13 +215,15 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
 }
 
 // The host and two clients play the turns; with `dieAfter` the second client kills itself after that phase
-// of the first turn; with `hostileAfter` it sends the crafted messages after that phase of the first turn.
+// of the first turn; with `hostileAfter` it sends the crafted messages after that phase of the first turn;
+// with `useGoods` the first client's person uses goods on the map of every turn.
 // Returns through gtest's checks; every machine still playing ends with one digest.
-void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1)
+void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false)
 {
     TwoClients clients;
     ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
-        return RunClient(i + 1, addressFd, resultFd, i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1);
+        return RunClient(i + 1, addressFd, resultFd, i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1,
+                         i == 0 && useGoods);
     }));
     const pid_t* children = clients.fPid;
 
@@ -250,6 +269,13 @@ TEST(NetTurnsProcesses, AMachineLostInAPhaseGoesToTheComputerAndTheGameGoesOn)
 TEST(NetTurnsProcesses, AHostileClientIsRefusedAndTheGameGoesOnToTheSameState)
 {
     PlayThreeMachines(-1, kPhEverybodyDoCivilians);
+}
+
+// The goods a client's player uses on the map reach the other client before the turn's end is compared,
+// not only with the city phase after it.
+TEST(NetTurnsProcesses, WhatAPlayerUsesOnTheMapIsTheSameOnEveryMachineAtTheTurnsEnd)
+{
+    PlayThreeMachines(-1, -1, true);
 }
 
 } // namespace
