@@ -177,6 +177,8 @@ void TMultiplayerMgr::ResetSlots()
     fPlayerMask = 0;
     ForgetQueues();
     for (auto& asked : fAskedQuestions) asked.clear();
+    fSeatSecrets.fill(0);
+    fShownSecrets.clear();
 }
 
 void TMultiplayerMgr::ForgetQueues()
@@ -206,15 +208,6 @@ int TMultiplayerMgr::SlotOfPlayer(uint32_t playerId) const
     for (int s = kNumSlots - 1; s >= 0; --s)
         if (fPlayerIds[size_t(s)] == playerId) return s;
     return -1;
-}
-
-bool TMultiplayerMgr::IsSeatHolder(int slot, uint32_t playerId) const
-{
-    if (slot < 0 || slot >= kNumSlots || !fPlayerNameOf) return false;
-    const std::string name = fPlayerNameOf(playerId);
-    const std::string& kept = fSlotNames[size_t(slot)];
-    // The session keeps a name of at most 31 characters.
-    return !name.empty() && name == kept.substr(0, std::min<size_t>(kept.size(), os::kSessMaxNameBytes));
 }
 
 int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId()); }
@@ -421,6 +414,7 @@ NetworkGameRecord TMultiplayerMgr::MakeRecord() const
     record.fGameName = fGameName;
     record.fGameId = fGameIdentifier;
     record.fSpareByte = fSpareByte;
+    record.fSeatSecrets = fSeatSecrets;
     return record;
 }
 
@@ -448,6 +442,8 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fSlotDisplayNames[size_t(slot)] = record.fSlotDisplayNames[size_t(slot)];
     }
     fPlayerName = record.fPlayerName;
+    fSeatSecrets = record.fSeatSecrets;
+    fShownSecrets.clear();
     SetGameIdentifier(record.fGameId);
     fSpareByte = record.fSpareByte;
     fPlayerMask = 0;
@@ -461,7 +457,12 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fPlayerIds[size_t(local)] = GetOwnPlayerId();
         fOwnSlot = int8_t(local);
     }
-    if (Role() == kRoleClient && gSimMgr) SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+    if (Role() == kRoleClient && gSimMgr) {
+        // The seat's secret first: the host gives the seat back only to the machine that shows it.
+        if (local >= 0 && local < kNumSlots && fSeatSecrets[size_t(local)] != 0)
+            SendGameControl(os::MakeFourCC("seat"), int32_t(fSeatSecrets[size_t(local)]), kDestHost);
+        SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+    }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
     if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
     fSessionState = kSessionGoing;
