@@ -63,6 +63,9 @@ std::string NetworkNote(int entry, const std::string& argument)
     return text;
 }
 
+// The bytes one pump takes from the transport before it returns to the game.
+constexpr size_t kMaxPumpedBytes = size_t(4) << 20;
+
 bool IsHeldPhaseResult(uint32_t type)
 {
     switch (type) {
@@ -550,10 +553,14 @@ void TMultiplayerMgr::PumpMessages()
             DispatchMessage(m);
         }
     }
-    // A message whose handling opens a modal window pauses the rest until the window has closed.
-    while (fPumpEnabled && !PumpPaused()) {
+    // A message whose handling opens a modal window pauses the rest until the window has closed. One call
+    // takes a bounded share of bytes: a peer that sends faster than they are handled never keeps the
+    // machine inside the pump (the rest waits in the transport's bounded queue for the next call).
+    size_t taken = 0;
+    while (fPumpEnabled && !PumpPaused() && taken < kMaxPumpedBytes) {
         std::optional<NetMessage> m = NextMessage();
         if (!m) break;
+        taken += m->Bytes().size();
         if (fPhaseCode == -1 && IsHeldPhaseResult(m->Type())) {
             HoldPhaseResult(std::move(*m));
             continue;
