@@ -118,6 +118,7 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
         size_t heldMost = 0;
         int dropped = 0;
         int seatedCount = 0;
+        int remaining = kFlooders;
         bool seated = false;
         while (std::chrono::steady_clock::now() - start < kLongest) {
             std::vector<os::SessionPlayer> players;
@@ -131,13 +132,14 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
                     if (++seatedCount == kFlooders) seated = true;
                 }
             }
+            remaining = int(players.size());
             mp.PumpMessages();
             heldMost = std::max(heldMost, mp.fHeldBytes);
             if (seated && players.empty()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        // A dropped player's seat is left (kPlayerGone) and the computer plays its power.
-        for (int i = 1; i <= kFlooders; ++i) dropped += seated && mp.fPlayerIds[size_t(i)] == kPlayerGone ? 1 : 0;
+        // A flooder leaves only when the host closed its link (or after the longest run).
+        if (seated) dropped = kFlooders - remaining;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (int i = 0; i < kFlooders; ++i) {
             kill(children[i], SIGKILL);
