@@ -97,8 +97,13 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
         gDirectPlay.fListenAddress = "127.0.0.1:0";
         gNetProviders.clear();
         gNetMgr->NetFillProtocolList(nullptr);
-        gNetMgr->NetOpenProvider(0, 0, "flood");
-        gNetMgr->NetHostSession("flood", "Host", "");
+        int tcp = -1;
+        for (size_t i = 0; i < gNetProviders.size(); ++i)
+            if (gNetProviders[i].fGuid == os::kSessProviderTcp) tcp = int(i);
+        if (!gNetMgr->NetOpenProvider(tcp, 0, "flood") || !gNetMgr->NetHostSession("flood", "Host", "")) {
+            state.SkipWithError("the host's session did not open");
+            break;
+        }
         gSimMgr->fNetworkRole = kRoleHost;
         Rendezvous r;
         r.instance = gDirectPlay.fSessionDesc.instance;
@@ -112,23 +117,29 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
         const auto start = std::chrono::steady_clock::now();
         size_t heldMost = 0;
         int dropped = 0;
+        int seatedCount = 0;
+        int remaining = kFlooders;
         bool seated = false;
         while (std::chrono::steady_clock::now() - start < kLongest) {
             std::vector<os::SessionPlayer> players;
             gDirectPlay.fInterface->EnumPlayers(true, players);
-            // Each flooder gets the seat it floods in.
-            for (const os::SessionPlayer& p : players)
-                for (int i = 1; i <= kFlooders; ++i)
-                    if (p.name == "Flood" + std::to_string(i) && mp.fPlayerIds[size_t(i)] == 0 && !seated) {
-                        mp.fPlayerIds[size_t(i)] = p.id;
-                        if (i == kFlooders) seated = true;
-                    }
+            // Each flooder gets the seat it floods in (its name says which).
+            for (const os::SessionPlayer& p : players) {
+                if (p.id == gDirectPlay.fOwnPlayerId || p.name.rfind("Flood", 0) != 0 || p.name.size() != 6) continue;
+                const int i = p.name[5] - '0';
+                if (i >= 1 && i <= kFlooders && mp.fPlayerIds[size_t(i)] != p.id && !seated) {
+                    mp.fPlayerIds[size_t(i)] = p.id;
+                    if (++seatedCount == kFlooders) seated = true;
+                }
+            }
+            remaining = int(players.size());
             mp.PumpMessages();
             heldMost = std::max(heldMost, mp.fHeldBytes);
             if (seated && players.empty()) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
-        for (int i = 1; i <= kFlooders; ++i) dropped += mp.fPlayerIds[size_t(i)] == 0 ? 1 : 0;
+        // A flooder leaves only when the host closed its link (or after the longest run).
+        if (seated) dropped = kFlooders - remaining;
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         for (int i = 0; i < kFlooders; ++i) {
             kill(children[i], SIGKILL);
@@ -136,12 +147,15 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
             close(pipes[i][0]);
             close(pipes[i][1]);
         }
+        const int32_t refused = mp.fRefusedMessages;
         gNetMgr->NetCloseSession();
         gMultiplayerMgr->Free();
         state.counters["rss_before_MB"] = before;
         state.counters["peak_rss_MB"] = PeakResidentMB();
         state.counters["held_MB_most"] = double(heldMost) / kMegabyte;
+        state.counters["flooders_seated"] = seatedCount;
         state.counters["flooders_dropped"] = dropped;
+        state.counters["refused"] = refused;
         state.counters["seconds"] = seconds;
     }
     RemoveNavy();

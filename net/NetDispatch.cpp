@@ -81,9 +81,14 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         for (int held = 0; held < kNumSlots; ++held)
             if (fPlayerIds[size_t(held)] == id) {
                 SetSlot(held, 0, "", "");
+                fSeatSecrets[size_t(held)] = 0;
                 SendSlotRecord(held, 0, "", "", kDestAllAndLocal);
             }
-        if (s != -1) SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
+        if (s != -1) {
+            // A new player in the seat: a new secret, drawn when the seat's record comes back here.
+            fSeatSecrets[size_t(s)] = 0;
+            SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
+        }
         break;
     }
     case kMsgSlotRecord: {
@@ -96,6 +101,13 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         const std::string shown = m.GetText(netf::kSlotRecordShownName);
         SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
         if (id != 0 && id == own) fOwnSlot = int8_t(s);
+        // The host: the seat's player alone hears the seat's secret; an empty seat has none.
+        if (host && s >= 0 && s < kNumSlots) {
+            if (id == 0)
+                fSeatSecrets[size_t(s)] = 0;
+            else
+                SendSeatSecret(s, id);
+        }
         if (id != 0)
             fSlotStatus[size_t(s)] = fSessionState == kSessionGoing && localPower >= 0 ? kSlotBusy : kSlotReady;
         break;
@@ -417,6 +429,7 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         const bool holder = held == m.From() || (held == kPlayerGone && IsSeatHolder(s, m.From()));
         const bool remote = power && holder && (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
         if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
+            std::erase_if(fShownSecrets, [&m](const auto& shown) { return shown.first == m.From(); });
             SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
             // Everybody else hears who is back.
             std::string back = SessionNotice(10);
@@ -429,8 +442,13 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             refusal.Set(netf::kControlKind, MakeFourCC("foff"));
             refusal.Set(netf::kControlValue, 41);
             refusal.SetTo(m.From());
+            const bool guessed = s < kNumSlots && ShowedWrongSecret(s, m.From());
             if (gNetMgr) gNetMgr->NetSend(refusal, false);
+            // A machine that showed a wrong secret was guessing: it leaves the session.
+            if (guessed && gNetMgr) gNetMgr->NetDropPeer(m.From());
         }
+    } else if (kind == MakeFourCC("seat")) {
+        TakeSeatSecret(m, host);
     } else if (kind == MakeFourCC("name")) {
         UpdateSlotNames(value);
     } else if (kind == MakeFourCC("lose")) {

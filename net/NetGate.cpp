@@ -14,6 +14,9 @@ namespace {
 
 using os::MakeFourCC;
 
+// A machine without a seat may ask for its seat back ('repo') and show the seat's secret first ('seat').
+bool IsSeatControl(uint32_t kind) { return kind == MakeFourCC("repo") || kind == MakeFourCC("seat"); }
+
 enum class Origin { kHost, kClientToHost, kEither };
 
 Origin OriginOf(uint32_t type)
@@ -200,7 +203,7 @@ bool BoundToSender(const NetMessage& m, int slot)
     if (slot < 0) return m.Type() == kMsgAskGameInfo || m.Type() == kMsgClaimSlot ||
                          (m.Type() == kMsgText && m.Get(netf::kTextSenderSlot) == -1) ||
                          (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == -13) ||
-                         (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("repo"));
+                         (m.Type() == kMsgGameControl && IsSeatControl(uint32_t(m.Get(netf::kControlKind))));
     const bool stamped = m.Type() != kMsgDiplomacyDelta;
     if (stamped && m.SenderSlot() != slot && m.Type() != kMsgAskGameInfo && m.Type() != kMsgClaimSlot &&
         m.Type() != kMsgSlotRecord && m.Type() != kMsgGameControl)
@@ -222,6 +225,7 @@ bool BoundToSender(const NetMessage& m, int slot)
     case kMsgGameControl: {
         const uint32_t kind = uint32_t(m.Get(netf::kControlKind));
         if (kind == MakeFourCC("repo")) return (m.Get(netf::kControlValue) & 7) == slot;
+        if (kind == MakeFourCC("seat")) return true; // a secret: it only ever answers a seat's own
         if (kind == MakeFourCC("lose") || kind == MakeFourCC("abdi")) return m.Get(netf::kControlValue) == slot;
         return false;
     }
@@ -283,7 +287,7 @@ NetGateVerdict CheckIncomingMessage(const NetMessage& m, const NetSenderView& se
             return NetGateVerdict::kWrongRole;
         if (m.Type() == kMsgGameControl) {
             const uint32_t kind = uint32_t(m.Get(netf::kControlKind));
-            if (kind != MakeFourCC("repo") && kind != MakeFourCC("lose") && kind != MakeFourCC("abdi"))
+            if (!IsSeatControl(kind) && kind != MakeFourCC("lose") && kind != MakeFourCC("abdi"))
                 return NetGateVerdict::kWrongRole;
         }
     }

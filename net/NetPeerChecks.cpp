@@ -162,11 +162,9 @@ bool CityStateAllowed(const NetMessage& state, int power)
     return newGrants <= available;
 }
 
-bool UnitOrdersAllowed(int country)
+bool UnitOrdersAllowed(std::span<TMilitaryUnit* const> units)
 {
-    const TCountry* c = country >= 0 && country < kNumCountries ? gCountries[size_t(country)] : nullptr;
-    if (!c) return true;
-    for (const TMilitaryUnit* unit : c->fUnits) {
+    for (const TMilitaryUnit* unit : units) {
         if (unit->fOrder < kOrderIdle || unit->fOrder > kOrderDone) return false;
         if (unit->fOrder == kOrderMove ? !MarchAllowed(*unit) : (unit->fTarget != -1 && !IsProvince(unit->fTarget)))
             return false;
@@ -183,11 +181,9 @@ bool RailAllowed(const TCivUnit& unit)
     return std::find(std::begin(around), std::end(around), unit.fTarget) != std::end(around);
 }
 
-bool CivilianOrdersAllowed(int power)
+bool CivilianOrdersAllowed(std::span<TCivUnit* const> units)
 {
-    const TGreatPower* p = PowerAt(power);
-    if (!p) return true;
-    for (const TCivUnit* unit : p->fCivilians) {
+    for (const TCivUnit* unit : units) {
         if (!IsCivilianOrder(unit->fOrder) || (unit->fTarget != -1 && !IsTile(unit->fTarget))) return false;
         if (unit->fOrder == kCivBuildRail && !RailAllowed(*unit)) return false;
     }

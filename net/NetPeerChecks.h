@@ -6,8 +6,11 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 class NetMessage;
+class TCivUnit;
+class TMilitaryUnit;
 struct NetSenderView;
 
 // A question a host's proxy put to its player's machine; only an answer to it is taken.
@@ -28,11 +31,11 @@ bool DealAnswersWaitingOffer(const NetMessage& deal, int power);
 // from the host's copy is one the diplomacy screen allows, the new grants are affordable, and each bid is
 // a purchase (-1) or a sale of at most the stock the message carries.
 bool CityStateAllowed(const NetMessage& state, int power);
-// After a client's units or civilians were read: each order is one the power's screens give, its target
-// a place that exists, and a march goes to a neighbouring province, to the power's own land (by rail) or
-// from a port (by sea).
-bool UnitOrdersAllowed(int country);
-bool CivilianOrdersAllowed(int power);
+// A client's units or civilians as read from its message, before they replace the power's own: each order
+// is one the power's screens give, its target a place that exists, and a march goes to a neighbouring
+// province, to the power's own land (by rail) or from a port (by sea).
+bool UnitOrdersAllowed(std::span<TMilitaryUnit* const> units);
+bool CivilianOrdersAllowed(std::span<TCivUnit* const> units);
 
 // A grant the diplomacy screen offers: one of its amounts, once or renewed every turn.
 bool IsGrantOnOffer(int grant);

@@ -1,8 +1,10 @@
 // Writing and reading the stream messages.
 #include "net/NetStreams.h"
 
+#include <array>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "military/UArmyMgr.h"
@@ -67,6 +69,45 @@ void Restore(std::vector<uint8_t> block, const std::function<void(TStream&)>& re
     gReadVersion = version;
 }
 
+// Units read from a message before any of them reaches the game: each stands in no owner's list, only in
+// its location's chain; whatever is still held here when the reading is given up is taken off the map and
+// freed, so a refused message leaves the game as it was.
+template <class Unit>
+class StagedUnits {
+public:
+    StagedUnits() = default;
+    ~StagedUnits()
+    {
+        for (Unit* unit : fUnits) unit->Free();
+    }
+    StagedUnits(const StagedUnits&) = delete;
+    StagedUnits& operator=(const StagedUnits&) = delete;
+
+    // Reads a count and that many units, each owned by `owner`; false at the first fault.
+    bool Read(TStream& s, int owner)
+    {
+        const int16_t n = s.ReadShort();
+        if (s.Failed() || n < 0 || n > kMaxStreamObjects) return false;
+        for (int i = 0; i < n; ++i) {
+            auto* unit = new Unit;
+            fUnits.push_back(unit);
+            unit->Read(s);
+            if (s.Failed() || unit->fOwner != owner) return false;
+        }
+        return true;
+    }
+    std::span<Unit* const> Units() const { return fUnits; }
+    // The units leave this hold for `owner`'s list, in the order they were read.
+    void JoinOwner(TCountry& owner)
+    {
+        for (Unit* unit : fUnits) unit->JoinOwnerForReading(&owner);
+        fUnits.clear();
+    }
+
+private:
+    std::vector<Unit*> fUnits;
+};
+
 void FreeMilitaryUnits(TCountry& c)
 {
     std::vector<TMilitaryUnit*> units;
@@ -77,83 +118,56 @@ void FreeMilitaryUnits(TCountry& c)
     }
 }
 
-// Reads a count and that many military units of country c into c's list.
-bool ReadUnitsOf(TStream& s, int c)
-{
-    TCountry* country = c >= 0 && c < kNumCountries ? gCountries[c] : nullptr;
-    if (country) FreeMilitaryUnits(*country);
-    const int16_t n = s.ReadShort();
-    if (s.Failed() || n < 0 || n > kMaxStreamObjects || (!country && n != 0)) return false;
-    for (int i = 0; i < n; ++i) {
-        auto* unit = new TMilitaryUnit;
-        unit->Init(0, -1, country, 0);
-        unit->Read(s);
-        if (s.Failed() || unit->fOwner != c) return false;
-    }
-    return true;
-}
-
-bool ReadCiviliansOf(TStream& s, int p)
-{
-    TGreatPower* power = PowerAt(p);
-    if (power) power->FreeCivilians();
-    const int16_t n = s.ReadShort();
-    if (s.Failed() || n < 0 || n > kMaxStreamObjects || (!power && n != 0)) return false;
-    for (int i = 0; i < n; ++i) {
-        auto* unit = new TCivUnit;
-        unit->Init(0, -1, power);
-        unit->Read(s);
-        if (s.Failed() || unit->fOwner != p) return false;
-    }
-    return true;
-}
-
+// A units message replaces one country's units: the whole content is read and checked before the
+// country's own units are touched.
 bool ReadUnitsMessage(const NetMessage& m, int filter)
 {
     if (m.Bytes().size() < kStreamMsgHeaderBytes + 1) return false;
     const int c = int(m.U8At(kStreamMsgHeaderBytes)) - 'a';
     if (c < 0 || c >= kNumCountries || (filter != -1 && c != filter)) return false;
-    const std::vector<uint8_t> before = Snapshot([c](TStream& s) { WriteUnitsStream(s, c); });
+    TCountry* country = gCountries[size_t(c)];
     ContentReader r(m);
     r.stream.ReadChar();
-    bool ok = ReadUnitsOf(r.stream, c);
-    ok = ok && !r.stream.Failed() && r.Left() == 1 && r.stream.ReadChar() == '.';
+    StagedUnits<TMilitaryUnit> read;
+    if (!read.Read(r.stream, c) || r.Left() != 1 || r.stream.ReadChar() != '.' || r.stream.Failed()) return false;
+    if (!country) return read.Units().empty();
     // A client's units carry only the orders its army screen gives.
-    ok = ok && (filter == -1 || UnitOrdersAllowed(c));
-    if (!ok) Restore(before, [c](TStream& s) {
-        s.ReadChar();
-        ReadUnitsOf(s, c);
-    });
-    return ok;
+    if (filter != -1 && !UnitOrdersAllowed(read.Units())) return false;
+    FreeMilitaryUnits(*country);
+    read.JoinOwner(*country);
+    KeepUnitSerialsAhead(); // the serials are the sender's: this machine's next one stays above them
+    return true;
 }
 
 bool ReadCiviliansMessage(const NetMessage& m, int filter)
 {
-    const std::vector<uint8_t> before = Snapshot([](TStream& s) { WriteCiviliansStream(s, -1); });
     ContentReader r(m);
-    bool ok = true;
-    for (int p = 0; p < kNumGreatPowers && ok; ++p) {
-        if (filter == -1 || p == filter) {
-            ok = ReadCiviliansOf(r.stream, p);
-        } else {
-            // Another power's part of a client's stream must be empty: a client speaks for its own only.
-            ok = r.stream.ReadShort() == 0 && !r.stream.Failed();
-        }
+    std::array<StagedUnits<TCivUnit>, kNumGreatPowers> read;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        // Another power's part of a client's stream must be empty: a client speaks for its own only.
+        if (!read[size_t(p)].Read(r.stream, p)) return false;
+        const bool ownPart = filter == -1 || p == filter;
+        if (!read[size_t(p)].Units().empty() && (!ownPart || !PowerAt(p))) return false;
     }
-    ok = ok && !r.stream.Failed() && r.Left() == 0;
+    if (r.stream.Failed() || r.Left() != 0) return false;
     // A client's civilians carry only the orders its civilians' screen gives.
-    ok = ok && (filter == -1 || CivilianOrdersAllowed(filter));
-    if (!ok) Restore(before, [](TStream& s) {
-        for (int p = 0; p < kNumGreatPowers; ++p) ReadCiviliansOf(s, p);
-    });
+    if (filter != -1 && (filter < 0 || filter >= kNumGreatPowers || !CivilianOrdersAllowed(read[size_t(filter)].Units())))
+        return false;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        TGreatPower* power = PowerAt(p);
+        if (!power || (filter != -1 && p != filter)) continue;
+        power->FreeCivilians();
+        read[size_t(p)].JoinOwner(*power);
+    }
+    KeepUnitSerialsAhead();
     // On the host: the rails a client's engineers began are under construction on the host's map too (and
     // so on every machine's).
-    if (ok && filter != -1 && gMapMgr && gMapMgr->IsAllocated())
+    if (filter != -1 && gMapMgr && gMapMgr->IsAllocated())
         if (const TGreatPower* power = PowerAt(filter))
             for (const TCivUnit* unit : power->fCivilians)
                 if (unit->fOrder == kCivBuildRail && IsValidTile(unit->fLocation) && IsValidTile(unit->fTarget))
                     gMapMgr->AddRailUnderConstruction(unit->fLocation, unit->fTarget);
-    return ok;
+    return true;
 }
 
 int CountShipsOf(int owner)
@@ -236,11 +250,16 @@ bool ReadTaggedEvent(const NetMessage& m)
     if (r.stream.Failed()) return false;
     if (tag == os::MakeFourCC("army")) {
         if (!gArmyMgr) return false;
-        const std::vector<uint8_t> before = Snapshot([](TStream& s) { gArmyMgr->Write(s); });
-        gArmyMgr->Read(r.stream);
-        const bool ok = !r.stream.Failed() && r.Left() == 0;
-        if (!ok) Restore(before, [](TStream& s) { gArmyMgr->Read(s); });
-        return ok;
+        // The reports are read into a scratch manager first; only a whole, clean read reaches the game's.
+        {
+            std::unique_ptr<TArmyMgr, void (*)(TArmyMgr*)> scratch(new TArmyMgr, [](TArmyMgr* a) { TObject::Free(a); });
+            scratch->Read(r.stream);
+            if (r.stream.Failed() || r.Left() != 0) return false;
+        }
+        ContentReader again(m);
+        again.stream.ReadLong();
+        gArmyMgr->Read(again.stream);
+        return !again.stream.Failed();
     }
     if (tag == kStarTag) return ReadTurnStartEvent(r);
     if (tag == kTownTag) return ReadTown(r);

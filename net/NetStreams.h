@@ -1,7 +1,8 @@
 // The stream messages (types 46-50): navies, military units, civilian units, tagged events and the trade
 // market written with the objects' own Write, and read back with bounds over exactly the bytes that
-// arrived. A message that reads short, leaves bytes over, or carries a bad value is refused whole: the
-// state it would have replaced is put back as it was.
+// arrived. A message that reads short, leaves bytes over, or carries a bad value is refused whole and
+// changes nothing: units, civilians, the army's reports, the market and a town are read into objects of
+// their own and checked before they replace the game's; the navy is put back from a copy.
 #pragma once
 
 #include "net/NetMsg.h"

@@ -63,6 +63,9 @@ std::string NetworkNote(int entry, const std::string& argument)
     return text;
 }
 
+// The bytes one pump takes from the transport before it returns to the game.
+constexpr size_t kMaxPumpedBytes = size_t(4) << 20;
+
 bool IsHeldPhaseResult(uint32_t type)
 {
     switch (type) {
@@ -177,6 +180,8 @@ void TMultiplayerMgr::ResetSlots()
     fPlayerMask = 0;
     ForgetQueues();
     for (auto& asked : fAskedQuestions) asked.clear();
+    fSeatSecrets.fill(0);
+    fShownSecrets.clear();
 }
 
 void TMultiplayerMgr::ForgetQueues()
@@ -206,15 +211,6 @@ int TMultiplayerMgr::SlotOfPlayer(uint32_t playerId) const
     for (int s = kNumSlots - 1; s >= 0; --s)
         if (fPlayerIds[size_t(s)] == playerId) return s;
     return -1;
-}
-
-bool TMultiplayerMgr::IsSeatHolder(int slot, uint32_t playerId) const
-{
-    if (slot < 0 || slot >= kNumSlots || !fPlayerNameOf) return false;
-    const std::string name = fPlayerNameOf(playerId);
-    const std::string& kept = fSlotNames[size_t(slot)];
-    // The session keeps a name of at most 31 characters.
-    return !name.empty() && name == kept.substr(0, std::min<size_t>(kept.size(), os::kSessMaxNameBytes));
 }
 
 int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId()); }
@@ -421,6 +417,7 @@ NetworkGameRecord TMultiplayerMgr::MakeRecord() const
     record.fGameName = fGameName;
     record.fGameId = fGameIdentifier;
     record.fSpareByte = fSpareByte;
+    record.fSeatSecrets = fSeatSecrets;
     return record;
 }
 
@@ -448,6 +445,8 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fSlotDisplayNames[size_t(slot)] = record.fSlotDisplayNames[size_t(slot)];
     }
     fPlayerName = record.fPlayerName;
+    fSeatSecrets = record.fSeatSecrets;
+    fShownSecrets.clear();
     SetGameIdentifier(record.fGameId);
     fSpareByte = record.fSpareByte;
     fPlayerMask = 0;
@@ -461,7 +460,12 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fPlayerIds[size_t(local)] = GetOwnPlayerId();
         fOwnSlot = int8_t(local);
     }
-    if (Role() == kRoleClient && gSimMgr) SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+    if (Role() == kRoleClient && gSimMgr) {
+        // The seat's secret first: the host gives the seat back only to the machine that shows it.
+        if (local >= 0 && local < kNumSlots && fSeatSecrets[size_t(local)] != 0)
+            SendGameControl(os::MakeFourCC("seat"), int32_t(fSeatSecrets[size_t(local)]), kDestHost);
+        SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
+    }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
     if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
     fSessionState = kSessionGoing;
@@ -549,10 +553,14 @@ void TMultiplayerMgr::PumpMessages()
             DispatchMessage(m);
         }
     }
-    // A message whose handling opens a modal window pauses the rest until the window has closed.
-    while (fPumpEnabled && !PumpPaused()) {
+    // A message whose handling opens a modal window pauses the rest until the window has closed. One call
+    // takes a bounded share of bytes: a peer that sends faster than they are handled never keeps the
+    // machine inside the pump (the rest waits in the transport's bounded queue for the next call).
+    size_t taken = 0;
+    while (fPumpEnabled && !PumpPaused() && taken < kMaxPumpedBytes) {
         std::optional<NetMessage> m = NextMessage();
         if (!m) break;
+        taken += m->Bytes().size();
         if (fPhaseCode == -1 && IsHeldPhaseResult(m->Type())) {
             HoldPhaseResult(std::move(*m));
             continue;

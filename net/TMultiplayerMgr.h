@@ -98,6 +98,10 @@ public:
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
+    // The seats' secrets. The host draws one when a player takes a seat and tells that player alone
+    // ('seat'); a player's machine keeps its own seat's, and each keeps them in its saved game. In a
+    // restored game a seat goes back only to the machine that shows its secret. 0 none.
+    std::array<uint32_t, kNumSlots> fSeatSecrets{};
     // The questions this host's proxies put to each player's machine and that wait for their answer.
     std::array<std::deque<AskedQuestion>, kNumSlots> fAskedQuestions;
     // What the application does when the session is lost for good: a running game goes on alone (true),
@@ -188,12 +192,22 @@ public:
     bool IsNetworkGameRunning() const;
     // The slot a player id holds, -1 none.
     int SlotOfPlayer(uint32_t playerId) const;
-    // Whether a player is the one who held a seat left empty (a restored game's): the session knows the
-    // player by the name the seat keeps.
+    // Whether a player is the one who held a seat left empty (a restored game's): the machine showed the
+    // seat's secret, or, for a seat without one (a game saved before seats had secrets), the session knows
+    // the player by the name the seat keeps.
     bool IsSeatHolder(int slot, uint32_t playerId) const;
 
 private:
     bool fWasPaused = false;
+    // The host: the secret each machine without a seat showed ('seat'), kept until it asks for its seat
+    // back; bounded, the oldest gives way.
+    std::deque<std::pair<uint32_t, uint32_t>> fShownSecrets; // player id, secret
+    // The host: the seat's secret goes to its player alone.
+    void SendSeatSecret(int slot, uint32_t playerId);
+    // A 'seat' message: on the host a machine shows the secret it kept, on a client the host gives it.
+    void TakeSeatSecret(const NetMessage& m, bool host);
+    // The host: a machine that asked for a seat back showed a secret, and it was not that seat's.
+    bool ShowedWrongSecret(int slot, uint32_t playerId) const;
     // Who sent a message, as the transport knows it.
     NetSenderView ViewOfSender(const NetMessage& m) const;
     // Keeps a phase result until the phase is set; a message past the bounds is refused and its sender,

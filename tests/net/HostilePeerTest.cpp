@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
+#include "world/savedgame/USavedGame.h"
 
 namespace {
 
@@ -361,6 +363,53 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
     }
 }
 
+// A stream message from the host that is cut short or damaged inside its content is refused on a client,
+// and the game stays as it was: the whole content is read and checked before anything of the game's is
+// replaced (once, a units message cut inside its count put the units back with new serial numbers).
+TEST_F(HostilePeerTest, ADamagedStreamFromTheHostChangesNothing)
+{
+    for (int kind : {0, 2}) (new TMilitaryUnit)->Init(kind, 1, gCountries[0], 0);
+    (new TCivUnit)->Init(kCivEngineer, gGreatPowers[0]->fCapitalTile, gGreatPowers[0]);
+    const auto content = [](uint32_t type) {
+        std::vector<uint8_t> block;
+        THandleStream s;
+        s.Init(&block, 1024);
+        if (type == kMsgUnitsStream)
+            WriteUnitsStream(s, 0);
+        else
+            WriteCiviliansStream(s, -1);
+        block.resize(size_t(s.GetPosition()));
+        return block;
+    };
+    using Bytes = std::vector<uint8_t>;
+    struct Row {
+        const char* name;
+        uint32_t type;
+        std::function<void(Bytes&)> damage;
+    };
+    const std::vector<Row> table = {
+        {"units cut inside their count", kMsgUnitsStream, [](Bytes& b) { b = {b[0], b[1], 0xFF, 0x7F}; }},
+        {"units cut inside the second unit", kMsgUnitsStream, [](Bytes& b) { b.resize(b.size() - 10); }},
+        {"units of another country", kMsgUnitsStream, [](Bytes& b) { b[0] = 'b'; }},
+        {"units with a byte over", kMsgUnitsStream, [](Bytes& b) { b.push_back('.'); }},
+        {"civilians cut inside a unit", kMsgCiviliansStream, [](Bytes& b) { b.resize(b.size() - 3); }},
+        {"civilians with a count of -1", kMsgCiviliansStream, [](Bytes& b) { b[0] = b[1] = 0xFF; }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        Bytes bytes = content(row.type);
+        row.damage(bytes);
+        const NetMessage m = Stream(row.type, kHostId, 0, [&bytes](TStream& s) {
+            s.WriteBytes(bytes.data(), int32_t(bytes.size()));
+        });
+        const os::Sha256Digest before = gametest::NetGameDigest();
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        EXPECT_FALSE(ReadStreamMessage(m, -1, true));
+        EXPECT_EQ(gametest::NetGameDigest(), before);
+        EXPECT_TRUE(MakeSavedGameBytes() == saved);
+    }
+}
+
 TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
@@ -403,31 +452,86 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
     EXPECT_EQ(mp.fRefusedMessages, refused);
 }
 
+// A restored game's seat goes back to the machine that shows the secret its player was given: not to one
+// that shows none or a wrong one, though it takes the player's name; a wrong secret costs the guesser its
+// place in the session.
 TEST_F(HostilePeerTest, ARestoredSeatGoesBackToItsPlayer)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
+    constexpr uint32_t kSecret = 0x5EA7C0DEu;
+    constexpr uint32_t kIdaAgain = 301; // Ida's machine, with a new id in the new session
     mp.fPlayerIds[1] = kPlayerGone;
-    gNetLoopback.clear();
-    // A stranger's claim first: refused, the seat stays empty for its player.
-    NetMessage stranger = From(kMsgGameControl, kStranger, -1);
-    stranger.Set(netf::kControlKind, MakeFourCC("repo"));
-    stranger.Set(netf::kControlValue, 1 + 8 * 3);
-    EXPECT_TRUE(mp.DispatchMessage(stranger));
-    EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone);
-    // Its player comes back (with a new id in the new session) and gets it.
+    mp.fSeatSecrets[1] = kSecret;
+    mp.fPlayerNameOf = [](uint32_t) { return std::string("Ida"); }; // everybody says it is Ida
+    const auto control = [](uint32_t from, uint32_t kind, uint32_t value) {
+        NetMessage m = From(kMsgGameControl, from, -1);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, int32_t(value));
+        return m;
+    };
+    struct Row {
+        const char* name;
+        uint32_t from;
+        uint32_t shown; // 0 shows no secret
+        bool seated;
+    };
+    for (const Row& row : {Row{"a stranger with the player's name and no secret", kStranger, 0, false},
+                           Row{"a stranger with a guessed secret", kStranger + 1, kSecret + 1, false},
+                           Row{"the player's machine with the seat's secret", kIdaAgain, kSecret, true}}) {
+        SCOPED_TRACE(row.name);
+        gNetLoopback.clear();
+        if (row.shown != 0) {
+            EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("seat"), row.shown)));
+        }
+        EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("repo"), 1 + 8 * 3)));
+        bool seated = false;
+        for (const std::vector<uint8_t>& bytes : gNetLoopback) {
+            const NetMessage m(bytes);
+            if (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == 1)
+                seated = uint32_t(m.Get(netf::kSlotRecordPlayer)) == row.from;
+        }
+        EXPECT_EQ(seated, row.seated);
+        EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone); // (the record takes effect once it comes back here)
+        EXPECT_EQ(mp.fSeatSecrets[1], kSecret);
+    }
+}
+
+// A player's machine keeps the secret the host gave its seat, in its own copy of the saved game too, and
+// knows no other seat's.
+TEST_F(HostilePeerTest, APlayersMachineKeepsItsSeatsSecret)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 1;
+    gDirectPlay.fOwnPlayerId = kClientA;
+    mp.fOwnSlot = 1;
+    NetMessage seat = From(kMsgGameControl, kHostId, 0);
+    seat.Set(netf::kControlKind, MakeFourCC("seat"));
+    seat.Set(netf::kControlValue, int32_t(0x0BADF00Du));
+    ASSERT_TRUE(mp.DispatchMessage(seat));
+    std::array<uint32_t, kNumSlots> want{};
+    want[1] = 0x0BADF00Du;
+    EXPECT_EQ(mp.MakeRecord().fSeatSecrets, want);
+    // Another machine than the host cannot set it.
+    seat.SetFrom(kClientB);
+    seat.Stamp(2);
+    seat.Set(netf::kControlValue, 5);
+    mp.DispatchMessage(seat);
+    EXPECT_EQ(mp.fSeatSecrets, want);
+}
+
+// A seat of a game saved before seats had secrets goes back by the name it keeps, as it always did.
+TEST_F(HostilePeerTest, ASeatWithoutASecretGoesBackByName)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone;
+    mp.fSeatSecrets[1] = 0;
     constexpr uint32_t kIdaAgain = 301;
     mp.fPlayerNameOf = [](uint32_t id) { return std::string(id == kIdaAgain ? "Ida" : "Eve"); };
-    NetMessage back = From(kMsgGameControl, kIdaAgain, -1);
-    back.Set(netf::kControlKind, MakeFourCC("repo"));
-    back.Set(netf::kControlValue, 1 + 8 * 3);
-    EXPECT_TRUE(mp.DispatchMessage(back));
-    bool record = false;
-    for (const std::vector<uint8_t>& bytes : gNetLoopback) {
-        const NetMessage m(bytes);
-        if (m.Type() == kMsgSlotRecord)
-            record = m.Get(netf::kSlotRecordSlot) == 1 && uint32_t(m.Get(netf::kSlotRecordPlayer)) == kIdaAgain;
-    }
-    EXPECT_TRUE(record);
+    EXPECT_TRUE(mp.IsSeatHolder(1, kIdaAgain));
+    EXPECT_FALSE(mp.IsSeatHolder(1, kStranger));
+    mp.fSeatSecrets[1] = 77;
+    EXPECT_FALSE(mp.IsSeatHolder(1, kIdaAgain));
 }
 
 // --- Over a session: this machine hosts, two machines join ---------------------------------------------
@@ -530,6 +634,41 @@ TEST_F(HostilePeerSessionTest, TheGamesInformationGoesToTheAskerAlone)
     EXPECT_EQ(std::count(bea.begin(), bea.end(), kMsgGameInfo), 0);
     EXPECT_EQ(std::count(bea.begin(), bea.end(), kMsgSlotRecord), 0);
     EXPECT_EQ(gametest::NetGameDigest(), before);
+}
+
+// A player who takes a seat hears the seat's secret, and nobody else does.
+TEST_F(HostilePeerSessionTest, ASeatsSecretGoesToItsPlayerAlone)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionInit; // the lounge
+    NetMessage claim = MakeNetMessage(kMsgClaimSlot);
+    claim.Set(netf::kClaimSlot, 4);
+    claim.SetText(netf::kClaimTypedName, "Eve");
+    claim.SetText(netf::kClaimConfirmedName, "Eve");
+    Send(fEve, claim, -1);
+    const auto secretsOf = [](Peer& peer) {
+        std::vector<uint32_t> secrets;
+        for (int i = 0; i < 200; ++i) {
+            gMultiplayerMgr->PumpMessages();
+            uint32_t from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (peer.session->Receive(from, to, bytes) == os::kSessOk) {
+                if (from == 0 || bytes.size() < kNetMsgHeaderBytes) continue;
+                const NetMessage m(bytes);
+                if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("seat"))
+                    secrets.push_back(uint32_t(m.Get(netf::kControlValue)));
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        return secrets;
+    };
+    const std::vector<uint32_t> eve = secretsOf(fEve);
+    const std::vector<uint32_t> bea = secretsOf(fBea);
+    EXPECT_EQ(mp.fPlayerIds[4], fEve.id);
+    ASSERT_EQ(eve.size(), 1u);
+    EXPECT_NE(eve[0], 0u);
+    EXPECT_EQ(eve[0], mp.fSeatSecrets[4]);
+    EXPECT_TRUE(bea.empty());
 }
 
 // Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:

@@ -17,9 +17,10 @@ void NetworkGameRecord::Write(TStream& s) const
     s.WriteString(fGameName.substr(0, size_t(kNetworkRecordNameLength)));
     s.WriteLong(int32_t(fGameId));
     s.WriteChar(int8_t(fSpareByte));
+    for (const uint32_t secret : fSeatSecrets) s.WriteLong(int32_t(secret));
 }
 
-bool NetworkGameRecord::Read(TStream& s)
+bool NetworkGameRecord::Read(TStream& s, int32_t version)
 {
     for (int slot = 0; slot < kNetworkRecordSlots; ++slot) {
         fPlayerIds[size_t(slot)] = uint32_t(s.ReadLong());
@@ -30,5 +31,8 @@ bool NetworkGameRecord::Read(TStream& s)
     s.ReadBoundedString(fGameName, kNetworkRecordNameLength);
     fGameId = uint32_t(s.ReadLong());
     fSpareByte = s.ReadChar();
+    fSeatSecrets.fill(0);
+    if (version >= kVersionSeatSecrets)
+        for (uint32_t& secret : fSeatSecrets) secret = uint32_t(s.ReadLong());
     return !s.Failed();
 }

@@ -1,11 +1,14 @@
 // The multiplayer manager's record inside a saved network game: who held each of the seven slots, their
-// names, the local player's name, the game's name and identifier. The simulation manager's record carries
+// names, the local player's name, the game's name and identifier, and the seats' secrets (the host's file
+// holds every seat's, a player's own copy only its own seat's). The simulation manager's record carries
 // it right after the network role, only when the writer's role was not single play.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string>
+
+#include "world/savedgame/ReadVersion.h"
 
 class TStream;
 
@@ -20,10 +23,13 @@ struct NetworkGameRecord {
     std::string fGameName; // kept in the file; the running session keeps its own name
     uint32_t fGameId = 0;
     uint8_t fSpareByte = 0;
+    // The secret the host gave each seat's player; only its holder can take the seat back. 0 none.
+    std::array<uint32_t, kNetworkRecordSlots> fSeatSecrets{};
 
     void Write(TStream& s) const;
-    // False, with the stream failed, for a record cut short or holding a name that is too long.
-    bool Read(TStream& s);
+    // False, with the stream failed, for a record cut short or holding a name that is too long. A file
+    // older than the seats' secrets holds none.
+    bool Read(TStream& s, int32_t version = kSavedGameVersion);
 };
 
 // Installed by the multiplayer manager: the record of the running session, for a network game's save.

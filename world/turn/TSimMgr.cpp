@@ -309,7 +309,7 @@ void TSimMgr::Read(TStream& s)
     r.fNetworkRecord.reset();
     if (version >= kVersionNetworkRecord && writerRole != 0) {
         NetworkGameRecord record;
-        if (writerRole < 0 || writerRole > 2 || !record.Read(s)) {
+        if (writerRole < 0 || writerRole > 2 || !record.Read(s, version)) {
             s.SetFailed();
             return;
         }

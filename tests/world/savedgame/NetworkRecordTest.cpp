@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "oslayer/Bytes.h"
+#include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
 #include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/ReadVersion.h"
@@ -29,6 +30,7 @@ NetworkGameRecord SessionRecord()
     r.fPlayerName = "Ida";
     r.fGameName = "Evening";
     r.fGameId = 4711;
+    r.fSeatSecrets[2] = 0xC0FFEE42;
     return r;
 }
 
@@ -79,6 +81,7 @@ TEST(NetworkRecord, AHostsSaveReattachesAMachineOfTheSessionOnly)
             EXPECT_EQ(sRestored->fSlotDisplayNames, want.fSlotDisplayNames) << c.name;
             EXPECT_EQ(sRestored->fPlayerName, "Ida") << c.name;
             EXPECT_EQ(sRestored->fGameId, 4711u) << c.name;
+            EXPECT_EQ(sRestored->fSeatSecrets, want.fSeatSecrets) << c.name;
         }
         // The record is not kept once it has been handed on.
         EXPECT_FALSE(gSimMgr->fNetworkRecord.has_value()) << c.name;
@@ -125,6 +128,24 @@ TEST(NetworkRecord, WithoutTheManagerAnEmptyRecordKeepsTheFileReadable)
     const std::vector<uint8_t> bytes = MakeSavedGameBytes();
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
     EXPECT_EQ(gSimMgr->fNetworkRole, 1);
+}
+
+TEST(NetworkRecord, ARecordOlderThanTheSeatsSecretsHoldsNone)
+{
+    std::vector<uint8_t> block;
+    THandleStream out;
+    out.Init(&block, 256);
+    SessionRecord().Write(out);
+    // The older form ends where the secrets begin.
+    block.resize(size_t(out.GetPosition()) - sizeof(uint32_t) * kNetworkRecordSlots);
+    THandleStream in;
+    in.Init(&block, 1);
+    NetworkGameRecord read;
+    read.fSeatSecrets.fill(9);
+    ASSERT_TRUE(read.Read(in, kVersionSeatSecrets - 1));
+    EXPECT_EQ(in.GetPosition(), in.GetSize());
+    EXPECT_EQ(read.fSeatSecrets, (std::array<uint32_t, kNetworkRecordSlots>{}));
+    EXPECT_EQ(read.fGameId, 4711u);
 }
 
 } // namespace
