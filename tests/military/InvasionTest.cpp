@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "military/UNavy.h"
@@ -73,16 +74,24 @@ public:
 
 enum class FleetFate { kWhole, kDamagedBelowNeed, kSunk, kNeverThere };
 
+enum class Landing { kAll, kSome, kNone };
+
 struct InvasionCase {
     const char* fName;
     FleetFate fFate;
-    int fLandedLeast, fLandedMost;
+    Landing fLanding;
+};
+
+struct Landed {
+    int fSent = 0;   // troops ordered across
+    int fLanded = 0; // of them, standing in the target province after the combat
+    int fRoom = 0;   // troops the fleet's surviving ships carry
 };
 
 // Plays the case on a fresh world with the run-time generator seeded `seed`: the fleet's turn, then the
-// land combat. Returns the number of A's troops standing in the target province, or -1 when the sea
-// battle did not turn out as the case wants (another seed is tried).
-int PlayInvasion(const InvasionCase& c, uint32_t seed)
+// land combat. Returns the troops sent and landed, or nothing when the sea battle did not turn out as the
+// case wants (another seed is tried).
+std::optional<Landed> PlayInvasion(const InvasionCase& c, uint32_t seed)
 {
     InvasionWorld w;
     w.War(kA, kB);
@@ -90,7 +99,7 @@ int PlayInvasion(const InvasionCase& c, uint32_t seed)
     TTaskForce* invaders = nullptr;
     if (c.fFate == FleetFate::kDamagedBelowNeed) {
         // A dreadnought and a battered frigate (the first hit on it sinks it), carrying every unit with no
-        // room to spare: with the frigate lost some stay behind.
+        // room to spare, meet two ships of the line: with the frigate lost some stay behind.
         invaders = w.Fleet(kA, kDreadnought, 1, kMissionInvade);
         const std::string name = "Battered";
         TShip* frigate = CreateShip(kFrigate, w.fSea, kA, &name);
@@ -105,19 +114,21 @@ int PlayInvasion(const InvasionCase& c, uint32_t seed)
     for (int i = 1; i < troops; ++i) w.Place(kA, kInfantry, 6);
     for (TMilitaryUnit* unit : gCountries[kA]->fUnits) w.Order(unit, kTarget);
     const int need = troops * cost;
+    int room = 0;
     RunTimeSrand(seed);
     if (invaders) {
         EXPECT_GE(invaders->GetTroopCapacity(), need);
         if (c.fFate != FleetFate::kWhole) {
             TTaskForce* enemy = c.fFate == FleetFate::kSunk ? w.Fleet(kB, kShipOfTheLine, 6, kMissionPatrol)
-                                                            : w.Fleet(kB, kFrigate, 1, kMissionPatrol);
+                                                            : w.Fleet(kB, kShipOfTheLine, 2, kMissionPatrol);
             ResolveSeaBattle(invaders, enemy);
             const int left = invaders->GetShipCount();
             const bool wanted = c.fFate == FleetFate::kSunk
                                     ? left == 0
                                     : left > 0 && invaders->GetTroopCapacity() < need && invaders->fDone == 0;
-            if (!wanted) return -1;
+            if (!wanted) return std::nullopt;
         }
+        room = invaders->GetShipCount() > 0 ? invaders->GetTroopCapacity() / cost : 0;
         // The navy's turn: a fleet that is not done carries out its invasion.
         invaders->CarryOutMission();
     }
@@ -128,23 +139,35 @@ int PlayInvasion(const InvasionCase& c, uint32_t seed)
         EXPECT_TRUE(unit->fLocation == 6 || unit->fLocation == kTarget);
     if (landed == 0) EXPECT_EQ(w.Owner(kTarget), kB) << c.fName;
     if (landed > 0) EXPECT_EQ(w.Owner(kTarget), kA) << c.fName;
-    return landed;
+    return Landed{troops, landed, room};
 }
 
 TEST(Invasion, TroopsLandOnlyAsTheirFleetCarriesThem)
 {
     const InvasionCase cases[] = {
-        {"fleet whole", FleetFate::kWhole, kInvaders, kInvaders},
-        {"fleet sunk", FleetFate::kSunk, 0, 0},
-        {"no fleet there", FleetFate::kNeverThere, 0, 0},
+        {"fleet whole", FleetFate::kWhole, Landing::kAll},
+        {"fleet damaged below the need", FleetFate::kDamagedBelowNeed, Landing::kSome},
+        {"fleet sunk", FleetFate::kSunk, Landing::kNone},
+        {"no fleet there", FleetFate::kNeverThere, Landing::kNone},
     };
     for (const InvasionCase& c : cases) {
-        int landed = -1;
+        std::optional<Landed> result;
         // The first seed with which the sea battle turns out as the case wants.
-        for (uint32_t seed = 1; seed <= 300 && landed < 0; ++seed) landed = PlayInvasion(c, seed);
-        ASSERT_GE(landed, 0) << c.fName << ": no seed gave that sea battle";
-        EXPECT_GE(landed, c.fLandedLeast) << c.fName;
-        EXPECT_LE(landed, c.fLandedMost) << c.fName;
+        for (uint32_t seed = 1; seed <= 300 && !result; ++seed) result = PlayInvasion(c, seed);
+        ASSERT_TRUE(result) << c.fName << ": no seed gave that sea battle";
+        switch (c.fLanding) {
+        case Landing::kAll:
+            EXPECT_EQ(result->fLanded, result->fSent) << c.fName;
+            break;
+        case Landing::kSome:
+            EXPECT_GT(result->fLanded, 0) << c.fName;
+            EXPECT_LT(result->fLanded, result->fSent) << c.fName;
+            EXPECT_EQ(result->fLanded, result->fRoom) << c.fName; // the lost ship's troops drowned
+            break;
+        case Landing::kNone:
+            EXPECT_EQ(result->fLanded, 0) << c.fName;
+            break;
+        }
     }
 }
 
