@@ -335,7 +335,11 @@ void TNavyMgr::WriteNavy(TStream& s, int owner) const
     int16_t admirals = 0;
     for (const TAdmiral* a = gFirstAdmiral; a; a = a->fNext) admirals += counts(a->fOwner);
     s.WriteShort(admirals);
-    for (const TAdmiral* a = gFirstAdmiral; a; a = a->fNext)
+    // Written from the last, as the ships are: each admiral read goes to the head of the list, so the
+    // order holds from a save to a load.
+    const TAdmiral* last = gFirstAdmiral;
+    while (last && last->fNext) last = last->fNext;
+    for (const TAdmiral* a = last; a; a = a->fPrevious)
         if (counts(a->fOwner)) a->Write(s);
     int16_t forces = 0;
     for (const TTaskForce* t = fFirstTaskForce; t; t = t->fNext) forces += counts(t->fOwner);

@@ -533,7 +533,11 @@ void TTaskForce::Read(TStream& s)
         TShip* ship = GetShipAt(s.ReadShort());
         const bool selected = s.ReadShort() != 0;
         if (!ship || (!current && ship->fTaskForce)) continue;
+        // The ship keeps the posture it was saved with: joining takes the task force's, which a posture
+        // order may have changed after the ship joined.
+        const int32_t posture = ship->fPosture;
         AddShip(ship);
+        ship->fPosture = posture;
         if (ShipNode* node = FindNode(ship)) node->fSelected = selected;
         if (selected) ship->fHoldState = 0;
     }

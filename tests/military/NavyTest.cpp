@@ -357,18 +357,28 @@ TEST(NavySavedTest, TheNavyReadsBackWithItsOrderFlagshipsAndSelections)
     TTaskForce* t = NavyWorld::Force({s0, s1}, kMissionSail, w.fSea[2]);
     t->fShips[1].fSelected = false;
     NavyWorld::Force({s2}, kMissionPatrol);
+    // A second admiral, ashore; and a posture order to the fleet after its ships joined it.
+    NewAdmiral(kB)->fSkill = 12;
+    t->SetPosture(2);
     std::vector<std::string> order;
     for (TShip* s = gFirstShip; s; s = s->fNext) order.push_back(s->fName);
+    std::vector<std::string> admirals;
+    for (TAdmiral* a = gFirstAdmiral; a; a = a->fNext) admirals.push_back(a->fName);
 
     const std::vector<uint8_t> bytes = maptest::WriteBytes(*gNavyMgr);
     ASSERT_TRUE(maptest::ReadBytes(*gNavyMgr, bytes, kSavedGameVersion));
     std::vector<std::string> readOrder;
     for (TShip* s = gFirstShip; s; s = s->fNext) readOrder.push_back(s->fName);
     EXPECT_EQ(readOrder, order);
+    std::vector<std::string> readAdmirals;
+    for (TAdmiral* a = gFirstAdmiral; a; a = a->fNext) readAdmirals.push_back(a->fName);
+    EXPECT_EQ(readAdmirals, admirals) << "the admirals keep their order";
     ASSERT_NE(gFirstAdmiral, nullptr);
-    EXPECT_EQ(gFirstAdmiral->fSkill, 77);
-    ASSERT_NE(gFirstAdmiral->fFlagship, nullptr);
-    EXPECT_EQ(gFirstAdmiral->fFlagship->fName, "First");
+    ASSERT_NE(gFirstAdmiral->fNext, nullptr);
+    EXPECT_EQ(gFirstAdmiral->fSkill, 12);
+    EXPECT_EQ(gFirstAdmiral->fNext->fSkill, 77);
+    ASSERT_NE(gFirstAdmiral->fNext->fFlagship, nullptr);
+    EXPECT_EQ(gFirstAdmiral->fNext->fFlagship->fName, "First");
     TTaskForce* first = gNavyMgr->fFirstTaskForce;
     ASSERT_NE(first, nullptr);
     EXPECT_EQ(first->fMission, kMissionPatrol); // the list keeps its order
@@ -380,6 +390,8 @@ TEST(NavySavedTest, TheNavyReadsBackWithItsOrderFlagshipsAndSelections)
     EXPECT_TRUE(sail->fShips[0].fSelected);
     EXPECT_FALSE(sail->fShips[1].fSelected);
     EXPECT_EQ(sail->fShips[1].fShip->fExperience, 230);
+    EXPECT_EQ(sail->fPosture, 2);
+    EXPECT_EQ(sail->fShips[0].fShip->fPosture, 1) << "each ship keeps its own posture";
     EXPECT_EQ(sail->fFlagship->fName, "First"); // the admiral's ship leads
     // A selected ship is no longer held once read; from then on the bytes hold still.
     const std::vector<uint8_t> again = maptest::WriteBytes(*gNavyMgr);
