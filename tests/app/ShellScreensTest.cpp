@@ -45,8 +45,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0xbde6db0b93cd03c0ull;
-constexpr uint64_t kLoadScreenHash = 0x80a7d0eceaeb23feull;
+constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
+constexpr uint64_t kLoadScreenHash = 0x5ba77837a41386ccull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
 

@@ -1,6 +1,6 @@
 # The screen audit on the real art: a game folder made with the art packages that tools/install-art puts
-# in place (as ./play makes it), then screen-audit over every screen and window. The findings listed in
-# KNOWN are tolerated (and printed); any other fails. Without the art the test is skipped.
+# in place (as ./play makes it), then screen-audit over every screen and window. Any finding fails, but
+# those listed in the file KNOWN (when given) are tolerated and printed. Without the art the test is skipped.
 if(NOT EXISTS "${ART}")
   message("SKIPPED: no art packages at ${ART} (tools/install-art puts them there)")
   return()
@@ -20,5 +20,5 @@ execute_process(COMMAND "${AUDIT}" --game-dir "${OUT}" ${known_args} RESULT_VARI
 message("${out}${err}")
 file(REMOVE_RECURSE "${OUT}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "the screen audit lists findings that tools/screen-audit/known-findings.txt does not (exit ${rc})")
+  message(FATAL_ERROR "the screen audit lists findings (exit ${rc})")
 endif()

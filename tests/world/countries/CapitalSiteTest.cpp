@@ -130,24 +130,24 @@ TEST_F(CapitalSiteTest, TheBestCoastalSiteOfTheCountryIsChosen)
         bool markSecond;                                  // the second site carries the capital mark
         int chosen;                                       // 0 the first site, 1 the second
     };
-    const int first = MakeTileIndex(40, kRow);
+    constexpr int first = MakeTileIndex(40, kRow);
     const Case kCases[] = {
         {"grain beats cotton", nullptr, false, false, 0},
         {"equal values: the first", nullptr, true, false, 0},
         {"the mark beats every value", nullptr, false, true, 1},
-        {"hills take no capital", [first](CapitalSiteTest& t) { t.Land(first, kOwn, 2, kGrain); }, false,
+        {"hills take no capital", [](CapitalSiteTest& t) { t.Land(first, kOwn, 2, kGrain); }, false,
          false, 1},
         {"sea that touches foreign land",
-         [first](CapitalSiteTest& t) {
+         [](CapitalSiteTest& t) {
              t.Land(GetNeighborTile(GetNeighborTile(first, kDirSouthEast), kDirEast), kForeign, 0);
          },
          false, false, 1},
         {"sea with a marker",
-         [first](CapitalSiteTest& t) {
+         [](CapitalSiteTest& t) {
              t.fWorld.fMap.fTiles[size_t(GetNeighborTile(first, kDirSouthEast))].fZoneMarker = 3;
          },
          false, false, 1},
-        {"another country's land", [first](CapitalSiteTest& t) { t.Land(first, kForeign, 0, kGrain); }, false,
+        {"another country's land", [](CapitalSiteTest& t) { t.Land(first, kForeign, 0, kGrain); }, false,
          false, 1},
     };
     for (const Case& c : kCases) {
