@@ -40,6 +40,14 @@ protected:
         GetViewMgrGameHooks().fListString = nullptr;
         WidgetTest::TearDown();
     }
+    // The game's information bar along the bottom of the screen, installed as the global one.
+    TInfoBarText* InstallInfoBar()
+    {
+        auto* bar = new TInfoBarText();
+        bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+        gInfoBar = bar;
+        return bar;
+    }
 };
 
 TEST_F(TextWidgetTest, ANumberTextReadsItsValueFromItsText)
@@ -225,9 +233,7 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerUntilItFits)
 
 TEST_F(TextWidgetTest, ThePointerOverAViewShowsItsHelpInTheInfoBar)
 {
-    auto* bar = new TInfoBarText();
-    bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
-    gInfoBar = bar;
+    auto* bar = InstallInfoBar();
     auto* button = Place<TControl>(fRoot, "butn", Rect{100, 100, 160, 124});
     SetViewHelpText("Press to go on.", button);
     auto* other = Place<TControl>(fRoot, "othr", Rect{200, 100, 260, 124});
@@ -256,9 +262,7 @@ public:
 // view's help or was shown directly (after a click); a view giving the bar a text of its own keeps it.
 TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
 {
-    auto* bar = new TInfoBarText();
-    bar->Init(fRoot, Point{0, 440}, Point{640, 30}, Rect{}, MakeTextStyle(0, 12, 11111), 0);
-    gInfoBar = bar;
+    auto* bar = InstallInfoBar();
     auto* button = Place<TControl>(fRoot, "butn", Rect{100, 100, 160, 124});
     SetViewHelpText("Press to go on.", button);
     Place<TControl>(fRoot, "plai", Rect{200, 100, 260, 124});
