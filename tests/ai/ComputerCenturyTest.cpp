@@ -125,7 +125,8 @@ TEST_P(ComputerCenturyTest, NaviesFromTheFirstPortOneDefenceAProvinceAndNoFlappi
             << "power " << p << " first had a port on turn " << watch.fFirstPortTurn[size_t(p)];
         if (watch.fInPlayAtTurn60[size_t(p)]) warships += watch.fWarshipsAtTurn60[size_t(p)];
     }
-    // The navies are built by turn 60. Not yet every power's: a few in each game still have none then.
+    // The navies are built by turn 60, though not every power's: a power's yards wait for lumber, fabric and
+    // arms at hand together, and the goods planning holds back only a cut-short ship order's arms.
     if (result.fFinalTurn >= kWarshipTurn) EXPECT_GT(warships, 0) << "warships at turn " << kWarshipTurn;
     for (const auto& [pair, returns] : watch.fQuickReturns)
         EXPECT_LE(returns, 1) << "powers " << pair.first << " and " << pair.second;
