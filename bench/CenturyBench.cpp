@@ -12,12 +12,9 @@
 #include <string>
 #include <new>
 
-#include "ai/TAutoGreatPower.h"
-#include "military/UArmyMgr.h"
-#include "military/UNavy.h"
+#include "tests/support/ComputerWorldHooks.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
-#include "worldgen/GameMapMaker.h"
 
 namespace {
 
@@ -69,29 +66,12 @@ namespace {
 
 constexpr const char* kSeeds[] = {"Talvorensia", "Brumwald", "Corvane", "Dunmere", "Estmark", "Falhaven"};
 
-struct ComputerPlayers {
-    ComputerPlayers()
-    {
-        InstallGameMapMaker(true);
-        InstallArmyManager();
-        InstallComputerPlayers();
-        InstallNavy();
-    }
-    ~ComputerPlayers()
-    {
-        RemoveNavy();
-        RemoveArmyManager();
-        gTurnEngineHooks.fMakeRandomMap = nullptr;
-        InstallComputerPlayers(false);
-    }
-};
-
 // A new game and its century (400 turns, or fewer when the council ends it) on the seed of the argument.
 void BM_Century(benchmark::State& state)
 {
     const char* seed = kSeeds[state.range(0)];
     state.SetLabel(seed);
-    ComputerPlayers players;
+    const gametest::ComputerWorldHooks hooks;
     AutoPlayOptions options;
     options.fTurns = 400;
     AutoPlayResult result;
@@ -116,7 +96,7 @@ void BM_ComputerTurnAllocations(benchmark::State& state)
 {
     const char* seed = kSeeds[state.range(0)];
     state.SetLabel(seed);
-    ComputerPlayers players;
+    const gametest::ComputerWorldHooks hooks;
     constexpr int kWarmUpTurns = 20;
     THeadlessGame game;
     std::string error;

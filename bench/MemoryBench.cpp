@@ -4,12 +4,9 @@
 
 #include <sys/resource.h>
 
-#include "ai/TAutoGreatPower.h"
-#include "military/UArmyMgr.h"
-#include "military/UNavy.h"
+#include "tests/support/ComputerWorldHooks.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
-#include "worldgen/GameMapMaker.h"
 
 namespace {
 
@@ -17,10 +14,7 @@ constexpr double kMegabyte = 1024.0 * 1024.0;
 
 void BM_WholeGameMemory(benchmark::State& state)
 {
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
+    const gametest::ComputerWorldHooks hooks; // taken out again when the benchmark ends
     for (auto _ : state) {
         THeadlessGame game;
         std::string error;
@@ -36,10 +30,6 @@ void BM_WholeGameMemory(benchmark::State& state)
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     state.counters["peak_rss_MB"] = double(usage.ru_maxrss) * 1024.0 / kMegabyte;
-    RemoveNavy();
-    RemoveArmyManager();
-    gTurnEngineHooks.fMakeRandomMap = nullptr;
-    InstallComputerPlayers(false);
 }
 BENCHMARK(BM_WholeGameMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 

@@ -12,16 +12,13 @@
 #include <thread>
 #include <vector>
 
-#include "ai/TAutoGreatPower.h"
-#include "military/UArmyMgr.h"
-#include "military/UNavy.h"
+#include "tests/support/ComputerWorldHooks.h"
 #include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Session.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
-#include "worldgen/GameMapMaker.h"
 
 namespace {
 
@@ -72,10 +69,7 @@ struct Rendezvous {
 
 void BM_HostMemoryWhileFlooded(benchmark::State& state)
 {
-    InstallGameMapMaker(true);
-    InstallArmyManager();
-    InstallComputerPlayers();
-    InstallNavy();
+    const gametest::ComputerWorldHooks hooks; // taken out again when the benchmark ends
     for (auto _ : state) {
         THeadlessGame game;
         std::string error;
@@ -158,10 +152,6 @@ void BM_HostMemoryWhileFlooded(benchmark::State& state)
         state.counters["refused"] = refused;
         state.counters["seconds"] = seconds;
     }
-    RemoveNavy();
-    RemoveArmyManager();
-    gTurnEngineHooks.fMakeRandomMap = nullptr;
-    InstallComputerPlayers(false);
 }
 BENCHMARK(BM_HostMemoryWhileFlooded)->Unit(benchmark::kMillisecond)->Iterations(1);
 
