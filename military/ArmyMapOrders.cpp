@@ -436,6 +436,10 @@ bool TArmyMgr::HandleClickWithSelection(int tile, int flags)
     case 8:
         ShowProvinceIntelligence(t);
         return false;
+    case 1:
+        // Nothing is ordered: the information bar says why.
+        ShowClickInfo(DescribeClick(tile, flags));
+        return false;
     default:
         return false;
     }

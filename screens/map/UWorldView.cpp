@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
@@ -190,20 +191,28 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     const int32_t q = fHoverQuadrant;
     auto hover = [&] { return gCivMgr ? gCivMgr->GetHoverCursor(t, q) : 0; };
     int32_t id = 0;
+    // Whether the armies chose the cursor: their words then go to the information bar.
+    bool army = false;
+    auto armyCursor = [&](const std::function<int32_t(int32_t, int32_t)>& f) {
+        id = Cursor(f, t, q);
+        army = id != 0;
+    };
     switch (FrameMode()) {
     case kMapModeCivilians:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
         if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
         break;
     case kMapModeArmies:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0) id = Cursor(m.fArmyOrderCursor, t, q);
+        // The selected province's orders; a tile nobody answers for is the armies' to explain too.
+        if (id == 0) armyCursor(m.fArmyOrderCursor);
+        if (id == 0) army = true;
         break;
     case kMapModeNavies:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fTaskForceOrderCursor, t, q);
         break;
@@ -211,11 +220,12 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         id = (record && record->fHighlight == 0) ? kCursorStartSite : 0; // the site mask
         break;
     default:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
         break;
     }
+    ShowArmyClickText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : std::string());
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)
@@ -236,6 +246,14 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     fLastHoverProvince = fHoverProvince;
     fLastHoverQuadrant = fHoverQuadrant;
     return true;
+}
+
+void TWorldView::ShowArmyClickText(const std::string& text)
+{
+    // The bar is left alone unless the armies have words for the tile or showed some before.
+    if (!gInfoBar || (text.empty() && !fArmyTextShown)) return;
+    gInfoBar->ShowText(text);
+    fArmyTextShown = !text.empty();
 }
 
 bool TWorldView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
@@ -293,7 +311,11 @@ void TWorldView::SelectSeaTile(int32_t tile, int32_t quadrant)
 void TWorldView::SetSelectionShown(bool shown)
 {
     fSelectionShown = shown ? 1 : 0;
+    // The blink comes from the idle loop, outside any paint: it is drawn at once and handed to the window,
+    // or the window would never show it.
+    DrawContext* dc = fHostWindow ? fHostWindow->GetDC() : nullptr;
     DrawSelection();
+    if (dc) fHostWindow->ReleaseDC(dc);
 }
 
 void TWorldView::DrawSelection()

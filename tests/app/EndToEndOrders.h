@@ -30,6 +30,51 @@ protected:
 
     // ---- Armies ----
 
+    // The pointer moved onto the point, as a person moves the mouse; the window then shows its cursor.
+    void Hover(Point global)
+    {
+        os::headless::QueueMouseMove(os::NowMs() + 1, global.h, global.v);
+        Run(100);
+    }
+    // The map view of the map screen shown, or null.
+    static TMapDialog* ArmyMap()
+    {
+        TMapUberPicture* frame = MapFrame();
+        return frame ? frame->fMapView : nullptr;
+    }
+    // A point of the map view where a click has the armies' code (in the map's order of offers: the codes
+    // without a selection first) and `also` holds for the tile; (-1, -1) when none is in view.
+    template <typename Also> static Point PointOfCode(int32_t code, Also also)
+    {
+        TMapDialog* map = ArmyMap();
+        if (!map || !gArmyMgr) return Point{-1, -1};
+        return FindOnMap(map, [&](int32_t tile, int32_t q) {
+            return gArmyMgr->DescribeClick(tile, q).fCode == code && also(tile);
+        });
+    }
+    static Point PointOfCode(int32_t code)
+    {
+        return PointOfCode(code, [](int32_t) { return true; });
+    }
+    // The province's army selected by a click on its capital tile (the map centred on it first, as the
+    // province's name in the roster or a scroll would bring it); true when it is the selection then.
+    bool SelectArmy(int32_t province)
+    {
+        TMapUberPicture* frame = MapFrame();
+        if (!frame || !gMapMgr) return Fail("no map");
+        frame->CenterOnTile(gMapMgr->GetProvince(province)->fCapitalTile);
+        Run(100);
+        const Point at = PointOfCode(2, [&](int32_t tile) { return gMapMgr->GetTile(tile)->fProvince == province; });
+        if (at.h < 0) return Fail("the army's capital is not in view");
+        ClickPoint(at);
+        return gArmyMgr->fSelectedProvince == province ? true : Fail("the click did not select the army");
+    }
+    // The cursor the window shows for a map cursor id of the armies' tables (0: the arrow).
+    static os::CursorHandle MapCursor(int32_t id)
+    {
+        return id == 0 ? os::CursorHandle(0) : gViewMgr->GetCursor(id - kFirstMapCursor + kFirstCursorId);
+    }
+
     // ---- Fleets ----
 
     // ---- Civilians ----
