@@ -69,6 +69,36 @@ protected:
         ClickPoint(at);
         return gArmyMgr->fSelectedProvince == province ? true : Fail("the click did not select the army");
     }
+    // At war with the neighbouring minor nation of the front since the turn before: war declared on the
+    // diplomacy screen, the turn ended.
+    bool AtWarOnTheFront(int16_t power, Front& front)
+    {
+        front = ChooseFront(power);
+        if (front.fEnemy < 0) return Fail("the power borders no minor nation");
+        if (!ProposeOnDiplomacyMap(power, "scr4", front.fEnemy) || !BackToMap() || !EndTurn()) return false;
+        return gDiplomacyMgr->AtWarBeforeThisTurn(power, front.fEnemy) ? true : Fail("no war after the turn");
+    }
+    // A point of the province where a click has the code (the map centred on its capital when none is in
+    // view), or (-1, -1).
+    Point PointInProvince(int32_t code, int32_t province)
+    {
+        auto inProvince = [&](int32_t tile) { return gMapMgr->GetTile(tile)->fProvince == province; };
+        Point at = PointOfCode(code, inProvince);
+        if (at.h < 0) {
+            MapFrame()->CenterOnTile(gMapMgr->GetProvince(province)->fCapitalTile);
+            Run(100);
+            at = PointOfCode(code, inProvince);
+        }
+        return at;
+    }
+    // How many units of the province are ordered to march into the other.
+    static int32_t OrderedTo(int32_t from, int32_t to)
+    {
+        int32_t n = 0;
+        for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(from))
+            n += unit->fOrder == kOrderMove && unit->fTarget == to;
+        return n;
+    }
     // The cursor the window shows for a map cursor id of the armies' tables (0: the arrow).
     static os::CursorHandle MapCursor(int32_t id)
     {
