@@ -142,3 +142,13 @@ void TArmyMgr::ShowClickInfo(const ArmyClickInfo& info) const
 {
     if (!info.fText.empty() && gArmyScreenHooks.fShowInfo) gArmyScreenHooks.fShowInfo(info.fText);
 }
+
+void TArmyMgr::ShowOrdered(int item, int province) const
+{
+    if (!gArmyScreenHooks.fShowInfo) return;
+    std::string templ;
+    std::string text;
+    if (gSimMgr) gSimMgr->GetListString(kArmyClickTexts, item, templ);
+    FormatText(text, templ, {ProvinceName(fSelectedProvince), ProvinceName(province)});
+    gArmyScreenHooks.fShowInfo(text);
+}

@@ -174,6 +174,9 @@ enum ArmyClickText : int {
     kArmyRefusedTransport = 15,
     kArmyRefusedInvasionFleet = 16,
     kArmyTextAttackTurnsBack = 17,
+    kArmyOrderedMarch = 18,
+    kArmyOrderedTransport = 19,
+    kArmyOrderedAttack = 20,
 };
 
 // What a click on a tile does with the armies: its code (the cursor's), whether it is refused, and the
@@ -257,6 +260,9 @@ public:
     // information bar.
     ArmyClickInfo DescribeClick(int tile, int flags) const;
     void ShowClickInfo(const ArmyClickInfo& info) const;
+    // Tells on the information bar that the selected province's army was ordered to the province (the
+    // text's item: march, transport or attack).
+    void ShowOrdered(int item, int province) const;
 
     void Write(TStream& s) const override;
     void Read(TStream& s) override;

@@ -139,6 +139,7 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     auto nextUnit = [&] {
         if (frame) frame->SelectNextUnit();
     };
+    const uint32_t textsBefore = gInfoBarTextsGiven;
     switch (FrameMode()) {
     case kMapModeCivilians:
         if (Ask(m.fArmyClickNoSelection, tile, quadrant) || Ask(m.fNavyMapClick, tile, quadrant))
@@ -166,6 +167,9 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     default:
         break;
     }
+    // What a click did or why it was refused, when it said so, stays on the bar until the armies have
+    // other words.
+    if (gInfoBarTextsGiven != textsBefore) fArmyTextShown = false;
     // The next pointer movement recomputes the cursor even on the same tile and quadrant.
     fLastHoverQuadrant = int16_t(fLastHoverQuadrant + 1);
     if (fLastHoverQuadrant > 4) fLastHoverQuadrant = 1;

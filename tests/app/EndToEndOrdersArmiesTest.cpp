@@ -47,6 +47,7 @@ TEST_F(EndToEndOrdersTest, AnAttackOrderedByClicksIsFoughtAndReported)
     const int32_t marching = Marching(power, front.fFrom);
     ClickPoint(at);
     EXPECT_EQ(OrderedTo(front.fFrom, front.fTo), marching) << "every unit that can march attacks";
+    EXPECT_TRUE(Contains(InfoBarText(), "attacks") && Contains(InfoBarText(), Province(front.fTo))) << InfoBarText();
     ASSERT_GT(marching, 0);
 
     ASSERT_TRUE(EndTurn());
@@ -96,7 +97,7 @@ TEST_F(EndToEndOrdersTest, EachClickCodeShowsItsCursorAndItsWords)
     ASSERT_GE(capital.h, 0);
     Hover(capital);
     EXPECT_EQ(os::CurrentWindowCursor(), MapCursor(kArmyCursorTable[8]));
-    EXPECT_TRUE(Contains(InfoBarText(), "intelligence") && Contains(InfoBarText(), "attack")) << InfoBarText();
+    EXPECT_TRUE(Contains(InfoBarText(), "Intelligence") && Contains(InfoBarText(), "attack")) << InfoBarText();
     for (int32_t code : {0, 1, 2, 3, 5}) EXPECT_TRUE(seen.count(code)) << "no tile of code " << code << " in view";
 
     // A march into the neighbouring province of our own leaves an arrow; over it the arrow's cursor.

@@ -575,10 +575,12 @@ TEST(ArmyClicks, EveryClickSaysWhatItDoesOrWhyItIsRefused)
     }
 }
 
-TEST(ArmyClicks, ARefusedClickShowsItsReasonAndOrdersNothing)
+TEST(ArmyClicks, ARefusedClickSaysWhyAndAnOrderSaysWhatWasOrdered)
 {
     ArmyWorld w;
-    w.fWorld.fSim.fStringLists[kArmyClickTexts] = std::vector<std::string>(20, "refused [2]");
+    std::vector<std::string> texts(21, "refused [2]");
+    texts[kArmyOrderedMarch] = "[1] marches into [2]";
+    w.fWorld.fSim.fStringLists[kArmyClickTexts] = texts;
     w.fWorld.fSim.SetCurrentPower(kA);
     TMilitaryUnit* a = w.Place(kA, kInfantry, 0);
     w.fManager->fSelectedProvince = 0;
@@ -590,9 +592,11 @@ TEST(ArmyClicks, ARefusedClickShowsItsReasonAndOrdersNothing)
     gMapMgr->GetProvinceName(2, province);
     EXPECT_EQ(shown, "refused " + province);
     EXPECT_EQ(a->fOrder, kOrderIdle);
-    // An order that is given says nothing on the bar.
-    shown.clear();
+    // An order that is given says what was ordered.
     EXPECT_TRUE(w.fManager->HandleClickWithSelection(PlainTile(w, 1), 0));
-    EXPECT_EQ(shown, "");
+    std::string from, to;
+    gMapMgr->GetProvinceName(0, from);
+    gMapMgr->GetProvinceName(1, to);
+    EXPECT_EQ(shown, from + " marches into " + to);
     gArmyScreenHooks = {};
 }
