@@ -4,6 +4,7 @@
 // cursor the window shows over a tile of each click code, the information bar's words for a refused click,
 // and the selection's mark on the map.
 #include "EndToEndOrders.h"
+#include "screens/map/UOceanDialog.h"
 
 #include <algorithm>
 #include <set>
@@ -178,6 +179,35 @@ TEST_F(EndToEndOrdersTest, TheSelectedArmyIsMarkedOnTheMap)
     }
     EXPECT_EQ(marks.size(), 2u) << "the army's picture shows in two phases";
     EXPECT_EQ(rest.size(), 1u) << "nothing else on the map changes";
+}
+
+// On the zoomed-out map a click on a foreign province's capital gives the intelligence estimate: its cursor
+// and the bar say so before the click.
+TEST_F(EndToEndOrdersTest, OnTheZoomedOutMapAForeignCapitalSaysItGivesAnEstimate)
+{
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    PressKey('Z');
+    TMapUberPicture* frame = MapFrame();
+    ASSERT_TRUE(frame && !frame->ShowsDetailedMap()) << "key Z zooms out";
+    TOceanDialog* ocean = frame->fOceanView;
+    ASSERT_NE(ocean, nullptr);
+    Point at{-1, -1};
+    int32_t province = -1;
+    for (int32_t tile = 0; tile < kNumTiles && at.h < 0; ++tile) {
+        const Point cell = ocean->CellOf(tile);
+        const Rect view = ocean->GetExtent();
+        if (!ocean->IsTileVisible(tile) || cell.h < 0 || cell.v < 0 || cell.h + 8 >= view.right ||
+            cell.v + 8 >= view.bottom || gArmyMgr->DescribeClick(tile, kQuadrantUpperLeft).fCode != 8)
+            continue;
+        at = Point{ocean->fGlobalOrigin.h + cell.h + 8, ocean->fGlobalOrigin.v + cell.v + 8};
+        province = gMapMgr->GetTile(tile)->fProvince;
+    }
+    ASSERT_GE(at.h, 0) << "no foreign capital on the zoomed-out map";
+    Hover(at);
+    EXPECT_EQ(os::CurrentWindowCursor(), MapCursor(kArmyCursorTable[8]));
+    EXPECT_TRUE(Contains(InfoBarText(), "intelligence") && Contains(InfoBarText(), Province(province)))
+        << InfoBarText();
 }
 
 } // namespace
