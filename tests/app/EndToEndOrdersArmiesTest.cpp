@@ -100,9 +100,22 @@ TEST_F(EndToEndOrdersTest, EachClickCodeShowsItsCursorAndItsWords)
     EXPECT_EQ(os::CurrentWindowCursor(), MapCursor(kArmyCursorTable[8]));
     EXPECT_TRUE(Contains(InfoBarText(), "Intelligence") && Contains(InfoBarText(), "attack")) << InfoBarText();
     for (int32_t code : {0, 1, 2, 3, 5}) EXPECT_TRUE(seen.count(code)) << "no tile of code " << code << " in view";
+    // A distant province of our own, the map scrolled to it: a move by transport.
+    for (int32_t p = 0; p < kNumProvinces && !seen.count(4); ++p) {
+        if (gMapMgr->GetProvinceRuler(p) != power || gMapMgr->AreProvincesAdjacent(front.fFrom, p) || p == front.fFrom)
+            continue;
+        const Point far = PointInProvince(4, p);
+        if (far.h < 0) continue;
+        Hover(far);
+        seen.insert(4);
+        EXPECT_EQ(os::CurrentWindowCursor(), MapCursor(kArmyOrderCursorTable[4]));
+        EXPECT_TRUE(Contains(InfoBarText(), "transport") && Contains(InfoBarText(), Province(front.fFrom)))
+            << InfoBarText();
+    }
+    EXPECT_TRUE(seen.count(4)) << "no distant province of our own";
+    ASSERT_TRUE(SelectArmy(front.fFrom));
 
     // A march into the neighbouring province of our own leaves an arrow; over it the arrow's cursor.
-    ASSERT_TRUE(SelectArmy(front.fFrom));
     const Point own = PointOfCode(3);
     ASSERT_GE(own.h, 0);
     ClickPoint(own);
