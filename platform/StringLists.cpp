@@ -158,6 +158,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10053, 5, 8, "army orders: no port, every port blockaded"},
     StringListUse{10053, 9, 9, "civilian orders and the technology store: not enough money"},
     StringListUse{10053, 11, 11, "army orders: an invasion the fleet can no longer carry"},
+    StringListUse{10091, 1, 21, "army orders: what a click on the map does, why one is refused, what was ordered"},
     StringListUse{10054, 10, 12, "roster titles: civilians, armies, navy"},
     StringListUse{10054, 1, 2, "garrison: rename a unit, upgrade costs"},
     StringListUse{10054, 4, 6, "task-force roster: rename a ship, its title; upgrade costs with fuel"},
