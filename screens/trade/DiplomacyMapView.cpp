@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "framework/DisplayMgr.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "platform/CDib.h"
 #include "platform/ResourceMgr.h"
 #include "screens/map/UMacViewMgr.h"
+#include "screens/trade/DiplomacyOrderText.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -950,6 +952,8 @@ void TDiplomacyMapView::ClickAt(Point where)
         spot.right += 16;
         InvalidateRect(&spot);
     }
+    // The pointer still rests on the country: the bar now tells what the next click there would do.
+    if (const std::string order = OrderTextAt(where); gInfoBar && !order.empty()) gInfoBar->ShowText(order);
 }
 
 void TDiplomacyMapView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
@@ -969,11 +973,24 @@ int32_t TDiplomacyMapView::CursorAt(Point where)
     return id;
 }
 
+std::string TDiplomacyMapView::OrderTextAt(Point where)
+{
+    const int32_t code = HitTestCountry(where);
+    return fPointed < 0 ? std::string() : DiplomacyOrderText(fOwnCountry, fPointed, code, fToolIndex);
+}
+
 bool TDiplomacyMapView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
-    TPicture::AdjustCursor(where, cursorRgn);
     const Rect g = GetGlobalFrame();
-    const int32_t id = CursorAt(Point{where.h + g.left, where.v + g.top});
+    const Point global{where.h + g.left, where.v + g.top};
+    // Over a country the information bar tells what a click there orders and what it costs; elsewhere the
+    // views' own help texts show as on every screen.
+    const std::string order = OrderTextAt(global);
+    if (order.empty())
+        TPicture::AdjustCursor(where, cursorRgn);
+    else if (gInfoBar && gInfoBar->GetText() != order)
+        gInfoBar->ShowText(order);
+    const int32_t id = CursorAt(global);
     if (id == fCursor && id == kPlainCursor) return true;
     fCursor = int16_t(id);
     if (gViewMgr) gViewMgr->SetCursor(id - 995 + kFirstCursorId);

@@ -167,6 +167,8 @@ public:
     void ClickAt(Point where);
     // The cursor id over the point (1051 the plain one).
     int32_t CursorAt(Point where);
+    // What a click at the point orders, for the information bar; empty off every country.
+    std::string OrderTextAt(Point where);
 
     // The composed image: the display manager's shared world, or a world of the view's own without one.
     GWorldPtr SharedWorld();
