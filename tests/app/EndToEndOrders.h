@@ -112,6 +112,7 @@ protected:
         EXPECT_EQ(FramePixelsOf(bar), drawn) << "the bar's pane after the warnings is the bar drawn before them";
         Keep("EndTurnBarAfterWarnings");
         PointAt(Centre(bar));
+        EXPECT_FALSE(InfoBarText().empty());
         EXPECT_EQ(InfoBarText(), ListText(10094, 0)) << "the bar's help";
 
         ClickPoint(Centre(bar));
@@ -125,4 +126,25 @@ protected:
     // ---- The battle screen ----
 
     // ---- Diplomacy ----
+
+    // The diplomacy screen (key 4) with the panel of the tab shown and, when one is named, the panel's radio
+    // button chosen; nullptr when a step failed.
+    TDiplomacyMapView* ChooseDiplomacyTool(const char (&tab)[5], std::string_view tool)
+    {
+        if (gViewMgr->fCurrentScreen != kScreenDiplomacy) PressKey('4', 300);
+        auto* map = dynamic_cast<TDiplomacyMapView*>(Main());
+        if (!map) return Fail("key 4 did not show the diplomacy screen"), nullptr;
+        if (!ClickPane(tab)) return Fail("no tab " + std::string(tab)), nullptr;
+        if (!tool.empty() && !ClickPane(Four(tool))) return Fail("no button " + std::string(tool)), nullptr;
+        return map;
+    }
+    // The minor nations in play on their own (not in an empire), in id order.
+    static std::vector<int32_t> MinorsOnTheirOwn()
+    {
+        std::vector<int32_t> minors;
+        for (int32_t c = kNumGreatPowers; c < kDipMapCountries; ++c)
+            if (gCountries[c] && gSimMgr->IsCountryActive(c) && gCountries[c]->fStatus == kStatusIndependent)
+                minors.push_back(c);
+        return minors;
+    }
 };
