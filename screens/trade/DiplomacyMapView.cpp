@@ -148,6 +148,24 @@ int32_t DiplomacyLocalPower()
     return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
 }
 
+int32_t ToolAction(int32_t tool)
+{
+    if (tool >= kToolEmpire && tool <= kToolWar) return kActEmpire + (tool - kToolEmpire);
+    if (tool == kToolConsulate || tool == kToolEmbassy) return kActConsulate + (tool - kToolConsulate);
+    return -1;
+}
+
+int32_t ToolGrantEntry(int32_t tool, int16_t index)
+{
+    return kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(index, 0, 3))] +
+           (tool == kToolRecurringGrant ? kGrantRenewed : 0);
+}
+
+int16_t ToolPolicyValue(int16_t index)
+{
+    return kTradePolicyValues[size_t(std::clamp<int16_t>(index, 0, 6))];
+}
+
 std::string DipText(int32_t list, int32_t item)
 {
     return ListItemText(list, item);
@@ -866,8 +884,7 @@ void TDiplomacyMapView::ClickAt(Point where)
         case kToolWar:
         case kToolConsulate:
         case kToolEmbassy: {
-            const int32_t action = code >= kToolConsulate ? kActConsulate + (code - kToolConsulate)
-                                                          : kActEmpire + (code - kToolEmpire);
+            const int32_t action = ToolAction(code);
             bool taken = false;
             if (power->fDiplomaticAction[size_t(c)] == action) {
                 taken = power->SetDiplomaticAction(c, -1);
@@ -883,8 +900,7 @@ void TDiplomacyMapView::ClickAt(Point where)
         }
         case kToolGrant:
         case kToolRecurringGrant: {
-            const int32_t entry = kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(fToolIndex, 0, 3))] +
-                                  (code == kToolRecurringGrant ? kGrantRenewed : 0);
+            const int32_t entry = ToolGrantEntry(code, fToolIndex);
             bool granted = false;
             if (power->fGrant[size_t(c)] == entry) {
                 granted = power->SetGrant(c, -1);
@@ -910,7 +926,7 @@ void TDiplomacyMapView::ClickAt(Point where)
                 refused = true;
                 break;
             }
-            const int16_t value = kTradePolicyValues[size_t(std::clamp<int16_t>(fToolIndex, 0, 6))];
+            const int16_t value = ToolPolicyValue(fToolIndex);
             if (sCtrlHeld && sCtrlHeld() && c >= kDipMapGreatPowers) {
                 // Lowered step by step until the nation favours the power, at most to 0.
                 power->SetTradePolicy(c, kTradePolicyNormal);

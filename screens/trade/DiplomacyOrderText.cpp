@@ -1,9 +1,6 @@
 // The information bar's text over a country of the diplomacy map, told the way a click there decides.
 #include "screens/trade/DiplomacyOrderText.h"
 
-#include <algorithm>
-#include <array>
-
 #include "screens/trade/DiplomacyMapView.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "world/countries/UCountry.h"
@@ -74,49 +71,36 @@ std::string DiplomacyOrderText(int32_t from, int32_t country, int32_t tool, int1
     const TGreatPower* power = from >= 0 && from < kDipMapGreatPowers ? gGreatPowers[from] : nullptr;
     if (!power) return std::string();
     const auto c = size_t(country);
-    switch (tool) {
-    case kToolEmpire:
-    case kToolAlliance:
-    case kToolNonAggression:
-    case kToolPeace:
-    case kToolWar:
-    case kToolConsulate:
-    case kToolEmbassy: {
-        const bool mission = tool >= kToolConsulate;
-        const int32_t action = mission ? kActConsulate + (tool - kToolConsulate) : kActEmpire + (tool - kToolEmpire);
-        const std::string cost = Money(tool == kToolConsulate ? kConsulateCost : kEmbassyCost);
+    if (const int32_t action = ToolAction(tool); action >= 0) {
+        const bool mission = action == kActConsulate || action == kActEmbassy;
+        const std::string cost = Money(action == kActConsulate ? kConsulateCost : kEmbassyCost);
         if (power->fDiplomaticAction[c] == action)
             return mission ? Text(kItemWithdrawMission, {name, cost}) : Text(kItemWithdraw, {name});
         if (!Allowed(from, country, tool)) return Refused(name, Reason());
-        if (mission) return Text(tool == kToolConsulate ? kItemConsulate : kItemEmbassy, {name, cost});
-        return Text(kItemFirstTreaty + (tool - kToolEmpire), {name});
+        if (mission) return Text(action == kActConsulate ? kItemConsulate : kItemEmbassy, {name, cost});
+        return Text(kItemFirstTreaty + (action - kActEmpire), {name});
     }
-    case kToolGrant:
-    case kToolRecurringGrant: {
-        const int32_t amount = kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(toolIndex, 0, 3))];
-        const int32_t entry = amount + (tool == kToolRecurringGrant ? kGrantRenewed : 0);
+    if (tool == kToolGrant || tool == kToolRecurringGrant) {
+        const int32_t entry = ToolGrantEntry(tool, toolIndex);
         if (power->fGrant[c] == entry) return Text(kItemWithdrawGrant, {name});
         if (!Allowed(from, country, tool)) return Refused(name, Reason());
         if (!power->CanAffordGrant(country, entry)) return Refused(name, kRefusedGrant);
-        return Text(tool == kToolGrant ? kItemGrant : kItemRecurringGrant, {name, Money(amount)});
+        return Text(tool == kToolGrant ? kItemGrant : kItemRecurringGrant,
+                    {name, Money(entry & kGrantAmountMask)});
     }
-    case kToolTradePolicy:
-    case kToolTradePolicyPlain:
-    case kToolEmbargo: {
+    if (tool == kToolTradePolicy || tool == kToolTradePolicyPlain || tool == kToolEmbargo) {
         if (!Allowed(from, country, tool)) return Refused(name, Reason());
-        const int16_t value = kTradePolicyValues[size_t(std::clamp<int16_t>(toolIndex, 0, 6))];
+        const int16_t value = ToolPolicyValue(toolIndex);
         if (power->fTradePolicy[c] == value) return Text(kItemEndTradePolicy, {name});
         if (value == kTradePolicyEmbargo) return Text(kItemEmbargo, {name});
         return Text(kItemSubsidy, {name, std::to_string(kTradePolicyNormal - value) + "%"});
     }
-    case kToolEmpireEmbargo: {
+    if (tool == kToolEmpireEmbargo) {
         const TCountry* target = gCountries[country];
         const int32_t status = target ? target->fStatus : kStatusIndependent;
         if (status == kStatusEmpireBase + from || status == kStatusConqueredBase + from)
             return Text(kItemOwnEmpire, {name});
         return Text(power->fEmbargo[c] == 0 ? kItemEmpireEmbargo : kItemLiftEmpireEmbargo, {name});
     }
-    default:
-        return std::string();
-    }
+    return std::string();
 }

@@ -48,6 +48,9 @@ TEST_F(EndToEndOrdersTest, AfterAWarningInARandomWorldTheEndTurnBarIsDrawnAndOne
 constexpr int32_t kOrderTexts = 10094;
 constexpr int32_t kRefusals = 10068;
 
+using CarriedOut =
+    std::function<bool(const TGreatPower& power, int32_t country, const TDiplomacyMapView& map)>;
+
 // An order of the diplomacy map: the tab and the radio button that choose it, the country it is given to,
 // the text the information bar shows over the country before the click (list 10094, with the cost named),
 // or the reason a click would be refused (list 10068), and what the click carried out.
@@ -56,11 +59,19 @@ struct OrderRow {
     const char* fTool; // "" for the tool the panel starts with
     bool fGreatPower;  // the order goes to another great power, else to a minor nation
     int32_t fTextItem;
-    int32_t fCost;    // 0: none named
-    int32_t fRefusal; // 0: the order is taken
+    int32_t fCost;      // 0: none named
+    int32_t fRefusal;   // 0: the order is taken
     int32_t fAfterItem; // the text over the country after the click, -1 the same as before
-    std::function<bool(const TGreatPower& power, int32_t country, const TDiplomacyMapView& map)> fCarriedOut;
+    CarriedOut fCarriedOut;
 };
+
+// The power's pending action toward the country is the one given (-1 none).
+CarriedOut ActionIs(int16_t action)
+{
+    return [action](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
+        return p.fDiplomaticAction[size_t(c)] == action;
+    };
+}
 
 std::string Money(int32_t amount)
 {
@@ -84,31 +95,22 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
         {"inft", "", false, 1, 0, 0, -1,
          [](const TGreatPower&, int32_t c, const TDiplomacyMapView& map) { return map.fSelected == c; }},
         // The treaties panel starts with the consulate: a new player's first click there opens one.
-        {"trtt", "", false, 8, kConsulateCost, 0, 18,
-         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
-             return p.fDiplomaticAction[size_t(c)] == kActConsulate;
-         }},
-        {"trtt", "scr4", false, 7, 0, 0, 17,
-         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
-             return p.fDiplomaticAction[size_t(c)] == kActWar;
-         }},
-        {"trtt", "scr1", true, 4, 0, 0, 17,
-         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
-             return p.fDiplomaticAction[size_t(c)] == kActAlliance;
-         }},
+        {"trtt", "", false, 8, kConsulateCost, 0, 18, ActionIs(kActConsulate)},
+        {"trtt", "scr4", false, 7, 0, 0, 17, ActionIs(kActWar)},
+        {"trtt", "scr1", true, 4, 0, 0, 17, ActionIs(kActAlliance)},
         {"trat", "trag", false, 13, 0, 0, 20,
          [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
              return p.fTradePolicy[size_t(c)] == kTradePolicyEmbargo;
          }},
         {"trat", "link", false, 14, 0, 0, 15,
-         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) { return p.fEmbargo[size_t(c)] != 0; }},
-        // Without an embassy a grant is refused: the bar says why before the click, the click records nothing.
+         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
+             return p.fEmbargo[size_t(c)] != 0;
+         }},
+        // Without an embassy a grant is refused: the bar says why before the click, the click records
+        // nothing.
         {"grat", "doc0", false, 0, 0, 1, -1,
          [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) { return p.fGrant[size_t(c)] == -1; }},
-        {"trtt", "scr6", false, 0, 0, 10, -1,
-         [](const TGreatPower& p, int32_t c, const TDiplomacyMapView&) {
-             return p.fDiplomaticAction[size_t(c)] == -1;
-         }},
+        {"trtt", "scr6", false, 0, 0, 10, -1, ActionIs(-1)},
     };
     TGreatPower& self = *gGreatPowers[size_t(power)];
     size_t next = 0;

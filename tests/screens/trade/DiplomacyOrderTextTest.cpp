@@ -68,13 +68,13 @@ TEST_F(DiplomacyOrderTextTest, EachToolTellsItsOrderTheCountryAndTheCostOrWhyNot
         {kToolGrant, 0, 11, Told(19, 11)},      // the same grant again withdraws it
         {kToolGrant, 2, 11, Told(10, 11, "$5,000")},
         {kToolRecurringGrant, 3, 11, Told(11, 11, "$10,000")},
-        {kToolGrant, 0, 12, Refused(12, 1)}, // no embassy
+        {kToolGrant, 0, 12, Refused(12, 1)},     // no embassy
         {kToolTradePolicy, 2, 13, Told(20, 13)}, // the value set already: the click ends it
         {kToolTradePolicy, 0, 13, Told(12, 13, "5%")},
         {kToolTradePolicy, 5, 13, Told(12, 13, "100%")},
         {kToolEmbargo, 6, 13, Told(13, 13)},
         {kToolTradePolicy, 0, 12, Refused(12, 7)}, // no mission
-        {kToolEmpireEmbargo, 0, 14, Told(15, 14)},  // set: the click lifts it
+        {kToolEmpireEmbargo, 0, 14, Told(15, 14)}, // set: the click lifts it
         {kToolEmpireEmbargo, 0, 16, Told(14, 16)},
         {kToolEmpireEmbargo, 0, 15, Told(16, 15)}, // a nation of the own empire
         {kToolNone, 0, 12, ""},
