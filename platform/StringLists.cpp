@@ -285,6 +285,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10066, 1, 13, "shipyard: descriptions of ship classes 1-13"},
     StringListUse{10036, 32, 34, "warehouse: help of the stocks, power and labour"},
     StringListUse{10260, 1, 2, "provider pick dialog: caption and help of the list"},
+    StringListUse{10094, 1, 1, "map: the end-turn bar's help"},
+    StringListUse{10094, 2, 22, "diplomacy map: the order a click on the country gives, its cost, or why not"},
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.

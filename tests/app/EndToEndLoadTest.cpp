@@ -5,7 +5,6 @@
 #include "EndToEndScript.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/WAssetMgr.h"
-#include "screens/shell/ScenarioChooser.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/turn/AutoPlay.h"
 
@@ -59,28 +58,7 @@ protected:
         if (!ClickPane("Flag")) return Fail("the toolbar has no flag");
         if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return Fail("no start menu");
         Run(300);
-        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button");
-        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
-        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser");
-        Run(200);
-        TView* list = Main()->FindSubView(MakeFourCC("list"));
-        if (!list) return Fail("the chooser has no list");
-        const Rect at = list->GetGlobalFrame();
-        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
-        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
-            return Fail("the first scenario was not chosen");
-        TView* map = Main()->FindSubView(MakeFourCC("pmap"));
-        for (int16_t power = 0; power < kNumGreatPowers; ++power) {
-            if (chooser()->fDescription.fDifficulty[size_t(power)] == -1) continue;
-            const Point p = PreviewPointOf(map, power);
-            if (p.h < 0) continue;
-            ClickPoint(p);
-            break;
-        }
-        if (!ClickPane("star")) return Fail("the chooser has no start button");
-        if (!RunUntil([] { return gSimMgr->fScenario && gMapMgr && gMapMgr->IsAllocated(); }))
-            return Fail("the scenario did not start");
-        return PlayOnToMap();
+        return PlayTheFirstScenario() >= 0;
     }
 
     // The map's picture module is the saved game's set, its strips are made, and the map on the screen is

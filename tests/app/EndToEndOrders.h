@@ -8,6 +8,12 @@
 
 #include "EndToEndScript.h"
 #include "framework/UTextWidgets.h"
+#include "oslayer/WindowSurface.h"
+#include "world/text/TextFormat.h"
+
+#include <algorithm>
+#include <string_view>
+#include <vector>
 
 #include <cstdint>
 #include <string>
@@ -111,7 +117,109 @@ protected:
 
     // ---- The turn's end ----
 
+    // The composed frame's pixels inside the view's frame on the screen, row by row, once what waits to be
+    // drawn is drawn.
+    std::vector<uint8_t> FramePixelsOf(TView* view)
+    {
+        Run(100);
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        const Rect at = view->GetGlobalFrame();
+        std::vector<uint8_t> pixels;
+        for (int32_t y = std::max(0, int32_t(at.top)); y < std::min(int32_t(os::kFrameHeight), int32_t(at.bottom)); ++y)
+            for (int32_t x = std::max(0, int32_t(at.left)); x < std::min(int32_t(os::kFrameWidth), int32_t(at.right)); ++x)
+                pixels.push_back(frame[size_t(y) * os::kFrameWidth + size_t(x)]);
+        return pixels;
+    }
+    // The text of the message window on top, read, then its OK pressed; the texts read, in order.
+    ModalAnswer ReadAndPressOK(std::vector<std::string>& read)
+    {
+        return [&read](TWindow* window) {
+            auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")));
+            TView* ok = window->FindSubView(MakeFourCC("okay"));
+            if (!info || !ok) return false;
+            read.push_back(info->fText);
+            QueueClickAt(Centre(ok));
+            return true;
+        };
+    }
+    // The pointer moved to the point and left there a while.
+    void PointAt(Point global)
+    {
+        os::headless::QueueMouseMove(os::NowMs() + 1, global.h, global.v);
+        Run(100);
+    }
+    // Item n (counted from 0) of a string list, its placeholders filled with the arguments.
+    static std::string ListText(int32_t list, int32_t index, std::initializer_list<std::string_view> args = {})
+    {
+        std::string item, text;
+        gSimMgr->GetListString(list, index, item);
+        FormatText(text, item, args);
+        return text;
+    }
+    // Ends the turn by a click on the map's end-turn bar while the advisers warn, each warning read and
+    // answered OK: the texts read. Checks that the map is back in the same turn with the bar drawn as it was
+    // before the click (not the empty plate under it) and its help in the information bar, and that one more
+    // click on the bar ends the turn.
+    std::vector<std::string> EndTurnPastWarnings()
+    {
+        std::vector<std::string> read;
+        TMapUberPicture* frame = MapFrame();
+        TView* bar = frame ? frame->FindSubView(MakeFourCC("DONE")) : nullptr;
+        if (!bar || !AtMap()) return Fail("no end-turn bar on the map"), read;
+        const std::vector<uint8_t> drawn = FramePixelsOf(bar);
+        bar->SetShown(false, true);
+        const std::vector<uint8_t> plate = FramePixelsOf(bar);
+        bar->SetShown(true, true);
+        EXPECT_NE(drawn, plate) << "the bar is drawn over the toolbar's plate";
+
+        fAnswers.clear();
+        for (int i = 0; i < 8; ++i) fAnswers.push_back(ReadAndPressOK(read));
+        const int32_t turn = gSimMgr->GetTurn();
+        ClickPoint(Centre(bar));
+        RunUntil([&] { return !read.empty() && gModalWindows.empty() && AtMap(); }, 200);
+        Run(300);
+        fAnswers.clear();
+        EXPECT_FALSE(read.empty()) << "an adviser warned";
+        EXPECT_EQ(gSimMgr->GetTurn(), turn) << "the turn waits after the warnings";
+        EXPECT_TRUE(AtMap());
+        EXPECT_TRUE(bar->fShown && Shown(bar));
+        EXPECT_EQ(FramePixelsOf(bar), drawn) << "the bar's pane after the warnings is the bar drawn before them";
+        Keep("EndTurnBarAfterWarnings");
+        PointAt(Centre(bar));
+        EXPECT_FALSE(InfoBarText().empty());
+        EXPECT_EQ(InfoBarText(), ListText(10094, 0)) << "the bar's help";
+
+        ClickPoint(Centre(bar));
+        RunUntil([&] { return gSimMgr->GetTurn() != turn || !AtMap(); }, 100);
+        EXPECT_FALSE(gSimMgr->GetTurn() == turn && AtMap()) << "one click on the bar ended the turn";
+        EXPECT_TRUE(PlayOnToMap());
+        EXPECT_EQ(gSimMgr->GetTurn(), turn + 1);
+        return read;
+    }
+
     // ---- The battle screen ----
 
     // ---- Diplomacy ----
+
+    // The diplomacy screen (key 4) with the panel of the tab shown and, when one is named, the panel's radio
+    // button chosen; nullptr when a step failed.
+    TDiplomacyMapView* ChooseDiplomacyTool(const char (&tab)[5], std::string_view tool)
+    {
+        if (gViewMgr->fCurrentScreen != kScreenDiplomacy) PressKey('4', 300);
+        auto* map = dynamic_cast<TDiplomacyMapView*>(Main());
+        if (!map) return Fail("key 4 did not show the diplomacy screen"), nullptr;
+        if (!ClickPane(tab)) return Fail("no tab " + std::string(tab)), nullptr;
+        if (!tool.empty() && !ClickPane(Four(tool))) return Fail("no button " + std::string(tool)), nullptr;
+        return map;
+    }
+    // The minor nations in play on their own (not in an empire), in id order.
+    static std::vector<int32_t> MinorsOnTheirOwn()
+    {
+        std::vector<int32_t> minors;
+        for (int32_t c = kNumGreatPowers; c < kDipMapCountries; ++c)
+            if (gCountries[c] && gSimMgr->IsCountryActive(c) && gCountries[c]->fStatus == kStatusIndependent)
+                minors.push_back(c);
+        return minors;
+    }
 };
