@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "military/UArmyMgr.h"
 #include "military/UTacBattle.h"
 #include "military/UTacPlayer.h"
 #include "platform/RunTimeRandom.h"
@@ -445,13 +446,9 @@ void TTacticalBattle::ShowEndDialog()
         dialog.fTitle = ListText(dialog.fWon ? 3 : 1);
     else
         dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
-    std::string province;
-    int owner = -1;
-    if (gMapMgr) {
-        gMapMgr->GetProvinceName(fProvince, province);
-        if (const ProvinceRec* rec = gMapMgr->GetProvince(fProvince)) owner = rec->fOwner;
-    }
-    FormatText(dialog.fLocation, ListText(7), {province, CountryName(owner)});
+    // Named as its report names it: after the province and the owner it has while it is fought.
+    const ProvinceRec* place = gMapMgr ? gMapMgr->GetProvince(fProvince) : nullptr;
+    dialog.fLocation = BattleName(fProvince, place ? place->fOwner : -1);
     for (int side = 0; side < 2; ++side) {
         const TTacticalPlayer* player = fSides[size_t(side)];
         const int lost = CountDestroyed(side);

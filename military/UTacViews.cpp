@@ -542,8 +542,7 @@ int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)
 
 bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
-    (void)cursorRgn;
-    if (!fBattle) return true;
+    if (!fBattle) return ShowHelpAndCursor(where, cursorRgn);
     // The pointer comes in the view's own coordinates, as it does to DoMouseDown: the hex framed and the
     // cursor shown are the hex a click there acts on.
     const int hex = PointToHex(where);
@@ -556,7 +555,8 @@ bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
         InvalidateHex(hex);
         if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(fBattle->fHexes[size_t(hex)].fUnit);
     }
-    return true;
+    // The cursor tells what a click on the hex would do, from the first move over it on.
+    return ShowHelpAndCursor(where, cursorRgn);
 }
 
 bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)

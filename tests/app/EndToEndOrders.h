@@ -164,14 +164,18 @@ protected:
         return placed;
     }
     // One order of the person to the current unit: fire at an enemy in range, else move toward the nearest
-    // enemy, else end the unit's turn by a click on the unit itself. The click action given.
-    int32_t OrderCurrentUnit()
+    // enemy, else end the unit's turn by a click on the unit itself. The click action given and its hex.
+    struct BattleOrder {
+        int32_t fAction = kTacClickNothing;
+        int32_t fHex = -1;
+    };
+    BattleOrder OrderCurrentUnit()
     {
         const TTacticalBattle* battle = gTacticalBattle;
         const TTacticalUnit* c = battle->fCurrentUnit;
         for (int32_t action : {int32_t(kTacClickFireAdjacent), int32_t(kTacClickFire)}) {
             const std::vector<int32_t> targets = HexesWhere(action);
-            if (!targets.empty() && ClickHex(targets.front())) return action;
+            if (!targets.empty() && ClickHex(targets.front())) return {action, targets.front()};
         }
         auto nearestEnemy = [&](int32_t hex) {
             int32_t best = 1000;
@@ -184,9 +188,15 @@ protected:
         int32_t closest = nearestEnemy(c->fHex);
         for (int32_t hex : HexesWhere(kTacClickMove))
             if (nearestEnemy(hex) < closest) closest = nearestEnemy(hex), to = hex;
-        if (to >= 0 && ClickHex(to)) return kTacClickMove;
-        if (ClickHex(c->fHex)) return kTacClickEndTurn;
-        return kTacClickNothing;
+        if (to >= 0 && ClickHex(to)) return {kTacClickMove, to};
+        const int32_t own = c->fHex;
+        if (ClickHex(own)) return {kTacClickEndTurn, own};
+        return {};
+    }
+    // The cursor the window shows for a click action of the field (the battle's cursor ids count from 995).
+    static os::CursorHandle CursorOfAction(int32_t action)
+    {
+        return gViewMgr->GetCursor(kTacClickCursor[size_t(action)] - 995 + kFirstCursorId);
     }
 
     BattleSeen fBattleSeen;
