@@ -548,12 +548,15 @@ bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
     const int hex = PointToHex(where);
     const int cursor = fBattle->GetCursorForHex(hex);
     fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    TTacticalUnit* there = fBattle->IsHex(hex) ? fBattle->fHexes[size_t(hex)].fUnit : nullptr;
     if (hex != fHoveredHex) {
         const int old = fHoveredHex;
         fHoveredHex = hex;
         InvalidateHex(old);
         InvalidateHex(hex);
-        if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(fBattle->fHexes[size_t(hex)].fUnit);
+        if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(there);
+    } else if (fToolbar && fBattle->fOutcome == kTacUndecided && fToolbar->fSecondUnit != there) {
+        SetToolbarSecondUnit(there); // a unit placed or gone under the pointer since
     }
     // The cursor tells what a click on the hex would do, from the first move over it on.
     return ShowHelpAndCursor(where, cursorRgn);
