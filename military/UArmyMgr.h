@@ -66,6 +66,9 @@ struct BattleReportRec {
     std::array<std::array<char, kArmyTitleSize>, 2> fTitle{};
     std::array<std::array<char, kArmySummarySize>, 2> fSummary{};
     std::array<std::vector<BattleUnitLineRec>, 2> fLines; // owned by the report
+    // The province's owner when the battle was fought (the battle is named after it, as the end picture
+    // names it, though the province may change hands afterwards); not saved: -1 for a report read back.
+    int8_t fPlaceOwner = -1;
     // The report screen's marker and the report's place in the list; not saved.
     int32_t fMarkerLeft = 0;
     int32_t fMarkerTop = 0;
@@ -79,6 +82,11 @@ struct BattleReportRec {
     // Everything but the screen's marker.
     bool SameRecord(const BattleReportRec& other) const;
 };
+
+// The name of a land battle: "The battle of [province], [owner]" (list 10045, item 7).
+std::string BattleName(int province, int owner);
+// The owner a land report's battle is named after: the one recorded, else the side that held the province.
+int ReportPlaceOwner(const BattleReportRec& report);
 
 // Copies text into a fixed field, cut to the field less its terminator.
 template <size_t N> void CopyToField(std::array<char, N>& field, const std::string& text)
