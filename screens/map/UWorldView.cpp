@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
@@ -194,7 +195,11 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     case kMapModeCivilians:
         id = Cursor(m.fArmyCursor, t, q);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
+        if (id == 0 && gCivMgr) {
+            id = gCivMgr->GetClickCursor(t, q);
+            // What the click will do, or why the civilian's work cannot go there.
+            if (gInfoBar) gInfoBar->ShowText(gCivMgr->ClickText(t, q));
+        }
         break;
     case kMapModeArmies:
         id = Cursor(m.fArmyCursor, t, q);

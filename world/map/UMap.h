@@ -206,6 +206,13 @@ int ResourceWorker(int commodity);
 // Terrain the power's engineers can lay rails on: open land, forest, desert and farmland always;
 // swamp, hills and mountains with the technologies that open them.
 bool IsRailTerrain(int terrain, int greatPower);
+// Swamp, hills and mountains: rails reach them only with a technology.
+constexpr bool IsRailTerrainWithTechnology(int terrain)
+{
+    return terrain == 2 || terrain == 3 || terrain == 4;
+}
+// Civilians develop a resource slot up to this level at most.
+constexpr int kTopDevelopmentLevel = 3;
 
 // --- The manager ----------------------------------------------------------------------------
 
@@ -218,6 +225,7 @@ public:
     int16_t fViewOrigin = 0;             // tile at the top-left of the strategic map view
     uint8_t fMapMade = 0;                // 1 once a world has been built into the records
     uint8_t fMaskActive = 1;             // 1 while a selection mask is in force (saved)
+    uint32_t fMaskGeneration = 0;        // counts the civilians' masks made, for the views to redraw
     std::vector<TileRec> fTiles;         // kNumTiles records once Reset, empty before
     std::vector<ProvinceRec> fProvinces; // kNumProvinces records once Reset, empty before
     int32_t fEvaluationTotal = 0;        // computer players' province evaluation, saved only
@@ -445,6 +453,9 @@ public:
     void MaskEngineering(const TCivUnit& unit);
     // The mask for a civilian's work by its kind; no unit or an unknown kind clears it.
     void MaskForCivilian(const TCivUnit* unit);
+    // Why the civilian's work cannot go on the tile (CivWorkRefusal), kCivWorkAllowed where its mask
+    // makes the tile selectable; money is not asked here.
+    int CivilianWorkRefusal(const TCivUnit& unit, int tile);
 
     // --- Tile pictures (UMapMasks.cpp): picture numbers of the picture module, 0 nothing ---
     int16_t GetTerrainPicture(int tile) const;
