@@ -1,14 +1,15 @@
 // The civilians' orders played by clicks on the map at the Normal level: the engineer lays a railway and
-// builds a depot, the prospector searches and reports what it found, a refused job says why on the
-// information bar, and the map shades the tiles where the chosen civilian's work cannot go.
+// builds a depot, the prospector searches and reports what it found, civilians trained at the university
+// improve a farm and develop a mine, a refused job says why on the information bar, and the map shades the
+// tiles where the chosen civilian's work cannot go.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "EndToEndOrders.h"
 #include "app/CivScreenHooks.h"
 #include "framework/UUtilities.h"
+#include "screens/domestic/UUnitWindows.h"
 #include "world/text/TextFormat.h"
 #include "world/units/EngineerWorks.h"
 
@@ -18,7 +19,13 @@ namespace {
 struct CivilianScreensShown {
     CivilianScreensShown() { InstallCivScreenHooks(&ViewMgrCivScreenHooks()); }
     ~CivilianScreensShown() { InstallCivScreenHooks(nullptr); }
+    CivilianScreensShown(const CivilianScreensShown&) = delete;
+    CivilianScreensShown& operator=(const CivilianScreensShown&) = delete;
 };
+
+// Items of the civilians' click texts.
+constexpr int kTextBuildHere = 14, kTextRail = 15, kTextProspect = 16, kTextDevelop = 17, kTextRefusedMove = 20,
+              kTextFound = 21, kTextFoundNothing = 22;
 
 std::string ClickText(int item, const std::string& first = {})
 {
@@ -27,229 +34,204 @@ std::string ClickText(int item, const std::string& first = {})
     return out;
 }
 
+std::string RefusalText(int refusal)
+{
+    return ClickText(refusal - 1);
+}
+
+std::string MoneyText(int32_t amount)
+{
+    std::string out;
+    FormatMoney(amount, out);
+    return out;
+}
+
+bool IsRailClick(int32_t tile)
+{
+    const int code = gCivMgr->ClassifyClick(tile, kQuadrantLowerLeft);
+    return code == kClickRailEastWest || code == kClickRailNorthEast || code == kClickRailSouthEast;
+}
+
 } // namespace
 
-class EndToEndOrdersCiviliansTest : public EndToEndOrdersTest {
-protected:
-    TGreatPower* fPower = nullptr;
-
-    bool StartWithCivilians()
-    {
-        const int16_t power = StartAtNormal();
-        if (power < 0) return false;
-        fPower = gGreatPowers[size_t(power)];
-        return true;
-    }
-    // The power's first civilian of the kind.
-    TCivUnit* Civilian(int kind) const
-    {
-        for (TCivUnit* unit : fPower->fCivilians)
-            if (unit->fKind == kind) return unit;
-        return nullptr;
-    }
-    static TMapDialog* Map() { return MapFrame() ? MapFrame()->fMapView : nullptr; }
-    // A point inside the tile on the map, the map scrolled to it first when it lies beyond the view.
-    Point TilePoint(int32_t tile)
-    {
-        if (!Map()->IsTileVisible(tile) || PointOfTile(Map(), tile, kQuadrantLowerLeft).h < 0) {
-            MapFrame()->CenterOnTile(tile);
-            Run(100);
-        }
-        return PointOfTile(Map(), tile, kQuadrantLowerLeft);
-    }
-    // The pointer rests on the tile: the information bar's text then.
-    std::string HoverText(int32_t tile)
-    {
-        const Point at = TilePoint(tile);
-        os::headless::QueueMouseMove(os::NowMs() + 1, at.h, at.v);
-        Run(100);
-        return InfoBarText();
-    }
-    void ClickTile(int32_t tile) { ClickPoint(TilePoint(tile)); }
-    // The civilian picked by a click on it, as a person picks a unit on the map.
-    bool Pick(TCivUnit* unit)
-    {
-        if (gCivMgr->CurrentUnit() != unit) ClickTile(unit->fLocation);
-        return gCivMgr->CurrentUnit() == unit;
-    }
-    // The first neighbour of the unit's tile where a click gives the code; capitals aside, where a click
-    // reaches the province's army first.
-    static int32_t NeighbourWithClick(const TCivUnit& unit, std::initializer_list<int> codes)
-    {
-        int16_t around[kNumDirections];
-        gMapMgr->GetTileNeighbors(unit.fLocation, around);
-        for (int16_t n : around) {
-            const TileRec* t = gMapMgr->GetTile(n);
-            if (!t || (t->fFlags & (kTileNationalCapital | kTileProvinceCapital))) continue;
-            for (int code : codes)
-                if (gCivMgr->ClassifyClick(n, kQuadrantLowerLeft) == code) return n;
-        }
-        return -1;
-    }
-    // The shade in the middle of the tile's square on the screen: of the pixels of one parity of the
-    // checkerboard (the better one), the share in percent that are palette index 255.
-    int32_t ShadePercent(int32_t tile)
-    {
-        const Point at = TilePoint(tile);
-        Run(100);
-        os::ComposeAndPresent();
-        const std::vector<uint8_t>& frame = os::ComposedFrame();
-        int32_t inParity[2] = {0, 0}, total = 0;
-        for (int32_t y = at.v - 40; y < at.v - 8; ++y)
-            for (int32_t x = at.h; x < at.h + 32; ++x, ++total)
-                inParity[(x + y) & 1] += frame[size_t(y) * os::kFrameWidth + size_t(x)] == 255;
-        return std::max(inParity[0], inParity[1]) * 200 / total;
-    }
-};
-
-TEST_F(EndToEndOrdersCiviliansTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
+TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
 {
-    ASSERT_TRUE(StartWithCivilians());
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
     CivilianScreensShown screens;
-    TCivUnit* engineer = Civilian(kCivEngineer);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    TCivUnit* engineer = Civilian(power, kCivEngineer);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(Pick(engineer));
+    ASSERT_TRUE(PickCivilian(engineer));
     const int32_t capital = engineer->fLocation;
 
-    // A neighbour the engineer can lay a railway to: the information bar names the cost, the click pays it.
-    const int32_t next = NeighbourWithClick(*engineer, {kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast});
+    // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
+    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
-    std::string money;
-    FormatMoney(cost, money);
-    EXPECT_EQ(HoverText(next), ClickText(15, money));
-    const int32_t before = fPower->fTreasury;
+    EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
+    const int32_t before = self->fTreasury;
     ClickTile(next);
     EXPECT_EQ(engineer->fOrder, kCivBuildRail);
-    EXPECT_EQ(before - fPower->fTreasury, cost);
+    EXPECT_EQ(before - self->fTreasury, cost);
     EXPECT_EQ(engineer->fLocation, next);
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(engineer->fOrder, kCivIdle);
-    const int16_t direction = int16_t(GetDirectionToward(capital, next));
+    const int32_t direction = GetDirectionToward(capital, next);
     EXPECT_NE(gMapMgr->GetTile(capital)->fRails & DirectionBit(direction), 0) << "the railway is built";
 
     // Its new tile lies beside the capital's depot: no depot, no port, no fort there. The tile is shaded,
-    // the information bar says why, and a click leaves the engineer as it was.
-    ASSERT_TRUE(Pick(engineer));
-    ASSERT_FALSE(ComputeEngineerOptions(next, fPower->fID).Any());
-    const std::string why = ClickText(kRefusedNothingToBuild - 1);
+    // the information bar says why, and a click opens no dialog and leaves the engineer idle.
+    ASSERT_TRUE(PickCivilian(engineer));
+    ASSERT_FALSE(ComputeEngineerOptions(next, power).Any());
+    const std::string why = RefusalText(kRefusedNothingToBuild);
     EXPECT_EQ(HoverText(next), why);
     const size_t dialogs = fSeen.fDialogs.size();
     ClickTile(next);
     EXPECT_EQ(fSeen.fDialogs.size(), dialogs) << "no engineer dialog with nothing to offer";
     EXPECT_EQ(engineer->fOrder, kCivIdle);
     EXPECT_EQ(InfoBarText(), why);
-    // A shaded tile in view: the information bar tells why the railway cannot go there.
-    int32_t shaded = -1;
-    for (int32_t tile = 0; tile < kNumTiles && shaded < 0; ++tile) {
-        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
-        const int code = gCivMgr->ClassifyClick(tile, kQuadrantLowerLeft);
-        if ((code == kClickMove || code == kClickImpossible) && Map()->IsTileVisible(tile) &&
-            !(t.fFlags & (kTileNationalCapital | kTileProvinceCapital)) && PointOfTile(Map(), tile, kQuadrantLowerLeft).h >= 0)
-            shaded = tile;
-    }
-    ASSERT_GE(shaded, 0);
-    const std::string text = HoverText(shaded);
-    EXPECT_FALSE(text.empty());
-    EXPECT_EQ(text, gCivMgr->ClickText(shaded, kQuadrantLowerLeft));
+    // A shaded tile in view: where a click would move him, the information bar also tells why no railway.
+    const int32_t away = TileWithClick({kClickMove}, [](int32_t tile) {
+        return PointOfTile(MapView(), tile, kQuadrantLowerLeft).h >= 0;
+    });
+    ASSERT_GE(away, 0);
+    EXPECT_EQ(HoverText(away),
+              ClickText(kTextRefusedMove, TCivMgr::RefusalText(gCivMgr->JobRefusal(*engineer, away), *engineer, away)));
 }
 
-TEST_F(EndToEndOrdersCiviliansTest, TheEngineerBuildsADepotWhereNoneServes)
+TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
 {
-    ASSERT_TRUE(StartWithCivilians());
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
     CivilianScreensShown screens;
-    TCivUnit* engineer = Civilian(kCivEngineer);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    TCivUnit* engineer = Civilian(power, kCivEngineer);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(Pick(engineer));
-    // A tile of ours away from every depot and port, where the engineer walks: a click on a shaded tile.
-    int32_t site = -1;
-    for (int32_t tile = 0; tile < kNumTiles && site < 0; ++tile) {
+    ASSERT_TRUE(PickCivilian(engineer));
+    // A tile of ours away from every depot and port: a click on it (shaded, too far for a railway) walks
+    // him there, and the information bar says so.
+    const int32_t site = TileWithClick({kClickMove}, [&](int32_t tile) {
         const TileRec& t = gMapMgr->fTiles[size_t(tile)];
-        if (t.fOwner == fPower->fID && t.fHighlight != 0 && IsRailTerrain(t.fTerrain, fPower->fID) &&
-            ComputeEngineerOptions(tile, fPower->fID).fDepot && !gMapMgr->FindUnitOnTile(tile, fPower->fID) &&
-            gCivMgr->ClassifyClick(tile, kQuadrantLowerLeft) == kClickMove)
-            site = tile;
-    }
+        return t.fOwner == power && IsRailTerrain(t.fTerrain, power) && ComputeEngineerOptions(tile, power).fDepot &&
+               !gMapMgr->FindUnitOnTile(tile, power);
+    });
     ASSERT_GE(site, 0);
-    EXPECT_EQ(HoverText(site), ClickText(20, ClickText(kRefusedNotAdjacent - 1)));
+    EXPECT_EQ(HoverText(site), ClickText(kTextRefusedMove, RefusalText(kRefusedNotAdjacent)));
     ClickTile(site);
     ASSERT_EQ(engineer->fLocation, site);
     ASSERT_TRUE(EndTurn());
 
-    // Its own tile takes a depot: the dialog offers it, and the depot is paid and built in three turns.
-    ASSERT_TRUE(Pick(engineer));
-    EXPECT_EQ(HoverText(site), ClickText(14));
+    // His own tile takes a depot: the dialog offers it, and the depot is paid and built in three turns.
+    ASSERT_TRUE(PickCivilian(engineer));
+    EXPECT_EQ(HoverText(site), ClickText(kTextBuildHere));
     fAnswers.push_back(Press("rail"));
-    const int32_t before = fPower->fTreasury;
+    const int32_t before = self->fTreasury;
     ClickTile(site);
     EXPECT_EQ(engineer->fOrder, kCivBuildDepot);
-    EXPECT_EQ(before - fPower->fTreasury, kDepotCost);
+    EXPECT_EQ(before - self->fTreasury, kDepotCost);
     for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
     EXPECT_NE(gMapMgr->GetTile(site)->fFlags & kTileDepot, 0) << "the depot stands";
 }
 
-TEST_F(EndToEndOrdersCiviliansTest, TheProspectorSearchesAndReportsWhatItFound)
+TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevelopsIt)
 {
-    ASSERT_TRUE(StartWithCivilians());
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
     CivilianScreensShown screens;
-    TCivUnit* prospector = Civilian(kCivProspector);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    TCivUnit* prospector = Civilian(power, kCivProspector);
     ASSERT_NE(prospector, nullptr);
-    ASSERT_TRUE(Pick(prospector));
-    // Where the prospector may search, the information bar says so and the click orders it.
-    const Point at = FindOnMap(Map(), [](int32_t tile, int32_t q) {
-        return q == kQuadrantLowerLeft && gCivMgr->ClassifyClick(tile, q) == kClickProspect;
-    });
-    ASSERT_GE(at.h, 0) << "nowhere to prospect in view";
-    int32_t site = -1;
-    for (int32_t tile = 0; tile < kNumTiles && site < 0; ++tile)
-        if (Map()->IsTileVisible(tile) && PointOfTile(Map(), tile, kQuadrantLowerLeft).h == at.h &&
-            PointOfTile(Map(), tile, kQuadrantLowerLeft).v == at.v)
-            site = tile;
-    ASSERT_GE(site, 0);
-    EXPECT_EQ(HoverText(site), ClickText(16));
+    ASSERT_TRUE(PickCivilian(prospector));
+    // Where the prospector may search (a tile that holds a mineral), the information bar says so and the
+    // click orders it.
+    const int32_t site = TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
+    ASSERT_GE(site, 0) << "nowhere to prospect for a mineral";
+    EXPECT_EQ(HoverText(site), ClickText(kTextProspect));
     ClickTile(site);
     EXPECT_EQ(prospector->fOrder, kCivProspect);
+    // A miner is trained at the university meanwhile (row 0 of its orders).
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 0), 1) << "a miner is in training";
+    ASSERT_TRUE(BackToMap());
 
-    // The next turn it comes back for orders with a word of what it found there (the other windows of the
-    // turn are read and closed as a person does).
+    // The next turn the prospector comes back for orders with a word of what it found.
     std::string province;
     gMapMgr->GetProvinceName(gMapMgr->GetTile(site)->fProvince, province);
     std::string report;
-    ModalAnswer readReport = [&](TWindow* window) {
-        auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")));
-        if (info && info->GetText().find(province) != std::string::npos)
-            report = info->GetText();
-        else
-            fAnswers.push_back(readReport);
-        return AnswerAsAPerson(window);
-    };
-    fAnswers.push_back(readReport);
+    ReadMessageHolding(province, report);
     ASSERT_TRUE(EndTurn());
-    EXPECT_NE(gMapMgr->GetTile(site)->fProspected & (1u << fPower->fID), 0u) << "the tile is prospected";
-    const bool found = gMapMgr->HasMineralResource(site);
-    EXPECT_EQ(report.find(found ? ClickText(21).substr(0, 10) : ClickText(22).substr(0, 10)), 0u) << report;
+    EXPECT_NE(gMapMgr->GetTile(site)->fProspected & (1u << power), 0u) << "the tile is prospected";
+    const std::string found = ClickText(kTextFound);
+    EXPECT_EQ(report.substr(0, 10), found.substr(0, 10)) << report;
+
+    // The prospector goes on to search elsewhere (a tile where another civilian stands answers for that
+    // civilian), and the miner develops the mine: the cost is paid, and three turns later its level is up.
+    ASSERT_TRUE(PickCivilian(prospector));
+    const int32_t further = TileWithClick({kClickProspect});
+    ASSERT_GE(further, 0) << "nowhere left to prospect";
+    ClickTile(further);
+    EXPECT_EQ(prospector->fLocation, further);
+    TCivUnit* miner = Civilian(power, kCivMiner);
+    ASSERT_NE(miner, nullptr) << "the university trained no miner";
+    ASSERT_TRUE(PickCivilian(miner));
+    const int32_t cost = TCivMgr::DevelopCost(site, true);
+    EXPECT_EQ(HoverText(site), ClickText(kTextDevelop, MoneyText(cost)));
+    const int32_t before = self->fTreasury;
+    const int32_t level = gMapMgr->GetResourceLevel(site, true);
+    ClickTile(site);
+    EXPECT_EQ(miner->fOrder, kCivDevelop);
+    EXPECT_EQ(before - self->fTreasury, cost);
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
+    EXPECT_EQ(gMapMgr->GetResourceLevel(site, true), level + 1) << "the mine is developed";
 }
 
-TEST_F(EndToEndOrdersCiviliansTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
+TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
 {
-    ASSERT_TRUE(StartWithCivilians());
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
     CivilianScreensShown screens;
-    TCivUnit* engineer = Civilian(kCivEngineer);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "a farmer is in training";
+    ASSERT_TRUE(BackToMap());
+    ASSERT_TRUE(EndTurn());
+    TCivUnit* farmer = Civilian(power, 2);
+    ASSERT_NE(farmer, nullptr) << "the university trained no farmer";
+    ASSERT_TRUE(PickCivilian(farmer));
+    const int32_t farm = TileWithClick({kClickDevelop});
+    ASSERT_GE(farm, 0) << "no farm to improve";
+    const int32_t cost = TCivMgr::DevelopCost(farm, false);
+    EXPECT_EQ(HoverText(farm), ClickText(kTextDevelop, MoneyText(cost)));
+    const int32_t before = self->fTreasury;
+    const int32_t level = gMapMgr->GetResourceLevel(farm, false);
+    ClickTile(farm);
+    EXPECT_EQ(farmer->fOrder, kCivDevelop);
+    EXPECT_EQ(before - self->fTreasury, cost);
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
+    EXPECT_EQ(gMapMgr->GetResourceLevel(farm, false), level + 1) << "the farm is improved";
+}
+
+TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
+{
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    CivilianScreensShown screens;
+    TCivUnit* engineer = Civilian(power, kCivEngineer);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(Pick(engineer));
-    const int32_t open = NeighbourWithClick(*engineer, {kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast});
-    int32_t shaded = -1;
-    for (int32_t tile = 0; tile < kNumTiles && shaded < 0; ++tile) {
-        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
-        if (t.fHighlight != 0 && t.fOwner == fPower->fID && !gMapMgr->FindUnitOnTile(tile, fPower->fID) &&
-            Map()->IsTileVisible(tile) && PointOfTile(Map(), tile, kQuadrantLowerLeft).v >= 48 &&
-            !(t.fFlags & (kTileNationalCapital | kTileProvinceCapital)))
-            shaded = tile;
-    }
+    ASSERT_TRUE(PickCivilian(engineer));
+    auto inView = [](int32_t tile) {
+        const Point at = PointOfTile(MapView(), tile, kQuadrantLowerLeft);
+        return at.h >= 0 && at.v >= MapView()->fGlobalOrigin.v + 48;
+    };
+    const int32_t open = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast}, inView);
+    const int32_t shaded = TileWithClick({kClickMove}, [&](int32_t tile) {
+        return inView(tile) && gMapMgr->fTiles[size_t(tile)].fOwner == power;
+    });
     ASSERT_GE(open, 0);
     ASSERT_GE(shaded, 0);
-    // Every other pixel of a shaded square carries the shade (the middle of the square lies half under
-    // the neighbouring rows' squares); a tile where the work can go shows its own picture.
+    ASSERT_TRUE(IsRailClick(open));
+    // Every other pixel of a shaded square carries the shade (the middle of the square lies half under the
+    // neighbouring rows' squares); a tile where the work can go shows its own picture.
     EXPECT_GE(ShadePercent(shaded), 45);
     EXPECT_LT(ShadePercent(open), 35);
     Keep("civilians-engineer-range");
