@@ -192,15 +192,17 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     auto hover = [&] { return gCivMgr ? gCivMgr->GetHoverCursor(t, q) : 0; };
     int32_t id = 0;
     switch (FrameMode()) {
-    case kMapModeCivilians:
+    case kMapModeCivilians: {
+        const uint32_t textsBefore = gInfoBarTextsGiven;
         id = Cursor(m.fArmyCursor, t, q);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0 && gCivMgr) {
-            id = gCivMgr->GetClickCursor(t, q);
-            // What the click will do, or why the civilian's work cannot go there.
-            if (gInfoBar) gInfoBar->ShowText(gCivMgr->ClickText(t, q));
-        }
+        // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
+        // the army or the fleet answers the click first keeps no civilian's text.
+        const std::string civilianText = id == 0 && gCivMgr ? gCivMgr->ClickText(t, q) : std::string();
+        if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
+        if (gInfoBar && gInfoBarTextsGiven == textsBefore) gInfoBar->ShowText(civilianText);
         break;
+    }
     case kMapModeArmies:
         id = Cursor(m.fArmyCursor, t, q);
         if (id == 0) id = hover();

@@ -63,6 +63,7 @@ constexpr int kItemFound = 21;
 constexpr int kItemFoundNothing = 22;
 constexpr int kItemBoth = 23;
 constexpr int kMessageInformation = 3;
+constexpr int kInteriorMinister = 2; // the adviser's picture of a message
 
 constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 1001, 1003, 1011, 1025};
 constexpr int kCursorFreeUnit = 1017;
@@ -353,8 +354,8 @@ void TCivMgr::ReportProspecting(const TCivUnit& unit, bool found)
     } else {
         text = ClickItem(kItemFoundNothing, std::string(), province);
     }
-    CivScreenHooks().ShowMessageOfKind(kMessageInformation, ListItem(kListCivilianKinds, unit.fKind), text, 0,
-                                       false);
+    CivScreenHooks().ShowMessageOfKind(kMessageInformation, ListItem(kListCivilianKinds, unit.fKind), text,
+                                       kInteriorMinister, false);
 }
 
 void TCivMgr::ClearLaterOrders(TGreatPower* power)
