@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <initializer_list>
 #include <vector>
 #include <string>
@@ -115,19 +116,31 @@ protected:
         return std::max(inParity[0], inParity[1]) * 200 / total;
     }
     // The text of the next message box whose text holds `needle` (the other windows on the way are read
-    // and closed as a person does), once the loop has shown it.
-    void ReadMessageHolding(const std::string& needle, std::string& text)
+    // and closed as a person does), once the loop has shown it; its frame kept as `keepAs` when given.
+    void ReadMessageHolding(const std::string& needle, std::string& text, const char* keepAs = nullptr)
     {
-        fAnswers.push_back([this, needle, &text](TWindow* window) { return ReadOrPass(window, needle, text); });
+        fAnswers.push_back(
+            [this, needle, &text, keepAs](TWindow* window) { return ReadOrPass(window, needle, text, keepAs); });
     }
-    bool ReadOrPass(TWindow* window, const std::string& needle, std::string& text)
+    bool ReadOrPass(TWindow* window, const std::string& needle, std::string& text, const char* keepAs)
     {
         auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")));
-        if (info && info->GetText().find(needle) != std::string::npos)
+        if (info && info->GetText().find(needle) != std::string::npos) {
             text = info->GetText();
-        else
-            fAnswers.push_back([this, needle, &text](TWindow* w) { return ReadOrPass(w, needle, text); });
+            if (keepAs) KeepFrameNow(keepAs);
+        } else {
+            ReadMessageHolding(needle, text, keepAs);
+        }
         return AnswerAsAPerson(window);
+    }
+    // The frame as it stands, kept as NAME.bmp in the folder TV_KEEP_FRAMES names (also inside a modal
+    // window's loop, where the test's own loop cannot run).
+    static void KeepFrameNow(const char* name)
+    {
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
+        }
     }
 
     // ---- The turn's end ----

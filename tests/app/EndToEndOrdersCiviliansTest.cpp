@@ -71,6 +71,7 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
     EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
+    Keep("civilians-rail-offered");
     const int32_t before = self->fTreasury;
     ClickTile(next);
     EXPECT_EQ(engineer->fOrder, kCivBuildRail);
@@ -87,6 +88,7 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
     ASSERT_FALSE(ComputeEngineerOptions(next, power).Any());
     const std::string why = RefusalText(kRefusedNothingToBuild);
     EXPECT_EQ(HoverText(next), why);
+    Keep("civilians-nothing-to-build");
     const size_t dialogs = fSeen.fDialogs.size();
     ClickTile(next);
     EXPECT_EQ(fSeen.fDialogs.size(), dialogs) << "no engineer dialog with nothing to offer";
@@ -126,7 +128,10 @@ TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
     // His own tile takes a depot: the dialog offers it, and the depot is paid and built in three turns.
     ASSERT_TRUE(PickCivilian(engineer));
     EXPECT_EQ(HoverText(site), ClickText(kTextBuildHere));
-    fAnswers.push_back(Press("rail"));
+    fAnswers.push_back([](TWindow* window) {
+        KeepFrameNow("civilians-engineer-dialog");
+        return Press("rail")(window);
+    });
     const int32_t before = self->fTreasury;
     ClickTile(site);
     EXPECT_EQ(engineer->fOrder, kCivBuildDepot);
@@ -159,7 +164,7 @@ TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevel
     std::string province;
     gMapMgr->GetProvinceName(gMapMgr->GetTile(site)->fProvince, province);
     std::string report;
-    ReadMessageHolding(province, report);
+    ReadMessageHolding(province, report, "civilians-prospecting-report");
     ASSERT_TRUE(EndTurn());
     EXPECT_NE(gMapMgr->GetTile(site)->fProspected & (1u << power), 0u) << "the tile is prospected";
     const std::string found = ClickText(kTextFound);
