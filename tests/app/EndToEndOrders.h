@@ -7,6 +7,7 @@
 #pragma once
 
 #include "EndToEndScript.h"
+#include "app/CivScreenHooks.h"
 #include "framework/UTextWidgets.h"
 
 #include <algorithm>
@@ -38,6 +39,36 @@ protected:
 
     // ---- Civilians ----
 
+    // A person at the screens answers the civilians' dialogs and reads their messages, as under a window
+    // (headless, the game's absent player answers them otherwise); put back when the test ends.
+    struct CivilianScreens {
+        bool fShown = false;
+        void Show()
+        {
+            InstallCivScreenHooks(&ViewMgrCivScreenHooks());
+            fShown = true;
+        }
+        ~CivilianScreens()
+        {
+            if (fShown) InstallCivScreenHooks(nullptr);
+        }
+    };
+    CivilianScreens fCivilianScreens;
+
+    // A new world at Normal whose civilians' screens a person answers: the power played, or -1.
+    int16_t StartWithCivilians()
+    {
+        const int16_t power = StartAtNormal();
+        if (power >= 0) fCivilianScreens.Show();
+        return power;
+    }
+    // The same, and the power's first civilian of the kind picked: that civilian, or null.
+    TCivUnit* StartWithCivilianPicked(int kind, int16_t& power)
+    {
+        power = StartWithCivilians();
+        TCivUnit* unit = power >= 0 ? Civilian(power, kind) : nullptr;
+        return unit && PickCivilian(unit) ? unit : nullptr;
+    }
     // The great power's first civilian of the kind, or null.
     static TCivUnit* Civilian(int16_t power, int kind)
     {
@@ -100,6 +131,23 @@ protected:
         int16_t around[kNumDirections];
         gMapMgr->GetTileNeighbors(a, around);
         return std::find(std::begin(around), std::end(around), b) != std::end(around);
+    }
+    // The worker develops the tile by a click: picked first, the information bar says `offer` over the tile,
+    // the click orders the job and pays its cost, and three turns later the slot the worker develops is one
+    // level higher.
+    void DevelopByClick(int16_t power, TCivUnit* worker, int32_t tile, const std::string& offer)
+    {
+        ASSERT_TRUE(PickCivilian(worker));
+        const bool mineral = TCivMgr::DevelopsMineralLevel(worker->fKind);
+        const int32_t cost = TCivMgr::DevelopCost(tile, mineral);
+        EXPECT_EQ(HoverText(tile), offer);
+        const int32_t before = gGreatPowers[size_t(power)]->fTreasury;
+        const int32_t level = gMapMgr->GetResourceLevel(tile, mineral);
+        ClickTile(tile);
+        EXPECT_EQ(worker->fOrder, kCivDevelop);
+        EXPECT_EQ(before - gGreatPowers[size_t(power)]->fTreasury, cost);
+        for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
+        EXPECT_EQ(gMapMgr->GetResourceLevel(tile, mineral), level + 1) << "the tile is developed";
     }
     // The shade on the screen in the middle of the tile's square: of the pixels of one parity of the
     // checkerboard (the fuller one), the share in percent that are palette index 255.

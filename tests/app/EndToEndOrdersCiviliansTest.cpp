@@ -7,7 +7,6 @@
 #include <string>
 
 #include "EndToEndOrders.h"
-#include "app/CivScreenHooks.h"
 #include "framework/UUtilities.h"
 #include "screens/domestic/UUnitWindows.h"
 #include "world/text/TextFormat.h"
@@ -15,17 +14,9 @@
 
 namespace {
 
-// A person at the screens answers the civilians' dialogs and reads their messages, as under a window.
-struct CivilianScreensShown {
-    CivilianScreensShown() { InstallCivScreenHooks(&ViewMgrCivScreenHooks()); }
-    ~CivilianScreensShown() { InstallCivScreenHooks(nullptr); }
-    CivilianScreensShown(const CivilianScreensShown&) = delete;
-    CivilianScreensShown& operator=(const CivilianScreensShown&) = delete;
-};
-
 // Items of the civilians' click texts.
 constexpr int kTextBuildHere = 14, kTextRail = 15, kTextProspect = 16, kTextDevelop = 17, kTextRefusedMove = 20,
-              kTextFound = 21, kTextFoundNothing = 22;
+              kTextFound = 21;
 
 std::string ClickText(int item, const std::string& first = {})
 {
@@ -56,13 +47,10 @@ bool IsRailClick(int32_t tile)
 
 TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    CivilianScreensShown screens;
-    TGreatPower* self = gGreatPowers[size_t(power)];
-    TCivUnit* engineer = Civilian(power, kCivEngineer);
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(PickCivilian(engineer));
+    TGreatPower* self = gGreatPowers[size_t(power)];
     const int32_t capital = engineer->fLocation;
 
     // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
@@ -105,13 +93,10 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
 
 TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    CivilianScreensShown screens;
-    TGreatPower* self = gGreatPowers[size_t(power)];
-    TCivUnit* engineer = Civilian(power, kCivEngineer);
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(PickCivilian(engineer));
+    TGreatPower* self = gGreatPowers[size_t(power)];
     // A tile of ours away from every depot and port: a click on it (shaded, too far for a railway) walks
     // him there, and the information bar says so.
     const int32_t site = TileWithClick({kClickMove}, [&](int32_t tile) {
@@ -142,13 +127,9 @@ TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
 
 TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevelopsIt)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    CivilianScreensShown screens;
-    TGreatPower* self = gGreatPowers[size_t(power)];
-    TCivUnit* prospector = Civilian(power, kCivProspector);
+    int16_t power = -1;
+    TCivUnit* prospector = StartWithCivilianPicked(kCivProspector, power);
     ASSERT_NE(prospector, nullptr);
-    ASSERT_TRUE(PickCivilian(prospector));
     // Where the prospector may search (a tile that holds a mineral), the information bar says so and the
     // click orders it.
     const int32_t site = TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
@@ -179,24 +160,13 @@ TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevel
     EXPECT_EQ(prospector->fLocation, further);
     TCivUnit* miner = Civilian(power, kCivMiner);
     ASSERT_NE(miner, nullptr) << "the university trained no miner";
-    ASSERT_TRUE(PickCivilian(miner));
-    const int32_t cost = TCivMgr::DevelopCost(site, true);
-    EXPECT_EQ(HoverText(site), ClickText(kTextDevelop, MoneyText(cost)));
-    const int32_t before = self->fTreasury;
-    const int32_t level = gMapMgr->GetResourceLevel(site, true);
-    ClickTile(site);
-    EXPECT_EQ(miner->fOrder, kCivDevelop);
-    EXPECT_EQ(before - self->fTreasury, cost);
-    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
-    EXPECT_EQ(gMapMgr->GetResourceLevel(site, true), level + 1) << "the mine is developed";
+    DevelopByClick(power, miner, site, ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(site, true))));
 }
 
 TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
 {
-    const int16_t power = StartAtNormal();
+    const int16_t power = StartWithCivilians();
     ASSERT_GE(power, 0);
-    CivilianScreensShown screens;
-    TGreatPower* self = gGreatPowers[size_t(power)];
     EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "a farmer is in training";
     ASSERT_TRUE(BackToMap());
     ASSERT_TRUE(EndTurn());
@@ -205,25 +175,14 @@ TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
     ASSERT_TRUE(PickCivilian(farmer));
     const int32_t farm = TileWithClick({kClickDevelop});
     ASSERT_GE(farm, 0) << "no farm to improve";
-    const int32_t cost = TCivMgr::DevelopCost(farm, false);
-    EXPECT_EQ(HoverText(farm), ClickText(kTextDevelop, MoneyText(cost)));
-    const int32_t before = self->fTreasury;
-    const int32_t level = gMapMgr->GetResourceLevel(farm, false);
-    ClickTile(farm);
-    EXPECT_EQ(farmer->fOrder, kCivDevelop);
-    EXPECT_EQ(before - self->fTreasury, cost);
-    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
-    EXPECT_EQ(gMapMgr->GetResourceLevel(farm, false), level + 1) << "the farm is improved";
+    DevelopByClick(power, farmer, farm, ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(farm, false))));
 }
 
 TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
 {
-    const int16_t power = StartAtNormal();
-    ASSERT_GE(power, 0);
-    CivilianScreensShown screens;
-    TCivUnit* engineer = Civilian(power, kCivEngineer);
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
     ASSERT_NE(engineer, nullptr);
-    ASSERT_TRUE(PickCivilian(engineer));
     auto inView = [](int32_t tile) {
         const Point at = PointOfTile(MapView(), tile, kQuadrantLowerLeft);
         return at.h >= 0 && at.v >= MapView()->fGlobalOrigin.v + 48;

@@ -443,14 +443,18 @@ public:
     // The lead unit is the last of the six that is given; step 0 moves from its location, step n from
     // its trail entry n - 1.
     void MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step);
-    void MaskProspecting(const TCivUnit& unit);
-    void MaskLandPurchase(const TCivUnit& unit);
-    void MaskMining(const TCivUnit& unit);
-    // Leaves the mask-active flag as it is.
-    void MaskFishing(const TCivUnit& unit);
-    void MaskFarming(const TCivUnit& unit);
+    // The civilians' work: each rule shades every tile it refuses (CivilianWorkRefusal) and puts the mask in
+    // force, but the fishing rule leaves the mask-active flag as it is.
+    enum class CivWorkRule { kProspecting, kLandPurchase, kMining, kFarming, kFishing, kEngineering };
+    void MaskByRule(const TCivUnit& unit, CivWorkRule rule);
+    void MaskProspecting(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kProspecting); }
+    void MaskLandPurchase(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kLandPurchase); }
+    void MaskMining(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kMining); }
+    void MaskFishing(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kFishing); }
+    void MaskFarming(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kFarming); }
+    void MaskEngineering(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kEngineering); }
+    // Railways from the engineer's tile only, not its own tile.
     void MaskRailBuilding(const TCivUnit& unit);
-    void MaskEngineering(const TCivUnit& unit);
     // The mask for a civilian's work by its kind; no unit or an unknown kind clears it.
     void MaskForCivilian(const TCivUnit* unit);
     // Why the civilian's work cannot go on the tile (CivWorkRefusal), kCivWorkAllowed where its mask

@@ -272,36 +272,53 @@ int EngineeringRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileR
 }
 
 using RefusalRule = int (*)(TMapMgr&, const TCivUnit&, int, const TileRec&);
+using Rule = TMapMgr::CivWorkRule;
 
-RefusalRule RuleOfKind(int kind)
+RefusalRule RefusalOf(Rule rule)
+{
+    switch (rule) {
+    case Rule::kProspecting:
+        return ProspectingRefusal;
+    case Rule::kLandPurchase:
+        return LandPurchaseRefusal;
+    case Rule::kMining:
+        return MiningRefusal;
+    case Rule::kFarming:
+        return FarmingRefusal;
+    case Rule::kFishing:
+        return FishingRefusal;
+    default:
+        return EngineeringRefusal;
+    }
+}
+
+// The rule of a civilian kind's work; false for a kind without one.
+bool RuleOfKind(int kind, Rule& rule)
 {
     switch (kind) {
     case 0:
     case 8:
-        return MiningRefusal;
+        rule = Rule::kMining;
+        return true;
     case 1:
-        return ProspectingRefusal;
+        rule = Rule::kProspecting;
+        return true;
     case 2:
     case 3:
     case 5:
-        return FarmingRefusal;
+        rule = Rule::kFarming;
+        return true;
     case 4:
-        return EngineeringRefusal;
+        rule = Rule::kEngineering;
+        return true;
     case 6:
-        return FishingRefusal;
+        rule = Rule::kFishing;
+        return true;
     case 7:
-        return LandPurchaseRefusal;
+        rule = Rule::kLandPurchase;
+        return true;
     default:
-        return nullptr;
-    }
-}
-
-// Every tile the rule allows is selectable, every other shaded.
-void ApplyRule(TMapMgr& map, const TCivUnit& unit, RefusalRule rule)
-{
-    for (int i = 0; i < int(map.fTiles.size()); ++i) {
-        TileRec& t = map.fTiles[size_t(i)];
-        t.fHighlight = rule(map, unit, i, t) == kCivWorkAllowed ? kSelectable : kMasked;
+        return false;
     }
 }
 
@@ -310,39 +327,19 @@ void ApplyRule(TMapMgr& map, const TCivUnit& unit, RefusalRule rule)
 int TMapMgr::CivilianWorkRefusal(const TCivUnit& unit, int tile)
 {
     TileRec* t = GetTile(tile);
-    const RefusalRule rule = RuleOfKind(unit.fKind);
+    Rule rule{};
     if (!t) return kRefusedTerrain;
-    return rule ? rule(*this, unit, tile, *t) : kCivWorkAllowed;
+    return RuleOfKind(unit.fKind, rule) ? RefusalOf(rule)(*this, unit, tile, *t) : kCivWorkAllowed;
 }
 
-void TMapMgr::MaskProspecting(const TCivUnit& unit)
+void TMapMgr::MaskByRule(const TCivUnit& unit, CivWorkRule rule)
 {
-    FillMask(kMasked);
-    ApplyRule(*this, unit, ProspectingRefusal);
-}
-
-void TMapMgr::MaskLandPurchase(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    ApplyRule(*this, unit, LandPurchaseRefusal);
-}
-
-void TMapMgr::MaskMining(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    ApplyRule(*this, unit, MiningRefusal);
-}
-
-void TMapMgr::MaskFarming(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    ApplyRule(*this, unit, FarmingRefusal);
-}
-
-void TMapMgr::MaskFishing(const TCivUnit& unit)
-{
-    // The fishing mask leaves the mask flag as it was.
-    ApplyRule(*this, unit, FishingRefusal);
+    if (rule != Rule::kFishing) fMaskActive = 1;
+    const RefusalRule refusal = RefusalOf(rule);
+    for (int i = 0; i < int(fTiles.size()); ++i) {
+        TileRec& t = fTiles[size_t(i)];
+        t.fHighlight = refusal(*this, unit, i, t) == kCivWorkAllowed ? kSelectable : kMasked;
+    }
 }
 
 void TMapMgr::MaskRailBuilding(const TCivUnit& unit)
@@ -355,43 +352,14 @@ void TMapMgr::MaskRailBuilding(const TCivUnit& unit)
             t->fHighlight = kSelectable;
 }
 
-void TMapMgr::MaskEngineering(const TCivUnit& unit)
-{
-    MaskRailBuilding(unit);
-    if (TileRec* own = GetTile(unit.fLocation); own && EngineeringRefusal(*this, unit, unit.fLocation, *own) ==
-                                                           kCivWorkAllowed)
-        own->fHighlight = kSelectable;
-}
-
 void TMapMgr::MaskForCivilian(const TCivUnit* unit)
 {
     ++fMaskGeneration;
-    switch (unit ? unit->fKind : -1) {
-    case 0:
-    case 8:
-        MaskMining(*unit);
-        break;
-    case 1:
-        MaskProspecting(*unit);
-        break;
-    case 2:
-    case 3:
-    case 5:
-        MaskFarming(*unit);
-        break;
-    case 4:
-        MaskEngineering(*unit);
-        break;
-    case 6:
-        MaskFishing(*unit);
-        break;
-    case 7:
-        MaskLandPurchase(*unit);
-        break;
-    default:
+    Rule rule{};
+    if (unit && RuleOfKind(unit->fKind, rule))
+        MaskByRule(*unit, rule);
+    else
         ClearSelectionMask();
-        break;
-    }
 }
 
 // --- Tile pictures -------------------------------------------------------------------------------

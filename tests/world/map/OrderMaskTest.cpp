@@ -45,6 +45,15 @@ struct MaskWorld {
         return t;
     }
     void Own(int tech) { gTechMgr->fStatus[0][tech] = kTechOwned; }
+    // Own land with coal our prospectors found, at the levels given.
+    TileRec& ProspectedCoal(uint8_t levels)
+    {
+        TileRec& t = Land(kT, 0);
+        t.fResource[0] = kCoal;
+        t.fProspected = 1;
+        t.fResourceLevels = levels;
+        return t;
+    }
     void Embassy(int level) { gDiplomacyMgr->fEmbassy[0][kMinor] = int16_t(level); }
 };
 
@@ -170,14 +179,13 @@ const MaskCase kMaskCases[] = {
          t.fLandBuyer = 0;
      },
      kCivWorkAllowed},
-    {"miner, at the cap", 0,
+    {"miner, at the cap", 0, [](MaskWorld& w) { w.ProspectedCoal(0x10); }, kRefusedTechnology},
+    {"miner, developed to the top", 0,
      [](MaskWorld& w) {
-         TileRec& t = w.Land(kT, 0);
-         t.fResource[0] = kCoal;
-         t.fProspected = 1;
-         t.fResourceLevels = 0x10;
+         w.ProspectedCoal(0x30);
+         gTechMgr->fResourceLevel[0][kCoal] = 3;
      },
-     kRefusedTechnology},
+     kRefusedComplete},
     {"miner, oil is not his", 0,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, 0);
@@ -281,18 +289,9 @@ const MaskCase kMaskCases[] = {
          gMapMgr->BuildPort(kU, 0);
      },
      kRefusedTechnology},
-    // Why a tile is shaded where the tables above do not say: the sea, and a slot developed to the top.
+    // Why a tile is shaded where the cases above do not say: the sea.
     {"prospector, at sea", 1, [](MaskWorld& w) { w.Sea(kT); }, kRefusedTerrain},
     {"engineer, toward the sea", 4, [](MaskWorld& w) { w.Sea(kT); }, kRefusedTerrain},
-    {"miner, developed to the top", 0,
-     [](MaskWorld& w) {
-         TileRec& t = w.Land(kT, 0);
-         t.fResource[0] = kCoal;
-         t.fProspected = 1;
-         t.fResourceLevels = 0x30;
-         gTechMgr->fResourceLevel[0][kCoal] = 3;
-     },
-     kRefusedComplete},
 };
 
 class OrderMasks : public ::testing::TestWithParam<MaskCase> {};
