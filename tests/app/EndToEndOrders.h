@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
-#include <vector>
 #include <string>
+#include <vector>
 
 class EndToEndOrdersTest : public EndToEndScript {
 protected:
@@ -101,7 +101,8 @@ protected:
     // else a click on its tile.
     bool PickCivilian(TCivUnit* unit)
     {
-        for (int32_t press = 0; press < 8 && gCivMgr->CurrentUnit() && gCivMgr->CurrentUnit() != unit; ++press) {
+        for (int32_t press = 0; press < 8 && gCivMgr->CurrentUnit() && gCivMgr->CurrentUnit() != unit;
+             ++press) {
             TView* toolbar = Main() ? Main()->FindSubView(MakeFourCC("uciv")) : nullptr;
             TView* later = toolbar ? toolbar->FindSubView(MakeFourCC("latr")) : nullptr;
             if (!later) break;
@@ -167,8 +168,9 @@ protected:
     // and closed as a person does), once the loop has shown it; its frame kept as `keepAs` when given.
     void ReadMessageHolding(const std::string& needle, std::string& text, const char* keepAs = nullptr)
     {
-        fAnswers.push_back(
-            [this, needle, &text, keepAs](TWindow* window) { return ReadOrPass(window, needle, text, keepAs); });
+        fAnswers.push_back([this, needle, &text, keepAs](TWindow* window) {
+            return ReadOrPass(window, needle, text, keepAs);
+        });
     }
     bool ReadOrPass(TWindow* window, const std::string& needle, std::string& text, const char* keepAs)
     {

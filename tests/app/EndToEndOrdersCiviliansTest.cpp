@@ -15,8 +15,8 @@
 namespace {
 
 // Items of the civilians' click texts.
-constexpr int kTextBuildHere = 14, kTextRail = 15, kTextProspect = 16, kTextDevelop = 17, kTextRefusedMove = 20,
-              kTextFound = 21;
+constexpr int kTextBuildHere = 14, kTextRail = 15, kTextProspect = 16, kTextDevelop = 17,
+              kTextRefusedMove = 20, kTextFound = 21;
 
 std::string ClickText(int item, const std::string& first = {})
 {
@@ -83,12 +83,12 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
     EXPECT_EQ(engineer->fOrder, kCivIdle);
     EXPECT_EQ(InfoBarText(), why);
     // A shaded tile in view: where a click would move him, the information bar also tells why no railway.
-    const int32_t away = TileWithClick({kClickMove}, [](int32_t tile) {
-        return PointOfTile(MapView(), tile, kQuadrantLowerLeft).h >= 0;
-    });
+    const int32_t away = TileWithClick(
+        {kClickMove}, [](int32_t tile) { return PointOfTile(MapView(), tile, kQuadrantLowerLeft).h >= 0; });
     ASSERT_GE(away, 0);
     EXPECT_EQ(HoverText(away),
-              ClickText(kTextRefusedMove, TCivMgr::RefusalText(gCivMgr->JobRefusal(*engineer, away), *engineer, away)));
+              ClickText(kTextRefusedMove,
+                        TCivMgr::RefusalText(gCivMgr->JobRefusal(*engineer, away), *engineer, away)));
 }
 
 TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
@@ -101,8 +101,8 @@ TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
     // him there, and the information bar says so.
     const int32_t site = TileWithClick({kClickMove}, [&](int32_t tile) {
         const TileRec& t = gMapMgr->fTiles[size_t(tile)];
-        return t.fOwner == power && IsRailTerrain(t.fTerrain, power) && ComputeEngineerOptions(tile, power).fDepot &&
-               !gMapMgr->FindUnitOnTile(tile, power);
+        return t.fOwner == power && IsRailTerrain(t.fTerrain, power) &&
+               ComputeEngineerOptions(tile, power).fDepot && !gMapMgr->FindUnitOnTile(tile, power);
     });
     ASSERT_GE(site, 0);
     EXPECT_EQ(HoverText(site), ClickText(kTextRefusedMove, RefusalText(kRefusedNotAdjacent)));
@@ -132,7 +132,8 @@ TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevel
     ASSERT_NE(prospector, nullptr);
     // Where the prospector may search (a tile that holds a mineral), the information bar says so and the
     // click orders it.
-    const int32_t site = TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
+    const int32_t site =
+        TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
     ASSERT_GE(site, 0) << "nowhere to prospect for a mineral";
     EXPECT_EQ(HoverText(site), ClickText(kTextProspect));
     ClickTile(site);
@@ -175,7 +176,8 @@ TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
     ASSERT_TRUE(PickCivilian(farmer));
     const int32_t farm = TileWithClick({kClickDevelop});
     ASSERT_GE(farm, 0) << "no farm to improve";
-    DevelopByClick(power, farmer, farm, ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(farm, false))));
+    DevelopByClick(power, farmer, farm,
+                   ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(farm, false))));
 }
 
 TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
@@ -187,7 +189,8 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
         const Point at = PointOfTile(MapView(), tile, kQuadrantLowerLeft);
         return at.h >= 0 && at.v >= MapView()->fGlobalOrigin.v + 48;
     };
-    const int32_t open = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast}, inView);
+    const int32_t open =
+        TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast}, inView);
     const int32_t shaded = TileWithClick({kClickMove}, [&](int32_t tile) {
         return inView(tile) && gMapMgr->fTiles[size_t(tile)].fOwner == power;
     });

@@ -11,10 +11,10 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
-#include "world/units/TCivMgr.h"
-#include "world/units/TCivUnit.h"
 #include "world/units/CivWorkRefusal.h"
 #include "world/units/EngineerWorks.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
 namespace {

@@ -29,7 +29,9 @@ EngineerOptions ComputeEngineerOptions(int32_t tile, int32_t power)
 
     TGreatPower* player = power >= 0 && power < kNumGreatPowers ? gGreatPowers[power] : nullptr;
     std::vector<uint8_t> covered = player ? player->MakeTownCoverageMap() : std::vector<uint8_t>{};
-    auto isCovered = [&covered](int at) { return at >= 0 && size_t(at) < covered.size() && covered[size_t(at)]; };
+    auto isCovered = [&covered](int at) {
+        return at >= 0 && size_t(at) < covered.size() && covered[size_t(at)];
+    };
 
     int16_t around[kNumDirections];
     gMapMgr->GetTileNeighbors(tile, around);

@@ -272,7 +272,8 @@ int TCivMgr::JobCost(const TCivUnit& unit, int tile)
 int TCivMgr::JobRefusal(const TCivUnit& unit, int tile)
 {
     if (!gMapMgr || !gMapMgr->GetTile(tile)) return kRefusedTerrain;
-    if (const int refusal = gMapMgr->CivilianWorkRefusal(unit, tile); refusal != kCivWorkAllowed) return refusal;
+    if (const int refusal = gMapMgr->CivilianWorkRefusal(unit, tile); refusal != kCivWorkAllowed)
+        return refusal;
     const int cost = JobCost(unit, tile);
     if (cost < 0) return kRefusedComplete;
     return cost > MoneyAvailable() ? kRefusedMoney : kCivWorkAllowed;
@@ -482,7 +483,10 @@ std::string TCivMgr::ClickText(int tile, int mode)
 {
     const int code = ClassifyClick(tile, mode);
     TCivUnit* unit = CurrentUnit();
-    if (!unit) return code == kClickSelect ? ClickItem(kItemSelect) : code == kClickBusyUnit ? ClickItem(kItemBusy) : "";
+    if (!unit)
+        return code == kClickSelect     ? ClickItem(kItemSelect)
+               : code == kClickBusyUnit ? ClickItem(kItemBusy)
+                                        : "";
     const int refusal = JobRefusal(*unit, tile);
     const std::string why = RefusalText(refusal, *unit, tile);
     const std::string cost = Money(std::max(JobCost(*unit, tile), 0));
@@ -762,7 +766,8 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     case kCivProspect:
         if (owner->fID >= 0 && owner->fID < 8) t->fProspected |= uint8_t(1u << owner->fID);
         // A person is told what was found when the prospector comes back for orders, found or not.
-        if (owner->fHuman) unit->fPendingSound = map.HasMineralResource(tile) ? kSoundMineralFound : kSoundProspect;
+        if (owner->fHuman)
+            unit->fPendingSound = map.HasMineralResource(tile) ? kSoundMineralFound : kSoundProspect;
         if (network) SendTile(tile);
         break;
     case kCivDevelop: {

@@ -97,8 +97,10 @@ const MaskCase kMaskCases[] = {
      },
      kRefusedNotOurs},
     {"prospector, another power's land", 1, [](MaskWorld& w) { w.Land(kT, 2, 9); }, kRefusedNotOurs},
-    {"prospector, prospected already", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 1; }, kRefusedProspected},
-    {"prospector, prospected by another", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 4; }, kCivWorkAllowed},
+    {"prospector, prospected already", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 1; },
+     kRefusedProspected},
+    {"prospector, prospected by another", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 4; },
+     kCivWorkAllowed},
     // Developers buy developable land of a nation with an embassy that nobody bought, for its surface
     // goods or for the minerals they have prospected.
     {"developer, cotton", 7,
@@ -249,7 +251,8 @@ const MaskCase kMaskCases[] = {
          w.Tile(kU).fRails = DirectionBit(kDirEast);
      },
      kRefusedRailExists},
-    {"engineer, toward hills without 12", 4, [](MaskWorld& w) { w.Land(kT, 0).fTerrain = 2; }, kRefusedTechnology},
+    {"engineer, toward hills without 12", 4, [](MaskWorld& w) { w.Land(kT, 0).fTerrain = 2; },
+     kRefusedTechnology},
     {"engineer, toward hills with 12", 4,
      [](MaskWorld& w) {
          w.Land(kT, 0).fTerrain = 2;

@@ -198,7 +198,7 @@ struct RefusalCase {
     int kind;
     int unitTile;
     int tile;
-    uint8_t levels;   // resource levels of the clicked tile
+    uint8_t levels; // resource levels of the clicked tile
     int32_t treasury;
     bool mountainRails; // technology 23 owned
     int refusal;        // JobRefusal
@@ -210,9 +210,9 @@ class CivRefusals : public CivMgrTest, public ::testing::WithParamInterface<Refu
 TEST_P(CivRefusals, NameTheReason)
 {
     const RefusalCase& c = GetParam();
-    gSimMgr->fStringLists[kListCivClickTexts] = {"money [1]", "complete", "terrain",  "technology",
-                                                  "not beside", "not ours", "rail there", "nothing to build",
-                                                  "searched",  "no resource", "search first", "sold"};
+    gSimMgr->fStringLists[kListCivClickTexts] = {
+        "money [1]",  "complete",         "terrain",  "technology",  "not beside",   "not ours",
+        "rail there", "nothing to build", "searched", "no resource", "search first", "sold"};
     // The tile holds coal our prospectors found, which our technology lets miners develop to the top.
     TileRec& t = gMapMgr->fTiles[size_t(c.tile)];
     t.fResourceLevels = c.levels;
@@ -239,7 +239,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Railways: from A to B (mountains, 400) only with technology 23 and the money; never to C, which
         // is not beside A.
-        RefusalCase{"RailIntoMountainsWithoutTheTechnology", 4, kA, kB, 0, 50000, false, kRefusedTechnology, ""},
+        RefusalCase{"RailIntoMountainsWithoutTheTechnology", 4, kA, kB, 0, 50000, false, kRefusedTechnology,
+                    ""},
         RefusalCase{"RailShortOfMoney", 4, kA, kB, 0, 399, true, kRefusedMoney, "You need $400."},
         RefusalCase{"RailWithTheMoney", 4, kA, kB, 0, 400, true, kCivWorkAllowed, ""},
         RefusalCase{"RailToATileNotBeside", 4, kA, kC, 0, 50000, true, kRefusedNotAdjacent, "not beside"},
@@ -251,12 +252,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CivMgrTest, TheInformationBarSaysWhatAClickDoesOrWhyNot)
 {
-    gSimMgr->fStringLists[kListCivClickTexts] = {"money [1]", "complete",   "terrain",   "technology",
-                                                  "not beside", "not ours",  "rail there", "nothing to build",
-                                                  "searched",  "no resource", "search first", "sold",
-                                                  "move",      "select",     "build here", "rail [1]",
-                                                  "prospect",  "develop [1]", "busy",      "buy [1]",
-                                                  "[1] move"};
+    gSimMgr->fStringLists[kListCivClickTexts] = {
+        "money [1]",        "complete", "terrain",     "technology",   "not beside", "not ours", "rail there",
+        "nothing to build", "searched", "no resource", "search first", "sold",       "move",     "select",
+        "build here",       "rail [1]", "prospect",    "develop [1]",  "busy",       "buy [1]",  "[1] move"};
     TCivUnit* engineer = AddUnit(kCivEngineer, kA);
     fMgr->SelectUnit(engineer, false);
     gTechMgr->fStatus[0][kTechMountainRails] = kTechOwned;
@@ -405,7 +404,7 @@ TEST_F(CivMgrTest, AProspectorBackForOrdersReportsWhatItFound)
 {
     gSimMgr->fStringLists[kListCivClickTexts] = std::vector<std::string>(21, "");
     gSimMgr->fStringLists[kListCivClickTexts].insert(gSimMgr->fStringLists[kListCivClickTexts].end(),
-                                                      {"found [1] in [2]", "nothing in [2]", "[1] and [2]"});
+                                                     {"found [1] in [2]", "nothing in [2]", "[1] and [2]"});
     gSimMgr->fStringLists[10008] = {"Miner", "Prospector"};
     gSimMgr->fStringLists[10001] = {"Cotton", "Wool", "Timber", "Coal", "Iron"};
     Power(0).fHuman = true;
