@@ -59,6 +59,9 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
     EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
+    // The pointer is the railway's cursor of that direction.
+    const int railCursor = TCivMgr::CursorOfClick(gCivMgr->ClassifyClick(next, kQuadrantLowerLeft));
+    EXPECT_EQ(os::CurrentWindowCursor(), gViewMgr->GetCursor(railCursor - kFirstMapCursor + kFirstCursorId));
     Keep("civilians-rail-offered");
     const int32_t before = self->fTreasury;
     ClickTile(next);
@@ -136,6 +139,8 @@ TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevel
         TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
     ASSERT_GE(site, 0) << "nowhere to prospect for a mineral";
     EXPECT_EQ(HoverText(site), ClickText(kTextProspect));
+    EXPECT_EQ(os::CurrentWindowCursor(), gViewMgr->GetCursor(TCivMgr::CursorOfClick(kClickProspect) -
+                                                             kFirstMapCursor + kFirstCursorId));
     ClickTile(site);
     EXPECT_EQ(prospector->fOrder, kCivProspect);
     // A miner is trained at the university meanwhile (row 0 of its orders).
