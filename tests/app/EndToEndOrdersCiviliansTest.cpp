@@ -207,4 +207,14 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
     EXPECT_GE(ShadePercent(shaded), 45);
     EXPECT_LT(ShadePercent(open), 35);
     Keep("civilians-engineer-range");
+
+    // The civilian toolbar's disband button tells what a plain click does, and Ctrl+click.
+    TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
+    TView* disband = toolbar ? toolbar->FindSubView(MakeFourCC("garr")) : nullptr;
+    ASSERT_NE(disband, nullptr);
+    const Point at = Centre(disband);
+    os::headless::QueueMouseMove(os::NowMs() + 1, at.h, at.v);
+    Run(100);
+    EXPECT_EQ(InfoBarText(), ListItemText(10034, 15));
+    Keep("civilians-disband-help");
 }
