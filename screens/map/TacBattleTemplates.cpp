@@ -1,4 +1,5 @@
-// The land battle's templates (3800, 3821, 3865).
+// The battle's templates: the land battle screen (3800), the sea battle screen (3900), the end (3821) and the
+// start (3865) dialogs.
 #include "screens/map/TacBattleTemplates.h"
 
 #include "framework/PaneBuilder.h"
@@ -65,6 +66,40 @@ ViewTemplate BattleScreen()
     return t;
 }
 
+// The sea battle screen: the land screen's frame, info bar and buttons around the sea field; in the toolbar
+// the wind and the three aiming items take the place of the unit pictures.
+ViewTemplate SeaBattleScreen()
+{
+    ViewTemplate t{kSeaBattleScreenTemplate, {}};
+    auto& p = t.fPanes;
+    p.push_back(Pane(0, "TView", "view", Id("base"), 0, 0, 2000, 2000, true, false));
+    p.push_back(Pane(1, "TTacMapUberPicture", "pict", Id("main"), 0, 0, 640, 480, true, false)
+                    .Event(10)
+                    .Picture(kSeaBattleFramePicture)
+                    .Colors(0, kWhite));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", Id("curs"), 221, 4, 360, 20, true, false).Flags(1, 0));
+    p.push_back(Pane(2, "TTacNavyView", "view", Id("DLOG"), 5, 25, 575, 450, true, true));
+    p.push_back(
+        Pane(2, "TTacNavyToolbar", "clus", Id("tool"), 583, 0, 55, 479, true, false).Event(5).NoSelection());
+    p.push_back(ToolButton("TUpDownPictureButton", "help", 9, 8, 35, 44, true, 3786));
+    p.push_back(ToolButton("TUpDownPictureButton", "targ", 9, 151, 35, 34, true, 3788));
+    p.push_back(ToolButton("TUpDownPictureButton", "done", 9, 186, 35, 34, true, 3790));
+    p.push_back(ToolButton("TUpDownPictureButton", "retr", 9, 221, 35, 34, true, 3792));
+    p.push_back(ToolPicture("coat", 0, 63, 52, 72, true, 3750));
+    p.push_back(ToolPicture("wind", 2, 264, 50, 50, true, 3842));
+    p.push_back(Pane(3, "TRadioPictureButton", "pict", Id("crew"), 2, 322, 50, 26, true, true)
+                    .Event(12)
+                    .Picture(3780));
+    p.push_back(Pane(3, "TRadioPictureButton", "pict", Id("hull"), 2, 350, 50, 26, true, true)
+                    .Event(12)
+                    .Picture(3782));
+    p.push_back(Pane(3, "TRadioPictureButton", "pict", Id("sail"), 2, 378, 50, 26, true, true)
+                    .Event(12)
+                    .Picture(3784));
+    p.push_back(ToolButton("TPictureButton", "auto", 2, 412, 50, 62, false, 3798));
+    return t;
+}
+
 ViewTemplate EndDialog()
 {
     ViewTemplate t{kBattleEndTemplate, {}};
@@ -105,7 +140,7 @@ ViewTemplate StartDialog()
 
 const TemplateFamily& BattleTemplates()
 {
-    static const TemplateFamily family({BattleScreen(), EndDialog(), StartDialog()});
+    static const TemplateFamily family({BattleScreen(), SeaBattleScreen(), EndDialog(), StartDialog()});
     return family;
 }
 

@@ -1,0 +1,189 @@
+// The developer's sea battle in the running program: --sea-battle opens the sea battle screen (3900) once the
+// first turn's fleets have moved; the person deploys the fleet and fights it by clicks on the field and the
+// toolbar, hands it to the computer, which fights it to the end picture; the ships keep their damage, the
+// battle is among the turn's reports, and the turn, held while the battle was fought, goes on.
+#include "GameFolderFixture.h"
+#include "app/DeveloperBattle.h"
+#include "app/GameApp.h"
+#include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/TWindow.h"
+#include "framework/UPictureButton.h"
+#include "framework/UViewMgr.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "military/UNavyTacBattle.h"
+#include "military/UTacNavyViews.h"
+#include "oslayer/Clock.h"
+#include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
+#include "screens/shell/HelpMgr.h"
+#include "screens/shell/HelpWindows.h"
+#include "tests/support/FramePin.h"
+#include "world/turn/TSimMgr.h"
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr os::TargetId kWatcher = 0x7FFF3900;
+constexpr const char* kSeed = "Front";
+
+class SeaBattleScreenTest : public GameFolderTest {
+protected:
+    void TearDown() override
+    {
+        os::SetMessageHandler(kWatcher, {});
+        if (fApp) fApp->ExitInstance(0);
+        fApp.reset();
+        GameFolderTest::TearDown();
+    }
+    // The program started as with --sea-battle SEED, run until the person deploys on the sea battle screen.
+    bool Start()
+    {
+        // A person's look at the screen with the art data set: its Data folder laid over the test's.
+        if (const char* art = std::getenv("TV_ART_DATA"))
+            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0)
+                return false;
+        fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
+        if (!fApp->InitInstance()) return false;
+        std::string error;
+        if (!StartDeveloperBattle(kSeed, &error, DeveloperBattleKind::kSea)) {
+            ADD_FAILURE() << error;
+            return false;
+        }
+        // Every 20 ms a modal window is answered with OK, the end picture noted.
+        os::SetMessageHandler(kWatcher, [this](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* window = gModalWindows.front();
+            if (auto* end = dynamic_cast<TTacticalAdiosPicture*>(window->FindSubView(MakeFourCC("DLOG")))) {
+                ++fEndPictures;
+                fScreenUnderEnd = gViewMgr->fCurrentScreen;
+                fEndPicture = end->fPictureId;
+                if (TNavyBattle* battle = DeveloperSeaBattle()) fOutcomeAtEnd = battle->fOutcome;
+            }
+            window->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kWatcher, 1, 20);
+        for (int i = 0; i < 400; ++i) {
+            if (gViewMgr && gViewMgr->fCurrentScreen == kScreenBattle2 && DeveloperSeaBattle()) break;
+            Run(50);
+        }
+        fBattle = DeveloperSeaBattle();
+        fView = dynamic_cast<TTacNavyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        CloseHelp();
+        return fBattle && fView;
+    }
+    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
+    void CloseHelp()
+    {
+        if (gHelpMgr && gHelpMgr->fHelpWindow) gHelpMgr->fHelpWindow->CloseAndFree();
+        Run(50);
+    }
+    void ClickAt(int x, int y)
+    {
+        os::headless::QueueClick(os::NowMs() + 5, x, y);
+        Run(60);
+    }
+    void ClickHex(int hex)
+    {
+        const Rect frame = fView->GetGlobalFrame();
+        const Rect r = fView->GetHexRect(hex);
+        ClickAt(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+    }
+    void ClickPane(const char (&id)[5])
+    {
+        TView* pane = TViewMgr::FindMainSubview(MakeFourCC(id));
+        ASSERT_NE(pane, nullptr) << id;
+        const Rect at = pane->GetGlobalFrame();
+        ClickAt((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    }
+    TNavyPlayer* Person() const { return AsNavyPlayer(fBattle->fSides[0]); }
+
+    std::unique_ptr<CGameApp> fApp;
+    TNavyBattle* fBattle = nullptr;
+    TTacNavyView* fView = nullptr;
+    int fEndPictures = 0;
+    int fEndPicture = -1;
+    int32_t fScreenUnderEnd = -1;
+    int32_t fOutcomeAtEnd = kTacUndecided;
+};
+
+TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfterTheBattle)
+{
+    ASSERT_TRUE(Start());
+    const DeveloperBattlePlan plan = DeveloperBattlePlanNow();
+    EXPECT_EQ(gSimMgr->fRunningPhase, kPhEverybodyDoMilitary) << "the turn waits after the fleets have moved";
+    EXPECT_EQ(fBattle->fView, fView);
+    TNavyPlayer* person = Person();
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(person->fCountry, plan.fPower);
+    EXPECT_FALSE(person->fAutomatic);
+    // The enemy has deployed; the person deploys next, the toolbar's coat the person's.
+    ASSERT_FALSE(fBattle->fFighting);
+    EXPECT_EQ(fBattle->fSideToMove, 0);
+    auto* coat = dynamic_cast<TPicture*>(TViewMgr::FindMainSubview(MakeFourCC("coat")));
+    ASSERT_NE(coat, nullptr);
+    EXPECT_EQ(coat->fPictureId, 3750 + plan.fPower);
+    auto* wind = dynamic_cast<TPicture*>(TViewMgr::FindMainSubview(MakeFourCC("wind")));
+    ASSERT_NE(wind, nullptr);
+    EXPECT_EQ(wind->fPictureId, kSeaWindPicture + fBattle->fWind);
+
+    // A click outside the person's rows places nothing; a click on each free hex of them places a ship.
+    TTacticalUnit* first = fBattle->fCurrentUnit;
+    ASSERT_NE(first, nullptr);
+    ClickHex(3 * kSeaRowLength + 2);
+    EXPECT_EQ(first->fHex, kTacNotDeployed);
+    int placed = 0;
+    for (int hex = 0; hex < fBattle->fHexCount && !fBattle->fFighting; ++hex) {
+        if (!fBattle->IsDeployHex(hex) || hex % 2 != 0) continue;
+        TTacticalUnit* ship = fBattle->fCurrentUnit;
+        ClickHex(hex);
+        EXPECT_EQ(ship->fHex, hex);
+        ++placed;
+    }
+    EXPECT_EQ(placed, 3);
+    ASSERT_TRUE(fBattle->fFighting) << "the last ship placed, the fleets fight";
+    Run(200);
+
+    // The field with the fleets, the pointer away from it.
+    os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+    fView->ForceRedraw();
+    Run(100);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/seabattle.bmp");
+
+    // The aiming items set the aim of the person's fleet.
+    struct Aim {
+        const char (&fId)[5];
+        int fMode;
+    };
+    for (const Aim& aim : {Aim{"crew", kAimCrew}, Aim{"sail", kAimSails}, Aim{"hull", kAimHull}}) {
+        ClickPane(aim.fId);
+        EXPECT_EQ(person->fAimingMode, aim.fMode) << aim.fId;
+    }
+
+    // The computer fights the rest for the person, to the end picture; the battle is freed once the turn has
+    // gone on.
+    for (int i = 0; i < 40 && fBattle->fOutcome == kTacUndecided && fBattle->fSideToMove != 0; ++i) Run(50);
+    if (fBattle->fOutcome == kTacUndecided) ClickPane("auto");
+    for (int i = 0; i < 400 && DeveloperSeaBattle(); ++i) Run(50);
+    fBattle = nullptr;
+    EXPECT_NE(fOutcomeAtEnd, kTacUndecided);
+    EXPECT_EQ(fEndPictures, 1);
+    EXPECT_EQ(fScreenUnderEnd, kScreenBattle2);
+    for (int i = 0; i < 400 && gViewMgr->fCurrentScreen != kScreenBattleReport; ++i) Run(50);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattleReport) << "the turn goes on after the battle";
+    bool reported = false;
+    for (const BattleReportRec& report : gArmyMgr->fReports)
+        reported = reported || (report.fKind == kReportNaval && report.fPlace == plan.fSeaZone);
+    EXPECT_TRUE(reported) << "the sea battle is among the turn's reports";
+}
+
+} // namespace
