@@ -82,11 +82,17 @@ Rect TacSeaHexRect(int hex, int scroll)
 
 int TacSeaScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth)
 {
+    // Only as far as brings the row two rows inside the view's edge: the rest of the field stays in sight
+    // (the fleets open at about the longest gun range, so both stand in view while one of them deploys).
+    constexpr int kMargin = 2;
     const int row = hex / kSeaRowLength;
-    const int first = scroll / kSeaRowStep + 2;
-    const int last = (scroll + viewWidth) / kSeaRowStep - 2;
+    const int first = scroll / kSeaRowStep + kMargin;
+    const int last = (scroll + viewWidth) / kSeaRowStep - kMargin;
     if (row >= first && row < last) return scroll;
-    const int wanted = row * kSeaRowStep - viewWidth / 2;
+    int wanted = (row - kMargin) * kSeaRowStep;
+    if (row >= last)
+        wanted =
+            ((row + kMargin + 1) * kSeaRowStep - viewWidth + kSeaRowStep - 1) / kSeaRowStep * kSeaRowStep;
     return std::clamp(wanted, 0, TacLastScroll(viewWidth, fieldPixelWidth)) / kSeaRowStep * kSeaRowStep;
 }
 

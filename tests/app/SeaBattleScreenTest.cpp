@@ -64,6 +64,7 @@ protected:
                 ++fEndPictures;
                 fScreenUnderEnd = gViewMgr->fCurrentScreen;
                 fEndPicture = end->fPictureId;
+                KeepFrame("seabattle-end");
                 if (TNavyBattle* battle = DeveloperSeaBattle()) fOutcomeAtEnd = battle->fOutcome;
             }
             window->Dismiss(MakeFourCC("okay"), true);
@@ -104,6 +105,29 @@ protected:
         ClickAt((at.left + at.right) / 2, (at.top + at.bottom) / 2);
     }
     TNavyPlayer* Person() const { return AsNavyPlayer(fBattle->fSides[0]); }
+    // Until one of the person's ships is to act (the computer's ships act meanwhile); false when the battle
+    // ended first.
+    bool RunUntilPersonsTurn()
+    {
+        for (int i = 0; i < 200 && fBattle->fOutcome == kTacUndecided; ++i) {
+            if (fBattle->fSideToMove == 0 && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == 0 &&
+                fBattle->fBusy)
+                return true;
+            Run(50);
+        }
+        return false;
+    }
+    static void KeepFrame(const std::string& name)
+    {
+        os::ComposeAndPresent();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
+    }
+    bool InView(int hex) const
+    {
+        const Rect r = fView->GetHexRect(hex);
+        return r.left >= 0 && r.right <= fView->fSize.h && r.top >= 0 && r.bottom <= fView->fSize.v;
+    }
 
     std::unique_ptr<CGameApp> fApp;
     TNavyBattle* fBattle = nullptr;
@@ -134,6 +158,10 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     ASSERT_NE(wind, nullptr);
     EXPECT_EQ(wind->fPictureId, kSeaWindPicture + fBattle->fWind);
 
+    os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+    Run(3000); // past the title picture that the opening leaves up for a while
+    KeepFrame("seabattle-deploy");
+
     // A click outside the person's rows places nothing; a click on each free hex of them places a ship.
     TTacticalUnit* first = fBattle->fCurrentUnit;
     ASSERT_NE(first, nullptr);
@@ -155,9 +183,40 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
     fView->ForceRedraw();
     Run(100);
-    os::ComposeAndPresent();
-    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-        os::headless::WriteFrameBmp(std::string(keep) + "/seabattle.bmp");
+    KeepFrame("seabattle");
+    if (!std::getenv("TV_ART_DATA"))
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0x126a44fad78eccfaull, "SeaBattleScreen");
+
+    // The person's ships fight by clicks: the first sails toward the nearest enemy and fires when one is in
+    // range, then ends its turn with the toolbar; the next ends its turn with a click on its own hex.
+    ASSERT_TRUE(RunUntilPersonsTurn());
+    TTacticalUnit* ship = fBattle->fCurrentUnit;
+    const TTacticalUnit* enemy = fBattle->NearestEnemy(ship);
+    ASSERT_NE(enemy, nullptr);
+    int closer = -1;
+    for (int hex = 0; hex < fBattle->fHexCount; ++hex)
+        if (fBattle->fMoveCost[size_t(hex)] > 0 && InView(hex) &&
+            (closer < 0 || fBattle->Distance(hex, enemy->fHex) < fBattle->Distance(closer, enemy->fHex)))
+            closer = hex;
+    ASSERT_GE(closer, 0) << "the ship can sail somewhere in view";
+    const int from = ship->fHex;
+    ClickHex(closer);
+    EXPECT_EQ(fBattle->fLastAction, kTacClickMove);
+    EXPECT_NE(ship->fHex, from) << "the ship sailed";
+    ASSERT_EQ(fBattle->fCurrentUnit, ship) << "a ship that may still fire keeps its turn";
+    ASSERT_TRUE(fBattle->InGunRange(ship, enemy->fHex) && InView(enemy->fHex)) << "the enemy is in range";
+    ClickHex(enemy->fHex);
+    EXPECT_TRUE(fBattle->fLastAction == kTacClickFire || fBattle->fLastAction == kTacClickFireAdjacent);
+    EXPECT_FALSE(ship->fMayFire) << "the ship has fired";
+    KeepFrame("seabattle-fired");
+    if (fBattle->fCurrentUnit == ship && fBattle->fOutcome == kTacUndecided) ClickPane("done");
+    EXPECT_NE(fBattle->fCurrentUnit, ship) << "the ship's turn is over";
+    if (RunUntilPersonsTurn()) {
+        TTacticalUnit* next = fBattle->fCurrentUnit;
+        ClickHex(next->fHex);
+        EXPECT_EQ(fBattle->fLastAction, kTacClickEndTurn);
+        EXPECT_NE(fBattle->fCurrentUnit, next);
+    }
 
     // The aiming items set the aim of the person's fleet.
     struct Aim {

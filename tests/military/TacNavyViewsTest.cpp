@@ -74,6 +74,10 @@ TEST(TacSeaViewGeometry, ScrollingToAHexStaysWithinTheFieldOnWholeRows)
                 EXPECT_LE(r.right, kViewWidth) << width << " row " << row;
             }
     }
+    // The view scrolls no further than brings the row two rows inside its edge: on a field of 19 rows, the
+    // attacker's rows (13 and 14) come into view with the defender's (5 and 6) still in it.
+    EXPECT_EQ(TacSeaScrollForHex(SeaHex(13, 3), 0, kViewWidth, 975), 250);
+    EXPECT_EQ(TacSeaScrollForHex(SeaHex(5, 3), 400, kViewWidth, 975), 150);
     // A row well inside the view leaves the scroll as it is.
     EXPECT_EQ(TacSeaScrollForHex(SeaHex(5, 2), 0, kViewWidth, 975), 0);
     EXPECT_EQ(TacSeaScrollForHex(SeaHex(12, 2), 300, kViewWidth, 975), 300);
