@@ -196,25 +196,17 @@ void OpenTheSeaBattle()
         sStage = Stage::kOff;
         return;
     }
-    TTaskForce* ours = RaiseFleet(sPlan.fPower, zone, kPersonFleet.data(), kPersonFleet.size());
-    TTaskForce* theirs = RaiseFleet(sPlan.fEnemy, zone, kEnemyFleet.data(), kEnemyFleet.size());
+    TNavyBattle* battle = SetUpSeaBattle(sPlan.fPower, sPlan.fEnemy, zone);
     sSeaReport = BattleReportRec{};
     sSeaReport.fKind = kReportNaval;
     sSeaReport.fAttackingSide = 0;
     sSeaReport.fPlace = zone->fNumber;
-    AddFleetToReport(sSeaReport, 0, ours);
-    AddFleetToReport(sSeaReport, 1, theirs);
-    auto* person = new TNavyHumanPlayer;
-    person->Init(ours, true, true, sPlan.fPower);
-    auto* enemy = new TNavyAutoPlayer;
-    enemy->Init(theirs, false, false, sPlan.fEnemy);
-    auto* battle = new TNavyBattle;
-    battle->SetUp(person, enemy);
+    for (int side = 0; side < 2; ++side)
+        if (const TNavyPlayer* fleet = AsNavyPlayer(battle->fSides[size_t(side)]))
+            AddFleetToReport(sSeaReport, side, fleet->fTaskForce);
     battle->fAfterEnd = &SeaBattleOver;
     sSeaBattle = battle;
     sStage = Stage::kAtSea;
-    // Without a screen to command from, the computer fights the person's fleet too.
-    if (!OpenSeaBattleScreen(*battle)) person->fAutomatic = 1;
     sTurnHold = std::make_unique<TScreenHold>();
     battle->Start();
 }
@@ -226,6 +218,20 @@ void FreeTheSeaBattle()
 }
 
 } // namespace
+
+TNavyBattle* SetUpSeaBattle(int power, int enemy, TZone* zone)
+{
+    if (!gNavyMgr) return nullptr;
+    auto* person = new TNavyHumanPlayer;
+    person->Init(RaiseFleet(power, zone, kPersonFleet.data(), kPersonFleet.size()), true, true, power);
+    auto* other = new TNavyAutoPlayer;
+    other->Init(RaiseFleet(enemy, zone, kEnemyFleet.data(), kEnemyFleet.size()), false, false, enemy);
+    auto* battle = new TNavyBattle;
+    battle->SetUp(person, other);
+    // Without a screen to command from, the computer fights the person's fleet too.
+    if (!OpenSeaBattleScreen(*battle)) person->fAutomatic = 1;
+    return battle;
+}
 
 bool StartDeveloperBattle(const std::string& seedText, std::string* error, DeveloperBattleKind kind)
 {

@@ -13,6 +13,7 @@
 #include <string>
 
 class TNavyBattle;
+class TZone;
 
 enum class DeveloperBattleKind { kLand, kSea };
 
@@ -43,6 +44,10 @@ void DeveloperBattleAfterStep(int32_t phaseRun);
 bool DeveloperBattleArmed();
 // The sea battle while it is fought and until the step after its end; null otherwise.
 TNavyBattle* DeveloperSeaBattle();
+// A sea battle in the zone between new fleets of the power (a person's, the attacker) and of the enemy, shown
+// on the sea battle screen (the computer commands both fleets when it cannot be shown); Start begins it.
+// Null without a navy.
+TNavyBattle* SetUpSeaBattle(int power, int enemy, TZone* zone);
 // The plan as it stands (the enemy and provinces are known once the opening has run).
 const DeveloperBattlePlan& DeveloperBattlePlanNow();
 // Forgets the switch (the application's shut-down, the tests).
