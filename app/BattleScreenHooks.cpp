@@ -17,6 +17,9 @@
 namespace {
 
 constexpr int16_t kFirstBattleTrack = 6; // tracks 6-8
+// The help of the sea battle screen, which only the developer's sea battle shows: the help manager's topics
+// (kept in saved games) have none for it, so its topic is kept here (strings 3360, long texts 3361-3365).
+HelpTopicRec sSeaBattleHelp{3360, 0, 0, kSeaBattleScreenTemplate, 0, 0, 0, 5};
 
 // The battle's music and screen; the screen's field view, or null when it is not shown.
 template <typename View> View* ShowBattleScreen(int32_t screen)
@@ -82,6 +85,8 @@ void InstallBattleScreenHooks()
         if (!gHelpMgr) return;
         if (THelpWindow* open = gHelpMgr->fHelpWindow)
             open->CloseAndFree(); // its Close makes the manager forget it
+        else if (gViewMgr && gViewMgr->fCurrentScreen == kSeaBattleScreenTemplate)
+            gHelpMgr->ShowTopic(&sSeaBattleHelp);
         else
             gHelpMgr->ShowScreenHelp();
     };

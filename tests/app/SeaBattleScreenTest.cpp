@@ -218,6 +218,17 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
         EXPECT_NE(fBattle->fCurrentUnit, next);
     }
 
+    // The help button opens the sea battle's help over the field and closes it again.
+    ClickPane("help");
+    ASSERT_NE(gHelpMgr->fHelpWindow, nullptr);
+    auto* page = dynamic_cast<THelpPicture*>(gHelpMgr->fHelpWindow->FindSubView(MakeFourCC("DLOG")));
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->fTopic, nullptr);
+    EXPECT_EQ(page->fTopic->fId, 3360);
+    KeepFrame("seabattle-help");
+    ClickPane("help");
+    EXPECT_EQ(gHelpMgr->fHelpWindow, nullptr);
+
     // The aiming items set the aim of the person's fleet.
     struct Aim {
         const char (&fId)[5];
