@@ -20,7 +20,6 @@ namespace {
 
 constexpr uint8_t kInkBlack = 255;
 constexpr uint8_t kInkWhite = 0;
-constexpr int16_t kFlagSheet = 580;
 // The bars under a ship: hull, crew and sails, 24 pixels at full.
 constexpr int kBarWidth = 24;
 // Help entries of the battle strings (counted from 1) for the aiming items and the wind.
@@ -126,7 +125,7 @@ void TTacNavyView::Setup(TNavyBattle* battle)
                       field.Line(y) + field.Width(), kInkBlack);
     }
     fSpriteSheet = MakeGWorldFromPicture(kSeaShipSheet);
-    fFlagSheet = MakeGWorldFromPicture(kFlagSheet);
+    fFlagSheet = MakeGWorldFromPicture(kTacFlagSheet);
     AttachToolbar(battle);
     if (battle) {
         battle->fView = this;

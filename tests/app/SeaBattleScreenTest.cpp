@@ -2,7 +2,7 @@
 // first turn's fleets have moved; the person deploys the fleet and fights it by clicks on the field and the
 // toolbar, hands it to the computer, which fights it to the end picture; the ships keep their damage, the
 // battle is among the turn's reports, and the turn, held while the battle was fought, goes on.
-#include "GameFolderFixture.h"
+#include "RunningGame.h"
 #include "app/DeveloperBattle.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
@@ -33,22 +33,17 @@ namespace {
 constexpr os::TargetId kWatcher = 0x7FFF3900;
 constexpr const char* kSeed = "Front";
 
-class SeaBattleScreenTest : public GameFolderTest {
+class SeaBattleScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
         os::SetMessageHandler(kWatcher, {});
-        if (fApp) fApp->ExitInstance(0);
-        fApp.reset();
-        GameFolderTest::TearDown();
+        RunningGameTest::TearDown();
     }
     // The program started as with --sea-battle SEED, run until the person deploys on the sea battle screen.
     bool Start()
     {
-        // A person's look at the screen with the art data set: its Data folder laid over the test's.
-        if (const char* art = std::getenv("TV_ART_DATA"))
-            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0)
-                return false;
+        if (!LayArtData()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         std::string error;
@@ -80,7 +75,6 @@ protected:
         CloseHelp();
         return fBattle && fView;
     }
-    void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     void CloseHelp()
     {
         if (gHelpMgr && gHelpMgr->fHelpWindow) gHelpMgr->fHelpWindow->CloseAndFree();
@@ -129,7 +123,6 @@ protected:
         return r.left >= 0 && r.right <= fView->fSize.h && r.top >= 0 && r.bottom <= fView->fSize.v;
     }
 
-    std::unique_ptr<CGameApp> fApp;
     TNavyBattle* fBattle = nullptr;
     TTacNavyView* fView = nullptr;
     int fEndPictures = 0;

@@ -213,28 +213,8 @@ public:
         auto* battle = new TArmyBattle;
         battle->Init();
         battle->Setup(stack(fOptions.fPower, 3), stack(enemy, 2), 0, 0, province);
-        battle->Start();
-        Settle(400);
-        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
-        if (gViewMgr->fCurrentScreen == kScreenBattle && view) {
-            CloseHelpWindows();
-            fAudit.AuditNow(kScreenBattle, Settle);
-            KeepFrame(kScreenBattle, "-deploy");
-            fAudited.insert(kScreenBattle);
-            // The person's units placed one by one on the deployment zone, as a person clicks them.
-            for (int hex = 0; hex < battle->fHexCount && !battle->fFighting; ++hex) {
-                if (!battle->IsDeployHex(hex) || battle->RowOf(hex) % 3 != 1) continue;
-                ClickHex(view, hex);
-            }
-            if (battle->fFighting && battle->fOutcome == kTacUndecided) {
-                os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
-                Settle(200);
-                CloseHelpWindows();
-                fAudit.AuditNow(kScreenBattle, Settle);
-                KeepFrame(kScreenBattle, "-fight");
-            }
-            ClickAutomatic(*battle);
-        }
+        // The person's units placed on every third row of the deployment zone.
+        FightBattle(*battle, kScreenBattle, [battle](int hex) { return battle->RowOf(hex) % 3 == 1; });
         if (pictures < 2) std::fprintf(stderr, "screen-audit: the battle showed %d of its 2 pictures\n", pictures);
         StopWatchingBattlePictures();
         battle->Free();
@@ -260,27 +240,8 @@ public:
         WatchBattlePictures(pictures, "-sea");
         TNavyBattle* battle = SetUpSeaBattle(fOptions.fPower, enemy, sea);
         if (!battle) return;
-        battle->Start();
-        Settle(400);
-        auto* view = dynamic_cast<TTacNavyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
-        if (gViewMgr->fCurrentScreen == kScreenBattle2 && view) {
-            CloseHelpWindows();
-            fAudit.AuditNow(kScreenBattle2, Settle);
-            KeepFrame(kScreenBattle2, "-deploy");
-            fAudited.insert(kScreenBattle2);
-            for (int hex = 0; hex < battle->fHexCount && !battle->fFighting; ++hex) {
-                if (!battle->IsDeployHex(hex) || hex % 2 != 0) continue;
-                ClickHex(view, hex);
-            }
-            if (battle->fFighting && battle->fOutcome == kTacUndecided) {
-                os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
-                Settle(200);
-                CloseHelpWindows();
-                fAudit.AuditNow(kScreenBattle2, Settle);
-                KeepFrame(kScreenBattle2, "-fight");
-            }
-            ClickAutomatic(*battle);
-        }
+        // The person's ships placed on every other hex of their rows.
+        FightBattle(*battle, kScreenBattle2, [](int hex) { return hex % 2 == 0; });
         if (pictures < 1) std::fprintf(stderr, "screen-audit: the sea battle showed no end picture\n");
         StopWatchingBattlePictures();
         std::array<TTaskForce*, 2> fleets{};
@@ -363,6 +324,30 @@ private:
     {
         os::KillTimer(kBattleTarget, 1);
         os::SetMessageHandler(kBattleTarget, {});
+    }
+    // The battle started and fought on its screen: the screen audited while the person deploys, the person's
+    // units placed one by one by clicks on the free hexes of the zone that the filter takes, the screen
+    // audited again once the sides fight, and the battle handed to the computer to its end picture.
+    void FightBattle(TTacticalBattle& battle, int32_t screen, const std::function<bool(int hex)>& place)
+    {
+        battle.Start();
+        Settle(400);
+        auto* view = dynamic_cast<TTacticalBattleView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        if (gViewMgr->fCurrentScreen != screen || !view) return;
+        CloseHelpWindows();
+        fAudit.AuditNow(screen, Settle);
+        KeepFrame(screen, "-deploy");
+        fAudited.insert(screen);
+        for (int hex = 0; hex < battle.fHexCount && !battle.fFighting; ++hex)
+            if (battle.IsDeployHex(hex) && place(hex)) ClickHex(view, hex);
+        if (battle.fFighting && battle.fOutcome == kTacUndecided) {
+            os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+            Settle(200);
+            CloseHelpWindows();
+            fAudit.AuditNow(screen, Settle);
+            KeepFrame(screen, "-fight");
+        }
+        ClickAutomatic(battle);
     }
     // A click at the middle of the field's hex, as a person clicks it, when the hex is in sight.
     static void ClickHex(TTacticalBattleView* view, int hex)
