@@ -21,6 +21,7 @@
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/HelpWindows.h"
 #include "tests/support/FramePin.h"
+#include "world/map/UOcean.h"
 #include "world/turn/TSimMgr.h"
 
 #include <cstdlib>
@@ -60,6 +61,12 @@ protected:
                 fScreenUnderEnd = gViewMgr->fCurrentScreen;
                 fEndPicture = end->fPictureId;
                 KeepFrame("seabattle-end");
+                const auto text = [window](const char(&id)[5]) {
+                    auto* view = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC(id)));
+                    return view ? view->GetText() : std::string();
+                };
+                fEndPlace = text("loca");
+                fEndLosses = text("info");
                 if (TNavyBattle* battle = DeveloperSeaBattle()) fOutcomeAtEnd = battle->fOutcome;
             }
             window->Dismiss(MakeFourCC("okay"), true);
@@ -129,6 +136,7 @@ protected:
     int fEndPicture = -1;
     int32_t fScreenUnderEnd = -1;
     int32_t fOutcomeAtEnd = kTacUndecided;
+    std::string fEndPlace, fEndLosses;
 };
 
 TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfterTheBattle)
@@ -241,6 +249,12 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     EXPECT_NE(fOutcomeAtEnd, kTacUndecided);
     EXPECT_EQ(fEndPictures, 1);
     EXPECT_EQ(fScreenUnderEnd, kScreenBattle2);
+    // The end picture names the sea where the fleets met and counts the ships each side lost.
+    std::string sea;
+    if (const TZone* zone = FindZoneByNumber(plan.fSeaZone)) zone->GetName(sea);
+    EXPECT_FALSE(sea.empty());
+    EXPECT_EQ(fEndPlace, sea);
+    EXPECT_NE(fEndLosses.find(" ship"), std::string::npos) << fEndLosses;
     for (int i = 0; i < 400 && gViewMgr->fCurrentScreen != kScreenBattleReport; ++i) Run(50);
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenBattleReport) << "the turn goes on after the battle";
     bool reported = false;
