@@ -2,7 +2,8 @@
 // draws the field, walls, trenches, fort hexes, units and move marks, turns clicks and keys into engine
 // calls, scrolls the field and plays the battle's animations; the battle toolbar ('tool') with its buttons
 // and the current and pointed-at units; the start picture of dialog 3865 and the end picture of dialog 3821.
-// The engine reaches the screen only through TTacBattleView.
+// The engine reaches the screen only through TTacBattleView. The field view's base and the toolbar serve the
+// sea battle screen too (military/UTacNavyViews.h), which lays its own field out.
 #pragma once
 
 #include <array>
