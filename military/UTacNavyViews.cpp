@@ -168,6 +168,7 @@ void TTacNavyView::ShowWind(int direction)
 
 void TTacNavyView::DrawShip(const TTacticalUnit* unit, const Rect& r)
 {
+    if (!unit->IsKindOf(&TNavyTacUnit::kRuntimeClass)) return; // only ships sail this field
     if (unit == fBattle->fCurrentUnit) {
         DrawBracket(r, BracketColour());
         DrawBracket(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, kInkBlack);
