@@ -8,6 +8,7 @@ import argparse
 import collections
 import json
 import os
+import shutil
 import subprocess
 import sys
 
@@ -15,12 +16,15 @@ import sys
 def demangle(names):
     """The readable names, in order. Local functions carry their file before a colon ("a/b.cpp:_ZL1fv")."""
     bare = [n.rsplit(':', 1)[-1] if n.count(':') and not n.startswith('_Z') else n for n in names]
-    out = subprocess.run(['llvm-cxxfilt'], input='\n'.join(bare) + '\n', capture_output=True, text=True,
+    tool = shutil.which('llvm-cxxfilt') or shutil.which('c++filt')
+    if not tool:
+        return bare
+    out = subprocess.run([tool], input='\n'.join(bare) + '\n', capture_output=True, text=True,
                          check=True).stdout.splitlines()
     return out if len(out) == len(bare) else bare
 
 
-def functions_of(export, source):
+def functions_of(export, sources):
     """One entry per function of the product: its instantiations and inline copies taken together, as
     llvm-cov counts functions. (relative file, line, name, times run, lines long), sorted by file and line."""
     groups = collections.OrderedDict()
@@ -28,9 +32,9 @@ def functions_of(export, source):
         if not f['regions'] or not f['filenames']:
             continue
         path = f['filenames'][f['regions'][0][5]]
-        if not path.startswith(source + '/'):
+        rel = next((path[len(s) + 1:] for s in sources if path.startswith(s + '/')), None)
+        if rel is None:
             continue
-        rel = path[len(source) + 1:]
         if rel.split('/', 1)[0] in ('tests', 'bench', 'fuzz', 'build'):
             continue
         key = (rel, f['regions'][0][0], f['regions'][0][1])
@@ -76,11 +80,12 @@ def main():
     parser.add_argument('--out', required=True)
     parser.add_argument('--no-caller')
     args = parser.parse_args()
-    source = os.path.realpath(args.source)
+    # The compiler's paths may go through a link that the source folder given here resolves, or not.
+    sources = {os.path.abspath(args.source), os.path.realpath(args.source)}
     with open(args.export, encoding='utf-8') as f:
         export = json.load(f)
 
-    functions = functions_of(export, source)
+    functions = functions_of(export, sources)
     never = [r for r in functions if r[3] == 0]
     lines = export['data'][0]['totals']['lines']
 
