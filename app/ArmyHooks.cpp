@@ -7,6 +7,7 @@
 
 #include "framework/UArmyInfo.h"
 #include "framework/USoundPlayer.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
@@ -62,6 +63,11 @@ void InstallArmyHooks()
         WorldPromptHooks().ShowMessageBox(source + ": \"" + estimate + "\"", 1);
     };
 
+    // Why a click was refused, on the information bar.
+    gArmyScreenHooks.fShowInfo = [](const std::string& text) {
+        if (gInfoBar) gInfoBar->ShowText(text);
+    };
+
     // The toolbar's readout of the army selection: the transport its idle units need.
     ToolbarGameHooks& toolbar = GetToolbarGameHooks();
     toolbar.fHasArmySelection = [] { return gArmyMgr && gArmyMgr->fSelectedProvince != -1; };
@@ -79,6 +85,9 @@ void InstallArmyHooks()
         return gArmyMgr ? int32_t(gArmyMgr->GetOrderCursor(tile, flags)) : 0;
     };
     map.fSelectedArmyProvince = [] { return gArmyMgr ? int32_t(gArmyMgr->fSelectedProvince) : -1; };
+    map.fArmyClickText = [](int32_t tile, int32_t flags) {
+        return gArmyMgr ? gArmyMgr->DescribeClick(tile, flags).fText : std::string();
+    };
     map.fClearStandingOrders = [](int32_t power) { ClearStandingOrders(power); };
     // The navy half: fleet clicks, their cursors and key N (every task force of the power dissolved).
     map.fNavyMapClick = [](int32_t tile, int32_t flags) {
@@ -125,6 +134,7 @@ void RemoveArmyHooks()
     map.fArmyCursor = nullptr;
     map.fArmyOrderCursor = nullptr;
     map.fSelectedArmyProvince = nullptr;
+    map.fArmyClickText = nullptr;
     map.fClearStandingOrders = nullptr;
     map.fNavyMapClick = nullptr;
     map.fNavyOrderSelected = nullptr;

@@ -46,6 +46,7 @@ constexpr int32_t kListUnitsOfAKind = 10055;
 constexpr int32_t kListCiviliansSeveral = 10056;
 constexpr int32_t kListTechnologyTexts = 10062;
 constexpr int32_t kListTechnologyTabs = 10063;
+constexpr int32_t kListTurnTexts = 10094; // the end-turn bar's help (item 0)
 constexpr int32_t kQueryItem = 2; // "what is this?" in list 10032
 
 // Colour ids of the screens' titles and info bars.
@@ -628,6 +629,7 @@ void TViewMgr::SetupMapScreen(int32_t power)
 
     SetHelp(Find("ZmOt") ? Find("ZmOt") : Find("ZmIn"), kListMapPanels, 5);
     SetHelp(Find("mmap") ? Find("mmap") : Find("info"), kListMapPanels, 12);
+    SetHelp(Find("DONE"), kListTurnTexts, 0);
     for (const auto& b : kScreenButtons)
         if (b.fHelpVisited >= 0)
             SetHelp(Find(b.fId), kListButtons,

@@ -422,11 +422,17 @@ bool TArmyMgr::HandleClickWithSelection(int tile, int flags)
         SelectProvince(t);
         return false;
     case 3:
-    case 4:
-        return gMapMgr->AreProvincesAdjacent(fSelectedProvince, t) ? MoveSelectionTo(t)
-                                                                   : MoveSelectionByTransport(t);
-    case 5:
-        return OrderAttack(t);
+    case 4: {
+        const bool neighbour = gMapMgr->AreProvincesAdjacent(fSelectedProvince, t);
+        const bool ordered = neighbour ? MoveSelectionTo(t) : MoveSelectionByTransport(t);
+        if (ordered) ShowOrdered(neighbour ? kArmyOrderedMarch : kArmyOrderedTransport, t);
+        return ordered;
+    }
+    case 5: {
+        const bool ordered = OrderAttack(t);
+        if (ordered) ShowOrdered(kArmyOrderedAttack, t);
+        return ordered;
+    }
     case 6:
         CancelMovesAlongArrow(tile);
         return false;
@@ -435,6 +441,10 @@ bool TArmyMgr::HandleClickWithSelection(int tile, int flags)
         return false;
     case 8:
         ShowProvinceIntelligence(t);
+        return false;
+    case 1:
+        // Nothing is ordered: the information bar says why.
+        ShowClickInfo(DescribeClick(tile, flags));
         return false;
     default:
         return false;

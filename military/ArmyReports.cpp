@@ -119,6 +119,24 @@ template <size_t N> void ReadText(TStream& s, std::array<char, N>& field)
 
 // --- Report record ---------------------------------------------------------------------------------
 
+std::string BattleName(int province, int owner)
+{
+    constexpr int kItemBattleName = 7;
+    std::string provinceName;
+    if (gMapMgr && gMapMgr->IsAllocated()) gMapMgr->GetProvinceName(province, provinceName);
+    std::string ownerName;
+    if (owner >= 0 && owner < kNumCountries) TCountry::GetDisplayName(gCountries[owner], ownerName);
+    std::string name;
+    FormatText(name, ListText(kTacBattleStrings, kItemBattleName), {provinceName, ownerName});
+    return name;
+}
+
+int ReportPlaceOwner(const BattleReportRec& report)
+{
+    if (report.fPlaceOwner >= 0) return report.fPlaceOwner;
+    return report.fSideCountry[size_t(1 - (report.fAttackingSide & 1))];
+}
+
 void BattleReportRec::Write(TStream& s) const
 {
     s.WriteChar(fWinner);
@@ -195,6 +213,8 @@ void TArmyMgr::RecordBattleReport(TArmyStack* attacker, TArmyStack* defender, bo
     report.fSideCountry = {attacker->fOwner, defender->fOwner};
     report.fAttackingSide = 0;
     report.fPlace = province;
+    if (const ProvinceRec* place = gMapMgr ? gMapMgr->GetProvince(province) : nullptr)
+        report.fPlaceOwner = place->fOwner;
     const bool atWar =
         gDiplomacyMgr && gDiplomacyMgr->AtWarBeforeThisTurn(attacker->fOwner, defender->fOwner);
     report.fKind =

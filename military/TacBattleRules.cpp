@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "military/UArmyMgr.h"
 #include "military/UTacBattle.h"
 #include "military/UTacPlayer.h"
 #include "platform/RunTimeRandom.h"
@@ -228,44 +229,44 @@ void TTacticalBattle::ClearMinePath(int hex)
 int TTacticalBattle::GetClickAction(int hex) const
 {
     const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
-    if (!side || !side->IsLocal()) return kClickNotLocal;
-    if (!IsHex(hex)) return kClickNothing;
+    if (!side || !side->IsLocal()) return kTacClickNotLocal;
+    if (!IsHex(hex)) return kTacClickNothing;
     const BattleHexRec& rec = fHexes[size_t(hex)];
     if (!fFighting) {
-        if (rec.fUnit && rec.fUnit->fSide == fSideToMove) return kClickPickUp;
-        if (IsDeployHex(hex)) return kClickDeploy;
-        return kClickNoDeploy;
+        if (rec.fUnit && rec.fUnit->fSide == fSideToMove) return kTacClickPickUp;
+        if (IsDeployHex(hex)) return kTacClickDeploy;
+        return kTacClickNoDeploy;
     }
     const TTacticalUnit* c = fCurrentUnit;
-    if (!c || !IsHex(c->fHex)) return kClickNothing;
+    if (!c || !IsHex(c->fHex)) return kTacClickNothing;
     const int unitClass = c->GetUnitClass();
     const bool neighbour = IsNeighbour(c->fHex, hex);
     if (unitClass == kTacEngineerClass && neighbour) {
-        if (IsStandingWall(hex)) return kClickBlastWall;
+        if (IsStandingWall(hex)) return kTacClickBlastWall;
         const uint8_t own = fHexes[size_t(c->fHex)].fTrench;
         if (2 * c->fMovesLeft >= c->GetMoveAllowance() && !(rec.fTrench & kTrenchWorks) &&
             !(own & kTrenchWorks) && !(rec.fTrench & kTrenchFresh) && !rec.fUnit &&
             rec.fTerrain != kTacImpassable)
-            return kClickDig;
+            return kTacClickDig;
     }
     if (unitClass == kTacCommanderClass && neighbour && rec.fUnit && rec.fUnit->fSide == c->fSide)
-        return kClickRally;
+        return kTacClickRally;
     const bool emptyAndReachable = fMoveCost[size_t(hex)] > 0 && !rec.fUnit;
     if (IsStandingWall(hex)) {
         if (TacLineOfFireFlag(c) == 0 && c->fMayFire && InRange(c->fHex, hex, 0, c->GetRange()))
-            return kClickFire;
-        if (emptyAndReachable) return kClickMove;
-        return kClickNothing;
+            return kTacClickFire;
+        if (emptyAndReachable) return kTacClickMove;
+        return kTacClickNothing;
     }
-    if (emptyAndReachable) return kClickMove;
+    if (emptyAndReachable) return kTacClickMove;
     if (rec.fUnit && rec.fUnit->fSide != c->fSide) {
         if (unitClass != kTacEngineerClass && c->fMayFire &&
             InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()))
-            return neighbour ? kClickFireAdjacent : kClickFire;
-        return kClickNothing;
+            return neighbour ? kTacClickFireAdjacent : kTacClickFire;
+        return kTacClickNothing;
     }
-    if (c->fHex == hex) return kClickEndTurn;
-    return kClickNothing;
+    if (c->fHex == hex) return kTacClickEndTurn;
+    return kTacClickNothing;
 }
 
 int TTacticalBattle::GetCursorForHex(int hex) const
@@ -273,7 +274,7 @@ int TTacticalBattle::GetCursorForHex(int hex) const
     const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
     if (side && side->fAutomatic) return kTacCursorAutomatic;
     const int action = GetClickAction(hex);
-    if (action != kClickNothing) return kTacClickCursor[size_t(action)];
+    if (action != kTacClickNothing) return kTacClickCursor[size_t(action)];
     const TTacticalUnit* c = fCurrentUnit;
     if (!c || !IsHex(hex)) return 0;
     const TTacticalUnit* there = fHexes[size_t(hex)].fUnit;
@@ -289,29 +290,29 @@ void TTacticalBattle::HandleFieldClick(int hex)
     fLastAction = GetClickAction(hex);
     TTacticalUnit* c = fCurrentUnit;
     switch (fLastAction) {
-    case kClickDeploy:
+    case kTacClickDeploy:
         if (c) DeployAt(c, hex);
         break;
-    case kClickMove:
+    case kTacClickMove:
         OrderMove(c, hex);
         break;
-    case kClickFire:
-    case kClickFireAdjacent:
+    case kTacClickFire:
+    case kTacClickFireAdjacent:
         Attack(c, hex);
         break;
-    case kClickEndTurn:
+    case kTacClickEndTurn:
         PostNextMove();
         break;
-    case kClickDig:
+    case kTacClickDig:
         DigInAction(c, hex);
         break;
-    case kClickRally:
+    case kTacClickRally:
         Rally(c, fHexes[size_t(hex)].fUnit);
         break;
-    case kClickBlastWall:
+    case kTacClickBlastWall:
         MineBlast(c, hex);
         break;
-    case kClickPickUp:
+    case kTacClickPickUp:
         TakeUnitOffField(hex);
         break;
     default:
@@ -445,13 +446,9 @@ void TTacticalBattle::ShowEndDialog()
         dialog.fTitle = ListText(dialog.fWon ? 3 : 1);
     else
         dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
-    std::string province;
-    int owner = -1;
-    if (gMapMgr) {
-        gMapMgr->GetProvinceName(fProvince, province);
-        if (const ProvinceRec* rec = gMapMgr->GetProvince(fProvince)) owner = rec->fOwner;
-    }
-    FormatText(dialog.fLocation, ListText(7), {province, CountryName(owner)});
+    // Named as its report names it: after the province and the owner it has while it is fought.
+    const ProvinceRec* place = gMapMgr ? gMapMgr->GetProvince(fProvince) : nullptr;
+    dialog.fLocation = BattleName(fProvince, place ? place->fOwner : -1);
     for (int side = 0; side < 2; ++side) {
         const TTacticalPlayer* player = fSides[size_t(side)];
         const int lost = CountDestroyed(side);

@@ -66,6 +66,9 @@ struct BattleReportRec {
     std::array<std::array<char, kArmyTitleSize>, 2> fTitle{};
     std::array<std::array<char, kArmySummarySize>, 2> fSummary{};
     std::array<std::vector<BattleUnitLineRec>, 2> fLines; // owned by the report
+    // The province's owner when the battle was fought (the battle is named after it, as the end picture
+    // names it, though the province may change hands afterwards); not saved: -1 for a report read back.
+    int8_t fPlaceOwner = -1;
     // The report screen's marker and the report's place in the list; not saved.
     int32_t fMarkerLeft = 0;
     int32_t fMarkerTop = 0;
@@ -79,6 +82,11 @@ struct BattleReportRec {
     // Everything but the screen's marker.
     bool SameRecord(const BattleReportRec& other) const;
 };
+
+// The name of a land battle: "The battle of [province], [owner]" (list 10045, item 7).
+std::string BattleName(int province, int owner);
+// The owner a land report's battle is named after: the one recorded, else the side that held the province.
+int ReportPlaceOwner(const BattleReportRec& report);
 
 // Copies text into a fixed field, cut to the field less its terminator.
 template <size_t N> void CopyToField(std::array<char, N>& field, const std::string& text)
@@ -152,6 +160,42 @@ private:
     std::vector<TArmyStack*> fStacks;
 };
 
+// The information bar's texts of the army's clicks (string list 10091, items from 0): what a click does, and
+// why one is refused.
+constexpr int kArmyClickTexts = 10091;
+enum ArmyClickText : int {
+    kArmyTextSelect = 0,
+    kArmyTextSelectNotMarch = 1,
+    kArmyTextMarch = 2,
+    kArmyTextTransport = 3,
+    kArmyTextAttack = 4,
+    kArmyTextInvade = 5,
+    kArmyTextArrow = 6,
+    kArmyTextGarrison = 7,
+    kArmyTextIntelligence = 8,
+    kArmyTextIntelligenceNotAttack = 9,
+    kArmyTextSelectedProvince = 10,
+    kArmyRefusedNoMobileUnit = 11,
+    kArmyRefusedSea = 12,
+    kArmyRefusedNotAtWar = 13,
+    kArmyRefusedNotNeighbour = 14,
+    kArmyRefusedTransport = 15,
+    kArmyRefusedInvasionFleet = 16,
+    kArmyTextAttackTurnsBack = 17,
+    kArmyOrderedMarch = 18,
+    kArmyOrderedTransport = 19,
+    kArmyOrderedAttack = 20,
+};
+
+// What a click on a tile does with the armies: its code (the cursor's), whether it is refused, and the
+// words for the information bar ("" when the armies have nothing to say about the tile).
+struct ArmyClickInfo {
+    int fCode = 0;
+    bool fFromSelection = false; // an order code of the selected province, not a code without selection
+    bool fRefused = false;
+    std::string fText;
+};
+
 // Makes the battle the combat phase fights: by default the land battle of military/UArmyBattle.h, fought
 // on the tactical engine by the computer (or a person with a battle screen).
 extern TArmyBattle* (*gMakeArmyBattle)();
@@ -220,6 +264,13 @@ public:
     bool HandleClickNoSelection(int tile, int flags);
     bool HandleClickWithSelection(int tile, int flags);
     void ShowProvinceIntelligence(int province);
+    // What a click on the tile would do, in the map's order of offers; and its words shown on the
+    // information bar.
+    ArmyClickInfo DescribeClick(int tile, int flags) const;
+    void ShowClickInfo(const ArmyClickInfo& info) const;
+    // Tells on the information bar that the selected province's army was ordered to the province (the
+    // text's item: march, transport or attack).
+    void ShowOrdered(int item, int province) const;
 
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
@@ -261,7 +312,7 @@ extern const std::array<int16_t, 12> kArmyOrderCursorTable;
 // What the army manager asks of the screens above it: whether the map view is busy, whether the tile
 // holds civilians (the map's chain answers when not installed), the map picture (exists, mode, told a
 // province, refresh result, next unit), the sound of an order, messages, the army report, the garrison,
-// the intelligence window. With nothing installed there is no map picture and nothing is shown.
+// the intelligence window, the information bar. With nothing installed there is no map picture and nothing is shown.
 struct ArmyScreenHooks {
     bool (*fMapBusy)() = nullptr;
     bool (*fHasMapPicture)() = nullptr;
@@ -275,6 +326,8 @@ struct ArmyScreenHooks {
     bool (*fShowArmyReport)(int province, const std::array<int, 11>& countsPerClass) = nullptr;
     void (*fShowGarrison)(int province) = nullptr;
     void (*fShowIntelligence)(int province, const std::string& source, const std::string& estimate) = nullptr;
+    // The information bar's text (why a click was refused).
+    void (*fShowInfo)(const std::string& text) = nullptr;
 };
 extern ArmyScreenHooks gArmyScreenHooks;
 

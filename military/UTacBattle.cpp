@@ -652,7 +652,7 @@ void TTacticalBattle::MoveUnit(TTacticalUnit* unit, int from, int to, bool fromN
     if (fHexes[size_t(from)].fUnit == unit) fHexes[size_t(from)].fUnit = nullptr;
     if (fView) {
         fView->StopBlinking();
-        if (fLastAction != kClickDig) fView->AnimateMove(unit, from, to);
+        if (fLastAction != kTacClickDig) fView->AnimateMove(unit, from, to);
     }
     fHexes[size_t(to)].fUnit = unit;
     unit->fHex = to;

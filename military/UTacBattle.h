@@ -42,19 +42,19 @@ constexpr uint8_t kTrenchFresh = 0x80;
 
 // Click action codes.
 enum TacClickAction : int32_t {
-    kClickNothing = 0,
-    kClickNotLocal = 1,
-    kClickNoDeploy = 2,
-    kClickDeploy = 3,
-    kClickMove = 4,
-    kClickFire = 5,
-    kClickEndTurn = 6,
-    kClickDig = 7,
-    kClickRally = 8,
-    kClickBlastWall = 9,
-    kClickFireAdjacent = 10,
-    kClickOutOfRange = 11,
-    kClickPickUp = 12,
+    kTacClickNothing = 0,
+    kTacClickNotLocal = 1,
+    kTacClickNoDeploy = 2,
+    kTacClickDeploy = 3,
+    kTacClickMove = 4,
+    kTacClickFire = 5,
+    kTacClickEndTurn = 6,
+    kTacClickDig = 7,
+    kTacClickRally = 8,
+    kTacClickBlastWall = 9,
+    kTacClickFireAdjacent = 10,
+    kTacClickOutOfRange = 11,
+    kTacClickPickUp = 12,
 };
 constexpr int kTacClickActionCount = 13;
 // The cursor of each click action code.

@@ -37,6 +37,7 @@ constexpr uint8_t kTransparent = 16;
 constexpr int kOptionAnimatedMoves = 5;
 constexpr int kMoveSteps = 4;
 constexpr int kHelpKeyCode = 'h';
+constexpr int kCrossArm = 4; // a field mark's arms reach this far from the hex centre
 
 uint8_t Code(int colourCode)
 {
@@ -155,9 +156,15 @@ int TacScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth)
     const int first = scroll / kTacHexWidth + 2;
     const int last = (scroll + viewWidth) / kTacHexWidth - 2;
     if (column >= first && column < last) return scroll;
-    int wanted = column * kTacHexWidth - viewWidth / 2;
-    wanted = std::clamp(wanted, 0, std::max(0, fieldPixelWidth - viewWidth));
-    return wanted / kTacHexWidth * kTacHexWidth;
+    const int wanted = column * kTacHexWidth - viewWidth / 2;
+    return std::clamp(wanted, 0, TacLastScroll(viewWidth, fieldPixelWidth)) / kTacHexWidth * kTacHexWidth;
+}
+
+int TacLastScroll(int viewWidth, int fieldPixelWidth)
+{
+    // The field is a hex wider than its columns (the odd rows stand half a hex right, and half a hex of
+    // ground beyond them): the last scroll shows the right edge of the odd rows' last hex.
+    return std::max(0, fieldPixelWidth - viewWidth) / kTacHexWidth * kTacHexWidth;
 }
 
 int TacFortPose(const TTacticalBattle& battle, int hex)
@@ -256,7 +263,7 @@ void TTacticalBattleView::ScrollByKey(int code)
     if (!fInputEnabled) return;
     if (code == 8 && fScroll > 0) {
         fScroll = int16_t(fScroll - kTacHexWidth);
-    } else if (code == 4 && fScroll + fSize.h + kTacHexWidth < fFieldPixelWidth) {
+    } else if (code == 4 && fScroll + kTacHexWidth <= TacLastScroll(fSize.h, fFieldPixelWidth)) {
         fScroll = int16_t(fScroll + kTacHexWidth);
     } else {
         return;
@@ -535,20 +542,24 @@ int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)
 
 bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
-    (void)cursorRgn;
-    if (!fBattle) return true;
-    // The framework hands the pointer in window coordinates.
-    const int hex = PointToHex(Point{where.h - fGlobalOrigin.h, where.v - fGlobalOrigin.v});
+    if (!fBattle) return ShowHelpAndCursor(where, cursorRgn);
+    // The pointer comes in the view's own coordinates, as it does to DoMouseDown: the hex framed and the
+    // cursor shown are the hex a click there acts on.
+    const int hex = PointToHex(where);
     const int cursor = fBattle->GetCursorForHex(hex);
     fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    TTacticalUnit* there = fBattle->IsHex(hex) ? fBattle->fHexes[size_t(hex)].fUnit : nullptr;
     if (hex != fHoveredHex) {
         const int old = fHoveredHex;
         fHoveredHex = hex;
         InvalidateHex(old);
         InvalidateHex(hex);
-        if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(fBattle->fHexes[size_t(hex)].fUnit);
+        if (fBattle->fOutcome == kTacUndecided) SetToolbarSecondUnit(there);
+    } else if (fToolbar && fBattle->fOutcome == kTacUndecided && fToolbar->fSecondUnit != there) {
+        SetToolbarSecondUnit(there); // a unit placed or gone under the pointer since
     }
-    return true;
+    // The cursor tells what a click on the hex would do, from the first move over it on.
+    return ShowHelpAndCursor(where, cursorRgn);
 }
 
 bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
@@ -643,13 +654,20 @@ Rect TTacArmyView::GetUnitRect(const TTacticalUnit* unit) const
     return TTacticalBattleView::GetUnitRect(unit);
 }
 
-void TTacArmyView::DrawCross(const Rect& r, int color)
+void TTacArmyView::DrawCross(const Rect& r, int color, bool edged)
 {
     const int cx = (r.left + r.right) / 2;
     const int cy = (r.top + r.bottom) / 2;
     const Rect all{0, 0, fSize.h, fSize.v};
-    FillRect(fBuffer, Rect{cx - 2, cy, cx + 3, cy + 1}, all, uint8_t(color));
-    FillRect(fBuffer, Rect{cx, cy - 2, cx + 1, cy + 3}, all, uint8_t(color));
+    // Arms two pixels thick, nine long, edged in black: a mark that shows on every ground of the field.
+    auto cross = [&](int grow, uint8_t ink) {
+        FillRect(fBuffer, Rect{cx - kCrossArm - grow, cy - 1 - grow, cx + kCrossArm + 1 + grow, cy + 1 + grow}, all,
+                 ink);
+        FillRect(fBuffer, Rect{cx - 1 - grow, cy - kCrossArm - grow, cx + 1 + grow, cy + kCrossArm + 1 + grow}, all,
+                 ink);
+    };
+    if (edged) cross(1, kInkBlack);
+    cross(0, uint8_t(color));
 }
 
 void TTacArmyView::DrawBracket(const Rect& r, int color)
@@ -753,8 +771,8 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
     if (fBattle->fFortLevel >= 2) DrawWall(hex, r);
     // 2. The free deployment hexes of the side to move.
     if (fBattle->fFighting == 0 && row >= 1 && !rec.fUnit && fBattle->IsDeployHex(hex)) {
-        DrawCross(r, Code(53));
-        DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52));
+        DrawCross(r, Code(53), true);
+        DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52), false);
     }
     // 3. The trenches were drawn with the ground of every hex (DrawHexGround).
     // 4. A fort hex's works: back piece by pose, then the front piece after the unit.
@@ -780,7 +798,7 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
         const bool homeEdge = fBattle->fSideToMove == 0 ? fBattle->ColumnOf(hex) == 0
                                                         : fBattle->ColumnOf(hex) == fBattle->fFieldWidth - 1;
         const bool threat = fBattle->fThreat.size() == size_t(fBattle->fHexCount) && fBattle->fThreat[size_t(hex)];
-        DrawCross(r, homeEdge ? kBracketColour : threat ? Code(51) : Code(52));
+        DrawCross(r, homeEdge ? kBracketColour : threat ? Code(51) : Code(52), true);
     }
     // The hex under the pointer.
     if (hex == fHoveredHex) DrawBracket(r, kInkBlack);

@@ -56,6 +56,9 @@ int TacPointToHex(Point point, int scroll, int fieldWidth, int rows = kTacLandRo
 Rect TacHexRect(int hex, int scroll);
 // The scroll that brings the hex into a view of the width, or the scroll unchanged when it is in view.
 int TacScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth);
+// The largest scroll of the field: a multiple of the hex width that keeps every hex of the last column in
+// the view (field pixel width = hex width x (played columns + 1)).
+int TacLastScroll(int viewWidth, int fieldPixelWidth);
 // The fort pose (0-6) of a fort hex from its neighbours being fort hexes.
 int TacFortPose(const TTacticalBattle& battle, int hex);
 // Pixels of the experience strip of a unit: 11 a level, 5 more for a half level.
@@ -168,7 +171,8 @@ public:
 private:
     void DrawWall(int hex, const Rect& r);
     void DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r);
-    void DrawCross(const Rect& r, int color);
+    // A mark at the hex's centre; edged: first a black rim one pixel wide.
+    void DrawCross(const Rect& r, int color, bool edged);
     void DrawBracket(const Rect& r, int color);
 };
 

@@ -158,6 +158,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10053, 5, 8, "army orders: no port, every port blockaded"},
     StringListUse{10053, 9, 9, "civilian orders and the technology store: not enough money"},
     StringListUse{10053, 11, 11, "army orders: an invasion the fleet can no longer carry"},
+    StringListUse{10091, 1, 21, "army orders: what a click on the map does, why one is refused, what was ordered"},
     StringListUse{10054, 10, 12, "roster titles: civilians, armies, navy"},
     StringListUse{10054, 1, 2, "garrison: rename a unit, upgrade costs"},
     StringListUse{10054, 4, 6, "task-force roster: rename a ship, its title; upgrade costs with fuel"},
@@ -272,6 +273,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10083, 19, 19, "setup dialog: caption"},
     StringListUse{10083, 25, 25, "start-up: low disk space"},
     StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
+    StringListUse{10093, 1, 24, "civilian orders: refusals, what a click does, prospecting reports"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
     StringListUse{10012, 1, 4, "armory: labels of a unit's figures"},
@@ -284,6 +286,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10066, 1, 13, "shipyard: descriptions of ship classes 1-13"},
     StringListUse{10036, 32, 34, "warehouse: help of the stocks, power and labour"},
     StringListUse{10260, 1, 2, "provider pick dialog: caption and help of the list"},
+    StringListUse{10094, 1, 1, "map: the end-turn bar's help"},
+    StringListUse{10094, 2, 22, "diplomacy map: the order a click on the country gives, its cost, or why not"},
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.

@@ -19,15 +19,19 @@ constexpr Rgba kEarth{110, 80, 50, 255};
 constexpr Rgba kButton{196, 150, 90, 255};
 constexpr Rgba kBlackInk{20, 16, 12, 255};
 
-// A faint hex grid of the field: 50 x 30 hexes, odd rows half a hex right.
+// The hex grid of the field: 50 x 30 hexes, odd rows half a hex right, as the battle screen's pointer
+// counts them. Each edge is a dark line with a light one beside it, so that it shows on every ground.
 void HexGrid(RgbaImage& img)
 {
     for (int y = 0; y < img.fHeight; ++y) {
         const int row = y / 30;
         const int shift = (row & 1) ? 25 : 0;
         for (int x = 0; x < img.fWidth; ++x) {
-            const bool edge = y % 30 == 0 || (x + 50 - shift) % 50 == 0;
-            if (edge) img.At(x, y) = Shade(img.At(x, y), 88);
+            const int across = (x + 50 - shift) % 50;
+            if (y % 30 == 0 || across == 0)
+                img.At(x, y) = Shade(img.At(x, y), 45);
+            else if (y % 30 == 1 || across == 1)
+                img.At(x, y) = Lighter(img.At(x, y), 60);
         }
     }
 }

@@ -18,8 +18,8 @@ namespace {
 enum class Sign {
     kNone,
     kSelect,      // choose a province or a sea zone
-    kLook,        // look closer: a selected zone, an order marker, one's own capital, a busy unit
-    kReport,      // a report: a foreign capital, a fleet
+    kLook,        // the units concerned: a move arrow's (to cancel), one's own garrison, a busy unit
+    kReport,      // intelligence: a foreign capital, a foreign fleet
     kConstruct,   // build, develop, choose the start site
     kProspect,    // prospect for minerals
     kRail,        // lay a railway, in one of three directions
@@ -27,7 +27,7 @@ enum class Sign {
     kRailDown,
     kMoveAll,     // move a civilian, deploy a unit
     kMarch,       // march into a neighbouring province, move a unit on the field
-    kMarchFar,    // move to a distant province
+    kMarchFar,    // move to a distant province by transport
     kAttack,      // attack, declare war
     kNotPossible, // nothing can be done here
     kBlockade,
@@ -165,21 +165,34 @@ void DrawSign(RgbaImage& img, CursorSign sign)
     switch (sign.fSign) {
     case Sign::kNone: return;
     case Sign::kSelect:
-        FillCircle(img, cx, cy, 7, kBlackInk);
-        FillCircle(img, cx, cy, 6, kWhite);
-        FillCircle(img, cx, cy, 4, kBlackInk);
-        FillCircle(img, cx, cy, 3, kWhite);
-        FillCircle(img, cx, cy, 1.5, kRed);
+        // A standard in the corners of a selection frame: take this army (or fleet) in hand.
+        for (const auto& [width, colour] : {std::pair{3.2, kBlackInk}, std::pair{1.6, kHighlight}})
+            for (double sx : {-1.0, 1.0})
+                for (double sy : {-1.0, 1.0}) {
+                    StrokeLine(img, cx + sx * 8, cy + sy * 8, cx + sx * 4, cy + sy * 8, width, colour);
+                    StrokeLine(img, cx + sx * 8, cy + sy * 8, cx + sx * 8, cy + sy * 4, width, colour);
+                }
+        StrokeLine(img, cx - 3, cy - 5, cx - 3, cy + 6, 1.5, kBrown);
+        FillPolygon(img, {{cx - 2.5, cy - 5.5}, {cx + 5, cy - 3}, {cx - 2.5, cy - 0.5}}, kBlackInk);
+        FillPolygon(img, {{cx - 2, cy - 4.5}, {cx + 3.5, cy - 3}, {cx - 2, cy - 1.5}}, kRed);
         return;
     case Sign::kLook:
-        FillCircle(img, cx - 2, cy - 2, 6, kBlackInk);
-        FillCircle(img, cx - 2, cy - 2, 4.5, {200, 220, 236, 255});
-        StrokeLine(img, cx + 2, cy + 2, cx + 7, cy + 7, 3, kBrown);
+        // The list of the units concerned, looked at: a garrison, the units under an arrow, a busy unit.
+        FillRectangle(img, int(cx - 8), int(cy - 8), int(cx + 3), int(cy + 6), kBlackInk);
+        FillRectangle(img, int(cx - 7), int(cy - 7), int(cx + 2), int(cy + 5), kParchment);
+        for (int k = 0; k < 4; ++k) StrokeLine(img, cx - 5.5, cy - 4.5 + 3 * k, cx + 0.5, cy - 4.5 + 3 * k, 1, kBlackInk);
+        FillCircle(img, cx + 2, cy + 2, 4.8, kBlackInk);
+        FillCircle(img, cx + 2, cy + 2, 3.4, {200, 220, 236, 255});
+        StrokeLine(img, cx + 5, cy + 5, cx + 8.5, cy + 8.5, 3, kBrown);
         return;
     case Sign::kReport:
-        FillRectangle(img, int(cx - 6), int(cy - 7), int(cx + 6), int(cy + 8), kBlackInk);
-        FillRectangle(img, int(cx - 5), int(cy - 6), int(cx + 5), int(cy + 7), kParchment);
-        for (int k = 0; k < 4; ++k) StrokeLine(img, cx - 3, cy - 3 + 3 * k, cx + 3, cy - 3 + 3 * k, 1, kBlackInk);
+        // A spyglass: what our scouts and captains see of a foreign army or fleet.
+        StrokeLine(img, cx - 8, cy + 6, cx + 6, cy - 5, 6.5, kBlackInk);
+        StrokeLine(img, cx - 8, cy + 6, cx - 1, cy + 0.5, 3.5, kBrown);
+        StrokeLine(img, cx - 1, cy + 0.5, cx + 6, cy - 5, 5, kGold);
+        StrokeLine(img, cx - 1, cy + 0.5, cx - 2, cy + 1.3, 5, kBlackInk);
+        FillCircle(img, cx + 7, cy - 6, 3.2, kBlackInk);
+        FillCircle(img, cx + 7, cy - 6, 2.2, {200, 220, 236, 255});
         return;
     case Sign::kConstruct:
         StrokeLine(img, cx - 6, cy + 7, cx + 2, cy - 1, 2.5, kBrown);
@@ -214,15 +227,21 @@ void DrawSign(RgbaImage& img, CursorSign sign)
         return;
     case Sign::kMarch:
         StrokeLine(img, cx - 7, cy, cx + 3, cy, 3.5, kBlackInk);
-        StrokeLine(img, cx - 7, cy, cx + 3, cy, 1.8, kGreen);
+        StrokeLine(img, cx - 7, cy, cx + 3, cy, 1.8, kHighlight);
         Arrowhead(img, cx + 3, cy, 1, 0, 5, kBlackInk);
         return;
     case Sign::kMarchFar:
-        for (double y : {cy - 4, cy + 4}) {
-            StrokeLine(img, cx - 7, y, cx + 3, y, 3, kBlackInk);
-            StrokeLine(img, cx - 7, y, cx + 3, y, 1.4, kGreen);
-            Arrowhead(img, cx + 3, y, 1, 0, 4, kBlackInk);
+        // By transport: a railway wagon under the march's arrow.
+        StrokeLine(img, cx - 7, cy - 5, cx + 3, cy - 5, 3, kBlackInk);
+        StrokeLine(img, cx - 7, cy - 5, cx + 3, cy - 5, 1.4, kHighlight);
+        Arrowhead(img, cx + 3, cy - 5, 1, 0, 4, kBlackInk);
+        FillRectangle(img, int(cx - 8), int(cy - 1), int(cx + 8), int(cy + 6), kBlackInk);
+        FillRectangle(img, int(cx - 7), int(cy), int(cx + 7), int(cy + 5), {150, 60, 40, 255});
+        for (double x : {cx - 4, cx + 4}) {
+            FillCircle(img, x, cy + 7, 2.4, kBlackInk);
+            FillCircle(img, x, cy + 7, 1.2, kSteel);
         }
+        StrokeLine(img, cx - 9, cy + 9.5, cx + 9, cy + 9.5, 1, kBlackInk);
         return;
     case Sign::kAttack: Sabres(img, cx, cy, kSteel); return;
     case Sign::kInvade:

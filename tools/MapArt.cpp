@@ -860,6 +860,15 @@ RgbaImage ArtBook::Army(int n)
     RgbaImage figure = Sprite(kFreecol, std::string(kFreecolImages) + kArt[n / 2], 16, 36);
     if (figure.Empty()) return RgbaImage();
     RgbaImage img(18, 38);
+    if (n % 2) {
+        // The selected army: it stands on a bright ring and is outlined, so its blink shows on any ground.
+        for (int y = 31; y < 38; ++y)
+            for (int x = 0; x < 18; ++x) {
+                const double dx = (x + 0.5 - 9) / 8.5, dy = (y + 0.5 - 34.5) / 3.4;
+                const double r = dx * dx + dy * dy;
+                if (r <= 1.0) img.At(x, y) = r >= 0.45 ? kHighlight : Rgba{120, 90, 20, 255};
+            }
+    }
     Over(img, figure, 1, 1);
     return n % 2 ? Outlined(img, kHighlight) : img;
 }

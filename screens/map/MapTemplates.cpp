@@ -126,7 +126,9 @@ ViewTemplate MainMapScreen()
     placard("pic8", 4, 248, 42, 1244);
     placard("pic9", 57, 248, 47, 1247);
 
-    p.push_back(Button(3, "TPictureButton", "DONE", 4, 453, 112, 19, 1011, false));
+    // The end-turn bar: the toolbar's art has only an empty plate under it, so the bar is drawn all the time
+    // (its pressed picture while pressed), also when a warning at the turn's end keeps the map up.
+    p.push_back(Button(3, "TUpDownPictureButton", "DONE", 4, 453, 112, 19, 1011, false));
 
     // The civilian toolbar.
     p.push_back(Cluster(3, "TCivToolbar", "uciv", 128, 143, 126, 306));

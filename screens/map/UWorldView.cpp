@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
@@ -138,6 +139,7 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     auto nextUnit = [&] {
         if (frame) frame->SelectNextUnit();
     };
+    const uint32_t textsBefore = gInfoBarTextsGiven;
     switch (FrameMode()) {
     case kMapModeCivilians:
         if (Ask(m.fArmyClickNoSelection, tile, quadrant) || Ask(m.fNavyMapClick, tile, quadrant))
@@ -165,6 +167,9 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     default:
         break;
     }
+    // What a click did or why it was refused, when it said so, stays on the bar until the armies have
+    // other words.
+    if (gInfoBarTextsGiven != textsBefore) fArmyTextShown = false;
     // The next pointer movement recomputes the cursor even on the same tile and quadrant.
     fLastHoverQuadrant = int16_t(fLastHoverQuadrant + 1);
     if (fLastHoverQuadrant > 4) fLastHoverQuadrant = 1;
@@ -176,8 +181,9 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     int32_t column = 0;
     int32_t row = 0;
     int32_t quadrant = 0;
-    // The framework hands the pointer in window coordinates; the geometry works in the view's.
-    PointToTile(Point{where.h - fGlobalOrigin.h, where.v - fGlobalOrigin.v}, column, row, quadrant);
+    // The framework hands the pointer in the view's own coordinates (each view on the way takes off its
+    // place in its superview), as the geometry works.
+    PointToTile(where, column, row, quadrant);
     WrapColumnClampRow(column, row);
     fHoverQuadrant = int16_t(quadrant);
     fHoverTile = int16_t(MakeTileIndex(column, row));
@@ -190,20 +196,39 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     const int32_t q = fHoverQuadrant;
     auto hover = [&] { return gCivMgr ? gCivMgr->GetHoverCursor(t, q) : 0; };
     int32_t id = 0;
+    // Whether the armies chose the cursor: their words then go to the information bar.
+    bool army = false;
+    auto armyCursor = [&](const std::function<int32_t(int32_t, int32_t)>& f) {
+        id = Cursor(f, t, q);
+        army = id != 0;
+    };
+    std::string civilianText;
+    bool civilianSpeaks = false;
     switch (FrameMode()) {
-    case kMapModeCivilians:
-        id = Cursor(m.fArmyCursor, t, q);
+    case kMapModeCivilians: {
+        const uint32_t textsBefore = gInfoBarTextsGiven;
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
+        // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
+        // the army or the fleet answers the click first keeps no civilian's text. Shown after the armies'
+        // words are put away.
+        if (id == 0 && gCivMgr) {
+            civilianText = gCivMgr->ClickText(t, q);
+            civilianSpeaks = gInfoBarTextsGiven == textsBefore;
+            id = gCivMgr->GetClickCursor(t, q);
+        }
         break;
+    }
     case kMapModeArmies:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0) id = Cursor(m.fArmyOrderCursor, t, q);
+        // The selected province's orders; a tile nobody answers for is the armies' to explain too.
+        if (id == 0) armyCursor(m.fArmyOrderCursor);
+        if (id == 0) army = true;
         break;
     case kMapModeNavies:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fTaskForceOrderCursor, t, q);
         break;
@@ -211,11 +236,13 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         id = (record && record->fHighlight == 0) ? kCursorStartSite : 0; // the site mask
         break;
     default:
-        id = Cursor(m.fArmyCursor, t, q);
+        armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
         break;
     }
+    ShowArmyClickText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : std::string());
+    if (civilianSpeaks && gInfoBar) gInfoBar->ShowText(civilianText);
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)
@@ -236,6 +263,14 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     fLastHoverProvince = fHoverProvince;
     fLastHoverQuadrant = fHoverQuadrant;
     return true;
+}
+
+void TWorldView::ShowArmyClickText(const std::string& text)
+{
+    // The bar is left alone unless the armies have words for the tile or showed some before.
+    if (!gInfoBar || (text.empty() && !fArmyTextShown)) return;
+    gInfoBar->ShowText(text);
+    fArmyTextShown = !text.empty();
 }
 
 bool TWorldView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
@@ -293,7 +328,11 @@ void TWorldView::SelectSeaTile(int32_t tile, int32_t quadrant)
 void TWorldView::SetSelectionShown(bool shown)
 {
     fSelectionShown = shown ? 1 : 0;
+    // The blink comes from the idle loop, outside any paint: it is drawn at once and handed to the window,
+    // or the window would never show it.
+    DrawContext* dc = fHostWindow ? fHostWindow->GetDC() : nullptr;
     DrawSelection();
+    if (dc) fHostWindow->ReleaseDC(dc);
 }
 
 void TWorldView::DrawSelection()

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 
 #include "framework/TView.h"
 
@@ -72,6 +73,8 @@ struct MilitaryMapHooks {
     std::function<int32_t(int32_t tile, int32_t quadrant)> fNavyCursor;
     std::function<int32_t(int32_t tile, int32_t quadrant)> fTaskForceOrderCursor;
     std::function<int32_t()> fSelectedArmyProvince; // -1 none
+    // The information bar's words for what a click on the tile does with the armies ("" nothing).
+    std::function<std::string(int32_t tile, int32_t quadrant)> fArmyClickText;
     std::function<void(int32_t power)> fClearStandingOrders;
     std::function<void(int32_t power)> fDissolveTaskForces;
 };
@@ -139,6 +142,11 @@ public:
 private:
     void SearchProvinceByName();
     void SearchZoneByName();
+    // Shows the armies' words for the tile under the pointer on the information bar; "" clears the words it
+    // showed before and leaves any other text alone.
+    void ShowArmyClickText(const std::string& text);
+
+    bool fArmyTextShown = false;
 };
 
 // The shared placing of a tile in a view of 64-pixel tiles: y = row x 64 - origin y; x = column x 64 - origin

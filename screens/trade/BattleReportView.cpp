@@ -29,7 +29,6 @@ namespace {
 
 constexpr int32_t kMarkerSheetWorld = 3; // the map view manager's detail world of picture 803
 constexpr int16_t kSmallFlagPicture = 4400; // + country
-constexpr int32_t kPlaceItem = 7;
 constexpr int32_t kBattleMusicTrack = 5;
 constexpr int32_t kReportTextColor = 11111;
 // The idle animations' keys count up from this code.
@@ -278,15 +277,8 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
     const size_t e = 1 - s;
 
     if (IsLandReport(report.fKind)) {
-        std::string province;
-        std::string owner;
-        if (gMapMgr && gMapMgr->IsAllocated() && report.fPlace >= 0 && report.fPlace < kNumProvinces) {
-            gMapMgr->GetProvinceName(report.fPlace, province);
-            owner = CountryName(gMapMgr->GetProvince(report.fPlace)->fOwner);
-        }
-        std::string place;
-        FormatText(place, DipText(kListBattleReports, kPlaceItem), {province, owner});
-        SetPaneText(root, "loca", place + " ");
+        // The name the end picture gave the battle: the province's owner then, not the one it has now.
+        SetPaneText(root, "loca", BattleName(report.fPlace, ReportPlaceOwner(report)) + " ");
     } else if (report.fKind == kReportNaval || report.fKind == kReportRaid) {
         std::string name;
         if (const TZone* zone = FindZoneByNumber(report.fPlace)) zone->GetName(name);

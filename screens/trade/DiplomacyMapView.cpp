@@ -5,12 +5,14 @@
 #include <algorithm>
 
 #include "framework/DisplayMgr.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UToolBar.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
 #include "platform/CDib.h"
 #include "platform/ResourceMgr.h"
 #include "screens/map/UMacViewMgr.h"
+#include "screens/trade/DiplomacyOrderText.h"
 #include "screens/trade/DiplomacyPanels.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -144,6 +146,24 @@ int32_t DiplomacyRunningPhase()
 int32_t DiplomacyLocalPower()
 {
     return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+}
+
+int32_t ToolAction(int32_t tool)
+{
+    if (tool >= kToolEmpire && tool <= kToolWar) return kActEmpire + (tool - kToolEmpire);
+    if (tool == kToolConsulate || tool == kToolEmbassy) return kActConsulate + (tool - kToolConsulate);
+    return -1;
+}
+
+int32_t ToolGrantEntry(int32_t tool, int16_t index)
+{
+    return kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(index, 0, 3))] +
+           (tool == kToolRecurringGrant ? kGrantRenewed : 0);
+}
+
+int16_t ToolPolicyValue(int16_t index)
+{
+    return kTradePolicyValues[size_t(std::clamp<int16_t>(index, 0, 6))];
 }
 
 std::string DipText(int32_t list, int32_t item)
@@ -864,8 +884,7 @@ void TDiplomacyMapView::ClickAt(Point where)
         case kToolWar:
         case kToolConsulate:
         case kToolEmbassy: {
-            const int32_t action = code >= kToolConsulate ? kActConsulate + (code - kToolConsulate)
-                                                          : kActEmpire + (code - kToolEmpire);
+            const int32_t action = ToolAction(code);
             bool taken = false;
             if (power->fDiplomaticAction[size_t(c)] == action) {
                 taken = power->SetDiplomaticAction(c, -1);
@@ -881,8 +900,7 @@ void TDiplomacyMapView::ClickAt(Point where)
         }
         case kToolGrant:
         case kToolRecurringGrant: {
-            const int32_t entry = kGrantAmountsOnOffer[size_t(std::clamp<int16_t>(fToolIndex, 0, 3))] +
-                                  (code == kToolRecurringGrant ? kGrantRenewed : 0);
+            const int32_t entry = ToolGrantEntry(code, fToolIndex);
             bool granted = false;
             if (power->fGrant[size_t(c)] == entry) {
                 granted = power->SetGrant(c, -1);
@@ -908,7 +926,7 @@ void TDiplomacyMapView::ClickAt(Point where)
                 refused = true;
                 break;
             }
-            const int16_t value = kTradePolicyValues[size_t(std::clamp<int16_t>(fToolIndex, 0, 6))];
+            const int16_t value = ToolPolicyValue(fToolIndex);
             if (sCtrlHeld && sCtrlHeld() && c >= kDipMapGreatPowers) {
                 // Lowered step by step until the nation favours the power, at most to 0.
                 power->SetTradePolicy(c, kTradePolicyNormal);
@@ -950,6 +968,8 @@ void TDiplomacyMapView::ClickAt(Point where)
         spot.right += 16;
         InvalidateRect(&spot);
     }
+    // The pointer still rests on the country: the bar now tells what the next click there would do.
+    if (const std::string order = OrderTextAt(where); gInfoBar && !order.empty()) gInfoBar->ShowText(order);
 }
 
 void TDiplomacyMapView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
@@ -969,11 +989,24 @@ int32_t TDiplomacyMapView::CursorAt(Point where)
     return id;
 }
 
+std::string TDiplomacyMapView::OrderTextAt(Point where)
+{
+    const int32_t code = HitTestCountry(where);
+    return fPointed < 0 ? std::string() : DiplomacyOrderText(fOwnCountry, fPointed, code, fToolIndex);
+}
+
 bool TDiplomacyMapView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
-    TPicture::AdjustCursor(where, cursorRgn);
     const Rect g = GetGlobalFrame();
-    const int32_t id = CursorAt(Point{where.h + g.left, where.v + g.top});
+    const Point global{where.h + g.left, where.v + g.top};
+    // Over a country the information bar tells what a click there orders and what it costs; elsewhere the
+    // views' own help texts show as on every screen.
+    const std::string order = OrderTextAt(global);
+    if (order.empty())
+        TPicture::AdjustCursor(where, cursorRgn);
+    else if (gInfoBar && gInfoBar->GetText() != order)
+        gInfoBar->ShowText(order);
+    const int32_t id = CursorAt(global);
     if (id == fCursor && id == kPlainCursor) return true;
     fCursor = int16_t(id);
     if (gViewMgr) gViewMgr->SetCursor(id - 995 + kFirstCursorId);

@@ -66,6 +66,13 @@ enum DiplomacyTool : int32_t {
 
 constexpr std::array<int16_t, 7> kTradePolicyValues = {95, 90, 75, 50, 25, 0, 300};
 
+// The diplomatic action a treaty or mission tool orders (301-305, 307, 308); -1 for the other tools.
+int32_t ToolAction(int32_t tool);
+// The grant entry of a grant tool with its amount index 0-3 (a renewed grant carries bit 14).
+int32_t ToolGrantEntry(int32_t tool, int16_t index);
+// The trade-policy value of a trade tool's index 0-6.
+int16_t ToolPolicyValue(int16_t index);
+
 // Screen pictures and sounds.
 constexpr int16_t kDiplomacyBackground = 5000;
 constexpr int16_t kDiplomacyPhaseBackground = 8400;
@@ -167,6 +174,8 @@ public:
     void ClickAt(Point where);
     // The cursor id over the point (1051 the plain one).
     int32_t CursorAt(Point where);
+    // What a click at the point orders, for the information bar; empty off every country.
+    std::string OrderTextAt(Point where);
 
     // The composed image: the display manager's shared world, or a world of the view's own without one.
     GWorldPtr SharedWorld();

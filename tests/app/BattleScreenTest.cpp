@@ -239,7 +239,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xe08152e91ef1fc79ull, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xb79172e76ae6d9acull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.

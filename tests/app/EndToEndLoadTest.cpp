@@ -5,7 +5,6 @@
 #include "EndToEndScript.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/WAssetMgr.h"
-#include "screens/shell/ScenarioChooser.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/turn/AutoPlay.h"
 
@@ -15,6 +14,8 @@
 #include <string>
 
 namespace {
+
+constexpr uint8_t kCivilianShadeIndex = 255;
 
 constexpr const char* kSeed = "Harrowgate";
 
@@ -59,28 +60,7 @@ protected:
         if (!ClickPane("Flag")) return Fail("the toolbar has no flag");
         if (!RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; })) return Fail("no start menu");
         Run(300);
-        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button");
-        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
-        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser");
-        Run(200);
-        TView* list = Main()->FindSubView(MakeFourCC("list"));
-        if (!list) return Fail("the chooser has no list");
-        const Rect at = list->GetGlobalFrame();
-        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
-        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
-            return Fail("the first scenario was not chosen");
-        TView* map = Main()->FindSubView(MakeFourCC("pmap"));
-        for (int16_t power = 0; power < kNumGreatPowers; ++power) {
-            if (chooser()->fDescription.fDifficulty[size_t(power)] == -1) continue;
-            const Point p = PreviewPointOf(map, power);
-            if (p.h < 0) continue;
-            ClickPoint(p);
-            break;
-        }
-        if (!ClickPane("star")) return Fail("the chooser has no start button");
-        if (!RunUntil([] { return gSimMgr->fScenario && gMapMgr && gMapMgr->IsAllocated(); }))
-            return Fail("the scenario did not start");
-        return PlayOnToMap();
+        return PlayTheFirstScenario() >= 0;
     }
 
     // The map's picture module is the saved game's set, its strips are made, and the map on the screen is
@@ -102,7 +82,11 @@ protected:
         int64_t total = 0;
         for (int32_t y = std::max(0, area.top); y < std::min(int32_t(os::kFrameHeight), area.bottom); ++y)
             for (int32_t x = std::max(0, area.left); x < std::min(int32_t(os::kFrameWidth), area.right); ++x) {
-                ++counts[pixels[size_t(y) * os::kFrameWidth + size_t(x)]];
+                // The shade laid over the tiles outside the current civilian's range (palette index 255 on
+                // every other pixel) is left out: the map's own pictures are what must vary.
+                const uint8_t pixel = pixels[size_t(y) * os::kFrameWidth + size_t(x)];
+                if (pixel == kCivilianShadeIndex) continue;
+                ++counts[pixel];
                 ++total;
             }
         ASSERT_GT(total, 0);

@@ -29,6 +29,7 @@
 #include "screens/shell/LoadSavePicture.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
+#include "screens/shell/ScenarioChooser.h"
 #include "screens/trade/DiplomacyMapView.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -202,6 +203,33 @@ protected:
         if (!ClickPane(Four(levelPane))) return Fail("no such level on the set-up");
         if (!ClickPane("okay")) return Fail("no OK on the set-up");
         return true;
+    }
+    // The start menu's scenarios, the first scenario, the first power that may be played picked on its map,
+    // start; the scenario's first map. The power played, or -1.
+    int16_t PlayTheFirstScenario()
+    {
+        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button"), -1;
+        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
+        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser"), -1;
+        Run(200);
+        TView* list = Main()->FindSubView(MakeFourCC("list"));
+        if (!list) return Fail("the chooser has no list"), -1;
+        const Rect at = list->GetGlobalFrame();
+        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
+        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
+            return Fail("the first scenario was not chosen"), -1;
+        TView* map = Main()->FindSubView(MakeFourCC("pmap"));
+        for (int16_t power = 0; power < kNumGreatPowers; ++power) {
+            if (chooser()->fDescription.fDifficulty[size_t(power)] == -1) continue;
+            const Point p = PreviewPointOf(map, power);
+            if (p.h < 0) continue;
+            ClickPoint(p);
+            break;
+        }
+        if (!ClickPane("star")) return Fail("the chooser has no start button"), -1;
+        if (!RunUntil([] { return gSimMgr->fScenario && gMapMgr && gMapMgr->IsAllocated(); }))
+            return Fail("the scenario did not start"), -1;
+        return PlayOnToMap() ? gSimMgr->GetCurrentPower() : int16_t(-1);
     }
     // The great power with the most provinces beside a minor nation's (the war's front), -1 when none has one.
     static int16_t PowerBesideMinors()

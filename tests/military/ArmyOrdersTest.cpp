@@ -447,3 +447,156 @@ TEST(ArmyOrders, EveryLandOrderAndClickIsARow)
 }
 
 } // namespace
+
+// What the information bar says of a click: the code the map's dispatch acts on, whether it is refused, and
+// which text with which names and numbers. The texts are stand-ins that show their item and arguments.
+struct WordsCase {
+    const char* what;
+    int selected; // -1 none
+    std::function<int(ArmyWorld&)> setUp;
+    int code;
+    bool refused;
+    int item; // -1: no words
+    std::vector<std::string> args; // "pN" stands for province N's name, "cN" for country N's
+};
+
+TEST(ArmyClicks, EveryClickSaysWhatItDoesOrWhyItIsRefused)
+{
+    auto garrisonOnly = [](ArmyWorld& w) {
+        for (TMilitaryUnit* u : w.fWorld.fMap.ListProvinceUnits(0)) u->SetOrder(kOrderGarrison, -1);
+    };
+    const WordsCase cases[] = {
+        {"nothing selected: an own capital", -1, [](ArmyWorld&) { return CapitalTile(0); }, 2, false,
+         kArmyTextSelect, {"p0"}},
+        {"nothing selected: a foreign capital", -1, [](ArmyWorld&) { return CapitalTile(2); }, 8, false,
+         kArmyTextIntelligence, {"p2"}},
+        {"nothing selected: a plain tile", -1, [](ArmyWorld& w) { return PlainTile(w, 0); }, 0, false, -1, {}},
+        {"selected: a neighbour's capital selects it, and says how to march there", 0,
+         [](ArmyWorld&) { return CapitalTile(1); }, 2, false, kArmyTextSelectNotMarch, {"p1"}},
+        {"selected: a distant own capital only selects", 0, [](ArmyWorld&) { return CapitalTile(6); }, 2, false,
+         kArmyTextSelect, {"p6"}},
+        {"selected: a neighbouring own province", 0, [](ArmyWorld& w) { return PlainTile(w, 1); }, 3, false,
+         kArmyTextMarch, {"p0", "p1"}},
+        {"selected: a distant own province within the transport", 0,
+         [](ArmyWorld& w) {
+             gGreatPowers[kA]->fMilitaryTransport = 10;
+             return PlainTile(w, 6);
+         },
+         4, false, kArmyTextTransport, {"p0", "p6", "1", "10"}},
+        {"selected: a distant own province beyond the transport", 0,
+         [](ArmyWorld& w) {
+             gGreatPowers[kA]->fMilitaryTransport = 0;
+             return PlainTile(w, 6);
+         },
+         4, true, kArmyRefusedTransport, {"p0", "p6", "0", "1"}},
+        {"selected: a neighbour at war", 0,
+         [](ArmyWorld& w) {
+             w.War(kA, kB);
+             return PlainTile(w, 2);
+         },
+         5, false, kArmyTextAttack, {"p0", "p2"}},
+        {"selected: a neighbour at war since this turn: the army would turn back", 0,
+         [](ArmyWorld& w) {
+             w.War(kA, kB, true);
+             return PlainTile(w, 2);
+         },
+         5, false, kArmyTextAttackTurnsBack, {"p0", "p2", "c1"}},
+        {"selected: a foreign capital at war: the estimate, and how to attack", 0,
+         [](ArmyWorld& w) {
+             w.War(kA, kB);
+             return CapitalTile(2);
+         },
+         8, false, kArmyTextIntelligenceNotAttack, {"p2"}},
+        {"selected: an arrow", 0,
+         [](ArmyWorld& w) {
+             // The arrow on a tile of province 1 points east, at the tile of province 0 beside it.
+             const int tile = PlainTile(w, 1);
+             w.fWorld.fMap.fTiles[size_t(GetNeighborTile(tile, 1))].fProvince = 0;
+             w.fWorld.fMap.fTiles[size_t(tile)].fMoveArrow = 2;
+             return tile;
+         },
+         6, false, kArmyTextArrow, {"p0"}},
+        {"selected: elsewhere in itself", 0, [](ArmyWorld& w) { return PlainTile(w, 0); }, 0, false,
+         kArmyTextSelectedProvince, {"p0"}},
+        {"refused: the sea", 0,
+         [](ArmyWorld& w) {
+             w.fWorld.fMap.fTiles[50].fProvince = -1;
+             return 50;
+         },
+         1, true, kArmyRefusedSea, {"p0"}},
+        {"refused: a neighbour at peace", 0, [](ArmyWorld& w) { return PlainTile(w, 2); }, 1, true,
+         kArmyRefusedNotAtWar, {"p0", "p2", "c1"}},
+        {"refused: an enemy that does not border, without an invasion fleet", 0,
+         [](ArmyWorld& w) {
+             w.War(kA, kC);
+             return PlainTile(w, 4);
+         },
+         1, true, kArmyRefusedNotNeighbour, {"p0", "p4"}},
+        {"refused: no mobile unit, toward an enemy", 0,
+         [&](ArmyWorld& w) {
+             w.War(kA, kB);
+             garrisonOnly(w);
+             return PlainTile(w, 2);
+         },
+         1, true, kArmyRefusedNoMobileUnit, {"p0", "p2"}},
+        {"refused: no mobile unit, toward an own province", 0,
+         [&](ArmyWorld& w) {
+             garrisonOnly(w);
+             return PlainTile(w, 1);
+         },
+         1, true, kArmyRefusedNoMobileUnit, {"p0", "p1"}},
+    };
+    std::vector<std::string> texts(20);
+    for (size_t i = 0; i < texts.size(); ++i) texts[i] = "item" + std::to_string(i) + ":[1]|[2]|[3]|[4]";
+    for (const WordsCase& c : cases) {
+        ArmyWorld w;
+        w.fWorld.fSim.fStringLists[kArmyClickTexts] = texts;
+        w.fWorld.fSim.SetCurrentPower(kA);
+        w.Place(kA, kInfantry, 0);
+        const int tile = c.setUp(w);
+        w.fManager->fSelectedProvince = int16_t(c.selected);
+        const ArmyClickInfo info = w.fManager->DescribeClick(tile, 0);
+        EXPECT_EQ(info.fCode, c.code) << c.what;
+        EXPECT_EQ(info.fRefused, c.refused) << c.what;
+        std::string expected;
+        if (c.item >= 0) {
+            std::vector<std::string> args;
+            for (const std::string& a : c.args) {
+                std::string n;
+                if (a.size() == 2 && a[0] == 'p') gMapMgr->GetProvinceName(a[1] - '0', n);
+                else if (a.size() == 2 && a[0] == 'c') TCountry::GetDisplayName(gCountries[a[1] - '0'], n);
+                else n = a;
+                args.push_back(n);
+            }
+            args.resize(4);
+            expected = "item" + std::to_string(c.item) + ":" + args[0] + "|" + args[1] + "|" + args[2] + "|" + args[3];
+        }
+        EXPECT_EQ(info.fText, expected) << c.what;
+    }
+}
+
+TEST(ArmyClicks, ARefusedClickSaysWhyAndAnOrderSaysWhatWasOrdered)
+{
+    ArmyWorld w;
+    std::vector<std::string> texts(21, "refused [2]");
+    texts[kArmyOrderedMarch] = "[1] marches into [2]";
+    w.fWorld.fSim.fStringLists[kArmyClickTexts] = texts;
+    w.fWorld.fSim.SetCurrentPower(kA);
+    TMilitaryUnit* a = w.Place(kA, kInfantry, 0);
+    w.fManager->fSelectedProvince = 0;
+    static std::string shown;
+    gArmyScreenHooks.fShowInfo = [](const std::string& text) { shown = text; };
+    // The neighbour at peace: refused, and said so.
+    EXPECT_FALSE(w.fManager->HandleClickWithSelection(PlainTile(w, 2), 0));
+    std::string province;
+    gMapMgr->GetProvinceName(2, province);
+    EXPECT_EQ(shown, "refused " + province);
+    EXPECT_EQ(a->fOrder, kOrderIdle);
+    // An order that is given says what was ordered.
+    EXPECT_TRUE(w.fManager->HandleClickWithSelection(PlainTile(w, 1), 0));
+    std::string from, to;
+    gMapMgr->GetProvinceName(0, from);
+    gMapMgr->GetProvinceName(1, to);
+    EXPECT_EQ(shown, from + " marches into " + to);
+    gArmyScreenHooks = {};
+}

@@ -271,3 +271,29 @@ TEST(BattleReport, TheFrontPageTellsOfTheTurnsLandBattle)
 }
 
 } // namespace
+
+// A land battle is named after its province's owner when it was fought, as the end picture names it: the
+// owner the report recorded, or for a report read back from a saved game (which keeps no owner) the side
+// that held the province, the defender.
+TEST(BattleReportNames, TheBattleIsNamedAfterTheOwnerWhenItWasFought)
+{
+    struct Case {
+        int8_t placeOwner;
+        std::array<int8_t, 2> sides;
+        int8_t attackingSide;
+        int owner;
+    };
+    const Case cases[] = {
+        {9, {1, 9}, 0, 9},   // recorded: the minor nation that held it
+        {9, {1, 4}, 0, 9},   // recorded, though another country defended
+        {-1, {1, 9}, 0, 9},  // read back: the defender
+        {-1, {9, 1}, 1, 9},  // read back, the sides the other way round
+    };
+    for (const Case& c : cases) {
+        BattleReportRec report;
+        report.fPlaceOwner = c.placeOwner;
+        report.fSideCountry = c.sides;
+        report.fAttackingSide = c.attackingSide;
+        EXPECT_EQ(ReportPlaceOwner(report), c.owner);
+    }
+}

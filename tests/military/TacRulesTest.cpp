@@ -264,7 +264,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(3);
              return Hex(7, 6);
          },
-         kClickNotLocal, 1026},
+         kTacClickNotLocal, 1026},
         {"deployment outside the zone",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -274,7 +274,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 8);
          },
-         kClickNoDeploy, 1008},
+         kTacClickNoDeploy, 1008},
         {"deployment in the zone",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -284,7 +284,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 4);
          },
-         kClickDeploy, 1004},
+         kTacClickDeploy, 1004},
         {"deployment on row 0",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -294,7 +294,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(0, 4);
          },
-         kClickNoDeploy, 1008},
+         kTacClickNoDeploy, 1008},
         {"picking up an own placed unit",
          [](HandField& f) {
              f.Add(0, 0, Hex(7, 4));
@@ -304,7 +304,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 4);
          },
-         kClickPickUp, 1052},
+         kTacClickPickUp, 1052},
         {"a move to an empty reachable hex",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -312,7 +312,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kClickMove, 1005},
+         kTacClickMove, 1005},
         {"fire at an enemy in range",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -320,7 +320,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 9);
          },
-         kClickFire, 1020},
+         kTacClickFire, 1020},
         {"fire at a neighbouring enemy",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -328,7 +328,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kClickFireAdjacent, 1021},
+         kTacClickFireAdjacent, 1021},
         {"an enemy out of range",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 2));
@@ -336,7 +336,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 14);
          },
-         kClickNothing, 1024},
+         kTacClickNothing, 1024},
         {"an enemy in range after the unit has fired",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -345,7 +345,7 @@ const std::vector<ClickRow>& ClickRows()
              u->fMayFire = 0;
              return Hex(7, 9);
          },
-         kClickNothing, 1027},
+         kTacClickNothing, 1027},
         {"the unit's own hex ends its turn",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -353,7 +353,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 5);
          },
-         kClickEndTurn, 1008},
+         kTacClickEndTurn, 1008},
         {"an own unit elsewhere",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -362,7 +362,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(9, 5);
          },
-         kClickNothing, 0},
+         kTacClickNothing, 0},
         {"an engineer digs toward an empty neighbour",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -370,7 +370,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kClickDig, 1023},
+         kTacClickDig, 1023},
         {"an engineer with too few moves left moves instead",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -380,7 +380,7 @@ const std::vector<ClickRow>& ClickRows()
              b.ComputeMoveRange(u);
              return Hex(7, 6);
          },
-         kClickMove, 1005},
+         kTacClickMove, 1005},
         {"an engineer never fires",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -388,7 +388,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 8);
          },
-         kClickNothing, 1027},
+         kTacClickNothing, 1027},
         {"an engineer blasts a standing wall next to it",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -398,7 +398,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kClickBlastWall, 1022},
+         kTacClickBlastWall, 1022},
         {"a commander rallies a neighbouring unit of its side",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 27, Hex(7, 5));
@@ -407,7 +407,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kClickRally, 1053},
+         kTacClickRally, 1053},
         {"guns fire at a standing wall in range",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -417,7 +417,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kClickFire, 1020},
+         kTacClickFire, 1020},
         {"guns out of range of the wall",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -427,7 +427,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kClickNothing, 1024},
+         kTacClickNothing, 1024},
         {"foot at a standing wall",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -437,7 +437,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kClickNothing, 0},
+         kTacClickNothing, 0},
         {"a defender walks onto its gate",
          [](HandField& f) {
              f.Add(0, 23, -2);
@@ -447,7 +447,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kClickMove, 1005},
+         kTacClickMove, 1005},
     };
     return rows;
 }
@@ -466,10 +466,10 @@ TEST(TacClicks, EveryActionAndCursor)
         seen[size_t(row.action)] = true;
     }
     for (int code = 0; code < kTacClickActionCount; ++code)
-        if (code != kClickOutOfRange) {
+        if (code != kTacClickOutOfRange) {
             EXPECT_TRUE(seen[size_t(code)]) << "no row for action " << code;
         }
-    EXPECT_EQ(kTacClickCursor[kClickOutOfRange], 1027);
+    EXPECT_EQ(kTacClickCursor[kTacClickOutOfRange], 1027);
 }
 
 TEST(TacClicks, TheCursorOfAnAutomaticSideIsTheWaitingOne)
@@ -494,7 +494,7 @@ TEST(TacClicks, ClicksActAndPickUp)
     b.HandleFieldClick(Hex(7, 4));
     EXPECT_EQ(placed->fHex, kTacNotDeployed);
     EXPECT_EQ(b.fHexes[size_t(Hex(7, 4))].fUnit, nullptr);
-    EXPECT_EQ(b.fLastAction, kClickPickUp);
+    EXPECT_EQ(b.fLastAction, kTacClickPickUp);
 }
 
 TEST(TacToolbar, TargetCycling)

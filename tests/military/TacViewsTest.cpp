@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "military/UTacViews.h"
+#include "tests/military/TacticalTestSupport.h"
+#include "tests/support/FrameworkFixture.h"
 
 namespace {
 
@@ -73,6 +75,24 @@ TEST(TacViewGeometry, ScrollingToAHexStaysWithinTheFieldOnWholeHexes)
     EXPECT_EQ(TacScrollForHex(Hex(3, 10), 0, kViewWidth, kTacHexWidth * 12), 0);
 }
 
+// The field scrolls (by keys or the edge) far enough that the last column's hexes, the odd row's half a hex
+// further right, stand wholly in view, and no further.
+TEST(TacViewGeometry, TheLastScrollShowsTheLastColumnWhole)
+{
+    struct Case {
+        int width; // played columns
+        int lastScroll;
+    };
+    for (const Case c : {Case{11, 0}, Case{12, 50}, Case{20, 450}, Case{23, 600}, Case{29, 900}}) {
+        const int fieldPixels = kTacHexWidth * (c.width + 1);
+        EXPECT_EQ(TacLastScroll(kViewWidth, fieldPixels), c.lastScroll) << c.width;
+        const Rect odd = TacHexRect(Hex(5, c.width - 1), c.lastScroll);
+        const Rect even = TacHexRect(Hex(6, c.width - 1), c.lastScroll);
+        EXPECT_EQ(odd.right, kViewWidth) << c.width << ": the odd row's last hex ends at the view's edge";
+        EXPECT_LE(even.right, kViewWidth) << c.width;
+    }
+}
+
 TEST(TacViewGeometry, TheFortPoseFollowsTheNeighbouringFortHexes)
 {
     TTacticalBattle battle;
@@ -111,4 +131,58 @@ TEST(TacViewGeometry, TheExperienceStripGrowsByLevelAndHalfLevel)
     };
     for (const Case c : {Case{0, 0}, Case{49, 0}, Case{50, 5}, Case{100, 11}, Case{150, 16}, Case{399, 38}})
         EXPECT_EQ(TacExperienceStripWidth(c.experience / 100, c.experience), c.width) << c.experience;
+}
+
+// Every mouse handler of the field works in the view's own coordinates: wherever the view stands in its
+// window, the hex the hover frame and the cursor describe is the hex a click there acts on. The pointer's
+// moves and clicks come through the window's own dispatch, as a person's do.
+class TacViewPointerTest : public fwtest::FrameworkTest {};
+
+TEST_F(TacViewPointerTest, TheHoveredHexIsTheHexAClickActsOn)
+{
+    struct Case {
+        const char* what;
+        Point viewAt; // the view's place in its window
+        int scroll;
+        Point pointer; // in the window
+        int hex;
+    };
+    const Case cases[] = {
+        {"the battle screen's field, an even row", {5, 25}, 0, {5 + 3 * 50 + 10, 25 + 2 * 30 + 5}, Hex(2, 3)},
+        {"an odd row, left half", {5, 25}, 0, {5 + 25 + 4 * 50 + 2, 25 + 3 * 30 + 2}, Hex(3, 4)},
+        {"an odd row, right half", {5, 25}, 0, {5 + 25 + 4 * 50 + 48, 25 + 3 * 30 + 28}, Hex(3, 4)},
+        {"an odd row's hex at its top-left corner", {5, 25}, 0, {5 + 25 + 50, 25 + 30}, Hex(1, 1)},
+        {"scrolled three hexes", {5, 25}, 150, {5 + 60, 25 + 4 * 30 + 15}, Hex(4, 4)},
+        {"a view at the window's corner", {0, 0}, 0, {2 * 50 + 25, 5 * 30 + 15}, Hex(5, 2)},
+        {"a view further in", {40, 90}, 50, {40 + 4 * 50, 90 + 6 * 30 + 1}, Hex(6, 5)},
+    };
+    for (const Case& c : cases) {
+        tactical_test::HandField f;
+        f.SetLocalPower(0);
+        TArmyTacUnit* unit = f.Add(0, 2, Hex(9, 0));
+        f.Add(1, 2, Hex(9, 20));
+        tactical_test::TFieldBattle& battle = f.Begin();
+        battle.SelectUnit(unit, false);
+        // Nothing stands in the way: the unit may go anywhere on the field in one move.
+        unit->fMovesLeft = 999;
+        battle.ComputeMoveRange(unit);
+
+        auto* view = new TTacArmyView;
+        view->Init(0, fRoot, c.viewAt, Point{575, 450});
+        view->fBattle = &battle;
+        view->fScroll = int16_t(c.scroll);
+        view->fFieldPixelWidth = int16_t(kTacHexWidth * (battle.fFieldWidth + 1));
+        ASSERT_EQ(battle.GetClickAction(c.hex), kTacClickMove) << c.what;
+
+        os::headless::QueueMouseMove(os::NowMs() + 1, c.pointer.h, c.pointer.v);
+        Run(20);
+        EXPECT_EQ(view->fHoveredHex, c.hex) << c.what;
+        os::headless::QueueClick(os::NowMs() + 1, c.pointer.h, c.pointer.v);
+        Run(40);
+        EXPECT_EQ(battle.fLastAction, kTacClickMove) << c.what;
+        EXPECT_EQ(unit->fHex, c.hex) << c.what << ": the click moved the unit to the hovered hex";
+        view->fBattle = nullptr;
+        battle.fView = nullptr;
+        view->Free();
+    }
 }

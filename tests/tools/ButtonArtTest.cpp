@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 #include "CommittedPalette.h"
@@ -207,8 +208,11 @@ TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrde
         ASSERT_TRUE(cursors.count(picture(id))) << id;
         EXPECT_NE(cursors.at(picture(id)).fPixels, plain) << "cursor id " << id << " shows no sign";
     }
-    // Attack and not possible read differently.
-    EXPECT_NE(cursors.at(picture(1007)).fPixels, cursors.at(picture(1008)).fPixels);
+    // Each meaning of an army click has a picture of its own: select, march, move by transport, attack,
+    // not possible, the units concerned (an arrow's, the garrison), intelligence.
+    std::set<std::vector<uint8_t>> armySigns;
+    for (int id : {1000, 1005, 1006, 1007, 1008, 1011, 1010}) armySigns.insert(cursors.at(picture(id)).fPixels);
+    EXPECT_EQ(armySigns.size(), 7u);
 }
 
 // The preferences screen's volume sliders show their filled picture below the level and the empty one above

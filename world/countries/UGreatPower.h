@@ -333,6 +333,9 @@ constexpr int kGrantAmountMask = 16383;
 constexpr int kGrantRenewed = 16384;
 // The amounts a person may grant (the diplomacy screen's four grant tools).
 constexpr std::array<int32_t, 4> kGrantAmountsOnOffer = {1000, 3000, 5000, 10000};
+// What a diplomatic mission costs when it is ordered (returned when the order is withdrawn).
+constexpr int32_t kConsulateCost = 500;
+constexpr int32_t kEmbassyCost = 5000;
 
 // Money-lender tables by difficulty 0-4.
 constexpr int8_t kRateDecrease[5] = {2, 2, 1, 1, 1};

@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr int32_t kConsulateCost = 500;
-constexpr int32_t kEmbassyCost = 5000;
 constexpr int32_t kRichEnoughForDeepSubsidy = 10000;
 constexpr int kNoticeSurrendered = 9;
 constexpr int kNoticeBigEmpire = 12;

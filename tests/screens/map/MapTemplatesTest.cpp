@@ -94,6 +94,26 @@ TEST(MapTemplatesTest, TheMainMapTemplateIsTheFrameWithItsViewsAndToolbars)
     EXPECT_EQ(main->FindSubView(MakeFourCC("dfnd"))->fSuperView, Sub(tool, "unav"));
 }
 
+// The toolbar's art has only an empty plate under the end-turn bar: once shown, the bar stays drawn through a
+// press and its release (a warning at the turn's end then keeps the map, and the bar, up).
+TEST(MapTemplatesTest, TheEndTurnBarStaysShownThroughAPressAndShowsItsPressedPictureMeanwhile)
+{
+    Tree root(MapMilitaryTemplateBuilder(nullptr, kMainMapTemplate));
+    ASSERT_NE(root, nullptr);
+    auto* bar = dynamic_cast<TPicture*>(Sub(Sub(root->fSubViews[0], "tool"), "DONE"));
+    ASSERT_NE(bar, nullptr);
+    bar->SetShown(true, false);
+    const struct {
+        bool fPressed;
+        int16_t fPicture;
+    } kSteps[] = {{true, 1012}, {false, 1011}, {true, 1012}, {false, 1011}};
+    for (const auto& step : kSteps) {
+        bar->SetHilite(step.fPressed, false);
+        EXPECT_TRUE(bar->fShown) << (step.fPressed ? "pressed" : "released");
+        EXPECT_EQ(bar->fPictureId, step.fPicture);
+    }
+}
+
 TEST(MapTemplatesTest, TheBuilderAnswersNoneForEveryOtherNumber)
 {
     for (int32_t number : {0, 2011, 2012, 2014, 9460, 9464, 9466, 9473, 9476, 9477, 9999})

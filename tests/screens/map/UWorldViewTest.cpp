@@ -194,6 +194,30 @@ TEST_F(WorldViewTest, TheCursorIsRecomputedOnlyWhenTileOrQuadrantChangesOrAfterA
     EXPECT_EQ(fCursorAsks, 3);
 }
 
+// The framework hands the pointer down in the view's own coordinates: with the view placed inside the window,
+// as on the map screen, the tile chosen is the one under the pointer.
+TEST_F(WorldViewTest, TheCursorIsTheTilesUnderThePointerWhereverTheViewStands)
+{
+    fFrame->fMode = kMapModeNone;
+    fView->fLocation = Point{5, 27};
+    fView->fGlobalOrigin = Point{5, 27};
+    struct Case {
+        Point inView;
+        int32_t column, row, quadrant;
+    };
+    const Case cases[] = {
+        {{10, 10}, 0, 0, kQuadrantUpperLeft},
+        {{40, 40}, 0, 0, kQuadrantLowerRight},
+        {{70, 5}, 1, 0, kQuadrantUpperLeft},
+        {{40, 70}, 0, 1, kQuadrantUpperLeft}, // odd rows stand half a tile right
+    };
+    for (const Case& c : cases) {
+        fView->AdjustCursor(c.inView, nullptr);
+        EXPECT_EQ(fView->fHoverTile, MakeTileIndex(c.column, c.row)) << c.inView.h << "," << c.inView.v;
+        EXPECT_EQ(fView->fHoverQuadrant, c.quadrant) << c.inView.h << "," << c.inView.v;
+    }
+}
+
 TEST_F(WorldViewTest, LetterKeysAndTheirNumericPadTwinsActAlike)
 {
     struct KeyCase {
