@@ -272,7 +272,9 @@ std::string HelpText()
            "  /Embedding, /Automation, /dde\n"
            "           start without the splash picture\n"
            "  FILE     open that saved game at start (Save/slotA.tlv is the autosave, Save/slot0.tlv ...\n"
-           "           the eight slots; a relative name is taken from the game folder)\n"
+           "           the eight slots; a relative name is taken from the game folder); a word that\n"
+           "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
+           "           saved game, though it starts with / or -\n"
            "\n"
            "Saves are in the game folder's Save/, the settings in\n"
            "${XDG_CONFIG_HOME:-~/.config}/Orvane/Talvorensia/Settings. README.md tells how to play.\n";

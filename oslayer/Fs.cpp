@@ -1,5 +1,6 @@
 // Files and folders on a POSIX host: the game's paths ("Data\\Foo.gob", "save/") resolved case-insensitively.
 #include "oslayer/Fs.h"
+#include "oslayer/FileSizeSignal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -288,6 +289,8 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
         ::unlink(temp.c_str());
         return refuse(what, target, err);
     };
+    // Past a file-size limit the write fails, as on a full disk, and the old file stands.
+    const FileSizeSignalIgnored limitIsNoSignal;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
