@@ -17,6 +17,7 @@
 #include "world/turn/StartScript.h"
 #include "worldgen/UPlaceNames.h"
 #include "worldgen/URandomWorld.h"
+#include "worldgen/WorldMakingScope.h"
 
 namespace fs = std::filesystem;
 
@@ -132,6 +133,8 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
     if (!Utf8ToCp1252(infoText, out.fInfo))
         return Fail(error, sourceName + "/info.txt holds a character Windows-1252 does not have");
 
+    // Whatever the process holds (a game, another build's world) is as it was once the scenario is built.
+    const TWorldMakingScope keep;
     SetSeedClock(&FixedClock);
     SetOffensiveWords({});
     TMapMgr map;
@@ -150,9 +153,7 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
         out.fScript = std::move(script);
     }
     ocean.reset();
-    gOcean = nullptr;
     gMapMgr = nullptr;
-    SetSeedClock(nullptr);
     return ok;
 }
 

@@ -13,6 +13,14 @@
 #include "platform/ResourceMgr.h"
 #include "tools/ModuleListing.h"
 #include "tools/Pictures.h"
+#include "platform/RunTimeRandom.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/text/PlaceNames.h"
+#include "world/turn/SeedClock.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
+#include "worldgen/URandomWorld.h"
 
 namespace {
 
@@ -152,6 +160,66 @@ TEST_F(DataSetTest, RebuildLeavesUnchangedFilesAlone)
     EXPECT_EQ(fs::last_write_time(irg), old);
     os::ResModule m;
     EXPECT_TRUE(m.LoadFile(gob.string(), &error)) << error;  // a changed file is written anew
+}
+
+int gNaviesReset = 0; // how often the process's navy was reset
+
+// A build makes the scenarios' worlds in the process it runs in; what the process held before (a world with
+// its ocean and zones, as a game holds one, the generators part way, a clock, refused words and a navy of
+// its own) is all there after it, so that what follows draws and names as it would have.
+TEST_F(DataSetTest, ABuildLeavesTheProcessAsItFoundIt)
+{
+    const OffensiveWordList wordsBefore = CurrentOffensiveWords();
+    const SeedClockState clockBefore = CurrentSeedClock();
+    FixSeedClock(777);
+    SetOffensiveWords({"Darn"});
+    TMapMgr map;
+    RandomWorldReport report;
+    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, "Kept", &report);
+    ASSERT_TRUE(ocean) << report.fError;
+    gNavalHooks.fResetNavy = [] { ++gNaviesReset; };
+    gNaviesReset = 0;
+    gMapSeed.SetState(0x12345678u);
+    gNameSeed.SetState(0x9ABCDEF0u);
+    SetRunTimeRandState(4711u);
+    gProvinceNameCounters[3] = 5;
+    gPlaceNameContext.fHistoricalNames = true;
+    const TZone* zones = gZoneList;
+    const int16_t zoneCounter = gZoneCounter;
+    const TPlaceNameHooks names = InstalledPlaceNameHooks();
+    const TSeaNamingHooks seaNames = gSeaNamingHooks;
+    const SeaNamingPosition seaPosition = CurrentSeaNamingPosition();
+    ASSERT_NE(zones, nullptr);
+
+    std::string error;
+    ASSERT_TRUE(tools::BuildDataSet(Options("game"), nullptr, &error)) << error;
+    ASSERT_TRUE(fs::is_regular_file(fFolder / "game" / "Scenario" / "s0.map")); // worlds were made
+
+    EXPECT_EQ(gMapMgr, &map);
+    EXPECT_EQ(gOcean, ocean.get());
+    EXPECT_EQ(gZoneList, zones);
+    EXPECT_EQ(gZoneCounter, zoneCounter);
+    EXPECT_EQ(gNaviesReset, 0);
+    EXPECT_EQ(gMapSeed.GetState(), 0x12345678u);
+    EXPECT_EQ(gNameSeed.GetState(), 0x9ABCDEF0u);
+    EXPECT_EQ(GetRunTimeRandState(), 4711u);
+    EXPECT_EQ(SeedClockNow(), 777u);
+    EXPECT_EQ(OffensiveWords(), std::vector<std::string>{"Darn"});
+    EXPECT_EQ(gProvinceNameCounters[3], 5);
+    EXPECT_TRUE(gPlaceNameContext.fHistoricalNames);
+    EXPECT_EQ(InstalledPlaceNameHooks().fMakeCountryName, names.fMakeCountryName);
+    EXPECT_EQ(gSeaNamingHooks.fNameDraw, seaNames.fNameDraw);
+    EXPECT_EQ(CurrentSeaNamingPosition().fHistoricalIndex, seaPosition.fHistoricalIndex);
+    EXPECT_EQ(CurrentSeaNamingPosition().fHistoricalStep, seaPosition.fHistoricalStep);
+
+    gNavalHooks.fResetNavy = nullptr;
+    ocean.reset();
+    gOcean = nullptr;
+    gMapMgr = nullptr;
+    gProvinceNameCounters[3] = 0;
+    gPlaceNameContext = PlaceNameContext{};
+    RestoreSeedClock(clockBefore);
+    RestoreOffensiveWords(wordsBefore);
 }
 
 TEST_F(DataSetTest, MissingFontSaysWhichPackage)
