@@ -341,6 +341,18 @@ bool PathExists(std::string_view path)
     return ::lstat(ResolvePath(path).c_str(), &st) == 0;
 }
 
+std::string ProgramFileIdentity()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = '\0';
+    struct stat st;
+    if (::stat(path, &st) != 0) return {};
+    const int64_t nanoseconds = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return std::string(path) + " " + std::to_string(st.st_size) + " " + std::to_string(nanoseconds);
+}
+
 bool DirectoryExists(std::string_view path)
 {
     struct stat st;

@@ -47,16 +47,6 @@ bool ReadSource(const fs::path& path, std::string& out, std::string* error)
     return true;
 }
 
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
-               std::string* error)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) return Fail(error, "cannot write " + path.string());
-    if (written) written->push_back(path.string());
-    return true;
-}
-
 struct WorldSource {
     std::string fSeed;
     std::array<int, kNumGreatPowers> fCapitals;
@@ -174,9 +164,9 @@ bool BuildScenarios(const std::string& sources, const std::string& out, std::vec
         if (!BuildScenario(world, script, info, ReadScenarioSetting(sources, n), dir.string(), files, error))
             return false;
         const fs::path target = fs::path(out) / "Scenario" / ("s" + std::to_string(n));
-        if (!WriteFile(target.string() + ".map", files.fMap, written, error) ||
-            !WriteFile(target.string() + ".scn", files.fScript, written, error) ||
-            !WriteFile(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
+        if (!WriteIfChanged(target.string() + ".map", files.fMap, written, error) ||
+            !WriteIfChanged(target.string() + ".scn", files.fScript, written, error) ||
+            !WriteIfChanged(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
                        written, error))
             return false;
     }
