@@ -20,17 +20,6 @@ namespace {
 
 constexpr std::string_view kStampHead = "talvorensia data set stamp 1\n";
 
-std::string Hex(const os::Sha256Digest& digest)
-{
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string text;
-    for (uint8_t b : digest) {
-        text += kHex[b >> 4];
-        text += kHex[b & 15];
-    }
-    return text;
-}
-
 // Every file under the sources, by its path there and its bytes, in the order of the paths.
 std::string SourcesDigest(const fs::path& sources)
 {
@@ -49,7 +38,7 @@ std::string SourcesDigest(const fs::path& sources)
         hash.Add(std::span(reinterpret_cast<const uint8_t*>(head.data()), head.size()));
         hash.Add(bytes);
     }
-    return std::to_string(files.size()) + " " + Hex(hash.Finish());
+    return std::to_string(files.size()) + " " + os::HexOf(hash.Finish());
 }
 
 // "SIZE TIME" of a file as it is now (its time in the file system's own units), or "" when it is not there.
