@@ -10,13 +10,17 @@
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "app/GameApp.h"
 #include "app/GameMain.h"
+#include "app/KelvoDocument.h"
 #include "net/NetBuilders.h"
 #include "net/NetSenders.h"
 #include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Fs.h"
+#include "platform/ResourceMgr.h"
+#include "screens/shell/HelpMgr.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
@@ -78,6 +82,9 @@ public:
         InstallArmyManager(); // land combat and the fleets, as the game has them
         InstallComputerPlayers();
         InstallNavy();
+        // The saved game holds the help's part as the game writes it (a new game's topics here), so that
+        // the game opens what this machine saves.
+        InstallHelpSavedGamePart();
         gSimMgr = new TSimMgr;
         gSimMgr->ResetGameFields();
         gSimMgr->SetDifficulty(2);
@@ -107,6 +114,7 @@ public:
         RemoveNetSenders();
         if (gMultiplayerMgr) gMultiplayerMgr->Free();
         FreeRunningGame();
+        RemoveHelpSavedGamePart();
         RemoveNavy();
         RemoveArmyManager();
         InstallComputerPlayers(false);
@@ -121,6 +129,21 @@ int PeopleInSlots()
     int people = 0;
     for (uint32_t id : gMultiplayerMgr->fPlayerIds) people += id != 0 && id != kPlayerGone ? 1 : 0;
     return people;
+}
+
+// Why a save failed, as the game tells a player (in the texts of the game folder's string module, opened
+// for the message when none is), or in the system's words where the folder has no texts.
+std::string SaveFailureReport(const std::string& path, os::WriteFailure why, const std::string& systemError)
+{
+    const bool ownStrings = !gResourceMgr;
+    std::string unopened;
+    if (ownStrings) OpenHeadlessStrings(unopened);
+    std::string text = SaveFailureText(path, why);
+    if (ownStrings) {
+        delete gResourceMgr;
+        gResourceMgr = nullptr;
+    }
+    return text.empty() ? "the game was not saved: " + systemError : text;
 }
 
 bool Fail(NetworkPlayResult& result, const std::string& why)
@@ -270,10 +293,13 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     if (o.fHost) {
         bool saved = false;
         if (o.fSaveSlot >= 0) {
-            saved = SaveGameToFile(SlotFileIn(o.fSaveSlot, "mult"));
+            const std::string path = SlotFileIn(o.fSaveSlot, "mult");
+            std::string error;
+            os::WriteFailure why = os::WriteFailure::kNone;
+            saved = SaveGameToFile(path, &error, &why);
             AnnounceNetworkSave(saved, true);
             if (!saved) {
-                Fail(result, "the game was not saved");
+                Fail(result, SaveFailureReport(path, why, error));
                 return result;
             }
         }
