@@ -1,6 +1,7 @@
 // How a test's forked child ends: with `_exit`, so that nothing the parent owns (its buffered streams, its
 // static objects, the test framework's end-of-run work) runs a second time. In a build instrumented for
-// coverage (tools/coverage) the child first writes its profile, which `_exit` would drop.
+// coverage (tools/coverage) the child first writes its profile, which `_exit` would drop; a limit on the
+// size of files that the child set must be lifted before, or the profile would end the child.
 #pragma once
 
 #include <unistd.h>
