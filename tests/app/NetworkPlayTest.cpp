@@ -50,7 +50,7 @@ struct Machine {
             args.insert(args.begin(), "talvorensia");
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
-            _exit(RunTalvorensia(int(argv.size()), argv.data()));
+            childexit::ExitChild(RunTalvorensia(int(argv.size()), argv.data()));
         }
         close(out[1]);
         fOut = out[0];
