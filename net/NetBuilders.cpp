@@ -65,6 +65,15 @@ bool SendProceed()
     return SendNetMessage(m, kDestAll, true);
 }
 
+bool SendPhaseDone(int power)
+{
+    NetMessage m = Fixed(kMsgPhaseDone);
+    m.Set(netf::kDoneSlot, power);
+    // The turn names the wait together with the phase: a report kept or sent again counts for no other.
+    m.Set(netf::kDoneTurn, gSimMgr ? gSimMgr->fTurn : 0);
+    return SendNetMessage(m, kDestHost, false);
+}
+
 bool SendProvinceOwner(int province, int owner)
 {
     NetMessage m = Fixed(kMsgProvinceOwner);

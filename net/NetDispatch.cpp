@@ -114,6 +114,11 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     }
     case kMsgCapitalSite: {
         const int slot = m.Get(netf::kCapitalSlot);
+        // Only the report the opening phase waits on: a stale or repeated one changes nothing.
+        if (!PhaseReportOpen(slot, m.PhaseCode(), gSimMgr ? gSimMgr->fTurn : 0, true)) {
+            RefuseReport(slot);
+            return false;
+        }
         TGreatPower* power = PowerAt(slot);
         if (power && gSimMgr && gSimMgr->fStartBlock.fScenario == 0 && gMapMgr && gMapMgr->IsAllocated()) {
             const std::string name = m.GetText(netf::kCapitalProvinceName);
@@ -125,7 +130,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 power->FoundCapital(tile, name.empty() ? nullptr : name.c_str());
             }
         }
-        ClearBitAfterReport(slot);
+        ClearPlayerBit(slot);
         break;
     }
     case kMsgText: {
@@ -186,7 +191,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             UpdateSlotNames(-1);
         }
         break;
-    case kMsgPhaseDone: ClearBitAfterReport(m.Get(netf::kDoneSlot)); break;
+    case kMsgPhaseDone:
+        // A report counts only for the wait of the phase it names, once: one sent again and again would
+        // otherwise end waits it does not belong to.
+        if (!PhaseReportOpen(m.Get(netf::kDoneSlot), m.PhaseCode(), m.Get(netf::kDoneTurn), false)) {
+            RefuseReport(m.Get(netf::kDoneSlot));
+            return false;
+        }
+        ClearPlayerBit(m.Get(netf::kDoneSlot));
+        break;
     case kMsgProvinceOwner:
         if (gMapMgr && gMapMgr->IsAllocated())
             gMapMgr->SetProvinceOwner(m.Get(netf::kOwnerProvince), m.Get(netf::kOwnerCountry));

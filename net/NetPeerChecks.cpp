@@ -218,7 +218,11 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
         asked.erase(it);
         return true;
     }
-    case kMsgCityState: return CityStateAllowed(m, slot);
+    case kMsgCityState: return PhaseResultOpen(m, slot) && CityStateAllowed(m, slot);
+    case kMsgCountryState:
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream: return PhaseResultOpen(m, slot);
     default: return true;
     }
 }

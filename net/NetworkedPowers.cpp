@@ -65,13 +65,6 @@ void SetRemoteCapitalSite(TCountry& country, int tile, const std::string& name)
         if (const TileRec* t = gMapMgr->GetTile(tile)) gMapMgr->SetProvinceName(t->fProvince, name);
 }
 
-void SendPhaseDone(int power)
-{
-    NetMessage m = MakeNetMessage(kMsgPhaseDone);
-    m.Set(netf::kDoneSlot, power);
-    SendNetMessage(m, kDestHost, false);
-}
-
 bool AnyOtherPersonInPlay(int power)
 {
     for (int p = 0; p < kNumGreatPowers; ++p) {

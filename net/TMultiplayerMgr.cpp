@@ -76,6 +76,7 @@ bool IsHeldPhaseResult(uint32_t type)
     case kMsgPhaseDone:
     case kMsgPolicyTables:
     case kMsgCityState:
+    case kMsgCountryState:
     case kMsgPowerNotice:
     case kMsgNavyStream:
     case kMsgUnitsStream:
@@ -607,6 +608,7 @@ void TMultiplayerMgr::SetPhase(int32_t finishedPhase, int32_t nextPhase)
 {
     fPhaseCode = finishedPhase;
     fNextPhase = nextPhase;
+    fPhaseSynced = false;
     fPlayerMask = 0;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (PowerAt(p)) fPlayerMask |= 1u << p;
@@ -643,7 +645,7 @@ void TMultiplayerMgr::FinishPhase()
             if (!elsewhere || p == local) fPlayerMask &= ~(1u << p);
         }
         SendPlayerMask();
-        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+        SyncWhenAllReported();
         if (local >= 0) fSlotStatus[size_t(local)] = kSlotReady;
         return;
     }
@@ -663,9 +665,7 @@ void TMultiplayerMgr::FinishPhase()
         m.SetText(netf::kCapitalProvinceName, province ? province->fName : "");
         SendNetMessage(m, kDestHost, false);
     } else if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) {
-        NetMessage m = MakeNetMessage(kMsgPhaseDone);
-        m.Set(netf::kDoneSlot, LocalSlot());
-        SendNetMessage(m, kDestHost, false);
+        SendPhaseDone(LocalSlot());
     }
     SendSlotStatusOwn(kSlotReady);
 }
@@ -675,12 +675,50 @@ uint32_t TMultiplayerMgr::ClearPlayerBit(int power)
     if (power >= 0 && power < kNumGreatPowers) fPlayerMask &= ~(1u << power);
     if (Role() == kRoleHost) {
         SendPlayerMask();
-        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+        SyncWhenAllReported();
     }
     return fPlayerMask;
 }
 
-void TMultiplayerMgr::ClearBitAfterReport(int slot) { ClearPlayerBit(slot); }
+void TMultiplayerMgr::SyncWhenAllReported()
+{
+    // Once for each wait: a report, a hand-over or a drop that comes after the phase's results went out
+    // would otherwise send them, and the order to proceed, a second time.
+    if (fPlayerMask != 0 || fPhaseCode == -1 || fPhaseSynced) return;
+    fPhaseSynced = true;
+    SyncPhase();
+}
+
+bool TMultiplayerMgr::PhaseReportOpen(int slot, int32_t phase, int32_t turn, bool capitalSite) const
+{
+    // A report counts for the wait that is open, when it names that wait's phase and turn and its power
+    // still owes it. The opening phase is reported by the capital sites; the trade round is ended by its
+    // deals alone.
+    if (fPhaseCode == -1 || phase != fPhaseCode || slot < 0 || slot >= kNumGreatPowers) return false;
+    if (capitalSite != (phase == kPhKickOff) || phase == kPhEverybodyDoTrade) return false;
+    if (gSimMgr && turn != gSimMgr->fTurn) return false;
+    return (fPlayerMask & (1u << slot)) != 0;
+}
+
+bool TMultiplayerMgr::PhaseResultOpen(const NetMessage& m, int slot) const
+{
+    // A client's results of a phase come before its report, in the wait of that phase: the host's state
+    // changes only between the wait's opening and the results it sends, which every machine then gets.
+    const int32_t phase = m.PhaseCode();
+    bool belongs = false;
+    switch (m.Type()) {
+    case kMsgCityState: belongs = phase == kPhKickOff || phase == kPhWaitingToEndTurn; break;
+    case kMsgCountryState:
+        belongs = phase == kPhKickOff || phase == kPhWaitingToEndTurn || phase == kPhEverybodyDoCity;
+        break;
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream: belongs = phase == kPhWaitingToEndTurn; break;
+    default: return true;
+    }
+    return belongs && fPhaseCode == phase && slot >= 0 && slot < kNumGreatPowers && !fPhaseSynced &&
+           (fPlayerMask & (1u << slot)) != 0;
+}
 
 void TMultiplayerMgr::SyncPhase()
 {
@@ -935,8 +973,25 @@ void TMultiplayerMgr::CheckHungPeers(int64_t now)
             }
             continue;
         }
-        SendGameControl(os::MakeFourCC("aced"), s, kDestAll);
-        if (id != kPlayerGone && gNetMgr) gNetMgr->NetReleasePlayer(id);
-        MakeComputerPlayer(s);
+        DismissPlayer(s);
     }
+}
+
+void TMultiplayerMgr::DismissPlayer(int slot)
+{
+    if (Role() != kRoleHost || slot < 0 || slot >= kNumSlots) return;
+    const uint32_t id = fPlayerIds[size_t(slot)];
+    SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
+    if (id != 0 && id != kPlayerGone && id != GetOwnPlayerId() && gNetMgr) gNetMgr->NetReleasePlayer(id);
+    MakeComputerPlayer(slot);
+}
+
+void TMultiplayerMgr::RefuseReport(int slot)
+{
+    ++fRefusedMessages;
+    // The wait is open for that power, and its machine reports another phase or turn: it no longer follows
+    // the game (an honest machine reports only the wait it is in), and would keep everybody waiting.
+    if (Role() == kRoleHost && fPhaseCode != -1 && !fPhaseSynced && slot >= 0 && slot < kNumGreatPowers &&
+        (fPlayerMask & (1u << slot)) != 0)
+        DismissPlayer(slot);
 }

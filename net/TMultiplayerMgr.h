@@ -80,6 +80,7 @@ public:
     uint32_t fPlayerMask = 0;
     int32_t fNextPhase = -1;
     int32_t fPhaseCode = -1;
+    bool fPhaseSynced = false; // the host sent the open wait's results already
     uint8_t fSaveFlag = 0;
 
     // The hung-peer watch: when each slot's machine was last heard from (monotonic seconds).
@@ -186,6 +187,9 @@ public:
     // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
     // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
     void CheckHungPeers(int64_t now);
+    // The host hands a player's power to the computer and tells everybody ('aced'); the player's link is
+    // released.
+    void DismissPlayer(int slot);
 
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
@@ -222,7 +226,15 @@ private:
     void SendPlayerMask();
     void SendSlotStatusOwn(uint32_t status);
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
-    void ClearBitAfterReport(int slot);
+    // The host: whether a client's report of a phase and turn (a capital site in the opening phase) counts
+    // now; and whether a client's results of a phase (city and country states, streams) are taken now.
+    bool PhaseReportOpen(int slot, int32_t phase, int32_t turn, bool capitalSite) const;
+    bool PhaseResultOpen(const NetMessage& m, int slot) const;
+    // A report that does not count: refused, and a machine that reports another wait than the one open for
+    // its power is out of step and dismissed.
+    void RefuseReport(int slot);
+    // The host: the phase's results and the order to proceed, once the mask is empty, once for each wait.
+    void SyncWhenAllReported();
     void HandleProceed();
     // The end of a turn: the host's word is sent; a client compares.
     void SendTurnSums();

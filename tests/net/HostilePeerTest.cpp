@@ -87,7 +87,7 @@ protected:
         mp.fSlotNames[2] = mp.fSlotDisplayNames[2] = "Bea";
         for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
         mp.fSessionState = kSessionGoing;
-        mp.SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+        mp.SetPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
         mp.fPlayerMask = 0b0000110;
         fGame.Power(0).fHuman = 1;
     }
@@ -115,6 +115,23 @@ NetMessage Claim(uint32_t from, int stamp, int slot)
     m.Set(netf::kClaimSlot, slot);
     m.SetText(netf::kClaimTypedName, "Mallory");
     m.SetText(netf::kClaimConfirmedName, "Mallory");
+    return m;
+}
+
+// How many messages of a type this machine sent itself.
+int CountLoopback(uint32_t type)
+{
+    return int(std::count_if(gNetLoopback.begin(), gNetLoopback.end(),
+                             [type](const std::vector<uint8_t>& b) { return NetMessage(b).Type() == type; }));
+}
+
+// Client A's report of a phase of this turn.
+NetMessage Report(int32_t phase, int turnsBack = 0)
+{
+    NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+    m.StampPhase(int16_t(phase));
+    m.Set(netf::kDoneSlot, 1);
+    m.Set(netf::kDoneTurn, gSimMgr->fTurn - turnsBack);
     return m;
 }
 
@@ -319,6 +336,24 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         {"a rail begun far from the engineer",
          [capital] { return CiviliansWithOrder(capital, kCivBuildRail, MakeTileIndex(40, 50)); }},
         {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
+        // Phase reports: each counts once, for the wait of the phase it names.
+        {"a phase report sent again",
+         [] {
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Report(kPhWaitingToEndTurn)));
+             return Report(kPhWaitingToEndTurn);
+         }},
+        {"a phase report while no wait is open",
+         [] {
+             gMultiplayerMgr->fPhaseCode = -1;
+             return Report(kPhWaitingToEndTurn);
+         }},
+        {"a city state after the power's report",
+         [] {
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Report(kPhWaitingToEndTurn)));
+             return CityState([](NetMessage& m) { m.Set(netf::kCityWar, 300, 9); });
+         }},
+        {"a city state of another phase",
+         [] { return CityState([](NetMessage& m) { m.StampPhase(kPhCombat); }); }},
         // A restored game's seat.
         {"a stranger takes a restored game's seat",
          [] {
@@ -348,6 +383,7 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         }
         gMultiplayerMgr->fAskedQuestions = {};
         NetMessage m = row.make();
+        fShown.clear(); // (what making the row showed is not the hostile message's)
         const os::Sha256Digest before = gametest::NetGameDigest();
         const int32_t refused = gMultiplayerMgr->fRefusedMessages;
         const bool taken = gMultiplayerMgr->DispatchMessage(m);
@@ -450,6 +486,64 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
     mp.fSessionState = kSessionInit;
     EXPECT_TRUE(mp.DispatchMessage(Claim(kStranger, -1, 4)));
     EXPECT_EQ(mp.fRefusedMessages, refused);
+}
+
+// A client's report sent again and again, as fast as it can: it counts once, for the wait of the phase it
+// names, and the host sends the phase's results and the order to proceed once, however many come after.
+TEST_F(HostilePeerTest, APhaseReportSentAgainEndsOneWaitOnce)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[2] = 0; // client A alone plays on another machine
+    mp.SetPhase(kPhCombat, kPhFinishMilitary);
+    mp.fPlayerMask = 0b0000010;
+    gNetLoopback.clear();
+    EXPECT_TRUE(mp.DispatchMessage(Report(kPhCombat)));
+    EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+    for (int32_t phase : {kPhCombat, kPhWaitingToEndTurn, kPhFinishMilitary})
+        for (int i = 0; i < 20; ++i) EXPECT_FALSE(mp.DispatchMessage(Report(phase)));
+    // A hand-over after the results went out sends them no second time either.
+    mp.MakeComputerPlayer(1);
+    EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+}
+
+// While a wait is open for a power, its machine reports another phase or turn, or a capital site outside the
+// opening phase: it no longer follows the game. The host hands the power to the computer and tells everybody;
+// the wait goes on for the honest player, and nothing is sent twice.
+TEST_F(HostilePeerTest, AMachineThatReportsAnotherWaitIsHandedToTheComputer)
+{
+    struct Row {
+        const char* name;
+        std::function<NetMessage()> make;
+    };
+    const std::vector<Row> table = {
+        {"a report of another phase", [] { return Report(kPhFinishMilitary); }},
+        {"a report of this phase a turn ago", [] { return Report(kPhWaitingToEndTurn, 1); }},
+        {"a report in the trade round",
+         [] {
+             gMultiplayerMgr->SetPhase(kPhEverybodyDoTrade, kPhEverybodyDoCivilians);
+             return Report(kPhEverybodyDoTrade);
+         }},
+        {"a capital site after the opening phase",
+         [] {
+             NetMessage m = From(kMsgCapitalSite, kClientA, 1);
+             m.StampPhase(kPhKickOff);
+             m.Set(netf::kCapitalSlot, 1);
+             m.Set(netf::kCapitalTile, gGreatPowers[1]->fCapitalTile);
+             return m;
+         }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        BeHost();
+        gGreatPowers[1]->fHuman = 1;
+        gNetLoopback.clear();
+        const NetMessage m = row.make();
+        EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(m));
+        EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], 0u);
+        EXPECT_NE(gMultiplayerMgr->fPlayerIds[2], 0u);
+        EXPECT_NE(gMultiplayerMgr->fPlayerMask & 0b100, 0u); // the honest player is still waited for
+        EXPECT_EQ(CountLoopback(kMsgProceed), 0);
+    }
 }
 
 // A restored game's seat goes back to the machine that shows the secret its player was given: not to one
