@@ -70,7 +70,8 @@ std::string SlotFileIn(int32_t slot, const char* prefix)
 class NetworkMachine {
 public:
     THeadlessGame fDriver;
-    bool fLeft = false; // the session ended this machine's game
+    bool fLeft = false;        // the session ended this machine's game
+    bool fSessionLost = false; // the host's session was lost and could not be joined again
 
     NetworkMachine()
     {
@@ -101,9 +102,20 @@ public:
             return true;
         };
         mp.fShowLater = [](const std::string& text) { std::fprintf(stderr, "talvorensia: %s\n", text.c_str()); };
+        mp.fSessionOver = [this](bool) {
+            fLeft = true;
+            fSessionLost = true;
+        };
+        // The transport's notices (the session lost, joining again failed) as the window would show them.
+        NetHooks().fShowListMessage = [](int32_t list, int32_t entry) {
+            std::string text;
+            if (gSimMgr) gSimMgr->GetListString(list, entry - 1, text);
+            if (!text.empty()) std::fprintf(stderr, "talvorensia: %s\n", text.c_str());
+        };
     }
     ~NetworkMachine()
     {
+        NetHooks().fShowListMessage = nullptr;
         RemoveNetSenders();
         if (gMultiplayerMgr) gMultiplayerMgr->Free();
         FreeRunningGame();
@@ -122,6 +134,9 @@ int PeopleInSlots()
     for (uint32_t id : gMultiplayerMgr->fPlayerIds) people += id != 0 && id != kPlayerGone ? 1 : 0;
     return people;
 }
+
+// Why a machine stops when the host is gone: it tried once to join again.
+constexpr const char* kSessionLostText = "the host's game was lost, and joining it again failed";
 
 bool Fail(NetworkPlayResult& result, const std::string& why)
 {
@@ -183,6 +198,7 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
                (m.fSessionState == kSessionInit && gMapMgr && gMapMgr->fMapMade);
     };
     if (!PumpUntil(worldCame, o.fWaitSeconds)) return Fail(result, "the host's world did not come");
+    if (machine.fSessionLost) return Fail(result, kSessionLostText);
     if (machine.fLeft) return Fail(result, "the host refused this machine");
     // The world as it was made or restored here, before the host's first phase can change it.
     result.fWorld = WorldTilesDigest();
@@ -190,15 +206,18 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
     if (mp.fGameKind == os::MakeFourCC("load")) return true;
     // Each free slot in turn until the host gives one (another player may take it first).
     const auto end = Clock::now() + std::chrono::seconds(o.fWaitSeconds);
-    for (int slot = o.fSlot >= 0 ? o.fSlot : 1; Clock::now() < end && mp.FindOwnSlot() < 0;) {
+    for (int slot = o.fSlot >= 0 ? o.fSlot : 1; Clock::now() < end && mp.FindOwnSlot() < 0 && !machine.fLeft;) {
         mp.PumpMessages();
         if (mp.fPlayerIds[size_t(slot)] == 0 && SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName))
-            PumpUntil([] { return gMultiplayerMgr->FindOwnSlot() >= 0; }, 2);
+            PumpUntil([&machine] { return machine.fLeft || gMultiplayerMgr->FindOwnSlot() >= 0; }, 2);
         if (o.fSlot < 0 && mp.FindOwnSlot() < 0) slot = slot % (kNumSlots - 1) + 1;
     }
+    if (machine.fSessionLost) return Fail(result, kSessionLostText);
     if (mp.FindOwnSlot() < 0) return Fail(result, "no slot was given");
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, o.fWaitSeconds))
-        return Fail(result, "the game did not start");
+    if (!PumpUntil([&machine] { return machine.fLeft || gMultiplayerMgr->fSessionState == kSessionGoing; },
+                   o.fWaitSeconds) ||
+        machine.fLeft)
+        return Fail(result, machine.fSessionLost ? kSessionLostText : "the game did not start");
     return true;
 }
 
@@ -209,7 +228,11 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     NetworkPlayResult result;
     NetworkMachine machine;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
+    const auto ended = [&machine, &result](bool ok) {
+        result.fSessionLost = machine.fSessionLost;
+        return ok;
+    };
+    if (!ended(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
     // The state compared is the one every machine holds at a turn's end: after it each machine runs the
     // phases it reckons alone (the money lenders among them) until the host's next record.
     std::string lastDigest;
@@ -254,6 +277,10 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         result.fOk = true;
         return result;
     }
+    if (machine.fSessionLost) {
+        ended(Fail(result, kSessionLostText));
+        return result;
+    }
     if (machine.fLeft || played.fGameOver) {
         Fail(result, "the game ended before its turns were played");
         return result;
@@ -262,8 +289,8 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     // others sent before the state is compared, saved or the session ended.
     mp.SetPhase(kPhStartTurn, -1);
     mp.FinishPhase();
-    if (!PumpUntil([&mp] { return mp.fPhaseCode == -1; }, o.fWaitSeconds)) {
-        Fail(result, "the other machines did not finish their turns");
+    if (!PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fLeft; }, o.fWaitSeconds) || machine.fLeft) {
+        ended(Fail(result, machine.fSessionLost ? kSessionLostText : "the other machines did not finish their turns"));
         return result;
     }
     result.fDigest = lastDigest.empty() ? NetworkStateDigest() : lastDigest;
@@ -320,7 +347,7 @@ int RunNetworkPlayOptions(const StartOptions& options)
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
-        return 1;
+        return result.fSessionLost ? kExitSessionLost : 1;
     }
     if (result.fOwnPowerLost) {
         std::printf("turns %d slot %d lost\n", int(result.fTurnsPlayed), int(result.fOwnSlot));

@@ -34,7 +34,11 @@ struct NetworkPlayResult {
     int32_t fTurnsOutOfStep = 0;     // a client: turns whose digest differed from the host's
     int32_t fFirstTurnOutOfStep = -1;
     bool fOwnPowerLost = false;      // a client: its power lost and the computer took it over
+    bool fSessionLost = false;       // a client: the host's session was lost and joining again failed
 };
+
+// The exit code of a machine whose host's session was lost (it tried once to join again).
+constexpr int kExitSessionLost = 4;
 
 // Plays the network game; `announce` hears the host's address as soon as the session is open.
 NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& options,

@@ -142,6 +142,10 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
     };
+    // A lost session is this manager's to handle wherever the game runs, in a window or headless.
+    t.fSessionLost = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
+    };
     t.fSlotPlayerId = b.fSlotPlayerId;
     t.fRemoteHuman = [](int power) {
         if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
@@ -165,6 +169,7 @@ void TMultiplayerMgr::Free()
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
+    NetHooks().fSessionLost = nullptr;
     NetHooks().fSlotPlayerId = nullptr;
     NetHooks().fRemoteHuman = nullptr;
     if (gNetMgr) {
@@ -361,7 +366,14 @@ bool TMultiplayerMgr::HandleSessionLost()
         return true;
     }
     if (slotOk) fSlotStatus[size_t(local)] = kSlotAwol;
-    if (fSessionOver) fSessionOver(IsNetworkGameRunning());
+    // The game ends here: a running one for a new game, a gathering back to the multiplayer set-up.
+    const bool running = IsNetworkGameRunning();
+    if (fSessionOver)
+        fSessionOver(running);
+    else if (running)
+        LeaveForNewGame();
+    else
+        LeaveToSetup();
     return false;
 }
 

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
+#include "app/NetworkPlay.h"
 #include "support/ChildProcess.h"
 #include "tools/ScenarioSources.h"
 
@@ -39,13 +40,15 @@ struct Machine {
     pid_t fPid = -1;
     int fOut = -1;
 
-    explicit Machine(std::vector<std::string> args)
+    // With `withErrors` its standard error goes into the same pipe.
+    explicit Machine(std::vector<std::string> args, bool withErrors = false)
     {
         int out[2];
         if (pipe(out) != 0) return;
         fPid = fork();
         if (fPid == 0) {
             dup2(out[1], STDOUT_FILENO);
+            if (withErrors) dup2(out[1], STDERR_FILENO);
             close(out[0]);
             args.insert(args.begin(), "talvorensia");
             std::vector<char*> argv;
@@ -85,11 +88,18 @@ struct Machine {
         }
         return true;
     }
-    int Exit()
+    int Exit(int waitMs = kWaitMs)
     {
-        const int code = Reap(fPid, kWaitMs);
+        const int code = Reap(fPid, waitMs);
         fPid = -1;
         return code;
+    }
+    // The lines left in the output once the machine has gone.
+    std::vector<std::string> Rest()
+    {
+        std::vector<std::string> lines;
+        for (std::string line = ReadLine(fOut, 1000); !line.empty(); line = ReadLine(fOut, 1000)) lines.push_back(line);
+        return lines;
     }
 };
 
@@ -277,6 +287,29 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)
 {
     PlayInStep({"--host", "Short Evening"}, 12, 4);
+}
+
+// The host is killed in the middle of a game: each joining machine tries once to join again, says why its
+// game ends and leaves with the exit code of a lost session, within half a minute.
+TEST_F(ThreeMachinesTest, AHostKilledMidGameEndsBothJoiningMachines)
+{
+    Machine host({"--game-dir", fHostDir, "--host", "Short Evening", "--players", "3", "--turns", "12"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address}, true);
+    Machine second({"--game-dir", fSecondDir, "--join", address}, true);
+    ASSERT_TRUE(first.WaitForTurns(2));
+    kill(host.fPid, SIGKILL);
+    EXPECT_EQ(host.Exit(), -1);
+    for (Machine* client : {&first, &second}) {
+        EXPECT_EQ(client->Exit(30000), kExitSessionLost);
+        const std::vector<std::string> said = client->Rest();
+        const auto says = [&said](const std::string& text) {
+            return std::any_of(said.begin(), said.end(),
+                               [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_TRUE(says("joining it again failed")) << ::testing::PrintToString(said);
+    }
 }
 
 TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
