@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "military/UArmyMgr.h"
 #include "net/NetGate.h"
@@ -188,6 +191,76 @@ bool CivilianOrdersAllowed(std::span<TCivUnit* const> units)
         if (unit->fOrder == kCivBuildRail && !RailAllowed(*unit)) return false;
     }
     return true;
+}
+
+namespace {
+
+// The host's units (or civilians) of a list by serial; false when a serial is there twice.
+template <class Unit> bool BySerial(const std::vector<Unit*>& held, std::unordered_map<int32_t, const Unit*>& out)
+{
+    for (const Unit* unit : held)
+        if (!out.emplace(unit->fSerial, unit).second) return false;
+    return true;
+}
+
+// Each unit read is one the host holds, named once; `matches` judges it against the host's copy.
+template <class Unit, class Match>
+bool EachHeldOnce(std::span<Unit* const> read, const std::vector<Unit*>& held, Match matches)
+{
+    std::unordered_map<int32_t, const Unit*> host;
+    if (!BySerial(held, host)) return false;
+    std::unordered_set<int32_t> seen;
+    for (const Unit* unit : read) {
+        const auto it = host.find(unit->fSerial);
+        if (it == host.end() || !seen.insert(unit->fSerial).second || !matches(*unit, *it->second)) return false;
+    }
+    return true;
+}
+
+// The orders with which a civilian leaves the tile it stood on, noting that tile as its target (a fort is
+// built where it goes).
+bool MovesFromTarget(int order)
+{
+    switch (order) {
+    case kCivMoved:
+    case kCivBuildRail:
+    case kCivProspect:
+    case kCivDevelop:
+    case kCivBuyLand: return true;
+    default: return false;
+    }
+}
+
+// Land that is no other great power's.
+bool LandOfNoOtherPower(int tile, int power)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    return t && t->fTerrainClass != 0 && (t->fOwner < 0 || t->fOwner >= kNumGreatPowers || t->fOwner == power);
+}
+
+bool CivilianMoveAllowed(const TCivUnit& read, const TCivUnit& held)
+{
+    // The player moves a civilian that was free to take an order, once a turn.
+    if (!held.IsAvailable()) return false;
+    if (read.fOrder == kCivMoved) return read.fTarget == held.fLocation && CivilianCanMoveTo(held, read.fLocation);
+    if (read.fOrder == kCivBuildFort) return read.fTarget == read.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
+    return MovesFromTarget(read.fOrder) && read.fTarget == held.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
+}
+
+} // namespace
+
+bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& country)
+{
+    return EachHeldOnce(units, country.fUnits, [](const TMilitaryUnit& read, const TMilitaryUnit& held) {
+        return read.fLocation == held.fLocation && (read.fKind == held.fKind || read.fKind == held.GetUpgradeKind());
+    });
+}
+
+bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power)
+{
+    return EachHeldOnce(units, power.fCivilians, [](const TCivUnit& read, const TCivUnit& held) {
+        return read.fKind == held.fKind && (read.fLocation == held.fLocation || CivilianMoveAllowed(read, held));
+    });
 }
 
 // --- The manager's part: what the host asked, and what it admits ---------------------------------------------

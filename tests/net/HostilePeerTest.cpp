@@ -209,6 +209,40 @@ NetMessage CiviliansWithOrder(int at, int order, int target)
     return m;
 }
 
+// Power 1's units as its machine sends them, each written as `change` leaves it for the message; the game's own
+// units stay as they were.
+NetMessage UnitsWritten(const std::function<void(TMilitaryUnit&, TStream&)>& write)
+{
+    return Stream(kMsgUnitsStream, kClientA, 1, [&write](TStream& s) {
+        const std::vector<TMilitaryUnit*>& units = gCountries[1]->fUnits;
+        s.WriteChar('a' + 1);
+        s.WriteShort(int32_t(units.size()));
+        for (TMilitaryUnit* unit : units) write(*unit, s);
+        s.WriteChar('.');
+    });
+}
+
+// Writes the unit with a field changed for the message only.
+template <class Unit, class Owner, class Field, class Value>
+void WriteWith(Unit& unit, Field Owner::*field, Value value, TStream& s)
+{
+    const Field kept = unit.*field;
+    unit.*field = Field(value);
+    unit.Write(s);
+    unit.*field = kept;
+}
+
+// Power 1's civilians as its machine sends them, its first written with a field changed for the message.
+template <class Owner, class Field, class Value> NetMessage CiviliansWith(Field Owner::*field, Value value)
+{
+    TCivUnit& first = *gGreatPowers[1]->fCivilians.front();
+    const Field kept = first.*field;
+    first.*field = Field(value);
+    NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+    first.*field = kept;
+    return m;
+}
+
 struct HostileRow {
     const char* name;
     std::function<NetMessage()> make;
@@ -354,6 +388,38 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
          }},
         {"a city state of another phase",
          [] { return CityState([](NetMessage& m) { m.StampPhase(kPhCombat); }); }},
+        // Units, civilians and ships that are not the host's.
+        {"4096 copies of one unit",
+         [] {
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(4096);
+                 for (int i = 0; i < 4096; ++i) gCountries[1]->fUnits.front()->Write(s);
+                 s.WriteChar('.');
+             });
+         }},
+        {"a unit moved to another province by its location",
+         [] {
+             return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fLocation, int16_t(3), s); });
+         }},
+        {"a unit the host does not hold",
+         [] { return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fSerial, u.fSerial + 1000, s); }); }},
+        {"a unit turned into another kind",
+         [] { return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fKind, int16_t(20), s); }); }},
+        {"a civilian the host does not hold", [] { return CiviliansWith(&TUnit::fSerial, 99999); }},
+        {"a civilian of another kind", [] { return CiviliansWith(&TUnit::fKind, int16_t(kCivProspector)); }},
+        {"a civilian moved far away without an order",
+         [] { return CiviliansWith(&TUnit::fLocation, int16_t(gGreatPowers[4]->fCapitalTile)); }},
+        {"two copies of one civilian",
+         [] {
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) {
+                 for (int p = 0; p < kNumGreatPowers; ++p) {
+                     s.WriteShort(p == 1 ? 2 : 0);
+                     if (p == 1)
+                         for (int i = 0; i < 2; ++i) gGreatPowers[1]->fCivilians.front()->Write(s);
+                 }
+             });
+         }},
         // A restored game's seat.
         {"a stranger takes a restored game's seat",
          [] {
@@ -382,6 +448,10 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
             gDiplomacyMgr->SetTreatyStateFully(1, c, kTreatyNormal);
         }
         gMultiplayerMgr->fAskedQuestions = {};
+        // Power 1 holds one unit and one engineer.
+        if (gCountries[1]->fUnits.empty()) (new TMilitaryUnit)->Init(0, 1, gCountries[1], 0);
+        if (gGreatPowers[1]->fCivilians.empty())
+            (new TCivUnit)->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
         NetMessage m = row.make();
         fShown.clear(); // (what making the row showed is not the hostile message's)
         const os::Sha256Digest before = gametest::NetGameDigest();
@@ -482,6 +552,34 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
     EXPECT_TRUE(mp.DispatchMessage(UnitsWithOrder(kMoveOrder, 2)));
     ASSERT_FALSE(gCountries[1]->fUnits.empty());
     EXPECT_EQ(gCountries[1]->fUnits.back()->fTarget, 2);
+    // A unit disbanded: the message lacks it, and the host's copy lets it go.
+    (new TMilitaryUnit)->Init(0, 1, gCountries[1], 0);
+    const size_t units = gCountries[1]->fUnits.size();
+    ASSERT_GE(units, 2u);
+    const int32_t disbanded = gCountries[1]->fUnits.back()->fSerial;
+    EXPECT_TRUE(mp.DispatchMessage(Stream(kMsgUnitsStream, kClientA, 1, [units](TStream& s) {
+        s.WriteChar('a' + 1);
+        s.WriteShort(int32_t(units - 1));
+        for (size_t i = 0; i + 1 < units; ++i) gCountries[1]->fUnits[i]->Write(s);
+        s.WriteChar('.');
+    })));
+    EXPECT_EQ(gCountries[1]->fUnits.size(), units - 1);
+    EXPECT_EQ(FindMilitaryUnitBySerial(disbanded), nullptr);
+    // An engineer the player moved on the power's own land.
+    const int from = gMapMgr->fProvinces[1].fTiles[0];
+    const int to = gMapMgr->fProvinces[1].fTiles[1];
+    gMapMgr->fTiles[size_t(to)].fTerrainClass = 1;
+    auto* engineer = new TCivUnit;
+    engineer->Init(kCivEngineer, from, gGreatPowers[1]);
+    engineer->SetLocation(to);
+    engineer->SetOrder(kCivMoved, from);
+    NetMessage moved = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+    engineer->SetLocation(from);
+    engineer->SetOrder(kCivIdle, -1);
+    EXPECT_TRUE(mp.DispatchMessage(moved));
+    EXPECT_EQ(engineer->fLocation, to);
+    EXPECT_EQ(engineer->fOrder, kCivMoved);
+    EXPECT_EQ(mp.fRefusedMessages, refused);
     // A seat in the lounge is still claimed as before.
     mp.fSessionState = kSessionInit;
     EXPECT_TRUE(mp.DispatchMessage(Claim(kStranger, -1, 4)));
