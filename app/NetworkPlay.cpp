@@ -289,7 +289,9 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     // others sent before the state is compared, saved or the session ended.
     mp.SetPhase(kPhStartTurn, -1);
     mp.FinishPhase();
-    if (!PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fLeft; }, o.fWaitSeconds) || machine.fLeft) {
+    // (The host's word to end the game may come in the same breath as its proceed.)
+    PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fSessionLost; }, o.fWaitSeconds);
+    if (mp.fPhaseCode != -1) {
         ended(Fail(result, machine.fSessionLost ? kSessionLostText : "the other machines did not finish their turns"));
         return result;
     }

@@ -187,7 +187,7 @@ void TMultiplayerMgr::ResetSlots()
     ForgetQueues();
     for (auto& asked : fAskedQuestions) asked.clear();
     fSeatSecrets.fill(0);
-    fShownSecrets.clear();
+    fSeatChallenges.clear();
 }
 
 void TMultiplayerMgr::ForgetQueues()
@@ -459,7 +459,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
     }
     fPlayerName = record.fPlayerName;
     fSeatSecrets = record.fSeatSecrets;
-    fShownSecrets.clear();
+    fSeatChallenges.clear();
     SetGameIdentifier(record.fGameId);
     fSpareByte = record.fSpareByte;
     fPlayerMask = 0;
@@ -474,9 +474,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fOwnSlot = int8_t(local);
     }
     if (Role() == kRoleClient && gSimMgr) {
-        // The seat's secret first: the host gives the seat back only to the machine that shows it.
-        if (local >= 0 && local < kNumSlots && fSeatSecrets[size_t(local)] != 0)
-            SendGameControl(os::MakeFourCC("seat"), int32_t(fSeatSecrets[size_t(local)]), kDestHost);
+        // A seat with a secret is given back once this machine has answered the host's question about it.
         SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);

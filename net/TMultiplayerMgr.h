@@ -196,22 +196,36 @@ public:
     bool IsNetworkGameRunning() const;
     // The slot a player id holds, -1 none.
     int SlotOfPlayer(uint32_t playerId) const;
-    // Whether a player is the one who held a seat left empty (a restored game's): the machine showed the
-    // seat's secret, or, for a seat without one (a game saved before seats had secrets), the session knows
-    // the player by the name the seat keeps.
+    // Whether a player is the one who held a seat without a secret left empty (a game saved before seats had
+    // secrets): the session knows the player by the name the seat keeps. A seat with a secret goes back only
+    // to a machine that proves it.
     bool IsSeatHolder(int slot, uint32_t playerId) const;
 
 private:
     bool fWasPaused = false;
-    // The host: the secret each machine without a seat showed ('seat'), kept until it asks for its seat
-    // back; bounded, the oldest gives way.
-    std::deque<std::pair<uint32_t, uint32_t>> fShownSecrets; // player id, secret
-    // The host: the seat's secret goes to its player alone.
+    // The host: the questions put to machines that asked for a seat of a restored game ('chal'), each waiting
+    // for its answer ('resp'); bounded, the oldest gives way.
+    struct SeatChallenge {
+        uint32_t playerId = 0;
+        int8_t slot = -1;
+        uint32_t challenge = 0;
+    };
+    std::deque<SeatChallenge> fSeatChallenges;
+    // The host: the seat's new secret goes to its player alone ('seat').
     void SendSeatSecret(int slot, uint32_t playerId);
-    // A 'seat' message: on the host a machine shows the secret it kept, on a client the host gives it.
-    void TakeSeatSecret(const NetMessage& m, bool host);
-    // The host: a machine that asked for a seat back showed a secret, and it was not that seat's.
-    bool ShowedWrongSecret(int slot, uint32_t playerId) const;
+    // A client: the host gave this machine's seat its secret.
+    void TakeSeatSecret(const NetMessage& m);
+    // A client: the answer to the host's question about this machine's seat.
+    void AnswerSeatChallenge(const NetMessage& m);
+    // The host: a machine asks for a seat ('repo'); it is given back, refused, or the machine asked to prove
+    // the seat's secret.
+    void AskedForSeat(int slot, uint32_t playerId);
+    void AskForSeat(int slot, uint32_t playerId);
+    void TakeSeatAnswer(const NetMessage& m);
+    void GiveSeatBack(int slot, uint32_t playerId);
+    // A refusal ('foff'); a machine that asks for a seat another player holds is told who holds it, one that
+    // answered with a wrong secret leaves the session.
+    void RefuseSeat(int slot, uint32_t playerId, bool guessed);
     // Who sent a message, as the transport knows it.
     NetSenderView ViewOfSender(const NetMessage& m) const;
     // Keeps a phase result until the phase is set; a message past the bounds is refused and its sender,
@@ -265,6 +279,10 @@ std::string SessionNotice(int entry);
 // An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
 constexpr int32_t kNetworkNotesList = 10050;
 std::string NetworkNote(int entry, const std::string& argument = {});
+
+// The answer that proves a seat's secret to the host's question: the first four bytes of HMAC-SHA-256 keyed
+// with the secret over 'seat', the question, the slot and the game id.
+uint32_t SeatAnswer(uint32_t secret, uint32_t challenge, int slot, uint32_t gameId);
 
 // True for a game kind that names a scenario: 'scn0' plus the scenario's index, at most 'scz9'.
 constexpr bool IsScenarioKind(uint32_t kind)

@@ -644,50 +644,6 @@ TEST_F(HostilePeerTest, AMachineThatReportsAnotherWaitIsHandedToTheComputer)
     }
 }
 
-// A restored game's seat goes back to the machine that shows the secret its player was given: not to one
-// that shows none or a wrong one, though it takes the player's name; a wrong secret costs the guesser its
-// place in the session.
-TEST_F(HostilePeerTest, ARestoredSeatGoesBackToItsPlayer)
-{
-    TMultiplayerMgr& mp = *gMultiplayerMgr;
-    constexpr uint32_t kSecret = 0x5EA7C0DEu;
-    constexpr uint32_t kIdaAgain = 301; // Ida's machine, with a new id in the new session
-    mp.fPlayerIds[1] = kPlayerGone;
-    mp.fSeatSecrets[1] = kSecret;
-    mp.fPlayerNameOf = [](uint32_t) { return std::string("Ida"); }; // everybody says it is Ida
-    const auto control = [](uint32_t from, uint32_t kind, uint32_t value) {
-        NetMessage m = From(kMsgGameControl, from, -1);
-        m.Set(netf::kControlKind, kind);
-        m.Set(netf::kControlValue, int32_t(value));
-        return m;
-    };
-    struct Row {
-        const char* name;
-        uint32_t from;
-        uint32_t shown; // 0 shows no secret
-        bool seated;
-    };
-    for (const Row& row : {Row{"a stranger with the player's name and no secret", kStranger, 0, false},
-                           Row{"a stranger with a guessed secret", kStranger + 1, kSecret + 1, false},
-                           Row{"the player's machine with the seat's secret", kIdaAgain, kSecret, true}}) {
-        SCOPED_TRACE(row.name);
-        gNetLoopback.clear();
-        if (row.shown != 0) {
-            EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("seat"), row.shown)));
-        }
-        EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("repo"), 1 + 8 * 3)));
-        bool seated = false;
-        for (const std::vector<uint8_t>& bytes : gNetLoopback) {
-            const NetMessage m(bytes);
-            if (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == 1)
-                seated = uint32_t(m.Get(netf::kSlotRecordPlayer)) == row.from;
-        }
-        EXPECT_EQ(seated, row.seated);
-        EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone); // (the record takes effect once it comes back here)
-        EXPECT_EQ(mp.fSeatSecrets[1], kSecret);
-    }
-}
-
 // A player's machine keeps the secret the host gave its seat, in its own copy of the saved game too, and
 // knows no other seat's.
 TEST_F(HostilePeerTest, APlayersMachineKeepsItsSeatsSecret)
@@ -806,6 +762,20 @@ protected:
         }
         return types;
     }
+    // The game messages a peer received while the host pumped for a short while.
+    std::vector<NetMessage> Messages(Peer& peer)
+    {
+        std::vector<NetMessage> messages;
+        for (int i = 0; i < 200; ++i) {
+            gMultiplayerMgr->PumpMessages();
+            uint32_t from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (peer.session->Receive(from, to, bytes) == os::kSessOk)
+                if (from != 0 && bytes.size() >= kNetMsgHeaderBytes) messages.emplace_back(bytes);
+            std::this_thread::sleep_for(1ms);
+        }
+        return messages;
+    }
     void Send(Peer& peer, NetMessage m, int stamp)
     {
         m.Stamp(stamp);
@@ -861,6 +831,77 @@ TEST_F(HostilePeerSessionTest, ASeatsSecretGoesToItsPlayerAlone)
     EXPECT_NE(eve[0], 0u);
     EXPECT_EQ(eve[0], mp.fSeatSecrets[4]);
     EXPECT_TRUE(bea.empty());
+}
+
+// A restored game's seat with a secret goes back only to the machine that proves the secret to the host's
+// fresh question, without sending it: not to one that guesses (it leaves the session), not to one that
+// replays an answer seen before; the seat's player then gets a new secret; and a machine that asks for the
+// seat once another holds it is told who holds it.
+TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesItsSecret)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fStringLists[kSessionNoticesList] = std::vector<std::string>(11, "");
+    gSimMgr->fStringLists[kSessionNoticesList][10] = "[1] holds this great power now.";
+    constexpr uint32_t kSecret = 0x5EA7C0DEu;
+    mp.SetGameIdentifier(4711);
+    mp.fPlayerIds[1] = kPlayerGone;
+    mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+    mp.fSeatSecrets[1] = kSecret;
+    const auto control = [](uint32_t kind, uint32_t value) {
+        NetMessage m = MakeNetMessage(kMsgGameControl);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, int32_t(value));
+        return m;
+    };
+    // Asks for seat 1 and returns the host's question (0 when none came).
+    const auto ask = [&](Peer& peer) {
+        Send(peer, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
+        for (const NetMessage& m : Messages(peer))
+            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("chal"))
+                return uint32_t(m.Get(netf::kControlValue));
+        return 0u;
+    };
+    const auto seatedAs = [&mp] { return mp.fPlayerIds[1]; };
+
+    // A guess.
+    const uint32_t first = ask(fEve);
+    ASSERT_NE(first, 0u);
+    Send(fEve, control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, first, 1, 4711)), -1);
+    std::vector<NetMessage> told = Messages(fEve);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
+        return m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("foff");
+    }));
+    EXPECT_EQ(seatedAs(), kPlayerGone);
+    EXPECT_FALSE(fEve.session->InSession());
+
+    // The player's machine proves the secret.
+    Peer ida;
+    Join(ida, "Ida");
+    const uint32_t question = ask(ida);
+    ASSERT_NE(question, 0u);
+    const uint32_t answer = SeatAnswer(kSecret, question, 1, 4711);
+    Send(ida, control(MakeFourCC("resp"), answer), -1);
+    told = Messages(ida);
+    EXPECT_EQ(seatedAs(), ida.id);
+    uint32_t newSecret = 0;
+    for (const NetMessage& m : told)
+        if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("seat"))
+            newSecret = uint32_t(m.Get(netf::kControlValue));
+    EXPECT_NE(newSecret, 0u);
+    EXPECT_NE(newSecret, kSecret);
+    EXPECT_EQ(mp.fSeatSecrets[1], newSecret);
+
+    // Another machine asks for the seat now held, and replays the answer it saw: it is told who holds the
+    // seat, and refused.
+    Peer mallory;
+    Join(mallory, "Ida");
+    Send(mallory, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
+    Send(mallory, control(MakeFourCC("resp"), answer), -1);
+    told = Messages(mallory);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
+        return m.Type() == kMsgText && m.GetText(netf::kTextText) == "Ida holds this great power now.";
+    }));
+    EXPECT_EQ(seatedAs(), ida.id);
 }
 
 // Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:
