@@ -16,6 +16,7 @@
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
 #include "oslayer/App.h"
+#include "oslayer/Session.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -142,6 +143,13 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
     };
+    t.fPlayerJoined = [](uint32_t id) {
+        if (gMultiplayerMgr) gMultiplayerMgr->NotePlayerJoined(id);
+    };
+    t.fAudience = [](const NetMessage& m) -> std::optional<std::vector<uint32_t>> {
+        if (!gMultiplayerMgr) return std::nullopt;
+        return gMultiplayerMgr->AudienceOf(m);
+    };
     // A lost session is this manager's to handle wherever the game runs, in a window or headless.
     t.fSessionLost = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
@@ -169,6 +177,8 @@ void TMultiplayerMgr::Free()
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
+    NetHooks().fPlayerJoined = nullptr;
+    NetHooks().fAudience = nullptr;
     NetHooks().fSessionLost = nullptr;
     NetHooks().fSlotPlayerId = nullptr;
     NetHooks().fRemoteHuman = nullptr;
@@ -940,8 +950,49 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
     if (Role() == kRoleHost) ClearPlayerBit(power);
 }
 
+void TMultiplayerMgr::NotePlayerJoined(uint32_t playerId)
+{
+    if (Role() != kRoleHost || playerId == 0 || playerId == GetOwnPlayerId()) return;
+    std::erase(fSeatless, playerId);
+    fSeatless.push_back(playerId);
+    KeepPlacesForPlayers();
+}
+
+void TMultiplayerMgr::KeepPlacesForPlayers()
+{
+    if (Role() != kRoleHost) return;
+    std::erase_if(fSeatless, [this](uint32_t id) { return SlotOfPlayer(id) != -1; });
+    // The session's places beside the host's own: those of the seats held or awaited come first.
+    const uint32_t own = GetOwnPlayerId();
+    size_t taken = 0;
+    for (const uint32_t id : fPlayerIds) taken += id != 0 && id != own ? 1 : 0;
+    const size_t places = os::kSessMaxPlayers - 1;
+    const size_t allowed = places > taken ? places - taken : 0;
+    // The machines longest without a seat give way first: the newest may be a seat's player coming back.
+    while (fSeatless.size() > allowed) {
+        const uint32_t id = fSeatless.front();
+        fSeatless.pop_front();
+        if (gNetMgr) gNetMgr->NetDropPeer(id);
+    }
+}
+
+std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessage& m) const
+{
+    // While the game runs, its state goes to the machines that hold a seat; the slot records (who holds which
+    // seat, as the lounge shows) still go to everybody, so that a machine given a seat back learns it.
+    if (Role() != kRoleHost || fSessionState != kSessionGoing || m.Type() == kMsgSlotRecord) return std::nullopt;
+    const uint32_t own = GetOwnPlayerId();
+    std::vector<uint32_t> audience;
+    for (const uint32_t id : fPlayerIds)
+        if (id != 0 && id != kPlayerGone && id != own &&
+            std::find(audience.begin(), audience.end(), id) == audience.end())
+            audience.push_back(id);
+    return audience;
+}
+
 void TMultiplayerMgr::DropPlayer(uint32_t playerId)
 {
+    std::erase(fSeatless, playerId);
     const int slot = SlotOfPlayer(playerId);
     if (slot < 0) return;
     fSlotStatus[size_t(slot)] = kSlotAwol;

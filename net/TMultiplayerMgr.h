@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/McAppUI.h"
 #include "net/NetMsg.h"
@@ -183,6 +184,13 @@ public:
     void NoteQuestionAsked(int power, const AskedQuestion& question);
     void MakeComputerPlayer(int power);
     void DropPlayer(uint32_t playerId);
+    // The host: a machine joined the session. Machines without a seat are bounded so that a place is always
+    // left for each seat held or awaited; the one longest without a seat gives way first.
+    void NotePlayerJoined(uint32_t playerId);
+    void KeepPlacesForPlayers();
+    // The host: the players a message to everybody goes to while the game runs (the machines that hold a
+    // seat), or nullopt for every player of the session.
+    std::optional<std::vector<uint32_t>> AudienceOf(const NetMessage& m) const;
     void UpdateSlotNames(int32_t slot);
     // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
     // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
@@ -211,6 +219,8 @@ private:
         uint32_t challenge = 0;
     };
     std::deque<SeatChallenge> fSeatChallenges;
+    // The host: the machines in the session that hold no seat, in the order they joined.
+    std::deque<uint32_t> fSeatless;
     // The host: the seat's new secret goes to its player alone ('seat').
     void SendSeatSecret(int slot, uint32_t playerId);
     // A client: the host gave this machine's seat its secret.

@@ -17,6 +17,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetGate.h"
 #include "net/NetPeerChecks.h"
+#include "net/NetPowerState.h"
 #include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
@@ -902,6 +903,47 @@ TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesIt
         return m.Type() == kMsgText && m.GetText(netf::kTextText) == "Ida holds this great power now.";
     }));
     EXPECT_EQ(seatedAs(), ida.id);
+}
+
+// While the game runs, a machine without a seat hears nothing of the game's state: the host's messages to
+// everybody go to the machines that hold a seat, but for the slot records.
+TEST_F(HostilePeerSessionTest, AMachineWithoutASeatGetsNoneOfTheGamesState)
+{
+    SendCityState(0, kDestAll);
+    SendGreatPowerRecord(0, kDestAll);
+    SendStreamMessage(kMsgUnitsStream, kDestAll, [](TStream& s) { WriteUnitsStream(s, 0); });
+    SendTradeDeal(false, 1, 0, 5, 100, 3, false);
+    gMultiplayerMgr->SendSlotRecord(2, fBea.id, "Bea", "Bea", kDestAll);
+    const std::vector<uint32_t> bea = Received(fBea);
+    const std::vector<uint32_t> eve = Received(fEve);
+    for (uint32_t type : {kMsgCityState, kMsgGreatPowerRecord, kMsgUnitsStream, kMsgTradeDeal, kMsgSlotRecord})
+        EXPECT_EQ(std::count(bea.begin(), bea.end(), type), 1) << type;
+    EXPECT_EQ(eve, std::vector<uint32_t>{kMsgSlotRecord});
+}
+
+// A crowd of machines without a seat keeps no player of a restored game out: the session's places beside
+// the host's are kept for the seats held or awaited, and the machine longest without a seat gives way to a
+// newcomer, who may be a seat's player coming back.
+TEST_F(HostilePeerSessionTest, MachinesWithoutASeatLeaveRoomForThePlayers)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone; // Ida's seat waits for her
+    std::vector<Peer> crowd(4);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Join(crowd[i], "Stranger " + std::to_string(i));
+        Received(crowd[i]);
+    }
+    // Four places are left beside the host, Bea and Ida's seat: Eve, longest without a seat, gave way.
+    Received(fEve);
+    EXPECT_FALSE(fEve.session->InSession());
+    Peer ida;
+    Join(ida, "Ida");
+    Received(ida);
+    EXPECT_TRUE(ida.session->InSession());
+    for (Peer& peer : crowd) Received(peer);
+    EXPECT_FALSE(crowd[0].session->InSession());
+    for (size_t i = 1; i < crowd.size(); ++i) EXPECT_TRUE(crowd[i].session->InSession()) << i;
+    EXPECT_TRUE(fBea.session->InSession());
 }
 
 // Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:
