@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "ai/TAutoGreatPower.h"
@@ -227,6 +228,9 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
 {
     NetworkPlayResult result;
     NetworkMachine machine;
+    // (After the machine's driver, whose hooks the person's answers pass on.)
+    std::optional<TNetworkPerson> person;
+    if (o.fPerson) person.emplace();
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     const auto ended = [&machine, &result](bool ok) {
         result.fSessionLost = machine.fSessionLost;
@@ -257,6 +261,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             gAutoPlayTurns = int16_t(std::max(0, gMultiplayerMgr->fHostTurns - started));
     };
     play.fAfterStep = [&](int32_t phase) {
+        if (person && phase == kPhStartMap) person->PlayMap();
         if (phase == kPhStartTurn) {
             ++started;
             tellTurns();
@@ -271,6 +276,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     result.fOwnSlot = mp.FindOwnSlot();
     result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
+    if (person) result.fPerson = person->Counts();
     if (mp.fOwnPowerLost) {
         // The host announced the loss and the computer plays on: this machine has no more part in it.
         result.fOwnPowerLost = true;
@@ -329,6 +335,9 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
+    // A joining machine's power is played by the scripted person: it trades and answers, so that what a
+    // person does at a client's machine is played through every game run this way.
+    o.fPerson = !o.fHost;
     // A client without a count plays the host's.
     o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : o.fHost ? 1 : 0;
     // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
@@ -350,6 +359,13 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
         return result.fSessionLost ? kExitSessionLost : 1;
+    }
+    if (o.fPerson) {
+        const NetworkPersonCounts& c = result.fPerson;
+        std::printf("person bids %d sales %d sold %d offers %d bought %d proposals %d wars %d attacked %d\n",
+                    int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
+                    int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
+        std::fflush(stdout);
     }
     if (result.fOwnPowerLost) {
         std::printf("turns %d slot %d lost\n", int(result.fTurnsPlayed), int(result.fOwnSlot));

@@ -1,6 +1,7 @@
 // The message builders and their destinations.
 #include "net/NetBuilders.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/TNetMgr.h"
@@ -124,8 +125,10 @@ bool SendPowerNotice(int power, int seller, int quantity, int price, int commodi
     m.Set(netf::kNoticeQuantity, quantity);
     m.Set(netf::kNoticePrice, price);
     m.Set(netf::kNoticeCommodity, commodity);
+    // A fleet that carried more than it was free for this round has nothing free: none is below nothing.
     for (int p = 0; p < kNumGreatPowers; ++p)
-        m.Set(netf::kNoticeCapacity, gGreatPowers[p] ? gGreatPowers[p]->GetFreeMerchantCapacity() : 0, size_t(p));
+        m.Set(netf::kNoticeCapacity, gGreatPowers[p] ? std::max(0, int(gGreatPowers[p]->GetFreeMerchantCapacity())) : 0,
+              size_t(p));
     return SendNetMessage(m, kDestAll, true);
 }
 

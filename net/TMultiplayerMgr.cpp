@@ -78,6 +78,12 @@ bool IsHeldPhaseResult(uint32_t type)
     case kMsgPolicyTables:
     case kMsgCityState:
     case kMsgCountryState:
+    // What the host's later phases change of the map and the countries (a province conquered in combat, a
+    // nation's surrender): a machine still inside its own phases takes it when it reaches the same point.
+    case kMsgProvinceOwner:
+    case kMsgTileRecord:
+    case kMsgProvinceRecord:
+    case kMsgCountryEvent:
     case kMsgPowerNotice:
     case kMsgNavyStream:
     case kMsgUnitsStream:
@@ -670,7 +676,11 @@ void TMultiplayerMgr::FinishPhase()
         return;
     }
     if (Role() != kRoleClient) return;
-    if (fPhaseCode == kPhWaitingToEndTurn) SendUnitStreams(kDestHost, local);
+    if (fPhaseCode == kPhWaitingToEndTurn) {
+        SendUnitStreams(kDestHost, local);
+        // The round starts here from the bids the person left standing, as the host's round starts the others'.
+        if (TGreatPower* own = PowerAt(local)) own->StartTradeRound();
+    }
     // The own power's industry and trade as this machine decided them.
     if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn) SendCityState(local, kDestHost);
     if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn || fPhaseCode == kPhEverybodyDoCity)
@@ -757,6 +767,19 @@ void TMultiplayerMgr::SyncPhase()
                 SendCountryState(p, kDestAll);
             }
     };
+    const auto sendPolicyTables = [] {
+        NetMessage m = MakeNetMessage(kMsgPolicyTables);
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower* power = PowerAt(p);
+            for (size_t c = 0; c < kNumCountries; ++c) {
+                const size_t i = size_t(p) * kNumCountries + c;
+                m.Set(netf::kPolicyBank0, power ? power->fDiplomaticAction[c] : -1, i);
+                m.Set(netf::kPolicyBank1, power ? power->fGrant[c] : -1, i);
+                m.Set(netf::kPolicyWar, power ? power->fTradePolicy[c] : 100, i);
+            }
+        }
+        SendNetMessage(m, kDestAll, false);
+    };
     const auto sendMinorPolicies = [] {
         for (int c = kFirstMinor; c < kNumCountries; ++c) {
             const TCountry* minor = gCountries[c];
@@ -783,17 +806,12 @@ void TMultiplayerMgr::SyncPhase()
         // machine now, not only at the city phase: the turn's trade and the military phases read it.
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (gSimMgr && gSimMgr->IsCountryActive(p)) SendCountryState(p, kDestAll);
-        NetMessage m = MakeNetMessage(kMsgPolicyTables);
-        for (int p = 0; p < kNumGreatPowers; ++p) {
-            const TGreatPower* power = PowerAt(p);
-            for (size_t c = 0; c < kNumCountries; ++c) {
-                const size_t i = size_t(p) * kNumCountries + c;
-                m.Set(netf::kPolicyBank0, power ? power->fDiplomaticAction[c] : -1, i);
-                m.Set(netf::kPolicyBank1, power ? power->fGrant[c] : -1, i);
-                m.Set(netf::kPolicyWar, power ? power->fTradePolicy[c] : 100, i);
-            }
-        }
-        SendNetMessage(m, kDestAll, false);
+        sendPolicyTables();
+        // The diplomacy of the turn, decided here for everybody: the computer powers' foreign policy, the
+        // grants paid, the consulates and embassies opened, the wars declared and the offers put (the clients
+        // only close their own turn's diplomacy). What it changes reaches them as it happens (the proxies'
+        // messages, the news) and with the diplomacy's delta.
+        if (gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
@@ -804,6 +822,10 @@ void TMultiplayerMgr::SyncPhase()
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);
         sendDelta();
+        // The wars and peaces of the turn's later phases (a surrender, a peace the computer made after its
+        // battles) are in every country's trade policies: they end the turn alike everywhere.
+        sendPolicyTables();
+        sendMinorPolicies();
         if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
         // Every power's record to everybody: the computer powers' and the host's money are reckoned here
         // alone. (A receiver keeps its own power's, which its player's spending changed since.)
@@ -885,6 +907,10 @@ void TMultiplayerMgr::HandleProceed()
 {
     // The host's word came just before: this machine has now taken all the host sent for the turn.
     CheckTurnSums();
+    // The trade round is over: every machine withdraws what was bid and not sold, as the host's round did.
+    if (Role() == kRoleClient && fPhaseCode == kPhEverybodyDoTrade)
+        for (TGreatPower* power : gGreatPowers)
+            if (power) power->ClearTradeBids();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
     fNextPhase = -1;

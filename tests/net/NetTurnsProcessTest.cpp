@@ -126,6 +126,16 @@ std::vector<NetMessage> HostileMessages()
 
 int HostileMessageCount() { return int(HostileMessages().size()); }
 
+// The person offers goods for sale on the Board of Trade: five of each of three goods the power holds.
+void OfferGoodsForSale()
+{
+    TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
+    if (!power) return;
+    for (int c : {7, 8, 9})
+        if (power->GetStock(c) >= 5) power->SetTradeBid(c, 5);
+    power->KeepTradeBids();
+}
+
 void UseOneGood()
 {
     TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
@@ -210,7 +220,10 @@ struct TurnMachine {
         options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, sent = false](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
             if (reportAgain) SendOwnReportAgain();
-            if (useGoods && phase == kPhStartMap) UseOneGood();
+            if (useGoods && phase == kPhStartMap) {
+                UseOneGood();
+                OfferGoodsForSale();
+            }
             if (phase == hostileAfter && !sent) {
                 sent = true;
                 SendHostileMessages();
@@ -219,7 +232,8 @@ struct TurnMachine {
         };
         // The state every machine holds alike at the last turn's end (after it each runs phases of its own).
         std::string last;
-        gMultiplayerMgr->fTurnChecked = [&last](int32_t, const std::string& digest, bool) { last = digest; };
+        gMultiplayerMgr->fTurnChecked = [&last](int32_t t, const std::string& digest, bool) { last = digest;
+            auto b = NetworkStateBytes(); FILE* f = fopen(("/tmp/nsb/" + std::to_string(getpid()) + "_" + std::to_string(t)).c_str(), "wb"); fwrite(b.data(),1,b.size(),f); fclose(f); };
         fDriver.RunTurns(kTurns, result, options);
         gMultiplayerMgr->fTurnChecked = nullptr;
         if (result.fGameOver || result.fTurnsPlayed != kTurns) return {};

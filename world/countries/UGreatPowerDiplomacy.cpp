@@ -35,9 +35,6 @@ constexpr int kRelationOfFavour = 250;
 constexpr int kItemGrantWarningTitle = 68;
 constexpr int kItemGrantWarningText = 69;
 constexpr int kMessageKindDiplomatic = 5;
-constexpr int kOfferNationAttacked = 10;
-constexpr int kOfferNationAttackedAtWar = 11;
-constexpr int kOfferJoinWar = 20;
 constexpr int kRelationAfterConquest = 49;
 constexpr int kRelationFreedNation = 110;
 constexpr uint32_t kControlName = 0x6E616D65;   // 'name'
@@ -226,7 +223,7 @@ void TGreatPower::AnswerIncomingOffers()
         const DiplomaticNoticeRec offer = fIncomingOffers[i];
         const int country = offer.fCountry;
         bool accepted = false;
-        if (!IsCountryId(country) || !gCountries[country] || IsAutoPlayRunning()) {
+        if (!IsCountryId(country) || !gCountries[country] || PersonAbsent()) {
             accepted = false;
         } else if (fDiplomaticAction[size_t(country)] == offer.fCode) {
             accepted = true;
