@@ -3,7 +3,9 @@
 
 #include <algorithm>
 
+#include "net/NetPeerChecks.h"
 #include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/turn/TSimMgr.h"
@@ -63,6 +65,41 @@ void TNetworkPerson::PlayMap()
         if (power->GetTradeBid(most) > 0) ++fCounts.fSalesOffered;
     }
     power->KeepTradeBids();
+    SeekAnAlly(*power);
+}
+
+void TNetworkPerson::SeekAnAlly(TGreatPower& power)
+{
+    if (!gDiplomacyMgr) return;
+    const int own = power.fID;
+    const auto take = [&power, this](int country, int16_t action) {
+        if (power.fDiplomaticAction[size_t(country)] == action || !ActionOnOffer(power.fID, country, action)) return false;
+        power.fDiplomaticAction[size_t(country)] = action;
+        ++fCounts.fActions;
+        return true;
+    };
+    // With an ally, a war on a computer power, which the ally is then asked to join; one war at a time.
+    bool allied = false;
+    for (int c = 0; c < kNumGreatPowers; ++c)
+        allied = allied || (c != own && gGreatPowers[size_t(c)] && gDiplomacyMgr->GetTreatyState(own, c) == kTreatyAlliance);
+    if (allied) {
+        for (int c = 0; c < kNumGreatPowers; ++c)
+            if (c != own && gGreatPowers[size_t(c)] && gDiplomacyMgr->AreAtWar(own, c)) return;
+        for (int c = 0; c < kNumGreatPowers; ++c) {
+            const TGreatPower* enemy = gGreatPowers[size_t(c)];
+            if (c == own || !enemy || enemy->fHuman || gDiplomacyMgr->GetTreatyState(own, c) == kTreatyAlliance) continue;
+            if (take(c, kActWar)) return;
+        }
+        return;
+    }
+    // Else, toward the other great powers in turn from its own on: a consulate, then an embassy, then an
+    // alliance, each once the diplomacy screen allows it.
+    for (int k = 1; k < kNumGreatPowers; ++k) {
+        const int c = (own + k) % kNumGreatPowers;
+        if (c == own || !gGreatPowers[size_t(c)] || (gSimMgr && !gSimMgr->IsCountryActive(c))) continue;
+        const int level = gDiplomacyMgr->GetEmbassyLevel(own, c);
+        if (take(c, level == 0 ? kActConsulate : level == 1 ? kActEmbassy : kActAlliance)) return;
+    }
 }
 
 uint8_t TNetworkPerson::ShowDiplomacyOffer(int power, int kind, int, int)

@@ -2,14 +2,19 @@
 // a plain player would on the screens. On the map of every turn it bids on the Board of Trade for the traded
 // good it holds least of and offers some of the one it holds most of; it takes a share of each offer the
 // trade round puts to it when it can pay, accepts the other powers' proposals, joins the wars its allies ask
-// it into and keeps out of those of the nations attacked. What it did is counted.
+// it into and keeps out of those of the nations attacked. On the diplomacy screen it opens a consulate, then an
+// embassy with another great power and offers it an alliance; once it has an ally, it declares war on a
+// computer power, which its ally is asked to join. What it did is counted.
 #pragma once
 
 #include <cstdint>
 
 #include "world/hooks/WorldPromptHooks.h"
 
+class TGreatPower;
+
 struct NetworkPersonCounts {
+    int32_t fActions = 0;         // diplomatic actions taken (consulates, embassies, alliances offered)
     int32_t fBids = 0;            // purchases bid on the Board of Trade
     int32_t fSalesOffered = 0;    // goods offered for sale there
     int32_t fSold = 0;            // deals in which its power sold
@@ -39,6 +44,8 @@ public:
 
 private:
     NetworkPersonCounts fCounts;
+    // Its diplomacy on the map: consulates, embassies and an alliance, then a war for its ally to join.
+    void SeekAnAlly(TGreatPower& power);
     void (*fSavedOfferDesk)(int, int, int, int, int) = nullptr;
     void (*fSavedDealExecuted)(int, int, int, int32_t, int) = nullptr;
 

@@ -362,9 +362,9 @@ int RunNetworkPlayOptions(const StartOptions& options)
     }
     if (o.fPerson) {
         const NetworkPersonCounts& c = result.fPerson;
-        std::printf("person bids %d sales %d sold %d offers %d bought %d proposals %d wars %d attacked %d\n",
+        std::printf("person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d\n",
                     int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
-                    int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
+                    int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
         std::fflush(stdout);
     }
     if (result.fOwnPowerLost) {

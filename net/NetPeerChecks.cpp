@@ -114,6 +114,14 @@ AskedQuestion QuestionOfAnswer(const NetMessage& answer)
     return q;
 }
 
+bool ActionOnOffer(int power, int country, int action)
+{
+    const int check = CheckOfAction(action);
+    if (check < 0 || !ScreenAllows(power, country, check)) return false;
+    // (The power's own setting of the action refuses a treaty without an embassy.)
+    return action > kActNonAggression || gDiplomacyMgr->GetEmbassyLevel(power, country) == 2;
+}
+
 bool IsGrantOnOffer(int grant)
 {
     if (grant < 0 || (grant & ~(kGrantAmountMask | kGrantRenewed)) != 0) return false;
@@ -143,12 +151,8 @@ bool CityStateAllowed(const NetMessage& state, int power)
     for (size_t c = 0; c < size_t(kNumCountries); ++c) {
         const int country = int(c);
         const int action = state.Get(netf::kCityBank0, c);
-        if (action != kNoAction && action != p->fDiplomaticAction[c]) {
-            const int check = CheckOfAction(action);
-            if (check < 0 || !ScreenAllows(power, country, check)) return false;
-            // A treaty is offered through an embassy only (the power's own setting of the action refuses it).
-            if (action <= kActNonAggression && gDiplomacyMgr->GetEmbassyLevel(power, country) != 2) return false;
-        }
+        if (action != kNoAction && action != p->fDiplomaticAction[c] && !ActionOnOffer(power, country, action))
+            return false;
         const int grant = state.Get(netf::kCityBank1, c);
         if (grant != kNoAction && grant != p->fGrant[c]) {
             const int check = (grant & kGrantRenewed) ? kCheckRecurringGrant : kCheckGrant;

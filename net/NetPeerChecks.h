@@ -48,5 +48,9 @@ bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& c
 // that power may stand on).
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
 
+// Whether the diplomacy screen lets the power take the action (a treaty offered, war, a consulate or an
+// embassy) toward the country: a treaty is offered through an embassy only.
+bool ActionOnOffer(int power, int country, int action);
+
 // A grant the diplomacy screen offers: one of its amounts, once or renewed every turn.
 bool IsGrantOnOffer(int grant);

@@ -592,8 +592,13 @@ void TMultiplayerMgr::PumpMessages()
             HoldPhaseResult(std::move(*m));
             continue;
         }
+        const bool proceed = m->Type() == kMsgProceed;
         if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
         gNetMgr->NetFreeMessage(*m);
+        // The order to proceed posted this machine's next step: it runs before anything the host sent after
+        // the order is taken, as on the host (a machine that took the diplomacy's and the trade round's orders
+        // in one breath ran the round's deals inside the diplomacy phase).
+        if (proceed && fPhaseCode == -1) break;
     }
 }
 

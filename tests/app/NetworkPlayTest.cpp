@@ -67,6 +67,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     std::vector<std::string> fTurns; // the digest at each turn's end, "turn T digest D", as they came
+    std::string fPerson;             // what a joining machine's scripted person did, "person bids B ..."
 
     std::string Line() { return ReadLine(fOut, kWaitMs); }
     // The last line ("turns T slot S ..."), the turns' lines before it kept; empty when none comes.
@@ -75,6 +76,7 @@ struct Machine {
         for (std::string line = Line(); !line.empty(); line = Line()) {
             if (line.rfind("turns ", 0) == 0) return line;
             if (line.rfind("turn ", 0) == 0) fTurns.push_back(line);
+            if (line.rfind("person ", 0) == 0) fPerson = line;
         }
         return {};
     }
@@ -249,6 +251,14 @@ protected:
         ExpectFollowed(first, first.Final(), host, hostLast, atLeast);
         if (killAfter == 0) {
             ExpectFollowed(second, second.Final(), host, hostLast, atLeast);
+            // The joining machines' persons traded and answered: bids and sales on the Board of Trade, goods
+            // sold, the trade round's offers and the other powers' proposals.
+            if (turns > 12)
+                for (const char* what : {"bids", "sales", "sold", "offers", "proposals"}) {
+                    const std::string a = Field(first.fPerson, what), b = Field(second.fPerson, what);
+                    EXPECT_GT((a.empty() ? 0 : std::stoi(a)) + (b.empty() ? 0 : std::stoi(b)), 0)
+                        << what << ": " << first.fPerson << " / " << second.fPerson;
+                }
         } else {
             ASSERT_GE(second.fTurns.size(), killAfter);
             for (size_t i = 0; i < killAfter; ++i) EXPECT_EQ(second.fTurns[i], host.fTurns[i]);
@@ -258,8 +268,9 @@ protected:
 };
 
 // A whole game of three machines, on a random world and on a scenario: every turn's end alike everywhere.
-// The clients' players only end turns, so in the scenario their powers are usually ruined after fifty turns
-// or so; the host plays on with the computer in their place.
+// The clients' powers are played by the scripted person: they bid, sell, buy from the trade round's offers,
+// seek an ally and answer the other powers' proposals and questions. A client's power may be ruined or
+// conquered; the host then plays on with the computer in its place.
 // (Its own suite, so that it runs beside the shorter one.)
 class ThreeMachinesWholeGameTest : public ThreeMachinesTest {};
 

@@ -232,8 +232,7 @@ struct TurnMachine {
         };
         // The state every machine holds alike at the last turn's end (after it each runs phases of its own).
         std::string last;
-        gMultiplayerMgr->fTurnChecked = [&last](int32_t t, const std::string& digest, bool) { last = digest;
-            auto b = NetworkStateBytes(); FILE* f = fopen(("/tmp/nsb/" + std::to_string(getpid()) + "_" + std::to_string(t)).c_str(), "wb"); fwrite(b.data(),1,b.size(),f); fclose(f); };
+        gMultiplayerMgr->fTurnChecked = [&last](int32_t, const std::string& digest, bool) { last = digest; };
         fDriver.RunTurns(kTurns, result, options);
         gMultiplayerMgr->fTurnChecked = nullptr;
         if (result.fGameOver || result.fTurnsPlayed != kTurns) return {};
