@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "net/NetPeerChecks.h"
+#include "net/TMultiplayerMgr.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
@@ -78,25 +79,31 @@ void TNetworkPerson::SeekAnAlly(TGreatPower& power)
         ++fCounts.fActions;
         return true;
     };
-    // With an ally, a war on a computer power, which the ally is then asked to join; one war at a time.
-    bool allied = false;
-    for (int c = 0; c < kNumGreatPowers; ++c)
-        allied = allied || (c != own && gGreatPowers[size_t(c)] && gDiplomacyMgr->GetTreatyState(own, c) == kTreatyAlliance);
-    if (allied) {
+    const auto inPlay = [own](int c) {
+        return c != own && gGreatPowers[size_t(c)] && (!gSimMgr || gSimMgr->IsCountryActive(c));
+    };
+    // A power a person plays holds a player in its slot; the others the computer plays.
+    const auto computer = [](int c) { return !gMultiplayerMgr || gMultiplayerMgr->fPlayerIds[size_t(c)] == 0; };
+    int ally = -1;
+    for (int c = 0; c < kNumGreatPowers && ally < 0; ++c)
+        if (inPlay(c) && gDiplomacyMgr->GetTreatyState(own, c) == kTreatyAlliance) ally = c;
+    if (ally >= 0) {
+        // With an ally, a war on a computer power that neither fights yet, which the ally is then asked to
+        // join; one war at a time, and of two persons allied the first declares it.
+        if (!computer(ally) && ally < own) return;
         for (int c = 0; c < kNumGreatPowers; ++c)
-            if (c != own && gGreatPowers[size_t(c)] && gDiplomacyMgr->AreAtWar(own, c)) return;
-        for (int c = 0; c < kNumGreatPowers; ++c) {
-            const TGreatPower* enemy = gGreatPowers[size_t(c)];
-            if (c == own || !enemy || enemy->fHuman || gDiplomacyMgr->GetTreatyState(own, c) == kTreatyAlliance) continue;
-            if (take(c, kActWar)) return;
-        }
+            if (inPlay(c) && gDiplomacyMgr->AreAtWar(own, c)) return;
+        for (int c = 0; c < kNumGreatPowers; ++c)
+            if (inPlay(c) && c != ally && computer(c) && !gDiplomacyMgr->AreAtWar(ally, c) &&
+                gDiplomacyMgr->GetTreatyState(ally, c) != kTreatyAlliance && take(c, kActWar))
+                return;
         return;
     }
     // Else, toward the other great powers in turn from its own on: a consulate, then an embassy, then an
     // alliance, each once the diplomacy screen allows it.
     for (int k = 1; k < kNumGreatPowers; ++k) {
         const int c = (own + k) % kNumGreatPowers;
-        if (c == own || !gGreatPowers[size_t(c)] || (gSimMgr && !gSimMgr->IsCountryActive(c))) continue;
+        if (!inPlay(c)) continue;
         const int level = gDiplomacyMgr->GetEmbassyLevel(own, c);
         if (take(c, level == 0 ? kActConsulate : level == 1 ? kActEmbassy : kActAlliance)) return;
     }

@@ -277,6 +277,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
     if (person) result.fPerson = person->Counts();
+    result.fRefused = mp.fRefusedMessages;
     if (mp.fOwnPowerLost) {
         // The host announced the loss and the computer plays on: this machine has no more part in it.
         result.fOwnPowerLost = true;
@@ -372,8 +373,8 @@ int RunNetworkPlayOptions(const StartOptions& options)
         std::fflush(stdout);
         return 0;
     }
-    std::printf("turns %d slot %d digest %s world %s\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
-                result.fDigest.c_str(), result.fWorld.c_str());
+    std::printf("turns %d slot %d digest %s world %s refused %d\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
+                result.fDigest.c_str(), result.fWorld.c_str(), int(result.fRefused));
     std::fflush(stdout);
     if (result.fTurnsOutOfStep > 0) {
         std::fprintf(stderr, "talvorensia: out of step with the host in %d turns, the first turn %d\n",

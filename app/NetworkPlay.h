@@ -39,6 +39,7 @@ struct NetworkPlayResult {
     bool fOwnPowerLost = false;      // a client: its power lost and the computer took it over
     bool fSessionLost = false;       // a client: the host's session was lost and joining again failed
     NetworkPersonCounts fPerson;     // what the scripted person did, when one played
+    int32_t fRefused = 0;            // messages this machine refused
 };
 
 // The exit code of a machine whose host's session was lost (it tried once to join again).

@@ -207,7 +207,7 @@ template <class Unit> bool BySerial(const std::vector<Unit*>& held, std::unorder
     return true;
 }
 
-// Each unit read is one the host holds, named once; `matches` judges it against the host's copy.
+// Each unit read is named once, and each the host holds is as `matches` judges it against the host's copy.
 template <class Unit, class Match>
 bool EachHeldOnce(std::span<Unit* const> read, const std::vector<Unit*>& held, Match matches)
 {
@@ -216,9 +216,21 @@ bool EachHeldOnce(std::span<Unit* const> read, const std::vector<Unit*>& held, M
     std::unordered_set<int32_t> seen;
     for (const Unit* unit : read) {
         const auto it = host.find(unit->fSerial);
-        if (it == host.end() || !seen.insert(unit->fSerial).second || !matches(*unit, *it->second)) return false;
+        // A unit the host does not hold is not taken (new units come from the host's production); one named
+        // twice, or not as the host holds it, refuses the message.
+        if (!seen.insert(unit->fSerial).second) return false;
+        if (it != host.end() && !matches(*unit, *it->second)) return false;
     }
     return true;
+}
+
+// Whether a kind is the one a unit of the other kind, of that owner, is upgraded to.
+bool IsUpgradeOf(int upgraded, int kind, int owner)
+{
+    TMilitaryUnit probe;
+    probe.fKind = int16_t(kind);
+    probe.fOwner = int16_t(owner);
+    return probe.GetUpgradeKind() == upgraded;
 }
 
 // The orders with which a civilian leaves the tile it stood on, noting that tile as its target (a fort is
@@ -256,7 +268,9 @@ bool CivilianMoveAllowed(const TCivUnit& read, const TCivUnit& held)
 bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& country)
 {
     return EachHeldOnce(units, country.fUnits, [](const TMilitaryUnit& read, const TMilitaryUnit& held) {
-        return read.fLocation == held.fLocation && (read.fKind == held.fKind || read.fKind == held.GetUpgradeKind());
+        // Of one line of kinds: the player's upgrade, or one the host's copy already has.
+        return read.fLocation == held.fLocation &&
+               (read.fKind == held.fKind || read.fKind == held.GetUpgradeKind() || IsUpgradeOf(held.fKind, read.fKind, held.fOwner));
     });
 }
 

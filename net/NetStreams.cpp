@@ -157,7 +157,7 @@ void TakeUnitOrders(std::span<TMilitaryUnit* const> read, TCountry& country)
         const auto it = bySerial.find(unit->fSerial);
         if (it == bySerial.end()) continue;
         const TMilitaryUnit& from = *it->second;
-        unit->fKind = from.fKind;
+        if (from.fKind == unit->GetUpgradeKind()) unit->fKind = from.fKind; // the player's upgrade
         if (unit->fOrder != from.fOrder || unit->fTarget != from.fTarget) unit->SetOrder(from.fOrder, from.fTarget);
     }
     FreeUnlisted(country.fUnits, SerialsOf(read));

@@ -248,13 +248,20 @@ protected:
         EXPECT_GE(host.fTurns.size() + 1, turns);
         // Most of the game in step, whatever becomes of the clients' powers.
         const size_t atLeast = std::max(killAfter + 1, turns / 2);
-        ExpectFollowed(first, first.Final(), host, hostLast, atLeast);
+        const std::string firstLast = first.Final();
+        ExpectFollowed(first, firstLast, host, hostLast, atLeast);
         if (killAfter == 0) {
-            ExpectFollowed(second, second.Final(), host, hostLast, atLeast);
+            const std::string secondLast = second.Final();
+            ExpectFollowed(second, secondLast, host, hostLast, atLeast);
             // The joining machines' persons traded and answered: bids and sales on the Board of Trade, goods
-            // sold, the trade round's offers and the other powers' proposals.
+            // sold, the trade round's offers, the other powers' proposals and an ally's question to join its
+            // war; and while both played on, the host refused none of what they sent.
+            const auto lost = [](const std::string& last) { return last.find(" lost") != std::string::npos; };
+            if (!lost(firstLast) && !lost(secondLast)) {
+                EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+            }
             if (turns > 12)
-                for (const char* what : {"bids", "sales", "sold", "offers", "proposals"}) {
+                for (const char* what : {"bids", "sales", "sold", "offers", "proposals", "wars"}) {
                     const std::string a = Field(first.fPerson, what), b = Field(second.fPerson, what);
                     EXPECT_GT((a.empty() ? 0 : std::stoi(a)) + (b.empty() ? 0 : std::stoi(b)), 0)
                         << what << ": " << first.fPerson << " / " << second.fPerson;

@@ -403,11 +403,33 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
          [] {
              return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fLocation, int16_t(3), s); });
          }},
-        {"a unit the host does not hold",
-         [] { return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fSerial, u.fSerial + 1000, s); }); }},
+        {"a unit the host does not hold, beside its own",
+         [] {
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 const std::vector<TMilitaryUnit*>& units = gCountries[1]->fUnits;
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(int32_t(units.size() + 1));
+                 for (const TMilitaryUnit* u : units) u->Write(s);
+                 WriteWith(*units.front(), &TUnit::fSerial, units.front()->fSerial + 1000, s);
+                 s.WriteChar('.');
+             });
+         },
+         false},
         {"a unit turned into another kind",
          [] { return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fKind, int16_t(20), s); }); }},
-        {"a civilian the host does not hold", [] { return CiviliansWith(&TUnit::fSerial, 99999); }},
+        {"a civilian the host does not hold, beside its own",
+         [] {
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) {
+                 const std::vector<TCivUnit*>& civilians = gGreatPowers[1]->fCivilians;
+                 for (int p = 0; p < kNumGreatPowers; ++p) {
+                     s.WriteShort(p == 1 ? int32_t(civilians.size() + 1) : 0);
+                     if (p != 1) continue;
+                     for (const TCivUnit* c : civilians) c->Write(s);
+                     WriteWith(*civilians.front(), &TUnit::fSerial, 99999, s);
+                 }
+             });
+         },
+         false},
         {"a civilian of another kind", [] { return CiviliansWith(&TUnit::fKind, int16_t(kCivProspector)); }},
         {"a civilian moved far away without an order",
          [] { return CiviliansWith(&TUnit::fLocation, int16_t(gGreatPowers[4]->fCapitalTile)); }},
