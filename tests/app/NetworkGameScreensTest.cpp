@@ -1,6 +1,6 @@
-// A network client in a running game whose host's session is lost, in the window: it says the connection was
-// lost, tries once to join again, says that the game ends, and goes back to the start menu with the session
-// ended.
+// A network game in the window: a client whose host's session is lost says the connection was lost, tries
+// once to join again, says that the game ends, and goes back to the start menu with the session ended; the
+// host saves the network game from its game menu into a slot, once every other player's machine answers.
 #include "RandomGameStart.h"
 #include "ScreenSession.h"
 #include "app/TKelvoApplication.h"
@@ -10,7 +10,9 @@
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Session.h"
+#include "oslayer/Fs.h"
 #include "oslayer/WindowMessages.h"
+#include "screens/shell/LoadSavePicture.h"
 
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ namespace {
 constexpr os::TargetId kBoxReader = 0x7FFF7A51;
 std::vector<std::string> sShown; // the texts of the boxes, as they came
 
-class SessionLostScreenTest : public ScreenSessionTest {
+class NetworkGameScreensTest : public ScreenSessionTest {
 protected:
     void TearDown() override
     {
@@ -30,7 +32,7 @@ protected:
     }
 };
 
-TEST_F(SessionLostScreenTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBackToTheStartMenu)
+TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBackToTheStartMenu)
 {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Lost Evening", 1, "dif1"));
@@ -63,6 +65,39 @@ TEST_F(SessionLostScreenTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBackT
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
     EXPECT_NE(gMultiplayerMgr, &mp);
+}
+
+TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Saved Evening", 0, "dif1"));
+    ASSERT_TRUE(RunToMap());
+    // The game as a host's whose other players' powers went to the computer: nobody else to wait for.
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fNetworkRole = kRoleHost;
+    gDirectPlay.fOwnPlayerId = 100;
+    gDirectPlay.fHostPlayerId = 100;
+    mp.fPlayerIds = {100, 0, 0, 0, 0, 0, 0};
+    mp.fSessionState = kSessionGoing;
+    // The game menu's save, pressed as a person would.
+    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* menu = gModalWindows.front();
+        TView* dialog = menu->FindSubView(MakeFourCC("DLOG"));
+        TView* save = menu->FindSubView(MakeFourCC("save"));
+        if (dialog && save) dialog->DoEvent(kEvtPictureDefault, save, nullptr);
+        return 0;
+    });
+    os::SetTimer(kBoxReader, 1, 20);
+    gViewMgr->ShowGameMenu();
+    os::SetMessageHandler(kBoxReader, {});
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; }));
+    Run(100);
+    Click("slt2");
+    Click("okay");
+    ASSERT_TRUE(RunToMap());
+    EXPECT_TRUE(os::FileExists("Save/mult2.tlv"));
+    EXPECT_FALSE(os::FileExists("Save/slot2.tlv"));
 }
 
 } // namespace
