@@ -126,7 +126,9 @@ void TGreatPower::AddIncomingOffer(int country, int code) { fIncomingOffers.push
 
 void TGreatPower::ReceiveDiplomaticNotice(int from, int code)
 {
-    if (fHuman) {
+    // A person's power hears of it in its newspaper; one played on another machine (the host's stand-in of
+    // it) has the item sent there.
+    if (fHuman || (IsNetworkProxy() && IsRemote())) {
         fNotices.push_back({int16_t(code), int16_t(from)});
         uint8_t notice[kNoticeRecSize] = {};
         const int32_t values[7] = {code <= 22 ? code + 1 : code, int32_t(1u << fID), IsCountryId(from) ? int32_t(1u << from) : 0,
