@@ -148,34 +148,34 @@ template <class Unit> std::unordered_set<int32_t> SerialsOf(std::span<Unit* cons
     return serials;
 }
 
-// The host takes from a client's units only what its player's orders change: each unit's order and target,
-// the kind it was upgraded to, and the units it disbanded. Everything else stays the host's.
-void TakeUnitOrders(std::span<TMilitaryUnit* const> read, TCountry& country)
+// The host takes from a client's units only what its player's orders change: for each unit it holds and the
+// stream names, `take` carries those over; the units the stream lacks were disbanded. Everything else stays
+// the host's.
+template <class Unit, class Take> void TakeOrders(std::span<Unit* const> read, std::vector<Unit*>& held, Take take)
 {
     const auto bySerial = ReadBySerial(read);
-    for (TMilitaryUnit* unit : country.fUnits) {
-        const auto it = bySerial.find(unit->fSerial);
-        if (it == bySerial.end()) continue;
-        const TMilitaryUnit& from = *it->second;
-        if (from.fKind == unit->GetUpgradeKind()) unit->fKind = from.fKind; // the player's upgrade
-        if (unit->fOrder != from.fOrder || unit->fTarget != from.fTarget) unit->SetOrder(from.fOrder, from.fTarget);
-    }
-    FreeUnlisted(country.fUnits, SerialsOf(read));
+    for (Unit* unit : held)
+        if (const auto it = bySerial.find(unit->fSerial); it != bySerial.end()) take(*unit, *it->second);
+    FreeUnlisted(held, SerialsOf(read));
 }
 
-// The same for civilians, which the player also moves on the map: a moved civilian stands where it was sent.
+// A military unit's order and target, and the kind its player upgraded it to.
+void TakeUnitOrders(std::span<TMilitaryUnit* const> read, TCountry& country)
+{
+    TakeOrders(read, country.fUnits, [](TMilitaryUnit& unit, const TMilitaryUnit& from) {
+        if (from.fKind == unit.GetUpgradeKind()) unit.fKind = from.fKind;
+        if (unit.fOrder != from.fOrder || unit.fTarget != from.fTarget) unit.SetOrder(from.fOrder, from.fTarget);
+    });
+}
+
+// A civilian's order and target, and where its player moved it on the map; the job's turns run on from the
+// host's copy unless the order is new.
 void TakeCivilianOrders(std::span<TCivUnit* const> read, TGreatPower& power)
 {
-    const auto bySerial = ReadBySerial(read);
-    for (TCivUnit* unit : power.fCivilians) {
-        const auto it = bySerial.find(unit->fSerial);
-        if (it == bySerial.end()) continue;
-        const TCivUnit& from = *it->second;
-        if (unit->fLocation != from.fLocation) unit->SetLocation(from.fLocation);
-        // The job's turns run on from the host's copy unless the order is new.
-        if (unit->fOrder != from.fOrder || unit->fTarget != from.fTarget) unit->SetOrder(from.fOrder, from.fTarget);
-    }
-    FreeUnlisted(power.fCivilians, SerialsOf(read));
+    TakeOrders(read, power.fCivilians, [](TCivUnit& unit, const TCivUnit& from) {
+        if (unit.fLocation != from.fLocation) unit.SetLocation(from.fLocation);
+        if (unit.fOrder != from.fOrder || unit.fTarget != from.fTarget) unit.SetOrder(from.fOrder, from.fTarget);
+    });
 }
 
 // A units message replaces one country's units: the whole content is read and checked before the

@@ -24,6 +24,26 @@ std::vector<std::string> sShown; // the texts of the boxes, as they came
 
 class NetworkGameScreensTest : public ScreenSessionTest {
 protected:
+    static constexpr uint32_t kHostId = 100;
+    static constexpr uint32_t kClientId = 201;
+
+    // A random game run to its map, then taken as a running network game of this machine's role: the host's
+    // player plays power 0, this machine's the power given.
+    bool PlayNetworkGame(const char* seed, int16_t power, int16_t role)
+    {
+        if (!Start() || !gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, seed, power, "dif1") ||
+            !RunToMap())
+            return false;
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        gSimMgr->fNetworkRole = role;
+        gDirectPlay.fOwnPlayerId = role == kRoleHost ? kHostId : kClientId;
+        gDirectPlay.fHostPlayerId = kHostId;
+        mp.fPlayerIds = {};
+        mp.fPlayerIds[0] = kHostId;
+        mp.fPlayerIds[size_t(power)] = gDirectPlay.fOwnPlayerId;
+        mp.fSessionState = kSessionGoing;
+        return true;
+    }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
@@ -34,16 +54,9 @@ protected:
 
 TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBackToTheStartMenu)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Lost Evening", 1, "dif1"));
-    ASSERT_TRUE(RunToMap());
     // The game as a client's: power 1 played here, the host's power 0, the pump in the idle time.
+    ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    gSimMgr->fNetworkRole = kRoleClient;
-    gDirectPlay.fOwnPlayerId = 201;
-    gDirectPlay.fHostPlayerId = 100;
-    mp.fPlayerIds = {100, 201, 0, 0, 0, 0, 0};
-    mp.fSessionState = kSessionGoing;
     gApplication->InstallIdler(&mp, true);
     // Each box is read and closed as a person would.
     os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
@@ -69,16 +82,8 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
 {
-    ASSERT_TRUE(Start());
-    ASSERT_TRUE(gamestart::StartFromSetupScreen([this](uint32_t ms) { Run(ms); }, "Saved Evening", 0, "dif1"));
-    ASSERT_TRUE(RunToMap());
     // The game as a host's whose other players' powers went to the computer: nobody else to wait for.
-    TMultiplayerMgr& mp = *gMultiplayerMgr;
-    gSimMgr->fNetworkRole = kRoleHost;
-    gDirectPlay.fOwnPlayerId = 100;
-    gDirectPlay.fHostPlayerId = 100;
-    mp.fPlayerIds = {100, 0, 0, 0, 0, 0, 0};
-    mp.fSessionState = kSessionGoing;
+    ASSERT_TRUE(PlayNetworkGame("Saved Evening", 0, kRoleHost));
     // The game menu's save, pressed as a person would.
     os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
         if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;

@@ -771,20 +771,6 @@ protected:
         ASSERT_EQ(peer.session->CreatePlayer(name, peer.id), os::kSessOk);
         peer.session->Flush(200);
     }
-    // The types of the game messages a peer received while the host pumped for a short while.
-    std::vector<uint32_t> Received(Peer& peer)
-    {
-        std::vector<uint32_t> types;
-        for (int i = 0; i < 200; ++i) {
-            gMultiplayerMgr->PumpMessages();
-            uint32_t from = 0, to = 0;
-            std::vector<uint8_t> bytes;
-            while (peer.session->Receive(from, to, bytes) == os::kSessOk)
-                if (from != 0 && bytes.size() >= 4) types.push_back(os::LoadU32LE(bytes.data()));
-            std::this_thread::sleep_for(1ms);
-        }
-        return types;
-    }
     // The game messages a peer received while the host pumped for a short while.
     std::vector<NetMessage> Messages(Peer& peer)
     {
@@ -798,6 +784,13 @@ protected:
             std::this_thread::sleep_for(1ms);
         }
         return messages;
+    }
+    // Their types.
+    std::vector<uint32_t> Received(Peer& peer)
+    {
+        std::vector<uint32_t> types;
+        for (const NetMessage& m : Messages(peer)) types.push_back(m.Type());
+        return types;
     }
     void Send(Peer& peer, NetMessage m, int stamp)
     {
