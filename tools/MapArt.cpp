@@ -235,7 +235,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
-        "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
+        "orderwindow", "battleframe", "battleend", "battlestart", "briefing", "battlesea", "battleships",
+        "battlewind",
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
         "screen",    "globe",       "tab",     "notice", "button", "lounge",
@@ -359,7 +360,13 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "battlebutton" && w.size() > 1)
         img = BattleButton(w[1], w.size() > 2 && w[2] == "down", width, height);
     else if (what == "battleframe")
-        img = BattleFrame(width, height);
+        img = BattleFrame(width, height, w.size() > 1 && w[1] == "sea");
+    else if (what == "battlesea")
+        img = BattleSea(width, height);
+    else if (what == "battleships")
+        img = BattleShips(width, height);
+    else if (what == "battlewind" && n >= 0 && n < 6)
+        img = BattleWind(n, width, height);
     else if (what == "battleend" && n >= 0 && n < 7 && w.size() > 2)
         img = BattleEnd(n, w[2] == "won", width, height);
     else if (what == "battlestart")

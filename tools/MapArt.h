@@ -136,7 +136,12 @@ private:
     RgbaImage BattleWalls(int level, int32_t width, int32_t height);
     RgbaImage BattleTrenches(int32_t width, int32_t height);
     RgbaImage BattleButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
-    RgbaImage BattleFrame(int32_t width, int32_t height);
+    RgbaImage BattleFrame(int32_t width, int32_t height, bool sea = false);
+    // The sea battle: the water with the field's hexes, the ships of the eight sea types facing right and
+    // left, and the wind blowing toward direction 0-5.
+    RgbaImage BattleSea(int32_t width, int32_t height);
+    RgbaImage BattleShips(int32_t width, int32_t height);
+    RgbaImage BattleWind(int direction, int32_t width, int32_t height);
     RgbaImage BattleEnd(int power, bool won, int32_t width, int32_t height);
     RgbaImage BattleStart(int32_t width, int32_t height);
     RgbaImage BriefingPage(int32_t width, int32_t height);

@@ -55,6 +55,10 @@ constexpr CatalogueRun kCatalogue[] = {
     {3850, 3853, 1500, 450}, {3854, 3854, 286, 450}, {3810, 3810, 1500, 100}, {3815, 3819, 0, 0},
     {3870, 3929, 50, 50}, {3750, 3772, 52, 72}, {3790, 3797, 0, 0},
     {3821, 3827, 235, 350}, {3835, 3841, 235, 350},
+    // The sea battle: the water, the ship sheet, the wind by direction, and sea fire (a broadside by sea type,
+    // a ship sinking, a shot falling short).
+    {3855, 3855, 1500, 450}, {3811, 3811, 400, 100}, {3842, 3847, 50, 50}, {3930, 3949, 50, 64},
+    {3970, 3975, 50, 64},
     // Rosters, placards, portraits.
     {3512, 3512, 0, 0}, {3514, 3515, 0, 0}, {9807, 9807, 1120, 45}, {9834, 9847, 86, 45},
     {1510, 1523, 100, 57}, {1220, 1247, 0, 0}, {1080, 1088, 54, 68}, {3502, 3502, 0, 0},
@@ -215,7 +219,8 @@ std::string PictureOwner(int32_t number, const std::string& where, bool button)
 {
     if (FromWindowsBuilder(where)) return "windows";
     const int32_t n = number;
-    if (In(n, 3750, 3772) || In(n, 3780, 3869) || In(n, 3870, 3929) || n == 3001) return "battle";
+    if (In(n, 3750, 3772) || In(n, 3780, 3869) || In(n, 3870, 3949) || In(n, 3970, 3975) || n == 3001)
+        return "battle";
     if (In(n, 4601, 4685) && !In(n, 4618, 4624) && n != 4640 && n != 4650) return "lounge";
     if (In(n, 6000, 6013) || In(n, 7000, 7999) || In(n, 15000, 16999) || In(n, 2199, 2400) ||
         In(n, 9200, 9284) || In(n, 9800, 9836) || In(n, 9900, 9936) || In(n, 3512, 3515) || In(n, 1510, 1523) ||
