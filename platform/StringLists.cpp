@@ -253,6 +253,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{33, 51, 51, "help topics: the items' long texts"},
     StringListUse{10072, 12, 15, "the map's searches: province and sea prompts, not found"},
     StringListUse{10072, 16, 16, "saved game damaged"},
+    StringListUse{10072, 46, 46, "saving: an untitled save's title, the power and the date"},
     StringListUse{10072, 2, 7, "random-map set-up: captions, name kinds, seed prompt, building"},
     StringListUse{10072, 10, 11, "seed-entry dialog: flat and round world"},
     StringListUse{10072, 19, 19, "random-map set-up: help of the map"},

@@ -46,7 +46,7 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
-constexpr uint64_t kLoadScreenHash = 0x5ba77837a41386ccull;
+constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
 
@@ -202,20 +202,26 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     TCountry::GetDisplayName(gGreatPowers[size_t(power)], country);
     EXPECT_EQ(head.CountryName(), country);
 
-    // An empty title becomes a generated place name, shown in the editor too.
-    screen = OpenLoadSave(kOptPhSaveGame);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("slt3"))->fText, "Harvest Home");
-    Click("slt5");
-    editor = dynamic_cast<TEditText*>(Find("slot"));
-    ASSERT_NE(editor, nullptr);
-    editor->SetText("", true);
-    Click("okay");
-    ASSERT_TRUE(RunToMap());
-    const std::string generated = ReadSlotHead("Save/slot5.tlv").Title();
-    EXPECT_FALSE(generated.empty());
-    EXPECT_NE(generated, "Empty Slot");
-    EXPECT_EQ(std::string(gSaveTitle.data()), generated);
+    // A save left untitled is named by its power and date: a cleared title, and an empty slot's placeholder
+    // left as it was (the editor opens on it, all selected).
+    std::string season;
+    gSimMgr->GetListString(10000, gSimMgr->GetTurn() % 4, season);
+    const std::string dated = country + ", " + season + " " + std::to_string(gSimMgr->GetTurn() / 4 + 1815);
+    for (const auto& [slot, typed] : {std::pair{"slt5", ""}, {"slt1", "Empty Slot"}}) {
+        screen = OpenLoadSave(kOptPhSaveGame);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(dynamic_cast<TStaticText*>(Find("slt3"))->fText, "Harvest Home");
+        ClickView(FindId(slot));
+        editor = dynamic_cast<TEditText*>(Find("slot"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetText(), "Empty Slot");
+        editor->SetText(typed, true);
+        Click("okay");
+        ASSERT_TRUE(RunToMap());
+        const std::string path = std::string("Save/slot") + slot[3] + ".tlv";
+        EXPECT_EQ(ReadSlotHead(path).Title(), dated) << slot;
+        EXPECT_EQ(std::string(gSaveTitle.data()), dated);
+    }
 
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
@@ -224,7 +230,7 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     screen = OpenLoadSave(kOptPhLoadGame);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->fLoadMode, 1);
-    for (const char* id : {"slt0", "slt1", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
+    for (const char* id : {"slt0", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
     EXPECT_TRUE(Find("slt3")->fShown);
     auto* damaged = dynamic_cast<TStaticText*>(Find("slt6"));
     ASSERT_NE(damaged, nullptr);
