@@ -805,6 +805,9 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
 
     auto* choice = dynamic_cast<TCluster*>(window->FindSubView(MakeFourCC("1or2")));
     if (firstCaption && choice) {
+        // The dialog's picture with a paper field under the choice, where its dark captions read.
+        if (auto* picture = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))))
+            picture->SetPicture(kTextEntryChoicePicture, false);
         choice->SetShown(true, false);
         choice->SetEnabledRedraw(true, false);
         const TextStyleRec captionStyle = MakeTextStyle(0, 12, 11115);

@@ -21,6 +21,7 @@ constexpr int32_t kNoticePictureTag = -1000;  // marks an event notice's picture
 constexpr int32_t kMessageBoxTemplate = 2020; // plain message box
 constexpr int32_t kNoticeTemplate = 9480;     // event notice
 constexpr int32_t kTextEntryTemplate = 954;
+constexpr int16_t kTextEntryChoicePicture = 4536; // the text-entry dialog's picture when it offers a choice
 constexpr int32_t kNoticeWindowTemplate = 2021;
 constexpr int32_t kNavyRosterTemplate = 9478;
 constexpr int32_t kLandRosterTemplate = 3500; // armies and civilians
