@@ -20,7 +20,8 @@
 //   heading   TEXT in the bold book face, as large as fits; title the same in light letters
 //   text      TEXT in the book face, centred; label the same left aligned; caption light bold letters,
 //             left aligned (on wood)
-//   rule      an inked double rule; frame an inked double frame
+//   rule      an inked double rule; frame an inked double frame; border a light band between dark lines
+//             at the rectangle's edge (a dialog's, so it stands out on any screen)
 //   wood      a plain wooden band (a toolbar's)
 //   shade     the rectangle darkened (a tab not chosen)
 //   stripes   ruled ledger rows, TEXT the row height; track a thin sunken groove (a slider's)
@@ -52,6 +53,8 @@ constexpr Rgba kWell{34, 26, 20, 255};
 constexpr Rgba kLabel{250, 236, 200, 255};
 constexpr Rgba kShadow{20, 12, 6, 255};
 constexpr Rgba kSepia{112, 74, 40, 255};
+constexpr Rgba kGilt{226, 190, 112, 255}; // a dialog's border band
+constexpr int32_t kBorderBand = 2;
 constexpr int32_t kScreenWidth = 640; // a full screen picture's size
 constexpr int32_t kScreenHeight = 480;
 
@@ -418,6 +421,11 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
     } else if (e.fKind == "rule") {
         FillRectangle(img, l, t, r, t + 2, kInk);
         FillRectangle(img, l, t + 4, r, t + 5, kInk);
+    } else if (e.fKind == "border") {
+        FrameRectangle(img, l, t, r, b, kShadow);
+        for (int32_t k = 1; k <= kBorderBand; ++k) FrameRectangle(img, l + k, t + k, r - k, b - k, kGilt);
+        FrameRectangle(img, l + kBorderBand + 1, t + kBorderBand + 1, r - kBorderBand - 1, b - kBorderBand - 1,
+                       kShadow);
     } else if (e.fKind == "frame") {
         FrameRectangle(img, l, t, r, b, kInk);
         FrameRectangle(img, l + 1, t + 1, r - 1, b - 1, kInk);

@@ -1,8 +1,8 @@
-// The shell's own screens in the running program: a game saved into a slot under a typed title and under a
-// generated one; the load screen showing only the slots that exist, a damaged one as unusable, with the
-// autosave preselected, and loading a slot; the preferences storing their controls and sliders; the game
-// menu and the query window; the credits' two pages; the high scores from a cut file. The save, load,
-// preferences and high-score screens are pinned as headless frames.
+// The shell's own screens in the running program: a game saved into a slot under a typed title and untitled,
+// named by its power and date; the load screen showing only the slots that exist, a damaged one as unusable,
+// with the autosave preselected, and loading a slot; the preferences storing their controls and sliders;
+// the game menu and the query window; the credits' two pages; the high scores from a cut file; an adviser's
+// box over the Gazette. The save, load, preferences and high-score screens and the box are pinned as headless frames.
 #include "ScreenSession.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
@@ -15,6 +15,7 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/WAssetMgr.h"
@@ -49,6 +50,7 @@ constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
 constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0x3111d1cf7a83a769ull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -391,6 +393,37 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     Run(100);
     Click("cncl");
     ASSERT_TRUE(RunToMap());
+}
+
+// An adviser's box over the Gazette: framed so that it stands out on the brown page, headed by its kind and
+// its minister, and closed by Escape.
+TEST_F(ShellScreensTest, AnAdvisersBoxOverTheGazetteStandsOutAndClosesWithEscape)
+{
+    ASSERT_TRUE(StartRandomGame());
+    gSimMgr->RequestScreen(kOptPhNewspaper);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenNewspaper; }));
+    Run(200);
+    static std::vector<uint8_t> sFrame;
+    static std::string sTitle;
+    sFrame.clear();
+    gModalSteps = {[](TWindow* window) {
+        auto* title = dynamic_cast<TStaticText*>(DialogView(window, "titl"));
+        if (!title) return false;
+        sTitle = title->GetText();
+        os::ComposeAndPresent();
+        sFrame = os::ComposedFrame();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/noticegazette.bmp");
+        os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+        return true;
+    }};
+    std::string title, text;
+    gSimMgr->GetListString(10067, 32, title);
+    gSimMgr->GetListString(10067, 33, text);
+    EXPECT_TRUE(gViewMgr->ShowMessageOfKind(5, title, text, MessagePictureSpec{}, 2, false));
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_EQ(sTitle, "Advice from the Minister of the Interior\r\rHungry Workers");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kNoticeOverGazetteHash, "noticegazette");
 }
 
 } // namespace
