@@ -28,6 +28,7 @@
 #include "screens/shell/QueryFloater.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/TwoPicSlider.h"
+#include "platform/RunTimeRandom.h"
 #include "tests/support/FramePin.h"
 #include "tests/support/TemplateTree.h"
 #include "world/countries/UCountry.h"
@@ -36,6 +37,7 @@
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
+#include "worldgen/SeedText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -50,7 +52,7 @@ constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
 constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
-constexpr uint64_t kNoticeOverGazetteHash = 0x3111d1cf7a83a769ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0xf65e81398b5ee0beull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -399,6 +401,9 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
 // its minister, and closed by Escape.
 TEST_F(ShellScreensTest, AnAdvisersBoxOverTheGazetteStandsOutAndClosesWithEscape)
 {
+    // The world and its first Gazette the same whichever tests ran before.
+    gNameSeed.SetState(7513);
+    RunTimeSrand(7513);
     ASSERT_TRUE(StartRandomGame());
     gSimMgr->RequestScreen(kOptPhNewspaper);
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenNewspaper; }));
