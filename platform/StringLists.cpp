@@ -147,7 +147,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10048, 36, 36, "deal book: a shipment turned back"},
     StringListUse{10078, 1, 5, "newspaper: the season's figure, the word before a list's last name"},
     StringListUse{10081, 1, 14, "final score: the headline, the sub-headline and the rows' labels"},
-    StringListUse{10084, 1, 18, "offer desk: the adviser's advice on an offer and the button's help"},
+    StringListUse{10084, 1, 19, "offer desk: the adviser's advice on an offer and the button's help"},
     StringListUse{10051, 9, 9, "start menu: preferences"},
     StringListUse{10052, 1, 1, "commanders' name prefix"},
     StringListUse{10052, 2, 2, "intelligence estimate: scouts in a neighbouring province"},
