@@ -108,6 +108,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10039, 53, 53, "the name-class question"},
     StringListUse{10039, 54, 54, "no site for the capital"},
     StringListUse{10039, 55, 55, "leaving the game: host changes the game"},
+    StringListUse{10039, 61, 62, "high scores: an empty table, how to leave"},
+    StringListUse{10039, 63, 64, "credits: how to read on, how to leave"},
     StringListUse{10041, 2, 2, "last turn's report: merchant capacity"},
     StringListUse{10041, 3, 4, "obsolete ships scrapped: some remain, none remain"},
     StringListUse{10042, 1, 13, "event notice texts by kind 0-12"},

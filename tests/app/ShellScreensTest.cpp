@@ -1,8 +1,9 @@
 // The shell's own screens in the running program: a game saved into a slot under a typed title and untitled,
 // named by its power and date; the load screen showing only the slots that exist, a damaged one as unusable,
 // with the autosave preselected, and loading a slot; the preferences storing their controls and sliders;
-// the game menu and the query window; the credits' two pages; the high scores from a cut file; an adviser's
-// box over the Gazette. The save, load, preferences and high-score screens and the box are pinned as headless frames.
+// the game menu and the query window; the credits' two pages, each saying what a click does; the high scores
+// from a cut file, and an empty table that says so; an adviser's box over the Gazette. The save, load,
+// preferences, high-score and credits screens and the box are pinned as headless frames.
 #include "ScreenSession.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
@@ -14,6 +15,7 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
+#include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -51,7 +53,9 @@ constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
 constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
-constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
+constexpr uint64_t kHighScoresHash = 0xe51342eb4671d043ull;
+constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
+constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
 constexpr uint64_t kNoticeOverGazetteHash = 0xf65e81398b5ee0beull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
@@ -341,6 +345,19 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// No game has entered the table: the screen says so, and how to leave it.
+TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
+{
+    os::RemoveFile("Data/scores.dat"); // none in a new game folder; made sure of
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    EXPECT_EQ(ShownHighScores(dynamic_cast<THighScoresPicture*>(Main())->fTable), 0);
+    Pin(kEmptyHighScoresHash, "highscores-empty");
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
 TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
 {
     ASSERT_TRUE(StartRandomGame());
@@ -373,9 +390,18 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     auto* column = dynamic_cast<TStaticText*>(Find("cred"));
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->fText.substr(0, 11), "TALVORENSIA");
+    // Each page's second column ends with what a click does.
+    const auto endsWith = [](const char (&id)[5], const std::string& tail) {
+        const std::string& text = dynamic_cast<TStaticText*>(Find(id))->fText;
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith("cre2", "Click anywhere to read on."));
+    Pin(kCreditsHash, "credits");
     Click("main");
     EXPECT_EQ(gCreditsPage, 1);
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cre2"))->fText.substr(0, 5), "Fonts");
+    EXPECT_TRUE(endsWith("cre2", "Click anywhere to leave the credits."));
+    Keep("credits2");
     Click("main");
     EXPECT_EQ(gCreditsPage, 0);
     ASSERT_TRUE(RunToMap());
