@@ -440,8 +440,13 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Screen(recipe.substr(recipe.find(' ') + 1), width, height);
     else if (what == "globe" && n >= 0 && Number(w, 2) > n)
         img = Globe(n, Number(w, 2), width, height, Number(w, 3, 0), Number(w, 4, 0));
-    else if (what == "tab" && n >= 0 && n < 10)
-        img = Tab(n, width, height, Number(w, 2), Number(w, 3));
+    else if (what == "tab" && n >= 0 && n < 10) {
+        // "tab N [LEFT TOP] [LABEL]": the label is the words after the number that are not the place.
+        std::string label;
+        for (size_t i = 2; i < w.size(); ++i)
+            if (Number(w, i) < 0) label += (label.empty() ? "" : " ") + w[i];
+        img = Tab(n, width, height, Number(w, 2), Number(w, 3), label);
+    }
     else if (what == "notice" && n >= 0)
         img = Notice(n, width, height);
     else if (what == "ledgerline" && w.size() > 4 && n >= -1 && n < 23) {

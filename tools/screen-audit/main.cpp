@@ -66,6 +66,9 @@ constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the wor
 constexpr os::TargetId kBattleTarget = 0x7FFF0A0F; // audits and answers the battle's start and end pictures
 constexpr int kBattleUnitKind = 0;                 // the line infantry: every power has it
 constexpr int32_t kCivilianKinds = 9;              // the civilian kinds the map's toolbar describes
+constexpr int32_t kListSetupTexts = 10072;         // item 5 the seed prompt, 9 and 10 the flat and round world
+constexpr int32_t kSeedPromptItem = 5;
+constexpr int32_t kFlatItem = 9;
 
 struct Options {
     std::string fGameDir, fKnown, fFrames;
@@ -159,6 +162,15 @@ public:
         AuditModal(kNoticeTemplate, [] {
             gViewMgr->ShowMessageOfKind(1, "Trade", "Our merchants ask for a new treaty with the neighbours.", {}, 0,
                                         false);
+        });
+        // The text entry as the seed dialog poses it: the prompt, a text in the field, the two shapes.
+        AuditModal(kTextEntryTemplate, [] {
+            std::string prompt, flat, round;
+            gSimMgr->GetListString(kListSetupTexts, kSeedPromptItem, prompt);
+            gSimMgr->GetListString(kListSetupTexts, kFlatItem, flat);
+            gSimMgr->GetListString(kListSetupTexts, kFlatItem + 1, round);
+            std::string text = "Hollow Reach";
+            gViewMgr->RunTextEntryDialog(prompt, text, &flat, round, true, false);
         });
         // The windows the game poses through its own calls, filled as the game fills them.
         AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
