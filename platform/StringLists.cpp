@@ -272,6 +272,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10083, 19, 19, "setup dialog: caption"},
     StringListUse{10083, 25, 25, "start-up: low disk space"},
     StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
+    StringListUse{10092, 1, 13, "fleet orders on the map: what an order did, why one was refused"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
     StringListUse{10012, 1, 4, "armory: labels of a unit's figures"},

@@ -176,8 +176,8 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     int32_t column = 0;
     int32_t row = 0;
     int32_t quadrant = 0;
-    // The framework hands the pointer in window coordinates; the geometry works in the view's.
-    PointToTile(Point{where.h - fGlobalOrigin.h, where.v - fGlobalOrigin.v}, column, row, quadrant);
+    // The framework hands the pointer in the view's own coordinates, as it hands a click.
+    PointToTile(where, column, row, quadrant);
     WrapColumnClampRow(column, row);
     fHoverQuadrant = int16_t(quadrant);
     fHoverTile = int16_t(MakeTileIndex(column, row));
