@@ -113,7 +113,9 @@ bool IsOwnFleetWaters(int tile)
     if (!IsSeaTile(rec) || SelectedTaskForce()) return false;
     const TZone* zone = GetZoneOfTile(tile);
     const int local = LocalPower();
-    return zone && local >= 0 && local < kNumGreatPowers && (zone->fPresence & (1u << local)) != 0;
+    for (const TShip* s = zone ? gFirstShip : nullptr; s; s = s->fNext)
+        if (s->fZone == zone && s->fOwner == local) return true;
+    return false;
 }
 
 // The selected task force's order for the tile, markers not looked at.

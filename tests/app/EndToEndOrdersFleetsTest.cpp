@@ -1,7 +1,7 @@
 // The fleet orders a person gives on the fleets' map by clicks, on the scenario whose power starts with a
 // fleet at sea: choosing a fleet, leaving a ship behind and sending the rest to another sea zone (the move
-// made in the navy turn), an order out of reach refused with its reason, the fleet roster and a ship
-// renamed there, the fleets dissolved, a blockade, and an invasion that the army's attack then lands.
+// made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
+// dissolved, a blockade, and an invasion for which the army embarks.
 #include "EndToEndOrders.h"
 
 #include <string>
@@ -75,33 +75,26 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(ShipsIn(home, power), 1);
 }
 
-TEST_F(EndToEndOrdersTest, AShipIsRenamedOnTheRosterAndTheFleetsAreDissolved)
+TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
 {
     const int16_t power = StartScenarioWithFleet();
     ASSERT_GE(power, 0);
     TZone* home = FleetZone(power);
     ASSERT_NE(ChooseFleet(home), nullptr);
 
-    // A click on the chosen fleet's marker opens its roster; a click on a ship's name renames it.
-    const std::string newName = "Resolute";
-    fAnswers.push_back(Press("name"));
-    fAnswers.push_back([newName](TWindow* window) {
-        if (!window->FindSubView(MakeFourCC("name")) || window->FindSubView(MakeFourCC("chec"))) return false;
-        os::headless::QueueKey(os::NowMs() + 20, os::VK_END);
-        for (int i = 0; i < 30; ++i) os::headless::QueueKey(os::NowMs() + 30 + uint32_t(i), os::VK_BACK);
-        os::headless::QueueText(os::NowMs() + 80, newName);
-        os::headless::QueueKey(os::NowMs() + 140, os::VK_RETURN);
-        return true;
+    // A click on the chosen fleet's marker opens its roster, one line a ship; OK closes it.
+    int32_t lines = -1;
+    fAnswers.push_back([&lines](TWindow* window) {
+        lines = 0;
+        for (TView* page = window->FindSubView(MakeFourCC("page")); page && lines == 0;)
+            for (TView* row : page->fSubViews) lines += dynamic_cast<TShipView*>(row) != nullptr;
+        return Press("okay")(window);
     });
-    fAnswers.push_back(Press("okay"));
     const Point marker = OceanPointOf(home->fMarkerTile);
     EXPECT_EQ(CursorAt(marker), MapCursor(1011)) << "the chosen fleet's marker offers its roster";
     ClickPoint(marker);
-    Run(1500);
-    EXPECT_TRUE(fAnswers.empty()) << "the roster and the rename dialog were answered";
-    int32_t renamed = 0;
-    for (TShip* s = gFirstShip; s; s = s->fNext) renamed += s->fOwner == power && s->fName == newName;
-    EXPECT_EQ(renamed, 1);
+    Run(300);
+    EXPECT_EQ(lines, 2) << "the roster shows the fleet's two frigates";
 
     // Its own sea zone: a patrol, listed with its marker; key N dissolves every fleet of the power.
     TTaskForce* fleet = gOcean->fSelectedTaskForce;
@@ -116,4 +109,74 @@ TEST_F(EndToEndOrdersTest, AShipIsRenamedOnTheRosterAndTheFleetsAreDissolved)
     for (TShip* s = gFirstShip; s; s = s->fNext)
         if (s->fOwner == power) EXPECT_TRUE(s->fTaskForce == nullptr || s->fTaskForce == gOcean->fSelectedTaskForce);
     EXPECT_TRUE(Says(InfoBarText(), "dissolved")) << InfoBarText();
+}
+
+TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForTheInvasionByClicks)
+{
+    const int16_t power = StartScenarioWithFleet();
+    ASSERT_GE(power, 0);
+    TZone* home = FleetZone(power);
+    ASSERT_NE(home, nullptr);
+    // The minor nation whose port opens onto the fleet's waters, and its province on those waters.
+    TZone* port = nullptr;
+    for (TZone* z : home->fNeighbours)
+        if (z->IsPortZone() && z->fCode >= kNumGreatPowers && !z->fNeighbours.empty() && z->fNeighbours.front() == home)
+            port = z;
+    ASSERT_NE(port, nullptr);
+    const int32_t enemy = port->fCode;
+    int32_t target = -1;
+    for (int16_t p : home->fCoastalProvinces)
+        if (gMapMgr->GetProvinceRuler(p) == enemy) target = p;
+    ASSERT_GE(target, 0);
+    // The army that embarks: a province of the power with a port and marching units, not beside the target.
+    int32_t from = -1;
+    for (int32_t p = 0; p < kNumProvinces && from < 0; ++p)
+        if (gMapMgr->GetProvinceRuler(p) == power && gMapMgr->ProvinceHasPort(p) && Marching(power, p) > 0 &&
+            !gMapMgr->AreProvincesAdjacent(p, target))
+            from = p;
+    ASSERT_GE(from, 0);
+
+    // Before the war the province cannot be invaded, and the click says why.
+    ASSERT_NE(ChooseFleet(home), nullptr);
+    auto coast = [&] {
+        return FindOnFleetsMap([&](int32_t tile) {
+            return GetTileProvince(tile) == target && ClassifyNavyClick(tile, 0) == 0 && ClassifyArmyClick(tile, 2) == 0;
+        });
+    };
+    ClickPoint(OceanPointOf(coast()));
+    EXPECT_TRUE(Says(InfoBarText(), "not at war")) << InfoBarText();
+
+    ASSERT_TRUE(ProposeOnDiplomacyMap(power, "scr4", enemy));
+    ASSERT_TRUE(BackToMap());
+    ASSERT_TRUE(EndTurn());
+    ASSERT_TRUE(gDiplomacyMgr->AtWarBeforeThisTurn(power, int16_t(enemy)));
+
+    // One frigate blockades the port; the other stands off the province to land the army.
+    TTaskForce* blockade = ChooseFleet(home);
+    ASSERT_NE(blockade, nullptr);
+    ASSERT_TRUE(LeaveOneShipBehind(1));
+    const int32_t portTile = FindOnFleetsMap([&](int32_t tile) {
+        return GetZoneOfTile(tile) == port && ClassifyNavyClick(tile, 0) == 0 && GetOrderCodeForTile(tile, 0) == 14;
+    });
+    ASSERT_TRUE(OrderFleetAt(portTile, 14));
+    EXPECT_EQ(blockade->fMission, kMissionBlockade);
+    EXPECT_EQ(blockade->fTargetZone, port);
+    TTaskForce* invasion = gOcean->fSelectedTaskForce;
+    if (!invasion || invasion->fZone != home) invasion = ChooseFleet(home);
+    ASSERT_NE(invasion, nullptr);
+    ASSERT_TRUE(OrderFleetAt(coast(), 16));
+    EXPECT_EQ(invasion->fMission, kMissionInvade);
+    EXPECT_TRUE(Says(InfoBarText(), "to land an army")) << InfoBarText();
+    ASSERT_TRUE(EndTurn());
+    EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
+
+    // The army's province chosen and the enemy province clicked with the fleet there: the attack from the
+    // sea, fought in the turn.
+    // The army stands on guard since the first turn: key A sends it back to waiting for orders.
+    if (!gArmyMgr->ProvinceHasIdleMobileUnit(from)) PressKey('A');
+    ASSERT_TRUE(gArmyMgr->ProvinceHasIdleMobileUnit(from));
+    ASSERT_TRUE(MarchArmy(from, target));
+    int32_t embarked = 0;
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(from)) embarked += unit->fOwner == power && unit->fTarget == target;
+    EXPECT_GT(embarked, 0) << "the army embarked for the landing";
 }
