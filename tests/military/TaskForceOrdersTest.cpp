@@ -16,6 +16,17 @@ struct OrderCase {
     bool fListed;    // the task force is then in the navy manager's list
 };
 
+// A task force of power A in S0 holding a frigate and a ship of the class given.
+TTaskForce* TwoShipForce(NavyWorld& w, TShip*& frigate, TShip*& other, int otherClass)
+{
+    frigate = NavyWorld::Ship(kFrigate, w.fSea[0], kA, "Frigate");
+    other = NavyWorld::Ship(otherClass, w.fSea[0], kA, "Other");
+    auto* t = new TTaskForce(w.fSea[0], kA);
+    t->AddShip(frigate);
+    t->AddShip(other);
+    return t;
+}
+
 } // namespace
 
 TEST(TaskForceOrdersTest, EachOrderLeavesTheUnchosenShipFreeAndListsTheTaskForce)
@@ -32,11 +43,9 @@ TEST(TaskForceOrdersTest, EachOrderLeavesTheUnchosenShipFreeAndListsTheTaskForce
     for (const OrderCase& c : cases) {
         SCOPED_TRACE(c.fName);
         NavyWorld w;
-        TShip* chosen = NavyWorld::Ship(kFrigate, w.fSea[0], kA, "Chosen");
-        TShip* behind = NavyWorld::Ship(kFrigate, w.fSea[0], kA, "Behind");
-        auto* t = new TTaskForce(w.fSea[0], kA);
-        t->AddShip(chosen);
-        t->AddShip(behind);
+        TShip* chosen = nullptr;
+        TShip* behind = nullptr;
+        TTaskForce* t = TwoShipForce(w, chosen, behind, kFrigate);
         t->SelectShip(behind, false);
         TZone* zone = c.fZone == -1 ? w.fPort : c.fZone >= 0 ? w.fSea[size_t(c.fZone)] : nullptr;
         ProvinceRec* province = c.fProvince ? gMapMgr->GetProvince(0) : nullptr;
@@ -63,11 +72,9 @@ TEST(TaskForceOrdersTest, EachOrderLeavesTheUnchosenShipFreeAndListsTheTaskForce
 TEST(TaskForceOrdersTest, RemovingShipsKeepsCountsAndFlagshipAndMovingEmptiesTheTaskForce)
 {
     NavyWorld w;
-    TShip* frigate = NavyWorld::Ship(kFrigate, w.fSea[0], kA, "Frigate");
-    TShip* battleship = NavyWorld::Ship(kBattleship, w.fSea[0], kA, "Battleship");
-    auto* t = new TTaskForce(w.fSea[0], kA);
-    t->AddShip(frigate);
-    t->AddShip(battleship);
+    TShip* frigate = nullptr;
+    TShip* battleship = nullptr;
+    TTaskForce* t = TwoShipForce(w, frigate, battleship, kBattleship);
     ASSERT_EQ(t->fFlagship, battleship);
     const struct {
         TShip* fShip;
