@@ -1,10 +1,11 @@
 // The fleet orders a person gives on the fleets' map by clicks, on the scenario whose power starts with a
 // fleet at sea: choosing a fleet, leaving a ship behind and sending the rest to another sea zone (the move
 // made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
-// dissolved, a blockade, and an invasion for which the army embarks.
+// dissolved, a blockade, and an invasion for which the army embarks and lands.
 #include "EndToEndOrders.h"
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -82,19 +83,58 @@ TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
     TZone* home = FleetZone(power);
     ASSERT_NE(ChooseFleet(home), nullptr);
 
-    // A click on the chosen fleet's marker opens its roster, one line a ship; OK closes it.
+    // A click on the chosen fleet's marker opens its roster, one line a ship. A click on the first ship's name
+    // opens the rename dialog, where the person types a new name and presses OK; the roster then shows it.
+    TShip* renamed = nullptr;
     int32_t lines = -1;
-    fAnswers.push_back([&lines](TWindow* window) {
-        lines = 0;
-        for (TView* page = window->FindSubView(MakeFourCC("page")); page && lines == 0;)
-            for (TView* row : page->fSubViews) lines += dynamic_cast<TShipView*>(row) != nullptr;
+    std::string shown;
+    auto rows = [](TWindow* window) {
+        std::vector<TShipView*> out;
+        if (TView* page = window->FindSubView(MakeFourCC("page")))
+            for (TView* row : page->fSubViews)
+                if (auto* line = dynamic_cast<TShipView*>(row)) out.push_back(line);
+        return out;
+    };
+    fAnswers.push_back([&](TWindow* window) {
+        const std::vector<TShipView*> roster = rows(window);
+        TView* name = roster.empty() ? nullptr : roster.front()->FindSubView(MakeFourCC("name"));
+        if (!name) return false;
+        lines = int32_t(roster.size());
+        renamed = roster.front()->fShip;
+        QueueClickAt(Centre(name));
+        return true;
+    });
+    bool dialogShown = false;
+    fAnswers.push_back([&](TWindow* window) {
+        auto* field = dynamic_cast<TEditText*>(window->FindSubView(MakeFourCC("name")));
+        if (!field) return Press("okay")(window); // the roster again: the click opened no dialog
+        dialogShown = true;
+        EXPECT_EQ(field->GetText(), renamed->fName) << "the dialog offers the ship's name";
+        // A click into the field, the old name rubbed out from its end, the new one typed, OK.
+        uint32_t delay = 1;
+        QueueClickAt(Centre(field), delay);
+        os::headless::QueueKey(os::NowMs() + (delay += 40), os::VK_END);
+        for (size_t i = 0; i < renamed->fName.size(); ++i) os::headless::QueueChar(os::NowMs() + (delay += 5), 8);
+        os::headless::QueueText(os::NowMs() + (delay += 20), "Resolute");
+        QueueClickAt(Centre(window->FindSubView(MakeFourCC("okay"))), delay + 40);
+        return true;
+    });
+    fAnswers.push_back([&](TWindow* window) {
+        const std::vector<TShipView*> roster = rows(window);
+        if (!roster.empty()) shown = ShipTitle(*roster.front()->fShip);
         return Press("okay")(window);
     });
     const Point marker = OceanPointOf(home->fMarkerTile);
     EXPECT_EQ(CursorAt(marker), MapCursor(1011)) << "the chosen fleet's marker offers its roster";
     ClickPoint(marker);
-    Run(300);
+    Run(1200);
     EXPECT_EQ(lines, 2) << "the roster shows the fleet's two frigates";
+    EXPECT_TRUE(dialogShown) << "a click on the ship's name opens the rename dialog";
+    ASSERT_NE(renamed, nullptr);
+    EXPECT_EQ(renamed->fName, "Resolute");
+    EXPECT_TRUE(Says(shown, "Resolute")) << "the roster shows the new name: " << shown;
+    EXPECT_TRUE(gModalWindows.empty());
+    fAnswers.clear();
 
     // Its own sea zone: a patrol, listed with its marker; key N dissolves every fleet of the power.
     TTaskForce* fleet = gOcean->fSelectedTaskForce;
@@ -111,7 +151,7 @@ TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)
     EXPECT_TRUE(Says(InfoBarText(), "dissolved")) << InfoBarText();
 }
 
-TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForTheInvasionByClicks)
+TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
 {
     const int16_t power = StartScenarioWithFleet();
     ASSERT_GE(power, 0);
@@ -128,10 +168,11 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForTheInvasionByClicks)
     for (int16_t p : home->fCoastalProvinces)
         if (gMapMgr->GetProvinceRuler(p) == enemy) target = p;
     ASSERT_GE(target, 0);
-    // The army that embarks: a province of the power with a port and marching units, not beside the target.
+    // The army that embarks: a province of the power with an open port and marching units, not beside the
+    // target.
     int32_t from = -1;
     for (int32_t p = 0; p < kNumProvinces && from < 0; ++p)
-        if (gMapMgr->GetProvinceRuler(p) == power && gMapMgr->ProvinceHasPort(p) && Marching(power, p) > 0 &&
+        if (gMapMgr->GetProvinceRuler(p) == power && gMapMgr->ProvinceHasOpenPort(p) && Marching(power, p) > 0 &&
             !gMapMgr->AreProvincesAdjacent(p, target))
             from = p;
     ASSERT_GE(from, 0);
@@ -171,9 +212,17 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForTheInvasionByClicks)
     EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
 
     // The army's province chosen and the enemy province clicked with the fleet there: the attack from the
-    // sea, fought in the turn.
-    // The army stands on guard since the first turn: key A sends it back to waiting for orders.
+    // sea. The army stands on guard since the first turn: key A sends it back to waiting for orders.
     if (!gArmyMgr->ProvinceHasIdleMobileUnit(from)) PressKey('A');
     ASSERT_TRUE(gArmyMgr->ProvinceHasIdleMobileUnit(from));
-    EXPECT_TRUE(MarchArmy(from, target)) << "the attack from the sea was taken: the army embarked";
+    ASSERT_TRUE(MarchArmy(from, target)) << "the attack from the sea was taken: the army embarked";
+
+    // The turn's end: the fleet carries the army over and it lands, taking the province or fighting there.
+    ASSERT_TRUE(EndTurn());
+    bool fought = false; // a battle there, or the province taken without one
+    for (const BattleReportRec& report : gArmyMgr->fReports)
+        fought = fought || ((report.fKind == 0 || report.fKind == 4) && report.fPlace == target &&
+                            report.fSideCountry[size_t(report.fAttackingSide & 1)] == power);
+    const bool taken = gMapMgr->GetProvinceRuler(target) == power && Marching(power, target) > 0;
+    EXPECT_TRUE(fought || taken) << "the invasion landed: a battle in the province, or the province taken";
 }
