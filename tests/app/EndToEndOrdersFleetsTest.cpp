@@ -3,6 +3,7 @@
 // made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
 // dissolved, a blockade, and an invasion for which the army embarks and lands.
 #include "EndToEndOrders.h"
+#include "world/text/TextFormat.h"
 
 #include <string>
 #include <vector>
@@ -207,7 +208,7 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
     ASSERT_NE(invasion, nullptr);
     ASSERT_TRUE(OrderFleetAt(coast(), 16));
     EXPECT_EQ(invasion->fMission, kMissionInvade);
-    EXPECT_TRUE(Says(InfoBarText(), "to land an army")) << InfoBarText();
+    EXPECT_TRUE(Says(InfoBarText(), "an army in a port can land there")) << InfoBarText();
     ASSERT_TRUE(EndTurn());
     EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
 
@@ -225,4 +226,35 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
                             report.fSideCountry[size_t(report.fAttackingSide & 1)] == power);
     const bool taken = gMapMgr->GetProvinceRuler(target) == power && Marching(power, target) > 0;
     EXPECT_TRUE(fought || taken) << "the invasion landed: a battle in the province, or the province taken";
+}
+
+// Every text a fleet order shows fits the information bar, the longest name of the scenario's sea zones and
+// provinces in it.
+TEST_F(EndToEndOrdersTest, EveryFleetOrderTextFitsTheInformationBar)
+{
+    ASSERT_GE(StartScenarioWithFleet(), 0);
+    ASSERT_NE(gInfoBar, nullptr);
+    std::string longest;
+    auto consider = [&longest](const std::string& name) {
+        if (name.size() > longest.size()) longest = name;
+    };
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        std::string name;
+        zone->GetName(name);
+        consider(name);
+    }
+    for (int32_t p = 0; p < kNumProvinces; ++p) {
+        std::string name;
+        gMapMgr->GetProvinceName(p, name);
+        consider(name);
+    }
+    for (int32_t item = 0; item < 13; ++item) {
+        std::string templ;
+        std::string text;
+        gSimMgr->GetListString(kListFleetOrders, item, templ);
+        ASSERT_FALSE(templ.empty()) << "text " << item + 1;
+        FormatText(text, templ, {longest, "3"});
+        gInfoBar->ShowText(text);
+        EXPECT_LE(gInfoBar->GetTextHeight(), gInfoBar->fSize.v) << text;
+    }
 }
