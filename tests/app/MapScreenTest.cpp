@@ -283,6 +283,32 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
     }
 }
 
+// A part of the fleet map drawn again (as under a window that closed) shows what the whole map shows: the
+// names that cross its edge come back whole, not cut at it.
+TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TOceanDialog* ocean = frame->fOceanView;
+    ASSERT_NE(ocean, nullptr);
+    frame->ZoomOut(Find(frame, "ZmOt"));
+    ocean->ForceRedraw();
+    Run(100);
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> whole = os::headless::PresentedFrame();
+    // Strips across the view, each cutting through the names it crosses.
+    int32_t differing = 0;
+    for (int32_t top = 0; top + 40 <= ocean->fSize.v; top += 37)
+        for (int32_t left = 0; left + 90 <= ocean->fSize.h; left += 83) {
+            const Rect part{left, top, left + 90, top + 40};
+            ocean->InvalidateRect(&part);
+            Run(30);
+            os::ComposeAndPresent();
+            differing += os::headless::PresentedFrame() != whole;
+        }
+    EXPECT_EQ(differing, 0) << "parts drawn again that differ from the whole map";
+}
+
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
 // calls its orders off and selects its zone, its ships chosen again) and the report of a foreign fleet, each filled from the
 // fleet reports' texts.
