@@ -293,7 +293,7 @@ std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& take
     return std::nullopt;
 }
 
-void TOceanDialog::DrawLabels(const Rect& update)
+void TOceanDialog::DrawLabels()
 {
     auto labelPoint = [&](int32_t tile) {
         const int32_t row = tile / kMapColumns;
@@ -301,9 +301,9 @@ void TOceanDialog::DrawLabels(const Rect& update)
             kOceanCell * FloorMod(tile % kMapColumns - fLeftColumn, kMapColumns) + (row % 2 ? 8 : 0);
         return Point{x, kOceanCell * (row - fTopRow)};
     };
-    auto inside = [&](Point p) {
-        return p.h >= update.left && p.h < update.right && p.v + 8 >= update.top && p.v + 8 < update.bottom;
-    };
+    // Every label of the view is placed as a whole redraw places it, and drawn clipped to the update: a part
+    // of the view drawn again (under a closed window, say) shows the names crossing its edge whole.
+    auto inside = [&](Point p) { return p.h >= 0 && p.h < fSize.h && p.v + 8 >= 0 && p.v + 8 < fSize.v; };
     // Neighbouring names would print over each other: each label takes the box its text covers (from the
     // ascent above the base line to below it, a pixel of shadow included) and moves off the boxes taken.
     constexpr int32_t kAscent = 11;
@@ -381,7 +381,7 @@ void TOceanDialog::Draw(const Rect& rect)
         }
     }
     DrawLanes();
-    DrawLabels(rect);
+    DrawLabels();
     SetForeColor(kBlack);
 }
 

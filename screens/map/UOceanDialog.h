@@ -66,6 +66,6 @@ public:
 private:
     void DrawCell(int32_t tile, Point cell);
     void DrawLanes();
-    void DrawLabels(const Rect& update);
+    void DrawLabels();
     int16_t fLastHover = -1;
 };

@@ -283,8 +283,34 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
     }
 }
 
+// A part of the fleet map drawn again (as under a window that closed) shows what the whole map shows: the
+// names that cross its edge come back whole, not cut at it.
+TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TOceanDialog* ocean = frame->fOceanView;
+    ASSERT_NE(ocean, nullptr);
+    frame->ZoomOut(Find(frame, "ZmOt"));
+    ocean->ForceRedraw();
+    Run(100);
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> whole = os::headless::PresentedFrame();
+    // Strips across the view, each cutting through the names it crosses.
+    int32_t differing = 0;
+    for (int32_t top = 0; top + 40 <= ocean->fSize.v; top += 37)
+        for (int32_t left = 0; left + 90 <= ocean->fSize.h; left += 83) {
+            const Rect part{left, top, left + 90, top + 40};
+            ocean->InvalidateRect(&part);
+            Run(30);
+            os::ComposeAndPresent();
+            differing += os::headless::PresentedFrame() != whole;
+        }
+    EXPECT_EQ(differing, 0) << "parts drawn again that differ from the whole map";
+}
+
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
-// calls its orders off and selects its zone) and the report of a foreign fleet, each filled from the
+// calls its orders off and selects its zone, its ships chosen again) and the report of a foreign fleet, each filled from the
 // fleet reports' texts.
 TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
 {
@@ -340,12 +366,20 @@ TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
     EXPECT_FALSE(sTexts["whom"].empty());
     EXPECT_FALSE(sTexts["agro"].empty());
     EXPECT_EQ(taskForce->fMission, kMissionPatrol) << "OK leaves the orders";
+    const int32_t marker = taskForce->fMarkerTile;
+    ASSERT_GE(marker, 0) << "the patrol's marker";
     sAnswer = MakeFourCC("canc");
     gNavyScreenHooks.fShowTaskForceReport(taskForce);
     EXPECT_EQ(sWindows, 2);
-    EXPECT_EQ(taskForce->fMission, kMissionNone) << "Cancel calls the orders off";
+    EXPECT_FALSE(gNavyMgr->IsListed(taskForce)) << "Cancel calls the orders off";
+    EXPECT_EQ(gMapMgr->GetTile(marker)->fZoneMarker, -1) << "and takes their marker away";
     EXPECT_EQ(frame->fMode, kMapModeNavies);
     EXPECT_EQ(frame->fSelectedZone, zone);
+    // The zone is selected with its ships chosen, free for a new order.
+    taskForce = gOcean->fSelectedTaskForce;
+    ASSERT_NE(taskForce, nullptr);
+    EXPECT_EQ(taskForce->GetShipCount(), 2);
+    EXPECT_EQ(taskForce->fMission, kMissionNone);
 
     // The same ships seen as a foreign fleet, with and without their task force.
     const int16_t other = kPower == 0 ? 1 : 0;
