@@ -37,6 +37,8 @@
 #include "world/turn/TSimMgr.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -536,6 +538,55 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
     int32_t again = 0;
     for (TView* sub : view->fSubViews) again += dynamic_cast<TDeluxeText*>(sub) ? 1 : 0;
     EXPECT_EQ(again, blocks);
+}
+
+TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEndsAboveThePageBottom)
+{
+    ASSERT_TRUE(Start());
+    gNewsMgr->MakePages();
+    NewsPage& page = gNewsMgr->fPages[kLocalPower];
+    ASSERT_FALSE(page[0].IsEmpty());
+    const NewsStoryRec headline = page[0].fStory;
+    struct Case {
+        int32_t fBodyBytes; // of the article text, from its start
+        int16_t fBodySize;
+        bool fEveryStory;
+        const char* fWhy;
+    };
+    const Case cases[] = {
+        {60, kNewsTypes[0].fBody, true, "short stories in the full type"},
+        {110, kNewsTypes[1].fBody, true, "longer ones a size smaller"},
+        {900, kNewsTypes[2].fBody, false, "more than the page holds: each column keeps what fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhy);
+        for (NewsSlotRec& slot : page) {
+            slot = NewsSlotRec{};
+            slot.fStory = {1, headline.fHeadlineOffset, headline.fHeadlineLength, 0, c.fBodyBytes, 0};
+            slot.fFiller = 1;
+        }
+        gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
+        auto* view = dynamic_cast<TNewspaperView*>(Find("main"));
+        ASSERT_NE(view, nullptr);
+        // Which type fits depends on the fonts' measures: checked where the system's fonts are installed.
+        const bool measured = std::filesystem::exists(frametest::kDejaVuSans);
+        if (measured) EXPECT_EQ(view->fBodySize, c.fBodySize);
+        std::array<int32_t, 3> blocks{};
+        for (TView* sub : view->fSubViews) {
+            if (!dynamic_cast<TDeluxeText*>(sub)) continue;
+            EXPECT_LE(sub->fLocation.v + sub->fSize.v, kNewsPageBottom) << "a block below the page";
+            for (size_t column = 0; column < 3; ++column)
+                blocks[column] += sub->fLocation.h == kNewsColumnLefts[column] ? 1 : 0;
+        }
+        for (const int32_t n : blocks) {
+            EXPECT_GE(n, 2) << "each column shows its first story";
+            if (!measured) continue;
+            if (c.fEveryStory)
+                EXPECT_EQ(n, 6);
+            else
+                EXPECT_LT(n, 6);
+        }
+    }
 }
 
 TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
