@@ -179,7 +179,8 @@ void RegisterTradeRoundClasses()
         for (const os::RuntimeClass* cls :
              {&TDealTabControl::kRuntimeClass, &TOfferDeskPicture::kRuntimeClass, &TDealBookPicture::kRuntimeClass,
               &TCommodityLine::kRuntimeClass, &TDealLine::kRuntimeClass, &TTradeTotalsLine::kRuntimeClass,
-              &TTradeTotalsView::kRuntimeClass, &TNewspaperView::kRuntimeClass})
+              &TTradeTotalsView::kRuntimeClass, &TNewspaperView::kRuntimeClass, &TLedgerSlate::kRuntimeClass,
+              &TSlateTextLine::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();

@@ -424,7 +424,8 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     const std::vector<TradeTotalsRow> rows = TTradeTotalsView::Rows(kLocalPower);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[4].fLabel, Formatted(desk(28), {"7"}));
-    EXPECT_EQ(rows[4].fY, 78);
+    EXPECT_EQ(rows[4].fY, rows[0].fY + 4 * TTradeTotalsView::RowPitch());
+    EXPECT_GT(TTradeTotalsView::RowPitch(), FontHeightForStyle(MakeTextStyle(0, 12, 11114))) << "lines apart";
     book->fShownPower = kNoShownPower;
     book->ShowPage(0, kLocalPower);
     EXPECT_EQ(dynamic_cast<TTradeTotalsLine*>(sold->fLines.back())->fHeight, 150);
@@ -545,8 +546,9 @@ TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEnds
     ASSERT_TRUE(Start());
     gNewsMgr->MakePages();
     NewsPage& page = gNewsMgr->fPages[kLocalPower];
-    ASSERT_FALSE(page[0].IsEmpty());
-    const NewsStoryRec headline = page[0].fStory;
+    // Every story headed by the article text's first line, one line long, and a body of the text's first
+    // bytes.
+    constexpr int32_t kHeadlineBytes = 12;
     struct Case {
         int32_t fBodyBytes; // of the article text, from its start
         int16_t fBodySize;
@@ -555,14 +557,14 @@ TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEnds
     };
     const Case cases[] = {
         {60, kNewsTypes[0].fBody, true, "short stories in the full type"},
-        {110, kNewsTypes[1].fBody, true, "longer ones a size smaller"},
+        {130, kNewsTypes[1].fBody, true, "longer ones a size smaller"},
         {900, kNewsTypes[2].fBody, false, "more than the page holds: each column keeps what fits"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fWhy);
         for (NewsSlotRec& slot : page) {
             slot = NewsSlotRec{};
-            slot.fStory = {1, headline.fHeadlineOffset, headline.fHeadlineLength, 0, c.fBodyBytes, 0};
+            slot.fStory = {1, 0, kHeadlineBytes, 0, c.fBodyBytes, 0};
             slot.fFiller = 1;
         }
         gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);

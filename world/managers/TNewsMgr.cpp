@@ -27,7 +27,9 @@ constexpr int kLastMergedKind = 21;
 constexpr int kFirstOthersKind = 25; // kinds 25-29 are shown on the other powers' pages
 constexpr int kLastOthersKind = 29;
 constexpr int kFillerAnyTime = 1;
-constexpr int kOtherPowerDraws = 64;  // draws for the second power a filler names
+constexpr int kOtherPowerDraws = 64;
+constexpr uint32_t kPageSeedTurn = 2654435761u; // spreads the turns and powers over the seeds
+constexpr uint32_t kPageSeedPower = 40503u;  // draws for the second power a filler names
 constexpr int kStoryKeyBase = -1000;  // posted story n asks for key -(1000 + n)
 constexpr int kTradeWishKey = -20;
 constexpr int kLandBattleSide1Won = -25;
@@ -278,6 +280,10 @@ void TNewsMgr::MakeFrontPage(int power)
 {
     if (!IsGreatPowerId(power)) return;
     fPages[size_t(power)] = {};
+    // The page's draws come from a generator of its own, seeded by the turn and the power: the game's
+    // generator goes on as if there were no newspaper, and every machine makes a power's page alike.
+    const uint32_t turn = uint32_t(gSimMgr ? gSimMgr->GetTurn() : 0);
+    fRandom.Seed(turn * kPageSeedTurn + uint32_t(power) * kPageSeedPower + 1);
     int cursor = 0;
     PlaceEventStories(power, cursor);
     fNotices[size_t(power)].clear();
@@ -328,7 +334,7 @@ void TNewsMgr::PlaceEventStories(int p, int& cursor)
     // One battle of the turn.
     const int battles = gCountBattleReports ? gCountBattleReports() : 0;
     NewsBattleRec battle;
-    if (!full() && battles > 0 && gGetBattleReport && gGetBattleReport(RunTimeRand() % battles, battle)) {
+    if (!full() && battles > 0 && gGetBattleReport && gGetBattleReport(fRandom.Next() % battles, battle)) {
         const bool land = battle.fKind == 0 || battle.fKind == 3 || battle.fKind == 4;
         const int key = land ? (battle.fWinner == 1 ? kLandBattleSide1Won : kLandBattleSide0Won)
                              : (battle.fKind == 1 ? kSeaBattleKind1 : kSeaBattleOther);
@@ -373,8 +379,8 @@ void TNewsMgr::PlaceFillerStories(int p, int& cursor)
     // the last turns (the newer half) does not come back while older ones wait.
     while (cursor < kNewsPageSlots && !order.empty()) {
         const int older = int(order.size() + 1) / 2;
-        const int first = RunTimeRand() % older;
-        const int second = RunTimeRand() % older;
+        const int first = fRandom.Next() % older;
+        const int second = fRandom.Next() % older;
         const auto at = order.begin() + std::min(first, second);
         const int s = *at;
         order.erase(at);
@@ -382,7 +388,7 @@ void TNewsMgr::PlaceFillerStories(int p, int& cursor)
         // The second power the story names: another power in the game, drawn at random.
         int other = -1;
         for (int draw = 0; draw < kOtherPowerDraws && other < 0; ++draw) {
-            const int q = RunTimeRand() % kNumGreatPowers;
+            const int q = fRandom.Next() % kNumGreatPowers;
             if (q != p && gGreatPowers[q]) other = q;
         }
         for (int k = 1; k < kNumGreatPowers && other < 0; ++k)

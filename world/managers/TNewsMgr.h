@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/RunTimeRandom.h"
 #include "platform/TObject.h"
 #include "world/WorldHelpers.h"
 
@@ -85,6 +86,7 @@ public:
     std::array<std::vector<int16_t>, kNumGreatPowers> fStoryUse;
     bool fHasStoryUse = false;
     bool fPagesMade = false; // this game has had a newspaper
+    RunTimeRandom fRandom;   // the draws of the page being made (battle, fillers, the powers they name)
 
     TNewsMgr() { Setup(); }
     // Empty notice lists and event list, no stories, no story use.
