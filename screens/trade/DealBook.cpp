@@ -45,6 +45,7 @@ constexpr int32_t kTitleShadowId = 11116;
 constexpr int16_t kCommodityIcon = 700;
 constexpr int16_t kTitleSize = 18;
 constexpr int16_t kSmallestTitleSize = 9;
+constexpr int16_t kSmallestLineSize = 9;
 constexpr int16_t kTabPicture = 8806;
 constexpr int32_t kBookOpenSound = 5102;
 constexpr int32_t kTabSound = 5104;
@@ -108,8 +109,8 @@ std::string SeasonAndYear()
 }
 
 // A disabled text view of a page line: 40 pixels right of the line's origin.
-void AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, const std::string& text,
-                 const TextStyleRec& style)
+TStaticText* AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, const std::string& text,
+                         const TextStyleRec& style)
 {
     auto* view = new TStaticText();
     view->Init(page, Point{topLeft.h + 40, topLeft.v}, Point{width - 40, height}, 0, 0, -1, 0);
@@ -117,12 +118,14 @@ void AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, 
     view->SetTextStyle(style, false);
     view->SetJustification(-2, false);
     view->SetText(text, true);
+    return view;
 }
 
 void AddSlate(TPageView* page, Point topLeft, int32_t left, int32_t width)
 {
+    // At the back of the page's views, as its texts are: behind the heading made before it.
     auto* slate = new TLedgerSlate();
-    slate->Init(0, page, Point{topLeft.h + left, topLeft.v}, Point{width, kSlateHeight});
+    slate->Init(0, page, Point{topLeft.h + left, topLeft.v}, Point{width, kSlateHeight}, 0, 0, false);
     slate->SetEnabledRedraw(false, false);
 }
 
@@ -155,18 +158,18 @@ void TLedgerSlate::Draw(const Rect& rect)
 
 void TSlateTextLine::MakeViews(TPageView* page, Point topLeft)
 {
-    AddSlate(page, topLeft, 0, fWidth);
     TTextLine::MakeViews(page, topLeft);
+    AddSlate(page, topLeft, 0, fWidth);
 }
 
 void TCommodityLine::MakeViews(TPageView* page, Point topLeft)
 {
-    // The slate first, behind the name; the icon stands beside it on the page.
-    AddSlate(page, topLeft, kSlateLeft, fWidth - kSlateLeft);
     // The icons have a clear background: composed over the book's page, not drawn plain.
     auto* icon = new TColorKeyPicture();
     icon->Init(page, topLeft, Point{32, 24}, 0, 0, int16_t(kCommodityIcon + fCommodity));
     AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 14, kHeaderColorId));
+    // Behind the name; the icon stands beside it on the page.
+    AddSlate(page, topLeft, kSlateLeft, fWidth - kSlateLeft);
 }
 
 void TDealLine::Init(int16_t sectionHeader, int16_t reserve, Point size, int16_t commodity, int16_t power,
@@ -208,7 +211,10 @@ std::string TDealLine::Text() const
 
 void TDealLine::MakeViews(TPageView* page, Point topLeft)
 {
-    AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 10, kLineColorId));
+    TStaticText* text = AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 10, kLineColorId));
+    // A record that runs to a third line in the line's height is set smaller rather than cut.
+    ShrinkTextToFit(*text, kSmallestLineSize);
+    text->ForceRedraw();
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
 

@@ -52,10 +52,12 @@ constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
 constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
-constexpr uint64_t kDealBookHash = 0xe0a844926478d4cfull;
+constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
-constexpr uint64_t kNewspaperHash = 0x52bcc086fd4234f9ull;
+constexpr uint64_t kNewspaperHash = 0x3ef5ccf5aba420afull;
+constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
+constexpr uint64_t kDealBookMinorNationsHash = 0x9ca28b42cc542cd1ull;
 
 FourCC Tag(const char* s)
 {
@@ -370,10 +372,13 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     fPower->AddCommodityOffer(0, 6, 3, kSteel, gTradeMgr->GetPrice(kSteel) + 1);
     for (int32_t loss : {-123456, -123457, -123458, -123459}) fPower->AddCommodityOffer(0, 2, 0, kSteel, loss);
     fPower->fDebtTurns = 0;
+    GiveCountriesFixedNames();
     gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
     auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->fShownPower, kLocalPower);
+    // The commodities' headings on their slates, the lines and the statement a line apart.
+    frametest::ExpectFramePinned(Frame(), kDealBookWithDealsHash, "DealBookWithDeals");
     auto* bought = dynamic_cast<TPageView*>(Find("boug"));
     auto* sold = dynamic_cast<TPageView*>(Find("sold"));
     ASSERT_TRUE(bought && sold);
@@ -459,10 +464,12 @@ TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNations
     fPower->fMinorTrade[0][kCoal] = 300; // nation 7 paid for coal
     fPower->fMinorTrade[2][kCoal] = -40;
     fPower->fDebtTurns = 0;
+    GiveCountriesFixedNames();
     gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
     auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
     auto* sold = dynamic_cast<TPageView*>(Find("sold"));
     ASSERT_TRUE(book && sold);
+    frametest::ExpectFramePinned(Frame(), kDealBookMinorNationsHash, "DealBookMinorNations");
     EXPECT_EQ(book->fLastPage, 0);
     EXPECT_FALSE(Find("rcor")->fShown);
     EXPECT_FALSE(Find("lcor")->fShown);

@@ -37,10 +37,10 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x104eec1ee656ae0bull;
-constexpr uint64_t kBoardWithOilFrameHash = 0xa520208363b57f23ull;
+constexpr uint64_t kBoardFrameHash = 0x4019612786b9927aull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xfd53b4649bc2438eull;
 constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
-constexpr uint64_t kBidLimitFrameHash = 0x0ull;
+constexpr uint64_t kBidLimitFrameHash = 0xa5c635479a299ecdull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
