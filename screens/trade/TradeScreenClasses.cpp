@@ -38,6 +38,8 @@ constexpr int32_t kBidLimitNote = 33;
 constexpr int32_t kMostOpenBids = 4;
 constexpr int32_t kNoteGap = 8;     // between the last row and the note
 constexpr int32_t kNoteHeight = 20;
+constexpr int16_t kPictureWithOil = 2102;       // the board whose rows take oil's place at the bottom
+constexpr int32_t kLastRowBottomWithOil = 438; // its seventeenth row's
 
 // The rows in commodity order 0-16.
 constexpr std::array<const char (*)[5], 17> kRows = {&"rs0 ", &"rs1 ", &"rs2 ", &"rs3 ", &"rs4 ", &"rs5 ",
@@ -97,7 +99,9 @@ void TTradeScreenPicture::Draw(const Rect& rect)
         FormatMoney(gTradeMgr ? gTradeMgr->GetPrice(i) : 0, price);
         if (Meets(priceBox, rect)) TextBox(price, priceBox, -1);
     }
-    // The buy cards of the other rows are gone at the limit of open bids: the screen says why under the rows.
+    // The buy cards of the other rows are gone at the limit of open bids: the screen says why under the rows
+    // (under the place of the last row of the picture with oil even where oil's rows are freed).
+    if (fPictureId == kPictureWithOil) rows.bottom = std::max<int32_t>(rows.bottom, kLastRowBottomWithOil);
     const Rect note{rows.left, rows.bottom + kNoteGap, rows.right, rows.bottom + kNoteGap + kNoteHeight};
     if (openBids >= kMostOpenBids && Meets(note, rect)) {
         PaintSlate(note);
