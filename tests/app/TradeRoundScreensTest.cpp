@@ -55,7 +55,7 @@ constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
-constexpr uint64_t kNewspaperHash = 0x3ef5ccf5aba420afull;
+constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
 constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
 constexpr uint64_t kDealBookMinorNationsHash = 0x9ca28b42cc542cd1ull;
 
@@ -627,7 +627,9 @@ TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
         {"DealBookMarket", kMarketHash, [] { Find("main")->HandleEvent(kEvtDealTab + 9, Find("tabs"), nullptr); }},
         {"Newspaper", kNewspaperHash,
          [] {
-             RunTimeSrand(1815); // the filler stories are drawn
+             RunTimeSrand(1815);
+             // The council's vote that elected nobody heads the page, the fillers follow.
+             gNewsMgr->PostEvent(kNewsCouncilVote, 0, 2);
              gNewsMgr->MakePages();
              gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
          }},
