@@ -413,8 +413,16 @@ void TAttackProvinceMission::IssueOrders()
     IssueAttackOrders();
 }
 
+bool TAttackProvinceMission::IsIdle() const
+{
+    return fSuspended && fUnits.empty();
+}
+
 TMission* TAttackProvinceMission::NextMission()
 {
+    // Left idle, the mission would stay in the list for as long as the war: one is made for every enemy
+    // province in turn and only one acts. It ends, and its target may be chosen again.
+    if (IsIdle()) return nullptr;
     if (fProvince < 0 && !ChooseStagingProvince()) return nullptr;
     const int holder = OwnerOf(fTargetProvince);
     bool goesOn = false;
@@ -524,6 +532,17 @@ bool TInvadeMission::ChooseStagingProvince()
     const TCountry* c = fOwner >= 0 ? gCountries[fOwner] : nullptr;
     fProvince = int16_t(c ? c->GetCapitalProvince() : -1);
     return fProvince >= 0;
+}
+
+TMission* TInvadeMission::NextMission()
+{
+    fProvince = -1;
+    return TAttackProvinceMission::NextMission();
+}
+
+bool TInvadeMission::IsIdle() const
+{
+    return TAttackProvinceMission::IsIdle() && (!fBeachhead || fBeachhead->fShips.empty());
 }
 
 bool TInvadeMission::Matches(int kind, int province, int zone) const

@@ -100,6 +100,9 @@ public:
 protected:
     // The attack's orders at and from the staging province.
     void IssueAttackOrders();
+    // Whether the mission has nothing left to carry on: the power's choice of the missions that act set
+    // it aside and it holds no forces.
+    virtual bool IsIdle() const;
 };
 
 class TInvadeMission : public TAttackProvinceMission {
@@ -128,6 +131,9 @@ public:
     void SetSuspended(bool flag) override;
     bool ReleaseForces() override;
     bool ChooseStagingProvince() override;
+    // The staging province is chosen afresh every turn, then the attack's rule: an invasion whose
+    // target has come to border the owner's land ends, and the target is attacked by land instead.
+    TMission* NextMission() override;
     void ResolveReadForces() override;
     void Free() override;
 
@@ -136,6 +142,9 @@ public:
 
     // Makes the beachhead for the zone number, linked to this invasion.
     void MakeBeachhead(int zone);
+
+protected:
+    bool IsIdle() const override;
 };
 
 // V = value x (1 + n / g) / 5000: n of the g neighbours ruled by the country; value / 5000 without any.

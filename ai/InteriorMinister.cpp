@@ -1125,7 +1125,10 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         }
         int previous = -1;
         const int s = StepTowardNetwork(t, port, previous);
-        if (gMapMgr->FindUnitOnTile(s, fPower)) return;
+        // Another of the power's civilians there is at work on it already; the engineer itself standing
+        // there (its last job ended on that tile) is no reason to wait.
+        for (const TCivUnit* unit = gMapMgr->GetFirstCivilian(s); unit; unit = unit->NextOnTile())
+            if (unit != &engineer && unit->fOwner == fPower) return;
         send(s, kCivPortOrder, s);
         return;
     }

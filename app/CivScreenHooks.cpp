@@ -3,6 +3,7 @@
 
 #include "app/PanelHooks.h"
 #include "framework/UCivToolbar.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
 #include "screens/map/UMapUberPicture.h"
@@ -51,6 +52,10 @@ public:
             const CivilianFacts facts = CivilianFactsOf(std::any(unit));
             toolbar->ShowUnit(unit ? &facts : nullptr);
         }
+    }
+    void ShowHint(const std::string& text) override
+    {
+        if (gInfoBar) gInfoBar->ShowText(text);
     }
     void RefreshToolbar() override
     {

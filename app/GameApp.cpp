@@ -26,6 +26,7 @@
 #include "platform/SoundBuffers.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/SeedText.h"
@@ -48,6 +49,9 @@ constexpr uint32_t kStrLanguageCode = 803;
 
 constexpr int32_t kListStartupTexts = 10083;
 constexpr int32_t kLowDiskSpaceEntry = 25;
+constexpr int32_t kListLanguageTexts = 10097;
+constexpr int32_t kNoModuleForStoredLanguage = 1; // the "Language" setting's language: /C clears it
+constexpr int32_t kNoModuleForSwitchLanguage = 2; // the /L switch's
 constexpr int32_t kSoundPlayerIdleTicks = 15;
 constexpr int32_t kNumPrefs = 14;
 
@@ -70,6 +74,27 @@ std::string LanguageString(const os::ResModule& module, uint32_t id)
 void ShowStartError(std::string_view text)
 {
     os::ShowMessageBox(kAppName, text, os::BoxKind::kWarning, os::kBoxOk);
+}
+
+// Why no language module was chosen: the language wanted and those the modules offer, in the words of the
+// string module that the first module offering one names (the start has no language of its own yet).
+std::string NoLanguageModuleText(const std::string& wanted, bool fromSwitch,
+                                 const std::vector<std::pair<std::string, std::string>>& offered)
+{
+    std::string languages;
+    for (const auto& [name, stringModule] : offered) languages += (languages.empty() ? "" : ", ") + name;
+    std::string templ;
+    for (const auto& [name, stringModule] : offered) {
+        CResourceMgr texts;
+        if (!texts.OpenStringModule(stringModule)) continue;
+        texts.GetIndString(templ, kListLanguageTexts,
+                           fromSwitch ? kNoModuleForSwitchLanguage : kNoModuleForStoredLanguage);
+        break;
+    }
+    const std::string first = offered.empty() ? std::string() : offered.front().first;
+    std::string text;
+    FormatText(text, templ, {wanted, languages, first});
+    return text;
 }
 
 } // namespace
@@ -105,10 +130,23 @@ void CGameCommandLineInfo::ParseParam(std::string_view param, bool isSwitch)
     if (fFileName.empty()) fFileName.assign(param);
 }
 
+bool NamesASavedGame(std::string_view arg)
+{
+    constexpr std::string_view kSavedGameExtension = ".tlv";
+    if (arg.size() > kSavedGameExtension.size() &&
+        Upper(arg.substr(arg.size() - kSavedGameExtension.size())) == Upper(kSavedGameExtension))
+        return true;
+    // No switch holds a second '/': "/cdrom/games/" is a folder the player meant, never the C that deletes
+    // the settings.
+    if (arg.size() > 1 && arg[0] == '/' && arg.find('/', 1) != std::string_view::npos) return true;
+    return os::FileExists(arg);
+}
+
 void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info)
 {
     for (const std::string& arg : args) {
-        const bool isSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-');
+        // On this system a path starts with '/' as a switch does: "/home/me/slot0.tlv" is no C, L or T.
+        const bool isSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-') && !NamesASavedGame(arg);
         info.ParseParam(isSwitch ? std::string_view(arg).substr(1) : std::string_view(arg), isSwitch);
     }
 }
@@ -348,12 +386,14 @@ bool CGameApp::LoadLanguage()
     wanted = Upper(wanted);
     bool matched = false;
     std::string damaged; // the first module that could not be read
+    std::vector<std::pair<std::string, std::string>> offered; // each module's language and string module
     for (const std::string& name : names) {
         os::ResModule module;
         if (!module.LoadFile(GetDataFolder() + name)) {
             if (damaged.empty()) damaged = GetDataFolder() + name;
             continue;
         }
+        offered.emplace_back(LanguageString(module, kStrLanguageName), LanguageString(module, kStrStringModule));
         if (Upper(LanguageString(module, kStrLanguageName)) != wanted) continue;
         matched = true;
         SetSettingString("Language", wanted);
@@ -370,6 +410,11 @@ bool CGameApp::LoadLanguage()
     // A damaged module may be the one wanted: name it rather than the empty string module.
     if (!matched && !damaged.empty()) {
         ShowStartError(UnreadableFileMessage(damaged));
+        return false;
+    }
+    // Otherwise the language is named, and the way out: a stored one would end every start alike.
+    if (!matched) {
+        ShowStartError(NoLanguageModuleText(wanted, !fromSwitch.empty(), offered));
         return false;
     }
     if (info.fStoreLanguageAndExit) {

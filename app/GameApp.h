@@ -14,7 +14,7 @@
 class CMainFrame;
 class CIncludeView;
 
-// The game's command line: switches start with '/' or '-', in any case.
+// The game's command line: switches start with '/' or '-', in any case; a path is never a switch.
 struct CGameCommandLineInfo {
     bool fShowSplash = true;             // the class library's: cleared by "dde", "Embedding", "Automation"
     std::string fFileName;               // a parameter that is no switch: a document to open
@@ -29,7 +29,12 @@ struct CGameCommandLineInfo {
 
     void ParseParam(std::string_view param, bool isSwitch);
 };
-// Reads the words (without the program's name) into a fresh record.
+// Whether a word of the command line names a saved game rather than a switch: it ends in ".tlv" (in any
+// case), it is an absolute path of more than one level, or it names a file that is there (a relative name
+// from the game folder).
+bool NamesASavedGame(std::string_view arg);
+// Reads the words (without the program's name) into a fresh record. A word that starts with '/' or '-' is
+// a switch unless it names a saved game.
 void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info);
 
 constexpr int32_t kAutoResNotChosen = 666;

@@ -10,6 +10,7 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "oslayer/App.h"
+#include "oslayer/FileSizeSignal.h"
 #include "oslayer/Fs.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/Window.h"
@@ -272,7 +273,9 @@ std::string HelpText()
            "  /Embedding, /Automation, /dde\n"
            "           start without the splash picture\n"
            "  FILE     open that saved game at start (Save/slotA.tlv is the autosave, Save/slot0.tlv ...\n"
-           "           the eight slots; a relative name is taken from the game folder)\n"
+           "           the eight slots; a relative name is taken from the game folder); a word that\n"
+           "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
+           "           saved game, though it starts with / or -\n"
            "\n"
            "Saves are in the game folder's Save/, the settings in\n"
            "${XDG_CONFIG_HOME:-~/.config}/Orvane/Talvorensia/Settings. README.md tells how to play.\n";
@@ -387,6 +390,10 @@ int RunWriteStartScript(const StartOptions& options)
 
 int RunTalvorensia(int argc, char** argv)
 {
+    // The game's own writes fail past a file-size limit as on a full disk; so, for the whole run, do the
+    // files the libraries under the window make of their own accord (the sound server's memory pool at the
+    // audio's start, the graphics driver's caches), which would otherwise end the game with the signal.
+    const os::FileSizeSignalIgnored wholeRun;
     const StartOptions options = ParseStartOptions(argc, argv);
     if (!options.fError.empty()) {
         std::fprintf(stderr, "talvorensia: %s\n", options.fError.c_str());

@@ -19,14 +19,7 @@ namespace {
 
 std::string HexDigest(const std::vector<uint8_t>& block)
 {
-    const os::Sha256Digest digest = os::HashSha256(block);
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t b : digest) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    return hex;
+    return os::HexOf(os::HashSha256(block));
 }
 
 bool PlayedOnAClient(int power)

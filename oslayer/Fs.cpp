@@ -1,5 +1,6 @@
 // Files and folders on a POSIX host: the game's paths ("Data\\Foo.gob", "save/") resolved case-insensitively.
 #include "oslayer/Fs.h"
+#include "oslayer/FileSizeSignal.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -288,6 +289,8 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
         ::unlink(temp.c_str());
         return refuse(what, target, err);
     };
+    // Past a file-size limit the write fails, as on a full disk, and the old file stands.
+    const FileSizeSignalIgnored limitIsNoSignal;
     size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
@@ -336,6 +339,18 @@ bool PathExists(std::string_view path)
 {
     struct stat st;
     return ::lstat(ResolvePath(path).c_str(), &st) == 0;
+}
+
+std::string ProgramFileIdentity()
+{
+    char path[4096];
+    const ssize_t n = ::readlink("/proc/self/exe", path, sizeof path - 1);
+    if (n <= 0) return {};
+    path[n] = '\0';
+    struct stat st;
+    if (::stat(path, &st) != 0) return {};
+    const int64_t nanoseconds = int64_t(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    return std::string(path) + " " + std::to_string(st.st_size) + " " + std::to_string(nanoseconds);
 }
 
 bool DirectoryExists(std::string_view path)

@@ -53,6 +53,9 @@ bool IsTemporaryFileOf(std::string_view candidate, std::string_view name);
 
 bool FileExists(std::string_view path); // a regular file
 bool PathExists(std::string_view path); // anything at all (a file, a folder, a pipe, a link)
+// The running program's own file as "PATH SIZE TIME" (its last change, in nanoseconds): another build of the
+// program is another file. Empty when the system does not tell.
+std::string ProgramFileIdentity();
 bool DirectoryExists(std::string_view path);
 bool MakeDirectories(std::string_view path); // every missing level; true when the folder exists afterwards
 bool MakeDirectory(std::string_view path);   // the last level only; true when the folder exists afterwards

@@ -49,6 +49,28 @@ int ShowMessageBox(std::string_view title, std::string_view text, BoxKind kind, 
     return RecordMessageBox(title, text, kind, buttons);
 }
 
+std::string WrapBoxText(std::string_view text, size_t width)
+{
+    std::string out;
+    size_t lineStart = 0; // where the line being filled starts in `out`
+    size_t lastSpace = std::string::npos;
+    for (const char c : text) {
+        out += c;
+        if (c == '\n') {
+            lineStart = out.size();
+            lastSpace = std::string::npos;
+            continue;
+        }
+        if (c == ' ') lastSpace = out.size() - 1;
+        if (out.size() - lineStart > width && lastSpace != std::string::npos) {
+            out[lastSpace] = '\n';
+            lineStart = lastSpace + 1;
+            lastSpace = std::string::npos;
+        }
+    }
+    return out;
+}
+
 const std::vector<ShownBox>& ShownMessageBoxes()
 {
     return gShownBoxes;

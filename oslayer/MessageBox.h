@@ -50,4 +50,10 @@ void ClearShownMessageBoxes(); // also drops answers still queued
 // Queues the answer for the next headless box; with none queued the first button of the set is answered.
 void QueueMessageBoxAnswer(int answer);
 
+// The text as a box of the host shows it: lines longer than `width` characters broken at their last space
+// before it (a word longer than the line stays whole on a line of its own); the text's own line breaks
+// stay. The host's box lays the text out as given, on one line however long.
+constexpr size_t kBoxLineWidth = 72;
+std::string WrapBoxText(std::string_view text, size_t width = kBoxLineWidth);
+
 } // namespace os

@@ -1,5 +1,6 @@
 // The SDL2 window back end: one resizable window showing the 8-bit frame through the palette, scaled with its
 // aspect kept; SDL's mouse and key events become the window's messages.
+#include "oslayer/MessageBox.h"
 #include "oslayer/WindowBackend.h"
 
 #if TV_HAVE_SDL
@@ -318,7 +319,7 @@ public:
         const Uint32 flags = kind == BoxKind::kError     ? SDL_MESSAGEBOX_ERROR
                              : kind == BoxKind::kWarning ? SDL_MESSAGEBOX_WARNING
                                                          : SDL_MESSAGEBOX_INFORMATION;
-        const std::string titleText(title), bodyText(text);
+        const std::string titleText(title), bodyText = WrapBoxText(text);
         const SDL_MessageBoxData box{
             flags,       fWindow, titleText.c_str(), bodyText.c_str(), static_cast<int>(data.size()),
             data.data(), nullptr};

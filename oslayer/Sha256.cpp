@@ -123,4 +123,15 @@ Sha256Digest HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> m
     return b.Finish();
 }
 
+std::string HexOf(const Sha256Digest& digest)
+{
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string hex;
+    for (uint8_t b : digest) {
+        hex += kHex[b >> 4];
+        hex += kHex[b & 15];
+    }
+    return hex;
+}
+
 } // namespace os

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <span>
+#include <string>
 
 namespace os {
 
@@ -28,5 +29,7 @@ private:
 
 Sha256Digest HashSha256(std::span<const uint8_t> bytes);
 Sha256Digest HmacSha256(std::span<const uint8_t> key, std::span<const uint8_t> message);
+// The digest as 64 lower-case hex digits, its first byte first.
+std::string HexOf(const Sha256Digest& digest);
 
 } // namespace os

@@ -16,6 +16,7 @@
 
 #include "oslayer/ResMod.h"
 #include "tools/ArtSources.h"
+#include "tools/DataSetStamp.h"
 #include "tools/MapArt.h"
 #include "tools/MediaSet.h"
 #include "tools/NewsTables.h"
@@ -48,27 +49,6 @@ bool ReadText(const fs::path& path, std::string& out, std::string* error)
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot read " + path.string());
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
-                std::string* error)
-{
-    // An unchanged file is left alone, so rebuilding at every start does not touch the game folder.
-    std::error_code ec;
-    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size()) {
-        std::ifstream in(path, std::ios::binary);
-        const std::vector<uint8_t> old((std::istreambuf_iterator<char>(in)),
-                                       std::istreambuf_iterator<char>());
-        if (old == bytes) {
-            if (written) written->push_back(path.string());
-            return true;
-        }
-    }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!out) return Fail(error, "cannot write " + path.string());
-    if (written) written->push_back(path.string());
     return true;
 }
 
@@ -125,6 +105,26 @@ std::string ScreenPlan(const std::string& recipe)
 }
 
 } // namespace
+
+bool WriteIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
+                    std::string* error)
+{
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    bool same = false;
+    if (fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size()) {
+        std::ifstream in(path, std::ios::binary);
+        std::vector<uint8_t> old(bytes.size());
+        same = in.read(reinterpret_cast<char*>(old.data()), std::streamsize(old.size())) && old == bytes;
+    }
+    if (!same) {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+        if (!out) return Fail(error, "cannot write " + path.string());
+    }
+    if (written) written->push_back(path.string());
+    return true;
+}
 
 bool ParsePictureList(std::string_view text, const std::string& name, std::vector<PictureLine>& out,
                       std::string* error)
@@ -193,7 +193,7 @@ bool WriteNotice(const fs::path& data, const ArtSources* sources,
             std::string copyright;
             if (ReadText(p.CopyrightFile(), copyright, nullptr)) {
                 for (const std::string& holder : CopyrightHolders(copyright)) out << "    " << holder << "\n";
-                if (!WriteBytes(data / "licences" / (p.fName + ".txt"),
+                if (!WriteIfChanged(data / "licences" / (p.fName + ".txt"),
                                 std::vector<uint8_t>(copyright.begin(), copyright.end()), written, error))
                     return false;
             } else {
@@ -220,7 +220,7 @@ bool WriteNotice(const fs::path& data, const ArtSources* sources,
                 << font << "\n  used for: the fonts\n  licence and copyright: see /usr/share/doc/" << font
                 << "/copyright\n";
     const std::string text = out.str();
-    return WriteBytes(data / kNoticeFile, std::vector<uint8_t>(text.begin(), text.end()), written, error);
+    return WriteIfChanged(data / kNoticeFile, std::vector<uint8_t>(text.begin(), text.end()), written, error);
 }
 
 } // namespace
@@ -383,16 +383,16 @@ bool ConvertBattlefield(std::string_view text, std::string_view sourceName, std:
     return true;
 }
 
-bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error)
+namespace {
+
+// Every file of the data set, made from the sources (and the art packages found, when there are any); the
+// game folder's sub-folders are there.
+bool BuildFiles(const BuildOptions& options, const ArtSources* sources, std::vector<std::string>* written,
+                std::string* error)
 {
     const fs::path src(options.fSources);
     const fs::path out(options.fOut);
     std::error_code ec;
-    for (const char* sub : {"Data", "Save", "Scenario"}) {
-        fs::create_directories(out / sub, ec);
-        if (ec) return Fail(error, "cannot make " + (out / sub).string() + ": " + ec.message());
-    }
-
     std::string text;
     if (!ReadText(src / "palette.txt", text, error)) return false;
     LogPalette palette;
@@ -420,7 +420,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     if (fs::is_regular_file(politicalSource, ec)) {
         if (!ReadText(politicalSource, text, error) ||
             !ConvertPoliticalMap(text, politicalSource.string(), politicalMap, error) ||
-            !WriteBytes(out / "Data" / "political.map", politicalMap, written, error))
+            !WriteIfChanged(out / "Data" / "political.map", politicalMap, written, error))
             return false;
     }
 
@@ -432,7 +432,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         std::vector<uint8_t> bytes;
         const std::string file = "00" + std::to_string(n) + ".tab";
         if (!ReadText(source, text, error) || !ConvertBattlefield(text, source.string(), bytes, error) ||
-            !WriteBytes(out / "Data" / file, bytes, written, error))
+            !WriteIfChanged(out / "Data" / file, bytes, written, error))
             return false;
         battlefields.emplace_back("data/" + file, std::move(bytes));
     }
@@ -452,12 +452,9 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     auto note = [&](const std::string& n) {
         if (options.fNotes) options.fNotes->push_back(n);
     };
-    std::unique_ptr<ArtSources> sources;
     const PaletteMapper mapper(palette);
     std::unique_ptr<ArtBook> book;
-    if (options.fUseArt) {
-        sources = std::make_unique<ArtSources>();
-        sources->Discover(options.fArtFolders, options.fDpkgStatus, options.fSystemRoot);
+    if (sources) {
         std::string missing;
         for (const char* needed : {"wesnoth-*-data", "freeciv-data", "freecol"})
             if (!sources->Has(needed)) missing += std::string(missing.empty() ? "" : ", ") + needed;
@@ -503,7 +500,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         }
         const std::string name = Stem(file) + ".gob";
         pictureModules.insert(name);
-        if (!WriteBytes(out / "Data" / name, module.Build(), written, error)) return false;
+        if (!WriteIfChanged(out / "Data" / name, module.Build(), written, error)) return false;
     }
 
     // The program's cursors: bitmaps "~C1000" to "~C1053" in Data/Cursors.gob.
@@ -514,7 +511,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
             cursors.Add(os::ResKey::Id(os::kResTypeBitmap),
                         os::ResKey::Name("~C" + std::to_string(kFirstCursor + n)), dib);
         }
-        if (!WriteBytes(out / "Data" / "Cursors.gob", cursors.Build(), written, error)) return false;
+        if (!WriteIfChanged(out / "Data" / "Cursors.gob", cursors.Build(), written, error)) return false;
     }
 
     if (artFallbacks > 5) note(std::to_string(artFallbacks - 5) + " more pictures are placeholders");
@@ -547,7 +544,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
                                    " has no source in pictures/");
         os::ResModWriter language;
         for (const auto& [id, s] : texts) language.SetString(id, s);
-        if (!WriteBytes(out / "Data" / (Stem(file) + ".irg"), language.Build(), written, error)) return false;
+        if (!WriteIfChanged(out / "Data" / (Stem(file) + ".irg"), language.Build(), written, error)) return false;
         // The language's grammar table: data/grammar/preplut.<code in lower case> becomes
         // Data/preplut.<code>.
         std::string codeLower = texts[kLangCode];
@@ -556,7 +553,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         if (fs::is_regular_file(grammar, ec)) {
             std::string table;
             if (!ReadText(grammar, table, error) ||
-                !WriteBytes(out / "Data" / ("preplut." + texts[kLangCode]),
+                !WriteIfChanged(out / "Data" / ("preplut." + texts[kLangCode]),
                             std::vector<uint8_t>(table.begin(), table.end()), written, error))
                 return false;
         }
@@ -564,7 +561,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
         auto makeOnce = [&](const std::string& path, const os::ResModWriter& module) {
             if (made.count(path)) return true;
             made.insert(path);
-            return WriteBytes(InGameFolder(options.fOut, path), module.Build(), written, error);
+            return WriteIfChanged(InGameFolder(options.fOut, path), module.Build(), written, error);
         };
         // Tables: data/tables/<name> becomes the "TABLE" resource <name>; sounds: the synthesised effects
         // (tools/Sounds.cpp), each replaced by data/sounds/<n>.wav where that file exists.
@@ -608,7 +605,7 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
     for (const fs::path& file : SortedFiles(src / "names", ".txt")) {
         std::string bytes;
         if (!ReadText(file, bytes, error)) return false;
-        if (!WriteBytes(out / "Data" / file.filename(), std::vector<uint8_t>(bytes.begin(), bytes.end()),
+        if (!WriteIfChanged(out / "Data" / file.filename(), std::vector<uint8_t>(bytes.begin(), bytes.end()),
                         written, error))
             return false;
     }
@@ -633,12 +630,49 @@ bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written
                                        "(tools/install-deps does)");
             std::string bytes;
             if (!ReadText(from, bytes, error)) return false;
-            if (!WriteBytes(out / "Data" / font.fGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()),
+            if (!WriteIfChanged(out / "Data" / font.fGameName, std::vector<uint8_t>(bytes.begin(), bytes.end()),
                             written, error))
                 return false;
         }
     }
-    return WriteNotice(out / "Data", sources.get(), fontPackages, book != nullptr, media, written, error);
+    return WriteNotice(out / "Data", sources, fontPackages, book != nullptr, media, written, error);
+}
+
+} // namespace
+
+bool BuildDataSet(const BuildOptions& options, std::vector<std::string>* written, std::string* error)
+{
+    const fs::path out(options.fOut);
+    if (options.fLeftAsItWas) *options.fLeftAsItWas = false;
+    std::error_code ec;
+    for (const char* sub : {"Data", "Save", "Scenario"}) {
+        fs::create_directories(out / sub, ec);
+        if (ec) return Fail(error, "cannot make " + (out / sub).string() + ": " + ec.message());
+    }
+    std::unique_ptr<ArtSources> sources;
+    if (options.fUseArt) {
+        sources = std::make_unique<ArtSources>();
+        sources->Discover(options.fArtFolders, options.fDpkgStatus, options.fSystemRoot);
+    }
+
+    // A folder stamped by this builder with these inputs holds this build's bytes already.
+    const std::string inputs = options.fBuilder.empty() ? std::string() : DataSetInputs(options, sources.get());
+    StampedBuild build;
+    const auto handOver = [&] {
+        if (options.fNotes) options.fNotes->insert(options.fNotes->end(), build.fNotes.begin(), build.fNotes.end());
+        if (written) written->insert(written->end(), build.fFiles.begin(), build.fFiles.end());
+    };
+    if (!inputs.empty() && StampMatches(out, inputs, build)) {
+        handOver();
+        if (options.fLeftAsItWas) *options.fLeftAsItWas = true;
+        return true;
+    }
+    RemoveStamp(out);
+    BuildOptions noted = options;
+    noted.fNotes = &build.fNotes;
+    const bool built = BuildFiles(noted, sources.get(), &build.fFiles, error);
+    handOver();
+    return built && (inputs.empty() || WriteStamp(out, inputs, build, error));
 }
 
 } // namespace tools

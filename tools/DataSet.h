@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -77,7 +78,19 @@ struct BuildOptions {
     std::string fDpkgStatus = "/var/lib/dpkg/status";
     std::string fSystemRoot = "/";
     std::vector<std::string>* fNotes = nullptr;
+    // The builder's identity (make-dataset: its program file, by path, size and time). With one, the build
+    // is stamped (tools/DataSetStamp.h), and a game folder stamped by the same builder from the same inputs,
+    // whose files are as the build left them, is left as it is: its files, and the notes of the build that
+    // made them, are given as a build gives them. Empty: the data set is built every time, with no stamp.
+    std::string fBuilder;
+    bool* fLeftAsItWas = nullptr; // set when the folder was left as it was
 };
+
+// Writes the bytes to the file (its folder made first) unless the file holds them already, so that a rebuild
+// leaves an unchanged file as it was; the path joins `written`. False with the reason when it cannot be
+// written.
+bool WriteIfChanged(const std::filesystem::path& path, const std::vector<uint8_t>& bytes,
+                    std::vector<std::string>* written, std::string* error);
 
 // The notice file of the game folder's Data/: what the data set was made from, with versions,
 // copyright holders and licences.

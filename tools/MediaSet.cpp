@@ -3,6 +3,7 @@
 
 #include "oslayer/AudioMixer.h"
 #include "tools/ArtSources.h"
+#include "tools/DataSet.h"
 #include "tools/MapArt.h"
 #include "oslayer/MovieWriter.h"
 
@@ -45,23 +46,6 @@ bool ReadBytes(const fs::path& path, std::vector<uint8_t>& out)
     std::ifstream in(path, std::ios::binary);
     if (!in) return false;
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-// Writes the bytes unless the file already holds them, so a rebuild leaves the game folder alone.
-bool WriteIfChanged(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
-                    std::string* error)
-{
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    std::vector<uint8_t> old;
-    if (!(fs::is_regular_file(path, ec) && fs::file_size(path, ec) == bytes.size() && ReadBytes(path, old) &&
-          old == bytes)) {
-        std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-        if (!out) return Fail(error, "cannot write " + path.string());
-    }
-    if (written) written->push_back(path.string());
     return true;
 }
 

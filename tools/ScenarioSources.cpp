@@ -17,6 +17,7 @@
 #include "world/turn/StartScript.h"
 #include "worldgen/UPlaceNames.h"
 #include "worldgen/URandomWorld.h"
+#include "worldgen/WorldMakingScope.h"
 
 namespace fs = std::filesystem;
 
@@ -43,16 +44,6 @@ bool ReadSource(const fs::path& path, std::string& out, std::string* error)
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail(error, "cannot read " + path.string());
     out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-    return true;
-}
-
-bool WriteFile(const fs::path& path, const std::vector<uint8_t>& bytes, std::vector<std::string>* written,
-               std::string* error)
-{
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    if (!file) return Fail(error, "cannot write " + path.string());
-    if (written) written->push_back(path.string());
     return true;
 }
 
@@ -132,6 +123,8 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
     if (!Utf8ToCp1252(infoText, out.fInfo))
         return Fail(error, sourceName + "/info.txt holds a character Windows-1252 does not have");
 
+    // Whatever the process holds (a game, another build's world) is as it was once the scenario is built.
+    const TWorldMakingScope keep;
     SetSeedClock(&FixedClock);
     SetOffensiveWords({});
     TMapMgr map;
@@ -150,9 +143,7 @@ bool BuildScenario(const std::string& worldText, const std::string& scriptText, 
         out.fScript = std::move(script);
     }
     ocean.reset();
-    gOcean = nullptr;
     gMapMgr = nullptr;
-    SetSeedClock(nullptr);
     return ok;
 }
 
@@ -173,9 +164,9 @@ bool BuildScenarios(const std::string& sources, const std::string& out, std::vec
         if (!BuildScenario(world, script, info, ReadScenarioSetting(sources, n), dir.string(), files, error))
             return false;
         const fs::path target = fs::path(out) / "Scenario" / ("s" + std::to_string(n));
-        if (!WriteFile(target.string() + ".map", files.fMap, written, error) ||
-            !WriteFile(target.string() + ".scn", files.fScript, written, error) ||
-            !WriteFile(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
+        if (!WriteIfChanged(target.string() + ".map", files.fMap, written, error) ||
+            !WriteIfChanged(target.string() + ".scn", files.fScript, written, error) ||
+            !WriteIfChanged(target.string() + ".inf", std::vector<uint8_t>(files.fInfo.begin(), files.fInfo.end()),
                        written, error))
             return false;
     }

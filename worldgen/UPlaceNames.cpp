@@ -19,11 +19,6 @@ constexpr size_t kMaxOffensiveWordsFileBytes = 64 * 1024;
 // game go on, so the filter gives up after this many attempts and keeps the last name.
 constexpr int kMaxNameAttempts = 10000;
 
-struct OffensiveWordList {
-    std::vector<std::string> fWords;
-    bool fInstalled = false; // set by a load, a SetOffensiveWords or the first-use read
-};
-
 OffensiveWordList& WordList()
 {
     static OffensiveWordList list;
@@ -138,6 +133,16 @@ const std::vector<std::string>& OffensiveWords()
         LoadOffensiveWords(kOffensiveWordsPath);
     }
     return list.fWords;
+}
+
+OffensiveWordList CurrentOffensiveWords()
+{
+    return WordList();
+}
+
+void RestoreOffensiveWords(OffensiveWordList list)
+{
+    WordList() = std::move(list);
 }
 
 bool IsOffensiveName(std::string_view name)

@@ -66,6 +66,15 @@ void SetOffensiveWords(std::vector<std::string> words);
 // the tools) have the file read once on first use; when there is none, their names go unfiltered.
 const std::vector<std::string>& OffensiveWords();
 
+// The list as it stands, without the first-use read (fInstalled false: nothing read or set yet), and that
+// state put back: for a program that installs a list of its own for a while.
+struct OffensiveWordList {
+    std::vector<std::string> fWords;
+    bool fInstalled = false; // set by a load, a SetOffensiveWords or the first-use read
+};
+OffensiveWordList CurrentOffensiveWords();
+void RestoreOffensiveWords(OffensiveWordList list);
+
 // True when any refused word occurs in `name` as a substring, bytes compared exactly.
 bool IsOffensiveName(std::string_view name);
 

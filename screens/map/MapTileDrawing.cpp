@@ -374,9 +374,10 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
     } else if (art && t.fZoneMarker >= 0 && t.fZoneMarker <= 17) {
         Blit(art->fCountryPictureB, 64 * t.fZoneMarker, 0, 64, 64, strip, x, y, true);
     }
-    // Choosing the capital's site: every tile the site mask refuses is shaded, so the places that can hold
-    // the capital stand out.
-    if (startSite && t.fHighlight != 0) ShadeSquare(strip, x, y);
+    // Choosing the capital's site, or a civilian's work: every tile the mask refuses is shaded, so the places
+    // that can hold the capital, or the civilian's job, stand out.
+    const bool civilianRange = FrameMode() == kMapModeCivilians && CivilianRange() != 0;
+    if ((startSite || civilianRange) && t.fHighlight != 0) ShadeSquare(strip, x, y);
 }
 
 void TMapDialog::RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y)

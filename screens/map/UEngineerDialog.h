@@ -10,19 +10,7 @@
 
 #include "framework/UViewMgr.h"
 #include "world/industry/UCommodity.h"
-
-// What the dialog offers for a tile: the options, and per commodity how much a depot or a port would add.
-struct EngineerOptions {
-    bool fFort = false;
-    int16_t fFortLevel = 0;
-    bool fDepot = false;
-    bool fPort = false;
-    std::array<int16_t, kNumCommodities> fDepotGains{};
-    std::array<int16_t, kNumCommodities> fPortGains{};
-};
-
-// The options for the power on the tile (see the dialog's comment above); nothing for a tile off the map.
-EngineerOptions ComputeEngineerOptions(int32_t tile, int32_t power);
+#include "world/units/EngineerWorks.h"
 
 class TEngineerDialog : public TView, public TDialogContent {
 public:

@@ -285,11 +285,32 @@ void TMapDialog::FullRefresh()
     InvalidateRect(&all);
 }
 
+uint32_t TMapDialog::CivilianRange()
+{
+    if (!gMapMgr || !gMapMgr->fMaskActive || !gCivMgr || !gCivMgr->CurrentUnit()) return 0;
+    return gMapMgr->fMaskGeneration;
+}
+
+void TMapDialog::FollowCivilianRange()
+{
+    const uint32_t range = FrameMode() == kMapModeCivilians ? CivilianRange() : 0;
+    if (range == fShadedRange) return;
+    fShadedRange = range;
+    FullRefresh();
+}
+
+void TMapDialog::SetSelectionShown(bool shown)
+{
+    FollowCivilianRange();
+    TWorldView::SetSelectionShown(shown);
+}
+
 // ---- Composition ----
 
 void TMapDialog::Draw(const Rect& r)
 {
     if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    FollowCivilianRange();
     os::Image* drawing = DrawingWorldImage();
     if (!fCacheBorrowed && fTileStrip && drawing) {
         // The cache window: entries of the tiles around the view stay in use, the others may be reused.
@@ -436,6 +457,7 @@ void TMapDialog::HandleMapClick(int32_t tile, int32_t quadrant)
         const TileRec* t = gMapMgr ? gMapMgr->GetTile(m.fTile) : nullptr;
         if (t && (t->fMoveArrow != m.fArrow || t->fZoneMarker != m.fFleet)) InvalidateTile(m.fTile);
     }
+    FollowCivilianRange();
 }
 
 // ---- Pointer feedback ----

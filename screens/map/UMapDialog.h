@@ -120,6 +120,12 @@ public:
 
     // The whole map rendered anew: the cache is emptied and the view invalidated.
     void FullRefresh();
+    // The current civilian's range (the map manager's mask generation) the cached tiles are shaded for, 0
+    // none; a new range renders the map anew.
+    static uint32_t CivilianRange();
+    void FollowCivilianRange();
+    // The blink of the selection, after the map follows the civilian's range.
+    void SetSelectionShown(bool shown) override;
 
     // Whether the surface resources of open land show to every power (the map's surface-resources flag).
     static bool sShowSurfaceResources;
@@ -137,6 +143,7 @@ private:
     bool IsOffMapTile(int32_t tile);
     void StartWorkAnimation(TCivUnit* unit, int32_t tile);
     Pen fPen;
+    uint32_t fShadedRange = 0;
     // The terrain-strip square of a cell; none without the map view manager's strip.
     bool TerrainCell(int32_t cell, HexSourceSquare& out) const;
     // The previous preview's tiles, erased at the next pointer move.

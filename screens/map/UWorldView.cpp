@@ -202,12 +202,23 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         id = Cursor(f, t, q);
         army = id != 0;
     };
+    std::string civilianText;
+    bool civilianSpeaks = false;
     switch (FrameMode()) {
-    case kMapModeCivilians:
+    case kMapModeCivilians: {
+        const uint32_t textsBefore = gInfoBarTextsGiven;
         armyCursor(m.fArmyCursor);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
-        if (id == 0 && gCivMgr) id = gCivMgr->GetClickCursor(t, q);
+        // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
+        // the army or the fleet answers the click first keeps no civilian's text. Shown after the armies'
+        // words are put away.
+        if (id == 0 && gCivMgr) {
+            civilianText = gCivMgr->ClickText(t, q);
+            civilianSpeaks = gInfoBarTextsGiven == textsBefore;
+            id = gCivMgr->GetClickCursor(t, q);
+        }
         break;
+    }
     case kMapModeArmies:
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
@@ -231,6 +242,7 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         break;
     }
     ShowArmyClickText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : std::string());
+    if (civilianSpeaks && gInfoBar) gInfoBar->ShowText(civilianText);
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)

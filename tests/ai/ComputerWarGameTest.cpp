@@ -4,20 +4,26 @@
 // first war comes depends on the world: on the first seed the powers are mostly apart by sea and small in
 // arms, so their first wars come in the game's twentieth year, when their fleets can carry troops, and the
 // battles and conquests follow within the next twenty; on the second, neighbours of unequal strength go to
-// war, fight and conquer within the first twenty years.
+// war, fight and conquer within the first twenty years. A computer power whose capital falls is conquered
+// and stays out of play while the game goes on.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <numeric>
+#include <string>
 
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
+#include "support/ChildExit.h"
 
 namespace {
 
@@ -84,7 +90,7 @@ uint64_t HashInOwnProcess()
         ::close(fds[0]);
         const uint64_t hash = Play(4).fStateHash;
         const ssize_t written = ::write(fds[1], &hash, sizeof hash);
-        ::_exit(written == ssize_t(sizeof hash) ? 0 : 1);
+        childexit::ExitChild(written == ssize_t(sizeof hash) ? 0 : 1);
     }
     ::close(fds[1]);
     uint64_t hash = 0;
@@ -127,6 +133,52 @@ TEST_F(ComputerWarGameTest, TheSameSeedPlaysTheSameGame)
     const uint64_t first = HashInOwnProcess();
     EXPECT_NE(first, 0u);
     EXPECT_EQ(HashInOwnProcess(), first);
+}
+
+// A computer power whose capital falls is conquered as the army's province owners are settled: it keeps
+// existing without ministers, industry or missions, its provinces' marks and reserved supply cleared, at
+// war with every other power; the game plays on, and the conquered power does nothing in its turns.
+TEST_F(ComputerWarGameTest, AComputerPowerWhoseCapitalFallsIsConqueredAndThePlayGoesOn)
+{
+    constexpr int kConquered = 1;
+    constexpr int kConqueror = 0;
+    THeadlessGame game;
+    std::string error;
+    ASSERT_TRUE(game.NewGame(kSeed, 2, &error)) << error;
+    AutoPlayResult before;
+    game.RunTurns(10, before, AutoPlayOptions{});
+    auto* power = dynamic_cast<TAutoGreatPower*>(gGreatPowers[kConquered]);
+    ASSERT_NE(power, nullptr);
+    ASSERT_NE(power->fCity, nullptr);
+    ASSERT_FALSE(power->fMissions.empty());
+    const int capital = power->GetCapitalProvince();
+    ASSERT_GE(capital, 0);
+    const size_t provinces = power->fProvinces.size();
+
+    // The combat phase ends with the conqueror's army in the capital.
+    gArmyMgr->fCombatOwner.fill(-1);
+    gArmyMgr->fCombatOwner[size_t(capital)] = int16_t(kConqueror);
+    gArmyMgr->UpdateProvinceOwners();
+    EXPECT_EQ(gMapMgr->GetProvince(capital)->fOwner, kConqueror);
+    EXPECT_EQ(power->fStatus, kStatusConqueredBase + kConqueror);
+    EXPECT_EQ(power->fCity, nullptr);
+    EXPECT_EQ(power->fInteriorMinister, nullptr);
+    EXPECT_TRUE(power->fMissions.empty());
+    for (uint8_t mark : power->fProvinceMarks) EXPECT_EQ(mark, 0);
+    for (uint8_t mark : power->fZoneMarks) EXPECT_EQ(mark, 0);
+    for (int c = 7; c <= 12; ++c) EXPECT_EQ(power->GetReservedSupply(c), 0);
+    EXPECT_EQ(power->fProvinces.size(), provinces - 1);
+    for (const TMilitaryUnit* unit : power->fUnits) EXPECT_EQ(unit->fMission, nullptr);
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (p != kConquered && gSimMgr->IsCountryActive(p)) EXPECT_TRUE(gDiplomacyMgr->AreAtWar(kConquered, p)) << p;
+
+    AutoPlayResult after;
+    game.RunTurns(8, after, AutoPlayOptions{});
+    EXPECT_TRUE(after.fTurnsPlayed == 8 || after.fGameOver) << after.fTurnsPlayed;
+    if (auto* still = dynamic_cast<TAutoGreatPower*>(gGreatPowers[kConquered])) {
+        EXPECT_EQ(still->fCity, nullptr);
+        EXPECT_TRUE(still->fMissions.empty());
+    }
 }
 
 TEST_F(ComputerWarGameTest, AtDifficultyTwoTheGameRunsToItsEnd)

@@ -198,6 +198,38 @@ TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)
     EXPECT_EQ(previous, a);
 }
 
+// A town target beyond the rails and off the coast is reached by a port on the nearest coast of the port
+// network: the engineer builds it there, also when its last job left it standing on that tile; only
+// another of the power's civilians at work there keeps it back.
+TEST_F(InteriorMinisterTest, AnEngineerBuildsThePortTowardATargetAlsoFromTheTileItStandsOn)
+{
+    struct Case {
+        bool standsOnCoast, otherCivilianThere;
+        bool builds;
+    };
+    const Case cases[] = {{false, false, true}, {true, false, true}, {false, true, false}, {true, true, false}};
+    // Three inland tiles in a row: the coast of the port network (distance 1), then the target at 3.
+    const int coast = MakeTileIndex(40, 40), between = MakeTileIndex(41, 40), target = MakeTileIndex(42, 40);
+    std::vector<uint8_t> rail(size_t(kNumTiles), 0), port(size_t(kNumTiles), 0);
+    port[size_t(coast)] = 1;
+    port[size_t(between)] = 2;
+    port[size_t(target)] = 3;
+    ASSERT_FALSE(gMapMgr->CanHavePort(target));
+    const int home = fPower->fCapitalTile;
+    for (const Case& c : cases) {
+        for (TCivUnit* unit : std::vector<TCivUnit*>(fPower->fCivilians)) unit->Free();
+        auto* engineer = new TCivUnit;
+        const int from = c.standsOnCoast ? coast : home;
+        engineer->Init(4, from, fPower);
+        if (c.otherCivilianThere) (new TCivUnit)->Init(0, coast, fPower);
+        fMinister->fTownTarget = int16_t(target);
+        fMinister->SendEngineer(*engineer, rail, port);
+        EXPECT_EQ(engineer->fOrder, c.builds ? 7 : 0) << c.standsOnCoast << " " << c.otherCivilianThere;
+        EXPECT_EQ(engineer->fLocation, c.builds ? coast : from);
+        if (c.builds) EXPECT_EQ(engineer->fTarget, coast);
+    }
+}
+
 } // namespace
 
 namespace {

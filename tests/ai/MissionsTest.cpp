@@ -434,21 +434,65 @@ TEST_F(MissionsTest, ATakenTargetLeadsOnToTheFollowOnHeldByTheSameOpponent)
     TObject::Free(attack);
 }
 
-TEST_F(MissionsTest, AnInvasionOfANeighbourIsDroppedAfterItsFirstTurn)
+// An invasion is kept only while its target does not border the owner's land: from its first turn, and
+// as well once it has begun (staged at the capital) and the owner's land comes to border the target.
+TEST_F(MissionsTest, AnInvasionWhoseTargetBordersTheOwnersLandIsDropped)
 {
+    struct Case {
+        int target;
+        int takenLater; // a province the owner takes after the invasion's first turn; -1 none
+        bool keptFirst, keptLater;
+    };
+    const Case cases[] = {
+        {2, -1, false, false}, // B's capital borders A's provinces 0 and 1
+        {4, -1, true, true},   // C's province borders only B's province 3
+        {4, 3, true, false},   // A takes province 3, next to the target
+    };
     const int sea = MissionWorld::Number(fWorld.fSea[1]);
-    TMission* nextDoor = MakeMission(kA, 2, -1, sea, 2); // B's capital borders A's provinces
-    TMission* overSea = MakeMission(kA, 2, -1, sea, 4);  // C's province does not
     fWorld.War(kA, kC);
-    for (TMission* m : {nextDoor, overSea}) {
-        m->RunTurn();
-        m->IssueOrders();
+    for (const Case& c : cases) {
+        auto* invasion = static_cast<TInvadeMission*>(MakeMission(kA, 2, -1, sea, c.target));
+        invasion->RunTurn();
+        invasion->IssueOrders();
+        TMission* next = invasion->NextMission();
+        EXPECT_EQ(next == invasion, c.keptFirst) << c.target;
+        if (next) {
+            EXPECT_EQ(invasion->fProvince, 0) << "staged at the capital";
+            if (c.takenLater >= 0) fWorld.fWorld.fMap.fProvinces[size_t(c.takenLater)].fOwner = int8_t(kA);
+            invasion->RunTurn();
+            invasion->IssueOrders();
+            EXPECT_EQ(invasion->NextMission() == invasion, c.keptLater) << c.target << " " << c.takenLater;
+        }
+        if (c.takenLater >= 0) fWorld.fWorld.fMap.fProvinces[size_t(c.takenLater)].fOwner = int8_t(kB);
+        TObject::Free(invasion);
     }
-    EXPECT_EQ(nextDoor->NextMission(), nullptr);
-    EXPECT_EQ(overSea->NextMission(), overSea);
-    EXPECT_EQ(static_cast<TInvadeMission*>(overSea)->fProvince, 0) << "staged at the capital";
-    TObject::Free(nextDoor);
-    TObject::Free(overSea);
+}
+
+// An attack or invasion that the power set aside and that holds nothing ends; one that acts waits for its
+// forces, and one set aside that still holds some goes on.
+TEST_F(MissionsTest, AnOffensiveSetAsideWithoutForcesEnds)
+{
+    struct Case {
+        bool invasion, suspended, unit, ship;
+        bool kept;
+    };
+    const Case cases[] = {
+        {false, false, false, false, true}, {false, true, false, false, false}, {false, true, true, false, true},
+        {true, false, false, false, true},  {true, true, false, false, false},  {true, true, false, true, true},
+        {true, true, true, false, true},
+    };
+    const int sea = MissionWorld::Number(fWorld.fSea[1]);
+    fWorld.War(kA, kC);
+    for (const Case& c : cases) {
+        TMission* m = c.invasion ? MakeMission(kA, 2, -1, sea, 4) : MakeMission(kA, 0, 2, -1, -1);
+        if (c.unit) m->AddUnit(fWorld.Place(kA, kMilitia, 0), false);
+        if (c.ship) m->AddShip(navytest::NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[1], kA, "Ship"), false);
+        m->RunTurn();
+        m->SetSuspended(c.suspended);
+        EXPECT_EQ(m->NextMission() == m, c.kept)
+            << c.invasion << " suspended " << c.suspended << " unit " << c.unit << " ship " << c.ship;
+        TObject::Free(m);
+    }
 }
 
 TEST_F(MissionsTest, TheUnitStrengthThresholdHoldsOnBothSides)

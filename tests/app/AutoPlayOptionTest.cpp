@@ -182,7 +182,8 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     AutoPlayResult result;
     result.fFinalTurn = 12;
     result.fStateHash = 0x00ab0000000000cdull;
-    result.fTotals = {3, 0, 0, 0, 0, 2, 1, 2, 1, {0, 1, 2}};
+    // Six battles: one on land, two of fleets and three raids on shipping, the last two counted apart.
+    result.fTotals = {3, 6, 2, 3, 0, 0, 2, 1, 2, 1, {0, 1, 2}};
     result.fComputer.fPurchasesByTurn = {0, 3};
     result.fComputer.fMissionsStaffed = 14;
     PowerSummary first;
@@ -209,7 +210,8 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "    {\"id\": 4, \"name\": \"Rar\xC3\xBC\", \"capital_tile\": -1, \"provinces\": 0, \"treasury\": 0, "
         "\"army_units\": 0, \"ships\": 0, \"at_war_with\": [], \"score\": 0}\n"
         "  ],\n"
-        "  \"totals\": {\"deals\": 3, \"battles\": 0, \"sea_battles\": 0, \"rallies\": 0, \"engineer_works\": 0, "
+        "  \"totals\": {\"deals\": 3, \"battles\": 6, \"sea_battles\": 2, \"raids\": 3, \"rallies\": 0, "
+        "\"engineer_works\": 0, "
         "\"province_changes\": 2, \"wars_declared\": 1, "
         "\"embassies\": 2, \"first_embassy_turn\": 1, \"deals_by_turn\": [0, 1, 2]},\n"
         "  \"computer\": {\"purchases_by_turn\": [0, 3], \"provinces_without_one_defence\": 0, "

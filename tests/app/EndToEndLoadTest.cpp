@@ -15,6 +15,8 @@
 
 namespace {
 
+constexpr uint8_t kCivilianShadeIndex = 255;
+
 constexpr const char* kSeed = "Harrowgate";
 
 enum class LoadWay { kFreshStartMenu, kGameMenu, kAfterScenario };
@@ -80,7 +82,11 @@ protected:
         int64_t total = 0;
         for (int32_t y = std::max(0, area.top); y < std::min(int32_t(os::kFrameHeight), area.bottom); ++y)
             for (int32_t x = std::max(0, area.left); x < std::min(int32_t(os::kFrameWidth), area.right); ++x) {
-                ++counts[pixels[size_t(y) * os::kFrameWidth + size_t(x)]];
+                // The shade laid over the tiles outside the current civilian's range (palette index 255 on
+                // every other pixel) is left out: the map's own pictures are what must vary.
+                const uint8_t pixel = pixels[size_t(y) * os::kFrameWidth + size_t(x)];
+                if (pixel == kCivilianShadeIndex) continue;
+                ++counts[pixel];
                 ++total;
             }
         ASSERT_GT(total, 0);

@@ -51,13 +51,40 @@ TEST(GameCommandLineTest, SwitchesAsTheGameReadsThem)
         {{"/TMy Game"}, false, false, false, false, false, "", "MY GAME", ""},
         {{"/T"}, false, false, false, false, false, "", "", ""}, // a T with no title sets none
         {{"/X", "/Q9", "save1.tlv", "other.tlv"}, false, false, false, false, false, "", "", "save1.tlv"},
+        // A path is a path, though it starts as a switch does: one ending in .tlv, one of more than one
+        // level, or a file that is there ({dir} is a folder of the test's, {game} the game folder).
+        {{"/cdrom/games/slot0.tlv"}, false, false, false, false, false, "", "", "/cdrom/games/slot0.tlv"},
+        {{"/lib/x.tlv"}, false, false, false, false, false, "", "", "/lib/x.tlv"},
+        {{"/Save/SLOT1.TLV"}, false, false, false, false, false, "", "", "/Save/SLOT1.TLV"},
+        {{"/T.tlv"}, false, false, false, false, false, "", "", "/T.tlv"},
+        {{"/cdrom/games/"}, false, false, false, false, false, "", "", "/cdrom/games/"},
+        {{"{dir}/kept"}, false, false, false, false, false, "", "", "{dir}/kept"},
+        {{"-Rome"}, false, false, false, false, false, "", "", "-Rome"}, // a file of the game folder
+        {{"/C", "/Lenglish", "/cdrom/s.tlv"}, true, false, false, false, false, "english", "", "/cdrom/s.tlv"},
+        // ... and the switches keep their meaning where no file of their name is there.
+        {{"/c"}, true, false, false, false, false, "", "", ""},
+        {{"-Rome.sav"}, false, false, false, true, false, "", "", ""},
+        {{"/Tkept"}, false, false, false, false, false, "", "KEPT", ""},
+        {{"/tlv"}, false, false, false, false, false, "", "LV", ""},
+    };
+    const std::string dir = ::testing::TempDir() + "tv_command_line_" + std::to_string(::getpid());
+    ASSERT_TRUE(os::MakeDirectories(dir));
+    ASSERT_TRUE(os::WriteWholeFile(dir + "/kept", std::vector<uint8_t>{'x'}));
+    ASSERT_TRUE(os::WriteWholeFile(dir + "/-Rome", std::vector<uint8_t>{'x'}));
+    const std::string oldFolder = os::GameFolder();
+    os::SetGameFolder(dir);
+    const auto placed = [&dir](std::string text) {
+        if (text.rfind("{dir}", 0) == 0) text.replace(0, 5, dir);
+        return text;
     };
     for (const SwitchCase& c : kCases) {
         SCOPED_TRACE(c.args.front());
+        std::vector<std::string> args;
+        for (const std::string& arg : c.args) args.push_back(placed(arg));
         std::string language;
         CGameCommandLineInfo info;
         info.fLanguageOut = &language;
-        ParseGameCommandLine(c.args, info);
+        ParseGameCommandLine(args, info);
         EXPECT_EQ(info.fClearSettings, c.clear);
         EXPECT_EQ(info.fStoreLanguageAndExit, c.storeAndExit);
         EXPECT_EQ(info.fAskDisplayMode, c.ask);
@@ -65,8 +92,10 @@ TEST(GameCommandLineTest, SwitchesAsTheGameReadsThem)
         EXPECT_EQ(info.fKeepResolution, c.keepRes);
         EXPECT_EQ(language, c.language);
         EXPECT_EQ(info.fTitle, c.title);
-        EXPECT_EQ(info.fFileName, c.file);
+        EXPECT_EQ(info.fFileName, placed(c.file));
     }
+    os::SetGameFolder(oldFolder);
+    std::system(("rm -rf '" + dir + "'").c_str());
     CGameCommandLineInfo splash;
     ParseGameCommandLine({"/Embedding"}, splash);
     EXPECT_FALSE(splash.fShowSplash);
@@ -207,6 +236,14 @@ TEST_F(GameAppTest, ClearSwitchDeletesTheSettingsAndEndsWithoutAWindow)
         EXPECT_FALSE(os::MainWindowOpen());
     }
     EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    // A saved game whose path starts as the switch does is a saved game: it is opened (here it is named as
+    // missing) and the settings stay.
+    ASSERT_TRUE(Settings().SetInt("AutoRes", 0));
+    EXPECT_TRUE(Start({"/cdrom/games/slot0.tlv"}));
+    End();
+    EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
+    ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, MissingFileMessage("/cdrom/games/slot0.tlv"));
 }
 
 TEST_F(GameAppTest, StoreLanguageSwitchStoresItAndTheNextStartUsesIt)
@@ -393,10 +430,42 @@ TEST_F(GameAppTest, AnUnreadableLanguageModuleThatSortsFirstIsPassedOver)
     End();
 }
 
-TEST_F(GameAppTest, WantedLanguageThatMatchesNoModuleFailsOnTheStringModule)
+TEST_F(GameAppTest, AWantedLanguageThatNoModuleOffersIsNamedWithTheWayOut)
 {
-    EXPECT_FALSE(Start({"/LKlingon"}));
-    ExpectOneBox("Talvorensia", "A file required by the program, ',' is missing.");
+    struct LanguageCase {
+        std::vector<std::string> args;
+        const char* stored; // the "Language" setting before the start
+        const char* text;
+    };
+    const LanguageCase kCases[] = {
+        {{"/LKlingon"}, "", "The switch /L asks for the language \"KLINGON\", but no language module (Data/*.irg) "
+                            "offers it; there are modules for English. Start with /LEnglish to play in English."},
+        {{"/L!", "/LKlingon"}, "", "The switch /L asks for the language \"KLINGON\", but no language module "
+                                   "(Data/*.irg) offers it; there are modules for English. Start with /LEnglish "
+                                   "to play in English."},
+        // Kept from a folder that had the module once: every start would end alike but for /C.
+        {{}, "KLINGON", "The settings ask for the language \"KLINGON\", but no language module (Data/*.irg) "
+                        "offers it; there are modules for English. Start with /C to clear the settings, or "
+                        "with /LEnglish to play in English."},
+    };
+    for (const LanguageCase& c : kCases) {
+        SCOPED_TRACE(c.text);
+        Settings().SetString("Language", c.stored);
+        os::ClearShownMessageBoxes();
+        EXPECT_FALSE(Start(c.args));
+        EXPECT_EQ(fApp->fExitCode, kExitStartFailed);
+        ExpectOneBox("Talvorensia", c.text);
+        End();
+        EXPECT_EQ(Settings().GetString("Language", ""), c.stored); // nothing stored in its place
+    }
+    // The way out the message names.
+    ASSERT_FALSE(Start({"/C"}));
+    End();
+    Settings().SetInt("AutoRes", 0);
+    os::ClearShownMessageBoxes();
+    ASSERT_TRUE(Start({}));
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(fApp->fLanguageName, "English");
     End();
 }
 

@@ -40,6 +40,7 @@
 #include <cstdlib>
 #include <unistd.h>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -712,6 +713,74 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
     EXPECT_EQ(gSimMgr->fPhase, kPhStartMap);
 
     InstallWorldPromptHooks(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The headless host of a network game, alone in its game (--players 1), playing a turn and saving it into
+// slot 0 as a person runs it from the command line: in a child process, under a file-size limit when one is
+// given. Its exit code and what it wrote to the standard error.
+struct HostRun {
+    int fCode = -1;
+    std::string fSaid;
+};
+
+HostRun RunHeadlessHost(const std::string& gameDir, rlim_t fileSizeLimit = 0)
+{
+    HostRun run;
+    int said[2];
+    if (::pipe(said) != 0) return run;
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(said[1], STDERR_FILENO);
+        ::close(said[0]);
+        std::optional<FileSizeLimit> limit;
+        if (fileSizeLimit > 0) limit.emplace(fileSizeLimit);
+        std::vector<std::string> words = {"talvorensia", "--host", "Quiet", "--players", "1", "--turns", "1",
+                                          "--save-slot", "0", "--game-dir", gameDir};
+        std::vector<char*> argv;
+        for (std::string& w : words) argv.push_back(w.data());
+        argv.push_back(nullptr);
+        const int code = RunTalvorensia(int(words.size()), argv.data());
+        limit.reset(); // the coverage build's profile is written past the stand-in for a full disk
+        childexit::ExitChild(code);
+    }
+    ::close(said[1]);
+    int status = 0;
+    if (child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status)) run.fCode = WEXITSTATUS(status);
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(said[0], buffer, sizeof buffer)) > 0;) run.fSaid.append(buffer, size_t(n));
+    ::close(said[0]);
+    return run;
+}
+
+// The host's save opens in the game as the game's own do; a save the host cannot write is told as the game
+// tells it, and the old save stands.
+TEST_F(GameHooksTest, TheHeadlessHostsSaveOpensInTheGameAndAFailedOneSaysWhy)
+{
+    const HostRun saved = RunHeadlessHost(fGame);
+    ASSERT_EQ(saved.fCode, 0) << saved.fSaid;
+    const std::vector<uint8_t> kept = FileBytes("Save/mult0.tlv");
+    ASSERT_GT(kept.size(), size_t(kSavedGameHeaderSize));
+
+    ASSERT_TRUE(Start({"Save/mult0.tlv"}));
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    EXPECT_EQ(gLoadingSavedGame, 1);
+    EXPECT_EQ(gAssetMgr->fDocumentPath, "__loaded");
+    EXPECT_EQ(gSimMgr->fPhase, kPhMap);
+    const std::string diskFull = SavingText(41);
+    End();
+    gLoadingSavedGame = 0; // the next host starts from a program that has opened nothing
+
+    const HostRun refused = RunHeadlessHost(fGame, 4096);
+    EXPECT_EQ(refused.fCode, 1);
+    EXPECT_NE(refused.fSaid.find("The game was not saved: \"" + fGame + "/Save/mult0.tlv\" could not be written"),
+              std::string::npos)
+        << refused.fSaid;
+    EXPECT_NE(refused.fSaid.find(diskFull), std::string::npos) << refused.fSaid;
+    EXPECT_EQ(FileBytes("Save/mult0.tlv"), kept);
 }
 
 } // namespace

@@ -198,7 +198,7 @@ TEST_F(HelpInGameTest, TheBriefingWindowsCaptionMovesItAndItsCloseBoxClosesIt)
     EXPECT_EQ(os::SurfaceFrameOrigin(surface).y, corner.y + 12);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().left, frame.left + 30);
     EXPECT_EQ(gHelpMgr->fHelpWindow->GetFrame().top, frame.top + 12);
-    CheckFrame("help-caption-moved", 0x6d9ac62de9cd88ddull);
+    CheckFrame("help-caption-moved", 0xa5a6c6c7bd687bd1ull);
 
     // The close box: the window is gone and the manager makes a new one next time.
     const os::IntRect box = os::SurfaceCloseBoxRect(surface);

@@ -233,6 +233,19 @@ TEST_F(WindowTest, MessageBoxesAreRecordedAndAnsweredFromTheScript)
     EXPECT_EQ(os::ShownMessageBoxes().size(), 4u);
 }
 
+TEST(MessageBoxTextTest, LongLinesBreakAtTheirLastSpaceBeforeTheWidth)
+{
+    const std::pair<const char*, const char*> kCases[] = {
+        {"fits ten", "fits ten"},
+        {"one two three four", "one two\nthree four"},           // width 10: "one two th" is too long
+        {"one two\nthree four five", "one two\nthree four\nfive"}, // the text's own breaks stay
+        {"a verylongwordindeed b", "a\nverylongwordindeed\nb"},  // a word longer than a line stays whole
+        {"exactly10c next", "exactly10c\nnext"},
+        {"", ""},
+    };
+    for (const auto& [text, shown] : kCases) EXPECT_EQ(os::WrapBoxText(text, 10), shown) << text;
+}
+
 TEST_F(WindowTest, ARunThatShowsBoxesAllTheTimeKeepsOnlyTheLatest)
 {
     const size_t shown = os::kMaxRecordedBoxes * 5 + 3;

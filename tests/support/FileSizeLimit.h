@@ -1,6 +1,8 @@
 // A small limit on the size of the files this process writes, standing for a full disk: a write past it
-// fails part way (the signal it would raise is ignored). The old limit and signal handling come back when
-// it goes. It refuses root as well, where a folder's permissions would not.
+// fails part way, or, where the writer does not ignore the signal it raises, ends the process as SIGXFSZ
+// does by default (the handling is set to that default while the limit holds, so a writer that forgets
+// it is caught). The old limit and signal handling come back when it goes. It refuses root as well, where
+// a folder's permissions would not.
 #pragma once
 
 #include <csignal>
@@ -10,9 +12,9 @@ class FileSizeLimit {
 public:
     explicit FileSizeLimit(rlim_t bytes)
     {
-        struct sigaction ignore {};
-        ignore.sa_handler = SIG_IGN;
-        fSignalSet = ::sigaction(SIGXFSZ, &ignore, &fOldSignal) == 0;
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        fSignalSet = ::sigaction(SIGXFSZ, &standard, &fOldSignal) == 0;
         if (::getrlimit(RLIMIT_FSIZE, &fOldLimit) != 0) return;
         rlimit small = fOldLimit;
         small.rlim_cur = bytes;

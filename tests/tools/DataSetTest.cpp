@@ -6,13 +6,24 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <iterator>
 
 #include "oslayer/ResMod.h"
 #include "platform/GamePalette.h"
 #include "platform/ResourceMgr.h"
 #include "tools/ModuleListing.h"
+#include "tools/DataSetStamp.h"
 #include "tools/Pictures.h"
+#include "platform/RunTimeRandom.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
+#include "world/text/PlaceNames.h"
+#include "world/turn/SeedClock.h"
+#include "worldgen/SeedText.h"
+#include "worldgen/UPlaceNames.h"
+#include "worldgen/URandomWorld.h"
 
 namespace {
 
@@ -20,8 +31,10 @@ namespace fs = std::filesystem;
 
 std::vector<uint8_t> ReadFile(const fs::path& p)
 {
-    std::ifstream in(p, std::ios::binary);
-    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::error_code ec;
+    std::vector<uint8_t> bytes(size_t(fs::file_size(p, ec)));
+    std::ifstream(p, std::ios::binary).read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bytes;
 }
 
 class DataSetTest : public ::testing::Test {
@@ -152,6 +165,136 @@ TEST_F(DataSetTest, RebuildLeavesUnchangedFilesAlone)
     EXPECT_EQ(fs::last_write_time(irg), old);
     os::ResModule m;
     EXPECT_TRUE(m.LoadFile(gob.string(), &error)) << error;  // a changed file is written anew
+}
+
+// What a build left: each file's bytes and time.
+std::map<std::string, std::pair<std::vector<uint8_t>, fs::file_time_type>> Contents(const std::vector<std::string>& files)
+{
+    std::map<std::string, std::pair<std::vector<uint8_t>, fs::file_time_type>> out;
+    for (const std::string& f : files) out[f] = {ReadFile(f), fs::last_write_time(f)};
+    return out;
+}
+
+// A folder stamped by a build is left as it is by the next build of the same builder from the same inputs,
+// which gives the same files and notes; a change to any input, or to a file the build made, makes the next
+// build build again (and mend what was changed), and the one after that leaves the folder alone once more.
+TEST_F(DataSetTest, AStampedFolderIsLeftAsItIsUntilSomethingChanges)
+{
+    fs::copy(fs::path(TV_SOURCE_DIR) / "data", fFolder / "data", fs::copy_options::recursive);
+    tools::BuildOptions o = Options("game");
+    o.fSources = (fFolder / "data").string();
+    o.fBuilder = "make-dataset 1";
+    bool left = true;
+    o.fLeftAsItWas = &left;
+    std::vector<std::string> notes;
+    o.fNotes = &notes;
+    const fs::path game = fFolder / "game";
+    const auto build = [&](std::vector<std::string>& written) {
+        std::string error;
+        written.clear();
+        notes.clear();
+        EXPECT_TRUE(tools::BuildDataSet(o, &written, &error)) << error;
+    };
+    std::vector<std::string> first, again;
+    build(first);
+    EXPECT_FALSE(left);
+    ASSERT_TRUE(fs::is_regular_file(game / tools::kStampFile));
+    const auto made = Contents(first);
+    const std::vector<std::string> firstNotes = notes;
+
+    build(again);
+    EXPECT_TRUE(left);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(notes, firstNotes);
+    EXPECT_EQ(Contents(again), made); // every byte and every time
+
+    struct ChangeCase {
+        const char* what;
+        std::function<void()> change;
+    };
+    const ChangeCase kCases[] = {
+        {"another builder", [&] { o.fBuilder = "make-dataset 2"; }},
+        {"a source", [&] { std::ofstream(fFolder / "data" / "strings" / "10097.txt", std::ios::app) << "9 More\n"; }},
+        {"a font", [&] { std::ofstream(fFolder / "fonts" / tools::kFontSources[0].fSystemPath) << "another font"; }},
+        {"a file of the data set changed", [&] { std::ofstream(game / "Data" / "PictUniv.gob") << "damaged"; }},
+        {"a file of the data set removed", [&] { fs::remove(game / "Scenario" / "s0.map"); }},
+        {"the stamp cut short", [&] { fs::resize_file(game / tools::kStampFile, 40); }},
+        {"art asked for", [&] { o.fUseArt = true; o.fDpkgStatus = (fFolder / "no-status").string(); }},
+    };
+    for (const ChangeCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        c.change();
+        build(again);
+        EXPECT_FALSE(left);
+        std::string error;
+        os::ResModule m;
+        EXPECT_TRUE(m.LoadFile((game / "Data" / "PictUniv.gob").string(), &error)) << error;
+        EXPECT_TRUE(fs::is_regular_file(game / "Scenario" / "s0.map"));
+        const auto rebuilt = Contents(again);
+        build(again);
+        EXPECT_TRUE(left);
+        EXPECT_EQ(Contents(again), rebuilt);
+    }
+}
+
+int gNaviesReset = 0; // how often the process's navy was reset
+
+// A build makes the scenarios' worlds in the process it runs in; what the process held before (a world with
+// its ocean and zones, as a game holds one, the generators part way, a clock, refused words and a navy of
+// its own) is all there after it, so that what follows draws and names as it would have.
+TEST_F(DataSetTest, ABuildLeavesTheProcessAsItFoundIt)
+{
+    const OffensiveWordList wordsBefore = CurrentOffensiveWords();
+    const SeedClockState clockBefore = CurrentSeedClock();
+    FixSeedClock(777);
+    SetOffensiveWords({"Darn"});
+    TMapMgr map;
+    RandomWorldReport report;
+    std::unique_ptr<TOcean> ocean = MakeRandomWorld(map, "Kept", &report);
+    ASSERT_TRUE(ocean) << report.fError;
+    gNavalHooks.fResetNavy = [] { ++gNaviesReset; };
+    gNaviesReset = 0;
+    gMapSeed.SetState(0x12345678u);
+    gNameSeed.SetState(0x9ABCDEF0u);
+    SetRunTimeRandState(4711u);
+    gProvinceNameCounters[3] = 5;
+    gPlaceNameContext.fHistoricalNames = true;
+    const TZone* zones = gZoneList;
+    const int16_t zoneCounter = gZoneCounter;
+    const TPlaceNameHooks names = InstalledPlaceNameHooks();
+    const TSeaNamingHooks seaNames = gSeaNamingHooks;
+    const SeaNamingPosition seaPosition = CurrentSeaNamingPosition();
+    ASSERT_NE(zones, nullptr);
+
+    std::string error;
+    ASSERT_TRUE(tools::BuildDataSet(Options("game"), nullptr, &error)) << error;
+    ASSERT_TRUE(fs::is_regular_file(fFolder / "game" / "Scenario" / "s0.map")); // worlds were made
+
+    EXPECT_EQ(gMapMgr, &map);
+    EXPECT_EQ(gOcean, ocean.get());
+    EXPECT_EQ(gZoneList, zones);
+    EXPECT_EQ(gZoneCounter, zoneCounter);
+    EXPECT_EQ(gNaviesReset, 0);
+    EXPECT_EQ(gMapSeed.GetState(), 0x12345678u);
+    EXPECT_EQ(gNameSeed.GetState(), 0x9ABCDEF0u);
+    EXPECT_EQ(GetRunTimeRandState(), 4711u);
+    EXPECT_EQ(SeedClockNow(), 777u);
+    EXPECT_EQ(OffensiveWords(), std::vector<std::string>{"Darn"});
+    EXPECT_EQ(gProvinceNameCounters[3], 5);
+    EXPECT_TRUE(gPlaceNameContext.fHistoricalNames);
+    EXPECT_EQ(InstalledPlaceNameHooks().fMakeCountryName, names.fMakeCountryName);
+    EXPECT_EQ(gSeaNamingHooks.fNameDraw, seaNames.fNameDraw);
+    EXPECT_EQ(CurrentSeaNamingPosition().fHistoricalIndex, seaPosition.fHistoricalIndex);
+    EXPECT_EQ(CurrentSeaNamingPosition().fHistoricalStep, seaPosition.fHistoricalStep);
+
+    gNavalHooks.fResetNavy = nullptr;
+    ocean.reset();
+    gOcean = nullptr;
+    gMapMgr = nullptr;
+    gProvinceNameCounters[3] = 0;
+    gPlaceNameContext = PlaceNameContext{};
+    RestoreSeedClock(clockBefore);
+    RestoreOffensiveWords(wordsBefore);
 }
 
 TEST_F(DataSetTest, MissingFontSaysWhichPackage)

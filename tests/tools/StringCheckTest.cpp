@@ -96,7 +96,7 @@ TEST_F(StringCheckTest, FindsListNumbersInSources)
     fs::create_directories(fFolder / "world");
     fs::create_directories(fFolder / "tests");
     std::ofstream(fFolder / "world" / "A.cpp") << "constexpr int kListThings = 10098;\n"
-                                                  "    ListString(10097, kind);\n"
+                                                  "    ListString(10089, kind);\n"
                                                   "    gResourceMgr->GetIndString(text, 10096, 3);\n"
                                                   "constexpr int kTerrainPictures = 10041;\n"
                                                   "constexpr int kFortCost = 10000;\n";
@@ -104,7 +104,7 @@ TEST_F(StringCheckTest, FindsListNumbersInSources)
     const std::vector<tools::CodeListUse> uses = tools::FindListNumbersInCode(fFolder.string());
     std::vector<int32_t> lists;
     for (const tools::CodeListUse& u : uses) lists.push_back(u.fList);
-    EXPECT_EQ(lists, (std::vector<int32_t>{10098, 10097, 10096}));
+    EXPECT_EQ(lists, (std::vector<int32_t>{10098, 10089, 10096}));
     EXPECT_EQ(uses.front().fWhere, "world/A.cpp:1");
     EXPECT_EQ(tools::UnregisteredLists(uses).size(), 3u);
 }

@@ -206,6 +206,13 @@ int ResourceWorker(int commodity);
 // Terrain the power's engineers can lay rails on: open land, forest, desert and farmland always;
 // swamp, hills and mountains with the technologies that open them.
 bool IsRailTerrain(int terrain, int greatPower);
+// Swamp, hills and mountains: rails reach them only with a technology.
+constexpr bool IsRailTerrainWithTechnology(int terrain)
+{
+    return terrain == 2 || terrain == 3 || terrain == 4;
+}
+// Civilians develop a resource slot up to this level at most.
+constexpr int kTopDevelopmentLevel = 3;
 
 // --- The manager ----------------------------------------------------------------------------
 
@@ -218,6 +225,7 @@ public:
     int16_t fViewOrigin = 0;             // tile at the top-left of the strategic map view
     uint8_t fMapMade = 0;                // 1 once a world has been built into the records
     uint8_t fMaskActive = 1;             // 1 while a selection mask is in force (saved)
+    uint32_t fMaskGeneration = 0;        // counts the civilians' masks made, for the views to redraw
     std::vector<TileRec> fTiles;         // kNumTiles records once Reset, empty before
     std::vector<ProvinceRec> fProvinces; // kNumProvinces records once Reset, empty before
     int32_t fEvaluationTotal = 0;        // computer players' province evaluation, saved only
@@ -435,16 +443,23 @@ public:
     // The lead unit is the last of the six that is given; step 0 moves from its location, step n from
     // its trail entry n - 1.
     void MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step);
-    void MaskProspecting(const TCivUnit& unit);
-    void MaskLandPurchase(const TCivUnit& unit);
-    void MaskMining(const TCivUnit& unit);
-    // Leaves the mask-active flag as it is.
-    void MaskFishing(const TCivUnit& unit);
-    void MaskFarming(const TCivUnit& unit);
+    // The civilians' work: each rule shades every tile it refuses (CivilianWorkRefusal) and puts the mask in
+    // force, but the fishing rule leaves the mask-active flag as it is.
+    enum class CivWorkRule { kProspecting, kLandPurchase, kMining, kFarming, kFishing, kEngineering };
+    void MaskByRule(const TCivUnit& unit, CivWorkRule rule);
+    void MaskProspecting(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kProspecting); }
+    void MaskLandPurchase(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kLandPurchase); }
+    void MaskMining(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kMining); }
+    void MaskFishing(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kFishing); }
+    void MaskFarming(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kFarming); }
+    void MaskEngineering(const TCivUnit& unit) { MaskByRule(unit, CivWorkRule::kEngineering); }
+    // Railways from the engineer's tile only, not its own tile.
     void MaskRailBuilding(const TCivUnit& unit);
-    void MaskEngineering(const TCivUnit& unit);
     // The mask for a civilian's work by its kind; no unit or an unknown kind clears it.
     void MaskForCivilian(const TCivUnit* unit);
+    // Why the civilian's work cannot go on the tile (CivWorkRefusal), kCivWorkAllowed where its mask
+    // makes the tile selectable; money is not asked here.
+    int CivilianWorkRefusal(const TCivUnit& unit, int tile);
 
     // --- Tile pictures (UMapMasks.cpp): picture numbers of the picture module, 0 nothing ---
     int16_t GetTerrainPicture(int tile) const;

@@ -11,6 +11,8 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/units/CivWorkRefusal.h"
+#include "world/units/EngineerWorks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -150,156 +152,214 @@ void TMapMgr::MaskGroupMove(TMilitaryUnit* const units[kNumDirections], int step
     }
 }
 
-void TMapMgr::MaskProspecting(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    const int p = unit.fOwner;
-    const bool oil = Owns(p, kTechOil);
-    for (TileRec& t : fTiles) {
-        const int c = t.fTerrainClass;
-        const bool prospectable = c == 8 || c == 9 || (oil && c >= 10 && c <= 12);
-        if (IsLandTile(t) && (t.fOwner == p || HasEmbassyIn(p, t.fOwner)) && prospectable &&
-            IsGreatPowerId(p) && !HasProspected(t, p))
-            t.fHighlight = kSelectable;
-    }
-}
-
-void TMapMgr::MaskLandPurchase(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    const int p = unit.fOwner;
-    const bool oil = Owns(p, kTechOil);
-    for (TileRec& t : fTiles) {
-        if (!IsLandTile(t) || !HasEmbassyIn(p, t.fOwner) || t.fLandBuyer != -1 ||
-            !IsDevelopableTerrainClass(t.fTerrainClass))
-            continue;
-        bool worth = false;
-        for (int8_t r : t.fResource)
-            worth = worth || IsWorkableOnBoughtLand(r) ||
-                    (HasProspected(t, p) && (IsDiggable(r) || (oil && r == kOil)));
-        if (worth) t.fHighlight = kSelectable;
-    }
-}
-
-void TMapMgr::MaskMining(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    const int p = unit.fOwner;
-    auto worked = [&unit](int r) { return unit.fKind == 0 ? IsDiggable(r) : r == kOil; };
-    for (int i = 0; i < int(fTiles.size()); ++i) {
-        TileRec& t = fTiles[size_t(i)];
-        if (!IsLandTile(t) || !IsOwnOrBought(t, p) || t.fProspected == 0) continue;
-        int cap = 0;
-        for (int8_t r : t.fResource)
-            if (worked(r)) cap = std::max(cap, ResourceCap(p, r));
-        if (GetResourceLevel(i, true) < cap) t.fHighlight = kSelectable;
-    }
-}
-
-void TMapMgr::MaskFarming(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    const int p = unit.fOwner;
-    for (int i = 0; i < int(fTiles.size()); ++i) {
-        TileRec& t = fTiles[size_t(i)];
-        if (!IsOwnOrBought(t, p) || !IsDevelopableTerrainClass(t.fTerrainClass)) continue;
-        int cap = 0;
-        for (int8_t r : t.fResource)
-            if (r >= 0 && ResourceWorker(r) == unit.fKind && (IsWorkableOnBoughtLand(r) || t.fOwner == p))
-                cap = std::max(cap, ResourceCap(p, r));
-        if (GetResourceLevel(i, false) < cap) t.fHighlight = kSelectable;
-    }
-}
-
-void TMapMgr::MaskFishing(const TCivUnit& unit)
-{
-    for (TileRec& t : fTiles) t.fHighlight = kMasked;
-    const TGreatPower* owner = IsGreatPowerId(unit.fOwner) ? gGreatPowers[unit.fOwner] : nullptr;
-    if (!owner) return;
-    const int cap = ResourceCap(unit.fOwner, kFish);
-    for (const TTown* town : owner->fTowns) {
-        if (!town->fHasPort || !GetTile(town->fTile)) continue;
-        const int32_t served = GetServiceNumber(town->fTile);
-        int16_t around[kNumDirections];
-        GetTileNeighbors(town->fTile, around);
-        for (int16_t at : around) {
-            TileRec* sea = GetTile(at);
-            if (!sea || !IsSeaTile(*sea)) continue;
-            // Waters carry no service number of their own: a port's fishermen work the unnumbered
-            // waters beside it, and those a map numbered for it.
-            const int32_t number = GetServiceNumber(at);
-            if (number != -1 && number != served) continue;
-            if (int8_t(sea->fResourceLevels) < cap) sea->fHighlight = kSelectable;
-        }
-    }
-}
-
 namespace {
 
-// The neighbours of the engineer's tile it can lay a rail toward (rule shared by both rail masks).
-void SelectRailNeighbours(TMapMgr& map, const TCivUnit& unit)
+// The refusal of an unfinished development: the slot at `level` can go no higher than `cap`.
+int LevelRefusal(int level, int cap)
+{
+    if (level < cap) return kCivWorkAllowed;
+    return level >= kTopDevelopmentLevel ? kRefusedComplete : kRefusedTechnology;
+}
+
+int ProspectingRefusal(TMapMgr&, const TCivUnit& unit, int, const TileRec& t)
+{
+    const int p = unit.fOwner;
+    if (!IsLandTile(t)) return kRefusedTerrain;
+    if (!IsGreatPowerId(p) || (t.fOwner != p && !HasEmbassyIn(p, t.fOwner))) return kRefusedNotOurs;
+    const int c = t.fTerrainClass;
+    const bool oilLand = c >= 10 && c <= 12;
+    if (c != 8 && c != 9 && !oilLand) return kRefusedTerrain;
+    if (oilLand && !Owns(p, kTechOil)) return kRefusedTechnology;
+    return HasProspected(t, p) ? kRefusedProspected : kCivWorkAllowed;
+}
+
+int LandPurchaseRefusal(TMapMgr&, const TCivUnit& unit, int, const TileRec& t)
+{
+    const int p = unit.fOwner;
+    if (!IsLandTile(t)) return kRefusedTerrain;
+    if (!HasEmbassyIn(p, t.fOwner)) return kRefusedNotOurs;
+    if (t.fLandBuyer != -1) return kRefusedSold;
+    if (!IsDevelopableTerrainClass(t.fTerrainClass)) return kRefusedNoResource;
+    const bool oil = Owns(p, kTechOil);
+    for (int8_t r : t.fResource)
+        if (IsWorkableOnBoughtLand(r) || (HasProspected(t, p) && (IsDiggable(r) || (oil && r == kOil))))
+            return kCivWorkAllowed;
+    return kRefusedNoResource;
+}
+
+int MiningRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileRec& t)
+{
+    const int p = unit.fOwner;
+    if (!IsLandTile(t)) return kRefusedTerrain;
+    if (!IsOwnOrBought(t, p)) return kRefusedNotOurs;
+    if (t.fProspected == 0) return kRefusedUnexplored;
+    auto worked = [&unit](int r) { return unit.fKind == 0 ? IsDiggable(r) : r == kOil; };
+    bool any = false;
+    int cap = 0;
+    for (int8_t r : t.fResource)
+        if (worked(r)) any = true, cap = std::max(cap, ResourceCap(p, r));
+    return any ? LevelRefusal(map.GetResourceLevel(tile, true), cap) : kRefusedNoResource;
+}
+
+int FarmingRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileRec& t)
+{
+    const int p = unit.fOwner;
+    if (!IsOwnOrBought(t, p)) return IsLandTile(t) ? kRefusedNotOurs : kRefusedTerrain;
+    if (!IsDevelopableTerrainClass(t.fTerrainClass)) return kRefusedTerrain;
+    bool any = false, boughtOnly = false;
+    int cap = 0;
+    for (int8_t r : t.fResource) {
+        if (r < 0 || ResourceWorker(r) != unit.fKind) continue;
+        if (!IsWorkableOnBoughtLand(r) && t.fOwner != p) {
+            boughtOnly = true;
+            continue;
+        }
+        any = true;
+        cap = std::max(cap, ResourceCap(p, r));
+    }
+    if (!any) return boughtOnly ? kRefusedNotOurs : kRefusedNoResource;
+    return LevelRefusal(map.GetResourceLevel(tile, false), cap);
+}
+
+int FishingRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileRec& t)
+{
+    if (!IsSeaTile(t)) return kRefusedTerrain;
+    const TGreatPower* owner = IsGreatPowerId(unit.fOwner) ? gGreatPowers[unit.fOwner] : nullptr;
+    if (!owner) return kRefusedNotOurs;
+    int16_t around[kNumDirections];
+    map.GetTileNeighbors(tile, around);
+    // Waters carry no service number of their own: a port's fishermen work the unnumbered waters beside
+    // it, and those a map numbered for it.
+    const int32_t number = map.GetServiceNumber(tile);
+    for (const TTown* town : owner->fTowns) {
+        if (!town->fHasPort || !map.GetTile(town->fTile)) continue;
+        if (std::find(std::begin(around), std::end(around), town->fTile) == std::end(around)) continue;
+        if (number != -1 && number != map.GetServiceNumber(town->fTile)) continue;
+        return LevelRefusal(int8_t(t.fResourceLevels), ResourceCap(unit.fOwner, kFish));
+    }
+    return kRefusedNotOurs;
+}
+
+// Terrain an engineer cannot work: shut until a technology opens it, or for good.
+int TerrainRefusal(int terrain)
+{
+    return IsRailTerrainWithTechnology(terrain) ? kRefusedTechnology : kRefusedTerrain;
+}
+
+// A railway from the engineer's tile to a tile beside it.
+int RailRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileRec& t)
 {
     const TileRec* from = map.GetTile(unit.fLocation);
+    if (!from) return kRefusedNotAdjacent;
     int16_t around[kNumDirections];
     map.GetTileNeighbors(unit.fLocation, around);
-    for (int d = 0; d < kNumDirections; ++d) {
-        TileRec* t = map.GetTile(around[d]);
-        if (t && IsRailTerrain(t->fTerrain, unit.fOwner) && t->fOwner == unit.fOwner &&
-            !(from->fRails & DirectionBit(d)))
-            t->fHighlight = 0;
+    const auto* at = std::find(std::begin(around), std::end(around), int16_t(tile));
+    if (at == std::end(around)) return kRefusedNotAdjacent;
+    if (!IsLandTile(t)) return kRefusedTerrain;
+    if (t.fOwner != unit.fOwner) return kRefusedNotOurs;
+    for (const TileRec* end : {from, &t})
+        if (!IsRailTerrain(end->fTerrain, unit.fOwner)) return TerrainRefusal(end->fTerrain);
+    if (from->fRails & DirectionBit(int(at - std::begin(around)))) return kRefusedRailExists;
+    return kCivWorkAllowed;
+}
+
+// The engineer's own tile while the engineer dialog offers something there, and railways to its neighbours.
+int EngineeringRefusal(TMapMgr& map, const TCivUnit& unit, int tile, const TileRec& t)
+{
+    if (tile != unit.fLocation) return RailRefusal(map, unit, tile, t);
+    if (!IsRailTerrain(t.fTerrain, unit.fOwner)) return TerrainRefusal(t.fTerrain);
+    return ComputeEngineerOptions(tile, unit.fOwner).Any() ? kCivWorkAllowed : kRefusedNothingToBuild;
+}
+
+using RefusalRule = int (*)(TMapMgr&, const TCivUnit&, int, const TileRec&);
+using Rule = TMapMgr::CivWorkRule;
+
+RefusalRule RefusalOf(Rule rule)
+{
+    switch (rule) {
+    case Rule::kProspecting:
+        return ProspectingRefusal;
+    case Rule::kLandPurchase:
+        return LandPurchaseRefusal;
+    case Rule::kMining:
+        return MiningRefusal;
+    case Rule::kFarming:
+        return FarmingRefusal;
+    case Rule::kFishing:
+        return FishingRefusal;
+    default:
+        return EngineeringRefusal;
+    }
+}
+
+// The rule of a civilian kind's work; false for a kind without one.
+bool RuleOfKind(int kind, Rule& rule)
+{
+    switch (kind) {
+    case 0:
+    case 8:
+        rule = Rule::kMining;
+        return true;
+    case 1:
+        rule = Rule::kProspecting;
+        return true;
+    case 2:
+    case 3:
+    case 5:
+        rule = Rule::kFarming;
+        return true;
+    case 4:
+        rule = Rule::kEngineering;
+        return true;
+    case 6:
+        rule = Rule::kFishing;
+        return true;
+    case 7:
+        rule = Rule::kLandPurchase;
+        return true;
+    default:
+        return false;
     }
 }
 
 } // namespace
 
+int TMapMgr::CivilianWorkRefusal(const TCivUnit& unit, int tile)
+{
+    TileRec* t = GetTile(tile);
+    Rule rule{};
+    if (!t) return kRefusedTerrain;
+    return RuleOfKind(unit.fKind, rule) ? RefusalOf(rule)(*this, unit, tile, *t) : kCivWorkAllowed;
+}
+
+void TMapMgr::MaskByRule(const TCivUnit& unit, CivWorkRule rule)
+{
+    if (rule != Rule::kFishing) fMaskActive = 1;
+    const RefusalRule refusal = RefusalOf(rule);
+    for (int i = 0; i < int(fTiles.size()); ++i) {
+        TileRec& t = fTiles[size_t(i)];
+        t.fHighlight = refusal(*this, unit, i, t) == kCivWorkAllowed ? kSelectable : kMasked;
+    }
+}
+
 void TMapMgr::MaskRailBuilding(const TCivUnit& unit)
 {
     FillMask(kMasked);
-    const TileRec* from = GetTile(unit.fLocation);
-    if (!from || !IsRailTerrain(from->fTerrain, unit.fOwner)) return;
-    SelectRailNeighbours(*this, unit);
-}
-
-void TMapMgr::MaskEngineering(const TCivUnit& unit)
-{
-    FillMask(kMasked);
-    TileRec* from = GetTile(unit.fLocation);
-    if (!from || !IsRailTerrain(from->fTerrain, unit.fOwner)) return;
-    // The engineer's own tile while a depot or a fort can still be built there.
-    const ProvinceRec* province = GetProvince(from->fProvince);
-    if (from->fServedBy == -1 || (province && province->fFortLevel < kMaxFortLevel))
-        from->fHighlight = kSelectable;
-    SelectRailNeighbours(*this, unit);
+    int16_t around[kNumDirections];
+    GetTileNeighbors(unit.fLocation, around);
+    for (int16_t n : around)
+        if (TileRec* t = GetTile(n); t && RailRefusal(*this, unit, n, *t) == kCivWorkAllowed)
+            t->fHighlight = kSelectable;
 }
 
 void TMapMgr::MaskForCivilian(const TCivUnit* unit)
 {
-    switch (unit ? unit->fKind : -1) {
-    case 0:
-    case 8:
-        MaskMining(*unit);
-        break;
-    case 1:
-        MaskProspecting(*unit);
-        break;
-    case 2:
-    case 3:
-    case 5:
-        MaskFarming(*unit);
-        break;
-    case 4:
-        MaskEngineering(*unit);
-        break;
-    case 6:
-        MaskFishing(*unit);
-        break;
-    case 7:
-        MaskLandPurchase(*unit);
-        break;
-    default:
+    ++fMaskGeneration;
+    Rule rule{};
+    if (unit && RuleOfKind(unit->fKind, rule))
+        MaskByRule(*unit, rule);
+    else
         ClearSelectionMask();
-        break;
-    }
 }
 
 // --- Tile pictures -------------------------------------------------------------------------------

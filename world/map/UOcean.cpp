@@ -1016,6 +1016,18 @@ void RebuildZoneLinks()
     }
 }
 
+SeaNamingPosition CurrentSeaNamingPosition()
+{
+    return SeaNamingPosition{sHistoricalIndex, sHistoricalStep, sFallbackNameSeed.GetState()};
+}
+
+void RestoreSeaNamingPosition(const SeaNamingPosition& position)
+{
+    sHistoricalIndex = position.fHistoricalIndex;
+    sHistoricalStep = position.fHistoricalStep;
+    sFallbackNameSeed.SetState(position.fFallbackState);
+}
+
 void NameAllZones()
 {
     if (gSeaNamingHooks.fSeedFromMapName)

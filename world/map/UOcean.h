@@ -232,6 +232,15 @@ struct TSeaNamingHooks {
     void (*fSeedFromClock)() = nullptr;
 };
 extern TSeaNamingHooks gSeaNamingHooks;
+// Where the naming of seas stands between zones (the historical names' next entry, -1 before the first,
+// and their step; the stand-in generator's state): a program that names a world of its own puts it back.
+struct SeaNamingPosition {
+    int fHistoricalIndex = -1;
+    int fHistoricalStep = 1;
+    uint32_t fFallbackState = 0;
+};
+SeaNamingPosition CurrentSeaNamingPosition();
+void RestoreSeaNamingPosition(const SeaNamingPosition& position);
 
 // Whether the map picture is up; the fleet markers change only then. The map screen sets it.
 extern bool gMapPictureShown;

@@ -360,16 +360,17 @@ std::vector<uint8_t> MakeSavedGameBytes()
     return file.Bytes();
 }
 
-bool SaveGameToFile(const std::string& path, std::string* error)
+bool SaveGameToFile(const std::string& path, std::string* error, os::WriteFailure* why)
 {
     std::vector<uint8_t> bytes;
     try {
         bytes = MakeSavedGameBytes();
     } catch (const std::exception& e) {
         if (error) *error = e.what();
+        if (why) *why = os::WriteFailure::kOther;
         return false; // nothing reached the disk: the old file stands
     }
-    return os::WriteWholeFile(path, bytes, error);
+    return os::WriteWholeFile(path, bytes, error, why);
 }
 
 // --- Reading -------------------------------------------------------------------------------------

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "oslayer/Bytes.h"
+#include "oslayer/Fs.h"
 #include "platform/TObject.h"
 
 class TStream;
@@ -86,8 +87,9 @@ LoadResult ReadSavedGame(TStream& s);
 
 // The bytes of a saved game of the running game.
 std::vector<uint8_t> MakeSavedGameBytes();
-// The whole file at path: written beside the old one and renamed over it only when complete.
-bool SaveGameToFile(const std::string& path, std::string* error = nullptr);
+// The whole file at path: written beside the old one and renamed over it only when complete. On failure,
+// `error` says so in the system's words and `why` in the terms a player is told.
+bool SaveGameToFile(const std::string& path, std::string* error = nullptr, os::WriteFailure* why = nullptr);
 // The bytes of the saved game at path, for a load: a file that is no plain file, is larger than any saved
 // game or cannot be read shows the damaged-file message and gives false.
 bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes);

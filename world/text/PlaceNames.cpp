@@ -45,6 +45,11 @@ void InstallPlaceNameHooks(const TPlaceNameHooks& generator)
     sGenerator = generator;
 }
 
+const TPlaceNameHooks& InstalledPlaceNameHooks()
+{
+    return sGenerator;
+}
+
 void SeedPlainPlaceNames(uint32_t seed)
 {
     sPlainRandom.SetState(seed);

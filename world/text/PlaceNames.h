@@ -23,6 +23,7 @@ struct TPlaceNameHooks {
 };
 
 void InstallPlaceNameHooks(const TPlaceNameHooks& generator);
+const TPlaceNameHooks& InstalledPlaceNameHooks();
 void MakeCountryName(std::string& out, int country);
 void MakeNameForCountry(std::string& out, int country);
 // Through the installed generator; the plain generator names provinces in its own syllables and

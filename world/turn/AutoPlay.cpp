@@ -237,15 +237,21 @@ bool THeadlessGame::NewScenarioGame(int16_t scenario, int16_t difficulty, std::s
 
 namespace {
 
+// Kinds of the battle reports counted apart: fleets that fought, and raiders that caught shipping.
+constexpr int16_t kFleetBattleReport = 1;
+constexpr int16_t kRaidReport = 2;
+
 // The turn's battles as the reports stand after the report phase, and the deeds done in them.
 void CountBattles(GameTotals& totals)
 {
     const int count = gCountBattleReports ? gCountBattleReports() : 0;
     totals.fBattles += count;
     NewsBattleRec report;
-    for (int i = 0; i < count; ++i)
-        if (gGetBattleReport && gGetBattleReport(i, report) && (report.fKind == 1 || report.fKind == 2))
-            ++totals.fSeaBattles;
+    for (int i = 0; i < count; ++i) {
+        if (!gGetBattleReport || !gGetBattleReport(i, report)) continue;
+        if (report.fKind == kFleetBattleReport) ++totals.fSeaBattles;
+        if (report.fKind == kRaidReport) ++totals.fRaids;
+    }
     if (gTakeBattleDeeds) {
         const BattleDeedsRec deeds = gTakeBattleDeeds();
         totals.fRallies += deeds.fRallies;
@@ -427,6 +433,7 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            "],\n  \"totals\": {\"deals\": " + std::to_string(t.fDeals) +
            ", \"battles\": " + std::to_string(t.fBattles) +
            ", \"sea_battles\": " + std::to_string(t.fSeaBattles) +
+           ", \"raids\": " + std::to_string(t.fRaids) +
            ", \"rallies\": " + std::to_string(t.fRallies) +
            ", \"engineer_works\": " + std::to_string(t.fEngineerWorks) +
            ", \"province_changes\": " + std::to_string(t.fProvinceChanges) +

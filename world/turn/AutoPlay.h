@@ -24,7 +24,8 @@ struct AutoPlayOptions {
 struct GameTotals {
     int64_t fDeals = 0;           // deals of the trade rounds that moved goods
     int64_t fBattles = 0;         // battles the army and navy report at the end of each turn's combat
-    int64_t fSeaBattles = 0;      // of those, the battles at sea
+    int64_t fSeaBattles = 0;      // of those, the battles of fleets at sea
+    int64_t fRaids = 0;           // of those, the raids on merchant shipping
     int64_t fRallies = 0;         // commanders' rallies in the land battles
     int64_t fEngineerWorks = 0;   // trenches dug and walls mined by engineers in the land battles
     int64_t fProvinceChanges = 0; // provinces handed to another owner

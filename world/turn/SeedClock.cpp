@@ -46,3 +46,15 @@ void FixSeedClockForSeedText(std::string_view seedText)
     for (const char c : seedText) hash = (hash ^ uint8_t(c)) * 16777619u;
     sFixedSeconds = sFixedBase ^ hash;
 }
+
+SeedClockState CurrentSeedClock()
+{
+    return SeedClockState{sSeedClock, sFixedBase, sFixedSeconds};
+}
+
+void RestoreSeedClock(const SeedClockState& state)
+{
+    sSeedClock = state.fClock;
+    sFixedBase = state.fFixedBase;
+    sFixedSeconds = state.fFixedSeconds;
+}

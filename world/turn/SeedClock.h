@@ -16,3 +16,12 @@ void FixSeedClock(uint32_t seconds);
 // seed text gets its own draws from the clock (invention years, names) and the same text the same ones.
 // Does nothing under any other clock.
 void FixSeedClockForSeedText(std::string_view seedText);
+
+// The clock in use and what a fixed one reads: a program that changes them for a while puts them back.
+struct SeedClockState {
+    SeedClock fClock = nullptr;
+    uint32_t fFixedBase = 0;
+    uint32_t fFixedSeconds = 0;
+};
+SeedClockState CurrentSeedClock();
+void RestoreSeedClock(const SeedClockState& state);

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "oslayer/Bytes.h"
@@ -46,6 +48,23 @@ constexpr uint32_t kBuildPort = os::MakeFourCC("port");
 constexpr uint32_t kBuildFort = os::MakeFourCC("fort");
 constexpr int kStoryLandBuyerDisbanded = 0; // the newspaper's story of a land buyer sent home
 
+constexpr int kListCivilianKinds = 10008;
+// Items of the click texts (list 10093): refusal r is item r - 1, then these.
+constexpr int kItemMove = 12;
+constexpr int kItemSelect = 13;
+constexpr int kItemBuildHere = 14;
+constexpr int kItemRail = 15;
+constexpr int kItemProspect = 16;
+constexpr int kItemDevelop = 17;
+constexpr int kItemBusy = 18;
+constexpr int kItemBuyLand = 19;
+constexpr int kItemRefusedMove = 20;
+constexpr int kItemFound = 21;
+constexpr int kItemFoundNothing = 22;
+constexpr int kItemBoth = 23;
+constexpr int kMessageInformation = 3;
+constexpr int kInteriorMinister = 2; // the adviser's picture of a message
+
 constexpr int kCursorOfClick[12] = {0, 1008, 0, 1004, 1003, 1002, 1018, 1019, 1001, 1003, 1011, 1025};
 constexpr int kCursorFreeUnit = 1017;
 constexpr int kCursorBusyUnit = 1011;
@@ -80,6 +99,14 @@ std::string WithAmount(std::string text, const std::string& amount)
     for (size_t at = text.find("[0]"); at != std::string::npos; at = text.find("[0]", at + amount.size()))
         text.replace(at, 3, amount);
     return text;
+}
+
+// Item of the click texts with "[1]" and "[2]" filled.
+std::string ClickItem(int item, std::string_view first = {}, std::string_view second = {})
+{
+    std::string out;
+    FormatText(out, ListItem(kListCivClickTexts, item), {first, second}, LanguageWordForms());
+    return out;
 }
 
 std::string ProvinceNameOfTile(int tile)
@@ -228,6 +255,42 @@ bool TCivMgr::HasMoney(int cost)
     return false;
 }
 
+int TCivMgr::JobCost(const TCivUnit& unit, int tile)
+{
+    switch (unit.fKind) {
+    case kCivProspector:
+        return 0;
+    case kCivEngineer:
+        return tile == unit.fLocation ? 0 : RailCost(tile);
+    case kCivLandBuyer:
+        return gMapMgr ? gMapMgr->GetTileResourceValue(tile) : -1;
+    default:
+        return DevelopCost(tile, DevelopsMineralLevel(unit.fKind));
+    }
+}
+
+int TCivMgr::JobRefusal(const TCivUnit& unit, int tile)
+{
+    if (!gMapMgr || !gMapMgr->GetTile(tile)) return kRefusedTerrain;
+    if (const int refusal = gMapMgr->CivilianWorkRefusal(unit, tile); refusal != kCivWorkAllowed)
+        return refusal;
+    const int cost = JobCost(unit, tile);
+    if (cost < 0) return kRefusedComplete;
+    return cost > MoneyAvailable() ? kRefusedMoney : kCivWorkAllowed;
+}
+
+std::string TCivMgr::RefusalText(int refusal, const TCivUnit& unit, int tile)
+{
+    if (refusal <= kCivWorkAllowed || refusal >= kNumCivWorkRefusals) return std::string();
+    return ClickItem(refusal - 1, Money(std::max(JobCost(unit, tile), 0)));
+}
+
+bool TCivMgr::Refuse(int refusal, const TCivUnit& unit, int tile)
+{
+    CivScreenHooks().ShowMessageBox(RefusalText(refusal, unit, tile), 2);
+    return false;
+}
+
 // --- Selection -------------------------------------------------------------------------------------
 
 TCivUnit* TCivMgr::CurrentUnit()
@@ -265,15 +328,35 @@ TCivUnit* TCivMgr::SelectNextIdleUnit(TGreatPower* power)
         if (unit->fOrder != kCivIdle) continue;
         fCurrent = unit;
         ShowRange(unit);
-        if (unit->fPendingSound > 0) {
-            CivScreenHooks().PlaySound(unit->fPendingSound);
-            if (gSimMgr && gSimMgr->fDifficulty == 0)
-                CivScreenHooks().ShowCivilianTip(unit->fKind, unit->fPendingSound);
-        }
+        const int sound = unit->fPendingSound;
         unit->fPendingSound = -1;
+        if (sound > 0) {
+            CivScreenHooks().PlaySound(sound);
+            if (gSimMgr && gSimMgr->fDifficulty == 0) CivScreenHooks().ShowCivilianTip(unit->fKind, sound);
+            if (unit->fKind == kCivProspector && (sound == kSoundMineralFound || sound == kSoundProspect))
+                ReportProspecting(*unit, sound == kSoundMineralFound);
+        }
         return unit;
     }
     return nullptr;
+}
+
+void TCivMgr::ReportProspecting(const TCivUnit& unit, bool found)
+{
+    const std::string province = ProvinceNameOfTile(unit.fLocation);
+    std::string text;
+    if (const TileRec* t = found && gMapMgr ? gMapMgr->GetTile(unit.fLocation) : nullptr) {
+        std::vector<std::string> minerals;
+        for (int8_t r : t->fResource)
+            if (IsMineralResource(r)) minerals.push_back(ListItem(kListCommodityNames, r));
+        std::string named = minerals.empty() ? std::string() : minerals.front();
+        if (minerals.size() > 1) named = ClickItem(kItemBoth, minerals[0], minerals[1]);
+        text = ClickItem(kItemFound, named, province);
+    } else {
+        text = ClickItem(kItemFoundNothing, std::string(), province);
+    }
+    CivScreenHooks().ShowMessageOfKind(kMessageInformation, ListItem(kListCivilianKinds, unit.fKind), text,
+                                       kInteriorMinister, false);
 }
 
 void TCivMgr::ClearLaterOrders(TGreatPower* power)
@@ -326,19 +409,24 @@ void TCivMgr::MoveUnitTo(int tile, TCivUnit* unit)
 
 // --- Clicks ----------------------------------------------------------------------------------------
 
+bool CivilianCanMoveTo(const TCivUnit& unit, int tile)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t || tile == unit.fLocation || t->fTerrainClass == 0) return false;
+    const bool engineer = unit.fKind == kCivEngineer;
+    if ((t->fFlags & kTileNationalCapital) && !engineer) return false;
+    const int c = t->fOwner;
+    if (c >= 0 && c < kNumGreatPowers) return c == unit.fOwner;
+    if (c < 0 || c >= kNumCountries || !gCountries[c] || engineer) return false;
+    if (gCountries[c]->fStatus == kStatusIndependent)
+        return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(unit.fOwner, c) == 2;
+    return gCountries[c]->IsInEmpireOf(unit.fOwner);
+}
+
 bool TCivMgr::CanMoveTo(int tile)
 {
     const TCivUnit* unit = CurrentUnit();
-    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!unit || !t || tile == unit->fLocation || t->fTerrainClass == 0) return false;
-    const bool engineer = unit->fKind == kCivEngineer;
-    if ((t->fFlags & kTileNationalCapital) && !engineer) return false;
-    const int c = t->fOwner;
-    if (c >= 0 && c < kNumGreatPowers) return c == unit->fOwner;
-    if (c < 0 || c >= kNumCountries || !gCountries[c] || engineer) return false;
-    if (gCountries[c]->fStatus == kStatusIndependent)
-        return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(unit->fOwner, c) == 2;
-    return gCountries[c]->IsInEmpireOf(unit->fOwner);
+    return unit && CivilianCanMoveTo(*unit, tile);
 }
 
 int TCivMgr::ClassifyClick(int tile, int mode)
@@ -396,6 +484,48 @@ int TCivMgr::GetHoverCursor(int tile, int mode)
     return unit->IsAvailable() ? kCursorFreeUnit : kCursorBusyUnit;
 }
 
+std::string TCivMgr::ClickText(int tile, int mode)
+{
+    const int code = ClassifyClick(tile, mode);
+    TCivUnit* unit = CurrentUnit();
+    if (!unit)
+        return code == kClickSelect     ? ClickItem(kItemSelect)
+               : code == kClickBusyUnit ? ClickItem(kItemBusy)
+                                        : "";
+    const int refusal = JobRefusal(*unit, tile);
+    const std::string why = RefusalText(refusal, *unit, tile);
+    const std::string cost = Money(std::max(JobCost(*unit, tile), 0));
+    switch (code) {
+    case kClickImpossible:
+        return why;
+    case kClickSelect:
+        // A click on the civilian's own tile where its work cannot go picks it again: say why.
+        if (tile == unit->fLocation && !OtherLocalUnitOnTile(tile, unit) && !why.empty()) return why;
+        return ClickItem(kItemSelect);
+    case kClickMove:
+        return why.empty() ? ClickItem(kItemMove) : ClickItem(kItemRefusedMove, why);
+    case kClickBusyUnit:
+        return ClickItem(kItemBusy);
+    case kClickNothing:
+        return std::string();
+    default:
+        break;
+    }
+    if (refusal == kRefusedMoney) return why;
+    switch (code) {
+    case kClickConstructHere:
+        return ClickItem(kItemBuildHere);
+    case kClickProspect:
+        return ClickItem(kItemProspect);
+    case kClickDevelop:
+        return ClickItem(kItemDevelop, cost);
+    case kClickBuyLand:
+        return ClickItem(kItemBuyLand, cost);
+    default:
+        return ClickItem(kItemRail, cost);
+    }
+}
+
 bool TCivMgr::SelectUnitOnTile(int tile, int mode)
 {
     const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
@@ -423,6 +553,8 @@ bool TCivMgr::HandleMapClick(int tile, int mode)
     case kClickSelect: {
         TCivUnit* other = OtherLocalUnitOnTile(tile, unit);
         if (!other) other = FindUnitOnTile(tile, LocalPowerId());
+        // The civilian's own tile, where its work cannot go: it stays picked, and the person is told why.
+        if (unit && other == unit) CivScreenHooks().ShowHint(ClickText(tile, mode));
         ShowUnit(other, true);
         CivScreenHooks().PlaySound(kSoundSelect);
         return false;
@@ -457,6 +589,9 @@ bool TCivMgr::HandleMapClick(int tile, int mode)
     }
     case kClickBuyLand:
         return BuyLand(tile);
+    case kClickImpossible:
+        CivScreenHooks().ShowHint(ClickText(tile, mode));
+        return false;
     default:
         return false;
     }
@@ -481,7 +616,8 @@ bool TCivMgr::Construct(int code, int tile)
         }
         if (building == kBuildFort) {
             const int cost = FortCost(tile);
-            if (cost < 0 || !HasMoney(cost)) return false; // the province's forts are complete
+            if (cost < 0) return Refuse(kRefusedComplete, *unit, tile); // the province's forts are complete
+            if (!HasMoney(cost)) return false;
             owner->AdjustTreasury(-cost);
             unit->SetOrder(kCivBuildFort, tile);
             CivScreenHooks().PlaySound(kSoundFort);
@@ -492,7 +628,9 @@ bool TCivMgr::Construct(int code, int tile)
         return false;
     }
     const int cost = RailCost(tile);
-    if (cost < 0 || !AreNeighbours(unit->fLocation, tile) || !HasMoney(cost)) return false;
+    if (!AreNeighbours(unit->fLocation, tile)) return Refuse(kRefusedNotAdjacent, *unit, tile);
+    if (cost < 0) return Refuse(kRefusedTerrain, *unit, tile);
+    if (!HasMoney(cost)) return false;
     owner->AdjustTreasury(-cost);
     gMapMgr->AddRailUnderConstruction(unit->fLocation, tile);
     unit->SetOrder(kCivBuildRail, unit->fLocation);
@@ -508,7 +646,8 @@ bool TCivMgr::Develop(int tile)
     TGreatPower* owner = unit ? PowerOf(unit->fOwner) : nullptr;
     if (!owner) return false;
     const int cost = DevelopCost(tile, DevelopsMineralLevel(unit->fKind));
-    if (cost < 0 || !HasMoney(cost)) return false;
+    if (cost < 0) return Refuse(kRefusedComplete, *unit, tile);
+    if (!HasMoney(cost)) return false;
     unit->SetOrder(kCivDevelop, unit->fLocation);
     MoveUnitTo(tile, unit);
     const int sound = OrderSound(unit->fKind);
@@ -631,7 +770,9 @@ void TCivMgr::CompleteJob(TCivUnit* unit)
     }
     case kCivProspect:
         if (owner->fID >= 0 && owner->fID < 8) t->fProspected |= uint8_t(1u << owner->fID);
-        if (owner->fHuman && map.HasMineralResource(tile)) unit->fPendingSound = kSoundMineralFound;
+        // A person is told what was found when the prospector comes back for orders, found or not.
+        if (owner->fHuman)
+            unit->fPendingSound = map.HasMineralResource(tile) ? kSoundMineralFound : kSoundProspect;
         if (network) SendTile(tile);
         break;
     case kCivDevelop: {

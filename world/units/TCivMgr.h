@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/TObject.h"
+#include "world/units/CivWorkRefusal.h"
 
 class TCivUnit;
 class TGreatPower;
@@ -57,7 +58,7 @@ constexpr int kSoundRail = 9001;
 constexpr int kSoundDepot = 9002;
 constexpr int kSoundPort = 9003;
 constexpr int kSoundFort = 9004;
-constexpr int kSoundProspect = 9006;
+constexpr int kSoundProspect = 9006; // also pending on a prospector that found nothing, for its report
 constexpr int kSoundMineralFound = 9007;
 constexpr int kSoundBuyLand = 9013;
 constexpr int kSoundSelect = 9016;
@@ -65,6 +66,7 @@ constexpr int kSoundSelect = 9016;
 constexpr int kPauseTicks = 30;          // after an order, while its sound plays
 constexpr int kListCivMessages = 10053;  // item 8: not enough money
 constexpr int kListLandMessages = 10061; // items 0-2 land purchase, 3-5 disbanding
+constexpr int kListCivClickTexts = 10093; // why a job was refused, what a click does, prospecting reports
 
 // Costs: railway by the terrain of the tile built to, forts by the province's fort level, development by
 // the slot's current level.
@@ -105,6 +107,8 @@ public:
     virtual void RemoveAnimationFor(TCivUnit* unit) {}
     // A one-time tip about an idle civilian of that kind carrying that sound (the easiest difficulty).
     virtual void ShowCivilianTip(int kind, int sound) {}
+    // A short text for the information bar: what was refused and why.
+    virtual void ShowHint(const std::string& text) {}
     // Whether the move key (key 2) is held right now.
     virtual bool IsMoveKeyDown() { return false; }
     // The short pause after an order: the message loop runs while the order's sound plays.
@@ -112,6 +116,11 @@ public:
 };
 TCivScreenHooks& CivScreenHooks();
 void InstallCivScreenHooks(TCivScreenHooks* screens); // not owned; null restores the defaults
+
+// Whether a civilian may be sent to the tile in one move: land other than where it stands, the power's own,
+// its empire's, or an independent nation's where the power has an embassy (an engineer only on its own
+// power's land, and only an engineer to a national capital).
+bool CivilianCanMoveTo(const TCivUnit& unit, int tile);
 
 class TCivMgr : public TObject {
 public:
@@ -135,6 +144,16 @@ public:
     int GetClickCursor(int tile, int mode);
     int GetHoverCursor(int tile, int mode);
     bool CanMoveTo(int tile);
+    // What a click on the tile will do, or why the current civilian's job cannot go there: the information
+    // bar's text while the pointer rests on the tile ("" when a click means nothing).
+    std::string ClickText(int tile, int mode);
+    // Why the unit's job cannot go on the tile (CivWorkRefusal), money included; kCivWorkAllowed when it can.
+    int JobRefusal(const TCivUnit& unit, int tile);
+    // The money the unit's job on the tile costs: 0 for prospecting and for the engineer's own tile (its
+    // dialog's choice decides), -1 when nothing is left to pay for there.
+    static int JobCost(const TCivUnit& unit, int tile);
+    // The text of a refusal for the unit's job on the tile.
+    static std::string RefusalText(int refusal, const TCivUnit& unit, int tile);
 
     void SelectUnit(TCivUnit* unit, bool showInfo);
     TCivUnit* SelectNextIdleUnit(TGreatPower* power);
@@ -163,6 +182,10 @@ private:
     bool Develop(int tile);
     bool BuyLand(int tile);
     void ShowUnit(TCivUnit* unit, bool showInfo);
+    // A job refused at the click: the reason in a message box.
+    static bool Refuse(int refusal, const TCivUnit& unit, int tile);
+    // What the prospector found on its tile, told when it comes back for orders.
+    static void ReportProspecting(const TCivUnit& unit, bool found);
 };
 
 extern TCivMgr* gCivMgr;

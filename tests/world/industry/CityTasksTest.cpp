@@ -98,6 +98,49 @@ TEST(CityTaskTest, ABuildingShortOfLumberAndSteelQueuesTwoSubtasksOnce)
     EXPECT_EQ(Kinds(*t.city->fTasks), queued);
 }
 
+// Short of its materials, a training order queues Paper (once the amount for trained workers, twice for
+// experts) with a single try, on every pass; a unit order queues the inputs it lacks and a finished good
+// twice the amount of its first input, once only, as the building does.
+TEST(CityTaskTest, TrainingUnitAndFinishedGoodOrdersQueueTheInputsTheyLackOnce)
+{
+    struct Queued {
+        int16_t kind, amount, tries;
+    };
+    struct Case {
+        int16_t kind, amount;
+        std::vector<Queued> queued;
+    };
+    const Case cases[] = {
+        {23, 3, {{kPaper, 3, 1}}},
+        {24, 3, {{kPaper, 6, 1}}},
+        {28, 2, {{kArms, 1, 4}, {kHorses, 2, 3}}}, // one Arms of the two at hand
+        {34, 2, {{kPaper, 4, 4}}},
+        {13, 2, {{kFabric, 4, 4}}},
+        {16, 1, {{kSteel, 2, 4}}},
+    };
+    for (const Case& c : cases) {
+        TestCity t;
+        t.city->fStocks.fill(0);
+        t.city->Stock(kArms) = 1;
+        // Workers and room enough: the materials are what the order lacks.
+        t.pop().SetWorkers(40, 40, 40);
+        t.city->fSpareCapacity.fill(10);
+        TCityTask* task = AddTask(*t.city, c.kind, c.amount);
+        EXPECT_FALSE(task->Advance(*t.city->fTasks)) << c.kind;
+        ASSERT_EQ(t.city->fTasks->GetCount(), int32_t(1 + c.queued.size())) << c.kind;
+        for (size_t i = 0; i < c.queued.size(); ++i) {
+            const auto* sub = static_cast<const TCityTask*>(t.city->fTasks->TaskAt(int32_t(i + 2)));
+            EXPECT_EQ(sub->fKind, c.queued[i].kind) << c.kind;
+            EXPECT_EQ(sub->fAmount, c.queued[i].amount) << c.kind;
+            EXPECT_EQ(sub->fTriesLeft, c.queued[i].tries) << c.kind;
+        }
+        EXPECT_EQ(task->fSubtasksQueued, 1);
+        EXPECT_FALSE(task->Advance(*t.city->fTasks));
+        const bool training = c.kind == 23 || c.kind == 24;
+        EXPECT_EQ(t.city->fTasks->GetCount(), int32_t(1 + (training ? 2 : 1) * c.queued.size())) << c.kind;
+    }
+}
+
 TEST(CityTaskTest, AnOrderThatCanMakeTheAmountTakesItAndTheTaskEnds)
 {
     TestCity t;

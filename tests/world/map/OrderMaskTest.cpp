@@ -1,5 +1,5 @@
-// Order masks and tile pictures: every rule of where an order may be given, in one table of cases on a
-// small patch of map, and every rule of which picture a tile is drawn with, in another.
+// Order masks and tile pictures: every rule of where an order may be given and why a tile is refused, in one
+// table of cases on a small patch of map, and every rule of which picture a tile is drawn with, in another.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -45,6 +45,15 @@ struct MaskWorld {
         return t;
     }
     void Own(int tech) { gTechMgr->fStatus[0][tech] = kTechOwned; }
+    // Own land with coal our prospectors found, at the levels given.
+    TileRec& ProspectedCoal(uint8_t levels)
+    {
+        TileRec& t = Land(kT, 0);
+        t.fResource[0] = kCoal;
+        t.fProspected = 1;
+        t.fResourceLevels = levels;
+        return t;
+    }
     void Embassy(int level) { gDiplomacyMgr->fEmbassy[0][kMinor] = int16_t(level); }
 };
 
@@ -52,7 +61,7 @@ struct MaskCase {
     const char* name;
     int kind;
     std::function<void(MaskWorld&)> setUp;
-    bool selectable; // tile T afterwards
+    int refusal; // why tile T is shaded afterwards, kCivWorkAllowed when it is selectable
 };
 
 bool ShowsT(MaskWorld& w, int kind)
@@ -67,29 +76,31 @@ bool ShowsT(MaskWorld& w, int kind)
 const MaskCase kMaskCases[] = {
     // Prospectors: hills and mountains; deserts and ice with technology 19; own land or a nation's with
     // an embassy; never another power's, never twice.
-    {"prospector on own hills", 1, [](MaskWorld& w) { w.Land(kT, 0, 8); }, true},
-    {"prospector, desert without 19", 1, [](MaskWorld& w) { w.Land(kT, 0, 11); }, false},
+    {"prospector on own hills", 1, [](MaskWorld& w) { w.Land(kT, 0, 8); }, kCivWorkAllowed},
+    {"prospector, desert without 19", 1, [](MaskWorld& w) { w.Land(kT, 0, 11); }, kRefusedTechnology},
     {"prospector, desert with 19", 1,
      [](MaskWorld& w) {
          w.Land(kT, 0, 11);
          w.Own(19);
      },
-     true},
+     kCivWorkAllowed},
     {"prospector, nation with embassy", 1,
      [](MaskWorld& w) {
          w.Land(kT, kMinor, 9);
          w.Embassy(2);
      },
-     true},
+     kCivWorkAllowed},
     {"prospector, nation with consulate", 1,
      [](MaskWorld& w) {
          w.Land(kT, kMinor, 9);
          w.Embassy(1);
      },
-     false},
-    {"prospector, another power's land", 1, [](MaskWorld& w) { w.Land(kT, 2, 9); }, false},
-    {"prospector, prospected already", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 1; }, false},
-    {"prospector, prospected by another", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 4; }, true},
+     kRefusedNotOurs},
+    {"prospector, another power's land", 1, [](MaskWorld& w) { w.Land(kT, 2, 9); }, kRefusedNotOurs},
+    {"prospector, prospected already", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 1; },
+     kRefusedProspected},
+    {"prospector, prospected by another", 1, [](MaskWorld& w) { w.Land(kT, 0, 9).fProspected = 4; },
+     kCivWorkAllowed},
     // Developers buy developable land of a nation with an embassy that nobody bought, for its surface
     // goods or for the minerals they have prospected.
     {"developer, cotton", 7,
@@ -97,13 +108,13 @@ const MaskCase kMaskCases[] = {
          w.Land(kT, kMinor).fResource[0] = kCotton;
          w.Embassy(2);
      },
-     true},
+     kCivWorkAllowed},
     {"developer, consulate only", 7,
      [](MaskWorld& w) {
          w.Land(kT, kMinor).fResource[0] = kCotton;
          w.Embassy(1);
      },
-     false},
+     kRefusedNotOurs},
     {"developer, bought by another", 7,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -111,19 +122,19 @@ const MaskCase kMaskCases[] = {
          t.fLandBuyer = 2;
          w.Embassy(2);
      },
-     false},
+     kRefusedSold},
     {"developer, grain only", 7,
      [](MaskWorld& w) {
          w.Land(kT, kMinor).fResource[0] = kGrain;
          w.Embassy(2);
      },
-     false},
+     kRefusedNoResource},
     {"developer, gold unprospected", 7,
      [](MaskWorld& w) {
          w.Land(kT, kMinor).fResource[0] = kGold;
          w.Embassy(2);
      },
-     false},
+     kRefusedNoResource},
     {"developer, gold prospected", 7,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -131,7 +142,7 @@ const MaskCase kMaskCases[] = {
          t.fProspected = 1;
          w.Embassy(2);
      },
-     true},
+     kCivWorkAllowed},
     {"developer, oil prospected without 19", 7,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -139,13 +150,13 @@ const MaskCase kMaskCases[] = {
          t.fProspected = 1;
          w.Embassy(2);
      },
-     false},
+     kRefusedNoResource},
     {"developer, undevelopable land", 7,
      [](MaskWorld& w) {
          w.Land(kT, kMinor, 14).fResource[0] = kCotton;
          w.Embassy(2);
      },
-     false},
+     kRefusedNoResource},
     // Miners and drillers: land prospected by anyone, own or bought, mineral level below the cap.
     {"miner, prospected by another power", 0,
      [](MaskWorld& w) {
@@ -153,15 +164,15 @@ const MaskCase kMaskCases[] = {
          t.fResource[0] = kCoal;
          t.fProspected = 8;
      },
-     true},
-    {"miner, unprospected", 0, [](MaskWorld& w) { w.Land(kT, 0).fResource[0] = kCoal; }, false},
+     kCivWorkAllowed},
+    {"miner, unprospected", 0, [](MaskWorld& w) { w.Land(kT, 0).fResource[0] = kCoal; }, kRefusedUnexplored},
     {"miner, another power's land", 0,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, 2);
          t.fResource[0] = kCoal;
          t.fProspected = 8;
      },
-     false},
+     kRefusedNotOurs},
     {"miner, bought land", 0,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -169,15 +180,14 @@ const MaskCase kMaskCases[] = {
          t.fProspected = 1;
          t.fLandBuyer = 0;
      },
-     true},
-    {"miner, at the cap", 0,
+     kCivWorkAllowed},
+    {"miner, at the cap", 0, [](MaskWorld& w) { w.ProspectedCoal(0x10); }, kRefusedTechnology},
+    {"miner, developed to the top", 0,
      [](MaskWorld& w) {
-         TileRec& t = w.Land(kT, 0);
-         t.fResource[0] = kCoal;
-         t.fProspected = 1;
-         t.fResourceLevels = 0x10;
+         w.ProspectedCoal(0x30);
+         gTechMgr->fResourceLevel[0][kCoal] = 3;
      },
-     false},
+     kRefusedComplete},
     {"miner, oil is not his", 0,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, 0);
@@ -185,7 +195,7 @@ const MaskCase kMaskCases[] = {
          t.fProspected = 1;
          gTechMgr->fResourceLevel[0][kOil] = 2;
      },
-     false},
+     kRefusedNoResource},
     {"driller, oil", 8,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, 0);
@@ -193,10 +203,10 @@ const MaskCase kMaskCases[] = {
          t.fProspected = 1;
          gTechMgr->fResourceLevel[0][kOil] = 2;
      },
-     true},
+     kCivWorkAllowed},
     // Farmers, foresters and ranchers: own or bought developable land, surface level below the cap of
     // what their kind works; on bought land only cotton, wool and timber.
-    {"farmer, own grain", 2, [](MaskWorld& w) { w.Land(kT, 0).fResource[0] = kGrain; }, true},
+    {"farmer, own grain", 2, [](MaskWorld& w) { w.Land(kT, 0).fResource[0] = kGrain; }, kCivWorkAllowed},
     {"farmer, bought cotton", 2,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
@@ -204,26 +214,26 @@ const MaskCase kMaskCases[] = {
          t.fLandBuyer = 0;
          gTechMgr->fResourceLevel[0][kCotton] = 1;
      },
-     true},
+     kCivWorkAllowed},
     {"farmer, bought grain", 2,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, kMinor);
          t.fResource[0] = kGrain;
          t.fLandBuyer = 0;
      },
-     false},
+     kRefusedNotOurs},
     {"farmer, timber is the forester's", 2,
      [](MaskWorld& w) {
          w.Land(kT, 0).fResource[0] = kTimber;
          gTechMgr->fResourceLevel[0][kTimber] = 1;
      },
-     false},
+     kRefusedNoResource},
     {"forester, timber", 3,
      [](MaskWorld& w) {
          w.Land(kT, 0).fResource[0] = kTimber;
          gTechMgr->fResourceLevel[0][kTimber] = 1;
      },
-     true},
+     kCivWorkAllowed},
     {"rancher, livestock at the cap", 5,
      [](MaskWorld& w) {
          TileRec& t = w.Land(kT, 0);
@@ -231,56 +241,60 @@ const MaskCase kMaskCases[] = {
          t.fResourceLevels = 0x01;
          gTechMgr->fResourceLevel[0][kLivestock] = 1;
      },
-     false},
+     kRefusedTechnology},
     // Engineers: a rail toward own rail terrain without a rail yet; nothing from terrain they cannot lay
     // rails on.
-    {"engineer, rail east", 4, [](MaskWorld& w) { w.Land(kT, 0); }, true},
+    {"engineer, rail east", 4, [](MaskWorld& w) { w.Land(kT, 0); }, kCivWorkAllowed},
     {"engineer, rail built already", 4,
      [](MaskWorld& w) {
          w.Land(kT, 0);
          w.Tile(kU).fRails = DirectionBit(kDirEast);
      },
-     false},
-    {"engineer, toward hills without 12", 4, [](MaskWorld& w) { w.Land(kT, 0).fTerrain = 2; }, false},
+     kRefusedRailExists},
+    {"engineer, toward hills without 12", 4, [](MaskWorld& w) { w.Land(kT, 0).fTerrain = 2; },
+     kRefusedTechnology},
     {"engineer, toward hills with 12", 4,
      [](MaskWorld& w) {
          w.Land(kT, 0).fTerrain = 2;
          w.Own(12);
      },
-     true},
+     kCivWorkAllowed},
     {"engineer, on a mountain without 23", 4,
      [](MaskWorld& w) {
          w.Land(kT, 0);
          w.Tile(kU).fTerrain = 3;
      },
-     false},
-    {"engineer, toward foreign land", 4, [](MaskWorld& w) { w.Land(kT, 2); }, false},
+     kRefusedTechnology},
+    {"engineer, toward foreign land", 4, [](MaskWorld& w) { w.Land(kT, 2); }, kRefusedNotOurs},
     // Fishermen: the sea beside their ports, below the cap.
     {"fisherman, beside a port", 6,
      [](MaskWorld& w) {
          w.Sea(kT);
          gMapMgr->BuildPort(kU, 0);
      },
-     true},
+     kCivWorkAllowed},
     {"fisherman, beside a depot", 6,
      [](MaskWorld& w) {
          w.Sea(kT);
          gMapMgr->BuildDepot(kU, 0);
      },
-     false},
+     kRefusedNotOurs},
     {"fisherman, waters numbered for another port", 6,
      [](MaskWorld& w) {
          w.Sea(kT);
          gMapMgr->BuildPort(kU, 0);
          gMapMgr->SetServiceNumber(kT, 0x0302);
      },
-     false},
+     kRefusedNotOurs},
     {"fisherman, at the cap", 6,
      [](MaskWorld& w) {
          w.Sea(kT).fResourceLevels = 0x01;
          gMapMgr->BuildPort(kU, 0);
      },
-     false},
+     kRefusedTechnology},
+    // Why a tile is shaded where the cases above do not say: the sea.
+    {"prospector, at sea", 1, [](MaskWorld& w) { w.Sea(kT); }, kRefusedTerrain},
+    {"engineer, toward the sea", 4, [](MaskWorld& w) { w.Sea(kT); }, kRefusedTerrain},
 };
 
 class OrderMasks : public ::testing::TestWithParam<MaskCase> {};
@@ -296,7 +310,8 @@ TEST_P(OrderMasks, SelectWhereTheCivilianMayWork)
     gTechMgr->fResourceLevel[0][kGold] = gTechMgr->fResourceLevel[0][kGrain] = 1;
     gTechMgr->fResourceLevel[0][kLivestock] = gTechMgr->fResourceLevel[0][kFish] = 1;
     c.setUp(w);
-    EXPECT_EQ(ShowsT(w, c.kind), c.selectable);
+    EXPECT_EQ(ShowsT(w, c.kind), c.refusal == kCivWorkAllowed);
+    EXPECT_EQ(gMapMgr->CivilianWorkRefusal(*w.unit, kT), c.refusal);
     if (c.kind != 6) {
         EXPECT_EQ(gMapMgr->fMaskActive, 1);
     }
@@ -317,14 +332,16 @@ TEST(OrderMaskRules, TheEngineersOwnTileAndTheMasksWithoutACivilian)
     auto* engineer = new TCivUnit;
     engineer->Init(4, kU, gGreatPowers[0]);
     gMapMgr->MaskEngineering(*engineer);
-    EXPECT_EQ(u.fHighlight, 0) << "an unserved tile takes a depot";
+    EXPECT_EQ(u.fHighlight, 0) << "a tile with no depot beside it takes a depot";
     gMapMgr->SetServiceNumber(kU, 5);
-    gMapMgr->MaskEngineering(*engineer);
-    EXPECT_EQ(u.fHighlight, 0) << "a served tile still takes a fort";
     gMapMgr->fProvinces[30].fFortLevel = 3;
     gMapMgr->MaskEngineering(*engineer);
-    EXPECT_EQ(u.fHighlight, 1) << "served and fortified: nothing to build here";
-    gMapMgr->MaskRailBuilding(*engineer);
+    EXPECT_EQ(u.fHighlight, 0) << "the engineer's dialog offers a depot on a served tile too";
+    w.Land(kT, 0).fFlags |= kTileDepot;
+    gMapMgr->MaskEngineering(*engineer);
+    EXPECT_EQ(u.fHighlight, 1) << "a depot beside it and no capital to fortify: nothing to build here";
+    EXPECT_EQ(gMapMgr->CivilianWorkRefusal(*engineer, kU), kRefusedNothingToBuild);
+    w.Land(kT, 0).fFlags &= uint16_t(~kTileDepot);
     gMapMgr->fProvinces[30].fFortLevel = 0;
     gMapMgr->MaskRailBuilding(*engineer);
     EXPECT_EQ(u.fHighlight, 1) << "the rail mask has no rule for the own tile";

@@ -63,6 +63,8 @@ TEST_F(CivilianWorksTest, AnEngineersDepotAndPortBecomeOneTownAsTheTurnsRunOff)
     TGreatPower& person = *gGreatPowers[kPerson];
     gSimMgr->fCurrentPower = kPerson;
     person.fTreasury = 100000;
+    // The sea east of the site: the engineer's dialog offers a port only on a coast.
+    gMapMgr->fTiles[size_t(kSite + 1)].fTerrain = kSeaTerrain;
     auto* engineer = new TCivUnit;
     engineer->Init(kCivEngineer, kSite, &person);
     const size_t towns = person.fTowns.size();

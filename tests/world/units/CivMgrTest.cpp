@@ -40,6 +40,8 @@ public:
     bool ShowCivReport(TCivUnit*) override { return fReportOkay; }
     bool IsMoveKeyDown() override { return fMoveKey; }
     void Pause(int) override { ++fPauses; }
+    std::vector<std::string> fHints;
+    void ShowHint(const std::string& text) override { fHints.push_back(text); }
 };
 
 // Power 0 (played by a person) owns tiles A, B, C in a row; minor nation 7 owns M, with an embassy of
@@ -188,6 +190,99 @@ INSTANTIATE_TEST_SUITE_P(
                   kClickImpossible, false, 0, 0, 0, kA}),
     [](const ::testing::TestParamInfo<ClickCase>& info) { return std::string(info.param.name); });
 
+// A job refused at the click says why: where the map would refuse it (a tile picked from a range made
+// before), and where the money is short. The reason is the map's refusal, or the money; the message box
+// names it, and the information bar's text for the tile is the same.
+struct RefusalCase {
+    const char* name;
+    int kind;
+    int unitTile;
+    int tile;
+    uint8_t levels; // resource levels of the clicked tile
+    int32_t treasury;
+    bool mountainRails; // technology 23 owned
+    int refusal;        // JobRefusal
+    const char* box;    // the message box of a click on the tile as a selectable one, "" none
+};
+
+class CivRefusals : public CivMgrTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(CivRefusals, NameTheReason)
+{
+    const RefusalCase& c = GetParam();
+    gSimMgr->fStringLists[kListCivClickTexts] = {
+        "money [1]",  "complete",         "terrain",  "technology",  "not beside",   "not ours",
+        "rail there", "nothing to build", "searched", "no resource", "search first", "sold"};
+    // The tile holds coal our prospectors found, which our technology lets miners develop to the top.
+    TileRec& t = gMapMgr->fTiles[size_t(c.tile)];
+    t.fResourceLevels = c.levels;
+    t.fResource[0] = kCoal;
+    t.fProspected = 1;
+    gTechMgr->fResourceLevel[0][kCoal] = 3;
+    gTechMgr->fStatus[0][kTechMountainRails] = c.mountainRails ? kTechOwned : kTechNotOwned;
+    Power(0).fTreasury = c.treasury;
+    TCivUnit* unit = AddUnit(c.kind, c.unitTile);
+    EXPECT_EQ(fMgr->JobRefusal(*unit, c.tile), c.refusal);
+    fMgr->fCurrent = unit;
+    gMapMgr->fTiles[size_t(c.tile)].fHighlight = 0;
+    fMgr->HandleMapClick(c.tile, 0);
+    if (*c.box) {
+        ASSERT_EQ(fScreens.fBoxes.size(), 1u);
+        EXPECT_EQ(fScreens.fBoxes[0], c.box);
+    } else {
+        EXPECT_TRUE(fScreens.fBoxes.empty()) << fScreens.fBoxes.front();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Reasons, CivRefusals,
+    ::testing::Values(
+        // Railways: from A to B (mountains, 400) only with technology 23 and the money; never to C, which
+        // is not beside A.
+        RefusalCase{"RailIntoMountainsWithoutTheTechnology", 4, kA, kB, 0, 50000, false, kRefusedTechnology,
+                    ""},
+        RefusalCase{"RailShortOfMoney", 4, kA, kB, 0, 399, true, kRefusedMoney, "You need $400."},
+        RefusalCase{"RailWithTheMoney", 4, kA, kB, 0, 400, true, kCivWorkAllowed, ""},
+        RefusalCase{"RailToATileNotBeside", 4, kA, kC, 0, 50000, true, kRefusedNotAdjacent, "not beside"},
+        // Development: a slot at the top has nothing left to pay for.
+        RefusalCase{"DevelopedToTheTop", 0, kA, kB, 0x30, 50000, false, kRefusedComplete, "complete"},
+        RefusalCase{"DevelopShortOfMoney", 0, kA, kB, 0x10, 999, false, kRefusedMoney, "You need $1,000."},
+        RefusalCase{"DevelopWithTheMoney", 0, kA, kB, 0x10, 1000, false, kCivWorkAllowed, ""}),
+    [](const ::testing::TestParamInfo<RefusalCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CivMgrTest, TheInformationBarSaysWhatAClickDoesOrWhyNot)
+{
+    gSimMgr->fStringLists[kListCivClickTexts] = {
+        "money [1]",        "complete", "terrain",     "technology",   "not beside", "not ours", "rail there",
+        "nothing to build", "searched", "no resource", "search first", "sold",       "move",     "select",
+        "build here",       "rail [1]", "prospect",    "develop [1]",  "busy",       "buy [1]",  "[1] move"};
+    TCivUnit* engineer = AddUnit(kCivEngineer, kA);
+    fMgr->SelectUnit(engineer, false);
+    gTechMgr->fStatus[0][kTechMountainRails] = kTechOwned;
+    fMgr->ShowRange(engineer);
+    EXPECT_EQ(fMgr->ClickText(kB, 0), "rail $400");
+    EXPECT_EQ(fMgr->ClickText(kC, 0), "not beside move");
+    gTechMgr->fStatus[0][kTechMountainRails] = kTechNotOwned;
+    fMgr->ShowRange(engineer);
+    EXPECT_EQ(fMgr->ClickText(kB, 0), "technology move");
+    // A click on the engineer's own tile where nothing can be built (a depot beside it, the forts complete)
+    // keeps it picked and says why.
+    gMapMgr->fTiles[size_t(kB)].fFlags |= kTileDepot;
+    gMapMgr->GetProvince(gMapMgr->fTiles[size_t(kA)].fProvince)->fFortLevel = 3;
+    fMgr->ShowRange(engineer);
+    EXPECT_EQ(fMgr->ClickText(kA, 0), "nothing to build");
+    EXPECT_FALSE(fMgr->HandleMapClick(kA, 0));
+    EXPECT_EQ(fMgr->CurrentUnit(), engineer);
+    EXPECT_TRUE(fScreens.fBoxes.empty());
+    EXPECT_EQ(fScreens.fHints, (std::vector<std::string>{"nothing to build"}));
+    // Without a current civilian: a free civilian may be picked, a busy one shows its report.
+    fMgr->SelectUnit(nullptr, false);
+    EXPECT_EQ(fMgr->ClickText(kA, 0), "select");
+    engineer->SetOrder(kCivBuildRail, kA);
+    EXPECT_EQ(fMgr->ClickText(kA, 0), "busy");
+    EXPECT_EQ(fMgr->ClickText(kC, 0), "");
+}
+
 TEST_F(CivMgrTest, ShortOfMoneyShowsTheCost)
 {
     Power(0).fTreasury = 10;
@@ -302,6 +397,48 @@ TEST_F(CivMgrTest, JobsCompleteWhenTheirTurnsRunOut)
     EXPECT_EQ(map.fProvinces[0].fFortLevel, 1);
     EXPECT_EQ(map.fTiles[size_t(kM)].fLandBuyer, 0);
     for (TCivUnit* u : units) EXPECT_EQ(u->fOrder, kCivIdle);
+}
+
+// A person's prospector back for orders says what it found on its tile: the minerals, or none.
+TEST_F(CivMgrTest, AProspectorBackForOrdersReportsWhatItFound)
+{
+    gSimMgr->fStringLists[kListCivClickTexts] = std::vector<std::string>(21, "");
+    gSimMgr->fStringLists[kListCivClickTexts].insert(gSimMgr->fStringLists[kListCivClickTexts].end(),
+                                                     {"found [1] in [2]", "nothing in [2]", "[1] and [2]"});
+    gSimMgr->fStringLists[10008] = {"Miner", "Prospector"};
+    gSimMgr->fStringLists[10001] = {"Cotton", "Wool", "Timber", "Coal", "Iron"};
+    Power(0).fHuman = true;
+    struct Case {
+        int8_t first, second;
+        int sound;
+        std::string message;
+    };
+    const Case cases[] = {
+        {kCoal, kIron, kSoundMineralFound, "3:found Coal and Iron in "},
+        {kCoal, -1, kSoundMineralFound, "3:found Coal in "},
+        {kCotton, -1, kSoundProspect, "3:nothing in "},
+    };
+    for (const Case& c : cases) {
+        TileRec& t = gMapMgr->fTiles[size_t(kB)];
+        t.fResource[0] = c.first;
+        t.fResource[1] = c.second;
+        t.fProspected = 0;
+        TCivUnit* prospector = AddUnit(kCivProspector, kB);
+        prospector->SetOrder(kCivProspect, kA);
+        Power(0).TickCivilians();
+        EXPECT_EQ(prospector->fPendingSound, c.sound);
+        fScreens.fMessages.clear();
+        fScreens.fSounds.clear();
+        EXPECT_EQ(fMgr->SelectNextIdleUnit(&Power(0)), prospector);
+        EXPECT_EQ(fScreens.fSounds, std::vector<int>{c.sound});
+        ASSERT_EQ(fScreens.fMessages.size(), 1u);
+        EXPECT_EQ(fScreens.fMessages[0].substr(0, c.message.size()), c.message);
+        // Told once.
+        fScreens.fMessages.clear();
+        fMgr->SelectNextIdleUnit(&Power(0));
+        EXPECT_TRUE(fScreens.fMessages.empty());
+        prospector->Disband();
+    }
 }
 
 TEST_F(CivMgrTest, RivalLandBuyersWithEqualRelationsDrawLots)

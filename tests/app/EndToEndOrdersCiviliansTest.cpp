@@ -1,0 +1,220 @@
+// The civilians' orders played by clicks on the map at the Normal level: the engineer lays a railway and
+// builds a depot, the prospector searches and reports what it found, civilians trained at the university
+// improve a farm and develop a mine, a refused job says why on the information bar, and the map shades the
+// tiles where the chosen civilian's work cannot go.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "EndToEndOrders.h"
+#include "framework/UUtilities.h"
+#include "screens/domestic/UUnitWindows.h"
+#include "world/text/TextFormat.h"
+#include "world/units/EngineerWorks.h"
+
+namespace {
+
+// Items of the civilians' click texts.
+constexpr int kTextBuildHere = 14, kTextRail = 15, kTextProspect = 16, kTextDevelop = 17,
+              kTextRefusedMove = 20, kTextFound = 21;
+
+std::string ClickText(int item, const std::string& first = {})
+{
+    std::string out;
+    FormatText(out, ListItemText(kListCivClickTexts, item), {first});
+    return out;
+}
+
+std::string RefusalText(int refusal)
+{
+    return ClickText(refusal - 1);
+}
+
+std::string MoneyText(int32_t amount)
+{
+    std::string out;
+    FormatMoney(amount, out);
+    return out;
+}
+
+bool IsRailClick(int32_t tile)
+{
+    const int code = gCivMgr->ClassifyClick(tile, kQuadrantLowerLeft);
+    return code == kClickRailEastWest || code == kClickRailNorthEast || code == kClickRailSouthEast;
+}
+
+} // namespace
+
+TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    const int32_t capital = engineer->fLocation;
+
+    // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
+    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
+    const int32_t cost = TCivMgr::RailCost(next);
+    EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
+    // The pointer is the railway's cursor of that direction.
+    const int railCursor = TCivMgr::CursorOfClick(gCivMgr->ClassifyClick(next, kQuadrantLowerLeft));
+    EXPECT_EQ(os::CurrentWindowCursor(), gViewMgr->GetCursor(railCursor - kFirstMapCursor + kFirstCursorId));
+    Keep("civilians-rail-offered");
+    const int32_t before = self->fTreasury;
+    ClickTile(next);
+    EXPECT_EQ(engineer->fOrder, kCivBuildRail);
+    EXPECT_EQ(before - self->fTreasury, cost);
+    EXPECT_EQ(engineer->fLocation, next);
+    ASSERT_TRUE(EndTurn());
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    const int32_t direction = GetDirectionToward(capital, next);
+    EXPECT_NE(gMapMgr->GetTile(capital)->fRails & DirectionBit(direction), 0) << "the railway is built";
+
+    // Its new tile lies beside the capital's depot: no depot, no port, no fort there. The tile is shaded,
+    // the information bar says why, and a click opens no dialog and leaves the engineer idle.
+    ASSERT_TRUE(PickCivilian(engineer));
+    ASSERT_FALSE(ComputeEngineerOptions(next, power).Any());
+    const std::string why = RefusalText(kRefusedNothingToBuild);
+    EXPECT_EQ(HoverText(next), why);
+    Keep("civilians-nothing-to-build");
+    const size_t dialogs = fSeen.fDialogs.size();
+    ClickTile(next);
+    EXPECT_EQ(fSeen.fDialogs.size(), dialogs) << "no engineer dialog with nothing to offer";
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    EXPECT_EQ(InfoBarText(), why);
+    // A shaded tile in view: where a click would move him, the information bar also tells why no railway.
+    const int32_t away = TileWithClick(
+        {kClickMove}, [](int32_t tile) { return PointOfTile(MapView(), tile, kQuadrantLowerLeft).h >= 0; });
+    ASSERT_GE(away, 0);
+    EXPECT_EQ(HoverText(away),
+              ClickText(kTextRefusedMove,
+                        TCivMgr::RefusalText(gCivMgr->JobRefusal(*engineer, away), *engineer, away)));
+}
+
+TEST_F(EndToEndOrdersTest, TheEngineerBuildsADepotWhereNoneServes)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    // A tile of ours away from every depot and port: a click on it (shaded, too far for a railway) walks
+    // him there, and the information bar says so.
+    const int32_t site = TileWithClick({kClickMove}, [&](int32_t tile) {
+        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
+        return t.fOwner == power && IsRailTerrain(t.fTerrain, power) &&
+               ComputeEngineerOptions(tile, power).fDepot && !gMapMgr->FindUnitOnTile(tile, power);
+    });
+    ASSERT_GE(site, 0);
+    EXPECT_EQ(HoverText(site), ClickText(kTextRefusedMove, RefusalText(kRefusedNotAdjacent)));
+    ClickTile(site);
+    ASSERT_EQ(engineer->fLocation, site);
+    ASSERT_TRUE(EndTurn());
+
+    // His own tile takes a depot: the dialog offers it, and the depot is paid and built in three turns.
+    ASSERT_TRUE(PickCivilian(engineer));
+    EXPECT_EQ(HoverText(site), ClickText(kTextBuildHere));
+    fAnswers.push_back([](TWindow* window) {
+        KeepFrameNow("civilians-engineer-dialog");
+        return Press("rail")(window);
+    });
+    const int32_t before = self->fTreasury;
+    ClickTile(site);
+    EXPECT_EQ(engineer->fOrder, kCivBuildDepot);
+    EXPECT_EQ(before - self->fTreasury, kDepotCost);
+    for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
+    EXPECT_NE(gMapMgr->GetTile(site)->fFlags & kTileDepot, 0) << "the depot stands";
+}
+
+TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevelopsIt)
+{
+    int16_t power = -1;
+    TCivUnit* prospector = StartWithCivilianPicked(kCivProspector, power);
+    ASSERT_NE(prospector, nullptr);
+    // Where the prospector may search (a tile that holds a mineral), the information bar says so and the
+    // click orders it.
+    const int32_t site =
+        TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
+    ASSERT_GE(site, 0) << "nowhere to prospect for a mineral";
+    EXPECT_EQ(HoverText(site), ClickText(kTextProspect));
+    EXPECT_EQ(os::CurrentWindowCursor(), gViewMgr->GetCursor(TCivMgr::CursorOfClick(kClickProspect) -
+                                                             kFirstMapCursor + kFirstCursorId));
+    ClickTile(site);
+    EXPECT_EQ(prospector->fOrder, kCivProspect);
+    // A miner is trained at the university meanwhile (row 0 of its orders).
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 0), 1) << "a miner is in training";
+    ASSERT_TRUE(BackToMap());
+
+    // The next turn the prospector comes back for orders with a word of what it found.
+    std::string province;
+    gMapMgr->GetProvinceName(gMapMgr->GetTile(site)->fProvince, province);
+    std::string report;
+    ReadMessageHolding(province, report, "civilians-prospecting-report");
+    ASSERT_TRUE(EndTurn());
+    EXPECT_NE(gMapMgr->GetTile(site)->fProspected & (1u << power), 0u) << "the tile is prospected";
+    const std::string found = ClickText(kTextFound);
+    EXPECT_EQ(report.substr(0, 10), found.substr(0, 10)) << report;
+
+    // The prospector goes on to search elsewhere (a tile where another civilian stands answers for that
+    // civilian), and the miner develops the mine: the cost is paid, and three turns later its level is up.
+    ASSERT_TRUE(PickCivilian(prospector));
+    const int32_t further = TileWithClick({kClickProspect});
+    ASSERT_GE(further, 0) << "nowhere left to prospect";
+    ClickTile(further);
+    EXPECT_EQ(prospector->fLocation, further);
+    TCivUnit* miner = Civilian(power, kCivMiner);
+    ASSERT_NE(miner, nullptr) << "the university trained no miner";
+    DevelopByClick(power, miner, site, ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(site, true))));
+}
+
+TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
+{
+    const int16_t power = StartWithCivilians();
+    ASSERT_GE(power, 0);
+    EXPECT_EQ(OrderInBuilding(power, kUniversity, kUniversityFirstOrder, 2), 1) << "a farmer is in training";
+    ASSERT_TRUE(BackToMap());
+    ASSERT_TRUE(EndTurn());
+    TCivUnit* farmer = Civilian(power, 2);
+    ASSERT_NE(farmer, nullptr) << "the university trained no farmer";
+    ASSERT_TRUE(PickCivilian(farmer));
+    const int32_t farm = TileWithClick({kClickDevelop});
+    ASSERT_GE(farm, 0) << "no farm to improve";
+    DevelopByClick(power, farmer, farm,
+                   ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(farm, false))));
+}
+
+TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    auto inView = [](int32_t tile) {
+        const Point at = PointOfTile(MapView(), tile, kQuadrantLowerLeft);
+        return at.h >= 0 && at.v >= MapView()->fGlobalOrigin.v + 48;
+    };
+    const int32_t open =
+        TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast}, inView);
+    const int32_t shaded = TileWithClick({kClickMove}, [&](int32_t tile) {
+        return inView(tile) && gMapMgr->fTiles[size_t(tile)].fOwner == power;
+    });
+    ASSERT_GE(open, 0);
+    ASSERT_GE(shaded, 0);
+    ASSERT_TRUE(IsRailClick(open));
+    // Every other pixel of a shaded square carries the shade (the middle of the square lies half under the
+    // neighbouring rows' squares); a tile where the work can go shows its own picture.
+    EXPECT_GE(ShadePercent(shaded), 45);
+    EXPECT_LT(ShadePercent(open), 35);
+    Keep("civilians-engineer-range");
+
+    // The civilian toolbar's disband button tells what a plain click does, and Ctrl+click.
+    TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
+    TView* disband = toolbar ? toolbar->FindSubView(MakeFourCC("garr")) : nullptr;
+    ASSERT_NE(disband, nullptr);
+    const Point at = Centre(disband);
+    os::headless::QueueMouseMove(os::NowMs() + 1, at.h, at.v);
+    Run(100);
+    EXPECT_EQ(InfoBarText(), ListItemText(10034, 15));
+    Keep("civilians-disband-help");
+}
