@@ -117,7 +117,7 @@ protected:
             n += unit->fOrder == kOrderMove && unit->fTarget == to;
         return n;
     }
-    // The cursor the window shows for a map cursor id of the armies' tables (0: the arrow).
+    // The cursor the window shows for a map cursor id (0: the arrow; 1008 refused ... 1016 sail into port).
     static os::CursorHandle MapCursor(int32_t id)
     {
         return id == 0 ? os::CursorHandle(0) : gViewMgr->GetCursor(id - kFirstMapCursor + kFirstCursorId);
@@ -195,8 +195,6 @@ protected:
         Run(60);
         return os::CurrentWindowCursor();
     }
-    // The window's cursor of a map cursor id (1008 refused ... 1016 sail into port).
-    static os::CursorHandle MapCursor(int32_t id) { return gViewMgr->GetCursor(id - kFirstMapCursor + kFirstCursorId); }
     // A click on the zone's fleet marker chooses the fleet there; the task force chosen, or null.
     TTaskForce* ChooseFleet(TZone* zone)
     {
