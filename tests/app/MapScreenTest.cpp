@@ -292,6 +292,9 @@ TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
     TOceanDialog* ocean = frame->fOceanView;
     ASSERT_NE(ocean, nullptr);
     frame->ZoomOut(Find(frame, "ZmOt"));
+    // Nothing selected, so no selection blinks between the two pictures.
+    frame->SetMode(kMapModeNone);
+    ASSERT_FALSE(frame->HasSelection());
     ocean->ForceRedraw();
     Run(100);
     os::ComposeAndPresent();
