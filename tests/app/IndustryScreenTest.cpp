@@ -504,3 +504,37 @@ TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
 }
 
 } // namespace
+
+// Each building window as a person opens it on the industry screen, one at a time: its panes on the places
+// drawn for them, no empty box, no label under an icon (the frames are pinned).
+TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
+{
+    struct Case {
+        int16_t fBuilding;
+        uint64_t fPinned;
+    };
+    static constexpr Case kCases[] = {
+        {0, 0}, {4, 0}, {7, 0}, {9, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0},
+    };
+    ASSERT_TRUE(Start());
+    // A textile mill and a lumber mill that stand (a click on an empty site asks to build).
+    fCity->fCapacity[0] = 2;
+    fCity->fCapacity[4] = 2;
+    FreeGameAnimator();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
+    ASSERT_NE(view, nullptr);
+    view->fClockHour = 11;
+    view->fClockStep = 8;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fBuilding);
+        view->CloseBuildingWindows(0);
+        view->RedrawPicture();
+        Click(view, PointOf(*view, c.fBuilding));
+        ASSERT_NE(view->fBuildingWindows[size_t(c.fBuilding)], nullptr);
+        os::ComposeAndPresent();
+        const std::string name = "BuildingWindow" + std::to_string(9200 + c.fBuilding);
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
+        frametest::ExpectFramePinned(os::ComposedFrame(), c.fPinned, name);
+    }
+}
