@@ -715,24 +715,24 @@ void TWarehouseView::Setup()
         TView* pane = fCommodityPanes[size_t(c)];
         if (!pane || !pane->fShown) continue;
         if (c == kCannedFood || c == kArms) {
-            AddHotspot(pane, CommodityName(c), 0);
+            AddHotspot(pane, CommodityName(c));
         } else if (c == kLivestock) {
+            // Livestock and fish share one figure and one spot: the picture draws both over it.
             AddHotspot(pane,
                        FillText(item32, {ListEntry(kListWarehouseHelp, 31),
-                                         std::to_string(transported(kLivestock) + transported(kFish))}),
-                       -40);
+                                         std::to_string(transported(kLivestock) + transported(kFish))}));
         } else {
-            AddHotspot(pane, FillText(item32, {CommodityName(c), std::to_string(transported(c))}), 0);
+            AddHotspot(pane, FillText(item32, {CommodityName(c), std::to_string(transported(c))}));
         }
     }
-    if (fLabourPane) AddHotspot(fLabourPane, ListEntry(kListWarehouseHelp, 34), 0);
-    if (fPowerPane && fPowerPane->fShown) AddHotspot(fPowerPane, ListEntry(kListWarehouseHelp, 33), 0);
+    if (fLabourPane) AddHotspot(fLabourPane, ListEntry(kListWarehouseHelp, 34));
+    if (fPowerPane && fPowerPane->fShown) AddHotspot(fPowerPane, ListEntry(kListWarehouseHelp, 33));
 }
 
-void TWarehouseView::AddHotspot(TView* pane, const std::string& help, int32_t shift)
+void TWarehouseView::AddHotspot(TView* pane, const std::string& help)
 {
     auto* spot = new TView();
-    spot->fLocation = Point{pane->fLocation.h - 15 + shift, pane->fLocation.v - 20};
+    spot->fLocation = Point{pane->fLocation.h - 15, pane->fLocation.v - 20};
     spot->fSize = Point{32, 24};
     spot->fShown = 1;
     AddSubView(spot, true);

@@ -537,4 +537,17 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
             os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
         frametest::ExpectFramePinned(os::ComposedFrame(), c.fPinned, name);
     }
+    // Pointing at the empty site of the furniture factory: every empty site is marked on the town, the one
+    // pointed at outlined, and the information bar says what a click does, whole.
+    view->CloseBuildingWindows(0);
+    for (int16_t b = 0; b < 6; ++b) fCity->fCapacity[size_t(b)] = 0;
+    view->RedrawPicture();
+    RgnHandle cursor = NewRgn();
+    view->AdjustCursor(PointOf(*view, 5), cursor);
+    DisposeRgn(cursor);
+    Run(80);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0, "IndustryEmptySite");
 }
