@@ -514,7 +514,9 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0}, {4, 0}, {7, 0}, {9, 0}, {12, 0}, {13, 0}, {14, 0}, {15, 0},
+        {0, 0x1ccff687368eb392ull},  {4, 0x5472fa122c6b2200ull},  {7, 0xc326741da6654695ull},
+        {9, 0x2cb9dc24aeed92a3ull},  {12, 0x206eeff6ffb7ff62ull}, {13, 0x3f577614bc0cfda2ull},
+        {14, 0x07f8cf37c6e331e8ull}, {15, 0x397535fc4d231bfcull},
     };
     ASSERT_TRUE(Start());
     // A textile mill and a lumber mill that stand (a click on an empty site asks to build).
@@ -549,5 +551,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x92e9c5716c8da9cbull, "IndustryEmptySite");
 }

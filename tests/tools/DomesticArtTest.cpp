@@ -138,6 +138,12 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
              {ui + "bg_brown.png", {150, 100, 60, 255}},
              {images + "goods/cloth.png", kGreen},
              {images + "goods/cotton.png", kGreen},
+             {images + "goods/lumber.png", kGreen},
+             {images + "goods/silver.png", kGreen},
+             {images + "misc/coin.png", kGreen},
+             {images + "units/wagon/wagonTrain.png", kGreen},
+             {images + "units/civilian/indenturedServant.png", kGreen},
+             {images + "units/civilian/masterBlacksmith.png", kGreen},
              {images + "units/civilian/freeColonist.png", kGreen}}) {
         fs::create_directories((root / file).parent_path());
         std::string error;
@@ -186,6 +192,44 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
     EXPECT_EQ(sockets, 3) << "the expand button and the cluster's two arrows";
     EXPECT_EQ(clusters, 1);
     EXPECT_FALSE(dark(100, 40)) << "the paper between the panes stays light";
+
+    // The railway's and the trade school's windows: what each slider makes stands at its left, and a
+    // marker's place is the plain paper while it is hidden (no box to tick there). The lumber mill's second
+    // goods stand after its "-or-".
+    struct Window {
+        int32_t fPicture, fHeight;
+        int fSliders;
+    };
+    for (const Window& w : {Window{9214, 128, 1}, Window{9209, 270, 2}, Window{9204, 160, 2}}) {
+        const bool greenGoods = w.fPicture != 9204; // its lumber and paper are not the fixture's squares
+        SCOPED_TRACE(w.fPicture);
+        const auto painted = book.Make("painted " + std::to_string(w.fPicture), 270, w.fHeight, &error);
+        ASSERT_TRUE(painted) << error;
+        const ViewTemplate* window = tools::DomesticTemplateOf(w.fPicture, &shownAs);
+        ASSERT_NE(window, nullptr);
+        const tools::Rgba plainPaper = painted->At(262, 6);
+        int sliders = 0;
+        for (const tools::PaneBox& b : tools::PanesOverPicture(*window, shownAs)) {
+            const std::string cls = b.fPane->fClass;
+            if (cls == "TIndustryCluster" || cls == "TRailCluster") {
+                ++sliders;
+                int seen = 0;
+                for (int y = b.fTop; y < std::min(b.fTop + b.fHeight, painted->fHeight); ++y)
+                    for (int x = b.fLeft; x < b.fLeft + 49; ++x) seen += painted->At(x, y) == kGreen ? 1 : 0;
+                if (greenGoods) EXPECT_GT(seen, 100) << cls;
+            }
+            if (b.fPane->fIdentifier == templates::Id("or  ") && w.fPicture == 9204) {
+                int drawn = 0;
+                for (int y = b.fTop - 6; y < b.fTop + 20; ++y)
+                    for (int x = b.fLeft + b.fWidth + 3; x < b.fLeft + b.fWidth + 31; ++x)
+                        drawn += painted->At(x, y) != plainPaper ? 1 : 0;
+                EXPECT_GT(drawn, 100) << "the paper after the -or-";
+            }
+            if (cls == "TStaticText" && !b.fPane->fShown && b.fWidth == 14 && b.fHeight == 14)
+                EXPECT_EQ(painted->At(b.fLeft + 9, b.fTop + 10), plainPaper) << "a hidden marker's place";
+        }
+        EXPECT_EQ(sliders, w.fSliders);
+    }
     fs::remove_all(folder);
 }
 
