@@ -180,6 +180,8 @@ ShipCostList ShipCostsOf(int shipClass)
     return list;
 }
 
+constexpr int kShipSpeedFigure = 4; // the battle speed among a class's six figures
+
 std::array<int32_t, 6> ShipFiguresOf(int shipClass)
 {
     if (!IsShipClassNumber(shipClass)) return {};
@@ -658,10 +660,19 @@ void TShipyardView::Draw(const Rect& rect)
                                              {120, 86}, {120, 102}, {120, 118}};
         const auto figures = ShipFiguresOf(fRowClasses[size_t(fSelectedRow)]);
         SetPortTextStyle(0, 10, kNormalTextColor);
+        // A merchant ship takes no part in a battle: its battle speed does not apply, and says so, rather
+        // than a 0 that reads as a ship that cannot sail.
+        const bool merchant = IsShipClassNumber(fRowClasses[size_t(fSelectedRow)]) &&
+                              kShipClassTable[size_t(fRowClasses[size_t(fSelectedRow)])].fCategory < 0;
         for (int i = 0; i < 6; ++i) {
             MoveTo(int16_t(kLabels[i].h), int16_t(kLabels[i].v));
             DrawString(ListEntry(kListShipyard, 17 + i));
-            DrawNumberAt(kLabels[i].h + 60, kLabels[i].v, figures[size_t(i)]);
+            if (i == kShipSpeedFigure && merchant) {
+                MoveTo(int16_t(kLabels[i].h + 60), int16_t(kLabels[i].v));
+                DrawString(ListEntry(kListShipyard, 23));
+            } else {
+                DrawNumberAt(kLabels[i].h + 60, kLabels[i].v, figures[size_t(i)]);
+            }
         }
     }
 }

@@ -514,7 +514,7 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0x1ccff687368eb392ull},  {4, 0x5472fa122c6b2200ull},  {7, 0xc326741da6654695ull},
+        {0, 0x1ccff687368eb392ull},  {4, 0x5472fa122c6b2200ull},  {7, 0xeb3179da612284c3ull},
         {9, 0x2cb9dc24aeed92a3ull},  {12, 0x206eeff6ffb7ff62ull}, {13, 0x3f577614bc0cfda2ull},
         {14, 0x07f8cf37c6e331e8ull}, {15, 0x397535fc4d231bfcull},
     };

@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xa544d8dd77f140d9ull;
+constexpr uint64_t kShipyardFrameHash = 0xbca9cb8cdc883e27ull;
 constexpr uint64_t kUniversityFrameHash = 0xb9b7a260d0d28656ull;
 
 FourCC IdOf(const std::string& id)
