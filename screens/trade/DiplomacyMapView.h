@@ -114,6 +114,13 @@ struct LabelPlacement {
 };
 // Places country i's label of the width centred on (cx, cy), against those placed before it.
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
+// Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
+Rect LabelInk(const Rect& label);
+// A country's treaty or policy flag (with room for a second icon right of it) clear of every name: its usual
+// place under (or over) the country's centre, else under, over or beside its own name, inside the country
+// where one of those is, always inside the frame.
+Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
+                           const std::array<Rect, kDipMapCountries>& labels, const Rect& frame);
 
 class TDiplomacyMapView : public TPicture, public TScreenContent {
 public:
