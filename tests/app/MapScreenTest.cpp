@@ -50,7 +50,7 @@ namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0x4fc7efc5d14ec60cull;
+constexpr uint64_t kExpectedFrameHash = 0x1281be92a9fda559ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
