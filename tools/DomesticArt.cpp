@@ -85,6 +85,19 @@ void GoldFrame(RgbaImage& img, int left, int top, int right, int bottom)
     FrameRectangle(img, left + 2, top + 2, right - 2, bottom - 2, Shade(kGold, 60));
 }
 
+// The picture lit toward a pale paper around a point: fully within the inner radius, fading to nothing at
+// the outer one, so the light has no edge.
+void LightSpot(RgbaImage& img, int cx, int cy, int inner, int outer)
+{
+    for (int y = std::max(cy - outer, 0); y <= std::min(cy + outer, img.fHeight - 1); ++y)
+        for (int x = std::max(cx - outer, 0); x <= std::min(cx + outer, img.fWidth - 1); ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d >= outer) continue;
+            const double t = d <= inner ? 1.0 : (outer - d) / (outer - inner);
+            img.At(x, y) = Mix(img.At(x, y), {252, 248, 236, 255}, int(110 * t));
+        }
+}
+
 // Fits a sprite into the box and lays it with its bottom on the box's bottom, centred across.
 void PlaceBottom(RgbaImage& img, const RgbaImage& sprite, int left, int top, int width, int height)
 {
@@ -514,9 +527,9 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
                 goods = WorkerSprite(2, 28, 26);
             else if (startsAs("mon "))
                 goods = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 24, 24);
-            // Money follows the price written left of its marker; the marker crosses any other sign at its
-            // lower right corner, so the sign stands up and left of it.
-            Box sign = startsAs("mon ") ? Box{l + 2, tp - 19, l + 30, tp + 7} : Box{l - 21, tp - 19, l + 7, tp + 7};
+            // Money follows the price written left of its marker; any other sign stands up and left of its
+            // marker, which is written at the sign's lower right corner, on the paper beside it.
+            Box sign = startsAs("mon ") ? Box{l + 10, tp - 19, l + 38, tp + 7} : Box{l - 29, tp - 19, l - 1, tp + 7};
             // A text on its slate beside the sign (a price) keeps a few pixels of paper from it.
             for (const PaneBox& o : boxes) {
                 if (!o.fPane->fShown || !IsClass(*o.fPane, "TStaticText") || o.fPane->fIdentifier == p.fIdentifier) continue;
@@ -527,8 +540,10 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             }
             if (!goods.Empty()) PlaceBottom(img, goods, sign.fLeft, sign.fTop, 28, 26);
             if (!goods.Empty() && !startsAs("mon ")) inputs.push_back(sign);
-            // The marker is written red, small, at the top left of its pane, straight on the paper: nothing
-            // is drawn under it, so no empty box stands there while the building lacks nothing.
+            // The marker is written red, small, at the top left of its pane: the paper under it is lit a
+            // little, fading out with no edge, so that the red reads, and nothing there looks like a box to
+            // tick while the building lacks nothing.
+            LightSpot(img, l + 6, tp + 6, 7, 12);
         }
     }
     // A plus between two inputs side by side, unless an "or" stands between them.

@@ -225,8 +225,20 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
                         drawn += painted->At(x, y) != plainPaper ? 1 : 0;
                 EXPECT_GT(drawn, 100) << "the paper after the -or-";
             }
-            if (cls == "TStaticText" && !b.fPane->fShown && b.fWidth == 14 && b.fHeight == 14)
-                EXPECT_EQ(painted->At(b.fLeft + 9, b.fTop + 10), plainPaper) << "a hidden marker's place";
+            if (cls == "TStaticText" && !b.fPane->fShown && b.fWidth == 14 && b.fHeight == 14) {
+                // Lit toward pale paper (so the red marker reads) and fading out with no edge: the paper
+                // along a row through the light, below the signs, changes by small steps only, back to the
+                // plain paper a dozen pixels away.
+                const int y = b.fTop + 10;
+                auto sum = [&](int x) {
+                    const tools::Rgba p = painted->At(x, y);
+                    return p.r + p.g + p.b;
+                };
+                const int plain = plainPaper.r + plainPaper.g + plainPaper.b;
+                EXPECT_GT(sum(b.fLeft + 6), plain + 30) << "a hidden marker's place is lit";
+                EXPECT_EQ(sum(b.fLeft + 19), plain) << "the light fades out";
+                for (int x = b.fLeft + 6; x < b.fLeft + 19; ++x) EXPECT_LT(std::abs(sum(x) - sum(x + 1)), 40) << x;
+            }
         }
         EXPECT_EQ(sliders, w.fSliders);
     }
