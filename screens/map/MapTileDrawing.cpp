@@ -38,7 +38,6 @@ constexpr int32_t kLabelWorldHeight = 16;
 constexpr int16_t kLabelFont = 1; // the bold sans
 constexpr int16_t kLabelSize = 11;
 constexpr int16_t kLabelBaseline = 11; // in the label world; its row 1 lands on the tile's top row
-constexpr int32_t kLabelBelowCivilian = 16; // how far the name moves down under a civilian on the capital
 
 // Shades a tile's square by darkening every other pixel, as a screen of ink laid over it.
 void ShadeSquare(os::Image& strip, int32_t x, int32_t y)
@@ -464,10 +463,7 @@ void TMapDialog::RenderLabels(int32_t tile, int32_t x, int32_t y)
         int32_t centre = direction == kDirNorthWest ? 0 : 64;
         if (!(c->fFlags & kTileNationalCapital)) centre -= 10;
         const int32_t sourceLeft = kLabelWorldWidth / 2 - centre;
-        // The name lies over the lower half of the capital's own square: a civilian standing on the capital
-        // would be covered by it, so the name then goes down to below his feet.
-        const int32_t down = ShownCivilian(capitalTile, *c) ? kLabelBelowCivilian : 0;
-        Blit(words, sourceLeft, 1, 64, kLabelWorldHeight - 1, *fTileStrip->fImage, x, y + down, true);
+        Blit(words, sourceLeft, 1, 64, kLabelWorldHeight - 1, *fTileStrip->fImage, x, y, true);
     }
 }
 

@@ -303,6 +303,22 @@ Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
     return spot;
 }
 
+Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
+                          const Rect& flag)
+{
+    const Rect flags{flag.left, flag.top, flag.right + 16, flag.bottom};
+    for (int32_t step = 0; step <= 24; ++step)
+        for (const int32_t dy : {-step, step}) {
+            Rect moved{spot.left, spot.top + dy, spot.right, spot.bottom + dy};
+            ClampRectInto(moved, frame);
+            const bool clear = std::none_of(labels.begin(), labels.end(), [&](const Rect& label) {
+                return !EmptyRect(label) && Meets(moved, LabelInk(label));
+            }) && (EmptyRect(flag) || !Meets(moved, flags));
+            if (clear) return moved;
+        }
+    return spot;
+}
+
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width)
 {
     placed.fWidth[size_t(country)] = width;
@@ -395,6 +411,10 @@ void TDiplomacyMapView::PrepareMap()
         const int32_t centre = country->GetCenterTile();
         const Point c = centre >= 0 ? TilePixel(centre) : Point{};
         fFlagSpots[size_t(i)] = FlagSpotClearOfLabels(c, region, fLabels[size_t(i)], fLabels, fMapFrame);
+        // The embassy's flags stand at the capital, moved up or down off a name they would cover.
+        if (!EmptyRect(fCapitalSpots[size_t(i)]))
+            fCapitalSpots[size_t(i)] = NearestClearOfLabels(fCapitalSpots[size_t(i)], fLabels, fMapFrame,
+                                                            fFlagSpots[size_t(i)]);
     }
 
     for (int32_t p = 0; p < kDipMapProvinces; ++p) {

@@ -50,7 +50,7 @@ namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0x1281be92a9fda559ull;
+constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
 constexpr uint64_t kFleetMapFrameHash = 0x460166ef0f7426b8ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;

@@ -206,6 +206,11 @@ TEST(FlagSpotTest, AFlagKeepsOffTheNames)
         }
     }
     DisposeRgn(region);
+    // The embassy's flags at a capital just over a name move up off it, by the fewest pixels.
+    std::array<Rect, kDipMapCountries> labels{};
+    labels[0] = Rect{180, 144, 220, 156};
+    EXPECT_EQ(NearestClearOfLabels(Rect{190, 140, 206, 156}, labels, frame, Rect{}), (Rect{190, 128, 206, 144}));
+    EXPECT_EQ(NearestClearOfLabels(Rect{190, 100, 206, 116}, labels, frame, Rect{}), (Rect{190, 100, 206, 116}));
 }
 
 TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)
