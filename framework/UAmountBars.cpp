@@ -617,9 +617,11 @@ void TIndustryCluster::ShowOrder(int32_t quantity, int32_t maximum, int32_t full
     bar->fColorCode = quantity == fullValue ? kColorFull : kColorOrder;
     bar->SetBar(Clamp16(std::trunc(perUnit * quantity)), Clamp16(std::trunc(perUnit * maximum)));
     if (move) {
-        // The number follows the end of the line.
+        // The number follows the end of the line, but never reaches under the left arrow, which would cover
+        // it when drawn again.
         move->ForceRedraw();
-        move->SetLocation(Point{bar->fLocation.h + bar->fFill - 2, bar->fLocation.v + bar->fSize.v}, false);
+        const int32_t x = std::max(bar->fLocation.h + bar->fFill - 2, bar->fLocation.h + 1);
+        move->SetLocation(Point{x, bar->fLocation.v + bar->fSize.v}, false);
         move->ForceRedraw();
     }
     if (auto* notice = dynamic_cast<TOrderChangeNotice*>(fSuperView)) notice->NoteOrderChanged();

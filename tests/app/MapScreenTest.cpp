@@ -50,7 +50,8 @@ namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0x4fc7efc5d14ec60cull;
+constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
+constexpr uint64_t kFleetMapFrameHash = 0x460166ef0f7426b8ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -211,6 +212,22 @@ TEST_F(MapScreenTest, ZoomSwapsTheMapAndFleetViewsAndTheOverviewFollows)
     EXPECT_EQ(frame->fOverviewMap->fMarkerWidth, 32);
     EXPECT_EQ(frame->fOverviewMap->fMarkerHeight, 28);
     Run(50);
+    // The fleets' map as a person sees it, still (its names off the ports' and fleets' badges, the seas'
+    // names on their water, the powers in their colours of the diplomacy screen).
+    // (The overview, which shows where the earlier tests left the world, is put away meanwhile.)
+    FreeGameAnimator();
+    frame->HideOverviewMap();
+    ocean->fSelectionShown = 0;
+    const int16_t keptLeft = ocean->fLeftColumn, keptTop = ocean->fTopRow;
+    ocean->CenterOnTile(gCountries[kPower]->GetCenterTile());
+    gDisplayMgr->GetMainView()->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/fleetmap.bmp");
+    frametest::ExpectFramePinned(os::ComposedFrame(), kFleetMapFrameHash, "FleetMap");
+    ocean->ScrollToColumnRow(keptLeft, keptTop);
+    frame->ShowOverviewMap();
     // Zoom out again: nothing.
     frame->ZoomOut(zoom);
     EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmIn"));
