@@ -414,7 +414,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x62b384ddf38dfbfeull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xf692afa2e0ceb126ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

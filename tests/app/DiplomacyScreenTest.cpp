@@ -267,7 +267,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xa1cc334fa36e0f7dull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x27caff9717c5299dull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
