@@ -6,10 +6,12 @@
 #include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
+#include "app/NewGame.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
+#include "framework/UToolBar.h"
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
@@ -478,6 +480,30 @@ TEST_F(CouncilScreenTest, TheOutcomePhasesShowEveryMarkerAndTheTallyAtOnce)
     EXPECT_NE(council->FindSubView(MakeFourCC("Scor")), nullptr);
     EXPECT_TRUE(council->FindSubView(MakeFourCC("sco0"))->fShown);
     EXPECT_NE(Text(council, "titl").find(CountryName(kLocalPower)), std::string::npos);
+}
+
+// After the victory the person's click on the score control shows the final score, and the score's own
+// control leads on to the high scores and the start of a new game.
+TEST_F(CouncilScreenTest, TheVictorsScoreLeadsToTheHighScores)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVictory, kLocalPower, 41);
+    ASSERT_NE(council, nullptr);
+    TView* score = council->FindSubView(MakeFourCC("Scor"));
+    ASSERT_NE(score, nullptr);
+    Click(score, Point{score->fSize.h / 2, score->fSize.v / 2});
+    Run(100);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenGameScore);
+    TView* final = TViewMgr::FindMainSubview(MakeFourCC("main"));
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->GetRuntimeClass()->fClassName, std::string("TGameScorePicture"));
+    const int32_t starts = StartGameRequests();
+    TView* done = final->FindSubView(MakeFourCC("done"));
+    ASSERT_NE(done, nullptr);
+    Click(done, Point{done->fSize.h / 2, done->fSize.v / 2});
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenHighScores);
+    EXPECT_EQ(StartGameRequests(), starts + 1) << "the finished game gives way to a new one";
 }
 
 } // namespace

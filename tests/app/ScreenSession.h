@@ -78,7 +78,7 @@ protected:
         ClickAt(Point{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
     }
     // A key pressed and let go, as the window's keyboard gives it.
-    void PressKey(int vk)
+    void PressKeyInWindow(int vk)
     {
         os::headless::QueueKey(os::NowMs() + 1, vk);
         Run(60);

@@ -118,7 +118,7 @@ TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCount
     name->SetText("Osterlund", true);
     Pin(kRandomSetupHash, "randomsetup");
     // Return accepts the set-up as its okay button does.
-    PressKey(os::VK_RETURN);
+    PressKeyInWindow(os::VK_RETURN);
     ASSERT_TRUE(RunToMap());
     Keep("mainmap");
     EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
@@ -301,15 +301,15 @@ TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)
     Click("rand");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
     Run(100);
-    PressKey(os::VK_ESCAPE);
+    PressKeyInWindow(os::VK_ESCAPE);
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     Click("scen");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
-    PressKey(os::VK_RETURN);
+    PressKeyInWindow(os::VK_RETURN);
     Run(200);
     EXPECT_NE(dynamic_cast<TScenarioChooser*>(Main()), nullptr) << "nothing to start";
     EXPECT_FALSE(AtMap());
-    PressKey(os::VK_ESCAPE);
+    PressKeyInWindow(os::VK_ESCAPE);
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
