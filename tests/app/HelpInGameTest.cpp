@@ -25,6 +25,7 @@
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
@@ -276,6 +277,48 @@ TEST_F(HelpInGameTest, TheQueryWindowsReferenceOpensTheGameHelpWhoseLinksLeadOnA
     ClickOn(Page()->FindSubView(MakeFourCC("prev")));
     EXPECT_EQ(Page()->fTopic->fId, 3090);
     EXPECT_EQ(Text(Page(), "subj"), Entry(3090, 1));
+}
+
+// The query window's newspaper button, with no page made this turn, says there is none; past the first turn
+// its deal button opens the deal book.
+TEST_F(HelpInGameTest, TheQueryWindowsNewspaperButtonSaysWhenThereIsNoneAndItsDealButtonOpensTheDealBook)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    CloseSplash();
+    ASSERT_NE(gNewsMgr, nullptr);
+    gNewsMgr->fPagesMade = 0;
+    constexpr os::TargetId kWatcher = 0x7FFF7A3D;
+    static std::vector<FourCC> sButtons;
+    static std::vector<std::string> sTexts;
+    sTexts.clear();
+    os::SetMessageHandler(kWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
+            sTexts.push_back(info->GetText());
+            window->Dismiss(MakeFourCC("okay"), true);
+        } else if (!sButtons.empty()) {
+            const FourCC id = sButtons.front();
+            sButtons.erase(sButtons.begin());
+            ClickOn(window->FindSubView(id));
+        }
+        return 0;
+    });
+    os::SetTimer(kWatcher, 1, 20);
+    sButtons = {MakeFourCC("news")};
+    gViewMgr->ShowQueryFloater();
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    ASSERT_EQ(sTexts.size(), 1u);
+    EXPECT_EQ(sTexts[0], Entry(10078, 6));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+
+    sButtons = {MakeFourCC("deal")};
+    gViewMgr->ShowQueryFloater();
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    os::SetMessageHandler(kWatcher, {});
+    EXPECT_EQ(sTexts.size(), 1u) << "no message on the way";
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenDealBook);
 }
 
 TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
