@@ -18,6 +18,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
+#include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
@@ -407,6 +408,14 @@ TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->IsEnabled());
     EXPECT_EQ(Text(council, "can0"), CountryName(kLocalPower));
+    // While the votes are counted the pointer over the map keeps the waiting cursor.
+    const os::CursorHandle waiting = gViewMgr->GetCursor(kCouncilWaitCursor - kFirstCouncilCursor + kFirstCursorId);
+    ASSERT_NE(waiting, 0u);
+    os::SetWindowCursor(0);
+    const Rect map = council->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 1, (map.left + map.right) / 2, (map.top + map.bottom) / 2);
+    Run(50);
+    EXPECT_EQ(os::CurrentWindowCursor(), waiting);
     // Ticks 1-4 reveal a step each (one sound a tick however many markers), tick 5 reveals none but the last
     // step's frame turns white, tick 6 ends the count.
     for (int32_t tick = 1; tick <= 5; ++tick) {
