@@ -137,6 +137,14 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
     const std::string question = Text(map->fPanels[kPanelOffers], "prop");
     EXPECT_NE(question.find(CountryName(12)), std::string::npos) << question;
     EXPECT_NE(question.find(CountryName(4)), std::string::npos) << question;
+    // The question whether to join a war on a side names both sides; Escape declines.
+    KeyDuringWait(kEscape);
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyOffer(kLocalPower, 2, 20, 4));
+    const std::string join = Text(map->fPanels[kPanelOffers], "prop");
+    EXPECT_NE(join, question);
+    EXPECT_NE(join.find(CountryName(2)), std::string::npos) << join;
+    EXPECT_NE(join.find(CountryName(4)), std::string::npos) << join;
+    EXPECT_EQ(join.find('['), std::string::npos) << join;
 
     // The waiting note of network games does not wait.
     EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, kLocalPower, 666));
