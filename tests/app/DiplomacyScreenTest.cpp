@@ -28,6 +28,7 @@
 #include "tests/support/FramePin.h"
 #include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
@@ -291,6 +292,49 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
         if (sdl.empty()) return std::string("no frame under SDL");
         return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
     });
+}
+
+// A click on a minor nation selects it; the trade key, chosen by its button, then shows the nation's largest
+// resources by their icons.
+TEST_F(DiplomacyScreenTest, TheTradeKeyShowsTheSelectedNationsLargestResources)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    TInfoPanelView* info = map->InfoPanel();
+    ASSERT_NE(info, nullptr);
+    Point at{-1, -1};
+    int32_t nation = -1;
+    const Rect frame = kDiplomacyMapFrame;
+    for (int32_t v = frame.top + 2; v < frame.bottom && nation < 0; v += 4)
+        for (int32_t h = frame.left + 2; h < frame.right && nation < 0; h += 4) {
+            map->HitTestCountry(Point{h, v});
+            const auto* minor = map->fPointed >= kFirstMinor ? dynamic_cast<TMinor*>(gCountries[map->fPointed]) : nullptr;
+            if (minor && minor->fResourceSlots[0] > 0 && !IsConqueredStatus(minor->fStatus))
+                nation = map->fPointed, at = Point{h, v};
+        }
+    ASSERT_GE(nation, 0);
+    const Rect global = map->GetGlobalFrame();
+    Click(map, Point{at.h - global.left, at.v - global.top});
+    EXPECT_EQ(map->fSelected, nation);
+    const auto* minor = dynamic_cast<TMinor*>(gCountries[nation]);
+    const int16_t first = info->fKeyList[0];
+    ASSERT_GE(first, 0);
+    for (int32_t r = 0; r < 6; ++r)
+        EXPECT_LE(minor->fResourceSlots[size_t(r)], minor->fResourceSlots[size_t(first)]) << "the first is the largest";
+    TView* trade = info->FindSubView(PaneId("ovr2"));
+    ASSERT_NE(trade, nullptr);
+    Click(trade, Point{trade->fSize.h / 2, trade->fSize.v / 2});
+    EXPECT_EQ(info->fKeyMode, 2);
+    EXPECT_EQ(map->fMode, 2);
+    // The icons are drawn in the key's row.
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> before = os::ComposedFrame();
+    info->fKeyList.fill(-1);
+    info->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    EXPECT_NE(os::ComposedFrame(), before) << "the icons went with the key list";
 }
 
 // The captions a panel writes, in frame pixels: each line's letters from its top to its baseline.
