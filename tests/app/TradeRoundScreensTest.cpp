@@ -55,7 +55,7 @@ constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
-constexpr uint64_t kTradeBookNationsHash = 0xc27568db9206a1edull;
+constexpr uint64_t kTradeBookNationsHash = 0x1df71d28adf154d7ull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
 constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
 constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
@@ -324,6 +324,8 @@ TEST_F(TradeRoundScreensTest, TheTradeBookListsTheRoundsSellersAndBiddersUnderTh
     GiveCountriesFixedNames();
     SetUpMarket();
     InstallWorldPromptHooks(&ScreenPromptHooks());
+    // The round as the phase machine runs it: the bidders' lines then show their free cargo space.
+    gSimMgr->fRunningPhase = kPhEverybodyDoTrade;
     gSimMgr->DoTradeRound();
     ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTradeRound);
     ASSERT_TRUE(gTradeMgr->IsWaitingForAnswer());
