@@ -53,6 +53,10 @@ class NamedBy(unittest.TestCase):
             ('TList<int>::Add(int)', 'TList', True),
             ('OnIdle(int)', 'OnIdle', True),
             ('CGameApp::OnIdle(int)', 'OnIdle', False),
+            ('TBlit::Draw(GWorld*, int) const', 'TBlit::Draw(GWorld*, int)', True),
+            ('TBlit::Draw(GWorld*, int)', 'TBlit::Draw(GWorld*, int)', True),
+            ('TBlit::Draw(Image&, int) const', 'TBlit::Draw(GWorld*, int)', False),
+            ('TBlit::Draw(GWorld*, int)::$_0::operator()() const', 'TBlit::Draw(GWorld*, int)', True),
         ]
         for name, entry, named in cases:
             with self.subTest(name=name, entry=entry):
