@@ -660,6 +660,10 @@ TEST_F(MapScreenTest, CtrlAndTheZoomButtonTellTheWorldsSeedAndTheGamesVersion)
         TWindow* window = gModalWindows.front();
         if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info"))))
             sTexts.push_back(info->GetText());
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/mapinfo.bmp");
+        }
         window->Dismiss(MakeFourCC("okay"), true);
         return 0;
     });
