@@ -97,18 +97,6 @@ TShip* BestShipIn(const TZone* zone, int country)
     return best;
 }
 
-int NavyStrengthInZone(int zone, int power, bool hostile)
-{
-    int sum = 0;
-    for (const TShip* s = gFirstShip; s; s = s->fNext) {
-        if (!s->fZone || GetZoneNumber(s->fZone) != zone) continue;
-        const bool counts = hostile ? gDiplomacyMgr && gDiplomacyMgr->AtWarBeforeThisTurn(s->fOwner, power)
-                                    : s->fOwner == power;
-        if (counts) sum += s->GetValue();
-    }
-    return sum;
-}
-
 void InstallNavalHooks()
 {
     gNavalHooks.fForEachShip = [](void (*visit)(const ZoneShipView&, void*), void* context) {
@@ -206,8 +194,6 @@ void InstallNavy()
                 out.push_back({s->fClass, s->fExperience, int16_t(s->fZone ? GetZoneNumber(s->fZone) : -1),
                                s->GetValue()});
     };
-    gHostileNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, true); };
-    gOwnNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, false); };
     gTechnologyHooks.fComputeShipRatingNorms = &ComputeShipRatingNorms;
     gTechnologyHooks.fScrapUnavailableShips = [](int power, ShipScrapRec& out) {
         out = ShipScrapRec{};
@@ -252,8 +238,6 @@ void RemoveNavy()
     gAddNavalReport = nullptr;
     gRemoveNavyOf = nullptr;
     gListShipsOf = nullptr;
-    gHostileNavyStrengthInZone = nullptr;
-    gOwnNavyStrengthInZone = nullptr;
     gTechnologyHooks.fComputeShipRatingNorms = nullptr;
     gTechnologyHooks.fScrapUnavailableShips = nullptr;
     gTechnologyHooks.fAddShipExperience = nullptr;

@@ -62,8 +62,11 @@ TTaskForce::~TTaskForce()
     if (gNavyMgr) gNavyMgr->Unlink(this);
 }
 
+void (*gTaskForceFreed)(TTaskForce* taskForce) = nullptr;
+
 void TTaskForce::Free()
 {
+    if (gTaskForceFreed) gTaskForceFreed(this);
     for (ShipNode& node : fShips)
         if (node.fShip) node.fShip->fTaskForce = nullptr;
     fShips.clear();

@@ -299,7 +299,7 @@ constexpr StringListUse kFixedUses[] = {
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.
-constexpr std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
+consteval std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
 {
     std::array<StringListUse, kNumCountries> uses{};
     for (int32_t c = 0; c < kNumCountries; ++c)

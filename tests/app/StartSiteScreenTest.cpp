@@ -174,7 +174,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     EXPECT_EQ(fDialogs[0], "TPlaceCityDialog");
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
         os::Image image = frametest::FrameImage(fDialogFrames[0]);
-        os::WriteBmp(image, std::string(keep) + "/placecity.bmp");
+        bmpfile::Write(image, std::string(keep) + "/placecity.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kPlaceCityFrameHash, "PlaceCityDialog");
     EXPECT_EQ(view->fChoice.fChosenTile, 0);
@@ -212,7 +212,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     EXPECT_TRUE(fDialogButtons[0]);
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
         os::Image image = frametest::FrameImage(fDialogFrames[0]);
-        os::WriteBmp(image, std::string(keep) + "/engineer.bmp");
+        bmpfile::Write(image, std::string(keep) + "/engineer.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kEngineerFrameHash, "EngineerDialog");
 }

@@ -197,7 +197,7 @@ TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
     coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
     EXPECT_EQ(Sell(coal), 3);
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-        os::WriteBmp(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
+        bmpfile::Write(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
     gViewMgr->ShowScreen(kScreenCity, kLocalPower);
     Run(50);
     EXPECT_EQ(fPower->GetTradeBid(kTimber), 7);
@@ -397,7 +397,7 @@ std::vector<std::vector<uint8_t>> TradeScreensTest::DrawScreens()
             int width = 0, height = 0;
             if (!os::ReadWindowPixels(pixels, width, height) || width <= 0) return {};
             if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-                os::WriteBmp(frametest::FrameImage(frames.back()),
+                bmpfile::Write(frametest::FrameImage(frames.back()),
                              std::string(keep) + "/" + c.fName + "-sdl.bmp");
         }
     }
