@@ -706,8 +706,13 @@ void InstallMapViewMgrHooks()
 {
     gSavedGameParts[kPartMapViews].fRead = &ReadMapViewsPart;
     gSavedGameParts[kPartMapViews].fCommit = &CommitMapViewsPart;
+    // A new world and a war's changed provinces: the view manager has the map views rebuild their regions
+    // (told directly when the game runs without a view manager).
     gMapViewHooks.fRebuildProvinceRegions = [] {
-        if (gMacViewMgr) gMacViewMgr->BuildProvinceRegions();
+        if (gViewMgr)
+            gViewMgr->RebuildProvinceRegions();
+        else if (gMacViewMgr)
+            gMacViewMgr->BuildProvinceRegions();
     };
     gMapViewHooks.fHasMapStrips = [] { return gMacViewMgr && gMacViewMgr->fTerrainStrip != nullptr; };
     gMapViewHooks.fBuildMapStrips = [] {

@@ -6,6 +6,7 @@
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
 #include "framework/UTextWidgets.h"
+#include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
@@ -78,6 +79,32 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
     EXPECT_NE(gMultiplayerMgr, &mp);
+}
+
+TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
+{
+    ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
+    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* box = gModalWindows.front();
+        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+            sShown.push_back(info->GetText());
+        box->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kBoxReader, 1, 20);
+    // The host ended the game after saving it.
+    NetMessage quit = MakeNetMessage(kMsgGameControl);
+    quit.Stamp(0);
+    quit.SetFrom(kHostId);
+    quit.Set(netf::kControlKind, MakeFourCC("quit"));
+    quit.Set(netf::kControlValue, 1);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(quit));
+    // The handler only posted the message: the box comes up once the loop takes it.
+    EXPECT_TRUE(sShown.empty());
+    ASSERT_TRUE(RunUntil([] { return !sShown.empty(); }));
+    EXPECT_EQ(sShown, (std::vector<std::string>{
+                          "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
