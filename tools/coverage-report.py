@@ -61,9 +61,10 @@ def read_no_caller(path):
 
 def named_by(name, entries):
     """True when an entry names this function, the class it belongs to or the function a lambda is in:
-    the demangled name starts with the entry, followed by its parameters, a member or template arguments."""
+    the demangled name starts with the entry, followed by its parameters, a member, template arguments or
+    an ABI tag ("GetTitle[abi:cxx11]()")."""
     for e in entries:
-        if name.startswith(e) and name[len(e):len(e) + 1] in ('(', ':', '<'):
+        if name.startswith(e) and name[len(e):len(e) + 1] in ('(', ':', '<', '['):
             return True
     return False
 

@@ -19,6 +19,7 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyMapView.h"
 #include "screens/trade/DiplomacyPanels.h"
@@ -179,6 +180,19 @@ TEST_F(DiplomacyScreenTest, AScreenOrStepAskedForDuringTheWaitComesAfterTheAnswe
     EXPECT_FALSE(TScreenHold::IsHeld());
     Run(100);
     EXPECT_GT(fApp->fStepsRun, stepsBefore);
+
+    // So does a command of the developer's keys (Ctrl+Alt+Shift+E, the map editor over the world in play).
+    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
+    fDuringWait = [&] {
+        GetMainFrameHooks().fCommand(kCmdDevMapEditor);
+        screenDuringWait = gViewMgr->fCurrentScreen;
+        os::headless::QueueKey(os::NowMs() + 30, kEscape);
+    };
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActPeace));
+    EXPECT_EQ(screenDuringWait, kScreenDiplomacy);
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
+    EXPECT_EQ(gMapMgr->fEditor, 1);
 }
 
 TEST_F(DiplomacyScreenTest, AScreenBuiltBeforeThePhaseTakesThePhasesLayoutForAProposal)
