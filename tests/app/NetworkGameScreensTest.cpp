@@ -45,6 +45,19 @@ protected:
         mp.fSessionState = kSessionGoing;
         return true;
     }
+    // Each box is read (into sShown) and closed as a person would.
+    static void ReadAndCloseEachBox()
+    {
+        os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* box = gModalWindows.front();
+            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+                sShown.push_back(info->GetText());
+            box->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxReader, 1, 20);
+    }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
@@ -59,16 +72,7 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gApplication->InstallIdler(&mp, true);
-    // Each box is read and closed as a person would.
-    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* box = gModalWindows.front();
-        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-            sShown.push_back(info->GetText());
-        box->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kBoxReader, 1, 20);
+    ReadAndCloseEachBox();
     // The session tells the transport it is lost.
     std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
     os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
@@ -84,15 +88,7 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
 TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
 {
     ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
-    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* box = gModalWindows.front();
-        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-            sShown.push_back(info->GetText());
-        box->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kBoxReader, 1, 20);
+    ReadAndCloseEachBox();
     // The host ended the game after saving it.
     NetMessage quit = MakeNetMessage(kMsgGameControl);
     quit.Stamp(0);
