@@ -81,8 +81,10 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     EXPECT_EQ(sShown, (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
+    // (The fresh manager may sit at the old one's address, so it is told by its state.)
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
-    EXPECT_NE(gMultiplayerMgr, &mp);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionNone);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
 }
 
 TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
