@@ -95,15 +95,16 @@ def read_no_caller(path):
 
 def named_by(name, entries):
     """True when an entry names this function, the class it belongs to or the function a lambda is in:
-    the demangled name starts with the entry, followed by its parameters, a member or template arguments.
-    An entry with its parameters names that overload alone (followed by nothing, a qualifier or a member)."""
+    the demangled name starts with the entry, followed by its parameters, a member, template arguments or
+    an ABI tag ("GetTitle[abi:cxx11]()"). An entry with its parameters names that overload alone (followed
+    by nothing, a qualifier or a member)."""
     for e in entries:
         follows = name[len(e):len(e) + 1] if name.startswith(e) else None
         if follows is None:
             continue
         if e.endswith(')') and follows in ('', ' ', ':'):
             return True
-        if follows in ('(', ':', '<'):
+        if follows in ('(', ':', '<', '['):
             return True
     return False
 

@@ -706,8 +706,9 @@ void InstallMapViewMgrHooks()
 {
     gSavedGameParts[kPartMapViews].fRead = &ReadMapViewsPart;
     gSavedGameParts[kPartMapViews].fCommit = &CommitMapViewsPart;
+    // A new world and a war's changed provinces: the view manager has the map views rebuild their regions.
     gMapViewHooks.fRebuildProvinceRegions = [] {
-        if (gMacViewMgr) gMacViewMgr->BuildProvinceRegions();
+        if (gViewMgr) gViewMgr->RebuildProvinceRegions();
     };
     gMapViewHooks.fHasMapStrips = [] { return gMacViewMgr && gMacViewMgr->fTerrainStrip != nullptr; };
     gMapViewHooks.fBuildMapStrips = [] {
