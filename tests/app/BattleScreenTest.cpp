@@ -42,6 +42,7 @@ constexpr int16_t kLocalPower = 1;
 constexpr int16_t kEnemyPower = 2;
 constexpr os::TargetId kWatcher = 0x7FFF3800;
 constexpr int kFoot = 0;
+constexpr int kEngineers = 24;
 
 class BattleScreenTest : public GameFolderTest {
 protected:
@@ -100,6 +101,8 @@ protected:
                     fScreenUnderPictures.push_back(gViewMgr->fCurrentScreen);
                     fEndPicture = dynamic_cast<TPicture*>(dialog)->fPictureId;
                 }
+                else
+                    ++fOtherModals;
                 window->Dismiss(MakeFourCC("okay"), true);
             }
             return 0;
@@ -133,26 +136,51 @@ protected:
         return false;
     }
 
-    TArmyStack* Stack(int owner, int province, int count)
+    TArmyStack* Stack(int owner, int province, const std::vector<int>& kinds)
     {
         auto* stack = new TArmyStack;
         stack->Init(owner, province, province);
-        for (int i = 0; i < count; ++i) {
+        for (const int kind : kinds) {
             auto* unit = new TMilitaryUnit;
-            unit->Init(kFoot, province, gCountries[owner], 0);
+            unit->Init(kind, province, gCountries[owner], 0);
             stack->AddUnit(unit);
         }
         fStacks.push_back(stack);
         return stack;
     }
-    // The local power attacks a province of the enemy with three units against two.
-    void StartBattle()
+    // The local power attacks a province of the enemy, by default with three units against two.
+    void StartBattle(const std::vector<int>& attackers = {kFoot, kFoot, kFoot},
+                     const std::vector<int>& defenders = {kFoot, kFoot})
     {
         const int province = gCountries[kEnemyPower]->GetCapitalProvince();
         fBattle = new TArmyBattle;
         fBattle->Init();
-        fBattle->Setup(Stack(kLocalPower, province, 3), Stack(kEnemyPower, province, 2), 0, 0, province);
+        fBattle->Setup(Stack(kLocalPower, province, attackers), Stack(kEnemyPower, province, defenders), 0, 0,
+                       province);
         fBattle->Start();
+    }
+    // The person places each of the side's units by a click on a free hex of its zone.
+    void DeployByClicks(TTacArmyView* view)
+    {
+        for (int hex = 0; hex < fBattle->fHexCount && !fBattle->fFighting; ++hex)
+            if (fBattle->IsDeployHex(hex) && fBattle->RowOf(hex) % 3 == 1) ClickHex(view, hex);
+    }
+    // Runs until the battle waits for the person: one of the side's units is to act and the side is not
+    // played by the computer.
+    bool RunUntilThePersonsTurn(const TTacticalPlayer* person)
+    {
+        for (int i = 0; i < 200 && fBattle->fOutcome == kTacUndecided; ++i) {
+            if (fBattle->fFighting && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == 0 &&
+                !person->fAutomatic && !person->fSkip)
+                return true;
+            Run(50);
+        }
+        return false;
+    }
+    void PressKey(char key)
+    {
+        os::headless::QueueKey(os::NowMs() + 5, key);
+        Run(60);
     }
     void ClickHex(TTacArmyView* view, int hex)
     {
@@ -183,6 +211,7 @@ protected:
     int fStartPictures = 0;
     int fEndPictures = 0;
     int fEndPicture = -1;
+    int fOtherModals = 0; // windows that are neither the start nor the end picture (the retreat question)
     std::function<void()> fAtEndPicture; // run when the end picture is posed, while the battle still stands
     std::vector<int32_t> fScreensSeen;
     // What the start and end pictures came up over: the screen, and the battle the army manager fights.
@@ -305,6 +334,64 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
     EXPECT_NE(fBattle->fOutcome, kTacUndecided);
     EXPECT_TRUE(fBattle->fSides[0]->fAutomatic);
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+}
+
+// The skip key ('S') hands the turn on from each of the person's units until the side's engineers are to act:
+// the foot units stand where they are, and the battle next waits for the person with the engineer current.
+TEST_F(BattleScreenTest, TheSkipKeyPassesTheSidesTurnsUntilItsEngineerIsToAct)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle({kFoot, kFoot, kEngineers}, {kFoot});
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    auto engineerIsCurrent = [this] { return fBattle->fCurrentUnit->GetUnitClass() == kTacEngineerClass; };
+    // The engineer is to act: the key does nothing, and 'D' ends its turn.
+    for (int i = 0; i < 4 && engineerIsCurrent(); ++i) {
+        PressKey('S');
+        EXPECT_EQ(person->fSkip, 0) << "an engineer's turn is not skipped";
+        PressKey('D');
+        ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    }
+    ASSERT_FALSE(engineerIsCurrent());
+    std::vector<int> footHexes;
+    for (const TTacticalUnit* unit : person->fUnits)
+        if (unit->GetUnitClass() != kTacEngineerClass) footHexes.push_back(unit->fHex);
+
+    PressKey('S');
+    ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    EXPECT_TRUE(engineerIsCurrent()) << "the battle waits for the person at the engineer's turn";
+    EXPECT_EQ(person->fSkip, 0);
+    std::vector<int> footNow;
+    for (const TTacticalUnit* unit : person->fUnits)
+        if (unit->GetUnitClass() != kTacEngineerClass) footNow.push_back(unit->fHex);
+    EXPECT_EQ(footNow, footHexes) << "the skipped units did not move";
+    EXPECT_EQ(fBattle->fOutcome, kTacUndecided);
+}
+
+// The toolbar's retreat during the fighting asks first; confirmed, the side retreats under the computer's
+// command and the battle is fought to its end picture.
+TEST_F(BattleScreenTest, ARetreatIsAskedFirstAndThenTheComputerLeadsTheSideOff)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    EXPECT_EQ(fOtherModals, 0);
+    ClickPane("retr");
+    EXPECT_EQ(fOtherModals, 1) << "the retreat is asked before it is made";
+    EXPECT_EQ(person->fRetreat, 1);
+    EXPECT_TRUE(person->fAutomatic);
+    RunUntilOver();
+    EXPECT_NE(fBattle->fOutcome, kTacUndecided);
+    EXPECT_EQ(fEndPictures, 1);
 }
 
 // The battle screen stays up for the whole battle: the help button, whose help the info bar shows while the
