@@ -163,8 +163,13 @@ void InstallNavalHooks()
         for (TTaskForce* t = gNavyMgr->fFirstTaskForce; t; t = t->fNext)
             if (t->fMission == kMissionInvade && t->fTargetProvince &&
                 t->fTargetProvince->fOwner == localPower && t->fZone) {
+                // The invader's fleet marker off the threatened coast, naming the task force by its
+                // ordinal, so a click there reports that fleet.
                 const int tile = t->fZone->FindCoastTileFacing(t->GetTargetProvinceIndex());
-                if (tile >= 0 && tile < kNumTiles) gMapMgr->SetTileMarker(tile, 6);
+                if (TileRec* rec = gMapMgr->GetTile(tile)) {
+                    rec->fZoneMarker = int8_t(kMarkerFirstFleet + t->fOwner);
+                    rec->fZonePresence = int16_t(GetTaskForceOrdinal(t));
+                }
             }
     };
     gNavalHooks.fResetNavy = [] {
