@@ -92,7 +92,7 @@ void CommitPart()
 TShip* BestShipIn(const TZone* zone, int country)
 {
     TShip* best = nullptr;
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fZone == zone && s->fOwner == country) best = BetterFlagship(s, best, false);
     return best;
 }
@@ -100,7 +100,7 @@ TShip* BestShipIn(const TZone* zone, int country)
 int NavyStrengthInZone(int zone, int power, bool hostile)
 {
     int sum = 0;
-    for (const TShip* s = gFirstShip; s; s = s->fNext) {
+    for (const TShip* s = GetFirstShip(); s; s = s->fNext) {
         if (!s->fZone || GetZoneNumber(s->fZone) != zone) continue;
         const bool counts = hostile ? gDiplomacyMgr && gDiplomacyMgr->AtWarBeforeThisTurn(s->fOwner, power)
                                     : s->fOwner == power;
@@ -112,7 +112,7 @@ int NavyStrengthInZone(int zone, int power, bool hostile)
 void InstallNavalHooks()
 {
     gNavalHooks.fForEachShip = [](void (*visit)(const ZoneShipView&, void*), void* context) {
-        for (const TShip* s = gFirstShip; s; s = s->fNext) {
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext) {
             ZoneShipView view;
             view.owner = s->fOwner;
             view.shipClass = s->fClass;
@@ -206,7 +206,7 @@ void InstallNavy()
     gRemoveNavyOf = [](int country) { Navy().RemoveCountry(country); };
     gListShipsOf = [](int power, std::vector<ShipFigureRec>& out) {
         out.clear();
-        for (const TShip* s = gFirstShip; s; s = s->fNext)
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext)
             if (s->fOwner == power)
                 out.push_back({s->fClass, s->fExperience, int16_t(s->fZone ? GetZoneNumber(s->fZone) : -1),
                                s->GetValue()});
@@ -217,7 +217,7 @@ void InstallNavy()
     gTechnologyHooks.fScrapUnavailableShips = [](int power, ShipScrapRec& out) {
         out = ShipScrapRec{};
         std::vector<TAdmiral*> seatless;
-        for (TShip* s = gFirstShip; s;) {
+        for (TShip* s = GetFirstShip(); s;) {
             TShip* next = s->fNext;
             if (s->fOwner == power && gTechMgr && !gTechMgr->IsShipClassAvailable(power, s->fClass)) {
                 ++out.fScrapped;
@@ -232,10 +232,10 @@ void InstallNavy()
             s = next;
         }
         for (TAdmiral* admiral : seatless) admiral->ChooseFlagship();
-        for (const TShip* s = gFirstShip; s; s = s->fNext) out.fRemaining += s->fOwner == power;
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext) out.fRemaining += s->fOwner == power;
     };
     gTechnologyHooks.fAddShipExperience = [](int power, int points) {
-        for (TShip* s = gFirstShip; s; s = s->fNext)
+        for (TShip* s = GetFirstShip(); s; s = s->fNext)
             if (s->fOwner == power) s->AddExperience(points);
     };
     gGetInvasionCapacity = [](int power, int province) {
