@@ -43,8 +43,6 @@ void SwapWithStaged()
 void FreeCurrentNavy()
 {
     DeleteNavyQuietly();
-    delete gNavyMgr;
-    gNavyMgr = nullptr;
 }
 
 void DiscardPart()

@@ -399,15 +399,14 @@ void TNavyMgr::ReadNavy(TStream& s, int owner)
 
 void DeleteNavyQuietly()
 {
+    // The ocean is not told of each task force that goes: its selection goes with the whole navy.
     TOcean* ocean = gOcean;
     gOcean = nullptr;
-    if (gNavyMgr)
-        while (TTaskForce* t = gNavyMgr->fFirstTaskForce) {
-            for (ShipNode& node : t->fShips) node.fShip->fTaskForce = nullptr;
-            t->fShips.clear();
-            t->Free();
-        }
-    FreeAllShips();
-    FreeAllAdmirals();
+    if (gNavyMgr) {
+        gNavyMgr->Free();
+    } else {
+        FreeAllShips();
+        FreeAllAdmirals();
+    }
     gOcean = ocean;
 }
