@@ -456,13 +456,14 @@ TEST(UnitTurn, AnEngineerWithNothingToDigOrBlastEndsItsTurn)
     EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "one next move, not a stall";
 }
 
-TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItAndOneInTheOpenDigsTowardIt)
+TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItOneInTheOpenDigsTowardItAndAnUndugOneSaps)
 {
-    Field f({kEngineers, kEngineers}, {kLine}, 3);
+    Field f({kEngineers, kEngineers, kEngineers}, {kLine}, 3);
     TArmyBattle& b = *f.fBattle;
     const int wall = b.WallColumn();
     f.Place(0, 0, Hex(3, wall - 1));
     f.Place(0, 1, Hex(11, 4));
+    f.Place(0, 2, Hex(13, 3));
     f.Place(1, 0, Hex(7, wall + 3));
     f.Fight();
     TArmyPlayer& a = f.Side(0);
@@ -482,6 +483,15 @@ TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItAndOneInTheOpenDigsTowardIt)
     EXPECT_EQ(a.fUnits[1]->fHex, Hex(11, 6)) << "two digs of half the allowance each, toward the wall";
     EXPECT_NE(b.fHexes[size_t(Hex(11, 5))].fTrench, 0);
     EXPECT_EQ(b.fBusy, 0);
+
+    // On open ground, unthreatened and not dug in, it saps: it makes for the hex nearest the wall that no
+    // enemy covers, along a row with no impassable hex before the wall.
+    TTacticalUnit* sapper = a.fUnits[2];
+    f.Select(sapper);
+    a.PlayUnitTurn();
+    EXPECT_GT(b.ColumnOf(sapper->fHex), 3) << "it moved toward the wall";
+    EXPECT_LT(b.ColumnOf(sapper->fHex), wall);
+    EXPECT_EQ(b.fThreat[size_t(sapper->fHex)], 0) << "onto a hex no enemy covers";
 }
 
 TEST(UnitTurn, APosturSevenDefenderKeepsBehindTheWall)
