@@ -150,13 +150,13 @@ protected:
     }
     // The local power attacks a province of the enemy, by default with three units against two.
     void StartBattle(const std::vector<int>& attackers = {kFoot, kFoot, kFoot},
-                     const std::vector<int>& defenders = {kFoot, kFoot})
+                     const std::vector<int>& defenders = {kFoot, kFoot}, int fortLevel = 0)
     {
         const int province = gCountries[kEnemyPower]->GetCapitalProvince();
         fBattle = new TArmyBattle;
         fBattle->Init();
-        fBattle->Setup(Stack(kLocalPower, province, attackers), Stack(kEnemyPower, province, defenders), 0, 0,
-                       province);
+        fBattle->Setup(Stack(kLocalPower, province, attackers), Stack(kEnemyPower, province, defenders), 0,
+                       fortLevel, province);
         fBattle->Start();
     }
     // The person places each of the side's units by a click on a free hex of its zone.
@@ -370,6 +370,50 @@ TEST_F(BattleScreenTest, TheSkipKeyPassesTheSidesTurnsUntilItsEngineerIsToAct)
         if (unit->GetUnitClass() != kTacEngineerClass) footNow.push_back(unit->fHex);
     EXPECT_EQ(footNow, footHexes) << "the skipped units did not move";
     EXPECT_EQ(fBattle->fOutcome, kTacUndecided);
+}
+
+// A fortified province's battle shows its wall on the field: each wall hex carries a wall piece, drawn
+// broken once its segment has fallen.
+TEST_F(BattleScreenTest, AFortsWallStandsOnTheFieldAndShowsWhereItHasFallen)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle({kFoot, kFoot, kFoot}, {kFoot, kFoot}, 3);
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    // The wall's first segment in view.
+    int wallHex = -1;
+    for (int row = 0; row < 2 && wallHex < 0; ++row) {
+        const int hex = row * fBattle->fRowLength + fBattle->WallColumn();
+        if (fBattle->IsStandingWall(hex) && !fBattle->IsGateHex(hex) && !fBattle->fHexes[size_t(hex)].fUnit)
+            wallHex = hex;
+    }
+    ASSERT_GE(wallHex, 0) << "no standing wall hex in the first segment";
+    view->ScrollToHex(wallHex);
+    view->Compose();
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle-wall.bmp");
+    const Rect r = view->GetHexRect(wallHex);
+    ASSERT_GE(r.left, 0);
+    ASSERT_LE(r.right, view->fSize.h);
+    // The piece stands above the hex's top as well as on it.
+    const Rect piece{r.left, std::max(0, r.top - kTacSpriteRise), r.right, r.bottom};
+    auto area = [&] {
+        std::vector<uint32_t> px;
+        for (int y = piece.top; y < piece.bottom; ++y)
+            for (int x = piece.left; x < piece.right; ++x) px.push_back(view->fBuffer.Line(y)[x]);
+        return px;
+    };
+    const std::vector<uint32_t> standing = area();
+    const int segment = wallHex / (2 * fBattle->fRowLength);
+    const int32_t strength = fBattle->fWallStrength[size_t(segment)];
+    fBattle->fWallStrength[size_t(segment)] = 0;
+    view->Compose();
+    EXPECT_NE(area(), standing) << "a fallen segment is drawn broken";
+    fBattle->fWallStrength[size_t(segment)] = strength;
+    view->Compose();
+    EXPECT_EQ(area(), standing);
 }
 
 // The toolbar's retreat during the fighting asks first; confirmed, the side retreats under the computer's
