@@ -514,6 +514,27 @@ TEST(UnitTurn, APosturSevenDefenderKeepsBehindTheWall)
     }
 }
 
+// Light foot outranged by nothing (the enemy's line reaches as far) takes plan 10: it makes for the covering
+// ground in its reach, out of the enemy's fire.
+TEST(UnitTurn, LightFootOfPlanTenMakesForCover)
+{
+    Field f({kLightFoot, kLightFoot}, {kLine});
+    TArmyBattle& b = *f.fBattle;
+    f.Place(0, 0, Hex(7, 3));
+    f.Place(0, 1, Hex(11, 3));
+    f.Place(1, 0, Hex(7, b.fFieldWidth - 3));
+    f.Fight();
+    b.fRound = 3;
+    const int cover = Hex(6, 4);
+    b.fHexes[size_t(cover)].fTerrain = 1;
+    TArmyPlayer& a = f.Side(0);
+    TTacticalUnit* u = a.fUnits[0];
+    f.Select(u);
+    a.PlayUnitTurn();
+    EXPECT_EQ(u->fWorkValue, 10);
+    EXPECT_EQ(u->fHex, cover);
+}
+
 TEST(UnitTurn, ACommanderRalliesTheFirstShakenNeighbour)
 {
     Field f({kCommander, kLine, kLine}, {kLine});
