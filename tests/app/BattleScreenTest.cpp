@@ -42,6 +42,7 @@ constexpr int16_t kLocalPower = 1;
 constexpr int16_t kEnemyPower = 2;
 constexpr os::TargetId kWatcher = 0x7FFF3800;
 constexpr int kFoot = 0;
+constexpr int kFieldGuns = 6;
 constexpr int kEngineers = 24;
 
 class BattleScreenTest : public GameFolderTest {
@@ -414,6 +415,33 @@ TEST_F(BattleScreenTest, AFortsWallStandsOnTheFieldAndShowsWhereItHasFallen)
     fBattle->fWallStrength[size_t(segment)] = strength;
     view->Compose();
     EXPECT_EQ(area(), standing);
+}
+
+// The person's field gun fires at the fort's wall: a click on a standing wall hex in its reach lowers that
+// segment, with the hit shown on the wall.
+TEST_F(BattleScreenTest, APersonsGunFiresAtTheWallAndLowersIt)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle({kFieldGuns, kFieldGuns, kFoot}, {kFoot}, 3);
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    int target = -1;
+    for (int turn = 0; turn < 40 && target < 0; ++turn) {
+        ASSERT_TRUE(RunUntilThePersonsTurn(person));
+        for (int hex = 0; hex < fBattle->fHexCount && target < 0; ++hex)
+            if (fBattle->IsStandingWall(hex) && fBattle->GetClickAction(hex) == kTacClickFire) target = hex;
+        if (target < 0) PressKey('D');
+    }
+    ASSERT_GE(target, 0) << "no gun of the person came within reach of the wall";
+    const int segment = target / (2 * fBattle->fRowLength);
+    const int32_t before = fBattle->fWallStrength[size_t(segment)];
+    view->ScrollToHex(target);
+    Run(60);
+    ClickHex(view, target);
+    EXPECT_LT(fBattle->fWallStrength[size_t(segment)], before) << "the shot lowers the wall's segment";
 }
 
 // The toolbar's retreat during the fighting asks first; confirmed, the side retreats under the computer's
