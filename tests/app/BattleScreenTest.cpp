@@ -166,6 +166,18 @@ protected:
         for (int hex = 0; hex < fBattle->fHexCount && !fBattle->fFighting; ++hex)
             if (fBattle->IsDeployHex(hex) && fBattle->RowOf(hex) % 3 == 1) ClickHex(view, hex);
     }
+    // The person's battle (the start picture cancelled) with the side deployed by clicks; the field view, or
+    // null when the fighting did not come to wait for the person.
+    TTacArmyView* DeployAndWaitForThePerson(const std::vector<int>& attackers, const std::vector<int>& defenders,
+                                            int fortLevel = 0)
+    {
+        if (!Start(MakeFourCC("cncl"))) return nullptr;
+        StartBattle(attackers, defenders, fortLevel);
+        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        if (!view) return nullptr;
+        DeployByClicks(view);
+        return fBattle->fFighting && RunUntilThePersonsTurn(fBattle->fSides[0]) ? view : nullptr;
+    }
     // Runs until the battle waits for the person: one of the side's units is to act and the side is not
     // played by the computer.
     bool RunUntilThePersonsTurn(const TTacticalPlayer* person)
@@ -341,14 +353,8 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
 // the foot units stand where they are, and the battle next waits for the person with the engineer current.
 TEST_F(BattleScreenTest, TheSkipKeyPassesTheSidesTurnsUntilItsEngineerIsToAct)
 {
-    ASSERT_TRUE(Start(MakeFourCC("cncl")));
-    StartBattle({kFoot, kFoot, kEngineers}, {kFoot});
-    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
-    ASSERT_NE(view, nullptr);
-    DeployByClicks(view);
-    ASSERT_TRUE(fBattle->fFighting);
+    ASSERT_NE(DeployAndWaitForThePerson({kFoot, kFoot, kEngineers}, {kFoot}), nullptr);
     TTacticalPlayer* person = fBattle->fSides[0];
-    ASSERT_TRUE(RunUntilThePersonsTurn(person));
     auto engineerIsCurrent = [this] { return fBattle->fCurrentUnit->GetUnitClass() == kTacEngineerClass; };
     // The engineer is to act: the key does nothing, and 'D' ends its turn.
     for (int i = 0; i < 4 && engineerIsCurrent(); ++i) {
@@ -377,12 +383,8 @@ TEST_F(BattleScreenTest, TheSkipKeyPassesTheSidesTurnsUntilItsEngineerIsToAct)
 // broken once its segment has fallen.
 TEST_F(BattleScreenTest, AFortsWallStandsOnTheFieldAndShowsWhereItHasFallen)
 {
-    ASSERT_TRUE(Start(MakeFourCC("cncl")));
-    StartBattle({kFoot, kFoot, kFoot}, {kFoot, kFoot}, 3);
-    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    TTacArmyView* view = DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot}, 3);
     ASSERT_NE(view, nullptr);
-    DeployByClicks(view);
-    ASSERT_TRUE(fBattle->fFighting);
     // The wall's first segment in view.
     int wallHex = -1;
     for (int row = 0; row < 2 && wallHex < 0; ++row) {
@@ -421,12 +423,8 @@ TEST_F(BattleScreenTest, AFortsWallStandsOnTheFieldAndShowsWhereItHasFallen)
 // segment, with the hit shown on the wall.
 TEST_F(BattleScreenTest, APersonsGunFiresAtTheWallAndLowersIt)
 {
-    ASSERT_TRUE(Start(MakeFourCC("cncl")));
-    StartBattle({kFieldGuns, kFieldGuns, kFoot}, {kFoot}, 3);
-    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    TTacArmyView* view = DeployAndWaitForThePerson({kFieldGuns, kFieldGuns, kFoot}, {kFoot}, 3);
     ASSERT_NE(view, nullptr);
-    DeployByClicks(view);
-    ASSERT_TRUE(fBattle->fFighting);
     TTacticalPlayer* person = fBattle->fSides[0];
     int target = -1;
     for (int turn = 0; turn < 40 && target < 0; ++turn) {
@@ -448,14 +446,8 @@ TEST_F(BattleScreenTest, APersonsGunFiresAtTheWallAndLowersIt)
 // command and the battle is fought to its end picture.
 TEST_F(BattleScreenTest, ARetreatIsAskedFirstAndThenTheComputerLeadsTheSideOff)
 {
-    ASSERT_TRUE(Start(MakeFourCC("cncl")));
-    StartBattle();
-    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
-    ASSERT_NE(view, nullptr);
-    DeployByClicks(view);
-    ASSERT_TRUE(fBattle->fFighting);
+    ASSERT_NE(DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot}), nullptr);
     TTacticalPlayer* person = fBattle->fSides[0];
-    ASSERT_TRUE(RunUntilThePersonsTurn(person));
     EXPECT_EQ(fOtherModals, 0);
     ClickPane("retr");
     EXPECT_EQ(fOtherModals, 1) << "the retreat is asked before it is made";

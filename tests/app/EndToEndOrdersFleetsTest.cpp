@@ -75,6 +75,17 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(ShipsIn(next, power), 1) << "the fleet sailed in the navy turn";
     EXPECT_EQ(ShipsIn(home, power), 1);
+
+    // With the frigate at home chosen, a click on the other zone's fleet chooses that one instead: the
+    // frigate at home is free again.
+    TTaskForce* atHome = ChooseFleet(home);
+    ASSERT_NE(atHome, nullptr);
+    TShip* homeShip = atHome->fShips.front().fShip;
+    TTaskForce* away = ChooseFleet(next);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->GetShipCount(), 1);
+    EXPECT_EQ(away->fShips.front().fShip->fZone, next);
+    EXPECT_EQ(homeShip->fTaskForce, nullptr);
 }
 
 // The navy toolbar holds the chosen ships back: 'done' for this turn (free again when the next turn begins),
