@@ -360,7 +360,8 @@ public:
 extern TNavyMgr* gNavyMgr;
 
 TTaskForce* PruneTaskForces(TTaskForce* first);
-// Frees every ship, admiral and task force without telling the ocean (its zones may be gone).
+// Frees the navy manager with every ship, admiral and task force, without telling the ocean (its zones may
+// be gone).
 void DeleteNavyQuietly();
 
 // --- Fleet orders on the strategic map ---------------------------------------------------------------
