@@ -52,7 +52,6 @@ public:
     virtual void* SelectTaskForceOfZone(int32_t zone) = 0;
     virtual void RedrawTile(int32_t tile) = 0;
     virtual void RefreshOverview() = 0;
-    virtual int32_t CenterOnSelection() = 0;
     // The fleet marker tile of the selected sea zone, -1 none.
     virtual int32_t SelectedZoneMarkerTile() const = 0;
 };

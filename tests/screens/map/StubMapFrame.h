@@ -19,6 +19,5 @@ public:
     void* SelectTaskForceOfZone(int32_t) override { return nullptr; }
     void RedrawTile(int32_t) override {}
     void RefreshOverview() override {}
-    int32_t CenterOnSelection() override { return 0; }
     int32_t SelectedZoneMarkerTile() const override { return -1; }
 };
