@@ -17,6 +17,12 @@ namespace {
 
 class MapEditorScreenTest : public RunningGameTest {
 protected:
+    void TearDown() override
+    {
+        // The editor shows every resource from then on; the next test's maps start without.
+        TMapDialog::sShowSurfaceResources = false;
+        RunningGameTest::TearDown();
+    }
     // Ctrl+Alt+Shift+E, as a developer opens the editor.
     TMapUberPicture* OpenEditor()
     {
@@ -81,6 +87,43 @@ TEST_F(MapEditorScreenTest, TheOverviewDraggedAndACtrlClickMoveTheMap)
     EXPECT_EQ(ViewColumn(), (clickedColumn - kVisibleColumns / 2 + kMapColumns) % kMapColumns);
     EXPECT_EQ(ViewRow(), std::clamp(clickedRow - 3, 0, int32_t(kLastTopRow)));
     EXPECT_NE(gMapMgr->fViewOrigin, before);
+
+    // A right-click gives the clicked tile's province to the country the number field shows (0 here), and
+    // on the sea, which has no province, it only beeps.
+    auto shownTile = [&](auto wanted) {
+        for (int32_t y = 40; y < kMapViewHeight - 40; y += 32)
+            for (int32_t x = 40; x < kMapViewWidth - 40; x += 32) {
+                int32_t column = 0, row = 0, q = 0;
+                map->PointToTile(Point{x, y}, column, row, q);
+                if (wanted(*gMapMgr->GetTile(MakeTileIndex(column, row)))) return Point{x, y};
+            }
+        return Point{-1, -1};
+    };
+    auto rightClick = [&](Point local) {
+        const Point global = map->LocalToGlobal(local.h, local.v);
+        os::headless::QueueClick(os::NowMs() + 1, global.h, global.v, 1);
+        Run(80);
+    };
+    for (int32_t step = 0; step < 4; ++step) {
+        const Point sea = shownTile([](const TileRec& t) { return t.fProvince < 0; });
+        const Point land = shownTile([](const TileRec& t) { return t.fProvince >= 0 && t.fOwner != 0; });
+        if (sea.h >= 0 && land.h >= 0) {
+            const int beeps = os::headless::BeepCount();
+            rightClick(sea);
+            EXPECT_EQ(os::headless::BeepCount(), beeps + 1) << "the sea has no province to give";
+            int32_t column = 0, row = 0, q = 0;
+            map->PointToTile(land, column, row, q);
+            const int16_t province = gMapMgr->GetTile(MakeTileIndex(column, row))->fProvince;
+            rightClick(land);
+            EXPECT_EQ(os::headless::BeepCount(), beeps + 1);
+            for (const TileRec& t : gMapMgr->fTiles)
+                if (t.fProvince == province) EXPECT_EQ(t.fOwner, 0) << "the whole province goes to country 0";
+            return;
+        }
+        map->ScrollToColumnRow(ViewColumn() + 9, ViewRow()); // on along the world for a coast
+        Run(50);
+    }
+    ADD_FAILURE() << "no coast came into view";
 }
 
 } // namespace

@@ -337,6 +337,52 @@ TEST_F(GarrisonTest, RenamingTakesTheNewNameOnOkayAndKeepsTheOldOneOnCancel)
     EXPECT_EQ(unit->fName, "Iron Guard");
 }
 
+// A unit whose better kind the power knows has an upgrade button: with too few arms the click is refused
+// with a message, with them the unit becomes the better kind, pays and its button goes.
+TEST_F(GarrisonTest, TheUpgradeButtonIsRefusedWithoutArmsAndUpgradesTheUnitWithThem)
+{
+    constexpr int kRifles = 1;
+    constexpr int kBetterRifles = kRifles + 8;
+    gTechMgr->fUnitKindAvail[0][kBetterRifles] = 1;
+    TMilitaryUnit* unit = AddUnit(kRifles, 0, "Rifles");
+    ASSERT_TRUE(unit->CanUpgrade());
+    int kind = 0, arms = 0, money = 0, fuel = 0;
+    unit->GetUpgradeCosts(kind, arms, money, fuel);
+    ASSERT_EQ(kind, kBetterRifles);
+    ASSERT_GT(arms, 0);
+    TGreatPower* power = gGreatPowers[0];
+    power->SetStock(kArms, arms - 1);
+    struct Seen {
+        bool button = false, refusedBox = false, buttonShownAfter = true;
+        int kindAfterRefusal = -1;
+    } seen;
+    TView* upgrade = nullptr;
+    ModalScript script({[&](TWindow* window) {
+                            upgrade = Find(RowOf(window, unit), "upgr");
+                            seen.button = upgrade && upgrade->fShown;
+                            Click(upgrade);
+                        },
+                        [&](TWindow* box) {
+                            seen.refusedBox = Find(box, "info") != nullptr;
+                            seen.kindAfterRefusal = unit->fKind;
+                            box->Dismiss(MakeFourCC("okay"), true);
+                        },
+                        [&](TWindow* window) {
+                            power->SetStock(kArms, arms);
+                            Click(upgrade);
+                            seen.buttonShownAfter = upgrade->fShown;
+                            window->Dismiss(MakeFourCC("okay"), true);
+                        }});
+    gViewMgr->ShowGarrison(0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(seen.button) << "the row offers the upgrade";
+    EXPECT_TRUE(seen.refusedBox) << "the refusal says why";
+    EXPECT_EQ(seen.kindAfterRefusal, kRifles);
+    EXPECT_EQ(unit->fKind, kBetterRifles);
+    EXPECT_EQ(power->GetStock(kArms), 0) << "the arms are paid";
+    EXPECT_FALSE(seen.buttonShownAfter) << "the upgraded unit's button goes";
+}
+
 TEST_F(GarrisonTest, ABookOpenedWithoutAMapScreenDrawsAndClosesSafely)
 {
     AddUnit(1, 0, "Alone");
