@@ -373,6 +373,10 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
               FillText(ListEntry(10036, 32),
                        {ListEntry(10036, 31),
                         std::to_string(fPower->fTransport[kLivestock] + fPower->fTransport[kFish])}));
+    // A click on the window's own picture, off its figures and spots, leaves it open as it was.
+    Click(small, Point{4, small->fSize.v - 4});
+    EXPECT_EQ(screen->fBuildingWindows[size_t(kWarehouse)], small);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("coal")))->fValue, 17);
     const size_t smallViews = small->fSubViews.size();
     const int32_t smallHeight = small->fSize.v;
     const int32_t horsesTop = small->FindSubView(IdOf("hors"))->fLocation.v;
