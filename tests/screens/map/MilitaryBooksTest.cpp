@@ -475,6 +475,44 @@ TEST_F(GarrisonTest, TheCivilianRosterReturnsTheClickedCiviliansTileOrNothing)
     EXPECT_EQ(none.fItem, -1);
 }
 
+// A prospector at work on a tile whose minerals are still undeveloped: its line in the civilian roster names
+// the minerals found there, two at most (goods that are no minerals are not named).
+TEST_F(GarrisonTest, TheCivilianRosterNamesTheMineralsAProspectorFound)
+{
+    ViewMgrGameHooks& hooks = GetViewMgrGameHooks();
+    const auto kept = hooks.fListString;
+    hooks.fListString = [](int32_t list, int32_t item) -> std::string {
+        if (list == 10001) return "goods " + std::to_string(item);
+        if (list == 10020 && item == 6) return "found [1] and [2]";
+        if (list == 10020 && item == 10) return "found [1]";
+        return "";
+    };
+    struct Case {
+        int8_t fFirst, fSecond;
+        std::string fStatus;
+    };
+    const int tile = gMapMgr->fProvinces[0].fTiles[1];
+    auto* prospector = new TCivUnit();
+    prospector->Init(0, tile, gGreatPowers[0]);
+    prospector->fOrder = 10;
+    const auto coal = std::to_string(kCoal), iron = std::to_string(kIron);
+    for (const Case& c : {Case{int8_t(kCoal), int8_t(kIron), "found goods " + coal + " and goods " + iron + "\n"},
+                          Case{int8_t(kGrain), int8_t(kIron), "found goods " + iron + "\n"}}) {
+        TileRec* t = gMapMgr->GetTile(tile);
+        t->fResource[0] = c.fFirst;
+        t->fResource[1] = c.fSecond;
+        t->fResourceLevels = 0;
+        std::string status = "(no line)";
+        RunRoster(RosterKind::kCivilians, {[&](TWindow* window) {
+                      for (TMiniCivView* row : RowsOf<TMiniCivView>(Find(window, "page")))
+                          if (row->fUnit == prospector) status = row->fStatus;
+                      window->Dismiss(MakeFourCC("okay"), true);
+                  }});
+        EXPECT_EQ(status, c.fStatus);
+    }
+    hooks.fListString = kept;
+}
+
 TEST(RosterTextTest, LongNamesAreCutWithDotsAndShortOnesKept)
 {
     EXPECT_EQ(FitUnitName("Guard", 100), "Guard");
