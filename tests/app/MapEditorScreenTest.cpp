@@ -4,6 +4,7 @@
 #include "RunningGame.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/WindowKeys.h"
+#include "oslayer/WindowSurface.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapEditView.h"
 #include "screens/map/UMapUberPicture.h"
@@ -11,6 +12,8 @@
 #include "world/map/UMap.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -51,6 +54,11 @@ TEST_F(MapEditorScreenTest, TheOverviewDraggedAndACtrlClickMoveTheMap)
 
     // The frame follows the pointer while the button is held; on release the big map scrolls to the place
     // under it and the frame returns to the middle of the overview.
+    Run(100);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/mapeditor.bmp");
+    }
     const Rect at = overview->GetGlobalFrame();
     const Point press{56, 32};
     const Point release{90, 20};
