@@ -42,7 +42,7 @@ constexpr SpanTable MakeSpanTable(HexRegion region)
 template <int32_t R> constexpr SpanTable kTableOf = MakeSpanTable(HexRegion(R));
 
 template <size_t... R>
-constexpr std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequence<R...>)
+consteval std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequence<R...>)
 {
     return {kTableOf<int32_t(R)>...};
 }
