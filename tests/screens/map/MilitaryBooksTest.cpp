@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "framework/PaneBuilder.h"
 #include "framework/UPlacards.h"
@@ -17,9 +18,11 @@
 #include "oslayer/WindowBackend.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/RosterPages.h"
 #include "screens/map/UArmyViews.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanViews.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -637,6 +640,52 @@ TEST_F(NavyBooksTest, TheFleetRosterListsOurShipsByZoneAndReturnsTheClickedShips
         RunRoster(RosterKind::kNavy, {[](TWindow* window) { window->Dismiss(MakeFourCC("okay"), true); }});
     EXPECT_EQ(none.fItem, -1);
     EXPECT_EQ(none.fSeaZone, -1);
+}
+
+// A ship's line in the fleet roster shows the admiral's flag when an admiral sails on it and the icon of its
+// task force's mission; a ship with neither shows neither (the icons come from the country picture, here one
+// plain colour).
+TEST_F(NavyBooksTest, TheFleetRosterShowsAnAdmiralsFlagAndTheMissionsIcon)
+{
+    using navytest::NavyWorld;
+    constexpr uint8_t kIconValue = 77;
+    TMacViewMgr* art = new TMacViewMgr();
+    gMacViewMgr = art;
+    NewGWorld(&art->fCountryPictureA, 8, Rect{0, 0, 256, 16});
+    art->fCountryPictureA->fImage->Fill(kIconValue);
+    TShip* flagship = NavyWorld::Ship(navytest::kFrigate, fNavy->fSea[0], navytest::kA, "Flag");
+    TShip* plain = NavyWorld::Ship(navytest::kFrigate, fNavy->fSea[2], navytest::kA, "Plain");
+    auto* admiral = new TAdmiral(navytest::kA);
+    admiral->fFlagship = flagship;
+    flagship->fAdmiral = admiral;
+    auto* force = new TTaskForce(fNavy->fSea[0], navytest::kA);
+    force->AddShip(flagship);
+    force->fMission = kMissionPatrol;
+    // The icon pixels of each ship's line: the admiral's place and the mission's.
+    std::map<const TShip*, std::pair<int, int>> icons;
+    RunRoster(RosterKind::kNavy, {[&](TWindow* window) {
+                  window->Update();
+                  os::ComposeAndPresent();
+                  const std::vector<uint8_t>& frame = os::ComposedFrame();
+                  auto count = [&](const Rect& r) {
+                      int n = 0;
+                      for (int32_t y = r.top; y < r.bottom; ++y)
+                          for (int32_t x = r.left; x < r.right; ++x)
+                              n += frame[size_t(y) * os::kFrameWidth + size_t(x)] == kIconValue;
+                      return n;
+                  };
+                  for (TMiniShipView* row : RowsOf<TMiniShipView>(Find(window, "page"))) {
+                      const Point at = row->LocalToGlobal(0, 0);
+                      icons[row->fShip] = {count(Rect{at.h + 100, at.v, at.h + 116, at.v + 16}),
+                                           count(Rect{at.h + 120, at.v, at.h + 136, at.v + 16})};
+                  }
+                  window->Dismiss(MakeFourCC("okay"), true);
+              }});
+    EXPECT_EQ(icons[flagship], std::make_pair(16 * 16, 16 * 16)) << "the admiral's flag and the patrol's icon";
+    EXPECT_EQ(icons[plain], std::make_pair(0, 0));
+    admiral->Free();
+    gMacViewMgr = nullptr;
+    art->Free();
 }
 
 // ---- The templates ----
