@@ -1,6 +1,6 @@
 // A fleet's posture set by a person on the navy toolbar, on the scenario whose power starts with a fleet at
 // sea: choosing the fleet lights its posture's button; a click on another button sets the posture and lights
-// that one alone.
+// that one alone; 'next' goes on to the next sea where a ship waits.
 #include "EndToEndOrders.h"
 
 namespace {
@@ -45,6 +45,17 @@ TEST_F(EndToEndOrdersTest, TheToolbarsPostureButtonsSetTheChosenFleetsPosture)
         EXPECT_EQ(fleet->fPosture, posture);
         EXPECT_EQ(LitPosture(), posture);
     }
+
+    // 'next' goes on from the chosen fleet to the next sea where a ship of the power waits for orders.
+    TZone* further = home->fNext;
+    while (further && further->fCode < kFirstZoneCode) further = further->fNext;
+    ASSERT_NE(further, nullptr) << "a sea after the fleet's";
+    auto* ship = new TShip;
+    ship->Init(1, further, power, nullptr);
+    ASSERT_TRUE(ClickPane("next"));
+    EXPECT_EQ(MapFrame()->fSelectedZone, further);
+    ASSERT_NE(gOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(gOcean->fSelectedTaskForce->fZone, further);
 }
 
 } // namespace
