@@ -6,6 +6,7 @@
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowSurface.h"
 #include "screens/map/UMapDialog.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanDialog.h"
 #include "military/UArmyMgr.h"
@@ -119,6 +120,28 @@ TEST_F(MapViewsTest, TheZKeySwapsTheMapsAndTheChosenUnitsMarkerBlinksOnTheFleets
         SCOPED_TRACE("an army");
         blinksOnFleetsMap(gMapMgr->GetProvince(province)->fCapitalTile, false);
     }
+}
+
+// A great power whose capital's province falls is conquered and leaves the game: the map's country regions
+// are made again from the provinces' owners, so its capital's tile lies in the conqueror's region.
+TEST_F(MapViewsTest, AConqueredPowersCapitalJoinsTheConquerorsRegionOnTheMap)
+{
+    ASSERT_NE(ShowMap(), nullptr);
+    constexpr int16_t kLoser = 2;
+    const int32_t capital = gGreatPowers[kLoser]->fCapitalTile;
+    const int16_t province = gMapMgr->GetTile(capital)->fProvince;
+    int32_t x = 0, y = 0;
+    TileToCellOrigin(capital, 16, 0, 0, x, y);
+    // The middle of the tile's square in the regions' coordinates (five pixels a tile).
+    const Point inside{int16_t(49 - int32_t(-0.3125f * float(x)) + 2), int16_t(45 - int32_t(-0.3125f * float(y)) + 2)};
+    ASSERT_TRUE(gMacViewMgr->PointInRegion(inside, kLoser));
+    ASSERT_FALSE(gMacViewMgr->PointInRegion(inside, kPower));
+
+    gArmyMgr->fCombatOwner[size_t(province)] = kPower; // the battles of the turn left the province to the power
+    gArmyMgr->FinishCombat(); // the end of the turn's combat
+    EXPECT_GE(gGreatPowers[kLoser]->fStatus, kStatusConqueredBase) << "the power is conquered";
+    EXPECT_TRUE(gMacViewMgr->PointInRegion(inside, kPower));
+    EXPECT_FALSE(gMacViewMgr->PointInRegion(inside, kLoser));
 }
 
 } // namespace
