@@ -683,6 +683,7 @@ TEST_F(NavyBooksTest, TheFleetRosterShowsAnAdmiralsFlagAndTheMissionsIcon)
               }});
     EXPECT_EQ(icons[flagship], std::make_pair(16 * 16, 16 * 16)) << "the admiral's flag and the patrol's icon";
     EXPECT_EQ(icons[plain], std::make_pair(0, 0));
+    force->Free();
     admiral->Free();
     gMacViewMgr = nullptr;
     art->Free();
