@@ -589,6 +589,22 @@ TEST_F(BattleScreenTest, ThePersonsDeploymentZoneIsInViewWhenItsSideDeploys)
     ASSERT_NE(unit, nullptr);
     ClickHex(view, target);
     EXPECT_EQ(unit->fHex, target) << "a click on the zone places the current unit";
+
+    // The pointer resting at the window's right edge scrolls the field right, at its left edge back; in the
+    // middle of the window nothing moves.
+    auto restAt = [&](int32_t x) {
+        os::headless::QueueMouseMove(os::NowMs() + 5, x, 240);
+        Run(150);
+        os::headless::QueueMouseMove(os::NowMs() + 5, 320, 240);
+        Run(50);
+        return view->fScroll;
+    };
+    const int16_t start = view->fScroll;
+    EXPECT_EQ(restAt(320), start);
+    const int16_t right = restAt(639);
+    EXPECT_GT(right, start) << "the right edge scrolls the field";
+    EXPECT_EQ((right - start) % kTacHexWidth, 0) << "by whole hexes";
+    EXPECT_LT(restAt(0), right) << "the left edge scrolls it back";
 }
 
 } // namespace

@@ -164,6 +164,21 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     const Point at = PointOfTile(view, site);
     ASSERT_GE(at.h, 0);
 
+    // A tile of another country: a beep and the reason in a message, nothing chosen.
+    int32_t foreign = -1;
+    for (int32_t tile = 0; tile < kNumTiles && foreign < 0; ++tile) {
+        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
+        if (t.fOwner >= 0 && t.fOwner < kNumCountries && t.fOwner != kPower && PointOfTile(view, tile).h >= 0)
+            foreign = tile;
+    }
+    ASSERT_GE(foreign, 0) << "a neighbour's land is in view";
+    fDialogs.clear();
+    const int beeps = os::headless::BeepCount();
+    Click(PointOfTile(view, foreign));
+    EXPECT_EQ(os::headless::BeepCount(), beeps + 1);
+    EXPECT_EQ(fDialogs.size(), 1u) << "the refusal's message";
+    EXPECT_EQ(view->fChoice.fChosenTile, 0);
+
     // Cancelled: nothing is founded and the choice waits.
     fAnswer = MakeFourCC("cncl");
     fDialogs.clear();
