@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/TWindow.h"
+#include "framework/TextFit.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -71,6 +72,9 @@ TView* Pane(TView* in, const char* id)
 {
     return in ? in->FindSubView(PaneId(id)) : nullptr;
 }
+
+constexpr int16_t kPlaceSize = 14;       // the battle's place, in points
+constexpr int16_t kSmallestPlaceSize = 8; // 10 pixels high in the screen's face
 
 void SetPaneText(TView* root, const char* id, const std::string& text)
 {
@@ -212,7 +216,7 @@ void TBattleReportView::PostCreate(int32_t context)
     TView::PostCreate(context);
     PrepareMap();
 
-    for (const auto& [id, size] : {std::pair{"resu", 14}, {"loca", 14}, {"fadm", 12}, {"eadm", 12},
+    for (const auto& [id, size] : {std::pair{"resu", 14}, {"loca", int(kPlaceSize)}, {"fadm", 12}, {"eadm", 12},
                                    {"fshp", 10}, {"eshp", 10}})
         if (auto* text = dynamic_cast<TControl*>(Pane(this, id)))
             text->SetTextStyle(MakeTextStyle(0, int16_t(size), kReportTextColor), false);
@@ -283,6 +287,12 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
         std::string name;
         if (const TZone* zone = FindZoneByNumber(report.fPlace)) zone->GetName(name);
         SetPaneText(root, "loca", name);
+    }
+    // A long province and owner's name is set smaller to stay on the pane's one line, clear of the side
+    // names below it.
+    if (auto* place = dynamic_cast<TStaticText*>(Pane(root, "loca"))) {
+        ShrinkTextToFit(*place, kSmallestPlaceSize, kPlaceSize);
+        place->ForceRedraw();
     }
 
     const auto flag = [&](const char* id, int32_t country) {
