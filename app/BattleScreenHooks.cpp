@@ -1,4 +1,4 @@
-// The land battle screen in the running program.
+// The battle screens in the running program.
 #include "app/BattleScreenHooks.h"
 
 #include "framework/TWindow.h"
@@ -6,7 +6,8 @@
 #include "framework/UViewMgr.h"
 #include "military/UArmyBattle.h"
 #include "military/UArmyPlayer.h"
-#include "military/UTacViews.h"
+#include "military/UNavyTacBattle.h"
+#include "military/UTacNavyViews.h"
 #include "oslayer/WindowSurface.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/shell/HelpMgr.h"
@@ -16,13 +17,24 @@
 namespace {
 
 constexpr int16_t kFirstBattleTrack = 6; // tracks 6-8
+// The help of the sea battle screen, which only the developer's sea battle shows: the help manager's topics
+// (kept in saved games) have none for it, so its topic is kept here (strings 3360, long texts 3361-3365).
+HelpTopicRec sSeaBattleHelp{3360, 0, 0, kSeaBattleScreenTemplate, 0, 0, 0, 5};
 
-TTacBattleView* OpenBattleScreen(TArmyBattle& battle)
+// The battle's music and screen; the screen's field view, or null when it is not shown.
+template <typename View> View* ShowBattleScreen(int32_t screen)
 {
     if (!gViewMgr) return nullptr;
     if (gSoundPlayer) gSoundPlayer->PlayOnlyTrack(int16_t(kFirstBattleTrack + MusicRand() % 3), false);
-    gViewMgr->ShowScreen(kBattleScreenTemplate, 0);
-    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    gViewMgr->ShowScreen(screen, 0);
+    return gViewMgr->fCurrentScreen == screen
+               ? dynamic_cast<View*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")))
+               : nullptr;
+}
+
+TTacBattleView* OpenBattleScreen(TArmyBattle& battle)
+{
+    auto* view = ShowBattleScreen<TTacArmyView>(kBattleScreenTemplate);
     if (!view) return nullptr;
     view->Setup(battle.fBattlefield, &battle);
     return view;
@@ -50,6 +62,14 @@ void ShowProvinceOnPreview(TView* view, int province)
 
 } // namespace
 
+TTacBattleView* OpenSeaBattleScreen(TNavyBattle& battle)
+{
+    auto* view = ShowBattleScreen<TTacNavyView>(kSeaBattleScreenTemplate);
+    if (!view) return nullptr;
+    view->Setup(&battle);
+    return view;
+}
+
 void InstallBattleScreenHooks()
 {
     gLandBattleScreenHooks.fOpenBattleScreen = &OpenBattleScreen;
@@ -65,6 +85,8 @@ void InstallBattleScreenHooks()
         if (!gHelpMgr) return;
         if (THelpWindow* open = gHelpMgr->fHelpWindow)
             open->CloseAndFree(); // its Close makes the manager forget it
+        else if (gViewMgr && gViewMgr->fCurrentScreen == kSeaBattleScreenTemplate)
+            gHelpMgr->ShowTopic(&sSeaBattleHelp);
         else
             gHelpMgr->ShowScreenHelp();
     };

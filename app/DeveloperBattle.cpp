@@ -1,15 +1,21 @@
-// The --battle developer switch: see DeveloperBattle.h.
+// The --battle and --sea-battle developer switches: see DeveloperBattle.h.
 #include "app/DeveloperBattle.h"
 
 #include <array>
+#include <memory>
 #include <vector>
 
+#include "app/BattleScreenHooks.h"
+#include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "military/UNavyTacBattle.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
@@ -22,10 +28,20 @@ constexpr int kOptionBattlesOnScreen = 0;
 constexpr std::array<int, 3> kRaisedAttackers = {2, 4, 7}; // Regulars, Hussars, Field Artillery
 constexpr std::array<int, 2> kRaisedDefenders = {0, 2};    // Militia, Regulars
 
-enum class Stage { kOff, kOpening, kFirstTurn, kMilitary };
+// The fleets of the sea battle: the person's two ships of the line under sail and an ironclad against a
+// frigate and a raider, so the field shows sail and steam and both aims matter.
+constexpr std::array<int, 3> kPersonFleet = {3, 4, 8}; // frigate, ship of the line, ironclad
+constexpr std::array<int, 2> kEnemyFleet = {3, 7};     // frigate, raider
+
+// kAtSea: the sea battle is fought, the turn's next step held; kSeaOver: it has ended, and is freed after
+// the step that follows.
+enum class Stage { kOff, kOpening, kFirstTurn, kMilitary, kAtSea, kSeaOver };
 
 Stage sStage = Stage::kOff;
 DeveloperBattlePlan sPlan;
+TNavyBattle* sSeaBattle = nullptr;
+std::unique_ptr<TScreenHold> sTurnHold; // the turn waits while the sea battle is fought
+BattleReportRec sSeaReport;
 
 bool Active(int country)
 {
@@ -91,9 +107,41 @@ bool ChooseFront(int power, DeveloperBattlePlan& plan)
     return best >= 0;
 }
 
+// The open sea where the person's fleet meets the enemy: off the power's home port, else off one of its
+// coastal provinces, else the first open sea; -1 when the world has none.
+int SeaOffTheCoast(int power)
+{
+    if (const TPortZone* port = GetHomePortZone(power))
+        for (const TZone* sea : port->fNeighbours)
+            if (sea && !sea->IsPortZone()) return sea->fNumber;
+    int first = -1;
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        if (zone->IsPortZone()) continue;
+        first = zone->fNumber;
+        for (const int16_t province : zone->fCoastalProvinces)
+            if (gMapMgr && gMapMgr->GetProvinceRuler(province) == power) return zone->fNumber;
+    }
+    return first;
+}
+
+// The first other great power in play.
+int EnemyPower(int power)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (p != power && Active(p)) return p;
+    return -1;
+}
+
 void DeclareTheWar()
 {
-    if (!gMapMgr || !gDiplomacyMgr || !ChooseFront(sPlan.fPower, sPlan)) {
+    if (sPlan.fKind == DeveloperBattleKind::kSea) {
+        sPlan.fEnemy = EnemyPower(sPlan.fPower);
+        sPlan.fSeaZone = SeaOffTheCoast(sPlan.fPower);
+    }
+    const bool chosen = sPlan.fKind == DeveloperBattleKind::kSea
+                            ? sPlan.fEnemy >= 0 && sPlan.fSeaZone >= 0
+                            : gMapMgr && ChooseFront(sPlan.fPower, sPlan);
+    if (!gDiplomacyMgr || !chosen) {
         sStage = Stage::kOff;
         return;
     }
@@ -118,9 +166,74 @@ void MarchOnTheEnemy()
     for (TMilitaryUnit* unit : army) unit->SetOrder(kOrderMove, sPlan.fTargetProvince);
 }
 
+// A task force of new ships of the classes, staying in the zone.
+TTaskForce* RaiseFleet(int owner, TZone* zone, const int* classes, size_t count)
+{
+    auto* force = new TTaskForce(zone, owner);
+    for (size_t i = 0; i < count; ++i) force->AddShip(CreateShip(classes[i], zone, owner, nullptr));
+    force->fMission = kMissionStay;
+    gNavyMgr->AddTaskForce(force);
+    return force;
+}
+
+void SeaBattleOver(TNavyBattle& battle)
+{
+    // Reported as the navy reports its battles; then the turn goes on.
+    const TNavyPlayer* sides[2] = {AsNavyPlayer(battle.fSides[0]), AsNavyPlayer(battle.fSides[1])};
+    for (int side = 0; side < 2; ++side)
+        UpdateFleetReport(sSeaReport, side, sides[side] ? sides[side]->fTaskForce : nullptr);
+    sSeaReport.fWinner = int8_t(battle.fOutcome == kTacAttackerWon ? 0 : 1);
+    if (gAddNavalReport) gAddNavalReport(sSeaReport);
+    sSeaReport = BattleReportRec{};
+    sStage = Stage::kSeaOver;
+    sTurnHold.reset();
+}
+
+void OpenTheSeaBattle()
+{
+    TZone* zone = FindZoneByNumber(sPlan.fSeaZone);
+    if (!zone || !gNavyMgr || !Active(sPlan.fPower) || !Active(sPlan.fEnemy)) {
+        sStage = Stage::kOff;
+        return;
+    }
+    TNavyBattle* battle = SetUpSeaBattle(sPlan.fPower, sPlan.fEnemy, zone);
+    sSeaReport = BattleReportRec{};
+    sSeaReport.fKind = kReportNaval;
+    sSeaReport.fAttackingSide = 0;
+    sSeaReport.fPlace = zone->fNumber;
+    for (int side = 0; side < 2; ++side)
+        if (const TNavyPlayer* fleet = AsNavyPlayer(battle->fSides[size_t(side)]))
+            AddFleetToReport(sSeaReport, side, fleet->fTaskForce);
+    battle->fAfterEnd = &SeaBattleOver;
+    sSeaBattle = battle;
+    sStage = Stage::kAtSea;
+    sTurnHold = std::make_unique<TScreenHold>();
+    battle->Start();
+}
+
+void FreeTheSeaBattle()
+{
+    if (sSeaBattle) sSeaBattle->Free();
+    sSeaBattle = nullptr;
+}
+
 } // namespace
 
-bool StartDeveloperBattle(const std::string& seedText, std::string* error)
+TNavyBattle* SetUpSeaBattle(int power, int enemy, TZone* zone)
+{
+    if (!gNavyMgr) return nullptr;
+    auto* person = new TNavyHumanPlayer;
+    person->Init(RaiseFleet(power, zone, kPersonFleet.data(), kPersonFleet.size()), true, true, power);
+    auto* other = new TNavyAutoPlayer;
+    other->Init(RaiseFleet(enemy, zone, kEnemyFleet.data(), kEnemyFleet.size()), false, false, enemy);
+    auto* battle = new TNavyBattle;
+    battle->SetUp(person, other);
+    // Without a screen to command from, the computer fights the person's fleet too.
+    if (!OpenSeaBattleScreen(*battle)) person->fAutomatic = 1;
+    return battle;
+}
+
+bool StartDeveloperBattle(const std::string& seedText, std::string* error, DeveloperBattleKind kind)
 {
     TSimMgr* sim = gSimMgr;
     if (!sim || sim->fPhase != kPhInitializeGame) {
@@ -135,6 +248,7 @@ bool StartDeveloperBattle(const std::string& seedText, std::string* error)
         return false;
     }
     sPlan = DeveloperBattlePlan{};
+    sPlan.fKind = kind;
     sPlan.fPower = PowerWithBorder();
     sim->SetDifficulty(1); // no start-site choice, no briefings over the field
     sim->fOptions[kOptionBattlesOnScreen] = 1;
@@ -165,9 +279,20 @@ void DeveloperBattleAfterStep(int32_t phaseRun)
         return;
     case Stage::kMilitary:
         if (phaseRun != kPhEverybodyDoMilitary) return;
+        // The fleets have moved and fought: the next step, posted, waits for the sea battle.
+        if (sPlan.fKind == DeveloperBattleKind::kSea) {
+            OpenTheSeaBattle();
+            return;
+        }
         MarchOnTheEnemy();
         sStage = Stage::kOff;
         return;
+    case Stage::kSeaOver:
+        // The battle's last command has long returned: it goes with the step that followed it.
+        FreeTheSeaBattle();
+        sStage = Stage::kOff;
+        return;
+    case Stage::kAtSea:
     case Stage::kOff:
         return;
     }
@@ -175,7 +300,12 @@ void DeveloperBattleAfterStep(int32_t phaseRun)
 
 bool DeveloperBattleArmed()
 {
-    return sStage != Stage::kOff;
+    return sStage != Stage::kOff && sStage != Stage::kSeaOver;
+}
+
+TNavyBattle* DeveloperSeaBattle()
+{
+    return sSeaBattle;
 }
 
 const DeveloperBattlePlan& DeveloperBattlePlanNow()
@@ -185,6 +315,9 @@ const DeveloperBattlePlan& DeveloperBattlePlanNow()
 
 void ResetDeveloperBattle()
 {
+    sTurnHold.reset();
+    FreeTheSeaBattle();
+    sSeaReport = BattleReportRec{};
     sStage = Stage::kOff;
     sPlan = DeveloperBattlePlan{};
 }

@@ -237,7 +237,7 @@ bool CGameApp::InitInstance()
 
     gGameApp = this;
     gPostNextPhase = &PostNextPhase; // the turn engine asks for its next step through the frame
-    SeedNamesAtStartup(os::NowTicks());
+    SeedNamesAtStartup(os::StartSeed()); // a new random world at each start
     InstallGameMapMaker(); // random worlds and the naming of new worlds
     InstallComputerPlayers();
     gKelvoApplication = new TKelvoApplication();

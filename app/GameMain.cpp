@@ -130,11 +130,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             ++i;
         } else if (std::strcmp(arg, "--wars") == 0) {
             options.fWars = true;
-        } else if (std::strcmp(arg, "--battle") == 0) {
+        } else if (std::strcmp(arg, "--battle") == 0 || std::strcmp(arg, "--sea-battle") == 0) {
             if (i + 1 >= argc || !*argv[i + 1]) {
-                options.fError = "--battle needs a seed text";
+                options.fError = std::string(arg) + " needs a seed text";
                 break;
             }
+            options.fBattleAtSea = arg[2] == 's';
             options.fBattleSeed = argv[++i];
         } else if (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) {
             const bool host = arg[2] == 'h';
@@ -186,7 +187,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fError = "--host and --join: a machine either hosts or joins";
         else if (options.fAutoPlay || !options.fBattleSeed.empty() || !options.fReportPath.empty() || options.fWars ||
                  options.fDifficultyGiven)
-            options.fError = "--host and --join play a network game; --autoplay, --battle and their options another";
+            options.fError =
+                "--host and --join play a network game; --autoplay, --battle, --sea-battle and their options another";
         else if (!options.fJoinAddress.empty() && (options.fAutoPlayScenario >= 0 || !options.fNetLoadPath.empty() ||
                                                    options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
             options.fError = "--scenario, --load, --save-slot and --players belong to --host";
@@ -210,7 +212,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
     if (options.fError.empty() && options.fWars && !options.fAutoPlay)
         options.fError = "--wars belongs to --autoplay";
     if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
-        options.fError = "--battle starts a game a person plays; --autoplay and --scenario have none";
+        options.fError = std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") +
+                         " starts a game a person plays; --autoplay and --scenario have none";
     if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
         options.fError = "--difficulty belongs to --autoplay";
     return options;
@@ -245,6 +248,9 @@ std::string HelpText()
            "  --battle SEED         developer: a new game on the random world of the seed text in which the\n"
            "                        person's great power is at war with a neighbour and marches on it at once,\n"
            "                        so the first turn opens the person's land battle\n"
+           "  --sea-battle SEED     developer: the same with a sea battle: once the first turn's fleets have\n"
+           "                        moved, a fleet of the person's meets an enemy fleet off the person's port\n"
+           "                        and the person commands it on the sea battle screen\n"
            "  --host NAME           developer: host a network game called NAME on the TCP provider without\n"
            "                        the screens, on the random world of the seed text NAME (or --scenario N),\n"
            "                        print \"hosting at ADDRESS\", wait for --players N people (default 2, its\n"
@@ -421,7 +427,9 @@ int RunTalvorensia(int argc, char** argv)
         try {
             if (app.InitInstance()) {
                 std::string battleError;
-                if (!options.fBattleSeed.empty() && !StartDeveloperBattle(options.fBattleSeed, &battleError))
+                const DeveloperBattleKind kind =
+                    options.fBattleAtSea ? DeveloperBattleKind::kSea : DeveloperBattleKind::kLand;
+                if (!options.fBattleSeed.empty() && !StartDeveloperBattle(options.fBattleSeed, &battleError, kind))
                     std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "ai/TAutoGreatPower.h"
@@ -74,7 +75,8 @@ std::string SlotFileIn(int32_t slot, const char* prefix)
 class NetworkMachine {
 public:
     THeadlessGame fDriver;
-    bool fLeft = false; // the session ended this machine's game
+    bool fLeft = false;        // the session ended this machine's game
+    bool fSessionLost = false; // the host's session was lost and could not be joined again
 
     NetworkMachine()
     {
@@ -108,9 +110,20 @@ public:
             return true;
         };
         mp.fShowLater = [](const std::string& text) { std::fprintf(stderr, "talvorensia: %s\n", text.c_str()); };
+        mp.fSessionOver = [this](bool) {
+            fLeft = true;
+            fSessionLost = true;
+        };
+        // The transport's notices (the session lost, joining again failed) as the window would show them.
+        NetHooks().fShowListMessage = [](int32_t list, int32_t entry) {
+            std::string text;
+            if (gSimMgr) gSimMgr->GetListString(list, entry - 1, text);
+            if (!text.empty()) std::fprintf(stderr, "talvorensia: %s\n", text.c_str());
+        };
     }
     ~NetworkMachine()
     {
+        NetHooks().fShowListMessage = nullptr;
         RemoveNetSenders();
         if (gMultiplayerMgr) gMultiplayerMgr->Free();
         FreeRunningGame();
@@ -145,6 +158,9 @@ std::string SaveFailureReport(const std::string& path, os::WriteFailure why, con
     }
     return text.empty() ? "the game was not saved: " + systemError : text;
 }
+
+// Why a machine stops when the host is gone: it tried once to join again.
+constexpr const char* kSessionLostText = "the host's game was lost, and joining it again failed";
 
 bool Fail(NetworkPlayResult& result, const std::string& why)
 {
@@ -206,6 +222,7 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
                (m.fSessionState == kSessionInit && gMapMgr && gMapMgr->fMapMade);
     };
     if (!PumpUntil(worldCame, o.fWaitSeconds)) return Fail(result, "the host's world did not come");
+    if (machine.fSessionLost) return Fail(result, kSessionLostText);
     if (machine.fLeft) return Fail(result, "the host refused this machine");
     // The world as it was made or restored here, before the host's first phase can change it.
     result.fWorld = WorldTilesDigest();
@@ -213,15 +230,18 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
     if (mp.fGameKind == os::MakeFourCC("load")) return true;
     // Each free slot in turn until the host gives one (another player may take it first).
     const auto end = Clock::now() + std::chrono::seconds(o.fWaitSeconds);
-    for (int slot = o.fSlot >= 0 ? o.fSlot : 1; Clock::now() < end && mp.FindOwnSlot() < 0;) {
+    for (int slot = o.fSlot >= 0 ? o.fSlot : 1; Clock::now() < end && mp.FindOwnSlot() < 0 && !machine.fLeft;) {
         mp.PumpMessages();
         if (mp.fPlayerIds[size_t(slot)] == 0 && SendClaimSlot(slot, mp.fPlayerName, mp.fConfirmedPlayerName))
-            PumpUntil([] { return gMultiplayerMgr->FindOwnSlot() >= 0; }, 2);
+            PumpUntil([&machine] { return machine.fLeft || gMultiplayerMgr->FindOwnSlot() >= 0; }, 2);
         if (o.fSlot < 0 && mp.FindOwnSlot() < 0) slot = slot % (kNumSlots - 1) + 1;
     }
+    if (machine.fSessionLost) return Fail(result, kSessionLostText);
     if (mp.FindOwnSlot() < 0) return Fail(result, "no slot was given");
-    if (!PumpUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }, o.fWaitSeconds))
-        return Fail(result, "the game did not start");
+    if (!PumpUntil([&machine] { return machine.fLeft || gMultiplayerMgr->fSessionState == kSessionGoing; },
+                   o.fWaitSeconds) ||
+        machine.fLeft)
+        return Fail(result, machine.fSessionLost ? kSessionLostText : "the game did not start");
     return true;
 }
 
@@ -231,8 +251,15 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
 {
     NetworkPlayResult result;
     NetworkMachine machine;
+    // (After the machine's driver, whose hooks the person's answers pass on.)
+    std::optional<TNetworkPerson> person;
+    if (o.fPerson) person.emplace();
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    if (!(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
+    const auto ended = [&machine, &result](bool ok) {
+        result.fSessionLost = machine.fSessionLost;
+        return ok;
+    };
+    if (!ended(o.fHost ? HostSession(o, result, announce) : JoinSession(o, result, machine))) return result;
     // The state compared is the one every machine holds at a turn's end: after it each machine runs the
     // phases it reckons alone (the money lenders among them) until the host's next record.
     std::string lastDigest;
@@ -257,6 +284,7 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             gAutoPlayTurns = int16_t(std::max(0, gMultiplayerMgr->fHostTurns - started));
     };
     play.fAfterStep = [&](int32_t phase) {
+        if (person && phase == kPhStartMap) person->PlayMap();
         if (phase == kPhStartTurn) {
             ++started;
             tellTurns();
@@ -271,10 +299,16 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     result.fOwnSlot = mp.FindOwnSlot();
     result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
+    if (person) result.fPerson = person->Counts();
+    result.fRefused = mp.fRefusedMessages;
     if (mp.fOwnPowerLost) {
         // The host announced the loss and the computer plays on: this machine has no more part in it.
         result.fOwnPowerLost = true;
         result.fOk = true;
+        return result;
+    }
+    if (machine.fSessionLost) {
+        ended(Fail(result, kSessionLostText));
         return result;
     }
     if (machine.fLeft || played.fGameOver) {
@@ -285,8 +319,10 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     // others sent before the state is compared, saved or the session ended.
     mp.SetPhase(kPhStartTurn, -1);
     mp.FinishPhase();
-    if (!PumpUntil([&mp] { return mp.fPhaseCode == -1; }, o.fWaitSeconds)) {
-        Fail(result, "the other machines did not finish their turns");
+    // (The host's word to end the game may come in the same breath as its proceed.)
+    PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fSessionLost; }, o.fWaitSeconds);
+    if (mp.fPhaseCode != -1) {
+        ended(Fail(result, machine.fSessionLost ? kSessionLostText : "the other machines did not finish their turns"));
         return result;
     }
     result.fDigest = lastDigest.empty() ? NetworkStateDigest() : lastDigest;
@@ -326,6 +362,9 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
+    // A joining machine's power is played by the scripted person: it trades and answers, so that what a
+    // person does at a client's machine is played through every game run this way.
+    o.fPerson = !o.fHost;
     // A client without a count plays the host's.
     o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : o.fHost ? 1 : 0;
     // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
@@ -346,15 +385,22 @@ int RunNetworkPlayOptions(const StartOptions& options)
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
-        return 1;
+        return result.fSessionLost ? kExitSessionLost : 1;
+    }
+    if (o.fPerson) {
+        const NetworkPersonCounts& c = result.fPerson;
+        std::printf("person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d\n",
+                    int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
+                    int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
+        std::fflush(stdout);
     }
     if (result.fOwnPowerLost) {
         std::printf("turns %d slot %d lost\n", int(result.fTurnsPlayed), int(result.fOwnSlot));
         std::fflush(stdout);
         return 0;
     }
-    std::printf("turns %d slot %d digest %s world %s\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
-                result.fDigest.c_str(), result.fWorld.c_str());
+    std::printf("turns %d slot %d digest %s world %s refused %d\n", int(result.fTurnsPlayed), int(result.fOwnSlot),
+                result.fDigest.c_str(), result.fWorld.c_str(), int(result.fRefused));
     std::fflush(stdout);
     if (result.fTurnsOutOfStep > 0) {
         std::fprintf(stderr, "talvorensia: out of step with the host in %d turns, the first turn %d\n",

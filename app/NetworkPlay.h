@@ -7,6 +7,8 @@
 #include <functional>
 #include <string>
 
+#include "app/NetworkPerson.h"
+
 struct NetworkPlayOptions {
     bool fHost = false;
     std::string fGameName;     // host: the session's name; also the random world's seed text
@@ -19,6 +21,7 @@ struct NetworkPlayOptions {
     int32_t fSaveSlot = -1;    // host: after the turns, save the game into that numbered slot
     int32_t fSlot = -1;        // join a new game: the slot to ask for; -1 the first free one
     int32_t fWaitSeconds = 60; // every wait for another machine ends after this
+    bool fPerson = false;      // a scripted person plays this machine's power (app/NetworkPerson.h), else nobody
     // Hears every turn's end: the game turn, this machine's digest, and whether the host's agreed.
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
 };
@@ -34,7 +37,13 @@ struct NetworkPlayResult {
     int32_t fTurnsOutOfStep = 0;     // a client: turns whose digest differed from the host's
     int32_t fFirstTurnOutOfStep = -1;
     bool fOwnPowerLost = false;      // a client: its power lost and the computer took it over
+    bool fSessionLost = false;       // a client: the host's session was lost and joining again failed
+    NetworkPersonCounts fPerson;     // what the scripted person did, when one played
+    int32_t fRefused = 0;            // messages this machine refused
 };
+
+// The exit code of a machine whose host's session was lost (it tried once to join again).
+constexpr int kExitSessionLost = 4;
 
 // Plays the network game; `announce` hears the host's address as soon as the session is open.
 NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& options,

@@ -230,9 +230,6 @@ void InstallLoungeHooks()
     NetHooks().fShowMessage = [](const std::string& text) {
         if (gViewMgr) gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
     };
-    NetHooks().fSessionLost = [] {
-        if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
-    };
     NetHooks().fPickSession = [](const std::vector<NetGuidEntry>& sessions, std::string& playerName) {
         return PickSessionInJoinDialog(sessions, playerName);
     };

@@ -6,6 +6,6 @@
 class TStaticText;
 
 // The type a point smaller at a time, not below the smallest size, until the word-wrapped text fits the
-// view's height (a text taller than its pane is cut at the bottom); no redraw. Given a starting size the
-// type is first set back to it (a pane whose texts change).
-void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize = 0);
+// view's height less `reserve` pixels (a text taller than its pane is cut at the bottom); no redraw. Given a
+// starting size the type is first set back to it (a pane whose texts change).
+void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize = 0, int32_t reserve = 0);

@@ -31,6 +31,7 @@ constexpr int32_t kBadgeSize = 10;
 constexpr int32_t kArrowWidth = 11;
 constexpr int32_t kArrowHeight = 16;
 constexpr int32_t kLowerArrowTop = 25;
+constexpr int32_t kNumberBaseline = 24; // the gap between the arrows' plates runs from 14 to 24
 constexpr int16_t kArrowCursor = 256;
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
@@ -159,10 +160,11 @@ void TNumberedArrowButton::Draw(const Rect& rect)
         CopyWorldToPort(strip, Rect{lower, 0, lower + kArrowWidth, kArrowHeight},
                         Rect{0, kLowerArrowTop, kArrowWidth, kLowerArrowTop + kArrowHeight}, true);
     }
+    // The number stands in the gap between the two arrows' plates, centred, clear of both (with its shadow).
     const std::string text = std::to_string(fNumber);
     SetPortTextStyle(0, kBadgeSize, kColorIdInfoShadow);
     const int32_t w = StringWidth(text);
-    DrawShadowed(text, 6 - w / 2, 23);
+    DrawShadowed(text, (kArrowWidth - w) / 2, kNumberBaseline);
 }
 
 void TNumberedArrowButton::TrackMouse(int32_t phase, TMouseTracker& tracker, Point previous, Point current,

@@ -46,6 +46,9 @@ namespace {
 constexpr int16_t kInfoBarTextSize = 12;
 constexpr int16_t kSmallestInfoBarSize = 8;
 constexpr int32_t kInfoBarSideInset = 2;
+// The text keeps this much of the bar clear above and below it, the shadow's pixel besides, so that its
+// lines do not run onto the bar's edge.
+constexpr int32_t kInfoBarEndMargin = 1;
 constexpr int16_t kRightJustified = -1;
 
 Rect Moved(const Rect& r, int32_t dh, int32_t dv)
@@ -215,7 +218,7 @@ void TInfoBarText::FitTextToBar()
     TextStyleRec style = fTextStyle;
     style.fSize = fFullSize;
     SetTextStyle(style, false);
-    ShrinkTextToFit(*this, kSmallestInfoBarSize);
+    ShrinkTextToFit(*this, kSmallestInfoBarSize, 0, 2 * kInfoBarEndMargin + 1);
 }
 
 void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)

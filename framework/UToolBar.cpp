@@ -316,6 +316,15 @@ void TToolBarCluster::ShowReadouts(int32_t country)
         const std::string name = hooks.fSeasonText ? hooks.fSeasonText() : std::string();
         SetReadoutText(season, name + ", " + std::to_string(turn / kTurnsPerYear + kStartYear));
         FitReadoutOnOneLine(season);
+        // While an army is selected the readout's help adds the transport it needs: the season and the
+        // year keep their place.
+        std::string help = HelpItem(kHelpSeason) + ", " + HelpItem(kHelpYear);
+        if (hooks.fHasArmySelection && hooks.fHasArmySelection() && hooks.fTransportNeed) {
+            const std::string templ = ListItemText(kArmyToolbarTextsList, kTransportNeedItem);
+            const std::string need = std::to_string(hooks.fTransportNeed());
+            help += ". " + (hooks.fFormatText ? hooks.fFormatText(templ, {need}) : templ);
+        }
+        SetViewHelpText(help, season);
     } else if (TView* forces = FindSubView(Id("forc"))) {
         const bool selected = hooks.fHasArmySelection && hooks.fHasArmySelection();
         const int32_t need = selected && hooks.fTransportNeed ? hooks.fTransportNeed() : 0;

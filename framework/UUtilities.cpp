@@ -20,6 +20,10 @@ namespace {
 constexpr std::array<int16_t, kLastTextColorId - kFirstTextColorId + 1> kTextColorIndices = {
     0, 19, 203, 92, 210, 40, 1, 1, 42, 201, 27, 48, 200, 227};
 
+// Colour id 0 is the default text style's colour, black; read as a palette index it would be the white of
+// entry 0 (text colour 11111).
+constexpr int32_t kDefaultTextColorId = 0;
+constexpr int16_t kBlackIndex = 255;
 constexpr int16_t kLargeTextFont = 1; // 12 points and more
 constexpr int16_t kSmallTextFont = 3;
 constexpr int16_t kLargeTextSize = 12;
@@ -46,6 +50,7 @@ COLORREF ColorIdToColorRef(int32_t colorId)
 {
     if (colorId >= kFirstTextColorId && colorId <= kLastTextColorId)
         return PaletteIndex(kTextColorIndices[size_t(colorId - kFirstTextColorId)]);
+    if (colorId == kDefaultTextColorId) return PaletteIndex(kBlackIndex);
     return PaletteIndex(colorId & 0xFFFF);
 }
 

@@ -584,8 +584,8 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
         return true;
     }
     window->SetModal(true);
-    // Escape answers Cancel when the box offers it.
-    window->SetDefaultAndCancel(MakeFourCC("okay"), withCancel ? MakeFourCC("cncl") : kNoIdentifier);
+    // Escape answers Cancel when the box offers it, else OK, its only answer.
+    window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC(withCancel ? "cncl" : "okay"));
     Place(window);
 
     auto* dialog = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG")));
@@ -601,11 +601,15 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
     dialog->SetPicture(int16_t(pictureId), false);
 
     const int32_t power = CurrentPower();
-    if (power >= 0 && power <= 6) {
+    const bool hasPower = power >= 0 && power <= 6;
+    if (hasPower) {
         if (auto* coatPicture = dynamic_cast<TPicture*>(coat))
             coatPicture->SetPicture(int16_t(9500 + power), false);
     } else {
         coat->SetShown(false, false);
+        // No coat of arms to show: the box without its empty well, and no minister yet to speak.
+        dialog->SetPicture(int16_t(kNoPowerMessagePicture), false);
+        if (kind == kKindPlainMessage) kind = kKindGameNote;
     }
 
     if (notice) {
@@ -805,6 +809,9 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
 
     auto* choice = dynamic_cast<TCluster*>(window->FindSubView(MakeFourCC("1or2")));
     if (firstCaption && choice) {
+        // The dialog's picture with a paper field under the choice, where its dark captions read.
+        if (auto* picture = dynamic_cast<TPicture*>(window->FindSubView(MakeFourCC("DLOG"))))
+            picture->SetPicture(kTextEntryChoicePicture, false);
         choice->SetShown(true, false);
         choice->SetEnabledRedraw(true, false);
         const TextStyleRec captionStyle = MakeTextStyle(0, 12, 11115);
@@ -1121,7 +1128,8 @@ bool ConfirmLeaveGame(FourCC action)
     else if (action == MakeFourCC("quit"))
         item = 41;
     const std::string question = ListString(10039, item);
-    const bool confirmed = gViewMgr && gViewMgr->ShowMessageBox(question, MessagePictureSpec{}, 0, true);
+    const bool confirmed = gViewMgr && gViewMgr->ShowMessageOfKind(kKindGameQuestion, std::string(), question,
+                                                                   MessagePictureSpec{}, 0, true);
     if (confirmed && role == 2 && GameHooks().fAbdicate) GameHooks().fAbdicate(CurrentPower());
     return confirmed;
 }

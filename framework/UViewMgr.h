@@ -20,7 +20,16 @@ constexpr int32_t kCursorCount = 54;          // cursor ids 1000 to 1053
 constexpr int32_t kNoticePictureTag = -1000;  // marks an event notice's picture record
 constexpr int32_t kMessageBoxTemplate = 2020; // plain message box
 constexpr int32_t kNoticeTemplate = 9480;     // event notice
+// Message kinds: each heads its box with its item of list 10057. Plain messages (3), questions (4) and advice
+// (5) name the adviser the picture index chooses; the game's own notes and questions (the shell's, a
+// search's, the leaving of a game) name none, and neither does a plain message while no power is at the
+// controls.
+constexpr int32_t kKindPlainMessage = 3;
+constexpr int32_t kKindGameNote = 15;
+constexpr int32_t kKindGameQuestion = 16;
+constexpr int32_t kNoPowerMessagePicture = 9427; // the box without a coat of arms
 constexpr int32_t kTextEntryTemplate = 954;
+constexpr int16_t kTextEntryChoicePicture = 4536; // the text-entry dialog's picture when it offers a choice
 constexpr int32_t kNoticeWindowTemplate = 2021;
 constexpr int32_t kNavyRosterTemplate = 9478;
 constexpr int32_t kLandRosterTemplate = 3500; // armies and civilians

@@ -253,15 +253,13 @@ int TTacticalBattle::GetClickAction(int hex) const
         return kTacClickRally;
     const bool emptyAndReachable = fMoveCost[size_t(hex)] > 0 && !rec.fUnit;
     if (IsStandingWall(hex)) {
-        if (TacLineOfFireFlag(c) == 0 && c->fMayFire && InRange(c->fHex, hex, 0, c->GetRange()))
-            return kTacClickFire;
+        if (TacLineOfFireFlag(c) == 0 && c->fMayFire && CanHit(c, hex)) return kTacClickFire;
         if (emptyAndReachable) return kTacClickMove;
         return kTacClickNothing;
     }
     if (emptyAndReachable) return kTacClickMove;
     if (rec.fUnit && rec.fUnit->fSide != c->fSide) {
-        if (unitClass != kTacEngineerClass && c->fMayFire &&
-            InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()))
+        if (unitClass != kTacEngineerClass && c->fMayFire && CanHit(c, hex))
             return neighbour ? kTacClickFireAdjacent : kTacClickFire;
         return kTacClickNothing;
     }
@@ -280,8 +278,7 @@ int TTacticalBattle::GetCursorForHex(int hex) const
     const TTacticalUnit* there = fHexes[size_t(hex)].fUnit;
     const bool wallCase = IsStandingWall(hex) && TacLineOfFireFlag(c) == 0 && c->fSide == 0;
     if ((there && there->fSide != c->fSide) || wallCase)
-        return InRange(c->fHex, hex, TacLineOfFireFlag(c), c->GetRange()) ? kTacCursorTarget
-                                                                          : kTacCursorOutOfRange;
+        return CanHit(c, hex) ? kTacCursorTarget : kTacCursorOutOfRange;
     return 0;
 }
 
@@ -356,8 +353,7 @@ void TTacticalBattle::CycleTarget()
     const std::vector<TTacticalUnit*>& list = enemies->fUnits;
     const int count = int(list.size());
     auto inReach = [&](const TTacticalUnit* e) {
-        return e->fStatus == kTacGoodOrder && c->fMayFire && IsHex(e->fHex) &&
-               InRange(c->fHex, e->fHex, TacLineOfFireFlag(c), c->GetRange());
+        return e->fStatus == kTacGoodOrder && c->fMayFire && IsHex(e->fHex) && CanHit(c, e->fHex);
     };
     int p = 0;
     for (int i = 0; i < count; ++i)
@@ -446,13 +442,11 @@ void TTacticalBattle::ShowEndDialog()
         dialog.fTitle = ListText(dialog.fWon ? 3 : 1);
     else
         dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
-    // Named as its report names it: after the province and the owner it has while it is fought.
-    const ProvinceRec* place = gMapMgr ? gMapMgr->GetProvince(fProvince) : nullptr;
-    dialog.fLocation = BattleName(fProvince, place ? place->fOwner : -1);
+    dialog.fLocation = PlaceName();
     for (int side = 0; side < 2; ++side) {
         const TTacticalPlayer* player = fSides[size_t(side)];
         const int lost = CountDestroyed(side);
-        const int item = lost == 0 ? 38 : lost == 1 ? 37 : 36;
+        const int item = LossesItem(lost);
         std::string line;
         FormatText(line, ListText(item), {CountryName(player ? player->fCountry : -1)});
         const size_t at = line.find("%d");
@@ -462,6 +456,18 @@ void TTacticalBattle::ShowEndDialog()
     }
     fView->ShowEndDialog(dialog);
     fView->Update();
+}
+
+std::string TTacticalBattle::PlaceName() const
+{
+    // Named as its report names it: after the province and the owner it has while it is fought.
+    const ProvinceRec* place = gMapMgr ? gMapMgr->GetProvince(fProvince) : nullptr;
+    return BattleName(fProvince, place ? place->fOwner : -1);
+}
+
+int TTacticalBattle::LossesItem(int lost) const
+{
+    return lost == 0 ? 38 : lost == 1 ? 37 : 36;
 }
 
 void TTacticalBattle::EndBattle(bool attackerWon)

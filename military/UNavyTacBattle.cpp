@@ -5,6 +5,7 @@
 
 #include "military/UNavy.h"
 #include "platform/RunTimeRandom.h"
+#include "world/map/UOcean.h"
 
 const os::RuntimeClass TNavyTacUnit::kRuntimeClass =
     os::DeclareClass<TNavyTacUnit, TTacticalUnit>("TNavyTacUnit");
@@ -120,6 +121,12 @@ void TNavyTacUnit::TakeDamage(float amount, int aimingMode)
     }
 }
 
+TNavyBattle* AsNavyBattle(TTacticalBattle* battle)
+{
+    return battle && battle->IsKindOf(&TNavyBattle::kRuntimeClass) ? static_cast<TNavyBattle*>(battle)
+                                                                   : nullptr;
+}
+
 TNavyTacUnit* AsNavyTacUnit(TTacticalUnit* unit)
 {
     return unit && unit->IsKindOf(&TNavyTacUnit::kRuntimeClass) ? static_cast<TNavyTacUnit*>(unit) : nullptr;
@@ -138,6 +145,7 @@ void TNavyPlayer::Init(TTaskForce* taskForce, bool attacker, bool person, int co
     TTacticalPlayer::Init(attacker, person, country);
     fTaskForce = taskForce;
     fAimingMode = kAimHull;
+    fAutomatic = person ? 0 : 1;
     if (!taskForce) return;
     fUnits.reserve(taskForce->fShips.size());
     for (const ShipNode& node : taskForce->fShips) {
@@ -188,10 +196,55 @@ void TNavyHumanPlayer::DeployNextShipAt(int hex)
     fDeploymentDone = 1;
 }
 
-void TNavyAutoPlayer::BeginTurn()
+void TNavyPlayer::BeginTurn()
 {
-    auto* battle = static_cast<TNavyBattle*>(fBattle);
-    if (!battle || !battle->IsKindOf(&TNavyBattle::kRuntimeClass)) return;
+    if (fAutomatic) AutoDeploy();
+}
+
+void TNavyPlayer::TakeTurn()
+{
+    if (fAutomatic) PlayShipTurn(); // a person's side waits for the clicks
+}
+
+void TNavyPlayer::PlayAutomatically()
+{
+    if (fRetreat) {
+        BreakOff();
+        return;
+    }
+    fAutomatic = 1;
+    if (!fDeploymentDone) {
+        AutoDeploy();
+        return;
+    }
+    // The side hands over in its own turn: the computer plays the current ship at once.
+    if (fBattle && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == (fAttacker ? 0 : 1)) TakeTurn();
+}
+
+void TNavyPlayer::BreakOff()
+{
+    auto* battle = AsNavyBattle(fBattle);
+    if (!battle) return;
+    // Ships cannot sail off the field: the whole fleet withdraws at once, damaged as it is, and the battle
+    // goes to the other side.
+    for (TTacticalUnit* unit : fUnits) {
+        if (!unit->OnField()) continue;
+        if (battle->IsHex(unit->fHex)) {
+            if (battle->fView) battle->fView->InvalidateUnit(unit);
+            if (battle->fHexes[size_t(unit->fHex)].fUnit == unit)
+                battle->fHexes[size_t(unit->fHex)].fUnit = nullptr;
+        }
+        unit->fHex = kTacNotDeployed;
+        unit->fStatus = kTacLeftField;
+    }
+    battle->CheckBattleEnd();
+    battle->PostNextMove();
+}
+
+void TNavyPlayer::AutoDeploy()
+{
+    auto* battle = AsNavyBattle(fBattle);
+    if (!battle) return;
     // Down from the last hex of the side's second row, through both rows.
     const int first =
         fAttacker ? kSeaRowLength * battle->fFieldWidth - 25 : 6 * kSeaRowLength + kSeaRowLength - 1;
@@ -212,10 +265,10 @@ void TNavyAutoPlayer::BeginTurn()
     battle->SwitchDeployingSide();
 }
 
-void TNavyAutoPlayer::TakeTurn()
+void TNavyPlayer::PlayShipTurn()
 {
-    auto* battle = static_cast<TNavyBattle*>(fBattle);
-    if (!battle || !battle->IsKindOf(&TNavyBattle::kRuntimeClass)) return;
+    auto* battle = AsNavyBattle(fBattle);
+    if (!battle) return;
     TTacticalUnit* ship = battle->fCurrentUnit;
     if (!ship) {
         battle->PostNextMove();
@@ -245,10 +298,28 @@ void TNavyAutoPlayer::TakeTurn()
     if (battle->fBusy && battle->fCurrentUnit == ship) battle->PostNextMove();
 }
 
+void TNavyAutoPlayer::BeginTurn()
+{
+    AutoDeploy();
+}
+
+void TNavyAutoPlayer::TakeTurn()
+{
+    PlayShipTurn();
+}
+
 // --- The battle ---
+
+TNavyBattle::~TNavyBattle()
+{
+    // The battle screen's view outlives the battle: it lets go of it and its ships.
+    if (fView) fView->ForgetBattle();
+    fView = nullptr;
+}
 
 void TNavyBattle::SetUp(TNavyPlayer* attacker, TNavyPlayer* defender)
 {
+    fZone = attacker && attacker->fTaskForce ? attacker->fTaskForce->fZone : nullptr;
     fRowLength = kSeaRowLength;
     fHexCount = kSeaHexCount;
     SetPlayers(attacker, defender);
@@ -264,12 +335,60 @@ void TNavyBattle::SetWind(int wind)
 {
     fWind = ((wind % 6) + 6) % 6;
     for (int k = 0; k < 6; ++k) fSailingCost[size_t((fWind + k) % 6)] = kSailingCostByWind[size_t(k)];
+    if (fView) fView->ShowWind(fWind);
 }
 
 void TNavyBattle::SetTargetingMode(int mode)
 {
     if (mode < kAimHull || mode > kAimSails) return;
-    if (TNavyPlayer* side = AsNavyPlayer(fSides[size_t(fSideToMove & 1)])) side->fAimingMode = mode;
+    // While the other side moves, the person's choice is still the aim of the side at this machine: it never
+    // goes to the side the person does not command.
+    TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (side && !side->IsLocal())
+        for (TTacticalPlayer* other : fSides)
+            if (other && other->IsLocal()) side = other;
+    if (TNavyPlayer* navy = AsNavyPlayer(side)) navy->fAimingMode = mode;
+}
+
+int TNavyBattle::TargetingMode() const
+{
+    const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (side && !side->IsLocal())
+        for (const TTacticalPlayer* other : fSides)
+            if (other && other->IsLocal()) side = other;
+    const auto* navy =
+        side && side->IsKindOf(&TNavyPlayer::kRuntimeClass) ? static_cast<const TNavyPlayer*>(side) : nullptr;
+    return navy ? navy->fAimingMode : kAimHull;
+}
+
+bool TNavyBattle::IsDeployHex(int hex) const
+{
+    return IsSeaDeployHex(hex, fSideToMove & 1);
+}
+
+int TNavyBattle::DeploymentZoneHex(int side) const
+{
+    // The middle of the side's first row.
+    const int row = side == 0 ? fFieldWidth - 6 : 5;
+    return row * kSeaRowLength + kSeaRowLength / 2;
+}
+
+bool TNavyBattle::CanHit(const TTacticalUnit* unit, int hex) const
+{
+    return InGunRange(unit, hex);
+}
+
+std::string TNavyBattle::PlaceName() const
+{
+    // As the battle reports name a sea battle: after its sea zone.
+    std::string name;
+    if (fZone) fZone->GetName(name);
+    return name;
+}
+
+int TNavyBattle::LossesItem(int lost) const
+{
+    return lost == 0 ? kItemNoShipLost : lost == 1 ? kItemOneShipLost : kItemShipsLost;
 }
 
 void TNavyBattle::UpdateFieldWidth()
@@ -464,9 +583,17 @@ TTacticalUnit* TNavyBattle::NearestEnemy(const TTacticalUnit* unit) const
 
 void TNavyBattle::EndBattle(bool attackerWon)
 {
-    // The navy turn fights its own battles at once and waits for none, so there is nothing to resume:
-    // the battle keeps its outcome until its owner frees it.
+    // The battle keeps its outcome until its owner frees it; whoever started it goes on from here.
     fOutcome = attackerWon ? kTacAttackerWon : kTacDefenderWon;
     fEnded = 1;
     fBusy = 0;
+    if (fView) {
+        fView->SetToolbarSecondUnit(nullptr);
+        fView->SetToolbarUnit(nullptr);
+    }
+    if (fAfterEnd) {
+        const std::function<void(TNavyBattle&)> then = std::move(fAfterEnd);
+        fAfterEnd = nullptr;
+        then(*this);
+    }
 }

@@ -7,12 +7,14 @@
 // rows 5 and 6, the attacker in rows W - 6 and W - 5, so the fleets open at about the longest range.
 // Distance, deployment and sailing all use the same rows of 6.
 //
-// The game fights its fleets automatically (the navy turn's sea battles); nothing in the running game sets
-// up one of these battles. It is kept complete so that it can be fought to its end.
+// The game fights its fleets automatically (the navy turn's sea battles); only the developer's sea battle
+// switch sets up one of these battles, which a person commands on the sea battle screen.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "military/UTacBattle.h"
@@ -21,6 +23,8 @@
 
 class TShip;
 class TTaskForce;
+class TZone;
+class TNavyBattle;
 
 constexpr int kSeaRowLength = 6;
 constexpr int kSeaRows = 30;
@@ -43,10 +47,15 @@ int SeaHexDistance(int a, int b);
 // Where the firing side aims.
 enum SeaAimingMode : int32_t { kAimHull = 0, kAimCrew = 1, kAimSails = 2 };
 
-// Pictures of sea fire.
+// Pictures of sea fire. The splash and the sinking have numbers of their own, clear of the land units'
+// pictures (3870 + 2 x kind + side, up to 3929).
 constexpr int kSeaAnimShipFires = 3930; // + the ship's type, 1 frame
-constexpr int kSeaAnimSunk = 3906;      // 12 frames
-constexpr int kSeaAnimMiss = 3900;      // 6 frames
+constexpr int kSeaAnimSunk = 3938;      // 12 frames
+constexpr int kSeaAnimMiss = 3970;      // 6 frames
+// Items of the battle strings (counted from 0): a side's lost ships.
+constexpr int kItemShipsLost = 60;   // [1] the country, %d the count
+constexpr int kItemOneShipLost = 61; // [1] the country
+constexpr int kItemNoShipLost = 62;  // [1] the country
 
 class TNavyTacUnit : public TTacticalUnit {
 public:
@@ -84,12 +93,26 @@ public:
     TTaskForce* fTaskForce = nullptr; // not owned
     int32_t fAimingMode = kAimHull;
 
-    // Ships of a class that does not fight at sea stay out of the battle.
+    // Ships of a class that does not fight at sea stay out of the battle. A side nobody commands is played
+    // by the computer.
     void Init(TTaskForce* taskForce, bool attacker, bool person, int country);
+    // The computer deploys the side and plays its ships' turns while it plays the side; a person's side
+    // waits for the clicks.
+    void BeginTurn() override;
+    void TakeTurn() override;
+    // The computer takes the side over; a retreating side breaks off instead.
+    void PlayAutomatically() override;
     // Every ship takes the damage its battle unit took; sunk ships leave the task force, which is done.
     void FinishBattle(bool won) override;
     void ReleaseUnit(TTacticalUnit* unit) override;
     void AdoptUnit(TTacticalUnit* unit) override;
+
+    // The computer's play: ships placed down the side's rows from its last hex; each ship closes with the
+    // nearest enemy and fires when in range.
+    void AutoDeploy();
+    void PlayShipTurn();
+    // The fleet withdraws: every ship on the field leaves it, and the battle is decided for the other side.
+    void BreakOff();
 };
 
 TNavyPlayer* AsNavyPlayer(TTacticalPlayer* player);
@@ -115,6 +138,8 @@ public:
     void TakeTurn() override;
 };
 
+TNavyBattle* AsNavyBattle(TTacticalBattle* battle);
+
 class TNavyBattle : public TTacticalBattle {
 public:
     static const os::RuntimeClass kRuntimeClass;
@@ -122,13 +147,23 @@ public:
 
     int32_t fWind = 0;
     std::array<int32_t, 6> fSailingCost{};
-    uint8_t fEnded = 0; // the outcome has been handed to the sides
+    uint8_t fEnded = 0;     // the outcome has been handed to the sides
+    TZone* fZone = nullptr; // where the fleets meet (the attacker's zone); not owned
+    // Run once when the battle has ended and the sides have written it back: whoever started the battle
+    // goes on from there.
+    std::function<void(TNavyBattle&)> fAfterEnd;
+
+    TNavyBattle() = default;
+    ~TNavyBattle() override;
 
     // The field, the sides and the wind; Start then lets the defender deploy.
     void SetUp(TNavyPlayer* attacker, TNavyPlayer* defender);
+    // The wind blows toward the direction (0-5): the sailing costs follow, and the screen shows it.
     void SetWind(int wind);
-    // The aiming mode of the side to move (0 hull, 1 crew, 2 sails); other values are refused.
+    // The aiming mode (0 hull, 1 crew, 2 sails) of the side to move, or of the side at this machine while
+    // the other one moves; other values are refused.
     void SetTargetingMode(int mode);
+    int TargetingMode() const;
 
     void ComputeMoveRange(TTacticalUnit* unit) override;
     void DeployAt(TTacticalUnit* unit, int hex) override;
@@ -137,6 +172,11 @@ public:
     void ResolveFire(TTacticalUnit* ship, int hex) override;
     void EndBattle(bool attackerWon) override;
     void UpdateFieldWidth() override;
+    bool IsDeployHex(int hex) const override;
+    int DeploymentZoneHex(int side) const override;
+    bool CanHit(const TTacticalUnit* unit, int hex) const override;
+    std::string PlaceName() const override;
+    int LossesItem(int lost) const override;
 
     int Distance(int a, int b) const { return SeaHexDistance(a, b); }
     // The cost of one step in the direction for the unit: the sailing cost for a sailing ship, 10 else.

@@ -398,9 +398,8 @@ void TTacticalBattle::SwitchDeployingSide()
         fView->ShowSideCoat(fSideToMove);
         fView->SetToolbarUnit(fCurrentUnit);
         // The field stays where the other side's last unit took it; a side deploying its units must see
-        // its own zone (the middle of its three columns), or its clicks fall outside the zone.
-        const int zoneColumn = fSideToMove == 0 ? 4 : fFieldWidth - 4;
-        fView->ScrollToHex((fHexCount / fRowLength / 2) * fRowLength + zoneColumn);
+        // its own zone, or its clicks fall outside the zone.
+        fView->ScrollToHex(DeploymentZoneHex(fSideToMove));
         fView->Update();
     }
     if (!side || side->fDeploymentDone)
@@ -841,6 +840,11 @@ bool TTacticalBattle::CanStillMove() const
     return false;
 }
 
+bool TTacticalBattle::CanHit(const TTacticalUnit* unit, int hex) const
+{
+    return unit && InRange(unit->fHex, hex, TacLineOfFireFlag(unit), unit->GetRange());
+}
+
 bool TTacticalBattle::CanFireAt(const TTacticalUnit* unit, int hex) const
 {
     return unit && unit->fMayFire && InRange(unit->fHex, hex, TacLineOfFireFlag(unit), unit->GetRange());
@@ -875,6 +879,13 @@ bool TTacticalBattle::IsDeployHex(int hex) const
     const int column = ColumnOf(hex);
     if (fSideToMove == 0) return column >= 3 && column <= 5;
     return column >= fFieldWidth - 5 && column <= fFieldWidth - 3;
+}
+
+int TTacticalBattle::DeploymentZoneHex(int side) const
+{
+    // The middle row, the middle of the side's three columns.
+    const int zoneColumn = side == 0 ? 4 : fFieldWidth - 4;
+    return (fHexCount / fRowLength / 2) * fRowLength + zoneColumn;
 }
 
 int TTacticalBattle::CountDeployHexes() const

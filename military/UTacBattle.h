@@ -133,6 +133,8 @@ public:
     virtual void SetToolbarUnit(TTacticalUnit* unit) { (void)unit; }
     virtual void SetToolbarSecondUnit(TTacticalUnit* unit) { (void)unit; }
     virtual void SetToolbarMode(bool fighting) { (void)fighting; }
+    // The sea battle's wind, blowing toward the direction (0-5).
+    virtual void ShowWind(int direction) { (void)direction; }
     // The retreat question (entry 50 of the battle strings, counted from 1): true when confirmed.
     virtual bool ConfirmRetreat() { return true; }
     // The end dialog, posed until dismissed.
@@ -234,6 +236,9 @@ public:
 
     // --- Fire ---
     bool InRange(int from, int to, int lineOfFireFlag, int range) const;
+    // Whether the unit's fire reaches the hex (its range and, on land, its line of fire past the walls);
+    // the clicks, the cursor and the next-target command ask it.
+    virtual bool CanHit(const TTacticalUnit* unit, int hex) const;
     int FindWallCrossing(int hexA, int hexB) const;
     void ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, int hex, int casualties, int shock,
                    bool overrun, bool fromNetwork);
@@ -248,7 +253,11 @@ public:
 
     // --- Deployment ---
     void DeployUnit(TTacticalUnit* unit, int hex, bool fromNetwork);
-    bool IsDeployHex(int hex) const;
+    // A free hex of the deployment zone of the side to move.
+    virtual bool IsDeployHex(int hex) const;
+    // A hex in the middle of the side's deployment zone, which the view brings into sight when the side
+    // begins to deploy.
+    virtual int DeploymentZoneHex(int side) const;
     int CountDeployHexes() const;
 
     // --- Player input ---
@@ -271,6 +280,10 @@ public:
     // The units of a side still on the field (in good order or routed) in the battle's list.
     bool IsSidePresent(int side) const;
     int CountDestroyed(int side) const;
+    // What the end dialog says: where the battle was fought, and the item of the battle strings that tells a
+    // side's losses (the lost count: none, one, more).
+    virtual std::string PlaceName() const;
+    virtual int LossesItem(int lost) const;
 
     void Free() override;
 

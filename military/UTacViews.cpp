@@ -81,7 +81,7 @@ void FillRect(os::Image& to, const Rect& r, const Rect& clip, uint8_t colour)
     }
 }
 
-void FrameBox(os::Image& to, const Rect& r, const Rect& clip, uint8_t colour)
+void FrameInImage(os::Image& to, const Rect& r, const Rect& clip, uint8_t colour)
 {
     FillRect(to, Rect{r.left, r.top, r.right, r.top + 1}, clip, colour);
     FillRect(to, Rect{r.left, r.bottom - 1, r.right, r.bottom}, clip, colour);
@@ -249,10 +249,22 @@ void TTacticalBattleView::InvalidateUnit(TTacticalUnit* unit)
     if (r.right > r.left) InvalidateHex(unit->fHex);
 }
 
+int TTacticalBattleView::ScrollForHex(int hex) const
+{
+    return TacScrollForHex(hex, fScroll, fSize.h, fFieldPixelWidth);
+}
+
+Rect TTacticalBattleView::SpriteRectAt(int hex) const
+{
+    const Rect r = GetHexRect(hex);
+    return Rect{r.left, r.top - kTacSpriteRise, r.left + kTacSpriteSize,
+                r.top - kTacSpriteRise + kTacSpriteSize};
+}
+
 void TTacticalBattleView::ScrollToHex(int hex)
 {
     if (!fBattle || !fBattle->IsHex(hex)) return;
-    const int wanted = TacScrollForHex(hex, fScroll, fSize.h, fFieldPixelWidth);
+    const int wanted = ScrollForHex(hex);
     if (wanted == fScroll) return;
     fScroll = int16_t(wanted);
     ForceRedraw();
@@ -315,13 +327,10 @@ void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
         InvalidateHex(to);
         return;
     }
-    int row = 0, fromX2 = 0, toX2 = 0;
-    HexToDoubledCoords(from, row, fromX2);
-    HexToDoubledCoords(to, row, toX2);
-    const Rect a = GetHexRect(from);
-    const Rect b = GetHexRect(to);
+    const Rect a = SpriteRectAt(from);
+    const Rect b = SpriteRectAt(to);
     fMoveKind = KindOf(unit);
-    fMoveRow = toX2 > fromX2 ? 0 : 1;
+    fMoveRow = b.left > a.left ? 0 : 1; // facing the way it goes
     // The unit is drawn by the animation alone while it moves; both hexes get back what they held, so the
     // caller's record of where the unit stands is the only one (the caller has already left the source hex:
     // putting the unit back there would leave a second record of it behind).
@@ -332,7 +341,7 @@ void TTacticalBattleView::AnimateMove(TTacticalUnit* unit, int from, int to)
     fInputEnabled = 0;
     for (int step = 1; step <= kMoveSteps; ++step) {
         const int left = a.left + (b.left - a.left) * step / kMoveSteps;
-        const int top = a.top + (b.top - a.top) * step / kMoveSteps - kTacSpriteRise;
+        const int top = a.top + (b.top - a.top) * step / kMoveSteps;
         const Rect old = fMoveRect;
         fMoveRect = Rect{left, top, left + kTacSpriteSize, top + kTacSpriteSize};
         InvalidateRect(&old);
@@ -575,6 +584,90 @@ bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
     return true;
 }
 
+void TTacticalBattleView::DrawCross(const Rect& r, int color, bool edged)
+{
+    const int cx = (r.left + r.right) / 2;
+    const int cy = (r.top + r.bottom) / 2;
+    const Rect all{0, 0, fSize.h, fSize.v};
+    // Arms two pixels thick, nine long, edged in black: a mark that shows on every ground of the field.
+    auto cross = [&](int grow, uint8_t ink) {
+        FillRect(fBuffer,
+                 Rect{cx - kCrossArm - grow, cy - 1 - grow, cx + kCrossArm + 1 + grow, cy + 1 + grow}, all,
+                 ink);
+        FillRect(fBuffer,
+                 Rect{cx - 1 - grow, cy - kCrossArm - grow, cx + 1 + grow, cy + kCrossArm + 1 + grow}, all,
+                 ink);
+    };
+    if (edged) cross(1, kInkBlack);
+    cross(0, uint8_t(color));
+}
+
+void TTacticalBattleView::DrawBracket(const Rect& r, int color)
+{
+    const Rect all{0, 0, fSize.h, fSize.v};
+    const uint8_t c = uint8_t(color);
+    constexpr int k = 6;
+    // The four corners, 6-pixel lines each.
+    FillRect(fBuffer, Rect{r.left, r.top, r.left + k, r.top + 1}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.top, r.left + 1, r.top + k}, all, c);
+    FillRect(fBuffer, Rect{r.right - k, r.top, r.right, r.top + 1}, all, c);
+    FillRect(fBuffer, Rect{r.right - 1, r.top, r.right, r.top + k}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.bottom - 1, r.left + k, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.left, r.bottom - k, r.left + 1, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.right - k, r.bottom - 1, r.right, r.bottom}, all, c);
+    FillRect(fBuffer, Rect{r.right - 1, r.bottom - k, r.right, r.bottom}, all, c);
+}
+
+void TTacticalBattleView::BlitToBuffer(GWorldPtr sheet, const Rect& source, int x, int y, bool transparent)
+{
+    BlitWorld(fBuffer, sheet, source, x, y, Rect{0, 0, fSize.h, fSize.v}, transparent);
+}
+
+void TTacticalBattleView::FillBox(const Rect& r, uint8_t colour)
+{
+    FillRect(fBuffer, r, Rect{0, 0, fSize.h, fSize.v}, colour);
+}
+
+void TTacticalBattleView::FrameBox(const Rect& r, uint8_t colour)
+{
+    FrameInImage(fBuffer, r, Rect{0, 0, fSize.h, fSize.v}, colour);
+}
+
+void TTacticalBattleView::DrawFlag(int country, int left, int top, uint8_t frame)
+{
+    const int column = TMapMgr::GetFlagColumn(country);
+    BlitToBuffer(fFlagSheet, Rect{column, 0, column + 9, 6}, left, top, false);
+    FrameBox(Rect{left - 1, top - 1, left + 10, top + 7}, frame);
+}
+
+void TTacticalBattleView::DrawRunningAnimation(const Rect& r)
+{
+    if (fAnimPicture < 0 || !Meets(fAnimRect, r)) return;
+    if (GWorldPtr frame = MakeGWorldFromPicture(int16_t(fAnimPicture))) {
+        BlitWorld(fBuffer, frame,
+                  Rect{0, 0, fAnimRect.right - fAnimRect.left, fAnimRect.bottom - fAnimRect.top},
+                  fAnimRect.left, fAnimRect.top, fAnimRect, true);
+        TDisplayMgr::DisposeWorld(&frame);
+    }
+}
+
+void TTacticalBattleView::AttachToolbar(TTacticalBattle* battle)
+{
+    TView* root = this;
+    while (root->fSuperView) root = root->fSuperView;
+    fToolbar = dynamic_cast<TTacticalToolbar*>(root->FindSubView(MakeFourCC("tool")));
+    if (!fToolbar) {
+        ReportNilPointer("UTacViews");
+        return;
+    }
+    fToolbar->fBattle = battle;
+    fToolbar->fSpriteSheet = fSpriteSheet;
+    fToolbar->fExperienceSheet = fExperienceSheet;
+    fToolbar->fBattleView = this;
+    fToolbar->SetUnit(battle ? battle->fCurrentUnit : nullptr);
+    fToolbar->SetMode(false);
+}
+
 // ---- TTacArmyView ----
 
 void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
@@ -610,19 +703,7 @@ void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
     fScroll = 0;
     fFieldPixelWidth = int16_t(kTacHexWidth * (fFieldWidth + 1));
     fFieldOffset = int16_t((kTacLandRowLength - fFieldWidth) * kTacHexWidth);
-    TView* root = this;
-    while (root->fSuperView) root = root->fSuperView;
-    fToolbar = dynamic_cast<TTacticalToolbar*>(root->FindSubView(MakeFourCC("tool")));
-    if (!fToolbar) {
-        ReportNilPointer("UTacViews");
-    } else {
-        fToolbar->fBattle = battle;
-        fToolbar->fSpriteSheet = fSpriteSheet;
-        fToolbar->fExperienceSheet = fExperienceSheet;
-        fToolbar->fBattleView = this;
-        fToolbar->SetUnit(battle ? battle->fCurrentUnit : nullptr);
-        fToolbar->SetMode(false);
-    }
+    AttachToolbar(battle);
     if (battle) {
         battle->fView = this;
         ShowSideCoat(battle->fSideToMove);
@@ -652,38 +733,6 @@ Rect TTacArmyView::GetSpriteRect(const TTacticalUnit* unit) const
 Rect TTacArmyView::GetUnitRect(const TTacticalUnit* unit) const
 {
     return TTacticalBattleView::GetUnitRect(unit);
-}
-
-void TTacArmyView::DrawCross(const Rect& r, int color, bool edged)
-{
-    const int cx = (r.left + r.right) / 2;
-    const int cy = (r.top + r.bottom) / 2;
-    const Rect all{0, 0, fSize.h, fSize.v};
-    // Arms two pixels thick, nine long, edged in black: a mark that shows on every ground of the field.
-    auto cross = [&](int grow, uint8_t ink) {
-        FillRect(fBuffer, Rect{cx - kCrossArm - grow, cy - 1 - grow, cx + kCrossArm + 1 + grow, cy + 1 + grow}, all,
-                 ink);
-        FillRect(fBuffer, Rect{cx - 1 - grow, cy - kCrossArm - grow, cx + 1 + grow, cy + kCrossArm + 1 + grow}, all,
-                 ink);
-    };
-    if (edged) cross(1, kInkBlack);
-    cross(0, uint8_t(color));
-}
-
-void TTacArmyView::DrawBracket(const Rect& r, int color)
-{
-    const Rect all{0, 0, fSize.h, fSize.v};
-    const uint8_t c = uint8_t(color);
-    constexpr int k = 6;
-    // The four corners, 6-pixel lines each.
-    FillRect(fBuffer, Rect{r.left, r.top, r.left + k, r.top + 1}, all, c);
-    FillRect(fBuffer, Rect{r.left, r.top, r.left + 1, r.top + k}, all, c);
-    FillRect(fBuffer, Rect{r.right - k, r.top, r.right, r.top + 1}, all, c);
-    FillRect(fBuffer, Rect{r.right - 1, r.top, r.right, r.top + k}, all, c);
-    FillRect(fBuffer, Rect{r.left, r.bottom - 1, r.left + k, r.bottom}, all, c);
-    FillRect(fBuffer, Rect{r.left, r.bottom - k, r.left + 1, r.bottom}, all, c);
-    FillRect(fBuffer, Rect{r.right - k, r.bottom - 1, r.right, r.bottom}, all, c);
-    FillRect(fBuffer, Rect{r.right - 1, r.bottom - k, r.right, r.bottom}, all, c);
 }
 
 void TTacArmyView::DrawWall(int hex, const Rect& r)
@@ -721,7 +770,7 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
                   Rect{kind * kTacSpriteSize, side * kTacSpriteSize, (kind + 1) * kTacSpriteSize,
                        (side + 1) * kTacSpriteSize},
                   sprite.left, sprite.top, all, true);
-        if (unit->fMayFire) FrameBox(fBuffer, sprite, all, kInkBlack);
+        if (unit->fMayFire) FrameBox(sprite, kInkBlack);
     }
     // The strength and morale bar under the sprite, the owner's flag left of it.
     const int barLeft = r.left + 20;
@@ -734,12 +783,8 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
              all, Code(6));
     FillRect(fBuffer, Rect{barLeft, barTop + 2, barLeft + std::clamp((morale + 24) / 25, 0, 20), barTop + 3}, all,
              Code(52));
-    FrameBox(fBuffer, Rect{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, all, kInkBlack);
-    const int column = TMapMgr::GetFlagColumn(unit->fOwner);
-    const Rect flag{barLeft - 11, barTop - 2, barLeft - 2, barTop + 4};
-    BlitWorld(fBuffer, fFlagSheet, Rect{column, 0, column + 9, 6}, flag.left, flag.top, all, false);
-    FrameBox(fBuffer, Rect{flag.left - 1, flag.top - 1, flag.right + 1, flag.bottom + 1}, all,
-             unit->fMayFire ? kInkWhite : kInkBlack);
+    FrameBox(Rect{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kInkBlack);
+    DrawFlag(unit->fOwner, barLeft - 11, barTop - 2, unit->fMayFire ? kInkWhite : kInkBlack);
     (void)hex;
 }
 
@@ -786,13 +831,7 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
         BlitWorld(fBuffer, fWallSheet, Rect{600 + pose * 50, 50, 650 + pose * 50, 100}, r.left,
                   r.top - kTacSpriteRise, all, true);
     // 6. The running animation of the hex.
-    if (fAnimPicture >= 0 && Meets(fAnimRect, r)) {
-        if (GWorldPtr frame = MakeGWorldFromPicture(int16_t(fAnimPicture))) {
-            BlitWorld(fBuffer, frame, Rect{0, 0, fAnimRect.right - fAnimRect.left, fAnimRect.bottom - fAnimRect.top},
-                      fAnimRect.left, fAnimRect.top, fAnimRect, true);
-            TDisplayMgr::DisposeWorld(&frame);
-        }
-    }
+    DrawRunningAnimation(r);
     // 7. Move marks.
     if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0) {
         const bool homeEdge = fBattle->fSideToMove == 0 ? fBattle->ColumnOf(hex) == 0

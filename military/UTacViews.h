@@ -2,7 +2,8 @@
 // draws the field, walls, trenches, fort hexes, units and move marks, turns clicks and keys into engine
 // calls, scrolls the field and plays the battle's animations; the battle toolbar ('tool') with its buttons
 // and the current and pointed-at units; the start picture of dialog 3865 and the end picture of dialog 3821.
-// The engine reaches the screen only through TTacBattleView.
+// The engine reaches the screen only through TTacBattleView. The field view's base and the toolbar serve the
+// sea battle screen too (military/UTacNavyViews.h), which lays its own field out.
 #pragma once
 
 #include <array>
@@ -128,8 +129,13 @@ public:
     // that a neighbour's works never cover a unit's flag and bars.
     virtual void DrawHexGround(int hex) { (void)hex; }
     virtual Rect GetUnitRect(const TTacticalUnit* unit) const;
-    int PointToHex(Point point) const;
-    Rect GetHexRect(int hex) const { return TacHexRect(hex, fScroll); }
+    // The field's geometry: the hex under a point of the view, a hex's rectangle for the scroll, the scroll
+    // that brings a hex into sight, and where a unit's sprite stands on a hex (the move animation draws it
+    // there). The land field's rows run across the view.
+    virtual int PointToHex(Point point) const;
+    virtual Rect GetHexRect(int hex) const { return TacHexRect(hex, fScroll); }
+    virtual int ScrollForHex(int hex) const;
+    virtual Rect SpriteRectAt(int hex) const;
 
     void Draw(const Rect& rect) override;
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
@@ -149,6 +155,19 @@ protected:
     TAnimation* FindBlink() const;
     void RemoveBlink();
     int FieldWidth() const { return fBattle ? fBattle->fFieldWidth : kTacLandRowLength; }
+    // The marks both fields share, drawn into the buffer: a cross at the hex's centre (edged: first a black
+    // rim one pixel wide), the corner bracket of a hex, the running animation where it meets the hex, and the
+    // toolbar found in the view's window, given the battle and the view's sheets.
+    void DrawCross(const Rect& r, int color, bool edged);
+    void DrawBracket(const Rect& r, int color);
+    void DrawRunningAnimation(const Rect& r);
+    void AttachToolbar(TTacticalBattle* battle);
+    // Drawing into the buffer, clipped to the view: a piece of a sheet (its key colour left out when
+    // transparent), a filled and a framed box, and the flag of a country (9 x 6) framed in the colour.
+    void BlitToBuffer(GWorldPtr sheet, const Rect& source, int x, int y, bool transparent);
+    void FillBox(const Rect& r, uint8_t colour);
+    void FrameBox(const Rect& r, uint8_t colour);
+    void DrawFlag(int country, int left, int top, uint8_t frame);
 };
 
 class TTacArmyView : public TTacticalBattleView {
@@ -171,9 +190,6 @@ public:
 private:
     void DrawWall(int hex, const Rect& r);
     void DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r);
-    // A mark at the hex's centre; edged: first a black rim one pixel wide.
-    void DrawCross(const Rect& r, int color, bool edged);
-    void DrawBracket(const Rect& r, int color);
 };
 
 // ---- The toolbar and the two pictures ----

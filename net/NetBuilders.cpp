@@ -1,6 +1,7 @@
 // The message builders and their destinations.
 #include "net/NetBuilders.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "net/TNetMgr.h"
@@ -65,6 +66,15 @@ bool SendProceed()
     return SendNetMessage(m, kDestAll, true);
 }
 
+bool SendPhaseDone(int power)
+{
+    NetMessage m = Fixed(kMsgPhaseDone);
+    m.Set(netf::kDoneSlot, power);
+    // The turn names the wait together with the phase: a report kept or sent again counts for no other.
+    m.Set(netf::kDoneTurn, gSimMgr ? gSimMgr->fTurn : 0);
+    return SendNetMessage(m, kDestHost, false);
+}
+
 bool SendProvinceOwner(int province, int owner)
 {
     NetMessage m = Fixed(kMsgProvinceOwner);
@@ -115,8 +125,10 @@ bool SendPowerNotice(int power, int seller, int quantity, int price, int commodi
     m.Set(netf::kNoticeQuantity, quantity);
     m.Set(netf::kNoticePrice, price);
     m.Set(netf::kNoticeCommodity, commodity);
+    // A fleet that carried more than it was free for this round has nothing free: none is below nothing.
     for (int p = 0; p < kNumGreatPowers; ++p)
-        m.Set(netf::kNoticeCapacity, gGreatPowers[p] ? gGreatPowers[p]->GetFreeMerchantCapacity() : 0, size_t(p));
+        m.Set(netf::kNoticeCapacity, gGreatPowers[p] ? std::max(0, int(gGreatPowers[p]->GetFreeMerchantCapacity())) : 0,
+              size_t(p));
     return SendNetMessage(m, kDestAll, true);
 }
 

@@ -32,6 +32,8 @@ NetMessage MakeNetMessage(uint32_t type);
 bool SendNetMessage(NetMessage& message, int32_t code, bool alsoLocal);
 
 bool SendProceed();
+// A client's report that its power has finished the phase being synchronised, naming the phase and the turn.
+bool SendPhaseDone(int power);
 bool SendProvinceOwner(int province, int owner);
 bool SendNewsItem(int power, const uint8_t* record36);
 bool SendNewsEvent(int kind, int a, int b);

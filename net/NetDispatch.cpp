@@ -114,6 +114,11 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     }
     case kMsgCapitalSite: {
         const int slot = m.Get(netf::kCapitalSlot);
+        // Only the report the opening phase waits on: a stale or repeated one changes nothing.
+        if (!PhaseReportOpen(slot, m.PhaseCode(), gSimMgr ? gSimMgr->fTurn : 0, true)) {
+            RefuseReport(slot);
+            return false;
+        }
         TGreatPower* power = PowerAt(slot);
         if (power && gSimMgr && gSimMgr->fStartBlock.fScenario == 0 && gMapMgr && gMapMgr->IsAllocated()) {
             const std::string name = m.GetText(netf::kCapitalProvinceName);
@@ -125,7 +130,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 power->FoundCapital(tile, name.empty() ? nullptr : name.c_str());
             }
         }
-        ClearBitAfterReport(slot);
+        ClearPlayerBit(slot);
         break;
     }
     case kMsgText: {
@@ -186,7 +191,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             UpdateSlotNames(-1);
         }
         break;
-    case kMsgPhaseDone: ClearBitAfterReport(m.Get(netf::kDoneSlot)); break;
+    case kMsgPhaseDone:
+        // A report counts only for the wait of the phase it names, once: one sent again and again would
+        // otherwise end waits it does not belong to.
+        if (!PhaseReportOpen(m.Get(netf::kDoneSlot), m.PhaseCode(), m.Get(netf::kDoneTurn), false)) {
+            RefuseReport(m.Get(netf::kDoneSlot));
+            return false;
+        }
+        ClearPlayerBit(m.Get(netf::kDoneSlot));
+        break;
     case kMsgProvinceOwner:
         if (gMapMgr && gMapMgr->IsAllocated())
             gMapMgr->SetProvinceOwner(m.Get(netf::kOwnerProvince), m.Get(netf::kOwnerCountry));
@@ -419,36 +432,13 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
     } else if (kind == MakeFourCC("trad")) {
         if (TGreatPower* p = PowerAt(localPower)) p->SetTradePolicy(value >> 16, value & 0xFFFF);
     } else if (kind == MakeFourCC("repo")) {
-        if (!host) return;
-        const int s = value & 7;
-        const bool fromSelf = m.From() == GetOwnPlayerId();
-        const TGreatPower* power = PowerAt(s);
-        // A machine comes back only to the slot its player left (or already holds again), and a seat left
-        // by its player goes back to that player only: the one whose name the seat keeps.
-        const uint32_t held = s < kNumSlots ? fPlayerIds[size_t(s)] : 0;
-        const bool holder = held == m.From() || (held == kPlayerGone && IsSeatHolder(s, m.From()));
-        const bool remote = power && holder && (SlotOfPlayer(m.From()) == -1 || SlotOfPlayer(m.From()) == s);
-        if (s < kNumSlots && ((fromSelf && !power) || (power && (fromSelf || remote)))) {
-            std::erase_if(fShownSecrets, [&m](const auto& shown) { return shown.first == m.From(); });
-            SendSlotRecord(s, m.From(), fSlotNames[size_t(s)], fSlotDisplayNames[size_t(s)], kDestAllAndLocal);
-            // Everybody else hears who is back.
-            std::string back = SessionNotice(10);
-            if (const size_t at = back.find("[1]"); at != std::string::npos) back.replace(at, 3, fSlotDisplayNames[size_t(s)]);
-            if (!back.empty()) SendText(back, uint8_t(0x7F & ~(1u << s)), -1);
-            // The rejoined player's next state is whole: the delta copy starts afresh.
-            if (gDiplomacyMgr) gDiplomacyMgr->fSyncCopy.clear();
-        } else {
-            NetMessage refusal = MakeNetMessage(kMsgGameControl);
-            refusal.Set(netf::kControlKind, MakeFourCC("foff"));
-            refusal.Set(netf::kControlValue, 41);
-            refusal.SetTo(m.From());
-            const bool guessed = s < kNumSlots && ShowedWrongSecret(s, m.From());
-            if (gNetMgr) gNetMgr->NetSend(refusal, false);
-            // A machine that showed a wrong secret was guessing: it leaves the session.
-            if (guessed && gNetMgr) gNetMgr->NetDropPeer(m.From());
-        }
+        if (host) AskedForSeat(value & 7, m.From());
+    } else if (kind == MakeFourCC("chal")) {
+        if (!host) AnswerSeatChallenge(m);
+    } else if (kind == MakeFourCC("resp")) {
+        if (host) TakeSeatAnswer(m);
     } else if (kind == MakeFourCC("seat")) {
-        TakeSeatSecret(m, host);
+        if (!host) TakeSeatSecret(m);
     } else if (kind == MakeFourCC("name")) {
         UpdateSlotNames(value);
     } else if (kind == MakeFourCC("lose")) {

@@ -14,8 +14,8 @@ namespace {
 
 using os::MakeFourCC;
 
-// A machine without a seat may ask for its seat back ('repo') and show the seat's secret first ('seat').
-bool IsSeatControl(uint32_t kind) { return kind == MakeFourCC("repo") || kind == MakeFourCC("seat"); }
+// A machine without a seat may ask for its seat back ('repo') and answer the host's question about it ('resp').
+bool IsSeatControl(uint32_t kind) { return kind == MakeFourCC("repo") || kind == MakeFourCC("resp"); }
 
 enum class Origin { kHost, kClientToHost, kEither };
 
@@ -225,7 +225,7 @@ bool BoundToSender(const NetMessage& m, int slot)
     case kMsgGameControl: {
         const uint32_t kind = uint32_t(m.Get(netf::kControlKind));
         if (kind == MakeFourCC("repo")) return (m.Get(netf::kControlValue) & 7) == slot;
-        if (kind == MakeFourCC("seat")) return true; // a secret: it only ever answers a seat's own
+        if (kind == MakeFourCC("resp")) return true; // it only ever answers the question put to that machine
         if (kind == MakeFourCC("lose") || kind == MakeFourCC("abdi")) return m.Get(netf::kControlValue) == slot;
         return false;
     }

@@ -22,7 +22,7 @@ constexpr NetField kTableFields[] = {kPhase, kTableCapitals, kTableProvinceNames
 constexpr NetField kTextFields[] = {kTextText, kTextRecipients, kTextSenderSlot};
 constexpr NetField kInfoFields[] = {kInfoSeed,   kInfoFlat,       kInfoGameName, kInfoGameId,
                                     kInfoKind,   kInfoDifficulty, kInfoSetting};
-constexpr NetField kDoneFields[] = {kPhase, kDoneSlot};
+constexpr NetField kDoneFields[] = {kPhase, kDoneTurn, kDoneSlot};
 constexpr NetField kOwnerFields[] = {kOwnerProvince, kOwnerCountry};
 constexpr NetField kNewsItemFields[] = {kNewsItemPower, kNewsItemRecord};
 constexpr NetField kCashFields[] = {kCashCountry, kCashAmount};

@@ -222,7 +222,9 @@ constexpr NetField kInfoGameId{"game id", 92, NetFieldKind::kU32};
 constexpr NetField kInfoKind{"game kind", 96, NetFieldKind::kU32};
 constexpr NetField kInfoDifficulty{"difficulty", 100, NetFieldKind::kI8};
 constexpr NetField kInfoSetting{"setting byte", 101, NetFieldKind::kU8};
-// 15 kMsgPhaseDone
+// 15 kMsgPhaseDone (the turn sits in bytes the layout leaves unused: this game's own, see
+// docs/network-protocol.md)
+constexpr NetField kDoneTurn{"turn", 26, NetFieldKind::kI16};
 constexpr NetField kDoneSlot{"slot", 28, NetFieldKind::kI16};
 // 18 kMsgProvinceOwner
 constexpr NetField kOwnerProvince{"province", 24, NetFieldKind::kI16};

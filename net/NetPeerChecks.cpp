@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "military/UArmyMgr.h"
 #include "net/NetGate.h"
@@ -111,6 +114,14 @@ AskedQuestion QuestionOfAnswer(const NetMessage& answer)
     return q;
 }
 
+bool ActionOnOffer(int power, int country, int action)
+{
+    const int check = CheckOfAction(action);
+    if (check < 0 || !ScreenAllows(power, country, check)) return false;
+    // (The power's own setting of the action refuses a treaty without an embassy.)
+    return action > kActNonAggression || gDiplomacyMgr->GetEmbassyLevel(power, country) == 2;
+}
+
 bool IsGrantOnOffer(int grant)
 {
     if (grant < 0 || (grant & ~(kGrantAmountMask | kGrantRenewed)) != 0) return false;
@@ -140,12 +151,8 @@ bool CityStateAllowed(const NetMessage& state, int power)
     for (size_t c = 0; c < size_t(kNumCountries); ++c) {
         const int country = int(c);
         const int action = state.Get(netf::kCityBank0, c);
-        if (action != kNoAction && action != p->fDiplomaticAction[c]) {
-            const int check = CheckOfAction(action);
-            if (check < 0 || !ScreenAllows(power, country, check)) return false;
-            // A treaty is offered through an embassy only (the power's own setting of the action refuses it).
-            if (action <= kActNonAggression && gDiplomacyMgr->GetEmbassyLevel(power, country) != 2) return false;
-        }
+        if (action != kNoAction && action != p->fDiplomaticAction[c] && !ActionOnOffer(power, country, action))
+            return false;
         const int grant = state.Get(netf::kCityBank1, c);
         if (grant != kNoAction && grant != p->fGrant[c]) {
             const int check = (grant & kGrantRenewed) ? kCheckRecurringGrant : kCheckGrant;
@@ -190,6 +197,90 @@ bool CivilianOrdersAllowed(std::span<TCivUnit* const> units)
     return true;
 }
 
+namespace {
+
+// The host's units (or civilians) of a list by serial; false when a serial is there twice.
+template <class Unit> bool BySerial(const std::vector<Unit*>& held, std::unordered_map<int32_t, const Unit*>& out)
+{
+    for (const Unit* unit : held)
+        if (!out.emplace(unit->fSerial, unit).second) return false;
+    return true;
+}
+
+// Each unit read is named once, and each the host holds is as `matches` judges it against the host's copy.
+template <class Unit, class Match>
+bool EachHeldOnce(std::span<Unit* const> read, const std::vector<Unit*>& held, Match matches)
+{
+    std::unordered_map<int32_t, const Unit*> host;
+    if (!BySerial(held, host)) return false;
+    std::unordered_set<int32_t> seen;
+    for (const Unit* unit : read) {
+        const auto it = host.find(unit->fSerial);
+        // A unit the host does not hold is not taken (new units come from the host's production); one named
+        // twice, or not as the host holds it, refuses the message.
+        if (!seen.insert(unit->fSerial).second) return false;
+        if (it != host.end() && !matches(*unit, *it->second)) return false;
+    }
+    return true;
+}
+
+// Whether a kind is the one a unit of the other kind, of that owner, is upgraded to.
+bool IsUpgradeOf(int upgraded, int kind, int owner)
+{
+    TMilitaryUnit probe;
+    probe.fKind = int16_t(kind);
+    probe.fOwner = int16_t(owner);
+    return probe.GetUpgradeKind() == upgraded;
+}
+
+// The orders with which a civilian leaves the tile it stood on, noting that tile as its target (a fort is
+// built where it goes).
+bool MovesFromTarget(int order)
+{
+    switch (order) {
+    case kCivMoved:
+    case kCivBuildRail:
+    case kCivProspect:
+    case kCivDevelop:
+    case kCivBuyLand: return true;
+    default: return false;
+    }
+}
+
+// Land that is no other great power's.
+bool LandOfNoOtherPower(int tile, int power)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    return t && t->fTerrainClass != 0 && (t->fOwner < 0 || t->fOwner >= kNumGreatPowers || t->fOwner == power);
+}
+
+bool CivilianMoveAllowed(const TCivUnit& read, const TCivUnit& held)
+{
+    // The player moves a civilian that was free to take an order, once a turn.
+    if (!held.IsAvailable()) return false;
+    if (read.fOrder == kCivMoved) return read.fTarget == held.fLocation && CivilianCanMoveTo(held, read.fLocation);
+    if (read.fOrder == kCivBuildFort) return read.fTarget == read.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
+    return MovesFromTarget(read.fOrder) && read.fTarget == held.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
+}
+
+} // namespace
+
+bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& country)
+{
+    return EachHeldOnce(units, country.fUnits, [](const TMilitaryUnit& read, const TMilitaryUnit& held) {
+        // Of one line of kinds: the player's upgrade, or one the host's copy already has.
+        return read.fLocation == held.fLocation &&
+               (read.fKind == held.fKind || read.fKind == held.GetUpgradeKind() || IsUpgradeOf(held.fKind, read.fKind, held.fOwner));
+    });
+}
+
+bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power)
+{
+    return EachHeldOnce(units, power.fCivilians, [](const TCivUnit& read, const TCivUnit& held) {
+        return read.fKind == held.fKind && (read.fLocation == held.fLocation || CivilianMoveAllowed(read, held));
+    });
+}
+
 // --- The manager's part: what the host asked, and what it admits ---------------------------------------------
 
 void TMultiplayerMgr::NoteQuestionAsked(int power, const AskedQuestion& question)
@@ -218,7 +309,11 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
         asked.erase(it);
         return true;
     }
-    case kMsgCityState: return CityStateAllowed(m, slot);
+    case kMsgCityState: return PhaseResultOpen(m, slot) && CityStateAllowed(m, slot);
+    case kMsgCountryState:
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream: return PhaseResultOpen(m, slot);
     default: return true;
     }
 }

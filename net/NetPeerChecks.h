@@ -9,6 +9,8 @@
 #include <span>
 
 class NetMessage;
+class TCountry;
+class TGreatPower;
 class TCivUnit;
 class TMilitaryUnit;
 struct NetSenderView;
@@ -36,6 +38,19 @@ bool CityStateAllowed(const NetMessage& state, int power);
 // province, to the power's own land (by rail) or from a port (by sea).
 bool UnitOrdersAllowed(std::span<TMilitaryUnit* const> units);
 bool CivilianOrdersAllowed(std::span<TCivUnit* const> units);
+// A client's units as read from its stream, against the host's copy of its country's: each is a unit the host
+// holds (its serial, once), where the host holds it, of its kind or of the kind it is upgraded to. A unit the
+// host holds and the stream lacks was disbanded; a unit the host does not hold is refused, since new units
+// come only from the host's production.
+bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& country);
+// The same for a client's civilians: each one the host holds, of its kind, where the host holds it unless its
+// player moved it this turn (from where the host holds it, with an order that moves it, to land a civilian of
+// that power may stand on).
+bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
+
+// Whether the diplomacy screen lets the power take the action (a treaty offered, war, a consulate or an
+// embassy) toward the country: a treaty is offered through an embassy only.
+bool ActionOnOffer(int power, int country, int action);
 
 // A grant the diplomacy screen offers: one of its amounts, once or renewed every turn.
 bool IsGrantOnOffer(int grant);

@@ -101,6 +101,8 @@ void ApplyCityState(const NetMessage& m, int localPower)
     for (int c = 0; c < kNumCommodities; ++c) power->SetStock(c, m.Get(netf::kCityStock, size_t(c)));
     power->StartTradeRound();
     for (int c = 0; c < kNumTradedCommodities; ++c) power->SetTradeBid(c, m.Get(netf::kCityBids, size_t(c)));
+    // The bids stand: the trade round starts from them, as from a person's own Board of Trade.
+    power->KeepTradeBids();
     power->fFreeMerchantCapacity = int16_t(m.Get(netf::kCityTradeFigure));
     for (size_t c = 0; c < kNumCountries; ++c) {
         power->fDiplomaticAction[c] = int16_t(m.Get(netf::kCityBank0, c));

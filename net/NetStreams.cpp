@@ -1,10 +1,14 @@
 // Writing and reading the stream messages.
 #include "net/NetStreams.h"
 
+#include <algorithm>
 #include <array>
 #include <functional>
 #include <memory>
 #include <span>
+#include <tuple>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "military/UArmyMgr.h"
@@ -118,8 +122,64 @@ void FreeMilitaryUnits(TCountry& c)
     }
 }
 
+// A unit of the host's copy that a client's stream no longer holds: its player disbanded it.
+template <class Unit> void FreeUnlisted(std::vector<Unit*>& held, const std::unordered_set<int32_t>& listed)
+{
+    std::vector<Unit*> gone;
+    for (Unit* unit : held)
+        if (!listed.contains(unit->fSerial)) gone.push_back(unit);
+    for (Unit* unit : gone) {
+        unit->Detach();
+        unit->Free();
+    }
+}
+
+template <class Unit> std::unordered_map<int32_t, const Unit*> ReadBySerial(std::span<Unit* const> read)
+{
+    std::unordered_map<int32_t, const Unit*> bySerial;
+    for (const Unit* unit : read) bySerial.emplace(unit->fSerial, unit);
+    return bySerial;
+}
+
+template <class Unit> std::unordered_set<int32_t> SerialsOf(std::span<Unit* const> read)
+{
+    std::unordered_set<int32_t> serials;
+    for (const Unit* unit : read) serials.insert(unit->fSerial);
+    return serials;
+}
+
+// The host takes from a client's units only what its player's orders change: for each unit it holds and the
+// stream names, `take` carries those over; the units the stream lacks were disbanded. Everything else stays
+// the host's.
+template <class Unit, class Take> void TakeOrders(std::span<Unit* const> read, std::vector<Unit*>& held, Take take)
+{
+    const auto bySerial = ReadBySerial(read);
+    for (Unit* unit : held)
+        if (const auto it = bySerial.find(unit->fSerial); it != bySerial.end()) take(*unit, *it->second);
+    FreeUnlisted(held, SerialsOf(read));
+}
+
+// A military unit's order and target, and the kind its player upgraded it to.
+void TakeUnitOrders(std::span<TMilitaryUnit* const> read, TCountry& country)
+{
+    TakeOrders(read, country.fUnits, [](TMilitaryUnit& unit, const TMilitaryUnit& from) {
+        if (from.fKind == unit.GetUpgradeKind()) unit.fKind = from.fKind;
+        if (unit.fOrder != from.fOrder || unit.fTarget != from.fTarget) unit.SetOrder(from.fOrder, from.fTarget);
+    });
+}
+
+// A civilian's order and target, and where its player moved it on the map; the job's turns run on from the
+// host's copy unless the order is new.
+void TakeCivilianOrders(std::span<TCivUnit* const> read, TGreatPower& power)
+{
+    TakeOrders(read, power.fCivilians, [](TCivUnit& unit, const TCivUnit& from) {
+        if (unit.fLocation != from.fLocation) unit.SetLocation(from.fLocation);
+        if (unit.fOrder != from.fOrder || unit.fTarget != from.fTarget) unit.SetOrder(from.fOrder, from.fTarget);
+    });
+}
+
 // A units message replaces one country's units: the whole content is read and checked before the
-// country's own units are touched.
+// country's own units are touched. From a client (a filter), it changes only what its player's orders change.
 bool ReadUnitsMessage(const NetMessage& m, int filter)
 {
     if (m.Bytes().size() < kStreamMsgHeaderBytes + 1) return false;
@@ -131,8 +191,12 @@ bool ReadUnitsMessage(const NetMessage& m, int filter)
     StagedUnits<TMilitaryUnit> read;
     if (!read.Read(r.stream, c) || r.Left() != 1 || r.stream.ReadChar() != '.' || r.stream.Failed()) return false;
     if (!country) return read.Units().empty();
-    // A client's units carry only the orders its army screen gives.
-    if (filter != -1 && !UnitOrdersAllowed(read.Units())) return false;
+    if (filter != -1) {
+        // A client's units carry only the orders its army screen gives, on the host's own units.
+        if (!UnitOrdersAllowed(read.Units()) || !UnitsMatchHostCopy(read.Units(), *country)) return false;
+        TakeUnitOrders(read.Units(), *country);
+        return true;
+    }
     FreeMilitaryUnits(*country);
     read.JoinOwner(*country);
     KeepUnitSerialsAhead(); // the serials are the sender's: this machine's next one stays above them
@@ -150,23 +214,28 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
         if (!read[size_t(p)].Units().empty() && (!ownPart || !PowerAt(p))) return false;
     }
     if (r.stream.Failed() || r.Left() != 0) return false;
-    // A client's civilians carry only the orders its civilians' screen gives.
-    if (filter != -1 && (filter < 0 || filter >= kNumGreatPowers || !CivilianOrdersAllowed(read[size_t(filter)].Units())))
-        return false;
+    if (filter != -1) {
+        // A client's civilians carry only the orders its civilians' screen gives, on the host's own civilians.
+        TGreatPower* power = PowerAt(filter);
+        if (!power) return false;
+        const auto units = read[size_t(filter)].Units();
+        if (!CivilianOrdersAllowed(units) || !CiviliansMatchHostCopy(units, *power)) return false;
+        TakeCivilianOrders(units, *power);
+        // The rails its engineers began are under construction on the host's map too (and so on every
+        // machine's).
+        if (gMapMgr && gMapMgr->IsAllocated())
+            for (const TCivUnit* unit : power->fCivilians)
+                if (unit->fOrder == kCivBuildRail && IsValidTile(unit->fLocation) && IsValidTile(unit->fTarget))
+                    gMapMgr->AddRailUnderConstruction(unit->fLocation, unit->fTarget);
+        return true;
+    }
     for (int p = 0; p < kNumGreatPowers; ++p) {
         TGreatPower* power = PowerAt(p);
-        if (!power || (filter != -1 && p != filter)) continue;
+        if (!power) continue;
         power->FreeCivilians();
         read[size_t(p)].JoinOwner(*power);
     }
     KeepUnitSerialsAhead();
-    // On the host: the rails a client's engineers began are under construction on the host's map too (and
-    // so on every machine's).
-    if (filter != -1 && gMapMgr && gMapMgr->IsAllocated())
-        if (const TGreatPower* power = PowerAt(filter))
-            for (const TCivUnit* unit : power->fCivilians)
-                if (unit->fOrder == kCivBuildRail && IsValidTile(unit->fLocation) && IsValidTile(unit->fTarget))
-                    gMapMgr->AddRailUnderConstruction(unit->fLocation, unit->fTarget);
     return true;
 }
 
@@ -177,17 +246,41 @@ int CountShipsOf(int owner)
     return n;
 }
 
+// What a client's navy message may not change of its power's fleet: its ships (class, sea zone, name,
+// condition, experience) and its admirals (name, skill). Only how they are grouped into task forces and
+// what those are ordered to do is the player's.
+struct Fleet {
+    std::vector<std::tuple<int16_t, const void*, std::string, int16_t, int16_t>> ships;
+    std::vector<std::pair<std::string, int16_t>> admirals;
+    bool operator==(const Fleet&) const = default;
+};
+
+Fleet FleetOf(int owner)
+{
+    Fleet fleet;
+    for (const TShip* x = gFirstShip; x; x = x->fNext)
+        if (x->fOwner == owner) fleet.ships.emplace_back(x->fClass, x->fZone, x->fName, x->fCondition, x->fExperience);
+    for (const TAdmiral* a = gFirstAdmiral; a; a = a->fNext)
+        if (a->fOwner == owner) fleet.admirals.emplace_back(a->fName, a->fSkill);
+    std::sort(fleet.ships.begin(), fleet.ships.end());
+    std::sort(fleet.admirals.begin(), fleet.admirals.end());
+    return fleet;
+}
+
 bool ReadNavyMessage(const NetMessage& m, int filter)
 {
     if (!gNavyMgr) return false;
     const std::vector<uint8_t> before = Snapshot([](TStream& s) { gNavyMgr->WriteNavy(s, -1); });
+    const Fleet held = filter != -1 ? FleetOf(filter) : Fleet{};
     ContentReader r(m);
     const int16_t ships = m.Bytes().size() >= kStreamMsgHeaderBytes + 2
                               ? os::LoadI16LE(m.Bytes().data() + kStreamMsgHeaderBytes)
                               : int16_t(-1);
     gNavyMgr->ReadNavy(r.stream, filter);
-    // Every ship read must have stayed: one of another owner in a client's stream refuses it.
-    const bool ok = !r.stream.Failed() && r.Left() == 0 && ships >= 0 && CountShipsOf(filter) == ships;
+    // Every ship read must have stayed: one of another owner in a client's stream refuses it; and a client's
+    // fleet is the one the host holds.
+    const bool ok = !r.stream.Failed() && r.Left() == 0 && ships >= 0 && CountShipsOf(filter) == ships &&
+                    (filter == -1 || FleetOf(filter) == held);
     if (!ok) Restore(before, [](TStream& s) { gNavyMgr->ReadNavy(s, -1); });
     return ok;
 }

@@ -18,6 +18,9 @@ const os::RuntimeClass TRemoteMinor::kRuntimeClass = os::DeclareClass<TRemoteMin
 
 namespace {
 
+// The kind of commodity-offer record that notes an offer the power was not asked about.
+constexpr int kOfferNotAsked = 1;
+
 using os::MakeFourCC;
 
 constexpr uint8_t kAnswerPending = 2;
@@ -65,13 +68,6 @@ void SetRemoteCapitalSite(TCountry& country, int tile, const std::string& name)
         if (const TileRec* t = gMapMgr->GetTile(tile)) gMapMgr->SetProvinceName(t->fProvince, name);
 }
 
-void SendPhaseDone(int power)
-{
-    NetMessage m = MakeNetMessage(kMsgPhaseDone);
-    m.Set(netf::kDoneSlot, power);
-    SendNetMessage(m, kDestHost, false);
-}
-
 bool AnyOtherPersonInPlay(int power)
 {
     for (int p = 0; p < kNumGreatPowers; ++p) {
@@ -103,6 +99,11 @@ void TProxyGreatPower::SetTradePolicy(int country, int value)
 
 bool TProxyGreatPower::HandleTradeOffer(int seller, int quantity, int price, int commodity)
 {
+    // A power that does not bid for the good, or has no merchant capacity free, is not asked.
+    if (!WantsOffersFor(commodity)) {
+        AddCommodityOffer(kOfferNotAsked, seller, 0, commodity, 0);
+        return false;
+    }
     // The player decides on the own machine: every machine hears of the offer.
     SendPowerNotice(fID, seller, quantity, price, commodity);
     return true;

@@ -70,8 +70,6 @@ public:
     void RunIndustryTurn() override {}
     void MakeIndustryReport() override {}
     void SortCivilians() override {}
-    void ClearTradeBid(int) override {}
-    void ClearTradeBids() override {}
     void ClearIncomingOffers() override {}
     void ClearNotices() override {}
     void BringEmpireIntoWar(int) override {}

@@ -16,6 +16,7 @@
 #include "net/NetworkedPowers.h"
 #include "net/TNetMgr.h"
 #include "oslayer/App.h"
+#include "oslayer/Session.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
@@ -76,6 +77,13 @@ bool IsHeldPhaseResult(uint32_t type)
     case kMsgPhaseDone:
     case kMsgPolicyTables:
     case kMsgCityState:
+    case kMsgCountryState:
+    // What the host's later phases change of the map and the countries (a province conquered in combat, a
+    // nation's surrender): a machine still inside its own phases takes it when it reaches the same point.
+    case kMsgProvinceOwner:
+    case kMsgTileRecord:
+    case kMsgProvinceRecord:
+    case kMsgCountryEvent:
     case kMsgPowerNotice:
     case kMsgNavyStream:
     case kMsgUnitsStream:
@@ -141,6 +149,17 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fDropPlayer = [](uint32_t id) {
         if (gMultiplayerMgr) gMultiplayerMgr->DropPlayer(id);
     };
+    t.fPlayerJoined = [](uint32_t id) {
+        if (gMultiplayerMgr) gMultiplayerMgr->NotePlayerJoined(id);
+    };
+    t.fAudience = [](const NetMessage& m) -> std::optional<std::vector<uint32_t>> {
+        if (!gMultiplayerMgr) return std::nullopt;
+        return gMultiplayerMgr->AudienceOf(m);
+    };
+    // A lost session is this manager's to handle wherever the game runs, in a window or headless.
+    t.fSessionLost = [] {
+        if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
+    };
     t.fSlotPlayerId = b.fSlotPlayerId;
     t.fRemoteHuman = [](int power) {
         if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
@@ -164,6 +183,9 @@ void TMultiplayerMgr::Free()
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
+    NetHooks().fPlayerJoined = nullptr;
+    NetHooks().fAudience = nullptr;
+    NetHooks().fSessionLost = nullptr;
     NetHooks().fSlotPlayerId = nullptr;
     NetHooks().fRemoteHuman = nullptr;
     if (gNetMgr) {
@@ -181,7 +203,7 @@ void TMultiplayerMgr::ResetSlots()
     ForgetQueues();
     for (auto& asked : fAskedQuestions) asked.clear();
     fSeatSecrets.fill(0);
-    fShownSecrets.clear();
+    fSeatChallenges.clear();
 }
 
 void TMultiplayerMgr::ForgetQueues()
@@ -360,7 +382,14 @@ bool TMultiplayerMgr::HandleSessionLost()
         return true;
     }
     if (slotOk) fSlotStatus[size_t(local)] = kSlotAwol;
-    if (fSessionOver) fSessionOver(IsNetworkGameRunning());
+    // The game ends here: a running one for a new game, a gathering back to the multiplayer set-up.
+    const bool running = IsNetworkGameRunning();
+    if (fSessionOver)
+        fSessionOver(running);
+    else if (running)
+        LeaveForNewGame();
+    else
+        LeaveToSetup();
     return false;
 }
 
@@ -446,7 +475,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
     }
     fPlayerName = record.fPlayerName;
     fSeatSecrets = record.fSeatSecrets;
-    fShownSecrets.clear();
+    fSeatChallenges.clear();
     SetGameIdentifier(record.fGameId);
     fSpareByte = record.fSpareByte;
     fPlayerMask = 0;
@@ -461,9 +490,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fOwnSlot = int8_t(local);
     }
     if (Role() == kRoleClient && gSimMgr) {
-        // The seat's secret first: the host gives the seat back only to the machine that shows it.
-        if (local >= 0 && local < kNumSlots && fSeatSecrets[size_t(local)] != 0)
-            SendGameControl(os::MakeFourCC("seat"), int32_t(fSeatSecrets[size_t(local)]), kDestHost);
+        // A seat with a secret is given back once this machine has answered the host's question about it.
         SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
@@ -565,8 +592,13 @@ void TMultiplayerMgr::PumpMessages()
             HoldPhaseResult(std::move(*m));
             continue;
         }
+        const bool proceed = m->Type() == kMsgProceed;
         if (!DispatchMessage(*m)) gNetMgr->NetMessageRejected(*m);
         gNetMgr->NetFreeMessage(*m);
+        // The order to proceed posted this machine's next step: it runs before anything the host sent after
+        // the order is taken, as on the host (a machine that took the diplomacy's and the trade round's orders
+        // in one breath ran the round's deals inside the diplomacy phase).
+        if (proceed && fPhaseCode == -1) break;
     }
 }
 
@@ -607,6 +639,7 @@ void TMultiplayerMgr::SetPhase(int32_t finishedPhase, int32_t nextPhase)
 {
     fPhaseCode = finishedPhase;
     fNextPhase = nextPhase;
+    fPhaseSynced = false;
     fPlayerMask = 0;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (PowerAt(p)) fPlayerMask |= 1u << p;
@@ -643,12 +676,16 @@ void TMultiplayerMgr::FinishPhase()
             if (!elsewhere || p == local) fPlayerMask &= ~(1u << p);
         }
         SendPlayerMask();
-        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+        SyncWhenAllReported();
         if (local >= 0) fSlotStatus[size_t(local)] = kSlotReady;
         return;
     }
     if (Role() != kRoleClient) return;
-    if (fPhaseCode == kPhWaitingToEndTurn) SendUnitStreams(kDestHost, local);
+    if (fPhaseCode == kPhWaitingToEndTurn) {
+        SendUnitStreams(kDestHost, local);
+        // The round starts here from the bids the person left standing, as the host's round starts the others'.
+        if (TGreatPower* own = PowerAt(local)) own->StartTradeRound();
+    }
     // The own power's industry and trade as this machine decided them.
     if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn) SendCityState(local, kDestHost);
     if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn || fPhaseCode == kPhEverybodyDoCity)
@@ -663,9 +700,7 @@ void TMultiplayerMgr::FinishPhase()
         m.SetText(netf::kCapitalProvinceName, province ? province->fName : "");
         SendNetMessage(m, kDestHost, false);
     } else if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) {
-        NetMessage m = MakeNetMessage(kMsgPhaseDone);
-        m.Set(netf::kDoneSlot, LocalSlot());
-        SendNetMessage(m, kDestHost, false);
+        SendPhaseDone(LocalSlot());
     }
     SendSlotStatusOwn(kSlotReady);
 }
@@ -675,12 +710,50 @@ uint32_t TMultiplayerMgr::ClearPlayerBit(int power)
     if (power >= 0 && power < kNumGreatPowers) fPlayerMask &= ~(1u << power);
     if (Role() == kRoleHost) {
         SendPlayerMask();
-        if (fPlayerMask == 0 && fPhaseCode != -1) SyncPhase();
+        SyncWhenAllReported();
     }
     return fPlayerMask;
 }
 
-void TMultiplayerMgr::ClearBitAfterReport(int slot) { ClearPlayerBit(slot); }
+void TMultiplayerMgr::SyncWhenAllReported()
+{
+    // Once for each wait: a report, a hand-over or a drop that comes after the phase's results went out
+    // would otherwise send them, and the order to proceed, a second time.
+    if (fPlayerMask != 0 || fPhaseCode == -1 || fPhaseSynced) return;
+    fPhaseSynced = true;
+    SyncPhase();
+}
+
+bool TMultiplayerMgr::PhaseReportOpen(int slot, int32_t phase, int32_t turn, bool capitalSite) const
+{
+    // A report counts for the wait that is open, when it names that wait's phase and turn and its power
+    // still owes it. The opening phase is reported by the capital sites; the trade round is ended by its
+    // deals alone.
+    if (fPhaseCode == -1 || phase != fPhaseCode || slot < 0 || slot >= kNumGreatPowers) return false;
+    if (capitalSite != (phase == kPhKickOff) || phase == kPhEverybodyDoTrade) return false;
+    if (gSimMgr && turn != gSimMgr->fTurn) return false;
+    return (fPlayerMask & (1u << slot)) != 0;
+}
+
+bool TMultiplayerMgr::PhaseResultOpen(const NetMessage& m, int slot) const
+{
+    // A client's results of a phase come before its report, in the wait of that phase: the host's state
+    // changes only between the wait's opening and the results it sends, which every machine then gets.
+    const int32_t phase = m.PhaseCode();
+    bool belongs = false;
+    switch (m.Type()) {
+    case kMsgCityState: belongs = phase == kPhKickOff || phase == kPhWaitingToEndTurn; break;
+    case kMsgCountryState:
+        belongs = phase == kPhKickOff || phase == kPhWaitingToEndTurn || phase == kPhEverybodyDoCity;
+        break;
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream: belongs = phase == kPhWaitingToEndTurn; break;
+    default: return true;
+    }
+    return belongs && fPhaseCode == phase && slot >= 0 && slot < kNumGreatPowers && !fPhaseSynced &&
+           (fPlayerMask & (1u << slot)) != 0;
+}
 
 void TMultiplayerMgr::SyncPhase()
 {
@@ -698,6 +771,19 @@ void TMultiplayerMgr::SyncPhase()
                 SendCityState(p, kDestAll);
                 SendCountryState(p, kDestAll);
             }
+    };
+    const auto sendPolicyTables = [] {
+        NetMessage m = MakeNetMessage(kMsgPolicyTables);
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower* power = PowerAt(p);
+            for (size_t c = 0; c < kNumCountries; ++c) {
+                const size_t i = size_t(p) * kNumCountries + c;
+                m.Set(netf::kPolicyBank0, power ? power->fDiplomaticAction[c] : -1, i);
+                m.Set(netf::kPolicyBank1, power ? power->fGrant[c] : -1, i);
+                m.Set(netf::kPolicyWar, power ? power->fTradePolicy[c] : 100, i);
+            }
+        }
+        SendNetMessage(m, kDestAll, false);
     };
     const auto sendMinorPolicies = [] {
         for (int c = kFirstMinor; c < kNumCountries; ++c) {
@@ -725,17 +811,12 @@ void TMultiplayerMgr::SyncPhase()
         // machine now, not only at the city phase: the turn's trade and the military phases read it.
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (gSimMgr && gSimMgr->IsCountryActive(p)) SendCountryState(p, kDestAll);
-        NetMessage m = MakeNetMessage(kMsgPolicyTables);
-        for (int p = 0; p < kNumGreatPowers; ++p) {
-            const TGreatPower* power = PowerAt(p);
-            for (size_t c = 0; c < kNumCountries; ++c) {
-                const size_t i = size_t(p) * kNumCountries + c;
-                m.Set(netf::kPolicyBank0, power ? power->fDiplomaticAction[c] : -1, i);
-                m.Set(netf::kPolicyBank1, power ? power->fGrant[c] : -1, i);
-                m.Set(netf::kPolicyWar, power ? power->fTradePolicy[c] : 100, i);
-            }
-        }
-        SendNetMessage(m, kDestAll, false);
+        sendPolicyTables();
+        // The diplomacy of the turn, decided here for everybody: the computer powers' foreign policy, the
+        // grants paid, the consulates and embassies opened, the wars declared and the offers put (the clients
+        // only close their own turn's diplomacy). What it changes reaches them as it happens (the proxies'
+        // messages, the news) and with the diplomacy's delta.
+        if (gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
@@ -746,6 +827,10 @@ void TMultiplayerMgr::SyncPhase()
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);
         sendDelta();
+        // The wars and peaces of the turn's later phases (a surrender, a peace the computer made after its
+        // battles) are in every country's trade policies: they end the turn alike everywhere.
+        sendPolicyTables();
+        sendMinorPolicies();
         if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
         // Every power's record to everybody: the computer powers' and the host's money are reckoned here
         // alone. (A receiver keeps its own power's, which its player's spending changed since.)
@@ -827,6 +912,10 @@ void TMultiplayerMgr::HandleProceed()
 {
     // The host's word came just before: this machine has now taken all the host sent for the turn.
     CheckTurnSums();
+    // The trade round is over: every machine withdraws what was bid and not sold, as the host's round did.
+    if (Role() == kRoleClient && fPhaseCode == kPhEverybodyDoTrade)
+        for (TGreatPower* power : gGreatPowers)
+            if (power) power->ClearTradeBids();
     const bool starting = fSessionState != kSessionGoing;
     fSessionState = kSessionGoing;
     fNextPhase = -1;
@@ -892,8 +981,49 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
     if (Role() == kRoleHost) ClearPlayerBit(power);
 }
 
+void TMultiplayerMgr::NotePlayerJoined(uint32_t playerId)
+{
+    if (Role() != kRoleHost || playerId == 0 || playerId == GetOwnPlayerId()) return;
+    std::erase(fSeatless, playerId);
+    fSeatless.push_back(playerId);
+    KeepPlacesForPlayers();
+}
+
+void TMultiplayerMgr::KeepPlacesForPlayers()
+{
+    if (Role() != kRoleHost) return;
+    std::erase_if(fSeatless, [this](uint32_t id) { return SlotOfPlayer(id) != -1; });
+    // The session's places beside the host's own: those of the seats held or awaited come first.
+    const uint32_t own = GetOwnPlayerId();
+    size_t taken = 0;
+    for (const uint32_t id : fPlayerIds) taken += id != 0 && id != own ? 1 : 0;
+    const size_t places = os::kSessMaxPlayers - 1;
+    const size_t allowed = places > taken ? places - taken : 0;
+    // The machines longest without a seat give way first: the newest may be a seat's player coming back.
+    while (fSeatless.size() > allowed) {
+        const uint32_t id = fSeatless.front();
+        fSeatless.pop_front();
+        if (gNetMgr) gNetMgr->NetDropPeer(id);
+    }
+}
+
+std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessage& m) const
+{
+    // While the game runs, its state goes to the machines that hold a seat; the slot records (who holds which
+    // seat, as the lounge shows) still go to everybody, so that a machine given a seat back learns it.
+    if (Role() != kRoleHost || fSessionState != kSessionGoing || m.Type() == kMsgSlotRecord) return std::nullopt;
+    const uint32_t own = GetOwnPlayerId();
+    std::vector<uint32_t> audience;
+    for (const uint32_t id : fPlayerIds)
+        if (id != 0 && id != kPlayerGone && id != own &&
+            std::find(audience.begin(), audience.end(), id) == audience.end())
+            audience.push_back(id);
+    return audience;
+}
+
 void TMultiplayerMgr::DropPlayer(uint32_t playerId)
 {
+    std::erase(fSeatless, playerId);
     const int slot = SlotOfPlayer(playerId);
     if (slot < 0) return;
     fSlotStatus[size_t(slot)] = kSlotAwol;
@@ -935,8 +1065,25 @@ void TMultiplayerMgr::CheckHungPeers(int64_t now)
             }
             continue;
         }
-        SendGameControl(os::MakeFourCC("aced"), s, kDestAll);
-        if (id != kPlayerGone && gNetMgr) gNetMgr->NetReleasePlayer(id);
-        MakeComputerPlayer(s);
+        DismissPlayer(s);
     }
+}
+
+void TMultiplayerMgr::DismissPlayer(int slot)
+{
+    if (Role() != kRoleHost || slot < 0 || slot >= kNumSlots) return;
+    const uint32_t id = fPlayerIds[size_t(slot)];
+    SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
+    if (id != 0 && id != kPlayerGone && id != GetOwnPlayerId() && gNetMgr) gNetMgr->NetReleasePlayer(id);
+    MakeComputerPlayer(slot);
+}
+
+void TMultiplayerMgr::RefuseReport(int slot)
+{
+    ++fRefusedMessages;
+    // The wait is open for that power, and its machine reports another phase or turn: it no longer follows
+    // the game (an honest machine reports only the wait it is in), and would keep everybody waiting.
+    if (Role() == kRoleHost && fPhaseCode != -1 && !fPhaseSynced && slot >= 0 && slot < kNumGreatPowers &&
+        (fPlayerMask & (1u << slot)) != 0)
+        DismissPlayer(slot);
 }

@@ -11,6 +11,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "framework/McAppUI.h"
 #include "net/NetMsg.h"
@@ -80,6 +81,7 @@ public:
     uint32_t fPlayerMask = 0;
     int32_t fNextPhase = -1;
     int32_t fPhaseCode = -1;
+    bool fPhaseSynced = false; // the host sent the open wait's results already
     uint8_t fSaveFlag = 0;
 
     // The hung-peer watch: when each slot's machine was last heard from (monotonic seconds).
@@ -182,32 +184,58 @@ public:
     void NoteQuestionAsked(int power, const AskedQuestion& question);
     void MakeComputerPlayer(int power);
     void DropPlayer(uint32_t playerId);
+    // The host: a machine joined the session. Machines without a seat are bounded so that a place is always
+    // left for each seat held or awaited; the one longest without a seat gives way first.
+    void NotePlayerJoined(uint32_t playerId);
+    void KeepPlacesForPlayers();
+    // The host: the players a message to everybody goes to while the game runs (the machines that hold a
+    // seat), or nullopt for every player of the session.
+    std::optional<std::vector<uint32_t>> AudienceOf(const NetMessage& m) const;
     void UpdateSlotNames(int32_t slot);
     // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
     // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
     void CheckHungPeers(int64_t now);
+    // The host hands a player's power to the computer and tells everybody ('aced'); the player's link is
+    // released.
+    void DismissPlayer(int slot);
 
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
     bool IsNetworkGameRunning() const;
     // The slot a player id holds, -1 none.
     int SlotOfPlayer(uint32_t playerId) const;
-    // Whether a player is the one who held a seat left empty (a restored game's): the machine showed the
-    // seat's secret, or, for a seat without one (a game saved before seats had secrets), the session knows
-    // the player by the name the seat keeps.
+    // Whether a player is the one who held a seat without a secret left empty (a game saved before seats had
+    // secrets): the session knows the player by the name the seat keeps. A seat with a secret goes back only
+    // to a machine that proves it.
     bool IsSeatHolder(int slot, uint32_t playerId) const;
 
 private:
     bool fWasPaused = false;
-    // The host: the secret each machine without a seat showed ('seat'), kept until it asks for its seat
-    // back; bounded, the oldest gives way.
-    std::deque<std::pair<uint32_t, uint32_t>> fShownSecrets; // player id, secret
-    // The host: the seat's secret goes to its player alone.
+    // The host: the questions put to machines that asked for a seat of a restored game ('chal'), each waiting
+    // for its answer ('resp'); bounded, the oldest gives way.
+    struct SeatChallenge {
+        uint32_t playerId = 0;
+        int8_t slot = -1;
+        uint32_t challenge = 0;
+    };
+    std::deque<SeatChallenge> fSeatChallenges;
+    // The host: the machines in the session that hold no seat, in the order they joined.
+    std::deque<uint32_t> fSeatless;
+    // The host: the seat's new secret goes to its player alone ('seat').
     void SendSeatSecret(int slot, uint32_t playerId);
-    // A 'seat' message: on the host a machine shows the secret it kept, on a client the host gives it.
-    void TakeSeatSecret(const NetMessage& m, bool host);
-    // The host: a machine that asked for a seat back showed a secret, and it was not that seat's.
-    bool ShowedWrongSecret(int slot, uint32_t playerId) const;
+    // A client: the host gave this machine's seat its secret.
+    void TakeSeatSecret(const NetMessage& m);
+    // A client: the answer to the host's question about this machine's seat.
+    void AnswerSeatChallenge(const NetMessage& m);
+    // The host: a machine asks for a seat ('repo'); it is given back, refused, or the machine asked to prove
+    // the seat's secret.
+    void AskedForSeat(int slot, uint32_t playerId);
+    void AskForSeat(int slot, uint32_t playerId);
+    void TakeSeatAnswer(const NetMessage& m);
+    void GiveSeatBack(int slot, uint32_t playerId);
+    // A refusal ('foff'); a machine that asks for a seat another player holds is told who holds it, one that
+    // answered with a wrong secret leaves the session.
+    void RefuseSeat(int slot, uint32_t playerId, bool guessed);
     // Who sent a message, as the transport knows it.
     NetSenderView ViewOfSender(const NetMessage& m) const;
     // Keeps a phase result until the phase is set; a message past the bounds is refused and its sender,
@@ -222,7 +250,15 @@ private:
     void SendPlayerMask();
     void SendSlotStatusOwn(uint32_t status);
     void SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName);
-    void ClearBitAfterReport(int slot);
+    // The host: whether a client's report of a phase and turn (a capital site in the opening phase) counts
+    // now; and whether a client's results of a phase (city and country states, streams) are taken now.
+    bool PhaseReportOpen(int slot, int32_t phase, int32_t turn, bool capitalSite) const;
+    bool PhaseResultOpen(const NetMessage& m, int slot) const;
+    // A report that does not count: refused, and a machine that reports another wait than the one open for
+    // its power is out of step and dismissed.
+    void RefuseReport(int slot);
+    // The host: the phase's results and the order to proceed, once the mask is empty, once for each wait.
+    void SyncWhenAllReported();
     void HandleProceed();
     // The end of a turn: the host's word is sent; a client compares.
     void SendTurnSums();
@@ -253,6 +289,10 @@ std::string SessionNotice(int entry);
 // An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
 constexpr int32_t kNetworkNotesList = 10050;
 std::string NetworkNote(int entry, const std::string& argument = {});
+
+// The answer that proves a seat's secret to the host's question: the first four bytes of HMAC-SHA-256 keyed
+// with the secret over 'seat', the question, the slot and the game id.
+uint32_t SeatAnswer(uint32_t secret, uint32_t challenge, int slot, uint32_t gameId);
 
 // True for a game kind that names a scenario: 'scn0' plus the scenario's index, at most 'scz9'.
 constexpr bool IsScenarioKind(uint32_t kind)

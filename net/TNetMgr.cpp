@@ -316,6 +316,14 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
     if (alsoLocal || toSelf)
         gNetLoopback.emplace_back(message.Bytes().begin(), message.Bytes().begin() + length);
     if (toSelf) return true;
+    // The host's message to everybody may be meant for the machines that hold a seat only.
+    if (to == kNetToAll && NetHooks().fAudience)
+        if (const std::optional<std::vector<uint32_t>> audience = NetHooks().fAudience(message)) {
+            bool sent = true;
+            for (const uint32_t id : *audience) sent = gDirectPlay.Send(id, message.Bytes().data(), length) && sent;
+            if (!sent) ReportNetError(gDirectPlay.fInterface ? gDirectPlay.fLastResult : os::kSessErrNoConnection);
+            return sent;
+        }
     if (!gDirectPlay.Send(to, message.Bytes().data(), length)) {
         ReportNetError(gDirectPlay.fInterface ? gDirectPlay.fLastResult : os::kSessErrNoConnection);
         return false;
@@ -326,7 +334,10 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
 void TNetMgr::ActOnNotice(const std::vector<uint8_t>& notice)
 {
     const uint32_t type = os::LoadU32LE(notice.data());
-    if (type == os::kSessSysDestroyPlayer && notice.size() >= os::kSessSystemMessageBytes) {
+    if (type == os::kSessSysCreatePlayer && notice.size() >= os::kSessSystemMessageBytes) {
+        if (os::LoadU32LE(notice.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fPlayerJoined)
+            NetHooks().fPlayerJoined(os::LoadU32LE(notice.data() + 8));
+    } else if (type == os::kSessSysDestroyPlayer && notice.size() >= os::kSessSystemMessageBytes) {
         if (os::LoadU32LE(notice.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
             NetHooks().fDropPlayer(os::LoadU32LE(notice.data() + 8));
     } else if (type == os::kSessSysSessionLost) {

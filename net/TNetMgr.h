@@ -57,6 +57,10 @@ extern std::deque<std::vector<uint8_t>> gNetLoopback; // copies for local delive
 // notices and the slots; the application installs how messages are shown. Each may be left empty.
 struct NetTransportHooks {
     std::function<void(uint32_t playerId)> fDropPlayer; // a remote player is gone
+    std::function<void(uint32_t playerId)> fPlayerJoined; // a remote player joined the session
+    // On the host: the players a message to everybody goes to, when not every player of the session (nullopt:
+    // everybody).
+    std::function<std::optional<std::vector<uint32_t>>(const NetMessage& message)> fAudience;
     std::function<void()> fSessionLost;                 // after the session-lost notice was shown
     // Player id of a slot 0-6: -1 the host, -2 gone, nullopt no player.
     std::function<std::optional<int64_t>(int slot)> fSlotPlayerId;

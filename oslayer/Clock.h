@@ -78,6 +78,11 @@ inline void SleepMs(uint32_t ms)
     CurrentClock().Sleep(ms);
 }
 
+// A number that differs from one start of the program to the next, never 0: the system's random source
+// mixed with the calendar time. Under a virtual clock (the tests, the headless back end) it is the tick
+// count instead, so that a run repeats.
+uint32_t StartSeed();
+
 // later - earlier in milliseconds, correct across the wrap of the 32-bit count when the two lie less than
 // 2^31 ms apart.
 constexpr int32_t MsBetween(uint32_t earlier, uint32_t later)

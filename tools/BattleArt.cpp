@@ -1,8 +1,9 @@
-// The land battle screen's pictures drawn by the builder: the battlefields, the fort, the wall and trench
-// sheets, the toolbar's buttons and the fire and blast animations.
+// The battle screens' pictures drawn by the builder: the battlefields, the fort, the wall and trench sheets,
+// the toolbar's buttons and the fire and blast animations; the sea, its ships and the wind.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "tools/ArtDraw.h"
 #include "tools/MapArt.h"
@@ -196,6 +197,40 @@ RgbaImage ArtBook::BattleButton(const std::string& symbol, bool pressed, int32_t
         StrokeLine(img, cx + r, cy - r * 0.4, cx + r * 0.5, cy - r, 2, kBlackInk);
         StrokeLine(img, cx - r, cy + r * 0.4, cx + r, cy + r * 0.4, 2, kBlackInk);
         StrokeLine(img, cx - r, cy + r * 0.4, cx - r * 0.5, cy + r, 2, kBlackInk);
+    } else if (symbol == "crew") { // a sailor: head, shoulders and arms
+        FillCircle(img, cx, cy - r * 0.75, r * 0.38, kBlackInk);
+        FillPolygon(img,
+                    {{cx - r * 0.8, cy + r * 1.1},
+                     {cx - r * 0.55, cy - r * 0.2},
+                     {cx + r * 0.55, cy - r * 0.2},
+                     {cx + r * 0.8, cy + r * 1.1}},
+                    kBlackInk);
+        StrokeLine(img, cx - r * 0.55, cy - r * 0.1, cx - r * 1.3, cy + r * 0.6, 2, kBlackInk);
+        StrokeLine(img, cx + r * 0.55, cy - r * 0.1, cx + r * 1.3, cy + r * 0.6, 2, kBlackInk);
+    } else if (symbol == "hull") { // a hull seen from the side, holed by a shot
+        FillPolygon(img,
+                    {{cx - r * 1.9, cy - r * 0.5},
+                     {cx + r * 1.9, cy - r * 0.5},
+                     {cx + r * 1.3, cy + r * 0.9},
+                     {cx - r * 1.3, cy + r * 0.9}},
+                    kBlackInk);
+        FillCircle(img, cx + r * 0.3, cy + r * 0.15, r * 0.32, face);
+        StrokeLine(img, cx - r * 1.9, cy - r * 0.85, cx + r * 1.9, cy - r * 0.85, 1, kBlackInk);
+    } else if (symbol == "sails") { // a mast with two square sails, bellied
+        StrokeLine(img, cx, cy - r * 1.3, cx, cy + r * 1.3, 2, kBlackInk);
+        for (int k = 0; k < 2; ++k) {
+            const double top = cy - r * 1.1 + k * r * 1.2, bottom = top + r * 0.95;
+            FillPolygon(
+                img,
+                {{cx - r * 1.3, top}, {cx + r * 1.3, top}, {cx + r * 1.1, bottom}, {cx - r * 1.1, bottom}},
+                kBlackInk);
+            FillPolygon(img,
+                        {{cx - r * 1.0, top + 1.5},
+                         {cx + r * 1.0, top + 1.5},
+                         {cx + r * 0.85, bottom - 1.5},
+                         {cx - r * 0.85, bottom - 1.5}},
+                        Lighter(face, 120));
+        }
     } else { // the computer's play: a gear
         for (int i = 0; i < 8; ++i) {
             const double a = i * std::numbers::pi / 4;
@@ -218,6 +253,48 @@ RgbaImage ArtBook::BattleBlast(const std::string& what, int frame, int32_t width
             FillCircle(img, 8 + i * (width - 16) / 3.0, cy + 6, 3 + 3 * (frame + 1), Mix({230, 230, 225, 255}, kClear, 0));
         if (frame == 0)
             for (int i = 0; i < 4; ++i) FillCircle(img, 8 + i * (width - 16) / 3.0, cy + 6, 3, {250, 200, 60, 255});
+    } else if (what == "broadside") {
+        // Gun smoke along the ship's side with the flashes of its guns: more guns on the larger types.
+        const int guns = 3 + std::clamp(frame, 0, 7) / 2;
+        for (int i = 0; i < guns; ++i) {
+            const double x = 8 + i * (width - 16) / double(std::max(guns - 1, 1));
+            const double y = 30 + (i & 1) * 4;
+            FillCircle(img, x, y, 7, {214, 212, 206, 255});
+            FillCircle(img, x - 2, y - 2, 4, {238, 236, 232, 255});
+            FillCircle(img, x + 2, y + 2, 2.5, {250, 190, 60, 255});
+        }
+    } else if (what == "sinking") {
+        // The ship goes down by the stern in its own foam: a tilted mast and hull sinking frame by frame, the
+        // foam widening and thinning away.
+        const double t = std::clamp(frame, 0, 11) / 11.0;
+        const double waterline = 36 + 20 * t;
+        if (t < 0.9) {
+            const double lean = 0.5 + 0.6 * t;
+            StrokeLine(img, cx, waterline, cx + 22 * std::sin(lean),
+                       waterline - 30 * std::cos(lean) * (1 - t), 2, {70, 50, 32, 255});
+            FillPolygon(img,
+                        {{cx - 14 * (1 - t), waterline - 6 * (1 - t)},
+                         {cx + 12, waterline - 2},
+                         {cx + 10, waterline + 2},
+                         {cx - 10 * (1 - t), waterline + 2}},
+                        {88, 62, 38, 255});
+        }
+        const double rx = 10 + 14 * t, ry = 4 + 6 * t;
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x) {
+                const double d = std::hypot((x - cx) / rx, (y - 48) / ry);
+                if (d < 1 && d > 0.55 + 0.3 * t)
+                    img.At(x, y) = Mix({236, 244, 250, 255}, kClear, int(200 * t));
+            }
+    } else if (what == "splash") {
+        // A shot falls short: a column of spray that rises and falls back into a ring of foam.
+        const int f = std::clamp(frame, 0, 5);
+        const double rise = f < 3 ? (f + 1) * 12.0 : (6 - f) * 10.0;
+        FillPolygon(img, {{cx - 4, 48}, {cx - 1.5, 48 - rise}, {cx + 1.5, 48 - rise}, {cx + 4, 48}},
+                    {226, 238, 246, 255});
+        FillCircle(img, cx, 48 - rise, 3, {244, 250, 252, 255});
+        for (int k = -1; k <= 1; k += 2)
+            FillCircle(img, cx + k * (5 + 2 * f), 46, 2 + f * 0.5, {210, 228, 240, 255});
     } else if (what == "taken") {
         Cross(img, cx, cy, std::min(width, height) * 0.35, 2 + frame % 3, {180, 20, 20, 255});
     } else {
@@ -263,7 +340,7 @@ void CrossedSabres(RgbaImage& img, double cx, double cy, double r, Rgba blade, R
 
 } // namespace
 
-RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
+RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height, bool sea)
 {
     // The battle screen: the field's well (the field view covers 5-580 x 25-475), the info bar's sunken paper
     // strip at 221-581 x 4-24, and the toolbar's column from x 583 with a slot under each of its panes: the help
@@ -287,10 +364,125 @@ RgbaImage ArtBook::BattleFrame(int32_t width, int32_t height)
     };
     slot(589, 5, 630, 55);    // help 592-627 x 8-52
     slot(586, 148, 633, 258); // targ, done, retr 592-627 x 151-255
-    slot(584, 278, 637, 344); // the current unit: its strip 281-291 and picture 291-341
-    slot(584, 343, 637, 409); // the pointed-at unit: 345-355 and 356-406
+    if (sea) {
+        slot(584, 261, 637, 317); // the wind 585-635 x 264-314
+        slot(584, 319, 637, 407); // the aim at the crew, hull and sails 585-635 x 322-404
+    } else {
+        slot(584, 278, 637, 344); // the current unit: its strip 281-291 and picture 291-341
+        slot(584, 343, 637, 409); // the pointed-at unit: 345-355 and 356-406
+    }
     slot(584, 409, 637, 477); // the computer's button 585-635 x 412-474
     BrassFrame(img, 583, 63, 635, 135); // the coat of arms
+    return img;
+}
+
+namespace {
+
+// The sea field as the sea battle view lays it out: rows 50 pixels apart across, the six hexes of a row 64
+// pixels apart down, an odd row's half a hex lower, from 17 pixels below the top.
+constexpr int kSeaRowStep = 50;
+constexpr int kSeaHexHeight = 64;
+constexpr int kSeaFieldTop = 17;
+constexpr int kSeaRowLength = 6;
+// The ship class of each sea type (the two sailing ships, then steam and steel).
+constexpr int kSeaTypeClass[8] = {3, 4, 7, 8, 9, 11, 12, 13};
+// Where a step in each direction (0-5) takes a ship on the field, in pixels.
+constexpr double kSeaStep[6][2] = {{-50, 32}, {0, 64}, {50, 32}, {50, -32}, {0, -64}, {-50, -32}};
+
+} // namespace
+
+RgbaImage ArtBook::BattleSea(int32_t width, int32_t height)
+{
+    // The map's sea, a shade deeper: the open water the fleets meet on.
+    const RgbaImage water = Sea(0);
+    RgbaImage img(width, height, {72, 112, 150, 255});
+    if (!water.Empty()) img = Tiled(Recolour(water, [](Rgba p) { return Shade(p, 88); }), width, height);
+    for (int k = 0; k < 160; ++k) {
+        const double cx = Hash(uint32_t(k), 1, 3856u) % uint32_t(width),
+                     cy = Hash(uint32_t(k), 2, 3856u) % uint32_t(height);
+        for (double t = -6; t <= 6; t += 0.5) {
+            const int x = int(cx + t), y = int(cy - 1.5 * std::sin((t + 6) / 12 * std::numbers::pi));
+            if (x >= 0 && y >= 0 && x < width && y < height)
+                img.At(x, y) = Mix(img.At(x, y), {200, 222, 236, 255}, 150);
+        }
+    }
+    // The hexes: each row's column of six, every edge a dark line with a lighter one beside it.
+    std::vector<uint8_t> edges(size_t(width) * size_t(height), 0); // 1 dark, 2 light
+    const auto mark = [&](int x, int y, uint8_t kind) {
+        if (x >= 0 && y >= 0 && x < width && y < height) {
+            uint8_t& e = edges[size_t(y) * size_t(width) + size_t(x)];
+            if (e != 1) e = kind;
+        }
+    };
+    for (int row = 0; row * kSeaRowStep < width; ++row) {
+        const int left = row * kSeaRowStep;
+        const int top = kSeaFieldTop + ((row & 1) ? kSeaHexHeight / 2 : 0);
+        for (int c = 0; c <= kSeaRowLength; ++c)
+            for (int x = left; x <= left + kSeaRowStep; ++x) {
+                mark(x, top + c * kSeaHexHeight, 1);
+                mark(x, top + c * kSeaHexHeight + 1, 2);
+            }
+        for (int y = top; y <= top + kSeaRowLength * kSeaHexHeight; ++y)
+            for (const int x : {left, left + kSeaRowStep}) {
+                mark(x, y, 1);
+                mark(x + 1, y, 2);
+            }
+    }
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const uint8_t e = edges[size_t(y) * size_t(width) + size_t(x)];
+            if (e == 1) img.At(x, y) = Shade(img.At(x, y), 70);
+            if (e == 2) img.At(x, y) = Lighter(img.At(x, y), 30);
+        }
+    return img;
+}
+
+RgbaImage ArtBook::BattleShips(int32_t width, int32_t height)
+{
+    // Cells of 50 x 50: column = sea type; row 0 the ship facing right, row 1 facing left. The art's ships
+    // sail to the left.
+    RgbaImage img(width, height, kClear);
+    for (int type = 0; type < 8 && type * 50 < width; ++type) {
+        const RgbaImage ship = Ship(kSeaTypeClass[type], 48, 44);
+        if (ship.Empty()) return RgbaImage();
+        for (int row = 0; row < 2 && row * 50 < height; ++row)
+            Over(img, row == 0 ? MirrorX(ship) : ship, type * 50 + 1, row * 50 + 3);
+    }
+    return img;
+}
+
+RgbaImage ArtBook::BattleWind(int direction, int32_t width, int32_t height)
+{
+    // A compass card: the arrow flies the way the wind blows, its feathers upwind, on the field's own
+    // directions (a step toward direction d).
+    const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+    RgbaImage img(width, height, kParchment);
+    Panel(img, paper, 0, 0, width, height, kParchment, 40);
+    const double cx = width / 2.0, cy = height / 2.0, r = std::min(width, height) / 2.0 - 3;
+    FillCircle(img, cx, cy, r + 2, Shade(kBrass, 60));
+    FillCircle(img, cx, cy, r, {224, 214, 186, 255});
+    for (int k = 0; k < 6; ++k) { // a tick toward each direction
+        const double len = std::hypot(kSeaStep[k][0], kSeaStep[k][1]);
+        const double ux = kSeaStep[k][0] / len, uy = kSeaStep[k][1] / len;
+        StrokeLine(img, cx + ux * (r - 5), cy + uy * (r - 5), cx + ux * r, cy + uy * r, 1.5,
+                   Shade(kBrass, 50));
+    }
+    const double len = std::hypot(kSeaStep[direction][0], kSeaStep[direction][1]);
+    const double ux = kSeaStep[direction][0] / len, uy = kSeaStep[direction][1] / len;
+    const double tipX = cx + ux * (r - 3), tipY = cy + uy * (r - 3);
+    const double tailX = cx - ux * (r - 4), tailY = cy - uy * (r - 4);
+    StrokeLine(img, tailX, tailY, tipX - ux * 6, tipY - uy * 6, 3, kDeepInk);
+    FillPolygon(img,
+                {{tipX, tipY},
+                 {tipX - ux * 11 - uy * 6, tipY - uy * 11 + ux * 6},
+                 {tipX - ux * 11 + uy * 6, tipY - uy * 11 - ux * 6}},
+                kDeepInk);
+    for (int k = 0; k < 2; ++k) { // the feathers
+        const double fx = tailX + ux * (3 + 5 * k), fy = tailY + uy * (3 + 5 * k);
+        for (int s = -1; s <= 1; s += 2)
+            StrokeLine(img, fx, fy, fx - ux * 5 + s * uy * 5, fy - uy * 5 - s * ux * 5, 1.5, kDeepInk);
+    }
+    FrameRectangle(img, 0, 0, width, height, kDeepInk);
     return img;
 }
 

@@ -235,7 +235,8 @@ const std::vector<std::string>& ArtBook::RecipeWords()
         "plate",     "detail",      "markers", "fill",      "industry",  "building",   "industryextra",
         "placard",   "armyplacard", "upgrade", "smoke",     "mapframe",  "mapbutton",
         "battlefield", "battlefort", "battlewalls", "battletrenches", "battlebutton", "battleblast",
-        "orderwindow", "battleframe", "battleend", "battlestart", "briefing",
+        "orderwindow", "battleframe", "battleend", "battlestart", "briefing", "battlesea", "battleships",
+        "battlewind",
         "techbutton",  "techplate",  "techpage",    "painted",
         "engineerstrip", "engineerbutton", "civilianwork", "industrybutton", "pagecorner", "expansionflag",
         "screen",    "globe",       "tab",     "notice", "button", "lounge",
@@ -359,7 +360,13 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "battlebutton" && w.size() > 1)
         img = BattleButton(w[1], w.size() > 2 && w[2] == "down", width, height);
     else if (what == "battleframe")
-        img = BattleFrame(width, height);
+        img = BattleFrame(width, height, w.size() > 1 && w[1] == "sea");
+    else if (what == "battlesea")
+        img = BattleSea(width, height);
+    else if (what == "battleships")
+        img = BattleShips(width, height);
+    else if (what == "battlewind" && n >= 0 && n < 6)
+        img = BattleWind(n, width, height);
     else if (what == "battleend" && n >= 0 && n < 7 && w.size() > 2)
         img = BattleEnd(n, w[2] == "won", width, height);
     else if (what == "battlestart")
@@ -433,8 +440,13 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = Screen(recipe.substr(recipe.find(' ') + 1), width, height);
     else if (what == "globe" && n >= 0 && Number(w, 2) > n)
         img = Globe(n, Number(w, 2), width, height, Number(w, 3, 0), Number(w, 4, 0));
-    else if (what == "tab" && n >= 0 && n < 10)
-        img = Tab(n, width, height, Number(w, 2), Number(w, 3));
+    else if (what == "tab" && n >= 0 && n < 10) {
+        // "tab N [LEFT TOP] [LABEL]": the label is the words after the number that are not the place.
+        std::string label;
+        for (size_t i = 2; i < w.size(); ++i)
+            if (Number(w, i) < 0) label += (label.empty() ? "" : " ") + w[i];
+        img = Tab(n, width, height, Number(w, 2), Number(w, 3), label);
+    }
     else if (what == "notice" && n >= 0)
         img = Notice(n, width, height);
     else if (what == "ledgerline" && w.size() > 4 && n >= -1 && n < 23) {

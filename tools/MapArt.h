@@ -136,7 +136,12 @@ private:
     RgbaImage BattleWalls(int level, int32_t width, int32_t height);
     RgbaImage BattleTrenches(int32_t width, int32_t height);
     RgbaImage BattleButton(const std::string& symbol, bool pressed, int32_t width, int32_t height);
-    RgbaImage BattleFrame(int32_t width, int32_t height);
+    RgbaImage BattleFrame(int32_t width, int32_t height, bool sea = false);
+    // The sea battle: the water with the field's hexes, the ships of the eight sea types facing right and
+    // left, and the wind blowing toward direction 0-5.
+    RgbaImage BattleSea(int32_t width, int32_t height);
+    RgbaImage BattleShips(int32_t width, int32_t height);
+    RgbaImage BattleWind(int direction, int32_t width, int32_t height);
     RgbaImage BattleEnd(int power, bool won, int32_t width, int32_t height);
     RgbaImage BattleStart(int32_t width, int32_t height);
     RgbaImage BriefingPage(int32_t width, int32_t height);
@@ -166,7 +171,8 @@ private:
     // A globe frame on the paper sheet it lies on; (left, top) is its place on the screen, so the sheet's
     // paper joins the screen's around it (the pane showing it draws every pixel).
     RgbaImage Globe(int frame, int frames, int32_t width, int32_t height, int32_t left, int32_t top);
-    RgbaImage Tab(int n, int32_t width, int32_t height, int32_t placeLeft = -1, int32_t placeTop = -1);
+    RgbaImage Tab(int n, int32_t width, int32_t height, int32_t placeLeft = -1, int32_t placeTop = -1,
+                  const std::string& label = std::string());
     RgbaImage Notice(int n, int32_t width, int32_t height);
     // The trade screens (TradeArt.cpp): a transport ledger line at its place on the screen (commodity -1
     // the total line), the commodity tab strips of the offer desk and the books, the slider groove; a commodity's goods.

@@ -75,7 +75,7 @@ const std::vector<FixedColour>& FixedColours()
         {239, 255, 153, 255, "colour code 83"},
         {246, 255, 255, 0, "colour code 81"},
         {249, 255, 255, 153, "colour code 84"},
-        {250, 140, 70, 50, "country 13; the bar under a selected list item (colour codes 13, 73)"},
+        {250, 210, 150, 120, "country 13 (colour codes 13, 73)"},
         {255, 0, 0, 0, "black"},
     };
     return kFixed;

@@ -20,7 +20,8 @@
 //   heading   TEXT in the bold book face, as large as fits; title the same in light letters
 //   text      TEXT in the book face, centred; label the same left aligned; caption light bold letters,
 //             left aligned (on wood)
-//   rule      an inked double rule; frame an inked double frame
+//   rule      an inked double rule; frame an inked double frame; border a light band between dark lines
+//             at the rectangle's edge (a dialog's, so it stands out on any screen)
 //   wood      a plain wooden band (a toolbar's)
 //   shade     the rectangle darkened (a tab not chosen)
 //   stripes   ruled ledger rows, TEXT the row height; track a thin sunken groove (a slider's)
@@ -52,6 +53,10 @@ constexpr Rgba kWell{34, 26, 20, 255};
 constexpr Rgba kLabel{250, 236, 200, 255};
 constexpr Rgba kShadow{20, 12, 6, 255};
 constexpr Rgba kSepia{112, 74, 40, 255};
+constexpr Rgba kGilt{226, 190, 112, 255}; // a dialog's border band
+constexpr int32_t kBorderBand = 2;
+constexpr int32_t kTabNumeralHeight = 22; // a status tab's roman figure, and its label's letters below
+constexpr int32_t kTabLabelHeight = 14;
 constexpr int32_t kScreenWidth = 640; // a full screen picture's size
 constexpr int32_t kScreenHeight = 480;
 
@@ -418,6 +423,11 @@ void ArtBook::ScreenElement(RgbaImage& img, const std::string& text)
     } else if (e.fKind == "rule") {
         FillRectangle(img, l, t, r, t + 2, kInk);
         FillRectangle(img, l, t + 4, r, t + 5, kInk);
+    } else if (e.fKind == "border") {
+        FrameRectangle(img, l, t, r, b, kShadow);
+        for (int32_t k = 1; k <= kBorderBand; ++k) FrameRectangle(img, l + k, t + k, r - k, b - k, kGilt);
+        FrameRectangle(img, l + kBorderBand + 1, t + kBorderBand + 1, r - kBorderBand - 1, b - kBorderBand - 1,
+                       kShadow);
     } else if (e.fKind == "frame") {
         FrameRectangle(img, l, t, r, b, kInk);
         FrameRectangle(img, l + 1, t + 1, r - 1, b - 1, kInk);
@@ -471,17 +481,18 @@ RgbaImage ArtBook::Globe(int frame, int frames, int32_t width, int32_t height, i
     return img;
 }
 
-// A tab of the status screen in its chosen look: a paper tab with its number in roman figures, open to the
-// page on its inner side (the left tabs open right, the right ones left). Given its place on the screen
-// (left, top not negative) the rounded corners show the screen's paper there: the tab is drawn as a plain
-// picture, so a corner left clear would show the key colour.
-RgbaImage ArtBook::Tab(int n, int32_t width, int32_t height, int32_t placeLeft, int32_t placeTop)
+// A tab of the status screen in its chosen look: a paper tab with its number in roman figures and, under it,
+// the label of its measure, open to the page on its inner side (the left tabs open right, the right ones
+// left). Given its place on the screen (left, top not negative) the rounded corners show the screen's paper
+// there: the tab is drawn as a plain picture, so a corner left clear would show the key colour.
+RgbaImage ArtBook::Tab(int n, int32_t width, int32_t height, int32_t placeLeft, int32_t placeTop,
+                       const std::string& label)
 {
     if (placeLeft >= 0 && placeTop >= 0) {
         RgbaImage under = ScreenBackground("paper", kScreenWidth, kScreenHeight);
         if (under.Empty()) return under;
         under = Crop(under, placeLeft, placeTop, width, height);
-        Over(under, Tab(n, width, height, -1, -1), 0, 0);
+        Over(under, Tab(n, width, height, -1, -1, label), 0, 0);
         return under;
     }
     static const char* const kRoman[10] = {"I", "II", "III", "IV", "V", "VI", "VII", "VIII", "IX", "X"};
@@ -503,7 +514,14 @@ RgbaImage ArtBook::Tab(int n, int32_t width, int32_t height, int32_t placeLeft, 
     }
     FillRectangle(img, left ? 6 : 0, 2, left ? width : width - 6, 3, kInk);
     FillRectangle(img, left ? 6 : 0, height - 3, left ? width : width - 6, height - 2, kInk);
-    ScreenText(img, 1, 4, 6, width - 8, height - 12, kRoman[n % 10], kInk, 26, false, false);
+    if (label.empty()) {
+        ScreenText(img, 1, 4, 6, width - 8, height - 12, kRoman[n % 10], kInk, 26, false, false);
+    } else {
+        ScreenText(img, 1, 4, 5, width - 8, kTabNumeralHeight, kRoman[n % 10], kInk, kTabNumeralHeight, false,
+                   false);
+        ScreenText(img, 0, 3, 5 + kTabNumeralHeight, width - 6, height - 8 - kTabNumeralHeight, label, kInk,
+                   kTabLabelHeight, false, false);
+    }
     return img;
 }
 

@@ -27,6 +27,8 @@ constexpr Rgba kTabEdge{92, 58, 30, 255};
 // x0 for 113 pixels at rows 13-16, the limit mark below it, the steppers 11 x 12 at row 8.
 constexpr int32_t kGaugeLength = 113;
 constexpr int32_t kGaugeTop = 13, kGaugeBottom = 17;
+// The transport ledger's bands (the stripes of its screen, picture 1021): the first line's top and the pitch.
+constexpr int32_t kLedgerBandsTop = 118, kLedgerBandHeight = 31;
 constexpr int32_t kStepperTop = 8, kStepperWidth = 11, kStepperHeight = 12;
 
 struct LedgerColumn {
@@ -70,7 +72,7 @@ std::optional<RgbaImage> ArtBook::Goods(int commodity, int32_t width, int32_t he
 }
 
 // A line of the transport ledger: the ledger's paper (taken at the line's place on the screen, so it joins
-// the sheet under it), the commodity's goods at the left, its name over the gauge's groove and the two
+// the sheet under it, on its band), the commodity's goods at the left, its name over the gauge's groove and the two
 // stepper arrows either side of it (the line's steppers are invisible click zones). The total line has no
 // steppers; its label stands where the goods would.
 RgbaImage ArtBook::LedgerLine(int commodity, int32_t left, int32_t top, const std::string& label, int32_t width,
@@ -81,8 +83,11 @@ RgbaImage ArtBook::LedgerLine(int commodity, int32_t left, int32_t top, const st
     RgbaImage img(width, height);
     for (int32_t y = 0; y < height; ++y)
         for (int32_t x = 0; x < width; ++x) img.At(x, y) = Mix(paper.Wrapped(x + left, y + top), kParchment, 30);
-    // The ledger's ruling: a hairline under the line and one between the goods and the gauge.
-    for (int32_t x = 0; x < width; ++x) Blend(img, x, height - 1, kLedgerInk, 110);
+    // The ledger's bands as the screen rules them (every other band tinted, a hairline under each), so the
+    // line lies on its band; and a rule between the goods and the gauge.
+    const int32_t gridTop = kLedgerBandsTop - top;
+    ScreenElement(img, "stripes 0 " + std::to_string(gridTop) + " " + std::to_string(width) + " " +
+                           std::to_string(height - gridTop) + " " + std::to_string(kLedgerBandHeight));
     const LedgerColumn column = ColumnAt(left);
     const int32_t gaugeLeft = column.fGaugeLeft;
     if (commodity >= 0) {

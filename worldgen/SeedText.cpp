@@ -38,7 +38,7 @@ void SeedNamesFromClock()
     gNameSeed.SetState(SeedClockNow());
 }
 
-void SeedNamesAtStartup(uint32_t tickCount)
+void SeedNamesAtStartup(uint32_t startSeed)
 {
-    if (tickCount != 0) gNameSeed.SetState(tickCount);
+    if (startSeed != 0) gNameSeed.SetState(startSeed);
 }

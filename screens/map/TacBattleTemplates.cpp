@@ -1,5 +1,8 @@
-// The land battle's templates (3800, 3821, 3865).
+// The battle's templates: the land battle screen (3800), the sea battle screen (3900), the end (3821) and the
+// start (3865) dialogs.
 #include "screens/map/TacBattleTemplates.h"
+
+#include <vector>
 
 #include "framework/PaneBuilder.h"
 #include "screens/map/UTacMapUberPicture.h"
@@ -42,26 +45,55 @@ Pane DialogButton(const char (&id)[5], int32_t left, int32_t top, int32_t pictur
     return Pane(2, "TUpDownPictureButton", "pict", Id(id), left, top, 61, 24, true, true).Event(34).Picture(picture);
 }
 
-ViewTemplate BattleScreen()
+// The panes both battle screens share: the root, the frame with its picture, the information bar, the field
+// view of the class, the toolbar of the class with its help, next-target, done and retreat buttons and the
+// coat of arms.
+void AddBattleScreenPanes(std::vector<PaneSpec>& p, int32_t frame, const char* fieldClass,
+                          const char* toolbarClass)
 {
-    ViewTemplate t{kBattleScreenTemplate, {}};
-    auto& p = t.fPanes;
     p.push_back(Pane(0, "TView", "view", Id("base"), 0, 0, 2000, 2000, true, false));
     p.push_back(Pane(1, "TTacMapUberPicture", "pict", Id("main"), 0, 0, 640, 480, true, false)
                     .Event(10)
-                    .Picture(3800)
+                    .Picture(frame)
                     .Colors(0, kWhite));
     p.push_back(Pane(2, "TInfoBarText", "tevw", Id("curs"), 221, 4, 360, 20, true, false).Flags(1, 0));
-    p.push_back(Pane(2, "TTacArmyView", "view", Id("DLOG"), 5, 25, 575, 450, true, true));
-    p.push_back(Pane(2, "TTacticalToolbar", "clus", Id("tool"), 583, 0, 55, 479, true, false).Event(5).NoSelection());
+    p.push_back(Pane(2, fieldClass, "view", Id("DLOG"), 5, 25, 575, 450, true, true));
+    p.push_back(Pane(2, toolbarClass, "clus", Id("tool"), 583, 0, 55, 479, true, false).Event(5).NoSelection());
     p.push_back(ToolButton("TUpDownPictureButton", "help", 9, 8, 35, 44, true, 3786));
     p.push_back(ToolButton("TUpDownPictureButton", "targ", 9, 151, 35, 34, true, 3788));
     p.push_back(ToolButton("TUpDownPictureButton", "done", 9, 186, 35, 34, true, 3790));
     p.push_back(ToolButton("TUpDownPictureButton", "retr", 9, 221, 35, 34, true, 3792));
     p.push_back(ToolPicture("coat", 0, 63, 52, 72, true, 3750));
+}
+
+ViewTemplate BattleScreen()
+{
+    ViewTemplate t{kBattleScreenTemplate, {}};
+    auto& p = t.fPanes;
+    AddBattleScreenPanes(p, 3800, "TTacArmyView", "TTacticalToolbar");
     p.push_back(ToolPicture("curr", 2, 291, 50, 50, false, 3870));
     p.push_back(ToolButton("TPictureButton", "auto", 2, 412, 50, 62, false, 3798));
     p.push_back(ToolPicture("tpic", 2, 356, 50, 50, false, 3870));
+    return t;
+}
+
+// The sea battle screen: the land screen's frame, info bar and buttons around the sea field; in the toolbar
+// the wind and the three aiming items take the place of the unit pictures.
+ViewTemplate SeaBattleScreen()
+{
+    ViewTemplate t{kSeaBattleScreenTemplate, {}};
+    auto& p = t.fPanes;
+    AddBattleScreenPanes(p, kSeaBattleFramePicture, "TTacNavyView", "TTacNavyToolbar");
+    p.push_back(ToolPicture("wind", 2, 264, 50, 50, true, 3842));
+    const auto aim = [&p](const char (&id)[5], int32_t top, int32_t picture) {
+        p.push_back(Pane(3, "TRadioPictureButton", "pict", Id(id), 2, top, 50, 26, true, true)
+                        .Event(12)
+                        .Picture(picture));
+    };
+    aim("crew", 322, 3780);
+    aim("hull", 350, 3782);
+    aim("sail", 378, 3784);
+    p.push_back(ToolButton("TPictureButton", "auto", 2, 412, 50, 62, false, 3798));
     return t;
 }
 
@@ -105,7 +137,7 @@ ViewTemplate StartDialog()
 
 const TemplateFamily& BattleTemplates()
 {
-    static const TemplateFamily family({BattleScreen(), EndDialog(), StartDialog()});
+    static const TemplateFamily family({BattleScreen(), SeaBattleScreen(), EndDialog(), StartDialog()});
     return family;
 }
 

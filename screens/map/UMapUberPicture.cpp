@@ -44,8 +44,6 @@ namespace {
 
 constexpr int32_t kListMapFrameTexts = 10050; // 14 "send" help, 36 network game, 37 no new game in a network
 constexpr int32_t kListMapInfo = 10047;       // 1 the map's seed text
-constexpr int32_t kListButtonsHelp = 10032;   // 8, 18 the season readout's help
-constexpr int32_t kListArmyToolbarHelp = 10034; // 17 the forces readout's help
 constexpr int32_t kMultiplayerLoungeScreen = 114;
 constexpr int32_t kNewGameFromMap = 1501;
 
@@ -344,24 +342,11 @@ void TMapUberPicture::SetMode(int32_t mode)
     if (mode == fMode) return;
     if (fMode == kMapModeCivilians && gCivMgr) gCivMgr->SelectUnit(nullptr, false);
     if (fMode == kMapModeArmies && gArmyMgr) gArmyMgr->SelectProvince(-1);
+    // The season readout keeps the date in every mode; with an army selected its help adds the transport
+    // the army needs (the toolbar's readouts).
     TWindow* window = GetOwningWindow();
     TView* bar = window ? window->FindSubView(Id("tbr1")) : FindSubView(Id("tbr1"));
-    if (bar) {
-        if (fMode == kMapModeArmies) {
-            if (TView* forces = bar->FindSubView(Id("forc"))) {
-                forces->fIdentifier = Id("seas");
-                SetViewHelpText(ListText(kListButtonsHelp, 18) + ", " + ListText(kListButtonsHelp, 8),
-                                forces);
-            }
-        }
-        if (mode == kMapModeArmies) {
-            if (TView* season = bar->FindSubView(Id("seas"))) {
-                season->fIdentifier = Id("forc");
-                SetViewHelpText(ListText(kListArmyToolbarHelp, 17), season);
-            }
-        }
-        if (auto* toolbar = dynamic_cast<TToolBarCluster*>(bar)) toolbar->ShowReadouts(LocalPower());
-    }
+    if (auto* toolbar = dynamic_cast<TToolBarCluster*>(bar)) toolbar->ShowReadouts(LocalPower());
     if (mode == kMapModeCivilians) ZoomIn(nullptr);
     MoveToolbar(fMode, false);
     fMode = int16_t(mode);

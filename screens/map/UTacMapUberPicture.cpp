@@ -1,6 +1,6 @@
 #include "screens/map/UTacMapUberPicture.h"
 
-#include "military/UTacViews.h"
+#include "military/UTacNavyViews.h"
 
 const os::RuntimeClass TTacMapUberPicture::kRuntimeClass =
     os::DeclareClass<TTacMapUberPicture, TMapUberUberPicture>("TTacMapUberPicture");
@@ -34,7 +34,7 @@ void RegisterTacScreenClasses()
 {
     static const bool done = [] {
         RegisterMapScreenClasses();
-        RegisterTacViewClasses();
+        RegisterTacNavyViewClasses(); // the land's view classes with the sea's
         os::detail::RegisterClass(&TTacMapUberPicture::kRuntimeClass);
         return true;
     }();

@@ -461,7 +461,7 @@ void TWorldView::SearchProvinceByName()
     if (text.empty()) return;
     std::string message;
     FormatText(message, ListText(kMapSearchList, kProvinceNotFound), {text});
-    gViewMgr->ShowMessageBox(message, MessagePictureSpec{}, 0, false);
+    gViewMgr->ShowMessageOfKind(kKindGameNote, std::string(), message, MessagePictureSpec{}, 2, false);
 }
 
 void TWorldView::SearchZoneByName()
@@ -481,5 +481,5 @@ void TWorldView::SearchZoneByName()
     if (text.empty()) return;
     std::string message;
     FormatText(message, ListText(kMapSearchList, kZoneNotFound), {text});
-    gViewMgr->ShowMessageBox(message, MessagePictureSpec{}, 0, false);
+    gViewMgr->ShowMessageOfKind(kKindGameNote, std::string(), message, MessagePictureSpec{}, 2, false);
 }

@@ -12,6 +12,7 @@
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/managers/TTechMgr.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -36,10 +37,11 @@ std::string ListString(int32_t index)
     return out;
 }
 
+// The stored name (its grammar class letter first): the texts put it in the form their sentence needs.
 std::string CountryName(int country)
 {
     std::string out;
-    TCountry::GetDisplayName(country >= 0 && country < kNumCountries ? gCountries[country] : nullptr, out);
+    TCountry::GetStoredName(country >= 0 && country < kNumCountries ? gCountries[country] : nullptr, out);
     return out;
 }
 
@@ -50,10 +52,8 @@ void Show(const AdviserMessage& m)
         return;
     }
     if (!gViewMgr) return;
-    std::string text;
-    FormatText(text, ListString(m.fText), {m.fNames[0], m.fNames[1]});
-    text += m.fAppended;
-    gViewMgr->ShowMessageOfKind(m.fKind, ListString(m.fTitle), text, MessagePictureSpec{}, m.fAdviser, false);
+    gViewMgr->ShowMessageOfKind(m.fKind, ListString(m.fTitle), AdviserMessageText(m), MessagePictureSpec{},
+                                m.fAdviser, false);
 }
 
 TGreatPower* CurrentPower()
@@ -131,6 +131,13 @@ void ResetTurnWarnings()
     sLastRivalHintTurn = 0;
 }
 
+std::string AdviserMessageText(const AdviserMessage& m)
+{
+    std::string text;
+    FormatText(text, ListString(m.fText), {m.fNames[0], m.fNames[1]}, LanguageWordForms());
+    return text + m.fAppended;
+}
+
 void ShowTurnStartHints()
 {
     if (!gSimMgr || gSimMgr->fOptions[kOptionHints] == 0) return;
@@ -162,7 +169,8 @@ int16_t ShowTurnStartNotices()
             const bool byStanding = notice.fCode == kNoticeLostTradeFavour;
             if (!IsMinorId(notice.fCountry)) continue;
             const int16_t rival = NewFavourite(notice.fCountry, byStanding);
-            if (rival == self) continue;
+            // No great power first (none left in play): nobody to name, nothing to tell.
+            if (rival == self || !IsGreatPowerId(rival) || !gCountries[size_t(rival)]) continue;
             m.fTitle = byStanding ? 30 : 26;
             m.fNames = byStanding
                            ? std::array<std::string, 2>{CountryName(rival), CountryName(notice.fCountry)}

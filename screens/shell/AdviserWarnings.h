@@ -27,9 +27,11 @@ struct AdviserMessage {
     int32_t fTitle = 0;
     int32_t fText = 0;
     int32_t fAdviser = kDomesticAdviser;
-    std::array<std::string, 2> fNames{};
+    std::array<std::string, 2> fNames{}; // stored names: the texts take the grammar form each place needs
     std::string fAppended;
 };
+// The message's text: list 10067's text with the names in their forms, then the appended list.
+std::string AdviserMessageText(const AdviserMessage& m);
 // Where the messages go: the view manager's adviser box (empty: there). Tests see them here.
 using AdviserMessageSink = std::function<void(const AdviserMessage&)>;
 void SetAdviserMessageSink(AdviserMessageSink sink);

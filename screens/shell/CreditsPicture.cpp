@@ -18,6 +18,9 @@ constexpr int16_t kCreditsTrack = 12;
 constexpr int32_t kCreditsColor = 11112;
 constexpr int32_t kCreditsShadow = 11115;
 constexpr int16_t kCreditsFont = 3;
+constexpr int32_t kListShellTexts = 10039;
+constexpr int32_t kReadOnEntry = 63;
+constexpr int32_t kLeaveEntry = 64;
 
 } // namespace
 
@@ -30,6 +33,13 @@ void TCreditsPicture::ShowPage(int32_t firstString)
         if (!text) continue;
         std::string words;
         if (gResourceMgr) gResourceMgr->GetString(words, string);
+        // The second column ends with how a click goes on: to the next page, or out of the credits.
+        if (id == MakeFourCC("cre2") && gResourceMgr) {
+            std::string hint;
+            gResourceMgr->GetIndString(hint, kListShellTexts,
+                                       firstString == kCreditsFirstPage ? kReadOnEntry : kLeaveEntry);
+            words += "\n\n\n" + hint;
+        }
         text->SetTextStyleRec(MakeTextStyleEx(0, 12, kCreditsColor, kCreditsFont), false);
         text->fShadowColor = ColorIdToColorRef(kCreditsShadow);
         text->fShadowFlag = 1;

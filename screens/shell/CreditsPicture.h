@@ -1,5 +1,5 @@
 // The credits: two pages of two text columns over one picture; a click turns to the second page, the next
-// click leaves.
+// click leaves, as the second column's last line says.
 #pragma once
 
 #include <cstdint>

@@ -11,6 +11,7 @@
 #include "screens/shell/ShellScreens.h"
 #include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -86,10 +87,11 @@ void TGameScorePicture::PostCreate(int32_t context)
         SetRowText(dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter)), size,
                    rowFont, number);
     }
+    // The stored name: the headline puts it in the form its place needs.
     std::string name;
-    if (power) TCountry::GetDisplayName(power, name);
+    if (power) TCountry::GetStoredName(power, name);
     std::string headline;
-    FormatText(headline, Item(kListScore, 1), {name});
+    FormatText(headline, Item(kListScore, 1), {name}, LanguageWordForms());
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("vict"))), 24, 1, headline);
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), 14, rowFont,
                Item(kListScore, 2));

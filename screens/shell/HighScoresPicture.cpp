@@ -6,6 +6,7 @@
 #include "framework/ScreenNumbers.h"
 #include "platform/MainFrm.h"
 #include "framework/UUtilities.h"
+#include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/ShellScreens.h"
 
@@ -18,6 +19,23 @@ constexpr int32_t kRowColor = 11112;
 constexpr int32_t kRowShadow = 11111;
 constexpr int32_t kFirstBaseline = 100;
 constexpr int32_t kRowSpacing = 32;
+// The words around the table (list 10039): an empty table says so; the hint right of the engraving under
+// the table tells how to leave.
+constexpr int32_t kListShellTexts = 10039;
+constexpr int32_t kNoScoresEntry = 61;
+constexpr int32_t kLeaveHintEntry = 62;
+constexpr int16_t kWordsSize = 14;
+constexpr int16_t kHintSize = 12;
+constexpr int32_t kTableCentre = 320;
+constexpr int32_t kHintLeft = 420; // right of the engraving
+constexpr int32_t kHintBaseline = 446;
+
+std::string Entry(int32_t entry)
+{
+    std::string text;
+    if (gResourceMgr) gResourceMgr->GetIndString(text, kListShellTexts, entry);
+    return text;
+}
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 {
@@ -51,6 +69,13 @@ void THighScoresPicture::Draw(const Rect& rect)
         DrawShadowed(fTable[size_t(r)].fName, 190, y);
         DrawShadowed(std::to_string(fTable[size_t(r)].fScore), 430, y);
     }
+    SetPortTextStyle(0, kWordsSize, kRowColor);
+    if (shown == 0) {
+        const std::string none = Entry(kNoScoresEntry);
+        DrawShadowed(none, kTableCentre - StringWidth(none) / 2, kFirstBaseline);
+    }
+    SetPortTextStyle(0, kHintSize, kRowColor);
+    DrawShadowed(Entry(kLeaveHintEntry), kHintLeft, kHintBaseline);
 }
 
 int32_t THighScoresPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -1,5 +1,6 @@
 // The high-score screen: the ten best winning scores of the high-score file, best first, each with its
-// country's name; the list stops at the first score that is not above 0. A click returns to the start menu.
+// country's name; the list stops at the first score that is not above 0 (an empty table says so). A click
+// returns to the start menu, as a hint under the table says.
 // The file is read as the game reads it to enter a winner's score, so the screen shows what is entered into.
 #pragma once
 

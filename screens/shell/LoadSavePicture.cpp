@@ -281,8 +281,14 @@ void TLoadSavePicture::DoOkay()
     } else {
         auto* editor = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("slot")));
         std::string title = editor ? editor->GetText() : std::string();
-        if (title.empty()) {
-            title = MakeSaveTitle(int16_t(kSaveTitleStyle));
+        // The editor opens on the slot's label; left as it was over an empty or damaged slot, that is the
+        // placeholder, no title: the save is named by its power and date.
+        const bool placeholder = fSelectedSlot >= 0 && fSelectedSlot < kNumSaveSlots &&
+                                 fSlotStates[size_t(fSelectedSlot)] != SlotState::kUsable &&
+                                 (title == Entry(kListStartMenu, kEmptySlotEntry) ||
+                                  title == Entry(kListStartMenu, kUnusableSlotEntry));
+        if (title.empty() || placeholder) {
+            title = MakeUntitledSaveTitle();
             if (editor) editor->SetText(title, true);
         }
         SetSaveTitle(title);

@@ -19,7 +19,6 @@ constexpr int32_t kLoadSaveLoadButton = 4524; // the OK button's picture in load
 constexpr int32_t kLoadModeReadVersion = -2;  // gReadVersion when the screen opens to load
 constexpr int32_t kSaveModeReadVersion = -1;
 constexpr int32_t kNoSlot = -1;
-constexpr int32_t kSaveTitleStyle = 13; // the place-name style of generated titles
 constexpr int32_t kSaveTitleChars = 31;
 
 // The preview's text of a slot head: title, country, difficulty and year, on three lines.

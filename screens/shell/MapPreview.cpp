@@ -260,6 +260,12 @@ void TRadioTextCluster::SelectItem(FourCC id, bool redraw)
     }
 }
 
+void TRadioTextCluster::SetSelection(FourCC identifier)
+{
+    SelectItem(identifier, true);
+    fSelection = fItemSelection;
+}
+
 void TRadioTextCluster::PostCreate(int32_t context)
 {
     TCluster::PostCreate(context);

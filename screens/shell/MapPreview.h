@@ -84,6 +84,10 @@ public:
                                 int32_t top);
     virtual void SelectItem(FourCC id, bool redraw);
     FourCC GetItemSelection() const { return fItemSelection; }
+    // A cluster's selection is its selected item: set by a caller that knows only the cluster (the text-
+    // entry dialog's two-way choice), it is drawn on the selected bar, not as a pressed item.
+    FourCC GetSelection() const override { return fItemSelection; }
+    void SetSelection(FourCC identifier) override;
 
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;

@@ -14,11 +14,16 @@
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
-#include "worldgen/UPlaceNames.h"
+#include "world/WorldHelpers.h"
+#include "world/countries/UCountry.h"
+#include "world/text/TLanguageMgr.h"
+#include "world/text/TextFormat.h"
 
 namespace {
 
 constexpr int32_t kSlotGameIdOffset = 8;
+constexpr int32_t kTurnsPerYear = 4;
+constexpr int32_t kFirstYear = 1815;
 
 int16_t NetworkRole()
 {
@@ -75,9 +80,25 @@ SlotHead ReadSlotHead(const std::string& path)
     return ParseSlotHead(bytes);
 }
 
-std::string MakeSaveTitle(int16_t style)
+std::string MakeUntitledSaveTitle()
 {
-    return MakePlaceName(style);
+    if (!gSimMgr) return {};
+    const int16_t power = gSimMgr->GetCurrentPower();
+    std::string name;
+    if (IsGreatPowerId(power) && gCountries[size_t(power)]) TCountry::GetStoredName(gCountries[size_t(power)], name);
+    const int32_t turn = gSimMgr->GetTurn();
+    std::string templ, season;
+    gSimMgr->GetListString(kListSaveTexts, kUntitledSaveEntry - 1, templ);
+    gSimMgr->GetListString(kListSeasonNames, turn % kTurnsPerYear, season);
+    const std::string year = std::to_string(turn / kTurnsPerYear + kFirstYear);
+    // A long name gives way to the date: the title must fit the head's field.
+    std::string title;
+    for (;;) {
+        FormatText(title, templ, {name, season, year}, LanguageWordForms());
+        if (title.size() <= size_t(kSaveTitleSize - 1) || name.size() <= 1) break;
+        name.pop_back();
+    }
+    return title.substr(0, size_t(kSaveTitleSize - 1));
 }
 
 std::string MakeSlotPath(int32_t slot, const char* prefix)

@@ -12,6 +12,7 @@ constexpr int32_t kNumSaveSlots = 8;        // slots 0-7, the player's own saves
 constexpr int32_t kQuietAutosaveSlot = 162; // the autosave file, not announced to other players
 constexpr int32_t kListSaveTexts = 10072;   // entry 9: the autosave's title
 constexpr int32_t kAutosaveTitleEntry = 9;
+constexpr int32_t kUntitledSaveEntry = 46;  // an untitled save's title: [1] the power, [2] the season, [3] the year
 constexpr int32_t kSlotGameIdUnreadable = -3; // ReadSlotGameId of a file without a game id
 
 // "Save/" + prefix + the slot number (or "A" for the autosave slots 161 and 162) + ".tlv". A null prefix is
@@ -44,7 +45,8 @@ bool LoadGameFromSlot(int32_t slot, const char* prefix);
 // On the host of a network game, after a save: the save flag, and the clients told to save their copies
 // ('save' with the flag; a quiet save is not announced as one made on request).
 void AnnounceNetworkSave(bool saved, bool announce);
-// A title for a save the player left untitled: a generated place name of the name style.
-std::string MakeSaveTitle(int16_t style);
+// A title for a save the player left untitled: the power at the controls and the date ("Westmark, Spring
+// 1816"), at most 31 characters.
+std::string MakeUntitledSaveTitle();
 // gSaveTitle = the title, cut to the 31 characters the head holds.
 void SetSaveTitle(const std::string& title);

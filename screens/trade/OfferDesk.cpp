@@ -22,6 +22,7 @@
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -34,6 +35,7 @@ constexpr int32_t kListButtons = 10032;
 constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListDesk = 10048;
 constexpr int32_t kListAdvice = 10084;
+constexpr int32_t kFavoursNobodyItem = 18; // a minor nation that favours no great power
 constexpr int32_t kInfoText = 11116;
 constexpr int32_t kInfoShadow = 11111;
 constexpr int32_t kDeskText = 11115;
@@ -72,6 +74,13 @@ std::string CountryName(int32_t country)
 {
     std::string name;
     if (gSimMgr && country >= 0 && country < kNumCountries) gSimMgr->GetCountryName(name, country);
+    return name;
+}
+
+std::string StoredCountryName(int32_t country)
+{
+    std::string name;
+    if (gSimMgr && country >= 0 && country < kNumCountries) gSimMgr->CopyStoredCountryName(name, country);
     return name;
 }
 
@@ -419,8 +428,11 @@ OfferAdviceFacts TOfferDeskPicture::GatherAdviceFacts() const
 std::string TOfferDeskPicture::AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
                                           const std::string& sellerName, const std::string& commodityName)
 {
+    // The names come stored, with their grammar class: each text puts them in the form its place needs.
     const auto text = [](int32_t n, std::initializer_list<std::string_view> args) {
-        return F(ListText(kListAdvice, n), args);
+        std::string out;
+        FormatText(out, ListText(kListAdvice, n), args, LanguageWordForms());
+        return out;
     };
     if (facts.fMode == 1) {
         const bool a = facts.fEmbassy >= 1 && !facts.fSellerInEmpire;
@@ -441,8 +453,10 @@ std::string TOfferDeskPicture::AdviceText(const OfferAdviceFacts& facts, int16_t
             part1 = text(8, {sellerName});
         else if (facts.fFavouredPower == buyer)
             part1 = text(14, {sellerName});
+        else if (!IsGreatPowerId(facts.fFavouredPower))
+            part1 = text(kFavoursNobodyItem, {sellerName});
         else
-            part1 = text(9, {sellerName, CountryName(facts.fFavouredPower)});
+            part1 = text(9, {sellerName, StoredCountryName(facts.fFavouredPower)});
         std::string part2;
         if (facts.fEmbassy == 2)
             part2 = facts.fSellerInEmpire ? text(15, {sellerName}) : text(10, {sellerName});
@@ -468,7 +482,7 @@ void TOfferDeskPicture::UpdateAdvice()
     frame.left -= 1;
     frame.top -= 1;
     if (info->fSuperView) info->fSuperView->InvalidateRect(&frame);
-    info->SetText(AdviceText(facts, fSeller, fBuyer, CountryName(fSeller), CommodityName(fCommodity)), true);
+    info->SetText(AdviceText(facts, fSeller, fBuyer, StoredCountryName(fSeller), CommodityName(fCommodity)), true);
 }
 
 int32_t TOfferDeskPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -58,7 +58,8 @@ public:
     bool AnswerOffer(FourCC buttonId);
     void ShowTradeBook(bool open);
     void UpdateAdvice();
-    // The advice text for the facts (seller and commodity names given).
+    // The advice text for the facts (the seller's stored name, with its grammar class, and the commodity's
+    // name given).
     static std::string AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
                                   const std::string& sellerName, const std::string& commodityName);
     bool DecidesLocally() const { return fPrice != 0 || fQuantity != 0; }

@@ -23,6 +23,7 @@
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
+#include "support/ChildExit.h"
 
 namespace {
 
@@ -89,7 +90,7 @@ uint64_t HashInOwnProcess()
         ::close(fds[0]);
         const uint64_t hash = Play(4).fStateHash;
         const ssize_t written = ::write(fds[1], &hash, sizeof hash);
-        ::_exit(written == ssize_t(sizeof hash) ? 0 : 1);
+        childexit::ExitChild(written == ssize_t(sizeof hash) ? 0 : 1);
     }
     ::close(fds[1]);
     uint64_t hash = 0;

@@ -79,6 +79,11 @@ TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
     EXPECT_TRUE(Parse({"--help"}).fShowHelp);
     EXPECT_TRUE(Parse({"/C", "--version"}).fShowVersion);
     EXPECT_EQ(Parse({"--battle", "Front", "--headless"}).fBattleSeed, "Front");
+    EXPECT_FALSE(Parse({"--battle", "Front"}).fBattleAtSea);
+    const StartOptions sea = Parse({"--sea-battle", "Harbour"});
+    EXPECT_TRUE(sea.fError.empty()) << sea.fError;
+    EXPECT_EQ(sea.fBattleSeed, "Harbour");
+    EXPECT_TRUE(sea.fBattleAtSea);
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
@@ -96,6 +101,8 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--battle"},
              {"--battle", ""},
              {"--autoplay", "x", "--battle", "y"}, // a person's battle needs a person
+             {"--sea-battle"},
+             {"--autoplay", "x", "--sea-battle", "y"},
              {"--difficulty", "2"},  // and the difficulty
              {"--autoplay", "x", "--difficulty", "5"},
              {"--autoplay", "x", "--difficulty"},
@@ -112,7 +119,8 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
          {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--difficulty", "--wars", "--frame-bmp",
-          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "/L!", "/R", "/S", "/T", "/C"})
+          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "--sea-battle", "/L!", "/R", "/S",
+          "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 

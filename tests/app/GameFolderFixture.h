@@ -8,6 +8,7 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Settings.h"
 #include "oslayer/Window.h"
+#include "support/ChildExit.h"
 #include "tools/DataSet.h"
 #include "world/turn/TSimMgr.h"
 
@@ -48,7 +49,7 @@ protected:
             const bool built = tools::BuildDataSet(options, nullptr, &error);
             if (!built) std::fprintf(stderr, "the data set was not built: %s\n", error.c_str());
             std::fflush(stderr);
-            ::_exit(built ? 0 : 1);
+            childexit::ExitChild(built ? 0 : 1);
         }
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);

@@ -743,7 +743,9 @@ HostRun RunHeadlessHost(const std::string& gameDir, rlim_t fileSizeLimit = 0)
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        ::_exit(RunTalvorensia(int(words.size()), argv.data()));
+        const int code = RunTalvorensia(int(words.size()), argv.data());
+        limit.reset(); // the coverage build's profile is written past the stand-in for a full disk
+        childexit::ExitChild(code);
     }
     ::close(said[1]);
     int status = 0;

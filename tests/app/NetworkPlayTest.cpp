@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/GameMain.h"
+#include "app/NetworkPlay.h"
 #include "support/ChildProcess.h"
 #include "tools/ScenarioSources.h"
 
@@ -39,18 +40,20 @@ struct Machine {
     pid_t fPid = -1;
     int fOut = -1;
 
-    explicit Machine(std::vector<std::string> args)
+    // With `withErrors` its standard error goes into the same pipe.
+    explicit Machine(std::vector<std::string> args, bool withErrors = false)
     {
         int out[2];
         if (pipe(out) != 0) return;
         fPid = fork();
         if (fPid == 0) {
             dup2(out[1], STDOUT_FILENO);
+            if (withErrors) dup2(out[1], STDERR_FILENO);
             close(out[0]);
             args.insert(args.begin(), "talvorensia");
             std::vector<char*> argv;
             for (std::string& a : args) argv.push_back(a.data());
-            _exit(RunTalvorensia(int(argv.size()), argv.data()));
+            childexit::ExitChild(RunTalvorensia(int(argv.size()), argv.data()));
         }
         close(out[1]);
         fOut = out[0];
@@ -64,6 +67,7 @@ struct Machine {
     Machine& operator=(const Machine&) = delete;
 
     std::vector<std::string> fTurns; // the digest at each turn's end, "turn T digest D", as they came
+    std::string fPerson;             // what a joining machine's scripted person did, "person bids B ..."
 
     std::string Line() { return ReadLine(fOut, kWaitMs); }
     // The last line ("turns T slot S ..."), the turns' lines before it kept; empty when none comes.
@@ -72,6 +76,7 @@ struct Machine {
         for (std::string line = Line(); !line.empty(); line = Line()) {
             if (line.rfind("turns ", 0) == 0) return line;
             if (line.rfind("turn ", 0) == 0) fTurns.push_back(line);
+            if (line.rfind("person ", 0) == 0) fPerson = line;
         }
         return {};
     }
@@ -85,11 +90,18 @@ struct Machine {
         }
         return true;
     }
-    int Exit()
+    int Exit(int waitMs = kWaitMs)
     {
-        const int code = Reap(fPid, kWaitMs);
+        const int code = Reap(fPid, waitMs);
         fPid = -1;
         return code;
+    }
+    // The lines left in the output once the machine has gone.
+    std::vector<std::string> Rest()
+    {
+        std::vector<std::string> lines;
+        for (std::string line = ReadLine(fOut, 1000); !line.empty(); line = ReadLine(fOut, 1000)) lines.push_back(line);
+        return lines;
     }
 };
 
@@ -236,9 +248,24 @@ protected:
         EXPECT_GE(host.fTurns.size() + 1, turns);
         // Most of the game in step, whatever becomes of the clients' powers.
         const size_t atLeast = std::max(killAfter + 1, turns / 2);
-        ExpectFollowed(first, first.Final(), host, hostLast, atLeast);
+        const std::string firstLast = first.Final();
+        ExpectFollowed(first, firstLast, host, hostLast, atLeast);
         if (killAfter == 0) {
-            ExpectFollowed(second, second.Final(), host, hostLast, atLeast);
+            const std::string secondLast = second.Final();
+            ExpectFollowed(second, secondLast, host, hostLast, atLeast);
+            // The joining machines' persons traded and answered: bids and sales on the Board of Trade, goods
+            // sold, the trade round's offers, the other powers' proposals and an ally's question to join its
+            // war; and while both played on, the host refused none of what they sent.
+            const auto lost = [](const std::string& last) { return last.find(" lost") != std::string::npos; };
+            if (!lost(firstLast) && !lost(secondLast)) {
+                EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+            }
+            if (turns > 12)
+                for (const char* what : {"bids", "sales", "sold", "offers", "proposals", "wars"}) {
+                    const std::string a = Field(first.fPerson, what), b = Field(second.fPerson, what);
+                    EXPECT_GT((a.empty() ? 0 : std::stoi(a)) + (b.empty() ? 0 : std::stoi(b)), 0)
+                        << what << ": " << first.fPerson << " / " << second.fPerson;
+                }
         } else {
             ASSERT_GE(second.fTurns.size(), killAfter);
             for (size_t i = 0; i < killAfter; ++i) EXPECT_EQ(second.fTurns[i], host.fTurns[i]);
@@ -248,8 +275,9 @@ protected:
 };
 
 // A whole game of three machines, on a random world and on a scenario: every turn's end alike everywhere.
-// The clients' players only end turns, so in the scenario their powers are usually ruined after fifty turns
-// or so; the host plays on with the computer in their place.
+// The clients' powers are played by the scripted person: they bid, sell, buy from the trade round's offers,
+// seek an ally and answer the other powers' proposals and questions. A client's power may be ruined or
+// conquered; the host then plays on with the computer in its place.
 // (Its own suite, so that it runs beside the shorter one.)
 class ThreeMachinesWholeGameTest : public ThreeMachinesTest {};
 
@@ -277,6 +305,29 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)
 {
     PlayInStep({"--host", "Short Evening"}, 12, 4);
+}
+
+// The host is killed in the middle of a game: each joining machine tries once to join again, says why its
+// game ends and leaves with the exit code of a lost session, within half a minute.
+TEST_F(ThreeMachinesTest, AHostKilledMidGameEndsBothJoiningMachines)
+{
+    Machine host({"--game-dir", fHostDir, "--host", "Short Evening", "--players", "3", "--turns", "12"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address}, true);
+    Machine second({"--game-dir", fSecondDir, "--join", address}, true);
+    ASSERT_TRUE(first.WaitForTurns(2));
+    kill(host.fPid, SIGKILL);
+    EXPECT_EQ(host.Exit(), -1);
+    for (Machine* client : {&first, &second}) {
+        EXPECT_EQ(client->Exit(30000), kExitSessionLost);
+        const std::vector<std::string> said = client->Rest();
+        const auto says = [&said](const std::string& text) {
+            return std::any_of(said.begin(), said.end(),
+                               [&text](const std::string& line) { return line.find(text) != std::string::npos; });
+        };
+        EXPECT_TRUE(says("joining it again failed")) << ::testing::PrintToString(said);
+    }
 }
 
 TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)

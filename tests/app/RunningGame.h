@@ -30,10 +30,7 @@ protected:
     // the person's, and puts that power at the controls.
     bool StartGame(const char* seed, int16_t power, int turns = 3)
     {
-        // A person's look at the screens with the art data set: its Data folder laid over the test's (pinned
-        // frames then differ, and the pin writes each as NAME.bmp in the working folder).
-        if (const char* art = std::getenv("TV_ART_DATA"))
-            if (std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) != 0) return false;
+        if (!LayArtData()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
@@ -46,6 +43,14 @@ protected:
         }
         gSimMgr->SetCurrentPower(power);
         return true;
+    }
+    // A person's look at the screens with the art data set: its Data folder laid over the test's (pinned
+    // frames then differ, and the pin writes each as NAME.bmp in the working folder). False when it could
+    // not be copied.
+    bool LayArtData() const
+    {
+        const char* art = std::getenv("TV_ART_DATA");
+        return !art || std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) == 0;
     }
     void Run(uint32_t ms) { os::RunLoopFor(ms, FrameworkIdleFunc()); }
     // A person's click at a point of the view (in its own coordinates).

@@ -22,12 +22,14 @@
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
+#include "platform/RunTimeRandom.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
+#include "worldgen/SeedText.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -39,6 +41,7 @@ constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
 constexpr uint64_t kRandomSetupHash = 0xad8a524e92beba56ull;
 constexpr uint64_t kChooserHash = 0x2751bfe1d190431cull;
+constexpr uint64_t kSeedDialogHash = 0xa2f8db871be5efeeull;
 
 class SetupScreensTest : public ScreenSessionTest {
 protected:
@@ -224,6 +227,52 @@ TEST_F(SetupScreensTest, WithHistoricalNamesAnotherCountrysNameBecomesTheChosenP
     EXPECT_EQ(CheckCountryName(own, 2, true), own);
     EXPECT_EQ(CheckCountryName(power, 2, false), power);
     EXPECT_EQ(CheckCountryName("Osterlund", 2, true), "Osterlund");
+}
+
+// The seed dialog as a person meets it: the prompt, the text typed into the field and the two shapes of
+// world, each legible on what lies under it (the frame is pinned with a text typed over the offered one).
+TEST_F(SetupScreensTest, TheSeedDialogShowsItsPromptTheTypedTextAndTheShapes)
+{
+    ASSERT_TRUE(Start());
+    // The world offered and the power chosen for it, the same at every run.
+    gNameSeed.SetState(20240);
+    RunTimeSrand(20240);
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main()); }));
+    Run(100);
+    static std::vector<uint8_t> sFrame;
+    static std::string sTyped;
+    sFrame.clear();
+    sTyped.clear();
+    // Types into the dialog once it is up; a second tick keeps the frame and closes it.
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        static int sTicks = 0;
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")));
+        if (!field) return 0;
+        if (sFrame.empty() && sTicks++ == 0) {
+            os::headless::QueueText(os::NowMs() + 1, "Hollow Reach");
+            return 0;
+        }
+        if (sFrame.empty()) {
+            os::ComposeAndPresent();
+            sFrame = os::ComposedFrame();
+            if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+                os::headless::WriteFrameBmp(std::string(keep) + "/seeddialog.bmp");
+            sTyped = field->GetText();
+            sTicks = 0;
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 200);
+    Click("key ");
+    ASSERT_TRUE(RunUntil([] { return !sFrame.empty() && gModalWindows.empty(); }));
+    os::SetMessageHandler(kDialogWatcher, {});
+    EXPECT_EQ(sTyped, "Hollow Reach");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kSeedDialogHash, "seeddialog");
+    ASSERT_TRUE(RunUntil([] { return gMapMgr->fMapName == "Hollow Reach"; }));
 }
 
 TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)

@@ -1,8 +1,9 @@
-// The shell's own screens in the running program: a game saved into a slot under a typed title and under a
-// generated one; the load screen showing only the slots that exist, a damaged one as unusable, with the
-// autosave preselected, and loading a slot; the preferences storing their controls and sliders; the game
-// menu and the query window; the credits' two pages; the high scores from a cut file. The save, load,
-// preferences and high-score screens are pinned as headless frames.
+// The shell's own screens in the running program: a game saved into a slot under a typed title and untitled,
+// named by its power and date; the load screen showing only the slots that exist, a damaged one as unusable,
+// with the autosave preselected, and loading a slot; the preferences storing their controls and sliders;
+// the game menu and the query window; the credits' two pages, each saying what a click does; the high scores
+// from a cut file, and an empty table that says so; an adviser's box over the Gazette. The save, load,
+// preferences, high-score and credits screens and the box are pinned as headless frames.
 #include "ScreenSession.h"
 #include "app/GameApp.h"
 #include "framework/DisplayMgr.h"
@@ -14,7 +15,9 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
+#include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/WAssetMgr.h"
@@ -27,6 +30,7 @@
 #include "screens/shell/QueryFloater.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/TwoPicSlider.h"
+#include "platform/RunTimeRandom.h"
 #include "tests/support/FramePin.h"
 #include "tests/support/TemplateTree.h"
 #include "world/countries/UCountry.h"
@@ -35,6 +39,7 @@
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
+#include "worldgen/SeedText.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -46,9 +51,12 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
-constexpr uint64_t kLoadScreenHash = 0x5ba77837a41386ccull;
+constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
-constexpr uint64_t kHighScoresHash = 0x3d0f6f83aaf9c404ull;
+constexpr uint64_t kHighScoresHash = 0xe51342eb4671d043ull;
+constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
+constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
+constexpr uint64_t kNoticeOverGazetteHash = 0xf65e81398b5ee0beull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -202,20 +210,26 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     TCountry::GetDisplayName(gGreatPowers[size_t(power)], country);
     EXPECT_EQ(head.CountryName(), country);
 
-    // An empty title becomes a generated place name, shown in the editor too.
-    screen = OpenLoadSave(kOptPhSaveGame);
-    ASSERT_NE(screen, nullptr);
-    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("slt3"))->fText, "Harvest Home");
-    Click("slt5");
-    editor = dynamic_cast<TEditText*>(Find("slot"));
-    ASSERT_NE(editor, nullptr);
-    editor->SetText("", true);
-    Click("okay");
-    ASSERT_TRUE(RunToMap());
-    const std::string generated = ReadSlotHead("Save/slot5.tlv").Title();
-    EXPECT_FALSE(generated.empty());
-    EXPECT_NE(generated, "Empty Slot");
-    EXPECT_EQ(std::string(gSaveTitle.data()), generated);
+    // A save left untitled is named by its power and date: a cleared title, and an empty slot's placeholder
+    // left as it was (the editor opens on it, all selected).
+    std::string season;
+    gSimMgr->GetListString(10000, gSimMgr->GetTurn() % 4, season);
+    const std::string dated = country + ", " + season + " " + std::to_string(gSimMgr->GetTurn() / 4 + 1815);
+    for (const auto& [slot, typed] : {std::pair{"slt5", ""}, {"slt1", "Empty Slot"}}) {
+        screen = OpenLoadSave(kOptPhSaveGame);
+        ASSERT_NE(screen, nullptr);
+        EXPECT_EQ(dynamic_cast<TStaticText*>(Find("slt3"))->fText, "Harvest Home");
+        ClickView(FindId(slot));
+        editor = dynamic_cast<TEditText*>(Find("slot"));
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(editor->GetText(), "Empty Slot");
+        editor->SetText(typed, true);
+        Click("okay");
+        ASSERT_TRUE(RunToMap());
+        const std::string path = std::string("Save/slot") + slot[3] + ".tlv";
+        EXPECT_EQ(ReadSlotHead(path).Title(), dated) << slot;
+        EXPECT_EQ(std::string(gSaveTitle.data()), dated);
+    }
 
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
@@ -224,7 +238,7 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     screen = OpenLoadSave(kOptPhLoadGame);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->fLoadMode, 1);
-    for (const char* id : {"slt0", "slt1", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
+    for (const char* id : {"slt0", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
     EXPECT_TRUE(Find("slt3")->fShown);
     auto* damaged = dynamic_cast<TStaticText*>(Find("slt6"));
     ASSERT_NE(damaged, nullptr);
@@ -331,6 +345,19 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// No game has entered the table: the screen says so, and how to leave it.
+TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
+{
+    os::RemoveFile("Data/scores.dat"); // none in a new game folder; made sure of
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    EXPECT_EQ(ShownHighScores(dynamic_cast<THighScoresPicture*>(Main())->fTable), 0);
+    Pin(kEmptyHighScoresHash, "highscores-empty");
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
 TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
 {
     ASSERT_TRUE(StartRandomGame());
@@ -363,9 +390,18 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     auto* column = dynamic_cast<TStaticText*>(Find("cred"));
     ASSERT_NE(column, nullptr);
     EXPECT_EQ(column->fText.substr(0, 11), "TALVORENSIA");
+    // Each page's second column ends with what a click does.
+    const auto endsWith = [](const char (&id)[5], const std::string& tail) {
+        const std::string& text = dynamic_cast<TStaticText*>(Find(id))->fText;
+        return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    EXPECT_TRUE(endsWith("cre2", "Click anywhere to read on."));
+    Pin(kCreditsHash, "credits");
     Click("main");
     EXPECT_EQ(gCreditsPage, 1);
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cre2"))->fText.substr(0, 5), "Fonts");
+    EXPECT_TRUE(endsWith("cre2", "Click anywhere to leave the credits."));
+    Keep("credits2");
     Click("main");
     EXPECT_EQ(gCreditsPage, 0);
     ASSERT_TRUE(RunToMap());
@@ -385,6 +421,40 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     Run(100);
     Click("cncl");
     ASSERT_TRUE(RunToMap());
+}
+
+// An adviser's box over the Gazette: framed so that it stands out on the brown page, headed by its kind and
+// its minister, and closed by Escape.
+TEST_F(ShellScreensTest, AnAdvisersBoxOverTheGazetteStandsOutAndClosesWithEscape)
+{
+    // The world and its first Gazette the same whichever tests ran before.
+    gNameSeed.SetState(7513);
+    RunTimeSrand(7513);
+    ASSERT_TRUE(StartRandomGame());
+    gSimMgr->RequestScreen(kOptPhNewspaper);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenNewspaper; }));
+    Run(200);
+    static std::vector<uint8_t> sFrame;
+    static std::string sTitle;
+    sFrame.clear();
+    gModalSteps = {[](TWindow* window) {
+        auto* title = dynamic_cast<TStaticText*>(DialogView(window, "titl"));
+        if (!title) return false;
+        sTitle = title->GetText();
+        os::ComposeAndPresent();
+        sFrame = os::ComposedFrame();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/noticegazette.bmp");
+        os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+        return true;
+    }};
+    std::string title, text;
+    gSimMgr->GetListString(10067, 32, title);
+    gSimMgr->GetListString(10067, 33, text);
+    EXPECT_TRUE(gViewMgr->ShowMessageOfKind(5, title, text, MessagePictureSpec{}, 2, false));
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_EQ(sTitle, "Advice from the Minister of the Interior\r\rHungry Workers");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kNoticeOverGazetteHash, "noticegazette");
 }
 
 } // namespace

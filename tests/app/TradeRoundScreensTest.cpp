@@ -332,16 +332,20 @@ TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
     favoured.fMode = 2;
     favoured.fFavouredPower = 1;
     favoured.fEmbassy = 1;
+    OfferAdviceFacts favoursNobody = favoured;
+    favoursNobody.fFavouredPower = -1;
     const Case cases[] = {
         {"neither A nor B", plain, 3, {5, 6, 7}},
         {"embassy of level 2", embassy, 3, {0, 1, 4}},
         {"industry needs it", needy, 3, {0, 3}},
         {"a nation of the empire", empire, 9, {16, 7}},
         {"a nation that favours the buyer", favoured, 9, {14, 11, 13}},
+        {"a nation that favours no great power", favoursNobody, 9, {18, 11, 13}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
         const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, goods);
+        EXPECT_EQ(text.find(" ."), std::string::npos) << "no name left out: " << text;
         size_t at = 0;
         for (int32_t part : c.fParts) {
             const std::string templ = ListItemText(10084, part);

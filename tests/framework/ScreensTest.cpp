@@ -14,6 +14,7 @@
 
 #include <any>
 #include <functional>
+#include <map>
 #include <string>
 
 namespace {
@@ -636,7 +637,8 @@ TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
         int16_t picture;
         bool coat;
     };
-    const Case kCases[] = {{20, 3, 9423, true}, {8, -1, 9425, false}, {104, 0, 9421, true}};
+    // With no power at the controls the box has no well for a coat of arms.
+    const Case kCases[] = {{20, 3, 9423, true}, {8, -1, 9427, false}, {104, 0, 9421, true}};
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.phase);
         fPhase = c.phase;
@@ -652,6 +654,17 @@ TEST_F(ViewMgrTest, TheMessageBoxShowsItsTextPicturesAndButtons)
         EXPECT_FALSE(seen.fCancelShown);
     }
     os::SetMessageHandler(0x7FFF7777, {});
+}
+
+// Escape closes a box: as Cancel where it offers Cancel, else as OK, its only answer.
+TEST_F(ViewMgrTest, EscapeClosesAMessageBox)
+{
+    fPower = 2;
+    for (const bool withCancel : {false, true}) {
+        os::headless::QueueKey(Now() + 50, os::VK_ESCAPE);
+        EXPECT_EQ(gViewMgr->ShowMessageBox("The harvest failed.", MessagePictureSpec{}, 2, withCancel), !withCancel);
+        EXPECT_TRUE(gModalWindows.empty());
+    }
 }
 
 TEST_F(ViewMgrTest, ALongMessageGrowsTheTextUpwardOnceThenScrolls)
@@ -1223,25 +1236,46 @@ TEST_F(ViewMgrTest, DialogsNoBuilderKnowsShowTheFailureBoxAndChangeNothing)
     }
 }
 
-TEST_F(ViewMgrTest, AMessageTitleNamesTheAdviser)
+// Each message is headed by its kind and its adviser; the game's own notes and questions, and a plain message
+// while no power is at the controls, by their kind alone.
+TEST_F(ViewMgrTest, AMessageTitleNamesItsKindAndAdviser)
 {
     GetViewMgrGameHooks().fListString = [](int32_t list, int32_t item) -> std::string {
         if (list != 10057) return {};
-        static const char* const kTitles[] = {"Foreign Minister", "Minister of War",
-                                              "Minister of the Interior", "A Message from the [1]",
-                                              "The [1] Asks"};
-        return item >= 0 && item < 5 ? kTitles[item] : "";
+        static const std::map<int32_t, std::string> kTitles = {
+            {0, "Foreign Minister"}, {1, "Minister of War"}, {2, "Minister of the Interior"},
+            {3, "A Message from the [1]"}, {4, "The [1] Asks"}, {5, "Advice from the [1]"},
+            {15, "A Note"}, {16, "A Question"}};
+        const auto found = kTitles.find(item);
+        return found == kTitles.end() ? std::string() : found->second;
     };
     std::string title;
     DialogAnswer look{MakeFourCC("okay"), [&title](TWindow* window) {
                           title = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("titl")))->fText;
                       }};
+    struct Case {
+        int32_t kind, pictureIndex, power;
+        const char* tail;
+        const char* title;
+    };
+    const Case kCases[] = {
+        {4, 1, 2, "Land Purchase", "The Minister of War Asks\r\rLand Purchase"},
+        {3, 2, 2, "", "A Message from the Minister of the Interior\r\r"},
+        {5, 2, 2, "Hungry Workers", "Advice from the Minister of the Interior\r\rHungry Workers"},
+        {kKindGameNote, 2, 2, "", "A Note\r\r"},
+        {kKindGameQuestion, 0, 2, "", "A Question\r\r"},
+        {3, 0, -1, "", "A Note\r\r"}, // no minister before a game
+    };
+    for (const Case& c : kCases) {
+        fPower = c.power;
+        AnswerNextDialog(look);
+        gViewMgr->ShowMessageOfKind(c.kind, c.tail, "Some words.", MessagePictureSpec{}, c.pictureIndex, false);
+        EXPECT_EQ(title, c.title) << c.kind << " " << c.power;
+    }
+    // Leaving the game is the game's own question.
     AnswerNextDialog(look);
-    gViewMgr->ShowMessageOfKind(4, "Land Purchase", "Buy it?", MessagePictureSpec{}, 1, false);
-    EXPECT_EQ(title, "The Minister of War Asks\r\rLand Purchase");
-    AnswerNextDialog(look);
-    gViewMgr->ShowMessageBox("The harvest failed.", MessagePictureSpec{}, 2, false);
-    EXPECT_EQ(title, "A Message from the Minister of the Interior\r\r");
+    ConfirmLeaveGame(MakeFourCC("load"));
+    EXPECT_EQ(title, "A Question\r\r");
     os::SetMessageHandler(0x7FFF777A, {});
 }
 

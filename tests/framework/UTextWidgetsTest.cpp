@@ -206,12 +206,16 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerUntilItFits)
         const char* fText;
         bool fDirect;  // ShowText, else ShowTextFor
         bool fSmaller; // too tall for the bar in its own type
+        bool fClear;   // the text and its shadow clear of the bar's top and bottom
     };
     const Case kCases[] = {
-        {"the map's bar", {275, 21}, longText.c_str(), true, true},
-        {"the map's bar, for a view", {275, 21}, longText.c_str(), false, true},
-        {"the offer desk's bar", {201, 21}, longText.c_str(), false, true},
-        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true, false},
+        {"the map's bar", {275, 21}, longText.c_str(), true, true, false},
+        {"the map's bar, for a view", {275, 21}, longText.c_str(), false, true, false},
+        {"the offer desk's bar", {201, 21}, longText.c_str(), false, true, false},
+        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true, false, true},
+        // Two lines of the bar's own type would touch its edges: the type is set smaller to keep them clear.
+        {"two lines in a bar of 30", {201, 30}, "Start the game with this world and this country.", true, true,
+         true},
     };
     for (const Case& c : kCases) {
         auto* bar = new TInfoBarText();
@@ -225,6 +229,10 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerUntilItFits)
         EXPECT_LE(bar->GetTextHeight(), c.fSize.v) << c.fWhat;
         EXPECT_EQ(bar->fTextStyle.fSize < 12, c.fSmaller) << c.fWhat;
         EXPECT_GE(bar->fTextStyle.fSize, 8) << c.fWhat;
+        if (c.fClear) {
+            EXPECT_LE(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat;
+            EXPECT_GE(bar->fInset.top, 1) << c.fWhat;
+        }
         bar->ShowText("Zoom.");
         EXPECT_EQ(bar->fTextStyle.fSize, 12) << c.fWhat << ": a short text after it";
         bar->Free();

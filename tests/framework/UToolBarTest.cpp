@@ -230,6 +230,18 @@ TEST_F(ToolBarTest, TheSeasonAndYearStayOnOneLineOfTheirReadout)
     }
 }
 
+// On the map the season readout keeps the date while an army is selected; its help adds the army's need.
+TEST_F(ToolBarTest, WithAnArmySelectedTheSeasonReadoutKeepsTheDateAndItsHelpTellsTheTransportNeeded)
+{
+    auto* season = Readout("seas", 3);
+    for (const bool selected : {false, true, false}) {
+        fSelection = selected;
+        fToolbar->ShowReadouts(2);
+        EXPECT_EQ(season->GetText(), "Winter, 1887");
+        EXPECT_EQ(season->fHelpText, selected ? "10032/18, 10032/8. 10034/16 with 7" : "10032/18, 10032/8");
+    }
+}
+
 TEST_F(ToolBarTest, TheArmyToolbarShowsTheTransportTheSelectionNeeds)
 {
     auto* forces = Readout("forc", 5);

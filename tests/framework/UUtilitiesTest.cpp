@@ -44,14 +44,14 @@ protected:
     }
 };
 
-TEST(ColorIds, MapToTheirPaletteIndicesAndAnythingElseIsAnIndex)
+TEST(ColorIds, MapToTheirPaletteIndicesZeroIsBlackAndAnythingElseIsAnIndex)
 {
     const std::pair<int32_t, int32_t> kCases[] = {
         {11111, 0},   {11112, 19},  {11113, 203}, {11114, 92},
         {11115, 210}, {11116, 40},  {11117, 1},   {11118, 1},
         {11119, 42},  {11120, 201}, {11121, 27},  {11122, 48},
         {11123, 200}, {11124, 227}, {5, 5},       {11110, 11110 & 0xFFFF},
-        {0x10005, 5},
+        {0x10005, 5},   {0, 255}, // the default text colour: black, not the white of entry 0
     };
     for (const auto& [id, index] : kCases) EXPECT_EQ(ColorIdToColorRef(id), PaletteIndex(index)) << id;
 }

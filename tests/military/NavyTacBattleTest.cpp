@@ -500,3 +500,58 @@ TEST(NavyTacBattleTest, ABattleStillGoingAtTheRoundLimitIsTheDefenders)
 }
 
 } // namespace
+
+// A person's fleet waits for the person's orders: the computer plays it only once the toolbar hands it over,
+// and a retreat breaks the whole fleet off at once (ships cannot sail off the field): the battle goes to the
+// other side, the fleet keeps its ships and their damage, and whoever started the battle goes on from its
+// end.
+TEST(NavyTacBattleTest, APersonsFleetIsHandedToTheComputerOrBreaksOff)
+{
+    for (const bool retreat : {false, true}) {
+        NavyWorld w;
+        RunTimeSrand(4);
+        w.fWorld.fSim.SetCurrentPower(kA); // the attacker's fleet is commanded at this machine
+        TShip* frigate = NavyWorld::Ship(kFrigate, w.fSea[0], kA, "Swift");
+        TShip* line = NavyWorld::Ship(kShipOfTheLine, w.fSea[0], kA, "Oak");
+        TShip* raider = NavyWorld::Ship(kRaider, w.fSea[1], kB, "Wolf");
+        gPostNextMoveCommand = nullptr;
+        auto battle = std::make_unique<TNavyBattle>();
+        auto* person = new TNavyHumanPlayer;
+        person->Init(NavyWorld::Force({frigate, line}, kMissionPatrol), true, true, kA);
+        auto* computer = new TNavyAutoPlayer;
+        computer->Init(NavyWorld::Force({raider}, kMissionPatrol), false, false, kB);
+        battle->SetUp(person, computer);
+        int ended = 0;
+        battle->fAfterEnd = [&ended](TNavyBattle&) { ++ended; };
+        battle->Start();
+        // The computer's raider is placed; the person places both ships, then the first ship to act waits.
+        ASSERT_FALSE(battle->fFighting);
+        EXPECT_FALSE(person->fAutomatic);
+        for (int hex : {SeaHex(battle->fFieldWidth - 5, 1), SeaHex(battle->fFieldWidth - 5, 3)})
+            battle->HandleFieldClick(hex);
+        ASSERT_TRUE(battle->fFighting);
+        ASSERT_NE(battle->fCurrentUnit, nullptr);
+        ASSERT_EQ(battle->fCurrentUnit->fSide, 0);
+        EXPECT_EQ(battle->fOutcome, kTacUndecided) << "the battle waits for the person";
+        EXPECT_EQ(ended, 0);
+
+        battle->HandleToolbarCommand(MakeFourCC(retreat ? "retr" : "auto"));
+        EXPECT_EQ(ended, 1) << "the battle ran to its end and told whoever started it";
+        EXPECT_EQ(battle->fEnded, 1);
+        EXPECT_TRUE(person->fAutomatic || retreat);
+        if (retreat) {
+            EXPECT_EQ(battle->fOutcome, kTacDefenderWon);
+            for (TTacticalUnit* unit : person->fUnits) {
+                EXPECT_EQ(unit->fStatus, kTacLeftField);
+                EXPECT_EQ(unit->fHex, kTacNotDeployed);
+            }
+            for (const BattleHexRec& rec : battle->fHexes)
+                EXPECT_TRUE(!rec.fUnit || rec.fUnit->fSide == 1)
+                    << "no ship of the fleet is left on the field";
+            EXPECT_EQ(person->fTaskForce->GetShipCount(), 2) << "the fleet keeps its ships";
+        } else {
+            EXPECT_NE(battle->fOutcome, kTacUndecided);
+        }
+        gPostNextMoveCommand = nullptr;
+    }
+}

@@ -17,6 +17,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "support/ChildExit.h"
 #include "support/ComputerWorldHooks.h"
 
 namespace {
@@ -80,7 +81,7 @@ std::pair<uint64_t, int64_t> RunInOwnProcess(int turns)
         const WarRun run = RunAtWar(turns);
         const std::pair<uint64_t, int64_t> answer{run.fHash, run.fLandBattles};
         const ssize_t written = ::write(fds[1], &answer, sizeof answer);
-        ::_exit(written == ssize_t(sizeof answer) ? 0 : 1);
+        childexit::ExitChild(written == ssize_t(sizeof answer) ? 0 : 1);
     }
     ::close(fds[1]);
     std::pair<uint64_t, int64_t> answer{0, -1};

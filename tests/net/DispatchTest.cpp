@@ -74,7 +74,7 @@ protected:
         mp.fPlayerIds = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
         for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
         mp.fSessionState = kSessionGoing;
-        mp.SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+        mp.SetPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
         mp.fPlayerMask = 0b0000110; // the two clients owe the phase
         fGame.Power(1).fHuman = role == kRoleClient ? 1 : 0;
         fGame.Power(0).fHuman = role == kRoleHost ? 1 : 0;
@@ -151,6 +151,7 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          [] {
              NetMessage m = From(kMsgPhaseDone, kClientA, 1);
              m.Set(netf::kDoneSlot, 1);
+             m.Set(netf::kDoneTurn, gSimMgr->fTurn);
              return m;
          },
          [] { return gMultiplayerMgr->fPlayerMask == 0b100; }},
@@ -160,6 +161,7 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              m.Set(netf::kCapitalSlot, 2);
              m.Set(netf::kCapitalTile, gMapMgr->fProvinces[2].fTiles[0]);
              gMultiplayerMgr->fPhaseCode = kPhKickOff;
+             m.StampPhase(kPhKickOff);
              gSimMgr->fStartBlock.fScenario = 1; // the capital itself is the map's business
              return m;
          },
@@ -1005,8 +1007,10 @@ TEST_F(DispatchTest, PhaseResultsWaitWhileTheMachineIsInsideItsPhase)
     gMultiplayerMgr->SetPhase(kPhCombat, kPhFinishMilitary);
     NetMessage a = From(kMsgPhaseDone, kClientA, 1);
     a.Set(netf::kDoneSlot, 1);
+    a.Set(netf::kDoneTurn, gSimMgr->fTurn);
     NetMessage b = From(kMsgPhaseDone, kClientB, 2);
     b.Set(netf::kDoneSlot, 2);
+    b.Set(netf::kDoneTurn, gSimMgr->fTurn);
     gMultiplayerMgr->DispatchMessage(a);
     gMultiplayerMgr->DispatchMessage(b);
     EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0b1111001u);

@@ -17,6 +17,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetGate.h"
 #include "net/NetPeerChecks.h"
+#include "net/NetPowerState.h"
 #include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
@@ -87,7 +88,7 @@ protected:
         mp.fSlotNames[2] = mp.fSlotDisplayNames[2] = "Bea";
         for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
         mp.fSessionState = kSessionGoing;
-        mp.SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+        mp.SetPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
         mp.fPlayerMask = 0b0000110;
         fGame.Power(0).fHuman = 1;
     }
@@ -115,6 +116,23 @@ NetMessage Claim(uint32_t from, int stamp, int slot)
     m.Set(netf::kClaimSlot, slot);
     m.SetText(netf::kClaimTypedName, "Mallory");
     m.SetText(netf::kClaimConfirmedName, "Mallory");
+    return m;
+}
+
+// How many messages of a type this machine sent itself.
+int CountLoopback(uint32_t type)
+{
+    return int(std::count_if(gNetLoopback.begin(), gNetLoopback.end(),
+                             [type](const std::vector<uint8_t>& b) { return NetMessage(b).Type() == type; }));
+}
+
+// Client A's report of a phase of this turn.
+NetMessage Report(int32_t phase, int turnsBack = 0)
+{
+    NetMessage m = From(kMsgPhaseDone, kClientA, 1);
+    m.StampPhase(int16_t(phase));
+    m.Set(netf::kDoneSlot, 1);
+    m.Set(netf::kDoneTurn, gSimMgr->fTurn - turnsBack);
     return m;
 }
 
@@ -189,6 +207,40 @@ NetMessage CiviliansWithOrder(int at, int order, int target)
     unit->SetOrder(order, target);
     NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
     unit->SetOrder(kCivIdle, -1);
+    return m;
+}
+
+// Power 1's units as its machine sends them, each written as `change` leaves it for the message; the game's own
+// units stay as they were.
+NetMessage UnitsWritten(const std::function<void(TMilitaryUnit&, TStream&)>& write)
+{
+    return Stream(kMsgUnitsStream, kClientA, 1, [&write](TStream& s) {
+        const std::vector<TMilitaryUnit*>& units = gCountries[1]->fUnits;
+        s.WriteChar('a' + 1);
+        s.WriteShort(int32_t(units.size()));
+        for (TMilitaryUnit* unit : units) write(*unit, s);
+        s.WriteChar('.');
+    });
+}
+
+// Writes the unit with a field changed for the message only.
+template <class Unit, class Owner, class Field, class Value>
+void WriteWith(Unit& unit, Field Owner::*field, Value value, TStream& s)
+{
+    const Field kept = unit.*field;
+    unit.*field = Field(value);
+    unit.Write(s);
+    unit.*field = kept;
+}
+
+// Power 1's civilians as its machine sends them, its first written with a field changed for the message.
+template <class Owner, class Field, class Value> NetMessage CiviliansWith(Field Owner::*field, Value value)
+{
+    TCivUnit& first = *gGreatPowers[1]->fCivilians.front();
+    const Field kept = first.*field;
+    first.*field = Field(value);
+    NetMessage m = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+    first.*field = kept;
     return m;
 }
 
@@ -319,6 +371,78 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         {"a rail begun far from the engineer",
          [capital] { return CiviliansWithOrder(capital, kCivBuildRail, MakeTileIndex(40, 50)); }},
         {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
+        // Phase reports: each counts once, for the wait of the phase it names.
+        {"a phase report sent again",
+         [] {
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Report(kPhWaitingToEndTurn)));
+             return Report(kPhWaitingToEndTurn);
+         }},
+        {"a phase report while no wait is open",
+         [] {
+             gMultiplayerMgr->fPhaseCode = -1;
+             return Report(kPhWaitingToEndTurn);
+         }},
+        {"a city state after the power's report",
+         [] {
+             EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Report(kPhWaitingToEndTurn)));
+             return CityState([](NetMessage& m) { m.Set(netf::kCityWar, 300, 9); });
+         }},
+        {"a city state of another phase",
+         [] { return CityState([](NetMessage& m) { m.StampPhase(kPhCombat); }); }},
+        // Units, civilians and ships that are not the host's.
+        {"4096 copies of one unit",
+         [] {
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(4096);
+                 for (int i = 0; i < 4096; ++i) gCountries[1]->fUnits.front()->Write(s);
+                 s.WriteChar('.');
+             });
+         }},
+        {"a unit moved to another province by its location",
+         [] {
+             return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fLocation, int16_t(3), s); });
+         }},
+        {"a unit the host does not hold, beside its own",
+         [] {
+             return Stream(kMsgUnitsStream, kClientA, 1, [](TStream& s) {
+                 const std::vector<TMilitaryUnit*>& units = gCountries[1]->fUnits;
+                 s.WriteChar('a' + 1);
+                 s.WriteShort(int32_t(units.size() + 1));
+                 for (const TMilitaryUnit* u : units) u->Write(s);
+                 WriteWith(*units.front(), &TUnit::fSerial, units.front()->fSerial + 1000, s);
+                 s.WriteChar('.');
+             });
+         },
+         false},
+        {"a unit turned into another kind",
+         [] { return UnitsWritten([](TMilitaryUnit& u, TStream& s) { WriteWith(u, &TUnit::fKind, int16_t(20), s); }); }},
+        {"a civilian the host does not hold, beside its own",
+         [] {
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) {
+                 const std::vector<TCivUnit*>& civilians = gGreatPowers[1]->fCivilians;
+                 for (int p = 0; p < kNumGreatPowers; ++p) {
+                     s.WriteShort(p == 1 ? int32_t(civilians.size() + 1) : 0);
+                     if (p != 1) continue;
+                     for (const TCivUnit* c : civilians) c->Write(s);
+                     WriteWith(*civilians.front(), &TUnit::fSerial, 99999, s);
+                 }
+             });
+         },
+         false},
+        {"a civilian of another kind", [] { return CiviliansWith(&TUnit::fKind, int16_t(kCivProspector)); }},
+        {"a civilian moved far away without an order",
+         [] { return CiviliansWith(&TUnit::fLocation, int16_t(gGreatPowers[4]->fCapitalTile)); }},
+        {"two copies of one civilian",
+         [] {
+             return Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) {
+                 for (int p = 0; p < kNumGreatPowers; ++p) {
+                     s.WriteShort(p == 1 ? 2 : 0);
+                     if (p == 1)
+                         for (int i = 0; i < 2; ++i) gGreatPowers[1]->fCivilians.front()->Write(s);
+                 }
+             });
+         }},
         // A restored game's seat.
         {"a stranger takes a restored game's seat",
          [] {
@@ -347,7 +471,12 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
             gDiplomacyMgr->SetTreatyStateFully(1, c, kTreatyNormal);
         }
         gMultiplayerMgr->fAskedQuestions = {};
+        // Power 1 holds one unit and one engineer.
+        if (gCountries[1]->fUnits.empty()) (new TMilitaryUnit)->Init(0, 1, gCountries[1], 0);
+        if (gGreatPowers[1]->fCivilians.empty())
+            (new TCivUnit)->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
         NetMessage m = row.make();
+        fShown.clear(); // (what making the row showed is not the hostile message's)
         const os::Sha256Digest before = gametest::NetGameDigest();
         const int32_t refused = gMultiplayerMgr->fRefusedMessages;
         const bool taken = gMultiplayerMgr->DispatchMessage(m);
@@ -446,53 +575,95 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
     EXPECT_TRUE(mp.DispatchMessage(UnitsWithOrder(kMoveOrder, 2)));
     ASSERT_FALSE(gCountries[1]->fUnits.empty());
     EXPECT_EQ(gCountries[1]->fUnits.back()->fTarget, 2);
+    // A unit disbanded: the message lacks it, and the host's copy lets it go.
+    (new TMilitaryUnit)->Init(0, 1, gCountries[1], 0);
+    const size_t units = gCountries[1]->fUnits.size();
+    ASSERT_GE(units, 2u);
+    const int32_t disbanded = gCountries[1]->fUnits.back()->fSerial;
+    EXPECT_TRUE(mp.DispatchMessage(Stream(kMsgUnitsStream, kClientA, 1, [units](TStream& s) {
+        s.WriteChar('a' + 1);
+        s.WriteShort(int32_t(units - 1));
+        for (size_t i = 0; i + 1 < units; ++i) gCountries[1]->fUnits[i]->Write(s);
+        s.WriteChar('.');
+    })));
+    EXPECT_EQ(gCountries[1]->fUnits.size(), units - 1);
+    EXPECT_EQ(FindMilitaryUnitBySerial(disbanded), nullptr);
+    // An engineer the player moved on the power's own land.
+    const int from = gMapMgr->fProvinces[1].fTiles[0];
+    const int to = gMapMgr->fProvinces[1].fTiles[1];
+    gMapMgr->fTiles[size_t(to)].fTerrainClass = 1;
+    auto* engineer = new TCivUnit;
+    engineer->Init(kCivEngineer, from, gGreatPowers[1]);
+    engineer->SetLocation(to);
+    engineer->SetOrder(kCivMoved, from);
+    NetMessage moved = Stream(kMsgCiviliansStream, kClientA, 1, [](TStream& s) { WriteCiviliansStream(s, 1); });
+    engineer->SetLocation(from);
+    engineer->SetOrder(kCivIdle, -1);
+    EXPECT_TRUE(mp.DispatchMessage(moved));
+    EXPECT_EQ(engineer->fLocation, to);
+    EXPECT_EQ(engineer->fOrder, kCivMoved);
+    EXPECT_EQ(mp.fRefusedMessages, refused);
     // A seat in the lounge is still claimed as before.
     mp.fSessionState = kSessionInit;
     EXPECT_TRUE(mp.DispatchMessage(Claim(kStranger, -1, 4)));
     EXPECT_EQ(mp.fRefusedMessages, refused);
 }
 
-// A restored game's seat goes back to the machine that shows the secret its player was given: not to one
-// that shows none or a wrong one, though it takes the player's name; a wrong secret costs the guesser its
-// place in the session.
-TEST_F(HostilePeerTest, ARestoredSeatGoesBackToItsPlayer)
+// A client's report sent again and again, as fast as it can: it counts once, for the wait of the phase it
+// names, and the host sends the phase's results and the order to proceed once, however many come after.
+TEST_F(HostilePeerTest, APhaseReportSentAgainEndsOneWaitOnce)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    constexpr uint32_t kSecret = 0x5EA7C0DEu;
-    constexpr uint32_t kIdaAgain = 301; // Ida's machine, with a new id in the new session
-    mp.fPlayerIds[1] = kPlayerGone;
-    mp.fSeatSecrets[1] = kSecret;
-    mp.fPlayerNameOf = [](uint32_t) { return std::string("Ida"); }; // everybody says it is Ida
-    const auto control = [](uint32_t from, uint32_t kind, uint32_t value) {
-        NetMessage m = From(kMsgGameControl, from, -1);
-        m.Set(netf::kControlKind, kind);
-        m.Set(netf::kControlValue, int32_t(value));
-        return m;
-    };
+    mp.fPlayerIds[2] = 0; // client A alone plays on another machine
+    mp.SetPhase(kPhCombat, kPhFinishMilitary);
+    mp.fPlayerMask = 0b0000010;
+    gNetLoopback.clear();
+    EXPECT_TRUE(mp.DispatchMessage(Report(kPhCombat)));
+    EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+    for (int32_t phase : {kPhCombat, kPhWaitingToEndTurn, kPhFinishMilitary})
+        for (int i = 0; i < 20; ++i) EXPECT_FALSE(mp.DispatchMessage(Report(phase)));
+    // A hand-over after the results went out sends them no second time either.
+    mp.MakeComputerPlayer(1);
+    EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+}
+
+// While a wait is open for a power, its machine reports another phase or turn, or a capital site outside the
+// opening phase: it no longer follows the game. The host hands the power to the computer and tells everybody;
+// the wait goes on for the honest player, and nothing is sent twice.
+TEST_F(HostilePeerTest, AMachineThatReportsAnotherWaitIsHandedToTheComputer)
+{
     struct Row {
         const char* name;
-        uint32_t from;
-        uint32_t shown; // 0 shows no secret
-        bool seated;
+        std::function<NetMessage()> make;
     };
-    for (const Row& row : {Row{"a stranger with the player's name and no secret", kStranger, 0, false},
-                           Row{"a stranger with a guessed secret", kStranger + 1, kSecret + 1, false},
-                           Row{"the player's machine with the seat's secret", kIdaAgain, kSecret, true}}) {
+    const std::vector<Row> table = {
+        {"a report of another phase", [] { return Report(kPhFinishMilitary); }},
+        {"a report of this phase a turn ago", [] { return Report(kPhWaitingToEndTurn, 1); }},
+        {"a report in the trade round",
+         [] {
+             gMultiplayerMgr->SetPhase(kPhEverybodyDoTrade, kPhEverybodyDoCivilians);
+             return Report(kPhEverybodyDoTrade);
+         }},
+        {"a capital site after the opening phase",
+         [] {
+             NetMessage m = From(kMsgCapitalSite, kClientA, 1);
+             m.StampPhase(kPhKickOff);
+             m.Set(netf::kCapitalSlot, 1);
+             m.Set(netf::kCapitalTile, gGreatPowers[1]->fCapitalTile);
+             return m;
+         }},
+    };
+    for (const Row& row : table) {
         SCOPED_TRACE(row.name);
+        BeHost();
+        gGreatPowers[1]->fHuman = 1;
         gNetLoopback.clear();
-        if (row.shown != 0) {
-            EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("seat"), row.shown)));
-        }
-        EXPECT_TRUE(mp.DispatchMessage(control(row.from, MakeFourCC("repo"), 1 + 8 * 3)));
-        bool seated = false;
-        for (const std::vector<uint8_t>& bytes : gNetLoopback) {
-            const NetMessage m(bytes);
-            if (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == 1)
-                seated = uint32_t(m.Get(netf::kSlotRecordPlayer)) == row.from;
-        }
-        EXPECT_EQ(seated, row.seated);
-        EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone); // (the record takes effect once it comes back here)
-        EXPECT_EQ(mp.fSeatSecrets[1], kSecret);
+        const NetMessage m = row.make();
+        EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(m));
+        EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], 0u);
+        EXPECT_NE(gMultiplayerMgr->fPlayerIds[2], 0u);
+        EXPECT_NE(gMultiplayerMgr->fPlayerMask & 0b100, 0u); // the honest player is still waited for
+        EXPECT_EQ(CountLoopback(kMsgProceed), 0);
     }
 }
 
@@ -600,18 +771,25 @@ protected:
         ASSERT_EQ(peer.session->CreatePlayer(name, peer.id), os::kSessOk);
         peer.session->Flush(200);
     }
-    // The types of the game messages a peer received while the host pumped for a short while.
-    std::vector<uint32_t> Received(Peer& peer)
+    // The game messages a peer received while the host pumped for a short while.
+    std::vector<NetMessage> Messages(Peer& peer)
     {
-        std::vector<uint32_t> types;
+        std::vector<NetMessage> messages;
         for (int i = 0; i < 200; ++i) {
             gMultiplayerMgr->PumpMessages();
             uint32_t from = 0, to = 0;
             std::vector<uint8_t> bytes;
             while (peer.session->Receive(from, to, bytes) == os::kSessOk)
-                if (from != 0 && bytes.size() >= 4) types.push_back(os::LoadU32LE(bytes.data()));
+                if (from != 0 && bytes.size() >= kNetMsgHeaderBytes) messages.emplace_back(bytes);
             std::this_thread::sleep_for(1ms);
         }
+        return messages;
+    }
+    // Their types.
+    std::vector<uint32_t> Received(Peer& peer)
+    {
+        std::vector<uint32_t> types;
+        for (const NetMessage& m : Messages(peer)) types.push_back(m.Type());
         return types;
     }
     void Send(Peer& peer, NetMessage m, int stamp)
@@ -669,6 +847,118 @@ TEST_F(HostilePeerSessionTest, ASeatsSecretGoesToItsPlayerAlone)
     EXPECT_NE(eve[0], 0u);
     EXPECT_EQ(eve[0], mp.fSeatSecrets[4]);
     EXPECT_TRUE(bea.empty());
+}
+
+// A restored game's seat with a secret goes back only to the machine that proves the secret to the host's
+// fresh question, without sending it: not to one that guesses (it leaves the session), not to one that
+// replays an answer seen before; the seat's player then gets a new secret; and a machine that asks for the
+// seat once another holds it is told who holds it.
+TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesItsSecret)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fStringLists[kSessionNoticesList] = std::vector<std::string>(11, "");
+    gSimMgr->fStringLists[kSessionNoticesList][10] = "[1] holds this great power now.";
+    constexpr uint32_t kSecret = 0x5EA7C0DEu;
+    mp.SetGameIdentifier(4711);
+    mp.fPlayerIds[1] = kPlayerGone;
+    mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+    mp.fSeatSecrets[1] = kSecret;
+    const auto control = [](uint32_t kind, uint32_t value) {
+        NetMessage m = MakeNetMessage(kMsgGameControl);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, int32_t(value));
+        return m;
+    };
+    // Asks for seat 1 and returns the host's question (0 when none came).
+    const auto ask = [&](Peer& peer) {
+        Send(peer, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
+        for (const NetMessage& m : Messages(peer))
+            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("chal"))
+                return uint32_t(m.Get(netf::kControlValue));
+        return 0u;
+    };
+    const auto seatedAs = [&mp] { return mp.fPlayerIds[1]; };
+
+    // A guess.
+    const uint32_t first = ask(fEve);
+    ASSERT_NE(first, 0u);
+    Send(fEve, control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, first, 1, 4711)), -1);
+    std::vector<NetMessage> told = Messages(fEve);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
+        return m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("foff");
+    }));
+    EXPECT_EQ(seatedAs(), kPlayerGone);
+    EXPECT_FALSE(fEve.session->InSession());
+
+    // The player's machine proves the secret.
+    Peer ida;
+    Join(ida, "Ida");
+    const uint32_t question = ask(ida);
+    ASSERT_NE(question, 0u);
+    const uint32_t answer = SeatAnswer(kSecret, question, 1, 4711);
+    Send(ida, control(MakeFourCC("resp"), answer), -1);
+    told = Messages(ida);
+    EXPECT_EQ(seatedAs(), ida.id);
+    uint32_t newSecret = 0;
+    for (const NetMessage& m : told)
+        if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("seat"))
+            newSecret = uint32_t(m.Get(netf::kControlValue));
+    EXPECT_NE(newSecret, 0u);
+    EXPECT_NE(newSecret, kSecret);
+    EXPECT_EQ(mp.fSeatSecrets[1], newSecret);
+
+    // Another machine asks for the seat now held, and replays the answer it saw: it is told who holds the
+    // seat, and refused.
+    Peer mallory;
+    Join(mallory, "Ida");
+    Send(mallory, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
+    Send(mallory, control(MakeFourCC("resp"), answer), -1);
+    told = Messages(mallory);
+    EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
+        return m.Type() == kMsgText && m.GetText(netf::kTextText) == "Ida holds this great power now.";
+    }));
+    EXPECT_EQ(seatedAs(), ida.id);
+}
+
+// While the game runs, a machine without a seat hears nothing of the game's state: the host's messages to
+// everybody go to the machines that hold a seat, but for the slot records.
+TEST_F(HostilePeerSessionTest, AMachineWithoutASeatGetsNoneOfTheGamesState)
+{
+    SendCityState(0, kDestAll);
+    SendGreatPowerRecord(0, kDestAll);
+    SendStreamMessage(kMsgUnitsStream, kDestAll, [](TStream& s) { WriteUnitsStream(s, 0); });
+    SendTradeDeal(false, 1, 0, 5, 100, 3, false);
+    gMultiplayerMgr->SendSlotRecord(2, fBea.id, "Bea", "Bea", kDestAll);
+    const std::vector<uint32_t> bea = Received(fBea);
+    const std::vector<uint32_t> eve = Received(fEve);
+    for (uint32_t type : {kMsgCityState, kMsgGreatPowerRecord, kMsgUnitsStream, kMsgTradeDeal, kMsgSlotRecord})
+        EXPECT_EQ(std::count(bea.begin(), bea.end(), type), 1) << type;
+    EXPECT_EQ(eve, std::vector<uint32_t>{kMsgSlotRecord});
+}
+
+// A crowd of machines without a seat keeps no player of a restored game out: the session's places beside
+// the host's are kept for the seats held or awaited, and the machine longest without a seat gives way to a
+// newcomer, who may be a seat's player coming back.
+TEST_F(HostilePeerSessionTest, MachinesWithoutASeatLeaveRoomForThePlayers)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kPlayerGone; // Ida's seat waits for her
+    std::vector<Peer> crowd(4);
+    for (size_t i = 0; i < crowd.size(); ++i) {
+        Join(crowd[i], "Stranger " + std::to_string(i));
+        Received(crowd[i]);
+    }
+    // Four places are left beside the host, Bea and Ida's seat: Eve, longest without a seat, gave way.
+    Received(fEve);
+    EXPECT_FALSE(fEve.session->InSession());
+    Peer ida;
+    Join(ida, "Ida");
+    Received(ida);
+    EXPECT_TRUE(ida.session->InSession());
+    for (Peer& peer : crowd) Received(peer);
+    EXPECT_FALSE(crowd[0].session->InSession());
+    for (size_t i = 1; i < crowd.size(); ++i) EXPECT_TRUE(crowd[i].session->InSession()) << i;
+    EXPECT_TRUE(fBea.session->InSession());
 }
 
 // Phase results wait while the host is inside its phase, within a bound of bytes as well as of messages:

@@ -45,7 +45,7 @@ const std::vector<TypeCase> kTypes = {
     {14, 104, false, true, false,
      {{"map seed", 24, 1, 33}, {"flat map", 57, 1, 1}, {"game name", 58, 1, 33}, {"game id", 92, 4, 1},
       {"game kind", 96, 4, 1}, {"difficulty", 100, 1, 1}, {"setting byte", 101, 1, 1}}},
-    {15, 32, false, true, true, {kPhaseF, {"slot", 28, 2, 1}}},
+    {15, 32, false, true, true, {kPhaseF, {"turn", 26, 2, 1}, {"slot", 28, 2, 1}}},
     {18, 28, false, true, false, {{"province", 24, 2, 1}, {"owner", 26, 2, 1}}},
     {19, 64, false, true, false, {{"great power", 24, 2, 1}, {"news record", 28, 1, 36}}},
     {20, 32, false, true, false, {{"country", 24, 2, 1}, {"amount", 28, 4, 1}}},

@@ -126,6 +126,16 @@ std::vector<NetMessage> HostileMessages()
 
 int HostileMessageCount() { return int(HostileMessages().size()); }
 
+// The person offers goods for sale on the Board of Trade: five of each of three goods the power holds.
+void OfferGoodsForSale()
+{
+    TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
+    if (!power) return;
+    for (int c : {7, 8, 9})
+        if (power->GetStock(c) >= 5) power->SetTradeBid(c, 5);
+    power->KeepTradeBids();
+}
+
 void UseOneGood()
 {
     TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
@@ -135,6 +145,22 @@ void UseOneGood()
             power->SetStock(c, power->GetStock(c) - 1);
             return;
         }
+}
+
+// This machine's own phase report, as a hostile client sends it again and again, naming in turn each phase
+// that a report ends.
+void SendOwnReportAgain()
+{
+    static int next = 0;
+    constexpr int32_t kPhases[] = {kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy, kPhEverybodyDoCity, kPhCombat,
+                                   kPhFinishMilitary};
+    NetMessage m = MakeNetMessage(kMsgPhaseDone);
+    m.StampPhase(int16_t(kPhases[next++ % std::size(kPhases)]));
+    m.Set(netf::kDoneSlot, gSimMgr->GetCurrentPower());
+    m.Set(netf::kDoneTurn, gSimMgr->fTurn); // the turn it plays: the report is early, not stale
+    m.SetFrom(gDirectPlay.fOwnPlayerId);
+    m.SetTo(kNetToHost);
+    gDirectPlay.Send(gDirectPlay.fHostPlayerId, m.Bytes().data(), uint32_t(m.Bytes().size()));
 }
 
 // Straight to the session, past the transport's own check of what it sends.
@@ -180,13 +206,24 @@ struct TurnMachine {
     // the process kills itself the first time it has run that phase, as a machine whose power goes off.
     // With `useGoods` the person uses one unit of a good the power holds on the map of every turn, as a
     // player who trains a worker or builds does.
-    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false)
+    // With `reportAgain` the machine sends its own phase report after every step and every tenth time it
+    // looks for the host's word while it waits.
+    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false)
     {
         AutoPlayResult result;
         AutoPlayOptions options;
-        options.fAfterStep = [dieAfter, hostileAfter, useGoods, sent = false](int32_t phase) mutable {
+        if (reportAgain)
+            options.fWhileWaiting = [looks = 0]() mutable {
+                if (++looks % 10 == 0) SendOwnReportAgain();
+                return true;
+            };
+        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, sent = false](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
-            if (useGoods && phase == kPhStartMap) UseOneGood();
+            if (reportAgain) SendOwnReportAgain();
+            if (useGoods && phase == kPhStartMap) {
+                UseOneGood();
+                OfferGoodsForSale();
+            }
             if (phase == hostileAfter && !sent) {
                 sent = true;
                 SendHostileMessages();
@@ -203,11 +240,12 @@ struct TurnMachine {
     }
 };
 
-int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter, bool useGoods)
+int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter, bool useGoods,
+              bool reportAgain)
 {
     TurnMachine machine;
     if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
-    const std::string digest = machine.Play(dieAfter, hostileAfter, useGoods);
+    const std::string digest = machine.Play(dieAfter, hostileAfter, useGoods, reportAgain);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
     PumpUntil([] { return false; }, 1500ms);
@@ -216,14 +254,15 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
 
 // The host and two clients play the turns; with `dieAfter` the second client kills itself after that phase
 // of the first turn; with `hostileAfter` it sends the crafted messages after that phase of the first turn;
-// with `useGoods` the first client's person uses goods on the map of every turn.
+// with `useGoods` the first client's person uses goods on the map of every turn; with `reportAgain` the second
+// client sends its own phase report again and again, and only the honest first client is held to the host's state.
 // Returns through gtest's checks; every machine still playing ends with one digest.
-void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false)
+void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false)
 {
     TwoClients clients;
     ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
         return RunClient(i + 1, addressFd, resultFd, i == 1 ? dieAfter : -1, i == 1 ? hostileAfter : -1,
-                         i == 0 && useGoods);
+                         i == 0 && useGoods, i == 1 && reportAgain);
     }));
     const pid_t* children = clients.fPid;
 
@@ -243,17 +282,26 @@ void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGood
         // An honest game refuses nothing; a hostile client's every crafted message is refused, by the
         // transport (the lengths) or by the gate. (What a lost machine sent before it went is refused
         // once its slot is gone, as many messages as were under way.)
-        if (dieAfter < 0) {
+        if (dieAfter < 0 && !reportAgain) {
             EXPECT_EQ(mp.fRefusedMessages + gNetMgr->DroppedMessages(), hostileAfter >= 0 ? HostileMessageCount() : 0);
         }
-        for (int i = 0; i < (dieAfter >= 0 ? 1 : 2); ++i) {
+        if (reportAgain) {
+            // Its reports of other waits were refused, and it was handed to the computer as out of step.
+            EXPECT_GT(mp.fRefusedMessages, 0);
+            EXPECT_EQ(mp.fPlayerIds[2], 0u);
+        }
+        for (int i = 0; i < (dieAfter >= 0 || reportAgain ? 1 : 2); ++i) {
             std::string theirs;
             PumpUntil([&] { return !(theirs = ReadLine(clients.fResult[i][0], 20)).empty(); }, 60s);
             EXPECT_EQ(theirs, own) << "client " << i + 1;
         }
     }
     EXPECT_EQ(Reap(children[0], 60000), 0) << "client 1";
-    EXPECT_EQ(Reap(children[1], 60000), dieAfter >= 0 ? -1 : 0) << "client 2";
+    if (!reportAgain) {
+        EXPECT_EQ(Reap(children[1], 60000), dieAfter >= 0 ? -1 : 0) << "client 2";
+    } else {
+        Reap(children[1], 0); // dismissed, it waits for a game that went on without it
+    }
 }
 
 TEST(NetTurnsProcesses, ThreeMachinesPlayWholeTurnsToTheSameState)
@@ -269,6 +317,13 @@ TEST(NetTurnsProcesses, AMachineLostInAPhaseGoesToTheComputerAndTheGameGoesOn)
 TEST(NetTurnsProcesses, AHostileClientIsRefusedAndTheGameGoesOnToTheSameState)
 {
     PlayThreeMachines(-1, kPhEverybodyDoCivilians);
+}
+
+// A client that sends its own phase report again and again, naming every phase that a report ends, ends
+// no wait but the one it belongs to: the honest client and the host play the same turns to the same state.
+TEST(NetTurnsProcesses, AReportSentAgainAndAgainKeepsTheHonestMachinesInStep)
+{
+    PlayThreeMachines(-1, -1, false, true);
 }
 
 // The goods a client's player uses on the map reach the other client before the turn's end is compared,

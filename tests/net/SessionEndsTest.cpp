@@ -4,14 +4,20 @@
 // and a client told of a restored game loads its copy or leaves; a scenario it cannot make is refused.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
+#include <functional>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
 #include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
+#include "oslayer/Session.h"
 #include "support/GameFixture.h"
+#include "support/Patience.h"
 
 namespace {
 
@@ -259,6 +265,73 @@ TEST_F(SessionEndsTest, AScenarioThatCannotBeMadeIsRefusedWithItsNote)
         EXPECT_EQ(fShown, std::vector<std::string>{Note(2)});
         EXPECT_EQ(fWays, std::vector<std::string>{"set-up"});
     }
+}
+
+} // namespace
+
+namespace {
+
+// A client whose link to the host is cut tries once to join the kept session again: with the host still
+// there it comes back under a new player id, in its own slot, and plays on; with the host gone its game
+// ends (a new game) and its slot is left gone.
+TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
+{
+    std::vector<std::pair<int32_t, int32_t>> lists;
+    NetHooks().fShowListMessage = [&lists](int32_t list, int32_t entry) { lists.emplace_back(list, entry); };
+    gDirectPlay.fListenAddress = "";
+    gDirectPlay.fSearchAddresses = "";
+    gNetProviders.clear();
+    gNetMgr->NetFillProtocolList(nullptr);
+    int index = -1;
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
+    std::unique_ptr<os::Session> host;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, host), os::kSessOk);
+    os::SessionDesc desc;
+    desc.application = kTalvorensiaApplicationGuid;
+    desc.name = "Evening";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    ASSERT_EQ(host->SetPlayerData(hostId, 1), os::kSessOk);
+    ASSERT_TRUE(gNetMgr->NetOpenProvider(index, 0, "game"));
+    std::string name = "Ida";
+    ASSERT_TRUE(gNetMgr->NetJoinSession(0, name, ""));
+    const uint32_t firstId = gDirectPlay.fOwnPlayerId;
+    ASSERT_EQ(gDirectPlay.fHostPlayerId, hostId);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 1;
+    mp.fPlayerIds = {hostId, firstId, 0, 0, 0, 0, 0};
+    mp.fSessionState = kSessionGoing;
+    const auto pumpUntil = [&host](const std::function<bool()>& done) {
+        const auto start = std::chrono::steady_clock::now();
+        while (!done() && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+            gMultiplayerMgr->PumpMessages();
+            if (host) host->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+
+    // (Once the host has taken the new player.)
+    bool dropped = false;
+    ASSERT_TRUE(pumpUntil([&] { return dropped || (dropped = host->DropPlayer(firstId) == os::kSessOk); }));
+    ASSERT_TRUE(pumpUntil([&mp, firstId] { return mp.fPlayerIds[1] != firstId; }));
+    EXPECT_EQ(mp.fPlayerIds[1], gDirectPlay.fOwnPlayerId);
+    EXPECT_NE(gDirectPlay.fOwnPlayerId, 0u);
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, hostId);
+    EXPECT_TRUE(fWays.empty());
+    EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{{kSessionNoticesList, 6}}));
+
+    host.reset();
+    ASSERT_TRUE(pumpUntil([this] { return !fWays.empty(); }));
+    EXPECT_EQ(fWays, std::vector<std::string>{"new game"});
+    EXPECT_EQ(lists.back(), std::make_pair(kNetworkNotesList, 25));
+    EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone);
+    EXPECT_EQ(mp.fSlotStatus[1], kSlotAwol);
+    NetHooks().fShowListMessage = nullptr;
+    gNetMgr->NetCloseSession();
 }
 
 } // namespace

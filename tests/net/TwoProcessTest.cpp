@@ -228,7 +228,7 @@ TEST_F(TwoProcesses, AThousandMixedMessagesEachWayArriveWholeAndInOrder)
                 std::this_thread::sleep_for(2ms);
             }
         }
-        _exit(code);
+        childexit::ExitChild(code);
     }
     ASSERT_TRUE(Host(fMgr));
     WriteLine(fPipe[1], gDirectPlay.fSessionDesc.address);
@@ -263,14 +263,14 @@ TEST_F(TwoProcesses, KillingTheJoinerDropsItsPlayer)
     ASSERT_GE(child, 0);
     if (child == 0) {
         const std::string address = ReadLine(fPipe[0], 10000);
-        if (address.empty() || !Join(fMgr, address)) _exit(10);
+        if (address.empty() || !Join(fMgr, address)) childexit::ExitChild(10);
         const auto start = Clock::now();
         while (Clock::now() - start < 30s) {
             while (fMgr.NetReceive()) {
             }
             std::this_thread::sleep_for(2ms);
         }
-        _exit(0);
+        childexit::ExitChild(0);
     }
     ASSERT_TRUE(Host(fMgr));
     WriteLine(fPipe[1], gDirectPlay.fSessionDesc.address);
@@ -297,7 +297,7 @@ TEST_F(TwoProcesses, KillingTheHostLosesTheSession)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        if (!Host(fMgr)) _exit(10);
+        if (!Host(fMgr)) childexit::ExitChild(10);
         WriteLine(back[1], gDirectPlay.fSessionDesc.address);
         const auto start = Clock::now();
         while (Clock::now() - start < 30s) {
@@ -305,7 +305,7 @@ TEST_F(TwoProcesses, KillingTheHostLosesTheSession)
             }
             std::this_thread::sleep_for(2ms);
         }
-        _exit(0);
+        childexit::ExitChild(0);
     }
     const std::string address = ReadLine(back[0], 10000);
     close(back[0]);

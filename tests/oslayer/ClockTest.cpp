@@ -1,4 +1,5 @@
-// The clock: tick arithmetic across the wrap of the count, and the virtual clock's installation.
+// The clock: tick arithmetic across the wrap of the count, the virtual clock's installation and the seed of
+// a start.
 #include "oslayer/Clock.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +64,20 @@ TEST(ClockTest, RealClockMoves)
     const int32_t passed = os::MsBetween(start, os::NowMs());
     EXPECT_GE(passed, 19);
     EXPECT_LT(passed, 2000);
+}
+
+// Two starts of the program seed their new worlds differently; a run on the virtual clock repeats.
+TEST(ClockTest, EachStartHasItsOwnSeedButAVirtualRunRepeats)
+{
+    const uint32_t first = os::StartSeed();
+    const uint32_t second = os::StartSeed();
+    EXPECT_NE(first, 0u);
+    EXPECT_NE(first, second);
+    {
+        os::ScopedVirtualClock clock(0x12345u);
+        EXPECT_EQ(os::StartSeed(), os::NowTicks());
+        EXPECT_EQ(os::StartSeed(), os::StartSeed());
+    }
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "net/TNetMgr.h"
+#include "support/ChildExit.h"
 
 namespace childprocess {
 
@@ -80,7 +81,7 @@ bool StartTwoClients(TwoClients& c, Run run)
     for (int i = 0; i < 2; ++i) {
         c.fPid[i] = fork();
         if (c.fPid[i] < 0) return false;
-        if (c.fPid[i] == 0) _exit(run(i, c.fAddress[i][0], c.fResult[i][1]));
+        if (c.fPid[i] == 0) childexit::ExitChild(run(i, c.fAddress[i][0], c.fResult[i][1]));
     }
     return true;
 }

@@ -16,6 +16,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "support/ChildExit.h"
+
 namespace sdltest {
 
 // The display the SDL run draws on: the environment's, or an Xvfb started for the test and stopped with it.
@@ -107,7 +109,7 @@ inline std::string ReportFromChild(const std::function<std::string()>& sdlReport
         const ssize_t written = write(fds[1], report.data(), report.size());
         (void)written;
         close(fds[1]);
-        _exit(0);
+        childexit::ExitChild(0);
     }
     close(fds[1]);
     std::string report;

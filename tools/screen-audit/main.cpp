@@ -1,13 +1,14 @@
 // screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
-// of its second year; the power at the controls at war with every country for the last two, so the turn
-// engine fights battles), then shows every screen the game has (the map's civilian toolbar with each kind
-// of civilian, a small land battle of its own with its start and end pictures, the battle reports of the
-// turn's battles with their detail book, the notices over the Gazette, the council's vote) and opens every
-// window and dialog its templates make, types into the entry dialogs, and at the end hosts a network game
-// through the start menu (its name typed, the random-map set-up and its seed typed) into the lounge. It
-// lists what a player could not read or use (tools/ScreenAudit.h): one line per finding, "<template>
-// <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use or when the game does
-// not start.
+// of its second year; the great powers at war across their land borders for the last two, so the turn
+// engine fights battles; the Gazette of every turn audited as it is composed), then shows every screen the
+// game has (the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
+// of its own with its start and end pictures, a small sea battle of its own with its end picture, the
+// battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
+// vote) and opens every window and dialog its templates make, types into the entry dialogs, and at the end
+// hosts a network game through the start menu (its name typed, the random-map set-up and its seed typed)
+// into the lounge. It lists what a player could not read or use (tools/ScreenAudit.h): one line per
+// finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
+// or when the game does not start.
 //   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
 // --known names a file of findings already known (one line each, as printed): they are still listed, under
 // their own heading, but only the other findings make the exit code 1; a known finding no longer seen is
@@ -24,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DeveloperBattle.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/DisplayMgr.h"
@@ -35,7 +37,9 @@
 #include "military/AutoPlayWars.h"
 #include "military/UArmyBattle.h"
 #include "military/UArmyMgr.h"
-#include "military/UTacViews.h"
+#include "military/UNavy.h"
+#include "military/UNavyTacBattle.h"
+#include "military/UTacNavyViews.h"
 #include "oslayer/App.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
@@ -68,6 +72,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/text/TextFormat.h"
+#include "world/map/UOcean.h"
 #include "world/units/TMilitaryUnit.h"
 
 namespace {
@@ -82,6 +87,9 @@ constexpr int32_t kCivilianKinds = 9;              // the civilian kinds the map
 constexpr int32_t kEventNoticeKinds = 13;          // the kinds of event notice the turn start poses
 constexpr size_t kMostReports = 4;                 // battle reports looked at, one after the other
 constexpr const char* kUnknownName = "Mare Incognitum"; // typed where no sea zone has that name
+constexpr int32_t kListSetupTexts = 10072;         // item 5 the seed prompt, 9 and 10 the flat and round world
+constexpr int32_t kSeedPromptItem = 5;
+constexpr int32_t kFlatItem = 9;
 
 struct Options {
     std::string fGameDir, fKnown, fFrames;
@@ -177,6 +185,15 @@ public:
             gViewMgr->ShowMessageOfKind(1, "Trade", "Our merchants ask for a new treaty with the neighbours.", {}, 0,
                                         false);
         });
+        // The text entry as the seed dialog poses it: the prompt, a text in the field, the two shapes.
+        AuditModal(kTextEntryTemplate, [] {
+            std::string prompt, flat, round;
+            gSimMgr->GetListString(kListSetupTexts, kSeedPromptItem, prompt);
+            gSimMgr->GetListString(kListSetupTexts, kFlatItem, flat);
+            gSimMgr->GetListString(kListSetupTexts, kFlatItem + 1, round);
+            std::string text = "Hollow Reach";
+            gViewMgr->RunTextEntryDialog(prompt, text, &flat, round, true, false);
+        });
         // The windows the game poses through its own calls, filled as the game fills them.
         AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
         AuditModal(kPreferencesWindow, [] { gViewMgr->ShowPreferences(); });
@@ -225,75 +242,52 @@ public:
             stacks.push_back(s);
             return s;
         };
-        // The start picture is answered Cancel (the person commands the side), the end picture OK; each
-        // is audited first, from the timer inside its modal loop.
         int pictures = 0;
-        os::SetMessageHandler(kBattleTarget, [this, &pictures](const os::Message& m) -> intptr_t {
-            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-            TWindow* window = gModalWindows.front();
-            TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
-            const bool start = dynamic_cast<TTacticalHolaPicture*>(dialog) != nullptr;
-            const bool end = dynamic_cast<TTacticalAdiosPicture*>(dialog) != nullptr;
-            if (!start && !end) {
-                const FourCC cancel = window->fDialogBehavior.fCancelButton;
-                window->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
-                return 0;
-            }
-            const int32_t number = start ? kBattleStartTemplate : kBattleEndTemplate;
-            fAudit.SetOnlyWindow(window);
-            fAudit.AuditNow(number, nullptr);
-            fAudit.SetOnlyWindow(nullptr);
-            KeepFrame(number, "-modal");
-            fAudited.insert(number);
-            ++pictures;
-            window->Dismiss(MakeFourCC(start ? "cncl" : "okay"), false);
-            return 0;
-        });
-        os::SetTimer(kBattleTarget, 1, 300);
+        WatchBattlePictures(pictures, "");
         auto* battle = new TArmyBattle;
         battle->Init();
         battle->Setup(stack(fOptions.fPower, 3), stack(enemy, 2), 0, 0, province);
-        battle->Start();
-        Settle(400);
-        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
-        if (gViewMgr->fCurrentScreen == kScreenBattle && view) {
-            CloseHelpWindows();
-            fAudit.AuditNow(kScreenBattle, Settle);
-            KeepFrame(kScreenBattle, "-deploy");
-            fAudited.insert(kScreenBattle);
-            // The person's units placed one by one on the deployment zone, as a person clicks them.
-            for (int hex = 0; hex < battle->fHexCount && !battle->fFighting; ++hex) {
-                if (!battle->IsDeployHex(hex) || battle->RowOf(hex) % 3 != 1) continue;
-                const os::IntRect frame = FrameRectOfView(view);
-                const Rect r = view->GetHexRect(hex);
-                const int x = frame.left + (r.left + r.right) / 2, y = frame.top + (r.top + r.bottom) / 2;
-                if (x < frame.left || x >= frame.right || y < frame.top || y >= frame.bottom) continue;
-                os::headless::QueueClick(os::NowMs() + 5, x, y);
-                Settle(60);
-            }
-            if (battle->fFighting && battle->fOutcome == kTacUndecided) {
-                os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
-                Settle(200);
-                CloseHelpWindows();
-                fAudit.AuditNow(kScreenBattle, Settle);
-                KeepFrame(kScreenBattle, "-fight");
-            }
-            // The toolbar's computer button hands the side over; the battle is fought to its end picture.
-            if (TView* automatic = TViewMgr::FindMainSubview(MakeFourCC("auto"));
-                automatic && automatic->fShown && battle->fOutcome == kTacUndecided) {
-                const os::IntRect r = FrameRectOfView(automatic);
-                os::headless::QueueClick(os::NowMs() + 5, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
-            }
-            for (int i = 0; i < 200 && battle->fOutcome == kTacUndecided; ++i) Settle(50);
-            Settle(400);
-        }
+        // The person's units placed on every third row of the deployment zone.
+        FightBattle(*battle, kScreenBattle, [battle](int hex) { return battle->RowOf(hex) % 3 == 1; });
         if (pictures < 2) std::fprintf(stderr, "screen-audit: the battle showed %d of its 2 pictures\n", pictures);
-        os::KillTimer(kBattleTarget, 1);
-        os::SetMessageHandler(kBattleTarget, {});
+        StopWatchingBattlePictures();
         battle->Free();
         for (TArmyStack* s : stacks) s->Free();
         gSimMgr->fOptions[0] = options[0];
         gSimMgr->fOptions[5] = options[1];
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+    }
+
+    // A small sea battle the person commands (3900), as the developer's sea battle opens it: a fleet of the
+    // person's power against one of another great power's, on open sea. The screen is audited while the
+    // person deploys and again while the fleets fight (the ships placed by clicks on the field), and the end
+    // picture after the toolbar's computer button has fought it out. The fleets are the tour's own: they
+    // leave the world with the battle.
+    void SeaBattle()
+    {
+        const int16_t enemy = fOptions.fPower == 0 ? 1 : 0;
+        TZone* sea = gZoneList;
+        while (sea && sea->IsPortZone()) sea = sea->fNext;
+        if (!sea || !gCountries[size_t(fOptions.fPower)] || !gCountries[size_t(enemy)]) return;
+        int pictures = 0;
+        WatchBattlePictures(pictures, "-sea");
+        TNavyBattle* battle = SetUpSeaBattle(fOptions.fPower, enemy, sea);
+        if (!battle) return;
+        // The person's ships placed on every other hex of their rows.
+        FightBattle(*battle, kScreenBattle2, [](int hex) { return hex % 2 == 0; });
+        if (pictures < 1) std::fprintf(stderr, "screen-audit: the sea battle showed no end picture\n");
+        StopWatchingBattlePictures();
+        std::array<TTaskForce*, 2> fleets{};
+        for (size_t side = 0; side < 2; ++side)
+            if (const TNavyPlayer* player = AsNavyPlayer(battle->fSides[side])) fleets[side] = player->fTaskForce;
+        battle->Free();
+        for (TTaskForce* fleet : fleets) {
+            if (!fleet) continue;
+            const std::vector<ShipNode> ships = fleet->fShips;
+            for (const ShipNode& node : ships) node.fShip->Free();
+            fleet->Free();
+        }
         gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
         Settle(400);
     }
@@ -603,6 +597,84 @@ private:
         Settle(50);
     }
 
+    // A battle's start picture is answered Cancel (the person commands the side), its end picture OK; each is
+    // audited first, from the timer inside its modal loop, and its frame kept with the state's name.
+    void WatchBattlePictures(int& pictures, const std::string& state)
+    {
+        os::SetMessageHandler(kBattleTarget, [this, &pictures, state](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* window = gModalWindows.front();
+            TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
+            const bool start = dynamic_cast<TTacticalHolaPicture*>(dialog) != nullptr;
+            const bool end = dynamic_cast<TTacticalAdiosPicture*>(dialog) != nullptr;
+            if (!start && !end) {
+                const FourCC cancel = window->fDialogBehavior.fCancelButton;
+                window->Dismiss(cancel != kNoIdentifier ? cancel : MakeFourCC("okay"), false);
+                return 0;
+            }
+            const int32_t number = start ? kBattleStartTemplate : kBattleEndTemplate;
+            fAudit.SetOnlyWindow(window);
+            fAudit.AuditNow(number, nullptr);
+            fAudit.SetOnlyWindow(nullptr);
+            KeepFrame(number, (state + "-modal").c_str());
+            fAudited.insert(number);
+            ++pictures;
+            window->Dismiss(MakeFourCC(start ? "cncl" : "okay"), false);
+            return 0;
+        });
+        os::SetTimer(kBattleTarget, 1, 300);
+    }
+    static void StopWatchingBattlePictures()
+    {
+        os::KillTimer(kBattleTarget, 1);
+        os::SetMessageHandler(kBattleTarget, {});
+    }
+    // The battle started and fought on its screen: the screen audited while the person deploys, the person's
+    // units placed one by one by clicks on the free hexes of the zone that the filter takes, the screen
+    // audited again once the sides fight, and the battle handed to the computer to its end picture.
+    void FightBattle(TTacticalBattle& battle, int32_t screen, const std::function<bool(int hex)>& place)
+    {
+        battle.Start();
+        Settle(400);
+        auto* view = dynamic_cast<TTacticalBattleView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        if (gViewMgr->fCurrentScreen != screen || !view) return;
+        CloseHelpWindows();
+        fAudit.AuditNow(screen, Settle);
+        KeepFrame(screen, "-deploy");
+        fAudited.insert(screen);
+        for (int hex = 0; hex < battle.fHexCount && !battle.fFighting; ++hex)
+            if (battle.IsDeployHex(hex) && place(hex)) ClickHex(view, hex);
+        if (battle.fFighting && battle.fOutcome == kTacUndecided) {
+            os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+            Settle(200);
+            CloseHelpWindows();
+            fAudit.AuditNow(screen, Settle);
+            KeepFrame(screen, "-fight");
+        }
+        ClickAutomatic(battle);
+    }
+    // A click at the middle of the field's hex, as a person clicks it, when the hex is in sight.
+    static void ClickHex(TTacticalBattleView* view, int hex)
+    {
+        const os::IntRect frame = FrameRectOfView(view);
+        const Rect r = view->GetHexRect(hex);
+        const int x = frame.left + (r.left + r.right) / 2, y = frame.top + (r.top + r.bottom) / 2;
+        if (x < frame.left || x >= frame.right || y < frame.top || y >= frame.bottom) return;
+        os::headless::QueueClick(os::NowMs() + 5, x, y);
+        Settle(60);
+    }
+    // The toolbar's computer button hands the side over; the battle is fought to its end picture.
+    static void ClickAutomatic(const TTacticalBattle& battle)
+    {
+        if (TView* automatic = TViewMgr::FindMainSubview(MakeFourCC("auto"));
+            automatic && automatic->fShown && battle.fOutcome == kTacUndecided) {
+            const os::IntRect r = FrameRectOfView(automatic);
+            os::headless::QueueClick(os::NowMs() + 5, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        }
+        for (int i = 0; i < 200 && battle.fOutcome == kTacUndecided; ++i) Settle(50);
+        Settle(400);
+    }
+
     // A briefing the help manager opens with a screen covers it: the screen is audited without it (the
     // help window is audited on its own among the windows).
     static void CloseHelpWindows()
@@ -873,6 +945,7 @@ bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings
                 tour.ZoomedOutMap();
                 tour.Battle();
                 tour.BattleReports();
+                tour.SeaBattle();
                 tour.Windows();
                 tour.ModalWindows();
                 tour.EntryDialogs();

@@ -7,6 +7,7 @@
 #include "world/countries/UCountry.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -19,11 +20,12 @@ void (*gScrollTileIntoView)(int tile) = nullptr;
 
 namespace {
 
-// The display name of an existing country, empty otherwise.
+// The stored name of an existing country (its grammar class first, for the text's forms), empty otherwise.
 std::string NameOf(int country)
 {
     std::string name;
-    if (country >= 0 && country < kNumCountries && gCountries[country] && gSimMgr) gSimMgr->GetCountryName(name, country);
+    if (country >= 0 && country < kNumCountries && gCountries[country] && gSimMgr)
+        gSimMgr->CopyStoredCountryName(name, country);
     return name;
 }
 
@@ -43,11 +45,13 @@ void TLandSaleEvent::Show()
     if (gMapMgr)
         if (const TileRec* tile = gMapMgr->GetTile(fTile)) owner = tile->fOwner;
     const std::string ownerName = NameOf(owner);
+    // A sale names both sides: without either there is nothing to tell.
+    if (buyer.empty() || ownerName.empty()) return;
     if (gScrollTileIntoView && IsValidTile(fTile)) gScrollTileIntoView(fTile);
     std::string templ;
     if (gSimMgr) gSimMgr->GetListString(kListLandSale, kLandSaleItem, templ);
     std::string text;
-    FormatText(text, templ, {ownerName, buyer});
+    FormatText(text, templ, {ownerName, buyer}, LanguageWordForms());
     WorldPromptHooks().ShowMessageBox(text, 0);
 }
 

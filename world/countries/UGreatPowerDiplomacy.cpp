@@ -33,9 +33,6 @@ constexpr int kRelationOfFavour = 250;
 constexpr int kItemGrantWarningTitle = 68;
 constexpr int kItemGrantWarningText = 69;
 constexpr int kMessageKindDiplomatic = 5;
-constexpr int kOfferNationAttacked = 10;
-constexpr int kOfferNationAttackedAtWar = 11;
-constexpr int kOfferJoinWar = 20;
 constexpr int kRelationAfterConquest = 49;
 constexpr int kRelationFreedNation = 110;
 constexpr uint32_t kControlName = 0x6E616D65;   // 'name'
@@ -127,7 +124,9 @@ void TGreatPower::AddIncomingOffer(int country, int code) { fIncomingOffers.push
 
 void TGreatPower::ReceiveDiplomaticNotice(int from, int code)
 {
-    if (fHuman) {
+    // A person's power hears of it in its newspaper; one played on another machine (the host's stand-in of
+    // it) has the item sent there.
+    if (fHuman || (IsNetworkProxy() && IsRemote())) {
         fNotices.push_back({int16_t(code), int16_t(from)});
         uint8_t notice[kNoticeRecSize] = {};
         const int32_t values[7] = {code <= 22 ? code + 1 : code, int32_t(1u << fID), IsCountryId(from) ? int32_t(1u << from) : 0,
@@ -224,7 +223,7 @@ void TGreatPower::AnswerIncomingOffers()
         const DiplomaticNoticeRec offer = fIncomingOffers[i];
         const int country = offer.fCountry;
         bool accepted = false;
-        if (!IsCountryId(country) || !gCountries[country] || IsAutoPlayRunning()) {
+        if (!IsCountryId(country) || !gCountries[country] || PersonAbsent()) {
             accepted = false;
         } else if (fDiplomaticAction[size_t(country)] == offer.fCode) {
             accepted = true;

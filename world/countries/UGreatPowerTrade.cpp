@@ -94,7 +94,7 @@ bool TGreatPower::HandleTradeOffer(int seller, int quantity, int price, int c)
     // round waits for the answer, unless turns are being run off or nobody can be asked.
     const bool asked =
         WantsOffersFor(c) &&
-        (fHuman ? !IsAutoPlayRunning() && WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)
+        (fHuman ? !PersonAbsent() && WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)
                 : fForeignMinister && fForeignMinister->AnswerTradeOffer(*this, seller, quantity, price, c));
     if (!asked) {
         AddCommodityOffer(kOfferNotAsked, seller, 0, c, 0);

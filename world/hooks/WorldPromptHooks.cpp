@@ -2,6 +2,7 @@
 #include "world/hooks/WorldPromptHooks.h"
 
 #include "world/hooks/MessageHooks.h"
+#include "world/hooks/WorldHooks.h"
 
 namespace {
 TWorldPromptHooks sHeadlessPrompts;
@@ -21,4 +22,9 @@ TWorldPromptHooks& WorldPromptHooks()
 void InstallWorldPromptHooks(TWorldPromptHooks* prompts)
 {
     sPrompts = prompts;
+}
+
+bool PersonAbsent()
+{
+    return IsAutoPlayRunning() && !WorldPromptHooks().AnswersWhileRunningOff();
 }

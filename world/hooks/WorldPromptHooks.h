@@ -8,6 +8,12 @@
 #include <cstdint>
 #include <string>
 
+// The kinds of the diplomacy offer panel's questions: a nation of interest attacked (at war with the attacker
+// already: + 1), and an ally's war to join (on its second side: + 1).
+constexpr int kOfferNationAttacked = 10;
+constexpr int kOfferNationAttackedAtWar = 11;
+constexpr int kOfferJoinWar = 20;
+
 class TWorldPromptHooks {
 public:
     virtual ~TWorldPromptHooks() = default;
@@ -37,9 +43,14 @@ public:
     virtual void ShowGameOver(int power) {}
     // The help manager's country-action hook: a trade policy, action or grant of a person's power.
     virtual void NoteCountryAction(int code, int country, bool accepted) {}
+    // Whether a person answers the offers and questions even while turns are run off headless (a scripted
+    // player); the absent person of a run-off answers none.
+    virtual bool AnswersWhileRunningOff() const { return false; }
 };
 
 // The prompts in force: the installed ones, or the headless defaults.
 TWorldPromptHooks& WorldPromptHooks();
+// Whether nobody answers a person's offers and questions now: turns are run off with the person absent.
+bool PersonAbsent();
 // Installs the screens' prompts (not owned); null puts the headless defaults back.
 void InstallWorldPromptHooks(TWorldPromptHooks* prompts);

@@ -409,19 +409,24 @@ void TCivMgr::MoveUnitTo(int tile, TCivUnit* unit)
 
 // --- Clicks ----------------------------------------------------------------------------------------
 
+bool CivilianCanMoveTo(const TCivUnit& unit, int tile)
+{
+    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    if (!t || tile == unit.fLocation || t->fTerrainClass == 0) return false;
+    const bool engineer = unit.fKind == kCivEngineer;
+    if ((t->fFlags & kTileNationalCapital) && !engineer) return false;
+    const int c = t->fOwner;
+    if (c >= 0 && c < kNumGreatPowers) return c == unit.fOwner;
+    if (c < 0 || c >= kNumCountries || !gCountries[c] || engineer) return false;
+    if (gCountries[c]->fStatus == kStatusIndependent)
+        return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(unit.fOwner, c) == 2;
+    return gCountries[c]->IsInEmpireOf(unit.fOwner);
+}
+
 bool TCivMgr::CanMoveTo(int tile)
 {
     const TCivUnit* unit = CurrentUnit();
-    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    if (!unit || !t || tile == unit->fLocation || t->fTerrainClass == 0) return false;
-    const bool engineer = unit->fKind == kCivEngineer;
-    if ((t->fFlags & kTileNationalCapital) && !engineer) return false;
-    const int c = t->fOwner;
-    if (c >= 0 && c < kNumGreatPowers) return c == unit->fOwner;
-    if (c < 0 || c >= kNumCountries || !gCountries[c] || engineer) return false;
-    if (gCountries[c]->fStatus == kStatusIndependent)
-        return gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(unit->fOwner, c) == 2;
-    return gCountries[c]->IsInEmpireOf(unit->fOwner);
+    return unit && CivilianCanMoveTo(*unit, tile);
 }
 
 int TCivMgr::ClassifyClick(int tile, int mode)

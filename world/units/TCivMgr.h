@@ -117,6 +117,11 @@ public:
 TCivScreenHooks& CivScreenHooks();
 void InstallCivScreenHooks(TCivScreenHooks* screens); // not owned; null restores the defaults
 
+// Whether a civilian may be sent to the tile in one move: land other than where it stands, the power's own,
+// its empire's, or an independent nation's where the power has an embassy (an engineer only on its own
+// power's land, and only an engineer to a national capital).
+bool CivilianCanMoveTo(const TCivUnit& unit, int tile);
+
 class TCivMgr : public TObject {
 public:
     static const os::RuntimeClass kRuntimeClass;

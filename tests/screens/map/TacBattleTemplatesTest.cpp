@@ -1,6 +1,6 @@
-// The land battle's templates build their pane trees: the battle screen with its frame, battlefield view,
-// info bar and toolbar; the end and start dialogs with their pictures, texts and buttons; the toolbar's
-// hidden panes shown by the toolbar's own calls; and none for every other number.
+// The battle's templates build their pane trees: the land and sea battle screens with their frames, field
+// views, info bars and toolbars; the end and start dialogs with their pictures, texts and buttons; the
+// toolbar's hidden panes shown by the toolbar's own calls; and none for every other number.
 #include "screens/map/TacBattleTemplates.h"
 
 #include <gtest/gtest.h>
@@ -11,7 +11,7 @@
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
-#include "military/UTacViews.h"
+#include "military/UTacNavyViews.h"
 #include "screens/map/UTacMapUberPicture.h"
 #include "screens/shell/MapPreview.h"
 #include "tests/support/TemplateTree.h"
@@ -98,6 +98,47 @@ TEST(BattleTemplates, TheBattleScreenIsTheFrameWithItsFieldInfoBarAndToolbar)
     EXPECT_EQ(frame->fColors->fSecond, 0xffffffu);
 }
 
+// The sea battle screen: the same frame, info bar and buttons around the sea field; the toolbar shows the
+// wind and the three aiming items where the land toolbar shows its units.
+TEST(BattleTemplates, TheSeaBattleScreenIsTheFrameWithTheSeaFieldTheWindAndTheAim)
+{
+    Tree root(BuildBattleTemplates(nullptr, kSeaBattleScreenTemplate));
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(CountPanes(root.get()), 15);
+    const auto* up = &TUpDownPictureButton::kRuntimeClass;
+    const auto* radio = &TRadioPictureButton::kRuntimeClass;
+    const auto* pic = &TPicture::kRuntimeClass;
+    ExpectPanes(root.get(),
+                {
+                    {"base", nullptr, &TView::kRuntimeClass, {0, 0, 2000, 2000}, false, true, -1},
+                    {"main", "base", &TTacMapUberPicture::kRuntimeClass, {0, 0, 640, 480}, false, true, 3801},
+                    {"curs", "main", &TInfoBarText::kRuntimeClass, {221, 4, 360, 20}, false, true, -1},
+                    {"DLOG", "main", &TTacNavyView::kRuntimeClass, {5, 25, 575, 450}, true, true, -1},
+                    {"tool", "main", &TTacNavyToolbar::kRuntimeClass, {583, 0, 55, 479}, false, true, -1},
+                    {"help", "tool", up, {9, 8, 35, 44}, true, true, 3786},
+                    {"targ", "tool", up, {9, 151, 35, 34}, true, true, 3788},
+                    {"done", "tool", up, {9, 186, 35, 34}, true, true, 3790},
+                    {"retr", "tool", up, {9, 221, 35, 34}, true, true, 3792},
+                    {"coat", "tool", pic, {0, 63, 52, 72}, false, true, 3750},
+                    {"wind", "tool", pic, {2, 264, 50, 50}, false, true, kSeaWindPicture},
+                    {"crew", "tool", radio, {2, 322, 50, 26}, true, true, 3780},
+                    {"hull", "tool", radio, {2, 350, 50, 26}, true, true, 3782},
+                    {"sail", "tool", radio, {2, 378, 50, 26}, true, true, 3784},
+                    {"auto", "tool", &TPictureButton::kRuntimeClass, {2, 412, 50, 62}, true, false, 3798},
+                });
+    auto* toolbar = dynamic_cast<TTacNavyToolbar*>(root->FindSubView(MakeFourCC("tool")));
+    ASSERT_NE(toolbar, nullptr);
+    toolbar->PostCreate(0);
+    EXPECT_EQ(toolbar->GetSelection(), MakeFourCC("hull")) << "the guns aim at the hull until told otherwise";
+    EXPECT_TRUE(dynamic_cast<TControl*>(toolbar->FindSubView(MakeFourCC("hull")))->fHilite);
+    EXPECT_FALSE(dynamic_cast<TControl*>(toolbar->FindSubView(MakeFourCC("crew")))->fHilite);
+    for (int d = 0; d < 6; ++d) {
+        toolbar->SetWind(d);
+        EXPECT_EQ(dynamic_cast<TPicture*>(toolbar->FindSubView(MakeFourCC("wind")))->fPictureId,
+                  kSeaWindPicture + d);
+    }
+}
+
 TEST(BattleTemplates, TheToolbarShowsItsHiddenPanesForAUnitAndForFighting)
 {
     Tree root(BuildBattleTemplates(nullptr, kBattleScreenTemplate));
@@ -176,7 +217,7 @@ TEST(BattleTemplates, TheEndAndStartDialogsAreModalWindowsWithTheirPanes)
 
 TEST(BattleTemplates, EveryOtherNumberBuildsNothing)
 {
-    for (int32_t number : {0, 3799, 3801, 3820, 3822, 3864, 3866, 3900, 2013, -1}) {
+    for (int32_t number : {0, 3799, 3801, 3820, 3822, 3864, 3866, 3899, 3901, 2013, -1}) {
         gRootPane = nullptr;
         EXPECT_EQ(BuildBattleTemplates(nullptr, number), nullptr) << number;
         EXPECT_EQ(gRootPane, nullptr) << number;

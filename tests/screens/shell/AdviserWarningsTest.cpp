@@ -8,6 +8,7 @@
 
 #include "screens/shell/HelpMgr.h"
 #include "tests/support/GameFixture.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/hooks/StrengthHooks.h"
 
 namespace {
@@ -42,10 +43,11 @@ protected:
         gProvinceThreatStrength = nullptr;
         gProvinceArmyStrength = nullptr;
     }
+    // The name as the messages carry it: stored, with its grammar class.
     std::string Name(int country)
     {
         std::string out;
-        TCountry::GetDisplayName(gCountries[country], out);
+        TCountry::GetStoredName(gCountries[country], out);
         return out;
     }
     gametest::TGame fGame;
@@ -164,6 +166,48 @@ TEST_F(AdviserTest, TheNewspapersNoticesNameTheCountriesAndCount)
         {5, 22, 23, 2, ""},
     };
     EXPECT_EQ(fShown, expected);
+}
+
+// A notice whose minor nation has no great power first any more names nobody, so it says nothing.
+TEST_F(AdviserTest, ANoticeWithoutAGreatPowerToNameIsNotShown)
+{
+    TGreatPower& power = fGame.Power(0);
+    power.fNotices = {{315, 10}};
+    gDiplomacyMgr->fTradeFavourite[10 - kFirstMinor] = -1;
+    EXPECT_EQ(ShowTurnStartNotices(), 0);
+    EXPECT_TRUE(fShown.empty());
+}
+
+// The texts put each name in the form its place in the sentence needs: a name of the class that takes an
+// article gets it, capitalised at the start of a sentence; a name without a class letter stays as it is.
+TEST_F(AdviserTest, TheTextsNameTheCountriesInTheirGrammaticalForms)
+{
+    TLanguageMgr language;
+    language.LoadFromText("%[a e m n\n.n_\tthe *\tThe *\tof the *\tin the *\tto the *\n"
+                          ".m_\t*\t*\tof *\tin *\tto *\n");
+    gLanguageMgr = &language;
+    gSimMgr->fStringLists[kListAdviserTexts] = std::vector<std::string>(40);
+    gSimMgr->fStringLists[kListAdviserTexts][20] = "The army of [1a] is more than twice the size of ours.";
+    gSimMgr->fStringLists[kListAdviserTexts][28] = "[1b] now counts [2a] as its closest friend.";
+    gSimMgr->fStringLists[kListAdviserTexts][32] = "[1b] now stands first with [2a], in our place.";
+    struct Case {
+        int32_t text;
+        const char* first;
+        const char* second;
+        const char* shown;
+    };
+    const Case kCases[] = {
+        {32, "Norvania", "nFree Cities", "Norvania now stands first with the Free Cities, in our place."},
+        {32, "nLow Countries", "mWestmark", "The Low Countries now stands first with Westmark, in our place."},
+        {28, "mWestmark", "nFree Cities", "Westmark now counts the Free Cities as its closest friend."},
+        {20, "nLow Countries", "", "The army of the Low Countries is more than twice the size of ours."},
+    };
+    for (const Case& c : kCases)
+        EXPECT_EQ(AdviserMessageText(AdviserMessage{kKindWarning, c.text - 1, c.text, kForeignAdviser,
+                                                    {c.first, c.second}, {}}),
+                  c.shown);
+    gLanguageMgr = nullptr;
+    gSimMgr->fStringLists.erase(kListAdviserTexts);
 }
 
 TEST_F(AdviserTest, TheTechnologyHintComesEveryFiveTurnsForATechnologyNotOwned)

@@ -1,9 +1,10 @@
-// Turn-start event tests: land sales shown in queue order with the owner's and buyer's names, the
-// silent base event, and the emptied list.
+// Turn-start event tests: land sales shown in queue order with the owner's and buyer's names in their
+// grammar forms, a sale with a side missing not told, the silent base event, and the emptied list.
 #include <gtest/gtest.h>
 
 #include "tests/support/GameFixture.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/text/TLanguageMgr.h"
 
 using gametest::TGame;
 
@@ -11,10 +12,13 @@ TEST(TurnStartEvents, LandSalesAreShownInQueueOrderAndTheListEmpties)
 {
     TGame game;
     gSimMgr->fStringLists[kListLandSale] = std::vector<std::string>(7, "");
-    gSimMgr->fStringLists[kListLandSale][kLandSaleItem] = "[1] sold land to [2].";
-    gSimMgr->SetStoredCountryName(9, "Nine");
+    gSimMgr->fStringLists[kListLandSale][kLandSaleItem] = "[1b] sold land to [2a].";
+    TLanguageMgr language;
+    language.LoadFromText("%[a b m n\n.n_\tthe *\tThe *\n.m_\t*\t*\n");
+    gLanguageMgr = &language;
+    gSimMgr->SetStoredCountryName(9, "nNine Cantons");
     gSimMgr->SetStoredCountryName(3, "Three");
-    gSimMgr->SetStoredCountryName(4, "Four");
+    gSimMgr->SetStoredCountryName(4, "nFour Isles");
     TGreatPower& power = game.Power(0);
     const int tileOf9 = MakeTileIndex(21, 2 + 2 * 9);
     for (int buyer : {3, 4, 5}) {
@@ -23,13 +27,14 @@ TEST(TurnStartEvents, LandSalesAreShownInQueueOrderAndTheListEmpties)
         EXPECT_EQ(sale->fKind, kTurnStartEventLandSale);
         power.QueueTurnStartEvent(sale);
     }
-    gCountries[5]->Free();   // a buyer that no longer exists is named by nothing
+    gCountries[5]->Free(); // a buyer that no longer exists: no name to tell the sale by
     gCountries[5] = nullptr;
     gGreatPowers[5] = nullptr;
     power.QueueTurnStartEvent(new TTurnStartEvent);
     power.ShowTurnStartEvents();
-    EXPECT_EQ(game.fPrompts.fMessages,
-              (std::vector<std::string>{"Nine sold land to Three.", "Nine sold land to Four.", "Nine sold land to ."}));
+    gLanguageMgr = nullptr;
+    EXPECT_EQ(game.fPrompts.fMessages, (std::vector<std::string>{"The Nine Cantons sold land to Three.",
+                                                                 "The Nine Cantons sold land to the Four Isles."}));
     EXPECT_TRUE(power.fTurnStartEvents.empty());
 }
 
@@ -44,7 +49,7 @@ TEST(TurnStartEvents, ABaseEventIsShownSilently)
     EXPECT_EQ(sale.fKind, kTurnStartEventUnset);   // until Init
 }
 
-TEST(TurnStartEvents, ASaleOfATileOffTheMapNamesNoOwner)
+TEST(TurnStartEvents, ASaleOfATileOffTheMapHasNoOwnerToNameAndIsNotTold)
 {
     TGame game;
     gSimMgr->fStringLists[kListLandSale] = std::vector<std::string>(7, "[1]|[2]");
@@ -52,5 +57,5 @@ TEST(TurnStartEvents, ASaleOfATileOffTheMapNamesNoOwner)
     TLandSaleEvent sale;
     sale.Init(-1, 2);
     sale.Show();
-    EXPECT_EQ(game.fPrompts.fMessages, std::vector<std::string>{"|Two"});
+    EXPECT_TRUE(game.fPrompts.fMessages.empty());
 }
