@@ -460,11 +460,12 @@ void ScreenAudit::CheckBelowBottom(const TView* drawing, const std::string& pane
     }
 }
 
-int32_t ScreenAudit::CoveredPixels(const DrawnText& text, const std::vector<os::IntRect>& later,
-                                   os::IntPoint& first) const
+void ScreenAudit::ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,
+                                const char* kind)
 {
     const os::Image& screen = ScreenImage();
     int32_t covered = 0;
+    os::IntPoint first{};
     for (const os::IntPoint& p : text.fPixels) {
         if (screen.GetPixel(p.x, p.y) == text.fValue) continue;
         if (std::any_of(later.begin(), later.end(), [&](const os::IntRect& r) {
@@ -473,7 +474,11 @@ int32_t ScreenAudit::CoveredPixels(const DrawnText& text, const std::vector<os::
             continue;
         if (covered++ == 0) first = p;
     }
-    return covered;
+    if (covered < kLeastCoveredPixels) return;
+    const std::string by = PaneName(ViewAt(window, first.x, first.y));
+    Add({fTemplate, text.fPane,
+         std::string(kind) + " covered by what " + (by == text.fPane ? std::string("its pane") : by) +
+             " draws after it: " + Quoted(text.fText)});
 }
 
 void ScreenAudit::CheckCovered(const TWindow* window)
@@ -492,14 +497,7 @@ void ScreenAudit::CheckCovered(const TWindow* window)
                                 std::abs(next.fInk.top - text.fInk.top) <= 2);
             if (!os::Intersect(next.fExtent, text.fExtent).IsEmpty()) later.push_back(next.fExtent);
         }
-        if (shadow) continue;
-        os::IntPoint first{};
-        const int32_t covered = CoveredPixels(text, later, first);
-        if (covered < kLeastCoveredPixels) continue;
-        const std::string by = PaneName(ViewAt(window, first.x, first.y));
-        Add({fTemplate, text.fPane,
-             "text covered by what " + (by == text.fPane ? std::string("its pane") : by) + " draws after it: " +
-                 Quoted(text.fText)});
+        if (!shadow) ReportCovered(window, text, later, "text");
     }
     CheckWorldTextsCovered(window);
 }
@@ -544,13 +542,7 @@ void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
         for (auto next = std::next(it); next != fWorldTexts.end(); ++next)
             if (next->fImage == text.fImage && !os::Intersect(next->fExtent, text.fExtent).IsEmpty())
                 later.push_back(next->fExtent);
-        os::IntPoint first{};
-        const int32_t covered = CoveredPixels(text, later, first);
-        if (covered < kLeastCoveredPixels) continue;
-        const std::string by = PaneName(ViewAt(window, first.x, first.y));
-        Add({fTemplate, text.fPane,
-             "label covered by what " + (by == text.fPane ? std::string("its pane") : by) + " draws after it: " +
-                 Quoted(text.fText)});
+        ReportCovered(window, text, later, "label");
     }
 }
 

@@ -135,9 +135,10 @@ private:
     std::deque<DrawnText> fWorldTexts;
     void KeepWorldText(DrawnText drawn);
     void CheckWorldTextsCovered(const TWindow* window);
-    // The ink of `text` no longer in its colour on the screen, but for what the later texts cover (found
-    // as printed over); the first such pixel in `first`.
-    int32_t CoveredPixels(const DrawnText& text, const std::vector<os::IntRect>& later, os::IntPoint& first) const;
+    // Lists the text (`kind`: "text" or "label") when its ink no longer shows its colour on the screen,
+    // but for what the later texts cover (found as printed over them).
+    void ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,
+                       const char* kind);
     bool fCollectTexts = false;
 
     int32_t fTemplate = 0;

@@ -873,19 +873,14 @@ void DeclareWarsAcrossBorders()
 {
     for (int power = 0; power < kNumGreatPowers; ++power) {
         if (!gGreatPowers[size_t(power)] || !gSimMgr->IsCountryActive(power)) continue;
-        for (int province = 0; province < kNumProvinces; ++province) {
-            if (gMapMgr->GetProvinceRuler(province) != power) continue;
-            const ProvinceRec* record = gMapMgr->GetProvince(province);
-            for (int i = 0; record && i < kMaxProvinceNeighbours && record->fNeighbours[size_t(i)] >= 0; ++i) {
-                const int neighbour = record->fNeighbours[size_t(i)];
-                const int ruler = IsValidProvince(neighbour) ? gMapMgr->GetProvinceRuler(neighbour) : -1;
-                if (ruler < 0 || ruler == power || !gSimMgr->IsCountryActive(ruler) ||
-                    gDiplomacyMgr->AreAtWar(power, ruler))
-                    continue;
-                gDiplomacyMgr->SetTreatyStateFully(power, ruler, kTreatyWar);
-                gGreatPowers[size_t(power)]->AddWarTarget(ruler);
-                if (ruler < kNumGreatPowers && gGreatPowers[size_t(ruler)]) gGreatPowers[size_t(ruler)]->AddWarTarget(power);
-            }
+        for (int country = 0; country < kNumCountries; ++country) {
+            if (country == power || !gSimMgr->IsCountryActive(country) || gDiplomacyMgr->AreAtWar(power, country) ||
+                !gMapMgr->DoCountriesBorder(power, country))
+                continue;
+            gDiplomacyMgr->SetTreatyStateFully(power, country, kTreatyWar);
+            gGreatPowers[size_t(power)]->AddWarTarget(country);
+            if (country < kNumGreatPowers && gGreatPowers[size_t(country)])
+                gGreatPowers[size_t(country)]->AddWarTarget(power);
         }
     }
 }
