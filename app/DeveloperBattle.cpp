@@ -164,6 +164,9 @@ void MarchOnTheEnemy()
             unit->Init(kind, sPlan.fTargetProvince, gCountries[sPlan.fEnemy], 0);
         }
     for (TMilitaryUnit* unit : army) unit->SetOrder(kOrderMove, sPlan.fTargetProvince);
+    // Raised units are named as every new unit is: the battle's report lists them by name.
+    for (const int country : {sPlan.fPower, sPlan.fEnemy})
+        if (TCountry* owner = gCountries[size_t(country)]) owner->NameNewUnits();
 }
 
 // A task force of new ships of the classes, staying in the zone.

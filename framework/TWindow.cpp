@@ -155,19 +155,20 @@ void TWindow::SetFocusView(TView* view)
 void TWindow::Center(bool horizontal, bool vertical)
 {
     if (fHostWindow && fHostWindow->IsMcWindow()) {
-        // The host is centred over the frame; the window moves along, since its coordinates are the
-        // frame's wherever its host stands.
-        const Point location{(os::kFrameWidth - fSize.h) / 2, (os::kFrameHeight - fSize.v) / 2};
-        os::SetSurfaceRect(fHostWindow->Surface(),
-                           os::IntRect{location.h, location.v, location.h + fSize.h, location.v + fSize.v});
-        fLocation = location;
-        UpdateGlobalOrigin();
+        // The host is centred over the frame, the window with it.
+        SetLocation(Point{(os::kFrameWidth - fSize.h) / 2, (os::kFrameHeight - fSize.v) / 2}, false);
         return;
     }
     if (fHostWindow) return; // the game view's tree stays where it is
     if (horizontal) fLocation.h = (os::kFrameWidth - fSize.h) / 2;
     if (vertical) fLocation.v = (os::kFrameHeight - fSize.v) / 2;
     UpdateGlobalOrigin();
+}
+
+void TWindow::SetLocation(Point location, bool redraw)
+{
+    if (auto* host = dynamic_cast<CMcWindow*>(fHostWindow)) host->MoveTo(location);
+    TView::SetLocation(location, redraw);
 }
 
 void TWindow::SetTitle(const std::string& text)

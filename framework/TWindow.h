@@ -40,6 +40,9 @@ public:
     virtual TDialogBehavior* GetDialogBehavior() { return &fDialogBehavior; }
     virtual void SetFocusView(TView* view);
     virtual void Center(bool horizontal, bool vertical);
+    // A window in a host of its own moves its host along: the host's surface is where it is drawn and
+    // where its clicks land, and its views' global frames must say the same place.
+    void SetLocation(Point location, bool redraw) override;
     virtual void Show(bool show, bool redraw);
     virtual void CloseAndFree();
     virtual void SetTitle(const std::string& text);

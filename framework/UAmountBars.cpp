@@ -65,6 +65,10 @@ constexpr int16_t kGoodsBidOpen = 2125, kGoodsBidIdle = 2126, kGoodsOfferOpen = 
 constexpr int16_t kCardSound = 17001;
 constexpr int16_t kCardWidth = 65, kIdleCardWidth = 17, kCardHeight = 20;
 constexpr int32_t kMaxOpenBids = 4;
+// The cards' help texts (string list 10033): what a click on the card does to the row's commodity.
+constexpr int32_t kListBoardOfTrade = 10033;
+constexpr int32_t kListCommodityNames = 10001;
+constexpr int32_t kHelpBidIdle = 29, kHelpBidOpen = 30, kHelpOfferIdle = 31, kHelpOfferOpen = 32;
 
 // The labour and construction orders of the industry by the rail cluster's id.
 constexpr int32_t kOrderFood = 7, kOrderTrainUntrained = 23, kOrderTrainTrained = 24, kOrderRail = 51,
@@ -430,6 +434,13 @@ bool TTradeCluster::IsOfferOpen()
     return card && (card->fPictureId == kOfferOpen || card->fPictureId == kGoodsOfferOpen) && card->fShown;
 }
 
+void TTradeCluster::SetCardHelp(TView* card, int32_t item)
+{
+    SetViewHelpText(panel::FormatText(ListItemText(kListBoardOfTrade, item),
+                                      {ListItemText(kListCommodityNames, fCommodity)}),
+                    card);
+}
+
 void TTradeCluster::ShowBidIdle()
 {
     auto* card = dynamic_cast<TPicture*>(Required(this, "card"));
@@ -441,6 +452,7 @@ void TTradeCluster::ShowBidIdle()
     }
     card->SetShown(true, false);
     card->SetPicture(IsGoodsRow() ? kGoodsBidIdle : kBidIdle, false);
+    SetCardHelp(card, kHelpBidIdle);
     card->ForceRedraw();
 }
 
@@ -451,6 +463,7 @@ void TTradeCluster::OpenBid()
     card->SetShown(true, false);
     card->SetPicture(IsGoodsRow() ? kGoodsBidOpen : kBidOpen, false);
     card->SetSize(Point{kCardWidth, kCardHeight}, false);
+    SetCardHelp(card, kHelpBidOpen);
     for (const char* id : {"gree", "left", "rght"}) ShowEnabled(FindSubView(Tag(id)), false);
     card->ForceRedraw();
 }
@@ -463,6 +476,7 @@ void TTradeCluster::OpenOffer()
     card->SetPicture(IsGoodsRow() ? kGoodsOfferOpen : kOfferOpen, false);
     card->SetSize(Point{kCardWidth, kCardHeight}, false);
     card->SetLocation(Point{115, 0}, false);
+    SetCardHelp(card, kHelpOfferOpen);
     for (const char* id : {"gree", "left", "rght"}) ShowEnabled(FindSubView(Tag(id)), true);
     ForceRedraw();
 }
@@ -476,6 +490,7 @@ void TTradeCluster::ShowOfferIdle()
         card->SetPicture(IsGoodsRow() ? kGoodsOfferIdle : kOfferIdle, false);
         card->SetLocation(Point{163, 0}, false);
         card->SetShown(true, false);
+        SetCardHelp(card, kHelpOfferIdle);
     } else {
         card->SetShown(false, false);
     }
@@ -520,6 +535,8 @@ void TTradeCluster::CountBid(int32_t change)
     for (int32_t i = 0; i < kTradeRows; ++i)
         if (auto* row = dynamic_cast<TTradeCluster*>(window->FindSubView(TradeRowId(i))))
             if (!row->IsBidOpen()) row->ShowBidIdle();
+    // The screen's picture says why the buy cards went, or takes the word back.
+    if (fSuperView) fSuperView->ForceRedraw();
 }
 
 int32_t TTradeCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
@@ -600,9 +617,11 @@ void TIndustryCluster::ShowOrder(int32_t quantity, int32_t maximum, int32_t full
     bar->fColorCode = quantity == fullValue ? kColorFull : kColorOrder;
     bar->SetBar(Clamp16(std::trunc(perUnit * quantity)), Clamp16(std::trunc(perUnit * maximum)));
     if (move) {
-        // The number follows the end of the line.
+        // The number follows the end of the line, but never reaches under the left arrow, which would cover
+        // it when drawn again.
         move->ForceRedraw();
-        move->SetLocation(Point{bar->fLocation.h + bar->fFill - 2, bar->fLocation.v + bar->fSize.v}, false);
+        const int32_t x = std::max(bar->fLocation.h + bar->fFill - 2, bar->fLocation.h + 1);
+        move->SetLocation(Point{x, bar->fLocation.v + bar->fSize.v}, false);
         move->ForceRedraw();
     }
     if (auto* notice = dynamic_cast<TOrderChangeNotice*>(fSuperView)) notice->NoteOrderChanged();

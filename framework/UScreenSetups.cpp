@@ -36,6 +36,7 @@ constexpr int32_t kListShipsSeveral = 10010;
 constexpr int32_t kListArmyClasses = 10022;
 constexpr int32_t kListButtons = 10032;
 constexpr int32_t kListBoardOfTrade = 10033;
+constexpr int16_t kCapacitySize = 12; // the merchant capacity's figure
 constexpr int32_t kListMapPanels = 10034;
 constexpr int32_t kListTransport = 10037;
 constexpr int32_t kListStartMenu = 10039;
@@ -344,7 +345,8 @@ void TViewMgr::SetupTradeScreen(int32_t power)
     }
     SetHelp(Find("mPic"), kListBoardOfTrade, 3);
     if (auto* capacity = As<TDropShadowNumberText>(Find("mCap"))) {
-        SetDropShadowNumberTextStyle(capacity, 0, 10, kInfoText, kInfoShadow);
+        // Size 12, not the first plan's 10: a figure that size was hard to read under the fleet's picture.
+        SetDropShadowNumberTextStyle(capacity, 0, kCapacitySize, kInfoText, kInfoShadow);
         capacity->SetJustification(1, false);
         capacity->SetValue(facts.fMerchantCapacity, false);
     }

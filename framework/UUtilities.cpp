@@ -358,6 +358,15 @@ bool DeleteFileAt(const std::string& path)
     return os::RemoveFile(path);
 }
 
+void PaintSlate(const Rect& rect)
+{
+    SetForeColor(os::MakeRGB(34, 26, 20)); // the wells' colour
+    PaintRect(rect);
+    SetForeColor(os::MakeRGB(186, 140, 84)); // and their bevel's
+    FrameRect(rect);
+    SetForeColor(os::MakeRGB(0, 0, 0));
+}
+
 void TruncateTextToWidth(std::string& text, int32_t width)
 {
     if (StringWidth(text) <= width) return;

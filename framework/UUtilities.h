@@ -113,6 +113,9 @@ int32_t ReadTextLine(char* buffer, int32_t count, os::File& file);
 bool FileExists(const std::string& path);
 // False when the file could not be deleted (missing or locked).
 bool DeleteFileAt(const std::string& path);
+// A dark slate with a light rim over the rectangle of the current port, as the pictures' wells lie under
+// their light texts: what a view draws under a light text on pale paper. Leaves the fore colour black.
+void PaintSlate(const Rect& rect);
 // Cuts the text to the pixel width in the current port's text style, ending it with "..."; a text that
 // cannot keep even one character before the dots becomes empty.
 void TruncateTextToWidth(std::string& text, int32_t width);

@@ -1,10 +1,12 @@
 // Fleet orders on the strategic map: what the tile under the pointer is, its cursor, and what a click
 // does (select a sea zone, open a fleet report, or order the selected task force to sail, patrol,
 // blockade or invade).
+#include "framework/UTextWidgets.h"
 #include "military/UNavy.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 const std::array<int16_t, 17> kNavyCursorTable = {0,    1008, 1010, 1010, 1010, 1010, 1010, 1010, 1010,
@@ -37,6 +39,83 @@ const TileRec* Tile(int tile)
 bool IsSeaTile(const TileRec* t)
 {
     return t && t->fTerrain == kSeaTerrain;
+}
+
+// The texts of list 10092 (what a fleet order did, why one was refused).
+enum OrderText : int {
+    kSaidSail = 1,
+    kSaidPatrol = 2,
+    kSaidBlockade = 3,
+    kSaidInvade = 4,
+    kRefusedReach = 5,
+    kRefusedNoShip = 6,
+    kRefusedInPort = 7,
+    kRefusedPortAtPeace = 8,
+    kRefusedPortMouth = 9,
+    kRefusedNotAtWar = 10,
+    kRefusedCoastReach = 11,
+    kRefusedNoFleet = 12,
+    kSaidDissolved = 13,
+};
+
+std::string ZoneName(const TZone* zone)
+{
+    std::string name;
+    if (zone) zone->GetName(name);
+    return name;
+}
+
+std::string ProvinceName(int province)
+{
+    std::string name;
+    if (gMapMgr && province >= 0) gMapMgr->GetProvinceName(province, name);
+    return name;
+}
+
+// The information bar tells the person what the order did, or why it was refused.
+void Say(int item, std::string_view first = {}, std::string_view second = {})
+{
+    if (!gInfoBar || !gSimMgr) return;
+    std::string templ;
+    gSimMgr->GetListString(kListFleetOrders, item - 1, templ);
+    std::string text;
+    FormatText(text, templ, {first, second});
+    gInfoBar->ShowText(text);
+}
+
+// Why the selected task force cannot be ordered to the tile (its order code there is 1).
+void SayRefusal(const TTaskForce* t, int tile)
+{
+    const TileRec* rec = Tile(tile);
+    if (!rec) return;
+    if (t->HasNoSelectedShip()) return Say(kRefusedNoShip);
+    if (IsSeaTile(rec)) {
+        TZone* zone = GetZoneOfTile(tile);
+        if (!zone) return;
+        if (!t->CanReach(zone)) return Say(kRefusedReach, ZoneName(zone), std::to_string(t->GetSelectedSpeed()));
+        if (zone == t->fZone) return Say(kRefusedInPort);
+        if (zone->IsPortZone() && zone->IsHostileTo(LocalPower()))
+            return Say(kRefusedPortMouth, ZoneName(zone->fNeighbours.empty() ? nullptr : zone->fNeighbours.front()));
+        if (zone->IsPortZone()) return Say(kRefusedPortAtPeace, ZoneName(zone));
+        return;
+    }
+    const int province = GetTileProvince(tile);
+    if (province < 0) return;
+    if (!t->CanInvade(province)) return Say(kRefusedCoastReach, ProvinceName(province));
+    Say(kRefusedNotAtWar, ProvinceName(province));
+}
+
+// A sea tile of a zone where the local power has ships: with no fleet chosen, a click there chooses that
+// zone's fleet, as a click on its marker does.
+bool IsOwnFleetWaters(int tile)
+{
+    const TileRec* rec = Tile(tile);
+    if (!IsSeaTile(rec) || SelectedTaskForce()) return false;
+    const TZone* zone = GetZoneOfTile(tile);
+    const int local = LocalPower();
+    for (const TShip* s = zone ? gFirstShip : nullptr; s; s = s->fNext)
+        if (s->fZone == zone && s->fOwner == local) return true;
+    return false;
 }
 
 // The selected task force's order for the tile, markers not looked at.
@@ -89,7 +168,7 @@ int ClassifyNavyClick(int tile, int)
     const TileRec* rec = Tile(tile);
     if (!rec) return 0;
     const int m = rec->fZoneMarker;
-    if (m == -1) return 0;
+    if (m < 0) return IsOwnFleetWaters(tile) ? 9 : 0;
     if (m == 2 || m == 4 || m == 5 || m == 6) return 11;
     if (m >= kMarkerFirstFleet && m < kMarkerFirstFleet + kNumGreatPowers) {
         gClickedTaskForce = FindTaskForceByOrdinal(rec->fZonePresence, m - kMarkerFirstFleet);
@@ -158,32 +237,43 @@ bool TNavyMgr::OrderSelectedTaskForce(int tile, int modifiers)
 {
     if (HandleMapClick(tile, modifiers)) return false;
     TTaskForce* t = SelectedTaskForce();
-    if (!t) return false;
-    const int code = OrderCode(t, tile);
-    switch (code) {
+    if (!t) {
+        if (IsSeaTile(Tile(tile))) Say(kRefusedNoFleet);
+        return false;
+    }
+    TZone* zone = GetZoneOfTile(tile);
+    const int province = GetTileProvince(tile);
+    // Each order ends by committing it: the ships not chosen stay behind free, the task force is listed
+    // (or freed when it has no ship left) and its order marker drawn. The text is told first, as the
+    // commit may free the task force.
+    switch (OrderCode(t, tile)) {
     case 10:
         if (gNavyScreenHooks.fShowFleetRoster) gNavyScreenHooks.fShowFleetRoster(t);
         return true;
     case 12:
-        t->fMission = kMissionPatrol;
-        break;
+        Say(kSaidPatrol, ZoneName(t->fZone));
+        t->SetMission(kMissionPatrol, nullptr, nullptr);
+        return true;
     case 13:
     case 15:
-        t->fMission = kMissionSail;
-        t->fTargetZone = GetZoneOfTile(tile);
-        break;
+        Say(kSaidSail, ZoneName(zone));
+        t->SetSailTarget(zone);
+        return true;
     case 14:
-        t->fMission = kMissionBlockade;
-        t->fTargetZone = GetZoneOfTile(tile);
-        break;
+        Say(kSaidBlockade, ZoneName(zone));
+        t->SetMission(kMissionBlockade, zone, nullptr);
+        return true;
     case 16:
-        t->fMission = kMissionInvade;
-        t->fTargetProvince = GetTileProvinceRecord(tile);
-        break;
+        Say(kSaidInvade, ProvinceName(province));
+        t->SetMission(kMissionInvade, nullptr, GetTileProvinceRecord(tile));
+        return true;
     default:
+        SayRefusal(t, tile);
         return false;
     }
-    t->DropUnselected();
-    if (AddTaskForce(t) && gOcean) gOcean->DeselectTaskForce(t);
-    return true;
+}
+
+void SayFleetsDissolved()
+{
+    Say(kSaidDissolved);
 }

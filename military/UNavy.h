@@ -31,6 +31,7 @@ constexpr int kMaxSeaBattleBouts = 1000;
 constexpr int kListShipClassName = 10006;
 constexpr int kListShipClassPlural = 10010;
 // kListAdmiralReport (10082) is the ocean's: titles, report sentences, mission names, sightings.
+constexpr int kListFleetOrders = 10092; // what a fleet order on the map did, why one was refused
 
 enum TaskForceMission : int32_t {
     kMissionNone = 0,
@@ -373,6 +374,8 @@ int ClassifyNavyClick(int tile, int modifiers);
 int GetNavyCursor(int tile, int modifiers);
 int GetTaskForceOrderCursor(int tile, int modifiers);
 int GetOrderCodeForTile(int tile, int modifiers);
+// The information bar says that every fleet of the person's power was dissolved.
+void SayFleetsDissolved();
 
 // What the fleet orders ask of the map screens: whether the map is in navy mode and its selected sea zone,
 // a zone selected, the foreign fleet report, the fleet roster page and the task-force report. The sea

@@ -116,6 +116,7 @@ void TNavyMgr::DissolveTaskForces(int owner)
     }
     for (TShip* s = gFirstShip; s; s = s->fNext)
         if (s->fOwner == owner) s->fHoldState = 0;
+    if (gSimMgr && owner == gSimMgr->GetCurrentPower()) SayFleetsDissolved();
 }
 
 bool TNavyMgr::AddTaskForce(TTaskForce* t)

@@ -238,15 +238,8 @@ void TShip::SetTaskForce(TTaskForce* taskForce)
 
 void TShip::LeaveTaskForce()
 {
-    TTaskForce* t = fTaskForce;
-    if (!t) return;
-    for (size_t i = 0; i < t->fShips.size(); ++i)
-        if (t->fShips[i].fShip == this) {
-            t->EraseNode(i);
-            break;
-        }
+    if (fTaskForce) fTaskForce->RemoveShip(this);
     fTaskForce = nullptr;
-    if (t->fFlagship == this) t->RecomputeFlagship();
 }
 
 void TShip::MoveToTaskForce(TTaskForce* taskForce)

@@ -79,9 +79,12 @@ void TTaskForce::Dissolve()
     const bool invading = fMission == kMissionInvade;
     const int province = GetTargetProvinceIndex();
     const int owner = fOwner;
+    TZone* zone = fZone;
     Free();
     // Troops embarked for the invasion stay only while other transport carries them.
     if (invading && province >= 0) CancelUnsupportedInvasion(owner, province);
+    // The map shows the zone again, its ships now free to be chosen.
+    if (owner == LocalPower() && zone && gNavyScreenHooks.fSelectSeaZone) gNavyScreenHooks.fSelectSeaZone(zone);
 }
 
 ShipNode* TTaskForce::FindNode(const TShip* ship)
@@ -114,8 +117,13 @@ void TTaskForce::AddShip(TShip* ship)
 
 void TTaskForce::RemoveShip(TShip* ship)
 {
-    if (!ship || !FindNode(ship)) return;
-    ship->LeaveTaskForce();
+    for (size_t i = 0; ship && i < fShips.size(); ++i)
+        if (fShips[i].fShip == ship) {
+            EraseNode(i);
+            if (ship->fTaskForce == this) ship->fTaskForce = nullptr;
+            if (fFlagship == ship) RecomputeFlagship();
+            return;
+        }
 }
 
 void TTaskForce::RecomputeFlagship()
@@ -127,11 +135,7 @@ void TTaskForce::RecomputeFlagship()
 void TTaskForce::DropUnselected()
 {
     for (size_t i = fShips.size(); i-- > 0;)
-        if (!fShips[i].fSelected) {
-            TShip* ship = fShips[i].fShip;
-            EraseNode(i);
-            ship->fTaskForce = nullptr;
-        }
+        if (!fShips[i].fSelected) RemoveShip(fShips[i].fShip);
     RecomputeFlagship();
 }
 

@@ -64,6 +64,15 @@ CMcWindow::CMcWindow(HostedView* window) : fWindow(window)
     BringToTop();
 }
 
+void CMcWindow::MoveTo(Point location)
+{
+    const Point o = gIncludeView ? gIncludeView->FrameOrigin() : Point{};
+    const os::IntRect now = os::GetSurfaceRect(fSurface);
+    const int32_t left = location.h + o.h;
+    const int32_t top = location.v + o.v;
+    os::SetSurfaceRect(fSurface, os::IntRect{left, top, left + (now.right - now.left), top + (now.bottom - now.top)});
+}
+
 os::CaptionSpec CMcWindow::CaptionFor(const McWindowStyle& style, const std::string& title)
 {
     os::CaptionSpec look;

@@ -42,6 +42,8 @@ public:
     // Forgets the window without telling it (the window is being freed and deletes this host itself).
     void Detach() { fWindow = nullptr; }
     const McWindowStyle& Style() const { return fStyle; }
+    // Moves the surface so that the window's corner stands at the location over the game view.
+    void MoveTo(Point location);
 
     // The caption a host with WS_CAPTION shows: its title, a close box with WS_SYSMENU, dragged over the
     // game view.

@@ -280,6 +280,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
     StringListUse{10093, 1, 24, "civilian orders: refusals, what a click does, prospecting reports"},
     StringListUse{10097, 1, 2, "start-up: no language module for the language the settings or /L ask for"},
+
+    StringListUse{10092, 1, 13, "fleet orders on the map: what an order did, why one was refused"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
     StringListUse{10012, 1, 4, "armory: labels of a unit's figures"},

@@ -85,13 +85,16 @@ void GoldFrame(RgbaImage& img, int left, int top, int right, int bottom)
     FrameRectangle(img, left + 2, top + 2, right - 2, bottom - 2, Shade(kGold, 60));
 }
 
-// The paper lightened inside the rectangle, its corner pixels left as they are.
-void PalePatch(RgbaImage& img, const RgbaImage& paper, int left, int top, int right, int bottom)
+// The picture lit toward a pale paper around a point: fully within the inner radius, fading to nothing at
+// the outer one, so the light has no edge.
+void LightSpot(RgbaImage& img, int cx, int cy, int inner, int outer)
 {
-    for (int y = std::max(top, 0); y < std::min(bottom, img.fHeight); ++y)
-        for (int x = std::max(left, 0); x < std::min(right, img.fWidth); ++x) {
-            const bool corner = (x == left || x == right - 1) && (y == top || y == bottom - 1);
-            if (!corner) img.At(x, y) = Mix(paper.Wrapped(x, y), {255, 255, 255, 255}, 180);
+    for (int y = std::max(cy - outer, 0); y <= std::min(cy + outer, img.fHeight - 1); ++y)
+        for (int x = std::max(cx - outer, 0); x <= std::min(cx + outer, img.fWidth - 1); ++x) {
+            const double d = std::hypot(x - cx, y - cy);
+            if (d >= outer) continue;
+            const double t = d <= inner ? 1.0 : (outer - d) / (outer - inner);
+            img.At(x, y) = Mix(img.At(x, y), {252, 248, 236, 255}, int(110 * t));
         }
 }
 
@@ -303,6 +306,53 @@ RgbaImage ArtBook::TechnologyPage(int technology, int32_t width, int32_t height)
 
 // --- Pictures painted to their templates -------------------------------------------------------------
 
+RgbaImage ArtBook::ProductSprite(uint32_t cluster, int32_t width, int32_t height)
+{
+    const int32_t commodity = CommodityOfTag(cluster);
+    if (commodity >= 0) return CommoditySprite(commodity, width, height);
+    if (cluster == templates::Id("trai")) return WorkerSprite(2, width, height);
+    if (cluster == templates::Id("prof")) return WorkerSprite(3, width, height);
+    if (cluster == templates::Id("popu")) return WorkerSprite(1, width, height);
+    if (cluster == templates::Id("rail"))
+        return Sprite(kFreecol, std::string(kFreecolImages) + "units/wagon/wagonTrain.png", width, height);
+    if (cluster == templates::Id("powe")) {
+        // A bolt of lightning.
+        RgbaImage bolt(width, height);
+        const double w = width, h = height;
+        FillPolygon(bolt,
+                    {{w * 0.62, 0}, {w * 0.28, h * 0.55}, {w * 0.5, h * 0.55}, {w * 0.36, h}, {w * 0.76, h * 0.4},
+                     {w * 0.54, h * 0.4}, {w * 0.74, 0}},
+                    {250, 210, 60, 255});
+        return Outlined(bolt, kInk);
+    }
+    return RgbaImage();
+}
+
+void ArtBook::SchoolStory(RgbaImage& img, uint32_t area, int left, int top, int right, int bottom)
+{
+    const int height = bottom - top - 2;
+    auto arrow = [&](double from, double to) {
+        const double y = top + height / 2.0 + 1;
+        StrokeLine(img, from, y, to, y, 1.6, kInk);
+        StrokeLine(img, to - 4, y - 3, to, y, 1.6, kInk);
+        StrokeLine(img, to - 4, y + 3, to, y, 1.6, kInk);
+    };
+    if (area == templates::Id("equ1")) {
+        PlaceBottom(img, WorkerSprite(1, 26, height), left + 4, top + 1, 26, height);
+        arrow(left + 34, right - 4);
+    } else if (area == templates::Id("equ2")) {
+        const int half = (right - left) / 2;
+        PlaceBottom(img, CommoditySprite(kPaper, 28, 21), left + 4, top + 1, half - 6, height - 2);
+        PlaceBottom(img, Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 22, 22), left + half,
+                    top + 1, half - 4, height - 2);
+    } else if (area == templates::Id("equ3")) {
+        arrow(left + 4, left + 24);
+        const int third = (right - left - 28) / 2;
+        PlaceBottom(img, WorkerSprite(2, 26, height), left + 28, top + 1, third, height);
+        PlaceBottom(img, WorkerSprite(3, 26, height), left + 28 + third, top + 1, third, height);
+    }
+}
+
 RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t height)
 {
     int32_t shownAs = picture;
@@ -403,8 +453,8 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 70);
             Recess(img, l, tp, r, bt, 90);
             Bevel(img, l, tp, r, bt, true, kFaceLight, Shade(kLeather, 80));
-            const int32_t product = CommodityOfTag(p.fIdentifier);
-            if (product >= 0) PlaceBottom(img, CommoditySprite(product, 32, 24), l + 8, tp + 6, 34, 24);
+            const RgbaImage product = ProductSprite(p.fIdentifier, 32, 24);
+            if (!product.Empty()) PlaceBottom(img, product, l + 8, tp + 6, 34, 24);
         } else if (ClassHas(p, "AmtBar")) {
             FillRectangle(img, l - 1, tp - 1, r + 1, bt + 1, kInk);
             FillRectangle(img, l, tp, r, bt, Shade(kLeather, 60));
@@ -456,6 +506,7 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         } else if ((p.fIdentifier & 0xFFFFFF00u) == (templates::Id("equa") & 0xFFFFFF00u)) {
             FillRectangle(img, l, tp, r, tp + 1, Shade(kGold, 70));
             FillRectangle(img, l, bt - 1, r, bt, Shade(kGold, 70));
+            SchoolStory(img, p.fIdentifier, l, tp, r, bt);
         } else if (p.fTag == templates::Id("stat") && p.fWidth == 14 && p.fHeight == 14) {
             // A marker crosses out an input the building lacks: the input's goods stand under it.
             const int32_t c = CommodityOfTag(p.fIdentifier);
@@ -468,21 +519,31 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
                 goods = CommoditySprite(c, 28, 21);
             else if (startsAs("pap "))
                 goods = CommoditySprite(kPaper, 28, 21);
-            else if (p.fIdentifier == templates::Id("labV") || p.fIdentifier == templates::Id("untV"))
+            else if (p.fIdentifier == templates::Id("labV"))
                 goods = Sprite(kFreecol, civilians + "freeColonist.png", 28, 26);
+            else if (p.fIdentifier == templates::Id("untV"))
+                goods = WorkerSprite(1, 28, 26);
             else if (p.fIdentifier == templates::Id("traV"))
-                goods = Sprite(kFreecol, civilians + "masterBlacksmith.png", 28, 26);
+                goods = WorkerSprite(2, 28, 26);
             else if (startsAs("mon "))
                 goods = Sprite(kFreecol, std::string(kFreecolImages) + "misc/coin.png", 24, 24);
-            // Money follows the price written left of its marker; the marker crosses any other sign at its
-            // lower right corner, so the sign stands up and left of it.
-            const Box sign = startsAs("mon ") ? Box{l + 2, tp - 19, l + 30, tp + 7} : Box{l - 21, tp - 19, l + 7, tp + 7};
+            // Money follows the price written left of its marker; any other sign stands up and left of its
+            // marker, which is written at the sign's lower right corner, on the paper beside it.
+            Box sign = startsAs("mon ") ? Box{l + 10, tp - 19, l + 38, tp + 7} : Box{l - 29, tp - 19, l - 1, tp + 7};
+            // A text on its slate beside the sign (a price) keeps a few pixels of paper from it.
+            for (const PaneBox& o : boxes) {
+                if (!o.fPane->fShown || !IsClass(*o.fPane, "TStaticText") || o.fPane->fIdentifier == p.fIdentifier) continue;
+                const int oRight = o.fLeft + o.fWidth, oBottom = o.fTop + o.fHeight;
+                if (o.fTop >= sign.fBottom || oBottom <= sign.fTop || o.fLeft < sign.fLeft) continue;
+                const int shift = sign.fRight + 4 - o.fLeft;
+                if (shift > 0 && oRight > sign.fLeft) sign.fLeft -= shift, sign.fRight -= shift;
+            }
             if (!goods.Empty()) PlaceBottom(img, goods, sign.fLeft, sign.fTop, 28, 26);
             if (!goods.Empty() && !startsAs("mon ")) inputs.push_back(sign);
-            // The marker is written red, small, at the top left of its pane: a pale patch of the paper under
-            // it, with rounded corners and no edge, so that it reads as the paper's light and not as a box
-            // to tick while no marker shows.
-            PalePatch(img, paper, l - 1, tp, l + 10, tp + 12);
+            // The marker is written red, small, at the top left of its pane: the paper under it is lit a
+            // little, fading out with no edge, so that the red reads, and nothing there looks like a box to
+            // tick while the building lacks nothing.
+            LightSpot(img, l + 6, tp + 6, 7, 12);
         }
     }
     // A plus between two inputs side by side, unless an "or" stands between them.
@@ -504,6 +565,28 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
             }
             break; // only the next input along the row
         }
+    // A building that makes one of two goods from its inputs (the "or" stands right of every input): an
+    // arrow from the inputs, the first goods before the "or" and the second after it.
+    std::vector<FourCC> products;
+    for (const PaneBox& b : boxes)
+        if (IsClass(*b.fPane, "TIndustryCluster")) products.push_back(b.fPane->fIdentifier);
+    for (const PaneBox& o : boxes) {
+        if (o.fPane->fIdentifier != templates::Id("or  ") || !o.fPane->fShown || products.size() != 2 ||
+            inputs.empty())
+            continue;
+        const Box& last = inputs.back();
+        if (o.fLeft < last.fRight) continue;
+        const int top = o.fTop + o.fHeight / 2 - 13;
+        const int firstLeft = o.fLeft - 32;
+        PlaceBottom(img, ProductSprite(products[0], 28, 24), firstLeft, top, 28, 26);
+        PlaceBottom(img, ProductSprite(products[1], 28, 24), o.fLeft + o.fWidth + 3, top, 28, 26);
+        const double y = top + 15, from = last.fRight + 4, to = firstLeft - 4;
+        if (to - from >= 8) {
+            StrokeLine(img, from, y, to, y, 1.6, kInk);
+            StrokeLine(img, to - 4, y - 3, to, y, 1.6, kInk);
+            StrokeLine(img, to - 4, y + 3, to, y, 1.6, kInk);
+        }
+    }
     // A socket one pixel larger than each shown button, so its edges sit in a dark recess. The page
     // corners are not sunk: a corner that leads nowhere is hidden, and the page's paper shows there.
     for (const PaneBox& b : boxes) {

@@ -203,6 +203,19 @@ RgbaImage ArtBook::CommoditySprite(int i, int32_t width, int32_t height)
     if (!g.fArt) {
         goods = AmplioSprite(g.fSpecial.fFile, g.fSpecial.fRow, g.fSpecial.fColumn, kTerrainCellW,
                              kTerrainCellH, width, height, false);
+    } else if (i == 7) { // canned food: a tin with its label, drawn at the commodity icons' size
+        // (freecol's food is a sheaf of grain, which grain itself shows).
+        RgbaImage tin(32, 24);
+        const Rgba metal{176, 180, 188, 255}, label{178, 40, 36, 255};
+        FillRectangle(tin, 9, 4, 23, 21, kInk);
+        FillRectangle(tin, 10, 5, 22, 20, metal);
+        FillRectangle(tin, 10, 5, 12, 20, Lighter(metal, 140));
+        FillRectangle(tin, 10, 9, 22, 17, label);
+        FillRectangle(tin, 10, 9, 22, 10, Shade(label, 70));
+        FillCircle(tin, 16, 13, 2.2, {236, 200, 70, 255});
+        FillRectangle(tin, 9, 3, 23, 5, Shade(metal, 80));
+        FillRectangle(tin, 9, 20, 23, 22, Shade(metal, 70));
+        return width == 32 && height == 24 ? tin : Fit(TrimTransparent(tin), width, height);
     } else if (g.fArt[0] == '\0') { // paper: a stack of sheets, drawn at the commodity icons' size
         RgbaImage paper(32, 24);
         for (int k = 0; k < 3; ++k) {
@@ -218,6 +231,14 @@ RgbaImage ArtBook::CommoditySprite(int i, int32_t width, int32_t height)
     if (goods.Empty()) return RgbaImage();
     if (g.fTintPercent) goods = Recolour(goods, [&](Rgba p) { return Tint(p, g.fTint, g.fTintPercent); });
     return goods;
+}
+
+RgbaImage ArtBook::WorkerSprite(int grade, int32_t width, int32_t height)
+{
+    static constexpr const char* kWorkers[3] = {"indenturedServant", "freeColonist", "masterBlacksmith"};
+    return Sprite(kFreecol,
+                  std::string(kFreecolImages) + "units/civilian/" + kWorkers[std::clamp(grade, 1, 3) - 1] + ".png",
+                  width, height);
 }
 
 RgbaImage ArtBook::Commodity(int i)

@@ -5,7 +5,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <climits>
 #include <numbers>
+#include <vector>
 
 #include "tools/ArtDraw.h"
 #include "tools/MapArt.h"
@@ -437,6 +439,26 @@ void IndustryToolButton(RgbaImage& img, int left, int top, int width, int height
     }
 }
 
+void ArtBook::SiteMarker(RgbaImage& img, int32_t left, int32_t top, int32_t width, int32_t height, int goods)
+{
+    // A plot staked out with a rope between four stakes, and a sign on a post with the goods on it.
+    const double cx = left + width * 0.42, cy = top + height * 0.7, hw = width * 0.4, hh = height * 0.26;
+    const std::pair<double, double> corners[4] = {{cx - hw, cy}, {cx, cy - hh}, {cx + hw, cy}, {cx, cy + hh}};
+    FillPolygon(img, {corners[0], corners[1], corners[2], corners[3]}, Mix(img.At(int(cx), int(cy)), kSand, 120));
+    for (int k = 0; k < 4; ++k) {
+        const auto [x0, y0] = corners[k];
+        const auto [x1, y1] = corners[(k + 1) % 4];
+        StrokeLine(img, x0, y0 - 3, x1, y1 - 3, 0.8, {236, 226, 200, 255});
+    }
+    for (const auto& [x, y] : corners) StrokeLine(img, x, y, x, y - 5, 1.4, kDarkTimber);
+    const double postX = left + width - 9;
+    StrokeLine(img, postX, top + height - 2, postX, top + 9, 1.6, kDarkTimber);
+    FillRectangle(img, int(postX) - 9, top, int(postX) + 9, top + 14, kInk);
+    FillRectangle(img, int(postX) - 8, top + 1, int(postX) + 8, top + 13, {226, 208, 164, 255});
+    const RgbaImage sign = CommoditySprite(goods, 15, 11);
+    if (!sign.Empty()) Over(img, sign, int(postX) - sign.fWidth / 2, top + 7 - sign.fHeight / 2);
+}
+
 RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
 {
     const RgbaImage& grass = Texture("grass/green");
@@ -488,6 +510,45 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
     for (int y = 404; y < height; ++y)
         for (int x = 420; x < 590; ++x)
             if ((y + x / 3) % 6 < 2) img.At(x, y) = Mix(img.At(x, y), {190, 160, 70, 255}, 120);
+    // The empty sites of the buildings a person may build from the start (0-5): a staked plot with a sign
+    // that shows the goods the building will make, where every level of the building covers it, so it
+    // shows only while the site is empty.
+    static constexpr int kSiteGoods[6] = {8, 13, 11, 15, 9, 14};
+    for (int b = 0; b < 6; ++b) {
+        const IndustryPlot& p = kIndustryPlots[b];
+        const int32_t w = p.fRight - p.fLeft, h = p.fBottom - p.fTop;
+        std::vector<uint8_t> covered(size_t(w) * size_t(h), 1);
+        for (int level = 1; level <= 3; ++level) {
+            const RgbaImage art = BuildingArt(b, level);
+            if (art.Empty()) return RgbaImage();
+            for (int32_t y = 0; y < h; ++y)
+                for (int32_t x = 0; x < w; ++x)
+                    if (art.At(x, y).a < 128) covered[size_t(y) * size_t(w) + size_t(x)] = 0;
+        }
+        // The marker's box nearest the bottom middle of the plot that every level covers (a smaller one
+        // where a building's picture leaves no room for the larger).
+        int32_t bestLeft = -1, bestTop = -1, markW = 0, markH = 0;
+        for (const auto& [markWidth, markHeight] : {std::pair{34, 24}, std::pair{26, 20}}) {
+            const int32_t mw = markWidth, mh = markHeight;
+            auto fits = [&](int32_t left, int32_t top) {
+                for (int32_t y = top; y < top + mh; ++y)
+                    for (int32_t x = left; x < left + mw; ++x)
+                        if (!covered[size_t(y) * size_t(w) + size_t(x)]) return false;
+                return true;
+            };
+            int64_t best = INT64_MAX;
+            for (int32_t top = 0; top + mh <= h; top += 2)
+                for (int32_t left = 0; left + mw <= w; left += 2) {
+                    const int64_t dx = left + mw / 2 - w / 2, dy = top + mh - h * 9 / 10;
+                    const int64_t d = dx * dx + 4 * dy * dy;
+                    if (d < best && fits(left, top)) best = d, bestLeft = left, bestTop = top;
+                }
+            markW = mw, markH = mh;
+            if (bestLeft >= 0) break;
+        }
+        if (bestLeft < 0) continue;
+        SiteMarker(img, p.fLeft + bestLeft, p.fTop + bestTop, markW, markH, kSiteGoods[b]);
+    }
     // The frame: wood around the town, the toolbar's panel, the info bar, the slots of the placards.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) {
@@ -512,7 +573,8 @@ RgbaImage ArtBook::IndustryBackground(int32_t width, int32_t height)
     panel(49, 9, 144, 28, true, {40, 26, 14, 255}, 190);
     panel(146, 9, 224, 28, true, {40, 26, 14, 255}, 190);
     panel(267, 5, 372, 31, false, {0, 0, 0, 255}, 0);
-    panel(386, 5, 588, 34, true, {40, 26, 14, 255}, 210); // the info bar
+    // The info bar: a pixel or two beyond its text's pane, so no line of the text sits on its edge.
+    panel(385, 3, 590, 37, true, {40, 26, 14, 255}, 210);
     panel(600, 31, 630, 75, false, {0, 0, 0, 255}, 0);
     for (int y : {110, 149, 189, 229, 269, 349, 389})
         panel(5, y - 1, 46, y + 36, true, {40, 26, 14, 255}, 120);
@@ -540,17 +602,12 @@ RgbaImage ArtBook::IndustryPlacard(int n, int32_t width, int32_t height)
         Over(img, s, (width - s.fWidth) / 2, top + h - s.fHeight);
         return true;
     };
-    const std::string civ = std::string(kFreecolImages) + "units/civilian/";
     RgbaImage sign;
     switch (n) {
     case 1:
-        sign = Sprite(kFreecol, civ + "indenturedServant.png", iw, ih);
-        break;
     case 2:
-        sign = Sprite(kFreecol, civ + "freeColonist.png", iw, ih);
-        break;
     case 3:
-        sign = Sprite(kFreecol, civ + "masterBlacksmith.png", iw, ih);
+        sign = WorkerSprite(n, iw, ih);
         break;
     case 4:
         sign = CommoditySprite(15, iw, ih);

@@ -82,6 +82,12 @@ private:
     RgbaImage Commodity(int i);
     // The goods of commodity i fitted into width x height (IconArt.cpp).
     RgbaImage CommoditySprite(int i, int32_t width, int32_t height);
+    // A worker of grade 1 (untrained), 2 (trained) or 3 (expert), as the industry screen's placards show
+    // them, fitted into width x height (IconArt.cpp).
+    RgbaImage WorkerSprite(int grade, int32_t width, int32_t height);
+    // An empty building site's marker on the industry screen's town: a staked plot and a sign with the goods
+    // the building will make (IndustryArt.cpp).
+    void SiteMarker(RgbaImage& img, int32_t left, int32_t top, int32_t width, int32_t height, int goods);
     // A cell of one of the tile set's sheets (cells of cellW x cellH, a pixel of border around each).
     RgbaImage AmplioSprite(const std::string& file, int row, int column, int32_t cellW, int32_t cellH,
                            int32_t width, int32_t height, bool bottom);
@@ -118,6 +124,13 @@ private:
     RgbaImage TechnologyPlate(int technology, int32_t width, int32_t height);
     RgbaImage TechnologyPage(int technology, int32_t width, int32_t height);
     RgbaImage PaintedToTemplate(int32_t picture, int32_t width, int32_t height);
+    // What a building window's amount cluster makes, by the cluster's identifier: the goods of a commodity
+    // tag, the trade school's trained workers and experts, the railway's wagons, the power plant's power and
+    // the new workers of the population (DomesticArt.cpp).
+    RgbaImage ProductSprite(uint32_t cluster, int32_t width, int32_t height);
+    // The trade school's story over its equations, in the areas 'equ1' to 'equ3': the untrained worker on
+    // his way, the paper and money his training costs, and the trained worker and the expert he becomes.
+    void SchoolStory(RgbaImage& img, uint32_t area, int left, int top, int right, int bottom);
     // The windows' paper, lightened, the size given (empty when the package is missing).
     RgbaImage WindowPaper(int32_t width, int32_t height);
     // The store's page corners (turning back or on) and the building windows' expansion flag.

@@ -5,8 +5,12 @@
 #include <array>
 #include <cmath>
 
+#include "framework/PaneBuilder.h"
+#include "framework/UAmountBars.h"
+#include "screens/domestic/IndustryTemplates.h"
 #include "tools/ArtDraw.h"
 #include "tools/MapArt.h"
+#include "world/industry/UCommodity.h"
 
 namespace tools {
 
@@ -250,41 +254,48 @@ RgbaImage ArtBook::OrderWindow(const std::vector<std::string>& w, int32_t width,
         const bool oil = what == "warehouseoil";
         RgbaImage img = Parchment(width, height, oil ? 14 : 13);
         // The title's band right of the first column (the cotton figure stands beside it).
-        FillRectangle(img, 60, 3, width - 5, 23, kBand);
-        FrameRectangle(img, 60, 3, width - 5, 23, kGold);
+        FillRectangle(img, 60, 5, width - 5, 26, kBand);
+        FrameRectangle(img, 60, 5, width - 5, 26, kGold);
+        // Every figure of the window's template (the oil row's only in the oil layout, the rows below it
+        // moved down as the view moves them), each under its goods: a dark plate for its white number.
+        const ViewTemplate* t = BuildingTemplates().Find(9213);
+        if (!t) return RgbaImage();
         const int32_t gained = oil ? height - 300 : 0;
-        struct Stock {
-            int commodity;
-            int32_t left, top;
-            bool lower;
-        };
-        // The stock figures' places (the figure is 36 x 17); the rows below the oil row move down.
-        static constexpr Stock kStocks[] = {
-            {8, 84, 35, false},    {0, 23, 16, false},   {2, 23, 102, false},   {9, 86, 115, false},
-            {3, 23, 179, false},   {11, 86, 173, false}, {16, 141, 180, false}, {13, 140, 35, false},
-            {1, 23, 49, false},    {10, 88, 86, false},  {14, 137, 102, false}, {4, 23, 153, false},
-            {15, 140, 156, false}, {5, 51, 279, true},   {7, 131, 233, true},   {20, 72, 241, true},
-            {18, 23, 214, true},   {17, 72, 214, true},  {12, 89, 214, false},  {6, 24, 212, false}};
-        for (const Stock& s : kStocks) {
-            if (!oil && (s.commodity == 6 || s.commodity == 12)) continue;
-            const int32_t top = s.top + (s.lower ? gained : 0);
-            if (top + 17 > height - 4) continue;
-            StockBox(img, s.left, top);
-            const RgbaImage icon = CommoditySprite(s.commodity, 18, 17);
-            if (!icon.Empty()) Over(img, icon, s.left - 19, top);
-        }
-        // Labour (and power in the oil layout): a hammer and a bolt above their figures.
-        const int32_t labourTop = 279 + gained;
-        if (labourTop + 17 <= height - 4) {
-            StockBox(img, 124, labourTop);
-            StrokeLine(img, 106, labourTop + 15, 116, labourTop + 5, 2, kInk);
-            StrokeLine(img, 111, labourTop + 2, 120, labourTop + 9, 3, kInk);
-        }
-        if (oil) {
-            StockBox(img, 137, 214);
-            FillPolygon(img,
-                        {{128, 214}, {120, 224}, {125, 224}, {119, 231}, {130, 221}, {125, 221}, {131, 214}},
-                        kGold);
+        for (const PaneSpec& p : t->fPanes) {
+            if (p.fTag != templates::Id("nmbr")) continue;
+            const bool oilRow = p.fIdentifier == templates::Id("oil ") || p.fIdentifier == templates::Id("fuel") ||
+                                p.fIdentifier == templates::Id("powe");
+            if (oilRow && !oil) continue;
+            bool lower = false;
+            for (const FourCC id : {templates::Id("hors"), templates::Id("food"), templates::Id("labo"),
+                                    templates::Id("grai"), templates::Id("prod"), templates::Id("live")})
+                lower = lower || p.fIdentifier == id;
+            const int32_t left = p.fLeft, top = p.fTop + (lower ? gained : 0);
+            if (top + p.fHeight > height - 4) continue;
+            StockBox(img, left, top);
+            // The goods in the 32 x 20 spot up and left of the figure, where its help answers.
+            const int32_t spotLeft = left - 15, spotTop = top - 20;
+            const int32_t c = CommodityOfTag(p.fIdentifier);
+            if (c == kLivestock) {
+                // Livestock and fish share the figure: both, side by side.
+                for (const auto& [goods, dx] : {std::pair{kLivestock, 0}, std::pair{kFish, 17}}) {
+                    const RgbaImage icon = CommoditySprite(goods, 16, 18);
+                    if (!icon.Empty()) Over(img, icon, spotLeft + dx + (16 - icon.fWidth) / 2, spotTop + 19 - icon.fHeight);
+                }
+            } else if (c >= 0) {
+                const RgbaImage icon = CommoditySprite(c, 28, 18);
+                if (!icon.Empty()) Over(img, icon, spotLeft + (32 - icon.fWidth) / 2, spotTop + 19 - icon.fHeight);
+            } else if (p.fIdentifier == templates::Id("labo")) {
+                // Labour: a worker.
+                const RgbaImage worker = WorkerSprite(2, 28, 19);
+                if (!worker.Empty()) Over(img, worker, spotLeft + (32 - worker.fWidth) / 2, spotTop + 19 - worker.fHeight);
+            } else if (p.fIdentifier == templates::Id("powe")) {
+                // Power: a bolt of lightning.
+                const double x = spotLeft + 12, y = spotTop + 1;
+                FillPolygon(img, {{x + 8, y}, {x, y + 10}, {x + 5, y + 10}, {x - 1, y + 18}, {x + 10, y + 7},
+                                  {x + 5, y + 7}, {x + 11, y}},
+                            kGold);
+            }
         }
         return img;
     }

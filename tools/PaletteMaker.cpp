@@ -56,7 +56,7 @@ const std::vector<FixedColour>& FixedColours()
         {102, 51, 255, 0, "colour code 75"},
         {137, 102, 204, 255, "colour code 76"},
         {173, 153, 204, 255, "colour code 77"},
-        {189, 204, 51, 153, "colour code 55"},
+        {189, 84, 172, 108, "colour code 55 (the Board of Trade's quantity bars: green, far from the key colour)"},
         {190, 204, 51, 204, "colour code 70"},
         {198, 204, 153, 0, "colour code 58"},
         {200, 140, 30, 30, "text colour 11123"},

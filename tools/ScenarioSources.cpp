@@ -90,15 +90,19 @@ bool ParseWorld(const std::string& text, const std::string& sourceName, WorldSou
     return true;
 }
 
-// Each great power's capital is marked on a tile of its own land, where the game founds it.
+// Each great power's capital is marked on a tile of its own land, where the game founds it: a site the
+// capital-site screen offers, so that the capital's port opens onto the power's own waters and its ships
+// can sail.
 bool MarkCapitals(TMapMgr& map, const WorldSource& world, const std::string& sourceName, std::string* error)
 {
     for (int p = 0; p < kNumGreatPowers; ++p) {
         const int tile = world.fCapitals[size_t(p)];
         TileRec* t = map.GetTile(tile);
-        if (!t || t->fTerrain == kSeaTerrain || t->fOwner != p)
-            return Fail(error, sourceName + ": the capital of great power " + std::to_string(p) + ", tile " +
-                                   std::to_string(tile) + ", is not its land");
+        const std::string capital =
+            sourceName + ": the capital of great power " + std::to_string(p) + ", tile " + std::to_string(tile);
+        if (!t || t->fTerrain == kSeaTerrain || t->fOwner != p) return Fail(error, capital + ", is not its land");
+        if (!map.IsCapitalSite(tile, p))
+            return Fail(error, capital + ", is no capital site: it holds no port on the power's own waters");
         t->fFlags = uint16_t(t->fFlags | kTileNationalCapital);
     }
     return true;

@@ -57,6 +57,8 @@ constexpr Rgba kGilt{226, 190, 112, 255}; // a dialog's border band
 constexpr int32_t kBorderBand = 2;
 constexpr int32_t kTabNumeralHeight = 22; // a status tab's roman figure, and its label's letters below
 constexpr int32_t kTabLabelHeight = 14;
+
+constexpr Rgba kLeather{96, 40, 30, 255}; // a book's binding
 constexpr int32_t kScreenWidth = 640; // a full screen picture's size
 constexpr int32_t kScreenHeight = 480;
 
@@ -282,7 +284,21 @@ RgbaImage ArtBook::ScreenBackground(const std::string& plan, int32_t width, int3
             }
         return img;
     }
-    const char* file = what == "wood" ? "bg_brown.png" : what == "leather" ? "bg_button.png" : "bg_paper.png";
+    if (what == "leather") {
+        // A book's binding: the grain of the paper texture in a dark red-brown, pebbled and worn lighter
+        // where hands rub it.
+        const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
+        if (paper.Empty()) return RgbaImage();
+        for (int32_t y = 0; y < height; ++y)
+            for (int32_t x = 0; x < width; ++x) {
+                const Rgba p = paper.Wrapped(x, y);
+                const int grain = (p.r + p.g + p.b) / 3 - 200 + int(Noise(x, y, 11, 4) * 24) - 12;
+                const int worn = int(Noise(x, y, 13, 32) * 40);
+                img.At(x, y) = Shade(kLeather, std::clamp(100 + grain / 2 + worn / 4, 70, 130));
+            }
+        return img;
+    }
+    const char* file = what == "wood" ? "bg_brown.png" : "bg_paper.png";
     const RgbaImage& texture = Art(kFreecol, std::string(kFreecolUi) + file);
     if (texture.Empty()) return RgbaImage();
     for (int32_t y = 0; y < height; ++y)

@@ -363,32 +363,38 @@ ViewTemplate WarehouseWindow()
 {
     ViewTemplate t{9213, BuildingWindow(71, 61, 176, 300, kWarehouseViewClass, true, 9213, 101)};
     auto& p = t.fPanes;
-    p.push_back(StockFigure("fabr", 84, 35, true, true));
-    p.push_back(StockFigure("cott", 23, 16, true, false));
-    p.push_back(StockFigure("timb", 23, 102, true, false));
-    p.push_back(StockFigure("lumb", 86, 115, true, false));
-    p.push_back(StockFigure("coal", 23, 179, true, false));
-    p.push_back(StockFigure("stee", 86, 173, true, false));
-    p.push_back(StockFigure("arma", 141, 180, true, false));
-    p.push_back(StockFigure("clot", 140, 35, true, false));
-    p.push_back(StockFigure("wool", 23, 49, true, false));
-    p.push_back(StockFigure("pape", 88, 86, true, false));
-    p.push_back(StockFigure("furn", 137, 102, true, false));
-    p.push_back(StockFigure("iron", 23, 153, true, false));
-    p.push_back(StockFigure("hard", 140, 156, true, false));
-    p.push_back(StockFigure("hors", 51, 279, true, false));
-    p.push_back(StockFigure("food", 131, 233, true, false));
-    p.push_back(StockFigure("fuel", 89, 214, false, false));
-    p.push_back(StockFigure("oil ", 24, 212, false, false));
-    // The title stands right of the first column, whose top figure (cotton) reaches up beside it.
-    p.push_back(Pane(2, "TStaticText", "stat", Id("name"), 62, 5, 109, 16, true, false)
+    // The figures stand in three even columns, each under its goods (the help spot of a figure lies up
+    // and left of it, over the goods): cotton beside the title, then a row every 40 pixels. The rows of
+    // food, horses, labour, grain, produce and livestock come last, so that the oil row can stand above
+    // them when the view moves them down.
+    constexpr int32_t kColumn[3] = {21, 77, 133};
+    auto row = [](int32_t r) { return 28 + 40 * r; };
+    p.push_back(StockFigure("fabr", kColumn[1], row(1), true, true));
+    p.push_back(StockFigure("cott", kColumn[0], row(0), true, false));
+    p.push_back(StockFigure("timb", kColumn[0], row(2), true, false));
+    p.push_back(StockFigure("lumb", kColumn[1], row(2), true, false));
+    p.push_back(StockFigure("coal", kColumn[1], row(3), true, false));
+    p.push_back(StockFigure("stee", kColumn[0], row(4), true, false));
+    p.push_back(StockFigure("arma", kColumn[2], row(4), true, false));
+    p.push_back(StockFigure("clot", kColumn[2], row(1), true, false));
+    p.push_back(StockFigure("wool", kColumn[0], row(1), true, false));
+    p.push_back(StockFigure("pape", kColumn[0], row(3), true, false));
+    p.push_back(StockFigure("furn", kColumn[2], row(2), true, false));
+    p.push_back(StockFigure("iron", kColumn[2], row(3), true, false));
+    p.push_back(StockFigure("hard", kColumn[1], row(4), true, false));
+    p.push_back(StockFigure("hors", kColumn[1], row(6), true, false));
+    p.push_back(StockFigure("food", kColumn[0], row(6), true, false));
+    p.push_back(StockFigure("fuel", kColumn[1], row(5), false, false));
+    p.push_back(StockFigure("oil ", kColumn[0], row(5), false, false));
+    // The title stands right of the first column, whose top figure (cotton) stands beside it.
+    p.push_back(Pane(2, "TStaticText", "stat", Id("name"), 62, 8, 109, 16, true, false)
                     .Event(13)
                     .Text("", 0, 0, 0, 0));
-    p.push_back(StockFigure("labo", 124, 279, true, false));
-    p.push_back(StockFigure("powe", 137, 214, false, false));
-    p.push_back(StockFigure("live", 72, 241, true, false));
-    p.push_back(StockFigure("prod", 23, 214, true, false));
-    p.push_back(StockFigure("grai", 72, 214, true, false));
+    p.push_back(StockFigure("labo", kColumn[2], row(6), true, false));
+    p.push_back(StockFigure("powe", kColumn[2], row(5), false, false));
+    p.push_back(StockFigure("live", kColumn[2], row(5), true, false));
+    p.push_back(StockFigure("prod", kColumn[1], row(5), true, false));
+    p.push_back(StockFigure("grai", kColumn[0], row(5), true, false));
     return t;
 }
 

@@ -180,6 +180,8 @@ ShipCostList ShipCostsOf(int shipClass)
     return list;
 }
 
+constexpr int kShipSpeedFigure = 4; // the battle speed among a class's six figures
+
 std::array<int32_t, 6> ShipFiguresOf(int shipClass)
 {
     if (!IsShipClassNumber(shipClass)) return {};
@@ -658,10 +660,19 @@ void TShipyardView::Draw(const Rect& rect)
                                              {120, 86}, {120, 102}, {120, 118}};
         const auto figures = ShipFiguresOf(fRowClasses[size_t(fSelectedRow)]);
         SetPortTextStyle(0, 10, kNormalTextColor);
+        // A merchant ship takes no part in a battle: its battle speed does not apply, and says so, rather
+        // than a 0 that reads as a ship that cannot sail.
+        const bool merchant = IsShipClassNumber(fRowClasses[size_t(fSelectedRow)]) &&
+                              kShipClassTable[size_t(fRowClasses[size_t(fSelectedRow)])].fCategory < 0;
         for (int i = 0; i < 6; ++i) {
             MoveTo(int16_t(kLabels[i].h), int16_t(kLabels[i].v));
             DrawString(ListEntry(kListShipyard, 17 + i));
-            DrawNumberAt(kLabels[i].h + 60, kLabels[i].v, figures[size_t(i)]);
+            if (i == kShipSpeedFigure && merchant) {
+                MoveTo(int16_t(kLabels[i].h + 60), int16_t(kLabels[i].v));
+                DrawString(ListEntry(kListShipyard, 23));
+            } else {
+                DrawNumberAt(kLabels[i].h + 60, kLabels[i].v, figures[size_t(i)]);
+            }
         }
     }
 }
@@ -715,24 +726,24 @@ void TWarehouseView::Setup()
         TView* pane = fCommodityPanes[size_t(c)];
         if (!pane || !pane->fShown) continue;
         if (c == kCannedFood || c == kArms) {
-            AddHotspot(pane, CommodityName(c), 0);
+            AddHotspot(pane, CommodityName(c));
         } else if (c == kLivestock) {
+            // Livestock and fish share one figure and one spot: the picture draws both over it.
             AddHotspot(pane,
                        FillText(item32, {ListEntry(kListWarehouseHelp, 31),
-                                         std::to_string(transported(kLivestock) + transported(kFish))}),
-                       -40);
+                                         std::to_string(transported(kLivestock) + transported(kFish))}));
         } else {
-            AddHotspot(pane, FillText(item32, {CommodityName(c), std::to_string(transported(c))}), 0);
+            AddHotspot(pane, FillText(item32, {CommodityName(c), std::to_string(transported(c))}));
         }
     }
-    if (fLabourPane) AddHotspot(fLabourPane, ListEntry(kListWarehouseHelp, 34), 0);
-    if (fPowerPane && fPowerPane->fShown) AddHotspot(fPowerPane, ListEntry(kListWarehouseHelp, 33), 0);
+    if (fLabourPane) AddHotspot(fLabourPane, ListEntry(kListWarehouseHelp, 34));
+    if (fPowerPane && fPowerPane->fShown) AddHotspot(fPowerPane, ListEntry(kListWarehouseHelp, 33));
 }
 
-void TWarehouseView::AddHotspot(TView* pane, const std::string& help, int32_t shift)
+void TWarehouseView::AddHotspot(TView* pane, const std::string& help)
 {
     auto* spot = new TView();
-    spot->fLocation = Point{pane->fLocation.h - 15 + shift, pane->fLocation.v - 20};
+    spot->fLocation = Point{pane->fLocation.h - 15, pane->fLocation.v - 20};
     spot->fSize = Point{32, 24};
     spot->fShown = 1;
     AddSubView(spot, true);

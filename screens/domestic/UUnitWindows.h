@@ -197,5 +197,5 @@ public:
     TObject* Clone() const override { return new TWarehouseView(*this); }
 
 private:
-    void AddHotspot(TView* pane, const std::string& help, int32_t shift);
+    void AddHotspot(TView* pane, const std::string& help);
 };

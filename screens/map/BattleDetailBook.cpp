@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/DisplayMgr.h"
+#include "framework/TextFit.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureView.h"
 #include "framework/UTextWidgets.h"
@@ -19,6 +20,7 @@
 #include "world/countries/UCountry.h"
 #include "world/industry/UCommodity.h"
 #include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
 
 const os::RuntimeClass TBattleDetailBook::kRuntimeClass =
     os::DeclareClass<TBattleDetailBook, TBook>("TBattleDetailBook");
@@ -56,6 +58,8 @@ const COLORREF kStatusPlate = os::MakeRGB(40, 26, 14);
 constexpr int32_t kCapturedColor = 11113;
 constexpr int32_t kInkColor = 11114;
 constexpr int32_t kReportBattleSides = 2;
+constexpr int32_t kNameGap = 4; // between a side's name and its coat of arms
+constexpr int16_t kSmallestNameSize = 10;
 
 constexpr FourCC kTagArmy = MakeFourCC("army");
 constexpr FourCC kTagNavy = MakeFourCC("navy");
@@ -229,6 +233,13 @@ bool PoseBattleDetailBook(BattleReportRec& report)
             SetDropShadowTextStyle(name, 0, 14, 11115, 11116); // the text 11115 over its shadow 11116
             name->SetJustification(1, false);
             name->SetText(FieldText(report.fTitle[size_t(side)]), false);
+            // The name ends before its side's coat of arms, which the pane reaches into, and a long one is
+            // set smaller rather than cut.
+            if (TView* flag = window->FindSubView(MakeFourCC(side == 0 ? "flgL" : "flgR"))) {
+                const int32_t room = flag->fLocation.h - kNameGap - name->fLocation.h;
+                if (room > 0 && room < name->fSize.h) name->SetSize(Point{room, name->fSize.v}, false);
+            }
+            ShrinkTextToFit(*name, kSmallestNameSize);
         }
     }
     SetViewHelpText(std::string(), book);
@@ -364,7 +375,9 @@ void TArmyBoyView::Draw(const Rect& rect)
     SetPortTextStyle(0, 12, 0);
     SetForeColor(os::MakeRGB(75, 71, 28));
     MoveTo(64, 23);
-    DrawString(FieldText(fEntry->fName));
+    // A unit raised without a name reads as its kind.
+    const std::string name = FieldText(fEntry->fName);
+    DrawString(name.empty() ? ListItemText(kListUnitKinds, fEntry->fKind) : name);
 
     SetForeColor(os::MakeRGB(0, 0, 0));
     if (fEntry->fStrength > 0)

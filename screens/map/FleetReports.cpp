@@ -145,9 +145,9 @@ void TMapUberPicture::ShowTaskForceReport(TTaskForce* taskForce)
     SetText(window, "adam", WithName(kItemAdmiral, title), Style::kFine);
 
     if (Pose(window) != MakeFourCC("canc")) return;
-    // Cancel calls the task force's orders off and selects its zone.
-    taskForce->fMission = kMissionNone;
-    SelectSeaZone(taskForce->fZone);
+    // Cancel calls the task force's orders off: its ships wait free in its zone, which is selected with them
+    // chosen, ready for a new order (the troops embarked for an invasion are checked again).
+    taskForce->Dissolve();
 }
 
 void ShowForeignFleetReport(TZone* zone, int power, TTaskForce* taskForce)

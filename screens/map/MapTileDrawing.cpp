@@ -35,6 +35,9 @@ constexpr int32_t kFlagHeight = 6;
 constexpr int32_t kWorkingOrder = 4; // orders above this are jobs under way
 constexpr int32_t kLabelWorldWidth = 192;
 constexpr int32_t kLabelWorldHeight = 16;
+constexpr int16_t kLabelFont = 1; // the bold sans
+constexpr int16_t kLabelSize = 11;
+constexpr int16_t kLabelBaseline = 11; // in the label world; its row 1 lands on the tile's top row
 
 // Shades a tile's square by darkening every other pixel, as a screen of ink laid over it.
 void ShadeSquare(os::Image& strip, int32_t x, int32_t y)
@@ -51,6 +54,17 @@ uint8_t PaletteOf(int32_t code)
 int32_t LocalPower()
 {
     return gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+}
+
+// The civilian a land tile shows: the local power's, else the first on the tile, on the local power's land or
+// a minor nation's; none elsewhere.
+TCivUnit* ShownCivilian(int32_t tile, const TileRec& t)
+{
+    const int32_t local = LocalPower();
+    TCivUnit* unit = local >= 0 ? gMapMgr->FindUnitOnTile(tile, local) : nullptr;
+    if (!unit && size_t(tile) < gMapMgr->fTileCivilians.size())
+        unit = static_cast<TCivUnit*>(gMapMgr->fTileCivilians[size_t(tile)]);
+    return unit && (t.fOwner == local || t.fOwner >= kFirstMinor) ? unit : nullptr;
 }
 
 // A rectangle of a world's picture copied into an image, both in image rows; transparent skips index 16.
@@ -299,7 +313,6 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
     os::Image& strip = *fTileStrip->fImage;
     const bool sea = t.fTerrain == kSeaTerrain;
     const int32_t y = 0;
-    const int32_t local = LocalPower();
     TMacViewMgr* art = gMacViewMgr;
     const bool startSite = FrameMode() == kMapModeStartSite;
     const bool offMap = IsOffMapTile(tile);
@@ -365,12 +378,7 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
         strip.SetPixel(x + 32, y + 32, PaletteOf(kSpecialDotCode));
     }
     if (!sea) {
-        // The civilian to show: the local power's, else the first on the tile.
-        TCivUnit* unit = local >= 0 ? gMapMgr->FindUnitOnTile(tile, local) : nullptr;
-        if (!unit && size_t(tile) < gMapMgr->fTileCivilians.size())
-            unit = static_cast<TCivUnit*>(gMapMgr->fTileCivilians[size_t(tile)]);
-        if (unit && (t.fOwner == local || t.fOwner >= kFirstMinor))
-            DrawCivilianSelection(unit, x, y, false, tile);
+        if (TCivUnit* unit = ShownCivilian(tile, t)) DrawCivilianSelection(unit, x, y, false, tile);
     } else if (art && t.fZoneMarker >= 0 && t.fZoneMarker <= 17) {
         Blit(art->fCountryPictureB, 64 * t.fZoneMarker, 0, 64, 64, strip, x, y, true);
     }
@@ -434,16 +442,19 @@ void TMapDialog::RenderLabels(int32_t tile, int32_t x, int32_t y)
         GetGWorld(&keptWorld, &keptDevice);
         SetGWorld(words, nullptr);
         words->fImage->Fill(kTransparent);
-        TextFont(4);
-        TextSize(9);
+        // The name in the bold sans at 11 points, so that a town's name reads at a glance (in the small book
+        // face at 9 points its letters were some 7 pixels high and ran together); its shadow a pixel down and
+        // right.
+        TextFont(kLabelFont);
+        TextSize(kLabelSize);
         TextFace(0);
         const int32_t width = StringWidth(name);
         const int32_t left = kLabelWorldWidth / 2 - width / 2;
         SetForeColor(kBlack);
-        MoveTo(int16_t(left + 1), 11);
+        MoveTo(int16_t(left + 1), kLabelBaseline + 1);
         DrawString(name);
         ForeColorIndex(kLabelColour);
-        MoveTo(int16_t(left), 10);
+        MoveTo(int16_t(left), kLabelBaseline);
         DrawString(name);
         SetForeColor(kBlack);
         SetGWorld(keptWorld, keptDevice);

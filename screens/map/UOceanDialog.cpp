@@ -28,6 +28,7 @@ constexpr int32_t kLastFleetMarker = 20;
 constexpr int32_t kCivilianShownCell = 240;
 constexpr int32_t kCivilianHiddenCell = 224;
 constexpr int32_t kSeaCountryByte = 23;
+constexpr int32_t kOceanGreatPowers = 7;
 
 constexpr int16_t kFill[23] = {243, 42,  37, 29, 246, 140, 189, 10,  11,  13,  41, 222,
                                223, 250, 44, 49, 51,  65,  72,  208, 205, 206, 207};
@@ -76,7 +77,9 @@ constexpr Side kSides[kNumDirections] = {{8, 0, 15, 3},  {15, 3, 15, 12}, {15, 1
 int32_t OceanFillIndex(int32_t countryByte)
 {
     const int32_t c = Clamp23(countryByte);
-    return c == kSeaCountryByte ? TViewMgr::GetPaletteIndex(kSeaCode) : kFill[c];
+    if (c == kSeaCountryByte) return TViewMgr::GetPaletteIndex(kSeaCode);
+    // A great power in the colour the diplomacy and status screens give it (its country's colour code).
+    return c < kOceanGreatPowers ? TViewMgr::GetPaletteIndex(c) : kFill[c];
 }
 
 int32_t OceanBorderIndex(int32_t countryByte)
@@ -293,7 +296,7 @@ std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& take
     return std::nullopt;
 }
 
-void TOceanDialog::DrawLabels(const Rect& update)
+void TOceanDialog::DrawLabels()
 {
     auto labelPoint = [&](int32_t tile) {
         const int32_t row = tile / kMapColumns;
@@ -301,15 +304,15 @@ void TOceanDialog::DrawLabels(const Rect& update)
             kOceanCell * FloorMod(tile % kMapColumns - fLeftColumn, kMapColumns) + (row % 2 ? 8 : 0);
         return Point{x, kOceanCell * (row - fTopRow)};
     };
-    auto inside = [&](Point p) {
-        return p.h >= update.left && p.h < update.right && p.v + 8 >= update.top && p.v + 8 < update.bottom;
-    };
+    // Every label of the view is placed as a whole redraw places it, and drawn clipped to the update: a part
+    // of the view drawn again (under a closed window, say) shows the names crossing its edge whole.
+    auto inside = [&](Point p) { return p.h >= 0 && p.h < fSize.h && p.v + 8 >= 0 && p.v + 8 < fSize.v; };
     // Neighbouring names would print over each other: each label takes the box its text covers (from the
     // ascent above the base line to below it, a pixel of shadow included) and moves off the boxes taken.
     constexpr int32_t kAscent = 11;
     constexpr int32_t kDescent = 4;
     constexpr int32_t kLine = kAscent + kDescent;
-    std::vector<Rect> taken;
+    std::vector<Rect> taken = BadgeCells();
     auto place = [&](const std::string& text, int32_t x, int32_t baseline) -> std::optional<Point> {
         const int32_t width = StringWidth(text);
         const Rect wanted{x - width / 2, baseline - kAscent, x - width / 2 + width + 1, baseline + kDescent};
@@ -333,7 +336,13 @@ void TOceanDialog::DrawLabels(const Rect& update)
         std::string name;
         zone->GetName(name);
         TextFace(zone->IsPortZone() ? 0 : 2);
-        if (const std::optional<Point> at = place(name, p.h, p.v + 24)) drawAt(name, *at);
+        // A sea's name lies on its water: on the label tile's own row when the row below is land there.
+        int32_t baseline = p.v + 24;
+        int32_t column = 0, row = 0, quadrant = 0;
+        PointToTile(Point{p.h, baseline - 4}, column, row, quadrant);
+        const TileRec* under = gMapMgr ? gMapMgr->GetTile(MakeTileIndex(column, row)) : nullptr;
+        if (!zone->IsPortZone() && under && under->fTerrain != kSeaTerrain) baseline = p.v + 12;
+        if (const std::optional<Point> at = place(name, p.h, baseline)) drawAt(name, *at);
     }
     TextFace(1);
     for (int32_t c = 0; c < kNumCountries; ++c) {
@@ -355,6 +364,28 @@ void TOceanDialog::DrawLabels(const Rect& update)
     }
     TextFace(0);
     SetForeColor(kBlack);
+}
+
+std::vector<Rect> TOceanDialog::BadgeCells()
+{
+    // The cells that show a port, a town, a fleet (with the two cells above a fleet's marker) or a move
+    // arrow: no name is written over them.
+    std::vector<Rect> cells;
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return cells;
+    for (int32_t i = 0; i < kOceanRows && fTopRow + i < kMapRows; ++i)
+        for (int32_t j = 0; j <= kOceanColumns; ++j) {
+            const int32_t tile = MakeTileIndex(FloorMod(fLeftColumn + j, kMapColumns), fTopRow + i);
+            const TileRec* t = gMapMgr->GetTile(tile);
+            if (!t) continue;
+            const bool marker = t->fZoneMarker >= 0;
+            const bool town = ((t->fFlags & 3) && t->fTerrainClass != 0) || (t->fFlags & 4);
+            if (!marker && t->fMoveArrow <= 0 && !town) continue;
+            const Point cell = CellOf(tile);
+            cells.push_back(Rect{cell.h, cell.v, cell.h + kOceanCell, cell.v + kOceanCell});
+            if (marker && t->fZoneMarker != kPortMarker)
+                cells.push_back(Rect{cell.h - 8, cell.v - kOceanCell, cell.h + 24, cell.v});
+        }
+    return cells;
 }
 
 void TOceanDialog::Draw(const Rect& rect)
@@ -381,7 +412,7 @@ void TOceanDialog::Draw(const Rect& rect)
         }
     }
     DrawLanes();
-    DrawLabels(rect);
+    DrawLabels();
     SetForeColor(kBlack);
 }
 

@@ -66,6 +66,9 @@ public:
 private:
     void DrawCell(int32_t tile, Point cell);
     void DrawLanes();
-    void DrawLabels(const Rect& update);
+    void DrawLabels();
+    // The cells of the visible ports, towns, fleets (a fleet's marker with the two cells above it) and move
+    // arrows, which no name is written over.
+    std::vector<Rect> BadgeCells();
     int16_t fLastHover = -1;
 };

@@ -20,6 +20,9 @@
 
 const os::RuntimeClass TCommodityLine::kRuntimeClass =
     os::DeclareClass<TCommodityLine, TLineData>("TCommodityLine");
+const os::RuntimeClass TLedgerSlate::kRuntimeClass = os::DeclareClass<TLedgerSlate, TView>("TLedgerSlate");
+const os::RuntimeClass TSlateTextLine::kRuntimeClass =
+    os::DeclareClass<TSlateTextLine, TTextLine>("TSlateTextLine");
 const os::RuntimeClass TDealLine::kRuntimeClass = os::DeclareClass<TDealLine, TLineData>("TDealLine");
 const os::RuntimeClass TTradeTotalsLine::kRuntimeClass =
     os::DeclareClass<TTradeTotalsLine, TLineData>("TTradeTotalsLine");
@@ -42,6 +45,7 @@ constexpr int32_t kTitleShadowId = 11116;
 constexpr int16_t kCommodityIcon = 700;
 constexpr int16_t kTitleSize = 18;
 constexpr int16_t kSmallestTitleSize = 9;
+constexpr int16_t kSmallestLineSize = 9;
 constexpr int16_t kTabPicture = 8806;
 constexpr int32_t kBookOpenSound = 5102;
 constexpr int32_t kTabSound = 5104;
@@ -53,6 +57,11 @@ constexpr int32_t kTurnedBackSeller = -123457;
 constexpr int32_t kTurnedBackOther = -123458;
 constexpr int32_t kTurnedBackBuyer = -123459;
 constexpr Point kLineSize{200, 30};
+// A heading's slate: from just left of its text to the line's end, as high as the heading's type.
+constexpr int32_t kSlateLeft = 36;
+constexpr int32_t kSlateHeight = 21;
+constexpr int16_t kStatementSize = 12;
+constexpr int32_t kFirstRowBaseline = 34; // below the title's drop shadow
 constexpr Point kPageShownLeft{65, 89};
 constexpr Point kPageShownRight{314, 89};
 constexpr Point kPageParked{1000, 1000};
@@ -100,8 +109,8 @@ std::string SeasonAndYear()
 }
 
 // A disabled text view of a page line: 40 pixels right of the line's origin.
-void AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, const std::string& text,
-                 const TextStyleRec& style)
+TStaticText* AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, const std::string& text,
+                         const TextStyleRec& style)
 {
     auto* view = new TStaticText();
     view->Init(page, Point{topLeft.h + 40, topLeft.v}, Point{width - 40, height}, 0, 0, -1, 0);
@@ -109,6 +118,15 @@ void AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t height, 
     view->SetTextStyle(style, false);
     view->SetJustification(-2, false);
     view->SetText(text, true);
+    return view;
+}
+
+void AddSlate(TPageView* page, Point topLeft, int32_t left, int32_t width)
+{
+    // At the back of the page's views, as its texts are: behind the heading made before it.
+    auto* slate = new TLedgerSlate();
+    slate->Init(0, page, Point{topLeft.h + left, topLeft.v}, Point{width, kSlateHeight}, 0, 0, false);
+    slate->SetEnabledRedraw(false, false);
 }
 
 void DrawAmount(int32_t amount, int32_t y, int32_t leftForNegative = 124, int32_t left = 128)
@@ -132,12 +150,26 @@ std::string TCommodityLine::Text() const
     return ListItemText(kListCommodities, fCommodity) + " " + Money(MarketPrice(fCommodity));
 }
 
+void TLedgerSlate::Draw(const Rect& rect)
+{
+    (void)rect;
+    PaintSlate(Rect{0, 0, fSize.h, fSize.v});
+}
+
+void TSlateTextLine::MakeViews(TPageView* page, Point topLeft)
+{
+    TTextLine::MakeViews(page, topLeft);
+    AddSlate(page, topLeft, 0, fWidth);
+}
+
 void TCommodityLine::MakeViews(TPageView* page, Point topLeft)
 {
     // The icons have a clear background: composed over the book's page, not drawn plain.
     auto* icon = new TColorKeyPicture();
     icon->Init(page, topLeft, Point{32, 24}, 0, 0, int16_t(kCommodityIcon + fCommodity));
     AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 14, kHeaderColorId));
+    // Behind the name; the icon stands beside it on the page.
+    AddSlate(page, topLeft, kSlateLeft, fWidth - kSlateLeft);
 }
 
 void TDealLine::Init(int16_t sectionHeader, int16_t reserve, Point size, int16_t commodity, int16_t power,
@@ -179,7 +211,10 @@ std::string TDealLine::Text() const
 
 void TDealLine::MakeViews(TPageView* page, Point topLeft)
 {
-    AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 10, kLineColorId));
+    TStaticText* text = AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 10, kLineColorId));
+    // A record that runs to a third line in the line's height is set smaller rather than cut.
+    ShrinkTextToFit(*text, kSmallestLineSize);
+    text->ForceRedraw();
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
 
@@ -208,13 +243,19 @@ std::vector<TradeTotalsRow> TTradeTotalsView::Rows(int16_t power)
     std::vector<TradeTotalsRow> rows;
     const TGreatPower* p = PowerAt(power);
     if (!p) return rows;
-    rows.push_back({Desk(24), p->fSalesTotal, 30});
-    rows.push_back({Desk(25), p->fPurchasesTotal, 42});
-    rows.push_back({Desk(29), -p->fUpkeep, 54});
-    rows.push_back({Desk(26), p->GetMinorTradeSum(), 66});
+    rows.push_back({Desk(24), p->fSalesTotal, 0});
+    rows.push_back({Desk(25), p->fPurchasesTotal, 0});
+    rows.push_back({Desk(29), -p->fUpkeep, 0});
+    rows.push_back({Desk(26), p->GetMinorTradeSum(), 0});
     if (p->fDebtTurns > 0)
-        rows.push_back({F(Desk(28), {std::to_string(p->fInterestRate)}), -p->fInterestPaid, 78});
+        rows.push_back({F(Desk(28), {std::to_string(p->fInterestRate)}), -p->fInterestPaid, 0});
+    for (size_t i = 0; i < rows.size(); ++i) rows[i].fY = kFirstRowBaseline + int32_t(i) * RowPitch();
     return rows;
+}
+
+int32_t TTradeTotalsView::RowPitch()
+{
+    return FontHeightForStyle(MakeTextStyle(0, kStatementSize, kLineColorId)) + 1;
 }
 
 void TTradeTotalsView::Draw(const Rect& rect)
@@ -231,7 +272,7 @@ void TTradeTotalsView::Draw(const Rect& rect)
     MoveTo(9, 17);
     DrawString(title);
 
-    SetPortTextStyle(0, 12, kLineColorId);
+    SetPortTextStyle(0, kStatementSize, kLineColorId);
     const std::vector<TradeTotalsRow> rows = Rows(fPower);
     int32_t b = 0;
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -245,15 +286,18 @@ void TTradeTotalsView::Draw(const Rect& rect)
             DrawAmount(row.fAmount, row.fY);
         b = row.fY;
     }
-    MoveTo(8, int16_t(b + 2));
-    LineTo(int16_t(fSize.h - 8), int16_t(b + 2));
+    // The rule under the last row's descenders; the result and the credit a line apart below it.
+    const int32_t pitch = RowPitch();
+    const int32_t rule = b + 4;
+    MoveTo(8, int16_t(rule));
+    LineTo(int16_t(fSize.h - 8), int16_t(rule));
     const int32_t result = power->GetNetIncome();
     if (result < 0 && gViewMgr) gViewMgr->SetForeColorCode(kLossColorCode);
-    DrawAmount(result, b + 12);
-    SetPortTextStyle(0, 12, kLineColorId);
-    MoveTo(8, int16_t(b + 24));
+    DrawAmount(result, rule + pitch - 2);
+    SetPortTextStyle(0, kStatementSize, kLineColorId);
+    MoveTo(8, int16_t(rule + 2 * pitch - 2));
     DrawString(F(Desk(27), {""}));
-    MoveTo(128, int16_t(b + 24));
+    MoveTo(128, int16_t(rule + 2 * pitch - 2));
     DrawString(Money(power->fCreditLimit / 100));
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
@@ -394,7 +438,7 @@ void TDealBookPicture::BuildPages()
         }
     }
     if (power && power->GetMinorTradeSum() != 0) {
-        auto* title = new TTextLine();
+        auto* title = new TSlateTextLine();
         title->Init(0, 60, kLineSize, -1, 0);
         title->SetText(ListItemText(kListDealBook, 7));
         title->SetTextStyle(MakeTextStyle(0, 14, kHeaderColorId));

@@ -31,6 +31,27 @@ public:
     TObject* Clone() const override { return new TCommodityLine(*this); }
 };
 
+// A dark slate under a light heading of a ledger page, as the screens' wells lie under their light texts:
+// the page's paper is too pale for them.
+class TLedgerSlate : public TView {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    void Draw(const Rect& rect) override;
+    TObject* Clone() const override { return new TLedgerSlate(*this); }
+};
+
+// A heading line of a ledger page (the minor nations' title): its text on a slate.
+class TSlateTextLine : public TTextLine {
+public:
+    static const os::RuntimeClass kRuntimeClass;
+    const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
+
+    void MakeViews(TPageView* page, Point topLeft) override;
+    TObject* Clone() const override { return new TSlateTextLine(*this); }
+};
+
 // One trade record of a power: a purchase, a sale, a refused offer or a lost shipment.
 class TDealLine : public TLineData {
 public:
@@ -61,7 +82,8 @@ public:
     TObject* Clone() const override { return new TTradeTotalsLine(*this); }
 };
 
-// One row of the statement: label, amount (none for the result and credit rows' own drawing) and y.
+// One row of the statement: label, amount (none for the result and credit rows' own drawing) and the y of
+// its baseline.
 struct TradeTotalsRow {
     std::string fLabel;
     int32_t fAmount = 0;
@@ -76,8 +98,11 @@ public:
     int16_t fPower = 0;
 
     void Init(TView* superView, Point location, Point size, int16_t power);
-    // The labelled rows above the rule: sales, purchases, upkeep, minor nations and, in debt, interest.
+    // The labelled rows above the rule: sales, purchases, upkeep, minor nations and, in debt, interest, a
+    // line of the statement's type apart.
     static std::vector<TradeTotalsRow> Rows(int16_t power);
+    // The baselines' distance: the statement's type's height and a pixel between the lines.
+    static int32_t RowPitch();
     void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TTradeTotalsView(*this); }
 };

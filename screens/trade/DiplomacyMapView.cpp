@@ -260,6 +260,65 @@ os::Image MakeVoteMarkerStrip()
     return strip;
 }
 
+Rect LabelInk(const Rect& label)
+{
+    // The name is drawn on the label's bottom line with a shadow a pixel down and right: its descenders
+    // reach a few pixels below.
+    return Rect{label.left - 1, label.top, label.right + 2, label.bottom + 4};
+}
+
+Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
+                           const std::array<Rect, kDipMapCountries>& labels, const Rect& frame)
+{
+    const int32_t cx = centre.h, cy = centre.v;
+    const Rect ink = LabelInk(ownLabel);
+    const bool below = PtInRgn(Point{cx, cy + 8}, region);
+    // The flag's usual place (below the centre, or above it where the country does not reach below), then
+    // under and over its own name, then beside it.
+    const Rect candidates[] = {
+        below ? Rect{cx - 8, cy + 8, cx + 8, cy + 24} : Rect{cx - 8, cy - 24, cx + 8, cy - 8},
+        Rect{cx - 8, ink.bottom + 1, cx + 8, ink.bottom + 17},
+        Rect{cx - 8, ink.top - 17, cx + 8, ink.top - 1},
+        Rect{ink.right + 2, cy - 8, ink.right + 18, cy + 8},
+        Rect{ink.left - 34, cy - 8, ink.left - 18, cy + 8},
+    };
+    auto clear = [&](const Rect& spot) {
+        // A second icon may stand right of the flag (an embargo beside a trade policy).
+        const Rect both{spot.left, spot.top, spot.right + 16, spot.bottom};
+        for (const Rect& label : labels)
+            if (!EmptyRect(label) && Meets(both, LabelInk(label))) return false;
+        return true;
+    };
+    Rect fallback{};
+    bool haveFallback = false;
+    for (Rect spot : candidates) {
+        ClampRectInto(spot, frame);
+        if (!clear(spot)) continue;
+        if (PtInRgn(Point{(spot.left + spot.right) / 2, (spot.top + spot.bottom) / 2}, region)) return spot;
+        if (!haveFallback) fallback = spot, haveFallback = true;
+    }
+    if (haveFallback) return fallback;
+    Rect spot = candidates[0];
+    ClampRectInto(spot, frame);
+    return spot;
+}
+
+Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
+                          const Rect& flag)
+{
+    const Rect flags{flag.left, flag.top, flag.right + 16, flag.bottom};
+    for (int32_t step = 0; step <= 24; ++step)
+        for (const int32_t dy : {-step, step}) {
+            Rect moved{spot.left, spot.top + dy, spot.right, spot.bottom + dy};
+            ClampRectInto(moved, frame);
+            const bool clear = std::none_of(labels.begin(), labels.end(), [&](const Rect& label) {
+                return !EmptyRect(label) && Meets(moved, LabelInk(label));
+            }) && (EmptyRect(flag) || !Meets(moved, flags));
+            if (clear) return moved;
+        }
+    return spot;
+}
+
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width)
 {
     placed.fWidth[size_t(country)] = width;
@@ -338,14 +397,24 @@ void TDiplomacyMapView::PrepareMap()
         const Point at = PlaceLabel(placed, i, c.h, c.v, width);
         fLabels[size_t(i)] = Rect{at.h, at.v, at.h + width, at.v + 12};
 
-        Rect spot = PtInRgn(Point{c.h, c.v + 8}, region) ? Rect{c.h - 8, c.v + 8, c.h + 8, c.v + 24}
-                                                         : Rect{c.h - 8, c.v - 24, c.h + 8, c.v - 8};
-        ClampRectInto(spot, fMapFrame);
-        fFlagSpots[size_t(i)] = spot;
         if (country->fCapitalTile >= 0 && country->fCapitalTile < kNumTiles) {
             const Point capital = TilePixel(country->fCapitalTile);
             fCapitalSpots[size_t(i)] = Rect{capital.h - 8, capital.v - 8, capital.h + 8, capital.v + 8};
         }
+    }
+
+    // The flags once every label stands: each clear of every name.
+    for (int32_t i = 0; i < kDipMapCountries; ++i) {
+        RgnHandle region = gMacViewMgr ? gMacViewMgr->GetRegion(i) : nullptr;
+        TCountry* country = CountryAt(i);
+        if (!country || !region || EmptyRgn(region)) continue;
+        const int32_t centre = country->GetCenterTile();
+        const Point c = centre >= 0 ? TilePixel(centre) : Point{};
+        fFlagSpots[size_t(i)] = FlagSpotClearOfLabels(c, region, fLabels[size_t(i)], fLabels, fMapFrame);
+        // The embassy's flags stand at the capital, moved up or down off a name they would cover.
+        if (!EmptyRect(fCapitalSpots[size_t(i)]))
+            fCapitalSpots[size_t(i)] = NearestClearOfLabels(fCapitalSpots[size_t(i)], fLabels, fMapFrame,
+                                                            fFlagSpots[size_t(i)]);
     }
 
     for (int32_t p = 0; p < kDipMapProvinces; ++p) {

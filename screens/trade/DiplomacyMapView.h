@@ -114,6 +114,17 @@ struct LabelPlacement {
 };
 // Places country i's label of the width centred on (cx, cy), against those placed before it.
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
+// Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
+Rect LabelInk(const Rect& label);
+// The icon's rectangle moved up or down by the fewest pixels (up first) so that it covers no name and not
+// the country's flag (with the icon right of it); as it was when no place within 24 pixels is clear.
+Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
+                          const Rect& flag);
+// A country's treaty or policy flag (with room for a second icon right of it) clear of every name: its usual
+// place under (or over) the country's centre, else under, over or beside its own name, inside the country
+// where one of those is, always inside the frame.
+Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
+                           const std::array<Rect, kDipMapCountries>& labels, const Rect& frame);
 
 class TDiplomacyMapView : public TPicture, public TScreenContent {
 public:

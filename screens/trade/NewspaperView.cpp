@@ -26,7 +26,7 @@ constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListNews = 10078;
 constexpr int32_t kNewsColorId = 11111;
 constexpr int16_t kNewsFont = 2;
-constexpr int16_t kSmallestSpecialLineSize = 8;
+constexpr int16_t kSmallestSpecialLineSize = 10;
 constexpr int32_t kNewsBlockTag = 0x6E777362; // 'nwsb': the blocks the page made
 constexpr int32_t kLongestArticleText = 8192; // a stored text longer than this is no article of ours
 constexpr int32_t kLastBit = 22;
@@ -123,13 +123,8 @@ void TNewspaperView::RemoveBlocks()
         }
 }
 
-int32_t TNewspaperView::AddTextBlock(int32_t left, int32_t y, int32_t offset, int32_t length,
-                                     const TextStyleRec& style, int16_t justification,
-                                     const std::array<std::string, 4>& arguments)
+std::string TNewspaperView::ArticleText(int32_t offset, int32_t length, const std::array<std::string, 4>& arguments)
 {
-    auto* block = new TDeluxeText();
-    block->Init(this, Point{left, y}, kNewsBlockSize, Rect{4, 4, 4, 4}, style, justification);
-    block->fUserValue = kNewsBlockTag;
     // Exactly the stored bytes, and no more than a text of ours can hold.
     std::string bytes;
     if (fArticleFile && gAssetMgr && offset >= 0 && length > 0) {
@@ -141,10 +136,52 @@ int32_t TNewspaperView::AddTextBlock(int32_t left, int32_t y, int32_t offset, in
     }
     const std::unique_ptr<char[]> text = FormatGrammarText(
         bytes, {arguments[0], arguments[1], arguments[2], arguments[3]}, LanguageWordForms());
-    block->SetText(text ? std::string(text.get()) : std::string(), false);
-    const int32_t height = block->GetTextHeight() + 8;
-    block->SetSize(Point{kNewsBlockSize.h, height}, false);
-    return height;
+    return text ? std::string(text.get()) : std::string();
+}
+
+TView* TNewspaperView::AddTextBlock(int32_t left, int32_t y, const std::string& text, const TextStyleRec& style,
+                                    int16_t justification)
+{
+    auto* block = new TDeluxeText();
+    block->Init(this, Point{left, y}, kNewsBlockSize, Rect{4, 4, 4, 4}, style, justification);
+    block->fUserValue = kNewsBlockTag;
+    block->SetText(text, false);
+    block->SetSize(Point{kNewsBlockSize.h, block->GetTextHeight() + 8}, false);
+    return block;
+}
+
+bool TNewspaperView::LayOut(const Columns& columns, const NewsType& type, bool last)
+{
+    const TextStyleRec body = MakeTextStyleEx(0, type.fBody, kNewsColorId, kNewsFont);
+    const TextStyleRec headline = MakeTextStyleEx(1, type.fHeadline, kNewsColorId, kNewsFont);
+    const TextStyleRec plainHeadline = MakeTextStyleEx(0, type.fHeadline, kNewsColorId, kNewsFont);
+    fBodySize = type.fBody;
+    for (size_t column = 0; column < columns.size(); ++column) {
+        const int32_t left = kNewsColumnLefts[column];
+        int32_t y = kNewsColumnTop;
+        for (size_t i = 0; i < columns[column].size(); ++i) {
+            const Story& story = columns[column][i];
+            TView* head = AddTextBlock(left, y, story.fHeadline, story.fPlainHeadline ? plainHeadline : headline, 1);
+            TView* text = AddTextBlock(left, y + head->fSize.v, story.fBody, body, -2);
+            const int32_t bottom = y + head->fSize.v + text->fSize.v;
+            if (bottom > kNewsPageBottom) {
+                if (!last) return false;
+                if (i > 0) {
+                    // What does not fit is left out: the rest of the column would stand below it.
+                    for (TView* block : {head, text}) {
+                        RemoveSubView(block);
+                        block->Free();
+                    }
+                } else {
+                    // A first story longer than the page is cut at its bottom.
+                    text->SetSize(Point{text->fSize.h, std::max(0, kNewsPageBottom - text->fLocation.v)}, false);
+                }
+                break;
+            }
+            y = bottom;
+        }
+    }
+    return true;
 }
 
 void TNewspaperView::Setup(int16_t pageId)
@@ -153,9 +190,7 @@ void TNewspaperView::Setup(int16_t pageId)
     std::array<std::string, 4> arguments;
     const std::string fileName = gLanguageMgr ? gLanguageMgr->GetNewsTextFileName() : std::string("news.tex");
     fArticleFile = gAssetMgr ? gAssetMgr->OpenDataTable(fileName) : nullptr;
-    const TextStyleRec body = MakeTextStyleEx(0, 12, kNewsColorId, kNewsFont);
-    const TextStyleRec headline = MakeTextStyleEx(1, 14, kNewsColorId, kNewsFont);
-    const TextStyleRec plainHeadline = MakeTextStyleEx(0, 14, kNewsColorId, kNewsFont);
+    const TextStyleRec body = MakeTextStyleEx(0, kNewsTypes[0].fBody, kNewsColorId, kNewsFont);
 
     const int32_t turn = gSimMgr ? gSimMgr->GetTurn() : 0;
     if (auto* date = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("date")))) {
@@ -165,26 +200,32 @@ void TNewspaperView::Setup(int16_t pageId)
     if (auto* special = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC(kNewsSeasonLine)))) {
         special->SetText(NewsSpecialLine(turn, gSimMgr ? gSimMgr->GetCurrentPower() : -1), false);
         special->SetTextStyle(body, false);
-        // The line's longer figures ("Standing: 40% of the best") fit its narrow pane in smaller type.
-        ShrinkTextToFit(*special, kSmallestSpecialLineSize);
+        // A longer figure than the line was made for is set smaller, not cut.
+        ShrinkTextToWidth(*special, kSmallestSpecialLineSize);
         special->ForceRedraw();
     }
 
-    for (size_t column = 0; column < kNewsColumnLefts.size(); ++column) {
-        int32_t y = kNewsColumnTop;
+    // The stories of each column, top to bottom; a slot without article leaves no gap.
+    Columns columns;
+    for (size_t column = 0; column < columns.size(); ++column)
         for (int32_t row = 0; row < 3; ++row) {
             const NewsSlotRec* slot = gNewsMgr ? gNewsMgr->GetSlot(pageId, int32_t(column) * 3 + row) : nullptr;
             if (!slot || slot->IsEmpty()) continue;
             for (size_t i = 0; i < arguments.size(); ++i)
                 arguments[i] = NewsArgumentText(slot->fArgumentType[i], slot->fArgument[i]);
             const NewsStoryRec& story = slot->fStory;
-            y += AddTextBlock(kNewsColumnLefts[column], y, story.fHeadlineOffset, story.fHeadlineLength,
-                              slot->fFiller == 1 ? plainHeadline : headline, 1, arguments);
-            y += AddTextBlock(kNewsColumnLefts[column], y, story.fBodyOffset, story.fBodyLength, body, -2,
-                              arguments);
+            columns[column].push_back({ArticleText(story.fHeadlineOffset, story.fHeadlineLength, arguments),
+                                       ArticleText(story.fBodyOffset, story.fBodyLength, arguments),
+                                       slot->fFiller == 1});
         }
-    }
     if (gAssetMgr) gAssetMgr->CloseDataTable(fArticleFile);
     fArticleFile.reset();
+
+    // The page in the largest type at which every column ends above its bottom.
+    for (size_t t = 0; t < kNewsTypes.size(); ++t) {
+        const bool last = t + 1 == kNewsTypes.size();
+        if (LayOut(columns, kNewsTypes[t], last)) break;
+        RemoveBlocks();
+    }
     ForceRedraw();
 }

@@ -159,7 +159,7 @@ ViewTemplate Newspaper()
     p.push_back(Toolbar(2, "tbr2", 592, 15, 73, 36));
     p.push_back(Button(3, "quer", 0, 0, 22, 33, 8456));
     p.push_back(Text(2, "TStaticText", "date", 500, 54, 116, 16, "Winter, 1994", 0, 0, 0, -1));
-    p.push_back(Text(2, "TStaticText", kNewsSeasonLine, 20, 54, 116, 16, "Winter, 1994", 0, 0, 0, -2));
+    p.push_back(Text(2, "TStaticText", kNewsSeasonLine, 20, 54, kNewsSeasonLineWidth, 16, "Winter, 1994", 0, 0, 0, -2));
     p.push_back(Picture(1, "TPicture", "over", 0, 475, 640, 5, 8453));
     return t;
 }
@@ -179,7 +179,8 @@ void RegisterTradeRoundClasses()
         for (const os::RuntimeClass* cls :
              {&TDealTabControl::kRuntimeClass, &TOfferDeskPicture::kRuntimeClass, &TDealBookPicture::kRuntimeClass,
               &TCommodityLine::kRuntimeClass, &TDealLine::kRuntimeClass, &TTradeTotalsLine::kRuntimeClass,
-              &TTradeTotalsView::kRuntimeClass, &TNewspaperView::kRuntimeClass})
+              &TTradeTotalsView::kRuntimeClass, &TNewspaperView::kRuntimeClass, &TLedgerSlate::kRuntimeClass,
+              &TSlateTextLine::kRuntimeClass})
             os::detail::RegisterClass(cls);
         return true;
     }();

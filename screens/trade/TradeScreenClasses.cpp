@@ -1,9 +1,11 @@
 // The Board of Trade's picture.
 #include "screens/trade/TradeScreenClasses.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
+#include "framework/UAmountBars.h"
 #include "framework/UUtilities.h"
 #include "platform/QuickDraw.h"
 #include "screens/trade/TradeBook.h"
@@ -30,6 +32,14 @@ void RegisterTradeScreenClasses()
 namespace {
 
 constexpr int32_t kPriceColorId = 11112;
+constexpr int32_t kNoteColorId = 11116; // the info bar's light text, on a slate
+constexpr int32_t kListBoardOfTrade = 10033;
+constexpr int32_t kBidLimitNote = 33;
+constexpr int32_t kMostOpenBids = 4;
+constexpr int32_t kNoteGap = 8;     // between the last row and the note
+constexpr int32_t kNoteHeight = 20;
+constexpr int16_t kPictureWithOil = 2102;       // the board whose rows take oil's place at the bottom
+constexpr int32_t kLastRowBottomWithOil = 438; // its seventeenth row's
 
 // The rows in commodity order 0-16.
 constexpr std::array<const char (*)[5], 17> kRows = {&"rs0 ", &"rs1 ", &"rs2 ", &"rs3 ", &"rs4 ", &"rs5 ",
@@ -63,6 +73,8 @@ void TTradeScreenPicture::Draw(const Rect& rect)
     TPicture::Draw(rect);
     SetPortTextStyleEx(0, 14, kPriceColorId, 2);
     const bool oil = OilKnown();
+    int32_t openBids = 0;
+    Rect rows{0, 0, 0, 0};
     for (int32_t i = 0; i < int32_t(kRows.size()); ++i) {
         // The oil and fuel rows are freed while oil is unknown: they are not looked for.
         if (!oil && (i == kOil || i == kFuel)) continue;
@@ -73,6 +85,8 @@ void TTradeScreenPicture::Draw(const Rect& rect)
         }
         const int32_t l = row->fLocation.h;
         const int32_t t = row->fLocation.v;
+        if (auto* cluster = dynamic_cast<TTradeCluster*>(row); cluster && cluster->IsBidOpen()) ++openBids;
+        rows = Rect{l, rows.top, l + row->fSize.h, std::max<int32_t>(rows.bottom, t + row->fSize.v)};
         // The figures stand within their row, so redrawing one row never touches its neighbour's, and their
         // boxes reach left to the order signs: a price runs to "$32,767", a stock to five digits. A box
         // outside the part being redrawn is left alone.
@@ -84,6 +98,16 @@ void TTradeScreenPicture::Draw(const Rect& rect)
         std::string price;
         FormatMoney(gTradeMgr ? gTradeMgr->GetPrice(i) : 0, price);
         if (Meets(priceBox, rect)) TextBox(price, priceBox, -1);
+    }
+    // The buy cards of the other rows are gone at the limit of open bids: the screen says why under the rows
+    // (under the place of the last row of the picture with oil even where oil's rows are freed).
+    if (fPictureId == kPictureWithOil) rows.bottom = std::max<int32_t>(rows.bottom, kLastRowBottomWithOil);
+    const Rect note{rows.left, rows.bottom + kNoteGap, rows.right, rows.bottom + kNoteGap + kNoteHeight};
+    if (openBids >= kMostOpenBids && Meets(note, rect)) {
+        PaintSlate(note);
+        SetPortTextStyleEx(0, 12, kNoteColorId, 0);
+        TextBox(ListItemText(kListBoardOfTrade, kBidLimitNote), Rect{note.left, note.top + 2, note.right, note.bottom},
+                1);
     }
     SetForeColor(os::MakeRGB(0, 0, 0));
 }

@@ -219,9 +219,12 @@ Pane CapacityArea()
     return Pane(2, "TView", "view", Id("mPic"), 596, 106, 35, 26, true, false);
 }
 
+constexpr int32_t kCapacityHeight = 17;
+
 Pane Capacity()
 {
-    return Pane(2, "TDropShadowNumberText", "nmbr", Id("mCap"), 594, 136, 40, 14, true, false)
+    // Three pixels higher than the screen's first plan: the figure's type is a size larger, to be read.
+    return Pane(2, "TDropShadowNumberText", "nmbr", Id("mCap"), 594, 136, 40, kCapacityHeight, true, false)
         .Flags(1, 0)
         .Event(6, Rect{3, 0, 0, 0})
         .Text("185", 21, 1, 12, 1)

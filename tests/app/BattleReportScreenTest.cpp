@@ -318,7 +318,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x474705d928454b5dull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xef44dafec8c263d6ull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
@@ -414,7 +414,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x76340ac5c6635242ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x62b384ddf38dfbfeull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

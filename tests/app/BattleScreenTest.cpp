@@ -389,8 +389,13 @@ TEST_F(BattleScreenTest, TheDeveloperBattleIsFoughtInTheCombatPhaseAndTheTurnGoe
     EXPECT_EQ(gArmyMgr->fPendingBattle, nullptr);
     EXPECT_EQ(dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG"))), nullptr);
     bool reported = false;
-    for (const BattleReportRec& report : gArmyMgr->fReports)
-        reported = reported || (report.fKind == kReportLandBattle && report.fPlace == plan.fTargetProvince);
+    for (const BattleReportRec& report : gArmyMgr->fReports) {
+        if (report.fKind != kReportLandBattle || report.fPlace != plan.fTargetProvince) continue;
+        reported = true;
+        // The units raised for the battle are named as every new unit is: the detail book lists them so.
+        for (const auto& side : report.fLines)
+            for (const BattleUnitLineRec& line : side) EXPECT_FALSE(FieldText(line.fName).empty()) << line.fKind;
+    }
     EXPECT_TRUE(reported) << "the person's battle is among the turn's reports";
     // The first turn passed over the map and the turn's other screens on its way to the battle.
     for (const int32_t screen : fScreensSeen)

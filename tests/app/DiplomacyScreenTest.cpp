@@ -267,7 +267,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x3988771fa20abe31ull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xa1cc334fa36e0f7dull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

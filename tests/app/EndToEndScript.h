@@ -588,7 +588,7 @@ protected:
         if (at.h < 0) return Fail("the army's target is not in view");
         ClickPoint(at);
         for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(from))
-            if (unit->fOrder != 0) return true;
+            if (unit->fOrder == kOrderMove && unit->fTarget == to) return true;
         return Fail("no unit was ordered to march");
     }
 
@@ -659,7 +659,9 @@ protected:
 
     void Watch()
     {
-        if (os::NowMs() < fQuietUntil) return;
+        // A person answers a window once the hand is done with what opened it: a window that opens on a press
+        // gets the release of that press first, and a new click queued before it would be split by it.
+        if (os::NowMs() < fQuietUntil || os::headless::PendingInputCount() > 0) return;
         if (!gModalWindows.empty()) {
             TWindow* window = gModalWindows.front();
             bool acted = false;

@@ -504,3 +504,52 @@ TEST_F(IndustryScreenTest, AnOrderChangedInABuildingWindowUpdatesTheScreen)
 }
 
 } // namespace
+
+// Each building window as a person opens it on the industry screen, one at a time: its panes on the places
+// drawn for them, no empty box, no label under an icon (the frames are pinned).
+TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
+{
+    struct Case {
+        int16_t fBuilding;
+        uint64_t fPinned;
+    };
+    static constexpr Case kCases[] = {
+        {0, 0x1ccff687368eb392ull},  {4, 0x5472fa122c6b2200ull},  {7, 0xeb3179da612284c3ull},
+        {9, 0x2cb9dc24aeed92a3ull},  {12, 0x206eeff6ffb7ff62ull}, {13, 0x3f577614bc0cfda2ull},
+        {14, 0x07f8cf37c6e331e8ull}, {15, 0x397535fc4d231bfcull},
+    };
+    ASSERT_TRUE(Start());
+    // A textile mill and a lumber mill that stand (a click on an empty site asks to build).
+    fCity->fCapacity[0] = 2;
+    fCity->fCapacity[4] = 2;
+    FreeGameAnimator();
+    TCityProductionView* view = ShowIndustry(kLocalPower);
+    ASSERT_NE(view, nullptr);
+    view->fClockHour = 11;
+    view->fClockStep = 8;
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fBuilding);
+        view->CloseBuildingWindows(0);
+        view->RedrawPicture();
+        Click(view, PointOf(*view, c.fBuilding));
+        ASSERT_NE(view->fBuildingWindows[size_t(c.fBuilding)], nullptr);
+        os::ComposeAndPresent();
+        const std::string name = "BuildingWindow" + std::to_string(9200 + c.fBuilding);
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/" + name + ".bmp");
+        frametest::ExpectFramePinned(os::ComposedFrame(), c.fPinned, name);
+    }
+    // Pointing at the empty site of the furniture factory: every empty site is marked on the town, the one
+    // pointed at outlined, and the information bar says what a click does, whole.
+    view->CloseBuildingWindows(0);
+    for (int16_t b = 0; b < 6; ++b) fCity->fCapacity[size_t(b)] = 0;
+    view->RedrawPicture();
+    RgnHandle cursor = NewRgn();
+    view->AdjustCursor(PointOf(*view, 5), cursor);
+    DisposeRgn(cursor);
+    Run(80);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x92e9c5716c8da9cbull, "IndustryEmptySite");
+}

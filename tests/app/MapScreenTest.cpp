@@ -50,7 +50,8 @@ namespace {
 
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
-constexpr uint64_t kExpectedFrameHash = 0x4fc7efc5d14ec60cull;
+constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
+constexpr uint64_t kFleetMapFrameHash = 0x460166ef0f7426b8ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -211,6 +212,22 @@ TEST_F(MapScreenTest, ZoomSwapsTheMapAndFleetViewsAndTheOverviewFollows)
     EXPECT_EQ(frame->fOverviewMap->fMarkerWidth, 32);
     EXPECT_EQ(frame->fOverviewMap->fMarkerHeight, 28);
     Run(50);
+    // The fleets' map as a person sees it, still (its names off the ports' and fleets' badges, the seas'
+    // names on their water, the powers in their colours of the diplomacy screen).
+    // (The overview, which shows where the earlier tests left the world, is put away meanwhile.)
+    FreeGameAnimator();
+    frame->HideOverviewMap();
+    ocean->fSelectionShown = 0;
+    const int16_t keptLeft = ocean->fLeftColumn, keptTop = ocean->fTopRow;
+    ocean->CenterOnTile(gCountries[kPower]->GetCenterTile());
+    gDisplayMgr->GetMainView()->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        os::headless::WriteFrameBmp(std::string(keep) + "/fleetmap.bmp");
+    frametest::ExpectFramePinned(os::ComposedFrame(), kFleetMapFrameHash, "FleetMap");
+    ocean->ScrollToColumnRow(keptLeft, keptTop);
+    frame->ShowOverviewMap();
     // Zoom out again: nothing.
     frame->ZoomOut(zoom);
     EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmIn"));
@@ -283,8 +300,37 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
     }
 }
 
+// A part of the fleet map drawn again (as under a window that closed) shows what the whole map shows: the
+// names that cross its edge come back whole, not cut at it.
+TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TOceanDialog* ocean = frame->fOceanView;
+    ASSERT_NE(ocean, nullptr);
+    frame->ZoomOut(Find(frame, "ZmOt"));
+    // Nothing selected, so no selection blinks between the two pictures.
+    frame->SetMode(kMapModeNone);
+    ASSERT_FALSE(frame->HasSelection());
+    ocean->ForceRedraw();
+    Run(100);
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> whole = os::headless::PresentedFrame();
+    // Strips across the view, each cutting through the names it crosses.
+    int32_t differing = 0;
+    for (int32_t top = 0; top + 40 <= ocean->fSize.v; top += 37)
+        for (int32_t left = 0; left + 90 <= ocean->fSize.h; left += 83) {
+            const Rect part{left, top, left + 90, top + 40};
+            ocean->InvalidateRect(&part);
+            Run(30);
+            os::ComposeAndPresent();
+            differing += os::headless::PresentedFrame() != whole;
+        }
+    EXPECT_EQ(differing, 0) << "parts drawn again that differ from the whole map";
+}
+
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
-// calls its orders off and selects its zone) and the report of a foreign fleet, each filled from the
+// calls its orders off and selects its zone, its ships chosen again) and the report of a foreign fleet, each filled from the
 // fleet reports' texts.
 TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
 {
@@ -340,12 +386,20 @@ TEST_F(MapScreenTest, TheFleetClicksOpenTheTaskForceAndForeignFleetReports)
     EXPECT_FALSE(sTexts["whom"].empty());
     EXPECT_FALSE(sTexts["agro"].empty());
     EXPECT_EQ(taskForce->fMission, kMissionPatrol) << "OK leaves the orders";
+    const int32_t marker = taskForce->fMarkerTile;
+    ASSERT_GE(marker, 0) << "the patrol's marker";
     sAnswer = MakeFourCC("canc");
     gNavyScreenHooks.fShowTaskForceReport(taskForce);
     EXPECT_EQ(sWindows, 2);
-    EXPECT_EQ(taskForce->fMission, kMissionNone) << "Cancel calls the orders off";
+    EXPECT_FALSE(gNavyMgr->IsListed(taskForce)) << "Cancel calls the orders off";
+    EXPECT_EQ(gMapMgr->GetTile(marker)->fZoneMarker, -1) << "and takes their marker away";
     EXPECT_EQ(frame->fMode, kMapModeNavies);
     EXPECT_EQ(frame->fSelectedZone, zone);
+    // The zone is selected with its ships chosen, free for a new order.
+    taskForce = gOcean->fSelectedTaskForce;
+    ASSERT_NE(taskForce, nullptr);
+    EXPECT_EQ(taskForce->GetShipCount(), 2);
+    EXPECT_EQ(taskForce->fMission, kMissionNone);
 
     // The same ships seen as a foreign fleet, with and without their task force.
     const int16_t other = kPower == 0 ? 1 : 0;

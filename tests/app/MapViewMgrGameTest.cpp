@@ -312,7 +312,7 @@ TEST_F(MapViewMgrGameTest, TheStrategicMapViewComposesTheWorldFromTheMapStrips)
             composed.SetPixel(x, y, gScreenWorld->fImage->GetPixel(x + 64, y + 64));
     if (const char* path = std::getenv("TV_MAP_VIEW_BMP")) os::WriteBmp(composed, path);
     // Pinned on the data set's placeholder art (written as a BMP where TV_MAP_VIEW_BMP names a file).
-    EXPECT_EQ(composed.Hash(), 0xa1db2199052f9308ULL) << std::hex << composed.Hash();
+    EXPECT_EQ(composed.Hash(), 0xd9da62cac166189aULL) << std::hex << composed.Hash();
     root->Free();
 }
 

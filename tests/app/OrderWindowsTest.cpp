@@ -36,7 +36,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xa544d8dd77f140d9ull;
+constexpr uint64_t kShipyardFrameHash = 0xbca9cb8cdc883e27ull;
 constexpr uint64_t kUniversityFrameHash = 0xb9b7a260d0d28656ull;
 
 FourCC IdOf(const std::string& id)
@@ -348,7 +348,8 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
     EXPECT_FALSE(small->FindSubView(IdOf("powe"))->fShown);
     EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("coal")))->fValue, 17);
     EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("live")))->fValue, 7);
-    // Each stock has a help hotspot above and left of its figure that names the transport allocation.
+    // Each stock has a help hotspot above and left of its figure, over its goods, that names the transport
+    // allocation; livestock and fish share one.
     auto helpAt = [](TView* view, Point at) {
         for (TView* sub : view->fSubViews)
             if (sub->fLocation == at && sub->fSize == (Point{32, 24})) return sub->fHelpText;
@@ -359,7 +360,7 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
         helpAt(small, Point{coal.h - 15, coal.v - 20}),
         FillText(ListEntry(10036, 32), {CommodityName(kCoal), std::to_string(fPower->fTransport[kCoal])}));
     const Point live = small->FindSubView(IdOf("live"))->fLocation;
-    EXPECT_EQ(helpAt(small, Point{live.h - 55, live.v - 20}),
+    EXPECT_EQ(helpAt(small, Point{live.h - 15, live.v - 20}),
               FillText(ListEntry(10036, 32),
                        {ListEntry(10036, 31),
                         std::to_string(fPower->fTransport[kLivestock] + fPower->fTransport[kFish])}));

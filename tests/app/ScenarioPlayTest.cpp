@@ -186,10 +186,14 @@ TEST(ScenarioGameTest, OurScenarioStartsAsItsScriptSays)
         EXPECT_EQ(gSimMgr->GetTurn(), 60); // 1830, before its first turn starts
         EXPECT_TRUE(gSimMgr->fScenario);
         EXPECT_EQ(gSimMgr->fEndYear, 1905);
-        const std::array<int, kNumGreatPowers> capitals = {2175, 585, 4050, 3965, 4710, 630, 560};
+        const std::array<int, kNumGreatPowers> capitals = {2176, 585, 4051, 3857, 4387, 631, 453};
         for (int p = 0; p < kNumGreatPowers; ++p) {
             ASSERT_NE(gGreatPowers[p], nullptr);
             EXPECT_EQ(gGreatPowers[p]->fCapitalTile, capitals[size_t(p)]) << p;
+            // The capital's port opens onto the sea: its new ships can sail.
+            const TPortZone* port = FindPortZoneByTile(capitals[size_t(p)]);
+            ASSERT_NE(port, nullptr) << p;
+            EXPECT_FALSE(port->fNeighbours.empty()) << "the port of great power " << p << " opens onto no sea zone";
         }
         std::string name;
         EXPECT_EQ(gSimMgr->GetCountryName(name, 0), "Westmark");
@@ -334,7 +338,7 @@ TEST(ScenarioGameTest, TheProgramWritesASavedGamesWorldAsAStartStateScript)
     for (const char* line : {"zone 4 The Northern Reach\n", "ship 0 3 4 1\n", "port 2062\n", "rail 580\n",
                              "labo 0 ", "capa 0 0 ", "emba 0 1 2\n", "\nyear 15\n"})
         EXPECT_NE(script.find(line), std::string::npos) << line << "\n" << script.substr(0, 400);
-    EXPECT_EQ(script.find("rail 2175\n"), std::string::npos); // the national capital's own depot
+    EXPECT_EQ(script.find("rail 2176\n"), std::string::npos); // the national capital's own depot
     std::vector<uint8_t> bytes;
     std::string error;
     EXPECT_TRUE(CompileStartScript(script, bytes, &error)) << error;

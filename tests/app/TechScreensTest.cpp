@@ -34,7 +34,7 @@ namespace {
 
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kStoreFrameHash = 0x0252b5dcd0363a45ull;
-constexpr uint64_t kStatusFrameHash = 0x043c0095f1f2b052ull;
+constexpr uint64_t kStatusFrameHash = 0x3f997d68f660c343ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 class TechScreensTest : public RunningGameTest {

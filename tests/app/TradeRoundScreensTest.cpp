@@ -37,6 +37,8 @@
 #include "world/turn/TSimMgr.h"
 
 #include <algorithm>
+#include <array>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -50,10 +52,12 @@ constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
 constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
 constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
-constexpr uint64_t kDealBookHash = 0xe0a844926478d4cfull;
+constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
-constexpr uint64_t kNewspaperHash = 0x52bcc086fd4234f9ull;
+constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
+constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
+constexpr uint64_t kDealBookMinorNationsHash = 0x9ca28b42cc542cd1ull;
 
 FourCC Tag(const char* s)
 {
@@ -372,10 +376,13 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     fPower->AddCommodityOffer(0, 6, 3, kSteel, gTradeMgr->GetPrice(kSteel) + 1);
     for (int32_t loss : {-123456, -123457, -123458, -123459}) fPower->AddCommodityOffer(0, 2, 0, kSteel, loss);
     fPower->fDebtTurns = 0;
+    GiveCountriesFixedNames();
     gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
     auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
     ASSERT_NE(book, nullptr);
     EXPECT_EQ(book->fShownPower, kLocalPower);
+    // The commodities' headings on their slates, the lines and the statement a line apart.
+    frametest::ExpectFramePinned(Frame(), kDealBookWithDealsHash, "DealBookWithDeals");
     auto* bought = dynamic_cast<TPageView*>(Find("boug"));
     auto* sold = dynamic_cast<TPageView*>(Find("sold"));
     ASSERT_TRUE(bought && sold);
@@ -426,7 +433,8 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     const std::vector<TradeTotalsRow> rows = TTradeTotalsView::Rows(kLocalPower);
     ASSERT_EQ(rows.size(), 5u);
     EXPECT_EQ(rows[4].fLabel, Formatted(desk(28), {"7"}));
-    EXPECT_EQ(rows[4].fY, 78);
+    EXPECT_EQ(rows[4].fY, rows[0].fY + 4 * TTradeTotalsView::RowPitch());
+    EXPECT_GT(TTradeTotalsView::RowPitch(), FontHeightForStyle(MakeTextStyle(0, 12, 11114))) << "lines apart";
     book->fShownPower = kNoShownPower;
     book->ShowPage(0, kLocalPower);
     EXPECT_EQ(dynamic_cast<TTradeTotalsLine*>(sold->fLines.back())->fHeight, 150);
@@ -460,10 +468,12 @@ TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNations
     fPower->fMinorTrade[0][kCoal] = 300; // nation 7 paid for coal
     fPower->fMinorTrade[2][kCoal] = -40;
     fPower->fDebtTurns = 0;
+    GiveCountriesFixedNames();
     gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
     auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
     auto* sold = dynamic_cast<TPageView*>(Find("sold"));
     ASSERT_TRUE(book && sold);
+    frametest::ExpectFramePinned(Frame(), kDealBookMinorNationsHash, "DealBookMinorNations");
     EXPECT_EQ(book->fLastPage, 0);
     EXPECT_FALSE(Find("rcor")->fShown);
     EXPECT_FALSE(Find("lcor")->fShown);
@@ -542,6 +552,56 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
     EXPECT_EQ(again, blocks);
 }
 
+TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEndsAboveThePageBottom)
+{
+    ASSERT_TRUE(Start());
+    gNewsMgr->MakePages();
+    NewsPage& page = gNewsMgr->fPages[kLocalPower];
+    // Every story headed by the article text's first line, one line long, and a body of the text's first
+    // bytes.
+    constexpr int32_t kHeadlineBytes = 12;
+    struct Case {
+        int32_t fBodyBytes; // of the article text, from its start
+        int16_t fBodySize;
+        bool fEveryStory;
+        const char* fWhy;
+    };
+    const Case cases[] = {
+        {60, kNewsTypes[0].fBody, true, "short stories in the full type"},
+        {130, kNewsTypes[1].fBody, true, "longer ones a size smaller"},
+        {900, kNewsTypes[2].fBody, false, "more than the page holds: each column keeps what fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fWhy);
+        for (NewsSlotRec& slot : page) {
+            slot = NewsSlotRec{};
+            slot.fStory = {1, 0, kHeadlineBytes, 0, c.fBodyBytes, 0};
+            slot.fFiller = 1;
+        }
+        gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
+        auto* view = dynamic_cast<TNewspaperView*>(Find("main"));
+        ASSERT_NE(view, nullptr);
+        // Which type fits depends on the fonts' measures: checked where the system's fonts are installed.
+        const bool measured = std::filesystem::exists(frametest::kDejaVuSans);
+        if (measured) EXPECT_EQ(view->fBodySize, c.fBodySize);
+        std::array<int32_t, 3> blocks{};
+        for (TView* sub : view->fSubViews) {
+            if (!dynamic_cast<TDeluxeText*>(sub)) continue;
+            EXPECT_LE(sub->fLocation.v + sub->fSize.v, kNewsPageBottom) << "a block below the page";
+            for (size_t column = 0; column < 3; ++column)
+                blocks[column] += sub->fLocation.h == kNewsColumnLefts[column] ? 1 : 0;
+        }
+        for (const int32_t n : blocks) {
+            EXPECT_GE(n, 2) << "each column shows its first story";
+            if (!measured) continue;
+            if (c.fEveryStory)
+                EXPECT_EQ(n, 6);
+            else
+                EXPECT_LT(n, 6);
+        }
+    }
+}
+
 TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
 {
     ASSERT_TRUE(Start());
@@ -571,7 +631,9 @@ TEST_F(TradeRoundScreensTest, EachScreenDrawsAPinnedFrame)
         {"DealBookMarket", kMarketHash, [] { Find("main")->HandleEvent(kEvtDealTab + 9, Find("tabs"), nullptr); }},
         {"Newspaper", kNewspaperHash,
          [] {
-             RunTimeSrand(1815); // the filler stories are drawn
+             RunTimeSrand(1815);
+             // The council's vote that elected nobody heads the page, the fillers follow.
+             gNewsMgr->PostEvent(kNewsCouncilVote, 0, 2);
              gNewsMgr->MakePages();
              gViewMgr->ShowScreen(kScreenNewspaper, kLocalPower);
          }},

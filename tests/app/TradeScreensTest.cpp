@@ -27,6 +27,7 @@
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTechMgr.h"
 #include "world/turn/AutoPlay.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 #include <cstdlib>
@@ -36,9 +37,10 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x104eec1ee656ae0bull;
-constexpr uint64_t kBoardWithOilFrameHash = 0xa520208363b57f23ull;
+constexpr uint64_t kBoardFrameHash = 0x4019612786b9927aull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xfd53b4649bc2438eull;
 constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
+constexpr uint64_t kBidLimitFrameHash = 0xa5c635479a299ecdull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
@@ -226,6 +228,38 @@ TEST_F(TradeScreensTest, TheFourthBuyOrderHidesTheOtherCardsAndTheyComeBackAtThr
         EXPECT_TRUE(card->fShown) << id;
     }
     EXPECT_EQ(static_cast<TPicture*>(In(Row("gd0 "), "card"))->fPictureId, 2126);
+}
+
+TEST_F(TradeScreensTest, EachCardSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
+{
+    ASSERT_TRUE(Start());
+    for (int32_t c : {kCotton, kWool, kTimber}) fPower->fStandingBid[size_t(c)] = -1;
+    fCity->Stock(kSteel) = 12;
+    Request(kOptPhTrade);
+    const auto help = [](int32_t item, int32_t commodity) {
+        std::string out;
+        FormatText(out, ListItemText(10033, item), {ListItemText(10001, commodity)});
+        return out;
+    };
+    struct Case {
+        const char* fRow;
+        const char* fCard;
+        int32_t fItem;
+        int32_t fCommodity;
+    };
+    // The idle cards offer the order, the open ones say it stands and how to take it back.
+    const Case before[] = {{"rs3 ", "card", 29, kCoal}, {"rs0 ", "card", 30, kCotton}, {"ma4 ", "offr", 31, kSteel}};
+    for (const Case& c : before) EXPECT_EQ(In(Row(c.fRow), c.fCard)->fHelpText, help(c.fItem, c.fCommodity)) << c.fRow;
+    ClickCard(Row("ma4 "), "offr");
+    EXPECT_EQ(In(Row("ma4 "), "offr")->fHelpText, help(32, kSteel));
+    ClickCard(Row("rs3 "), "card");
+    EXPECT_EQ(In(Row("rs3 "), "card")->fHelpText, help(30, kCoal));
+    // At four orders the other buy cards are gone, and the screen says why under the rows.
+    EXPECT_EQ(gViewMgr->GetCounter(), 4);
+    EXPECT_FALSE(In(Row("ma4 "), "card")->fShown);
+    os::ClearShownMessageBoxes();
+    frametest::ExpectFramePinned(Frame(), kBidLimitFrameHash, "BoardOfTradeAtTheBidLimit");
+    EXPECT_TRUE(os::ShownMessageBoxes().empty());
 }
 
 TEST_F(TradeScreensTest, APowerWithoutMerchantShipsLosesItsOffersButKeepsItsBuyOrders)

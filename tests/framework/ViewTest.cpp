@@ -2,6 +2,10 @@
 // finding views, the drawing switch, global origins, copies; windows' geometry and focus view.
 #include "tests/support/FrameworkFixture.h"
 
+#include <functional>
+
+#include "oslayer/WindowSurface.h"
+
 namespace {
 
 using fwtest::FrameworkTest;
@@ -239,6 +243,41 @@ TEST_F(ViewTest, OpeningTwiceSendsOpenedAgainButShowsOnce)
     const os::SurfaceId surface = w->fHostWindow->Surface();
     w->Free();
     EXPECT_FALSE(os::SurfaceExists(surface));
+}
+
+// A window moved once its host is open takes the host along: what is drawn, where clicks land and the views'
+// global frames stay one place, whether it is placed, centred, or dragged by its caption.
+TEST_F(ViewTest, AnOpenWindowMovedTakesItsHostAlong)
+{
+    auto* w = new TWindow();
+    w->Init(0, nullptr, Point{50, 60}, Point{100, 80});
+    w->fKind = 2;
+    auto* button = Add(w, "button", Rect{10, 20, 30, 40});
+    w->Open();
+    const os::SurfaceId surface = w->fHostWindow->Surface();
+    const struct {
+        const char* move;
+        std::function<void()> act;
+        os::IntRect at;
+    } kCases[] = {
+        {"placed", [&] { w->SetLocation(Point{200, 150}, false); }, os::IntRect{200, 150, 300, 230}},
+        {"centred", [&] { w->Center(true, true); }, os::IntRect{270, 200, 370, 280}},
+        // The layer moves a dragged host first, then tells the window.
+        {"dragged",
+         [&] {
+             os::SetSurfaceRect(surface, os::IntRect{30, 40, 130, 120});
+             w->HostMoved(Point{30, 40});
+         },
+         os::IntRect{30, 40, 130, 120}},
+    };
+    for (const auto& c : kCases) {
+        c.act();
+        EXPECT_EQ(os::GetSurfaceRect(surface), c.at) << c.move;
+        const Rect frame = button->GetGlobalFrame();
+        EXPECT_EQ(frame.left, c.at.left + 10) << c.move;
+        EXPECT_EQ(os::SurfaceAtFramePoint(frame.left + 5, frame.top + 5), surface) << c.move;
+    }
+    w->Free();
 }
 
 } // namespace

@@ -71,7 +71,9 @@ TEST_F(NavyMapOrdersTest, EveryClickAndCursorIsARowOfTheTable)
         {"a province at peace", kLandC, -2, 1, 0, 0, 1008, 1},
         {"a coast out of reach of the fleet's zone", kLandB, -2, 3, 0, 0, 1008, 1},
         {"sea beside the selection, nothing selected", s0, -2, -1, 0, 0, 0, 0},
+        {"the waters of an own fleet, nothing selected: choose it", s3, -2, -1, 9, 1009, 1009, 0},
     };
+    NavyWorld::Ship(kFrigate, fW.fSea[3], kA, "A in S3");
     // B's fleet in S2, the first of its task forces: the one a marker of B names.
     TTaskForce* fleetB = NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[2], kB, "B")}, kMissionPatrol);
     for (const ClickRow& row : rows) {

@@ -138,6 +138,12 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
              {ui + "bg_brown.png", {150, 100, 60, 255}},
              {images + "goods/cloth.png", kGreen},
              {images + "goods/cotton.png", kGreen},
+             {images + "goods/lumber.png", kGreen},
+             {images + "goods/silver.png", kGreen},
+             {images + "misc/coin.png", kGreen},
+             {images + "units/wagon/wagonTrain.png", kGreen},
+             {images + "units/civilian/indenturedServant.png", kGreen},
+             {images + "units/civilian/masterBlacksmith.png", kGreen},
              {images + "units/civilian/freeColonist.png", kGreen}}) {
         fs::create_directories((root / file).parent_path());
         std::string error;
@@ -186,6 +192,56 @@ TEST(DomesticArtTest, AWindowsPictureHasASocketUnderEachButtonAndItsProductInIts
     EXPECT_EQ(sockets, 3) << "the expand button and the cluster's two arrows";
     EXPECT_EQ(clusters, 1);
     EXPECT_FALSE(dark(100, 40)) << "the paper between the panes stays light";
+
+    // The railway's and the trade school's windows: what each slider makes stands at its left, and a
+    // marker's place is the plain paper while it is hidden (no box to tick there). The lumber mill's second
+    // goods stand after its "-or-".
+    struct Window {
+        int32_t fPicture, fHeight;
+        int fSliders;
+    };
+    for (const Window& w : {Window{9214, 128, 1}, Window{9209, 270, 2}, Window{9204, 160, 2}}) {
+        const bool greenGoods = w.fPicture != 9204; // its lumber and paper are not the fixture's squares
+        SCOPED_TRACE(w.fPicture);
+        const auto painted = book.Make("painted " + std::to_string(w.fPicture), 270, w.fHeight, &error);
+        ASSERT_TRUE(painted) << error;
+        const ViewTemplate* window = tools::DomesticTemplateOf(w.fPicture, &shownAs);
+        ASSERT_NE(window, nullptr);
+        const tools::Rgba plainPaper = painted->At(262, 6);
+        int sliders = 0;
+        for (const tools::PaneBox& b : tools::PanesOverPicture(*window, shownAs)) {
+            const std::string cls = b.fPane->fClass;
+            if (cls == "TIndustryCluster" || cls == "TRailCluster") {
+                ++sliders;
+                int seen = 0;
+                for (int y = b.fTop; y < std::min(b.fTop + b.fHeight, painted->fHeight); ++y)
+                    for (int x = b.fLeft; x < b.fLeft + 49; ++x) seen += painted->At(x, y) == kGreen ? 1 : 0;
+                if (greenGoods) EXPECT_GT(seen, 100) << cls;
+            }
+            if (b.fPane->fIdentifier == templates::Id("or  ") && w.fPicture == 9204) {
+                int drawn = 0;
+                for (int y = b.fTop - 6; y < b.fTop + 20; ++y)
+                    for (int x = b.fLeft + b.fWidth + 3; x < b.fLeft + b.fWidth + 31; ++x)
+                        drawn += painted->At(x, y) != plainPaper ? 1 : 0;
+                EXPECT_GT(drawn, 100) << "the paper after the -or-";
+            }
+            if (cls == "TStaticText" && !b.fPane->fShown && b.fWidth == 14 && b.fHeight == 14) {
+                // Lit toward pale paper (so the red marker reads) and fading out with no edge: the paper
+                // along a row through the light, below the signs, changes by small steps only, back to the
+                // plain paper a dozen pixels away.
+                const int y = b.fTop + 10;
+                auto sum = [&](int x) {
+                    const tools::Rgba p = painted->At(x, y);
+                    return p.r + p.g + p.b;
+                };
+                const int plain = plainPaper.r + plainPaper.g + plainPaper.b;
+                EXPECT_GT(sum(b.fLeft + 6), plain + 30) << "a hidden marker's place is lit";
+                EXPECT_EQ(sum(b.fLeft + 19), plain) << "the light fades out";
+                for (int x = b.fLeft + 6; x < b.fLeft + 19; ++x) EXPECT_LT(std::abs(sum(x) - sum(x + 1)), 40) << x;
+            }
+        }
+        EXPECT_EQ(sliders, w.fSliders);
+    }
     fs::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 // stories every event of the game asks for, and a front page the game makes from the data set's tables.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -107,14 +108,23 @@ TEST(NewsTables, TheDefaultStoriesCoverEveryKindTheGameTellsOf)
 
     // Kinds 0-5, 7, 9, 11, 13, 18, 20 and 22-29, with the plural of the merged ones; trade wishes;
     // battles; the stories posted (land buyer, the two of a new world, technologies 3-28).
-    std::vector<int32_t> wanted = {-20, -21, -25, -26, -27, -28, -1000, -1001, -1002};
+    std::vector<int32_t> wanted = {-20, -21, -25, -26, -27, -28, -30, -1000, -1001, -1002};
     for (int k : {0, 1, 2, 3, 4, 5, 7, 9, 11, 13, 18, 20, 22, 23, 24, 25, 26, 27, 28, 29})
         wanted.push_back(-(100 + k));
     for (int k : {5, 7, 9, 11, 13, 18, 20}) wanted.push_back(-(101 + k));
     for (int t = 3; t <= 28; ++t) wanted.push_back(-(1100 + t));
     for (int32_t key : wanted) EXPECT_EQ(count[key], 1) << key;
-    EXPECT_GE(count[1], 18);
+    // Enough fillers that, nine a page, none comes back within a year; and none tied to a season, since
+    // the table gives a filler no season to be drawn in.
+    EXPECT_GE(count[1], 72);
     for (int decade = 1; decade <= 10; ++decade) EXPECT_GE(count[10 * decade], 2) << 10 * decade;
+    for (const auto& s : stories) {
+        if (s.fKey <= 0) continue;
+        std::string words = s.fHeadline + " " + s.fBody;
+        for (char& c : words) c = char(std::tolower(static_cast<unsigned char>(c)));
+        for (const char* season : {"spring", "summer", "autumn", "winter"})
+            EXPECT_EQ(words.find(season), std::string::npos) << s.fKey << ": " << s.fHeadline;
+    }
 
     for (const auto& s : stories) {
         // The arguments each kind of story has.

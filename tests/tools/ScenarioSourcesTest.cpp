@@ -16,13 +16,13 @@
 namespace {
 
 const std::string kWorld =
-    "# a comment\nseed Concert of Europe\ncapital 0 2175\ncapital 1 585\ncapital 2 4050\n"
-    "capital 3 3965\ncapital 4 4710\ncapital 5 630\ncapital 6 560\n";
+    "# a comment\nseed Concert of Europe\ncapital 0 2176\ncapital 1 585\ncapital 2 4051\n"
+    "capital 3 3857\ncapital 4 4387\ncapital 5 631\ncapital 6 453\n";
 
 // Every great power's engineer (on its capital) and prospector (beside it): the least a script holds.
-const std::string kCivilians = "civi 4 2175\ncivi 1 2067\ncivi 4 585\ncivi 1 478\ncivi 4 4050\ncivi 1 3943\n"
-                               "civi 4 3965\ncivi 1 3857\ncivi 4 4710\ncivi 1 4603\ncivi 4 630\ncivi 1 523\n"
-                               "civi 4 560\ncivi 1 453\n";
+const std::string kCivilians = "civi 4 2176\ncivi 1 2067\ncivi 4 585\ncivi 1 478\ncivi 4 4051\ncivi 1 3943\n"
+                               "civi 4 3857\ncivi 1 3965\ncivi 4 4387\ncivi 1 4388\ncivi 4 631\ncivi 1 523\n"
+                               "civi 4 453\ncivi 1 560\n";
 
 // A data set that makes picture sets 0 and 1 and names its countries in the classes m and n.
 tools::ScenarioSetting Setting(int number = -1)
@@ -45,7 +45,7 @@ TEST(ScenarioSourcesTest, AScenarioIsBuiltFromItsSources)
     std::vector<TileRec> tiles;
     std::vector<ProvinceRec> provinces;
     ASSERT_TRUE(ParseScenarioMap(files.fMap, tiles, provinces, &error)) << error;
-    for (const int capital : {2175, 585, 4050, 3965, 4710, 630, 560})
+    for (const int capital : {2176, 585, 4051, 3857, 4387, 631, 453})
         EXPECT_TRUE(tiles[size_t(capital)].fFlags & kTileNationalCapital) << capital;
     EXPECT_EQ(files.fInfo, "Title\n#Caf\xE9#");
     const std::string script(files.fScript.begin(), files.fScript.end());
@@ -64,11 +64,15 @@ TEST(ScenarioSourcesTest, SourcesThatDoNotFitAreRefusedWithTheirReasons)
     } kCases[] = {
         {"capital 0 1\n", "", "", "no seed text"},
         {"seed x\nplace 1 2\n", "", "", "line 2"},
-        {kWorld + "capital 3 3965\n", "", "", "a second capital for great power 3"},
-        {"seed Concert of Europe\ncapital 0 2175\n", "", "", "no capital for great power 1"},
-        {"seed Concert of Europe\ncapital 0 585\ncapital 1 2175\ncapital 2 4050\ncapital 3 3965\ncapital 4 "
-         "4710\ncapital 5 630\ncapital 6 560\n",
+        {kWorld + "capital 3 3857\n", "", "", "a second capital for great power 3"},
+        {"seed Concert of Europe\ncapital 0 2176\n", "", "", "no capital for great power 1"},
+        {"seed Concert of Europe\ncapital 0 585\ncapital 1 2176\ncapital 2 4051\ncapital 3 3857\ncapital 4 "
+         "4387\ncapital 5 631\ncapital 6 453\n",
          "", "", "the capital of great power 0, tile 585, is not its land"},
+        // Inland, beside the capital site: its port would open onto no waters of its own.
+        {"seed Concert of Europe\ncapital 0 2175\ncapital 1 585\ncapital 2 4051\ncapital 3 3857\ncapital 4 "
+         "4387\ncapital 5 631\ncapital 6 453\n",
+         "", "", "the capital of great power 0, tile 2175, is no capital site"},
         {kWorld, "rail 0\n", "", "script.txt line 1 (rail): tile 0 is no land of a great power"},
         {kWorld, "civi 1 848\n", "", "tile 848 is no land of a great power"}, // a minor nation's coast
         {kWorld, "army 383 1 1\n", "", "province 383 holds no land"},
@@ -83,7 +87,7 @@ TEST(ScenarioSourcesTest, SourcesThatDoNotFitAreRefusedWithTheirReasons)
         {kWorld, kCivilians + "year 2\ntyer 3 0\n", "", "line 16 (tyer): technology 3 is re-dated to 1816"},
         // Every great power has an engineer and a prospector on its own land.
         {kWorld, kCivilians.substr(0, kCivilians.rfind("civi 4")), "", "great power 6 has no engineer"},
-        {kWorld, "civi 4 2175\n", "", "great power 0 has no prospector"},
+        {kWorld, "civi 4 2176\n", "", "great power 0 has no prospector"},
         // No council before the year the description names.
         {kWorld, kCivilians, "T\n#The council meets in 1845.#", "(the default calendar): the council meets in 1825"},
         {kWorld, kCivilians + "coun 1 0\ncoun 2 0\ncoun 4 0\ncoun 3 1\n", "T\n#The Council of 1855.#",

@@ -29,6 +29,7 @@
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/DisplayMgr.h"
+#include "framework/UAmountBars.h"
 #include "framework/ScreenNumbers.h"
 #include "framework/UPictureButton.h"
 #include "framework/TWindow.h"
@@ -91,6 +92,8 @@ constexpr int32_t kListSetupTexts = 10072;         // item 5 the seed prompt, 9 
 constexpr int32_t kSeedPromptItem = 5;
 constexpr int32_t kFlatItem = 9;
 
+constexpr int32_t kMostOpenBids = 4;               // the Board of Trade's buy orders at once
+
 struct Options {
     std::string fGameDir, fKnown, fFrames;
     std::string fSeed = "Audit";
@@ -148,6 +151,7 @@ public:
             fAudited.insert(visit.fScreen);
             Tabs(visit);
             PanelTabs(visit);
+            TradeOrders(visit);
         }
         gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
         Settle(400);
@@ -734,6 +738,49 @@ private:
             fAudit.AuditNow(visit.fScreen, Settle);
             KeepFrame(visit.fScreen, ("-" + tools::PaneName(zone).substr(1, 4)).c_str());
         }
+    }
+
+    // The Board of Trade with orders standing: an offer and buy orders up to the limit of four, so the open
+    // cards' help texts and the screen's word on the limit are audited too; the clicks are taken back after.
+    void TradeOrders(const ScreenVisit& visit)
+    {
+        if (visit.fScreen != kScreenTrade && visit.fScreen != kScreenTrade2) return;
+        const auto click = [](TView* view) {
+            const os::IntRect r = FrameRectOfView(view);
+            os::headless::QueueMouseDown(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(30);
+            os::headless::QueueMouseUp(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Settle(100);
+        };
+        std::vector<TView*> clicked;
+        for (const FourCC id : {MakeFourCC("offr"), MakeFourCC("card")})
+            for (TView* card : Views<TTradeOrderPicture>()) {
+                auto* row = dynamic_cast<TTradeCluster*>(card->fSuperView);
+                const bool offer = id == MakeFourCC("offr");
+                if (card->fIdentifier != id || !row || !card->IsVisible()) continue;
+                if (offer ? (row->IsOfferOpen() || !clicked.empty()) : (row->IsBidOpen() || row->IsOfferOpen()))
+                    continue;
+                if (!offer && gViewMgr->GetCounter() >= kMostOpenBids) break;
+                click(card);
+                clicked.push_back(card);
+            }
+        fAudit.AuditNow(visit.fScreen, Settle);
+        KeepFrame(visit.fScreen, "-orders");
+        for (auto it = clicked.rbegin(); it != clicked.rend(); ++it) click(*it);
+    }
+
+    // The shown views of a class in the screen's main window, in tree order.
+    template <typename T> static std::vector<TView*> Views()
+    {
+        std::vector<TView*> out;
+        TView* main = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+        const std::function<void(TView*)> walk = [&](TView* view) {
+            if (!view->fShown) return;
+            if (dynamic_cast<T*>(view)) out.push_back(view);
+            for (TView* sub : view->fSubViews) walk(sub);
+        };
+        if (main) walk(main);
+        return out;
     }
 
     // The shown, enabled radio-like buttons of the screen's main window, in tree order.

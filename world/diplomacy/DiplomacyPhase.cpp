@@ -362,6 +362,8 @@ void TDiplomacyMgr::HoldCouncilVote(int mode)
         TGreatPower* power = ActivePower(leader);
         if (power && power->GetNoticeState(kNoticeCouncilAdvice) < kNoticeShown) power->SetAlert(kNoticeCouncilAdvice, -1);
     }
+    // The next newspaper reports a vote that elected nobody (one that elects a leader ends the game).
+    if (winner == -1) PostNewsEvent(kNewsCouncilVote, first, second);
     if (IsHost() && gSendDiplomacyTables) gSendDiplomacyTables();
 }
 

@@ -27,9 +27,9 @@ constexpr int kLastMergedKind = 21;
 constexpr int kFirstOthersKind = 25; // kinds 25-29 are shown on the other powers' pages
 constexpr int kLastOthersKind = 29;
 constexpr int kFillerAnyTime = 1;
-constexpr int kFailedDrawsToStop = 4;
-constexpr int kMaxFillerDraws = 4096; // a page's filler draws, whatever the table holds
-constexpr int kOtherPowerDraws = 64;  // draws for the second power a filler names
+constexpr int kOtherPowerDraws = 64;             // draws for the second power a filler names
+constexpr uint32_t kPageSeedTurn = 2654435761u; // spread the turns and the powers over the page's seeds
+constexpr uint32_t kPageSeedPower = 40503u;
 constexpr int kStoryKeyBase = -1000;  // posted story n asks for key -(1000 + n)
 constexpr int kTradeWishKey = -20;
 constexpr int kLandBattleSide1Won = -25;
@@ -96,6 +96,12 @@ void TNewsMgr::PostEvent(int kind, int a, int b, bool fromNetwork)
         return;
     }
     if (gNewsEventPosted) gNewsEventPosted(kind, a, b);
+    if (kind == kNewsCouncilVote) {
+        // Everybody's news: the candidates in the order they stood, the first in the mask.
+        const NewsEventRec vote{kind, kNewsForEverybody, Bit(a), Bit(b)};
+        if (std::find(fEvents.begin(), fEvents.end(), vote) == fEvents.end()) fEvents.push_back(vote);
+        return;
+    }
     if (kind >= kFirstMergedKind && kind <= kLastMergedKind) {
         bool doneA = !IsGreatPowerId(a);
         bool doneB = !IsGreatPowerId(b) || OnlyFirstCountryWanted(kind);
@@ -274,6 +280,10 @@ void TNewsMgr::MakeFrontPage(int power)
 {
     if (!IsGreatPowerId(power)) return;
     fPages[size_t(power)] = {};
+    // The page's draws come from a generator of its own, seeded by the turn and the power: the game's
+    // generator goes on as if there were no newspaper, and every machine makes a power's page alike.
+    const uint32_t turn = uint32_t(gSimMgr ? gSimMgr->GetTurn() : 0);
+    fRandom.Seed(turn * kPageSeedTurn + uint32_t(power) * kPageSeedPower + 1);
     int cursor = 0;
     PlaceEventStories(power, cursor);
     fNotices[size_t(power)].clear();
@@ -307,6 +317,13 @@ void TNewsMgr::PlaceEventStories(int p, int& cursor)
                   A{kNewsArgCountries, kNewsArgCountries, kNewsArgNone, kNewsArgNone}, 0);
         }
     }
+    // The council's vote, on every page.
+    for (const NewsEventRec& e : fEvents) {
+        if (full()) break;
+        if (e.fKind != kNewsCouncilVote) continue;
+        Place(p, cursor, kNewsCouncilKey, A{e.fMask, e.fValue, 0, 0},
+              A{kNewsArgCountries, kNewsArgCountries, kNewsArgNone, kNewsArgNone}, 0);
+    }
     // The goods others want of this power.
     for (const NewsEventRec& e : fEvents) {
         if (full()) break;
@@ -317,7 +334,7 @@ void TNewsMgr::PlaceEventStories(int p, int& cursor)
     // One battle of the turn.
     const int battles = gCountBattleReports ? gCountBattleReports() : 0;
     NewsBattleRec battle;
-    if (!full() && battles > 0 && gGetBattleReport && gGetBattleReport(RunTimeRand() % battles, battle)) {
+    if (!full() && battles > 0 && gGetBattleReport && gGetBattleReport(fRandom.Next() % battles, battle)) {
         const bool land = battle.fKind == 0 || battle.fKind == 3 || battle.fKind == 4;
         const int key = land ? (battle.fWinner == 1 ? kLandBattleSide1Won : kLandBattleSide0Won)
                              : (battle.fKind == 1 ? kSeaBattleKind1 : kSeaBattleOther);
@@ -351,39 +368,27 @@ void TNewsMgr::PlaceFillerStories(int p, int& cursor)
         const int64_t n = key / 10;
         return 10 * n - 10 <= years && years < 10 * n;
     };
-    // Without a story that fits the time there is nothing to draw.
-    if (std::none_of(fStoryTable.begin(), fStoryTable.end(),
-                     [&](const NewsStoryRec& s) { return fitsNow(s.fKey); }))
-        return;
-    // The stories by the turn the power last read them, the longest unread first.
-    std::vector<int> order(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i) order[size_t(i)] = i;
+    // The fillers of the time not yet on this page, the longest unread first (the table's order among
+    // those read in the same turn).
+    std::vector<int> order;
     for (int i = 0; i < count; ++i)
-        for (int j = i + 1; j < count; ++j)
-            if (use[size_t(order[size_t(j)])] < use[size_t(order[size_t(i)])])
-                std::swap(order[size_t(i)], order[size_t(j)]);
-
-    int failed = 0;
-    int draws = 0;
-    while (cursor < kNewsPageSlots && failed < kFailedDrawsToStop && draws < kMaxFillerDraws) {
-        int s = -1;
-        do {
-            const int first = RunTimeRand() % count;
-            const int second = RunTimeRand() % count;
-            s = order[size_t(std::min(first, second))];
-            ++draws;
-        } while (fStoryTable[size_t(s)].fKey < 0 && draws < kMaxFillerDraws);
+        if (fitsNow(fStoryTable[size_t(i)].fKey) && use[size_t(i)] != turn) order.push_back(i);
+    std::stable_sort(order.begin(), order.end(),
+                     [&use](int a, int b) { return use[size_t(a)] < use[size_t(b)]; });
+    // Each draw takes the smaller of two draws from the older half of what is left, so a story read in
+    // the last turns (the newer half) does not come back while older ones wait.
+    while (cursor < kNewsPageSlots && !order.empty()) {
+        const int older = int(order.size() + 1) / 2;
+        const int first = fRandom.Next() % older;
+        const int second = fRandom.Next() % older;
+        const auto at = order.begin() + std::min(first, second);
+        const int s = *at;
+        order.erase(at);
         const NewsStoryRec& story = fStoryTable[size_t(s)];
-        if (story.fKey < 0) break;
-        if (use[size_t(s)] == turn) {
-            ++failed;
-            continue;
-        }
-        if (!fitsNow(story.fKey)) continue;
         // The second power the story names: another power in the game, drawn at random.
         int other = -1;
         for (int draw = 0; draw < kOtherPowerDraws && other < 0; ++draw) {
-            const int q = RunTimeRand() % kNumGreatPowers;
+            const int q = fRandom.Next() % kNumGreatPowers;
             if (q != p && gGreatPowers[q]) other = q;
         }
         for (int k = 1; k < kNumGreatPowers && other < 0; ++k)
@@ -392,7 +397,6 @@ void TNewsMgr::PlaceFillerStories(int p, int& cursor)
               {kNewsArgCountries, other >= 0 ? kNewsArgCountries : kNewsArgNone, kNewsArgNone, kNewsArgNone},
               1, &story);
         use[size_t(s)] = int16_t(turn);
-        failed = 0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <span>
 #include <vector>
 
+#include "platform/RunTimeRandom.h"
 #include "platform/TObject.h"
 #include "world/WorldHelpers.h"
 
@@ -17,6 +18,10 @@ class TStream;
 constexpr int kNoticeRecSize = 36;
 constexpr int kNewsTradeWish = 15;
 constexpr int kNewsStoryEvent = 17;
+// The council of nations voted and elected nobody: one event for every page, naming the two candidates
+// (a kind no other event uses).
+constexpr int kNewsCouncilVote = 19;
+constexpr int kNewsCouncilKey = -30; // its story
 constexpr int kNewsForEverybody = 999;
 constexpr int kNewsPageSlots = 9;     // three columns of three rows, slot = 3 x column + row
 constexpr int kStoryRecSize = 24;     // a story table record: six big-endian 32-bit values
@@ -81,6 +86,7 @@ public:
     std::array<std::vector<int16_t>, kNumGreatPowers> fStoryUse;
     bool fHasStoryUse = false;
     bool fPagesMade = false; // this game has had a newspaper
+    RunTimeRandom fRandom;   // the draws of the page being made (battle, fillers, the powers they name)
 
     TNewsMgr() { Setup(); }
     // Empty notice lists and event list, no stories, no story use.
@@ -88,7 +94,8 @@ public:
     void Free() override { delete this; }
 
     // --- Posting (nothing while the game state holds its news back) ---
-    // A and B took part in an event of the kind.
+    // A and B took part in an event of the kind. For the council's vote (kNewsCouncilVote) A and B are
+    // the two candidates, and the event stands on every page.
     void PostEvent(int kind, int a, int b, bool fromNetwork = false);
     // A trade wish: `other` wants the commodity `value`, shown on `country`'s page.
     void PostCountEvent(int country, int other, int value, bool fromNetwork = false);

@@ -438,7 +438,10 @@ public:
     void MaskOtherCountries(int country);
     // Only the civilian manager's current unit's tile, and only while it holds no depot.
     void MaskDepotSite(int ignored);
+    // The capital sites of the country: its land, neither hills, mountains nor terrain 4, where a port on its
+    // own waters can stand.
     void MaskPortSites(int country);
+    bool IsCapitalSite(int tile, int country) const;
     void MaskCivilianTransport(const TCivUnit& unit);
     // The lead unit is the last of the six that is given; step 0 moves from its location, step n from
     // its trail entry n - 1.

@@ -97,14 +97,17 @@ void TMapMgr::MaskDepotSite(int)
     }
 }
 
+bool TMapMgr::IsCapitalSite(int tile, int country) const
+{
+    const TileRec* t = GetTile(tile);
+    return t && uint8_t(t->fOwner) == country && t->fTerrain != 2 && t->fTerrain != 3 && t->fTerrain != 4 &&
+           CanHaveOwnWatersPort(tile);
+}
+
 void TMapMgr::MaskPortSites(int country)
 {
-    for (int i = 0; i < int(fTiles.size()); ++i) {
-        TileRec& t = fTiles[size_t(i)];
-        const bool site = uint8_t(t.fOwner) == country && t.fTerrain != 2 && t.fTerrain != 3 &&
-                          t.fTerrain != 4 && CanHaveOwnWatersPort(i);
-        t.fHighlight = site ? kSelectable : kMasked;
-    }
+    for (int i = 0; i < int(fTiles.size()); ++i)
+        fTiles[size_t(i)].fHighlight = IsCapitalSite(i, country) ? kSelectable : kMasked;
     fMaskActive = 1;
 }
 

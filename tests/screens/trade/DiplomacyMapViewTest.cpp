@@ -113,17 +113,17 @@ TEST_F(DiplomacyMapViewTest, EveryCountryGetsAMaskOfItsRegionWidenedToWholeBytes
 
 TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
 {
-    // Every region is one row of tiles: the point below its centre lies outside, so the flag goes above,
-    // and the first country's spot is pushed down into the frame.
-    // The person's power 0 has founded no capital yet: no capital spot.
+    // Every region is one row of tiles: the point below its centre lies outside, so the flag goes above;
+    // where that would cover a name the flag moves beside its own name (the first country) or under it (the
+    // last). The person's power 0 has founded no capital yet: no capital spot.
     const struct {
         int32_t country;
         Rect flag, capital;
     } kPinned[] = {
-        {0, {146, 45, 162, 61}, {}},
+        {0, {186, 47, 202, 63}, {}},
         {1, {146, 45, 162, 61}, {141, 57, 157, 73}},
         {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
-        {22, {146, 251, 162, 267}, {141, 267, 157, 283}},
+        {22, {146, 288, 162, 304}, {141, 267, 157, 283}},
     };
     for (const auto& pin : kPinned) {
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
@@ -169,6 +169,48 @@ TEST(LabelPlacementTest, AfterTwentyMovesTheWalkNoLongerRestarts)
     for (int32_t c = 0; c < 22; ++c)
         placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
     EXPECT_EQ(PlaceLabel(placed, 22, 125, 106, 50), (Point{100, 132}));
+}
+
+// A treaty flag, and the icon that may stand right of it, keeps off every name: at its usual place when that
+// is clear, else under, over or beside its own name, inside the country where it can.
+TEST(FlagSpotTest, AFlagKeepsOffTheNames)
+{
+    const Rect frame{0, 0, 640, 480};
+    const Rect country{100, 100, 300, 200};
+    RgnHandle region = NewRgn();
+    RectRgn(region, country);
+    const Point centre{200, 150};
+    struct Case {
+        const char* fWhat;
+        Rect fOwnLabel, fOtherLabel, fSpot;
+    };
+    const Case kCases[] = {
+        {"the usual place below the centre", {180, 138, 220, 150}, {}, {192, 158, 208, 174}},
+        {"the name walked down over it: under the name", {180, 160, 220, 172}, {}, {192, 177, 208, 193}},
+        {"a neighbour's name under it as well: over the name", {180, 160, 220, 172}, {150, 176, 250, 188},
+         {192, 143, 208, 159}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fWhat);
+        std::array<Rect, kDipMapCountries> labels{};
+        labels[0] = c.fOwnLabel;
+        labels[1] = c.fOtherLabel;
+        const Rect spot = FlagSpotClearOfLabels(centre, region, c.fOwnLabel, labels, frame);
+        EXPECT_EQ(spot, c.fSpot);
+        const Rect both{spot.left, spot.top, spot.right + 16, spot.bottom};
+        for (const Rect& label : labels) {
+            if (EmptyRect(label)) continue;
+            const Rect ink = LabelInk(label);
+            EXPECT_FALSE(both.left < ink.right && ink.left < both.right && both.top < ink.bottom &&
+                         ink.top < both.bottom);
+        }
+    }
+    DisposeRgn(region);
+    // The embassy's flags at a capital just over a name move up off it, by the fewest pixels.
+    std::array<Rect, kDipMapCountries> labels{};
+    labels[0] = Rect{180, 144, 220, 156};
+    EXPECT_EQ(NearestClearOfLabels(Rect{190, 140, 206, 156}, labels, frame, Rect{}), (Rect{190, 128, 206, 144}));
+    EXPECT_EQ(NearestClearOfLabels(Rect{190, 100, 206, 116}, labels, frame, Rect{}), (Rect{190, 100, 206, 116}));
 }
 
 TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)

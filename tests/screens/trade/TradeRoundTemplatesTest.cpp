@@ -122,7 +122,7 @@ TEST(TradeRoundTemplatesTest, TheDealBookAndTheNewspaperBuildTheirPanes)
                                 {"main", "base", {0, 0, 640, 480}, true, false, kNewspaperPicture},
                                 {"end ", "tool", {23, 15, 22, 33}, false, true, 8454},
                                 {"date", "main", {500, 54, 116, 16}, true, false, -1},
-                                {kNewsSeasonLine, "main", {20, 54, 116, 16}, true, false, -1},
+                                {kNewsSeasonLine, "main", {20, 54, kNewsSeasonLineWidth, 16}, true, false, -1},
                                 {"over", "base", {0, 475, 640, 5}, true, false, 8453},
                             });
     EXPECT_EQ(BuildTradeRoundTemplates(nullptr, 2009), nullptr);

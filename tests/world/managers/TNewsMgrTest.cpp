@@ -83,6 +83,11 @@ TEST(NewsPosting, EventsAreMergedOrKeptOnceAsTheirKindSays)
     news.PostEvent(3, 11, 0);
     news.PostEvent(22, 2, 15);
     EXPECT_EQ(news.fEvents, (std::vector<NewsEventRec>{{3, 0, 1 << 11, 0}, {22, 2, 1 << 15, 0}}));
+    news.fEvents.clear();
+    // The council's vote is everybody's news, its candidates in the order they stood; told twice, once.
+    news.PostEvent(kNewsCouncilVote, 4, 1);
+    news.PostEvent(kNewsCouncilVote, 4, 1);
+    EXPECT_EQ(news.fEvents, (std::vector<NewsEventRec>{{kNewsCouncilVote, kNewsForEverybody, 1 << 4, 1 << 1}}));
 }
 
 TEST(NewsPosting, TradeWishesCollectTheBuyersOfOneGood)
@@ -338,6 +343,47 @@ TEST_F(NewsPageTest, EventsComeFirstInTheirOrderThenTheBattleThenTheStories)
     EXPECT_EQ(Page(0)[3 * 0 + 2].fArgumentType[0], kNewsArgNone);      // story 1 is everybody's
     // The events are gone once the pages are made.
     EXPECT_TRUE(news.fEvents.empty());
+}
+
+TEST_F(NewsPageTest, TheCouncilsVoteStandsOnEveryPageNamingItsCandidates)
+{
+    for (int p : {0, 2, 5}) gGreatPowers[size_t(p)]->fHuman = 1;
+    gNewsMgr->PostEvent(kNewsCouncilVote, 2, 5);
+    Compose({Story(kNewsCouncilKey, 0), Story(-124, 100)});
+    for (int p : {0, 2, 5}) {
+        const NewsSlotRec& vote = Page(p)[0];
+        EXPECT_EQ(vote.fStory.fKey, kNewsCouncilKey) << p;
+        EXPECT_EQ(vote.fArgument, (std::array<int32_t, 4>{1 << 2, 1 << 5, 0, 0})) << p;
+        EXPECT_EQ(vote.fArgumentType[0], kNewsArgCountries) << p;
+        EXPECT_EQ(vote.fArgumentType[1], kNewsArgCountries) << p;
+        EXPECT_EQ(vote.fFiller, 0) << p;
+    }
+}
+
+TEST_F(NewsPageTest, AFillerReadInTheLastYearDoesNotComeBackWhileOlderOnesWait)
+{
+    // Seventy-two fillers, nine a turn on a page without events: none comes back within four turns, and
+    // over forty turns every one is read.
+    constexpr int kFillers = 72;
+    constexpr int kTurns = 40;
+    constexpr int kLeastGap = 4;
+    std::vector<int> lastRead(kFillers, -100);
+    std::set<int> read;
+    for (int turn = 1; turn <= kTurns; ++turn) {
+        gSimMgr->fTurn = int16_t(turn);
+        Compose(Fillers(1, kFillers, 0));
+        int placed = 0;
+        for (const NewsSlotRec& slot : Page(0)) {
+            if (slot.IsEmpty()) continue;
+            ++placed;
+            const int story = slot.fStory.fHeadlineOffset / 100;
+            EXPECT_GE(turn - lastRead[size_t(story)], kLeastGap) << "story " << story << " on turn " << turn;
+            lastRead[size_t(story)] = turn;
+            read.insert(story);
+        }
+        EXPECT_EQ(placed, kNewsPageSlots) << turn;
+    }
+    EXPECT_EQ(int(read.size()), kFillers);
 }
 
 TEST_F(NewsPageTest, AnOthersEventThatConcernsOnlyThisPowerEndsItsKind)
