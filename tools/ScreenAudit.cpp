@@ -515,6 +515,32 @@ void ScreenAudit::KeepWorldText(DrawnText drawn)
     if (fWorldTexts.size() > kMostWorldTexts) fWorldTexts.pop_front();
 }
 
+namespace {
+
+// Whether most of the pixels that touch a text's ink (left, right, above or below; not ink themselves) are
+// of another colour than the ink on the screen.
+bool StandsOut(const os::Image& screen, const std::vector<os::IntPoint>& pixels, uint8_t value)
+{
+    const std::set<std::pair<int32_t, int32_t>> ink = [&] {
+        std::set<std::pair<int32_t, int32_t>> points;
+        for (const os::IntPoint& p : pixels) points.emplace(p.x, p.y);
+        return points;
+    }();
+    std::set<std::pair<int32_t, int32_t>> ring;
+    for (const os::IntPoint& p : pixels)
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const std::pair<int32_t, int32_t> q{p.x + dx, p.y + dy};
+            if (q.first < 0 || q.second < 0 || q.first >= screen.Width() || q.second >= screen.Height()) continue;
+            if (!ink.contains(q)) ring.insert(q);
+        }
+    const auto same = std::count_if(ring.begin(), ring.end(), [&](const std::pair<int32_t, int32_t>& q) {
+        return screen.GetPixel(q.first, q.second) == value;
+    });
+    return !ring.empty() && 2 * size_t(same) <= ring.size();
+}
+
+} // namespace
+
 void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
 {
     const os::IntRect frame = FrameRectOf(window);
@@ -527,17 +553,9 @@ void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
             return screen.GetPixel(p.x, p.y) == text.fValue;
         });
         if (double(shown) < kLeastShownShare * double(text.fPixels.size())) continue;
-        // ...and stands out there: a ground of its own colour would show any text.
-        const os::IntRect area = os::Intersect(text.fExtent, screen.Bounds());
-        int64_t ground = 0, sameGround = 0;
-        for (int32_t y = area.top; y < area.bottom; ++y)
-            for (int32_t x = area.left; x < area.right; ++x) {
-                ++ground;
-                sameGround += screen.GetPixel(x, y) == text.fValue;
-            }
-        ground -= int64_t(text.fPixels.size());
-        sameGround -= int64_t(shown);
-        if (ground <= 0 || 2 * sameGround > ground) continue;
+        // ...and stands out there: the pixels around its letters are mostly of other colours (on a ground of
+        // its own colour any text would seem shown).
+        if (!StandsOut(screen, text.fPixels, text.fValue)) continue;
         std::vector<os::IntRect> later;
         for (auto next = std::next(it); next != fWorldTexts.end(); ++next)
             if (next->fImage == text.fImage && !os::Intersect(next->fExtent, text.fExtent).IsEmpty())

@@ -267,6 +267,12 @@ Rect LabelInk(const Rect& label)
     return Rect{label.left - 1, label.top, label.right + 2, label.bottom + 4};
 }
 
+bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels)
+{
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const Rect& label) { return !EmptyRect(label) && Meets(spot, LabelInk(label)); });
+}
+
 Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
                            const std::array<Rect, kDipMapCountries>& labels, const Rect& frame)
 {
@@ -284,10 +290,7 @@ Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
     };
     auto clear = [&](const Rect& spot) {
         // A second icon may stand right of the flag (an embargo beside a trade policy).
-        const Rect both{spot.left, spot.top, spot.right + 16, spot.bottom};
-        for (const Rect& label : labels)
-            if (!EmptyRect(label) && Meets(both, LabelInk(label))) return false;
-        return true;
+        return !CoversLabel(Rect{spot.left, spot.top, spot.right + 16, spot.bottom}, labels);
     };
     Rect fallback{};
     bool haveFallback = false;
@@ -311,9 +314,7 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
         for (const int32_t dy : {-step, step}) {
             Rect moved{spot.left, spot.top + dy, spot.right, spot.bottom + dy};
             ClampRectInto(moved, frame);
-            const bool clear = std::none_of(labels.begin(), labels.end(), [&](const Rect& label) {
-                return !EmptyRect(label) && Meets(moved, LabelInk(label));
-            }) && (EmptyRect(flag) || !Meets(moved, flags));
+            const bool clear = !CoversLabel(moved, labels) && (EmptyRect(flag) || !Meets(moved, flags));
             if (clear) return moved;
         }
     return spot;
@@ -377,7 +378,8 @@ void TDiplomacyMapView::PrepareMap()
         if (CountryAt(i) && gMacViewMgr) UnionRgn(fUnion, gMacViewMgr->GetRegion(i), fUnion);
     fMapFrame = kDiplomacyMapFrame;
     fVoteMarkerStrip = MakeVoteMarkerStrip();
-    SetPortTextStyle(0, 10, 11112);
+    // Names are measured in the face they are drawn in (DrawCountryLabels).
+    SetPortTextStyleEx(0, 10, 11112, 1);
 
     GWorldPtr world = SharedWorld();
     LabelPlacement placed;
@@ -393,7 +395,8 @@ void TDiplomacyMapView::PrepareMap()
 
         const int32_t centre = country->GetCenterTile();
         const Point c = centre >= 0 ? TilePixel(centre) : Point{};
-        const int32_t width = StringWidth(CountryStartingName(i));
+        // The label shows the country's name, or its starting name once it is conquered.
+        const int32_t width = std::max(StringWidth(CountryStartingName(i)), StringWidth(CountryName(i)));
         const Point at = PlaceLabel(placed, i, c.h, c.v, width);
         fLabels[size_t(i)] = Rect{at.h, at.v, at.h + width, at.v + 12};
 
@@ -426,7 +429,10 @@ void TDiplomacyMapView::PrepareMap()
         TileToHexCoords(province->fCapitalTile, x2, row);
         const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
         const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
-        fVoteMarkers[size_t(p)] = Rect{left, top, left + 9, top + 6};
+        // The marker with its frame and the frame's shadow, moved up or down off a country's name.
+        const Rect drawn{left - 1, top - 1, left + 11, top + 8};
+        const Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{});
+        fVoteMarkers[size_t(p)] = Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7};
     }
 
     const int32_t local = DiplomacyLocalPower();
@@ -494,6 +500,9 @@ void TDiplomacyMapView::FrameSelected()
     SetForeColor(kWhite);
     FrameRgn(gMacViewMgr->GetRegion(fSelected));
     SetForeColor(kBlack);
+    // The outline stops at the names it crosses: their boxes come back from the composed map.
+    for (const Rect& label : fLabels)
+        if (!EmptyRect(label)) CopyComposed(LabelInk(label));
 }
 
 void TDiplomacyMapView::FillCountryWithPicture(int32_t country, int16_t pictureId)

@@ -116,6 +116,8 @@ struct LabelPlacement {
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
 // Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
 Rect LabelInk(const Rect& label);
+// Whether the rectangle meets the ink of any of the names.
+bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels);
 // The icon's rectangle moved up or down by the fewest pixels (up first) so that it covers no name and not
 // the country's flag (with the icon right of it); as it was when no place within 24 pixels is clear.
 Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
