@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <cstdlib>
 #include <tuple>
@@ -808,20 +807,6 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);
-}
-
-std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable)
-{
-    std::set<std::string> known;
-    std::ifstream in(path);
-    if (readable) *readable = bool(in);
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        known.insert(line);
-    }
-    return known;
 }
 
 } // namespace tools

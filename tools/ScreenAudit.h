@@ -147,8 +147,4 @@ private:
     std::set<AuditFinding> fFindings;
 };
 
-// A finding's line as the baseline lists it, and the baseline file read: one finding a line, lines
-// starting with '#' and blank lines skipped.
-std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable = nullptr);
-
 } // namespace tools

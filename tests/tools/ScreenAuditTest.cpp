@@ -57,6 +57,31 @@ private:
     os::Image fWorld;
 };
 
+// A label drawn into a world the screen never shows (a map of an earlier screen), where the screen now
+// shows a blot of the label's colour over most of it (its first letters smeared a pixel every way, no
+// readable text) and its ground elsewhere.
+class TBlottedLabel : public TView {
+public:
+    void Draw(const Rect& rect) override
+    {
+        (void)rect;
+        const os::Font& font = GetFontForStyle(MakeTextStyle(0, 12, 0));
+        if (fWorld.IsEmpty()) {
+            fWorld = os::Image(os::kFrameWidth, os::kFrameHeight, true);
+            fWorld.Fill(kLight);
+            os::DrawTextLine(fWorld, font, 100, 400, "Austria", kBlack);
+        }
+        // A blot, not a text drawn on the screen.
+        const os::TextDrawObserver observer = os::SetTextDrawObserver(nullptr);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            os::DrawTextLine(ScreenImage(), font, 100 + dx, 400 + dy, "Austr", kBlack);
+        os::SetTextDrawObserver(observer);
+    }
+
+private:
+    os::Image fWorld;
+};
+
 class ScreenAuditTest : public wtest::WidgetTest {
 protected:
     // Greys (index i is i, i, i), the transparency index magenta.
@@ -136,6 +161,9 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          ""},
         {"a map's label clear of its flag",
          [&](TView* s) { Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{200, 385, 204, 402}; },
+         ""},
+        {"a map's label of an earlier screen under a blot of its colour",
+         [&](TView* s) { Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480}); },
          ""},
         {"a text pane below the bottom of its page",
          [&](TView* s) {

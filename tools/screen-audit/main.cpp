@@ -9,10 +9,8 @@
 // into the lounge. It lists what a player could not read or use (tools/ScreenAudit.h): one line per
 // finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
 // or when the game does not start.
-//   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
-// --known names a file of findings already known (one line each, as printed): they are still listed, under
-// their own heading, but only the other findings make the exit code 1; a known finding no longer seen is
-// named on the error output, so the file can shrink. --frames keeps each state's frame as a BMP.
+//   screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] [--frames DIR]
+// --frames keeps each state's frame as a BMP.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -95,7 +93,7 @@ constexpr int32_t kFlatItem = 9;
 constexpr int32_t kMostOpenBids = 4;               // the Board of Trade's buy orders at once
 
 struct Options {
-    std::string fGameDir, fKnown, fFrames;
+    std::string fGameDir, fFrames;
     std::string fSeed = "Audit";
     int32_t fTurns = 5;
     int16_t fPower = 0;
@@ -896,8 +894,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const bool hasValue = i + 1 < argc;
         if (arg == "--game-dir" && hasValue)
             options.fGameDir = argv[++i];
-        else if (arg == "--known" && hasValue)
-            options.fKnown = argv[++i];
         else if (arg == "--frames" && hasValue)
             options.fFrames = argv[++i];
         else if (arg == "--seed" && hasValue)
@@ -1017,8 +1013,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] "
-                             "[--power P] [--frames DIR]\n");
+        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] "
+                             "[--frames DIR]\n");
         return 2;
     }
     if (!os::DirectoryExists(options.fGameDir)) {
@@ -1031,27 +1027,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
         return 2;
     }
-    bool knownReadable = true;
-    const std::set<std::string> known =
-        options.fKnown.empty() ? std::set<std::string>{} : tools::ReadKnownFindings(options.fKnown, &knownReadable);
-    if (!knownReadable) {
-        std::fprintf(stderr, "screen-audit: cannot read the known findings \"%s\"\n", options.fKnown.c_str());
-        return 2;
-    }
-    std::vector<std::string> fresh, stillKnown;
-    std::set<std::string> seen;
-    for (const tools::AuditFinding& finding : findings) {
-        const std::string line = tools::FormatFinding(finding);
-        seen.insert(line);
-        (known.count(line) ? stillKnown : fresh).push_back(line);
-    }
-    for (const std::string& line : fresh) std::printf("%s\n", line.c_str());
-    if (!stillKnown.empty()) {
-        std::printf("# known findings (%zu), listed in %s:\n", stillKnown.size(), options.fKnown.c_str());
-        for (const std::string& line : stillKnown) std::printf("%s\n", line.c_str());
-    }
-    for (const std::string& line : known)
-        if (!seen.count(line)) std::fprintf(stderr, "screen-audit: no longer found (take it out of the list): %s\n", line.c_str());
-    std::fprintf(stderr, "screen-audit: %zu findings, %zu new\n", findings.size(), fresh.size());
-    return fresh.empty() ? 0 : 1;
+    for (const tools::AuditFinding& finding : findings) std::printf("%s\n", tools::FormatFinding(finding).c_str());
+    std::fprintf(stderr, "screen-audit: %zu findings\n", findings.size());
+    return findings.empty() ? 0 : 1;
 }
