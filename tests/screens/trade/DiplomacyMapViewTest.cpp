@@ -120,7 +120,7 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
         int32_t country;
         Rect flag, capital;
     } kPinned[] = {
-        {0, {186, 47, 202, 63}, {}},
+        {0, {182, 47, 198, 63}, {}},
         {1, {146, 45, 162, 61}, {141, 57, 157, 73}},
         {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
         {22, {146, 288, 162, 304}, {141, 267, 157, 283}},
@@ -129,19 +129,34 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
         EXPECT_EQ(fMap->fCapitalSpots[size_t(pin.country)], pin.capital) << pin.country;
     }
-    // The labels are the starting names' widths walked away from those placed before.
+    // The labels are the names' widths, in the face they are drawn in, walked away from those placed before.
     LabelPlacement replay;
-    SetPortTextStyle(0, 10, 11112);
+    SetPortTextStyleEx(0, 10, 11112, 1);
     for (int32_t c = 0; c < kDipMapCountries; ++c) {
         const int32_t centre = gCountries[c]->GetCenterTile();
-        const int32_t width = StringWidth(CountryStartingName(c));
+        const int32_t width = std::max(StringWidth(CountryStartingName(c)), StringWidth(CountryName(c)));
         const Point at = PlaceLabel(replay, c, (centre % 108) * 5 + 49, (centre / 108) * 5 + 45, width);
         EXPECT_EQ(fMap->fLabels[size_t(c)], (Rect{at.h, at.v, at.h + width, at.v + 12})) << c;
     }
-    // The province markers at the capitals' doubled-column hex positions.
+    // The province markers at the capitals' doubled-column hex positions, moved up or down off the names.
     EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
     EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
     EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
+    int32_t moved = 0;
+    for (int32_t p = 0; p < kDipMapProvinces; ++p) {
+        const Rect& marker = fMap->fVoteMarkers[size_t(p)];
+        if (EmptyRect(marker)) continue;
+        const ProvinceRec* province = gMapMgr->GetProvince(p);
+        int32_t x2 = 0, row = 0;
+        TileToHexCoords(province->fCapitalTile, x2, row);
+        if (marker.top == row * kDipTilePixels - 3 + kDiplomacyMapFrame.top) continue;
+        // A moved marker, with its frame and the frame's shadow, is clear of every name (the crowded rows of
+        // the fixed world leave some without a clear place near their capital: those stay).
+        ++moved;
+        EXPECT_FALSE(CoversLabel(Rect{marker.left - 1, marker.top - 1, marker.right + 2, marker.bottom + 2}, fMap->fLabels))
+            << p;
+    }
+    EXPECT_GT(moved, 0) << "some capital of the fixed world lies under a name";
 }
 
 TEST(LabelPlacementTest, AnOverlappingLabelWalksAwayOnePixelAtATime)
