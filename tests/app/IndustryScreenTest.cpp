@@ -551,5 +551,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0x92e9c5716c8da9cbull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xea27424d98e2a74cull, "IndustryEmptySite");
 }

@@ -121,42 +121,43 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
         Rect flag, capital;
     } kPinned[] = {
         {0, {182, 47, 198, 63}, {}},
-        {1, {146, 45, 162, 61}, {141, 57, 157, 73}},
+        {1, {182, 57, 198, 73}, {141, 57, 157, 73}},
         {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
-        {22, {146, 288, 162, 304}, {141, 267, 157, 283}},
+        {22, {146, 322, 162, 338}, {141, 267, 157, 283}},
     };
     for (const auto& pin : kPinned) {
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
         EXPECT_EQ(fMap->fCapitalSpots[size_t(pin.country)], pin.capital) << pin.country;
     }
-    // The labels are the names' widths, in the face they are drawn in, walked away from those placed before.
+    // The labels are the names' widths as drawn, walked away from those placed before, then kept apart.
     LabelPlacement replay;
+    std::array<Rect, kDipMapCountries> labels{};
     SetPortTextStyleEx(0, 10, 11112, 1);
     for (int32_t c = 0; c < kDipMapCountries; ++c) {
         const int32_t centre = gCountries[c]->GetCenterTile();
-        const int32_t width = std::max(StringWidth(CountryStartingName(c)), StringWidth(CountryName(c)));
+        const int32_t width = LabelWidth(c);
+        EXPECT_GE(width, StringWidth(CountryStartingName(c))) << c;
         const Point at = PlaceLabel(replay, c, (centre % 108) * 5 + 49, (centre / 108) * 5 + 45, width);
-        EXPECT_EQ(fMap->fLabels[size_t(c)], (Rect{at.h, at.v, at.h + width, at.v + 12})) << c;
+        labels[size_t(c)] = Rect{at.h, at.v, at.h + width, at.v + 12};
     }
+    SeparateLabels(labels, kDiplomacyMapFrame);
+    for (int32_t c = 0; c < kDipMapCountries; ++c) EXPECT_EQ(fMap->fLabels[size_t(c)], labels[size_t(c)]) << c;
     // The province markers at the capitals' doubled-column hex positions, moved up or down off the names.
     EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
     EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
     EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
-    int32_t moved = 0;
     for (int32_t p = 0; p < kDipMapProvinces; ++p) {
         const Rect& marker = fMap->fVoteMarkers[size_t(p)];
         if (EmptyRect(marker)) continue;
-        const ProvinceRec* province = gMapMgr->GetProvince(p);
+        // The marker with its frame and the frame's shadow, at the capital, moved off the names.
         int32_t x2 = 0, row = 0;
-        TileToHexCoords(province->fCapitalTile, x2, row);
-        if (marker.top == row * kDipTilePixels - 3 + kDiplomacyMapFrame.top) continue;
-        // A moved marker, with its frame and the frame's shadow, is clear of every name (the crowded rows of
-        // the fixed world leave some without a clear place near their capital: those stay).
-        ++moved;
-        EXPECT_FALSE(CoversLabel(Rect{marker.left - 1, marker.top - 1, marker.right + 2, marker.bottom + 2}, fMap->fLabels))
-            << p;
+        TileToHexCoords(gMapMgr->GetProvince(p)->fCapitalTile, x2, row);
+        const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
+        const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
+        const Rect clear =
+            NearestClearOfLabels(Rect{left - 1, top - 1, left + 11, top + 8}, fMap->fLabels, kDiplomacyMapFrame, Rect{});
+        EXPECT_EQ(marker, (Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7})) << p;
     }
-    EXPECT_GT(moved, 0) << "some capital of the fixed world lies under a name";
 }
 
 TEST(LabelPlacementTest, AnOverlappingLabelWalksAwayOnePixelAtATime)
@@ -184,6 +185,23 @@ TEST(LabelPlacementTest, AfterTwentyMovesTheWalkNoLongerRestarts)
     for (int32_t c = 0; c < 22; ++c)
         placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
     EXPECT_EQ(PlaceLabel(placed, 22, 125, 106, 50), (Point{100, 132}));
+}
+
+// What the walk leaves overlapping (a start above a label and right of its left edge) is moved apart by the
+// fewest pixels; labels clear of each other stay where they are.
+TEST(LabelPlacementTest, NamesTheWalkLeavesOverlappingMoveApart)
+{
+    const Rect frame{49, 45, 589, 345};
+    std::array<Rect, kDipMapCountries> labels{};
+    labels[3] = Rect{180, 100, 220, 112};
+    labels[6] = Rect{185, 94, 215, 106};  // the walk's overlap: drawn over country 3's name
+    labels[9] = Rect{400, 200, 450, 212}; // far from both
+    labels[10] = Rect{49, 45, 90, 57};    // at the frame's corner, clear
+    SeparateLabels(labels, frame);
+    EXPECT_EQ(labels[3], (Rect{180, 100, 220, 112}));
+    EXPECT_EQ(labels[6], (Rect{185, 84, 215, 96})); // up: its ink ends above country 3's top line
+    EXPECT_EQ(labels[9], (Rect{400, 200, 450, 212}));
+    EXPECT_EQ(labels[10], (Rect{49, 45, 90, 57}));
 }
 
 // A treaty flag, and the icon that may stand right of it, keeps off every name: at its usual place when that
