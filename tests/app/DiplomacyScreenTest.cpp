@@ -304,7 +304,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x27caff9717c5299dull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xa4fa6eda15cd9cbdull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -52,7 +52,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
-constexpr uint64_t kFleetMapFrameHash = 0x460166ef0f7426b8ull;
+constexpr uint64_t kFleetMapFrameHash = 0x12422e3d67eda434ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches

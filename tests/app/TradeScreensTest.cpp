@@ -230,7 +230,7 @@ TEST_F(TradeScreensTest, TheFourthBuyOrderHidesTheOtherCardsAndTheyComeBackAtThr
     EXPECT_EQ(static_cast<TPicture*>(In(Row("gd0 "), "card"))->fPictureId, 2126);
 }
 
-TEST_F(TradeScreensTest, EachCardSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
+TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
 {
     ASSERT_TRUE(Start());
     for (int32_t c : {kCotton, kWool, kTimber}) fPower->fStandingBid[size_t(c)] = -1;
@@ -252,6 +252,9 @@ TEST_F(TradeScreensTest, EachCardSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCard
     for (const Case& c : before) EXPECT_EQ(In(Row(c.fRow), c.fCard)->fHelpText, help(c.fItem, c.fCommodity)) << c.fRow;
     ClickCard(Row("ma4 "), "offr");
     EXPECT_EQ(In(Row("ma4 "), "offr")->fHelpText, help(32, kSteel));
+    // The open offer's quantity arrows say which way they move it.
+    EXPECT_EQ(In(Row("ma4 "), "left")->fHelpText, help(34, kSteel));
+    EXPECT_EQ(In(Row("ma4 "), "rght")->fHelpText, help(35, kSteel));
     ClickCard(Row("rs3 "), "card");
     EXPECT_EQ(In(Row("rs3 "), "card")->fHelpText, help(30, kCoal));
     // At four orders the other buy cards are gone, and the screen says why under the rows.
