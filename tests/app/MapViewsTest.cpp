@@ -10,6 +10,7 @@
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanDialog.h"
 #include "military/UArmyMgr.h"
+#include "world/countries/TTurnStartEvent.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/units/TCivMgr.h"
@@ -142,6 +143,28 @@ TEST_F(MapViewsTest, AConqueredPowersCapitalJoinsTheConquerorsRegionOnTheMap)
     EXPECT_GE(gGreatPowers[kLoser]->fStatus, kStatusConqueredBase) << "the power is conquered";
     EXPECT_TRUE(gMacViewMgr->PointInRegion(inside, kPower));
     EXPECT_FALSE(gMacViewMgr->PointInRegion(inside, kLoser));
+}
+
+// A land sale told at a turn's start first brings the sold tile into the strategic map's view, so that the
+// person sees where the land went while the box tells of it.
+TEST_F(MapViewsTest, ALandSaleToldAtTheTurnsStartBringsItsTileIntoView)
+{
+    TMapUberPicture* frame = ShowMap();
+    ASSERT_NE(frame, nullptr);
+    auto* map = dynamic_cast<TMapDialog*>(frame->fCurrentView);
+    ASSERT_NE(map, nullptr);
+    int32_t sold = -1;
+    for (int32_t t = 0; t < kNumTiles && sold < 0; ++t) {
+        const int owner = gMapMgr->GetTile(t)->fOwner;
+        if (owner >= kNumGreatPowers && owner < kNumCountries && gCountries[owner] && !map->IsTileVisible(t)) sold = t;
+    }
+    ASSERT_GE(sold, 0) << "a minor nation's tile out of view";
+
+    TLandSaleEvent sale;
+    sale.Init(sold, kPower + 1);
+    os::headless::QueueKey(os::NowMs() + 5, os::VK_RETURN); // the box that tells of the sale is read and closed
+    sale.Show();
+    EXPECT_TRUE(map->IsTileVisible(sold));
 }
 
 } // namespace
