@@ -241,6 +241,8 @@ bool CGameApp::InitInstance()
     InstallGameMapMaker(); // random worlds and the naming of new worlds
     InstallComputerPlayers();
     gKelvoApplication = new TKelvoApplication();
+    // The application's construction installed the framework's idle work; the loop idles through the game's.
+    GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
 
@@ -327,8 +329,7 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                                return;
                            RunDeveloperCommand(command);
                        }});
-    SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
-    GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
+    SetRestoreWaitCursorHook([this] { RestoreWaitCursorIfBusy(); });
     fView = std::make_unique<CIncludeView>();
     fView->OnInitialUpdate();
     // The document of the single-document template: it owns the view factory the managers build with.
@@ -493,11 +494,8 @@ std::string CGameApp::FindDiscDrive()
 
 bool CGameApp::OnIdle(int32_t count)
 {
-    // The class library has no idle work of its own here.
-    if (!gApplication) return true;
-    if (count == 0) gApplication->Idle(0);
-    gApplication->Idle(1);
-    return true;
+    // The class library has no idle work of its own here: what is left is the application's idlers.
+    return FrameworkOnIdle(count);
 }
 
 int32_t CGameApp::GetPref(int32_t n, int32_t defaultValue)

@@ -12,6 +12,7 @@
 #include "oslayer/Session.h"
 #include "oslayer/Fs.h"
 #include "oslayer/WindowMessages.h"
+#include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 
 #include <string>
@@ -44,6 +45,26 @@ protected:
         mp.fSessionState = kSessionGoing;
         return true;
     }
+    // Each box is read and closed as a person would.
+    static void ReadEveryBox()
+    {
+        os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* box = gModalWindows.front();
+            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+                sShown.push_back(info->GetText());
+            box->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxReader, 1, 20);
+    }
+    // The session tells the transport it is lost.
+    static void LoseTheSession()
+    {
+        std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
+        os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
+        gNetMgr->fHeldNotices.push_back(notice);
+    }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
@@ -58,26 +79,31 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gApplication->InstallIdler(&mp, true);
-    // Each box is read and closed as a person would.
-    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* box = gModalWindows.front();
-        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-            sShown.push_back(info->GetText());
-        box->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kBoxReader, 1, 20);
-    // The session tells the transport it is lost.
-    std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
-    os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
-    gNetMgr->fHeldNotices.push_back(notice);
+    ReadEveryBox();
+    LoseTheSession();
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     EXPECT_EQ(sShown, (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
     EXPECT_NE(gMultiplayerMgr, &mp);
+}
+
+// Lost before its game has started (the players still gathering), a client goes back to the multiplayer
+// set-up with its slots cleared, not to the start menu.
+TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTheMultiplayerSetup)
+{
+    ASSERT_TRUE(PlayNetworkGame("Lost Gathering", 1, kRoleClient));
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionInit;
+    gApplication->InstallIdler(&mp, true);
+    ReadEveryBox();
+    LoseTheSession();
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
+    EXPECT_EQ(sShown.front(), "The connection to the network game was lost.");
+    EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
+    EXPECT_EQ(mp.fGameIdentifier, 0u);
+    EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
 }
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
