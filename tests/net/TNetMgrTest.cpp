@@ -12,7 +12,9 @@
 #include "oslayer/Bytes.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
 #include "tests/support/Patience.h"
 #include "world/turn/TSimMgr.h"
 
@@ -193,10 +195,29 @@ TEST_F(Transport, TheWorldsSendHooksReachTheOtherMachinesOfANetworkGame)
     gSendCountryEvent(10, 3, 1);
     gSendTradeManagerState();
     std::optional<std::vector<uint8_t>> tables = OtherReceives(), event = OtherReceives(), market = OtherReceives();
+    // A province changing hands on the host, and a story the world posts: the other machines are told.
+    TMapMgr map;
+    map.Reset();
+    TNewsMgr news;
+    gMapMgr = &map;
+    gNewsMgr = &news;
+    map.SetProvinceOwner(5, 3);
+    news.PostStory(2, 9);
+    std::optional<std::vector<uint8_t>> owner = OtherReceives(), story = OtherReceives();
+    gMapMgr = nullptr;
+    gNewsMgr = nullptr;
     RemoveNetSenders();
     gSimMgr = nullptr;
     gDiplomacyMgr = nullptr;
     gTradeMgr = nullptr;
+    ASSERT_TRUE(owner && story);
+    const NetMessage o(*owner), n(*story);
+    EXPECT_EQ(o.Type(), uint32_t(kMsgProvinceOwner));
+    EXPECT_EQ(o.Get(netf::kOwnerProvince), 5);
+    EXPECT_EQ(o.Get(netf::kOwnerCountry), 3);
+    EXPECT_EQ(n.Type(), uint32_t(kMsgNewsEvent17));
+    EXPECT_EQ(n.Get(netf::kNews17A), 2);
+    EXPECT_EQ(n.Get(netf::kNews17B), 9);
     ASSERT_TRUE(tables && event && market);
     const NetMessage t(*tables), e(*event), k(*market);
     EXPECT_EQ(t.Type(), uint32_t(kMsgDiplomacyTables));
