@@ -9,11 +9,14 @@
 #include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
+#include "framework/TWindow.h"
+#include "framework/UTextWidgets.h"
 #include "military/UArmyBattle.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
+#include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
@@ -401,6 +404,44 @@ TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
     gSimMgr->Step();
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
     InstallWorldPromptHooks(nullptr);
+}
+
+// A notice the person's power has waiting (here a country's name in its text) shows when the turn's
+// newspaper phase starts the turn, in the game's notice box with the country's name put in.
+TEST_F(GameHooksTest, TheNewspaperPhaseShowsThePersonsWaitingNoticeWithItsWords)
+{
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    MakeGame("Notices", 0);
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    constexpr int kKind = 6, kCountry = 9;
+    ASSERT_NE(gCountries[kCountry], nullptr);
+    gGreatPowers[0]->SetAlert(kKind, kCountry);
+    static std::vector<std::string> shown;
+    shown.clear();
+    constexpr os::TargetId kReader = 0x7FFF7A52;
+    os::SetMessageHandler(kReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* box = gModalWindows.front();
+        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+            shown.push_back(info->GetText());
+        box->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kReader, 1, 20);
+    gSimMgr->NextTurn();
+    gSimMgr->fPhase = kPhNewspaper;
+    gSimMgr->Step();
+    os::KillTimer(kReader, 1);
+    os::SetMessageHandler(kReader, {});
+    InstallWorldPromptHooks(nullptr);
+    std::string name;
+    gCountries[kCountry]->GetOriginalDisplayName(name);
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.front().find(name), std::string::npos) << shown.front();
+    EXPECT_EQ(shown.front().find("[0]"), std::string::npos) << shown.front();
+    EXPECT_EQ(gGreatPowers[0]->GetNoticeState(kKind), 51) << "shown, it is not shown again";
 }
 
 // The running program's land battles read their fields from the data set's battlefield files, through
