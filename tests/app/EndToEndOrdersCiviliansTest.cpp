@@ -218,3 +218,33 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
     EXPECT_EQ(InfoBarText(), ListItemText(10034, 15));
     Keep("civilians-disband-help");
 }
+
+// The map's key W wakes the civilians standing by, and with a province's army chosen a click on a
+// civilian's tile chooses the civilian and puts the map back to the civilians.
+TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansStandingByAndAClickOnOneChoosesItFromTheArmies)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    const int32_t capital = engineer->fLocation;
+    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    ASSERT_GE(next, 0) << "no land of the power beside the capital";
+    TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
+    TView* standBy = toolbar ? toolbar->FindSubView(MakeFourCC("dfnd")) : nullptr;
+    ASSERT_NE(standBy, nullptr);
+    ClickPoint(Centre(standBy));
+    EXPECT_EQ(engineer->fOrder, kCivStandBy);
+    PressKey('W');
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+
+    // Then off its capital (where the province's army answers a click), on a tile beside it.
+    gCivMgr->MoveUnitTo(next, engineer);
+    Run(100);
+    ASSERT_EQ(engineer->fLocation, next);
+    ASSERT_TRUE(SelectArmy(gMapMgr->GetTile(capital)->fProvince));
+    ASSERT_EQ(MapFrame()->GetMapMode(), kMapModeArmies);
+    ClickTile(next);
+    EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
+    EXPECT_EQ(MapFrame()->GetMapMode(), kMapModeCivilians);
+}
