@@ -4,6 +4,7 @@
 // tiles where the chosen civilian's work cannot go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "EndToEndOrders.h"
@@ -219,9 +220,10 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
     Keep("civilians-disband-help");
 }
 
-// The map's key W wakes the civilians standing by, and with a province's army chosen a click on a
-// civilian's tile chooses the civilian and puts the map back to the civilians.
-TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansStandingByAndAClickOnOneChoosesItFromTheArmies)
+// The map's key W wakes the civilians standing by; with a province's army chosen a click on a civilian's
+// tile chooses the civilian and puts the map back to the civilians; the toolbar's disband button, confirmed,
+// sends it home.
+TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAndDisbandingSendsItHome)
 {
     int16_t power = -1;
     TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
@@ -247,4 +249,17 @@ TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansStandingByAndAClickOnOneChoosesI
     ClickTile(next);
     EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
     EXPECT_EQ(MapFrame()->GetMapMode(), kMapModeCivilians);
+
+    // The toolbar's disband button asks first; confirmed, the civilian is sent home.
+    const auto& civilians = gGreatPowers[size_t(power)]->fCivilians;
+    const size_t before = civilians.size();
+    std::string asked;
+    ReadMessageHolding("", asked);
+    TView* disband = Main()->FindSubView(MakeFourCC("uciv"))->FindSubView(MakeFourCC("garr"));
+    ASSERT_NE(disband, nullptr);
+    ClickPoint(Centre(disband));
+    Run(300);
+    EXPECT_FALSE(asked.empty()) << "the disbanding was confirmed in a box";
+    EXPECT_EQ(civilians.size(), before - 1);
+    EXPECT_EQ(std::find(civilians.begin(), civilians.end(), engineer), civilians.end());
 }
