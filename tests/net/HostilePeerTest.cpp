@@ -371,6 +371,15 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         {"a rail begun far from the engineer",
          [capital] { return CiviliansWithOrder(capital, kCivBuildRail, MakeTileIndex(40, 50)); }},
         {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
+        {"a fort begun on another power's land",
+         [] {
+             TCivUnit& engineer = *gGreatPowers[1]->fCivilians.front();
+             const int foreign = gGreatPowers[4]->fCapitalTile;
+             engineer.SetOrder(kCivBuildFort, foreign);
+             NetMessage m = CiviliansWith(&TUnit::fLocation, int16_t(foreign));
+             engineer.SetOrder(kCivIdle, -1);
+             return m;
+         }},
         // Phase reports: each counts once, for the wait of the phase it names.
         {"a phase report sent again",
          [] {
