@@ -263,3 +263,27 @@ TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAnd
     EXPECT_EQ(civilians.size(), before - 1);
     EXPECT_EQ(std::find(civilians.begin(), civilians.end(), engineer), civilians.end());
 }
+
+// A job the treasury cannot pay is refused in a box that names its cost; nothing is paid or ordered.
+TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    const int32_t capital = engineer->fLocation;
+    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    self->fTreasury = 0;
+    self->fCreditLimit = 0;
+    const std::string cost = MoneyText(TCivMgr::RailCost(next));
+    std::string told;
+    ReadMessageHolding(cost, told);
+    ClickTile(next);
+    Run(300);
+    EXPECT_NE(told.find(cost), std::string::npos) << told;
+    EXPECT_EQ(self->fTreasury, 0);
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    EXPECT_EQ(engineer->fLocation, capital);
+}
