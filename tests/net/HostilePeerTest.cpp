@@ -1008,4 +1008,50 @@ TEST_F(HostilePeerSessionTest, AFloodOfStreamsIsBoundedAndItsSenderDropped)
     EXPECT_FALSE(fBea.session->InSession());
 }
 
+// A machine that asks again for a seat with a secret gets a fresh question, and its answer to that one gives
+// the seat back, while another machine's question is open beside it. A seat without a secret (a game saved
+// before seats had them) goes back to the machine the session knows by the seat's name.
+TEST_F(HostilePeerSessionTest, ASeatGoesBackToTheLatestQuestionsAnswerOrWithoutASecretByName)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    constexpr uint32_t kSecret = 0x5EA7C0DEu;
+    mp.SetGameIdentifier(4711);
+    mp.fPlayerIds[1] = kPlayerGone;
+    mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+    mp.fSeatSecrets[1] = kSecret;
+    const auto control = [](uint32_t kind, uint32_t value) {
+        NetMessage m = MakeNetMessage(kMsgGameControl);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, int32_t(value));
+        return m;
+    };
+    const auto ask = [&](Peer& peer, int slot) {
+        Send(peer, control(MakeFourCC("repo"), uint32_t(slot + 8 * 3)), -1);
+        for (const NetMessage& m : Messages(peer))
+            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("chal"))
+                return uint32_t(m.Get(netf::kControlValue));
+        return 0u;
+    };
+    Peer ida;
+    Join(ida, "Ida");
+    const uint32_t first = ask(ida, 1);
+    const uint32_t second = ask(ida, 1);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(first, second);
+    EXPECT_NE(ask(fEve, 1), 0u) << "Eve's question stays open beside Ida's";
+    Send(ida, control(MakeFourCC("resp"), SeatAnswer(kSecret, second, 1, 4711)), -1);
+    Messages(ida);
+    EXPECT_EQ(mp.fPlayerIds[1], ida.id);
+
+    // Seat 3, kept from a game saved before seats had secrets, by the name "Ida" of the session.
+    mp.fPlayerIds[3] = kPlayerGone;
+    mp.fSlotNames[3] = mp.fSlotDisplayNames[3] = "Ida";
+    mp.fSeatSecrets[3] = 0;
+    Peer again;
+    Join(again, "Ida");
+    EXPECT_EQ(ask(again, 3), 0u) << "no question: the name answers";
+    EXPECT_EQ(mp.fPlayerIds[3], again.id);
+}
+
 } // namespace
