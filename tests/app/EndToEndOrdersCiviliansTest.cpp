@@ -287,3 +287,31 @@ TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
     EXPECT_EQ(engineer->fOrder, kCivIdle);
     EXPECT_EQ(engineer->fLocation, capital);
 }
+
+// A click on a civilian at work shows its report; the report's Cancel calls the job off: the railway's cost
+// comes back, the engineer goes back to where it stood and is chosen again there.
+TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
+{
+    int16_t power = -1;
+    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+    ASSERT_NE(engineer, nullptr);
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    const int32_t capital = engineer->fLocation;
+    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
+    const int32_t before = self->fTreasury;
+    ClickTile(next);
+    ASSERT_EQ(engineer->fOrder, kCivBuildRail);
+    ASSERT_LT(self->fTreasury, before);
+
+    fAnswers.push_back(Press("canc"));
+    fSeen.fDialogs.clear();
+    ClickTile(next);
+    Run(300);
+    EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the civilian's report";
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    EXPECT_EQ(self->fTreasury, before) << "the railway's cost came back";
+    EXPECT_EQ(engineer->fLocation, capital);
+    EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
+}
