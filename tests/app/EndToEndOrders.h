@@ -316,6 +316,12 @@ protected:
         }
         return -1;
     }
+    // A tile beside the given one where a click would lay a railway, or -1.
+    static int32_t RailTileBeside(int32_t tile)
+    {
+        return TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                             [tile](int32_t other) { return AreNeighbours(tile, other); });
+    }
     static int32_t TileWithClick(std::initializer_list<int> codes)
     {
         return TileWithClick(codes, [](int32_t) { return true; });

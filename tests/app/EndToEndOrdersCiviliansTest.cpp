@@ -55,8 +55,7 @@ TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedW
     const int32_t capital = engineer->fLocation;
 
     // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
-    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
-                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    const int32_t next = RailTileBeside(capital);
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
     EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
@@ -229,8 +228,7 @@ TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAnd
     TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
     ASSERT_NE(engineer, nullptr);
     const int32_t capital = engineer->fLocation;
-    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
-                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    const int32_t next = RailTileBeside(capital);
     ASSERT_GE(next, 0) << "no land of the power beside the capital";
     TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
     TView* standBy = toolbar ? toolbar->FindSubView(MakeFourCC("dfnd")) : nullptr;
@@ -271,8 +269,7 @@ TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
     TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
     ASSERT_NE(engineer, nullptr);
     const int32_t capital = engineer->fLocation;
-    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
-                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    const int32_t next = RailTileBeside(capital);
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     TGreatPower* self = gGreatPowers[size_t(power)];
     self->fTreasury = 0;
@@ -297,8 +294,7 @@ TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
     ASSERT_NE(engineer, nullptr);
     TGreatPower* self = gGreatPowers[size_t(power)];
     const int32_t capital = engineer->fLocation;
-    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
-                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
+    const int32_t next = RailTileBeside(capital);
     ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t before = self->fTreasury;
     ClickTile(next);

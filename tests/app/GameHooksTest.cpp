@@ -11,19 +11,17 @@
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
-#include "framework/TWindow.h"
-#include "framework/UTextWidgets.h"
 #include "military/UArmyBattle.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
-#include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
+#include "tests/app/BoxReader.h"
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
@@ -420,24 +418,14 @@ TEST_F(GameHooksTest, TheNewspaperPhaseShowsThePersonsWaitingNoticeWithItsWords)
     constexpr int kKind = 6, kCountry = 9;
     ASSERT_NE(gCountries[kCountry], nullptr);
     gGreatPowers[0]->SetAlert(kKind, kCountry);
-    static std::vector<std::string> shown;
-    shown.clear();
-    constexpr os::TargetId kReader = 0x7FFF7A52;
-    os::SetMessageHandler(kReader, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* box = gModalWindows.front();
-        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-            shown.push_back(info->GetText());
-        box->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kReader, 1, 20);
-    gSimMgr->NextTurn();
-    gSimMgr->fPhase = kPhNewspaper;
-    gSimMgr->Step();
-    os::KillTimer(kReader, 1);
-    os::SetMessageHandler(kReader, {});
+    {
+        const TBoxReader reader(0x7FFF7A52);
+        gSimMgr->NextTurn();
+        gSimMgr->fPhase = kPhNewspaper;
+        gSimMgr->Step();
+    }
     InstallWorldPromptHooks(nullptr);
+    const std::vector<std::string>& shown = TBoxReader::Texts();
     std::string name;
     gCountries[kCountry]->GetOriginalDisplayName(name);
     ASSERT_FALSE(name.empty());

@@ -1,6 +1,7 @@
 // A network game in the window: a client whose host's session is lost says the connection was lost, tries
 // once to join again, says that the game ends, and goes back to the start menu with the session ended; the
 // host saves the network game from its game menu into a slot, once every other player's machine answers.
+#include "BoxReader.h"
 #include "RandomGameStart.h"
 #include "ScreenSession.h"
 #include "app/TKelvoApplication.h"
@@ -21,7 +22,6 @@
 namespace {
 
 constexpr os::TargetId kBoxReader = 0x7FFF7A51;
-std::vector<std::string> sShown; // the texts of the boxes, as they came
 
 class NetworkGameScreensTest : public ScreenSessionTest {
 protected:
@@ -45,19 +45,6 @@ protected:
         mp.fSessionState = kSessionGoing;
         return true;
     }
-    // Each box is read and closed as a person would.
-    static void ReadEveryBox()
-    {
-        os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-            TWindow* box = gModalWindows.front();
-            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-                sShown.push_back(info->GetText());
-            box->Dismiss(MakeFourCC("okay"), true);
-            return 0;
-        });
-        os::SetTimer(kBoxReader, 1, 20);
-    }
     // The session tells the transport it is lost.
     static void LoseTheSession()
     {
@@ -68,7 +55,6 @@ protected:
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
-        sShown.clear();
         ScreenSessionTest::TearDown();
     }
 };
@@ -79,10 +65,10 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gApplication->InstallIdler(&mp, true);
-    ReadEveryBox();
+    const TBoxReader reader(kBoxReader); // each box read and closed as a person would
     LoseTheSession();
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
-    EXPECT_EQ(sShown, (std::vector<std::string>{"The connection to the network game was lost.",
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
@@ -97,10 +83,11 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTh
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     mp.fSessionState = kSessionInit;
     gApplication->InstallIdler(&mp, true);
-    ReadEveryBox();
+    const TBoxReader reader(kBoxReader);
     LoseTheSession();
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
-    EXPECT_EQ(sShown.front(), "The connection to the network game was lost.");
+    ASSERT_FALSE(TBoxReader::Texts().empty());
+    EXPECT_EQ(TBoxReader::Texts().front(), "The connection to the network game was lost.");
     EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
     EXPECT_EQ(mp.fGameIdentifier, 0u);
     EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
