@@ -49,14 +49,13 @@ bool IsRailClick(int32_t tile)
 TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
 {
     int16_t power = -1;
-    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
-    ASSERT_NE(engineer, nullptr);
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
     TGreatPower* self = gGreatPowers[size_t(power)];
     const int32_t capital = engineer->fLocation;
 
     // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
-    const int32_t next = RailTileBeside(capital);
-    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
     EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
     // The pointer is the railway's cursor of that direction.
@@ -225,11 +224,10 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
 TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAndDisbandingSendsItHome)
 {
     int16_t power = -1;
-    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
-    ASSERT_NE(engineer, nullptr);
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
     const int32_t capital = engineer->fLocation;
-    const int32_t next = RailTileBeside(capital);
-    ASSERT_GE(next, 0) << "no land of the power beside the capital";
     TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
     TView* standBy = toolbar ? toolbar->FindSubView(MakeFourCC("dfnd")) : nullptr;
     ASSERT_NE(standBy, nullptr);
@@ -266,11 +264,10 @@ TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAnd
 TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
 {
     int16_t power = -1;
-    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
-    ASSERT_NE(engineer, nullptr);
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
     const int32_t capital = engineer->fLocation;
-    const int32_t next = RailTileBeside(capital);
-    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     TGreatPower* self = gGreatPowers[size_t(power)];
     self->fTreasury = 0;
     self->fCreditLimit = 0;
@@ -290,12 +287,11 @@ TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
 TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
 {
     int16_t power = -1;
-    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
-    ASSERT_NE(engineer, nullptr);
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
     TGreatPower* self = gGreatPowers[size_t(power)];
     const int32_t capital = engineer->fLocation;
-    const int32_t next = RailTileBeside(capital);
-    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t before = self->fTreasury;
     ClickTile(next);
     ASSERT_EQ(engineer->fOrder, kCivBuildRail);
