@@ -3,6 +3,7 @@
 // lost, the error texts and the keep-alive check. The other side is a plain session of the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
@@ -277,6 +278,35 @@ TEST_F(Transport, ThePasswordIsNeededAndAWrongOneFailsQuietly)
     EXPECT_FALSE(JoinFromHere("trout"));
     EXPECT_TRUE(fShown.texts.empty()); // a failed join shows no error box
     EXPECT_TRUE(JoinFromHere("swordfish"));
+}
+
+// With two games open, the join dialog lists each once and the game it picks is the one joined.
+TEST_F(Transport, TheJoinDialogListsEachGameOnceAndJoinsTheOnePicked)
+{
+    HostElsewhere();
+    std::unique_ptr<os::Session> yonder;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, yonder), os::kSessOk);
+    os::SessionDesc desc;
+    desc.application = kTalvorensiaApplicationGuid;
+    desc.name = "Yonder";
+    ASSERT_EQ(yonder->Create(desc), os::kSessOk);
+    os::SessionPlayerId yonderHost = 0;
+    ASSERT_EQ(yonder->CreatePlayer("Host", yonderHost), os::kSessOk);
+    ASSERT_EQ(yonder->SetPlayerData(yonderHost, 1), os::kSessOk);
+    std::vector<std::string> listed;
+    NetHooks().fPickSession = [&listed](const std::vector<NetGuidEntry>& sessions, std::string&) {
+        int picked = -1;
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            listed.push_back(sessions[i].fName);
+            if (sessions[i].fName == "Yonder") picked = int(i);
+        }
+        return picked;
+    };
+    ASSERT_TRUE(JoinFromHere());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Elsewhere", "Yonder"}));
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, yonderHost);
+    fMgr.NetCloseSession();
 }
 
 TEST_F(Transport, NoSessionFoundSaysSo)
