@@ -7,6 +7,7 @@
 #include <chrono>
 #include <thread>
 
+#include "ai/TAutoGreatPower.h"
 #include "net/NetBuilders.h"
 #include "net/NetSenders.h"
 #include "net/TNetMgr.h"
@@ -196,7 +197,8 @@ TEST_F(Transport, TheWorldsSendHooksReachTheOtherMachinesOfANetworkGame)
     gSendCountryEvent(10, 3, 1);
     gSendTradeManagerState();
     std::optional<std::vector<uint8_t>> tables = OtherReceives(), event = OtherReceives(), market = OtherReceives();
-    // A province changing hands on the host, and a story the world posts: the other machines are told.
+    // A province changing hands on the host, a story the world posts and a computer power's game over: the
+    // other machines are told.
     TMapMgr map;
     map.Reset();
     TNewsMgr news;
@@ -205,13 +207,23 @@ TEST_F(Transport, TheWorldsSendHooksReachTheOtherMachinesOfANetworkGame)
     map.SetProvinceOwner(5, 3);
     news.PostStory(2, 9);
     std::optional<std::vector<uint8_t>> owner = OtherReceives(), story = OtherReceives();
+    // A computer power's game over is told to every other machine.
+    auto* beaten = new TAutoGreatPower;
+    beaten->fID = 3;
+    beaten->ShowGameOver();
+    TObject::Free(beaten);
+    std::optional<std::vector<uint8_t>> over = OtherReceives();
     gMapMgr = nullptr;
     gNewsMgr = nullptr;
     RemoveNetSenders();
     gSimMgr = nullptr;
     gDiplomacyMgr = nullptr;
     gTradeMgr = nullptr;
-    ASSERT_TRUE(owner && story);
+    ASSERT_TRUE(owner && story && over);
+    const NetMessage g(*over);
+    EXPECT_EQ(g.Type(), uint32_t(kMsgGameControl));
+    EXPECT_EQ(uint32_t(g.Get(netf::kControlKind)), os::MakeFourCC("lost"));
+    EXPECT_EQ(g.Get(netf::kControlValue), 3);
     const NetMessage o(*owner), n(*story);
     EXPECT_EQ(o.Type(), uint32_t(kMsgProvinceOwner));
     EXPECT_EQ(o.Get(netf::kOwnerProvince), 5);
