@@ -22,6 +22,8 @@
 #include "support/GameFixture.h"
 #include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/industry/UCommodity.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/map/TTown.h"
@@ -1257,6 +1259,33 @@ TEST_F(DispatchTest, APersonsLostGameIsDecidedByTheHostWhichTellsEveryMachine)
     ASSERT_TRUE(gSimMgr->IsCountryActive(2));
     elsewhere->ShowGameOver();
     EXPECT_FALSE(gSimMgr->IsCountryActive(2));
+}
+
+// Goods offered to the host's own person go on the person's offer desk, and every machine hears of the offer.
+TEST_F(DispatchTest, AnOfferToTheHostsPersonGoesOnItsDeskAndEveryMachineHearsOfIt)
+{
+    BeHost();
+    THostGreatPower* own = Install<THostGreatPower>(0, 1);
+    struct TDesk : TWorldPromptHooks {
+        int fPut = 0;
+        bool PutTradeOffer(int, int, int, int, int) override
+        {
+            ++fPut;
+            return true;
+        }
+    } desk;
+    InstallWorldPromptHooks(&desk);
+    own->fFreeMerchantCapacity = 5;
+    own->fTradeBid[size_t(kCoal)] = -3; // a bid to buy three
+    const bool asked = own->HandleTradeOffer(4, 2, 100, kCoal);
+    InstallWorldPromptHooks(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(desk.fPut, 1);
+    const std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), uint32_t(kMsgPowerNotice));
+    EXPECT_EQ(sent[0].Get(netf::kNoticeBuyer), 0);
+    EXPECT_EQ(sent[0].Get(netf::kNoticeCommodity), kCoal);
 }
 
 // The client's player answers a question about a nation attacked on the own machine, and the answer goes to
