@@ -241,7 +241,8 @@ bool CGameApp::InitInstance()
     InstallGameMapMaker(); // random worlds and the naming of new worlds
     InstallComputerPlayers();
     gKelvoApplication = new TKelvoApplication();
-    // The application's construction installed the framework's idle work; the loop idles through the game's.
+    // The framework application installs its own idle work when it is made; the loop's idle calls come
+    // here from now on.
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
@@ -494,7 +495,8 @@ std::string CGameApp::FindDiscDrive()
 
 bool CGameApp::OnIdle(int32_t count)
 {
-    // The class library has no idle work of its own here: what is left is the application's idlers.
+    // The class library has no idle work of its own here: the framework's idlers are all there is.
+    ++fIdleCalls;
     return FrameworkOnIdle(count);
 }
 

@@ -7,6 +7,7 @@
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
 #include "framework/UTextWidgets.h"
+#include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
@@ -71,8 +72,28 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
+    // (The fresh manager may sit at the old one's address, so it is told by its state.)
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
-    EXPECT_NE(gMultiplayerMgr, &mp);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionNone);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
+}
+
+TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
+{
+    ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
+    const TBoxReader reader(kBoxReader);
+    // The host ended the game after saving it.
+    NetMessage quit = MakeNetMessage(kMsgGameControl);
+    quit.Stamp(0);
+    quit.SetFrom(kHostId);
+    quit.Set(netf::kControlKind, MakeFourCC("quit"));
+    quit.Set(netf::kControlValue, 1);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(quit));
+    // The handler only posted the message: the box comes up once the loop takes it.
+    EXPECT_TRUE(TBoxReader::Texts().empty());
+    ASSERT_TRUE(RunUntil([] { return !TBoxReader::Texts().empty(); }));
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
+                          "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
 // Lost before its game has started (the players still gathering), a client goes back to the multiplayer
