@@ -301,11 +301,6 @@ void DeveloperBattleAfterStep(int32_t phaseRun)
     }
 }
 
-bool DeveloperBattleArmed()
-{
-    return sStage != Stage::kOff && sStage != Stage::kSeaOver;
-}
-
 TNavyBattle* DeveloperSeaBattle()
 {
     return sSeaBattle;

@@ -40,8 +40,6 @@ bool StartDeveloperBattle(const std::string& seedText, std::string* error = null
 // fleets of both sides are raised off the person's coast and the sea battle opens.
 void DeveloperBattleAfterStep(int32_t phaseRun);
 
-// True from StartDeveloperBattle until the army has been ordered to march or the sea battle has ended.
-bool DeveloperBattleArmed();
 // The sea battle while it is fought and until the step after its end; null otherwise.
 TNavyBattle* DeveloperSeaBattle();
 // A sea battle in the zone between new fleets of the power (a person's, the attacker) and of the enemy, shown

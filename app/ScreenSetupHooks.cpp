@@ -169,7 +169,3 @@ void RemoveGameScreenSetups()
     if (&ScreenSetupHooks() == &gGameScreenSetupHooks) InstallScreenSetupHooks(nullptr);
 }
 
-TScreenSetupHooks& GameScreenSetupHooks()
-{
-    return gGameScreenSetupHooks;
-}

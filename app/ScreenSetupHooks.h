@@ -7,5 +7,3 @@
 // Registers every screen's set-up with the view manager and points their hooks at the game.
 void InstallGameScreenSetups();
 void RemoveGameScreenSetups();
-// The game's hooks of the set-ups (for tests that look at them without a running program).
-TScreenSetupHooks& GameScreenSetupHooks();

@@ -114,14 +114,8 @@ void InstallLoungeHooks()
     mgr->fPlayerName = Setting("PlayerName", "");
     mgr->fConfirmedPlayerName = mgr->fPlayerName;
     mgr->fGameName = Setting("GameName", "");
-    mgr->fSessionOver = [](bool running) {
-        if (running)
-            PostNewGameCommand();
-        else
-            PostCancelGameOptions();
-    };
-
-    // The session's ends and the clients' copies of the host's saves.
+    // The session's ends (a running game for a new one, a gathering back to the multiplayer set-up) and the
+    // clients' copies of the host's saves.
     mgr->fPostNewGame = [] { PostNewGameCommand(); };
     mgr->fPostCancelGameOptions = [] { PostCancelGameOptions(); };
     mgr->fCloseProgram = [] { PostCloseMainWindow(); };

@@ -39,11 +39,6 @@ constexpr int32_t kFirstVersionWithFullLanguageCode = 42;
 
 } // namespace
 
-void ResetEdgeScrollClock()
-{
-    gLastEdgeScrollTick = 0;
-}
-
 void TKelvoApplication::CreateManagers(int32_t languageCode)
 {
     fScrollTarget = nullptr;

@@ -38,9 +38,6 @@ public:
 
 extern TKelvoApplication* gKelvoApplication;
 
-// The tick of the latest edge-scroll step (0 at start), one for the whole program; tests put it back.
-void ResetEdgeScrollClock();
-
 // The deferred start of a new game.
 class TNewGameCommand : public TCommand {
 public:

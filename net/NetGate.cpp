@@ -262,18 +262,6 @@ bool IsSlotStatusWord(uint32_t word, bool allowUnchanged)
            word == kSlotUnassigned || word == kSlotDeca || (allowUnchanged && word == kSlotUnchanged);
 }
 
-const char* NetGateVerdictText(NetGateVerdict verdict)
-{
-    switch (verdict) {
-    case NetGateVerdict::kAccept: return "accepted";
-    case NetGateVerdict::kBadLength: return "a length that does not fit";
-    case NetGateVerdict::kWrongRole: return "a type its sender may not send here";
-    case NetGateVerdict::kWrongSlot: return "another player's slot";
-    case NetGateVerdict::kBadValue: return "a value out of range";
-    }
-    return "";
-}
-
 NetGateVerdict CheckIncomingMessage(const NetMessage& m, const NetSenderView& sender)
 {
     if (CheckNetMessage(m.Bytes()) != NetMsgCheck::kOk) return NetGateVerdict::kBadLength;

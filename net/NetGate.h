@@ -23,7 +23,6 @@ enum class NetGateVerdict {
     kWrongSlot,  // a slot or power field that is not the sender's own
     kBadValue,   // a value outside the tables it indexes or the values it may hold
 };
-const char* NetGateVerdictText(NetGateVerdict verdict);
 
 NetGateVerdict CheckIncomingMessage(const NetMessage& message, const NetSenderView& sender);
 

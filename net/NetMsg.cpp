@@ -56,19 +56,19 @@ constexpr NetField kStateFields[] = {
 constexpr NetField kMinorFields[] = {kPhase, kMinorNation, kMinorWar};
 constexpr NetField kStreamFields[] = {kPhase};
 
-constexpr std::span<const NetField> None() { return std::span<const NetField>(kNoFields, 0); }
+constexpr std::span<const NetField> kNone(kNoFields, 0);
 
 // type, name, bytes, variable, stamped, phase, fields
 const NetMsgLayout kLayouts[] = {
     {kMsgPlayerMask, "kMsgPlayerMask", 28, false, true, false, kPlayerMaskFields},
     {kMsgDiplomacyDelta, "kMsgDiplomacyDelta", 36, true, false, true, kDeltaFields},
-    {kMsgProceed, "kMsgProceed", 24, false, true, false, None()},
+    {kMsgProceed, "kMsgProceed", 24, false, true, false, kNone},
     {kMsgClaimSlot, "kMsgClaimSlot", 92, false, true, false, kClaimFields},
     {kMsgSlotRecord, "kMsgSlotRecord", 100, false, true, false, kSlotRecordFields},
     {kMsgCapitalSite, "kMsgCapitalSite", 68, false, true, true, kCapitalFields},
     {kMsgCountryTable, "kMsgCountryTable", 1640, false, true, true, kTableFields},
     {kMsgText, "kMsgText", 284, false, true, false, kTextFields},
-    {kMsgAskGameInfo, "kMsgAskGameInfo", 24, false, true, false, None()},
+    {kMsgAskGameInfo, "kMsgAskGameInfo", 24, false, true, false, kNone},
     {kMsgGameInfo, "kMsgGameInfo", 104, false, true, false, kInfoFields},
     {kMsgPhaseDone, "kMsgPhaseDone", 32, false, true, true, kDoneFields},
     {kMsgProvinceOwner, "kMsgProvinceOwner", 28, false, true, false, kOwnerFields},
@@ -129,19 +129,6 @@ NetMsgCheck CheckNetMessage(std::span<const uint8_t> bytes)
     if (!layout) return NetMsgCheck::kUnknownType;
     if (layout->variable) return bytes.size() < layout->bytes ? NetMsgCheck::kTooShort : NetMsgCheck::kOk;
     return bytes.size() == layout->bytes ? NetMsgCheck::kOk : NetMsgCheck::kWrongLength;
-}
-
-const char* NetMsgCheckText(NetMsgCheck check)
-{
-    switch (check) {
-    case NetMsgCheck::kOk: return "a sound message";
-    case NetMsgCheck::kTooShort: return "shorter than its header";
-    case NetMsgCheck::kLengthMismatch: return "its length field does not match its size";
-    case NetMsgCheck::kUnknownType: return "a message type the game does not use";
-    case NetMsgCheck::kWrongLength: return "the wrong length for its type";
-    case NetMsgCheck::kTooLong: return "longer than any message";
-    }
-    return "";
 }
 
 NetMessage::NetMessage(const NetMsgLayout& layout, size_t contentBytes)

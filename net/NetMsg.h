@@ -135,7 +135,6 @@ enum class NetMsgCheck {
     kTooLong,         // over kNetMaxMessageBytes
 };
 NetMsgCheck CheckNetMessage(std::span<const uint8_t> bytes);
-const char* NetMsgCheckText(NetMsgCheck check);
 
 // A message being built or read: the bytes and bounded accessors by field. An index or a field outside
 // the message reads as 0 and writes nothing.

@@ -62,7 +62,7 @@ struct NamedCode {
     const char* name;
 };
 
-constexpr int32_t DpResult(uint32_t code) { return int32_t(0x88770000u | code); }
+consteval int32_t DpResult(uint32_t code) { return int32_t(0x88770000u | code); }
 
 // The forty result names the error box shows.
 constexpr NamedCode kNamedCodes[] = {

@@ -145,9 +145,9 @@ bool ParsePictureList(std::string_view text, const std::string& name, std::vecto
         if (p.fId < -32768 || p.fId > 32767 || p.fWidth <= 0 || p.fHeight <= 0 || p.fWidth > 4096 ||
             p.fHeight > 4096)
             return Fail(error, name + ":" + std::to_string(lineNo) + ": picture number or size out of range");
-        if (p.fKind != "splash" && p.fKind != "placeholder" && p.fKind != "art" && p.fKind != "layout")
+        if (p.fKind != "placeholder" && p.fKind != "art" && p.fKind != "layout")
             return Fail(error, name + ":" + std::to_string(lineNo) +
-                                   ": kind must be splash, placeholder, layout or art");
+                                   ": kind must be placeholder, layout or art");
         if (p.fKind == "art") {
             const std::string word = p.fLabel.substr(0, p.fLabel.find(' '));
             const auto& words = ArtBook::RecipeWords();
@@ -477,7 +477,6 @@ bool BuildFiles(const BuildOptions& options, const ArtSources* sources, std::vec
         os::ResModWriter module;
         for (const PictureLine& p : lines) {
             std::optional<Canvas> canvas;
-            if (p.fKind == "splash") canvas = DrawSplash(p.fWidth, p.fHeight, p.fLabel, palette);
             if (p.fKind == "layout") canvas = DrawLayout(p.fWidth, p.fHeight, p.fLabel, palette);
             if (p.fKind == "art" && book) {
                 std::string why;

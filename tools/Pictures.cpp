@@ -208,29 +208,6 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette)
     return out;
 }
 
-Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette)
-{
-    Canvas c(width, height, kParchment);
-    // Bands of the earth ramp towards the foot, like a horizon under the title.
-    for (int32_t y = height / 2; y < height; ++y) {
-        const int32_t band = (y - height / 2) * 16 / std::max(1, height - height / 2);
-        const int k = 15 - std::min(15, band); // an earth ramp from dark brown to sand
-        c.FillRect(0, y, width, y + 1, Nearest(palette, 60 + 12 * k, 40 + 11 * k, 20 + 9 * k));
-    }
-    c.FrameRect(0, 0, width, height, 6, kBlack);
-    c.FrameRect(10, 10, width - 10, height - 10, 2, kDarkParchment);
-    int32_t scale = 8;
-    while (scale > 1 && Canvas::TextWidth(title, scale) > width - 40) --scale;
-    const int32_t tx = (width - Canvas::TextWidth(title, scale)) / 2;
-    const int32_t ty = height / 3 - 7 * scale / 2;
-    c.DrawText(tx + scale / 2, ty + scale / 2, title, scale, kDarkParchment);
-    c.DrawText(tx, ty, title, scale, CubeColour(palette, 2, 0, 0));
-    const std::string_view sub = "FREE DEFAULT DATA SET";
-    const int32_t sx = (width - Canvas::TextWidth(sub, 2)) / 2;
-    c.DrawText(sx, ty + 9 * scale, sub, 2, kBlack);
-    return c;
-}
-
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
                        const LogPalette& palette)
 {

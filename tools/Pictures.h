@@ -36,7 +36,6 @@ std::vector<uint8_t> PackDib(const Canvas& canvas, const LogPalette& palette);
 
 // The pictures the data set draws.
 // Their colours are the palette's nearest to the ones they want, so any palette serves.
-Canvas DrawSplash(int32_t width, int32_t height, std::string_view title, const LogPalette& palette);
 Canvas DrawPlaceholder(int32_t id, int32_t width, int32_t height, std::string_view label,
                        const LogPalette& palette);
 // The parts of a label between its '|' signs (one part when there is none).

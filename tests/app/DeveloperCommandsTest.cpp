@@ -14,6 +14,7 @@
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/shell/DeveloperDialogs.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
@@ -311,3 +312,35 @@ TEST_F(DeveloperCommandsTest, PeekingAtAMissingPictureSaysSo)
 }
 
 } // namespace
+
+// Ctrl+Alt+Shift+E opens the map editor over the world in play; before a world is made it does nothing.
+TEST_F(DeveloperCommandsTest, TheMapEditorOpensOverTheWorldInPlayAndNotBefore)
+{
+    ASSERT_TRUE(Start());
+    const int32_t before = gViewMgr->fCurrentScreen;
+    if (!gMapMgr || !gMapMgr->fMapMade) {
+        Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'E');
+        EXPECT_EQ(gViewMgr->fCurrentScreen, before) << "no world, no editor";
+    }
+    MakeGame("Editing", 0);
+    Key({os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT}, 'E');
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
+}
+
+// A command given while the person is being asked something (the offers panel holds the screen) waits for
+// the answer: it is given again when the hold ends, and runs then.
+TEST_F(DeveloperCommandsTest, ACommandGivenWhileAQuestionIsOpenRunsOnceItIsAnswered)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Waiting", 0);
+    gMainFrame->fCommands.clear();
+    {
+        TScreenHold question;
+        os::PostMessage(os::kMainWindowId, os::WM_COMMAND, kCmdDevMapEditor);
+        os::RunLoopFor(100, FrameworkIdleFunc());
+        EXPECT_NE(gViewMgr->fCurrentScreen, kMapEditorTemplate) << "not while the question is open";
+    }
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
+    EXPECT_EQ(gMainFrame->fCommands, (std::vector<uint32_t>{kCmdDevMapEditor, kCmdDevMapEditor}));
+}

@@ -6,6 +6,7 @@
 #include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
+#include "app/GameHooks.h"
 #include "app/NewGame.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -21,6 +22,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "platform/QuickDraw.h"
 #include "screens/map/UMapEditView.h"
 #include "screens/trade/CouncilView.h"
@@ -232,6 +234,23 @@ TEST_F(DiplomacyScreenTest, AScreenBuiltBeforeThePhaseTakesThePhasesLayoutForAPr
     EXPECT_EQ(TViewMgr::FindMainSubview(MakeFourCC("main")), map);
     EXPECT_EQ(map->FindSubView(MakeFourCC("end ")), nullptr);
     EXPECT_EQ(map->fPanels[kPanelOffers]->fLocation, kPanelShownAt);
+}
+
+// The rules' question to the person, an ally's call to join its war, comes through the game's prompts to the
+// offers panel; Enter joins the war.
+TEST_F(DiplomacyScreenTest, AnAllysCallToJoinItsWarIsPutInTheOffersPanelAndEnterJoins)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
+    constexpr int kAlly = 3, kEnemy = 4;
+    gDiplomacyMgr->SetTreatyStateFully(kLocalPower, kAlly, kTreatyAlliance);
+    ASSERT_FALSE(gDiplomacyMgr->AreAtWar(kLocalPower, kEnemy));
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    KeyDuringWait(kEnter);
+    const uint8_t answer = gGreatPowers[kLocalPower]->AskPlayerToJoinWar(kAlly, kEnemy, 0);
+    InstallWorldPromptHooks(nullptr);
+    EXPECT_EQ(answer, 1);
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(kLocalPower, kEnemy)) << "joined the ally's war";
 }
 
 TEST_F(DiplomacyScreenTest, TheWaitEndsWhenThePanelGoesAway)

@@ -316,6 +316,20 @@ protected:
         }
         return -1;
     }
+    // The same with the engineer picked on its capital, and a tile beside the capital where a click lays a
+    // railway: the engineer, or null when either is missing.
+    TCivUnit* StartWithEngineerBesideRail(int16_t& power, int32_t& next)
+    {
+        TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
+        next = engineer ? RailTileBeside(engineer->fLocation) : -1;
+        return next >= 0 ? engineer : nullptr;
+    }
+    // A tile beside the given one where a click would lay a railway, or -1.
+    static int32_t RailTileBeside(int32_t tile)
+    {
+        return TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
+                             [tile](int32_t other) { return AreNeighbours(tile, other); });
+    }
     static int32_t TileWithClick(std::initializer_list<int> codes)
     {
         return TileWithClick(codes, [](int32_t) { return true; });

@@ -223,4 +223,53 @@ TEST_F(EndToEndOrdersTest, OnTheZoomedOutMapAForeignCapitalSaysItGivesAnEstimate
         << InfoBarText();
 }
 
+// With its army chosen, a click on the province's own capital shows its garrison, one on a foreign capital
+// the intelligence estimate, and one on a march's arrow the report of the units marching, whose Cancel calls
+// the march off.
+TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsReport)
+{
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    const int32_t home = gMapMgr->GetTile(gGreatPowers[size_t(power)]->fCapitalTile)->fProvince;
+    ASSERT_TRUE(SelectArmy(home));
+
+    const Point own = PointOfCode(7);
+    ASSERT_GE(own.h, 0) << "the chosen province's capital is in view";
+    fSeen.fDialogs.clear();
+    ClickPoint(own);
+    Run(300);
+    ASSERT_EQ(fSeen.fDialogs.size(), 1u) << "the garrison's window";
+
+    ASSERT_TRUE(SelectArmy(home));
+    Point foreign{-1, -1};
+    for (int32_t p = 0; p < kNumProvinces && foreign.h < 0; ++p)
+        if (gMapMgr->GetProvinceRuler(p) != power && gMapMgr->AreProvincesAdjacent(home, p)) foreign = PointInProvince(8, p);
+    ASSERT_GE(foreign.h, 0) << "a neighbour's capital brought into view";
+    std::string estimate;
+    ReadMessageHolding("\"", estimate);
+    ClickPoint(foreign);
+    Run(300);
+    EXPECT_FALSE(estimate.empty()) << "the estimate in its box";
+
+    // A march into a neighbouring province of our own, then its arrow: the report, and Cancel.
+    ASSERT_TRUE(SelectArmy(home));
+    const Point next = PointOfCode(3);
+    ASSERT_GE(next.h, 0);
+    ClickPoint(next);
+    auto marching = [&] {
+        int32_t n = 0;
+        for (const TMilitaryUnit* unit : gCountries[size_t(power)]->fUnits) n += unit->fTarget != -1 ? 1 : 0;
+        return n;
+    };
+    ASSERT_GT(marching(), 0) << "the march was ordered";
+    const Point arrow = PointOfCode(6);
+    ASSERT_GE(arrow.h, 0) << "the march left an arrow";
+    fAnswers.push_back(Press("canc"));
+    fSeen.fDialogs.clear();
+    ClickPoint(arrow);
+    Run(300);
+    EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the march's report";
+    EXPECT_EQ(marching(), 0) << "Cancel called the march off";
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 // tiles where the chosen civilian's work cannot go.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "EndToEndOrders.h"
@@ -48,15 +49,13 @@ bool IsRailClick(int32_t tile)
 TEST_F(EndToEndOrdersTest, TheEngineerLaysARailwayAndATileBesideADepotIsRefusedWithItsReason)
 {
     int16_t power = -1;
-    TCivUnit* engineer = StartWithCivilianPicked(kCivEngineer, power);
-    ASSERT_NE(engineer, nullptr);
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
     TGreatPower* self = gGreatPowers[size_t(power)];
     const int32_t capital = engineer->fLocation;
 
     // A tile beside the capital takes a railway: the information bar names the cost, the click pays it.
-    const int32_t next = TileWithClick({kClickRailEastWest, kClickRailNorthEast, kClickRailSouthEast},
-                                       [&](int32_t tile) { return AreNeighbours(capital, tile); });
-    ASSERT_GE(next, 0) << "no tile beside the capital takes a railway";
     const int32_t cost = TCivMgr::RailCost(next);
     EXPECT_EQ(HoverText(next), ClickText(kTextRail, MoneyText(cost)));
     // The pointer is the railway's cursor of that direction.
@@ -217,4 +216,94 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
     Run(100);
     EXPECT_EQ(InfoBarText(), ListItemText(10034, 15));
     Keep("civilians-disband-help");
+}
+
+// The map's key W wakes the civilians standing by; with a province's army chosen a click on a civilian's
+// tile chooses the civilian and puts the map back to the civilians; the toolbar's disband button, confirmed,
+// sends it home.
+TEST_F(EndToEndOrdersTest, TheWKeyWakesCiviliansAClickChoosesOneFromTheArmiesAndDisbandingSendsItHome)
+{
+    int16_t power = -1;
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
+    const int32_t capital = engineer->fLocation;
+    TView* toolbar = Main()->FindSubView(MakeFourCC("uciv"));
+    TView* standBy = toolbar ? toolbar->FindSubView(MakeFourCC("dfnd")) : nullptr;
+    ASSERT_NE(standBy, nullptr);
+    ClickPoint(Centre(standBy));
+    EXPECT_EQ(engineer->fOrder, kCivStandBy);
+    PressKey('W');
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+
+    // Then off its capital (where the province's army answers a click), on a tile beside it.
+    gCivMgr->MoveUnitTo(next, engineer);
+    Run(100);
+    ASSERT_EQ(engineer->fLocation, next);
+    ASSERT_TRUE(SelectArmy(gMapMgr->GetTile(capital)->fProvince));
+    ASSERT_EQ(MapFrame()->GetMapMode(), kMapModeArmies);
+    ClickTile(next);
+    EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
+    EXPECT_EQ(MapFrame()->GetMapMode(), kMapModeCivilians);
+
+    // The toolbar's disband button asks first; confirmed, the civilian is sent home.
+    const auto& civilians = gGreatPowers[size_t(power)]->fCivilians;
+    const size_t before = civilians.size();
+    std::string asked;
+    ReadMessageHolding("", asked);
+    TView* disband = Main()->FindSubView(MakeFourCC("uciv"))->FindSubView(MakeFourCC("garr"));
+    ASSERT_NE(disband, nullptr);
+    ClickPoint(Centre(disband));
+    Run(300);
+    EXPECT_FALSE(asked.empty()) << "the disbanding was confirmed in a box";
+    EXPECT_EQ(civilians.size(), before - 1);
+    EXPECT_EQ(std::find(civilians.begin(), civilians.end(), engineer), civilians.end());
+}
+
+// A job the treasury cannot pay is refused in a box that names its cost; nothing is paid or ordered.
+TEST_F(EndToEndOrdersTest, AJobTheTreasuryCannotPayIsRefusedInABoxNamingItsCost)
+{
+    int16_t power = -1;
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
+    const int32_t capital = engineer->fLocation;
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    self->fTreasury = 0;
+    self->fCreditLimit = 0;
+    const std::string cost = MoneyText(TCivMgr::RailCost(next));
+    std::string told;
+    ReadMessageHolding(cost, told);
+    ClickTile(next);
+    Run(300);
+    EXPECT_NE(told.find(cost), std::string::npos) << told;
+    EXPECT_EQ(self->fTreasury, 0);
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    EXPECT_EQ(engineer->fLocation, capital);
+}
+
+// A click on a civilian at work shows its report; the report's Cancel calls the job off: the railway's cost
+// comes back, the engineer goes back to where it stood and is chosen again there.
+TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
+{
+    int16_t power = -1;
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
+    TGreatPower* self = gGreatPowers[size_t(power)];
+    const int32_t capital = engineer->fLocation;
+    const int32_t before = self->fTreasury;
+    ClickTile(next);
+    ASSERT_EQ(engineer->fOrder, kCivBuildRail);
+    ASSERT_LT(self->fTreasury, before);
+
+    fAnswers.push_back(Press("canc"));
+    fSeen.fDialogs.clear();
+    ClickTile(next);
+    Run(300);
+    EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the civilian's report";
+    EXPECT_EQ(engineer->fOrder, kCivIdle);
+    EXPECT_EQ(self->fTreasury, before) << "the railway's cost came back";
+    EXPECT_EQ(engineer->fLocation, capital);
+    EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
 }

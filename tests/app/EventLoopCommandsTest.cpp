@@ -109,7 +109,7 @@ TEST_F(EventLoopCommandsTest, ANewGameAfterANetworkGameRenewsTheMultiplayerManag
     ::StartGame(0);
     ASSERT_NE(gMultiplayerMgr, nullptr);
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[3], 0u);
-    EXPECT_TRUE(gMultiplayerMgr->fSessionOver);
+    EXPECT_TRUE(gMultiplayerMgr->fPostCancelGameOptions);
     EXPECT_TRUE(gMultiplayerMgr->fPostNewGame);
     EXPECT_TRUE(gMultiplayerMgr->fSaveClientCopy);
 }

@@ -8,7 +8,9 @@
 #include "app/KelvoDocument.h"
 #include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
+#include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
+#include "framework/ScreenNumbers.h"
 #include "military/UArmyBattle.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
@@ -19,6 +21,7 @@
 #include "platform/WAssetMgr.h"
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/SlotFiles.h"
+#include "tests/app/BoxReader.h"
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
@@ -26,6 +29,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/managers/TNewsMgr.h"
+#include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/HighScores.h"
 #include "world/savedgame/USavedGame.h"
@@ -401,6 +405,69 @@ TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
     gSimMgr->Step();
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
     InstallWorldPromptHooks(nullptr);
+}
+
+// A notice the person's power has waiting (here a country's name in its text) shows when the turn's
+// newspaper phase starts the turn, in the game's notice box with the country's name put in.
+TEST_F(GameHooksTest, TheNewspaperPhaseShowsThePersonsWaitingNoticeWithItsWords)
+{
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    MakeGame("Notices", 0);
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    constexpr int kKind = 6, kCountry = 9;
+    ASSERT_NE(gCountries[kCountry], nullptr);
+    gGreatPowers[0]->SetAlert(kKind, kCountry);
+    {
+        const TBoxReader reader(0x7FFF7A52);
+        gSimMgr->NextTurn();
+        gSimMgr->fPhase = kPhNewspaper;
+        gSimMgr->Step();
+    }
+    InstallWorldPromptHooks(nullptr);
+    const std::vector<std::string>& shown = TBoxReader::Texts();
+    std::string name;
+    gCountries[kCountry]->GetOriginalDisplayName(name);
+    ASSERT_FALSE(name.empty());
+    ASSERT_FALSE(shown.empty());
+    EXPECT_NE(shown.front().find(name), std::string::npos) << shown.front();
+    EXPECT_EQ(shown.front().find("[0]"), std::string::npos) << shown.front();
+    EXPECT_EQ(gGreatPowers[0]->GetNoticeState(kKind), 51) << "shown, it is not shown again";
+}
+
+// The technology phase shows each technology the person's power bought on its own page: the first as the
+// phase starts, the next at a press of Return, the next at a click on the end-of-turn control.
+TEST_F(GameHooksTest, EachBoughtTechnologyHasItsPageAndReturnOrTheEndControlShowsTheNext)
+{
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    MakeGame("Inventions", 0);
+    std::vector<int> bought;
+    for (int t = 0; t < kNumTechnologies && bought.size() < 3; ++t)
+        if (gTechMgr->GetStatus(0, t) == kTechNotOwned) {
+            gTechMgr->fStatus[0][size_t(t)] = kTechBought;
+            bought.push_back(t);
+        }
+    ASSERT_EQ(bought.size(), 3u);
+    gSimMgr->fPhase = kPhTechnology;
+    gSimMgr->Step();
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTextPage);
+    EXPECT_TRUE(gTechMgr->Owns(0, bought[0]));
+    EXPECT_FALSE(gTechMgr->Owns(0, bought[1]));
+
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_RETURN);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    EXPECT_TRUE(gTechMgr->Owns(0, bought[1]));
+    EXPECT_FALSE(gTechMgr->Owns(0, bought[2]));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTextPage);
+
+    TView* end = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("end "));
+    ASSERT_NE(end, nullptr) << "the page has the end-of-turn control";
+    const Rect frame = end->GetGlobalFrame();
+    os::headless::QueueClick(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    EXPECT_TRUE(gTechMgr->Owns(0, bought[2]));
 }
 
 // The running program's land battles read their fields from the data set's battlefield files, through

@@ -15,6 +15,7 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "framework/TWindow.h"
 #include "platform/IncludeView.h"
 #include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
@@ -396,3 +397,37 @@ TEST_F(HelpInGameTest, TheFactsOfATileAreCutAtTwelve)
 }
 
 } // namespace
+
+// The H key asks for help as the query button does: a screen's help on a screen with that button, the
+// query floater on the main map.
+TEST_F(HelpInGameTest, TheHKeyShowsTheScreensHelpAndOnTheMainMapTheQueryFloater)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenTransport, kPower);
+    gSimMgr->fRunningPhase = kOptPhTransport;
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    ASSERT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    os::headless::QueueKey(os::NowMs() + 1, 'H');
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    ASSERT_NE(Page(), nullptr);
+    EXPECT_EQ(Page()->fTopic->fId, 3130);
+    gHelpMgr->CloseWindows();
+
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    os::RunLoopFor(100, FrameworkIdleFunc());
+    static int posed = 0;
+    posed = 0;
+    constexpr os::TargetId kReader = 0x7FFF7A53;
+    os::SetMessageHandler(kReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        ++posed;
+        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kReader, 1, 20);
+    os::headless::QueueKey(os::NowMs() + 1, 'H');
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    os::KillTimer(kReader, 1);
+    os::SetMessageHandler(kReader, {});
+    EXPECT_EQ(posed, 1) << "the query floater was posed";
+}

@@ -1,6 +1,7 @@
 // A network game in the window: a client whose host's session is lost says the connection was lost, tries
 // once to join again, says that the game ends, and goes back to the start menu with the session ended; the
 // host saves the network game from its game menu into a slot, once every other player's machine answers.
+#include "BoxReader.h"
 #include "RandomGameStart.h"
 #include "ScreenSession.h"
 #include "app/TKelvoApplication.h"
@@ -13,6 +14,7 @@
 #include "oslayer/Session.h"
 #include "oslayer/Fs.h"
 #include "oslayer/WindowMessages.h"
+#include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 
 #include <string>
@@ -21,7 +23,6 @@
 namespace {
 
 constexpr os::TargetId kBoxReader = 0x7FFF7A51;
-std::vector<std::string> sShown; // the texts of the boxes, as they came
 
 class NetworkGameScreensTest : public ScreenSessionTest {
 protected:
@@ -45,23 +46,16 @@ protected:
         mp.fSessionState = kSessionGoing;
         return true;
     }
-    // Each box is read (into sShown) and closed as a person would.
-    static void ReadAndCloseEachBox()
+    // The session tells the transport it is lost.
+    static void LoseTheSession()
     {
-        os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-            TWindow* box = gModalWindows.front();
-            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-                sShown.push_back(info->GetText());
-            box->Dismiss(MakeFourCC("okay"), true);
-            return 0;
-        });
-        os::SetTimer(kBoxReader, 1, 20);
+        std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
+        os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
+        gNetMgr->fHeldNotices.push_back(notice);
     }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
-        sShown.clear();
         ScreenSessionTest::TearDown();
     }
 };
@@ -72,13 +66,10 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gApplication->InstallIdler(&mp, true);
-    ReadAndCloseEachBox();
-    // The session tells the transport it is lost.
-    std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
-    os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
-    gNetMgr->fHeldNotices.push_back(notice);
+    const TBoxReader reader(kBoxReader); // each box read and closed as a person would
+    LoseTheSession();
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
-    EXPECT_EQ(sShown, (std::vector<std::string>{"The connection to the network game was lost.",
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
     // (The fresh manager may sit at the old one's address, so it is told by its state.)
@@ -90,7 +81,7 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
 TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
 {
     ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
-    ReadAndCloseEachBox();
+    const TBoxReader reader(kBoxReader);
     // The host ended the game after saving it.
     NetMessage quit = MakeNetMessage(kMsgGameControl);
     quit.Stamp(0);
@@ -99,10 +90,28 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
     quit.Set(netf::kControlValue, 1);
     EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(quit));
     // The handler only posted the message: the box comes up once the loop takes it.
-    EXPECT_TRUE(sShown.empty());
-    ASSERT_TRUE(RunUntil([] { return !sShown.empty(); }));
-    EXPECT_EQ(sShown, (std::vector<std::string>{
+    EXPECT_TRUE(TBoxReader::Texts().empty());
+    ASSERT_TRUE(RunUntil([] { return !TBoxReader::Texts().empty(); }));
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
+}
+
+// Lost before its game has started (the players still gathering), a client goes back to the multiplayer
+// set-up with its slots cleared, not to the start menu.
+TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTheMultiplayerSetup)
+{
+    ASSERT_TRUE(PlayNetworkGame("Lost Gathering", 1, kRoleClient));
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionInit;
+    gApplication->InstallIdler(&mp, true);
+    const TBoxReader reader(kBoxReader);
+    LoseTheSession();
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
+    ASSERT_FALSE(TBoxReader::Texts().empty());
+    EXPECT_EQ(TBoxReader::Texts().front(), "The connection to the network game was lost.");
+    EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
+    EXPECT_EQ(mp.fGameIdentifier, 0u);
+    EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
 }
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)

@@ -22,6 +22,8 @@
 #include "support/GameFixture.h"
 #include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/industry/UCommodity.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
 #include "world/map/TTown.h"
@@ -1226,6 +1228,108 @@ TEST_F(DispatchTest, TheHostsGameOverIsAnnouncedOnce)
     for (const NetMessage& m : TakeLocalCopies())
         lost += m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("lost");
     EXPECT_EQ(lost, 1);
+}
+
+// A person's lost game is the host's to decide: the client's own power sends 'lose' to the host; there the
+// power's stand-in tells every machine ('lost') and the computer takes the power; on a client a power
+// played elsewhere that is lost leaves the local game.
+TEST_F(DispatchTest, APersonsLostGameIsDecidedByTheHostWhichTellsEveryMachine)
+{
+    BeClient();
+    TClientGreatPower* own = Install<TClientGreatPower>(1, 1);
+    gDirectPlay.fHostPlayerId = kClientA; // what goes to the host comes back here, to be seen
+    own->ShowGameOver();
+    std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(uint32_t(sent[0].Get(netf::kControlKind)), MakeFourCC("lose"));
+    EXPECT_EQ(sent[0].Get(netf::kControlValue), 1);
+
+    BeHost();
+    Install<TProxyGreatPower>(1, 0);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Control(kClientA, 1, "lose", 1)));
+    int lost = 0;
+    for (const NetMessage& m : TakeLocalCopies())
+        lost += m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("lost") &&
+                m.Get(netf::kControlValue) == 1;
+    EXPECT_EQ(lost, 1);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], 0u) << "the seat is free: the computer plays the power";
+
+    BeClient();
+    TRemoteGreatPower* elsewhere = Install<TRemoteGreatPower>(2, 0);
+    ASSERT_TRUE(gSimMgr->IsCountryActive(2));
+    elsewhere->ShowGameOver();
+    EXPECT_FALSE(gSimMgr->IsCountryActive(2));
+}
+
+// Goods offered to the host's own person go on the person's offer desk, and every machine hears of the offer.
+TEST_F(DispatchTest, AnOfferToTheHostsPersonGoesOnItsDeskAndEveryMachineHearsOfIt)
+{
+    BeHost();
+    THostGreatPower* own = Install<THostGreatPower>(0, 1);
+    struct TDesk : TWorldPromptHooks {
+        int fPut = 0;
+        bool PutTradeOffer(int, int, int, int, int) override
+        {
+            ++fPut;
+            return true;
+        }
+    } desk;
+    InstallWorldPromptHooks(&desk);
+    own->fFreeMerchantCapacity = 5;
+    own->fTradeBid[size_t(kCoal)] = -3; // a bid to buy three
+    const bool asked = own->HandleTradeOffer(4, 2, 100, kCoal);
+    InstallWorldPromptHooks(nullptr);
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(desk.fPut, 1);
+    const std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), uint32_t(kMsgPowerNotice));
+    EXPECT_EQ(sent[0].Get(netf::kNoticeBuyer), 0);
+    EXPECT_EQ(sent[0].Get(netf::kNoticeCommodity), kCoal);
+}
+
+// The client's player answers a question about a nation attacked on the own machine, and the answer goes to
+// the host.
+TEST_F(DispatchTest, TheClientsAnswerOnAnAttackedNationGoesToTheHost)
+{
+    BeClient();
+    TClientGreatPower* own = Install<TClientGreatPower>(1, 1);
+    gDirectPlay.fHostPlayerId = kClientA; // what goes to the host comes back here, to be seen
+    const uint8_t answer = own->AskPlayerOnNationAttacked(9, 3);
+    const std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].Type(), uint32_t(kMsgProposalAnswer));
+    EXPECT_EQ(sent[0].Get(netf::kAnswerPower), 1);
+    EXPECT_EQ(sent[0].Get(netf::kAnswerKind), 'i');
+    EXPECT_EQ(sent[0].Get(netf::kAnswerA), 9);
+    EXPECT_EQ(sent[0].Get(netf::kAnswerB), 3);
+    EXPECT_EQ(sent[0].Get(netf::kAnswerYes), answer == 1 ? 1 : 0);
+}
+
+// A land sale told at the next turn's start, queued on the host for a power played elsewhere, goes to that
+// machine, where the power's own queue keeps it with its tile and buyer.
+TEST_F(DispatchTest, ATurnStartEventOfAPowerPlayedElsewhereReachesItsMachine)
+{
+    BeHost();
+    TProxyGreatPower* proxy = Install<TProxyGreatPower>(1, 0);
+    gMultiplayerMgr->fPlayerIds[1] = kHostId; // its messages come back here, to be seen
+    auto* sale = new TLandSaleEvent;
+    sale->Init(321, 4);
+    proxy->QueueTurnStartEvent(sale);
+    EXPECT_TRUE(proxy->fTurnStartEvents.empty()) << "the host keeps none of it";
+    std::vector<NetMessage> sent = TakeLocalCopies();
+    ASSERT_EQ(sent.size(), 1u);
+
+    BeClient();
+    Install<TClientGreatPower>(1, 1); // on its machine, power 1 is the person's own
+    sent[0].SetFrom(kHostId);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(sent[0]));
+    const std::vector<TTurnStartEvent*>& kept = gGreatPowers[1]->fTurnStartEvents;
+    ASSERT_EQ(kept.size(), 1u);
+    const auto* told = dynamic_cast<const TLandSaleEvent*>(kept.front());
+    ASSERT_NE(told, nullptr);
+    EXPECT_EQ(told->fTile, 321);
+    EXPECT_EQ(told->fBuyer, 4);
 }
 
 TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)

@@ -371,6 +371,15 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         {"a rail begun far from the engineer",
          [capital] { return CiviliansWithOrder(capital, kCivBuildRail, MakeTileIndex(40, 50)); }},
         {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
+        {"a fort begun on another power's land",
+         [] {
+             TCivUnit& engineer = *gGreatPowers[1]->fCivilians.front();
+             const int foreign = gGreatPowers[4]->fCapitalTile;
+             engineer.SetOrder(kCivBuildFort, foreign);
+             NetMessage m = CiviliansWith(&TUnit::fLocation, int16_t(foreign));
+             engineer.SetOrder(kCivIdle, -1);
+             return m;
+         }},
         // Phase reports: each counts once, for the wait of the phase it names.
         {"a phase report sent again",
          [] {
@@ -797,6 +806,22 @@ protected:
         m.Stamp(stamp);
         ASSERT_EQ(peer.session->Send(peer.id, gDirectPlay.fOwnPlayerId, m.Bytes().data(), m.Length()), os::kSessOk);
     }
+    static NetMessage Control(uint32_t kind, uint32_t value)
+    {
+        NetMessage m = MakeNetMessage(kMsgGameControl);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, int32_t(value));
+        return m;
+    }
+    // The peer asks for the seat of the slot; the host's question to it (0 when none came).
+    uint32_t AskForSeat(Peer& peer, int slot)
+    {
+        Send(peer, Control(MakeFourCC("repo"), uint32_t(slot + 8 * 3)), -1);
+        for (const NetMessage& m : Messages(peer))
+            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("chal"))
+                return uint32_t(m.Get(netf::kControlValue));
+        return 0u;
+    }
 };
 
 // Asking for the game's information, even as a stranger, is answered to the asker alone: nobody else is
@@ -863,26 +888,13 @@ TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesIt
     mp.fPlayerIds[1] = kPlayerGone;
     mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
     mp.fSeatSecrets[1] = kSecret;
-    const auto control = [](uint32_t kind, uint32_t value) {
-        NetMessage m = MakeNetMessage(kMsgGameControl);
-        m.Set(netf::kControlKind, kind);
-        m.Set(netf::kControlValue, int32_t(value));
-        return m;
-    };
-    // Asks for seat 1 and returns the host's question (0 when none came).
-    const auto ask = [&](Peer& peer) {
-        Send(peer, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
-        for (const NetMessage& m : Messages(peer))
-            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("chal"))
-                return uint32_t(m.Get(netf::kControlValue));
-        return 0u;
-    };
+    const auto ask = [this](Peer& peer) { return AskForSeat(peer, 1); };
     const auto seatedAs = [&mp] { return mp.fPlayerIds[1]; };
 
     // A guess.
     const uint32_t first = ask(fEve);
     ASSERT_NE(first, 0u);
-    Send(fEve, control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, first, 1, 4711)), -1);
+    Send(fEve, Control(MakeFourCC("resp"), SeatAnswer(kSecret + 1, first, 1, 4711)), -1);
     std::vector<NetMessage> told = Messages(fEve);
     EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
         return m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("foff");
@@ -896,7 +908,7 @@ TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesIt
     const uint32_t question = ask(ida);
     ASSERT_NE(question, 0u);
     const uint32_t answer = SeatAnswer(kSecret, question, 1, 4711);
-    Send(ida, control(MakeFourCC("resp"), answer), -1);
+    Send(ida, Control(MakeFourCC("resp"), answer), -1);
     told = Messages(ida);
     EXPECT_EQ(seatedAs(), ida.id);
     uint32_t newSecret = 0;
@@ -911,8 +923,8 @@ TEST_F(HostilePeerSessionTest, ARestoredSeatGoesBackOnlyToTheMachineThatProvesIt
     // seat, and refused.
     Peer mallory;
     Join(mallory, "Ida");
-    Send(mallory, control(MakeFourCC("repo"), 1 + 8 * 3), -1);
-    Send(mallory, control(MakeFourCC("resp"), answer), -1);
+    Send(mallory, Control(MakeFourCC("repo"), 1 + 8 * 3), -1);
+    Send(mallory, Control(MakeFourCC("resp"), answer), -1);
     told = Messages(mallory);
     EXPECT_TRUE(std::any_of(told.begin(), told.end(), [](const NetMessage& m) {
         return m.Type() == kMsgText && m.GetText(netf::kTextText) == "Ida holds this great power now.";
@@ -997,6 +1009,39 @@ TEST_F(HostilePeerSessionTest, AFloodOfStreamsIsBoundedAndItsSenderDropped)
     EXPECT_GT(mp.fRefusedMessages, refusedBefore);
     EXPECT_EQ(mp.fPlayerIds[2], 0u); // dropped, and the computer plays the power
     EXPECT_FALSE(fBea.session->InSession());
+}
+
+// A machine that asks again for a seat with a secret gets a fresh question, and its answer to that one gives
+// the seat back, while another machine's question is open beside it. A seat without a secret (a game saved
+// before seats had them) goes back to the machine the session knows by the seat's name.
+TEST_F(HostilePeerSessionTest, ASeatGoesBackToTheLatestQuestionsAnswerOrWithoutASecretByName)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    constexpr uint32_t kSecret = 0x5EA7C0DEu;
+    mp.SetGameIdentifier(4711);
+    mp.fPlayerIds[1] = kPlayerGone;
+    mp.fSlotNames[1] = mp.fSlotDisplayNames[1] = "Ida";
+    mp.fSeatSecrets[1] = kSecret;
+    Peer ida;
+    Join(ida, "Ida");
+    const uint32_t first = AskForSeat(ida, 1);
+    const uint32_t second = AskForSeat(ida, 1);
+    ASSERT_NE(first, 0u);
+    ASSERT_NE(second, 0u);
+    ASSERT_NE(first, second);
+    EXPECT_NE(AskForSeat(fEve, 1), 0u) << "Eve's question stays open beside Ida's";
+    Send(ida, Control(MakeFourCC("resp"), SeatAnswer(kSecret, second, 1, 4711)), -1);
+    Messages(ida);
+    EXPECT_EQ(mp.fPlayerIds[1], ida.id);
+
+    // Seat 3, kept from a game saved before seats had secrets, by the name "Ida" of the session.
+    mp.fPlayerIds[3] = kPlayerGone;
+    mp.fSlotNames[3] = mp.fSlotDisplayNames[3] = "Ida";
+    mp.fSeatSecrets[3] = 0;
+    Peer again;
+    Join(again, "Ida");
+    EXPECT_EQ(AskForSeat(again, 3), 0u) << "no question: the name answers";
+    EXPECT_EQ(mp.fPlayerIds[3], again.id);
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetMsg.h"
 #include "oslayer/Bytes.h"
+#include "platform/McAppStream.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST(NetMsgLayout, ReceivedBlocksAreChecked)
         {block(2, 40, 40), NetMsgCheck::kOk},
         {block(47, uint32_t(kNetMaxMessageBytes + 1), kNetMaxMessageBytes + 1), NetMsgCheck::kTooLong},
     };
-    for (const Case& c : cases) EXPECT_EQ(CheckNetMessage(c.bytes), c.want) << NetMsgCheckText(c.want);
+    for (const Case& c : cases) EXPECT_EQ(CheckNetMessage(c.bytes), c.want) << int(c.want);
 }
 
 TEST(NetMsgBuilders, DestinationCodesGiveTheHeadersTo)
@@ -253,3 +254,17 @@ TEST(NetMsgBuilders, PhaseStampedMessagesCarryThePhaseCodeAndTheSender)
 }
 
 } // namespace
+
+// A stream message carries one block: a stream too large for the largest message, or a type that is no
+// stream's, makes no message and nothing is sent.
+TEST(NetMsg, AStreamTooLargeForOneMessageOrOfAFixedTypeIsNotSent)
+{
+    const std::vector<uint8_t> big(kNetMaxMessageBytes, 1);
+    auto tooLarge = [&big](TStream& s) { s.WriteBytes(big.data(), int32_t(big.size())); };
+    auto small = [](TStream& s) { s.WriteLong(7); };
+    EXPECT_TRUE(MakeStreamMessage(kMsgUnitsStream, kDestAll, tooLarge).Bytes().empty());
+    EXPECT_FALSE(SendStreamMessage(kMsgUnitsStream, kDestAll, tooLarge));
+    EXPECT_TRUE(MakeStreamMessage(kMsgProceed, kDestAll, small).Bytes().empty());
+    const NetMessage fits = MakeStreamMessage(kMsgUnitsStream, kDestAll, small);
+    EXPECT_EQ(fits.Bytes().size(), kStreamMsgHeaderBytes + 4);
+}

@@ -3,16 +3,20 @@
 // lost, the error texts and the keep-alive check. The other side is a plain session of the service.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <thread>
 
+#include "ai/TAutoGreatPower.h"
 #include "net/NetBuilders.h"
 #include "net/NetSenders.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/map/UMap.h"
 #include "tests/support/Patience.h"
 #include "world/turn/TSimMgr.h"
 
@@ -193,10 +197,40 @@ TEST_F(Transport, TheWorldsSendHooksReachTheOtherMachinesOfANetworkGame)
     gSendCountryEvent(10, 3, 1);
     gSendTradeManagerState();
     std::optional<std::vector<uint8_t>> tables = OtherReceives(), event = OtherReceives(), market = OtherReceives();
+    // A province changing hands on the host, a story the world posts and a computer power's game over: the
+    // other machines are told.
+    TMapMgr map;
+    map.Reset();
+    TNewsMgr news;
+    gMapMgr = &map;
+    gNewsMgr = &news;
+    map.SetProvinceOwner(5, 3);
+    news.PostStory(2, 9);
+    std::optional<std::vector<uint8_t>> owner = OtherReceives(), story = OtherReceives();
+    // A computer power's game over is told to every other machine.
+    auto* beaten = new TAutoGreatPower;
+    beaten->fID = 3;
+    beaten->ShowGameOver();
+    TObject::Free(beaten);
+    std::optional<std::vector<uint8_t>> over = OtherReceives();
+    gMapMgr = nullptr;
+    gNewsMgr = nullptr;
     RemoveNetSenders();
     gSimMgr = nullptr;
     gDiplomacyMgr = nullptr;
     gTradeMgr = nullptr;
+    ASSERT_TRUE(owner && story && over);
+    const NetMessage g(*over);
+    EXPECT_EQ(g.Type(), uint32_t(kMsgGameControl));
+    EXPECT_EQ(uint32_t(g.Get(netf::kControlKind)), os::MakeFourCC("lost"));
+    EXPECT_EQ(g.Get(netf::kControlValue), 3);
+    const NetMessage o(*owner), n(*story);
+    EXPECT_EQ(o.Type(), uint32_t(kMsgProvinceOwner));
+    EXPECT_EQ(o.Get(netf::kOwnerProvince), 5);
+    EXPECT_EQ(o.Get(netf::kOwnerCountry), 3);
+    EXPECT_EQ(n.Type(), uint32_t(kMsgNewsEvent17));
+    EXPECT_EQ(n.Get(netf::kNews17A), 2);
+    EXPECT_EQ(n.Get(netf::kNews17B), 9);
     ASSERT_TRUE(tables && event && market);
     const NetMessage t(*tables), e(*event), k(*market);
     EXPECT_EQ(t.Type(), uint32_t(kMsgDiplomacyTables));
@@ -256,6 +290,35 @@ TEST_F(Transport, ThePasswordIsNeededAndAWrongOneFailsQuietly)
     EXPECT_FALSE(JoinFromHere("trout"));
     EXPECT_TRUE(fShown.texts.empty()); // a failed join shows no error box
     EXPECT_TRUE(JoinFromHere("swordfish"));
+}
+
+// With two games open, the join dialog lists each once and the game it picks is the one joined.
+TEST_F(Transport, TheJoinDialogListsEachGameOnceAndJoinsTheOnePicked)
+{
+    HostElsewhere();
+    std::unique_ptr<os::Session> yonder;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, yonder), os::kSessOk);
+    os::SessionDesc desc;
+    desc.application = kTalvorensiaApplicationGuid;
+    desc.name = "Yonder";
+    ASSERT_EQ(yonder->Create(desc), os::kSessOk);
+    os::SessionPlayerId yonderHost = 0;
+    ASSERT_EQ(yonder->CreatePlayer("Host", yonderHost), os::kSessOk);
+    ASSERT_EQ(yonder->SetPlayerData(yonderHost, 1), os::kSessOk);
+    std::vector<std::string> listed;
+    NetHooks().fPickSession = [&listed](const std::vector<NetGuidEntry>& sessions, std::string&) {
+        int picked = -1;
+        for (size_t i = 0; i < sessions.size(); ++i) {
+            listed.push_back(sessions[i].fName);
+            if (sessions[i].fName == "Yonder") picked = int(i);
+        }
+        return picked;
+    };
+    ASSERT_TRUE(JoinFromHere());
+    std::sort(listed.begin(), listed.end());
+    EXPECT_EQ(listed, (std::vector<std::string>{"Elsewhere", "Yonder"}));
+    EXPECT_EQ(gDirectPlay.fHostPlayerId, yonderHost);
+    fMgr.NetCloseSession();
 }
 
 TEST_F(Transport, NoSessionFoundSaysSo)

@@ -134,6 +134,11 @@ TEST(ArtImageTest, PngFilesRoundTripAndBadFilesAreRefused)
     std::ofstream(folder / "c.png", std::ios::binary) << bytes.substr(0, bytes.size() / 2);
     EXPECT_FALSE(tools::LoadPng((folder / "c.png").string(), back, &error));
     EXPECT_FALSE(tools::LoadPng((folder / "missing.png").string(), back, &error));
+    // Nothing to write, or nowhere to write it: refused with the reason.
+    EXPECT_FALSE(tools::SavePng((folder / "d.png").string(), RgbaImage(), &error));
+    EXPECT_NE(error.find("empty picture"), std::string::npos) << error;
+    EXPECT_FALSE(tools::SavePng((folder / "no-folder" / "e.png").string(), img, &error));
+    EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
     fs::remove_all(folder);
 }
 
