@@ -976,9 +976,23 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         }
     }
     SetSlot(power, 0, FreeSlotText(), FreeSlotText());
-    fAskedQuestions[size_t(power)].clear();
+    std::deque<AskedQuestion> unanswered;
+    unanswered.swap(fAskedQuestions[size_t(power)]);
     UpdateSlotNames(power);
-    if (Role() == kRoleHost) ClearPlayerBit(power);
+    if (Role() != kRoleHost) return;
+    ClearPlayerBit(power);
+    // The questions its player left unanswered: the diplomacy phase waits on them. The computer now
+    // playing the power answers them (a power no longer in play answers nothing), and the phase goes on.
+    for (const AskedQuestion& q : unanswered) {
+        TGreatPower* now = gSimMgr && gSimMgr->IsCountryActive(power) ? PowerAt(power) : nullptr;
+        if (now && !now->IsNetworkProxy()) {
+            if (q.kind == 'i')
+                now->AskPlayerOnNationAttacked(q.a, q.b);
+            else
+                now->AskPlayerToJoinWar(q.a, q.b, q.side);
+        }
+        if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
+    }
 }
 
 void TMultiplayerMgr::NotePlayerJoined(uint32_t playerId)
