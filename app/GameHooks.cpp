@@ -60,6 +60,11 @@ public:
             gViewMgr->ShowMessageOfKind(kind, title, text, MessagePictureSpec{},
                                         gViewMgr->GetMessagePictureIndex(), false);
     }
+    // A person's diplomatic action, grant or trade policy, told to the help manager.
+    void NoteCountryAction(int code, int country, bool accepted) override
+    {
+        if (gHelpMgr) gHelpMgr->NoteCountryAction(int16_t(code), int16_t(country), accepted);
+    }
     // The diplomacy screen's offer panel puts the question; 1 yes, 0 no.
     uint8_t ShowDiplomacyOffer(int power, int kind, int a, int b) override
     {

@@ -3,6 +3,7 @@
 #include "screens/trade/DiplomacyMapView.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "framework/DisplayMgr.h"
 #include "framework/UTextWidgets.h"
@@ -185,6 +186,11 @@ std::string CountryStartingName(int32_t country)
     return name;
 }
 
+int32_t LabelWidth(int32_t country)
+{
+    return std::max(StringWidth(CountryStartingName(country)), StringWidth(CountryName(country)));
+}
+
 // ---- CountryMask ----
 
 void CountryMask::Make(RgnHandle region)
@@ -319,6 +325,29 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
     return spot;
 }
 
+void SeparateLabels(std::array<Rect, kDipMapCountries>& labels, const Rect& frame)
+{
+    for (size_t i = 0; i < labels.size(); ++i) {
+        if (EmptyRect(labels[i])) continue;
+        const auto clearOfOthers = [&](const Rect& label) {
+            for (size_t j = 0; j < i; ++j)
+                if (!EmptyRect(labels[j]) && Meets(LabelInk(label), LabelInk(labels[j]))) return false;
+            return true;
+        };
+        if (clearOfOthers(labels[i])) continue;
+        const auto nearestClear = [&]() -> std::optional<Rect> {
+            for (int32_t step = 1; step <= 40; ++step)
+                for (const int32_t dy : {step, -step}) {
+                    Rect moved{labels[i].left, labels[i].top + dy, labels[i].right, labels[i].bottom + dy};
+                    ClampRectInto(moved, frame);
+                    if (clearOfOthers(moved)) return moved;
+                }
+            return std::nullopt;
+        };
+        if (const std::optional<Rect> moved = nearestClear()) labels[i] = *moved;
+    }
+}
+
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width)
 {
     placed.fWidth[size_t(country)] = width;
@@ -377,7 +406,9 @@ void TDiplomacyMapView::PrepareMap()
         if (CountryAt(i) && gMacViewMgr) UnionRgn(fUnion, gMacViewMgr->GetRegion(i), fUnion);
     fMapFrame = kDiplomacyMapFrame;
     fVoteMarkerStrip = MakeVoteMarkerStrip();
-    SetPortTextStyle(0, 10, 11112);
+    // Widths are measured in the face the names are drawn in, and for the wider of a country's starting and
+    // present names, so that the labels kept apart are the names as drawn.
+    SetPortTextStyleEx(0, 10, 11112, 1);
 
     GWorldPtr world = SharedWorld();
     LabelPlacement placed;
@@ -393,7 +424,7 @@ void TDiplomacyMapView::PrepareMap()
 
         const int32_t centre = country->GetCenterTile();
         const Point c = centre >= 0 ? TilePixel(centre) : Point{};
-        const int32_t width = StringWidth(CountryStartingName(i));
+        const int32_t width = LabelWidth(i);
         const Point at = PlaceLabel(placed, i, c.h, c.v, width);
         fLabels[size_t(i)] = Rect{at.h, at.v, at.h + width, at.v + 12};
 
@@ -402,6 +433,8 @@ void TDiplomacyMapView::PrepareMap()
             fCapitalSpots[size_t(i)] = Rect{capital.h - 8, capital.v - 8, capital.h + 8, capital.v + 8};
         }
     }
+
+    SeparateLabels(fLabels, fMapFrame);
 
     // The flags once every label stands: each clear of every name.
     for (int32_t i = 0; i < kDipMapCountries; ++i) {

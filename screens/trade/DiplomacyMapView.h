@@ -116,6 +116,11 @@ struct LabelPlacement {
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
 // Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
 Rect LabelInk(const Rect& label);
+// The walk tests only a label's corner and gives up after 20 moves, so names can still be drawn over each
+// other: in the order placed, each label whose ink meets an earlier one's moves up or down by the fewest
+// pixels (down first) to a place clear of the earlier names inside the frame; it stays where it is when
+// none within 40 pixels is clear.
+void SeparateLabels(std::array<Rect, kDipMapCountries>& labels, const Rect& frame);
 // The icon's rectangle moved up or down by the fewest pixels (up first) so that it covers no name and not
 // the country's flag (with the icon right of it); as it was when no place within 24 pixels is clear.
 Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
@@ -235,3 +240,5 @@ int32_t DiplomacyLocalPower();
 std::string DipText(int32_t list, int32_t item);
 std::string CountryName(int32_t country);
 std::string CountryStartingName(int32_t country);
+// The room a country's label takes: the wider of its starting and present names in the label's face.
+int32_t LabelWidth(int32_t country);

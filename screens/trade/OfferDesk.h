@@ -62,7 +62,6 @@ public:
     // name given).
     static std::string AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
                                   const std::string& sellerName, const std::string& commodityName);
-    bool DecidesLocally() const { return fPrice != 0 || fQuantity != 0; }
 
     // The trade round's messages: (buyer, seller, quantity, price, commodity).
     void TakeMessage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;

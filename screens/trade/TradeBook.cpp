@@ -55,6 +55,8 @@ constexpr int32_t kTitleShadowId = 11116;
 constexpr int16_t kFlagWidth = 32;
 constexpr int16_t kFlagHeight = 24;
 constexpr size_t kMostBuyerFlags = 7;
+constexpr int16_t kTextBaseline = 12; // a nation's line: its text's baseline
+constexpr int16_t kBuyerFlagTop = 16;  // a seller's buyers' flags, under its text
 constexpr int32_t kLastCountry = kNumCountries - 1;
 
 constexpr Point kHeaderSize{224, 28};
@@ -217,14 +219,15 @@ void TTradeOfferNationView::Draw(const Rect& rect)
 {
     (void)rect;
     SetPortTextStyle(0, 12, kPageColorId);
-    MoveTo(0, 8);
+    // The baseline sits a full ascent down, as the bidders' lines have it, so that no letter is cut.
+    MoveTo(0, kTextBaseline);
     DrawString(OfferText(fCommodity, fCountry));
     const std::vector<int16_t> buyers =
         gTradeMgr ? gTradeMgr->ListDealsOf(fCommodity, fCountry) : std::vector<int16_t>{};
     const size_t shown = std::min(buyers.size(), kMostBuyerFlags);
     for (size_t i = 0; i < shown; ++i) {
         const int32_t x = int32_t(i) * kFlagWidth;
-        DrawFlag(buyers[i], Rect{x, 12, x + kFlagWidth, 12 + kFlagHeight});
+        DrawFlag(buyers[i], Rect{x, kBuyerFlagTop, x + kFlagWidth, kBuyerFlagTop + kFlagHeight});
     }
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
@@ -242,13 +245,13 @@ void TTradeBidNationView::Draw(const Rect& rect)
     (void)rect;
     DrawFlag(fCountry, Rect{0, 0, kFlagWidth, kFlagHeight});
     SetPortTextStyle(0, 12, kPageColorId);
-    MoveTo(40, 12);
+    MoveTo(40, kTextBaseline);
     DrawString(CountryName(fCountry));
     const bool roundRuns = gSimMgr && gSimMgr->fRunningPhase == kPhEverybodyDoTrade;
     if (roundRuns && fCountry >= 0 && fCountry < kNumGreatPowers && gGreatPowers[size_t(fCountry)]) {
         const std::string space = std::to_string(gGreatPowers[size_t(fCountry)]->GetFreeMerchantCapacity());
         const int16_t width = TextWidth(space, 0, int16_t(space.size()));
-        MoveTo(int16_t(fSize.h - width - 4), 12);
+        MoveTo(int16_t(fSize.h - width - 4), kTextBaseline);
         DrawString(space);
     }
     SetForeColor(os::MakeRGB(0, 0, 0));

@@ -205,6 +205,19 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
     EXPECT_EQ(view->fSelectedNumber, int32_t(reports.size()));
     last.fMarkerLeft = keptLeft, last.fMarkerTop = keptTop;
 
+    // The pointer over a country tells no diplomatic order while the reports are up.
+    Point over{-1, -1};
+    std::string order;
+    const Rect frame = view->GetGlobalFrame();
+    for (int32_t v = frame.top + 8; v < frame.bottom && order.empty(); v += 16)
+        for (int32_t h = frame.left + 8; h < frame.right && order.empty(); h += 16)
+            if (order = view->OrderTextAt(Point{h, v}); !order.empty()) over = Point{h, v};
+    ASSERT_FALSE(order.empty()) << "a country the diplomacy screen would offer an order on";
+    os::headless::QueueMouseMove(os::NowMs() + 1, over.h, over.v);
+    Run(50);
+    ASSERT_NE(gInfoBar, nullptr);
+    EXPECT_NE(gInfoBar->GetText(), order);
+
     // The selected marker blinks from the animator: the view keeps its idle animation until it goes.
     ASSERT_NE(view->fIdleKey, 0);
     EXPECT_NE(FindAnimationFor(gAnimator, view->fIdleKey), nullptr);
@@ -414,7 +427,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x62b384ddf38dfbfeull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xf692afa2e0ceb126ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -6,16 +6,19 @@
 #include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
+#include "app/NewGame.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
+#include "framework/UToolBar.h"
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
+#include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
@@ -25,6 +28,7 @@
 #include "tests/support/FramePin.h"
 #include "tests/support/SdlDisplayRun.h"
 #include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
@@ -134,6 +138,14 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
     const std::string question = Text(map->fPanels[kPanelOffers], "prop");
     EXPECT_NE(question.find(CountryName(12)), std::string::npos) << question;
     EXPECT_NE(question.find(CountryName(4)), std::string::npos) << question;
+    // The question whether to join a war on a side names both sides; Escape declines.
+    KeyDuringWait(kEscape);
+    EXPECT_FALSE(gViewMgr->ShowDiplomacyOffer(kLocalPower, 2, 20, 4));
+    const std::string join = Text(map->fPanels[kPanelOffers], "prop");
+    EXPECT_NE(join, question);
+    EXPECT_NE(join.find(CountryName(2)), std::string::npos) << join;
+    EXPECT_NE(join.find(CountryName(4)), std::string::npos) << join;
+    EXPECT_EQ(join.find('['), std::string::npos) << join;
 
     // The waiting note of network games does not wait.
     EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, kLocalPower, 666));
@@ -267,7 +279,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0xa1cc334fa36e0f7dull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0x27caff9717c5299dull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
@@ -280,6 +292,49 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
         if (sdl.empty()) return std::string("no frame under SDL");
         return sdl == frame ? std::string("same") : std::string("the frame differs under SDL");
     });
+}
+
+// A click on a minor nation selects it; the trade key, chosen by its button, then shows the nation's largest
+// resources by their icons.
+TEST_F(DiplomacyScreenTest, TheTradeKeyShowsTheSelectedNationsLargestResources)
+{
+    ASSERT_TRUE(Start());
+    TDiplomacyMapView* map = ShowDiplomacy(kPhMap);
+    ASSERT_NE(map, nullptr);
+    TInfoPanelView* info = map->InfoPanel();
+    ASSERT_NE(info, nullptr);
+    Point at{-1, -1};
+    int32_t nation = -1;
+    const Rect frame = kDiplomacyMapFrame;
+    for (int32_t v = frame.top + 2; v < frame.bottom && nation < 0; v += 4)
+        for (int32_t h = frame.left + 2; h < frame.right && nation < 0; h += 4) {
+            map->HitTestCountry(Point{h, v});
+            const auto* minor = map->fPointed >= kFirstMinor ? dynamic_cast<TMinor*>(gCountries[map->fPointed]) : nullptr;
+            if (minor && minor->fResourceSlots[0] > 0 && !IsConqueredStatus(minor->fStatus))
+                nation = map->fPointed, at = Point{h, v};
+        }
+    ASSERT_GE(nation, 0);
+    const Rect global = map->GetGlobalFrame();
+    Click(map, Point{at.h - global.left, at.v - global.top});
+    EXPECT_EQ(map->fSelected, nation);
+    const auto* minor = dynamic_cast<TMinor*>(gCountries[nation]);
+    const int16_t first = info->fKeyList[0];
+    ASSERT_GE(first, 0);
+    for (int32_t r = 0; r < 6; ++r)
+        EXPECT_LE(minor->fResourceSlots[size_t(r)], minor->fResourceSlots[size_t(first)]) << "the first is the largest";
+    TView* trade = info->FindSubView(PaneId("ovr2"));
+    ASSERT_NE(trade, nullptr);
+    Click(trade, Point{trade->fSize.h / 2, trade->fSize.v / 2});
+    EXPECT_EQ(info->fKeyMode, 2);
+    EXPECT_EQ(map->fMode, 2);
+    // The icons are drawn in the key's row.
+    os::ComposeAndPresent();
+    const std::vector<uint8_t> before = os::ComposedFrame();
+    info->fKeyList.fill(-1);
+    info->ForceRedraw();
+    Run(50);
+    os::ComposeAndPresent();
+    EXPECT_NE(os::ComposedFrame(), before) << "the icons went with the key list";
 }
 
 // The captions a panel writes, in frame pixels: each line's letters from its top to its baseline.
@@ -405,6 +460,14 @@ TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
     ASSERT_NE(end, nullptr);
     EXPECT_FALSE(end->IsEnabled());
     EXPECT_EQ(Text(council, "can0"), CountryName(kLocalPower));
+    // While the votes are counted the pointer over the map keeps the waiting cursor.
+    const os::CursorHandle waiting = gViewMgr->GetCursor(kCouncilWaitCursor - kFirstCouncilCursor + kFirstCursorId);
+    ASSERT_NE(waiting, 0u);
+    os::SetWindowCursor(0);
+    const Rect map = council->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 1, (map.left + map.right) / 2, (map.top + map.bottom) / 2);
+    Run(50);
+    EXPECT_EQ(os::CurrentWindowCursor(), waiting);
     // Ticks 1-4 reveal a step each (one sound a tick however many markers), tick 5 reveals none but the last
     // step's frame turns white, tick 6 ends the count.
     for (int32_t tick = 1; tick <= 5; ++tick) {
@@ -478,6 +541,30 @@ TEST_F(CouncilScreenTest, TheOutcomePhasesShowEveryMarkerAndTheTallyAtOnce)
     EXPECT_NE(council->FindSubView(MakeFourCC("Scor")), nullptr);
     EXPECT_TRUE(council->FindSubView(MakeFourCC("sco0"))->fShown);
     EXPECT_NE(Text(council, "titl").find(CountryName(kLocalPower)), std::string::npos);
+}
+
+// After the victory the person's click on the score control shows the final score, and the score's own
+// control leads on to the high scores and the start of a new game.
+TEST_F(CouncilScreenTest, TheVictorsScoreLeadsToTheHighScores)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVictory, kLocalPower, 41);
+    ASSERT_NE(council, nullptr);
+    TView* score = council->FindSubView(MakeFourCC("Scor"));
+    ASSERT_NE(score, nullptr);
+    Click(score, Point{score->fSize.h / 2, score->fSize.v / 2});
+    Run(100);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenGameScore);
+    TView* final = TViewMgr::FindMainSubview(MakeFourCC("main"));
+    ASSERT_NE(final, nullptr);
+    EXPECT_EQ(final->GetRuntimeClass()->fClassName, std::string("TGameScorePicture"));
+    const int32_t starts = StartGameRequests();
+    TView* done = final->FindSubView(MakeFourCC("done"));
+    ASSERT_NE(done, nullptr);
+    Click(done, Point{done->fSize.h / 2, done->fSize.v / 2});
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenHighScores);
+    EXPECT_EQ(StartGameRequests(), starts + 1) << "the finished game gives way to a new one";
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Gfx.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/IncludeView.h"
 #include "platform/NativeDialogs.h"
@@ -24,6 +25,7 @@
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
+#include "world/managers/TNewsMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
@@ -102,6 +104,16 @@ protected:
             os::headless::WriteFrameBmp(std::string(dir) + "/" + name + ".bmp");
         os::ComposeAndPresent();
         frametest::ExpectFramePinned(os::ComposedFrame(), pinned, name);
+    }
+    // A person's click on a view of a floating window, at the view's middle.
+    static void ClickOn(TView* view)
+    {
+        ASSERT_NE(view, nullptr);
+        const Rect frame = view->GetGlobalFrame();
+        const Point origin = gIncludeView->FrameOrigin();
+        os::headless::QueueClick(os::NowMs() + 1, origin.h + (frame.left + frame.right) / 2,
+                                 origin.v + (frame.top + frame.bottom) / 2);
+        os::RunLoopFor(100, FrameworkIdleFunc());
     }
     std::unique_ptr<CGameApp> fApp;
 };
@@ -232,6 +244,83 @@ TEST_F(HelpInGameTest, TheQueryButtonShowsTheScreensHelp)
     toolbar->Free();
 }
 
+// The query window's game reference, clicked as a person does, opens the reference's first topic; its links
+// lead on along the chain and back.
+TEST_F(HelpInGameTest, TheQueryWindowsReferenceOpensTheGameHelpWhoseLinksLeadOnAndBack)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    ASSERT_EQ(gHelpMgr->fHelpWindow, nullptr);
+    CloseSplash();
+    constexpr os::TargetId kWatcher = 0x7FFF7A3C;
+    static bool sPressed;
+    sPressed = false;
+    os::SetMessageHandler(kWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || sPressed) return 0;
+        sPressed = true;
+        ClickOn(gModalWindows.front()->FindSubView(MakeFourCC("oref")));
+        return 0;
+    });
+    os::SetTimer(kWatcher, 1, 20);
+    gViewMgr->ShowQueryFloater();
+    os::SetMessageHandler(kWatcher, {});
+    EXPECT_TRUE(sPressed);
+    EXPECT_TRUE(gModalWindows.empty()) << "the query window closed";
+    ASSERT_NE(Page(), nullptr);
+    ASSERT_NE(Page()->fTopic, nullptr);
+    EXPECT_EQ(Page()->fTopic->fId, 3090);
+    EXPECT_EQ(Page()->fTopic->fScreenId, kHelpReferenceScreen);
+    EXPECT_FALSE(Shown(Page(), "prev"));
+    ClickOn(Page()->FindSubView(MakeFourCC("next")));
+    EXPECT_EQ(Page()->fTopic->fId, 3100);
+    ASSERT_TRUE(Shown(Page(), "prev"));
+    ClickOn(Page()->FindSubView(MakeFourCC("prev")));
+    EXPECT_EQ(Page()->fTopic->fId, 3090);
+    EXPECT_EQ(Text(Page(), "subj"), Entry(3090, 1));
+}
+
+// The query window's newspaper button, with no page made this turn, says there is none; past the first turn
+// its deal button opens the deal book.
+TEST_F(HelpInGameTest, TheQueryWindowsNewspaperButtonSaysWhenThereIsNoneAndItsDealButtonOpensTheDealBook)
+{
+    gSimMgr->fOptions[kOptionBriefings] = 0;
+    gViewMgr->ShowScreen(kScreenMainMap, kPower);
+    CloseSplash();
+    ASSERT_NE(gNewsMgr, nullptr);
+    gNewsMgr->fPagesMade = 0;
+    constexpr os::TargetId kWatcher = 0x7FFF7A3D;
+    static std::vector<FourCC> sButtons;
+    static std::vector<std::string> sTexts;
+    sTexts.clear();
+    os::SetMessageHandler(kWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info")))) {
+            sTexts.push_back(info->GetText());
+            window->Dismiss(MakeFourCC("okay"), true);
+        } else if (!sButtons.empty()) {
+            const FourCC id = sButtons.front();
+            sButtons.erase(sButtons.begin());
+            ClickOn(window->FindSubView(id));
+        }
+        return 0;
+    });
+    os::SetTimer(kWatcher, 1, 20);
+    sButtons = {MakeFourCC("news")};
+    gViewMgr->ShowQueryFloater();
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    ASSERT_EQ(sTexts.size(), 1u);
+    EXPECT_EQ(sTexts[0], Entry(10078, 6));
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+
+    sButtons = {MakeFourCC("deal")};
+    gViewMgr->ShowQueryFloater();
+    os::RunLoopFor(300, FrameworkIdleFunc());
+    os::SetMessageHandler(kWatcher, {});
+    EXPECT_EQ(sTexts.size(), 1u) << "no message on the way";
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenDealBook);
+}
+
 TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
 {
     gSimMgr->fOptions[kOptionBriefings] = 0;
@@ -253,6 +342,11 @@ TEST_F(HelpInGameTest, TheTerrainWindowListsATilesFactsAndFollowsTheMap)
     EXPECT_EQ(Text(page, "item"), Entry(10069, 17));
     EXPECT_FALSE(Text(page, "titl").empty());
     CheckFrame("terrain", 0x216f1a630f32f103ull);
+    // A click on the second fact's button explains that fact.
+    CloseSplash();
+    ASSERT_NE(page->fItems[1], 0);
+    ClickOn(page->FindSubView(MakeFourCC("i00b")));
+    EXPECT_EQ(Text(page, "item"), Entry(10069, page->fItems[1]));
     // The city site keeps it; another screen closes it.
     gHelpMgr->BriefScreen(kScreenCitySite);
     EXPECT_NE(gHelpMgr->fTerrainWindow, nullptr);

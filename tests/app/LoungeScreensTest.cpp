@@ -8,6 +8,7 @@
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "net/TNetMgr.h"
+#include "oslayer/Session.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/shell/GameSetupPicture.h"
@@ -82,6 +83,41 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     }
     Pin(kHostedLoungeHash, "hostedlounge");
 
+    // The message button: without a slot of its own the player is told why no message can go; once the
+    // player has taken a slot it opens the message window, whose boxes are all off with nobody else in the
+    // game, and whose send button closes it.
+    static std::vector<std::string> sBoxes;
+    sBoxes.clear();
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        if (auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info"))))
+            sBoxes.push_back(info->GetText());
+        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    const auto composer = [] {
+        for (TWindow* window : gWindowList)
+            if (auto* picture = dynamic_cast<TMultiMessagePicture*>(window->FindSubView(MakeFourCC("DLOG"))))
+                return picture;
+        return static_cast<TMultiMessagePicture*>(nullptr);
+    };
+    Click("send");
+    Run(200);
+    ASSERT_EQ(sBoxes.size(), 1u);
+    EXPECT_FALSE(sBoxes[0].empty());
+    EXPECT_EQ(composer(), nullptr);
+    Click("rad0");
+    ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
+    Click("send");
+    ASSERT_TRUE(RunUntil([&] { return composer() != nullptr; }));
+    EXPECT_EQ(sBoxes.size(), 1u);
+    TMultiMessagePicture* message = composer();
+    EXPECT_EQ(message->RecipientsMask(), 0);
+    ClickView(message->FindSubView(MakeFourCC("okay")));
+    EXPECT_TRUE(RunUntil([&] { return composer() == nullptr; })) << "the send button closes the window";
+    os::SetMessageHandler(kDialogWatcher, {});
+
     // Nobody else has joined: the door leads back at once, and from the set-up to the start menu.
     Click("cncl");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
@@ -124,6 +160,73 @@ TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeL
     os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
+}
+
+// A game hosted elsewhere on this machine is found by the set-up's join: the join dialog lists it under its
+// name with the player's name to confirm, and its cancel button, clicked as a person does, joins nothing.
+TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing)
+{
+    std::unique_ptr<os::Session> host;
+    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, host), os::kSessOk);
+    os::SessionDesc desc;
+    desc.application = kTalvorensiaApplicationGuid;
+    desc.name = "Elsewhere";
+    ASSERT_EQ(host->Create(desc), os::kSessOk);
+    os::SessionPlayerId hostId = 0;
+    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+
+    ASSERT_TRUE(Start());
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
+    ASSERT_NE(protocols, nullptr);
+    TView* inProcess = nullptr;
+    for (TView* item : protocols->fSubViews)
+        if (item->fUserValue >= 0 && size_t(item->fUserValue) < gNetProviders.size() &&
+            gNetProviders[size_t(item->fUserValue)].fGuid == os::kSessProviderInProcess)
+            inProcess = item;
+    ASSERT_NE(inProcess, nullptr);
+    ClickView(inProcess);
+    ASSERT_EQ(protocols->GetItemSelection(), inProcess->fIdentifier);
+
+    // The dialog, read and cancelled by a click on its button.
+    static std::vector<std::string> sGames;
+    static std::string sPlayer;
+    static bool sCancelled;
+    sGames.clear();
+    sPlayer.clear();
+    sCancelled = false;
+    os::SetMessageHandler(kDialogWatcher, [this](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty() || sCancelled) return 0;
+        TWindow* window = gModalWindows.front();
+        auto* dialog = dynamic_cast<TJoinSelectorDialog*>(window->FindSubView(MakeFourCC("DLOG")));
+        if (!dialog) return 0;
+        if (auto* games = dynamic_cast<TRadioTextCluster*>(dialog->FindSubView(MakeFourCC("game"))))
+            for (TView* item : games->fSubViews)
+                if (auto* text = dynamic_cast<TStaticText*>(item)) sGames.push_back(text->GetText());
+        sPlayer = dialog->GetPlayerName();
+        sCancelled = true;
+        ClickView(window->FindSubView(MakeFourCC("canc")));
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("join");
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_TIMER && !gModalWindows.empty())
+            gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    Run(300);
+    os::SetMessageHandler(kDialogWatcher, {});
+    EXPECT_TRUE(sCancelled);
+    EXPECT_EQ(sGames, (std::vector<std::string>{"Elsewhere"}));
+    EXPECT_FALSE(sPlayer.empty());
+    EXPECT_TRUE(gModalWindows.empty());
+    std::vector<os::SessionPlayer> players;
+    host->Pump();
+    ASSERT_EQ(host->EnumPlayers(true, players), os::kSessOk);
+    EXPECT_TRUE(players.empty()) << "nobody joined";
+    EXPECT_NE(gMultiplayerMgr->fSessionState, kSessionGoing);
 }
 
 } // namespace

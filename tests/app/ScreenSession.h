@@ -77,6 +77,12 @@ protected:
         const Rect frame = view->GetGlobalFrame();
         ClickAt(Point{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2});
     }
+    // A key pressed and let go, as the window's keyboard gives it.
+    void PressKeyInWindow(int vk)
+    {
+        os::headless::QueueKey(os::NowMs() + 1, vk);
+        Run(60);
+    }
     void Click(const char (&id)[5])
     {
         TView* view = Find(id);

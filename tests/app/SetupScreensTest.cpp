@@ -117,7 +117,8 @@ TEST_F(SetupScreensTest, ARandomWorldFromASeedTextWithAPickedPowerAndANamedCount
     EXPECT_EQ(name->fMaxChars, kCountryNameChars);
     name->SetText("Osterlund", true);
     Pin(kRandomSetupHash, "randomsetup");
-    Click("okay");
+    // Return accepts the set-up as its okay button does.
+    PressKeyInWindow(os::VK_RETURN);
     ASSERT_TRUE(RunToMap());
     Keep("mainmap");
     EXPECT_EQ(gSimMgr->GetCurrentPower(), power);
@@ -293,6 +294,22 @@ TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)
     Click("scen");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
     Click("exit");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+
+    // Escape leaves either set-up as its cancel or exit does; Return on the chooser with no scenario chosen
+    // starts nothing.
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    Run(100);
+    PressKeyInWindow(os::VK_ESCAPE);
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    Click("scen");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
+    PressKeyInWindow(os::VK_RETURN);
+    Run(200);
+    EXPECT_NE(dynamic_cast<TScenarioChooser*>(Main()), nullptr) << "nothing to start";
+    EXPECT_FALSE(AtMap());
+    PressKeyInWindow(os::VK_ESCAPE);
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 

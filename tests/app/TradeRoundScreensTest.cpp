@@ -24,6 +24,7 @@
 #include "screens/trade/DealTabControl.h"
 #include "screens/trade/NewspaperView.h"
 #include "screens/trade/OfferDesk.h"
+#include "screens/trade/TradeBook.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -54,6 +55,7 @@ constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
+constexpr uint64_t kTradeBookNationsHash = 0x1df71d28adf154d7ull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
 constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
 constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
@@ -311,6 +313,48 @@ TEST_F(TradeRoundScreensTest, TheTabsOpenTheTradeBookAndTheAdviceCyclesThroughIt
         << "a great power sells as it pleases";
     desk->HandleEvent(10, Find("ForM"), nullptr);
     EXPECT_EQ(TextOf("info"), first);
+}
+
+// During the round the person clicks the offered commodity's tab: the trade book lists the nations that sell
+// it, the one offering among them, with the flags of those they sold to, and the nations that bid for it, each
+// beside its flag.
+TEST_F(TradeRoundScreensTest, TheTradeBookListsTheRoundsSellersAndBiddersUnderTheirFlags)
+{
+    ASSERT_TRUE(Start());
+    GiveCountriesFixedNames();
+    SetUpMarket();
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    // The round as the phase machine runs it: the bidders' lines then show their free cargo space.
+    gSimMgr->fRunningPhase = kPhEverybodyDoTrade;
+    gSimMgr->DoTradeRound();
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTradeRound);
+    ASSERT_TRUE(gTradeMgr->IsWaitingForAnswer());
+    const DealRec offer = gTradeMgr->WaitingOffer();
+    auto* tabs = dynamic_cast<TDealTabControl*>(Find("tabs"));
+    ASSERT_NE(tabs, nullptr);
+    int32_t tab = -1;
+    for (int32_t t = 0; t < tabs->fTabCount; ++t)
+        if (DealTabCommodity(t, DealTabsOilKnown()) == offer.fCommodity) tab = t;
+    ASSERT_GE(tab, 0);
+    Click(tabs, Point{tabs->fSize.h / 2, tabs->fInset.top + tab * tabs->fTabHeight + tabs->fTabHeight / 2});
+    EXPECT_EQ(tabs->fSelectedTab, tab);
+    ASSERT_EQ(Desk()->fBookOpen, 1);
+    const auto nations = [](const char* page) {
+        std::vector<int16_t> out;
+        for (TView* view : Find(page)->fSubViews) {
+            if (auto* seller = dynamic_cast<TTradeOfferNationView*>(view)) out.push_back(seller->fCountry);
+            if (auto* bidder = dynamic_cast<TTradeBidNationView*>(view)) out.push_back(bidder->fCountry);
+        }
+        return out;
+    };
+    const std::vector<int16_t> sellers = nations("tsol");
+    const std::vector<int16_t> bidders = nations("tbou");
+    EXPECT_NE(std::find(sellers.begin(), sellers.end(), offer.fSeller), sellers.end());
+    EXPECT_NE(std::find(bidders.begin(), bidders.end(), kLocalPower), bidders.end());
+    for (int16_t country : sellers) EXPECT_TRUE(gTradeMgr->IsOfferer(offer.fCommodity, country)) << country;
+    for (int16_t country : bidders) EXPECT_TRUE(gTradeMgr->IsBidder(offer.fCommodity, country)) << country;
+    const std::vector<uint8_t> frame = Frame();
+    frametest::ExpectFramePinned(frame, kTradeBookNationsHash, "TradeBookNations");
 }
 
 TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)

@@ -151,6 +151,40 @@ TEST_F(AdviserTest, TheRivalHintNeedsALeaderMoreThanTwiceAsStrong)
     }
 }
 
+TEST_F(AdviserTest, EachDigitOfTheTurnComparesItsOwnFigure)
+{
+    using Set = void (*)(TGreatPower&, int16_t);
+    struct Case {
+        const char* what;
+        int16_t turn;
+        Set set; // the figure the turn compares, none where both are left as they are
+        std::vector<int> shown; // the title, or none
+    };
+    const Case kCases[] = {
+        {"0: transport capacity", 20, [](TGreatPower& p, int16_t v) { p.fTransportCapacity = v; }, {0}},
+        {"2: the first building's capacity", 22, [](TGreatPower& p, int16_t v) { p.fCity->fCapacity[0] = v; }, {6}},
+        {"5: the third building's capacity", 25, [](TGreatPower& p, int16_t v) { p.fCity->fCapacity[2] = v; }, {8}},
+        {"7: the fifth building's capacity", 27, [](TGreatPower& p, int16_t v) { p.fCity->fCapacity[4] = v; }, {10}},
+        {"4: the fleets' strength, the same for all", 24, nullptr, {}},
+        {"6: the labour, the same for all", 26, nullptr, {}},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fShown.clear();
+        gSimMgr->fTurn = c.turn;
+        if (c.set) {
+            for (int p = 0; p < kNumGreatPowers; ++p) c.set(fGame.Power(p), 3);
+            c.set(fGame.Power(4), 7);
+        }
+        EXPECT_EQ(ShowRivalHint(), !c.shown.empty());
+        ASSERT_EQ(fShown.size(), c.shown.size());
+        if (!c.shown.empty()) {
+            EXPECT_EQ(fShown[0].title, c.shown[0]);
+            EXPECT_EQ(fShown[0].first, Name(4));
+        }
+    }
+}
+
 TEST_F(AdviserTest, TheNewspapersNoticesNameTheCountriesAndCount)
 {
     TGreatPower& power = fGame.Power(0);

@@ -120,24 +120,28 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
         int32_t country;
         Rect flag, capital;
     } kPinned[] = {
-        {0, {186, 47, 202, 63}, {}},
-        {1, {146, 45, 162, 61}, {141, 57, 157, 73}},
+        {0, {182, 47, 198, 63}, {}},
+        {1, {182, 57, 198, 73}, {141, 57, 157, 73}},
         {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
-        {22, {146, 288, 162, 304}, {141, 267, 157, 283}},
+        {22, {146, 322, 162, 338}, {141, 267, 157, 283}},
     };
     for (const auto& pin : kPinned) {
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
         EXPECT_EQ(fMap->fCapitalSpots[size_t(pin.country)], pin.capital) << pin.country;
     }
-    // The labels are the starting names' widths walked away from those placed before.
+    // The labels are the names' widths as drawn, walked away from those placed before, then kept apart.
     LabelPlacement replay;
-    SetPortTextStyle(0, 10, 11112);
+    std::array<Rect, kDipMapCountries> labels{};
+    SetPortTextStyleEx(0, 10, 11112, 1);
     for (int32_t c = 0; c < kDipMapCountries; ++c) {
         const int32_t centre = gCountries[c]->GetCenterTile();
-        const int32_t width = StringWidth(CountryStartingName(c));
+        const int32_t width = LabelWidth(c);
+        EXPECT_GE(width, StringWidth(CountryStartingName(c))) << c;
         const Point at = PlaceLabel(replay, c, (centre % 108) * 5 + 49, (centre / 108) * 5 + 45, width);
-        EXPECT_EQ(fMap->fLabels[size_t(c)], (Rect{at.h, at.v, at.h + width, at.v + 12})) << c;
+        labels[size_t(c)] = Rect{at.h, at.v, at.h + width, at.v + 12};
     }
+    SeparateLabels(labels, kDiplomacyMapFrame);
+    for (int32_t c = 0; c < kDipMapCountries; ++c) EXPECT_EQ(fMap->fLabels[size_t(c)], labels[size_t(c)]) << c;
     // The province markers at the capitals' doubled-column hex positions.
     EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
     EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
@@ -169,6 +173,23 @@ TEST(LabelPlacementTest, AfterTwentyMovesTheWalkNoLongerRestarts)
     for (int32_t c = 0; c < 22; ++c)
         placed.fAt[size_t(c)] = Point{100, 100 + c}, placed.fWidth[size_t(c)] = 50;
     EXPECT_EQ(PlaceLabel(placed, 22, 125, 106, 50), (Point{100, 132}));
+}
+
+// What the walk leaves overlapping (a start above a label and right of its left edge) is moved apart by the
+// fewest pixels; labels clear of each other stay where they are.
+TEST(LabelPlacementTest, NamesTheWalkLeavesOverlappingMoveApart)
+{
+    const Rect frame{49, 45, 589, 345};
+    std::array<Rect, kDipMapCountries> labels{};
+    labels[3] = Rect{180, 100, 220, 112};
+    labels[6] = Rect{185, 94, 215, 106};  // the walk's overlap: drawn over country 3's name
+    labels[9] = Rect{400, 200, 450, 212}; // far from both
+    labels[10] = Rect{49, 45, 90, 57};    // at the frame's corner, clear
+    SeparateLabels(labels, frame);
+    EXPECT_EQ(labels[3], (Rect{180, 100, 220, 112}));
+    EXPECT_EQ(labels[6], (Rect{185, 84, 215, 96})); // up: its ink ends above country 3's top line
+    EXPECT_EQ(labels[9], (Rect{400, 200, 450, 212}));
+    EXPECT_EQ(labels[10], (Rect{49, 45, 90, 57}));
 }
 
 // A treaty flag, and the icon that may stand right of it, keeps off every name: at its usual place when that
