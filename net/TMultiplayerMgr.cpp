@@ -820,6 +820,11 @@ void TMultiplayerMgr::SyncPhase()
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
+    case kPhCombat:
+        // The raids on the shipping ran here alone and changed what the powers' deals bring in: every
+        // machine settles the round's deals from the same quantities when the military turn ends.
+        SendTradedGoods(kDestAll);
+        break;
     case kPhEverybodyDoCity:
         sendPowerStates();
         sendMinorPolicies();
