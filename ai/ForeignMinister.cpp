@@ -378,11 +378,6 @@ bool TPersonalityForeignMinister::AnswerTradeOffer(TGreatPower&, int seller, int
     return AnswerUnneededOffer(seller, quantity, price, commodity);
 }
 
-bool TPersonalityForeignMinister::AnswerUnneededOffer(int seller, int quantity, int price, int commodity)
-{
-    return AnswerNeededOffer(seller, quantity, price, commodity);
-}
-
 void TPersonalityForeignMinister::EndTradeRound()
 {
     fUrgentImport = kNoCommodity;

@@ -48,10 +48,9 @@ public:
 
 protected:
     // The personality's own offers of the round, after the buy bids for its imports.
-    virtual void OfferGoods() {}
-    // An offer of a commodity the power has no need of (the plain answer: as for a needed one, which
-    // buys nothing).
-    virtual bool AnswerUnneededOffer(int seller, int quantity, int price, int commodity);
+    virtual void OfferGoods() = 0;
+    // An offer of a commodity the power has no need of: each personality answers it its own way.
+    virtual bool AnswerUnneededOffer(int seller, int quantity, int price, int commodity) = 0;
     TGreatPower* Power() const { return GetOwner(); }
     // The base answer to a seller's offer (urgent import or a needed commodity).
     bool AnswerNeededOffer(int seller, int quantity, int price, int commodity);

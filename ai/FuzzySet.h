@@ -32,7 +32,6 @@ public:
     int32_t Choose(float x) const;
     int32_t Choose(int32_t x) const { return Choose(float(x)); }
     int32_t GetCount() const { return fCount; }
-    const TFuzzyVar& GetVar(int i) const { return fVars[size_t(i)]; }
 
 private:
     int32_t fCount = 0;

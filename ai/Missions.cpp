@@ -38,6 +38,15 @@ void ForceLeaves(TObject* object, const TObject* force)
     }
 }
 
+// A task force that goes out of the game: every mission of its computer-run owner forgets it.
+void TaskForceFreed(TTaskForce* taskForce)
+{
+    const int owner = taskForce->fOwner;
+    auto* power = owner >= 0 && owner < kNumGreatPowers ? dynamic_cast<TAutoGreatPower*>(gGreatPowers[owner]) : nullptr;
+    if (!power) return;
+    for (TMission* m : power->fMissions) m->ForgetTaskForce(taskForce);
+}
+
 // Value per requirement; a mission without requirements ranks below all others.
 float Ratio(const TMission& m)
 {
@@ -210,6 +219,7 @@ void SortMissions(std::vector<TMission*>& missions)
 void InstallMissionLinks(bool install)
 {
     gForceLeavesMission = install ? &ForceLeaves : nullptr;
+    gTaskForceFreed = install ? &TaskForceFreed : nullptr;
 }
 
 void ResolveAllMissionForces()

@@ -73,6 +73,18 @@ int HookArmy(int province, int)
     return int(ProvinceArmyStrength(province));
 }
 
+int HookHostileNavy(int zone, int power)
+{
+    const TZone* z = zone >= 0 ? FindZoneByNumber(zone) : nullptr;
+    return z ? int(HostileNavyStrengthInZone(power, z)) : 0;
+}
+
+int HookOwnNavy(int zone, int power)
+{
+    const TZone* z = zone >= 0 ? FindZoneByNumber(zone) : nullptr;
+    return z ? int(OwnNavyStrengthInZone(power, z)) : 0;
+}
+
 } // namespace
 
 float DistanceWeight(int turns)
@@ -389,5 +401,7 @@ void InstallStrengthMeasures(bool install)
 {
     gProvinceThreatStrength = install ? &HookThreat : nullptr;
     gProvinceArmyStrength = install ? &HookArmy : nullptr;
+    gHostileNavyStrengthInZone = install ? &HookHostileNavy : nullptr;
+    gOwnNavyStrengthInZone = install ? &HookOwnNavy : nullptr;
     gComputeNationalStrengths = install ? &ComputeNationalStrengths : nullptr;
 }

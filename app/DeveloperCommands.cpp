@@ -345,7 +345,10 @@ void RunDeveloperCommand(uint32_t command)
             gIncludeView->UpdateNow();
         }
         break;
-    default: // the test hook, the internal-check report and the rest do nothing
+    case kCmdDevTestSomething: // the resource manager's test hook, which does nothing
+        if (gResourceMgr) gResourceMgr->TestHook();
+        break;
+    default: // the internal-check report and the rest do nothing
         break;
     }
 }

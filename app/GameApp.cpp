@@ -241,6 +241,9 @@ bool CGameApp::InitInstance()
     InstallGameMapMaker(); // random worlds and the naming of new worlds
     InstallComputerPlayers();
     gKelvoApplication = new TKelvoApplication();
+    // The framework application installs its own idle work when it is made; the loop's idle calls come
+    // here from now on.
+    GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
 
@@ -327,8 +330,7 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                                return;
                            RunDeveloperCommand(command);
                        }});
-    SetRestoreWaitCursorHook([] { RestoreWaitCursorIfStepBusy(); });
-    GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
+    SetRestoreWaitCursorHook([this] { RestoreWaitCursorIfBusy(); });
     fView = std::make_unique<CIncludeView>();
     fView->OnInitialUpdate();
     // The document of the single-document template: it owns the view factory the managers build with.
@@ -493,11 +495,9 @@ std::string CGameApp::FindDiscDrive()
 
 bool CGameApp::OnIdle(int32_t count)
 {
-    // The class library has no idle work of its own here.
-    if (!gApplication) return true;
-    if (count == 0) gApplication->Idle(0);
-    gApplication->Idle(1);
-    return true;
+    // The class library has no idle work of its own here: the framework's idlers are all there is.
+    ++fIdleCalls;
+    return FrameworkOnIdle(count);
 }
 
 int32_t CGameApp::GetPref(int32_t n, int32_t defaultValue)

@@ -64,6 +64,7 @@ public:
     std::unique_ptr<CIncludeView> fView;
     int fExitCode = 0;     // when InitInstance answers false: 0 for a deliberate end
     int32_t fStepsRun = 0; // phase steps run, for tests
+    int32_t fIdleCalls = 0; // the loop's idle calls taken, for tests
     bool fShowSplash = true;
     // A saved game named on the command line that cannot be opened ends the start (InitInstance answers
     // false with kExitStartFailed) instead of going on to the opening: set where nobody sees the opening's

@@ -78,10 +78,9 @@ bool CKelvoDocument::OnOpenDocument(const std::string& path)
 
 void CKelvoDocument::ResumeLoadedGame()
 {
-    // The language code came with the game; the view manager wrote nothing, so it builds its next screen
-    // anew; the game resumes on the main map.
+    // The language code came with the game (the view manager's Read has made the next screen one built
+    // anew); the game resumes on the main map.
     if (gKelvoApplication) gKelvoApplication->fLanguageCode = gGameLanguageCode;
-    if (gViewMgr) gViewMgr->fCurrentScreen = kScreenNone;
     if (gSimMgr) gSimMgr->ResumeAfterLoad();
 }
 

@@ -71,11 +71,6 @@ int32_t SuspendDrawing()
     return SetDrawingEnabled(0);
 }
 
-TView* GetDrawingOriginView()
-{
-    return gDrawingOriginView;
-}
-
 void ResetDrawingOriginView()
 {
     gDrawingOriginView = nullptr;

@@ -201,8 +201,7 @@ void FreeAllInList(std::vector<TView*>& list);
 int32_t SetDrawingEnabled(int32_t flag); // returns the previous value
 int32_t GetDrawingEnabled();
 int32_t SuspendDrawing(); // returns the value and sets 0
-// The view that set the drawing origin last (none after a reset).
-TView* GetDrawingOriginView();
+// Forgets the view that set the drawing origin last.
 void ResetDrawingOriginView();
 // The clip the focused view draws through (frame coordinates); a view may widen it while it draws (a
 // drop-shadow text reaches one pixel beyond its frame).

@@ -69,6 +69,8 @@ constexpr int32_t kMaxOpenBids = 4;
 constexpr int32_t kListBoardOfTrade = 10033;
 constexpr int32_t kListCommodityNames = 10001;
 constexpr int32_t kHelpBidIdle = 29, kHelpBidOpen = 30, kHelpOfferIdle = 31, kHelpOfferOpen = 32;
+// The quantity arrows of an open offer: one unit less, one unit more.
+constexpr int32_t kHelpOfferLess = 34, kHelpOfferMore = 35;
 
 // The labour and construction orders of the industry by the rail cluster's id.
 constexpr int32_t kOrderFood = 7, kOrderTrainUntrained = 23, kOrderTrainTrained = 24, kOrderRail = 51,
@@ -478,6 +480,8 @@ void TTradeCluster::OpenOffer()
     card->SetLocation(Point{115, 0}, false);
     SetCardHelp(card, kHelpOfferOpen);
     for (const char* id : {"gree", "left", "rght"}) ShowEnabled(FindSubView(Tag(id)), true);
+    if (TView* less = FindSubView(Tag("left"))) SetCardHelp(less, kHelpOfferLess);
+    if (TView* more = FindSubView(Tag("rght"))) SetCardHelp(more, kHelpOfferMore);
     ForceRedraw();
 }
 

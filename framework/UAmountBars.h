@@ -140,7 +140,8 @@ private:
     int32_t WindowCapacity(); // the window's 'mCap'
     bool IsGoodsRow() const { return fIdentifier == MakeFourCC("gd0 "); }
     void CountBid(int32_t change);
-    // The card's help text: item `item` of the Board of Trade's list with the row's commodity.
+    // A card's or quantity arrow's help text: item `item` of the Board of Trade's list with the row's
+    // commodity.
     void SetCardHelp(TView* card, int32_t item);
 };
 

@@ -19,8 +19,6 @@ public:
     bool Play();
     bool Stop();
     void Close();
-    bool IsPlaying() const { return fPlayer.IsPlaying(); }
-    size_t FramesShown() const { return fPlayer.FramesShown(); }
 
 private:
     os::video::MoviePlayer fPlayer;

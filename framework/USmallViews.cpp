@@ -469,17 +469,3 @@ TObject* TCluster::Clone() const
     return new TCluster(*this);
 }
 
-// ---- Text unit helpers ----
-
-void ApplyTextStyle(TControl* view, const TextStyleRec& style, bool redraw, int32_t a, int32_t b, int32_t c)
-{
-    (void)a, (void)b, (void)c;
-    if (view) view->SetTextStyle(style, redraw);
-}
-
-int16_t TextUnitOne()
-{
-    return 1;
-}
-
-void TextUnitNothing() {}

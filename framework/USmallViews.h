@@ -151,8 +151,3 @@ public:
 // other character; 0 when there are none.
 int32_t ParseDecimal(const std::string& text);
 
-// Helpers of the text unit for the text widgets.
-void ApplyTextStyle(TControl* view, const TextStyleRec& style, bool redraw, int32_t a = 0, int32_t b = 0,
-                    int32_t c = 0);
-int16_t TextUnitOne();
-void TextUnitNothing();

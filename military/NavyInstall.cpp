@@ -43,8 +43,6 @@ void SwapWithStaged()
 void FreeCurrentNavy()
 {
     DeleteNavyQuietly();
-    delete gNavyMgr;
-    gNavyMgr = nullptr;
 }
 
 void DiscardPart()
@@ -92,27 +90,15 @@ void CommitPart()
 TShip* BestShipIn(const TZone* zone, int country)
 {
     TShip* best = nullptr;
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fZone == zone && s->fOwner == country) best = BetterFlagship(s, best, false);
     return best;
-}
-
-int NavyStrengthInZone(int zone, int power, bool hostile)
-{
-    int sum = 0;
-    for (const TShip* s = gFirstShip; s; s = s->fNext) {
-        if (!s->fZone || GetZoneNumber(s->fZone) != zone) continue;
-        const bool counts = hostile ? gDiplomacyMgr && gDiplomacyMgr->AtWarBeforeThisTurn(s->fOwner, power)
-                                    : s->fOwner == power;
-        if (counts) sum += s->GetValue();
-    }
-    return sum;
 }
 
 void InstallNavalHooks()
 {
     gNavalHooks.fForEachShip = [](void (*visit)(const ZoneShipView&, void*), void* context) {
-        for (const TShip* s = gFirstShip; s; s = s->fNext) {
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext) {
             ZoneShipView view;
             view.owner = s->fOwner;
             view.shipClass = s->fClass;
@@ -163,8 +149,13 @@ void InstallNavalHooks()
         for (TTaskForce* t = gNavyMgr->fFirstTaskForce; t; t = t->fNext)
             if (t->fMission == kMissionInvade && t->fTargetProvince &&
                 t->fTargetProvince->fOwner == localPower && t->fZone) {
+                // The invader's fleet marker off the threatened coast, naming the task force by its
+                // ordinal, so a click there reports that fleet.
                 const int tile = t->fZone->FindCoastTileFacing(t->GetTargetProvinceIndex());
-                if (tile >= 0 && tile < kNumTiles) gMapMgr->SetTileMarker(tile, 6);
+                if (TileRec* rec = gMapMgr->GetTile(tile)) {
+                    rec->fZoneMarker = int8_t(kMarkerFirstFleet + t->fOwner);
+                    rec->fZonePresence = int16_t(GetTaskForceOrdinal(t));
+                }
             }
     };
     gNavalHooks.fResetNavy = [] {
@@ -201,18 +192,16 @@ void InstallNavy()
     gRemoveNavyOf = [](int country) { Navy().RemoveCountry(country); };
     gListShipsOf = [](int power, std::vector<ShipFigureRec>& out) {
         out.clear();
-        for (const TShip* s = gFirstShip; s; s = s->fNext)
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext)
             if (s->fOwner == power)
                 out.push_back({s->fClass, s->fExperience, int16_t(s->fZone ? GetZoneNumber(s->fZone) : -1),
                                s->GetValue()});
     };
-    gHostileNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, true); };
-    gOwnNavyStrengthInZone = [](int zone, int power) { return NavyStrengthInZone(zone, power, false); };
     gTechnologyHooks.fComputeShipRatingNorms = &ComputeShipRatingNorms;
     gTechnologyHooks.fScrapUnavailableShips = [](int power, ShipScrapRec& out) {
         out = ShipScrapRec{};
         std::vector<TAdmiral*> seatless;
-        for (TShip* s = gFirstShip; s;) {
+        for (TShip* s = GetFirstShip(); s;) {
             TShip* next = s->fNext;
             if (s->fOwner == power && gTechMgr && !gTechMgr->IsShipClassAvailable(power, s->fClass)) {
                 ++out.fScrapped;
@@ -227,10 +216,10 @@ void InstallNavy()
             s = next;
         }
         for (TAdmiral* admiral : seatless) admiral->ChooseFlagship();
-        for (const TShip* s = gFirstShip; s; s = s->fNext) out.fRemaining += s->fOwner == power;
+        for (const TShip* s = GetFirstShip(); s; s = s->fNext) out.fRemaining += s->fOwner == power;
     };
     gTechnologyHooks.fAddShipExperience = [](int power, int points) {
-        for (TShip* s = gFirstShip; s; s = s->fNext)
+        for (TShip* s = GetFirstShip(); s; s = s->fNext)
             if (s->fOwner == power) s->AddExperience(points);
     };
     gGetInvasionCapacity = [](int power, int province) {
@@ -252,8 +241,6 @@ void RemoveNavy()
     gAddNavalReport = nullptr;
     gRemoveNavyOf = nullptr;
     gListShipsOf = nullptr;
-    gHostileNavyStrengthInZone = nullptr;
-    gOwnNavyStrengthInZone = nullptr;
     gTechnologyHooks.fComputeShipRatingNorms = nullptr;
     gTechnologyHooks.fScrapUnavailableShips = nullptr;
     gTechnologyHooks.fAddShipExperience = nullptr;

@@ -113,7 +113,7 @@ bool IsOwnFleetWaters(int tile)
     if (!IsSeaTile(rec) || SelectedTaskForce()) return false;
     const TZone* zone = GetZoneOfTile(tile);
     const int local = LocalPower();
-    for (const TShip* s = zone ? gFirstShip : nullptr; s; s = s->fNext)
+    for (const TShip* s = zone ? GetFirstShip() : nullptr; s; s = s->fNext)
         if (s->fZone == zone && s->fOwner == local) return true;
     return false;
 }

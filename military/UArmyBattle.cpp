@@ -47,12 +47,6 @@ int32_t SerialOf(const TTacticalUnit* unit)
 
 } // namespace
 
-TArmyBattle* AsArmyBattle(TTacticalBattle* battle)
-{
-    return battle && battle->IsKindOf(&TArmyBattle::kRuntimeClass) ? static_cast<TArmyBattle*>(battle)
-                                                                   : nullptr;
-}
-
 // --- Battlefield files ---------------------------------------------------------------------------------
 
 std::string BattlefieldFileName(int battlefield)

@@ -74,4 +74,3 @@ private:
     bool fResultHandedOver = false;
 };
 
-TArmyBattle* AsArmyBattle(TTacticalBattle* battle);

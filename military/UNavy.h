@@ -360,7 +360,8 @@ public:
 extern TNavyMgr* gNavyMgr;
 
 TTaskForce* PruneTaskForces(TTaskForce* first);
-// Frees every ship, admiral and task force without telling the ocean (its zones may be gone).
+// Frees the navy manager with every ship, admiral and task force, without telling the ocean (its zones may
+// be gone).
 void DeleteNavyQuietly();
 
 // --- Fleet orders on the strategic map ---------------------------------------------------------------
@@ -370,6 +371,9 @@ void DeleteNavyQuietly();
 extern const std::array<int16_t, 17> kNavyCursorTable;
 // The task force found under the fleet marker last classified.
 extern TTaskForce* gClickedTaskForce;
+// Told of a task force as it is freed, before it goes: a computer power's missions forget it (installed by
+// the computer players' missions).
+extern void (*gTaskForceFreed)(TTaskForce* taskForce);
 int ClassifyNavyClick(int tile, int modifiers);
 int GetNavyCursor(int tile, int modifiers);
 int GetTaskForceOrderCursor(int tile, int modifiers);

@@ -78,7 +78,7 @@ void TNavyMgr::Free()
 
 void TNavyMgr::Reset()
 {
-    for (TShip* s = gFirstShip; s; s = s->fNext) s->fTaskForce = nullptr;
+    for (TShip* s = GetFirstShip(); s; s = s->fNext) s->fTaskForce = nullptr;
     while (fFirstTaskForce) {
         TTaskForce* t = fFirstTaskForce;
         for (ShipNode& node : t->fShips) node.fShip = nullptr;
@@ -95,7 +95,7 @@ void TNavyMgr::RemoveCountry(int owner)
         if (t->fOwner == owner) t->Free();
         t = next;
     }
-    for (TShip* s = gFirstShip; s;) {
+    for (TShip* s = GetFirstShip(); s;) {
         TShip* next = s->fNext;
         if (s->fOwner == owner) s->Free();
         s = next;
@@ -114,7 +114,7 @@ void TNavyMgr::DissolveTaskForces(int owner)
         if (t->fOwner == owner) t->Dissolve();
         t = next;
     }
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fOwner == owner) s->fHoldState = 0;
     if (gSimMgr && owner == gSimMgr->GetCurrentPower()) SayFleetsDissolved();
 }
@@ -279,7 +279,7 @@ bool TNavyMgr::ResolveMovesAndBattles()
     RaidMerchantShipping(2);
     // 8. Pruning, held ships, markers.
     fFirstTaskForce = PruneTaskForces(fFirstTaskForce);
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fHoldState == 1) s->fHoldState = 0;
     UpdateNavalMarkers();
     return false;
@@ -321,7 +321,7 @@ TTaskForce* PruneTaskForces(TTaskForce* first)
 void TNavyMgr::FinishMilitaryPhase()
 {
     fFirstTaskForce = PruneTaskForces(fFirstTaskForce);
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fHoldState == 1) s->fHoldState = 0;
 }
 
@@ -329,7 +329,7 @@ void TNavyMgr::WriteNavy(TStream& s, int owner) const
 {
     auto counts = [owner](int o) { return owner == -1 || o == owner; };
     int16_t ships = 0;
-    for (const TShip* x = gFirstShip; x; x = x->fNext) ships += counts(x->fOwner);
+    for (const TShip* x = GetFirstShip(); x; x = x->fNext) ships += counts(x->fOwner);
     s.WriteShort(ships);
     for (const TShip* x = GetLastShip(); x; x = x->fPrevious)
         if (counts(x->fOwner)) x->Write(s);
@@ -399,15 +399,14 @@ void TNavyMgr::ReadNavy(TStream& s, int owner)
 
 void DeleteNavyQuietly()
 {
+    // The ocean is not told of each task force that goes: its selection goes with the whole navy.
     TOcean* ocean = gOcean;
     gOcean = nullptr;
-    if (gNavyMgr)
-        while (TTaskForce* t = gNavyMgr->fFirstTaskForce) {
-            for (ShipNode& node : t->fShips) node.fShip->fTaskForce = nullptr;
-            t->fShips.clear();
-            t->Free();
-        }
-    FreeAllShips();
-    FreeAllAdmirals();
+    if (gNavyMgr) {
+        gNavyMgr->Free();
+    } else {
+        FreeAllShips();
+        FreeAllAdmirals();
+    }
     gOcean = ocean;
 }

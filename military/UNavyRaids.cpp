@@ -5,6 +5,7 @@
 
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "oslayer/Bytes.h"
 #include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -15,15 +16,10 @@
 
 namespace {
 
-constexpr uint32_t FourCC(char a, char b, char c, char d)
-{
-    return uint32_t(uint8_t(a)) << 24 | uint32_t(uint8_t(b)) << 16 | uint32_t(uint8_t(c)) << 8 |
-           uint32_t(uint8_t(d));
-}
-constexpr uint32_t kTagNavy = FourCC('n', 'a', 'v', 'y');
-constexpr uint32_t kTagInterrupted = FourCC('r', 'u', 'p', 't');
-constexpr uint32_t kTagMerchant = FourCC('m', 'e', 'r', 'c');
-constexpr uint32_t kTagItem = FourCC('i', 't', 'e', 'm');
+constexpr uint32_t kTagNavy = os::MakeFourCC("navy");
+constexpr uint32_t kTagInterrupted = os::MakeFourCC("rupt");
+constexpr uint32_t kTagMerchant = os::MakeFourCC("merc");
+constexpr uint32_t kTagItem = os::MakeFourCC("item");
 constexpr int kKindSale = 0;     // the power sells
 constexpr int kKindPurchase = 1; // the power buys
 

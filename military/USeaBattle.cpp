@@ -6,6 +6,7 @@
 
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "oslayer/Bytes.h"
 #include "platform/RunTimeRandom.h"
 #include "world/countries/UCountry.h"
 #include "world/map/UMap.h"
@@ -15,7 +16,7 @@ void (*gAddNavalReport)(BattleReportRec& report) = nullptr;
 
 namespace {
 
-constexpr uint32_t kTagNavy = 'n' << 24 | 'a' << 16 | 'v' << 8 | 'y';
+constexpr uint32_t kTagNavy = os::MakeFourCC("navy");
 constexpr double kInfinite = std::numeric_limits<double>::infinity();
 
 double AdmiralFactor(const TTaskForce* t)

@@ -121,11 +121,6 @@ float Firepower(const TTacticalUnit* unit)
     return IsTacKind(unit->fKind) ? kTacFirepower[size_t(unit->fKind)] : 0.0f;
 }
 
-float Vulnerability(const TTacticalUnit* unit)
-{
-    return IsTacKind(unit->fKind) ? kTacVulnerability[size_t(unit->fKind)] : 0.0f;
-}
-
 } // namespace
 
 int TacLineOfFireFlag(const TTacticalUnit* unit)
@@ -744,7 +739,7 @@ void TTacticalBattle::ResolveFire(TTacticalUnit* attacker, int hex)
     if (!target) return;
     const size_t targetClass = TableClass(target);
     float casualties = kTacTargetTerrain[targetClass][TableTerrain(fHexes[size_t(hex)].fTerrain)] *
-                       Vulnerability(target) * shot;
+                       target->GetVulnerability() * shot;
     if (IsStandingWall(w)) {
         if (TacLineOfFireFlag(attacker) == 0) DamageWall(w, int(0.001f * shot));
         casualties *= kTacFortCover[targetClass][TableFort(fHexes[size_t(w)].fFort)];

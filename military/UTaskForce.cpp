@@ -62,8 +62,11 @@ TTaskForce::~TTaskForce()
     if (gNavyMgr) gNavyMgr->Unlink(this);
 }
 
+void (*gTaskForceFreed)(TTaskForce* taskForce) = nullptr;
+
 void TTaskForce::Free()
 {
+    if (gTaskForceFreed) gTaskForceFreed(this);
     for (ShipNode& node : fShips)
         if (node.fShip) node.fShip->fTaskForce = nullptr;
     fShips.clear();
@@ -294,7 +297,7 @@ int TTaskForce::UpdatePosture()
 
 void TTaskForce::GatherShipsInZone(bool selectAll)
 {
-    for (TShip* s = gFirstShip; s; s = s->fNext)
+    for (TShip* s = GetFirstShip(); s; s = s->fNext)
         if (s->fZone == fZone && s->fOwner == fOwner && !s->fTaskForce) AddShip(s);
     for (ShipNode& node : fShips) node.fSelected = selectAll || node.fShip->fHoldState == 0;
 }
@@ -303,9 +306,7 @@ void TTaskForce::SetSelectedFlags(bool thisTurnOnly)
 {
     for (ShipNode& node : fShips)
         if (node.fSelected) node.fShip->fHoldState = thisTurnOnly ? 1 : 2;
-    for (TShip* s = gFirstShip; s; s = s->fNext)
-        if (s->fZone == fZone && s->fOwner == fOwner && !s->fTaskForce) AddShip(s);
-    for (ShipNode& node : fShips) node.fSelected = node.fShip->fHoldState == 0;
+    GatherShipsInZone(false); // the zone's free ships join; the ships not held stay chosen
 }
 
 ShipNode* TTaskForce::SelectOneOfCategory(int category, bool selected)

@@ -10,7 +10,6 @@
 #include <unordered_map>
 #include <vector>
 
-#include "oslayer/File.h"
 
 namespace os {
 
@@ -68,27 +67,6 @@ private:
     int64_t fPosition = 0;  // 0..size; writes beyond the end extend the block
 };
 
-// A file on disk (paths as the file layer resolves them).
-class DiskArchiveFile : public ArchiveFile {
-public:
-    bool Open(std::string_view path, FileMode mode, std::string* error = nullptr)
-    {
-        return fFile.Open(path, mode, error);
-    }
-    bool IsOpen() const { return fFile.IsOpen(); }
-    void Close() { fFile.Close(); }
-
-    int64_t Read(void* buffer, size_t count) override { return fFile.Read(buffer, count); }
-    int64_t Write(const void* buffer, size_t count) override { return fFile.Write(buffer, count); }
-    int64_t Seek(int64_t position) override { return fFile.Seek(position); }
-    int64_t Tell() const override { return fFile.Tell(); }
-    int64_t Size() const override { return fFile.Size(); }
-    bool SetSize(int64_t size) override { return fFile.SetSize(size); }
-
-private:
-    File fFile;
-};
-
 // One load or one store over a file. Numbers are little-endian. Strings: a length below 255 is one
 // byte; 255 to 65533 is the byte 255 and a 16-bit length; longer is 255, 0xFFFF and a 32-bit length;
 // then the characters. Objects: a new class is the tag 0xFFFF, the 16-bit schema, the 16-bit name
@@ -114,7 +92,6 @@ public:
 
     bool IsLoading() const { return fMode == Mode::kLoad; }
     bool IsStoring() const { return fMode == Mode::kStore; }
-    ArchiveFile& GetFile() { return fFile; }
 
     // Storing: writes what the buffer holds. Close also ends the archive's use.
     void Flush();

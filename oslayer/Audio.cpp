@@ -241,14 +241,15 @@ bool PlayMovieSound(std::vector<int16_t> samples)
 {
     AudioState& s = State();
     if (!s.fBackend) return false;
-    const double seconds = double(samples.size()) / kSampleRate;
+    auto stream = std::make_unique<SampleStream>(std::move(samples));
+    const double seconds = stream->Seconds();
     if (Headless()) {
         s.fHeadlessMovieSound = true;
         s.fMovieSoundStartMs = NowMs();
         s.fMovieSoundSeconds = seconds;
     } else {
         const Locked lock(*s.fBackend);
-        s.fBackend->fMixer.StartMovieSound(std::make_unique<SampleStream>(std::move(samples)));
+        s.fBackend->fMixer.StartMovieSound(std::move(stream));
     }
     char length[32];
     std::snprintf(length, sizeof length, "%.2f", seconds);

@@ -22,17 +22,6 @@ File::File(File&& other) noexcept : fFd(other.fFd), fPath(std::move(other.fPath)
     other.fFd = -1;
 }
 
-File& File::operator=(File&& other) noexcept
-{
-    if (this != &other) {
-        Close();
-        fFd = other.fFd;
-        fPath = std::move(other.fPath);
-        other.fFd = -1;
-    }
-    return *this;
-}
-
 bool File::Open(std::string_view path, FileMode mode, std::string* error)
 {
     Close();
@@ -127,11 +116,6 @@ int64_t File::Size() const
 bool File::SetSize(int64_t size)
 {
     return fFd >= 0 && size >= 0 && ::ftruncate(fFd, static_cast<off_t>(size)) == 0;
-}
-
-bool File::Flush()
-{
-    return fFd >= 0 && ::fsync(fFd) == 0;
 }
 
 } // namespace os

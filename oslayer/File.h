@@ -24,26 +24,23 @@ public:
     File(std::string_view path, FileMode mode) { Open(path, mode); }
     ~File();
     File(File&& other) noexcept;
-    File& operator=(File&& other) noexcept;
+    File& operator=(File&& other) = delete; // a file is moved into place, never over another
     File(const File&) = delete;
     File& operator=(const File&) = delete;
 
     bool Open(std::string_view path, FileMode mode, std::string* error = nullptr);
     void Close();
     bool IsOpen() const { return fFd >= 0; }
-    const std::string& Path() const { return fPath; }
 
     // Both return the number of bytes moved (short at end of file), or -1 on error.
     int64_t Read(void* buffer, size_t count);
     int64_t Write(const void* buffer, size_t count);
     bool ReadExact(void* buffer, size_t count) { return Read(buffer, count) == int64_t(count); }
-    bool WriteExact(const void* buffer, size_t count) { return Write(buffer, count) == int64_t(count); }
 
     int64_t Seek(int64_t offset, SeekFrom from = SeekFrom::kBegin); // new position, -1 on error
     int64_t Tell() const;                                           // -1 on error
     int64_t Size() const;                                           // -1 on error
     bool SetSize(int64_t size);                                     // truncate or extend with zeros
-    bool Flush();                                                   // to the disk (fsync)
 
 private:
     int fFd = -1;      // POSIX descriptor, -1 when closed

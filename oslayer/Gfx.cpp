@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <fstream>
 
 #include "oslayer/Bytes.h"
 #include "oslayer/GfxRegion.h"
@@ -171,15 +170,6 @@ Image::Image(const Image& other)
         fOwned.assign(other.fBits, other.fBits + size_t(other.fStride) * size_t(other.fHeight));
         fBits = fOwned.data();
     }
-}
-
-Image& Image::operator=(const Image& other)
-{
-    if (this != &other) {
-        Image copy(other);
-        *this = std::move(copy);
-    }
-    return *this;
 }
 
 Image::Image(Image&& other) noexcept
@@ -434,15 +424,6 @@ std::vector<uint8_t> EncodeBmp(const Image& image)
                     size_t(image.Width()));
     }
     return out;
-}
-
-bool WriteBmp(const Image& image, const std::string& path)
-{
-    std::vector<uint8_t> bytes = EncodeBmp(image);
-    std::ofstream file(path, std::ios::binary | std::ios::trunc);
-    if (!file) return false;
-    file.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    return bool(file);
 }
 
 void ImageToArgb(const Image& image, std::span<uint32_t> out)

@@ -87,7 +87,7 @@ public:
     static Image Wrap(uint8_t* pixels, int32_t width, int32_t height, int32_t stride, bool topDown);
 
     Image(const Image& other);
-    Image& operator=(const Image& other);
+    Image& operator=(const Image& other) = delete; // copies are made new (the copy constructor), not over one
     Image(Image&& other) noexcept;
     Image& operator=(Image&& other) noexcept;
     ~Image() = default;
@@ -160,7 +160,6 @@ void DrawLine(Image& dst, IntPoint from, IntPoint to, int32_t width, uint8_t val
 
 // The image as a BMP file (8-bit, with its palette), bottom-up as BMP files are.
 std::vector<uint8_t> EncodeBmp(const Image& image);
-bool WriteBmp(const Image& image, const std::string& path);
 
 // The image as 32-bit pixels, top row first, each 0xAARRGGBB with alpha 255, through the palette.
 void ImageToArgb(const Image& image, std::span<uint32_t> out);

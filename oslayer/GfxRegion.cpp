@@ -229,12 +229,6 @@ Region Region::Frame(int32_t width, int32_t height) const
     return Combine(*this, inner, RegionOp::kDiff);
 }
 
-void Region::ForEachSpan(const std::function<void(int32_t, int32_t, int32_t, int32_t)>& fn) const
-{
-    for (const Band& band : fBands)
-        for (size_t i = 0; i + 1 < band.fSpans.size(); i += 2) fn(band.fTop, band.fBottom, band.fSpans[i], band.fSpans[i + 1]);
-}
-
 int64_t Region::Area() const
 {
     int64_t area = 0;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "oslayer/Gfx.h"
@@ -41,14 +40,11 @@ public:
     bool Contains(int32_t x, int32_t y) const;
     void Offset(int32_t dx, int32_t dy);
     void SetEmpty() { fBands.clear(); fBounds = {}; }
-    void SetRect(const IntRect& rect) { *this = Region(rect); }
     // The pixels of the region that a frame drawn inside its border with a brush of width x height
     // covers: those with a pixel outside the region within that distance to the left, right, above or
     // below.
     Region Frame(int32_t width, int32_t height) const;
 
-    // Calls fn(top, bottom, left, right) for every span of every band, top to bottom, left to right.
-    void ForEachSpan(const std::function<void(int32_t, int32_t, int32_t, int32_t)>& fn) const;
     const std::vector<Band>& Bands() const { return fBands; }
     int64_t Area() const;
 

@@ -243,11 +243,6 @@ int BeepCount()
     return State().fBeepCount;
 }
 
-bool WindowOpen()
-{
-    return State().fWindowOpen;
-}
-
 void SetWindowInFront(bool inFront)
 {
     State().fInFront = inFront;

@@ -50,7 +50,6 @@ const std::vector<uint8_t>& PresentedFrame();
 const FramePalette& PresentedPalette();
 int PresentCount();
 int BeepCount();
-bool WindowOpen();
 // Stands for another program's window coming in front (false) and the game's coming back (true); a new
 // back end starts in front.
 void SetWindowInFront(bool inFront);

@@ -37,7 +37,6 @@ public:
     // Stops without telling the parent and forgets the movie; its picture leaves the frame.
     void Close();
 
-    bool IsOpen() const { return fReader != nullptr; }
     bool IsPlaying() const { return fPlaying; }
     size_t FramesShown() const { return fShown; }
 

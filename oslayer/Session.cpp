@@ -833,7 +833,6 @@ int32_t Session::Receive(SessionPlayerId& from, SessionPlayerId& to, std::vector
 int32_t Session::SetPlayerData(SessionPlayerId id, uint32_t data) { return fEngine->SetPlayerData(id, data); }
 int32_t Session::GetPlayerData(SessionPlayerId id, uint32_t& data) { return fEngine->GetPlayerData(id, data); }
 SessionPlayerId Session::CreatorId() const { return fEngine->fCreatorId; }
-SessionPlayerId Session::OwnId() const { return fEngine->fOwnId; }
 bool Session::InSession() const
 {
     return fEngine->fRole == SessionEngine::Role::kHost || fEngine->fRole == SessionEngine::Role::kClient;

@@ -141,7 +141,6 @@ public:
     int32_t GetPlayerData(SessionPlayerId id, uint32_t& data);
     // The player who created the session: only this one can be the host, whatever others set as data.
     SessionPlayerId CreatorId() const;
-    SessionPlayerId OwnId() const;
     bool InSession() const;
     // Moves bytes without taking a message: sends what waits, reads what came, heartbeats.
     void Pump();

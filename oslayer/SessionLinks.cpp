@@ -119,7 +119,8 @@ public:
         return errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR ? 0 : -1;
     }
 
-    int Connected() override
+    // While a connection is being made: 1 made, 0 not yet, -1 failed.
+    int Connected()
     {
         if (!fConnecting) return 1;
         pollfd p{fFd, POLLOUT, 0};

@@ -16,8 +16,6 @@ public:
     virtual long Read(uint8_t* into, size_t size) = 0;
     // Bytes taken (>= 0; 0 when the link cannot take more now), -1 when the link is closed or broken.
     virtual long Write(const uint8_t* data, size_t size) = 0;
-    // While a connection is being made: 1 made, 0 not yet, -1 failed.
-    virtual int Connected() { return 1; }
     // Bytes that arrived and wait unread (without taking them); -1 when nothing waits and the link is closed.
     virtual long Waiting() = 0;
 };
@@ -35,7 +33,7 @@ public:
 bool SplitSessionAddress(const std::string& text, uint16_t defaultPort, std::string& host, uint16_t& port);
 
 // TCP: listen ("" host = every interface, both families where the system allows) and connect
-// (non-blocking: the link reports Connected).
+// (non-blocking: the link reads and takes nothing until the connection is made, -1 when it failed).
 std::unique_ptr<SessionListener> ListenTcp(const std::string& address, int32_t& result);
 std::unique_ptr<SessionLink> ConnectTcp(const std::string& address, int32_t& result);
 

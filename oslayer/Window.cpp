@@ -278,11 +278,6 @@ CursorHandle CurrentWindowCursor()
     return gCurrentCursor;
 }
 
-size_t CursorCount()
-{
-    return gCursors.size();
-}
-
 void ResetKeyState()
 {
     gKeyDown.fill(false);

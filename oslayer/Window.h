@@ -76,6 +76,5 @@ using CursorHandle = uint32_t;
 CursorHandle CreateColorCursor(std::span<const uint32_t> argb, int width, int height, int hotX, int hotY);
 void SetWindowCursor(CursorHandle cursor); // an unknown handle shows the arrow
 CursorHandle CurrentWindowCursor();
-size_t CursorCount(); // made so far (all kept for the program's run)
 
 } // namespace os

@@ -32,7 +32,7 @@ public:
     // position that maps to the frame point).
     virtual void Inject(const headless::ScriptedInput& input) = 0;
     // Whether the window is the one in front, taking the keyboard (another program's window is not).
-    virtual bool InFront() const { return WindowOpen(); }
+    virtual bool InFront() const = 0;
     // Where the pointer is while it has left the window, in frame pixels with the frame's scale carried on
     // past its edges (so it may lie outside 0..639, 0..479); nothing while it is over the window, where its
     // moves say where it is, or when the back end cannot tell.

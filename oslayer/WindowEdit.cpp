@@ -274,17 +274,6 @@ SurfaceId CreateEditControl(SurfaceId parent, uint32_t controlId, const IntRect&
     return id;
 }
 
-bool IsEditControl(SurfaceId id)
-{
-    return EditOf(id) != nullptr;
-}
-
-uint32_t EditControlId(SurfaceId id)
-{
-    const EditRec* e = EditOf(id);
-    return e ? e->fControlId : 0;
-}
-
 void SetEditText(SurfaceId id, std::string_view text)
 {
     SurfaceRec* rec = Find(id);
@@ -320,12 +309,6 @@ void SetEditAlign(SurfaceId id, EditAlign align)
     rec->fEdit->fAlign = align;
     ScrollCaretIntoView(*rec);
     State().fChanged = true;
-}
-
-EditAlign GetEditAlign(SurfaceId id)
-{
-    const EditRec* e = EditOf(id);
-    return e ? e->fAlign : EditAlign::kLeft;
 }
 
 void SetEditSelection(SurfaceId id, int32_t start, int32_t end)

@@ -266,12 +266,6 @@ bool SurfaceExists(SurfaceId id)
     return Find(id) != nullptr;
 }
 
-SurfaceId SurfaceParent(SurfaceId id)
-{
-    const SurfaceRec* rec = Find(id);
-    return rec ? rec->fParent : 0;
-}
-
 void SetSurfaceRect(SurfaceId id, const IntRect& rect)
 {
     SurfaceRec* rec = Find(id);

@@ -28,7 +28,6 @@ SurfaceId CreateSurface(const IntRect& rect, SurfaceId parent = 0);
 void DestroySurface(SurfaceId id);
 void DestroyAllSurfaces();
 bool SurfaceExists(SurfaceId id);
-SurfaceId SurfaceParent(SurfaceId id);
 
 // Rectangle in the parent's client coordinates. The pixels move along (nothing to repaint, as the host
 // copies a moved window's bits); a new size keeps the top-left pixels and invalidates the whole surface.
@@ -128,14 +127,11 @@ enum class EditAlign { kLeft = 0, kCenter = 1, kRight = 2 };
 // takes the focus, puts the caret at the nearest character and tells the parent WM_PARENTNOTIFY. The text
 // colour is asked of the parent with WM_CTLCOLOREDIT each time the control is drawn.
 SurfaceId CreateEditControl(SurfaceId parent, uint32_t controlId, const IntRect& rect, EditAlign align);
-bool IsEditControl(SurfaceId id);
-uint32_t EditControlId(SurfaceId id);
 void SetEditText(SurfaceId id, std::string_view text);
 std::string GetEditText(SurfaceId id);
 void SetEditLimit(SurfaceId id, int32_t maxChars); // typing stops there; set texts are not cut
 int32_t GetEditLimit(SurfaceId id);
 void SetEditAlign(SurfaceId id, EditAlign align);
-EditAlign GetEditAlign(SurfaceId id);
 // Selection from start to end (character positions, clamped; end -1 or past the text: its end); the caret
 // is at the end, scrolled into view.
 void SetEditSelection(SurfaceId id, int32_t start, int32_t end);

@@ -58,8 +58,6 @@ public:
     void SetRowBytes(int32_t rowBytes) { (void)rowBytes; }
 
     const std::vector<Run>& Runs() const { return fRuns; }
-    bool IsColourFill() const { return fColourFill; }
-    uint8_t Colour() const { return fColour; }
     int64_t PixelCount() const;
 
 private:

@@ -130,7 +130,6 @@ public:
     // The pixels: zeroed bits of the image size when a header exists and no bits do (the stand-in for a
     // DIB section); returns whether bits exist afterwards.
     bool MakeSection();
-    bool HasSection() const { return fHasSection; }
 
     // Drawing onto an 8-bit image standing in for the device (all return false without a header or bits):
     // the whole bitmap stretched to a rectangle, at its own size, a part, and a part whose pixels of the

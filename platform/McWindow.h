@@ -38,10 +38,8 @@ public:
 
     bool IsMcWindow() const override { return true; }
     HostedView* HostedTree() const override { return fWindow; }
-    HostedView* GetWindow() const { return fWindow; }
     // Forgets the window without telling it (the window is being freed and deletes this host itself).
     void Detach() { fWindow = nullptr; }
-    const McWindowStyle& Style() const { return fStyle; }
     // Moves the surface so that the window's corner stands at the location over the game view.
     void MoveTo(Point location);
 

@@ -325,7 +325,6 @@ void ClipRect(const Rect& rect)
 // ---- Pen and primitives ----
 
 void SetOrigin(int32_t h, int32_t v) { State().fOrigin = {h, v}; }
-Point GetOrigin() { return State().fOrigin; }
 Point GetPenLocation() { return State().fPen; }
 
 namespace {
@@ -403,7 +402,6 @@ void WaitForClickOrKey()
 void ToolboxNoOp1() {}
 void ToolboxNoOp2() {}
 void SetColorTripleNoOp(uint8_t, uint8_t, uint8_t) {}
-CursHandle GetCursor(int16_t) { return nullptr; }
 void SetCursor(CursHandle) {}
 
 void ResetDrawingLayer()

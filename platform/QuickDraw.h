@@ -91,7 +91,6 @@ void ClipRect(const Rect& rect);  // no effect on later drawing
 extern int32_t gDrawingEnabled;
 
 void SetOrigin(int32_t h, int32_t v);
-Point GetOrigin();
 Point GetPenLocation();
 void MoveTo(int16_t h, int16_t v);
 void LineTo(int16_t h, int16_t v);
@@ -107,7 +106,6 @@ void ToolboxNoOp1();
 void ToolboxNoOp2();
 void SetColorTripleNoOp(uint8_t red, uint8_t green, uint8_t blue);
 using CursHandle = void*;
-CursHandle GetCursor(int16_t id);  // no cursor
 void SetCursor(CursHandle cursor);  // nothing
 
 // ---- Ports, off-screen worlds and copying ----
@@ -203,7 +201,6 @@ private:
 bool SetPortView(const void* view, const Rect& clipRect);
 void ReleasePortDC(const void* view, bool lent);
 const void* GetFocusedView();
-bool HasPortDC();  // a world is current, or a view is focused
 
 int16_t NewGWorld(GWorldPtr* out, int16_t depth, const Rect& bounds, GDHandle device = nullptr, int32_t flags = 0);
 void DisposeGWorld(GWorldPtr world);
@@ -239,7 +236,6 @@ struct PictureRec {
 
     void Load();
     void Release();
-    int32_t Unused() { return 0; }
 };
 using PicHandle = PictureRec**;
 
@@ -270,7 +266,6 @@ void BackColorIndex(int16_t index);
 
 void PenSize(int32_t width, int32_t height);
 void PenNormal();
-Point GetPenSize();
 
 struct TextStyleRec {
     int16_t fFamily = 1;   // 0 "System", 1 "Belwe Bd BT", 2 and 3 "Book Antiqua", 4 "Small Fonts"

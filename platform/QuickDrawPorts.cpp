@@ -80,7 +80,6 @@ void ReleasePortDC(const void* view, bool lent)
 }
 
 const void* GetFocusedView() { return State().fFocusedView; }
-bool HasPortDC() { return !qd::ScreenPortCurrent() || State().fFocused; }
 
 // ---- Worlds ----
 

@@ -67,7 +67,6 @@ void PenNormal()
     State().fPenMode = 0;
 }
 
-Point GetPenSize() { return State().fPenSize; }
 
 // ---- Text styles and fonts ----
 

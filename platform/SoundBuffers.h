@@ -16,7 +16,6 @@ class CSoundBuffers {
 public:
     // The sound module the language module names; read when the buffers open.
     void SetSoundModulePath(const std::string& path) { fSoundModulePath = path; }
-    const std::string& SoundModulePath() const { return fSoundModulePath; }
 
     // True at once when open; otherwise loads the sound module when not loaded (a missing module leaves only
     // the sound files) and opens the audio with its six voices.

@@ -86,6 +86,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10033, 9, 9, "board of trade: food enough"},
     StringListUse{10033, 13, 20, "board of trade: column titles, no merchant ships, fibres short"},
     StringListUse{10033, 22, 28, "board of trade: materials and goods short"},
+    StringListUse{10033, 30, 36, "board of trade: the order cards' and quantity arrows' help, the bid limit"},
     StringListUse{10034, 1, 6, "map panels: later, stay, done, zoom"},
     StringListUse{10034, 8, 13, "map panels: garrison, bombard, fleet aggression, overview map"},
     StringListUse{10034, 15, 16, "map panels: the civilian, the civilians' garrison"},
@@ -299,7 +300,7 @@ constexpr StringListUse kFixedUses[] = {
 };
 
 // The historical province names: items from 1, as many as a country has province slots on a new map.
-constexpr std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
+consteval std::array<StringListUse, kNumCountries> MakeProvinceNameUses()
 {
     std::array<StringListUse, kNumCountries> uses{};
     for (int32_t c = 0; c < kNumCountries; ++c)

@@ -66,7 +66,7 @@ public:
     virtual Rect HostFrame() = 0;         // location and size
     virtual uint32_t HostIdentifier() = 0;
     // The player moved the host: the window's new location, in the coordinates of its frame.
-    virtual void HostMoved(Point location) { (void)location; }
+    virtual void HostMoved(Point location) = 0;
 };
 
 // What the hosts call in the framework that is no view's: the mouse tracker, the modal and front windows.

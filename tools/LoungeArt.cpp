@@ -155,10 +155,11 @@ void CoatStand(RgbaImage& img, int32_t left, int32_t top, int32_t width, int32_t
 // The lounge's furniture, where the template's panes and click zones lie: the information bar, the door
 // out ('cncl') and the coat stand beside it ('canc'), the niche of the coat of arms, the writing desk
 // ('send'), the well of the world's map and the game's name plate, the seven slot rows and the plate of the
-// message line and start button. Every text the lounge writes light stands on dark wood.
+// message line and start button. Every text the lounge writes light stands on dark wood; the information
+// bar writes dark, on paper.
 void Furniture(RgbaImage& img)
 {
-    Sunk(img, 33, 26, 234, 18, Shade(kDarkWood, 80));
+    Sunk(img, 33, 26, 234, 18, kPaper);
     Sunk(img, 302, 14, 324, 180, kDarkWood);
     Sunk(img, 304, 202, 319, 17, Shade(kDarkWood, 80));
     for (int i = 0; i < 7; ++i) {

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <map>
 #include <cstdlib>
 #include <tuple>
 
 #include "framework/TControl.h"
+#include "framework/UAmountBars.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
@@ -129,6 +129,25 @@ bool IsButton(const TView* view)
            dynamic_cast<const THQButton*>(view) || dynamic_cast<const TCtlMgr*>(view);
 }
 
+// Whether the view's middle lies inside every pane it stands in, where a pointer can reach it (a panel
+// parked below its screen until chosen is out of reach).
+bool WithinItsPanes(const TView* view)
+{
+    const os::IntRect r = FrameRectOf(view);
+    const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+    for (const TView* v = view->fSuperView; v; v = v->fSuperView) {
+        const os::IntRect p = FrameRectOf(v);
+        if (x < p.left || x >= p.right || y < p.top || y >= p.bottom) return false;
+    }
+    return x >= 0 && y >= 0 && x < os::kFrameWidth && y < os::kFrameHeight;
+}
+
+// A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row.
+bool AnswersThePointer(const TView* view)
+{
+    return IsButton(view) || dynamic_cast<const TClickZone*>(view) || dynamic_cast<const TTradeOrderPicture*>(view);
+}
+
 void CollectButtons(TView* view, std::vector<TView*>& out)
 {
     if (!view->fShown) return;
@@ -182,6 +201,38 @@ bool BlankBox(const TView* button, const os::IntRect& r, const std::vector<uint8
     const double darkest = face[skip], lightest = face[face.size() - 1 - skip];
     return (lightest + 0.05) / (darkest + 0.05) < kBlankBoxLeastContrast;
 }
+
+// The pixels a text's ink covers, in its image's coordinates: the text drawn again, as it was drawn, into a
+// scratch image over the part of its image it may reach (the observer is off meanwhile).
+std::vector<os::IntPoint> InkPixels(const os::TextDrawn& text, const os::IntRect& reach)
+{
+    std::vector<os::IntPoint> out;
+    const os::IntRect area = os::Intersect(reach, text.fImage->Bounds());
+    if (area.IsEmpty() || !text.fFont) return out;
+    os::Image scratch(int32_t(area.Width()), int32_t(area.Height()), true);
+    const uint8_t ink = text.fValue == 0 ? 1 : text.fValue;
+    const os::TextDrawObserver observer = os::SetTextDrawObserver(nullptr);
+    if (text.fLine)
+        os::DrawTextLine(scratch, *text.fFont, text.fBox.left - area.left, text.fBox.top + text.fFont->Ascent() - area.top,
+                         text.fText, ink);
+    else
+        os::DrawTextBox(scratch, *text.fFont,
+                        os::IntRect{text.fBox.left - area.left, text.fBox.top - area.top, text.fBox.right - area.left,
+                                    text.fBox.bottom - area.top},
+                        text.fText, text.fFlags, ink);
+    os::SetTextDrawObserver(observer);
+    const bool clipped = text.fClip && !text.fClip->IsEmpty();
+    for (int32_t y = 0; y < scratch.Height(); ++y)
+        for (int32_t x = 0; x < scratch.Width(); ++x) {
+            if (scratch.GetPixel(x, y) != ink) continue;
+            const int32_t fx = x + area.left, fy = y + area.top;
+            if (!clipped || text.fClip->Contains(fx, fy)) out.push_back({fx, fy});
+        }
+    return out;
+}
+
+// Pixels round a text's laid-out box that its ink may reach (slanted and emboldened letters, accents).
+constexpr int32_t kInkSlack = 4;
 
 const char* SideOfCut(const os::IntRect& ink, const os::IntRect& box)
 {
@@ -269,8 +320,25 @@ std::vector<AuditFinding> ScreenAudit::Findings() const
 
 void ScreenAudit::ObserveText(const os::TextDrawn& text)
 {
-    if (!fObserving || !text.fImage || !text.fFont || Blank(text.fText)) return;
-    const auto* drawing = static_cast<const TView*>(GetFocusedView());
+    if (!text.fImage || !text.fFont || Blank(text.fText)) return;
+    if (text.fImage != &ScreenImage() && text.fImage->Bits() != os::ComposedFrame().data()) {
+        // Into a world, whether audited now or not.
+        const os::IntRect reach{text.fBox.left - kInkSlack, text.fBox.top - kInkSlack,
+                                text.fBox.right + kInkSlack, text.fBox.bottom + kInkSlack};
+        KeepWorldText(DrawnText{text.fImage, text.fBox, std::string(text.fText),
+                                PaneName(static_cast<const TView*>(GetFocusedView())), reach, text.fValue,
+                                InkPixels(text, reach)});
+    }
+    if (!fObserving) return;
+    // Texts drawn straight into the composed frame are the ones typed into entry fields: their edit
+    // controls draw them as the frame is composed, inside their field.
+    const bool composing = text.fImage->Bits() == os::ComposedFrame().data();
+    const TView* drawing = composing ? (text.fClip && !text.fClip->IsEmpty()
+                                             ? EntryFieldAt((text.fClip->Bounds().left + text.fClip->Bounds().right) / 2,
+                                                            (text.fClip->Bounds().top + text.fClip->Bounds().bottom) / 2)
+                                             : nullptr)
+                                      : static_cast<const TView*>(GetFocusedView());
+    if (composing && !drawing) return;
     if (fOnly) {
         const TView* root = drawing;
         while (root && root->fSuperView) root = root->fSuperView;
@@ -291,6 +359,7 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     // A line counts as shown when its letters' bodies are: its descenders may touch the box's edge.
     const int32_t needed = (lines - 1) * font.Height() + font.Ascent();
     const os::IntRect ink{left, box.top, left + size.x, box.top + needed};
+    const bool onScreen = composing || &image == &ScreenImage();
     if (!text.fLine && width > 0 && size.x > width + 1)
         Add({fTemplate, pane, "text wider than its box (" + std::to_string(size.x) + " > " + std::to_string(width) +
                                   " px): " + Quoted(text.fText)});
@@ -298,18 +367,34 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
         Add({fTemplate, pane,
              (lines > 1 ? "text of " + std::to_string(lines) + " lines cut at the bottom (" : "text cut at the bottom (") +
                  std::to_string(needed) + " > " + std::to_string(box.Height()) + " px): " + Quoted(text.fText)});
-    else if (text.fClip && !text.fClip->IsEmpty()) {
-        const os::IntRect clip = text.fClip->Bounds();
-        if (ink.left < clip.left - 1 || ink.right > clip.right + 1 || ink.top < clip.top - 1 || ink.bottom > clip.bottom + 1)
-            Add({fTemplate, pane,
-                 std::string("text cut at the ") + SideOfCut(ink, clip) + " by its pane: " + Quoted(text.fText)});
-    }
+    else if (text.fClip && !text.fClip->IsEmpty() &&
+             (ink.left < text.fClip->Bounds().left - 1 || ink.right > text.fClip->Bounds().right + 1 ||
+              ink.top < text.fClip->Bounds().top - 1 || ink.bottom > text.fClip->Bounds().bottom + 1))
+        Add({fTemplate, pane,
+             std::string("text cut at the ") + SideOfCut(ink, text.fClip->Bounds()) + " by its pane: " + Quoted(text.fText)});
+    else if (onScreen && !composing)
+        CheckBelowBottom(drawing, pane, ink, text.fText);
+    // Letters set in a cell of a few pixels are specks at 640 x 480, whatever the picture under them.
+    if (font.Height() < kSmallestTextPixels)
+        Add({fTemplate, pane, "text set " + std::to_string(font.Height()) + " px high, under " +
+                                  std::to_string(kSmallestTextPixels) + " px: " + Quoted(text.fText)});
     // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
     // only texts on the screen are compared with one another.
-    if (fCollectTexts && &image == &ScreenImage()) CheckOverlap(&image, pane, ink, text.fText);
+    if (fCollectTexts && &image == &ScreenImage()) {
+        const os::IntRect extent{left - kInkSlack, box.top - kInkSlack, left + size.x + kInkSlack,
+                                 box.top + size.y + kInkSlack};
+        CheckOverlap(DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent)});
+    }
     // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
     // need not be its final picture yet): the median of the box's pixels by luminance.
-    if (&image != &ScreenImage()) return;
+    if (!onScreen) return;
+    // The composed frame's colours are the surfaces' palette; the screen image carries its own.
+    const os::FramePalette& framePalette = os::SurfacePalette();
+    const auto colour = [&](uint8_t index) {
+        if (!composing) return image.fPalette.fEntries[index];
+        const os::FrameColour& c = framePalette[index];
+        return os::PaletteEntry{c.fRed, c.fGreen, c.fBlue, 0};
+    };
     os::IntRect under = os::Intersect(os::IntRect{ink.left, ink.top, ink.right, box.top + size.y}, image.Bounds());
     if (text.fClip && !text.fClip->IsEmpty()) under = os::Intersect(under, text.fClip->Bounds());
     PendingContrast now{drawing, std::string(text.fText), box, {}};
@@ -324,37 +409,173 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     for (int32_t y = under.top; y < under.bottom; ++y)
         for (int32_t x = under.left; x < under.right; ++x) {
             const uint8_t p = image.GetPixel(x, y);
-            pixels.emplace_back(RelativeLuminance(image.fPalette.fEntries[p]), p);
+            pixels.emplace_back(RelativeLuminance(colour(p)), p);
         }
     if (pixels.empty()) return;
     std::nth_element(pixels.begin(), pixels.begin() + std::ptrdiff_t(pixels.size() / 2), pixels.end());
-    const os::PaletteEntry& back = image.fPalette.fEntries[pixels[pixels.size() / 2].second];
-    const os::PaletteEntry& fore = image.fPalette.fEntries[text.fValue];
+    const os::PaletteEntry back = colour(pixels[pixels.size() / 2].second);
+    const os::PaletteEntry fore = colour(text.fValue);
     const double ratio = ContrastRatio(fore, back);
     const double wanted = NeededContrast(font.Request().fHeight);
     if (ratio < wanted) {
         char figures[96];
         std::snprintf(figures, sizeof figures, "contrast %.1f:1 < %.1f:1 (text %s on %s): ", ratio, wanted,
                       Hex(fore).c_str(), Hex(back).c_str());
-        now.fFinding = AuditFinding{fTemplate, pane, figures + Quoted(text.fText)};
+        now.fFinding = AuditFinding{fTemplate, pane,
+                                    (composing ? std::string("typed ") : std::string()) + figures + Quoted(text.fText)};
     }
     fPending = std::move(now);
 }
 
-void ScreenAudit::CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink,
-                               std::string_view text)
+void ScreenAudit::CheckOverlap(DrawnText drawn)
 {
     // Two pixels of slack: neighbouring lines and columns may touch.
+    const os::IntRect& ink = drawn.fInk;
     const os::IntRect inner{ink.left + 2, ink.top + 2, ink.right - 2, ink.bottom - 2};
     for (const DrawnText& earlier : fDrawnTexts) {
-        if (earlier.fImage != image) continue;
-        const bool itsShadow = earlier.fText == text && std::abs(earlier.fInk.left - ink.left) <= 2 &&
+        if (earlier.fImage != drawn.fImage) continue;
+        const bool itsShadow = earlier.fText == drawn.fText && std::abs(earlier.fInk.left - ink.left) <= 2 &&
                                std::abs(earlier.fInk.top - ink.top) <= 2;
         if (itsShadow || os::Intersect(inner, earlier.fInk).IsEmpty()) continue;
-        Add({fTemplate, pane, "text printed over another text: " + Quoted(text) + " over " + Quoted(earlier.fText)});
+        Add({fTemplate, drawn.fPane,
+             "text printed over another text: " + Quoted(drawn.fText) + " over " + Quoted(earlier.fText)});
         break;
     }
-    fDrawnTexts.push_back({image, ink, std::string(text)});
+    fDrawnTexts.push_back(std::move(drawn));
+}
+
+void ScreenAudit::CheckBelowBottom(const TView* drawing, const std::string& pane, const os::IntRect& ink,
+                                   std::string_view text)
+{
+    // The pane clips what it draws, but not to the panes it stands in: a pane placed past the bottom of
+    // the page under it draws its text below the page.
+    for (const TView* view = drawing; view; view = view->fSuperView) {
+        if (ink.bottom <= FrameRectOf(view).bottom + 1) continue;
+        Add({fTemplate, pane,
+             (view == drawing ? std::string("text runs below its pane's bottom: ")
+                              : "text runs below the bottom of " + PaneName(view) + ": ") +
+                 Quoted(text)});
+        return;
+    }
+}
+
+void ScreenAudit::ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,
+                                const char* kind)
+{
+    const os::Image& screen = ScreenImage();
+    int32_t covered = 0;
+    os::IntPoint first{};
+    for (const os::IntPoint& p : text.fPixels) {
+        if (screen.GetPixel(p.x, p.y) == text.fValue) continue;
+        if (std::any_of(later.begin(), later.end(), [&](const os::IntRect& r) {
+                return p.x >= r.left && p.x < r.right && p.y >= r.top && p.y < r.bottom;
+            }))
+            continue;
+        if (covered++ == 0) first = p;
+    }
+    if (covered < kLeastCoveredPixels) return;
+    const std::string by = PaneName(ViewAt(window, first.x, first.y));
+    Add({fTemplate, text.fPane,
+         std::string(kind) + " covered by what " + (by == text.fPane ? std::string("its pane") : by) +
+             " draws after it: " + Quoted(text.fText)});
+}
+
+void ScreenAudit::CheckCovered(const TWindow* window)
+{
+    for (size_t i = 0; i < fDrawnTexts.size(); ++i) {
+        const DrawnText& text = fDrawnTexts[i];
+        if (text.fImage != &ScreenImage() || text.fPixels.empty()) continue;
+        // A text drawn again a pixel or two away was a shadow; a text under a later text is found as
+        // printed over it.
+        bool shadow = false;
+        std::vector<os::IntRect> later;
+        for (size_t j = i + 1; j < fDrawnTexts.size(); ++j) {
+            const DrawnText& next = fDrawnTexts[j];
+            if (next.fImage != text.fImage) continue;
+            shadow = shadow || (next.fText == text.fText && std::abs(next.fInk.left - text.fInk.left) <= 2 &&
+                                std::abs(next.fInk.top - text.fInk.top) <= 2);
+            if (!os::Intersect(next.fExtent, text.fExtent).IsEmpty()) later.push_back(next.fExtent);
+        }
+        if (!shadow) ReportCovered(window, text, later, "text");
+    }
+    CheckWorldTextsCovered(window);
+}
+
+void ScreenAudit::KeepWorldText(DrawnText drawn)
+{
+    if (drawn.fPixels.empty()) return;
+    // The same text drawn again a pixel or two away: the earlier was its shadow, or the world was drawn
+    // again.
+    std::erase_if(fWorldTexts, [&](const DrawnText& earlier) {
+        return earlier.fImage == drawn.fImage && earlier.fText == drawn.fText &&
+               std::abs(earlier.fInk.left - drawn.fInk.left) <= 2 && std::abs(earlier.fInk.top - drawn.fInk.top) <= 2;
+    });
+    fWorldTexts.push_back(std::move(drawn));
+    if (fWorldTexts.size() > kMostWorldTexts) fWorldTexts.pop_front();
+}
+
+namespace {
+
+// Whether most of the pixels that touch a text's ink (left, right, above or below; not ink themselves) are
+// of another colour than the ink on the screen.
+bool StandsOut(const os::Image& screen, const std::vector<os::IntPoint>& pixels, uint8_t value)
+{
+    const std::set<std::pair<int32_t, int32_t>> ink = [&] {
+        std::set<std::pair<int32_t, int32_t>> points;
+        for (const os::IntPoint& p : pixels) points.emplace(p.x, p.y);
+        return points;
+    }();
+    std::set<std::pair<int32_t, int32_t>> ring;
+    for (const os::IntPoint& p : pixels)
+        for (const auto& [dx, dy] : {std::pair{-1, 0}, {1, 0}, {0, -1}, {0, 1}}) {
+            const std::pair<int32_t, int32_t> q{p.x + dx, p.y + dy};
+            if (q.first < 0 || q.second < 0 || q.first >= screen.Width() || q.second >= screen.Height()) continue;
+            if (!ink.contains(q)) ring.insert(q);
+        }
+    const auto same = std::count_if(ring.begin(), ring.end(), [&](const std::pair<int32_t, int32_t>& q) {
+        return screen.GetPixel(q.first, q.second) == value;
+    });
+    return !ring.empty() && 2 * size_t(same) <= ring.size();
+}
+
+} // namespace
+
+void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
+{
+    const os::IntRect frame = FrameRectOf(window);
+    const os::Image& screen = ScreenImage();
+    for (auto it = fWorldTexts.begin(); it != fWorldTexts.end(); ++it) {
+        const DrawnText& text = *it;
+        if (os::Intersect(text.fExtent, frame) != text.fExtent) continue;
+        // Shown where it was drawn: most of its ink is on the screen there, in its colour.
+        const auto shown = std::count_if(text.fPixels.begin(), text.fPixels.end(), [&](const os::IntPoint& p) {
+            return screen.GetPixel(p.x, p.y) == text.fValue;
+        });
+        if (double(shown) < kLeastShownShare * double(text.fPixels.size())) continue;
+        // ...and stands out there: the pixels around its letters are mostly of other colours (on a ground of
+        // its own colour any text would seem shown).
+        if (!StandsOut(screen, text.fPixels, text.fValue)) continue;
+        std::vector<os::IntRect> later;
+        for (auto next = std::next(it); next != fWorldTexts.end(); ++next)
+            if (next->fImage == text.fImage && !os::Intersect(next->fExtent, text.fExtent).IsEmpty())
+                later.push_back(next->fExtent);
+        ReportCovered(window, text, later, "label");
+    }
+}
+
+const TView* ScreenAudit::EntryFieldAt(int32_t x, int32_t y) const
+{
+    const TView* found = nullptr;
+    const std::function<void(const TView*)> walk = [&](const TView* view) {
+        if (!view->fShown) return;
+        if (dynamic_cast<const TEditText*>(view)) {
+            const os::IntRect r = FrameRectOf(view);
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) found = view;
+        }
+        for (const TView* sub : view->fSubViews) walk(sub);
+    };
+    for (TWindow* window : ShownWindows()) walk(window);
+    return found;
 }
 
 void ScreenAudit::FlushPending()
@@ -393,11 +614,13 @@ void ScreenAudit::CheckTextsWhileRedrawn(int32_t templateNumber, const std::func
         os::InvalidateSurface(surface, nullptr);
         os::UpdateSurfaceNow(surface);
         fCollectTexts = false;
+        CheckCovered(window);
     }
     if (settle) settle(0);
+    // The frame composed with the texts observed: the entry fields draw their typed texts as it is.
+    os::ComposeAndPresent();
     fObserving = false;
     FlushPending();
-    os::ComposeAndPresent();
 }
 
 void ScreenAudit::CheckKeyColour(int32_t templateNumber)
@@ -535,28 +758,55 @@ void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
     }
 }
 
+void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
+{
+    TInfoBarText* bar = gInfoBar;
+    if (!bar || !ShownInTree(bar)) return;
+    const std::string before = bar->GetText();
+    // The screen's own controls: the window that holds the bar. Dialogs and floating windows have no bar
+    // of their own and label their buttons.
+    for (TWindow* window : AuditedWindows()) {
+        if (bar->GetWindow() != window) continue;
+        std::vector<TView*> controls;
+        const std::function<void(TView*)> collect = [&](TView* view) {
+            if (!view->fShown) return;
+            if (view->fEnabled && view->fSize.h > 0 && view->fSize.v > 0 && AnswersThePointer(view))
+                controls.push_back(view);
+            for (TView* sub : view->fSubViews) collect(sub);
+        };
+        collect(window);
+        for (TView* control : controls) {
+            if (!ShownInTree(control) || !WithinItsPanes(control)) continue;
+            // The pointer comes to rest on the control's middle, from a place that gave the bar no text.
+            const Rect r = control->GetGlobalFrame();
+            const Point where{(r.left + r.right) / 2 - window->fGlobalOrigin.h,
+                              (r.top + r.bottom) / 2 - window->fGlobalOrigin.v};
+            bar->ShowText(std::string());
+            window->HostAdjustCursor(where);
+            if (gInfoBar != bar) return; // the pointer's rest changed the screen
+            // A help text of a pane round the control (a row's, a panel's) does not say what it does.
+            const TView* giver = nullptr;
+            for (const TView* v = control->fSuperView; v && !giver; v = v->fSuperView)
+                if (!EmptyRect(bar->fSourceRect) && bar->fSourceRect == v->GetGlobalFrame()) giver = v;
+            if (Blank(bar->GetText()))
+                Add({templateNumber, PaneName(control), "a control the pointer answers gives no help text"});
+            else if (giver)
+                Add({templateNumber, PaneName(control),
+                     "a control the pointer answers gives only the help text of " + PaneName(giver) + " round it"});
+        }
+    }
+    bar->ShowText(before);
+}
+
 void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
 {
     CheckTextsWhileRedrawn(templateNumber, settle);
     CheckListItems(templateNumber);
     CheckHelpTexts(templateNumber);
+    CheckButtonHelp(templateNumber);
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);
-}
-
-std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable)
-{
-    std::set<std::string> known;
-    std::ifstream in(path);
-    if (readable) *readable = bool(in);
-    std::string line;
-    while (std::getline(in, line)) {
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        if (line.empty() || line[0] == '#') continue;
-        known.insert(line);
-    }
-    return known;
 }
 
 } // namespace tools

@@ -1,12 +1,15 @@
 // The screen audit: looks at what the game shows now (every window on the frame, drawn afresh) and lists
-// what a player could not read or use: a text cut by its box or its pane, a text too faint on the picture
-// under it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing
-// or only an empty box (its frame without a label or picture), and a modal window that lies behind another
-// window. `screen-audit` walks the game's screens and dialogs with it; the checks themselves need only the
-// framework's windows and the headless frame.
+// what a player could not read or use: a text cut by its box or its pane, a text below the bottom of its
+// pane or of the page under it, a text too faint on the picture under it (a text typed into an entry field
+// against its field too), a text set smaller than a person reads, a label covered by what is drawn after
+// it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing or
+// only an empty box (its frame without a label or picture) or that gives the information bar no help text,
+// and a modal window that lies behind another window. `screen-audit` walks the game's screens and dialogs
+// with it; the checks themselves need only the framework's windows and the headless frame.
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <optional>
 #include <set>
@@ -39,6 +42,16 @@ double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b);
 // pixels high), 4.5:1 for the rest.
 constexpr int32_t kLargeTextPixels = 17;
 double NeededContrast(int32_t fontPixelHeight);
+// The smallest cell height a text is set in at 640 x 480 (ascent and descent, as a font is asked for):
+// below it the letters stand about five pixels high.
+constexpr int32_t kSmallestTextPixels = 9;
+// A text counts as covered when this many pixels of its ink no longer show its colour once the window is
+// drawn: a flag's pole through one letter of a name is found, a speck of a neighbour's outline is not.
+constexpr int32_t kLeastCoveredPixels = 4;
+// A label drawn into a world counts as shown on the screen where it was drawn when this share of its ink
+// is there in its colour (a world copied to the screen as it is, as the maps copy theirs).
+constexpr double kLeastShownShare = 0.7;
+constexpr size_t kMostWorldTexts = 4000;
 
 // The identifier of the nearest view (the view itself first) that has one, as 'abcd'; "-" for none.
 std::string PaneName(const TView* view);
@@ -65,6 +78,9 @@ public:
     void CheckListItems(int32_t templateNumber);
     // Every help text of the shown views, in the info bar that shows it, drawn as the bar draws it.
     void CheckHelpTexts(int32_t templateNumber);
+    // Every shown, enabled button, with the screen's information bar shown: the pointer rested on its
+    // middle as a person rests it there must give the bar a text.
+    void CheckButtonHelp(int32_t templateNumber);
 
     // Texts measured without drawing them (the items of a string list a pane may show): the text laid
     // out in the view's style and inset must fit its box.
@@ -84,7 +100,11 @@ public:
 private:
     std::vector<TWindow*> AuditedWindows() const;
     void FlushPending();
-    void CheckOverlap(const os::Image* image, const std::string& pane, const os::IntRect& ink, std::string_view text);
+    void CheckBelowBottom(const TView* drawing, const std::string& pane, const os::IntRect& ink, std::string_view text);
+    void CheckCovered(const TWindow* window);
+    // The text pane of an entry field whose field holds the frame point (its edit control draws the typed
+    // text into the frame as the frame is composed).
+    const TView* EntryFieldAt(int32_t x, int32_t y) const;
 
     // The contrast of the text drawn last, kept until the next text shows whether it was a shadow.
     struct PendingContrast {
@@ -95,13 +115,30 @@ private:
     };
     std::optional<PendingContrast> fPending;
 
-    // The texts drawn in one repaint of a window, to find texts printed over each other.
+    // The texts drawn in one repaint of a window, to find texts printed over each other and texts covered
+    // by what is drawn after them (their ink: the pixels their letters take).
     struct DrawnText {
         const os::Image* fImage = nullptr;
         os::IntRect fInk;
         std::string fText;
+        std::string fPane;
+        os::IntRect fExtent; // the box its ink may reach
+        uint8_t fValue = 0;
+        std::vector<os::IntPoint> fPixels;
     };
     std::vector<DrawnText> fDrawnTexts;
+    // Lists the text printed over an earlier one of the repaint, and keeps it.
+    void CheckOverlap(DrawnText drawn);
+    // The texts drawn into pictures' worlds, audited or not (a map draws its labels into its world once
+    // and copies the world to the screen at every repaint), the latest kept: a label a world shows where
+    // it was drawn is looked for on the screen, covered or not.
+    std::deque<DrawnText> fWorldTexts;
+    void KeepWorldText(DrawnText drawn);
+    void CheckWorldTextsCovered(const TWindow* window);
+    // Lists the text (`kind`: "text" or "label") when its ink no longer shows its colour on the screen,
+    // but for what the later texts cover (found as printed over them).
+    void ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,
+                       const char* kind);
     bool fCollectTexts = false;
 
     int32_t fTemplate = 0;
@@ -109,9 +146,5 @@ private:
     TWindow* fOnly = nullptr;
     std::set<AuditFinding> fFindings;
 };
-
-// A finding's line as the baseline lists it, and the baseline file read: one finding a line, lines
-// starting with '#' and blank lines skipped.
-std::set<std::string> ReadKnownFindings(const std::string& path, bool* readable = nullptr);
 
 } // namespace tools

@@ -2,12 +2,15 @@
 """The report of tools/coverage, made from llvm-cov's export of the merged profile (JSON).
 
 Writes into the report folder: totals.txt, functions.tsv, never-run.txt and, given a list of the
-functions that have no caller in the game, remaining.txt (printed too). Python's standard library only.
+functions that have no caller in the game, remaining.txt (printed too). The list is a plain file, one entry a
+line, or a Markdown file whose section "Functions no rule calls" names them (docs/decisions.md). Python's
+standard library only.
 """
 import argparse
 import collections
 import json
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -49,21 +52,59 @@ def functions_of(export, sources):
     return result
 
 
+NO_CALLER_SECTION = '## Functions no rule calls'
+
+
+def leading_names(item):
+    """The backticked names a list item starts with ("`TA::F` / `TA::G`: why" gives both); the reason
+    after them may name other functions, which are not taken."""
+    names = []
+    rest = item
+    while True:
+        m = re.match(r'\s*(?:/|,|and\s)?\s*`([^`]+)`', rest)
+        if not m:
+            return names
+        names.append(m.group(1).strip())
+        rest = rest[m.end():]
+
+
 def read_no_caller(path):
+    """The entries of a no-caller list. A Markdown file (.md) gives the names its section "Functions no
+    rule calls" lists, sub-headings and all, up to the next heading of its level or above; any other file
+    is a plain list, one entry a line, '#' starting a comment."""
+    try:
+        with open(path, encoding='utf-8') as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise SystemExit(f'coverage-report: cannot read the no-caller list: {e}')
+    if not path.endswith('.md'):
+        return [e for e in (line.split('#', 1)[0].strip() for line in lines) if e]
+    try:
+        start = next(i for i, line in enumerate(lines) if line.rstrip() == NO_CALLER_SECTION)
+    except StopIteration:
+        raise SystemExit(f'coverage-report: {path} has no section "{NO_CALLER_SECTION}"')
     entries = []
-    with open(path, encoding='utf-8') as f:
-        for line in f:
-            line = line.split('#', 1)[0].strip()
-            if line:
-                entries.append(line)
+    for line in lines[start + 1:]:
+        if re.match(r'#{1,2}\s', line):
+            break
+        m = re.match(r'\s*[-*]\s+(.*)', line)
+        if m:
+            entries.extend(leading_names(m.group(1)))
     return entries
 
 
 def named_by(name, entries):
     """True when an entry names this function, the class it belongs to or the function a lambda is in:
-    the demangled name starts with the entry, followed by its parameters, a member or template arguments."""
+    the demangled name starts with the entry, followed by its parameters, a member, template arguments or
+    an ABI tag ("GetTitle[abi:cxx11]()"). An entry with its parameters names that overload alone (followed
+    by nothing, a qualifier or a member)."""
     for e in entries:
-        if name.startswith(e) and name[len(e):len(e) + 1] in ('(', ':', '<'):
+        follows = name[len(e):len(e) + 1] if name.startswith(e) else None
+        if follows is None:
+            continue
+        if e.endswith(')') and follows in ('', ' ', ':'):
+            return True
+        if follows in ('(', ':', '<', '['):
             return True
     return False
 
@@ -75,11 +116,20 @@ def folder_of(rel):
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__)
-    parser.add_argument('--export', required=True)
-    parser.add_argument('--source', required=True)
-    parser.add_argument('--out', required=True)
+    parser.add_argument('--export')
+    parser.add_argument('--source')
+    parser.add_argument('--out')
     parser.add_argument('--no-caller')
+    parser.add_argument('--list-no-caller', action='store_true',
+                        help='print the entries the --no-caller list gives, one a line, and stop')
     args = parser.parse_args()
+    if args.list_no_caller:
+        if not args.no_caller:
+            parser.error('--list-no-caller needs --no-caller')
+        print('\n'.join(read_no_caller(args.no_caller)))
+        return 0
+    if not (args.export and args.source and args.out):
+        parser.error('--export, --source and --out are needed')
     # The compiler's paths may go through a link that the source folder given here resolves, or not.
     sources = {os.path.abspath(args.source), os.path.realpath(args.source)}
     with open(args.export, encoding='utf-8') as f:

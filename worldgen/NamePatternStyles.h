@@ -21,7 +21,7 @@ struct PatternStyle {
 };
 
 // True when every letter of every pattern has a table or a constant.
-constexpr bool IsComplete(const PatternStyle& style)
+consteval bool IsComplete(const PatternStyle& style)
 {
     for (const WeightedText& pattern : style.fPatterns.fEntries) {
         for (const char* p = pattern.fText; *p; ++p) {

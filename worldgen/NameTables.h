@@ -18,7 +18,7 @@ struct WeightedCount {
     int32_t fWeight; // > 0
 };
 
-template <class Entry, size_t N> constexpr int32_t SumWeights(const Entry (&entries)[N])
+template <class Entry, size_t N> consteval int32_t SumWeights(const Entry (&entries)[N])
 {
     int32_t total = 0;
     for (const Entry& e : entries) total += e.fWeight;
@@ -33,7 +33,7 @@ template <class Entry> struct WeightedTable {
 
     constexpr WeightedTable() = default;
     template <size_t N>
-    constexpr WeightedTable(const Entry (&entries)[N]) : fEntries(entries), fTotal(SumWeights(entries))
+    consteval WeightedTable(const Entry (&entries)[N]) : fEntries(entries), fTotal(SumWeights(entries))
     {
     }
     constexpr bool IsEmpty() const { return fEntries.empty(); }

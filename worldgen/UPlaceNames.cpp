@@ -210,11 +210,3 @@ void MakeNameForLanguage(std::string& out)
     if (!IsCountryId(index)) index = kDefaultNamingIndex;
     MakePlaceName(out, kNameStyleByCountry[index]);
 }
-
-void InstallPlaceNameGenerator()
-{
-    TPlaceNameHooks generator;
-    generator.fMakeCountryName = &GenerateCountryName;
-    generator.fMakeNameForCountry = &GenerateNameForCountry;
-    InstallPlaceNameHooks(generator);
-}

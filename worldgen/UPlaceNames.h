@@ -87,16 +87,14 @@ std::string MakePlaceName(int16_t style);
 
 // A country's name for a new world: the historical list's item, or a drawn name of its style of at most 12
 // characters (any length while a saved game is opened). The world's MakeCountryName answers with this once
-// InstallPlaceNameGenerator has run.
+// InstallWorldNaming (worldgen/URandomWorld.h) has run.
 void GenerateCountryName(std::string& out, int country);
 // Country -1 resets the historical counters and leaves `out` alone; otherwise a name for a province owned by
 // `country`: the next item of its historical list, or a drawn name of its style.
 void MakeProvinceName(std::string& out, int16_t country);
 // A drawn name in the style of `country`, without length limit or historical lists (ships, admirals, units).
-// The world's MakeNameForCountry answers with this once InstallPlaceNameGenerator has run.
+// The world's MakeNameForCountry answers with this once InstallWorldNaming has run.
 void GenerateNameForCountry(std::string& out, int country);
 // A drawn name in the style of the installed language.
 void MakeNameForLanguage(std::string& out);
 
-// Makes the world's country-name entry points (world/text/PlaceNames.h) answer through this generator.
-void InstallPlaceNameGenerator();

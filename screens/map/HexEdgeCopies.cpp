@@ -37,12 +37,12 @@ constexpr SpanTable MakeSpanTable(HexRegion region)
     return table;
 }
 
-// Each region's table is a constant of its own, so that no one constant evaluation grows past a compiler's
-// step limit.
+// Each region's table is a constant of its own, made only while compiling, so that no one constant
+// evaluation grows past a compiler's step limit.
 template <int32_t R> constexpr SpanTable kTableOf = MakeSpanTable(HexRegion(R));
 
 template <size_t... R>
-constexpr std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequence<R...>)
+consteval std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequence<R...>)
 {
     return {kTableOf<int32_t(R)>...};
 }
@@ -50,7 +50,7 @@ constexpr std::array<SpanTable, kHexRegionCount> MakeAllTables(std::index_sequen
 constexpr std::array<SpanTable, kHexRegionCount> kTables =
     MakeAllTables(std::make_index_sequence<size_t(kHexRegionCount)>{});
 
-constexpr bool EveryRegionIsOneRunPerRow()
+consteval bool EveryRegionIsOneRunPerRow()
 {
     for (const SpanTable& t : kTables)
         if (!t.fOneRunPerRow) return false;

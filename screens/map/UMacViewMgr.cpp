@@ -652,10 +652,11 @@ void TMacViewMgr::Write(TStream& s) const
     TObject::Write(s);
 }
 
+// The regions, overview picture and country pictures follow the loaded map once the whole file is read
+// (RebuildAfterLoad, from the saved game's commit): a file that fails halfway leaves them as they were.
 void TMacViewMgr::Read(TStream& s)
 {
     TObject::Read(s);
-    RebuildAfterLoad();
 }
 
 void TMacViewMgr::RebuildAfterLoad()
@@ -690,9 +691,14 @@ namespace {
 
 // The saved game: the manager writes nothing of its own; once a game is read, its regions, overview picture
 // and country pictures follow the loaded map.
+void WriteMapViewsPart(TStream& s)
+{
+    if (gMacViewMgr) gMacViewMgr->Write(s);
+}
+
 void ReadMapViewsPart(TStream& s)
 {
-    (void)s;
+    if (gMacViewMgr) gMacViewMgr->Read(s);
 }
 
 void CommitMapViewsPart()
@@ -704,10 +710,12 @@ void CommitMapViewsPart()
 
 void InstallMapViewMgrHooks()
 {
+    gSavedGameParts[kPartMapViews].fWrite = &WriteMapViewsPart;
     gSavedGameParts[kPartMapViews].fRead = &ReadMapViewsPart;
     gSavedGameParts[kPartMapViews].fCommit = &CommitMapViewsPart;
+    // A new world and a war's changed provinces: the view manager has the map views rebuild their regions.
     gMapViewHooks.fRebuildProvinceRegions = [] {
-        if (gMacViewMgr) gMacViewMgr->BuildProvinceRegions();
+        if (gViewMgr) gViewMgr->RebuildProvinceRegions();
     };
     gMapViewHooks.fHasMapStrips = [] { return gMacViewMgr && gMacViewMgr->fTerrainStrip != nullptr; };
     gMapViewHooks.fBuildMapStrips = [] {

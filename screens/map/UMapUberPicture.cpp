@@ -405,12 +405,13 @@ void TMapUberPicture::ShowTaskForce(TTaskForce* taskForce)
             taskForce->fZone->MarkReachable(taskForce->GetSelectedSpeed(), true);
             CenterOnTile(ZoneCentreTile(taskForce->fZone));
         }
-        if (navy) {
+        // The navy toolbar's choice lights the posture's button, the others go out.
+        if (auto* choice = dynamic_cast<TCluster*>(navy)) {
             const char* agr[3] = {"agr0", "agr1", "agr2"};
             const int32_t posture =
                 taskForce->fPosture >= 0 && taskForce->fPosture <= 2 ? taskForce->fPosture : 1;
-            if (auto* radio = dynamic_cast<TRadioPictureButton*>(navy->FindSubView(Id(agr[posture]))))
-                radio->SetOn(true, true);
+            choice->SetSelection(Id(agr[posture]));
+            choice->ForceRedraw();
         }
     }
     ShowTaskForceCounts(navy, taskForce);

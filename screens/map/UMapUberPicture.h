@@ -98,7 +98,6 @@ public:
     void ShowTaskForce(void* taskForce) override { ShowTaskForce(static_cast<TTaskForce*>(taskForce)); }
     void* SelectTaskForceOfZone(int32_t zone) override;
     void RefreshOverview() override { RedrawOverviewMap(); }
-    int32_t CenterOnSelection() override { return DoCommand(kCommandCenterOnSelection); }
     int32_t SelectedZoneMarkerTile() const override;
 
     // TBlinkTarget: the animator blinks the selection.

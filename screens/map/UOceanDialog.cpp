@@ -22,7 +22,12 @@ namespace {
 
 constexpr int32_t kSeaCode = 50;
 constexpr int32_t kLaneCode = 60;
-constexpr int32_t kBlackCode = 0;
+// Black, the palette's last entry (colour code 0 is great power 0's colour).
+constexpr int16_t kBlackIndex = 255;
+// A country's name stands on a dark plate (the information bar's back colour) edged in black: white reads
+// on it over every country's fill, the pale ones of the minor nations too.
+constexpr int16_t kNamePlateIndex = 59;
+constexpr int32_t kNamePlateMargin = 2;
 constexpr int32_t kPortMarker = 14;
 constexpr int32_t kLastFleetMarker = 20;
 constexpr int32_t kCivilianShownCell = 240;
@@ -313,13 +318,15 @@ void TOceanDialog::DrawLabels()
     constexpr int32_t kDescent = 4;
     constexpr int32_t kLine = kAscent + kDescent;
     std::vector<Rect> taken = BadgeCells();
-    auto place = [&](const std::string& text, int32_t x, int32_t baseline) -> std::optional<Point> {
+    // The box taken is the text's, `margin` wider on each side; the text's base line start is returned.
+    auto place = [&](const std::string& text, int32_t x, int32_t baseline, int32_t margin) -> std::optional<Point> {
         const int32_t width = StringWidth(text);
-        const Rect wanted{x - width / 2, baseline - kAscent, x - width / 2 + width + 1, baseline + kDescent};
+        const Rect wanted{x - width / 2 - margin, baseline - kAscent, x - width / 2 + width + 1 + margin,
+                          baseline + kDescent};
         const std::optional<Rect> box = PlaceLabel(wanted, taken, kLine);
         if (!box) return std::nullopt;
         taken.push_back(*box);
-        return Point{box->left, box->top + kAscent};
+        return Point{box->left + margin, box->top + kAscent};
     };
     auto drawAt = [](const std::string& text, Point at) {
         MoveTo(int16_t(at.h), int16_t(at.v));
@@ -327,7 +334,8 @@ void TOceanDialog::DrawLabels()
     };
     TextFont(3);
     TextSize(12);
-    ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kBlackCode)));
+    // The seas' names in black on the sea's blue.
+    ForeColorIndex(kBlackIndex);
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         const int32_t tile = zone->GetLabelTile();
         if (!IsValidTile(tile)) continue;
@@ -342,7 +350,7 @@ void TOceanDialog::DrawLabels()
         PointToTile(Point{p.h, baseline - 4}, column, row, quadrant);
         const TileRec* under = gMapMgr ? gMapMgr->GetTile(MakeTileIndex(column, row)) : nullptr;
         if (!zone->IsPortZone() && under && under->fTerrain != kSeaTerrain) baseline = p.v + 12;
-        if (const std::optional<Point> at = place(name, p.h, baseline)) drawAt(name, *at);
+        if (const std::optional<Point> at = place(name, p.h, baseline, 0)) drawAt(name, *at);
     }
     TextFace(1);
     for (int32_t c = 0; c < kNumCountries; ++c) {
@@ -355,9 +363,13 @@ void TOceanDialog::DrawLabels()
         if (!inside(p)) continue;
         std::string name;
         TCountry::GetDisplayName(country, name);
-        const std::optional<Point> at = place(name, p.h, p.v + 8);
+        const std::optional<Point> at = place(name, p.h, p.v + 8, kNamePlateMargin);
         if (!at) continue;
-        ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kBlackCode)));
+        const Rect plate{at->h - kNamePlateMargin, at->v - kAscent, at->h + StringWidth(name) + 1 + kNamePlateMargin,
+                         at->v + kDescent};
+        PaintIndex(plate, kNamePlateIndex);
+        ForeColorIndex(kBlackIndex);
+        FrameRect(plate);
         drawAt(name, Point{at->h + 1, at->v + 1});
         SetForeColor(kWhite);
         drawAt(name, *at);
@@ -405,7 +417,7 @@ void TOceanDialog::Draw(const Rect& rect)
             if (!SectRect(r, rect, meet)) continue;
             // A flat world's far edge is not shown beside its near edge.
             if (flat && unwrapped >= kMapColumns) {
-                PaintIndex(r, TViewMgr::GetPaletteIndex(kBlackCode));
+                PaintIndex(r, kBlackIndex);
                 continue;
             }
             DrawCell(tile, cell);

@@ -85,7 +85,6 @@ public:
 
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     void SetSelection(FourCC identifier) override;
-    bool MayTurnOn(TView* member) override { return TUberCluster::MayTurnOn(member); }
     TObject* Clone() const override { return new TNavyToolbarCluster(*this); }
 };
 

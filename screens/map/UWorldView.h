@@ -35,30 +35,25 @@ constexpr int32_t kCursorArrowAnswer = 999;
 constexpr int32_t kMapSearchList = 10072; // items 11-14: the province and sea-zone searches
 
 // What a world view asks of the map frame it lives in (its superview). A superview that is no frame answers
-// as a frame in mode 3 with nothing selected.
+// as a frame in mode 3 with nothing selected (TWorldView::FrameMode).
 class TMapFrame {
 public:
     virtual ~TMapFrame() = default;
-    virtual int32_t GetMapMode() const { return kMapModeNone; }
-    virtual void SetMapMode(int32_t mode) { (void)mode; }
-    virtual void SelectNextUnit() {}
-    virtual bool ShowsDetailedMap() const { return true; }
-    virtual void ZoomIn() {}
-    virtual void ZoomOut() {}
-    virtual int32_t GetSelectedZone() const { return -1; }
-    virtual void SetSelectedZone(int32_t zone) { (void)zone; }
-    virtual void MoveZoneHighlight(int32_t from, int32_t to) { (void)from, (void)to; }
-    virtual void ShowTaskForce(void* taskForce) { (void)taskForce; }
-    virtual void* SelectTaskForceOfZone(int32_t zone)
-    {
-        (void)zone;
-        return nullptr;
-    }
-    virtual void RedrawTile(int32_t tile) { (void)tile; }
-    virtual void RefreshOverview() {}
-    virtual int32_t CenterOnSelection() { return 0; }
+    virtual int32_t GetMapMode() const = 0;
+    virtual void SetMapMode(int32_t mode) = 0;
+    virtual void SelectNextUnit() = 0;
+    virtual bool ShowsDetailedMap() const = 0;
+    virtual void ZoomIn() = 0;
+    virtual void ZoomOut() = 0;
+    virtual int32_t GetSelectedZone() const = 0;
+    virtual void SetSelectedZone(int32_t zone) = 0;
+    virtual void MoveZoneHighlight(int32_t from, int32_t to) = 0;
+    virtual void ShowTaskForce(void* taskForce) = 0;
+    virtual void* SelectTaskForceOfZone(int32_t zone) = 0;
+    virtual void RedrawTile(int32_t tile) = 0;
+    virtual void RefreshOverview() = 0;
     // The fleet marker tile of the selected sea zone, -1 none.
-    virtual int32_t SelectedZoneMarkerTile() const { return -1; }
+    virtual int32_t SelectedZoneMarkerTile() const = 0;
 };
 
 // The army and navy managers' clicks, cursors and keys on the map. The military part installs them; with

@@ -55,6 +55,10 @@ constexpr int16_t kCoatPicture = 4618;
 constexpr int32_t kEvtHideStart = 666;
 constexpr FourCC kEvtPick = MakeFourCC("pick");
 constexpr int32_t kComposerTemplate = 1511;
+// The local player's name is drawn dark, on a paper label over its slot's dark plate.
+constexpr int16_t kNameLabelIndex = 18;      // dark parchment
+constexpr int16_t kNameLabelEdgeIndex = 92;  // the texts' dark brown
+constexpr int32_t kNameLabelMargin = 2;
 constexpr int32_t kJoinTemplate = 1507;
 
 // List 10050 entries.
@@ -275,12 +279,17 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         if (!name) continue;
         const std::string wanted = DisplayForm(Hooks().fSlotName ? Hooks().fSlotName(slot) : std::string());
         if (name->GetText() == wanted) continue;
+        const bool localName = state != 4 && id == local && local != 0;
         if (state == 4)
             StyleShadowText(name, 14, kColorOut, kColorOutShadow, name->fJustification);
-        else if (id == local && local != 0)
+        else if (localName)
             StyleShadowText(name, 14, kColorShadow, kColorNormal, name->fJustification);
         else
             StyleShadowText(name, 14, kColorNormal, kColorShadow, name->fJustification);
+        if (localName)
+            SetLocalNameSlot(slot);
+        else if (fLocalNameSlot == slot)
+            SetLocalNameSlot(-1);
         name->SetText(wanted, true);
     }
     int32_t line = kLineWaiting;
@@ -296,6 +305,37 @@ bool TLoungeDialog::DoIdle(int32_t phase)
     if (auto* mess = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("mess"))))
         if (mess->GetText() != text) mess->SetText(text, true);
     return false;
+}
+
+Rect TLoungeDialog::NameLabel(int slot)
+{
+    TView* name = slot >= 0 ? FindSubView(SlotId("nam0", slot)) : nullptr;
+    if (!name) return Rect{};
+    const Rect frame = name->GetFrame();
+    return Rect{frame.left - kNameLabelMargin, frame.top - kNameLabelMargin / 2, frame.right + kNameLabelMargin,
+                frame.bottom + kNameLabelMargin / 2};
+}
+
+void TLoungeDialog::SetLocalNameSlot(int slot)
+{
+    if (slot == fLocalNameSlot) return;
+    for (const int changed : {fLocalNameSlot, slot}) {
+        const Rect label = NameLabel(changed);
+        if (!EmptyRect(label)) InvalidateRect(&label);
+    }
+    fLocalNameSlot = slot;
+}
+
+void TLoungeDialog::Draw(const Rect& rect)
+{
+    TNoHilitePicture::Draw(rect);
+    const Rect label = NameLabel(fLocalNameSlot);
+    if (EmptyRect(label)) return;
+    ForeColorIndex(kNameLabelIndex);
+    PaintRect(label);
+    ForeColorIndex(kNameLabelEdgeIndex);
+    FrameRect(label);
+    SetForeColor(kBlack);
 }
 
 void TLoungeDialog::ShowGameInfo()

@@ -73,17 +73,25 @@ public:
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
+    // The slot whose name is styled as the local player's (its colours swapped, dark): -1 none.
+    int fLocalNameSlot = -1;
+
     void Free() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     bool DoIdle(int32_t phase) override;
     void DoPostCreate(int32_t context) override;
+    // The picture, then the paper label under the local player's name.
+    void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TLoungeDialog(*this); }
 
     virtual void ClickSlot(int slot);
     virtual void ShowGameInfo();
+    // The paper label under slot's name: its frame a little larger; empty when the slot has no name pane.
+    Rect NameLabel(int slot);
 
 private:
     void SetMessageLine(int32_t entry);
+    void SetLocalNameSlot(int slot);
 };
 
 class TJoinSelectorDialog : public TNoHilitePicture {

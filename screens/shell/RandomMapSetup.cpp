@@ -59,6 +59,9 @@ constexpr int32_t kTextColor = 11115;
 constexpr int32_t kShadowColor = 11116;
 constexpr int32_t kCaptionColor = 11114;
 constexpr int32_t kFrameColor = 11115;
+// The bar under a chosen item: a mid brown that stands out on the lists' dark well and under the light
+// item text (the common bar's colour, code 73, is too light for it).
+constexpr int16_t kChosenBarCode = 202;
 constexpr Point kStuffHome{288, 4};
 constexpr Point kStuffAway{2000, 2200};
 
@@ -259,6 +262,7 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
                       Item(kListStartMenu, kFirstDifficultyName + level));
         list->SelectItem(Numbered("dif0", difficulty), false);
         list->fFrameColor = int16_t(kFrameColor);
+        list->fSelectedColor = kChosenBarCode;
     }
     StyleCaption(FindSubView(MakeFourCC("dift")), Item(kListSetup, 2));
     StyleCaption(FindSubView(MakeFourCC("tnam")), Item(kListSetup, 3));
@@ -268,6 +272,7 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
         const bool historical = sim && sim->fOptions[13] != 0;
         list->SelectItem(MakeFourCC(historical ? "hist" : "rand"), false);
         list->fFrameColor = int16_t(kFrameColor);
+        list->fSelectedColor = kChosenBarCode;
     }
 }
 

@@ -245,7 +245,7 @@ std::vector<PaneSpec> MenuWindow(int32_t left, int32_t top, const char* cls, int
     return {
         Row(0, "TWindow", kWind, kWIND, left, top, 250, 375, true, true)
             .Window(8, 2, 0, 1, 1, 0, 0, 1)
-            .Dialog(true, true),
+            .Dialog(true, true, kNoIdentifier, MakeFourCC("cncl")), // Escape goes back, as Back does
         Row(1, cls, kPict, kDLOG, 0, 0, 250, 375, true, false).Picture(picture).Event(10),
     };
 }

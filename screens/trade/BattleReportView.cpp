@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "framework/TWindow.h"
+#include "framework/TextFit.h"
 #include "framework/USoundPlayer.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -71,6 +72,9 @@ TView* Pane(TView* in, const char* id)
 {
     return in ? in->FindSubView(PaneId(id)) : nullptr;
 }
+
+constexpr int16_t kPlaceSize = 14;       // the battle's place, in points
+constexpr int16_t kSmallestPlaceSize = 8; // 10 pixels high in the screen's face
 
 void SetPaneText(TView* root, const char* id, const std::string& text)
 {
@@ -155,11 +159,19 @@ int32_t BattleTileOf(const BattleReportRec& report)
 }
 
 void PlaceBattleMarkers(std::vector<BattleReportRec>& reports, int32_t me,
-                        const std::function<int32_t(const BattleReportRec&)>& tileOf)
+                        const std::function<int32_t(const BattleReportRec&)>& tileOf,
+                        const std::function<bool(const Rect&)>& blocked)
 {
     std::vector<uint8_t> taken(size_t(kNumTiles), 0);
     const auto counter = [&taken](int32_t row, int32_t column) -> uint8_t& {
         return taken[size_t(row * kMapColumns + column)];
+    };
+    const auto markerAt = [](int32_t row, int32_t column) {
+        int32_t x2 = 0, hexRow = 0;
+        TileToHexCoords(row * kMapColumns + column, x2, hexRow);
+        const int32_t left = (kDipTilePixels * x2) / 2 + kDiplomacyMapFrame.left - kBattleMarkerSize / 2;
+        const int32_t top = kDipTilePixels * hexRow + kDiplomacyMapFrame.top - kBattleMarkerSize / 2;
+        return Rect{left, top, left + kBattleMarkerSize, top + kBattleMarkerSize};
     };
     for (int32_t n = int32_t(reports.size()); n >= 1; --n) {
         BattleReportRec& report = reports[size_t(n) - 1];
@@ -171,7 +183,7 @@ void PlaceBattleMarkers(std::vector<BattleReportRec>& reports, int32_t me,
         if (!report.fMarkerPlaced) continue;
         int32_t row = tile / kMapColumns, column = tile % kMapColumns;
         WalkRings(tile / kMapColumns, tile % kMapColumns, kMarkerSearchRings, [&](int r, int c) {
-            if (!OnMap(r, c) || counter(r, c) != 0) return false;
+            if (!OnMap(r, c) || counter(r, c) != 0 || (blocked && blocked(markerAt(r, c)))) return false;
             row = r, column = c;
             return true;
         });
@@ -180,10 +192,9 @@ void PlaceBattleMarkers(std::vector<BattleReportRec>& reports, int32_t me,
             return false;
         });
         if (counter(row, column) < 255) ++counter(row, column);
-        int32_t x2 = 0, hexRow = 0;
-        TileToHexCoords(row * kMapColumns + column, x2, hexRow);
-        report.fMarkerLeft = (kDipTilePixels * x2) / 2 + kDiplomacyMapFrame.left - kBattleMarkerSize / 2;
-        report.fMarkerTop = kDipTilePixels * hexRow + kDiplomacyMapFrame.top - kBattleMarkerSize / 2;
+        const Rect marker = markerAt(row, column);
+        report.fMarkerLeft = marker.left;
+        report.fMarkerTop = marker.top;
     }
 }
 
@@ -212,14 +223,15 @@ void TBattleReportView::PostCreate(int32_t context)
     TView::PostCreate(context);
     PrepareMap();
 
-    for (const auto& [id, size] : {std::pair{"resu", 14}, {"loca", 14}, {"fadm", 12}, {"eadm", 12},
+    for (const auto& [id, size] : {std::pair{"resu", 14}, {"loca", int(kPlaceSize)}, {"fadm", 12}, {"eadm", 12},
                                    {"fshp", 10}, {"eshp", 10}})
         if (auto* text = dynamic_cast<TControl*>(Pane(this, id)))
             text->SetTextStyle(MakeTextStyle(0, int16_t(size), kReportTextColor), false);
 
     const int32_t me = DiplomacyLocalPower();
     if (std::vector<BattleReportRec>* reports = Reports())
-        PlaceBattleMarkers(*reports, me, BattleTileOf);
+        PlaceBattleMarkers(*reports, me, BattleTileOf,
+                           [this](const Rect& marker) { return CoversLabel(marker, fLabels); });
 
     if (ReportCount() == 0) {
         TSimMgr::PostStep();
@@ -283,6 +295,12 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
         std::string name;
         if (const TZone* zone = FindZoneByNumber(report.fPlace)) zone->GetName(name);
         SetPaneText(root, "loca", name);
+    }
+    // A long province and owner's name is set smaller to stay on the pane's one line, clear of the side
+    // names below it.
+    if (auto* place = dynamic_cast<TStaticText*>(Pane(root, "loca"))) {
+        ShrinkTextToFit(*place, kSmallestPlaceSize, kPlaceSize);
+        place->ForceRedraw();
     }
 
     const auto flag = [&](const char* id, int32_t country) {

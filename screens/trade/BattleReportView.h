@@ -46,11 +46,13 @@ std::pair<int32_t, int32_t> ResultLineFor(const BattleReportRec& report, int32_t
 int32_t BattleTileOf(const BattleReportRec& report);
 
 // Places every report's marker from the last to the first: each goes to the first tile of a spiral around
-// its battle's tile that is on the map and not within two hexes of a marker placed before (the battle tile
-// itself when none is free), and gets its number, cell and top-left on the 5-pixel map. `tileOf` gives a
-// report's battle tile (-1 none: the report gets no marker).
+// its battle's tile that is on the map, not within two hexes of a marker placed before and where the marker
+// is not `blocked` (it would cover a country's name; the battle tile itself when none is free), and gets
+// its number, cell and top-left on the 5-pixel map. `tileOf` gives a report's battle tile (-1 none: the
+// report gets no marker).
 void PlaceBattleMarkers(std::vector<BattleReportRec>& reports, int32_t me,
-                        const std::function<int32_t(const BattleReportRec&)>& tileOf);
+                        const std::function<int32_t(const BattleReportRec&)>& tileOf,
+                        const std::function<bool(const Rect&)>& blocked = {});
 
 class TBattleReportView : public TDiplomacyMapView {
 public:

@@ -273,6 +273,12 @@ Rect LabelInk(const Rect& label)
     return Rect{label.left - 1, label.top, label.right + 2, label.bottom + 4};
 }
 
+bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels)
+{
+    return std::any_of(labels.begin(), labels.end(),
+                       [&](const Rect& label) { return !EmptyRect(label) && Meets(spot, LabelInk(label)); });
+}
+
 Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
                            const std::array<Rect, kDipMapCountries>& labels, const Rect& frame)
 {
@@ -290,10 +296,7 @@ Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
     };
     auto clear = [&](const Rect& spot) {
         // A second icon may stand right of the flag (an embargo beside a trade policy).
-        const Rect both{spot.left, spot.top, spot.right + 16, spot.bottom};
-        for (const Rect& label : labels)
-            if (!EmptyRect(label) && Meets(both, LabelInk(label))) return false;
-        return true;
+        return !CoversLabel(Rect{spot.left, spot.top, spot.right + 16, spot.bottom}, labels);
     };
     Rect fallback{};
     bool haveFallback = false;
@@ -317,9 +320,7 @@ Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountr
         for (const int32_t dy : {-step, step}) {
             Rect moved{spot.left, spot.top + dy, spot.right, spot.bottom + dy};
             ClampRectInto(moved, frame);
-            const bool clear = std::none_of(labels.begin(), labels.end(), [&](const Rect& label) {
-                return !EmptyRect(label) && Meets(moved, LabelInk(label));
-            }) && (EmptyRect(flag) || !Meets(moved, flags));
+            const bool clear = !CoversLabel(moved, labels) && (EmptyRect(flag) || !Meets(moved, flags));
             if (clear) return moved;
         }
     return spot;
@@ -459,7 +460,10 @@ void TDiplomacyMapView::PrepareMap()
         TileToHexCoords(province->fCapitalTile, x2, row);
         const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
         const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
-        fVoteMarkers[size_t(p)] = Rect{left, top, left + 9, top + 6};
+        // The marker with its frame and the frame's shadow, moved up or down off a country's name.
+        const Rect drawn{left - 1, top - 1, left + 11, top + 8};
+        const Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{});
+        fVoteMarkers[size_t(p)] = Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7};
     }
 
     const int32_t local = DiplomacyLocalPower();
@@ -527,6 +531,9 @@ void TDiplomacyMapView::FrameSelected()
     SetForeColor(kWhite);
     FrameRgn(gMacViewMgr->GetRegion(fSelected));
     SetForeColor(kBlack);
+    // The outline stops at the names it crosses: their boxes come back from the composed map.
+    for (const Rect& label : fLabels)
+        if (!EmptyRect(label)) CopyComposed(LabelInk(label));
 }
 
 void TDiplomacyMapView::FillCountryWithPicture(int32_t country, int16_t pictureId)

@@ -116,6 +116,8 @@ struct LabelPlacement {
 Point PlaceLabel(LabelPlacement& placed, int32_t country, int32_t cx, int32_t cy, int32_t width);
 // Where a name drawn on the label's bottom line puts ink (its descenders and shadow below the line).
 Rect LabelInk(const Rect& label);
+// Whether the rectangle meets the ink of any of the names.
+bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels);
 // The walk tests only a label's corner and gives up after 20 moves, so names can still be drawn over each
 // other: in the order placed, each label whose ink meets an earlier one's moves up or down by the fewest
 // pixels (down first) to a place clear of the earlier names inside the frame; it stays where it is when

@@ -109,9 +109,16 @@ TEST_F(ForeignMinisterTest, SellersAreAnsweredByNeedUrgencyAndCargoSpace)
     EXPECT_EQ(sDealAmounts, (std::vector<int>{3, 2}));
 }
 
+// The choice every personality starts from, without a personality's own offers.
+class PlainForeignMinister : public TPersonalityForeignMinister {
+protected:
+    void OfferGoods() override {}
+    bool AnswerUnneededOffer(int, int, int, int) override { return false; }
+};
+
 TEST_F(ForeignMinisterTest, ImportChoicesRankNeedsFirstAndFillShortListsWithNone)
 {
-    TPersonalityForeignMinister plain;
+    PlainForeignMinister plain;
     plain.Init(kId);
     plain.AddCommodityNeed(kIron, 5);
     plain.AddCommodityNeed(kCoal, 9);

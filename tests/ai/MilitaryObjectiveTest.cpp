@@ -3,7 +3,10 @@
 
 #include "ai/TAutoGreatPower.h"
 #include "tests/ai/MissionTestSupport.h"
+#include "tests/support/ComputerPowers.h"
+#include "tests/support/GameFixture.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 using missiontest::kA;
 using missiontest::kB;
@@ -67,6 +70,31 @@ TEST(MilitaryObjective, WithoutACandidateNothingIsAttacked)
     EXPECT_EQ(power.fProvinceMarks[2], 1);
     EXPECT_EQ(power.fProvinceMarks[3], 1);
     EXPECT_EQ(power.fProvinceMarks[4], 0);
+}
+
+// A nation attacked asks its protector, the great power of the best relation that keeps an embassy there. A
+// computer protector that borders the nation weighs its own army and the nation's against what the attacker
+// can bring (its navy, as it does not border the nation, and its allies' armies): a strong one goes to war
+// with the attacker, one without an army stays out.
+TEST(MilitaryObjective, AProtectorBorderingTheAttackedNationWeighsTheArmies)
+{
+    constexpr int kProtector = 6;
+    constexpr int kNation = kFirstMinor;
+    constexpr int kAttacker = 4;
+    for (const bool strong : {true, false}) {
+        SCOPED_TRACE(strong ? "a strong protector" : "a protector without an army");
+        gametest::TGame game;
+        TAutoGreatPower* protector = gametest::PutComputerPowerAt(kProtector, 0, 1, 0);
+        ASSERT_TRUE(gMapMgr->DoCountriesBorder(kNation, kProtector));
+        gDiplomacyMgr->SetEmbassyLevel(2, kNation, kProtector);
+        gDiplomacyMgr->SetRelation(kNation, kProtector, 0); // the armies alone weigh
+        if (strong)
+            for (int i = 0; i < 40; ++i) (new TMilitaryUnit)->Init(1, kProtector, protector, 0);
+        gDiplomacyMgr->DeclareWar(kAttacker, kNation);
+        gDiplomacyMgr->ResolvePendingWar();
+        ASSERT_TRUE(gDiplomacyMgr->AreAtWar(kAttacker, kNation));
+        EXPECT_EQ(gDiplomacyMgr->AreAtWar(kProtector, kAttacker), strong);
+    }
 }
 
 } // namespace

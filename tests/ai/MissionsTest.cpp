@@ -554,6 +554,34 @@ TEST_F(MissionsTest, AUnitOrShipLeavingTheGameLeavesItsMission)
     for (TMission* m : {defence, reserve, attack}) TObject::Free(m);
 }
 
+// The navy turn ends by pruning the task forces whose orders are carried out; the missions of the computer
+// power that held one forget it then, the invasion through its beachhead, so none keeps a freed fleet.
+TEST_F(MissionsTest, ATaskForceTheNavyTurnPrunesIsForgottenByItsOwnersMissions)
+{
+    using navytest::NavyWorld;
+    const int sea = MissionWorld::Number(fWorld.fSea[2]);
+    TMission* control = MakeMission(kA, 0, -1, sea, -1);
+    auto* invasion = static_cast<TInvadeMission*>(MakeMission(kA, 2, -1, sea, 4));
+    fWorld.fPower->fMissions = {control, invasion};
+    TShip* ship = NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[2], kA, "Arrived");
+    TTaskForce* fleet = NavyWorld::Force({ship}, kMissionSail, fWorld.fSea[2]);
+    TTaskForce* kept = NavyWorld::Force({NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[0], kA, "Kept")},
+                                        kMissionPatrol, fWorld.fSea[0]);
+    control->AsNavyMission()->fTaskForce = fleet;
+    invasion->fBeachhead->fTaskForce = kept;
+    gNavyMgr->ResolveMovesAndBattles();
+    EXPECT_FALSE(gNavyMgr->IsListed(fleet));
+    EXPECT_EQ(ship->fTaskForce, nullptr);
+    EXPECT_EQ(control->AsNavyMission()->fTaskForce, nullptr);
+    ASSERT_TRUE(gNavyMgr->IsListed(kept));
+    EXPECT_EQ(invasion->fBeachhead->fTaskForce, kept);
+    // The invasion's fleet dissolved: the invasion passes it on to its beachhead, which forgets it.
+    kept->Dissolve();
+    EXPECT_EQ(invasion->fBeachhead->fTaskForce, nullptr);
+    fWorld.fPower->fMissions.clear();
+    for (TMission* m : {control, static_cast<TMission*>(invasion)}) TObject::Free(m);
+}
+
 // --- Saved records ---------------------------------------------------------------------------------
 
 template <class T> void ExpectSameBytes(TMission* m)

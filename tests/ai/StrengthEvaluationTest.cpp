@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ai/MissionTestSupport.h"
+#include "world/hooks/StrengthHooks.h"
 
 namespace {
 
@@ -116,6 +117,31 @@ TEST_F(StrengthWorldTest, ThreatAndExposure)
     EXPECT_FLOAT_EQ(ProvinceThreatStrength(-1), 0.0f);
     EXPECT_FLOAT_EQ(ProvinceArmyStrength(384), 0.0f);
     EXPECT_GT(ProvinceArmyStrength(3), 0.0f);
+}
+
+// A power's sea threat (the military adviser's warning, the diplomacy's question whether a power is
+// threatened) compares the hostile and the own fleets' strengths in the first zone off its home port, as the
+// computer players measure them: B's port opens onto S1.
+TEST_F(StrengthWorldTest, TheSeaThreatComparesTheFleetsOffTheHomePort)
+{
+    InstallStrengthMeasures();
+    TGreatPower* b = gGreatPowers[kB];
+    EXPECT_FALSE(b->CheckThreat(1)) << "empty waters";
+    TShip* raider = navytest::NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[1], kA, "Raider");
+    EXPECT_TRUE(b->CheckThreat(1)) << "an enemy frigate off the port";
+    EXPECT_FALSE(gGreatPowers[kA]->CheckThreat(1)) << "A has no home port";
+    TShip* guard = navytest::NavyWorld::Ship(navytest::kShipOfTheLine, fWorld.fSea[1], kB, "Guard");
+    EXPECT_FALSE(b->CheckThreat(1)) << "a stronger own ship there";
+    guard->SetZone(fWorld.fSea[0]);
+    EXPECT_TRUE(b->CheckThreat(1)) << "the own ship one zone away counts for nothing";
+    fWorld.Peace(kA, kB);
+    EXPECT_FALSE(b->CheckThreat(1)) << "at peace the frigate is no threat";
+    EXPECT_EQ(gOwnNavyStrengthInZone(MissionWorld::Number(fWorld.fSea[0]), kB),
+              int(OwnNavyStrengthInZone(kB, fWorld.fSea[0])));
+    EXPECT_EQ(gHostileNavyStrengthInZone(-1, kB), 0);
+    raider->Sink();
+    guard->Sink();
+    InstallStrengthMeasures(false);
 }
 
 // The transport estimate chooses from a table of prices made once: run to exhaustion, it makes the same

@@ -144,9 +144,10 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
     std::vector<BattleReportRec>& reports = gArmyMgr->fReports;
     ASSERT_GE(reports.size(), 2u);
 
-    // The places, cells and numbers are those of the placement rules on the same list.
+    // The places, cells and numbers are those of the placement rules on the same list, off the map's names.
     std::vector<BattleReportRec> expected = reports;
-    PlaceBattleMarkers(expected, kLocalPower, BattleTileOf);
+    PlaceBattleMarkers(expected, kLocalPower, BattleTileOf,
+                       [&](const Rect& marker) { return CoversLabel(marker, view->fLabels); });
     for (size_t i = 0; i < reports.size(); ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(reports[i].fNumber, int16_t(i + 1));
@@ -427,7 +428,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xf692afa2e0ceb126ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xf44a04c69b5cd356ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

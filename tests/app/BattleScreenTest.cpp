@@ -42,6 +42,8 @@ constexpr int16_t kLocalPower = 1;
 constexpr int16_t kEnemyPower = 2;
 constexpr os::TargetId kWatcher = 0x7FFF3800;
 constexpr int kFoot = 0;
+constexpr int kFieldGuns = 6;
+constexpr int kEngineers = 24;
 
 class BattleScreenTest : public GameFolderTest {
 protected:
@@ -100,6 +102,8 @@ protected:
                     fScreenUnderPictures.push_back(gViewMgr->fCurrentScreen);
                     fEndPicture = dynamic_cast<TPicture*>(dialog)->fPictureId;
                 }
+                else
+                    ++fOtherModals;
                 window->Dismiss(MakeFourCC("okay"), true);
             }
             return 0;
@@ -133,26 +137,63 @@ protected:
         return false;
     }
 
-    TArmyStack* Stack(int owner, int province, int count)
+    TArmyStack* Stack(int owner, int province, const std::vector<int>& kinds)
     {
         auto* stack = new TArmyStack;
         stack->Init(owner, province, province);
-        for (int i = 0; i < count; ++i) {
+        for (const int kind : kinds) {
             auto* unit = new TMilitaryUnit;
-            unit->Init(kFoot, province, gCountries[owner], 0);
+            unit->Init(kind, province, gCountries[owner], 0);
             stack->AddUnit(unit);
         }
         fStacks.push_back(stack);
         return stack;
     }
-    // The local power attacks a province of the enemy with three units against two.
-    void StartBattle()
+    // The local power attacks a province of the enemy, by default with three units against two.
+    void StartBattle(const std::vector<int>& attackers = {kFoot, kFoot, kFoot},
+                     const std::vector<int>& defenders = {kFoot, kFoot}, int fortLevel = 0)
     {
         const int province = gCountries[kEnemyPower]->GetCapitalProvince();
         fBattle = new TArmyBattle;
         fBattle->Init();
-        fBattle->Setup(Stack(kLocalPower, province, 3), Stack(kEnemyPower, province, 2), 0, 0, province);
+        fBattle->Setup(Stack(kLocalPower, province, attackers), Stack(kEnemyPower, province, defenders), 0,
+                       fortLevel, province);
         fBattle->Start();
+    }
+    // The person places each of the side's units by a click on a free hex of its zone.
+    void DeployByClicks(TTacArmyView* view)
+    {
+        for (int hex = 0; hex < fBattle->fHexCount && !fBattle->fFighting; ++hex)
+            if (fBattle->IsDeployHex(hex) && fBattle->RowOf(hex) % 3 == 1) ClickHex(view, hex);
+    }
+    // The person's battle (the start picture cancelled) with the side deployed by clicks; the field view, or
+    // null when the fighting did not come to wait for the person.
+    TTacArmyView* DeployAndWaitForThePerson(const std::vector<int>& attackers, const std::vector<int>& defenders,
+                                            int fortLevel = 0)
+    {
+        if (!Start(MakeFourCC("cncl"))) return nullptr;
+        StartBattle(attackers, defenders, fortLevel);
+        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        if (!view) return nullptr;
+        DeployByClicks(view);
+        return fBattle->fFighting && RunUntilThePersonsTurn(fBattle->fSides[0]) ? view : nullptr;
+    }
+    // Runs until the battle waits for the person: one of the side's units is to act and the side is not
+    // played by the computer.
+    bool RunUntilThePersonsTurn(const TTacticalPlayer* person)
+    {
+        for (int i = 0; i < 200 && fBattle->fOutcome == kTacUndecided; ++i) {
+            if (fBattle->fFighting && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == 0 &&
+                !person->fAutomatic && !person->fSkip)
+                return true;
+            Run(50);
+        }
+        return false;
+    }
+    void PressKey(char key)
+    {
+        os::headless::QueueKey(os::NowMs() + 5, key);
+        Run(60);
     }
     void ClickHex(TTacArmyView* view, int hex)
     {
@@ -183,6 +224,7 @@ protected:
     int fStartPictures = 0;
     int fEndPictures = 0;
     int fEndPicture = -1;
+    int fOtherModals = 0; // windows that are neither the start nor the end picture (the retreat question)
     std::function<void()> fAtEndPicture; // run when the end picture is posed, while the battle still stands
     std::vector<int32_t> fScreensSeen;
     // What the start and end pictures came up over: the screen, and the battle the army manager fights.
@@ -305,6 +347,115 @@ TEST_F(BattleScreenTest, TheStartPicturesOkLetsTheComputerFightTheWholeBattle)
     EXPECT_NE(fBattle->fOutcome, kTacUndecided);
     EXPECT_TRUE(fBattle->fSides[0]->fAutomatic);
     EXPECT_EQ(fEndPictures, 1) << "the end picture shows the result to the person";
+}
+
+// The skip key ('S') hands the turn on from each of the person's units until the side's engineers are to act:
+// the foot units stand where they are, and the battle next waits for the person with the engineer current.
+TEST_F(BattleScreenTest, TheSkipKeyPassesTheSidesTurnsUntilItsEngineerIsToAct)
+{
+    ASSERT_NE(DeployAndWaitForThePerson({kFoot, kFoot, kEngineers}, {kFoot}), nullptr);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    auto engineerIsCurrent = [this] { return fBattle->fCurrentUnit->GetUnitClass() == kTacEngineerClass; };
+    // The engineer is to act: the key does nothing, and 'D' ends its turn.
+    for (int i = 0; i < 4 && engineerIsCurrent(); ++i) {
+        PressKey('S');
+        EXPECT_EQ(person->fSkip, 0) << "an engineer's turn is not skipped";
+        PressKey('D');
+        ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    }
+    ASSERT_FALSE(engineerIsCurrent());
+    std::vector<int> footHexes;
+    for (const TTacticalUnit* unit : person->fUnits)
+        if (unit->GetUnitClass() != kTacEngineerClass) footHexes.push_back(unit->fHex);
+
+    PressKey('S');
+    ASSERT_TRUE(RunUntilThePersonsTurn(person));
+    EXPECT_TRUE(engineerIsCurrent()) << "the battle waits for the person at the engineer's turn";
+    EXPECT_EQ(person->fSkip, 0);
+    std::vector<int> footNow;
+    for (const TTacticalUnit* unit : person->fUnits)
+        if (unit->GetUnitClass() != kTacEngineerClass) footNow.push_back(unit->fHex);
+    EXPECT_EQ(footNow, footHexes) << "the skipped units did not move";
+    EXPECT_EQ(fBattle->fOutcome, kTacUndecided);
+}
+
+// A fortified province's battle shows its wall on the field: each wall hex carries a wall piece, drawn
+// broken once its segment has fallen.
+TEST_F(BattleScreenTest, AFortsWallStandsOnTheFieldAndShowsWhereItHasFallen)
+{
+    TTacArmyView* view = DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot}, 3);
+    ASSERT_NE(view, nullptr);
+    // The wall's first segment in view.
+    int wallHex = -1;
+    for (int row = 0; row < 2 && wallHex < 0; ++row) {
+        const int hex = row * fBattle->fRowLength + fBattle->WallColumn();
+        if (fBattle->IsStandingWall(hex) && !fBattle->IsGateHex(hex) && !fBattle->fHexes[size_t(hex)].fUnit)
+            wallHex = hex;
+    }
+    ASSERT_GE(wallHex, 0) << "no standing wall hex in the first segment";
+    view->ScrollToHex(wallHex);
+    view->Compose();
+    os::ComposeAndPresent();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle-wall.bmp");
+    const Rect r = view->GetHexRect(wallHex);
+    ASSERT_GE(r.left, 0);
+    ASSERT_LE(r.right, view->fSize.h);
+    // The piece stands above the hex's top as well as on it.
+    const Rect piece{r.left, std::max(0, r.top - kTacSpriteRise), r.right, r.bottom};
+    auto area = [&] {
+        std::vector<uint32_t> px;
+        for (int y = piece.top; y < piece.bottom; ++y)
+            for (int x = piece.left; x < piece.right; ++x) px.push_back(view->fBuffer.Line(y)[x]);
+        return px;
+    };
+    const std::vector<uint32_t> standing = area();
+    const int segment = wallHex / (2 * fBattle->fRowLength);
+    const int32_t strength = fBattle->fWallStrength[size_t(segment)];
+    fBattle->fWallStrength[size_t(segment)] = 0;
+    view->Compose();
+    EXPECT_NE(area(), standing) << "a fallen segment is drawn broken";
+    fBattle->fWallStrength[size_t(segment)] = strength;
+    view->Compose();
+    EXPECT_EQ(area(), standing);
+}
+
+// The person's field gun fires at the fort's wall: a click on a standing wall hex in its reach lowers that
+// segment, with the hit shown on the wall.
+TEST_F(BattleScreenTest, APersonsGunFiresAtTheWallAndLowersIt)
+{
+    TTacArmyView* view = DeployAndWaitForThePerson({kFieldGuns, kFieldGuns, kFoot}, {kFoot}, 3);
+    ASSERT_NE(view, nullptr);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    int target = -1;
+    for (int turn = 0; turn < 40 && target < 0; ++turn) {
+        ASSERT_TRUE(RunUntilThePersonsTurn(person));
+        for (int hex = 0; hex < fBattle->fHexCount && target < 0; ++hex)
+            if (fBattle->IsStandingWall(hex) && fBattle->GetClickAction(hex) == kTacClickFire) target = hex;
+        if (target < 0) PressKey('D');
+    }
+    ASSERT_GE(target, 0) << "no gun of the person came within reach of the wall";
+    const int segment = target / (2 * fBattle->fRowLength);
+    const int32_t before = fBattle->fWallStrength[size_t(segment)];
+    view->ScrollToHex(target);
+    Run(60);
+    ClickHex(view, target);
+    EXPECT_LT(fBattle->fWallStrength[size_t(segment)], before) << "the shot lowers the wall's segment";
+}
+
+// The toolbar's retreat during the fighting asks first; confirmed, the side retreats under the computer's
+// command and the battle is fought to its end picture.
+TEST_F(BattleScreenTest, ARetreatIsAskedFirstAndThenTheComputerLeadsTheSideOff)
+{
+    ASSERT_NE(DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot}), nullptr);
+    TTacticalPlayer* person = fBattle->fSides[0];
+    EXPECT_EQ(fOtherModals, 0);
+    ClickPane("retr");
+    EXPECT_EQ(fOtherModals, 1) << "the retreat is asked before it is made";
+    EXPECT_EQ(person->fRetreat, 1);
+    EXPECT_TRUE(person->fAutomatic);
+    RunUntilOver();
+    EXPECT_NE(fBattle->fOutcome, kTacUndecided);
+    EXPECT_EQ(fEndPictures, 1);
 }
 
 // The battle screen stays up for the whole battle: the help button, whose help the info bar shows while the
@@ -438,6 +589,22 @@ TEST_F(BattleScreenTest, ThePersonsDeploymentZoneIsInViewWhenItsSideDeploys)
     ASSERT_NE(unit, nullptr);
     ClickHex(view, target);
     EXPECT_EQ(unit->fHex, target) << "a click on the zone places the current unit";
+
+    // The pointer resting at the window's right edge scrolls the field right, at its left edge back; in the
+    // middle of the window nothing moves.
+    auto restAt = [&](int32_t x) {
+        os::headless::QueueMouseMove(os::NowMs() + 5, x, 240);
+        Run(150);
+        os::headless::QueueMouseMove(os::NowMs() + 5, 320, 240);
+        Run(50);
+        return view->fScroll;
+    };
+    const int16_t start = view->fScroll;
+    EXPECT_EQ(restAt(320), start);
+    const int16_t right = restAt(639);
+    EXPECT_GT(right, start) << "the right edge scrolls the field";
+    EXPECT_EQ((right - start) % kTacHexWidth, 0) << "by whole hexes";
+    EXPECT_LT(restAt(0), right) << "the left edge scrolls it back";
 }
 
 } // namespace

@@ -242,6 +242,32 @@ TEST_F(DeveloperCommandsTest, ConductDiplomacyListsEveryCountryButThePowerAtTheC
     EXPECT_GT(fApp->fStepsRun, steps) << "closing it posts the next step";
 }
 
+// The commands whose keys leave the game as it was: the test hook (Ctrl+!), the view dump and the refresh.
+TEST_F(DeveloperCommandsTest, TheTestHookTheDumpAndTheRefreshChangeNothing)
+{
+    ASSERT_TRUE(Start());
+    const int16_t screen = gViewMgr->fCurrentScreen;
+    const size_t windows = gModalWindows.size();
+    const std::vector<uint8_t> frame = os::headless::PresentedFrame();
+    os::ClearShownMessageBoxes();
+    struct Case {
+        std::vector<int> held;
+        int key;
+    };
+    const Case cases[] = {
+        {{os::VK_CONTROL, os::VK_SHIFT}, '1'},
+        {{os::VK_CONTROL}, 'D'},
+        {{os::VK_CONTROL}, 'R'},
+    };
+    for (const Case& c : cases) {
+        Key(c.held, c.key);
+        EXPECT_EQ(gViewMgr->fCurrentScreen, screen) << char(c.key);
+        EXPECT_EQ(gModalWindows.size(), windows) << char(c.key);
+        EXPECT_TRUE(os::ShownMessageBoxes().empty()) << char(c.key);
+        EXPECT_EQ(os::headless::PresentedFrame(), frame) << char(c.key);
+    }
+}
+
 TEST_F(DeveloperCommandsTest, PeekingAtAMissingPictureSaysSo)
 {
     ASSERT_TRUE(Start());

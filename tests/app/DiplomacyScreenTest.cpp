@@ -22,6 +22,7 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "platform/QuickDraw.h"
+#include "screens/map/UMapEditView.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyMapView.h"
 #include "screens/trade/DiplomacyPanels.h"
@@ -82,6 +83,20 @@ protected:
         gViewMgr->ShowScreen(kScreenDiplomacy, kLocalPower);
         Run(50);
         return dynamic_cast<TDiplomacyMapView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    }
+    // Puts power 5's proposal (the action) to the player on the diplomacy screen in its phase; while the
+    // player is asked, `ask` runs (a screen, a step or a command asked for then), and the key answers.
+    bool AskDuringTheWait(std::function<void()> ask, int32_t key, int32_t action)
+    {
+        if (!ShowDiplomacy(kPhEverybodyDoDiplomacy)) {
+            ADD_FAILURE() << "no diplomacy screen";
+            return false;
+        }
+        fDuringWait = [ask = std::move(ask), key] {
+            ask();
+            os::headless::QueueKey(os::NowMs() + 30, key);
+        };
+        return gViewMgr->ShowDiplomacyFor(kLocalPower, 5, action);
     }
     void KeyDuringWait(int32_t key)
     {
@@ -164,33 +179,43 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
 TEST_F(DiplomacyScreenTest, AScreenOrStepAskedForDuringTheWaitComesAfterTheAnswer)
 {
     ASSERT_TRUE(Start());
-    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
-    int32_t screenDuringWait = -1;
-    fDuringWait = [&] {
-        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
-        screenDuringWait = gViewMgr->fCurrentScreen;
-        os::headless::QueueKey(os::NowMs() + 30, kEnter);
-    };
-    EXPECT_TRUE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActAlliance));
-    EXPECT_EQ(screenDuringWait, kScreenDiplomacy);
     // Once the answer is in, the screen asked for comes.
+    int32_t screenDuringWait = -1;
+    EXPECT_TRUE(AskDuringTheWait(
+        [&] {
+            gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+            screenDuringWait = gViewMgr->fCurrentScreen;
+        },
+        kEnter, kActAlliance));
+    EXPECT_EQ(screenDuringWait, kScreenDiplomacy);
     Run(100);
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
 
     // A step of the turn engine asked for during the wait runs only after it.
-    ASSERT_NE(ShowDiplomacy(kPhEverybodyDoDiplomacy), nullptr);
     const int32_t stepsBefore = fApp->fStepsRun;
     int32_t stepsDuringWait = -1;
-    fDuringWait = [&] {
-        GetMainFrameHooks().fStep();
-        stepsDuringWait = fApp->fStepsRun;
-        os::headless::QueueKey(os::NowMs() + 30, kEscape);
-    };
-    EXPECT_FALSE(gViewMgr->ShowDiplomacyFor(kLocalPower, 5, kActPeace));
+    EXPECT_FALSE(AskDuringTheWait(
+        [&] {
+            GetMainFrameHooks().fStep();
+            stepsDuringWait = fApp->fStepsRun;
+        },
+        kEscape, kActPeace));
     EXPECT_EQ(stepsDuringWait, stepsBefore);
     EXPECT_FALSE(TScreenHold::IsHeld());
     Run(100);
     EXPECT_GT(fApp->fStepsRun, stepsBefore);
+
+    // So does a command of the developer's keys (Ctrl+Alt+Shift+E, the map editor over the world in play).
+    EXPECT_FALSE(AskDuringTheWait(
+        [&] {
+            GetMainFrameHooks().fCommand(kCmdDevMapEditor);
+            screenDuringWait = gViewMgr->fCurrentScreen;
+        },
+        kEscape, kActPeace));
+    EXPECT_EQ(screenDuringWait, kScreenDiplomacy);
+    Run(100);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
+    EXPECT_EQ(gMapMgr->fEditor, 1);
 }
 
 TEST_F(DiplomacyScreenTest, AScreenBuiltBeforeThePhaseTakesThePhasesLayoutForAProposal)
@@ -279,7 +304,7 @@ TEST_F(DiplomacyScreenTest, TheScreenOutsideThePhaseIsDrawnAndPinned)
     fApp.reset();
 
     const std::vector<uint8_t> frame = DrawScreen();
-    frametest::ExpectFramePinned(frame, 0x27caff9717c5299dull, "DiplomacyScreen");
+    frametest::ExpectFramePinned(frame, 0xa4fa6eda15cd9cbdull, "DiplomacyScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -75,6 +75,51 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(ShipsIn(next, power), 1) << "the fleet sailed in the navy turn";
     EXPECT_EQ(ShipsIn(home, power), 1);
+
+    // With the frigate at home chosen, a click on the other zone's fleet chooses that one instead: the
+    // frigate at home is free again.
+    TTaskForce* atHome = ChooseFleet(home);
+    ASSERT_NE(atHome, nullptr);
+    TShip* homeShip = atHome->fShips.front().fShip;
+    TTaskForce* away = ChooseFleet(next);
+    ASSERT_NE(away, nullptr);
+    EXPECT_EQ(away->GetShipCount(), 1);
+    EXPECT_EQ(away->fShips.front().fShip->fZone, next);
+    EXPECT_EQ(homeShip->fTaskForce, nullptr);
+}
+
+// The navy toolbar holds the chosen ships back: 'done' for this turn (free again when the next turn begins),
+// 'dfnd' until the person chooses them again. The ship left unchosen stays free each time.
+TEST_F(EndToEndOrdersTest, TheToolbarHoldsTheChosenShipsBackForATurnOrForGood)
+{
+    const int16_t power = StartScenarioWithFleet();
+    ASSERT_GE(power, 0);
+    TZone* home = FleetZone(power);
+    ASSERT_NE(home, nullptr);
+    struct Case {
+        const char* fPane;
+        int32_t fHeld;      // the chosen ship's hold, after the click
+        int32_t fNextTurn;  // and once the next turn has begun
+    };
+    for (const Case& c : {Case{"done", 1, 0}, Case{"dfnd", 2, 2}}) {
+        SCOPED_TRACE(c.fPane);
+        TTaskForce* fleet = ChooseFleet(home);
+        ASSERT_NE(fleet, nullptr);
+        ASSERT_EQ(fleet->GetShipCount(), 2);
+        ASSERT_TRUE(LeaveOneShipBehind(1));
+        TShip* chosen = nullptr;
+        TShip* other = nullptr;
+        for (const ShipNode& node : fleet->fShips) (node.fSelected ? chosen : other) = node.fShip;
+        ASSERT_NE(chosen, nullptr);
+        ASSERT_NE(other, nullptr);
+        ASSERT_TRUE(ClickPane(Four(c.fPane)));
+        EXPECT_EQ(chosen->fHoldState, c.fHeld);
+        EXPECT_EQ(other->fHoldState, 0) << "the ship left unchosen is not held";
+        ASSERT_TRUE(EndTurn());
+        EXPECT_EQ(chosen->fHoldState, c.fNextTurn);
+        EXPECT_EQ(chosen->fZone, home) << "a held ship stays in its zone";
+        chosen->fHoldState = 0; // the next case starts with both ships free
+    }
 }
 
 TEST_F(EndToEndOrdersTest, TheRosterShowsTheFleetAndTheFleetsAreDissolved)

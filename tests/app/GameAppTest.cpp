@@ -5,6 +5,7 @@
 #include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/McAppUI.h"
+#include "framework/UViewMgr.h"
 #include "platform/IncludeView.h"
 #include "platform/MainFrm.h"
 #include "platform/McAppStream.h"
@@ -19,6 +20,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/PipeRescuer.h"
@@ -207,8 +209,11 @@ TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
     gApplication->InstallIdler(idler, true);
     const int presents = os::headless::PresentCount();
     const uint64_t before = os::TakenMessageCount();
+    const int32_t idleCallsBefore = fApp->fIdleCalls;
     os::RunLoopFor(9600, FrameworkIdleFunc()); // 600 ticks: the idler comes due every 15
     const int32_t calls = idler->fCalls;
+    // The loop's idle calls are the application's, which runs the idlers.
+    EXPECT_GE(fApp->fIdleCalls - idleCallsBefore, calls);
     gApplication->InstallIdler(idler, false);
     idler->Free();
     EXPECT_GE(calls, 30);
@@ -217,6 +222,37 @@ TEST_F(GameAppTest, IdlersRunAtTheirOwnFrequencyNotContinuously)
     EXPECT_LT(os::TakenMessageCount() - before, 9600u / 17 + 50);
     // Nothing changed, so nothing was drawn or shown again.
     EXPECT_EQ(os::headless::PresentCount(), presents);
+    End();
+}
+
+TEST_F(GameAppTest, AMessageBoxInsideAStepGivesTheWaitCursorBackWhenItCloses)
+{
+    ASSERT_TRUE(Start({}));
+    os::RunLoopFor(1000, FrameworkIdleFunc()); // the first step, the first paint and the splash's end
+    ASSERT_FALSE(WaitCursorShown());
+    // The next step of the turn puts a message in front of the player, who answers it with Return.
+    static bool shownAfterTheBox = false;
+    static int32_t showsInTheStep = 0;
+    shownAfterTheBox = false;
+    const std::function<void()> step = GetMainFrameHooks().fStep;
+    GetMainFrameHooks().fStep = [step] {
+        step();
+        const int32_t shows = WaitCursorShowCount();
+        os::headless::QueueKey(os::NowMs() + 50, os::VK_RETURN);
+        gViewMgr->ShowMessageBox("A message", MessagePictureSpec{}, 2, false);
+        showsInTheStep = WaitCursorShowCount() - shows;
+        shownAfterTheBox = WaitCursorShown();
+    };
+    PostNextPhase();
+    os::RunLoopFor(500, FrameworkIdleFunc());
+    GetMainFrameHooks().fStep = step;
+    EXPECT_TRUE(shownAfterTheBox);
+    EXPECT_EQ(showsInTheStep, 1);
+    EXPECT_FALSE(WaitCursorShown()); // the step's end ends it
+    // Outside a step a modal window leaves the pointer as it was.
+    os::headless::QueueKey(os::NowMs() + 50, os::VK_RETURN);
+    gViewMgr->ShowMessageBox("Another", MessagePictureSpec{}, 2, false);
+    EXPECT_FALSE(WaitCursorShown());
     End();
 }
 

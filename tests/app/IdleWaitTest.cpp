@@ -48,12 +48,13 @@ private:
 // share of a loaded machine's core.
 constexpr uint64_t kMostPasses = 4 * kWaitMs / os::kMsPerTick;
 
-// Starts the game, lets the opening end on the start menu, then waits there without input. Returns what
-// went wrong, or "same" when the loop blocked.
+// Starts the game (its window titled by the command line's /T), lets the opening end on the start menu, then
+// waits there without input. Returns what went wrong, or "same" when the loop blocked.
 std::string WaitOnTheStartMenu(uint64_t* passesOut = nullptr)
 {
-    auto app = std::make_unique<CGameApp>(std::vector<std::string>{"/S"});
+    auto app = std::make_unique<CGameApp>(std::vector<std::string>{"/S", "/TIdle Test"});
     if (!app->InitInstance()) return "the game did not start";
+    if (os::MainWindowTitle() != "IDLE TEST") return "the window is titled \"" + os::MainWindowTitle() + "\"";
     os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening: the movie that cannot open, then the start menu
     std::string report;
     if (!gViewMgr || gViewMgr->fCurrentScreen != kScreenStartMenu) report += "not on the start menu; ";

@@ -20,6 +20,7 @@
 #include "military/UNavy.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/MainFrm.h"
@@ -51,7 +52,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
-constexpr uint64_t kFleetMapFrameHash = 0x460166ef0f7426b8ull;
+constexpr uint64_t kFleetMapFrameHash = 0x12422e3d67eda434ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -641,6 +642,42 @@ TEST_F(MapScreenTest, TheSearchKeysOpenTheirFieldEmpty)
         Run(300);
         EXPECT_EQ(opened, std::vector<std::string>{""});
     }
+}
+
+// A click on the zoom button with Ctrl held tells what world this is and which version of the game runs it,
+// in a box; the map stays as it was.
+TEST_F(MapScreenTest, CtrlAndTheZoomButtonTellTheWorldsSeedAndTheGamesVersion)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TView* zoom = Find(frame, "ZmOt");
+    ASSERT_NE(zoom, nullptr);
+    ASSERT_FALSE(gMapMgr->fMapName.empty()) << "a random world has its seed text";
+    static std::vector<std::string> sTexts;
+    sTexts.clear();
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* window = gModalWindows.front();
+        if (auto* info = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("info"))))
+            sTexts.push_back(info->GetText());
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/mapinfo.bmp");
+        }
+        window->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    TView* shown = frame->fCurrentView;
+    const Rect at = zoom->GetGlobalFrame();
+    os::headless::QueueKeyDown(os::NowMs() + 1, os::VK_CONTROL);
+    Run(20);
+    Click(Point{(at.left + at.right) / 2, (at.top + at.bottom) / 2});
+    os::headless::QueueKeyUp(os::NowMs() + 1, os::VK_CONTROL);
+    Run(20);
+    ASSERT_EQ(sTexts.size(), 1u);
+    EXPECT_EQ(sTexts[0], "This world was made from the seed text \"" + gMapMgr->fMapName + "\".\n\n(v. 1.0)");
+    EXPECT_EQ(frame->fCurrentView, shown) << "the map did not zoom";
+    EXPECT_EQ(zoom->fIdentifier, MakeFourCC("ZmOt"));
 }
 
 } // namespace

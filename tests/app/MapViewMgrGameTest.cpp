@@ -17,6 +17,7 @@
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
+#include "tests/support/BmpFile.h"
 
 #include <cstdlib>
 #include <memory>
@@ -129,7 +130,7 @@ TEST_F(MapViewMgrGameTest, ANewWorldAndALoadedGameGetTheirRegionsAndOverview)
     const os::Image& overview = *gMacViewMgr->fOverviewMap->fImage;
     EXPECT_EQ(overview.Width(), 215);
     EXPECT_EQ(overview.Height(), 120);
-    if (const char* path = std::getenv("TV_OVERVIEW_BMP")) os::WriteBmp(overview, path);
+    if (const char* path = std::getenv("TV_OVERVIEW_BMP")) bmpfile::Write(overview, path);
     const uint64_t hash = overview.Hash();
     // The overview of this fixed world (written as a BMP where TV_OVERVIEW_BMP names a file).
     EXPECT_EQ(hash, 0xc85e72704583ce6fULL) << std::hex << hash;
@@ -310,7 +311,7 @@ TEST_F(MapViewMgrGameTest, TheStrategicMapViewComposesTheWorldFromTheMapStrips)
     for (int y = 0; y < kMapViewHeight; ++y)
         for (int x = 0; x < kMapViewWidth; ++x)
             composed.SetPixel(x, y, gScreenWorld->fImage->GetPixel(x + 64, y + 64));
-    if (const char* path = std::getenv("TV_MAP_VIEW_BMP")) os::WriteBmp(composed, path);
+    if (const char* path = std::getenv("TV_MAP_VIEW_BMP")) bmpfile::Write(composed, path);
     // Pinned on the data set's placeholder art (written as a BMP where TV_MAP_VIEW_BMP names a file).
     EXPECT_EQ(composed.Hash(), 0xd9da62cac166189aULL) << std::hex << composed.Hash();
     root->Free();

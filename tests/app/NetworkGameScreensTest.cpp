@@ -6,6 +6,7 @@
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
 #include "framework/UTextWidgets.h"
+#include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
@@ -44,6 +45,19 @@ protected:
         mp.fSessionState = kSessionGoing;
         return true;
     }
+    // Each box is read (into sShown) and closed as a person would.
+    static void ReadAndCloseEachBox()
+    {
+        os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* box = gModalWindows.front();
+            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+                sShown.push_back(info->GetText());
+            box->Dismiss(MakeFourCC("okay"), true);
+            return 0;
+        });
+        os::SetTimer(kBoxReader, 1, 20);
+    }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
@@ -58,16 +72,7 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     ASSERT_TRUE(PlayNetworkGame("Lost Evening", 1, kRoleClient));
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gApplication->InstallIdler(&mp, true);
-    // Each box is read and closed as a person would.
-    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* box = gModalWindows.front();
-        if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
-            sShown.push_back(info->GetText());
-        box->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kBoxReader, 1, 20);
+    ReadAndCloseEachBox();
     // The session tells the transport it is lost.
     std::vector<uint8_t> notice(os::kSessSystemMessageBytes, 0);
     os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
@@ -76,8 +81,28 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostSaysSoTriesOnceAndGoesBack
     EXPECT_EQ(sShown, (std::vector<std::string>{"The connection to the network game was lost.",
                                                 "The network game could not be joined again. It ends here."}));
     // A fresh multiplayer manager waits for the next network game; this machine plays none now.
+    // (The fresh manager may sit at the old one's address, so it is told by its state.)
     EXPECT_EQ(gSimMgr->fNetworkRole, 0);
-    EXPECT_NE(gMultiplayerMgr, &mp);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionNone);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
+}
+
+TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheMessage)
+{
+    ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
+    ReadAndCloseEachBox();
+    // The host ended the game after saving it.
+    NetMessage quit = MakeNetMessage(kMsgGameControl);
+    quit.Stamp(0);
+    quit.SetFrom(kHostId);
+    quit.Set(netf::kControlKind, MakeFourCC("quit"));
+    quit.Set(netf::kControlValue, 1);
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(quit));
+    // The handler only posted the message: the box comes up once the loop takes it.
+    EXPECT_TRUE(sShown.empty());
+    ASSERT_TRUE(RunUntil([] { return !sShown.empty(); }));
+    EXPECT_EQ(sShown, (std::vector<std::string>{
+                          "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)

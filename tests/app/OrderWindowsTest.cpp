@@ -278,6 +278,10 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
     TProductionOrder* first = fCity->GetOrder(kShipyardFirstOrder);
     ASSERT_NE(first, nullptr);
     ASSERT_GT(first->fKind, 0) << "the first row builds a class from the start";
+    // The second row builds ironclads, as once the power knows how.
+    TProductionOrder* second = fCity->GetOrder(kShipyardFirstOrder + 1);
+    ASSERT_NE(second, nullptr);
+    second->fKind = 8;
     auto* shipyard = OpenByClick<TShipyardView>(screen, kShipyard);
     ASSERT_NE(shipyard, nullptr);
     EXPECT_EQ(Text(shipyard, "titl"), "Shipyard");
@@ -327,9 +331,14 @@ TEST_F(OrderWindowsTest, ShipyardListsAClassCostsAndOrdersShips)
     fCity->fStocks[size_t(costs.fCommodity[0])] = int16_t(costs.fAmount[0] - 1);
     EXPECT_GT(warningPixels(), 0) << "one stock short of its cost";
 
-    // Another class shown: its costs replace the list.
-    shipyard->ShowShipClass(8);
+    // A click on the second row's ship shows its class: the ironclad's picture, name and costs replace the
+    // first row's, and the row's order is the one the window works on.
+    Click(shipyard->FindSubView(IdOf("but1")), Point{20, 20});
+    EXPECT_EQ(shipyard->fSelectedRow, 1);
+    EXPECT_EQ(shipyard->fCurrentOrder, second);
     EXPECT_EQ(shipyard->fCosts.fCommodity, ironclad.fCommodity);
+    EXPECT_EQ(dynamic_cast<TPicture*>(shipyard->FindSubView(IdOf("spic")))->fPictureId, 9834 + 8);
+    EXPECT_EQ(Text(shipyard, "snam"), ListEntry(10006, 8 + 1));
 }
 
 TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
@@ -364,6 +373,10 @@ TEST_F(OrderWindowsTest, TheWarehouseTakesItsOilLayoutOnceOilIsInTheWorld)
               FillText(ListEntry(10036, 32),
                        {ListEntry(10036, 31),
                         std::to_string(fPower->fTransport[kLivestock] + fPower->fTransport[kFish])}));
+    // A click on the window's own picture, off its figures and spots, leaves it open as it was.
+    Click(small, Point{4, small->fSize.v - 4});
+    EXPECT_EQ(screen->fBuildingWindows[size_t(kWarehouse)], small);
+    EXPECT_EQ(dynamic_cast<TNumberText*>(small->FindSubView(IdOf("coal")))->fValue, 17);
     const size_t smallViews = small->fSubViews.size();
     const int32_t smallHeight = small->fSize.v;
     const int32_t horsesTop = small->FindSubView(IdOf("hors"))->fLocation.v;

@@ -381,6 +381,16 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     EXPECT_TRUE(gModalWindows.empty());
     EXPECT_TRUE(AtMap());
 
+    // Escape leaves the game menu for the game, as its Back button does.
+    gModalSteps = {[](TWindow*) {
+        os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+        return true;
+    }};
+    gViewMgr->ShowGameMenu();
+    EXPECT_TRUE(gModalSteps.empty());
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_TRUE(AtMap());
+
     // The game menu's credits: two pages, then back to the game.
     gModalSteps = {Press("cred")};
     gViewMgr->ShowGameMenu();

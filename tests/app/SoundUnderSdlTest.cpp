@@ -1,6 +1,7 @@
 // The running program's sound: headless, a button's click and the game's sounds go to the silent back end's
 // log; under a real display with SDL's dummy audio driver the game starts on SDL's audio and plays its
-// effects without error (a child process, as the SDL trace test runs SDL).
+// effects, a track of its music and a movie's sound track without error (a child process, as the SDL trace
+// test runs SDL).
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/GameManagers.h"
@@ -10,14 +11,21 @@
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
 #include "oslayer/Audio.h"
+#include "oslayer/MoviePlayer.h"
+#include "oslayer/MovieSound.h"
+#include "tests/support/MovieFixture.h"
+#include "tests/support/OggFixture.h"
 #include "tests/support/SdlDisplayRun.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
 
 constexpr int16_t kPlainScreen = 7777;
+constexpr os::TargetId kMovieParent = 0x7FFF7A71;
+constexpr uint32_t kMovieNotify = 0x400 + 201;
 
 // A screen of one picture, to leave the opening's movie screen for.
 const TemplateFamily& PlainScreen()
@@ -37,8 +45,19 @@ const TemplateFamily& PlainScreen()
 
 class SoundUnderSdlTest : public GameFolderTest {
 protected:
-    // Starts the game on the back end asked for and plays three of its sounds; "ok" or what went wrong.
-    static std::string PlayEffects(os::BackendKind backend, os::audio::AudioKind wantedAudio)
+    // The music player's track 2 and a movie with a sound track, in the test's game folder.
+    void SetUp() override
+    {
+        GameFolderTest::SetUp();
+        std::filesystem::create_directories(fGame + "/Music");
+        ASSERT_TRUE(testsupport::WriteOggTone(fGame + "/Music/Track02.ogg", 22050, 1, 3.0));
+        fMovie = fGame + "/sound.ogv";
+        ASSERT_TRUE(testsupport::WriteTestMovie(fMovie, testsupport::TestMovie{32, 32, 10, 3, 0.3}));
+    }
+
+    // Starts the game on the back end asked for, plays three of its sounds, a track of its music and the
+    // movie's sound; "ok" or what went wrong.
+    static std::string PlayEffects(os::BackendKind backend, os::audio::AudioKind wantedAudio, const std::string& movie)
     {
         os::StopBackend();
         if (os::StartBackend(backend) != backend) return "skip";
@@ -65,22 +84,35 @@ protected:
         int plays = 0;
         for (const std::string& line : os::audio::AudioLog()) plays += line.rfind("play ", 0) == 0;
         if (plays != 3) report += std::to_string(plays) + " plays; ";
+        gSoundPlayer->PlayTrack(2, false);
+        if (!os::audio::MusicPlaying()) report += "no music; ";
+        {
+            os::video::MoviePlayer player(kMovieParent, kMovieNotify);
+            if (!player.Open(movie, os::IntRect{0, 0, 640, 480}) || !player.Play())
+                report += "the movie did not play; ";
+            else if (!os::audio::MovieSoundPlaying())
+                report += "the movie is silent; ";
+            os::RunLoopFor(600, FrameworkIdleFunc());
+            if (player.IsPlaying()) report += "the movie did not end; ";
+        }
         app->ExitInstance(0);
         app.reset();
         return report.empty() ? "ok" : report;
     }
+
+    std::string fMovie;
 };
 
 TEST_F(SoundUnderSdlTest, HeadlessTheGamesEffectsGoToTheSilentBackEnd)
 {
-    EXPECT_EQ(PlayEffects(os::BackendKind::kHeadless, os::audio::AudioKind::kHeadless), "ok");
+    EXPECT_EQ(PlayEffects(os::BackendKind::kHeadless, os::audio::AudioKind::kHeadless, fMovie), "ok");
 }
 
 TEST_F(SoundUnderSdlTest, UnderARealDisplayWithDummyAudioTheGamePlaysItsEffects)
 {
-    const auto sdlReport = [] {
+    const auto sdlReport = [this] {
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const std::string report = PlayEffects(os::BackendKind::kSdl, os::audio::AudioKind::kSdl);
+        const std::string report = PlayEffects(os::BackendKind::kSdl, os::audio::AudioKind::kSdl, fMovie);
         return report == "ok" ? std::string("same") : report;
     };
     TV_EXPECT_SAME_UNDER_SDL(sdlReport);

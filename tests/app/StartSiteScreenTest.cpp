@@ -164,6 +164,21 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     const Point at = PointOfTile(view, site);
     ASSERT_GE(at.h, 0);
 
+    // A tile of another country: a beep and the reason in a message, nothing chosen.
+    int32_t foreign = -1;
+    for (int32_t tile = 0; tile < kNumTiles && foreign < 0; ++tile) {
+        const TileRec& t = gMapMgr->fTiles[size_t(tile)];
+        if (t.fOwner >= 0 && t.fOwner < kNumCountries && t.fOwner != kPower && PointOfTile(view, tile).h >= 0)
+            foreign = tile;
+    }
+    ASSERT_GE(foreign, 0) << "a neighbour's land is in view";
+    fDialogs.clear();
+    const int beeps = os::headless::BeepCount();
+    Click(PointOfTile(view, foreign));
+    EXPECT_EQ(os::headless::BeepCount(), beeps + 1);
+    EXPECT_EQ(fDialogs.size(), 1u) << "the refusal's message";
+    EXPECT_EQ(view->fChoice.fChosenTile, 0);
+
     // Cancelled: nothing is founded and the choice waits.
     fAnswer = MakeFourCC("cncl");
     fDialogs.clear();
@@ -174,7 +189,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     EXPECT_EQ(fDialogs[0], "TPlaceCityDialog");
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
         os::Image image = frametest::FrameImage(fDialogFrames[0]);
-        os::WriteBmp(image, std::string(keep) + "/placecity.bmp");
+        bmpfile::Write(image, std::string(keep) + "/placecity.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kPlaceCityFrameHash, "PlaceCityDialog");
     EXPECT_EQ(view->fChoice.fChosenTile, 0);
@@ -212,7 +227,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     EXPECT_TRUE(fDialogButtons[0]);
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
         os::Image image = frametest::FrameImage(fDialogFrames[0]);
-        os::WriteBmp(image, std::string(keep) + "/engineer.bmp");
+        bmpfile::Write(image, std::string(keep) + "/engineer.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kEngineerFrameHash, "EngineerDialog");
 }

@@ -47,6 +47,16 @@
 
 namespace {
 
+// Two deals alike field by field, as the trade record packs them.
+bool SameDeal(const DealRec& a, const DealRec& b)
+{
+    uint8_t packedA[kDealRecSize];
+    uint8_t packedB[kDealRecSize];
+    a.Pack(packedA);
+    b.Pack(packedB);
+    return std::equal(packedA, packedA + kDealRecSize, packedB);
+}
+
 constexpr int16_t kLocalPower = 1;
 constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
@@ -204,7 +214,7 @@ TEST_F(TradeRoundScreensTest, TheRoundPutsTheOfferOnTheDeskHoldsItToTheCargoSpac
     EXPECT_EQ(fPower->fTraded[size_t(offer.fCommodity)], held);
     EXPECT_EQ(fPower->fTreasury, money - held * offer.fPrice);
     EXPECT_EQ(fPower->GetFreeMerchantCapacity(), free - held);
-    EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer() && gTradeMgr->WaitingOffer() == offer)
+    EXPECT_FALSE(gTradeMgr->IsWaitingForAnswer() && SameDeal(gTradeMgr->WaitingOffer(), offer))
         << "the round went on past the answered deal";
 }
 

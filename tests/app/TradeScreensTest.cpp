@@ -197,7 +197,7 @@ TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
     coal->HandleEvent(kEvtStepUp, nullptr, nullptr);
     EXPECT_EQ(Sell(coal), 3);
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-        os::WriteBmp(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
+        bmpfile::Write(frametest::FrameImage(Frame()), std::string(keep) + "/BoardOfTradeOffers.bmp");
     gViewMgr->ShowScreen(kScreenCity, kLocalPower);
     Run(50);
     EXPECT_EQ(fPower->GetTradeBid(kTimber), 7);
@@ -230,7 +230,7 @@ TEST_F(TradeScreensTest, TheFourthBuyOrderHidesTheOtherCardsAndTheyComeBackAtThr
     EXPECT_EQ(static_cast<TPicture*>(In(Row("gd0 "), "card"))->fPictureId, 2126);
 }
 
-TEST_F(TradeScreensTest, EachCardSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
+TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
 {
     ASSERT_TRUE(Start());
     for (int32_t c : {kCotton, kWool, kTimber}) fPower->fStandingBid[size_t(c)] = -1;
@@ -252,6 +252,9 @@ TEST_F(TradeScreensTest, EachCardSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCard
     for (const Case& c : before) EXPECT_EQ(In(Row(c.fRow), c.fCard)->fHelpText, help(c.fItem, c.fCommodity)) << c.fRow;
     ClickCard(Row("ma4 "), "offr");
     EXPECT_EQ(In(Row("ma4 "), "offr")->fHelpText, help(32, kSteel));
+    // The open offer's quantity arrows say which way they move it.
+    EXPECT_EQ(In(Row("ma4 "), "left")->fHelpText, help(34, kSteel));
+    EXPECT_EQ(In(Row("ma4 "), "rght")->fHelpText, help(35, kSteel));
     ClickCard(Row("rs3 "), "card");
     EXPECT_EQ(In(Row("rs3 "), "card")->fHelpText, help(30, kCoal));
     // At four orders the other buy cards are gone, and the screen says why under the rows.
@@ -397,7 +400,7 @@ std::vector<std::vector<uint8_t>> TradeScreensTest::DrawScreens()
             int width = 0, height = 0;
             if (!os::ReadWindowPixels(pixels, width, height) || width <= 0) return {};
             if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
-                os::WriteBmp(frametest::FrameImage(frames.back()),
+                bmpfile::Write(frametest::FrameImage(frames.back()),
                              std::string(keep) + "/" + c.fName + "-sdl.bmp");
         }
     }

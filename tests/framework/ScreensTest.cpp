@@ -3,6 +3,8 @@
 #include "tests/support/FrameworkFixture.h"
 
 #include "framework/DisplayMgr.h"
+#include "framework/ScreenNumbers.h"
+#include "framework/UScreenSetups.h"
 #include "framework/UScrollView.h"
 #include "framework/USmallViews.h"
 #include "framework/UToolBar.h"
@@ -577,6 +579,38 @@ TEST_F(ViewMgrTest, ATemplateNumberNoBuilderKnowsLeavesAnEmptyScreenAndTheFailur
     gViewMgr->RunTemplateDialog(31235);
     EXPECT_EQ(os::ShownMessageBoxes().size(), 1u);
     EXPECT_TRUE(gModalWindows.empty());
+}
+
+TEST_F(ViewMgrTest, AScreenWhoseTemplateLacksAViewItsSetUpNeedsShowsTheFailureBoxOnce)
+{
+    // The technology screen's set-up hands the screen's 'page' its items. A screen left empty has told of
+    // its missing template already (the include view and the screen's copy): its set-up adds no box.
+    InstallScreenSetups();
+    struct Case {
+        const char* what;
+        bool templateKnown;
+        size_t boxes;
+    } const cases[] = {
+        {"no template: only the include view's and the copy's boxes", false, 2},
+        {"a template without 'page': the set-up's box", true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.templateKnown)
+            fScreens = std::make_unique<TemplateFamily>(
+                std::vector<ViewTemplate>{ScreenLayout(kScreenTechnology)});
+        os::ClearShownMessageBoxes();
+        gViewMgr->ShowScreen(kScreenTechnology, 3);
+        EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenTechnology);
+        ASSERT_NE(Include(), nullptr);
+        EXPECT_EQ(Include()->fSubViews.empty(), !c.templateKnown);
+        ASSERT_EQ(os::ShownMessageBoxes().size(), c.boxes);
+        for (const auto& box : os::ShownMessageBoxes()) {
+            EXPECT_EQ(box.fTitle, "Failure");
+            EXPECT_EQ(box.fText, "Nil Pointer");
+        }
+        gViewMgr->ShowScreen(31234, 0); // away, so that the next case builds the screen anew
+    }
 }
 
 TEST_F(ViewMgrTest, AMessageBoxAnsweredByAScriptedKeyReturnsOkayOrCancel)

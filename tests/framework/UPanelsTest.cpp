@@ -75,8 +75,13 @@ protected:
                 {1000802, "Prospector"},
                 {1002001, "[1] in [2]."},
                 {1002002, "Building a railway."},
+                {1002007, "Opening a mine for [1] and [2]."},
                 {1002009, "The unit has moved."},
                 {1002010, "Done in [1] months."},
+                {1002011, "Opening a mine for [1]."},
+                {1000102, "Wool"},
+                {1000104, "Coal"},
+                {1000105, "Iron"},
                 {1002202, "Light Infantry"},
                 {1002204, "Elite Infantry"},
                 {1005211, "Yours: [1]"},
@@ -517,6 +522,16 @@ TEST_F(PanelsTest, TheCivilianReportSaysWhereTheUnitIsWhatItDoesAndForHowLong)
     CivilianFacts railway{reinterpret_cast<void*>(1), 1, 100, 5, 2, 2};
     EXPECT_EQ(TCivReport::ReportText(railway),
               "Prospector in Province12.\nBuilding a railway.\nDone in 6 months.");
+    // A miner at work names the minerals of its tile (coal 3, iron 4; wool 1 is none).
+    static TileResourceFacts tile;
+    Hooks().fTileResources = [](int32_t) { return tile; };
+    CivilianFacts mining{reinterpret_cast<void*>(1), 0, 100, 10, 1, 2};
+    tile.fResource = {3, 4};
+    const std::string both = TCivReport::ReportText(mining);
+    tile.fResource = {1, 4};
+    const std::string one = TCivReport::ReportText(mining);
+    EXPECT_EQ(both, "Miner in Province12.\nOpening a mine for Coal and Iron.\nDone in 3 months.");
+    EXPECT_EQ(one, "Miner in Province12.\nOpening a mine for Iron.\nDone in 3 months.");
 }
 
 // ---- Army report, transport, warning panel ----

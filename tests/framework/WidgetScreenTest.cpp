@@ -21,6 +21,7 @@
 #include "framework/ViewTemplates.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/WindowGeometry.h"
+#include "tests/support/BmpFile.h"
 
 namespace {
 
@@ -439,7 +440,7 @@ TEST_F(WidgetScreenTest, TheScreenDrawsItsPinnedFrameHeadlessAndTheSameUnderARea
                 palette.fEntries[i] = os::PaletteEntry{headless.fPalette[i].fRed, headless.fPalette[i].fGreen,
                                                        headless.fPalette[i].fBlue, 0};
             image.fPalette = palette;
-            const bool written = os::WriteBmp(image, "WidgetScreen.bmp");
+            const bool written = bmpfile::Write(image, "WidgetScreen.bmp");
             char got[32];
             std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
             ADD_FAILURE() << "frame hash " << got << " differs from the pinned one; the frame is "

@@ -548,7 +548,29 @@ TEST(ArmyClicks, EveryClickSaysWhatItDoesOrWhyItIsRefused)
     };
     std::vector<std::string> texts(20);
     for (size_t i = 0; i < texts.size(); ++i) texts[i] = "item" + std::to_string(i) + ":[1]|[2]|[3]|[4]";
-    for (const WordsCase& c : cases) {
+    // Across the sea: our fleet off the enemy's coast carries `capacity`; another army of ours is already
+    // bound there by sea and takes its share first.
+    static int capacity = 0;
+    const int cost = GetKindArmsCost(kInfantry);
+    auto bySea = [](int carries) {
+        return [carries](ArmyWorld& w) {
+            w.War(kA, kC);
+            capacity = carries;
+            gInvasionCarriedOut = [](int, int) { return true; };
+            gGetInvasionCapacity = [](int, int) { return capacity; };
+            w.Place(kA, kInfantry, 6)->SetOrder(kOrderMove, 4);
+            return PlainTile(w, 4);
+        };
+    };
+    const WordsCase seaCases[] = {
+        {"selected: an enemy across the sea, the fleet carries both armies", 0, bySea(2 * cost), 5, false,
+         kArmyTextInvade, {"p0", "p4"}},
+        {"refused: an enemy across the sea, the fleet full with the army already bound", 0, bySea(2 * cost - 1), 5,
+         true, kArmyRefusedInvasionFleet, {"p0", "p4", std::to_string(cost - 1), std::to_string(cost)}},
+    };
+    std::vector<WordsCase> all(std::begin(cases), std::end(cases));
+    all.insert(all.end(), std::begin(seaCases), std::end(seaCases));
+    for (const WordsCase& c : all) {
         ArmyWorld w;
         w.fWorld.fSim.fStringLists[kArmyClickTexts] = texts;
         w.fWorld.fSim.SetCurrentPower(kA);
@@ -572,6 +594,8 @@ TEST(ArmyClicks, EveryClickSaysWhatItDoesOrWhyItIsRefused)
             expected = "item" + std::to_string(c.item) + ":" + args[0] + "|" + args[1] + "|" + args[2] + "|" + args[3];
         }
         EXPECT_EQ(info.fText, expected) << c.what;
+        gInvasionCarriedOut = nullptr;
+        gGetInvasionCapacity = nullptr;
     }
 }
 

@@ -456,13 +456,14 @@ TEST(UnitTurn, AnEngineerWithNothingToDigOrBlastEndsItsTurn)
     EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "one next move, not a stall";
 }
 
-TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItAndOneInTheOpenDigsTowardIt)
+TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItOneInTheOpenDigsTowardItAndAnUndugOneSaps)
 {
-    Field f({kEngineers, kEngineers}, {kLine}, 3);
+    Field f({kEngineers, kEngineers, kEngineers}, {kLine}, 3);
     TArmyBattle& b = *f.fBattle;
     const int wall = b.WallColumn();
     f.Place(0, 0, Hex(3, wall - 1));
     f.Place(0, 1, Hex(11, 4));
+    f.Place(0, 2, Hex(13, 3));
     f.Place(1, 0, Hex(7, wall + 3));
     f.Fight();
     TArmyPlayer& a = f.Side(0);
@@ -482,6 +483,15 @@ TEST(UnitTurn, AnEngineerBeforeTheWallBlastsItAndOneInTheOpenDigsTowardIt)
     EXPECT_EQ(a.fUnits[1]->fHex, Hex(11, 6)) << "two digs of half the allowance each, toward the wall";
     EXPECT_NE(b.fHexes[size_t(Hex(11, 5))].fTrench, 0);
     EXPECT_EQ(b.fBusy, 0);
+
+    // On open ground, unthreatened and not dug in, it saps: it makes for the hex nearest the wall that no
+    // enemy covers, along a row with no impassable hex before the wall.
+    TTacticalUnit* sapper = a.fUnits[2];
+    f.Select(sapper);
+    a.PlayUnitTurn();
+    EXPECT_GT(b.ColumnOf(sapper->fHex), 3) << "it moved toward the wall";
+    EXPECT_LT(b.ColumnOf(sapper->fHex), wall);
+    EXPECT_EQ(b.fThreat[size_t(sapper->fHex)], 0) << "onto a hex no enemy covers";
 }
 
 TEST(UnitTurn, APosturSevenDefenderKeepsBehindTheWall)
@@ -502,6 +512,27 @@ TEST(UnitTurn, APosturSevenDefenderKeepsBehindTheWall)
         EXPECT_EQ(d.fPosture, 7);
         EXPECT_GT(b.ColumnOf(u->fHex), w - 5) << "criterion 14 takes it inside";
     }
+}
+
+// Light foot outranged by nothing (the enemy's line reaches as far) takes plan 10: it makes for the covering
+// ground in its reach, out of the enemy's fire.
+TEST(UnitTurn, LightFootOfPlanTenMakesForCover)
+{
+    Field f({kLightFoot, kLightFoot}, {kLine});
+    TArmyBattle& b = *f.fBattle;
+    f.Place(0, 0, Hex(7, 3));
+    f.Place(0, 1, Hex(11, 3));
+    f.Place(1, 0, Hex(7, b.fFieldWidth - 3));
+    f.Fight();
+    b.fRound = 3;
+    const int cover = Hex(6, 4);
+    b.fHexes[size_t(cover)].fTerrain = 1;
+    TArmyPlayer& a = f.Side(0);
+    TTacticalUnit* u = a.fUnits[0];
+    f.Select(u);
+    a.PlayUnitTurn();
+    EXPECT_EQ(u->fWorkValue, 10);
+    EXPECT_EQ(u->fHex, cover);
 }
 
 TEST(UnitTurn, ACommanderRalliesTheFirstShakenNeighbour)

@@ -102,6 +102,32 @@ TEST_F(NavyMapOrdersTest, EveryClickAndCursorIsARowOfTheTable)
     }
 }
 
+// A foreign fleet sent to invade a province of the local power shows its power's fleet marker off the
+// threatened coast; a click there names that task force (the power's second), for the fleet report.
+TEST_F(NavyMapOrdersTest, AnInvasionOfTheLocalPowerIsMarkedWithTheInvadersFleet)
+{
+    const int kLandA = NavyWorld::SeaTile(1) + 1; // province 5 of A, beside the sea of S1
+    TileRec& land = Tile(kLandA);
+    land.fTerrain = 0;
+    land.fProvince = 5;
+    land.fOwner = int8_t(kA);
+    fW.fWorld.fMap.fProvinces[5].fOwner = int8_t(kA);
+    fW.fSea[1]->AddCoastalProvince(5);
+    // Task forces join the head of the list: the patrol, made last, comes first.
+    TTaskForce* invasion = NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[1], kB, "B invasion")}, kMissionInvade);
+    invasion->fTargetProvince = fW.fWorld.fMap.GetProvince(5);
+    NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[2], kB, "B patrol")}, kMissionPatrol);
+    UpdateNavalMarkers();
+    int marked = -1;
+    for (int tile = 0; tile < kNumTiles; ++tile)
+        if (Tile(tile).fZoneMarker == kMarkerFirstFleet + kB && Tile(tile).fZonePresence == 1) marked = tile;
+    ASSERT_GE(marked, 0) << "no marker of B's second task force";
+    EXPECT_EQ(GetZoneOfTile(marked), fW.fSea[1]);
+    gClickedTaskForce = nullptr;
+    EXPECT_EQ(ClassifyNavyClick(marked, 0), kB + 2) << "a click on the marker asks for B's fleet report";
+    EXPECT_EQ(gClickedTaskForce, invasion);
+}
+
 TEST_F(NavyMapOrdersTest, PortsAreEnteredAtHomeAndBlockadedOnlyFromOffTheirMouth)
 {
     TTaskForce offPort(fW.fSea[1], kA);

@@ -434,8 +434,6 @@ TEST(NavyFiguresTest, TheEconomyReadsTheRealShips)
     gListShipsOf(kA, ships);
     EXPECT_EQ(ships.size(), 2u);
     EXPECT_EQ(gGreatPowers[kA]->GetFleetFigure(), 15 + 2);
-    EXPECT_GT(gHostileNavyStrengthInZone(GetZoneNumber(w.fSea[1]), kA), 0);
-    EXPECT_EQ(gHostileNavyStrengthInZone(GetZoneNumber(w.fSea[0]), kA), 0);
     gRemoveNavyOf(kA);
     gListShipsOf(kA, ships);
     EXPECT_TRUE(ships.empty());

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "oslayer/Archive.h"
+#include "oslayer/Fs.h"
 #include "oslayer/RuntimeClass.h"
 
 namespace {
@@ -271,25 +272,28 @@ TEST(ArchiveTest, IndicesPastTheShortFormUseTheLongTag)
     FreeLoaded(ar);
 }
 
+// A saved game goes to disk as the game does it: the archive stores into memory, the file is written whole,
+// and a load reads the whole file back into memory first.
 TEST(ArchiveTest, DiskFileRoundTrip)
 {
     const auto dir = std::filesystem::temp_directory_path() / ("tv_archive_test_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir);
     const std::string path = (dir / "save.tlv").string();
     {
-        os::DiskArchiveFile file;
-        ASSERT_TRUE(file.Open(path, os::FileMode::kCreate));
+        os::MemoryArchiveFile file;
         Archive ar(file, Archive::Mode::kStore);
         ar.WriteString(std::string(300, 'x'));
         TArcLabel label;
         label.fText = "on disk";
         ar.WriteObject(&label);
         ar.Close();
+        ASSERT_TRUE(os::WriteWholeFile(path, file.Bytes()));
     }
     {
-        os::DiskArchiveFile file;
-        ASSERT_TRUE(file.Open(path, os::FileMode::kRead));
-        EXPECT_EQ(file.Size(), 3 + 300 + 6 + 9 + 8);
+        Bytes bytes;
+        ASSERT_TRUE(os::ReadWholeFile(path, bytes));
+        EXPECT_EQ(bytes.size(), 3u + 300 + 6 + 9 + 8);
+        os::MemoryArchiveFile file(std::move(bytes));
         Archive ar(file, Archive::Mode::kLoad);
         EXPECT_EQ(ar.ReadString(), std::string(300, 'x'));
         auto* label = static_cast<TArcLabel*>(ar.ReadObject());

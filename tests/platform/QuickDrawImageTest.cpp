@@ -11,6 +11,7 @@
 #include "oslayer/GfxText.h"
 #include "platform/BlitCode.h"
 #include "platform/QuickDraw.h"
+#include "tests/support/BmpFile.h"
 
 namespace {
 
@@ -216,7 +217,7 @@ TEST(QuickDrawImage, MatchesThePinnedPicture)
     uint64_t hash = image.Hash();
     EXPECT_EQ(DrawTestImage().Hash(), hash) << "drawing the same picture twice gives the same pixels";
     if (hash != kExpectedHash) {
-        bool written = os::WriteBmp(image, kFailureImage);
+        bool written = bmpfile::Write(image, kFailureImage);
         char got[32];
         std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);
         const std::string freeType = os::FontLibraryVersion();

@@ -88,6 +88,7 @@ public:
     bool HostStayOnTopFlag() override { return fOnTop; }
     Rect HostFrame() override { return fFrame; }
     uint32_t HostIdentifier() override { return 0x646C6720; }
+    void HostMoved(Point) override {}
 };
 
 TEST(McWindowStyleTest, StylesByKind)

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "oslayer/Gfx.h"
+#include "tests/support/BmpFile.h"
 #include "oslayer/Window.h"
 #include "platform/QuickDraw.h"
 
@@ -39,7 +40,7 @@ inline void ExpectFramePinned(const std::vector<uint8_t>& frame, uint64_t pinned
     const uint64_t hash = image.Hash();
     if (hash == pinned) return;
     const std::string file = name + ".bmp";
-    const bool written = os::WriteBmp(image, file);
+    const bool written = bmpfile::Write(image, file);
     char got[32];
     char was[32];
     std::snprintf(got, sizeof got, "0x%016" PRIx64, hash);

@@ -53,6 +53,10 @@ class NamedBy(unittest.TestCase):
             ('TList<int>::Add(int)', 'TList', True),
             ('OnIdle(int)', 'OnIdle', True),
             ('CGameApp::OnIdle(int)', 'OnIdle', False),
+            ('TBlit::Draw(GWorld*, int) const', 'TBlit::Draw(GWorld*, int)', True),
+            ('TBlit::Draw(GWorld*, int)', 'TBlit::Draw(GWorld*, int)', True),
+            ('TBlit::Draw(Image&, int) const', 'TBlit::Draw(GWorld*, int)', False),
+            ('TBlit::Draw(GWorld*, int)::$_0::operator()() const', 'TBlit::Draw(GWorld*, int)', True),
         ]
         for name, entry, named in cases:
             with self.subTest(name=name, entry=entry):
@@ -60,7 +64,7 @@ class NamedBy(unittest.TestCase):
 
 
 class Report(unittest.TestCase):
-    def run_report(self, no_caller=None):
+    def run_report(self, no_caller=None, list_name='no-caller.txt'):
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_report_')
         self.addCleanup(temporary.cleanup)
         folder = temporary.name
@@ -69,7 +73,7 @@ class Report(unittest.TestCase):
             json.dump(EXPORT, f)
         args = [sys.executable, SCRIPT, '--export', export, '--source', SOURCE, '--out', folder]
         if no_caller is not None:
-            listed = os.path.join(folder, 'no-caller.txt')
+            listed = os.path.join(folder, list_name)
             with open(listed, 'w', encoding='utf-8') as f:
                 f.write(no_caller)
             args += ['--no-caller', listed]
@@ -94,6 +98,54 @@ class Report(unittest.TestCase):
         self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
         self.assertIn('never run and not in no-caller.txt: 2 functions (remaining.txt)', printed)
         self.assertIn('named in the list but not among the never-run functions: TNoSuchClass', printed)
+
+    def test_a_markdown_list_is_its_section_of_functions_no_rule_calls(self):
+        printed, read = self.run_report(
+            '# Decisions\n\n## The map\n- `TWorldView::Draw`: a decision, not a list of functions\n\n'
+            '## Functions no rule calls\n\nWhy they are kept.\n\n### screens/\n'
+            '- `TWorldView::InspectTile`: nothing opens it; `OnIdle` is named in the reason only\n'
+            '- `TDisappearingButton::Clone` / `TDisappearingButton::GetRuntimeClass`: boilerplate\n'
+            '  of the class library, `TList` in a continued line\n'
+            '### app/\n* `TNoSuchClass`, `OnIdleNever`: gone\n\n'
+            '## Next decisions\n- `OnIdle`: not in the section\n', list_name='decisions.md')
+        remaining = [line.split('\t')[0] for line in read('remaining.txt')]
+        self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
+        self.assertIn('never run and not in decisions.md: 2 functions (remaining.txt)', printed)
+        self.assertIn('named in the list but not among the never-run functions: '
+                      'TDisappearingButton::GetRuntimeClass, TNoSuchClass, OnIdleNever', printed)
+
+
+class ReadNoCaller(unittest.TestCase):
+    def entries(self, text, name):
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_list_')
+        self.addCleanup(temporary.cleanup)
+        path = os.path.join(temporary.name, name)
+        pathlib.Path(path).write_text(text, encoding='utf-8')
+        return report.read_no_caller(path)
+
+    def test_table(self):
+        section = '## Functions no rule calls\n'
+        cases = [  # file name, text, entries
+            ('list.txt', 'TA::F  # why\n\n# a comment\nG\n', ['TA::F', 'G']),
+            ('list.txt', '- `TA::F`: a plain list keeps its lines as they are\n',
+             ['- `TA::F`: a plain list keeps its lines as they are']),
+            ('d.md', section + '- `TA::F`: why `TB::G` is not taken\n', ['TA::F']),
+            ('d.md', section + '- `TA::F`, `TA::G` and `TC`: three\n- no name first, `TD`\n',
+             ['TA::F', 'TA::G', 'TC']),
+            ('d.md', section + '#### deeper\n- `TA::F`\n# Top\n- `TB::G`\n', ['TA::F']),
+            ('d.md', '## Functions no rule calls here\n- `TA::F`\n' + section + '- `TB`\n', ['TB']),
+        ]
+        for name, text, entries in cases:
+            with self.subTest(text=text):
+                self.assertEqual(self.entries(text, name), entries)
+
+    def test_a_markdown_file_without_the_section_is_refused(self):
+        with self.assertRaises(SystemExit) as raised:
+            self.entries('# Decisions\n- `TA::F`: why\n', 'decisions.md')
+        self.assertIn('no section "## Functions no rule calls"', str(raised.exception))
+        with self.assertRaises(SystemExit) as raised:
+            report.read_no_caller('/nonexistent/decisions.md')
+        self.assertIn('cannot read the no-caller list', str(raised.exception))
 
 
 if __name__ == '__main__':

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
@@ -29,6 +30,32 @@ bool Near(uint32_t a, uint32_t b)
     for (int shift : {0, 8, 16})
         if (std::abs(int(a >> shift & 0xFF) - int(b >> shift & 0xFF)) > 24) return false;
     return true;
+}
+
+// The movie with the sound track's first header saying it has no channels, its page's checksum made right
+// again (a page whose checksum fails is dropped before any decoder sees it).
+std::vector<uint8_t> WithSoundOfNoChannels(std::vector<uint8_t> bytes)
+{
+    static const std::string kIdHeader("\x01vorbis", 7);
+    const auto at = std::search(bytes.begin(), bytes.end(), kIdHeader.begin(), kIdHeader.end());
+    if (at == bytes.end()) return {};
+    const size_t header = size_t(at - bytes.begin());
+    bytes[header + 11] = 0; // the channel count, after the type, the name and the 32-bit version
+    // The page holding it starts at the last "OggS" before it; its checksum covers the whole page.
+    static const std::string kCapture = "OggS";
+    size_t page = header;
+    while (page > 0 && !std::equal(kCapture.begin(), kCapture.end(), bytes.begin() + ptrdiff_t(page))) --page;
+    const size_t segments = bytes[page + 26];
+    size_t length = 27 + segments;
+    for (size_t i = 0; i < segments; ++i) length += bytes[page + 27 + i];
+    for (size_t i = 22; i < 26; ++i) bytes[page + i] = 0;
+    uint32_t crc = 0;
+    for (size_t i = 0; i < length; ++i) {
+        crc ^= uint32_t(bytes[page + i]) << 24;
+        for (int bit = 0; bit < 8; ++bit) crc = crc & 0x80000000u ? (crc << 1) ^ 0x04C11DB7u : crc << 1;
+    }
+    for (size_t i = 0; i < 4; ++i) bytes[page + 22 + i] = uint8_t(crc >> (8 * i));
+    return bytes;
 }
 
 TEST(MovieWriterTest, TheReaderGivesBackEveryPictureRightWayUpWithItsRateAndSound)
@@ -76,6 +103,7 @@ TEST(MovieWriterTest, DamagedMoviesAreRefusedOrPlayWithoutHarm)
         {"cut in the headers", cutInHeaders, false},
         {"cut among the pictures", cutInPictures, true},
         {"scribbled over its second half", scribbled, true},
+        {"a sound track of no channels", WithSoundOfNoChannels(good), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fWhat);
@@ -88,6 +116,40 @@ TEST(MovieWriterTest, DamagedMoviesAreRefusedOrPlayWithoutHarm)
         }
         while (movie->NextFrame()) ASSERT_EQ(movie->Picture().size(), size_t(32 * 32));
         EXPECT_LE(movie->FrameCount(), 4u);
+    }
+    // The broken sound track leaves the pictures whole and the movie silent.
+    auto silent = os::video::MovieReader::Open(WithSoundOfNoChannels(good), nullptr);
+    ASSERT_NE(silent, nullptr);
+    int pictures = 0;
+    while (silent->NextFrame()) ++pictures;
+    EXPECT_EQ(pictures, 4);
+    EXPECT_TRUE(silent->Sound().empty());
+}
+
+TEST(MovieWriterTest, AMovieTheEncodersCannotTakeIsRefusedWithItsSize)
+{
+    const auto draw = [](int, std::vector<uint32_t>& argb) { std::fill(argb.begin(), argb.end(), 0xFF204060u); };
+    struct Case {
+        int width, height, rate, frames;
+        const char* error;
+    };
+    const Case cases[] = {
+        {1, 32, 10, 2, "a movie of 1 x 32 pixels at 10 pictures a second"},
+        {32, 3000, 10, 2, "a movie of 32 x 3000 pixels at 10 pictures a second"},
+        {32, 32, 0, 2, "a movie of 32 x 32 pixels at 0 pictures a second"},
+    };
+    for (const Case& c : cases) {
+        os::video::MovieInput input;
+        input.fWidth = c.width;
+        input.fHeight = c.height;
+        input.fFramesPerSecond = c.rate;
+        input.fFrameCount = c.frames;
+        input.fDrawFrame = draw;
+        std::vector<uint8_t> bytes{1, 2, 3};
+        std::string error;
+        EXPECT_FALSE(os::video::EncodeMovie(input, bytes, &error)) << c.error;
+        EXPECT_EQ(error, c.error);
+        EXPECT_TRUE(bytes.empty()) << c.error;
     }
 }
 

@@ -1,6 +1,6 @@
 # The screen audit on the real art: a game folder made with the art packages that tools/install-art puts
-# in place (as ./play makes it), then screen-audit over every screen and window. Any finding fails, but
-# those listed in the file KNOWN (when given) are tolerated and printed. Without the art the test is skipped.
+# in place (as ./play makes it), then screen-audit over every screen and window. Any finding fails. Without
+# the art the test is skipped.
 if(NOT EXISTS "${ART}")
   message("SKIPPED: no art packages at ${ART} (tools/install-art puts them there)")
   return()
@@ -11,11 +11,7 @@ execute_process(COMMAND "${MAKE_DATASET}" --sources "${SOURCE}/data" --out "${OU
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "make-dataset failed: ${rc}")
 endif()
-set(known_args)
-if(KNOWN)
-  set(known_args --known "${KNOWN}")
-endif()
-execute_process(COMMAND "${AUDIT}" --game-dir "${OUT}" ${known_args} RESULT_VARIABLE rc
+execute_process(COMMAND "${AUDIT}" --game-dir "${OUT}" RESULT_VARIABLE rc
                 OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 file(REMOVE_RECURSE "${OUT}")

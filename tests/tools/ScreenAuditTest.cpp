@@ -1,7 +1,10 @@
 // The screen audit finds each kind of fault on a small screen of test pictures: a text pane too narrow for
-// its text, labels printed over each other, a text in the colour of its own background, a pixel of the
-// transparency colour, a button that draws nothing or only an empty box, and a modal dialog behind a
-// window; a screen without these gives no finding.
+// its text, a text pane below the bottom of the page it stands in, labels printed over each other, a text
+// in the colour of its own background, a text typed into an entry field in its field's colour, a text set
+// a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
+// the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
+// box or that gives the information bar no help text of its own, and a modal dialog behind a window; a
+// screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -10,6 +13,10 @@
 #include <vector>
 
 #include "framework/UPictureButton.h"
+#include "framework/UTextWidgets.h"
+#include "framework/UUtilities.h"
+#include "oslayer/GfxText.h"
+#include "platform/QuickDraw.h"
 #include "tools/ScreenAudit.h"
 
 namespace {
@@ -27,6 +34,53 @@ constexpr int16_t kKeyedPicture = 3004;  // black with a square of the transpare
 constexpr int16_t kBoxPicture = 3005;    // a black frame round a plain grey face: a button without a label
 
 constexpr uint8_t kLight = 240, kGrey = 100, kBlack = 0;
+
+// A map as the game's maps draw theirs: its label drawn once into a world of the screen's size (at the
+// screen's coordinates), the world copied to the screen at every repaint, then its flag drawn.
+class TLabelledMap : public TView {
+public:
+    os::IntRect fFlag; // where the flag stands, in screen pixels
+    void Draw(const Rect& rect) override
+    {
+        (void)rect;
+        if (fWorld.IsEmpty()) {
+            fWorld = os::Image(os::kFrameWidth, os::kFrameHeight, true);
+            fWorld.Fill(kLight);
+            os::DrawTextLine(fWorld, GetFontForStyle(MakeTextStyle(0, 12, 0)), 100, 400, "Austria", kBlack);
+        }
+        const os::IntRect frame{fGlobalOrigin.h, fGlobalOrigin.v, fGlobalOrigin.h + fSize.h, fGlobalOrigin.v + fSize.v};
+        os::StretchCopy(fWorld, frame, ScreenImage(), frame, os::RasterOp::kCopy);
+        os::FillRect(ScreenImage(), fFlag, kGrey);
+    }
+
+private:
+    os::Image fWorld;
+};
+
+// A label drawn into a world the screen never shows (a map of an earlier screen), where the screen now
+// shows a blot of the label's colour over most of it (its first letters smeared a pixel every way, no
+// readable text) and its ground elsewhere.
+class TBlottedLabel : public TView {
+public:
+    void Draw(const Rect& rect) override
+    {
+        (void)rect;
+        const os::Font& font = GetFontForStyle(MakeTextStyle(0, 12, 0));
+        if (fWorld.IsEmpty()) {
+            fWorld = os::Image(os::kFrameWidth, os::kFrameHeight, true);
+            fWorld.Fill(kLight);
+            os::DrawTextLine(fWorld, font, 100, 400, "Austria", kBlack);
+        }
+        // A blot, not a text drawn on the screen.
+        const os::TextDrawObserver observer = os::SetTextDrawObserver(nullptr);
+        for (const auto& [dx, dy] : {std::pair{0, 0}, {-1, 0}, {1, 0}, {0, -1}, {0, 1}})
+            os::DrawTextLine(ScreenImage(), font, 100 + dx, 400 + dy, "Austr", kBlack);
+        os::SetTextDrawObserver(observer);
+    }
+
+private:
+    os::Image fWorld;
+};
 
 class ScreenAuditTest : public wtest::WidgetTest {
 protected:
@@ -66,11 +120,19 @@ protected:
         view->SetText(text, false);
         return view;
     }
-    std::vector<std::string> Audit()
+    // An information bar the screen's buttons show their help in.
+    static TInfoBarText* InfoBar(TView* super)
+    {
+        auto* bar = Place<TInfoBarText>(super, "curs", Rect{20, 440, 620, 470});
+        bar->SetColors(11114, 11116);
+        gInfoBar = bar;
+        return bar;
+    }
+    // The audit started before the screen is first drawn, as the game's tour starts it.
+    std::vector<std::string> Audit(tools::ScreenAudit& audit)
     {
         fRoot->ForceRedraw();
         Run(20);
-        tools::ScreenAudit audit;
         audit.AuditNow(kScreen, [this](uint32_t ms) { Run(ms); });
         std::vector<std::string> lines;
         for (const tools::AuditFinding& f : audit.Findings()) lines.push_back(tools::FormatFinding(f));
@@ -88,13 +150,69 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
 {
     const COLORREF black = os::MakeRGB(0, 0, 0);
     const COLORREF grey = os::MakeRGB(kGrey, kGrey, kGrey);
+    const COLORREF pale = os::MakeRGB(kLight - 10, kLight - 10, kLight - 10);
     const std::vector<AuditCase> cases = {
         {"a sound screen",
          [&](TView* s) {
              Text(s, "capt", Rect{20, 20, 300, 60}, "The harvest is in.", black);
-             Place<TPictureButton>(s, "okay", Rect{20, 100, 80, 124}, kButtonPicture);
+             Place<TPictureButton>(s, "okay", Rect{20, 100, 80, 124}, kButtonPicture)->SetHelpText("Go on.");
+             InfoBar(s);
          },
          ""},
+        {"a map's label clear of its flag",
+         [&](TView* s) { Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{200, 385, 204, 402}; },
+         ""},
+        {"a map's label of an earlier screen under a blot of its colour",
+         [&](TView* s) { Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480}); },
+         ""},
+        {"a text pane below the bottom of its page",
+         [&](TView* s) {
+             TView* page = Place<TView>(s, "page", Rect{20, 20, 300, 100});
+             Text(page, "low ", Rect{10, 70, 270, 110}, "The harvest is in.", black);
+         },
+         "7300 'low ': text runs below the bottom of 'page'"},
+        {"a label covered by a picture drawn after it",
+         [&](TView* s) {
+             Text(s, "name", Rect{20, 20, 200, 40}, "Austria", black);
+             Place<TPicture>(s, "flag", Rect{40, 18, 44, 42}, kGreyPicture);
+         },
+         "7300 'name': text covered by what 'flag' draws after it: \"Austria\""},
+        {"a map's label covered by the flag it draws after copying its world",
+         [&](TView* s) { Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{120, 385, 124, 402}; },
+         "7300 'map ': label covered by what its pane draws after it: \"Austria\""},
+        {"a text set a few pixels high",
+         [&](TView* s) {
+             TStaticText* text = Text(s, "tiny", Rect{20, 20, 300, 40}, "Standing: 40% of the best", black);
+             TextStyleRec style = text->fTextStyle;
+             style.fSize = 6;
+             text->SetTextStyle(style, false);
+         },
+         "7300 'tiny': text set 7 px high, under 9 px"},
+        {"a text typed into an entry field in its field's colour",
+         [&](TView* s) {
+             auto* field = new TEditText();
+             field->Init(s, Point{20, 20}, Point{200, 22}, 30);
+             field->fIdentifier = MakeFourCC("plan");
+             field->SetTextColor(pale, false);
+             field->ActivateInWindow(false);
+             os::headless::QueueText(os::NowMs() + 5, "Wessex");
+             Run(20);
+         },
+         "7300 'plan': typed contrast 1.1:1 < 4.5:1"},
+        {"a button that gives no help text",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TPictureButton>(s, "okay", Rect{20, 100, 80, 124}, kButtonPicture);
+         },
+         "7300 'okay': a control the pointer answers gives no help text"},
+        {"a button the pointer passes over to its row's help text",
+         [&](TView* s) {
+             InfoBar(s);
+             TView* row = Place<TView>(s, "row ", Rect{10, 90, 300, 130});
+             row->SetHelpText("Clothing");
+             Place<TPictureButton>(row, "buy ", Rect{10, 10, 70, 34}, kButtonPicture)->fCursorFlag = 0;
+         },
+         "7300 'buy ': a control the pointer answers gives only the help text of 'row ' round it"},
         {"a pane too narrow for its text",
          [&](TView* s) { Text(s, "narr", Rect{20, 20, 160, 36}, "The harvest is in and the granaries are full.", black); },
          "7300 'narr': text of "},
@@ -120,9 +238,10 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
     };
     for (const AuditCase& c : cases) {
         SCOPED_TRACE(c.fName);
+        tools::ScreenAudit audit;
         TView* screen = Screen();
         c.fBuild(screen);
-        const std::vector<std::string> findings = Audit();
+        const std::vector<std::string> findings = Audit(audit);
         if (*c.fFinding == '\0') {
             EXPECT_TRUE(findings.empty()) << findings.front();
         } else {

@@ -204,6 +204,33 @@ TEST_F(RandomWorldTest, JoinedContinentsAreMadeAgain)
     EXPECT_TRUE(f.Ok()) << (f.fProblems.empty() ? "" : f.fProblems.front());
 }
 
+// What tools/print-world prints of a world: its maps row by row, its zones and the checker's findings, which
+// name a broken rule by the tile that breaks it.
+TEST_F(RandomWorldTest, TheDescriptionShowsTheMapsAndTheFaultsTheCheckerNames)
+{
+    Make("Described");
+    WorldFindings f = VerifyWorld(fReport.fOptions);
+    ASSERT_TRUE(f.Ok()) << (f.fProblems.empty() ? "" : f.fProblems.front());
+    std::string text = DescribeWorld(fMap, *fOcean, &f);
+    for (const char* heading : {"Terrain (", "Countries (", "Provinces (", "Sea zones (", "Zones: "})
+        EXPECT_NE(text.find(heading), std::string::npos) << heading;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4 * (kMapRows + 2) + 1 + fOcean->GetZoneCount() + 3);
+    EXPECT_NE(text.find("Every check passed."), std::string::npos);
+
+    // Land raised in the top row, without a province: two rules broken on one tile.
+    TileRec& tile = fMap.fTiles[5];
+    tile.fTerrain = 0;
+    tile.fProvince = -1;
+    f = VerifyWorld(fReport.fOptions);
+    EXPECT_FALSE(f.Ok());
+    for (const char* problem :
+         {"land in the edge row at tile 5 (row 0, column 5)", "land without province at tile 5 (row 0, column 5)"})
+        EXPECT_NE(std::find(f.fProblems.begin(), f.fProblems.end(), problem), f.fProblems.end()) << problem;
+    text = DescribeWorld(fMap, *fOcean, &f);
+    EXPECT_NE(text.find("PROBLEM: land in the edge row at tile 5 (row 0, column 5)\n"), std::string::npos);
+    EXPECT_EQ(text.find("Every check passed."), std::string::npos);
+}
+
 TEST_F(RandomWorldTest, OptionsScaleTheTerrainBudgets)
 {
     // Mountain ranges stop once the budget is spent, so they pass it by less than one range; swamp

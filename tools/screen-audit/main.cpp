@@ -1,13 +1,16 @@
 // screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
-// of its second year), then shows every screen the game has (the map's civilian toolbar with each kind of
-// civilian, a small land battle of its own with its start and end pictures, and a small sea battle of its own
-// with its end picture) and opens every window and dialog its templates make, and lists what a player could
-// not read or use (tools/ScreenAudit.h): one line per finding, "<template> <pane>: <what>". Exits 0 when
-// nothing is listed, 1 when something is, 2 on bad use or when the game does not start.
-//   screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] [--power P] [--frames DIR]
-// --known names a file of findings already known (one line each, as printed): they are still listed, under
-// their own heading, but only the other findings make the exit code 1; a known finding no longer seen is
-// named on the error output, so the file can shrink. --frames keeps each state's frame as a BMP.
+// of its second year; the great powers at war across their land borders for the last two, so the turn
+// engine fights battles; the Gazette of every turn audited as it is composed), then shows every screen the
+// game has (the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
+// of its own with its start and end pictures, a small sea battle of its own with its end picture, the
+// battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
+// vote) and opens every window and dialog its templates make, types into the entry dialogs, and at the end
+// hosts a network game through the start menu (its name typed, the random-map set-up and its seed typed)
+// into the lounge. It lists what a player could not read or use (tools/ScreenAudit.h): one line per
+// finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
+// or when the game does not start.
+//   screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] [--frames DIR]
+// --frames keeps each state's frame as a BMP.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -30,6 +33,7 @@
 #include "framework/TWindow.h"
 #include "framework/UViewMgr.h"
 #include "framework/ViewTemplates.h"
+#include "military/AutoPlayWars.h"
 #include "military/UArmyBattle.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
@@ -44,17 +48,29 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "net/TNetMgr.h"
 #include "platform/ViewHost.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/map/TacBattleTemplates.h"
 #include "screens/map/UWorldView.h"
 #include "framework/UCivToolbar.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/HelpMgr.h"
+#include "screens/shell/LoungeViews.h"
+#include "screens/shell/GameSetupPicture.h"
+#include "screens/shell/RandomMapSetup.h"
+#include "screens/trade/BattleReportView.h"
+#include "screens/trade/CouncilView.h"
+#include "screens/trade/DiplomacyTemplates.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
 #include "world/countries/UCountry.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
+#include "world/text/TextFormat.h"
 #include "world/map/UOcean.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -67,6 +83,9 @@ constexpr uint32_t kClockSeconds = 1700000000;     // the seed clock, so the wor
 constexpr os::TargetId kBattleTarget = 0x7FFF0A0F; // audits and answers the battle's start and end pictures
 constexpr int kBattleUnitKind = 0;                 // the line infantry: every power has it
 constexpr int32_t kCivilianKinds = 9;              // the civilian kinds the map's toolbar describes
+constexpr int32_t kEventNoticeKinds = 13;          // the kinds of event notice the turn start poses
+constexpr size_t kMostReports = 4;                 // battle reports looked at, one after the other
+constexpr const char* kUnknownName = "Mare Incognitum"; // typed where no sea zone has that name
 constexpr int32_t kListSetupTexts = 10072;         // item 5 the seed prompt, 9 and 10 the flat and round world
 constexpr int32_t kSeedPromptItem = 5;
 constexpr int32_t kFlatItem = 9;
@@ -74,7 +93,7 @@ constexpr int32_t kFlatItem = 9;
 constexpr int32_t kMostOpenBids = 4;               // the Board of Trade's buy orders at once
 
 struct Options {
-    std::string fGameDir, fKnown, fFrames;
+    std::string fGameDir, fFrames;
     std::string fSeed = "Audit";
     int32_t fTurns = 5;
     int16_t fPower = 0;
@@ -82,7 +101,8 @@ struct Options {
 
 // The screens the game shows and the argument each is shown with (-1: the power at the controls). The
 // battle screens need a battle: the tour sets one up of its own (AuditTour::Battle); the battle report
-// needs a battle the turn engine has fought and is not visited.
+// shows the battles the turn engine fought (AuditTour::BattleReports), the council its vote
+// (AuditTour::CouncilVote); the set-up screens and the lounge leave the game (AuditTour::NetworkGame).
 struct ScreenVisit {
     int32_t fScreen;
     int32_t fArgument;
@@ -306,9 +326,279 @@ public:
         Settle(100);
     }
 
+    // The battle reports of the battles the turn engine fought in the last turn, one after the other by
+    // the screen's next button, and the detail book of the first one the power looking fought. The
+    // reports are looked at by the power at the controls when it fought, else by a great power that did.
+    void BattleReports()
+    {
+        if (!gArmyMgr || gArmyMgr->fReports.empty()) {
+            std::fprintf(stderr, "screen-audit: the turn engine fought no battle\n");
+            return;
+        }
+        int16_t looking = -1;
+        for (const BattleReportRec& report : gArmyMgr->fReports)
+            for (const int16_t side : report.fSideCountry)
+                if (side == fOptions.fPower || (looking < 0 && side >= 0 && side < kNumGreatPowers)) looking = side;
+        if (looking < 0) looking = fOptions.fPower;
+        gSimMgr->SetCurrentPower(looking);
+        gViewMgr->ShowScreen(kScreenBattleReport, looking);
+        Settle(400);
+        auto* view = dynamic_cast<TBattleReportView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+        if (gViewMgr->fCurrentScreen == kScreenBattleReport && view) {
+            CloseHelpWindows();
+            bool bookSeen = false;
+            for (size_t n = 1; n <= std::min(gArmyMgr->fReports.size(), kMostReports); ++n) {
+                fAudit.AuditNow(kScreenBattleReport, Settle);
+                KeepFrame(kScreenBattleReport, ("-" + std::to_string(n)).c_str());
+                fAudited.insert(kScreenBattleReport);
+                TView* info = view->FindSubView(MakeFourCC("info"));
+                if (!bookSeen && info && info->fShown && info->IsEnabled()) {
+                    bookSeen = true;
+                    AuditModal(kScreenBattleDetail, [info] { Click(info); });
+                }
+                TView* next = view->FindSubView(MakeFourCC("next"));
+                if (!next || !next->fShown || !next->IsEnabled()) break;
+                Click(next);
+            }
+        } else {
+            std::fprintf(stderr, "screen-audit: the battle reports did not come up\n");
+        }
+        gSimMgr->SetCurrentPower(fOptions.fPower);
+        ShowMap();
+    }
+
+    // The map zoomed out to the whole world, where the fleets are ordered (the zoom button), and back.
+    void ZoomedOutMap()
+    {
+        ShowMap();
+        if (!ClickId("ZmOt")) {
+            std::fprintf(stderr, "screen-audit: the map has no zoom button\n");
+            return;
+        }
+        Settle(400);
+        CloseHelpWindows();
+        AuditScreenNow("-zoomed-out");
+        ClickId("ZmIn");
+        Settle(400);
+    }
+
+    // The Gazette the newspaper phase has just composed, as the person at the controls reads it at the
+    // turn's start: audited while the turns are played, each turn's page being new.
+    void GazetteOfTheTurn()
+    {
+        gViewMgr->ShowScreen(kScreenNewspaper, fOptions.fPower);
+        if (gViewMgr->fCurrentScreen != kScreenNewspaper) return;
+        TWindow* window = dynamic_cast<TWindow*>(gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr);
+        fAudit.SetOnlyWindow(window); // without the briefing the help manager may open
+        fAudit.AuditNow(kScreenNewspaper, nullptr);
+        fAudit.SetOnlyWindow(nullptr);
+        KeepFrame(kScreenNewspaper, ("-turn" + std::to_string(gSimMgr->GetTurn())).c_str());
+    }
+
+    // The dialogs a person types into, with a text typed: the map's province search (key P) finding the
+    // capital of the power at the controls, and its sea search (key O) finding nothing, which the game
+    // then says in a message box.
+    void EntryDialogs()
+    {
+        ShowMap();
+        std::string capital;
+        if (gCountries[size_t(fOptions.fPower)] && gMapMgr)
+            gMapMgr->GetProvinceName(gCountries[size_t(fOptions.fPower)]->GetCapitalProvince(), capital);
+        AuditEntryDialog(kTextEntryTemplate, capital, [] { os::headless::QueueKey(os::NowMs() + 1, 'P'); });
+        AuditEntryDialog(kTextEntryTemplate, kUnknownName, [] { os::headless::QueueKey(os::NowMs() + 1, 'O'); });
+        ShowMap();
+    }
+
+    // The notices a turn's start poses over the Gazette: every kind of event notice, and the advisers'
+    // warnings and advice (a war declared, threatened sea zones, idle mills, a technology to buy), each
+    // posed through the view manager as the turn's start poses it, with the texts of the advisers' list.
+    void GazetteNotices()
+    {
+        gViewMgr->ShowScreen(kScreenNewspaper, fOptions.fPower);
+        Settle(400);
+        if (gViewMgr->fCurrentScreen != kScreenNewspaper) return;
+        CloseHelpWindows();
+        for (int32_t kind = 0; kind < kEventNoticeKinds; ++kind)
+            AuditModal(kNoticeTemplate, [kind] { gViewMgr->ShowEventNotice(kind, 0); });
+        const auto item = [](int32_t index) {
+            std::string text;
+            gSimMgr->GetListString(kListAdviserTexts, index, text);
+            return text;
+        };
+        std::string rival;
+        TCountry::GetDisplayName(gCountries[size_t(fOptions.fPower == 0 ? 1 : 0)], rival);
+        struct Notice {
+            int32_t fKind, fTitle, fAdviser;
+            std::string fName, fAppended;
+        };
+        const std::vector<Notice> notices = {{kKindWarning, 28, kForeignAdviser, rival, {}},
+                                             {kKindWarning, 60, kMilitaryAdviser, {}, " " + std::string(kUnknownName)},
+                                             {kKindAdvice, 22, kDomesticAdviser, {}, {}},
+                                             {kKindAdvice, 24, kDomesticAdviser, {}, {}}};
+        for (const Notice& notice : notices)
+            AuditModal(kMessageBoxTemplate, [&] {
+                std::string text;
+                FormatText(text, item(notice.fTitle + 1), {notice.fName, std::string()});
+                gViewMgr->ShowMessageOfKind(notice.fKind, item(notice.fTitle), text + notice.fAppended,
+                                            MessagePictureSpec{}, notice.fAdviser, false);
+            });
+        ShowMap();
+    }
+
+    // The council's vote as the turn engine holds it, on the council screen while the count reveals the
+    // votes and at its tally. The vote's outcome is put back afterwards: the game goes on undecided.
+    void CouncilVote()
+    {
+        if (!gDiplomacyMgr) return;
+        TDiplomacyMgr& dip = *gDiplomacyMgr;
+        const auto kept = std::make_tuple(dip.fCandidate1, dip.fCandidate2, dip.fWinner, dip.fProvinceVote,
+                                          dip.fProvinceVoteFigure, dip.fVotes1, dip.fVotes2, dip.fAbstentions);
+        const int16_t phase = gSimMgr->fRunningPhase;
+        dip.HoldCouncilVote(kCouncilOrdinary);
+        gSimMgr->fRunningPhase = int16_t(kPhCouncilVoting);
+        ArmModalGuard(); // a winner at the controls is asked whether to take the victory
+        gViewMgr->ShowScreen(kScreenCouncil, fOptions.fPower);
+        Settle(400);
+        auto* council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+        if (gViewMgr->fCurrentScreen == kScreenCouncil && council) {
+            CloseHelpWindows();
+            fAudit.AuditNow(kScreenCouncil, Settle);
+            KeepFrame(kScreenCouncil, "-counting");
+            for (int i = 0; i < 400 && council->IsCounting(); ++i) Settle(50);
+            Settle(400);
+            fAudit.AuditNow(kScreenCouncil, Settle);
+            KeepFrame(kScreenCouncil, "-tally");
+        } else {
+            std::fprintf(stderr, "screen-audit: the council's vote did not come up\n");
+        }
+        DisarmModalGuard();
+        std::tie(dip.fCandidate1, dip.fCandidate2, dip.fWinner, dip.fProvinceVote, dip.fProvinceVoteFigure, dip.fVotes1,
+                 dip.fVotes2, dip.fAbstentions) = kept;
+        gSimMgr->fRunningPhase = phase;
+        ShowMap();
+    }
+
+    // A network game hosted as a person hosts one: from the start menu's network zone, the game's name
+    // typed into its dialog, the random-map set-up in its network form (audited with its seed dialog, the
+    // seed typed again) and on into the lounge. It leaves the game played so far: the tour's last visit.
+    void NetworkGame()
+    {
+        gDirectPlay.fListenAddress = "127.0.0.1:0"; // a free port of the loop-back: audits run side by side
+        gViewMgr->ShowScreen(kScreenStartMenu, fOptions.fPower);
+        Settle(400);
+        CloseHelpWindows();
+        if (!ClickId("mult") || !SettleUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(MainView()); })) {
+            std::fprintf(stderr, "screen-audit: the network set-up did not come up\n");
+            return;
+        }
+        AuditScreenNow("-network");
+        TView* hostRandom = MainView()->FindSubView(MakeFourCC("rand"));
+        if (hostRandom) AuditEntryDialog(kTextEntryTemplate, "Audit Lounge", [hostRandom] { Click(hostRandom); });
+        if (!SettleUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(MainView()) && gMapMgr && gMapMgr->fMapMade; })) {
+            std::fprintf(stderr, "screen-audit: the random-map set-up did not come up\n");
+            return;
+        }
+        Settle(400);
+        CloseHelpWindows();
+        AuditScreenNow("-network");
+        auto* setup = dynamic_cast<TSetupRandomMapPicture*>(MainView());
+        TView* seed = setup->FindSubView(MakeFourCC("key "));
+        if (seed) AuditEntryDialog(kTextEntryTemplate, setup->fSeedText, [seed] { Click(seed); });
+        Settle(400);
+        if (!ClickId("okay") || !SettleUntil([] { return dynamic_cast<TLoungeDialog*>(MainView()) != nullptr; })) {
+            std::fprintf(stderr, "screen-audit: the lounge did not come up\n");
+            return;
+        }
+        Settle(400);
+        CloseHelpWindows();
+        AuditScreenNow("");
+        // Out through the lounge's door and the set-up's, back at the start menu.
+        if (ClickId("cncl") && SettleUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(MainView()); }))
+            ClickId("mult");
+        Settle(400);
+    }
+
     size_t AuditedCount() const { return fAudited.size(); }
 
 private:
+    // The screen's picture, the 'main' pane of the main window.
+    static TView* MainView()
+    {
+        TView* window = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+        return window ? window->FindSubView(MakeFourCC("main")) : nullptr;
+    }
+
+    void ShowMap()
+    {
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+    }
+
+    // The screen shown now audited under its number.
+    void AuditScreenNow(const char* state)
+    {
+        const int32_t screen = gViewMgr->fCurrentScreen;
+        fAudit.AuditNow(screen, Settle);
+        KeepFrame(screen, state);
+        fAudited.insert(screen);
+    }
+
+    // A click in the middle of the view, as a person clicks it.
+    static void Click(const TView* view)
+    {
+        const os::IntRect r = FrameRectOfView(view);
+        os::headless::QueueClick(os::NowMs() + 5, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+        Settle(100);
+    }
+    static bool ClickId(const char (&id)[5])
+    {
+        TView* window = gDisplayMgr ? gDisplayMgr->GetMainView() : nullptr;
+        TView* view = window ? window->FindSubView(MakeFourCC(id)) : nullptr; // click zones are not shown
+        if (!view || !view->IsEnabled()) return false;
+        Click(view);
+        return true;
+    }
+    // Lets the program run until the condition holds (for at most a minute of its clock).
+    static bool SettleUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600 && !done(); ++i) Settle(100);
+        return done();
+    }
+
+    // Runs `open`, which poses a dialog with an entry field: a timer types the text into the field key by
+    // key as a person types it (over the text the dialog selected), audits the dialog with the text typed,
+    // and answers OK. A message box the answer brings is audited in turn and closed.
+    void AuditEntryDialog(int32_t number, const std::string& typed, const std::function<void()>& open)
+    {
+        bool typing = true;
+        os::SetMessageHandler(kAuditTarget, [&](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* top = gModalWindows.front();
+            const bool entry = top->FindSubView(MakeFourCC("plan")) != nullptr;
+            if (entry && typing) {
+                typing = false;
+                os::headless::QueueText(os::NowMs() + 1, typed);
+                return 0;
+            }
+            const int32_t audited = entry ? number : kMessageBoxTemplate;
+            fAudit.SetOnlyWindow(top);
+            fAudit.AuditNow(audited, nullptr);
+            fAudit.SetOnlyWindow(nullptr);
+            KeepFrame(audited, entry ? "-typed" : "-answer");
+            fAudited.insert(audited);
+            const FourCC cancel = top->fDialogBehavior.fCancelButton;
+            top->Dismiss(entry || cancel == kNoIdentifier ? MakeFourCC("okay") : cancel, false);
+            return 0;
+        });
+        os::SetTimer(kAuditTarget, 1, 150);
+        open();
+        Settle(400);
+        os::KillTimer(kAuditTarget, 1);
+        os::SetMessageHandler(kAuditTarget, {});
+        if (typing) std::fprintf(stderr, "screen-audit: no entry dialog came up for %d\n", int(number));
+        Settle(50);
+    }
+
     // A battle's start picture is answered Cancel (the person commands the side), its end picture OK; each is
     // audited first, from the timer inside its modal loop, and its frame kept with the state's name.
     void WatchBattlePictures(int& pictures, const std::string& state)
@@ -604,8 +894,6 @@ bool ParseOptions(int argc, char** argv, Options& options)
         const bool hasValue = i + 1 < argc;
         if (arg == "--game-dir" && hasValue)
             options.fGameDir = argv[++i];
-        else if (arg == "--known" && hasValue)
-            options.fKnown = argv[++i];
         else if (arg == "--frames" && hasValue)
             options.fFrames = argv[++i];
         else if (arg == "--seed" && hasValue)
@@ -618,6 +906,42 @@ bool ParseOptions(int argc, char** argv, Options& options)
             return false;
     }
     return !options.fGameDir.empty();
+}
+
+// Every great power goes to war with each country across its land borders in the turn before the last,
+// and in the last turn the armies march on their enemies' provinces: the turn engine fights the battles
+// the battle report screen then shows. The Gazette of every turn is audited as the turn's newspaper
+// phase composes it.
+void DeclareWarsAcrossBorders()
+{
+    for (int power = 0; power < kNumGreatPowers; ++power) {
+        if (!gGreatPowers[size_t(power)] || !gSimMgr->IsCountryActive(power)) continue;
+        for (int country = 0; country < kNumCountries; ++country) {
+            if (country == power || !gSimMgr->IsCountryActive(country) || gDiplomacyMgr->AreAtWar(power, country) ||
+                !gMapMgr->DoCountriesBorder(power, country))
+                continue;
+            gDiplomacyMgr->SetTreatyStateFully(power, country, kTreatyWar);
+            gGreatPowers[size_t(power)]->AddWarTarget(country);
+            if (country < kNumGreatPowers && gGreatPowers[size_t(country)])
+                gGreatPowers[size_t(country)]->AddWarTarget(power);
+        }
+    }
+}
+
+AutoPlayOptions PlayOptions(const Options& options, AuditTour& tour)
+{
+    AutoPlayOptions play;
+    play.fAfterStep = [&tour, lastTurn = options.fTurns, declared = false](int32_t phase) mutable {
+        const int32_t turn = gSimMgr->GetTurn();
+        if (!declared && turn == lastTurn - 1 && gDiplomacyMgr && gMapMgr) {
+            declared = true;
+            DeclareWarsAcrossBorders();
+        }
+        if (turn == lastTurn && phase == kPhEverybodyDoMilitary) MarchOnEnemyProvinces();
+        if (phase == kPhNewspaper) tour.GazetteOfTheTurn();
+        return true;
+    };
+    return play;
 }
 
 // Runs the game and the tour; false (with the reason) when the game does not start.
@@ -649,17 +973,23 @@ bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings
                     started = false;
                 } else {
                     AutoPlayResult result;
-                    game.RunTurns(options.fTurns, result, AutoPlayOptions{});
+                    game.RunTurns(options.fTurns, result, PlayOptions(options, tour));
                 }
             }
             if (started) {
                 gSimMgr->SetCurrentPower(options.fPower);
                 tour.Screens();
                 tour.CivilianPanels();
+                tour.ZoomedOutMap();
                 tour.Battle();
+                tour.BattleReports();
                 tour.SeaBattle();
                 tour.Windows();
                 tour.ModalWindows();
+                tour.EntryDialogs();
+                tour.GazetteNotices();
+                tour.CouncilVote();
+                tour.NetworkGame();
                 findings = audit.Findings();
                 std::fprintf(stderr, "screen-audit: %zu templates audited\n", tour.AuditedCount());
             }
@@ -683,8 +1013,8 @@ int main(int argc, char** argv)
 {
     Options options;
     if (!ParseOptions(argc, argv, options)) {
-        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--known FILE] [--seed TEXT] [--turns N] "
-                             "[--power P] [--frames DIR]\n");
+        std::fprintf(stderr, "usage: screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] "
+                             "[--frames DIR]\n");
         return 2;
     }
     if (!os::DirectoryExists(options.fGameDir)) {
@@ -697,27 +1027,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
         return 2;
     }
-    bool knownReadable = true;
-    const std::set<std::string> known =
-        options.fKnown.empty() ? std::set<std::string>{} : tools::ReadKnownFindings(options.fKnown, &knownReadable);
-    if (!knownReadable) {
-        std::fprintf(stderr, "screen-audit: cannot read the known findings \"%s\"\n", options.fKnown.c_str());
-        return 2;
-    }
-    std::vector<std::string> fresh, stillKnown;
-    std::set<std::string> seen;
-    for (const tools::AuditFinding& finding : findings) {
-        const std::string line = tools::FormatFinding(finding);
-        seen.insert(line);
-        (known.count(line) ? stillKnown : fresh).push_back(line);
-    }
-    for (const std::string& line : fresh) std::printf("%s\n", line.c_str());
-    if (!stillKnown.empty()) {
-        std::printf("# known findings (%zu), listed in %s:\n", stillKnown.size(), options.fKnown.c_str());
-        for (const std::string& line : stillKnown) std::printf("%s\n", line.c_str());
-    }
-    for (const std::string& line : known)
-        if (!seen.count(line)) std::fprintf(stderr, "screen-audit: no longer found (take it out of the list): %s\n", line.c_str());
-    std::fprintf(stderr, "screen-audit: %zu findings, %zu new\n", findings.size(), fresh.size());
-    return fresh.empty() ? 0 : 1;
+    for (const tools::AuditFinding& finding : findings) std::printf("%s\n", tools::FormatFinding(finding).c_str());
+    std::fprintf(stderr, "screen-audit: %zu findings\n", findings.size());
+    return findings.empty() ? 0 : 1;
 }

@@ -443,7 +443,7 @@ void TCountry::Surrender(int to, int mode)
         gDiplomacyMgr->SetTreatyStateFully(fID, to, 5);
         gDiplomacyMgr->SetTreatyStateFully(to, fID, 5);
     }
-    if (IsGreatPower() && gSimMgr) --gSimMgr->fActiveGreatPowers;
+    if (IsGreatPower() && gSimMgr) gSimMgr->DecrementGreatPowerCount();
     if (mode == 0)
         BeConquered(to);
     else if (mode == 1)

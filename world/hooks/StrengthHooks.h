@@ -1,7 +1,7 @@
 // What the strength estimates and the advisors' warnings ask of the armies and navies: each power's
 // ships with their class, experience, zone and value, and the land and sea strengths around a
-// province or zone. The military work installs these; without them a power has no ships and
-// feels no threat.
+// province or zone. The military work installs the ships, the computer players' strength measures the
+// strengths; without them a power has no ships and feels no threat.
 #pragma once
 
 #include <cstdint>

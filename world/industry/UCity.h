@@ -135,7 +135,6 @@ public:
     virtual void SetTransportCapacity(int16_t value);
     virtual std::array<int16_t, kNumCommodities> GetNetDemand();
     virtual bool IsProductionBuilding(int16_t building) const;
-    virtual void Unused() {}
     virtual void CheckStocks();
 
     int16_t GetBuildingCapacity(int16_t building) const;

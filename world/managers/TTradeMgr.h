@@ -68,7 +68,6 @@ struct DealRec {
 
     void Pack(uint8_t out[kDealRecSize]) const;
     static DealRec Unpack(const uint8_t in[kDealRecSize]);
-    bool operator==(const DealRec&) const = default;
 };
 
 // The deal list of one commodity, kept in the order of its terms: for finished goods the best relation

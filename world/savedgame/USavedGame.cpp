@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "framework/UAnimator.h"
+#include "framework/UViewMgr.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
@@ -254,7 +255,9 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
         if (s.Failed() || gCountries[c]->fID != c) return false;
     }
     KeepUnitSerialsAhead();
-    // The view manager and the newspaper write nothing; after loading the screen is built anew.
+    // The view manager's place holds nothing: its Read, which only resets the screen state, runs once the
+    // whole file has been read (a damaged file leaves the screen shown as it is). The newspaper writes
+    // nothing either.
     return part(kPartMapViews) && part(kPartHelp);
 }
 
@@ -342,6 +345,7 @@ void WriteSavedGame(TStream& s)
     part(kPartArmy);
     for (TCountry* country : gCountries)
         if (country) country->Write(s);
+    if (gViewMgr) gViewMgr->Write(s); // nothing: the screen shown is not part of the game
     part(kPartMapViews);
     part(kPartHelp);
 }
@@ -414,6 +418,8 @@ LoadResult ReadSavedGame(TStream& s)
         TakeZoneGlobals(fresh);
         if (read) {
             CallParts(&SavedGamePartHooks::fCommit);
+            // The next screen is built anew, for the loaded game.
+            if (gViewMgr) gViewMgr->Read(s);
             std::memcpy(gSaveTitle.data(), fixed + 12, kSaveTitleSize);
             gGameLanguageCode = languageCode;
             GameSet old = running;

@@ -34,7 +34,6 @@ public:
     size_t Count() const { return fCount; }
     size_t Capacity() const { return fCapacity; }
     bool Truncated() const { return fTruncated; }
-    std::string_view View() const { return {fData.get(), fCount}; }
     // The text as a new zero-terminated array; the buffer is left empty.
     std::unique_ptr<char[]> Release();
 

@@ -103,6 +103,6 @@ void TSimMgr::EliminateGreatPower(int16_t power)
     gCountries[power] = nullptr;
     gGreatPowers[power] = nullptr;
     fActiveCountries[size_t(power)] = 0;
-    --fActiveGreatPowers;
+    DecrementGreatPowerCount();
     if (gDiplomacyMgr) gDiplomacyMgr->ResetRelationsOf(power);
 }

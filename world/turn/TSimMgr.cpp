@@ -58,11 +58,6 @@ void InstallOptionSettingsHooks(const OptionSettingsHooks& hooks)
     sPrefs = hooks;
 }
 
-const OptionSettingsHooks& GetOptionSettingsHooks()
-{
-    return sPrefs;
-}
-
 StartBlockRec DefaultStartBlock()
 {
     StartBlockRec b;

@@ -303,7 +303,6 @@ struct OptionSettingsHooks {
     void (*fSetPref)(int word, int value) = nullptr;
 };
 void InstallOptionSettingsHooks(const OptionSettingsHooks& hooks);
-const OptionSettingsHooks& GetOptionSettingsHooks();
 
 // Set by StartNewGame: phase 1 shows the start menu instead of the opening movie.
 extern uint8_t gSkipOpeningMovie;

@@ -1,7 +1,7 @@
 #include "world/units/ShipClasses.h"
 
 namespace {
-constexpr uint32_t Tag(const char (&t)[5])
+consteval uint32_t Tag(const char (&t)[5])
 {
     return uint32_t(uint8_t(t[0])) << 24 | uint32_t(uint8_t(t[1])) << 16 | uint32_t(uint8_t(t[2])) << 8 |
            uint32_t(uint8_t(t[3]));

@@ -38,11 +38,6 @@ void TCivUnit::Init(int kind, int tile, TGreatPower* owner)
     fPendingSound = -1;
 }
 
-int TCivUnit::JobTurns(int order)
-{
-    return GetCivilianJobTurns(order);
-    }
-
 void TCivUnit::SetLocation(int tile)
 {
     if (fLocation != -1 || fPrevious || fNext) LeaveChain(TileHead(fLocation));

@@ -45,7 +45,6 @@ public:
     void Read(TStream& s) override;
 
     // Turns a job takes, 0 for an order that is no job.
-    static int JobTurns(int order);
 
 protected:
     bool AddToOwnerList(TCountry& owner) override;

@@ -7,6 +7,7 @@
 #include "framework/UViewMgr.h"
 #include "screens/map/UMacViewMgr.h"
 #include "screens/map/UMapDialog.h"
+#include "tests/screens/map/StubMapFrame.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 
@@ -17,7 +18,7 @@ constexpr uint8_t kResourceValue = 77; // every pixel of the resource icons
 constexpr uint8_t kOffMapValue = 255;
 
 // A superview that answers as the map frame in a mode.
-class StubFrame : public TView, public TMapFrame {
+class StubFrame : public TView, public TStubMapFrame {
 public:
     int32_t fMode = kMapModeNone;
     int32_t GetMapMode() const override { return fMode; }

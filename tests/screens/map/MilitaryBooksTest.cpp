@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <map>
 
 #include "framework/PaneBuilder.h"
 #include "framework/UPlacards.h"
@@ -17,9 +18,11 @@
 #include "oslayer/WindowBackend.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
 #include "screens/map/MapTemplates.h"
 #include "screens/map/RosterPages.h"
 #include "screens/map/UArmyViews.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UOceanViews.h"
 #include "screens/shell/AdviserWarnings.h"
@@ -337,6 +340,52 @@ TEST_F(GarrisonTest, RenamingTakesTheNewNameOnOkayAndKeepsTheOldOneOnCancel)
     EXPECT_EQ(unit->fName, "Iron Guard");
 }
 
+// A unit whose better kind the power knows has an upgrade button: with too few arms the click is refused
+// with a message, with them the unit becomes the better kind, pays and its button goes.
+TEST_F(GarrisonTest, TheUpgradeButtonIsRefusedWithoutArmsAndUpgradesTheUnitWithThem)
+{
+    constexpr int kRifles = 1;
+    constexpr int kBetterRifles = kRifles + 8;
+    gTechMgr->fUnitKindAvail[0][kBetterRifles] = 1;
+    TMilitaryUnit* unit = AddUnit(kRifles, 0, "Rifles");
+    ASSERT_TRUE(unit->CanUpgrade());
+    int kind = 0, arms = 0, money = 0, fuel = 0;
+    unit->GetUpgradeCosts(kind, arms, money, fuel);
+    ASSERT_EQ(kind, kBetterRifles);
+    ASSERT_GT(arms, 0);
+    TGreatPower* power = gGreatPowers[0];
+    power->SetStock(kArms, arms - 1);
+    struct Seen {
+        bool button = false, refusedBox = false, buttonShownAfter = true;
+        int kindAfterRefusal = -1;
+    } seen;
+    TView* upgrade = nullptr;
+    ModalScript script({[&](TWindow* window) {
+                            upgrade = Find(RowOf(window, unit), "upgr");
+                            seen.button = upgrade && upgrade->fShown;
+                            Click(upgrade);
+                        },
+                        [&](TWindow* box) {
+                            seen.refusedBox = Find(box, "info") != nullptr;
+                            seen.kindAfterRefusal = unit->fKind;
+                            box->Dismiss(MakeFourCC("okay"), true);
+                        },
+                        [&](TWindow* window) {
+                            power->SetStock(kArms, arms);
+                            Click(upgrade);
+                            seen.buttonShownAfter = upgrade->fShown;
+                            window->Dismiss(MakeFourCC("okay"), true);
+                        }});
+    gViewMgr->ShowGarrison(0);
+    EXPECT_TRUE(script.Done());
+    EXPECT_TRUE(seen.button) << "the row offers the upgrade";
+    EXPECT_TRUE(seen.refusedBox) << "the refusal says why";
+    EXPECT_EQ(seen.kindAfterRefusal, kRifles);
+    EXPECT_EQ(unit->fKind, kBetterRifles);
+    EXPECT_EQ(power->GetStock(kArms), 0) << "the arms are paid";
+    EXPECT_FALSE(seen.buttonShownAfter) << "the upgraded unit's button goes";
+}
+
 TEST_F(GarrisonTest, ABookOpenedWithoutAMapScreenDrawsAndClosesSafely)
 {
     AddUnit(1, 0, "Alone");
@@ -427,6 +476,44 @@ TEST_F(GarrisonTest, TheCivilianRosterReturnsTheClickedCiviliansTileOrNothing)
     const RosterChoice none =
         RunRoster(RosterKind::kCivilians, {[](TWindow* window) { window->Dismiss(MakeFourCC("okay"), true); }});
     EXPECT_EQ(none.fItem, -1);
+}
+
+// A prospector at work on a tile whose minerals are still undeveloped: its line in the civilian roster names
+// the minerals found there, two at most (goods that are no minerals are not named).
+TEST_F(GarrisonTest, TheCivilianRosterNamesTheMineralsAProspectorFound)
+{
+    ViewMgrGameHooks& hooks = GetViewMgrGameHooks();
+    const auto kept = hooks.fListString;
+    hooks.fListString = [](int32_t list, int32_t item) -> std::string {
+        if (list == 10001) return "goods " + std::to_string(item);
+        if (list == 10020 && item == 6) return "found [1] and [2]";
+        if (list == 10020 && item == 10) return "found [1]";
+        return "";
+    };
+    struct Case {
+        int8_t fFirst, fSecond;
+        std::string fStatus;
+    };
+    const int tile = gMapMgr->fProvinces[0].fTiles[1];
+    auto* prospector = new TCivUnit();
+    prospector->Init(0, tile, gGreatPowers[0]);
+    prospector->fOrder = 10;
+    const auto coal = std::to_string(kCoal), iron = std::to_string(kIron);
+    for (const Case& c : {Case{int8_t(kCoal), int8_t(kIron), "found goods " + coal + " and goods " + iron + "\n"},
+                          Case{int8_t(kGrain), int8_t(kIron), "found goods " + iron + "\n"}}) {
+        TileRec* t = gMapMgr->GetTile(tile);
+        t->fResource[0] = c.fFirst;
+        t->fResource[1] = c.fSecond;
+        t->fResourceLevels = 0;
+        std::string status = "(no line)";
+        RunRoster(RosterKind::kCivilians, {[&](TWindow* window) {
+                      for (TMiniCivView* row : RowsOf<TMiniCivView>(Find(window, "page")))
+                          if (row->fUnit == prospector) status = row->fStatus;
+                      window->Dismiss(MakeFourCC("okay"), true);
+                  }});
+        EXPECT_EQ(status, c.fStatus);
+    }
+    hooks.fListString = kept;
 }
 
 TEST(RosterTextTest, LongNamesAreCutWithDotsAndShortOnesKept)
@@ -553,6 +640,53 @@ TEST_F(NavyBooksTest, TheFleetRosterListsOurShipsByZoneAndReturnsTheClickedShips
         RunRoster(RosterKind::kNavy, {[](TWindow* window) { window->Dismiss(MakeFourCC("okay"), true); }});
     EXPECT_EQ(none.fItem, -1);
     EXPECT_EQ(none.fSeaZone, -1);
+}
+
+// A ship's line in the fleet roster shows the admiral's flag when an admiral sails on it and the icon of its
+// task force's mission; a ship with neither shows neither (the icons come from the country picture, here one
+// plain colour).
+TEST_F(NavyBooksTest, TheFleetRosterShowsAnAdmiralsFlagAndTheMissionsIcon)
+{
+    using navytest::NavyWorld;
+    constexpr uint8_t kIconValue = 77;
+    TMacViewMgr* art = new TMacViewMgr();
+    gMacViewMgr = art;
+    NewGWorld(&art->fCountryPictureA, 8, Rect{0, 0, 256, 16});
+    art->fCountryPictureA->fImage->Fill(kIconValue);
+    TShip* flagship = NavyWorld::Ship(navytest::kFrigate, fNavy->fSea[0], navytest::kA, "Flag");
+    TShip* plain = NavyWorld::Ship(navytest::kFrigate, fNavy->fSea[2], navytest::kA, "Plain");
+    auto* admiral = new TAdmiral(navytest::kA);
+    admiral->fFlagship = flagship;
+    flagship->fAdmiral = admiral;
+    auto* force = new TTaskForce(fNavy->fSea[0], navytest::kA);
+    force->AddShip(flagship);
+    force->fMission = kMissionPatrol;
+    // The icon pixels of each ship's line: the admiral's place and the mission's.
+    std::map<const TShip*, std::pair<int, int>> icons;
+    RunRoster(RosterKind::kNavy, {[&](TWindow* window) {
+                  window->Update();
+                  os::ComposeAndPresent();
+                  const std::vector<uint8_t>& frame = os::ComposedFrame();
+                  auto count = [&](const Rect& r) {
+                      int n = 0;
+                      for (int32_t y = r.top; y < r.bottom; ++y)
+                          for (int32_t x = r.left; x < r.right; ++x)
+                              n += frame[size_t(y) * os::kFrameWidth + size_t(x)] == kIconValue;
+                      return n;
+                  };
+                  for (TMiniShipView* row : RowsOf<TMiniShipView>(Find(window, "page"))) {
+                      const Point at = row->LocalToGlobal(0, 0);
+                      icons[row->fShip] = {count(Rect{at.h + 100, at.v, at.h + 116, at.v + 16}),
+                                           count(Rect{at.h + 120, at.v, at.h + 136, at.v + 16})};
+                  }
+                  window->Dismiss(MakeFourCC("okay"), true);
+              }});
+    EXPECT_EQ(icons[flagship], std::make_pair(16 * 16, 16 * 16)) << "the admiral's flag and the patrol's icon";
+    EXPECT_EQ(icons[plain], std::make_pair(0, 0));
+    force->Free();
+    admiral->Free();
+    gMacViewMgr = nullptr;
+    art->Free();
 }
 
 // ---- The templates ----

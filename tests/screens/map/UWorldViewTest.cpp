@@ -11,12 +11,13 @@
 
 #include "framework/DisplayMgr.h"
 #include "platform/ViewHost.h"
+#include "tests/screens/map/StubMapFrame.h"
 #include "world/map/UMap.h"
 
 namespace {
 
 // A map frame of the test's own: the least the world view asks of one.
-class TestFrame : public TView, public TMapFrame {
+class TestFrame : public TView, public TStubMapFrame {
 public:
     int32_t fMode = kMapModeCivilians;
     int32_t fNextUnits = 0;

@@ -199,7 +199,7 @@ protected:
     }
 };
 
-TEST_F(LoungeTest, LightsAndNamesFollowTheSlotsAndTheLocalNameHasItsColoursSwapped)
+TEST_F(LoungeTest, LightsAndNamesFollowTheSlotsAndTheLocalNameHasItsColoursSwappedOnAPaperLabel)
 {
     fS.local = 501;
     fS.ids = {501, 0, -2, 777, 0, 0, 0};
@@ -227,14 +227,32 @@ TEST_F(LoungeTest, LightsAndNamesFollowTheSlotsAndTheLocalNameHasItsColoursSwapp
     EXPECT_EQ(own->fSecondColor, other->fTextStyle.fColor);
     EXPECT_EQ(own->fTextStyle.fColor, other->fSecondColor);
     EXPECT_NE(out->fTextStyle.fColor, other->fTextStyle.fColor);
+    // The local name, dark, stands on a paper label a little larger than its pane.
+    auto* lounge = dynamic_cast<TLoungeDialog*>(Find(root.get(), "main"));
+    EXPECT_EQ(lounge->fLocalNameSlot, 0);
+    const Rect label = lounge->NameLabel(0);
+    const Rect frame = own->GetFrame();
+    EXPECT_TRUE(label.left < frame.left && label.right > frame.right && label.top < frame.top &&
+                label.bottom > frame.bottom);
 
     // A slot frees: the next refresh changes its light and name.
     fS.ids[3] = 0;
     fS.status[3] = kSlotUnassigned;
     fS.names[3] = "Open";
-    dynamic_cast<TLoungeDialog*>(Find(root.get(), "main"))->DoIdle(0);
+    lounge->DoIdle(0);
     EXPECT_EQ(PictureOf(root.get(), "rad3"), 4608);
     EXPECT_EQ(dynamic_cast<TDropShadowText*>(Find(root.get(), "nam3"))->GetText(), "Open");
+    // The player here moves to that slot: the label goes with the name.
+    fS.ids[0] = 0;
+    fS.names[0] = "Open";
+    fS.ids[3] = 501;
+    fS.status[3] = kSlotBusy;
+    fS.names[3] = "Ada";
+    lounge->DoIdle(0);
+    EXPECT_EQ(lounge->fLocalNameSlot, 3);
+    const auto* free = dynamic_cast<TDropShadowText*>(Find(root.get(), "nam1"));
+    EXPECT_EQ(dynamic_cast<TDropShadowText*>(Find(root.get(), "nam3"))->fSecondColor, free->fTextStyle.fColor);
+    EXPECT_EQ(dynamic_cast<TDropShadowText*>(Find(root.get(), "nam0"))->fSecondColor, free->fSecondColor);
 }
 
 TEST_F(LoungeTest, BeforeTheGameASlotClickClaimsTheSlotAndTheButtonsLeaveOrStart)

@@ -90,6 +90,32 @@ TEST(BattleReportViewTest, AProvinceReportedTwiceGetsTwoMarkersThreeHexesApart)
     EXPECT_EQ(reports[1].fMarkerTop, 5 * row + 45 - 9);
 }
 
+TEST(BattleReportViewTest, AMarkerKeepsOffTheNamesOnTheMap)
+{
+    // A name just left of the battle and over its row: ring 1's places whose marker would reach it are
+    // passed over for the first one clear of it.
+    const int32_t battle = TileAt(30, 50);
+    int32_t x2 = 0, row = 0;
+    TileToHexCoords(battle, x2, row);
+    const int32_t cx = 5 * x2 / 2 + 49, cy = 5 * row + 45;
+    const Rect name{cx - 40, cy - 6, cx + 2, cy + 6};
+    const auto covers = [&](const Rect& marker) {
+        return marker.left < name.right && name.left < marker.right && marker.top < name.bottom && name.top < marker.bottom;
+    };
+    std::vector<BattleReportRec> reports = {Report(kReportLandBattle, 1, 3, 0, battle)};
+    PlaceBattleMarkers(reports, kMe, [](const BattleReportRec& r) { return r.fPlace; }, covers);
+    ASSERT_TRUE(reports[0].fMarkerPlaced);
+    const Rect marker{reports[0].fMarkerLeft, reports[0].fMarkerTop, reports[0].fMarkerLeft + kBattleMarkerSize,
+                      reports[0].fMarkerTop + kBattleMarkerSize};
+    EXPECT_FALSE(covers(marker));
+    EXPECT_LE(HexDistance(battle, MarkerTile(reports[0])), kMarkerSearchRings);
+    // Without the name the marker takes ring 1's first place, which the name would cover.
+    std::vector<BattleReportRec> free = {Report(kReportLandBattle, 1, 3, 0, battle)};
+    PlaceBattleMarkers(free, kMe, [](const BattleReportRec& r) { return r.fPlace; });
+    EXPECT_TRUE(covers(Rect{free[0].fMarkerLeft, free[0].fMarkerTop, free[0].fMarkerLeft + kBattleMarkerSize,
+                            free[0].fMarkerTop + kBattleMarkerSize}));
+}
+
 TEST(BattleReportViewTest, ACrowdedAreaEndsWithMarkersOnTheBattleTileItself)
 {
     // So many battles in one province that rings 1-9 fill up: the later (first-numbered) reports fall back

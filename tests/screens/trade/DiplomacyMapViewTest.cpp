@@ -142,10 +142,22 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
     }
     SeparateLabels(labels, kDiplomacyMapFrame);
     for (int32_t c = 0; c < kDipMapCountries; ++c) EXPECT_EQ(fMap->fLabels[size_t(c)], labels[size_t(c)]) << c;
-    // The province markers at the capitals' doubled-column hex positions.
+    // The province markers at the capitals' doubled-column hex positions, moved up or down off the names.
     EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
     EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
     EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
+    for (int32_t p = 0; p < kDipMapProvinces; ++p) {
+        const Rect& marker = fMap->fVoteMarkers[size_t(p)];
+        if (EmptyRect(marker)) continue;
+        // The marker with its frame and the frame's shadow, at the capital, moved off the names.
+        int32_t x2 = 0, row = 0;
+        TileToHexCoords(gMapMgr->GetProvince(p)->fCapitalTile, x2, row);
+        const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
+        const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
+        const Rect clear =
+            NearestClearOfLabels(Rect{left - 1, top - 1, left + 11, top + 8}, fMap->fLabels, kDiplomacyMapFrame, Rect{});
+        EXPECT_EQ(marker, (Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7})) << p;
+    }
 }
 
 TEST(LabelPlacementTest, AnOverlappingLabelWalksAwayOnePixelAtATime)

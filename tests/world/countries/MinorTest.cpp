@@ -201,6 +201,40 @@ TEST(Minors, AFreedNationTakesBackItsArmy)
     EXPECT_EQ(std::count(theirs.begin(), theirs.end(), abroad), 1);
 }
 
+// A power's declared war reaches the nation at the end of the diplomacy: the enemy's civilians leave its land
+// for a free tile next to their capital, or, with none free, are taken off the map and out of their owner's
+// list; a neutral power's stay where they are.
+TEST(Minors, AWarDeclaredOnTheNationSendsTheEnemysCiviliansAway)
+{
+    constexpr int kNation = 16;
+    const int row = 2 + 2 * kNation;
+    const int home = MakeTileIndex(21, 2 + 2 * 1); // the only land next to power 1's capital
+    for (const bool homeTaken : {false, true}) {
+        SCOPED_TRACE(homeTaken ? "no free tile at home" : "a free tile at home");
+        TGame game;
+        std::vector<TCivUnit*> stayHome;
+        if (homeTaken) {
+            stayHome.push_back(new TCivUnit);
+            stayHome.back()->Init(2, home, &game.Power(1));
+        }
+        auto* enemy = new TCivUnit;
+        enemy->Init(1, MakeTileIndex(21, row), &game.Power(1));
+        auto* neutral = new TCivUnit;
+        neutral->Init(1, MakeTileIndex(22, row), &game.Power(2));
+        gDiplomacyMgr->DeclareWar(1, kNation);
+        gDiplomacyMgr->ResolvePendingWar();
+        ASSERT_TRUE(gDiplomacyMgr->AreAtWar(1, kNation));
+        if (homeTaken) {
+            EXPECT_EQ(game.Power(1).fCivilians, stayHome);
+        } else {
+            EXPECT_EQ(game.Power(1).fCivilians, std::vector<TCivUnit*>{enemy});
+            EXPECT_EQ(enemy->fLocation, home);
+        }
+        EXPECT_EQ(game.Power(2).fCivilians, std::vector<TCivUnit*>{neutral});
+        EXPECT_EQ(neutral->fLocation, MakeTileIndex(22, row));
+    }
+}
+
 TEST(Minors, NeverWantsTheSameFinishedGoodTwiceInARow)
 {
     TGame game;

@@ -5,6 +5,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/industry/UProductionOrders.h"
 #include "world/map/TTown.h"
+#include "world/map/UOcean.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
@@ -182,6 +183,35 @@ TEST(Notices, CutOffPortsAndHostileZonesOnlyInWar)
     text.clear();
     EXPECT_FALSE(power.ListCutOffPorts(text));
     EXPECT_FALSE(power.ListHostileZones(text));   // no ocean
+
+    // The zones where only the enemy's ships sail and that touch the power's coast.
+    TOcean ocean;
+    gOcean = &ocean;
+    struct ZoneCase {
+        const char* name;
+        uint16_t presence;
+        std::vector<int16_t> coast;
+    };
+    const ZoneCase zones[] = {
+        {"Enemy Bay", 1u << 3, {0, 1}},           // listed
+        {"Shared Sound", (1u << 3) | (1u << 1), {1}}, // the power's own ships there too
+        {"Far Sea", 1u << 3, {5}},                // off another coast
+        {"Quiet Strait", 1u << 2, {1}},           // a power at peace
+    };
+    for (const ZoneCase& z : zones) {
+        ocean.fZones.push_back(std::make_unique<TZone>());
+        ocean.fZones.back()->fName = z.name;
+        ocean.fZones.back()->fPresence = z.presence;
+        ocean.fZones.back()->fCoastalProvinces = z.coast;
+    }
+    text.clear();
+    EXPECT_TRUE(power.ListHostileZones(text));
+    EXPECT_EQ(text, "\n     Enemy Bay");
+    ocean.fZones.front()->fPresence = 1u << 2;
+    text.clear();
+    EXPECT_FALSE(power.ListHostileZones(text));
+    EXPECT_TRUE(text.empty());
+    gOcean = nullptr;
 }
 
 TEST(Notices, AdvisorChecks)

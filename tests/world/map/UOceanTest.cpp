@@ -388,6 +388,41 @@ TEST_F(OceanTest, DamagedSavedFormsAreRefused)
     }
 }
 
+// A zone of a file from version 12 or before carried two lists, rebuilt on reading, and no number: the lists
+// are passed over whole and the zone is numbered as it is read; a list of a damaged length is refused.
+TEST_F(OceanTest, AnOlderFilesZonePassesOverTheListsItCarried)
+{
+    auto olderZone = [](int16_t firstListLength) {
+        std::vector<uint8_t> block;
+        THandleStream s;
+        s.Init(&block, 64);
+        s.WriteString("Old Sea");
+        s.WriteShort(3);        // name pattern
+        s.WriteLong(1234);      // label origin
+        s.WriteShort(kFirstZoneCode + 5);
+        s.WriteShort(-1);       // marker tile
+        s.WriteShort(firstListLength);
+        for (int i = 0; i < std::max<int>(firstListLength, 0); ++i) s.WriteLong(70000 + i);
+        s.WriteShort(1);
+        s.WriteLong(9);
+        block.resize(size_t(s.GetPosition()));
+        return block;
+    };
+    TZone zone;
+    const int32_t counter = gZoneCounter; // the next number, which the zone read takes
+    bool all = false;
+    ASSERT_TRUE(ReadBytes(zone, olderZone(2), 12, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(zone.fName, "Old Sea");
+    EXPECT_EQ(zone.fLabelOrigin, 1234);
+    EXPECT_EQ(zone.fCode, kFirstZoneCode + 5);
+    EXPECT_EQ(zone.fNumber, counter);
+    for (int16_t damaged : {int16_t(-1), int16_t(1025)}) {
+        TZone broken;
+        EXPECT_FALSE(ReadBytes(broken, olderZone(damaged), 12)) << damaged;
+    }
+}
+
 // The navy's ships as the zones see them.
 std::vector<ZoneShipView> sShips;
 void ForEachFakeShip(void (*visit)(const ZoneShipView&, void*), void* context)

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <random>
 
+#include "framework/UViewMgr.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/McAppStream.h"
@@ -426,6 +427,41 @@ TEST(SavedGame, PartsOfOtherSubsystemsReadIntoTheirStagingAndCommitOnlyOnSuccess
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kDamaged);
     EXPECT_EQ(committed, 0);
     EXPECT_EQ(discarded, 1);
+}
+
+TEST(SavedGame, TheViewManagerHoldsItsPlaceWithNothingAndALoadBuildsTheNextScreenAnew)
+{
+    TGame game;
+    const std::vector<uint8_t> without = MakeSavedGameBytes();
+    TViewMgr viewMgr;
+    TViewMgr* const saved = gViewMgr;
+    gViewMgr = &viewMgr;
+    TView mapPicture;
+    auto showing = [&] {
+        viewMgr.fCurrentScreen = kScreenMainMap;
+        viewMgr.fCounter = 3;
+        viewMgr.fIncludeLocation = Point{4, 5};
+        viewMgr.fMapPicture = &mapPicture;
+    };
+    showing();
+    std::vector<uint8_t> bytes = MakeSavedGameBytes();
+    EXPECT_TRUE(bytes == without); // the screen shown is not part of the game
+
+    // A damaged file leaves the screen as it stands.
+    std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 10);
+    EXPECT_EQ(LoadGameFromBytes(cut), LoadResult::kDamaged);
+    EXPECT_EQ(viewMgr.fCurrentScreen, kScreenMainMap);
+    EXPECT_EQ(viewMgr.fCounter, 3);
+    EXPECT_EQ(viewMgr.fMapPicture, &mapPicture);
+
+    // A loaded game has no screen yet: the next one shown is built anew.
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    EXPECT_EQ(viewMgr.fCurrentScreen, kScreenNone);
+    EXPECT_EQ(viewMgr.fCounter, 0);
+    EXPECT_EQ(viewMgr.fIncludeLocation.h, 0);
+    EXPECT_EQ(viewMgr.fIncludeLocation.v, 0);
+    EXPECT_EQ(viewMgr.fMapPicture, nullptr);
+    gViewMgr = saved;
 }
 
 TEST(SavedGame, TheDocumentReadsAndWritesThroughItsArchiveHolder)

@@ -1,0 +1,137 @@
+// The developer's map editor in the running program, opened by its key over a game in play: the overview
+// map in its toolbar is dragged with the pointer and the big map follows it; a Ctrl-click centres the map
+// on the clicked tile.
+#include "RunningGame.h"
+#include "framework/UViewMgr.h"
+#include "oslayer/WindowKeys.h"
+#include "oslayer/WindowSurface.h"
+#include "screens/map/UMapDialog.h"
+#include "screens/map/UMapEditView.h"
+#include "screens/map/UMapUberPicture.h"
+#include "screens/map/UMiniMapView.h"
+#include "world/map/UMap.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MapEditorScreenTest : public RunningGameTest {
+protected:
+    void TearDown() override
+    {
+        // The editor shows every resource from then on; the next test's maps start without.
+        TMapDialog::sShowSurfaceResources = false;
+        RunningGameTest::TearDown();
+    }
+    // Ctrl+Alt+Shift+E, as a developer opens the editor.
+    TMapUberPicture* OpenEditor()
+    {
+        const uint32_t at = os::NowMs() + 5;
+        const std::vector<int> held = {os::VK_CONTROL, os::VK_MENU, os::VK_SHIFT};
+        for (int k : held) os::headless::QueueKeyDown(at, k);
+        os::headless::QueueKey(at + 5, 'E');
+        for (int k : held) os::headless::QueueKeyUp(at + 10, k);
+        Run(300);
+        if (gViewMgr->fCurrentScreen != kMapEditorTemplate) return nullptr;
+        return dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture);
+    }
+    static int32_t ViewColumn() { return gMapMgr->fViewOrigin % kMapColumns; }
+    static int32_t ViewRow() { return gMapMgr->fViewOrigin / kMapColumns; }
+};
+
+TEST_F(MapEditorScreenTest, TheOverviewDraggedAndACtrlClickMoveTheMap)
+{
+    ASSERT_TRUE(StartGame("Map editor", 1, 0));
+    TMapUberPicture* frame = OpenEditor();
+    ASSERT_NE(frame, nullptr) << "the editor's screen came up";
+    ASSERT_NE(dynamic_cast<TMapEditView*>(frame->fMapView), nullptr);
+    TMiniMapView* overview = frame->fOverviewMap;
+    ASSERT_NE(overview, nullptr) << "the editor shows the overview map";
+    TMapDialog* map = frame->fMapView;
+
+    // The frame follows the pointer while the button is held; on release the big map scrolls to the place
+    // under it and the frame returns to the middle of the overview.
+    Run(100);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/mapeditor.bmp");
+    }
+    const Rect at = overview->GetGlobalFrame();
+    const Point press{56, 32};
+    const Point release{90, 20};
+    os::headless::QueueMouseDown(os::NowMs() + 1, at.left + press.h, at.top + press.v);
+    Run(30);
+    os::headless::QueueMouseMove(os::NowMs() + 1, at.left + release.h, at.top + release.v);
+    Run(30);
+    EXPECT_EQ(overview->fMarkerLeft, release.h - overview->fMarkerWidth) << "the frame follows the pointer";
+    EXPECT_EQ(overview->fMarkerTop, release.v - overview->fMarkerHeight);
+    const int32_t leftColumn = overview->fLeftColumn;
+    const int32_t topRow = overview->fTopRow;
+    os::headless::QueueMouseUp(os::NowMs() + 1, at.left + release.h, at.top + release.v);
+    Run(60);
+    const int32_t column = (release.h / 2 + leftColumn - overview->fMarkerWidth / 2 + kMapColumns) % kMapColumns;
+    const int32_t row = release.v / 2 + topRow - overview->fMarkerHeight / 2;
+    EXPECT_EQ(ViewColumn(), column);
+    EXPECT_EQ(ViewRow(), std::clamp(row, 0, int32_t(kLastTopRow)));
+    EXPECT_EQ(overview->fMarkerLeft, overview->fSize.h / 2 - overview->fMarkerWidth) << "back in the middle";
+    EXPECT_EQ(overview->fMarkerTop, overview->fSize.v / 2 - overview->fMarkerHeight);
+
+    // A Ctrl-click on a tile of the big map centres the map on it (four columns left, three rows up of its
+    // top-left corner); a plain click changes nothing in the editor.
+    const Point click{400, 300};
+    int32_t clickedColumn = 0, clickedRow = 0, quadrant = 0;
+    map->PointToTile(click, clickedColumn, clickedRow, quadrant);
+    const int16_t before = gMapMgr->fViewOrigin;
+    Click(map, click);
+    EXPECT_EQ(gMapMgr->fViewOrigin, before) << "a plain click";
+    os::headless::QueueKeyDown(os::NowMs() + 1, os::VK_CONTROL);
+    Run(20);
+    Click(map, click);
+    os::headless::QueueKeyUp(os::NowMs() + 1, os::VK_CONTROL);
+    Run(20);
+    EXPECT_EQ(ViewColumn(), (clickedColumn - kVisibleColumns / 2 + kMapColumns) % kMapColumns);
+    EXPECT_EQ(ViewRow(), std::clamp(clickedRow - 3, 0, int32_t(kLastTopRow)));
+    EXPECT_NE(gMapMgr->fViewOrigin, before);
+
+    // A right-click gives the clicked tile's province to the country the number field shows (0 here), and
+    // on the sea, which has no province, it only beeps.
+    auto shownTile = [&](auto wanted) {
+        for (int32_t y = 40; y < kMapViewHeight - 40; y += 32)
+            for (int32_t x = 40; x < kMapViewWidth - 40; x += 32) {
+                int32_t column = 0, row = 0, q = 0;
+                map->PointToTile(Point{x, y}, column, row, q);
+                if (wanted(*gMapMgr->GetTile(MakeTileIndex(column, row)))) return Point{x, y};
+            }
+        return Point{-1, -1};
+    };
+    auto rightClick = [&](Point local) {
+        const Point global = map->LocalToGlobal(local.h, local.v);
+        os::headless::QueueClick(os::NowMs() + 1, global.h, global.v, 1);
+        Run(80);
+    };
+    for (int32_t step = 0; step < 4; ++step) {
+        const Point sea = shownTile([](const TileRec& t) { return t.fProvince < 0; });
+        const Point land = shownTile([](const TileRec& t) { return t.fProvince >= 0 && t.fOwner != 0; });
+        if (sea.h >= 0 && land.h >= 0) {
+            const int beeps = os::headless::BeepCount();
+            rightClick(sea);
+            EXPECT_EQ(os::headless::BeepCount(), beeps + 1) << "the sea has no province to give";
+            int32_t column = 0, row = 0, q = 0;
+            map->PointToTile(land, column, row, q);
+            const int16_t province = gMapMgr->GetTile(MakeTileIndex(column, row))->fProvince;
+            rightClick(land);
+            EXPECT_EQ(os::headless::BeepCount(), beeps + 1);
+            for (const TileRec& t : gMapMgr->fTiles)
+                if (t.fProvince == province) EXPECT_EQ(t.fOwner, 0) << "the whole province goes to country 0";
+            return;
+        }
+        map->ScrollToColumnRow(ViewColumn() + 9, ViewRow()); // on along the world for a coast
+        Run(50);
+    }
+    ADD_FAILURE() << "no coast came into view";
+}
+
+} // namespace
