@@ -160,14 +160,14 @@ bool BuildMedia(const std::string& sources, const std::string& gameFolder, const
     // The tracks: Ogg Vorbis already, copied as they are once they are known to decode.
     std::map<int32_t, std::string> trackFiles; // track number -> the file in the game folder
     for (const MusicLine& m : music) {
-        const ArtPackage* package = art.Package(m.fPackage);
-        const std::optional<fs::path> file = package ? art.Find(m.fPackage, m.fFile) : std::nullopt;
+        // The file found is already under its package's root, relative when the art folder was given so.
+        const std::optional<fs::path> file = art.Find(m.fPackage, m.fFile);
         if (!file) {
             note("music track " + std::to_string(m.fTrack) + " (" + m.fFile + ") not found: " + m.fPackage +
                  " is not installed; the track stays silent");
             continue;
         }
-        const fs::path from = package->fRoot / *file;
+        const fs::path& from = *file;
         std::string why;
         if (!os::audio::OpenOggMusic(from.string(), &why)) {
             note("music track " + std::to_string(m.fTrack) + ": " + from.string() + " " + why + "; left out");
@@ -177,6 +177,7 @@ bool BuildMedia(const std::string& sources, const std::string& gameFolder, const
         const fs::path to = out / "Music" / TrackName(m.fTrack);
         if (!WriteIfChanged(to, bytes, written, error)) return false;
         trackFiles[m.fTrack] = to.string();
+        const ArtPackage* package = art.Package(m.fPackage);
         if (std::find(notice.fPackagesUsed.begin(), notice.fPackagesUsed.end(), package->fName) ==
             notice.fPackagesUsed.end())
             notice.fPackagesUsed.push_back(package->fName);
