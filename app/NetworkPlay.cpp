@@ -301,12 +301,16 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
     if (person) result.fPerson = person->Counts();
     result.fRefused = mp.fRefusedMessages;
-    if (mp.fOwnPowerLost) {
-        // The host announced the loss and the computer plays on: this machine has no more part in it.
+    // The host announced the loss of this machine's power and the computer plays on: this machine has no more
+    // part in the game. (The word may come as late as the machines' last meeting, to which the host then no
+    // longer asks it.)
+    const auto ownPowerLost = [&mp, &result] {
+        if (!mp.fOwnPowerLost) return false;
         result.fOwnPowerLost = true;
         result.fOk = true;
-        return result;
-    }
+        return true;
+    };
+    if (ownPowerLost()) return result;
     if (machine.fSessionLost) {
         ended(Fail(result, kSessionLostText));
         return result;
@@ -320,7 +324,9 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     mp.SetPhase(kPhStartTurn, -1);
     mp.FinishPhase();
     // (The host's word to end the game may come in the same breath as its proceed.)
-    PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fSessionLost; }, o.fWaitSeconds);
+    PumpUntil([&mp, &machine] { return mp.fPhaseCode == -1 || machine.fSessionLost || mp.fOwnPowerLost; },
+              o.fWaitSeconds);
+    if (ownPowerLost()) return result;
     if (mp.fPhaseCode != -1) {
         ended(Fail(result, machine.fSessionLost ? kSessionLostText : "the other machines did not finish their turns"));
         return result;
@@ -341,7 +347,14 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         }
         // The host ends the session for everybody, after the clients have their copies.
         SendGameControl(os::MakeFourCC("quit"), saved ? 1 : 0, kDestAll);
-        PumpUntil([] { return false; }, 1);
+        // The joining machines leave on that word, which comes after all the host sent before it: the host
+        // stays until they have gone, so that its closing cuts off nothing still on the way to a slower one.
+        const auto othersGone = [&mp] {
+            return std::none_of(mp.fPlayerIds.begin(), mp.fPlayerIds.end(), [&mp](uint32_t id) {
+                return id != 0 && id != kPlayerGone && id != mp.GetOwnPlayerId();
+            });
+        };
+        PumpUntil(othersGone, o.fWaitSeconds);
     } else {
         // A client plays on until the host ends the session.
         PumpUntil([&machine] { return machine.fLeft; }, o.fWaitSeconds);

@@ -299,7 +299,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                 }
             }
         }
-        TNextDiplomationCommand::InitAndPost();
+        if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
         break;
     }
     case kMsgGameControl: HandleGameControl(m, sender.senderSlot); break;

@@ -5,6 +5,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <tuple>
 #include <unordered_map>
@@ -287,6 +288,23 @@ bool ReadNavyMessage(const NetMessage& m, int filter)
 
 constexpr uint32_t kStarTag = os::MakeFourCC("star");
 constexpr uint32_t kTownTag = os::MakeFourCC("town");
+constexpr uint32_t kTradedTag = os::MakeFourCC("trad");
+
+// Every great power's goods traded this round, read whole before any is taken: a power this machine does
+// not have is passed over.
+bool ReadTradedGoods(ContentReader& r)
+{
+    std::array<std::optional<CommodityBank>, kNumGreatPowers> traded;
+    for (auto& bank : traded) {
+        if (r.stream.ReadChar() == 0) continue;
+        bank.emplace();
+        for (int16_t& quantity : *bank) quantity = r.stream.ReadShort();
+    }
+    if (r.stream.Failed() || r.Left() != 0) return false;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TGreatPower* power = PowerAt(p); power && traded[size_t(p)]) power->fTraded = *traded[size_t(p)];
+    return true;
+}
 
 // A land sale for this machine's power: queued to be told at the next turn's start. Another kind carries
 // nothing more and queues nothing.
@@ -356,6 +374,7 @@ bool ReadTaggedEvent(const NetMessage& m)
     }
     if (tag == kStarTag) return ReadTurnStartEvent(r);
     if (tag == kTownTag) return ReadTown(r);
+    if (tag == kTradedTag) return ReadTradedGoods(r);
     return true; // a tag this game does not know changes nothing
 }
 
@@ -380,6 +399,25 @@ bool ReadTradeMessage(const NetMessage& m)
 }
 
 } // namespace
+
+NetMessage MakeTradedGoodsMessage(int32_t code)
+{
+    return MakeStreamMessage(kMsgTaggedEvent, code, [](TStream& s) {
+        s.WriteLong(int32_t(kTradedTag));
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const TGreatPower* power = PowerAt(p);
+            s.WriteChar(power ? 1 : 0);
+            if (power)
+                for (int16_t quantity : power->fTraded) s.WriteShort(quantity);
+        }
+    });
+}
+
+bool SendTradedGoods(int32_t code)
+{
+    NetMessage m = MakeTradedGoodsMessage(code);
+    return !m.Bytes().empty() && SendNetMessage(m, code, code == kDestAllAndLocal);
+}
 
 bool SendTurnStartEvent(const TTurnStartEvent& event, int power)
 {

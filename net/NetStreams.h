@@ -20,6 +20,12 @@ void WriteCiviliansStream(TStream& s, int power);
 // sale, the tile and the buying country.
 bool SendTurnStartEvent(const TTurnStartEvent& event, int power);
 
+// Every great power's goods traded this round as the host holds them after the raids on the shipping
+// (kMsgTaggedEvent 'trad': for each power 0-6 a byte, 1 when it exists, then its 23 quantities). The
+// raids run on the host alone; every machine then moves these goods into stock.
+NetMessage MakeTradedGoodsMessage(int32_t code);
+bool SendTradedGoods(int32_t code);
+
 // Applies one stream message. Filter: the sender's own great power on the host (a client's stream may
 // only carry its own country's objects), -1 on a client. Types 49 and 50 come only from the host. False
 // when the message was refused.

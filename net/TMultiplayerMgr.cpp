@@ -820,6 +820,11 @@ void TMultiplayerMgr::SyncPhase()
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
+    case kPhCombat:
+        // The raids on the shipping ran here alone and changed what the powers' deals bring in: every
+        // machine settles the round's deals from the same quantities when the military turn ends.
+        SendTradedGoods(kDestAll);
+        break;
     case kPhEverybodyDoCity:
         sendPowerStates();
         sendMinorPolicies();
@@ -976,9 +981,23 @@ void TMultiplayerMgr::MakeComputerPlayer(int power)
         }
     }
     SetSlot(power, 0, FreeSlotText(), FreeSlotText());
-    fAskedQuestions[size_t(power)].clear();
+    std::deque<AskedQuestion> unanswered;
+    unanswered.swap(fAskedQuestions[size_t(power)]);
     UpdateSlotNames(power);
-    if (Role() == kRoleHost) ClearPlayerBit(power);
+    if (Role() != kRoleHost) return;
+    ClearPlayerBit(power);
+    // The questions its player left unanswered: the diplomacy phase waits on them. The computer now
+    // playing the power answers them (a power no longer in play answers nothing), and the phase goes on.
+    for (const AskedQuestion& q : unanswered) {
+        TGreatPower* now = gSimMgr && gSimMgr->IsCountryActive(power) ? PowerAt(power) : nullptr;
+        if (now && !now->IsNetworkProxy()) {
+            if (q.kind == 'i')
+                now->AskPlayerOnNationAttacked(q.a, q.b);
+            else
+                now->AskPlayerToJoinWar(q.a, q.b, q.side);
+        }
+        if (gDiplomacyMgr) gDiplomacyMgr->TakeLateAnswer();
+    }
 }
 
 void TMultiplayerMgr::NotePlayerJoined(uint32_t playerId)

@@ -8,6 +8,8 @@
 #include <array>
 #include <functional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include "net/NetBuilders.h"
@@ -128,6 +130,20 @@ NetMessage TownStream(uint32_t from, int stampSlot, int tile, bool coastal, int 
         town->Write(s);
     });
     TObject::Free(town);
+    return m;
+}
+
+// The host's traded goods of every power ('trad') as its writer makes them, with power 3's coal and power 1's
+// canned food changed by a raid; this machine's own quantities are then put back, as a client holds them.
+NetMessage TradedGoods(uint32_t from, int stampSlot)
+{
+    const auto kept = std::make_pair(gGreatPowers[3]->fTraded, gGreatPowers[1]->fTraded);
+    gGreatPowers[3]->fTraded[kCoal] = 5;
+    gGreatPowers[1]->fTraded[kCannedFood] = -2;
+    NetMessage m = MakeTradedGoodsMessage(kDestAll);
+    std::tie(gGreatPowers[3]->fTraded, gGreatPowers[1]->fTraded) = kept;
+    m.Stamp(stampSlot);
+    m.SetFrom(from);
     return m;
 }
 
@@ -569,6 +585,9 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              const auto* sale = events.size() == 1 ? dynamic_cast<const TLandSaleEvent*>(events[0]) : nullptr;
              return sale && sale->fTile == 812 && sale->fBuyer == 4;
          }},
+        {"the host's traded goods after the raids replace every power's", false,
+         [] { return TradedGoods(kHostId, 0); },
+         [] { return gGreatPowers[3]->fTraded[kCoal] == 5 && gGreatPowers[1]->fTraded[kCannedFood] == -2; }},
         {"keep-alive is taken", false, [] { return From(kMsgKeepAlive, kHostId, 0); }, [] { return true; }},
     };
     for (const Crafted& row : table) {
@@ -969,6 +988,15 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
                  s.WriteLong(int32_t(kTurnStartEventLandSale));
                  s.WriteShort(7000);
                  s.WriteShort(4);
+             });
+         }},
+        {"traded goods from a client", true, [] { return TradedGoods(kClientA, 1); }},
+        {"traded goods cut short", false,
+         [] {
+             return Stream(kMsgTaggedEvent, kHostId, 0, [](TStream& s) {
+                 s.WriteLong(int32_t(MakeFourCC("trad")));
+                 s.WriteChar(1);
+                 s.WriteShort(5);
              });
          }},
         {"an offer index beyond the list", true,

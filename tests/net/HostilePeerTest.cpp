@@ -18,7 +18,9 @@
 #include "net/NetGate.h"
 #include "net/NetPeerChecks.h"
 #include "net/NetPowerState.h"
+#include "net/NetSenders.h"
 #include "net/NetStreams.h"
+#include "net/NetworkedPowers.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "oslayer/Bytes.h"
@@ -634,6 +636,43 @@ TEST_F(HostilePeerTest, APhaseReportSentAgainEndsOneWaitOnce)
     // A hand-over after the results went out sends them no second time either.
     mp.MakeComputerPlayer(1);
     EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+}
+
+// A war on a power with two allies: power 1, played on client A, whose answer comes later, and power 4,
+// which the computer plays and which answers at once. The queue of wars goes on, and the diplomacy phase
+// ends with one order to proceed, once the late answer is in: from the player, or from the computer when
+// the player leaves first. (Going on at each answer sent a second order that ended the next wait early.)
+TEST_F(HostilePeerTest, AWarsLateAnswerEndsTheDiplomacyOnce)
+{
+    struct Row {
+        const char* name;
+        std::function<void()> answer;
+    };
+    const std::vector<Row> table = {
+        {"the player answers", [] { EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Answer('a', 3, 5, 0, false))); }},
+        {"the player leaves unanswered", [] { gMultiplayerMgr->MakeComputerPlayer(1); }},
+    };
+    InstallNetSenders(); // the diplomacy's order to proceed
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        BeHost();
+        gCountries[1]->Free();
+        auto* proxy = new TProxyGreatPower;
+        proxy->Init(1, 0);
+        gCountries[1] = gGreatPowers[1] = proxy;
+        for (int ally : {1, 4}) gDiplomacyMgr->SetTreatyStateFully(ally, 3, kTreatyAlliance);
+        gDiplomacyMgr->SetTreatyStateFully(5, 3, kTreatyNormal);
+        gNetLoopback.clear();
+        gDiplomacyMgr->DeclareWar(5, 3);
+        TNextDiplomationCommand::InitAndPost();
+        EXPECT_EQ(CountLoopback(kMsgProceed), 0);
+        row.answer();
+        EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+        // An answer nobody waits for any more changes nothing.
+        gDiplomacyMgr->TakeLateAnswer();
+        EXPECT_EQ(CountLoopback(kMsgProceed), 1);
+    }
+    RemoveNetSenders();
 }
 
 // While a wait is open for a power, its machine reports another phase or turn, or a capital site outside the

@@ -197,23 +197,35 @@ void TDiplomacyMgr::ResolvePendingWar()
     PostNewsEvent(kNewsWarDeclared, b, a);
     if (IsGreatPowerId(a) && Exists(b)) gCountries[b]->ReceiveDiplomaticNotice(a, kNoticeWarDeclaredOnAlly);
 
-    int answer = -1;
+    // Every question a person on another machine answers later is counted: the next war is resolved once,
+    // when the last of them is in (going on at once as well, or at each answer, would resolve the queue
+    // twice, and its end would close a later phase's wait too early).
+    const auto ask = [this](uint8_t answer) {
+        if (answer == kAnswerLater) ++fAnswersAwaited;
+    };
     if (IsGreatPowerId(a)) {
         for (int i = 0; i < kDipGreatPowers; ++i) {
             TGreatPower* ally = ActivePower(i);
             if (ally && i != a && i != b && GetTreatyState(i, a) == kTreatyAlliance && !AreAtWar(i, b))
-                answer = ally->AskPlayerToJoinWar(a, b, 0);
+                ask(ally->AskPlayerToJoinWar(a, b, 0));
         }
         for (int i = 0; i < kDipGreatPowers; ++i) {
             TGreatPower* ally = ActivePower(i);
             if (ally && i != a && i != b && GetTreatyState(i, b) == kTreatyAlliance && !AreAtWar(i, a))
-                answer = ally->AskPlayerToJoinWar(a, b, 1);
+                ask(ally->AskPlayerToJoinWar(a, b, 1));
         }
     } else if (StatusOf(a) == kStatusIndependent) {
         const int protector = FindBestRelatedWithEmbassy(a, true, 2);
-        if (TGreatPower* power = ActivePower(protector)) answer = power->AskPlayerOnNationAttacked(a, b);
+        if (TGreatPower* power = ActivePower(protector)) ask(power->AskPlayerOnNationAttacked(a, b));
     }
-    if (answer == kAnswerLater) return;
+    if (fAnswersAwaited > 0) return;
+    TNextDiplomationCommand::InitAndPost();
+}
+
+void TDiplomacyMgr::TakeLateAnswer()
+{
+    // An answer nobody waits for (the queue already went on) must not resolve it a second time.
+    if (fAnswersAwaited == 0 || --fAnswersAwaited > 0) return;
     TNextDiplomationCommand::InitAndPost();
 }
 

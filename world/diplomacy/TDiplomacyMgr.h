@@ -112,6 +112,7 @@ public:
     std::array<int16_t, kDipMinors> fDiplomaticFavourite{};   // per minor nation, -1 none
     std::array<int16_t, kDipMinors> fTradeFavourite{};        // per minor nation, -1 none
     std::vector<PendingWarRec> fPendingWars;                  // not saved
+    int16_t fAnswersAwaited = 0;         // questions of the war being resolved still to be answered; not saved
     int16_t fRefusal = 0;                // reason of the last refused check
 
     TDiplomacyMgr();
@@ -162,6 +163,9 @@ public:
     // The diplomacy phase and the council.
     void DeclareWar(int attacker, int target);
     void ResolvePendingWar();
+    // One of the war's questions answered later (by a person on another machine): the queue goes on
+    // after the last.
+    void TakeLateAnswer();
     void RecordCouncilTurn();
     // The council's verdict on a count: the elected great power or -1.
     static int DecideCouncilWinner(int mode, int candidate1, int candidate2, int votes1, int votes2, int total);
