@@ -15,6 +15,7 @@
 #include "screens/shell/LoungeViews.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
+#include "tests/support/InProcessHost.h"
 #include "world/map/UMap.h"
 
 #include <filesystem>
@@ -166,14 +167,9 @@ TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeL
 // name with the player's name to confirm, and its cancel button, clicked as a person does, joins nothing.
 TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing)
 {
-    std::unique_ptr<os::Session> host;
-    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, host), os::kSessOk);
-    os::SessionDesc desc;
-    desc.application = kTalvorensiaApplicationGuid;
-    desc.name = "Elsewhere";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
-    os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
+    nettest::InProcessHost elsewhere;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(elsewhere, "Elsewhere"));
+    std::unique_ptr<os::Session>& host = elsewhere.fSession;
 
     ASSERT_TRUE(Start());
     Click("mult");

@@ -18,6 +18,7 @@
 #include "oslayer/Session.h"
 #include "support/GameFixture.h"
 #include "support/Patience.h"
+#include "tests/support/InProcessHost.h"
 
 namespace {
 
@@ -285,15 +286,10 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
     int index = -1;
     for (size_t i = 0; i < gNetProviders.size(); ++i)
         if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
-    std::unique_ptr<os::Session> host;
-    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, host), os::kSessOk);
-    os::SessionDesc desc;
-    desc.application = kTalvorensiaApplicationGuid;
-    desc.name = "Evening";
-    ASSERT_EQ(host->Create(desc), os::kSessOk);
-    os::SessionPlayerId hostId = 0;
-    ASSERT_EQ(host->CreatePlayer("Host", hostId), os::kSessOk);
-    ASSERT_EQ(host->SetPlayerData(hostId, 1), os::kSessOk);
+    nettest::InProcessHost evening;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(evening, "Evening"));
+    std::unique_ptr<os::Session>& host = evening.fSession;
+    const os::SessionPlayerId hostId = evening.fHost;
     ASSERT_TRUE(gNetMgr->NetOpenProvider(index, 0, "game"));
     std::string name = "Ida";
     ASSERT_TRUE(gNetMgr->NetJoinSession(0, name, ""));

@@ -18,6 +18,7 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "tests/support/Patience.h"
+#include "tests/support/InProcessHost.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
@@ -65,14 +66,10 @@ protected:
     // A plain session hosting; the transport joins it.
     void HostElsewhere(const std::string& password = "")
     {
-        ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, fOther), os::kSessOk);
-        os::SessionDesc desc;
-        desc.application = kTalvorensiaApplicationGuid;
-        desc.name = "Elsewhere";
-        desc.password = password;
-        ASSERT_EQ(fOther->Create(desc), os::kSessOk);
-        ASSERT_EQ(fOther->CreatePlayer("Host", fOtherId), os::kSessOk);
-        ASSERT_EQ(fOther->SetPlayerData(fOtherId, 1), os::kSessOk);
+        nettest::InProcessHost host;
+        ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(host, "Elsewhere", password));
+        fOther = std::move(host.fSession);
+        fOtherId = host.fHost;
     }
     bool JoinFromHere(const std::string& password = "")
     {
@@ -296,15 +293,9 @@ TEST_F(Transport, ThePasswordIsNeededAndAWrongOneFailsQuietly)
 TEST_F(Transport, TheJoinDialogListsEachGameOnceAndJoinsTheOnePicked)
 {
     HostElsewhere();
-    std::unique_ptr<os::Session> yonder;
-    ASSERT_EQ(os::Session::Open(os::kSessProviderInProcess, yonder), os::kSessOk);
-    os::SessionDesc desc;
-    desc.application = kTalvorensiaApplicationGuid;
-    desc.name = "Yonder";
-    ASSERT_EQ(yonder->Create(desc), os::kSessOk);
-    os::SessionPlayerId yonderHost = 0;
-    ASSERT_EQ(yonder->CreatePlayer("Host", yonderHost), os::kSessOk);
-    ASSERT_EQ(yonder->SetPlayerData(yonderHost, 1), os::kSessOk);
+    nettest::InProcessHost yonderGame;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(yonderGame, "Yonder"));
+    const os::SessionPlayerId yonderHost = yonderGame.fHost;
     std::vector<std::string> listed;
     NetHooks().fPickSession = [&listed](const std::vector<NetGuidEntry>& sessions, std::string&) {
         int picked = -1;
