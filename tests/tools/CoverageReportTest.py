@@ -12,9 +12,9 @@ import unittest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = os.path.join(HERE, '..', '..', 'tools', 'coverage-report.py')
-spec = importlib.util.spec_from_file_location('coverage_report', SCRIPT)
-report = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(report)
+module_spec = importlib.util.spec_from_file_location('coverage_report', SCRIPT)
+report = importlib.util.module_from_spec(module_spec)
+module_spec.loader.exec_module(report)
 
 SOURCE = '/src/tv'
 
