@@ -17,6 +17,7 @@
 #include "tools/IndustryRender.h"
 #include "tools/MapArt.h"
 #include "tools/MapRender.h"
+#include "tools/MediaSet.h"
 #include "tools/PaletteMaker.h"
 #include "world/map/UMap.h"
 
@@ -346,6 +347,33 @@ TEST(ArtDataSetTest, AskedForArtWithoutThePackagesItSaysSoAndKeepsPlaceholders)
         return std::string((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     };
     EXPECT_EQ(bytes(folder / "game/Data/PictUniv.gob"), bytes(folder / "plain/Data/PictUniv.gob"));
+    fs::remove_all(folder);
+}
+
+// A track whose package is not installed and a movie none of whose pictures can be drawn are left out, each
+// with a note saying why; the build goes on.
+TEST(MediaSetTest, AMissingTrackOrMoviePictureIsLeftOutWithANote)
+{
+    const fs::path folder = TempFolder("media");
+    std::ofstream(folder / "music.txt") << "2 freecol music/founders.ogg | Founders | A. Composer | CC-BY-4.0 | the turn\n";
+    std::ofstream(folder / "movies.txt") << "open 284 232 4 2 ; nosuchrecipe 1 2\n";
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
+    tools::ArtBook book(none, mapper);
+    tools::MediaNotice notice;
+    std::vector<std::string> notes;
+    std::string error;
+    ASSERT_TRUE(tools::BuildMedia(folder.string(), (folder / "game").string(), none, book, notice, nullptr, &notes,
+                                  &error))
+        << error;
+    const std::vector<std::string> starts = {"music track 2 (music/founders.ogg) not found: freecol is not installed",
+                                             "movie open: picture \"nosuchrecipe 1 2\" left out",
+                                             "movie open not made"};
+    ASSERT_EQ(notes.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(notes[i].rfind(starts[i], 0), 0u) << notes[i];
+    EXPECT_TRUE(notice.fTracks.empty());
+    EXPECT_TRUE(notice.fMovies.empty());
+    EXPECT_FALSE(fs::exists(folder / "game" / "Movies" / "open.ogv"));
     fs::remove_all(folder);
 }
 
