@@ -19,6 +19,7 @@
 #include "tools/MapRender.h"
 #include "tools/MediaSet.h"
 #include "tools/PaletteMaker.h"
+#include "world/industry/UCommodity.h"
 #include "world/map/UMap.h"
 
 namespace {
@@ -410,6 +411,9 @@ std::string FlatTerrainModule(const fs::path& folder)
               os::ResKey::Name(std::to_string(tools::kTerrainPictures[cell]) + ".BMP"),
               tools::PackDib(c, palette));
     }
+    // The resources' strip: every mark of one colour.
+    w.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("751.BMP"),
+          tools::PackDib(tools::Canvas(1026 + 23 * 38, 26, uint8_t(90)), palette));
     const std::string path = (folder / "PictUniv.gob").string();
     EXPECT_TRUE(w.WriteFile(path));
     return path;
@@ -438,6 +442,9 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
     // The sea tile west of the hill has land to its east only: corners 2 and 3 are coast corners.
     map.fTiles[size_t(hill - 1)].fReliefMask = DirectionBit(kDirEast);
     map.fTiles[size_t(4 * kMapColumns + 6)].fArtVariant = 3; // a wave variant in open sea
+    // Iron under the eastern hill, found by the first power and not yet worked: its plain mark.
+    map.fTiles[size_t(hill + 1)].fResource[0] = kIron;
+    map.fTiles[size_t(hill + 1)].fProspected = 1;
 
     const tools::Canvas c = renderer.Render(map, 0, 0, 8, 6);
     // Even rows start a quarter tile to the left, odd rows a quarter to the right.
@@ -453,6 +460,8 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
     EXPECT_EQ(at(1, 2, 60, 54), 100 + 24) << "corner 3";
     EXPECT_EQ(at(1, 2, 4, 10), 100 + 5) << "corner 6 has no land beside it";
     EXPECT_EQ(at(6, 4, 32, 32), 100 + 40) << "wave variant 3";
+    EXPECT_EQ(at(3, 2, 10, 10), 90) << "the mark of a mineral found and not worked";
+    EXPECT_NE(at(3, 2, 50, 50), 90) << "the mark stands in the tile's corner";
     fs::remove_all(folder);
 }
 
