@@ -354,6 +354,13 @@ protected:
         ClickTile(tile);
         EXPECT_EQ(worker->fOrder, kCivDevelop);
         EXPECT_EQ(before - gGreatPowers[size_t(power)]->fTreasury, cost);
+        // A click on the worker at its job shows its report; OK leaves the job going.
+        fAnswers.push_back(Press("okay"));
+        fSeen.fDialogs.clear();
+        ClickTile(tile);
+        Run(300);
+        EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the civilian's report";
+        EXPECT_EQ(worker->fOrder, kCivDevelop);
         for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
         EXPECT_EQ(gMapMgr->GetResourceLevel(tile, mineral), level + 1) << "the tile is developed";
     }
