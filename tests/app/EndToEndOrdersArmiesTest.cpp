@@ -159,6 +159,24 @@ TEST_F(EndToEndOrdersTest, ARefusedClickSaysWhyOnTheInformationBar)
         << InfoBarText();
 }
 
+// The army toolbar's "later" button leaves the chosen army's idle units for later, in the game.
+TEST_F(EndToEndOrdersTest, TheArmyToolbarsLaterButtonLeavesTheChosenArmysIdleUnitsForLater)
+{
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    const Front front = ChooseFront(power);
+    ASSERT_TRUE(SelectArmy(front.fFrom));
+    TView* toolbar = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("uarm"));
+    TView* later = toolbar ? toolbar->FindSubView(MakeFourCC("latr")) : nullptr;
+    ASSERT_TRUE(later && Shown(later)) << "the army toolbar's later button";
+    std::vector<TMilitaryUnit*> idle;
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(front.fFrom))
+        if (unit->fOrder == kOrderIdle) idle.push_back(unit);
+    ASSERT_FALSE(idle.empty());
+    ClickPoint(Centre(later));
+    for (TMilitaryUnit* unit : idle) EXPECT_EQ(unit->fOrder, kOrderLater);
+}
+
 // The selected province's army blinks on the map: its picture at the capital tile changes with the blink's
 // phase, while the rest of the map stays as it was.
 TEST_F(EndToEndOrdersTest, TheSelectedArmyIsMarkedOnTheMap)
