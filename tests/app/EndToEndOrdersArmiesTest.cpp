@@ -241,9 +241,9 @@ TEST_F(EndToEndOrdersTest, OnTheZoomedOutMapAForeignCapitalSaysItGivesAnEstimate
         << InfoBarText();
 }
 
-// With its army chosen, a click on the province's own capital shows its garrison, one on a foreign capital
-// the intelligence estimate, and one on a march's arrow the report of the units marching, whose Cancel calls
-// the march off.
+// With its army chosen, a click on the province's own capital (or the toolbar's garrison button) shows its
+// garrison, one on a foreign capital the intelligence estimate, and one on a march's arrow the report of the
+// units marching, whose Cancel calls the march off.
 TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsReport)
 {
     const int16_t power = StartAtNormal();
@@ -257,6 +257,17 @@ TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsR
     ClickPoint(own);
     Run(300);
     ASSERT_EQ(fSeen.fDialogs.size(), 1u) << "the garrison's window";
+
+    // The army toolbar's garrison button shows the same window.
+    const std::vector<std::string> garrisonWindow = fSeen.fDialogs;
+    ASSERT_TRUE(SelectArmy(home));
+    TView* toolbar = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("uarm"));
+    TView* garrison = toolbar ? toolbar->FindSubView(MakeFourCC("garr")) : nullptr;
+    ASSERT_TRUE(garrison && Shown(garrison)) << "the army toolbar's garrison button";
+    fSeen.fDialogs.clear();
+    ClickPoint(Centre(garrison));
+    Run(300);
+    EXPECT_EQ(fSeen.fDialogs, garrisonWindow);
 
     ASSERT_TRUE(SelectArmy(home));
     Point foreign{-1, -1};
