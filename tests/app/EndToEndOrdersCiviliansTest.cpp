@@ -327,11 +327,7 @@ TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
     ASSERT_EQ(engineer->fOrder, kCivBuildRail);
     ASSERT_LT(self->fTreasury, before);
 
-    fAnswers.push_back(Press("canc"));
-    fSeen.fDialogs.clear();
-    ClickTile(next);
-    Run(300);
-    EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the civilian's report";
+    EXPECT_EQ(AnswerCivilianReport(next, "canc"), 1u) << "the civilian's report";
     EXPECT_EQ(engineer->fOrder, kCivIdle);
     EXPECT_EQ(self->fTreasury, before) << "the railway's cost came back";
     EXPECT_EQ(engineer->fLocation, capital);
