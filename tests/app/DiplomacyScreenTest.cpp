@@ -2,7 +2,8 @@
 // power 1 a person plays: the screen of the diplomacy phase puts proposals to the player in its offers panel
 // and returns the answer typed (Enter accepts, Escape rejects) without running a step of the game inside the
 // wait; a screen asked for meanwhile comes afterwards; the wait ends when the screen goes away. The council
-// screen counts the votes tick by tick, shows the tally and lets a winning person decline the victory.
+// screen counts the votes tick by tick, shows the tally, lets a winning person decline the victory and a
+// defeated one start a new game.
 #include "RunningGame.h"
 #include "FixedCountryNames.h"
 #include "app/GameApp.h"
@@ -585,6 +586,20 @@ TEST_F(CouncilScreenTest, TheOutcomePhasesShowEveryMarkerAndTheTallyAtOnce)
     EXPECT_NE(council->FindSubView(MakeFourCC("Scor")), nullptr);
     EXPECT_TRUE(council->FindSubView(MakeFourCC("sco0"))->fShown);
     EXPECT_NE(Text(council, "titl").find(CountryName(kLocalPower)), std::string::npos);
+}
+
+// After a defeat in the council the end control says so and the person's click on it starts a new game.
+TEST_F(CouncilScreenTest, AfterADefeatTheEndControlStartsANewGame)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilDefeat, 4, 41);
+    ASSERT_NE(council, nullptr);
+    TView* restart = council->FindSubView(MakeFourCC("ReSt"));
+    ASSERT_NE(restart, nullptr) << "the end control starts again";
+    const int32_t starts = StartGameRequests();
+    Click(restart, Point{restart->fSize.h / 2, restart->fSize.v / 2});
+    Run(100);
+    EXPECT_EQ(StartGameRequests(), starts + 1);
 }
 
 // After the victory the person's click on the score control shows the final score, and the score's own

@@ -343,6 +343,15 @@ protected:
     // The worker develops the tile by a click: picked first, the information bar says `offer` over the tile,
     // the click orders the job and pays its cost, and three turns later the slot the worker develops is one
     // level higher.
+    // A click on a busy civilian's tile, its report answered by the button: the dialogs the click showed.
+    size_t AnswerCivilianReport(int32_t tile, std::string_view button)
+    {
+        fAnswers.push_back(Press(button));
+        fSeen.fDialogs.clear();
+        ClickTile(tile);
+        Run(300);
+        return fSeen.fDialogs.size();
+    }
     void DevelopByClick(int16_t power, TCivUnit* worker, int32_t tile, const std::string& offer)
     {
         ASSERT_TRUE(PickCivilian(worker));
@@ -354,6 +363,9 @@ protected:
         ClickTile(tile);
         EXPECT_EQ(worker->fOrder, kCivDevelop);
         EXPECT_EQ(before - gGreatPowers[size_t(power)]->fTreasury, cost);
+        // A click on the worker at its job shows its report; OK leaves the job going.
+        EXPECT_EQ(AnswerCivilianReport(tile, "okay"), 1u) << "the civilian's report";
+        EXPECT_EQ(worker->fOrder, kCivDevelop);
         for (int turn = 0; turn < 3; ++turn) ASSERT_TRUE(EndTurn());
         EXPECT_EQ(gMapMgr->GetResourceLevel(tile, mineral), level + 1) << "the tile is developed";
     }

@@ -159,6 +159,24 @@ TEST_F(EndToEndOrdersTest, ARefusedClickSaysWhyOnTheInformationBar)
         << InfoBarText();
 }
 
+// The army toolbar's "later" button leaves the chosen army's idle units for later, in the game.
+TEST_F(EndToEndOrdersTest, TheArmyToolbarsLaterButtonLeavesTheChosenArmysIdleUnitsForLater)
+{
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    const Front front = ChooseFront(power);
+    ASSERT_TRUE(SelectArmy(front.fFrom));
+    TView* toolbar = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("uarm"));
+    TView* later = toolbar ? toolbar->FindSubView(MakeFourCC("latr")) : nullptr;
+    ASSERT_TRUE(later && Shown(later)) << "the army toolbar's later button";
+    std::vector<TMilitaryUnit*> idle;
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(front.fFrom))
+        if (unit->fOrder == kOrderIdle) idle.push_back(unit);
+    ASSERT_FALSE(idle.empty());
+    ClickPoint(Centre(later));
+    for (TMilitaryUnit* unit : idle) EXPECT_EQ(unit->fOrder, kOrderLater);
+}
+
 // The selected province's army blinks on the map: its picture at the capital tile changes with the blink's
 // phase, while the rest of the map stays as it was.
 TEST_F(EndToEndOrdersTest, TheSelectedArmyIsMarkedOnTheMap)
@@ -223,9 +241,9 @@ TEST_F(EndToEndOrdersTest, OnTheZoomedOutMapAForeignCapitalSaysItGivesAnEstimate
         << InfoBarText();
 }
 
-// With its army chosen, a click on the province's own capital shows its garrison, one on a foreign capital
-// the intelligence estimate, and one on a march's arrow the report of the units marching, whose Cancel calls
-// the march off.
+// With its army chosen, a click on the province's own capital (or the toolbar's garrison button) shows its
+// garrison, one on a foreign capital the intelligence estimate, and one on a march's arrow the report of the
+// units marching, whose Cancel calls the march off.
 TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsReport)
 {
     const int16_t power = StartAtNormal();
@@ -239,6 +257,17 @@ TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsR
     ClickPoint(own);
     Run(300);
     ASSERT_EQ(fSeen.fDialogs.size(), 1u) << "the garrison's window";
+
+    // The army toolbar's garrison button shows the same window.
+    const std::vector<std::string> garrisonWindow = fSeen.fDialogs;
+    ASSERT_TRUE(SelectArmy(home));
+    TView* toolbar = gDisplayMgr->GetMainView()->FindSubView(MakeFourCC("uarm"));
+    TView* garrison = toolbar ? toolbar->FindSubView(MakeFourCC("garr")) : nullptr;
+    ASSERT_TRUE(garrison && Shown(garrison)) << "the army toolbar's garrison button";
+    fSeen.fDialogs.clear();
+    ClickPoint(Centre(garrison));
+    Run(300);
+    EXPECT_EQ(fSeen.fDialogs, garrisonWindow);
 
     ASSERT_TRUE(SelectArmy(home));
     Point foreign{-1, -1};

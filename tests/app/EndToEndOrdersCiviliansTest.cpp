@@ -1,13 +1,16 @@
 // The civilians' orders played by clicks on the map at the Normal level: the engineer lays a railway and
 // builds a depot, the prospector searches and reports what it found, civilians trained at the university
-// improve a farm and develop a mine, a refused job says why on the information bar, and the map shades the
-// tiles where the chosen civilian's work cannot go.
+// improve a farm and develop a mine (a click on a worker at its job shows its report, a click on the toolbar's
+// count of free land brings such land into view), a refused job says why on the information bar, and the map
+// shades the tiles where the chosen civilian's work cannot go.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <string>
 
 #include "EndToEndOrders.h"
+#include "framework/UCivToolbar.h"
+#include "framework/UPanelHooks.h"
 #include "framework/UUtilities.h"
 #include "screens/domestic/UUnitWindows.h"
 #include "world/text/TextFormat.h"
@@ -178,6 +181,33 @@ TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
     TCivUnit* farmer = Civilian(power, 2);
     ASSERT_NE(farmer, nullptr) << "the university trained no farmer";
     ASSERT_TRUE(PickCivilian(farmer));
+    // The toolbar counts the country's free land of each kind the farmer works; a click on a count's icon
+    // centres the map on such a tile.
+    TView* toolbar = TViewMgr::FindMainSubview(MakeFourCC("uciv"));
+    auto* description = toolbar ? dynamic_cast<TCivDescription*>(toolbar->FindSubView(MakeFourCC("back"))) : nullptr;
+    ASSERT_NE(description, nullptr);
+    Run(100);
+    const std::vector<CountryTileFacts> land = GetPanelGameHooks().fCountryTiles(description->fCountry);
+    int32_t category = -1;
+    std::vector<int32_t> free;
+    for (int32_t c = 0; c < kTerrainClassAreas && category < 0; ++c) {
+        if (EmptyRect(description->fAreas[size_t(c)])) continue;
+        for (const CountryTileFacts& tile : land)
+            if (!tile.fTaken && tile.fTerrainClass == c) free.push_back(tile.fTile);
+        if (!free.empty()) category = c;
+    }
+    ASSERT_GE(category, 0) << "no count of free land to click";
+    const auto anyInView = [&free] {
+        return std::any_of(free.begin(), free.end(), [](int32_t tile) { return MapView()->IsTileVisible(tile); });
+    };
+    const int32_t across = free[0] - free[0] % kMapColumns + (free[0] % kMapColumns + kMapColumns / 2) % kMapColumns;
+    MapFrame()->CenterOnTile(across);
+    Run(100);
+    ASSERT_FALSE(anyInView()) << "the map looks elsewhere first";
+    const Rect frame = description->GetGlobalFrame();
+    const Rect& icon = description->fAreas[size_t(category)];
+    ClickPoint(Point{frame.left + (icon.left + icon.right) / 2, frame.top + (icon.top + icon.bottom) / 2});
+    EXPECT_TRUE(anyInView()) << "the map shows a tile of the land counted";
     const int32_t farm = TileWithClick({kClickDevelop});
     ASSERT_GE(farm, 0) << "no farm to improve";
     DevelopByClick(power, farmer, farm,
@@ -297,11 +327,7 @@ TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
     ASSERT_EQ(engineer->fOrder, kCivBuildRail);
     ASSERT_LT(self->fTreasury, before);
 
-    fAnswers.push_back(Press("canc"));
-    fSeen.fDialogs.clear();
-    ClickTile(next);
-    Run(300);
-    EXPECT_EQ(fSeen.fDialogs.size(), 1u) << "the civilian's report";
+    EXPECT_EQ(AnswerCivilianReport(next, "canc"), 1u) << "the civilian's report";
     EXPECT_EQ(engineer->fOrder, kCivIdle);
     EXPECT_EQ(self->fTreasury, before) << "the railway's cost came back";
     EXPECT_EQ(engineer->fLocation, capital);

@@ -468,6 +468,13 @@ TEST_F(GameHooksTest, EachBoughtTechnologyHasItsPageAndReturnOrTheEndControlShow
     os::headless::QueueClick(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
     os::RunLoopFor(200, FrameworkIdleFunc());
     EXPECT_TRUE(gTechMgr->Owns(0, bought[2]));
+
+    // With none left, Return steps the phase on.
+    const int32_t steps = fApp->fStepsRun;
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_RETURN);
+    os::RunLoopFor(200, FrameworkIdleFunc());
+    EXPECT_GT(fApp->fStepsRun, steps);
+    EXPECT_NE(gSimMgr->fPhase, kPhTechnology);
 }
 
 // The running program's land battles read their fields from the data set's battlefield files, through

@@ -21,7 +21,9 @@
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
 #include "world/industry/UPopulation.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
@@ -231,6 +233,26 @@ TEST_F(PanelsInGameTest, ThePanelsShowAndChangeTheGameOfThePowerAtTheControls)
     // The frame: what the panels drew.
     os::ComposeAndPresent();
     frametest::ExpectFramePinned(os::ComposedFrame(), kExpectedFrameHash, "PanelsInGame");
+
+    // The upper half of the arrow releases the unit held back, in the game.
+    Click(arrow, 5, 10);
+    EXPECT_EQ(arrow->fNumber, idleBefore);
+    heldBack = 0;
+    for (TMilitaryUnit* unit : gMapMgr->ListProvinceUnits(province))
+        heldBack += unit->GetUnitClass() == unitClass && unit->fOrder == 4;
+    EXPECT_EQ(heldBack, 0) << "the game's unit was released";
+
+    // The cotton row ships cotton and wool together: one more goes to the dearer of the two at the market.
+    coal->fCommodity = kCotton;
+    const int32_t fibreBefore = gp->fTransport[kCotton] + gp->fTransport[kWool];
+    gp->fTransport[kCotton] = gp->fTransport[kWool] = 0;
+    gp->fTransport[kCotton] = int16_t(fibreBefore);
+    gp->fSupply[kCotton] = gp->fSupply[kWool] = int16_t(fibreBefore + 1);
+    gp->fTransportCapacity = int16_t(gp->fTransportUsed + 5);
+    const bool cottonDearer = gTradeMgr->GetPrice(kCotton) > gTradeMgr->GetPrice(kWool);
+    Click(coal->FindSubView(MakeFourCC("arro")), 8, 4);
+    EXPECT_EQ(gp->fTransport[cottonDearer ? kCotton : kWool], fibreBefore + 1);
+    EXPECT_EQ(gp->fTransport[cottonDearer ? kWool : kCotton], 0);
 
     // The warning panel's Diplomacy button asks the turn engine for the diplomacy screen, through the link
     // the game installed.

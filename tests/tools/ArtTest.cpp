@@ -17,7 +17,9 @@
 #include "tools/IndustryRender.h"
 #include "tools/MapArt.h"
 #include "tools/MapRender.h"
+#include "tools/MediaSet.h"
 #include "tools/PaletteMaker.h"
+#include "world/industry/UCommodity.h"
 #include "world/map/UMap.h"
 
 namespace {
@@ -349,6 +351,33 @@ TEST(ArtDataSetTest, AskedForArtWithoutThePackagesItSaysSoAndKeepsPlaceholders)
     fs::remove_all(folder);
 }
 
+// A track whose package is not installed and a movie none of whose pictures can be drawn are left out, each
+// with a note saying why; the build goes on.
+TEST(MediaSetTest, AMissingTrackOrMoviePictureIsLeftOutWithANote)
+{
+    const fs::path folder = TempFolder("media");
+    std::ofstream(folder / "music.txt") << "2 freecol music/founders.ogg | Founders | A. Composer | CC-BY-4.0 | the turn\n";
+    std::ofstream(folder / "movies.txt") << "open 284 232 4 2 ; nosuchrecipe 1 2\n";
+    const tools::ArtSources none;
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
+    tools::ArtBook book(none, mapper);
+    tools::MediaNotice notice;
+    std::vector<std::string> notes;
+    std::string error;
+    ASSERT_TRUE(tools::BuildMedia(folder.string(), (folder / "game").string(), none, book, notice, nullptr, &notes,
+                                  &error))
+        << error;
+    const std::vector<std::string> starts = {"music track 2 (music/founders.ogg) not found: freecol is not installed",
+                                             "movie open: picture \"nosuchrecipe 1 2\" left out",
+                                             "movie open not made"};
+    ASSERT_EQ(notes.size(), starts.size());
+    for (size_t i = 0; i < starts.size(); ++i) EXPECT_EQ(notes[i].rfind(starts[i], 0), 0u) << notes[i];
+    EXPECT_TRUE(notice.fTracks.empty());
+    EXPECT_TRUE(notice.fMovies.empty());
+    EXPECT_FALSE(fs::exists(folder / "game" / "Movies" / "open.ogv"));
+    fs::remove_all(folder);
+}
+
 TEST(ArtDataSetTest, AnUnknownArtRecipeIsRefusedWithItsLine)
 {
     const fs::path folder = TempFolder("recipe");
@@ -382,6 +411,9 @@ std::string FlatTerrainModule(const fs::path& folder)
               os::ResKey::Name(std::to_string(tools::kTerrainPictures[cell]) + ".BMP"),
               tools::PackDib(c, palette));
     }
+    // The resources' strip: every mark of one colour.
+    w.Add(os::ResKey::Id(os::kResTypeBitmap), os::ResKey::Name("751.BMP"),
+          tools::PackDib(tools::Canvas(1026 + 23 * 38, 26, uint8_t(90)), palette));
     const std::string path = (folder / "PictUniv.gob").string();
     EXPECT_TRUE(w.WriteFile(path));
     return path;
@@ -410,6 +442,9 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
     // The sea tile west of the hill has land to its east only: corners 2 and 3 are coast corners.
     map.fTiles[size_t(hill - 1)].fReliefMask = DirectionBit(kDirEast);
     map.fTiles[size_t(4 * kMapColumns + 6)].fArtVariant = 3; // a wave variant in open sea
+    // Iron under the eastern hill, found by the first power and not yet worked: its plain mark.
+    map.fTiles[size_t(hill + 1)].fResource[0] = kIron;
+    map.fTiles[size_t(hill + 1)].fProspected = 1;
 
     const tools::Canvas c = renderer.Render(map, 0, 0, 8, 6);
     // Even rows start a quarter tile to the left, odd rows a quarter to the right.
@@ -425,6 +460,8 @@ TEST(MapRenderTest, TilesTakeTheirBaseEdgeAndCoastCells)
     EXPECT_EQ(at(1, 2, 60, 54), 100 + 24) << "corner 3";
     EXPECT_EQ(at(1, 2, 4, 10), 100 + 5) << "corner 6 has no land beside it";
     EXPECT_EQ(at(6, 4, 32, 32), 100 + 40) << "wave variant 3";
+    EXPECT_EQ(at(3, 2, 10, 10), 90) << "the mark of a mineral found and not worked";
+    EXPECT_NE(at(3, 2, 50, 50), 90) << "the mark stands in the tile's corner";
     fs::remove_all(folder);
 }
 

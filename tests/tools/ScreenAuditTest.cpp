@@ -82,6 +82,16 @@ private:
     os::Image fWorld;
 };
 
+// A pane that sets its figure in a box wider than itself, as a row of figures does: the pane cuts it.
+class TOverlongFigure : public TView {
+public:
+    void Draw(const Rect& rect) override
+    {
+        (void)rect;
+        TextBox("The harvest is in.", Rect{0, 0, 260, 14}, 0);
+    }
+};
+
 class ScreenAuditTest : public wtest::WidgetTest {
 protected:
     // Greys (index i is i, i, i), the transparency index magenta.
@@ -213,6 +223,9 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TPictureButton>(row, "buy ", Rect{10, 10, 70, 34}, kButtonPicture)->fCursorFlag = 0;
          },
          "7300 'buy ': a control the pointer answers gives only the help text of 'row ' round it"},
+        {"a text cut by the pane it stands in",
+         [&](TView* s) { Place<TOverlongFigure>(s, "cut ", Rect{20, 20, 100, 40}); },
+         "7300 'cut ': text cut at the right by its pane: \"The harvest is in.\""},
         {"a pane too narrow for its text",
          [&](TView* s) { Text(s, "narr", Rect{20, 20, 160, 36}, "The harvest is in and the granaries are full.", black); },
          "7300 'narr': text of "},
@@ -251,6 +264,20 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
         fRoot->RemoveSubView(screen);
         screen->Free();
     }
+}
+
+// Several faults of one screen are each listed once, in the order of their panes, whatever order the screen
+// drew them in.
+TEST_F(ScreenAuditTest, TheFaultsOfOneScreenAreListedInTheOrderOfTheirPanes)
+{
+    tools::ScreenAudit audit;
+    TView* screen = Screen();
+    Text(screen, "word", Rect{20, 20, 40, 60}, "Granaries", os::MakeRGB(0, 0, 0));
+    Text(screen, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", os::MakeRGB(kGrey, kGrey, kGrey));
+    const std::vector<std::string> findings = Audit(audit);
+    ASSERT_EQ(findings.size(), 2u);
+    EXPECT_EQ(findings[0].rfind("7300 'dark': contrast", 0), 0u) << findings[0];
+    EXPECT_EQ(findings[1].rfind("7300 'word': text wider than its box", 0), 0u) << findings[1];
 }
 
 TEST_F(ScreenAuditTest, AModalDialogBehindAWindowIsFoundAndOneInFrontIsNot)
