@@ -131,22 +131,11 @@ protected:
     int16_t StartScenarioWithFleet()
     {
         if (!StartWatched()) return -1;
-        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button"), -1;
-        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
-        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser"), -1;
-        Run(200);
-        TView* list = Main()->FindSubView(MakeFourCC("list"));
-        if (!list) return Fail("the chooser has no list"), -1;
-        const Rect at = list->GetGlobalFrame();
-        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
-        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
-            return Fail("the scenario was not chosen"), -1;
+        TScenarioChooser* chooser = ChooseTheFirstScenario();
+        if (!chooser) return -1;
         constexpr int16_t kFleetPower = 0;
-        ClickPoint(PreviewPointOf(Main()->FindSubView(MakeFourCC("pmap")), kFleetPower));
-        if (!ClickPane("star")) return Fail("the chooser has no start button"), -1;
-        if (!RunUntil([] { return gSimMgr->fScenario && gMapMgr && gMapMgr->IsAllocated(); }))
-            return Fail("the scenario did not start"), -1;
-        if (!PlayOnToMap()) return -1;
+        ClickPoint(PreviewPointOf(chooser->FindSubView(MakeFourCC("pmap")), kFleetPower));
+        if (!StartTheChosenScenario()) return -1;
         return gSimMgr->GetCurrentPower() == kFleetPower ? kFleetPower : int16_t(-1);
     }
     // The fleets' map in place of the detailed one, by the magnifying glass.

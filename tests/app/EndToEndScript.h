@@ -208,28 +208,41 @@ protected:
     // start; the scenario's first map. The power played, or -1.
     int16_t PlayTheFirstScenario()
     {
-        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button"), -1;
-        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
-        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser"), -1;
-        Run(200);
-        TView* list = Main()->FindSubView(MakeFourCC("list"));
-        if (!list) return Fail("the chooser has no list"), -1;
-        const Rect at = list->GetGlobalFrame();
-        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
-        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
-            return Fail("the first scenario was not chosen"), -1;
-        TView* map = Main()->FindSubView(MakeFourCC("pmap"));
+        TScenarioChooser* chooser = ChooseTheFirstScenario();
+        if (!chooser) return -1;
+        TView* map = chooser->FindSubView(MakeFourCC("pmap"));
         for (int16_t power = 0; power < kNumGreatPowers; ++power) {
-            if (chooser()->fDescription.fDifficulty[size_t(power)] == -1) continue;
+            if (chooser->fDescription.fDifficulty[size_t(power)] == -1) continue;
             const Point p = PreviewPointOf(map, power);
             if (p.h < 0) continue;
             ClickPoint(p);
             break;
         }
-        if (!ClickPane("star")) return Fail("the chooser has no start button"), -1;
+        return StartTheChosenScenario() ? gSimMgr->GetCurrentPower() : int16_t(-1);
+    }
+    // From the start menu: its scenarios, and the first scenario clicked in the chooser's list, its map shown.
+    // The chooser, or none after a failure.
+    TScenarioChooser* ChooseTheFirstScenario()
+    {
+        if (!ClickPane("scen")) return Fail("the start menu has no scenarios button"), nullptr;
+        auto chooser = [] { return dynamic_cast<TScenarioChooser*>(Main()); };
+        if (!RunUntil([&] { return chooser() != nullptr; })) return Fail("no scenario chooser"), nullptr;
+        Run(200);
+        TView* list = Main()->FindSubView(MakeFourCC("list"));
+        if (!list) return Fail("the chooser has no list"), nullptr;
+        const Rect at = list->GetGlobalFrame();
+        ClickPoint(Point{(at.left + at.right) / 2, at.top + 6});
+        if (!RunUntil([&] { return chooser()->fSelectedScenario == 0 && chooser()->fMapShown; }))
+            return Fail("the first scenario was not chosen"), nullptr;
+        return chooser();
+    }
+    // The chooser's start, played on to the scenario's first map.
+    bool StartTheChosenScenario()
+    {
+        if (!ClickPane("star")) return Fail("the chooser has no start button"), false;
         if (!RunUntil([] { return gSimMgr->fScenario && gMapMgr && gMapMgr->IsAllocated(); }))
-            return Fail("the scenario did not start"), -1;
-        return PlayOnToMap() ? gSimMgr->GetCurrentPower() : int16_t(-1);
+            return Fail("the scenario did not start"), false;
+        return PlayOnToMap();
     }
     // The great power with the most provinces beside a minor nation's (the war's front), -1 when none has one.
     static int16_t PowerBesideMinors()
