@@ -163,14 +163,11 @@ TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeL
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
 }
 
-// A game hosted elsewhere on this machine is found by the set-up's join: the join dialog lists it under its
-// name with the player's name to confirm, and its cancel button, clicked as a person does, joins nothing.
+// The set-up's join with no game hosted tells the player so; a game hosted elsewhere on this machine is then
+// found: the join dialog lists it under its name with the player's name to confirm, and its cancel button,
+// clicked as a person does, joins nothing.
 TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing)
 {
-    nettest::InProcessHost elsewhere;
-    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(elsewhere, "Elsewhere"));
-    std::unique_ptr<os::Session>& host = elsewhere.fSession;
-
     ASSERT_TRUE(Start());
     Click("mult");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
@@ -184,6 +181,27 @@ TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing
     ASSERT_NE(inProcess, nullptr);
     ClickView(inProcess);
     ASSERT_EQ(protocols->GetItemSelection(), inProcess->fIdentifier);
+
+    // With no game hosted yet the player is told so in the game's message box, and stays in the set-up.
+    static std::vector<std::string> sNotes;
+    sNotes.clear();
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        if (auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info"))))
+            sNotes.push_back(info->GetText());
+        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("join");
+    Run(300);
+    EXPECT_EQ(sNotes, (std::vector<std::string>{"No games found to join."}));
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_NE(dynamic_cast<TGameSetupMultiplayerPicture*>(Main()), nullptr);
+
+    nettest::InProcessHost elsewhere;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(elsewhere, "Elsewhere"));
+    std::unique_ptr<os::Session>& host = elsewhere.fSession;
 
     // The dialog, read and cancelled by a click on its button.
     static std::vector<std::string> sGames;
