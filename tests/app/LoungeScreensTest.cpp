@@ -2,6 +2,7 @@
 // the multiplayer set-up with its protocols, hosting a random-map game asks for the game's name and leads
 // through the random-map set-up in its network form to the lounge, and the lounge's door leads back to the
 // set-up and from there to the start menu.
+#include "BoxReader.h"
 #include "ScreenSession.h"
 #include "app/GameManagers.h"
 #include "framework/TWindow.h"
@@ -183,19 +184,12 @@ TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing
     ASSERT_EQ(protocols->GetItemSelection(), inProcess->fIdentifier);
 
     // With no game hosted yet the player is told so in the game's message box, and stays in the set-up.
-    static std::vector<std::string> sNotes;
-    sNotes.clear();
-    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        if (auto* info = dynamic_cast<TStaticText*>(gModalWindows.front()->FindSubView(MakeFourCC("info"))))
-            sNotes.push_back(info->GetText());
-        gModalWindows.front()->Dismiss(MakeFourCC("okay"), true);
-        return 0;
-    });
-    os::SetTimer(kDialogWatcher, 1, 20);
-    Click("join");
-    Run(300);
-    EXPECT_EQ(sNotes, (std::vector<std::string>{"No games found to join."}));
+    {
+        const TBoxReader reader(kDialogWatcher);
+        Click("join");
+        Run(300);
+        EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{"No games found to join."}));
+    }
     EXPECT_TRUE(gModalWindows.empty());
     EXPECT_NE(dynamic_cast<TGameSetupMultiplayerPicture*>(Main()), nullptr);
 
