@@ -2,6 +2,7 @@
 // the multiplayer set-up with its protocols, hosting a random-map game asks for the game's name and leads
 // through the random-map set-up in its network form to the lounge, and the lounge's door leads back to the
 // set-up and from there to the start menu.
+#include "BoxReader.h"
 #include "ScreenSession.h"
 #include "app/GameManagers.h"
 #include "framework/TWindow.h"
@@ -163,14 +164,11 @@ TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeL
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
 }
 
-// A game hosted elsewhere on this machine is found by the set-up's join: the join dialog lists it under its
-// name with the player's name to confirm, and its cancel button, clicked as a person does, joins nothing.
+// The set-up's join with no game hosted tells the player so; a game hosted elsewhere on this machine is then
+// found: the join dialog lists it under its name with the player's name to confirm, and its cancel button,
+// clicked as a person does, joins nothing.
 TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing)
 {
-    nettest::InProcessHost elsewhere;
-    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(elsewhere, "Elsewhere"));
-    std::unique_ptr<os::Session>& host = elsewhere.fSession;
-
     ASSERT_TRUE(Start());
     Click("mult");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
@@ -184,6 +182,20 @@ TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing
     ASSERT_NE(inProcess, nullptr);
     ClickView(inProcess);
     ASSERT_EQ(protocols->GetItemSelection(), inProcess->fIdentifier);
+
+    // With no game hosted yet the player is told so in the game's message box, and stays in the set-up.
+    {
+        const TBoxReader reader(kDialogWatcher);
+        Click("join");
+        Run(300);
+        EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{"No games found to join."}));
+    }
+    EXPECT_TRUE(gModalWindows.empty());
+    EXPECT_NE(dynamic_cast<TGameSetupMultiplayerPicture*>(Main()), nullptr);
+
+    nettest::InProcessHost elsewhere;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(elsewhere, "Elsewhere"));
+    std::unique_ptr<os::Session>& host = elsewhere.fSession;
 
     // The dialog, read and cancelled by a click on its button.
     static std::vector<std::string> sGames;

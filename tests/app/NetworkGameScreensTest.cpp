@@ -8,14 +8,20 @@
 #include "framework/TWindow.h"
 #include "framework/UTextWidgets.h"
 #include "net/NetBuilders.h"
+#include "net/SlotWords.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
+#include "oslayer/App.h"
 #include "oslayer/Bytes.h"
-#include "oslayer/Session.h"
 #include "oslayer/Fs.h"
+#include "oslayer/Headless.h"
+#include "oslayer/Session.h"
+#include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/MainFrm.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
+#include "screens/shell/LoungeViews.h"
 
 #include <string>
 #include <vector>
@@ -53,6 +59,16 @@ protected:
         os::StoreU32LE(notice.data(), os::kSessSysSessionLost);
         gNetMgr->fHeldNotices.push_back(notice);
     }
+    // A game control word as the host sends it.
+    static NetMessage HostControl(const char (&kind)[5], int32_t value)
+    {
+        NetMessage m = MakeNetMessage(kMsgGameControl);
+        m.Stamp(0);
+        m.SetFrom(kHostId);
+        m.Set(netf::kControlKind, MakeFourCC(kind));
+        m.Set(netf::kControlValue, value);
+        return m;
+    }
     void TearDown() override
     {
         os::SetMessageHandler(kBoxReader, {});
@@ -83,17 +99,40 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
     ASSERT_TRUE(PlayNetworkGame("Ended Evening", 1, kRoleClient));
     const TBoxReader reader(kBoxReader);
     // The host ended the game after saving it.
-    NetMessage quit = MakeNetMessage(kMsgGameControl);
-    quit.Stamp(0);
-    quit.SetFrom(kHostId);
-    quit.Set(netf::kControlKind, MakeFourCC("quit"));
-    quit.Set(netf::kControlValue, 1);
-    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(quit));
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(HostControl("quit", 1)));
     // The handler only posted the message: the box comes up once the loop takes it.
     EXPECT_TRUE(TBoxReader::Texts().empty());
     ASSERT_TRUE(RunUntil([] { return !TBoxReader::Texts().empty(); }));
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
+}
+
+// The host saved: each client keeps its own copy under the game's id. When the host announces a restored
+// game of which this machine holds no copy, the client says so and goes back to the multiplayer set-up.
+TEST_F(NetworkGameScreensTest, AClientKeepsACopyOfTheHostsSaveAndLeavesARestoredGameItHasNoCopyOf)
+{
+    ASSERT_TRUE(PlayNetworkGame("Kept Evening", 1, kRoleClient));
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.SetGameIdentifier(42);
+    EXPECT_TRUE(mp.DispatchMessage(HostControl("save", 1)));
+    EXPECT_EQ(mp.fSaveFlag, 1);
+    EXPECT_TRUE(os::FileExists("Save/cli_42.tlv"));
+
+    const TBoxReader reader(kBoxReader);
+    mp.fSessionState = kSessionInit; // the machines gathered again
+    NetMessage info = MakeNetMessage(kMsgGameInfo);
+    info.Stamp(0);
+    info.SetFrom(kHostId);
+    info.SetText(netf::kInfoGameName, "Other Evening");
+    info.Set(netf::kInfoKind, MakeFourCC("load"));
+    info.Set(netf::kInfoGameId, 43);
+    info.Set(netf::kInfoDifficulty, gSimMgr->fDifficulty);
+    EXPECT_TRUE(mp.DispatchMessage(info));
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenMultiplayerSetup; }));
+    EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
+                                       "This machine holds no copy of the saved network game, or its copy could "
+                                       "not be loaded."}));
+    EXPECT_NE(mp.fSessionState, kSessionGoing);
 }
 
 // Lost before its game has started (the players still gathering), a client goes back to the multiplayer
@@ -112,6 +151,72 @@ TEST_F(NetworkGameScreensTest, AClientThatLosesItsHostWhileGatheringGoesBackToTh
     EXPECT_EQ(gMultiplayerMgr, &mp); // the same manager waits in the set-up for the next gathering
     EXPECT_EQ(mp.fGameIdentifier, 0u);
     EXPECT_EQ(mp.fPlayerIds[0], 0u); // the host's slot free again
+}
+
+// In a running game the lounge shows who plays on which machine. While the host's own turn goes on, the
+// host, holding the control key, hands an absent person's power to the computer by a click on that player's
+// slot once it has said yes, and the lounge's door lets the turn go on; with its turn done the door leaves
+// the game, again once the host has said yes.
+TEST_F(NetworkGameScreensTest, TheLoungeInARunningGameHandsAPowerToTheComputerAndLeadsOnOrOut)
+{
+    ASSERT_TRUE(PlayNetworkGame("Lounge Evening", 0, kRoleHost));
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds[1] = kClientId; // a person on another machine plays power 1
+    gApplication->InstallIdler(&mp, true);
+    const auto openLounge = [this, &mp](uint32_t ownStatus) {
+        mp.fSlotStatus[0] = ownStatus;
+        PostShowScreen(kScreenLounge);
+        return RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; });
+    };
+    const TBoxReader reader(kBoxReader);
+
+    ASSERT_TRUE(openLounge(kSlotBusy));
+    os::headless::QueueKeyDown(os::NowMs() + 1, os::VK_CONTROL);
+    Run(30);
+    Click("rad1");
+    os::headless::QueueKeyUp(os::NowMs() + 1, os::VK_CONTROL);
+    ASSERT_TRUE(RunUntil([&mp] { return mp.fPlayerIds[1] == 0; }));
+    ASSERT_FALSE(TBoxReader::Texts().empty());
+    // (The word to the other machines finds no connection here, which the boxes after the question say.)
+    EXPECT_EQ(TBoxReader::Texts().front(), "Hand France over to the computer?");
+    Click("cncl");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) == nullptr; }));
+    EXPECT_NE(gViewMgr->fCurrentScreen, kScreenStartMenu);
+
+    TBoxReader::Texts().clear();
+    ASSERT_TRUE(openLounge(kSlotReady));
+    Click("cncl");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    ASSERT_FALSE(TBoxReader::Texts().empty());
+    EXPECT_EQ(TBoxReader::Texts().front(), "Leave the network game? The game ends for every player.");
+}
+
+// The host's game menu's quit, confirmed, ends the game for everybody and closes the host's own program.
+TEST_F(NetworkGameScreensTest, TheHostsQuitFromItsGameMenuClosesItsProgram)
+{
+    ASSERT_TRUE(PlayNetworkGame("Closing Evening", 0, kRoleHost));
+    gApplication->InstallIdler(gMultiplayerMgr, true); // the pump takes the host's own word
+    static std::vector<std::string> sQuestions;
+    sQuestions.clear();
+    os::SetMessageHandler(kBoxReader, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* box = gModalWindows.front();
+        TView* dialog = box->FindSubView(MakeFourCC("DLOG"));
+        TView* quit = box->FindSubView(MakeFourCC("quit"));
+        if (dialog && quit) {
+            dialog->DoEvent(kEvtPictureDefault, quit, nullptr);
+        } else {
+            if (auto* info = dynamic_cast<TStaticText*>(box->FindSubView(MakeFourCC("info"))))
+                sQuestions.push_back(info->GetText());
+            box->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kBoxReader, 1, 20);
+    gViewMgr->ShowGameMenu();
+    EXPECT_TRUE(RunUntil([] { return os::QuitRequested(); }));
+    os::SetMessageHandler(kBoxReader, {});
+    EXPECT_EQ(sQuestions, (std::vector<std::string>{"Leave the network game? The game ends for every player."}));
 }
 
 TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
