@@ -172,6 +172,14 @@ TEST_F(SessionEndsTest, ThoseEndsComeOnlyFromTheHost)
         m.SetFrom(kClientB); // another client speaking as the host
         EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(m)) << kind;
     }
+    // Nor does a client end the host's game, or close the host's program.
+    Be(kRoleHost, kHostId, 0);
+    for (uint32_t kind : {MakeFourCC("quit"), MakeFourCC("newg"), MakeFourCC("foff"), MakeFourCC("cgam")}) {
+        NetMessage m = FromHost(kind, 1);
+        m.Stamp(2);
+        m.SetFrom(kClientA);
+        EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(m)) << kind;
+    }
     EXPECT_TRUE(fShown.empty());
     EXPECT_TRUE(fWays.empty());
     EXPECT_TRUE(fSaved.empty());
