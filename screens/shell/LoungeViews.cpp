@@ -64,7 +64,7 @@ constexpr int32_t kJoinTemplate = 1507;
 // List 10050 entries.
 constexpr int32_t kJoinNameEntry = 4, kJoinGamesEntry = 5;
 constexpr int32_t kHelpLight = 6, kHelpPick = 7, kHelpName = 8, kHelpLeaveSetup = 9, kHelpMap = 11;
-constexpr int32_t kHelpMessageLine = 12, kHelpGameName = 13, kHelpSend = 14;
+constexpr int32_t kHelpMessageLine = 12, kHelpGameName = 13, kHelpSend = 14, kHelpStart = 45;
 constexpr int32_t kLineWaiting = 16, kHelpLeaveGame = 17, kHelpGoOn = 18, kNoSlotEntry = 22;
 constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLineChooseSlot = 44;
 
@@ -223,6 +223,7 @@ void TLoungeDialog::DoPostCreate(int32_t context)
     help(kHelpMap, MakeFourCC("map "));
     help(kHelpGameName, MakeFourCC("tnam"));
     help(kHelpSend, MakeFourCC("send"));
+    help(kHelpStart, MakeFourCC("okay"));
 
     if (!running) {
         help(kHelpLeaveSetup, MakeFourCC("cncl"));
@@ -292,6 +293,7 @@ bool TLoungeDialog::DoIdle(int32_t phase)
             SetLocalNameSlot(-1);
         name->SetText(wanted, true);
     }
+    ShowStartWhenItMay(localHeld);
     int32_t line = kLineWaiting;
     if (Running()) {
         const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
@@ -305,6 +307,24 @@ bool TLoungeDialog::DoIdle(int32_t phase)
     if (auto* mess = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("mess"))))
         if (mess->GetText() != text) mess->SetText(text, true);
     return false;
+}
+
+void TLoungeDialog::ShowStartWhenItMay(bool localHeld)
+{
+    if (Running() || !IsHost() || fStartGone) return;
+    int taken = 0;
+    for (int slot = 0; slot < kSlots; ++slot) {
+        const int64_t id = PlayerIdOf(slot);
+        if (id != 0 && id != kSlotPlayerGone) ++taken;
+    }
+    const bool may = taken >= 2 && localHeld;
+    TView* start = FindSubView(MakeFourCC("okay"));
+    if (!start || (start->fShown != 0) == may) return;
+    start->SetEnabledRedraw(may, false);
+    start->SetShown(may, true);
+    // The message line lies on the button and answers the pointer first: it tells what a click there does.
+    if (TView* mess = FindSubView(MakeFourCC("mess")))
+        SetHelpString(kListNetworkNotes, may ? kHelpStart : kHelpMessageLine, mess);
 }
 
 Rect TLoungeDialog::NameLabel(int slot)
@@ -383,6 +403,7 @@ int32_t TLoungeDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
 {
     const FourCC id = source ? source->fIdentifier : 0;
     if (number == kEvtHideStart) {
+        fStartGone = true;
         if (TView* start = FindSubView(MakeFourCC("okay"))) {
             start->SetEnabledRedraw(false, false);
             start->SetShown(false, true);
@@ -415,6 +436,7 @@ int32_t TLoungeDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
                 if (leave && Hooks().fReturnToSetup) Hooks().fReturnToSetup();
             }
         } else if (id == MakeFourCC("okay")) {
+            fStartGone = true;
             if (Hooks().fStartFromLounge) Hooks().fStartFromLounge();
         } else if (id == MakeFourCC("send")) {
             PostPoseMessage(-1);

@@ -75,6 +75,8 @@ public:
 
     // The slot whose name is styled as the local player's (its colours swapped, dark): -1 none.
     int fLocalNameSlot = -1;
+    // The start button was pressed or hidden for the game's start: it is not shown again.
+    bool fStartGone = false;
 
     void Free() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
@@ -88,6 +90,9 @@ public:
     virtual void ShowGameInfo();
     // The paper label under slot's name: its frame a little larger; empty when the slot has no name pane.
     Rect NameLabel(int slot);
+    // On the host before the game: the start button shown and enabled while at least two seats are taken, one
+    // of them the host's (`localHeld`).
+    void ShowStartWhenItMay(bool localHeld);
 
 private:
     void SetMessageLine(int32_t entry);

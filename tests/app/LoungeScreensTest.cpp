@@ -111,6 +111,28 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     EXPECT_EQ(composer(), nullptr);
     Click("rad0");
     ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
+    // The start button: hidden while the host sits alone, shown and enabled once another player has taken
+    // a seat, hidden again when that player leaves it.
+    TView* start = Find("okay");
+    ASSERT_NE(start, nullptr);
+    EXPECT_EQ(start->fShown, 0);
+    gMultiplayerMgr->fPlayerIds[1] = 4242; // a guest's seat, as its slot record gives it
+    Run(200);
+    EXPECT_NE(start->fShown, 0);
+    EXPECT_TRUE(start->IsEnabled());
+    {
+        // Its help, with the pointer over it.
+        const Rect at = start->GetGlobalFrame();
+        os::headless::QueueMouseMove(os::NowMs() + 1, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Run(200);
+        auto* bar = dynamic_cast<TStaticText*>(Find("labl"));
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->GetText(), "Start the game for everybody.");
+        Keep("hostedloungestart");
+    }
+    gMultiplayerMgr->fPlayerIds[1] = 0;
+    Run(200);
+    EXPECT_EQ(start->fShown, 0);
     Click("send");
     ASSERT_TRUE(RunUntil([&] { return composer() != nullptr; }));
     EXPECT_EQ(sBoxes.size(), 1u);
