@@ -381,11 +381,15 @@ int RunNetworkPlayOptions(const StartOptions& options)
     // A client without a count plays the host's.
     o.fTurns = options.fTurnsGiven ? options.fAutoPlayTurns : o.fHost ? 1 : 0;
     // As a computer-only run-off: only the game folder's files are read, so every machine names alike.
+    // The folder's texts, as a machine in a window has them: the notes of the session are told in them.
+    bool ownStrings = false;
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
     } else {
         os::SetGameFolder(os::ResolvePath(options.fGameDir));
         if (!LoadOffensiveWords()) SetOffensiveWords({});
+        std::string error;
+        ownStrings = !gResourceMgr && OpenHeadlessStrings(error);
     }
     o.fTurnChecked = [](int32_t turn, const std::string& digest, bool agrees) {
         std::printf("turn %d digest %s%s\n", int(turn), digest.c_str(), agrees ? "" : " differs");
@@ -395,6 +399,10 @@ int RunNetworkPlayOptions(const StartOptions& options)
         std::printf("hosting at %s\n", address.c_str());
         std::fflush(stdout);
     });
+    if (ownStrings) {
+        delete gResourceMgr;
+        gResourceMgr = nullptr;
+    }
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());

@@ -34,12 +34,14 @@ class EndToEndOrdersTest : public EndToEndScript {
 protected:
     // A world of the seed text at Normal (level 2), the power beside a minor nation taken, the capital
     // placed by a click, the first turn's map waiting for orders: the power played, or -1.
-    int16_t StartAtNormal(const std::string& seed = "Harrowgate")
+    int16_t StartAtNormal(const std::string& seed = "Harrowgate") { return StartAtLevel(2, seed); }
+    // The same at the level given; below Normal the capital is founded for the person.
+    int16_t StartAtLevel(int32_t level, const std::string& seed = "Harrowgate")
     {
         if (!StartWatched()) return -1;
         int16_t power = -1;
-        if (!MakeWorldAndPickPower(seed, power, 2)) return -1;
-        if (PlaceCapital(power) < 0 || !PlayOnToMap()) return -1;
+        if (!MakeWorldAndPickPower(seed, power, level)) return -1;
+        if ((level >= 2 && PlaceCapital(power) < 0) || !PlayOnToMap()) return -1;
         return power;
     }
 
@@ -237,17 +239,18 @@ protected:
     };
     CivilianScreens fCivilianScreens;
 
-    // A new world at Normal whose civilians' screens a person answers: the power played, or -1.
-    int16_t StartWithCivilians()
+    // A new world at the level (Normal unless given) whose civilians' screens a person answers: the power
+    // played, or -1.
+    int16_t StartWithCivilians(int32_t level = 2)
     {
-        const int16_t power = StartAtNormal();
+        const int16_t power = StartAtLevel(level);
         if (power >= 0) fCivilianScreens.Show();
         return power;
     }
     // The same, and the power's first civilian of the kind picked: that civilian, or null.
-    TCivUnit* StartWithCivilianPicked(int kind, int16_t& power)
+    TCivUnit* StartWithCivilianPicked(int kind, int16_t& power, int32_t level = 2)
     {
-        power = StartWithCivilians();
+        power = StartWithCivilians(level);
         TCivUnit* unit = power >= 0 ? Civilian(power, kind) : nullptr;
         return unit && PickCivilian(unit) ? unit : nullptr;
     }

@@ -12,6 +12,7 @@
 #include "framework/UCivToolbar.h"
 #include "framework/UPanelHooks.h"
 #include "framework/UUtilities.h"
+#include "screens/shell/AdviserWarnings.h"
 #include "screens/domestic/UUnitWindows.h"
 #include "world/text/TextFormat.h"
 #include "world/units/EngineerWorks.h"
@@ -169,6 +170,36 @@ TEST_F(EndToEndOrdersTest, TheProspectorFindsAMineralAndTheUniversitysMinerDevel
     TCivUnit* miner = Civilian(power, kCivMiner);
     ASSERT_NE(miner, nullptr) << "the university trained no miner";
     DevelopByClick(power, miner, site, ClickText(kTextDevelop, MoneyText(TCivMgr::DevelopCost(site, true))));
+}
+
+// At the Introductory level the domestic adviser explains a civilian's first work of each kind: the
+// prospector's first find comes back with the adviser's tip on minerals.
+TEST_F(EndToEndOrdersTest, AtTheIntroductoryLevelTheAdviserExplainsTheProspectorsFirstFind)
+{
+    const int16_t power = StartWithCivilians(0);
+    ASSERT_GE(power, 0);
+    // The level's briefing on the map is read and closed.
+    ASSERT_NE(gHelpMgr->fHelpWindow, nullptr) << "the Introductory level briefs the player on the map";
+    ASSERT_TRUE(CloseBriefing());
+    TCivUnit* prospector = Civilian(power, kCivProspector);
+    ASSERT_TRUE(prospector && PickCivilian(prospector));
+    const int32_t site =
+        TileWithClick({kClickProspect}, [](int32_t tile) { return gMapMgr->HasMineralResource(tile); });
+    ASSERT_GE(site, 0) << "nowhere to prospect for a mineral";
+    ClickTile(site);
+    ASSERT_EQ(prospector->fOrder, kCivProspect);
+    ASSERT_TRUE(BackToMap());
+
+    constexpr int32_t kMineralTipTitle = 44; // the tip's title; its text follows it
+    const std::string tip =
+        AdviserMessageText(AdviserMessage{kKindAdvice, kMineralTipTitle, kMineralTipTitle + 1, kDomesticAdviser, {}, {}});
+    ASSERT_GT(tip.size(), 30u);
+    std::string shown;
+    ReadMessageHolding(tip.substr(0, 30), shown, "civilians-introductory-tip");
+    ASSERT_TRUE(EndTurn());
+    EXPECT_NE(gMapMgr->GetTile(site)->fProspected & (1u << power), 0u) << "the tile is prospected";
+    EXPECT_EQ(shown, tip) << "the adviser's tip was shown";
+    EXPECT_NE(tip.find("prospector"), std::string::npos) << "the tip speaks of the prospector's find: " << tip;
 }
 
 TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)

@@ -150,4 +150,39 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
     Keep("DiplomacyOrderText");
 }
 
+// A grant to a minor nation that another great power favours is given, and the foreign adviser warns that
+// the favoured power will take it ill.
+TEST_F(EndToEndOrdersTest, AGrantToANationAnotherPowerFavoursIsGivenWithTheAdvisersWarning)
+{
+    constexpr int32_t kGrantWarningTitle = 68, kGrantWarningText = 69;
+    constexpr int32_t kFavour = 250; // the relation from which a power favours a nation
+    const int16_t power = StartAtNormal();
+    ASSERT_GE(power, 0);
+    const std::vector<int32_t> minors = MinorsOnTheirOwn();
+    ASSERT_FALSE(minors.empty());
+    const int32_t nation = minors.front();
+    int32_t rival = -1;
+    for (int32_t p = 0; p < kNumGreatPowers && rival < 0; ++p)
+        if (p != power && gSimMgr->IsCountryActive(p)) rival = p;
+    ASSERT_GE(rival, 0);
+    // An embassy of ours in the nation (which a grant needs), and a rival that favours it.
+    gDiplomacyMgr->SetEmbassyLevel(2, power, nation);
+    gDiplomacyMgr->SetRelation(rival, nation, kFavour);
+    ASSERT_GE(gDiplomacyMgr->GetRelation(rival, nation), kFavour);
+
+    TDiplomacyMapView* map = ChooseDiplomacyTool("grat", "doc0");
+    ASSERT_NE(map, nullptr);
+    const Point at = CountryPoint(map, nation);
+    ASSERT_GE(at.h, 0) << "the nation is on the map";
+    std::string shown;
+    const std::string warning = ListText(kAdviserTexts, kGrantWarningText);
+    ASSERT_FALSE(warning.empty());
+    ReadMessageHolding(warning, shown, "diplomacy-grant-warning");
+    ClickPoint(at);
+    Run(300);
+    EXPECT_NE(gGreatPowers[size_t(power)]->fGrant[size_t(nation)], -1) << "the grant is given";
+    EXPECT_NE(shown.find(warning), std::string::npos) << "the adviser's warning was shown";
+    EXPECT_FALSE(ListText(kAdviserTexts, kGrantWarningTitle).empty());
+}
+
 } // namespace

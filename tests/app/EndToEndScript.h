@@ -20,6 +20,8 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowSurface.h"
+#include "platform/MainFrm.h"
 #include "screens/domestic/UCityProductionView.h"
 #include "screens/domestic/UUnitWindows.h"
 #include "screens/map/UCitySiteView.h"
@@ -27,6 +29,8 @@
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/shell/LoadSavePicture.h"
+#include "screens/shell/HelpMgr.h"
+#include "screens/shell/HelpWindows.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/shell/ScenarioChooser.h"
@@ -376,6 +380,16 @@ protected:
         return gViewMgr->fCurrentScreen == kScreenMainMap && gSimMgr->fPhase == kPhWaitingToEndTurn && MapFrame() &&
                gModalWindows.empty();
     }
+    // The Introductory level's briefing window, read and closed by its close box as a person does (it lies
+    // over the screen's buttons); true when none is left.
+    bool CloseBriefing()
+    {
+        if (!gHelpMgr || !gHelpMgr->fHelpWindow || !gHelpMgr->fHelpWindow->fHostWindow) return true;
+        const os::IntRect box = os::SurfaceCloseBoxRect(gHelpMgr->fHelpWindow->fHostWindow->Surface());
+        os::headless::QueueClick(os::NowMs() + 1, (box.left + box.right) / 2, (box.top + box.bottom) / 2);
+        Run(100);
+        return gHelpMgr->fHelpWindow == nullptr;
+    }
     // Runs the turn on as a person does until the map waits for orders: the report screens are read and
     // closed by their end button, the trade round's offers answered by a click on accept.
     bool PlayOnToMap(int32_t steps = 1200)
@@ -386,6 +400,7 @@ protected:
             Run(50);
             if (AtMap()) return true;
             if (!gModalWindows.empty() || TScreenHold::IsHeld()) continue;
+            if (!CloseBriefing()) continue;
             const int32_t screen = gViewMgr->fCurrentScreen;
             const bool lost = screen == kScreenMovie && !gSimMgr->IsCountryActive(gSimMgr->GetCurrentPower());
             if (lost || screen == kScreenFinalScore || screen == kScreenHighScores || screen == kScreenStartMenu) {

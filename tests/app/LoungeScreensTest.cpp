@@ -34,44 +34,56 @@ protected:
         os::SetMessageHandler(kDialogWatcher, {});
         ScreenSessionTest::TearDown();
     }
+    // From the start menu to the multiplayer set-up, listening on a free port of the loop-back so that tests
+    // running at once do not meet.
+    bool OpenMultiplayerSetUp()
+    {
+        gDirectPlay.fListenAddress = "127.0.0.1:0";
+        Click("mult");
+        return RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; });
+    }
+    // From the multiplayer set-up to the lounge of a random-map game hosted under the name, as a person goes:
+    // the host button (the name typed into the box it opens), the random-map set-up's OK.
+    bool HostALounge(const std::string& name)
+    {
+        static std::string sName;
+        sName = name;
+        os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+            if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+            TWindow* dialog = gModalWindows.front();
+            if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+                field->SetText(sName, true);
+                dialog->Dismiss(MakeFourCC("okay"), true);
+            }
+            return 0;
+        });
+        os::SetTimer(kDialogWatcher, 1, 20);
+        Click("rand");
+        const bool setUp = RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; });
+        os::SetMessageHandler(kDialogWatcher, {});
+        if (!setUp || !RunUntil([] { return gMapMgr && gMapMgr->fMapMade; })) return false;
+        Run(200);
+        Click("okay");
+        if (!RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; })) return false;
+        Run(300);
+        return true;
+    }
 };
 
 TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
 {
     ASSERT_TRUE(Start());
-    // A free port on the loop-back, so that tests running at once do not meet.
-    gDirectPlay.fListenAddress = "127.0.0.1:0";
-
-    Click("mult");
-    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    ASSERT_TRUE(OpenMultiplayerSetUp());
     auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
     ASSERT_NE(protocols, nullptr);
     ASSERT_FALSE(protocols->fSubViews.empty());
     EXPECT_EQ(protocols->GetItemSelection(), MakeFourCC("pro0"));
 
     // Hosting asks for the game's name.
-    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
-        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
-        TWindow* dialog = gModalWindows.front();
-        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
-            field->SetText("Tea Party", true);
-            dialog->Dismiss(MakeFourCC("okay"), true);
-        }
-        return 0;
-    });
-    os::SetTimer(kDialogWatcher, 1, 20);
-    Click("rand");
-    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
-    os::SetMessageHandler(kDialogWatcher, {});
+    ASSERT_TRUE(HostALounge("Tea Party"));
     EXPECT_EQ(gSimMgr->fNetworkRole, 1);
     EXPECT_EQ(gMultiplayerMgr->fGameName, "Tea Party");
     EXPECT_NE(gMultiplayerMgr->fGameIdentifier, 0u);
-    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade; }));
-    Run(200);
-
-    Click("okay");
-    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
-    Run(300);
     auto* name = dynamic_cast<TStaticText*>(Find("tnam"));
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->GetText(), "Tea Party");
@@ -152,15 +164,39 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("nada"));
 }
 
+// The host's start button, once a guest has taken a seat beside the host's, starts the game: the session
+// goes on, the host plays the power of its seat, the guest's power is played on the guest's machine and the
+// powers of the empty seats by the computer. (The game then waits for the guest's machine, which is not
+// there.)
+TEST_F(LoungeScreensTest, TheHostsStartButtonStartsTheGameOnceAGuestSitsBesideIt)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenMultiplayerSetUp());
+    ASSERT_TRUE(HostALounge("Harvest Fair"));
+    Click("rad0");
+    ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
+    gMultiplayerMgr->fPlayerIds[1] = 4242; // a guest's seat, as its slot record gives it
+    TView* start = Find("okay");
+    ASSERT_NE(start, nullptr);
+    ASSERT_TRUE(RunUntil([start] { return start->fShown != 0; }));
+    // (The word to the guest's machine finds no connection here, which boxes then say; they are closed.)
+    const TBoxReader reader(kDialogWatcher);
+    ClickView(start);
+    ASSERT_TRUE(RunUntil([] { return gMultiplayerMgr->fSessionState == kSessionGoing; }));
+    EXPECT_EQ(gSimMgr->GetCurrentPower(), 0);
+    const auto& kinds = gSimMgr->fStartBlock.fPlayerKind;
+    EXPECT_EQ(kinds[0], kPlayerPerson);
+    EXPECT_EQ(kinds[1], kPlayerProxy) << "the guest's power is played by its person on the guest's machine";
+    EXPECT_EQ(kinds[2], kPlayerComputer) << "an empty seat's power is the computer's";
+}
+
 TEST_F(LoungeScreensTest, TheSetUpShowsItsDeleteButtonWhileCopiesExistAndEscapeLeadsBack)
 {
     // A copy of a network game that this machine saved as a client.
     std::filesystem::create_directories(fGame + "/Save");
     std::ofstream(fGame + "/Save/cli_42.tlv") << "copy";
     ASSERT_TRUE(Start());
-    gDirectPlay.fListenAddress = "127.0.0.1:0";
-    Click("mult");
-    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    ASSERT_TRUE(OpenMultiplayerSetUp());
     auto* picture = dynamic_cast<TPicture*>(Main());
     ASSERT_NE(picture, nullptr);
     EXPECT_EQ(picture->fPictureId, kPictureMultiplayerSetupWithDelete);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
@@ -178,6 +179,29 @@ TEST_F(NetworkPlayTest, AHostsSaveIsRestoredAndItsClientComesBackToItsPower)
     EXPECT_EQ(Field(second.client, "digest"), Field(second.host, "digest"));
     // The game went on from where it was saved.
     EXPECT_NE(Field(second.host, "digest"), Field(first.host, "digest"));
+
+    // A machine that holds no copy of the save cannot come back to it: it says why and leaves, and the host
+    // still waits for its player.
+    const std::string strangerDir = (fRoot / "stranger").string();
+    fs::create_directories(fs::path(strangerDir) / "Data");
+    // The game's texts, so that it can say why (CTest's game folder; run directly, only the refusal is heard).
+    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
+    const bool withTexts = shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob");
+    if (withTexts)
+        for (const char* file : {"English.irg", "StrEngl.gob"})
+            fs::copy_file(fs::path(shared) / "Data" / file, fs::path(strangerDir) / "Data" / file);
+    Machine host({"--game-dir", fHostDir, "--host", "Evening", "--load", save.string(), "--turns", "1"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine stranger({"--game-dir", strangerDir, "--join", address, "--turns", "1"}, true);
+    EXPECT_EQ(stranger.Exit(), 1);
+    const std::vector<std::string> said = stranger.Rest();
+    const auto saidLine = [&said](const std::string& text) {
+        return std::find(said.begin(), said.end(), "talvorensia: " + text) != said.end();
+    };
+    if (withTexts)
+        EXPECT_TRUE(saidLine("This machine holds no copy of the saved network game, or its copy could not be loaded."));
+    EXPECT_TRUE(saidLine("the host refused this machine"));
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)

@@ -270,9 +270,9 @@ TEST_F(AdviserTest, CivilianTipsShowOnceAtTheirCount)
         std::vector<int> titles; // shown on the calls one after another
     };
     const Call kCalls[] = {
-        {1, 9007, {44, -1, -1}}, // the farmer's tip the first time only
+        {1, 9007, {44, -1, -1}}, // the prospector's find, the first time only
         {1, 9001, {-1, -1, -1}}, // no case
-        {4, 9001, {-1, -1, 46}}, // the prospector's empty search the third time
+        {4, 9001, {-1, -1, 46}}, // the engineer's railway, the third time
         {4, 9002, {50, -1, -1}}, {4, 9003, {52, -1, -1}},
         {4, 1, {-1, -1, -1}},    {6, 9007, {48, -1, -1}}, // any other kind
     };
