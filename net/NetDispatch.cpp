@@ -149,7 +149,10 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         // A machine already playing the restored game keeps it; a second announcement changes nothing.
         const bool restored = IsNetworkGameRunning() && fGameKind == MakeFourCC("load");
         if (restored) break;
-        if (gSimMgr) gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
+        if (gSimMgr) {
+            gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
+            gSimMgr->fHistoricalNames = uint8_t(m.Get(netf::kInfoSetting));
+        }
         fGameName = m.GetText(netf::kInfoGameName);
         fGameKind = uint32_t(m.Get(netf::kInfoKind));
         SetGameIdentifier(uint32_t(m.Get(netf::kInfoGameId)));

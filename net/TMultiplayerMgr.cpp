@@ -417,6 +417,9 @@ void TMultiplayerMgr::SendGameInfo(uint32_t asker)
         kind = os::MakeFourCC("scn0") + uint32_t(gSimMgr->fStartBlock.fScenario - 1);
     info.Set(netf::kInfoKind, IsNetworkGameRunning() ? os::MakeFourCC("load") : kind);
     info.Set(netf::kInfoDifficulty, gSimMgr ? gSimMgr->fDifficulty : 0);
+    // The game-setting byte is the names choice: every machine names the provinces of the world it makes
+    // from the seed text as the host does.
+    info.Set(netf::kInfoSetting, gSimMgr ? gSimMgr->fHistoricalNames : 0);
     send(info);
     for (int slot = 0; slot < kNumSlots; ++slot) {
         NetMessage record = MakeNetMessage(kMsgSlotRecord);

@@ -393,11 +393,14 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              m.SetText(netf::kInfoGameName, "Evening");
              m.Set(netf::kInfoGameId, 99);
              m.Set(netf::kInfoDifficulty, 4); // the hardest level
+             m.Set(netf::kInfoSetting, 1);    // historical names
+             gSimMgr->fHistoricalNames = 0;
              return m;
          },
          [] {
              return gMultiplayerMgr->fGameName == "Evening" && gMultiplayerMgr->fGameIdentifier == 99 &&
-                    gMultiplayerMgr->fSessionState == kSessionInit && gSimMgr->fDifficulty == 4;
+                    gMultiplayerMgr->fSessionState == kSessionInit && gSimMgr->fDifficulty == 4 &&
+                    gSimMgr->fHistoricalNames == 1;
          }},
         {"a text for this player", false,
          [] {
@@ -1398,6 +1401,25 @@ namespace {
 // The host's start in the lounge: every machine takes the proceed, gives each power its kind from the slots
 // (its own the person's, on the host the other people's proxies and the computer's powers, on a client the
 // host's remote powers) and takes its own power.
+// The host's game information carries its names choice (the game-setting byte), so that a client makes the
+// world of the seed text with the same place names.
+TEST_F(DispatchTest, TheHostsGameInformationCarriesItsNamesChoice)
+{
+    BeHost();
+    gMultiplayerMgr->fSessionState = kSessionInit; // gathering in the lounge
+    gMultiplayerMgr->fGameKind = MakeFourCC("rand");
+    for (const uint8_t historical : {uint8_t(1), uint8_t(0)}) {
+        gSimMgr->fHistoricalNames = historical;
+        gNetLoopback.clear();
+        gMultiplayerMgr->SendGameInfo(kHostId); // asked by this machine itself: the answer comes back here
+        ASSERT_FALSE(gNetLoopback.empty());
+        const NetMessage info(gNetLoopback.front());
+        ASSERT_EQ(info.Type(), kMsgGameInfo);
+        EXPECT_EQ(info.Get(netf::kInfoSetting), historical);
+        EXPECT_EQ(info.Get(netf::kInfoKind), int32_t(MakeFourCC("rand")));
+    }
+}
+
 TEST_F(DispatchTest, TheStartFromTheLoungeGivesEachPowerItsKindOnEveryMachine)
 {
     struct Row {
