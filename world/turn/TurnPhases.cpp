@@ -153,8 +153,11 @@ void TSimMgr::Step()
     if (fPhase == kPhStartTurn && gAutoPlayTurns > 0) --gAutoPlayTurns;
     const int32_t phase = fPhase;
     const int16_t finished = fRunningPhase;
+    // The turn's end meets the other machines only once the warnings have let it go: the step after a
+    // warning runs the turn's end again, which has not finished.
+    const bool heldByWarnings = finished == kPhWaitingToEndTurn && fTurnWarningResult != 0;
     if (fNetworkRole != 0 && gOpenPhaseSync && gFinishPhaseSync && phase != kPhMultiSync &&
-        EndsWithSynchronisation(finished)) {
+        EndsWithSynchronisation(finished) && !heldByWarnings) {
         // The phase just finished is synchronised: this machine reports its part and waits for the host.
         gOpenPhaseSync(finished, phase);
         fRunningPhase = kPhMultiSync;

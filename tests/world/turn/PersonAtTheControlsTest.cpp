@@ -7,6 +7,7 @@
 
 #include "framework/UViewMgr.h"
 #include "tests/support/GameFixture.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/map/TTown.h"
 #include "world/turn/AutoPlay.h"
 
@@ -252,6 +253,46 @@ TEST_F(PersonAtTheControlsTest, TheAbsentPersonTurnsOffersDownAndTheRoundGoesOn)
         }
     EXPECT_GT(noted, 0);
     InstallWorldPromptHooks(nullptr);
+}
+
+
+// In a network game the turn's end is a meeting of the machines: a warning that holds the person's turn is
+// no end, so the machines meet once, when the person ends the turn after the warnings (the other machines,
+// which show none, would otherwise go on to diplomacy while this one waits at the turn's end again).
+std::vector<std::pair<int, int>> sSyncs;
+void OpenSync(int finished, int next)
+{
+    sSyncs.emplace_back(finished, next);
+}
+int FinishSync()
+{
+    return sSyncs.empty() ? kPhNoPhase : sSyncs.back().second;
+}
+
+TEST_F(PersonAtTheControlsTest, InANetworkGameTheTurnsEndMeetsTheOtherMachinesOnceAfterTheWarnings)
+{
+    Start(2);
+    RunTo(kPhWaitingToEndTurn);
+    TSimMgr& sim = *gSimMgr;
+    sSyncs.clear();
+    const auto open = gOpenPhaseSync;
+    const auto finish = gFinishPhaseSync;
+    gOpenPhaseSync = &OpenSync;
+    gFinishPhaseSync = &FinishSync;
+    sim.fNetworkRole = 1;
+    sWarn = true;
+    sim.Step(); // the end-turn button: a warning, the turn held
+    EXPECT_EQ(sim.fPhase, kPhWaitingToEndTurn);
+    EXPECT_TRUE(sSyncs.empty()) << "the held turn meets nobody";
+    sWarn = false;
+    sim.Step(); // the button again: the turn ends
+    EXPECT_EQ(sim.fPhase, kPhEverybodyDoDiplomacy);
+    EXPECT_TRUE(sSyncs.empty()) << "not before the warnings have let the turn go";
+    sim.Step(); // the posted step: the turn's end is met
+    EXPECT_EQ(sSyncs, (std::vector<std::pair<int, int>>{{kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy}}));
+    sim.fNetworkRole = 0;
+    gOpenPhaseSync = open;
+    gFinishPhaseSync = finish;
 }
 
 } // namespace
