@@ -534,6 +534,21 @@ bool TView::HostAdjustCursor(Point where)
     return handled;
 }
 
+InfoBarMark MarkInfoBar()
+{
+    return InfoBarMark{gInfoBar, gInfoBarTextsGiven};
+}
+
+void TView::ShowPointerText(Point where)
+{
+    AdjustCursor(where, nullptr);
+}
+
+void TView::ShowPointerTextAfterClick(Point where, InfoBarMark before)
+{
+    if (gInfoBar && gInfoBar == before.fBar && gInfoBarTextsGiven == before.fTextsGiven) ShowPointerText(where);
+}
+
 bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
     if (fHelpFlag && gInfoBar) {

@@ -10,6 +10,16 @@
 
 #include "framework/McAppUI.h"
 
+class TInfoBarText;
+
+// The information bar as a click began: the bar of the screen then and how many texts the bars had been
+// given (gInfoBarTextsGiven).
+struct InfoBarMark {
+    TInfoBarText* fBar = nullptr;
+    uint32_t fTextsGiven = 0;
+};
+InfoBarMark MarkInfoBar();
+
 // The two colours of a view that has them; a text view draws in the text colour.
 struct ColorPair {
     COLORREF fSecond = 0;
@@ -68,6 +78,13 @@ public:
     virtual bool WantsCursor();
     virtual bool TracksSubviews();
     virtual bool AdjustCursor(Point where, RgnHandle cursorRgn);
+    // The view's cursor and information bar text for the pointer resting at the local point, as a pointer
+    // movement onto it gives them.
+    void ShowPointerText(Point where);
+    // After a click at the local point is handled the pointer still rests there, and a person reads the bar
+    // as what the next click does: ShowPointerText, unless the click gave the bar words of its own (what it
+    // did, or why it was refused; they stay until the pointer moves) or another screen's bar came up.
+    void ShowPointerTextAfterClick(Point where, InfoBarMark before);
     virtual void DoPostCreate(int32_t context);
     virtual void PostCreate(int32_t context) { (void)context; }
     virtual void FinishCreate() {}

@@ -138,6 +138,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10050, 37, 38, "map: the network game's number; no new game in a network game"},
     StringListUse{10050, 25, 25, "network: a lost session could not be joined again"},
     StringListUse{10050, 45, 45, "lounge: help of the host's start button"},
+    StringListUse{10050, 46, 46, "lounge: the message line on the host's start button"},
     StringListUse{10073, 6, 6, "network: the session was lost"},
     StringListUse{10049, 1, 1, "deal book: title"},
     StringListUse{10049, 2, 5, "trade book: the pages' headers, the market title, nothing traded"},

@@ -117,6 +117,7 @@ bool TWorldView::HandleMouseDown(Point where, const MouseEventRec* event, int32_
     PointToTile(where, column, row, quadrant);
     WrapColumnClampRow(column, row);
     const int32_t tile = MakeTileIndex(column, row);
+    const InfoBarMark bar = MarkInfoBar();
     if (event && event->fButton == 1)
         RequestTileInfo(tile, quadrant);
     else if (sModifierHeld(kModCtrl))
@@ -127,6 +128,10 @@ bool TWorldView::HandleMouseDown(Point where, const MouseEventRec* event, int32_
         InspectTile(tile, quadrant);
     else
         HandleMapClick(tile, quadrant);
+    // The click may have changed what a click on the same tile and quadrant does: the cursor and the bar's
+    // words are chosen anew.
+    fLastHoverQuadrant = 0;
+    ShowPointerTextAfterClick(where, bar);
     return true;
 }
 
@@ -167,12 +172,11 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     default:
         break;
     }
-    // What a click did or why it was refused, when it said so, stays on the bar until the armies have
+    // What a click did or why it was refused, when it said so, stays on the bar until the pointer finds
     // other words.
-    if (gInfoBarTextsGiven != textsBefore) fArmyTextShown = false;
-    // The next pointer movement recomputes the cursor even on the same tile and quadrant.
-    fLastHoverQuadrant = int16_t(fLastHoverQuadrant + 1);
-    if (fLastHoverQuadrant > 4) fLastHoverQuadrant = 1;
+    if (gInfoBarTextsGiven != textsBefore) fHoverTextShown = false;
+    // The next pointer movement recomputes the cursor even on the same tile and quadrant (no quadrant is 0).
+    fLastHoverQuadrant = 0;
 }
 
 bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
@@ -210,8 +214,7 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         armyCursor(m.fArmyCursor);
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
         // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
-        // the army or the fleet answers the click first keeps no civilian's text. Shown after the armies'
-        // words are put away.
+        // the army or the fleet answers the click first keeps no civilian's text.
         if (id == 0 && gCivMgr) {
             civilianText = gCivMgr->ClickText(t, q);
             civilianSpeaks = gInfoBarTextsGiven == textsBefore;
@@ -241,8 +244,7 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         if (id == 0) id = Cursor(m.fNavyCursor, t, q);
         break;
     }
-    ShowArmyClickText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : std::string());
-    if (civilianSpeaks && gInfoBar) gInfoBar->ShowText(civilianText);
+    ShowHoverText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : civilianText, civilianSpeaks);
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)
@@ -265,12 +267,13 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     return true;
 }
 
-void TWorldView::ShowArmyClickText(const std::string& text)
+void TWorldView::ShowHoverText(const std::string& text, bool civilian)
 {
-    // The bar is left alone unless the armies have words for the tile or showed some before.
-    if (!gInfoBar || (text.empty() && !fArmyTextShown)) return;
+    // Without words for the tile the bar is left alone unless the civilians speak or the pointer showed words
+    // before: what a click did or why it was refused stays until the pointer finds other words.
+    if (!gInfoBar || (text.empty() && !civilian && !fHoverTextShown)) return;
     gInfoBar->ShowText(text);
-    fArmyTextShown = !text.empty();
+    fHoverTextShown = !text.empty();
 }
 
 bool TWorldView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)

@@ -137,11 +137,12 @@ public:
 private:
     void SearchProvinceByName();
     void SearchZoneByName();
-    // Shows the armies' words for the tile under the pointer on the information bar; "" clears the words it
-    // showed before and leaves any other text alone.
-    void ShowArmyClickText(const std::string& text);
+    // Shows the words of the armies or the civilians for the tile under the pointer on the information bar;
+    // "" clears the words the pointer showed before and leaves any other text alone, unless the civilians
+    // speak (their "" clears the bar).
+    void ShowHoverText(const std::string& text, bool civilian);
 
-    bool fArmyTextShown = false;
+    bool fHoverTextShown = false; // the bar holds words the pointer showed
 };
 
 // The shared placing of a tile in a view of 64-pixel tiles: y = row x 64 - origin y; x = column x 64 - origin

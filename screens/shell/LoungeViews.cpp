@@ -67,6 +67,7 @@ constexpr int32_t kHelpLight = 6, kHelpPick = 7, kHelpName = 8, kHelpLeaveSetup 
 constexpr int32_t kHelpMessageLine = 12, kHelpGameName = 13, kHelpSend = 14, kHelpStart = 45;
 constexpr int32_t kLineWaiting = 16, kHelpLeaveGame = 17, kHelpGoOn = 18, kNoSlotEntry = 22;
 constexpr int32_t kLineJoining = 24, kHandOverEntry = 27, kLineReady = 36, kLineChooseSlot = 44;
+constexpr int32_t kLineStart = 46;
 
 const LoungeHooks& Hooks()
 {
@@ -248,7 +249,7 @@ void TLoungeDialog::DoPostCreate(int32_t context)
     }
     DoIdle(0);
     const int32_t line = running ? (LocalSlotBusy() ? kLineReady : kLineWaiting)
-                                 : (IsHost() ? kLineWaiting : kLineJoining);
+                                 : (IsHost() ? WaitingLine() : kLineJoining);
     if (TView* mess = FindSubView(MakeFourCC("mess"))) {
         if (auto* text = dynamic_cast<TStaticText*>(mess)) {
             text->SetTextStyle(MakeTextStyle(0, 14, kColorShadow), false);
@@ -261,6 +262,12 @@ void TLoungeDialog::DoPostCreate(int32_t context)
 void TLoungeDialog::SetMessageLine(int32_t entry)
 {
     SetTextOf(FindSubView(MakeFourCC("mess")), Entry(kListNetworkNotes, entry), true);
+}
+
+int32_t TLoungeDialog::WaitingLine()
+{
+    const TView* start = Running() || !IsHost() ? nullptr : FindSubView(MakeFourCC("okay"));
+    return start && start->fShown != 0 ? kLineStart : kLineWaiting;
 }
 
 bool TLoungeDialog::DoIdle(int32_t phase)
@@ -294,7 +301,7 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         name->SetText(wanted, true);
     }
     ShowStartWhenItMay(localHeld);
-    int32_t line = kLineWaiting;
+    int32_t line = WaitingLine();
     if (Running()) {
         const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
         line = ready ? kLineReady : kLineWaiting;
@@ -373,7 +380,7 @@ void TLoungeDialog::ShowGameInfo()
         }
         preview->InvalidateRect(nullptr);
     }
-    SetMessageLine(kLineWaiting);
+    SetMessageLine(WaitingLine());
     InvalidateRect(nullptr);
 }
 

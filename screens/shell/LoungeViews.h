@@ -96,6 +96,9 @@ public:
 
 private:
     void SetMessageLine(int32_t entry);
+    // The message line's entry while the lounge waits: on the host, while the start button is offered (the
+    // line lies on it), the button's words; else the note that the lounge waits for players.
+    int32_t WaitingLine();
     void SetLocalNameSlot(int slot);
 };
 

@@ -1077,8 +1077,6 @@ void TDiplomacyMapView::ClickAt(Point where)
         spot.right += 16;
         InvalidateRect(&spot);
     }
-    // The pointer still rests on the country: the bar now tells what the next click there would do.
-    if (const std::string order = OrderTextAt(where); gInfoBar && !order.empty()) gInfoBar->ShowText(order);
 }
 
 void TDiplomacyMapView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
@@ -1086,6 +1084,9 @@ void TDiplomacyMapView::DoMouseDown(Point where, const MouseEventRec* event, int
     (void)event, (void)b, (void)c;
     const Rect g = GetGlobalFrame();
     ClickAt(Point{where.h + g.left, where.v + g.top});
+    // The pointer still rests on the country: the bar now tells what the next click there does. A click here
+    // tells a refusal in a message, never on the bar, so the bar's words are always chosen anew.
+    ShowPointerText(where);
 }
 
 int32_t TDiplomacyMapView::CursorAt(Point where)

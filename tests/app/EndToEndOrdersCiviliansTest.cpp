@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "EndToEndOrders.h"
@@ -363,4 +364,28 @@ TEST_F(EndToEndOrdersTest, ACiviliansReportCancelCallsItsJobOffAndRefundsIt)
     EXPECT_EQ(self->fTreasury, before) << "the railway's cost came back";
     EXPECT_EQ(engineer->fLocation, capital);
     EXPECT_EQ(gCivMgr->CurrentUnit(), engineer);
+}
+
+// After a click on the map the pointer still rests where it clicked, and the information bar tells at once
+// what a click there does now (the words a pointer moving onto the place gives), no longer what the click
+// just did: here the engineer's railway laid.
+TEST_F(EndToEndOrdersTest, AfterAClickOnTheMapTheInformationBarTellsWhatTheNextClickThereDoes)
+{
+    int16_t power = -1;
+    int32_t next = -1;
+    TCivUnit* engineer = StartWithEngineerBesideRail(power, next);
+    ASSERT_NE(engineer, nullptr) << "no engineer, or no tile beside the capital takes a railway";
+    const Point at = TilePoint(next);
+    PointAt(at);
+    const std::string offered = InfoBarText();
+    EXPECT_EQ(offered, ClickText(kTextRail, MoneyText(TCivMgr::RailCost(next))));
+    ClickPoint(at);
+    ASSERT_EQ(engineer->fOrder, kCivBuildRail);
+    const std::string afterClick = InfoBarText();
+    EXPECT_NE(afterClick, offered) << "the railway's offer is gone";
+    // The pointer leaves for another tile of the map and comes back: the bar said the same already.
+    const Point middle = Centre(MapView());
+    PointAt(std::abs(middle.h - at.h) + std::abs(middle.v - at.v) > 96 ? middle : Point{middle.h + 160, middle.v});
+    PointAt(at);
+    EXPECT_EQ(afterClick, InfoBarText());
 }

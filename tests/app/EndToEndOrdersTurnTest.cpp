@@ -141,11 +141,11 @@ TEST_F(EndToEndOrdersTest, OverACountryTheInformationBarNamesTheOrderTheCountryA
         EXPECT_TRUE(row.fCarriedOut(self, country, *map)) << "the click carried out the order";
         EXPECT_EQ(self.fTreasury, treasuryBefore - row.fCost);
         if (row.fRefusal != 0) EXPECT_GT(fSeen.fDialogs.size(), dialogs) << "the refusal was told";
-        if (row.fAfterItem >= 0) {
-            PointAt(Point{at.h + 1, at.v});
-            EXPECT_EQ(InfoBarText(), ListText(kOrderTexts, row.fAfterItem, {name, Money(row.fCost)}))
-                << "after the click the bar tells the next click's order";
-        }
+        // The pointer has not moved since the click: the bar already tells the next click's order there.
+        EXPECT_EQ(InfoBarText(), row.fAfterItem >= 0
+                                     ? ListText(kOrderTexts, row.fAfterItem, {name, Money(row.fCost)})
+                                     : expected)
+            << "after the click the bar tells the next click's order";
     }
     Keep("DiplomacyOrderText");
 }

@@ -125,13 +125,19 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
     // The start button: hidden while the host sits alone, shown and enabled once another player has taken
     // a seat, hidden again when that player leaves it.
+    // The message line lies on the button: it says what the lounge waits for, and once the start is offered
+    // what the button does.
     TView* start = Find("okay");
     ASSERT_NE(start, nullptr);
+    auto* line = dynamic_cast<TStaticText*>(Find("mess"));
+    ASSERT_NE(line, nullptr);
     EXPECT_EQ(start->fShown, 0);
+    EXPECT_EQ(line->GetText(), "Waiting for players...");
     gMultiplayerMgr->fPlayerIds[1] = 4242; // a guest's seat, as its slot record gives it
     Run(200);
     EXPECT_NE(start->fShown, 0);
     EXPECT_TRUE(start->IsEnabled());
+    EXPECT_EQ(line->GetText(), "Start the game");
     {
         // Its help, with the pointer over it.
         const Rect at = start->GetGlobalFrame();
@@ -145,6 +151,7 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     gMultiplayerMgr->fPlayerIds[1] = 0;
     Run(200);
     EXPECT_EQ(start->fShown, 0);
+    EXPECT_EQ(line->GetText(), "Waiting for players...");
     Click("send");
     ASSERT_TRUE(RunUntil([&] { return composer() != nullptr; }));
     EXPECT_EQ(sBoxes.size(), 1u);
