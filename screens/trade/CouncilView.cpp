@@ -10,6 +10,7 @@
 #include "world/countries/UCountry.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -74,7 +75,7 @@ void TCouncilView::PostCreate(int32_t context)
     if (InOutcomePhase()) {
         const int32_t winner = gDiplomacyMgr ? gDiplomacyMgr->fWinner : -1;
         std::string text;
-        FormatText(text, DipText(kListDiplomacyMessages, 3), {CountryName(winner)});
+        FormatText(text, DipText(kListDiplomacyMessages, 3), {StoredCountryName(winner)}, LanguageWordForms());
         if (title) title->SetText(text, false);
         ShowVoteTally();
         PlayWidgetSound(winner == DiplomacyLocalPower() ? kCouncilWonSound : kCouncilLostSound);

@@ -15,6 +15,7 @@
 #include "screens/trade/TradeBook.h"
 #include "world/countries/UGreatPower.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -66,10 +67,11 @@ constexpr Point kPageShownLeft{65, 89};
 constexpr Point kPageShownRight{314, 89};
 constexpr Point kPageParked{1000, 1000};
 
+// A partner's name comes stored, with its grammar class: each text puts it in the form its place needs.
 std::string F(const std::string& templ, std::initializer_list<std::string_view> args)
 {
     std::string out;
-    FormatText(out, templ, args);
+    FormatText(out, templ, args, LanguageWordForms());
     return out;
 }
 
@@ -187,7 +189,7 @@ std::string TDealLine::Text() const
     int16_t kind = 0, quantity = 0, partner = 0;
     int32_t price = 0;
     if (!power || !power->GetCommodityOffer(fCommodity, fEntry, kind, quantity, partner, price)) return {};
-    const std::string partnerName = CountryName(partner);
+    const std::string partnerName = StoredCountryName(partner);
     const std::string commodity = ListItemText(kListCommodities, fCommodity);
     const std::string amount = std::to_string(quantity);
     const bool purchase = kind == kRecordPurchase;

@@ -19,6 +19,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -956,7 +957,8 @@ bool TDiplomacyMapView::ConfirmWithBelligerents(int32_t target, int32_t code)
 {
     if (!gDiplomacyMgr || !gDiplomacyMgr->HasWarNotSharedBy(target, fOwnCountry)) return true;
     std::string message;
-    FormatText(message, DipText(kListDiplomacyMessages, code == kToolEmpire ? 4 : 0), {CountryName(target)});
+    FormatText(message, DipText(kListDiplomacyMessages, code == kToolEmpire ? 4 : 0), {StoredCountryName(target)},
+               LanguageWordForms());
     message += "\n";
     for (int32_t i = 0; i < kDipMapGreatPowers; ++i)
         if (gDiplomacyMgr->AreAtWar(i, target)) message += "   " + CountryName(i) + "\n";

@@ -15,6 +15,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -72,10 +73,11 @@ bool AtWar(int32_t a, int32_t b)
     return gDiplomacyMgr && gDiplomacyMgr->AreAtWar(a, b);
 }
 
+// The nations' names come stored, with their grammar class: each text puts them in the form its place needs.
 std::string Format(const std::string& templ, std::initializer_list<std::string_view> args)
 {
     std::string out;
-    FormatText(out, templ, args);
+    FormatText(out, templ, args, LanguageWordForms());
     return out;
 }
 
@@ -385,10 +387,10 @@ void TInfoPanelView::Draw(const Rect& rect)
         Caption(DipText(kListDiplomacyScreen, 98), Point{72, 442}, 12);
     }
     if (IsEmpireStatus(status))
-        Caption(Format(DipText(kListDiplomacyScreen, 22), {CountryName(status - kStatusEmpireBase)}),
+        Caption(Format(DipText(kListDiplomacyScreen, 22), {StoredCountryName(status - kStatusEmpireBase)}),
                 Point{72, 390}, 12);
     else if (IsConqueredStatus(status))
-        Caption(Format(DipText(kListDiplomacyScreen, 23), {CountryName(status - kStatusConqueredBase)}),
+        Caption(Format(DipText(kListDiplomacyScreen, 23), {StoredCountryName(status - kStatusConqueredBase)}),
                 Point{177, 390}, 12);
     Caption(Number(int32_t(country->fProvinces.size())), Point{167, 408}, 12);
     if (great) {
@@ -491,7 +493,7 @@ void TOffersPanelView::ShowCluster(bool sheet)
 std::string TOffersPanelView::OfferText(int32_t player, int32_t proposer, int32_t code)
 {
     const int32_t a = player, b = proposer;
-    const std::string nameB = CountryName(b);
+    const std::string nameB = StoredCountryName(b);
     auto some = [&](auto test) {
         for (int32_t i = 0; i < kDipMapGreatPowers; ++i)
             if (i != a && i != b && CountryAt(i) && test(i)) return true;
@@ -527,7 +529,7 @@ std::string TOffersPanelView::OfferText(int32_t player, int32_t proposer, int32_
 std::string TOffersPanelView::QuestionText(int32_t player, int32_t nation, int32_t power, int32_t kind)
 {
     const int32_t a = player, n = nation, p = power;
-    const std::string nameN = CountryName(n), nameP = CountryName(p);
+    const std::string nameN = StoredCountryName(n), nameP = StoredCountryName(p);
     auto some = [&](auto test) {
         for (int32_t i = 0; i < kDipMapGreatPowers; ++i)
             if (CountryAt(i) && test(i)) return true;
@@ -635,7 +637,7 @@ void TMapKey::Draw(const Rect& rect)
     auto* info = dynamic_cast<TInfoPanelView*>(fSuperView);
     TDiplomacyMapView* map = info ? info->Map() : nullptr;
     const int32_t s = map ? map->fSelected : -1;
-    const std::string name = CountryName(s);
+    const std::string name = StoredCountryName(s);
     switch (fMode) {
     case 0:
         at(DipText(kListDiplomacyScreen, 5), Point{478, 465}, 10, 0, 3);

@@ -58,30 +58,17 @@ FourCC Id(const char (&id)[5])
     return MakeFourCC(id);
 }
 
+// The names come stored, with their grammar class: each text puts them in the form its place needs.
 std::string F(const std::string& templ, std::initializer_list<std::string_view> args)
 {
     std::string out;
-    FormatText(out, templ, args);
+    FormatText(out, templ, args, LanguageWordForms());
     return out;
 }
 
 std::string ListText(int32_t list, int32_t item)
 {
     return ListItemText(list, item);
-}
-
-std::string CountryName(int32_t country)
-{
-    std::string name;
-    if (gSimMgr && country >= 0 && country < kNumCountries) gSimMgr->GetCountryName(name, country);
-    return name;
-}
-
-std::string StoredCountryName(int32_t country)
-{
-    std::string name;
-    if (gSimMgr && country >= 0 && country < kNumCountries) gSimMgr->CopyStoredCountryName(name, country);
-    return name;
 }
 
 std::string CommodityName(int32_t commodity)
@@ -231,7 +218,7 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
     SetViewHelpText(std::string(), this);
 
     const std::string commodityName = CommodityName(commodity);
-    const std::string sellerName = CountryName(seller);
+    const std::string sellerName = StoredCountryName(seller);
     std::string priceText;
     FormatMoney(price, priceText);
     const std::string quantityText = std::to_string(quantity);

@@ -14,6 +14,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
@@ -81,10 +82,11 @@ std::string CountryName(int32_t country)
     return name;
 }
 
+// A nation's name comes stored, with its grammar class: each text puts it in the form its place needs.
 std::string Formatted(const std::string& templ, std::initializer_list<std::string_view> args)
 {
     std::string out;
-    FormatText(out, templ, args);
+    FormatText(out, templ, args, LanguageWordForms());
     return out;
 }
 
@@ -210,7 +212,7 @@ std::string TTradeOfferNationView::OfferText(int16_t commodity, int16_t country)
                                            : nullptr;
     const int32_t q =
         market && country >= 0 && country <= kLastCountry ? market->fOrders[size_t(country)] : 0;
-    const std::string name = CountryName(country);
+    const std::string name = StoredCountryName(country);
     return q == 1 ? Formatted(ListItemText(kListTradeBook, 7), {name})
                   : Formatted(ListItemText(kListTradeBook, 8), {name, std::to_string(q)});
 }

@@ -152,8 +152,17 @@ TEST_F(DiplomacyScreenTest, ProposalsAreAnsweredByTheKeysTypedIntoTheOffersPanel
         os::headless::QueueKey(os::NowMs() + 2, ' ');
         os::headless::QueueKey(os::NowMs() + 40, kEnter);
     };
+    // The attacked nation's name takes an article, which running text writes in lower case.
+    gSimMgr->SetStoredCountryName(12, "nLow Countries");
     EXPECT_TRUE(gViewMgr->ShowDiplomacyOffer(kLocalPower, 12, 10, 4));
     const std::string question = Text(map->fPanels[kPanelOffers], "prop");
+    EXPECT_NE(question.find("has attacked the Low Countries."), std::string::npos) << question;
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        map->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/diplomacy-question.bmp");
+    }
     EXPECT_NE(question.find(CountryName(12)), std::string::npos) << question;
     EXPECT_NE(question.find(CountryName(4)), std::string::npos) << question;
     // The question whether to join a war on a side names both sides; Escape declines.

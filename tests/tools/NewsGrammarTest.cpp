@@ -1,15 +1,24 @@
 // The newspaper's stories read right with a country of every grammatical class: each placeholder with a
 // form letter comes out in that form ("in the Free Cities", "of Norland"), and every country name of the
-// data set carries a class the grammar table knows.
+// data set carries a class the grammar table knows. The diplomacy and trade screens' texts, with the data
+// set's own wording, name a country with an article in the form each place needs.
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "framework/UViewMgr.h"
+#include "screens/trade/DealBook.h"
+#include "screens/trade/DiplomacyPanels.h"
+#include "screens/trade/TradeBook.h"
+#include "tests/support/GameFixture.h"
+#include "tools/DataSet.h"
 #include "tools/NewsTables.h"
+#include "world/industry/UCommodity.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 
@@ -105,6 +114,72 @@ TEST_F(NewsGrammar, EveryHistoricalCountryNameCarriesAClassTheTableKnows)
         ++names;
     }
     EXPECT_EQ(names, 23);
+}
+
+// The texts that name nations on the diplomacy screen (its questions, the other powers' proposals, the
+// notices of answered offers and wars) and in the trade round (the trade book's sellers, the deal book's
+// ledger), each from the data set's own list: a name stored with the class that takes an article reads
+// "The Free Cities" at the start of a sentence and "the Free Cities" in running text; one without, as it is.
+TEST_F(NewsGrammar, TheDiplomacyAndTradeTextsNameACountryInTheFormItsPlaceNeeds)
+{
+    gametest::TGame game;
+    std::map<int32_t, std::map<uint32_t, std::string>> lists;
+    for (const int32_t list : {10001, 10025, 10048, 10058}) {
+        std::string error;
+        ASSERT_TRUE(tools::ParseNumberedTexts(ReadAll(kData / "strings" / (std::to_string(list) + ".txt")),
+                                              "list", 99, lists[list], &error))
+            << error;
+    }
+    const auto item = [&lists](int32_t list, int32_t index) {
+        const auto& entries = lists[list];
+        const auto found = entries.find(uint32_t(index + 1));
+        return found == entries.end() ? std::string() : found->second;
+    };
+    GetViewMgrGameHooks().fListString = item;
+    constexpr int kLow = 1, kWest = 2, kFree = 9; // two great powers and a minor nation
+    gSimMgr->SetStoredCountryName(kLow, "nLow Countries");
+    gSimMgr->SetStoredCountryName(kWest, "mWestmark");
+    gSimMgr->SetStoredCountryName(kFree, "nFree Cities");
+    gTradeMgr->fMarket[kCoal].fOrders[kFree] = 1;
+    gTradeMgr->fMarket[kCoal].fPrice = 40;
+    game.Power(0).fCommodityOffers[kCoal] = {{1, kFree, 5, 0, 40}, {2, kLow, 0, 0, -123456}};
+    const auto deal = [](int16_t entry) {
+        TDealLine line;
+        line.Init(0, 0, Point{200, 20}, kCoal, 0, entry);
+        return line.Text();
+    };
+    const auto notice = [&](int16_t code, int country) {
+        std::string out;
+        ShowDiplomacyNotices(out, DiplomacyNotice{code, int16_t(country)}, StoredCountryName(country), item,
+                             LanguageWordForms());
+        return out;
+    };
+    struct Case {
+        std::string shown, expected;
+    };
+    const Case kCases[] = {
+        {TOffersPanelView::QuestionText(0, kWest, kLow, 10),
+         "The Low Countries has attacked Westmark. Will you declare war on the Low Countries?"},
+        {TOffersPanelView::QuestionText(0, kFree, kWest, 11),
+         "The Free Cities, attacked by Westmark, asks to join your empire. Will you take the Free Cities in? "
+         "The Free Cities would become part of it."},
+        {TOffersPanelView::QuestionText(0, kFree, kLow, 21),
+         "The Low Countries is at war with the Free Cities. The Low Countries asks you to join its war against "
+         "the Free Cities. Will you?"},
+        {TOffersPanelView::OfferText(0, kLow, kActPeace), "The Low Countries offers peace."},
+        {TOffersPanelView::OfferText(0, kWest, kActPeace), "Westmark offers peace."},
+        {TOffersPanelView::OfferText(0, kFree, kActProtection),
+         "The Free Cities asks to join your empire. Will you take the Free Cities in and fight its enemies?"},
+        {TTradeOfferNationView::OfferText(kCoal, kFree), "The Free Cities offers 1 unit"},
+        {deal(1), "Bought 5 Coal from the Free Cities."},
+        {deal(2), "From the Low Countries: lost to raiders."},
+        {notice(305, kFree), "War! The Free Cities declares war on us!"},
+        {notice(-302, kLow), "The Low Countries has rejected our offer of an alliance"},
+        {notice(5, kFree), "Shortage of Horses in the Free Cities."},
+        {notice(1000, kWest), "Westmark grants us $1,000."},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(c.shown, c.expected);
+    GetViewMgrGameHooks().fListString = nullptr;
 }
 
 } // namespace

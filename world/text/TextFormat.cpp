@@ -254,13 +254,15 @@ void FormatOrdinal(const ListStringSource& lists, int n, std::string& out)
 // ---------------------------------------------------------------------------------------------------------
 // Diplomatic notices
 
-void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::string_view countryName,
-                          const ListStringSource& lists)
+void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::string_view storedName,
+                          const ListStringSource& lists, const WordFormSource& forms)
 {
     const bool rejected = notice.fCode < 0;
     const int c = std::abs(static_cast<int>(notice.fCode));
-    const std::string name(countryName);
-    std::string text;
+    // [1] is the country, in the form its place needs; [2] the commodity, the money or the code.
+    const auto say = [&](std::string_view templ, std::string_view second = {}) {
+        FormatText(out, templ, {storedName, second}, forms);
+    };
     switch (c) {
     case 5:
     case 7:
@@ -271,24 +273,26 @@ void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::
     case 12: {
         std::string commodity;
         GetList10001Text(lists, c, commodity);
-        text = "Shortage of " + commodity + " in " + name + ".";
+        say("Shortage of [2] in [1a].", commodity);
         break;
     }
     case 301:
-        text = rejected ? name + " has rejected our invitation to join our Empire!"
-                        : "Our power grows! " + name + " has accepted our invitation to join our Empire!";
+        say(rejected ? "[1b] has rejected our invitation to join our Empire!"
+                     : "Our power grows! [1b] has accepted our invitation to join our Empire!");
         break;
     case 302:
-        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of an alliance";
+        say(rejected ? "[1b] has rejected our offer of an alliance" : "[1b] has accepted our offer of an alliance");
         break;
     case 303:
-        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a non-aggression pact";
+        say(rejected ? "[1b] has rejected our offer of a non-aggression pact"
+                     : "[1b] has accepted our offer of a non-aggression pact");
         break;
     case 304:
-        text = name + (rejected ? " has rejected" : " has accepted") + " our offer of a peace treaty.";
+        say(rejected ? "[1b] has rejected our offer of a peace treaty."
+                     : "[1b] has accepted our offer of a peace treaty.");
         break;
     case 305:
-        text = "War! " + name + " declares war on us!";
+        say("War! [1b] declares war on us!");
         break;
     case 1000:
     case 3000:
@@ -296,12 +300,11 @@ void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::
     case 10000: {
         std::string money;
         FormatMoney(c, money);
-        text = name + " grants us " + money + ".";
+        say("[1b] grants us [2].", money);
         break;
     }
     default:
-        text = "TViewMgr::ShowDiplomacyNotices: " + name + " policy Num = " + std::to_string(c);
+        say("TViewMgr::ShowDiplomacyNotices: [1b] policy Num = [2]", std::to_string(c));
         break;
     }
-    out = std::move(text);
 }

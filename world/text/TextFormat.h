@@ -80,6 +80,7 @@ struct DiplomacyNotice {
     int16_t fCode;    // the notice's kind; negative when the offer was rejected
     int16_t fCountry; // country id 0-22 the notice concerns
 };
-// The notice's text; `countryName` is the display name of the notice's country.
-void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::string_view countryName,
-                          const ListStringSource& lists);
+// The notice's text; `storedName` is the stored name of the notice's country (its grammar class letter
+// first), put in the form each place in the sentence needs through `forms`.
+void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::string_view storedName,
+                          const ListStringSource& lists, const WordFormSource& forms = {});

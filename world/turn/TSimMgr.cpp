@@ -220,6 +220,13 @@ std::string DisplayFormOfName(const std::string& stored)
     return stored;
 }
 
+std::string StoredCountryName(int country)
+{
+    std::string name;
+    if (gSimMgr) gSimMgr->CopyStoredCountryName(name, country);
+    return name;
+}
+
 std::string& TSimMgr::GetCountryName(std::string& out, int country) const
 {
     out.clear();

@@ -257,6 +257,9 @@ private:
 // letter (a lower-case letter, or a blank for a class not yet known) is dropped; names without a
 // class begin with an upper-case letter or "(".
 std::string DisplayFormOfName(const std::string& stored);
+// The stored name of country 0-22 (its class letter first), as a text's word forms "[1a]", "[1b]" take it:
+// empty outside 0-22 or without a simulation manager.
+std::string StoredCountryName(int country);
 
 // The new-game entry: a fresh game state in phase 1 that posts its first step (or, for 1501, the
 // existing state reset in place, in phase 3, with the set-up screen posted).
