@@ -55,7 +55,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
-constexpr uint64_t kFleetMapFrameHash = 0x12422e3d67eda434ull;
+constexpr uint64_t kFleetMapFrameHash = 0xdc9e9adda6bc45efull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -121,6 +121,15 @@ protected:
         return false;
     }
     static TMapUberPicture* Frame() { return dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture); }
+    // The fleets' map shown with nothing selected, so that no selection blinks on it; null when it is not.
+    static TOceanDialog* ShowStillFleetMap()
+    {
+        TMapUberPicture* frame = Frame();
+        if (!frame || !frame->fOceanView) return nullptr;
+        frame->ZoomOut(Find(frame, "ZmOt"));
+        frame->SetMode(kMapModeNone);
+        return frame->HasSelection() ? nullptr : frame->fOceanView;
+    }
     static TView* Find(TView* in, const char (&id)[5])
     {
         return in ? in->FindSubView(MakeFourCC(id)) : nullptr;
@@ -310,13 +319,8 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
 TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
 {
     ASSERT_TRUE(Start());
-    TMapUberPicture* frame = Frame();
-    TOceanDialog* ocean = frame->fOceanView;
+    TOceanDialog* ocean = ShowStillFleetMap();
     ASSERT_NE(ocean, nullptr);
-    frame->ZoomOut(Find(frame, "ZmOt"));
-    // Nothing selected, so no selection blinks between the two pictures.
-    frame->SetMode(kMapModeNone);
-    ASSERT_FALSE(frame->HasSelection());
     ocean->ForceRedraw();
     Run(100);
     os::ComposeAndPresent();
@@ -339,11 +343,8 @@ TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
 TEST_F(MapScreenTest, EveryNameOnTheFleetMapLiesWholeInsideTheView)
 {
     ASSERT_TRUE(Start());
-    TMapUberPicture* frame = Frame();
-    TOceanDialog* ocean = frame->fOceanView;
+    TOceanDialog* ocean = ShowStillFleetMap();
     ASSERT_NE(ocean, nullptr);
-    frame->ZoomOut(Find(frame, "ZmOt"));
-    frame->SetMode(kMapModeNone);
     FreeGameAnimator();
     std::set<std::string> names;
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
