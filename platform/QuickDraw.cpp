@@ -101,6 +101,17 @@ int32_t SectRect(const Rect& a, const Rect& b, Rect& out)
 
 bool EmptyRect(const Rect& r) { return r.right <= r.left || r.bottom <= r.top; }
 
+void ClampRectInto(Rect& rect, const Rect& bounds)
+{
+    const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
+    if (rect.top < bounds.top) rect.top = bounds.top;
+    if (rect.top + h > bounds.bottom) rect.top = bounds.bottom - h;
+    rect.bottom = rect.top + h;
+    if (rect.left < bounds.left) rect.left = bounds.left;
+    if (rect.left + w > bounds.right) rect.left = bounds.right - w;
+    rect.right = rect.left + w;
+}
+
 // ---- Regions ----
 
 void RgnRec::UpdateBounds() { fBounds = fHasRegion ? qd::ToRect(fRegion.Bounds()) : Rect{}; }

@@ -36,6 +36,9 @@ using RgnHandle = RgnRec**;  // null means no region: every query treats it as e
 
 int32_t SectRect(const Rect& a, const Rect& b, Rect& out);  // non-zero when they meet; else out is empty
 bool EmptyRect(const Rect& r);
+// Moves the rectangle inside the bounds without changing its size: down, then up, then right, then left
+// (a rectangle larger than the bounds ends at their bottom and right).
+void ClampRectInto(Rect& rect, const Rect& bounds);
 
 RgnHandle NewRgn();
 RgnHandle DisposeRgn(RgnHandle h);  // null handle or record allowed; returns null

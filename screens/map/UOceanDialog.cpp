@@ -289,10 +289,15 @@ void TOceanDialog::DrawLanes()
     }
 }
 
-std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight)
+std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
+                               const Rect& bounds)
 {
+    Rect start = wanted;
+    ClampRectInto(start, bounds);
     for (const int32_t dv : {0, lineHeight, -lineHeight}) {
-        const Rect box{wanted.left, wanted.top + dv, wanted.right, wanted.bottom + dv};
+        // A line off the place inside the view, itself held inside (at the bottom a line lower is no move).
+        Rect box{start.left, start.top + dv, start.right, start.bottom + dv};
+        ClampRectInto(box, bounds);
         const bool free = std::none_of(taken.begin(), taken.end(), [&](const Rect& t) {
             return box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom;
         });
@@ -312,21 +317,24 @@ void TOceanDialog::DrawLabels()
     // Every label of the view is placed as a whole redraw places it, and drawn clipped to the update: a part
     // of the view drawn again (under a closed window, say) shows the names crossing its edge whole.
     auto inside = [&](Point p) { return p.h >= 0 && p.h < fSize.h && p.v + 8 >= 0 && p.v + 8 < fSize.v; };
-    // Neighbouring names would print over each other: each label takes the box its text covers (from the
-    // ascent above the base line to below it, a pixel of shadow included) and moves off the boxes taken.
-    constexpr int32_t kAscent = 11;
-    constexpr int32_t kDescent = 4;
-    constexpr int32_t kLine = kAscent + kDescent;
+    // Neighbouring names would print over each other: each label takes the box its text covers in the font
+    // it is drawn in (from the ascent above the base line to the descent below it, a pixel of shadow right
+    // and below included) and moves off the boxes taken, inside the view.
     std::vector<Rect> taken = BadgeCells();
-    // The box taken is the text's, `margin` wider on each side; the text's base line start is returned.
-    auto place = [&](const std::string& text, int32_t x, int32_t baseline, int32_t margin) -> std::optional<Point> {
+    const Rect view{0, 0, fSize.h, fSize.v};
+    struct Placed {
+        Rect fBox;   // the box taken, `margin` wider than the text on each side
+        Point fPen;  // the start of the text's base line
+    };
+    auto place = [&](const std::string& text, int32_t x, int32_t baseline, int32_t margin) -> std::optional<Placed> {
+        const os::Font& font = GetFontForStyle(GetTextStyle());
         const int32_t width = StringWidth(text);
-        const Rect wanted{x - width / 2 - margin, baseline - kAscent, x - width / 2 + width + 1 + margin,
-                          baseline + kDescent};
-        const std::optional<Rect> box = PlaceLabel(wanted, taken, kLine);
+        const Rect wanted{x - width / 2 - margin, baseline - font.Ascent(), x - width / 2 + width + 1 + margin,
+                          baseline + font.Descent() + 1};
+        const std::optional<Rect> box = PlaceLabel(wanted, taken, font.Height(), view);
         if (!box) return std::nullopt;
         taken.push_back(*box);
-        return Point{box->left + margin, box->top + kAscent};
+        return Placed{*box, Point{box->left + margin, box->top + font.Ascent()}};
     };
     auto drawAt = [](const std::string& text, Point at) {
         MoveTo(int16_t(at.h), int16_t(at.v));
@@ -350,7 +358,7 @@ void TOceanDialog::DrawLabels()
         PointToTile(Point{p.h, baseline - 4}, column, row, quadrant);
         const TileRec* under = gMapMgr ? gMapMgr->GetTile(MakeTileIndex(column, row)) : nullptr;
         if (!zone->IsPortZone() && under && under->fTerrain != kSeaTerrain) baseline = p.v + 12;
-        if (const std::optional<Point> at = place(name, p.h, baseline, 0)) drawAt(name, *at);
+        if (const std::optional<Placed> at = place(name, p.h, baseline, 0)) drawAt(name, at->fPen);
     }
     TextFace(1);
     for (int32_t c = 0; c < kNumCountries; ++c) {
@@ -363,16 +371,14 @@ void TOceanDialog::DrawLabels()
         if (!inside(p)) continue;
         std::string name;
         TCountry::GetDisplayName(country, name);
-        const std::optional<Point> at = place(name, p.h, p.v + 8, kNamePlateMargin);
+        const std::optional<Placed> at = place(name, p.h, p.v + 8, kNamePlateMargin);
         if (!at) continue;
-        const Rect plate{at->h - kNamePlateMargin, at->v - kAscent, at->h + StringWidth(name) + 1 + kNamePlateMargin,
-                         at->v + kDescent};
-        PaintIndex(plate, kNamePlateIndex);
+        PaintIndex(at->fBox, kNamePlateIndex);
         ForeColorIndex(kBlackIndex);
-        FrameRect(plate);
-        drawAt(name, Point{at->h + 1, at->v + 1});
+        FrameRect(at->fBox);
+        drawAt(name, Point{at->fPen.h + 1, at->fPen.v + 1});
         SetForeColor(kWhite);
-        drawAt(name, *at);
+        drawAt(name, at->fPen);
     }
     TextFace(0);
     SetForeColor(kBlack);

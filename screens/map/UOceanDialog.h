@@ -26,9 +26,11 @@ constexpr int32_t kOceanScrollStep = 4;
 int32_t OceanFillIndex(int32_t countryByte);
 int32_t OceanBorderIndex(int32_t countryByte);
 
-// Where a label's box goes so that it covers none of the boxes already taken: where it was wanted, else a
-// line lower, else a line higher; none when all three are taken (the label is left out).
-std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight);
+// Where a label's box goes so that it lies whole inside the view's bounds and covers none of the boxes
+// already taken: where it was wanted, shifted inside the bounds (a name at the view's edge is moved in, not
+// cut), else a line lower, else a line higher, each held inside; none when all three are taken (left out).
+std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
+                               const Rect& bounds);
 
 class TOceanDialog : public TWorldView {
 public:

@@ -241,17 +241,6 @@ BlitShape CountryMask::Shape() const
     return shape;
 }
 
-void ClampRectInto(Rect& rect, const Rect& bounds)
-{
-    const int32_t w = rect.right - rect.left, h = rect.bottom - rect.top;
-    if (rect.top < bounds.top) rect.top = bounds.top;
-    if (rect.top + h > bounds.bottom) rect.top = bounds.bottom - h;
-    rect.bottom = rect.top + h;
-    if (rect.left < bounds.left) rect.left = bounds.left;
-    if (rect.left + w > bounds.right) rect.left = bounds.right - w;
-    rect.right = rect.left + w;
-}
-
 os::Image MakeVoteMarkerStrip()
 {
     os::Image strip(72, 6, true);

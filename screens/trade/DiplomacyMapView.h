@@ -99,9 +99,6 @@ struct CountryMask {
     BlitShape Shape() const;
 };
 
-// Moves the rectangle inside the bounds without changing its size: down, then up, then right, then left.
-void ClampRectInto(Rect& rect, const Rect& bounds);
-
 // The council's vote markers, 9 x 6 side by side in the game palette: great power p's at 9 p in its colour,
 // the minor nations' at 63 in grey, each with a dark rim.
 os::Image MakeVoteMarkerStrip();

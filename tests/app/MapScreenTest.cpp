@@ -19,6 +19,7 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "oslayer/Clock.h"
+#include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -32,6 +33,7 @@
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "tests/support/FramePin.h"
+#include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -44,6 +46,7 @@
 #include <algorithm>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -52,7 +55,7 @@ namespace {
 constexpr int16_t kPower = 2;
 constexpr const char* kSeed = "Mapscreen";
 constexpr uint64_t kExpectedFrameHash = 0x4373cc560ef0ed5bull;
-constexpr uint64_t kFleetMapFrameHash = 0x12422e3d67eda434ull;
+constexpr uint64_t kFleetMapFrameHash = 0xdc9e9adda6bc45efull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 constexpr uint32_t kClockSeconds = 1700000000;
 constexpr int16_t kInfantryKind = 1; // class 1: a unit that marches
@@ -68,6 +71,7 @@ protected:
     // The program started, the stand-in game made and run to the person's first turn on the map.
     bool Start()
     {
+        if (!LayArtData()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         // Past the opening and its title picture.
@@ -117,6 +121,15 @@ protected:
         return false;
     }
     static TMapUberPicture* Frame() { return dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture); }
+    // The fleets' map shown with nothing selected, so that no selection blinks on it; null when it is not.
+    static TOceanDialog* ShowStillFleetMap()
+    {
+        TMapUberPicture* frame = Frame();
+        if (!frame || !frame->fOceanView) return nullptr;
+        frame->ZoomOut(Find(frame, "ZmOt"));
+        frame->SetMode(kMapModeNone);
+        return frame->HasSelection() ? nullptr : frame->fOceanView;
+    }
     static TView* Find(TView* in, const char (&id)[5])
     {
         return in ? in->FindSubView(MakeFourCC(id)) : nullptr;
@@ -306,13 +319,8 @@ TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)
 TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
 {
     ASSERT_TRUE(Start());
-    TMapUberPicture* frame = Frame();
-    TOceanDialog* ocean = frame->fOceanView;
+    TOceanDialog* ocean = ShowStillFleetMap();
     ASSERT_NE(ocean, nullptr);
-    frame->ZoomOut(Find(frame, "ZmOt"));
-    // Nothing selected, so no selection blinks between the two pictures.
-    frame->SetMode(kMapModeNone);
-    ASSERT_FALSE(frame->HasSelection());
     ocean->ForceRedraw();
     Run(100);
     os::ComposeAndPresent();
@@ -328,6 +336,70 @@ TEST_F(MapScreenTest, APartOfTheFleetMapDrawnAgainMatchesTheWholeMap)
             differing += os::headless::PresentedFrame() != whole;
         }
     EXPECT_EQ(differing, 0) << "parts drawn again that differ from the whole map";
+}
+
+// Every name on the fleet map lies whole inside it: a sea whose name tile lies in the view's last column and
+// row, or in its first, has its name shifted in from the edge, as have the countries' names near it.
+TEST_F(MapScreenTest, EveryNameOnTheFleetMapLiesWholeInsideTheView)
+{
+    ASSERT_TRUE(Start());
+    TOceanDialog* ocean = ShowStillFleetMap();
+    ASSERT_NE(ocean, nullptr);
+    FreeGameAnimator();
+    std::set<std::string> names;
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        std::string name;
+        zone->GetName(name);
+        names.insert(name);
+    }
+    for (TCountry* country : gCountries) {
+        if (!country) continue;
+        std::string name;
+        TCountry::GetDisplayName(country, name);
+        names.insert(name);
+    }
+    // The names drawn on the screen and their boxes, as a redraw of the whole view draws them.
+    static std::vector<std::pair<std::string, os::IntRect>> sDrawn;
+    const os::TextDrawObserver kept = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        sDrawn.emplace_back(std::string(text.fText), text.fBox);
+    });
+    const Point origin = ocean->LocalToGlobal(0, 0);
+    const os::IntRect view{origin.h, origin.v, origin.h + ocean->fSize.h, origin.v + ocean->fSize.v};
+    struct Corner {
+        const char* fName;
+        int32_t fColumn, fRow; // where the name's tile goes in the view
+    };
+    const Corner corners[] = {{"last column and row", kOceanColumns - 1, kOceanRows - 1}, {"first column and row", 0, 0}};
+    int32_t atTheEdge = 0;
+    for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
+        const int32_t tile = zone->GetLabelTile();
+        if (!IsValidTile(tile)) continue;
+        for (const Corner& c : corners) {
+            ocean->ScrollToColumnRow(tile % kMapColumns - c.fColumn, tile / kMapColumns - c.fRow);
+            sDrawn.clear();
+            ocean->ForceRedraw();
+            Run(30);
+            std::string name;
+            zone->GetName(name);
+            for (const auto& [text, box] : sDrawn) {
+                if (!names.count(text) || os::Intersect(box, view).IsEmpty()) continue;
+                const bool edge = text == name && (box.left < view.left + 8 || box.right > view.right - 8 ||
+                                                   box.top < view.top + 8 || box.bottom > view.bottom - 8);
+                // The first such view kept for a person to look at.
+                if (edge && atTheEdge++ == 0)
+                    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+                        os::ComposeAndPresent();
+                        os::headless::WriteFrameBmp(std::string(keep) + "/fleetmap-edge.bmp");
+                    }
+                EXPECT_TRUE(box.left >= view.left && box.right <= view.right && box.top >= view.top &&
+                            box.bottom <= view.bottom)
+                    << '"' << text << "\" at (" << box.left << ", " << box.top << ")-(" << box.right << ", "
+                    << box.bottom << ") with " << name << "'s tile in the " << c.fName;
+            }
+        }
+    }
+    os::SetTextDrawObserver(kept);
+    EXPECT_GT(atTheEdge, 0) << "some sea's name came to lie at the view's edge";
 }
 
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel

@@ -1,5 +1,5 @@
 // The fleet map's labels: a name that would print over one already placed moves a line down, else a line
-// up, else is left out.
+// up, else is left out; a name that would cross the view's edge is shifted inside it.
 #include "screens/map/UOceanDialog.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +16,11 @@ struct LabelCase {
     std::optional<Rect> fPlaced;
 };
 
+constexpr int32_t kLine = 15;
+constexpr Rect kView{0, 0, 512, 448};
+
 TEST(OceanLabels, ALabelMovesOffTheLabelsAlreadyPlaced)
 {
-    constexpr int32_t kLine = 15;
     const Rect wanted{100, 50, 180, 65};
     const std::vector<LabelCase> cases = {
         {"nothing taken", wanted, {}, wanted},
@@ -31,7 +33,35 @@ TEST(OceanLabels, ALabelMovesOffTheLabelsAlreadyPlaced)
     };
     for (const LabelCase& c : cases) {
         SCOPED_TRACE(c.fName);
-        EXPECT_EQ(PlaceLabel(c.fWanted, c.fTaken, kLine), c.fPlaced);
+        EXPECT_EQ(PlaceLabel(c.fWanted, c.fTaken, kLine, kView), c.fPlaced);
+    }
+}
+
+TEST(OceanLabels, ALabelAtTheViewsEdgeIsShiftedInsideIt)
+{
+    const std::vector<LabelCase> cases = {
+        {"inside: where wanted", {10, 10, 90, 25}, {}, Rect{10, 10, 90, 25}},
+        {"touching the edges: where wanted", {0, 433, 80, 448}, {}, Rect{0, 433, 80, 448}},
+        {"across the right edge: shifted left", {470, 200, 550, 215}, {}, Rect{432, 200, 512, 215}},
+        {"across the left edge: shifted right", {-40, 200, 40, 215}, {}, Rect{0, 200, 80, 215}},
+        {"below the bottom: shifted up", {100, 445, 180, 460}, {}, Rect{100, 433, 180, 448}},
+        {"above the top: shifted down", {100, -6, 180, 9}, {}, Rect{100, 0, 180, 15}},
+        {"in the bottom-right corner: both", {490, 440, 570, 455}, {}, Rect{432, 433, 512, 448}},
+        // Shifted in, a name still moves off the names placed: a line lower is the bottom again, so higher.
+        {"shifted onto a name: a line higher", {470, 440, 550, 455}, {{400, 435, 512, 448}},
+         Rect{432, 418, 512, 433}},
+        {"shifted down onto a name: a line lower", {470, -5, 550, 10}, {{440, 0, 500, 14}},
+         Rect{432, 15, 512, 30}},
+        {"every place inside taken: left out", {470, 440, 550, 455}, {{400, 400, 512, 448}}, std::nullopt},
+    };
+    for (const LabelCase& c : cases) {
+        SCOPED_TRACE(c.fName);
+        const std::optional<Rect> placed = PlaceLabel(c.fWanted, c.fTaken, kLine, kView);
+        EXPECT_EQ(placed, c.fPlaced);
+        if (placed) {
+            EXPECT_TRUE(placed->left >= kView.left && placed->right <= kView.right && placed->top >= kView.top &&
+                        placed->bottom <= kView.bottom);
+        }
     }
 }
 
