@@ -17,6 +17,7 @@
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
+#include "world/units/EngineerWorks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -233,34 +234,79 @@ bool IsUpgradeOf(int upgraded, int kind, int owner)
     return probe.GetUpgradeKind() == upgraded;
 }
 
-// The orders with which a civilian leaves the tile it stood on, noting that tile as its target (a fort is
-// built where it goes).
-bool MovesFromTarget(int order)
+// The toolbar's orders and an idle civilian's: no work and no move, so the civilian stays where it took them.
+bool IsRestingOrder(int order)
+{
+    return order == kCivIdle || order == kCivStandBy || order == kCivLater || order == kCivDoneForTurn;
+}
+
+// A civilian as it would stand on `tile` to take an order there, for the map's rules of where it may go and work.
+struct CivilianProbe {
+    TCivUnit unit;
+    CivilianProbe(const TCivUnit& held, int tile)
+    {
+        unit.fKind = held.fKind;
+        unit.fOwner = held.fOwner;
+        unit.fLocation = int16_t(tile); // not placed in the tile's chain: the probe is only asked
+    }
+};
+
+// Whether the work order is the one the civilian's click gives on a tile its range shows as selectable.
+bool WorkOfKind(int kind, int order)
 {
     switch (order) {
-    case kCivMoved:
+    case kCivProspect: return kind == kCivProspector;
+    case kCivBuyLand: return kind == kCivLandBuyer;
     case kCivBuildRail:
-    case kCivProspect:
-    case kCivDevelop:
-    case kCivBuyLand: return true;
+    case kCivBuildDepot:
+    case kCivBuildPort:
+    case kCivBuildFort: return kind == kCivEngineer;
+    case kCivDevelop: return kind != kCivProspector && kind != kCivLandBuyer && kind != kCivEngineer;
     default: return false;
     }
 }
 
-// Land that is no other great power's.
-bool LandOfNoOtherPower(int tile, int power)
+// Whether the engineer's dialog offers the building on the tile it stands on.
+bool BuildingOffered(int order, int tile, int power)
 {
-    const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
-    return t && t->fTerrainClass != 0 && (t->fOwner < 0 || t->fOwner >= kNumGreatPowers || t->fOwner == power);
+    const EngineerOptions options = ComputeEngineerOptions(tile, power);
+    switch (order) {
+    case kCivBuildDepot: return options.fDepot;
+    case kCivBuildPort: return options.fPort;
+    default: return options.fFort;
+    }
 }
 
-bool CivilianMoveAllowed(const TCivUnit& read, const TCivUnit& held)
+// Whether `read` is a civilian given one order this turn where it stood ready on `origin`: a rest where it stands,
+// a move to land it may enter, a building on its own tile, or work on a tile its range shows as selectable (a
+// rail only to a neighbour), with the tile it left as the order's target as the civilians' screen gives it.
+bool OrderFrom(const TCivUnit& read, const TCivUnit& held, int origin)
 {
-    // The player moves a civilian that was free to take an order, once a turn.
-    if (!held.IsAvailable()) return false;
-    if (read.fOrder == kCivMoved) return read.fTarget == held.fLocation && CivilianCanMoveTo(held, read.fLocation);
-    if (read.fOrder == kCivBuildFort) return read.fTarget == read.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
-    return MovesFromTarget(read.fOrder) && read.fTarget == held.fLocation && LandOfNoOtherPower(read.fLocation, held.fOwner);
+    if (IsRestingOrder(read.fOrder)) return read.fLocation == origin;
+    if (read.fTarget != origin || !gMapMgr || !gMapMgr->IsAllocated()) return false;
+    CivilianProbe at(held, origin);
+    if (read.fOrder == kCivMoved) return CivilianCanMoveTo(at.unit, read.fLocation);
+    if (!WorkOfKind(held.fKind, read.fOrder)) return false;
+    // A depot, port or fort is built where the engineer stands.
+    const bool building = read.fOrder == kCivBuildDepot || read.fOrder == kCivBuildPort || read.fOrder == kCivBuildFort;
+    if (building)
+        return read.fLocation == origin && gMapMgr->CivilianWorkRefusal(at.unit, origin) == kCivWorkAllowed &&
+               BuildingOffered(read.fOrder, origin, held.fOwner);
+    // Work elsewhere takes the civilian there; the engineer's is a rail to a neighbour.
+    return (read.fOrder != kCivBuildRail || read.fLocation != origin) &&
+           gMapMgr->CivilianWorkRefusal(at.unit, read.fLocation) == kCivWorkAllowed;
+}
+
+// What the player may have made of a civilian the host holds: nothing, a rest where it stands, or one order from
+// where it stood ready: where the host holds it (a job may have run out on the player's machine first), or for a
+// busy or moved one the tile its report calls it back to (the tile its order noted).
+bool CivilianOrderAllowed(const TCivUnit& read, const TCivUnit& held)
+{
+    const bool unchanged = read.fOrder == held.fOrder && read.fTarget == held.fTarget;
+    if (read.fLocation == held.fLocation && (unchanged || IsRestingOrder(read.fOrder))) return true;
+    if (OrderFrom(read, held, held.fLocation)) return true;
+    const bool callsBack = !IsRestingOrder(held.fOrder) && held.fTarget != -1 && held.fTarget != 0;
+    return callsBack && OrderFrom(read, held, held.fTarget);
 }
 
 } // namespace
@@ -277,7 +323,7 @@ bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& c
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power)
 {
     return EachHeldOnce(units, power.fCivilians, [](const TCivUnit& read, const TCivUnit& held) {
-        return read.fKind == held.fKind && (read.fLocation == held.fLocation || CivilianMoveAllowed(read, held));
+        return read.fKind == held.fKind && CivilianOrderAllowed(read, held);
     });
 }
 

@@ -43,9 +43,11 @@ bool CivilianOrdersAllowed(std::span<TCivUnit* const> units);
 // host holds and the stream lacks was disbanded; a unit the host does not hold is refused, since new units
 // come only from the host's production.
 bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& country);
-// The same for a client's civilians: each one the host holds, of its kind, where the host holds it unless its
-// player moved it this turn (from where the host holds it, with an order that moves it, to land a civilian of
-// that power may stand on).
+// The same for a client's civilians: each one the host holds, of its kind, as the host holds it, resting where the
+// host holds it, or given one order this turn from where it stood ready (where the host holds it, or for a busy
+// one the tile its report calls it back to) as the civilians' screen gives it: a move to land it may enter, work
+// on a tile its range shows as selectable (a rail to a neighbour), a depot, port or fort the engineer's dialog
+// offers on its own tile.
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
 
 // Whether the diplomacy screen lets the power take the action (a treaty offered, war, a consulate or an

@@ -246,6 +246,32 @@ template <class Owner, class Field, class Value> NetMessage CiviliansWith(Field 
     return m;
 }
 
+// Power 1's civilians as its machine sends them, its first (the engineer) given the order and standing on `at` in
+// the message only; the game's own engineer keeps its order.
+NetMessage EngineerOrdered(int at, int order, int target)
+{
+    TCivUnit& engineer = *gGreatPowers[1]->fCivilians.front();
+    const int32_t heldOrder = engineer.fOrder;
+    const int16_t heldTarget = engineer.fTarget;
+    const int16_t heldTurns = engineer.fJobTurns;
+    engineer.SetOrder(order, target);
+    NetMessage m = CiviliansWith(&TUnit::fLocation, int16_t(at));
+    engineer.SetOrder(heldOrder, heldTarget);
+    engineer.fJobTurns = heldTurns;
+    return m;
+}
+
+// The tile `steps` to the east of power 1's capital, on the row of its own province; that land is made land a
+// civilian may stand on.
+int EastOfCapital(int steps)
+{
+    int tile = gGreatPowers[1]->fCapitalTile;
+    for (int i = 0; i < steps; ++i) tile = GetNeighborTile(tile, kDirEast);
+    for (const int16_t own : gMapMgr->fProvinces[1].fTiles)
+        if (own >= 0) gMapMgr->fTiles[size_t(own)].fTerrainClass = 1;
+    return tile;
+}
+
 struct HostileRow {
     const char* name;
     std::function<NetMessage()> make;
@@ -375,13 +401,24 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         {"a civilian's target off the map", [capital] { return CiviliansWithOrder(capital, kCivIdle, 30000); }},
         {"a fort begun on another power's land",
          [] {
-             TCivUnit& engineer = *gGreatPowers[1]->fCivilians.front();
              const int foreign = gGreatPowers[4]->fCapitalTile;
-             engineer.SetOrder(kCivBuildFort, foreign);
-             NetMessage m = CiviliansWith(&TUnit::fLocation, int16_t(foreign));
-             engineer.SetOrder(kCivIdle, -1);
-             return m;
+             return EngineerOrdered(foreign, kCivBuildFort, foreign);
          }},
+        // Civilian orders held to where the civilian stood: its own land two tiles on is no place it may work.
+        {"a rail to a tile two from the engineer",
+         [capital] { return EngineerOrdered(EastOfCapital(2), kCivBuildRail, capital); }},
+        {"a rail to the neighbour with the engineer left where it stood",
+         [capital] { return EngineerOrdered(capital, kCivBuildRail, EastOfCapital(1)); }},
+        {"a fort begun two tiles from the engineer",
+         [] { return EngineerOrdered(EastOfCapital(2), kCivBuildFort, EastOfCapital(2)); }},
+        {"an engineer sent two tiles on to develop the land",
+         [capital] { return EngineerOrdered(EastOfCapital(2), kCivDevelop, capital); }},
+        {"a civilian moved two tiles onto another power's land",
+         [capital] { return EngineerOrdered(gMapMgr->fProvinces[2].fTiles[1], kCivMoved, capital); }},
+        {"a civilian moved and noting another tile as the one it left",
+         [] { return EngineerOrdered(EastOfCapital(2), kCivMoved, EastOfCapital(1)); }},
+        {"an engineer sent to the neighbour to prospect it",
+         [capital] { return EngineerOrdered(EastOfCapital(1), kCivProspect, capital); }},
         // Phase reports: each counts once, for the wait of the phase it names.
         {"a phase report sent again",
          [] {
@@ -486,6 +523,8 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
         if (gCountries[1]->fUnits.empty()) (new TMilitaryUnit)->Init(0, 1, gCountries[1], 0);
         if (gGreatPowers[1]->fCivilians.empty())
             (new TCivUnit)->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
+        gGreatPowers[1]->fCivilians.front()->SetLocation(capital);
+        gGreatPowers[1]->fCivilians.front()->SetOrder(kCivIdle, -1);
         NetMessage m = row.make();
         fShown.clear(); // (what making the row showed is not the hostile message's)
         const os::Sha256Digest before = gametest::NetGameDigest();
@@ -618,6 +657,49 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
     mp.fSessionState = kSessionInit;
     EXPECT_TRUE(mp.DispatchMessage(Claim(kStranger, -1, 4)));
     EXPECT_EQ(mp.fRefusedMessages, refused);
+}
+
+// The civilian orders the civilians' screen gives, each from where the engineer stood ready: the host takes them as
+// they come.
+TEST_F(HostilePeerTest, TheCivilianOrdersOfTheScreensAreTaken)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    auto* engineer = new TCivUnit;
+    engineer->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
+    const int capital = gGreatPowers[1]->fCapitalTile;
+    const int next = EastOfCapital(1);
+    const int far = EastOfCapital(2);
+    struct Row {
+        const char* name;
+        std::function<void(TCivUnit&)> held; // the host's copy as the turn began, beyond idle at the capital
+        int at, order, target;
+    };
+    const std::vector<Row> table = {
+        {"a move two tiles along its own land", {}, far, kCivMoved, capital},
+        {"a rail to the neighbour", {}, next, kCivBuildRail, capital},
+        {"standing by", {}, capital, kCivStandBy, 0},
+        {"a rail called back through its report, then a move from the capital",
+         [capital, next](TCivUnit& u) {
+             u.SetLocation(next);
+             u.SetOrder(kCivBuildRail, capital);
+         },
+         far, kCivMoved, capital},
+        {"a move of an engineer that was done for the turn and woken",
+         [](TCivUnit& u) { u.SetOrder(kCivDoneForTurn, 0); }, next, kCivMoved, capital},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        ASSERT_EQ(gGreatPowers[1]->fCivilians.front(), engineer);
+        engineer->SetLocation(capital);
+        engineer->SetOrder(kCivIdle, -1);
+        if (row.held) row.held(*engineer);
+        const int32_t refused = mp.fRefusedMessages;
+        EXPECT_TRUE(mp.DispatchMessage(EngineerOrdered(row.at, row.order, row.target)));
+        EXPECT_EQ(mp.fRefusedMessages, refused);
+        EXPECT_EQ(engineer->fLocation, row.at);
+        EXPECT_EQ(engineer->fOrder, row.order);
+        EXPECT_EQ(engineer->fTarget, row.target);
+    }
 }
 
 // A client's report sent again and again, as fast as it can: it counts once, for the wait of the phase it
