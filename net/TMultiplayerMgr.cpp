@@ -870,10 +870,6 @@ void TMultiplayerMgr::MakeWorldFromGameInfo(const std::string& seedText, bool fl
     if (gMapMgr && gMapMgr->fMapMade && gMapMgr->fMapName == seedText && (gMapMgr->fFlat != 0) == flat) return;
     // The host's clock followed the seed text when it made the world; so does this machine's.
     FixSeedClockForSeedText(seedText);
-    // The world's managers first, as for a scenario: a machine that came to the lounge through the start menu
-    // holds none (its previous game's went with it), and without them its diplomacy, trade, news, inventions
-    // and civilians would have nobody to keep them.
-    gSimMgr->CreateWorldManagers(true);
     gSimMgr->fStartBlock.fScenario = 0;
     gSimMgr->fScenario = false;
     gSimMgr->CreateRandomWorld(true, seedText, flat);

@@ -6,6 +6,7 @@
 #include "ScreenSession.h"
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
+#include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "net/NetBuilders.h"
 #include "net/SlotWords.h"
@@ -112,13 +113,31 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
-// A machine that joins from the start menu holds no world of its own: the host's game information makes the
-// random world, and with it every manager the world's play needs (a person there picks and orders civilians,
-// reads the news, trades), as a scenario's does.
-TEST_F(NetworkGameScreensTest, AJoiningMachineMakesTheHostsRandomWorldWithItsManagers)
+// A machine that joins from the start menu holds no world of its own. The set-up's join, clicked as a person
+// does (no game found here: the box says so), readies the managers that play the host's world; the host's game
+// information then makes the random world (a person there picks and orders civilians, reads the news, trades).
+TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorldWithItsManagers)
 {
     ASSERT_TRUE(Start());
-    gSimMgr->fNetworkRole = kRoleClient;
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    // The provider of this process alone, so that no game hosted elsewhere on the machine is found.
+    auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
+    ASSERT_NE(protocols, nullptr);
+    TView* inProcess = nullptr;
+    for (TView* item : protocols->fSubViews)
+        if (item->fUserValue >= 0 && size_t(item->fUserValue) < gNetProviders.size() &&
+            gNetProviders[size_t(item->fUserValue)].fGuid == os::kSessProviderInProcess)
+            inProcess = item;
+    ASSERT_NE(inProcess, nullptr);
+    ClickView(inProcess);
+    {
+        const TBoxReader reader(kBoxReader);
+        Click("join");
+        Run(300);
+    }
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleClient);
+
     gDirectPlay.fOwnPlayerId = kClientId;
     gDirectPlay.fHostPlayerId = kHostId;
     TMultiplayerMgr& mp = *gMultiplayerMgr;
