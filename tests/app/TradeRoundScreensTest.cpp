@@ -370,7 +370,6 @@ TEST_F(TradeRoundScreensTest, TheTradeBookListsTheRoundsSellersAndBiddersUnderTh
 TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
 {
     const std::string seller = "Ruritania";
-    const std::string goods = "Coal";
     struct Case {
         const char* fName;
         OfferAdviceFacts fFacts;
@@ -402,7 +401,7 @@ TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
-        const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, goods);
+        const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, kCoal);
         EXPECT_EQ(text.find(" ."), std::string::npos) << "no name left out: " << text;
         size_t at = 0;
         for (int32_t part : c.fParts) {
@@ -414,6 +413,10 @@ TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
             if (found != std::string::npos) at = found;
         }
     }
+    // The goods' name reads in lower case inside a sentence, and as the label where it heads the figures.
+    EXPECT_NE(TOfferDeskPicture::AdviceText(needy, 3, 1, seller, kCoal).find("We need more coal than we have."),
+              std::string::npos);
+    EXPECT_NE(TOfferDeskPicture::AdviceText(favoured, 9, 1, seller, kCoal).find("Coal: stock"), std::string::npos);
 }
 
 TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
