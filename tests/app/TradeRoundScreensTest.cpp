@@ -616,6 +616,10 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
     int32_t again = 0;
     for (TView* sub : view->fSubViews) again += dynamic_cast<TDeluxeText*>(sub) ? 1 : 0;
     EXPECT_EQ(again, blocks);
+    // Goods read as labels in a headline and as they do inside a sentence in an article's body.
+    const int32_t goods = (1 << kCoal) | (1 << kIron);
+    EXPECT_EQ(NewsArgumentText(kNewsArgCommodities, goods), "Coal and Iron Ore");
+    EXPECT_EQ(NewsArgumentText(kNewsArgCommodities, goods, true), "coal and iron ore");
 }
 
 TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEndsAboveThePageBottom)

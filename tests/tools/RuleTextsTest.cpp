@@ -38,7 +38,8 @@ std::string Percent(int32_t price, int32_t base)
 }
 
 // The help of each subsidy button of the trade panel (list 10035, entry 71 + the button) names what the
-// nation pays for the power's goods and what a minor nation is paid for its own, as the price rule has it.
+// nation pays for the power's goods and what the power pays a minor nation for its own, as the price rule
+// has it.
 TEST(RuleTexts, EachSubsidyHelpGivesThePricesTheRuleMakes)
 {
     gametest::TGame game;
@@ -56,10 +57,9 @@ TEST(RuleTexts, EachSubsidyHelpGivesThePricesTheRuleMakes)
         const int32_t buys = gTradeMgr->PriceForPair(kPower, kNation, kPrice, kPrice);
         ASSERT_TRUE(help.contains(uint32_t(71 + button))) << "button " << button;
         const std::string& text = help.at(uint32_t(71 + button));
-        EXPECT_NE(text.find(sells == 0 ? std::string("for nothing") : "at " + Percent(sells, kPrice)),
-                  std::string::npos)
+        EXPECT_NE(text.find("sell at " + Percent(sells, kPrice) + " to the nation"), std::string::npos)
             << "policy " << policy << ": " << text;
-        EXPECT_NE(text.find(Percent(buys, kPrice) + " for its goods"), std::string::npos)
+        EXPECT_NE(text.find("buy at " + Percent(buys, kPrice) + " from a minor"), std::string::npos)
             << "policy " << policy << ": " << text;
     }
 }
