@@ -152,6 +152,10 @@ TEST_F(MapEditorScreenTest, LeavingTheEditorGivesBackTheResourcesShownBefore)
         ASSERT_NE(frame, nullptr);
         EXPECT_EQ(dynamic_cast<TMapEditView*>(frame->fMapView), nullptr) << "the main map is no editor";
         EXPECT_EQ(TMapDialog::sShowSurfaceResources, shownBefore);
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"); keep && !shownBefore) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/mapaftereditor.bmp");
+        }
     }
 }
 
