@@ -363,16 +363,16 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     return result;
 }
 
-int RunNetworkPlayOptions(const StartOptions& options)
+int RunNetworkPlayOptions(const StartOptions& given)
 {
+    const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
     NetworkPlayOptions o;
     o.fHost = !options.fHostName.empty();
     o.fGameName = options.fHostName;
     o.fAddress = options.fJoinAddress;
     o.fScenario = options.fAutoPlayScenario;
-    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
-    if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
+    o.fLoadPath = options.fNetLoadPath;
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
     // A joining machine's power is played by the scripted person: it trades and answers, so that what a
@@ -386,7 +386,7 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
     } else {
-        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+        os::SetGameFolder(options.fGameDir);
         if (!LoadOffensiveWords()) SetOffensiveWords({});
         std::string error;
         ownStrings = !gResourceMgr && OpenHeadlessStrings(error);
