@@ -55,7 +55,8 @@ TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAn
         const char* what;
         bool earlierGame; // the machine played a game before joining (else it holds no managers at all)
     };
-    const Row rows[] = {{"a machine with no game managers", false}, {"a machine after an earlier game", true}};
+    const Row rows[] = {{"a machine with no game managers", false},
+                        {"a machine after an earlier game", true}};
     gTurnEngineHooks.fMakeRandomMap = &gametest::MakeSmallWorldMaker;
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -97,7 +98,8 @@ TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAn
         gNewsMgr->UseStoryTable(table, 10);
         gNewsMgr->ComposePages();
         std::vector<int32_t> keys;
-        for (int slot = 0; slot < kNewsPageSlots; ++slot) keys.push_back(gNewsMgr->GetSlot(kLocalPower, slot)->fStory.fKey);
+        for (int slot = 0; slot < kNewsPageSlots; ++slot)
+            keys.push_back(gNewsMgr->GetSlot(kLocalPower, slot)->fStory.fKey);
         // Slot = 3 x column + row: the world's two stories lead the first two columns, fillers fill the rest.
         EXPECT_EQ(keys, (std::vector<int32_t>{-1001, 1, 1, -1002, 1, 1, 1, 1, 1}));
 

@@ -209,7 +209,7 @@ TEST(LanguageMgr, ATypedNameIsStoredSoThatItShowsAsTyped)
         const char* stored;
     };
     const Case cases[] = {
-        {"default class", "%[a b m n\n.m_\tle *\tdu *\n.n\tla *\tde la *\n", "netcheckworl", "", "mnetcheckworl"},
+        {"default class", "%[a b m n\n.m_\tle *\tdu *\n.n\tla *\n", "netcheckworl", "", "mnetcheckworl"},
         {"one letter", "%[a b m n\n.m_\tle *\tdu *\n", "n", "", "mn"},
         {"a capital", "%[a b m n\n.m_\tle *\tdu *\n", "Ida", "", "mIda"},
         {"the kept name's class stays", kFixture.c_str(), "France", "nFrance", "nFrance"},
