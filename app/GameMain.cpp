@@ -292,15 +292,24 @@ std::string VersionText()
     return std::string("talvorensia ") + TV_VERSION + "\n";
 }
 
-int RunAutoPlay(const StartOptions& options)
+StartOptions WithPathsFromWorkingFolder(StartOptions options)
 {
+    for (std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
+                              &options.fDumpScriptOf, &options.fFrameBmpPath})
+        *path = os::AbsolutePath(*path);
+    return options;
+}
+
+int RunAutoPlay(const StartOptions& given)
+{
+    const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
     // The game folder named on the command line is the only folder read; without one the game reads
     // no data file (its place names are then not filtered by the refused words).
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
     } else {
-        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+        os::SetGameFolder(options.fGameDir);
         std::string error;
         if (!LoadOffensiveWords(kOffensiveWordsPath, &error)) {
             SetOffensiveWords({});
@@ -340,7 +349,6 @@ int RunAutoPlay(const StartOptions& options)
         delete gResourceMgr;
         gResourceMgr = nullptr;
     }
-    // The report's path is the command line's, taken from the working folder like the game folder's.
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
         std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
@@ -361,12 +369,12 @@ int RunAutoPlay(const StartOptions& options)
     return 0;
 }
 
-int RunWriteStartScript(const StartOptions& options)
+int RunWriteStartScript(const StartOptions& given)
 {
+    const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
-    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
-    const std::string savePath = os::ResolvePath(options.fDumpScriptOf);
-    if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    const std::string& savePath = options.fDumpScriptOf;
+    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
     InstallGameMapMaker(true);
     InstallArmyManager();
     InstallComputerPlayers();
@@ -400,7 +408,7 @@ int RunTalvorensia(int argc, char** argv)
     // files the libraries under the window make of their own accord (the sound server's memory pool at the
     // audio's start, the graphics driver's caches), which would otherwise end the game with the signal.
     const os::FileSizeSignalIgnored wholeRun;
-    const StartOptions options = ParseStartOptions(argc, argv);
+    const StartOptions options = WithPathsFromWorkingFolder(ParseStartOptions(argc, argv));
     if (!options.fError.empty()) {
         std::fprintf(stderr, "talvorensia: %s\n", options.fError.c_str());
         return kExitBadCommandLine;
@@ -416,7 +424,7 @@ int RunTalvorensia(int argc, char** argv)
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
     if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
-    if (!options.fGameDir.empty()) os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
 
     os::ResetApp();
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);

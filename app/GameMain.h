@@ -38,6 +38,11 @@ struct StartOptions {
 // Takes our own flags out of the command line and keeps the rest, in order, for the game.
 StartOptions ParseStartOptions(int argc, char** argv);
 
+// The options with every path a switch names (--game-dir, --load, --report, --write-start-script,
+// --frame-bmp) made absolute from the working folder, so that each names the same file once the game
+// folder is set. The game's own FILE switch keeps its meaning: a relative saved game is the game folder's.
+StartOptions WithPathsFromWorkingFolder(StartOptions options);
+
 // --autoplay: makes the seed text's world with seven computer powers, runs off the turns headless and
 // prints "turns T final-turn F hash H" (H the state hash, 16 hex digits) on stdout; with --report, writes
 // the summary there. The game folder (--game-dir) is the only folder read: without one no data file is,

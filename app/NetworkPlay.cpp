@@ -28,6 +28,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -173,7 +174,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     mp.fGameName = o.fGameName;
-    mp.fPlayerName = mp.fConfirmedPlayerName = o.fGameName.substr(0, 12);
+    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(o.fGameName.substr(0, 12));
     gDirectPlay.fListenAddress = o.fListen;
     mp.fGameKind = !o.fLoadPath.empty() ? os::MakeFourCC("load")
                    : o.fScenario >= 0   ? os::MakeFourCC("scn0") + uint32_t(o.fScenario)
@@ -213,7 +214,7 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     gDirectPlay.fSearchAddresses = o.fAddress;
-    if (mp.fPlayerName.empty()) mp.fPlayerName = mp.fConfirmedPlayerName = "Player";
+    if (mp.fPlayerName.empty()) mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName("Player");
     if (!mp.PickProtocol(TcpProviderIndex(), 0) || !mp.JoinGame(0)) return Fail(result, "no session at " + o.fAddress);
     mp.OpenLounge(nullptr); // asks the host for the game information
     const auto worldCame = [&machine] {
@@ -363,16 +364,16 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     return result;
 }
 
-int RunNetworkPlayOptions(const StartOptions& options)
+int RunNetworkPlayOptions(const StartOptions& given)
 {
+    const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
     NetworkPlayOptions o;
     o.fHost = !options.fHostName.empty();
     o.fGameName = options.fHostName;
     o.fAddress = options.fJoinAddress;
     o.fScenario = options.fAutoPlayScenario;
-    // The saved game's path is the command line's, from the working folder; the game folder is --game-dir's.
-    if (!options.fNetLoadPath.empty()) o.fLoadPath = os::ResolvePath(options.fNetLoadPath);
+    o.fLoadPath = options.fNetLoadPath;
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
     // A joining machine's power is played by the scripted person: it trades and answers, so that what a
@@ -386,7 +387,7 @@ int RunNetworkPlayOptions(const StartOptions& options)
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
     } else {
-        os::SetGameFolder(os::ResolvePath(options.fGameDir));
+        os::SetGameFolder(options.fGameDir);
         if (!LoadOffensiveWords()) SetOffensiveWords({});
         std::string error;
         ownStrings = !gResourceMgr && OpenHeadlessStrings(error);

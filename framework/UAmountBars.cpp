@@ -67,7 +67,7 @@ constexpr int16_t kCardWidth = 65, kIdleCardWidth = 17, kCardHeight = 20;
 constexpr int32_t kMaxOpenBids = 4;
 // The cards' help texts (string list 10033): what a click on the card does to the row's commodity.
 constexpr int32_t kListBoardOfTrade = 10033;
-constexpr int32_t kListCommodityNames = 10001;
+constexpr int32_t kListCommodityNamesInText = 10011;
 constexpr int32_t kHelpBidIdle = 29, kHelpBidOpen = 30, kHelpOfferIdle = 31, kHelpOfferOpen = 32;
 // The quantity arrows of an open offer: one unit less, one unit more.
 constexpr int32_t kHelpOfferLess = 34, kHelpOfferMore = 35;
@@ -439,7 +439,7 @@ bool TTradeCluster::IsOfferOpen()
 void TTradeCluster::SetCardHelp(TView* card, int32_t item)
 {
     SetViewHelpText(panel::FormatText(ListItemText(kListBoardOfTrade, item),
-                                      {ListItemText(kListCommodityNames, fCommodity)}),
+                                      {ListItemText(kListCommodityNamesInText, fCommodity)}),
                     card);
 }
 

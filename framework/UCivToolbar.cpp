@@ -26,7 +26,7 @@ void RegisterCivToolbarClasses()
 
 namespace {
 
-constexpr int32_t kListCommodityNames = 10001;
+constexpr int32_t kListCommodityNamesInText = 10011;
 constexpr int32_t kListCivilianKinds = 10008;
 constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
@@ -486,7 +486,7 @@ std::string TCivReport::ReportText(const CivilianFacts& unit)
         if (unit.fKind == kMiner && tile.fUpperLevel == 0) {
             std::vector<std::string> minerals;
             for (int32_t resource : tile.fResource)
-                if (IsMineral(resource)) minerals.push_back(ListItemText(kListCommodityNames, resource));
+                if (IsMineral(resource)) minerals.push_back(ListItemText(kListCommodityNamesInText, resource));
             if (minerals.size() < 2)
                 text += panel::FormatText(item(10), {minerals.empty() ? std::string() : minerals[0]});
             else

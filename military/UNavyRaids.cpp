@@ -178,7 +178,7 @@ void TNavyMgr::RaidMerchantShipping(int pass)
                 raider->GetReportText(text);
                 CopyToField(report.fSummary[0], text);
                 FormatText(text, ListItem(kListRaidTexts, 0),
-                           {std::to_string(q), ListItem(10001, c), DisplayName(partner)});
+                           {std::to_string(q), ListItem(kListCommodityNamesInText, c), DisplayName(partner)});
                 CopyToField(report.fSummary[1], text);
                 bool refund = pass == 1;
                 bool goodsReturn = pass == 1 && buys;
@@ -215,7 +215,7 @@ void TNavyMgr::RaidMerchantShipping(int pass)
                         if (captured && cargoAtStake) {
                             AppendSummary(report, 1,
                                           "\n" + ListItem(kListRaidTexts, 3) + " " + std::to_string(n) + " " +
-                                              ListItem(10001, c));
+                                              ListItem(kListCommodityNamesInText, c));
                             BattleUnitLineRec line;
                             line.fKind = int16_t(c);
                             line.fStrength = int16_t(n);

@@ -868,6 +868,9 @@ void TMultiplayerMgr::MakeWorldFromGameInfo(const std::string& seedText, bool fl
 {
     if (!gSimMgr || fGameKind == os::MakeFourCC("load") || seedText.empty()) return;
     if (gMapMgr && gMapMgr->fMapMade && gMapMgr->fMapName == seedText && (gMapMgr->fFlat != 0) == flat) return;
+    // A new world has new managers, as on the host's set-up screen: without them this machine would play
+    // on with none or with an earlier game's (no newspaper, no market, no inventions of this world).
+    gSimMgr->CreateWorldManagers(true);
     // The host's clock followed the seed text when it made the world; so does this machine's.
     FixSeedClockForSeedText(seedText);
     gSimMgr->fStartBlock.fScenario = 0;

@@ -171,6 +171,19 @@ std::string ResolvePath(std::string_view path)
     return current;
 }
 
+std::string AbsolutePath(std::string_view path)
+{
+    const std::string normal = NormalisePath(path);
+    if (normal.empty()) return normal;
+    if (normal.front() == '/') return ResolvePath(normal);
+    std::vector<char> working(256);
+    while (!::getcwd(working.data(), working.size())) {
+        if (errno != ERANGE) return normal; // the working folder is gone: nothing relative can be found
+        working.resize(working.size() * 2);
+    }
+    return ResolvePath(JoinPath(working.data(), normal));
+}
+
 bool ReadWholeFile(std::string_view path, std::vector<uint8_t>& out, std::string* error, uint64_t maxBytes,
                    ReadFailure* why)
 {

@@ -20,6 +20,11 @@ const std::string& GameFolder();
 // normalised path (the part that exists resolved, the rest as given) when nothing matches.
 std::string ResolvePath(std::string_view path);
 
+// A path named on the command line, taken from the working folder whatever the game folder is, as an
+// absolute path (components matched as ResolvePath does). Resolved once before the game folder is set, it
+// names the same file afterwards. Empty stays empty.
+std::string AbsolutePath(std::string_view path);
+
 // Replaces every '\' by '/' and folds repeated separators; does not touch the disk.
 std::string NormalisePath(std::string_view path);
 

@@ -18,6 +18,7 @@ constexpr int32_t kMinorProvinces = 8;             // and of a minor nation
 constexpr StringListUse kFixedUses[] = {
     StringListUse{10000, 1, 4, "season names (turn % 4)"},
     StringListUse{10001, 1, 23, "commodity names by commodity id"},
+    StringListUse{10011, 1, 23, "commodity names in running text by commodity id"},
     StringListUse{10002, 1, 29, "technology names by technology 0-28"},
     StringListUse{10004, 3, 5, "treaty state names: alliance, non-aggression pact, normal relations"},
     StringListUse{10004, 7, 7, "treaty state name: war"},

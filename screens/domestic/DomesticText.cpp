@@ -38,6 +38,11 @@ std::string CommodityName(int32_t commodity)
     return ListItemText(kListCommodities, commodity);
 }
 
+std::string CommodityNameInText(int32_t commodity)
+{
+    return ListItemText(kListCommodityNamesInText, commodity);
+}
+
 std::string MoneyText(int32_t amount)
 {
     std::string out;

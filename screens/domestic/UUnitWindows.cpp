@@ -209,7 +209,7 @@ std::string RefusedOrderText(const TCity* city, const TProductionOrder* order)
     for (const auto& [input, amount] : {std::pair{unit->fInput1, unit->fInput1Amount},
                                        std::pair{unit->fInput2, unit->fInput2Amount}})
         if (input >= 0 && Stock(city, input) < amount)
-            return FillText(ListEntry(kListArmory, kNoGoodsItem), {CommodityName(input)});
+            return FillText(ListEntry(kListArmory, kNoGoodsItem), {CommodityNameInText(input)});
     if (Treasury(city) < unit->fCost) return ListEntry(kListArmory, kNoMoneyItem);
     return ListEntry(kListWindowTexts, kInsufficientMaterialsItem);
 }

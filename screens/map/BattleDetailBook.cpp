@@ -45,7 +45,6 @@ namespace {
 
 constexpr int32_t kListNavalTexts = 10044;
 constexpr int32_t kListWarshipLabels = 10080;
-constexpr int32_t kListGoodsNames = 10001;
 constexpr int32_t kListBookHelp = 10032;
 constexpr int32_t kCloseBookHelp = 34;
 constexpr int32_t kBarWorld = 0; // the map view manager's detail world of picture 800
@@ -118,7 +117,7 @@ std::string CountryDisplayName(int32_t country)
 
 std::string GoodsText(int32_t item, const BattleUnitLineRec& entry, std::string_view partner)
 {
-    const std::string goods = IsCommodity(entry.fKind) ? ListItemText(kListGoodsNames, entry.fKind) : "";
+    const std::string goods = IsCommodity(entry.fKind) ? ListItemText(kListCommodityNamesInText, entry.fKind) : "";
     std::string text;
     FormatText(text, ListItemText(kListNavalTexts, item), {std::to_string(entry.fStrength), goods, partner});
     return text;

@@ -370,22 +370,22 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
             Blit(art->fWorldBar, TMapMgr::GetFlagColumn(t.fLandBuyer), 0, kFlagWidth, kFlagHeight, strip,
                  x + 30, y + 20, false);
     }
-    if (!startSite) RenderLabels(tile, x, y);
     // The tile's marker (the armies' move arrows): its special picture; else the special sea tile's dot.
     if (t.fMoveArrow != 0) {
         if (art) Blit(art->fDetailWorlds[1], 64 * (t.fMoveArrow - 1), 0, 64, 64, strip, x, y, true);
     } else if (sea && gMapMgr->fSpecialSeaTile == tile) {
         strip.SetPixel(x + 32, y + 32, PaletteOf(kSpecialDotCode));
     }
-    if (!sea) {
-        if (TCivUnit* unit = ShownCivilian(tile, t)) DrawCivilianSelection(unit, x, y, false, tile);
-    } else if (art && t.fZoneMarker >= 0 && t.fZoneMarker <= 17) {
+    if (sea && art && t.fZoneMarker >= 0 && t.fZoneMarker <= 17)
         Blit(art->fCountryPictureB, 64 * t.fZoneMarker, 0, 64, 64, strip, x, y, true);
-    }
     // Choosing the capital's site, or a civilian's work: every tile the mask refuses is shaded, so the places
-    // that can hold the capital, or the civilian's job, stand out.
+    // that can hold the capital, or the civilian's job, stand out. The land is shaded, not the names over it
+    // nor the civilians on it, which stay as legible as on the land around.
     const bool civilianRange = FrameMode() == kMapModeCivilians && CivilianRange() != 0;
     if ((startSite || civilianRange) && t.fHighlight != 0) ShadeSquare(strip, x, y);
+    if (!startSite) RenderLabels(tile, x, y);
+    if (!sea)
+        if (TCivUnit* unit = ShownCivilian(tile, t)) DrawCivilianSelection(unit, x, y, false, tile);
 }
 
 void TMapDialog::RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y)

@@ -50,7 +50,6 @@ constexpr int32_t kListUnitClasses = 10022;
 constexpr int32_t kListOrders = 10028;
 constexpr int32_t kListOrderMessages = 10053;
 constexpr int32_t kUpgradeRefused = 3;
-constexpr int32_t kListGoodsNames = 10001;
 constexpr int32_t kListCivilianKinds = 10008;
 constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
@@ -437,7 +436,7 @@ std::string CivilianStatusText(const TCivUnit& unit)
         std::vector<std::string> minerals;
         if (const TileRec* tile = gMapMgr->GetTile(unit.fLocation))
             for (const int8_t resource : tile->fResource)
-                if (IsMineral(resource)) minerals.push_back(RosterListText(kListGoodsNames, resource));
+                if (IsMineral(resource)) minerals.push_back(RosterListText(kListCommodityNamesInText, resource));
         if (minerals.size() >= 2) return Formatted(item(6), {minerals[0], minerals[1]}) + "\n";
         return Formatted(item(10), {minerals.empty() ? std::string() : minerals[0]}) + "\n";
     }

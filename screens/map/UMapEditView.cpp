@@ -52,12 +52,20 @@ void TMapEditView::PostCreate(int32_t context)
 {
     TMapDialog::PostCreate(context);
     if (TMapFrame* frame = Frame()) frame->SetMapMode(kMapModeEditor);
+    if (!fShowsEveryResource) fEveryResourceShownBefore = sShowSurfaceResources;
+    fShowsEveryResource = true;
     sShowSurfaceResources = true;
     if (gMapMgr) gMapMgr->fEditor = 1;
     if (gViewMgr) gViewMgr->RebuildMiniMap();
     if (auto* frame = dynamic_cast<TMapUberPicture*>(fSuperView)) frame->ShowOverviewMap();
     SetDefaultResources();
     if (TNumberText* number = CountryControl()) number->fMaximum = kLargestNumber;
+}
+
+void TMapEditView::Free()
+{
+    if (fShowsEveryResource) sShowSurfaceResources = fEveryResourceShownBefore;
+    TMapDialog::Free();
 }
 
 TNumberText* TMapEditView::CountryControl() const

@@ -13,6 +13,11 @@ class TNumberText;
 
 class TMapEditView : public TMapDialog {
 public:
+    // The maps' every-resource switch as the editor found it: it is the editor's alone, so it is given back
+    // when the editor closes and a game played later shows only the resources its player has found.
+    bool fEveryResourceShownBefore = false;
+    bool fShowsEveryResource = false; // this view turned the switch on (a template's model never does)
+
     static const os::RuntimeClass kRuntimeClass;
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
@@ -28,6 +33,7 @@ public:
 
     int32_t DoKeyEvent(KeyEventRec& key) override;
     void PostCreate(int32_t context) override;
+    void Free() override;
     void CenterOnClickedTile(int32_t tile, int32_t quadrant) override;
     void SelectSeaTile(int32_t tile, int32_t quadrant) override;
     void RequestTileInfo(int32_t tile, int32_t quadrant) override;

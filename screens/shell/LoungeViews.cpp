@@ -537,7 +537,8 @@ int PickSessionInJoinDialog(const std::vector<NetGuidEntry>& sessions, std::stri
     if (std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end()) {
         if (answer == MakeFourCC("okay")) {
             chosen = dialog->GetSelectedEntry();
-            playerName = dialog->GetPlayerName();
+            // The field shows the name's display form: what comes back is stored again with a class letter.
+            playerName = StoredFormOfTypedName(dialog->GetPlayerName(), playerName);
         }
         window->CloseAndFree();
     }

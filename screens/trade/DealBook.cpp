@@ -190,7 +190,7 @@ std::string TDealLine::Text() const
     int32_t price = 0;
     if (!power || !power->GetCommodityOffer(fCommodity, fEntry, kind, quantity, partner, price)) return {};
     const std::string partnerName = StoredCountryName(partner);
-    const std::string commodity = ListItemText(kListCommodities, fCommodity);
+    const std::string commodity = ListItemText(kListCommodityNamesInText, fCommodity);
     const std::string amount = std::to_string(quantity);
     const bool purchase = kind == kRecordPurchase;
     if (quantity != 0) {

@@ -53,7 +53,7 @@ std::string JoinNames(const std::vector<std::string>& names, const std::string& 
     return out;
 }
 
-std::string NewsArgumentText(int32_t kind, int32_t value)
+std::string NewsArgumentText(int32_t kind, int32_t value, bool inText)
 {
     std::vector<std::string> names;
     switch (kind) {
@@ -72,7 +72,7 @@ std::string NewsArgumentText(int32_t kind, int32_t value)
         return JoinNames(names, ListItemText(kListNews, 4));
     case kNewsArgCommodities:
         for (int32_t c = 0; c <= kLastBit; ++c)
-            if (uint32_t(value) & (1u << c)) names.push_back(ListItemText(kListCommodities, c));
+            if (uint32_t(value) & (1u << c)) names.push_back(ListItemText(inText ? kListCommodityNamesInText : kListCommodities, c));
         return JoinNames(names, " and ");
     case kNewsArgProvince: {
         std::string name;
@@ -188,6 +188,7 @@ void TNewspaperView::Setup(int16_t pageId)
 {
     RemoveBlocks();
     std::array<std::string, 4> arguments;
+    std::array<std::string, 4> bodyArguments;
     const std::string fileName = gLanguageMgr ? gLanguageMgr->GetNewsTextFileName() : std::string("news.tex");
     fArticleFile = gAssetMgr ? gAssetMgr->OpenDataTable(fileName) : nullptr;
     const TextStyleRec body = MakeTextStyleEx(0, kNewsTypes[0].fBody, kNewsColorId, kNewsFont);
@@ -211,11 +212,13 @@ void TNewspaperView::Setup(int16_t pageId)
         for (int32_t row = 0; row < 3; ++row) {
             const NewsSlotRec* slot = gNewsMgr ? gNewsMgr->GetSlot(pageId, int32_t(column) * 3 + row) : nullptr;
             if (!slot || slot->IsEmpty()) continue;
-            for (size_t i = 0; i < arguments.size(); ++i)
+            for (size_t i = 0; i < arguments.size(); ++i) {
                 arguments[i] = NewsArgumentText(slot->fArgumentType[i], slot->fArgument[i]);
+                bodyArguments[i] = NewsArgumentText(slot->fArgumentType[i], slot->fArgument[i], true);
+            }
             const NewsStoryRec& story = slot->fStory;
             columns[column].push_back({ArticleText(story.fHeadlineOffset, story.fHeadlineLength, arguments),
-                                       ArticleText(story.fBodyOffset, story.fBodyLength, arguments),
+                                       ArticleText(story.fBodyOffset, story.fBodyLength, bodyArguments),
                                        slot->fFiller == 1});
         }
     if (gAssetMgr) gAssetMgr->CloseDataTable(fArticleFile);

@@ -34,8 +34,9 @@ struct NewsType {
 constexpr std::array<NewsType, 3> kNewsTypes = {{{12, 14}, {11, 13}, {10, 12}}};
 
 // The text of one article argument: a list of countries or commodities from a bit set, a province's or a
-// sea zone's name; empty for any other kind and for a province or zone that does not exist.
-std::string NewsArgumentText(int32_t kind, int32_t value);
+// sea zone's name; empty for any other kind and for a province or zone that does not exist. Commodities are
+// named as labels for a headline, and as they read inside a sentence for an article's body (`inText`).
+std::string NewsArgumentText(int32_t kind, int32_t value, bool inText = false);
 // The names joined: ", " between them, `lastJoin` before the last.
 std::string JoinNames(const std::vector<std::string>& names, const std::string& lastJoin);
 // The special line's text for the turn and the power (empty when the power has no object).

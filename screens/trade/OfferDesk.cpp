@@ -33,6 +33,7 @@ namespace {
 
 constexpr int32_t kListButtons = 10032;
 constexpr int32_t kListCommodities = 10001;
+constexpr int32_t kListCommoditiesInText = 10011;
 constexpr int32_t kListDesk = 10048;
 constexpr int32_t kListAdvice = 10084;
 constexpr int32_t kFavoursNobodyItem = 18; // a minor nation that favours no great power
@@ -71,9 +72,10 @@ std::string ListText(int32_t list, int32_t item)
     return ListItemText(list, item);
 }
 
-std::string CommodityName(int32_t commodity)
+// The commodity's name as a label (`list` 10001) or as it reads inside a sentence (10011).
+std::string CommodityName(int32_t commodity, int32_t list = kListCommodities)
 {
-    return commodity >= 0 && commodity < kNumCommodities ? ListText(kListCommodities, commodity) : std::string();
+    return commodity >= 0 && commodity < kNumCommodities ? ListText(list, commodity) : std::string();
 }
 
 int16_t LocalPower()
@@ -217,7 +219,7 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
     }
     SetViewHelpText(std::string(), this);
 
-    const std::string commodityName = CommodityName(commodity);
+    const std::string commodityName = CommodityName(commodity, kListCommoditiesInText);
     const std::string sellerName = StoredCountryName(seller);
     std::string priceText;
     FormatMoney(price, priceText);
@@ -271,7 +273,7 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
     }
     if (auto* stop = dynamic_cast<TStaticText*>(Sub("noof"))) {
         StyleText(stop, 12, kDeskText, -2);
-        stop->SetText(F(ListText(kListDesk, 15), {commodityName}), false);
+        stop->SetText(F(ListText(kListDesk, 15), {CommodityName(commodity)}), false);
         ShrinkTextToFit(*stop, kSmallestDeskSize); // "No more Canned Food" on its one short line
         stop->ForceRedraw();
     }
@@ -413,8 +415,9 @@ OfferAdviceFacts TOfferDeskPicture::GatherAdviceFacts() const
 }
 
 std::string TOfferDeskPicture::AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
-                                          const std::string& sellerName, const std::string& commodityName)
+                                          const std::string& sellerName, int16_t commodity)
 {
+    const std::string commodityName = CommodityName(commodity, kListCommoditiesInText);
     // The names come stored, with their grammar class: each text puts them in the form its place needs.
     const auto text = [](int32_t n, std::initializer_list<std::string_view> args) {
         std::string out;
@@ -452,7 +455,7 @@ std::string TOfferDeskPicture::AdviceText(const OfferAdviceFacts& facts, int16_t
         else
             part2 = text(12, {sellerName});
         const std::string part3 =
-            text(13, {commodityName, std::to_string(facts.fStock), std::to_string(facts.fNeed),
+            text(13, {CommodityName(commodity), std::to_string(facts.fStock), std::to_string(facts.fNeed),
                       std::to_string(facts.fCollected), std::to_string(facts.fTraded)});
         return part1 + part2 + part3;
     }
@@ -469,7 +472,7 @@ void TOfferDeskPicture::UpdateAdvice()
     frame.left -= 1;
     frame.top -= 1;
     if (info->fSuperView) info->fSuperView->InvalidateRect(&frame);
-    info->SetText(AdviceText(facts, fSeller, fBuyer, StoredCountryName(fSeller), CommodityName(fCommodity)), true);
+    info->SetText(AdviceText(facts, fSeller, fBuyer, StoredCountryName(fSeller), fCommodity), true);
 }
 
 int32_t TOfferDeskPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -58,10 +58,9 @@ public:
     bool AnswerOffer(FourCC buttonId);
     void ShowTradeBook(bool open);
     void UpdateAdvice();
-    // The advice text for the facts (the seller's stored name, with its grammar class, and the commodity's
-    // name given).
+    // The advice text for the facts (the seller's stored name, with its grammar class, given).
     static std::string AdviceText(const OfferAdviceFacts& facts, int16_t seller, int16_t buyer,
-                                  const std::string& sellerName, const std::string& commodityName);
+                                  const std::string& sellerName, int16_t commodity);
 
     // The trade round's messages: (buyer, seller, quantity, price, commodity).
     void TakeMessage(int32_t a, int32_t b, int32_t c, int32_t d, int32_t e) override;

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -112,6 +113,52 @@ TEST(GameMainTest, GameFolderIsSetOrRefused)
     }
     os::SetGameFolder(oldFolder);
     ::rmdir(folder);
+}
+
+// Every path a switch names is the working folder's, relative or absolute alike, whatever the game folder is
+// at the time; the game's own FILE switch is left for the game folder.
+TEST(GameMainTest, SwitchPathsAreTakenFromTheWorkingFolder)
+{
+    char folder[] = "/tmp/tv_working_XXXXXX";
+    ASSERT_NE(::mkdtemp(folder), nullptr);
+    const std::string working = folder;
+    ASSERT_EQ(::mkdir((working + "/Games").c_str(), 0700), 0);
+    char start[4096];
+    ASSERT_NE(::getcwd(start, sizeof start), nullptr);
+    ASSERT_EQ(::chdir(folder), 0);
+    const std::string oldFolder = os::GameFolder();
+    os::SetGameFolder("/elsewhere");
+
+    struct PathCase {
+        std::string written, wanted;
+    };
+    const PathCase kCases[] = {
+        {"h", working + "/h"},
+        {"games/x.tlv", working + "/Games/x.tlv"}, // an existing folder's own case
+        {"./h/", working + "/./h"},
+        {"h\\Save\\mult0.tlv", working + "/h/Save/mult0.tlv"},
+        {working + "/h", working + "/h"},
+        {"/tmp", "/tmp"},
+        {"", ""},
+    };
+    for (const PathCase& c : kCases) {
+        SCOPED_TRACE(c.written);
+        StartOptions given;
+        for (std::string* path : {&given.fGameDir, &given.fNetLoadPath, &given.fReportPath, &given.fDumpScriptOf,
+                                  &given.fFrameBmpPath})
+            *path = c.written;
+        given.fGameArgs = {c.written};
+        const StartOptions options = WithPathsFromWorkingFolder(given);
+        for (const std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
+                                        &options.fDumpScriptOf, &options.fFrameBmpPath})
+            EXPECT_EQ(*path, c.wanted);
+        EXPECT_EQ(options.fGameArgs, given.fGameArgs);
+        EXPECT_EQ(WithPathsFromWorkingFolder(options).fGameDir, c.wanted) << "resolving again changes nothing";
+    }
+    EXPECT_EQ(os::GameFolder(), "/elsewhere");
+    os::SetGameFolder(oldFolder);
+    ASSERT_EQ(::chdir(start), 0);
+    std::system(("rm -rf '" + working + "'").c_str());
 }
 
 } // namespace

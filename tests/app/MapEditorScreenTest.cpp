@@ -1,7 +1,8 @@
 // The developer's map editor in the running program, opened by its key over a game in play: the overview
 // map in its toolbar is dragged with the pointer and the big map follows it; a Ctrl-click centres the map
-// on the clicked tile.
+// on the clicked tile. The editor's showing of every resource ends with it.
 #include "RunningGame.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowSurface.h"
@@ -22,7 +23,7 @@ class MapEditorScreenTest : public RunningGameTest {
 protected:
     void TearDown() override
     {
-        // The editor shows every resource from then on; the next test's maps start without.
+        // A test that stops with the editor open may leave every resource shown; the next test's maps start without.
         TMapDialog::sShowSurfaceResources = false;
         RunningGameTest::TearDown();
     }
@@ -132,6 +133,30 @@ TEST_F(MapEditorScreenTest, TheOverviewDraggedAndACtrlClickMoveTheMap)
         Run(50);
     }
     ADD_FAILURE() << "no coast came into view";
+}
+
+// The map's every-resource switch belongs to the editor: leaving it for the main map gives back what the
+// maps showed before, so the game played next shows only the resources its player has found.
+TEST_F(MapEditorScreenTest, LeavingTheEditorGivesBackTheResourcesShownBefore)
+{
+    ASSERT_TRUE(StartGame("Map editor", 1, 0));
+    for (const bool shownBefore : {false, true}) {
+        SCOPED_TRACE(shownBefore ? "every resource shown before" : "the found resources shown before");
+        TMapDialog::sShowSurfaceResources = shownBefore;
+        ASSERT_NE(OpenEditor(), nullptr) << "the editor's screen came up";
+        EXPECT_TRUE(TMapDialog::sShowSurfaceResources) << "the editor shows every resource";
+        gViewMgr->ShowScreen(kScreenMainMap, 1);
+        Run(100);
+        ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+        auto* frame = dynamic_cast<TMapUberPicture*>(gViewMgr->fMapPicture);
+        ASSERT_NE(frame, nullptr);
+        EXPECT_EQ(dynamic_cast<TMapEditView*>(frame->fMapView), nullptr) << "the main map is no editor";
+        EXPECT_EQ(TMapDialog::sShowSurfaceResources, shownBefore);
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"); keep && !shownBefore) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/mapaftereditor.bmp");
+        }
+    }
 }
 
 } // namespace

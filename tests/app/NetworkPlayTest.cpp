@@ -41,13 +41,15 @@ struct Machine {
     pid_t fPid = -1;
     int fOut = -1;
 
-    // With `withErrors` its standard error goes into the same pipe.
-    explicit Machine(std::vector<std::string> args, bool withErrors = false)
+    // With `withErrors` its standard error goes into the same pipe; `workingFolder` (when given) is the
+    // folder the program starts in.
+    explicit Machine(std::vector<std::string> args, bool withErrors = false, const fs::path& workingFolder = {})
     {
         int out[2];
         if (pipe(out) != 0) return;
         fPid = fork();
         if (fPid == 0) {
+            if (!workingFolder.empty() && ::chdir(workingFolder.c_str()) != 0) childexit::ExitChild(3);
             dup2(out[1], STDOUT_FILENO);
             if (withErrors) dup2(out[1], STDERR_FILENO);
             close(out[0]);
@@ -139,16 +141,22 @@ protected:
     struct Played {
         std::string host, client;
     };
-    // A host and a client, each with its own game folder; their last lines.
+    // A host and a client, each with its own game folder (as named on their command lines, from the working
+    // folder given); their last lines.
     Played Play(std::vector<std::string> hostArgs, std::vector<std::string> clientArgs)
     {
-        hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir});
-        Machine host(hostArgs);
+        return PlayIn({}, fHostDir, fClientDir, std::move(hostArgs), std::move(clientArgs));
+    }
+    Played PlayIn(const fs::path& working, const std::string& hostDir, const std::string& clientDir,
+                  std::vector<std::string> hostArgs, std::vector<std::string> clientArgs)
+    {
+        hostArgs.insert(hostArgs.begin(), {"--game-dir", hostDir});
+        Machine host(hostArgs, false, working);
         const std::string address = AddressOf(host.Line());
         EXPECT_FALSE(address.empty());
         if (address.empty()) return {};
-        clientArgs.insert(clientArgs.begin(), {"--game-dir", fClientDir, "--join", address});
-        Machine client(clientArgs);
+        clientArgs.insert(clientArgs.begin(), {"--game-dir", clientDir, "--join", address});
+        Machine client(clientArgs, false, working);
         Played played{host.Final(), client.Final()};
         EXPECT_EQ(host.Exit(), 0);
         EXPECT_EQ(client.Exit(), 0);
@@ -202,6 +210,48 @@ TEST_F(NetworkPlayTest, AHostsSaveIsRestoredAndItsClientComesBackToItsPower)
     if (withTexts)
         EXPECT_TRUE(saidLine("This machine holds no copy of the saved network game, or its copy could not be loaded."));
     EXPECT_TRUE(saidLine("the host refused this machine"));
+}
+
+// The folders a command line names are the working folder's, relative or absolute alike: the host's save and
+// the client's copy go into their game folders, and a relative --load finds the save again.
+TEST_F(NetworkPlayTest, RelativeAndAbsoluteFoldersSaveAndLoadAlike)
+{
+    struct FolderCase {
+        const char* name;
+        std::string host, client; // --game-dir as written, from fRoot
+        int slot;
+    };
+    const FolderCase kCases[] = {
+        {"absolute", fHostDir, fClientDir, 2},
+        {"relative with dots and a slash", "./host/", "../" + fRoot.filename().string() + "/client/", 1},
+        {"relative", "host", "client", 0}, // restored below
+    };
+    const auto clientCopies = [this] {
+        int copies = 0;
+        for (const auto& entry : fs::directory_iterator(fs::path(fClientDir) / "Save"))
+            copies += entry.path().filename().string().rfind("cli_", 0) == 0 ? 1 : 0;
+        return copies;
+    };
+    for (const FolderCase& c : kCases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(fs::path(fClientDir) / "Save");
+        const std::string slot = std::to_string(c.slot);
+        const Played played = PlayIn(fRoot, c.host, c.client, {"--host", "Evening", "--turns", "2", "--save-slot", slot},
+                                     {"--turns", "2"});
+        ASSERT_FALSE(Field(played.host, "digest").empty()) << played.host;
+        EXPECT_EQ(Field(played.client, "digest"), Field(played.host, "digest"));
+        EXPECT_TRUE(fs::exists(fs::path(fHostDir) / "Save" / ("mult" + slot + ".tlv")));
+        ASSERT_TRUE(fs::exists(fs::path(fClientDir) / "Save"));
+        EXPECT_EQ(clientCopies(), 1);
+        // Nothing went into a folder named after the game folder inside it.
+        EXPECT_FALSE(fs::exists(fs::path(fHostDir) / "host"));
+        EXPECT_FALSE(fs::exists(fs::path(fClientDir) / "client"));
+    }
+    const Played restored = PlayIn(fRoot, "host", "client",
+                                   {"--host", "Evening", "--load", "host/Save/mult0.tlv", "--turns", "1"}, {"--turns", "1"});
+    EXPECT_EQ(Field(restored.client, "slot"), "1") << restored.client;
+    ASSERT_FALSE(Field(restored.host, "digest").empty()) << restored.host;
+    EXPECT_EQ(Field(restored.client, "digest"), Field(restored.host, "digest"));
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)

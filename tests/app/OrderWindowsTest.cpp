@@ -199,8 +199,8 @@ TEST_F(OrderWindowsTest, ARefusedPlusSaysWhatTheNextUnitLacks)
     };
     const std::vector<Lack> cases = {
         {"no worker", false, true, true, true, ListEntry(10012, 35)},
-        {"no arms", true, false, true, true, FillText(ListEntry(10012, 36), {CommodityName(order->fInput1)})},
-        {"no horses", true, true, false, true, FillText(ListEntry(10012, 36), {CommodityName(order->fInput2)})},
+        {"no arms", true, false, true, true, FillText(ListEntry(10012, 36), {CommodityNameInText(order->fInput1)})},
+        {"no horses", true, true, false, true, FillText(ListEntry(10012, 36), {CommodityNameInText(order->fInput2)})},
         {"no money", true, true, true, false, ListEntry(10012, 37)},
     };
     for (const Lack& c : cases) {

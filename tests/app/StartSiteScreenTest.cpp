@@ -18,6 +18,7 @@
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/MainFrm.h"
+#include "screens/map/CitySiteChoice.h"
 #include "screens/map/UCitySiteView.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/shell/MapPreview.h"
@@ -39,8 +40,8 @@ namespace {
 constexpr int16_t kPower = 3;
 constexpr const char* kSeed = "Capitalsite";
 constexpr uint64_t kSiteFrameHash = 0xc7addcb0ef7656e6ull;
-constexpr uint64_t kPlaceCityFrameHash = 0xfd07369e3009d52bull;
-constexpr uint64_t kEngineerFrameHash = 0xe452b08bc6f4e692ull;
+constexpr uint64_t kPlaceCityFrameHash = 0xf2f5b43995313c1bull;
+constexpr uint64_t kEngineerFrameHash = 0x34e2cf69117f3945ull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A41;
 constexpr uint32_t kClockSeconds = 1700000000;
 
@@ -65,6 +66,8 @@ protected:
             TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
             fDialogs.push_back(dialog ? dialog->GetRuntimeClass()->fClassName : "");
             fDialogButtons.push_back(dialog && dialog->FindSubView(fAnswer));
+            auto* food = dialog ? dynamic_cast<TStaticText*>(dialog->FindSubView(MakeFourCC("sust"))) : nullptr;
+            fDialogFoodLines.push_back(food ? food->GetText() : "");
             window->Dismiss(fAnswer, true);
             return 0;
         });
@@ -133,6 +136,7 @@ protected:
 
     FourCC fAnswer = MakeFourCC("okay");
     std::vector<std::vector<uint8_t>> fDialogFrames;
+    std::vector<std::string> fDialogFoodLines; // the place-city dialog's line of the food the site feeds
     std::vector<std::string> fDialogs; // the classes of the dialogs' views
     std::vector<bool> fDialogButtons;  // whether each held the button that answered it
 };
@@ -184,6 +188,7 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
     fDialogs.clear();
     fDialogButtons.clear();
     fDialogFrames.clear();
+    fDialogFoodLines.clear();
     Click(at);
     ASSERT_EQ(fDialogs.size(), 1u);
     EXPECT_EQ(fDialogs[0], "TPlaceCityDialog");
@@ -192,6 +197,11 @@ TEST_F(StartSiteScreenTest, ThePersonChoosesTheCapitalsSite)
         bmpfile::Write(image, std::string(keep) + "/placecity.bmp");
     }
     frametest::ExpectFramePinned(fDialogFrames[0], kPlaceCityFrameHash, "PlaceCityDialog");
+    // The food line gives the site's food and the workers it feeds as two plain figures.
+    const SustainedFood food = CountSustainedFood(CitySiteChoice{kPower, site, ""}.ComputeFigures());
+    ASSERT_EQ(fDialogFoodLines.size(), 1u);
+    EXPECT_EQ(fDialogFoodLines[0], "Food here: " + std::to_string(food.fTotal) +
+                                       ". Workers it can feed: " + std::to_string(food.fSustained) + ".");
     EXPECT_EQ(view->fChoice.fChosenTile, 0);
     EXPECT_TRUE(gGreatPowers[kPower]->IsCapitalUnplaced());
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenCitySite);

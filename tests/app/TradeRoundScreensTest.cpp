@@ -62,13 +62,13 @@ constexpr int16_t kSeller = 0;
 constexpr os::TargetId kBoxWatcher = 0x7FFF7A3B;
 constexpr uint64_t kWaitingDeskHash = 0x23f9c3db5d3b5968ull;
 // The offer's sheet and the newspaper name countries: the test gives them fixed names, so the frames repeat.
-constexpr uint64_t kOfferDeskHash = 0x251a07c0c0139f33ull;
+constexpr uint64_t kOfferDeskHash = 0x428449f1b2589e11ull;
 constexpr uint64_t kDealBookHash = 0x837bc3eb3f8428dfull;
 constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kTradeBookNationsHash = 0x1df71d28adf154d7ull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
 constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
-constexpr uint64_t kDealBookWithDealsHash = 0x0caa6220d91b8686ull;
+constexpr uint64_t kDealBookWithDealsHash = 0xd619b0e3ca328335ull;
 constexpr uint64_t kDealBookMinorNationsHash = 0x9ca28b42cc542cd1ull;
 
 FourCC Tag(const char* s)
@@ -187,7 +187,7 @@ TEST_F(TradeRoundScreensTest, TheRoundPutsTheOfferOnTheDeskHoldsItToTheCargoSpac
     std::string price;
     FormatMoney(offer.fPrice, price);
     EXPECT_EQ(TextOf("offe"), Formatted(ListItemText(10048, 12), {Name(offer.fSeller), std::to_string(offer.fAmountOffered),
-                                                                   ListItemText(10001, offer.fCommodity), price}));
+                                                                   ListItemText(10011, offer.fCommodity), price}));
     EXPECT_EQ(dynamic_cast<TPicture*>(Find("icon"))->fPictureId, 700 + offer.fCommodity);
     EXPECT_EQ(static_cast<TNumberText*>(Find("mCap"))->GetValue(), free);
 
@@ -234,7 +234,7 @@ TEST_F(TradeRoundScreensTest, EscapeRefusesTheOfferWithTheStopFlagAndTheWaitingS
     EXPECT_FALSE(Find("ForM")->IsEnabled());
     // Another power's deal: the waiting sheet names the commodity and shows its icon.
     gViewMgr->ForwardToMainView(3, kSeller, 0, 0, kCoal);
-    EXPECT_EQ(TextOf("text"), Formatted(ListItemText(10048, 10), {ListItemText(10001, kCoal)}));
+    EXPECT_EQ(TextOf("text"), Formatted(ListItemText(10048, 10), {ListItemText(10011, kCoal)}));
     EXPECT_TRUE(Find("icow")->fShown);
     EXPECT_EQ(dynamic_cast<TPicture*>(Find("icow"))->fPictureId, 700 + kCoal);
 
@@ -323,6 +323,17 @@ TEST_F(TradeRoundScreensTest, TheTabsOpenTheTradeBookAndTheAdviceCyclesThroughIt
         << "a great power sells as it pleases";
     desk->HandleEvent(10, Find("ForM"), nullptr);
     EXPECT_EQ(TextOf("info"), first);
+
+    // The advice names the goods as they read inside a sentence, and as the label where they head the figures.
+    OfferAdviceFacts needy;
+    needy.fMode = 1;
+    needy.fNeed = 10;
+    EXPECT_NE(TOfferDeskPicture::AdviceText(needy, 3, 1, "Ruritania", kCoal).find("We need more coal than we have."),
+              std::string::npos);
+    OfferAdviceFacts figures;
+    figures.fMode = 2;
+    EXPECT_NE(TOfferDeskPicture::AdviceText(figures, 9, 1, "Ruritania", kCoal).find("Coal: stock"), std::string::npos)
+        << "the figures' line starts with the goods' label";
 }
 
 // During the round the person clicks the offered commodity's tab: the trade book lists the nations that sell
@@ -370,7 +381,6 @@ TEST_F(TradeRoundScreensTest, TheTradeBookListsTheRoundsSellersAndBiddersUnderTh
 TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
 {
     const std::string seller = "Ruritania";
-    const std::string goods = "Coal";
     struct Case {
         const char* fName;
         OfferAdviceFacts fFacts;
@@ -402,7 +412,7 @@ TEST(OfferAdviceTest, TheModesPickTheirPartsByEmbassyEmpireAndNeed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fName);
-        const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, goods);
+        const std::string text = TOfferDeskPicture::AdviceText(c.fFacts, c.fSeller, 1, seller, kCoal);
         EXPECT_EQ(text.find(" ."), std::string::npos) << "no name left out: " << text;
         size_t at = 0;
         for (int32_t part : c.fParts) {
@@ -443,17 +453,19 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_EQ(TextOf("titL"), ListItemText(10048, 24)) << "the resource text 25";
     EXPECT_EQ(TextOf("rtil"), ListItemText(10048, 25));
 
+    // The heading names the goods as a label, the lines inside their sentences.
     const std::string coal = ListItemText(10001, kCoal);
-    const std::string steel = ListItemText(10001, kSteel);
+    const std::string coalInText = ListItemText(10011, kCoal);
+    const std::string steelInText = ListItemText(10011, kSteel);
     const auto desk = [](int32_t n) { return ListItemText(10048, n); };
     const std::vector<std::string> boughtLines = {
-        Formatted(desk(20), {"4", coal, Name(3)}),
-        Formatted(desk(18), {"2", coal, Name(4), Money(market + 50)}),
-        Formatted(desk(22), {Name(5), coal}),
+        Formatted(desk(20), {"4", coalInText, Name(3)}),
+        Formatted(desk(18), {"2", coalInText, Name(4), Money(market + 50)}),
+        Formatted(desk(22), {Name(5), coalInText}),
     };
     const std::vector<std::string> soldLines = {
-        Formatted(desk(21), {"6", steel, Name(2)}),
-        Formatted(desk(19), {"3", steel, Name(6), Money(gTradeMgr->GetPrice(kSteel) + 1)}),
+        Formatted(desk(21), {"6", steelInText, Name(2)}),
+        Formatted(desk(19), {"3", steelInText, Name(6), Money(gTradeMgr->GetPrice(kSteel) + 1)}),
         Formatted(desk(31), {Name(2)}) + " " + desk(33),
         Formatted(desk(31), {Name(2)}) + " " + desk(32),
         Formatted(desk(31), {Name(2)}) + " " + desk(35),
@@ -604,6 +616,10 @@ TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithou
     int32_t again = 0;
     for (TView* sub : view->fSubViews) again += dynamic_cast<TDeluxeText*>(sub) ? 1 : 0;
     EXPECT_EQ(again, blocks);
+    // Goods read as labels in a headline and as they do inside a sentence in an article's body.
+    const int32_t goods = (1 << kCoal) | (1 << kIron);
+    EXPECT_EQ(NewsArgumentText(kNewsArgCommodities, goods), "Coal and Iron Ore");
+    EXPECT_EQ(NewsArgumentText(kNewsArgCommodities, goods, true), "coal and iron ore");
 }
 
 TEST_F(TradeRoundScreensTest, TheNewspaperSetsItsStoriesInTheLargestTypeThatEndsAboveThePageBottom)

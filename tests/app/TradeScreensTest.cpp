@@ -238,7 +238,7 @@ TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTh
     Request(kOptPhTrade);
     const auto help = [](int32_t item, int32_t commodity) {
         std::string out;
-        FormatText(out, ListItemText(10033, item), {ListItemText(10001, commodity)});
+        FormatText(out, ListItemText(10033, item), {ListItemText(10011, commodity)});
         return out;
     };
     struct Case {

@@ -82,6 +82,8 @@ protected:
                 {1000102, "Wool"},
                 {1000104, "Coal"},
                 {1000105, "Iron"},
+                {1001104, "coal"},
+                {1001105, "iron"},
                 {1002202, "Light Infantry"},
                 {1002204, "Elite Infantry"},
                 {1005211, "Yours: [1]"},
@@ -530,8 +532,8 @@ TEST_F(PanelsTest, TheCivilianReportSaysWhereTheUnitIsWhatItDoesAndForHowLong)
     const std::string both = TCivReport::ReportText(mining);
     tile.fResource = {1, 4};
     const std::string one = TCivReport::ReportText(mining);
-    EXPECT_EQ(both, "Miner in Province12.\nOpening a mine for Coal and Iron.\nDone in 3 months.");
-    EXPECT_EQ(one, "Miner in Province12.\nOpening a mine for Iron.\nDone in 3 months.");
+    EXPECT_EQ(both, "Miner in Province12.\nOpening a mine for coal and iron.\nDone in 3 months.");
+    EXPECT_EQ(one, "Miner in Province12.\nOpening a mine for iron.\nDone in 3 months.");
 }
 
 // ---- Army report, transport, warning panel ----

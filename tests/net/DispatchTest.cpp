@@ -1420,6 +1420,30 @@ TEST_F(DispatchTest, TheHostsGameInformationCarriesItsNamesChoice)
     }
 }
 
+// A slot record as the host writes it reaches the machines with its names whole, whatever their length up
+// to the field's 32 characters (a longer one is cut there), their first letter included.
+TEST_F(DispatchTest, ASlotRecordCarriesItsNamesWholeUpToTheFieldsLength)
+{
+    BeHost();
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    const std::string letters = "mnetcheckworld of the longest names that are sent";
+    for (const size_t length : {1u, 2u, 12u, 13u, 31u, 32u, 33u, 45u}) {
+        SCOPED_TRACE(length);
+        const std::string name = letters.substr(0, length);
+        gNetLoopback.clear();
+        mp.SendSlotRecord(4, 303, name, name, kDestAllAndLocal); // the local copy comes back here
+        ASSERT_FALSE(gNetLoopback.empty());
+        const NetMessage record(gNetLoopback.back());
+        ASSERT_EQ(record.Type(), kMsgSlotRecord);
+        ASSERT_TRUE(mp.DispatchMessage(record));
+        const std::string kept = name.substr(0, 32);
+        EXPECT_EQ(mp.fSlotNames[4], kept);
+        EXPECT_EQ(mp.fSlotDisplayNames[4], kept);
+        EXPECT_EQ(mp.fPlayerIds[4], 303u);
+    }
+    gNetLoopback.clear();
+}
+
 TEST_F(DispatchTest, TheStartFromTheLoungeGivesEachPowerItsKindOnEveryMachine)
 {
     struct Row {

@@ -409,6 +409,8 @@ TEST_F(HostilePeerTest, EachHostileMessageIsRefusedWithTheGameUnchanged)
          [capital] { return EngineerOrdered(EastOfCapital(2), kCivBuildRail, capital); }},
         {"a rail to the neighbour with the engineer left where it stood",
          [capital] { return EngineerOrdered(capital, kCivBuildRail, EastOfCapital(1)); }},
+        {"a depot on the capital, which holds one already",
+         [capital] { return EngineerOrdered(capital, kCivBuildDepot, capital); }},
         {"a fort begun two tiles from the engineer",
          [] { return EngineerOrdered(EastOfCapital(2), kCivBuildFort, EastOfCapital(2)); }},
         {"an engineer sent two tiles on to develop the land",
@@ -686,6 +688,8 @@ TEST_F(HostilePeerTest, TheCivilianOrdersOfTheScreensAreTaken)
          far, kCivMoved, capital},
         {"a move of an engineer that was done for the turn and woken",
          [](TCivUnit& u) { u.SetOrder(kCivDoneForTurn, 0); }, next, kCivMoved, capital},
+        {"a depot where the engineer stands, away from the capital's",
+         [far](TCivUnit& u) { u.SetLocation(far); }, far, kCivBuildDepot, far},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);

@@ -56,6 +56,14 @@ struct Machine {
         gMultiplayerMgr = new TMultiplayerMgr();
         gMultiplayerMgr->Init(0);
         gNetMgr->NetFillProtocolList(nullptr);
+        // A newspaper of the game's own making: a client's world from the game information replaces the
+        // game managers, and frees this one as the game frees its own.
+        gNewsMgr = new TNewsMgr;
+    }
+    ~Machine()
+    {
+        TObject::Free(gNewsMgr);
+        gNewsMgr = nullptr;
     }
 };
 

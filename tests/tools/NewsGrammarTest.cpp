@@ -124,7 +124,7 @@ TEST_F(NewsGrammar, TheDiplomacyAndTradeTextsNameACountryInTheFormItsPlaceNeeds)
 {
     gametest::TGame game;
     std::map<int32_t, std::map<uint32_t, std::string>> lists;
-    for (const int32_t list : {10001, 10025, 10048, 10058}) {
+    for (const int32_t list : {10001, 10011, 10025, 10048, 10058}) {
         std::string error;
         ASSERT_TRUE(tools::ParseNumberedTexts(ReadAll(kData / "strings" / (std::to_string(list) + ".txt")),
                                               "list", 99, lists[list], &error))
@@ -171,11 +171,11 @@ TEST_F(NewsGrammar, TheDiplomacyAndTradeTextsNameACountryInTheFormItsPlaceNeeds)
         {TOffersPanelView::OfferText(0, kFree, kActProtection),
          "The Free Cities asks to join your empire. Will you take the Free Cities in and fight its enemies?"},
         {TTradeOfferNationView::OfferText(kCoal, kFree), "The Free Cities offers 1 unit"},
-        {deal(1), "Bought 5 Coal from the Free Cities."},
+        {deal(1), "Bought 5 coal from the Free Cities."},
         {deal(2), "From the Low Countries: lost to raiders."},
         {notice(305, kFree), "War! The Free Cities declares war on us!"},
         {notice(-302, kLow), "The Low Countries has rejected our offer of an alliance"},
-        {notice(5, kFree), "Shortage of Horses in the Free Cities."},
+        {notice(5, kFree), "Shortage of horses in the Free Cities."},
         {notice(1000, kWest), "Westmark grants us $1,000."},
     };
     for (const Case& c : kCases) EXPECT_EQ(c.shown, c.expected);

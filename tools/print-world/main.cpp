@@ -44,7 +44,7 @@ bool UseRefusedWordsOf(const char* gameDir)
         std::fprintf(stderr, "print-world: no game folder \"%s\"\n", gameDir);
         return false;
     }
-    os::SetGameFolder(os::ResolvePath(gameDir));
+    os::SetGameFolder(os::AbsolutePath(gameDir));
     std::string error;
     if (!LoadOffensiveWords(kOffensiveWordsPath, &error)) {
         SetOffensiveWords({});

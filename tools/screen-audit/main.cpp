@@ -947,7 +947,7 @@ AutoPlayOptions PlayOptions(const Options& options, AuditTour& tour)
 // Runs the game and the tour; false (with the reason) when the game does not start.
 bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings, std::string& error)
 {
-    os::SetGameFolder(os::ResolvePath(options.fGameDir));
+    os::SetGameFolder(os::AbsolutePath(options.fGameDir));
     // Settings of our own, so the audit neither reads nor changes the player's; a window was chosen before.
     std::random_device random;
     const std::filesystem::path settings =

@@ -535,7 +535,7 @@ void TGreatPower::SellStocksToLenders()
         const int price = gTradeMgr ? gTradeMgr->GetPrice(c) : 0;
         proceeds += double(quantity) * price / 4;
         if (!sold.empty()) sold += ", ";
-        sold += std::to_string(quantity) + " " + ListString(kListCommodityNames, c);
+        sold += std::to_string(quantity) + " " + ListString(kListCommodityNamesInText, c);
     }
     const int32_t amount = int32_t(std::min<double>(proceeds, INT32_MAX));
     AdjustTreasury(amount);

@@ -246,6 +246,19 @@ void TLanguageMgr::Free()
     TObject::Free();
 }
 
+std::string StoredFormOfTypedName(std::string_view typed, std::string_view kept)
+{
+    // Without a language manager the blank: every reader shows a name behind it whole.
+    if (!gLanguageMgr) return ' ' + std::string(typed);
+    if (!kept.empty() && gLanguageMgr->GetDisplayForm(kept) == typed) return std::string(kept);
+    // A class letter the display form would keep (a capital) is no class letter here: the blank then.
+    for (const char letter : {char(gLanguageMgr->fDefaultClass), ' '}) {
+        std::string stored = letter + std::string(typed);
+        if (gLanguageMgr->GetDisplayForm(stored) == typed) return stored;
+    }
+    return std::string(typed);
+}
+
 std::string LanguageCodeText(int32_t code)
 {
     std::string text;

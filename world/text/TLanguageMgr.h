@@ -78,6 +78,12 @@ private:
 
 extern TLanguageMgr* gLanguageMgr;
 
+// The stored form of a name the player typed (a player's name on the join screen or given at the command
+// line): the name as it was kept when the typed text is that name's display form, so its class stays; else
+// the language's default class letter followed by the text, so that every screen shows the text whole. The
+// text itself while there is no language manager (nothing then strips a class letter).
+std::string StoredFormOfTypedName(std::string_view typed, std::string_view kept = {});
+
 // The language code the application keeps (its text's first bytes, low byte first) as text: "ENG".
 std::string LanguageCodeText(int32_t code);
 

@@ -178,6 +178,11 @@ void GetList10001Text(const ListStringSource& lists, int index, std::string& out
     out = lists ? lists(kListCommodityNames, index) : std::string();
 }
 
+void GetCommodityNameInText(const ListStringSource& lists, int index, std::string& out)
+{
+    out = lists ? lists(kListCommodityNamesInText, index) : std::string();
+}
+
 void GetSeasonText(const ListStringSource& lists, int32_t turn, std::string& out)
 {
     out = lists ? lists(kListSeasonNames, turn % 4) : std::string();
@@ -272,7 +277,7 @@ void ShowDiplomacyNotices(std::string& out, const DiplomacyNotice& notice, std::
     case 11:
     case 12: {
         std::string commodity;
-        GetList10001Text(lists, c, commodity);
+        GetCommodityNameInText(lists, c, commodity);
         say("Shortage of [2] in [1a].", commodity);
         break;
     }

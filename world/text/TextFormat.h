@@ -14,7 +14,8 @@
 
 // String lists used by the formatters (item numbers are 0-based, as GetListString counts them).
 constexpr int kListSeasonNames = 10000;     // items 0-3: the season names
-constexpr int kListCommodityNames = 10001;  // commodity names by commodity id
+constexpr int kListCommodityNames = 10001;  // commodity names by commodity id, as labels
+constexpr int kListCommodityNamesInText = 10011; // the same names as they read inside a sentence
 constexpr int kListOrdinalSuffixes = 10079; // items 0-3: "[1]st", "[1]nd", "[1]rd", "[1]th"
 
 // Item `index` (0-based) of string list `list`; empty when there is none. The game-state manager answers
@@ -65,6 +66,8 @@ std::unique_ptr<char[]> FormatGrammarText(std::string_view templ,
                                           const WordFormSource& forms = {});
 
 void GetList10001Text(const ListStringSource& lists, int index, std::string& out);
+// Commodity `index`'s name as it reads inside a sentence (list 10011).
+void GetCommodityNameInText(const ListStringSource& lists, int index, std::string& out);
 // The season of `turn`: item (turn % 4) of list 10000.
 void GetSeasonText(const ListStringSource& lists, int32_t turn, std::string& out);
 

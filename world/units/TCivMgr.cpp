@@ -348,7 +348,7 @@ void TCivMgr::ReportProspecting(const TCivUnit& unit, bool found)
     if (const TileRec* t = found && gMapMgr ? gMapMgr->GetTile(unit.fLocation) : nullptr) {
         std::vector<std::string> minerals;
         for (int8_t r : t->fResource)
-            if (IsMineralResource(r)) minerals.push_back(ListItem(kListCommodityNames, r));
+            if (IsMineralResource(r)) minerals.push_back(ListItem(kListCommodityNamesInText, r));
         std::string named = minerals.empty() ? std::string() : minerals.front();
         if (minerals.size() > 1) named = ClickItem(kItemBoth, minerals[0], minerals[1]);
         text = ClickItem(kItemFound, named, province);

@@ -485,7 +485,7 @@ TEST_F(GarrisonTest, TheCivilianRosterNamesTheMineralsAProspectorFound)
     ViewMgrGameHooks& hooks = GetViewMgrGameHooks();
     const auto kept = hooks.fListString;
     hooks.fListString = [](int32_t list, int32_t item) -> std::string {
-        if (list == 10001) return "goods " + std::to_string(item);
+        if (list == 10011) return "goods " + std::to_string(item);
         if (list == 10020 && item == 6) return "found [1] and [2]";
         if (list == 10020 && item == 10) return "found [1]";
         return "";

@@ -6,16 +6,19 @@
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
+#include "net/NetBuilders.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/MadnessButton.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/MultiplayerTemplates.h"
 #include "screens/shell/SetupTemplates.h"
 #include "support/TemplateTree.h"
+#include "world/text/TLanguageMgr.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -253,6 +256,46 @@ TEST_F(LoungeTest, LightsAndNamesFollowTheSlotsAndTheLocalNameHasItsColoursSwapp
     const auto* free = dynamic_cast<TDropShadowText*>(Find(root.get(), "nam1"));
     EXPECT_EQ(dynamic_cast<TDropShadowText*>(Find(root.get(), "nam3"))->fSecondColor, free->fTextStyle.fColor);
     EXPECT_EQ(dynamic_cast<TDropShadowText*>(Find(root.get(), "nam0"))->fSecondColor, free->fSecondColor);
+}
+
+// A name the player typed, of every length the join dialog takes, is stored with the language's class letter,
+// travels in the slot record and stands whole in the lounge's name field under the game's grammar table,
+// its first letter included; the join dialog shows it again as typed and gives back the same stored name.
+TEST_F(LoungeTest, ATypedNameOfEveryLengthStandsWholeInTheLoungeAndTheJoinDialog)
+{
+    TLanguageMgr language;
+    const std::filesystem::path grammar = std::filesystem::path(TV_SOURCE_DIR) / "data" / "grammar";
+    ASSERT_TRUE(language.Load("preplut.eng", (grammar / "").string()));
+    TLanguageMgr* const saved = gLanguageMgr;
+    gLanguageMgr = &language;
+    const std::string letters = "netcheckworld";
+    Tree lounge(Make(1508));
+    ASSERT_NE(lounge, nullptr);
+    auto* shown = dynamic_cast<TDropShadowText*>(Find(lounge.get(), "nam2"));
+    ASSERT_NE(shown, nullptr);
+    Tree join(Make(1507));
+    auto* dialog = dynamic_cast<TJoinSelectorDialog*>(Find(join.get(), "DLOG"));
+    ASSERT_NE(dialog, nullptr);
+    auto* field = dynamic_cast<TEditText*>(Find(dialog, "name"));
+    ASSERT_NE(field, nullptr);
+    for (size_t length = 1; length <= size_t(TJoinSelectorDialog::kNameChars); ++length) {
+        const std::string typed = letters.substr(0, length);
+        SCOPED_TRACE(typed);
+        const std::string stored = StoredFormOfTypedName(typed);
+        NetMessage record = MakeNetMessage(kMsgSlotRecord);
+        record.SetText(netf::kSlotRecordName, stored);
+        record.SetText(netf::kSlotRecordShownName, stored);
+        fS.names[2] = record.GetText(netf::kSlotRecordShownName);
+        fS.ids[2] = 40;
+        fS.status[2] = kSlotReady;
+        dynamic_cast<TLoungeDialog*>(Find(lounge.get(), "main"))->DoIdle(0);
+        EXPECT_EQ(shown->GetText(), typed);
+        // The join dialog's field holds the display form; confirmed unchanged, the stored name stays.
+        field->SetText(language.GetDisplayForm(stored), false);
+        EXPECT_EQ(dialog->GetPlayerName(), typed);
+        EXPECT_EQ(StoredFormOfTypedName(dialog->GetPlayerName(), stored), stored);
+    }
+    gLanguageMgr = saved;
 }
 
 TEST_F(LoungeTest, BeforeTheGameASlotClickClaimsTheSlotAndTheButtonsLeaveOrStart)

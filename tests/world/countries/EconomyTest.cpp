@@ -130,9 +130,11 @@ TEST(MoneyLenders, ForcedSaleSellsTheDearestGoodsUntilTheDebtIsCovered)
 {
     DipWorld world;
     world.fSim.fDifficulty = 2;
-    world.fSim.fStringLists[kListCommodityNames] = std::vector<std::string>(23, "goods");
-    world.fSim.fStringLists[kListCommodityNames][15] = "hardware";
-    world.fSim.fStringLists[kListCommodityNames][14] = "furniture";
+    // The sale reads in running text: the names inside a sentence, not the labels.
+    world.fSim.fStringLists[kListCommodityNames] = std::vector<std::string>(23, "Goods");
+    world.fSim.fStringLists[kListCommodityNamesInText] = std::vector<std::string>(23, "goods");
+    world.fSim.fStringLists[kListCommodityNamesInText][15] = "hardware";
+    world.fSim.fStringLists[kListCommodityNamesInText][14] = "furniture";
     TGreatPower* p = world.MakePower(0);
     p->fCity->fStocks.fill(0);
     p->SetStock(15, 10); // first in the lenders' order

@@ -197,6 +197,40 @@ TEST_F(LanguageMgrFiles, DamagedFilesGiveDefaultFormsWithoutFault)
     }
 }
 
+// A typed name (no class letter) is stored so that its display form is the text as typed: a lower-case
+// first letter is never taken for a class letter.
+TEST(LanguageMgr, ATypedNameIsStoredSoThatItShowsAsTyped)
+{
+    struct Case {
+        const char* what;
+        const char* table; // nullptr: no language manager
+        const char* typed;
+        const char* kept;
+        const char* stored;
+    };
+    const Case cases[] = {
+        {"default class", "%[a b m n\n.m_\tle *\tdu *\n.n\tla *\n", "netcheckworl", "", "mnetcheckworl"},
+        {"one letter", "%[a b m n\n.m_\tle *\tdu *\n", "n", "", "mn"},
+        {"a capital", "%[a b m n\n.m_\tle *\tdu *\n", "Ida", "", "mIda"},
+        {"the kept name's class stays", kFixture.c_str(), "France", "nFrance", "nFrance"},
+        {"another name than the kept one", kFixture.c_str(), "Gaul", "nFrance", "nGaul"},
+        {"no table: the blank", "", "ida", "", " ida"},
+        {"a capital class letter is none", "%[a a M N\n.M_\t*\n", "ida", "", " ida"},
+        {"no language manager: the blank", nullptr, "ida", "", " ida"},
+    };
+    TLanguageMgr* const saved = gLanguageMgr;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TLanguageMgr mgr;
+        mgr.LoadFromText(c.table ? c.table : "");
+        gLanguageMgr = c.table ? &mgr : nullptr;
+        const std::string stored = StoredFormOfTypedName(c.typed, c.kept);
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(mgr.GetDisplayForm(stored), c.typed);
+    }
+    gLanguageMgr = saved;
+}
+
 TEST(LanguageMgr, CodeText)
 {
     EXPECT_EQ(LanguageCodeText('E' | ('N' << 8) | ('G' << 16)), "ENG");

@@ -20,6 +20,8 @@ std::string TestLists(int list, int index)
         {{kListSeasonNames, 3}, "Winter"},
         {{kListCommodityNames, 5}, "Coal"},
         {{kListCommodityNames, 9}, "Lumber"},
+        {{kListCommodityNamesInText, 5}, "coal"},
+        {{kListCommodityNamesInText, 9}, "lumber"},
         {{kListOrdinalSuffixes, 0}, "[1]st"},
         {{kListOrdinalSuffixes, 1}, "[1]nd"},
         {{kListOrdinalSuffixes, 2}, "[1]rd"},
@@ -214,6 +216,8 @@ TEST(TextFormatTest, SeasonAndCommodityTexts)
     EXPECT_EQ(out, "Spring");
     GetList10001Text(TestLists, 9, out);
     EXPECT_EQ(out, "Lumber");
+    GetCommodityNameInText(TestLists, 9, out);
+    EXPECT_EQ(out, "lumber");
 }
 
 struct NoticeCase {
@@ -222,8 +226,8 @@ struct NoticeCase {
 };
 
 const NoticeCase kNoticeCases[] = {
-    {5, "Shortage of Coal in Xandria."},
-    {-9, "Shortage of Lumber in Xandria."},
+    {5, "Shortage of coal in Xandria."},
+    {-9, "Shortage of lumber in Xandria."},
     {301, "Our power grows! Xandria has accepted our invitation to join our Empire!"},
     {-301, "Xandria has rejected our invitation to join our Empire!"},
     {302, "Xandria has accepted our offer of an alliance"},

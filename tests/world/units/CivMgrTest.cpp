@@ -407,6 +407,7 @@ TEST_F(CivMgrTest, AProspectorBackForOrdersReportsWhatItFound)
                                                      {"found [1] in [2]", "nothing in [2]", "[1] and [2]"});
     gSimMgr->fStringLists[10008] = {"Miner", "Prospector"};
     gSimMgr->fStringLists[10001] = {"Cotton", "Wool", "Timber", "Coal", "Iron"};
+    gSimMgr->fStringLists[10011] = {"cotton", "wool", "timber", "coal", "iron"};
     Power(0).fHuman = true;
     struct Case {
         int8_t first, second;
@@ -414,8 +415,8 @@ TEST_F(CivMgrTest, AProspectorBackForOrdersReportsWhatItFound)
         std::string message;
     };
     const Case cases[] = {
-        {kCoal, kIron, kSoundMineralFound, "3:found Coal and Iron in "},
-        {kCoal, -1, kSoundMineralFound, "3:found Coal in "},
+        {kCoal, kIron, kSoundMineralFound, "3:found coal and iron in "},
+        {kCoal, -1, kSoundMineralFound, "3:found coal in "},
         {kCotton, -1, kSoundProspect, "3:nothing in "},
     };
     for (const Case& c : cases) {

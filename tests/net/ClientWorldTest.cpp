@@ -1,0 +1,116 @@
+// A joining machine's world from the host's game information: it comes with fresh game managers, as the
+// host's set-up screen makes them, whatever the machine held before (none at all, or an earlier game's), so
+// that the first newspaper of the game has the world's stories and its fillers as the host's has.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "net/NetBuilders.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "tests/support/GameFixture.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/turn/AutoPlay.h"
+
+namespace {
+
+using os::MakeFourCC;
+
+constexpr uint32_t kHostId = 100;
+constexpr uint32_t kClientId = 201;
+constexpr int kLocalPower = 1;
+
+// A story table: the two stories world creation posts for everybody (keys -1001 and -1002), then fillers
+// for any time (key 1); every story one byte of a ten-byte article text.
+std::vector<uint8_t> StoryTable()
+{
+    const int32_t keys[] = {-1001, -1002, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    std::vector<uint8_t> bytes;
+    for (const int32_t key : keys)
+        for (const int32_t value : std::array<int32_t, 6>{key, 0, 1, 1, 1, 0})
+            for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(uint8_t(uint32_t(value) >> shift));
+    return bytes;
+}
+
+NetMessage RandomWorldInfo(const char* seed)
+{
+    NetMessage m = MakeNetMessage(kMsgGameInfo);
+    m.Stamp(0);
+    m.SetFrom(kHostId);
+    m.SetText(netf::kInfoSeed, seed);
+    m.SetText(netf::kInfoGameName, "Evening");
+    m.Set(netf::kInfoKind, MakeFourCC("rand"));
+    m.Set(netf::kInfoDifficulty, 2);
+    return m;
+}
+
+TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAndItsFirstNewspaper)
+{
+    struct Row {
+        const char* what;
+        bool earlierGame; // the machine played a game before joining (else it holds no managers at all)
+    };
+    const Row rows[] = {{"a machine with no game managers", false},
+                        {"a machine after an earlier game", true}};
+    gTurnEngineHooks.fMakeRandomMap = &gametest::MakeSmallWorldMaker;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        gSimMgr = new TSimMgr;
+        gSimMgr->ResetGameFields();
+        gSimMgr->fNetworkRole = kRoleClient;
+        if (row.earlierGame) {
+            gSimMgr->CreateWorldManagers(true);
+            gNewsMgr->fPagesMade = true;
+            gNewsMgr->PostStory(kNewsForEverybody, 7, true);
+        }
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        gDirectPlay.fOwnPlayerId = kClientId;
+        gDirectPlay.fHostPlayerId = kHostId;
+        gMultiplayerMgr->fSessionState = kSessionPrep;
+
+        ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(RandomWorldInfo("Evening")));
+        ASSERT_TRUE(gMapMgr && gMapMgr->fMapMade);
+        ASSERT_NE(gNewsMgr, nullptr);
+        EXPECT_NE(gTradeMgr, nullptr);
+        EXPECT_NE(gTechMgr, nullptr);
+        EXPECT_NE(gDiplomacyMgr, nullptr);
+        EXPECT_FALSE(gNewsMgr->fPagesMade);
+        EXPECT_TRUE(gNewsMgr->fEvents.empty());
+
+        // The host's start gives this machine its power (the others are played elsewhere); the machine makes
+        // the countries itself, then the first turn's newspaper.
+        gMultiplayerMgr->fPlayerIds[size_t(kLocalPower)] = kClientId;
+        gMultiplayerMgr->fPhaseCode = -1;
+        NetMessage proceed = MakeNetMessage(kMsgProceed);
+        proceed.Stamp(0);
+        proceed.SetFrom(kHostId);
+        ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(proceed));
+        ASSERT_EQ(gSimMgr->GetCurrentPower(), kLocalPower);
+        gSimMgr->CreateCountries(true);
+        gSimMgr->fTurn = 1; // the first turn's start
+        const std::vector<uint8_t> table = StoryTable();
+        gNewsMgr->UseStoryTable(table, 10);
+        gNewsMgr->ComposePages();
+        std::vector<int32_t> keys;
+        for (int slot = 0; slot < kNewsPageSlots; ++slot)
+            keys.push_back(gNewsMgr->GetSlot(kLocalPower, slot)->fStory.fKey);
+        // Slot = 3 x column + row: the world's two stories lead the first two columns, fillers fill the rest.
+        EXPECT_EQ(keys, (std::vector<int32_t>{-1001, 1, 1, -1002, 1, 1, 1, 1, 1}));
+
+        FreeRunningGame();
+        gMultiplayerMgr->Free();
+        gMultiplayerMgr = nullptr;
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+} // namespace

@@ -1,0 +1,80 @@
+// Texts of the default data set that state a rule of the game say what the rule does: the trade-subsidy
+// help texts give the figures the price rule applies, and the commodity names put into running text are
+// the names of the commodities in lower case.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <string>
+
+#include "screens/trade/DiplomacyMapView.h"
+#include "tests/support/GameFixture.h"
+#include "tools/DataSet.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCommodity.h"
+#include "world/managers/TTradeMgr.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kStrings = fs::path(TV_SOURCE_DIR) / "data" / "strings";
+
+std::map<uint32_t, std::string> ReadList(int32_t list)
+{
+    std::ifstream in(kStrings / (std::to_string(list) + ".txt"), std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::map<uint32_t, std::string> entries;
+    std::string error;
+    EXPECT_TRUE(tools::ParseNumberedTexts(text, std::to_string(list), 99, entries, &error)) << error;
+    return entries;
+}
+
+std::string Percent(int32_t price, int32_t base)
+{
+    return std::to_string(price * 100 / base) + "%";
+}
+
+// The help of each subsidy button of the trade panel (list 10035, entry 71 + the button) names what the
+// nation pays for the power's goods and what the power pays a minor nation for its own, as the price rule
+// has it.
+TEST(RuleTexts, EachSubsidyHelpGivesThePricesTheRuleMakes)
+{
+    gametest::TGame game;
+    constexpr int kPower = 2;
+    constexpr int kNation = 8;
+    constexpr int32_t kPrice = 1000;
+    for (int a : {kPower, kNation})
+        for (int b : {kPower, kNation})
+            if (a != b) gDiplomacyMgr->fTreatyState[size_t(a)][size_t(b)] = kTreatyNormal;
+    const std::map<uint32_t, std::string> help = ReadList(10035);
+    for (int16_t button = 0; button <= 5; ++button) {
+        const int16_t policy = ToolPolicyValue(button);
+        gCountries[kPower]->fTradePolicy[size_t(kNation)] = policy;
+        const int32_t sells = gTradeMgr->PriceForPair(kNation, kPower, kPrice, kPrice);
+        const int32_t buys = gTradeMgr->PriceForPair(kPower, kNation, kPrice, kPrice);
+        ASSERT_TRUE(help.contains(uint32_t(71 + button))) << "button " << button;
+        const std::string& text = help.at(uint32_t(71 + button));
+        EXPECT_NE(text.find("sell at " + Percent(sells, kPrice) + " to the nation"), std::string::npos)
+            << "policy " << policy << ": " << text;
+        EXPECT_NE(text.find("buy at " + Percent(buys, kPrice) + " from a minor"), std::string::npos)
+            << "policy " << policy << ": " << text;
+    }
+}
+
+// The names in running text (list 10011) stand for the same commodities as the labels (list 10001).
+TEST(RuleTexts, EveryCommodityHasItsNameForRunningText)
+{
+    const std::map<uint32_t, std::string> labels = ReadList(10001);
+    const std::map<uint32_t, std::string> running = ReadList(10011);
+    for (uint32_t c = 0; c < uint32_t(kNumCommodities); ++c) {
+        ASSERT_TRUE(labels.contains(c + 1) && running.contains(c + 1)) << "commodity " << c;
+        std::string lower = labels.at(c + 1);
+        for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+        EXPECT_EQ(running.at(c + 1), lower) << "commodity " << c;
+    }
+}
+
+} // namespace
