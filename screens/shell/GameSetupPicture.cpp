@@ -172,13 +172,7 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
         }
         if (id == MakeFourCC("join")) {
             gLoadingSavedGame = 0;
-            if (gSimMgr) {
-                gSimMgr->fNetworkRole = 2;
-                // The host's world is made here when its game information comes; the managers that play it
-                // (civilians, news, trade, inventions, diplomacy) are made now, as the random world's set-up
-                // makes them: the start menu left this machine none.
-                gSimMgr->CreateWorldManagers(true);
-            }
+            if (gSimMgr) gSimMgr->fNetworkRole = 2;
             if (hooks.fJoinGame) hooks.fJoinGame(0);
         } else if (id == MakeFourCC("rand")) {
             if (hooks.fHostGame && hooks.fHostGame(MakeFourCC("rand"))) PostShowScreen(kScreenNewGameSetup);

@@ -113,9 +113,9 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
 }
 
-// A machine that joins from the start menu holds no world of its own. The set-up's join, clicked as a person
-// does (no game found here: the box says so), readies the managers that play the host's world; the host's game
-// information then makes the random world (a person there picks and orders civilians, reads the news, trades).
+// A machine that joins from the start menu holds no world of its own: after the set-up's join, clicked as a
+// person does (no game found here: the box says so), the host's game information makes the random world with
+// every manager that plays it (a person there picks and orders civilians, reads the news, trades).
 TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorldWithItsManagers)
 {
     ASSERT_TRUE(Start());
