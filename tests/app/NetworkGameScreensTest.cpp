@@ -121,16 +121,7 @@ TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorld
     ASSERT_TRUE(Start());
     Click("mult");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
-    // The provider of this process alone, so that no game hosted elsewhere on the machine is found.
-    auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
-    ASSERT_NE(protocols, nullptr);
-    TView* inProcess = nullptr;
-    for (TView* item : protocols->fSubViews)
-        if (item->fUserValue >= 0 && size_t(item->fUserValue) < gNetProviders.size() &&
-            gNetProviders[size_t(item->fUserValue)].fGuid == os::kSessProviderInProcess)
-            inProcess = item;
-    ASSERT_NE(inProcess, nullptr);
-    ClickView(inProcess);
+    ClickView(InProcessProviderLine());
     {
         const TBoxReader reader(kBoxReader);
         Click("join");
