@@ -239,11 +239,7 @@ TEST_F(LoungeScreensTest, TheJoinDialogListsTheGameFoundAndItsCancelJoinsNothing
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
     auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
     ASSERT_NE(protocols, nullptr);
-    TView* inProcess = nullptr;
-    for (TView* item : protocols->fSubViews)
-        if (item->fUserValue >= 0 && size_t(item->fUserValue) < gNetProviders.size() &&
-            gNetProviders[size_t(item->fUserValue)].fGuid == os::kSessProviderInProcess)
-            inProcess = item;
+    TView* inProcess = InProcessProviderLine();
     ASSERT_NE(inProcess, nullptr);
     ClickView(inProcess);
     ASSERT_EQ(protocols->GetItemSelection(), inProcess->fIdentifier);

@@ -6,6 +6,7 @@
 #include "ScreenSession.h"
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
+#include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
 #include "net/NetBuilders.h"
 #include "net/SlotWords.h"
@@ -22,6 +23,11 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 #include "screens/shell/LoungeViews.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/managers/TNewsMgr.h"
+#include "world/managers/TTechMgr.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/units/TCivMgr.h"
 
 #include <string>
 #include <vector>
@@ -105,6 +111,46 @@ TEST_F(NetworkGameScreensTest, AClientHearsOfTheHostsEndFromTheLoopNotInsideTheM
     ASSERT_TRUE(RunUntil([] { return !TBoxReader::Texts().empty(); }));
     EXPECT_EQ(TBoxReader::Texts(), (std::vector<std::string>{
                           "The host has ended the network game. It was saved first, so it can be played on later."}));
+}
+
+// A machine that joins from the start menu holds no world of its own: after the set-up's join, clicked as a
+// person does (no game found here: the box says so), the host's game information makes the random world with
+// every manager that plays it (a person there picks and orders civilians, reads the news, trades).
+TEST_F(NetworkGameScreensTest, AMachineJoiningFromTheStartMenuMakesTheHostsWorldWithItsManagers)
+{
+    ASSERT_TRUE(Start());
+    Click("mult");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TGameSetupMultiplayerPicture*>(Main()) != nullptr; }));
+    ClickView(InProcessProviderLine());
+    {
+        const TBoxReader reader(kBoxReader);
+        Click("join");
+        Run(300);
+    }
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleClient);
+
+    gDirectPlay.fOwnPlayerId = kClientId;
+    gDirectPlay.fHostPlayerId = kHostId;
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fPlayerIds = {};
+    mp.fPlayerIds[0] = kHostId;
+    mp.fSessionState = kSessionPrep;
+    NetMessage info = MakeNetMessage(kMsgGameInfo);
+    info.Stamp(0);
+    info.SetFrom(kHostId);
+    info.SetText(netf::kInfoGameName, "Joined Evening");
+    info.SetText(netf::kInfoSeed, "Joined Evening");
+    info.Set(netf::kInfoKind, MakeFourCC("rand"));
+    info.Set(netf::kInfoGameId, 44);
+    info.Set(netf::kInfoDifficulty, 1);
+    ASSERT_TRUE(mp.DispatchMessage(info));
+    ASSERT_TRUE(gMapMgr && gMapMgr->fMapMade);
+    EXPECT_EQ(gMapMgr->fMapName, "Joined Evening");
+    EXPECT_NE(gCivMgr, nullptr);
+    EXPECT_NE(gNewsMgr, nullptr);
+    EXPECT_NE(gTradeMgr, nullptr);
+    EXPECT_NE(gTechMgr, nullptr);
+    EXPECT_NE(gDiplomacyMgr, nullptr);
 }
 
 // The host saved: each client keeps its own copy under the game's id. When the host announces a restored

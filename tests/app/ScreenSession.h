@@ -9,9 +9,12 @@
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
 #include "framework/UViewMgr.h"
+#include "net/TNetMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
+#include "oslayer/Session.h"
 #include "oslayer/WindowSurface.h"
+#include "screens/shell/MapPreview.h"
 #include "tests/support/FramePin.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -63,6 +66,18 @@ protected:
     {
         TView* main = Main();
         return main ? main->FindSubView(MakeFourCC(id)) : nullptr;
+    }
+    // The network set-up's line of the provider of this process alone, through which no game hosted elsewhere
+    // on the machine is found; null when the set-up is not shown.
+    static TView* InProcessProviderLine()
+    {
+        auto* protocols = dynamic_cast<TRadioTextCluster*>(Find("prot"));
+        if (!protocols) return nullptr;
+        for (TView* item : protocols->fSubViews)
+            if (item->fUserValue >= 0 && size_t(item->fUserValue) < gNetProviders.size() &&
+                gNetProviders[size_t(item->fUserValue)].fGuid == os::kSessProviderInProcess)
+                return item;
+        return nullptr;
     }
     void ClickAt(Point global)
     {
