@@ -210,9 +210,14 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     ASSERT_NE(glass, nullptr);
     PointAt(Centre(glass));
     EXPECT_EQ(InfoBarText(), ListText(kMapPanelTexts, kZoomHelp));
+    EXPECT_LE(gInfoBar->GetTextHeight(), gInfoBar->fSize.v) << "the help fits the bar";
     ASSERT_TRUE(ShowFleetsMap());
 
-    // The fleet in port chosen by a click on the port's anchor (its harbour): its panel shows its frigate.
+    // The fleet in port chosen by a click on the port's anchor (its harbour), a civilian of the power
+    // chosen as the turn began: over the anchor the fleets answer, not the civilian. The fleet's panel shows
+    // its frigate.
+    ASSERT_EQ(MapFrame()->fMode, kMapModeCivilians);
+    ASSERT_NE(gCivMgr->CurrentUnit(), nullptr);
     const Point anchor = OceanPointOf(home->fLabelOrigin);
     ASSERT_GE(anchor.h, 0);
     EXPECT_EQ(CursorAt(anchor), MapCursor(1009)) << "the pointer over the anchor offers to choose the fleet";
