@@ -209,4 +209,8 @@ TEST_F(NavyMapOrdersTest, AFleetInPortIsChosenByItsHarbourOrTheSeaOffItsMouth)
     EXPECT_EQ(GetTaskForceOrderCursor(harbour, 0), 1012);
     EXPECT_EQ(GetOrderCodeForTile(harbour, 0), 14);
     gOcean->fSelectedTaskForce = nullptr;
+    TShip* ship = fSelected->fShips[0].fShip;
+    fSelected->Free();
+    ship->Free();
+    fSelected = nullptr;
 }
