@@ -110,10 +110,12 @@ std::string RefusalText(const TTaskForce* t, int tile)
     if (IsSeaTile(rec)) {
         TZone* zone = GetZoneOfTile(tile);
         if (!zone) return {};
-        if (!t->CanReach(zone)) return Text(kRefusedReach, ZoneName(zone), std::to_string(t->GetSelectedSpeed()));
+        if (!t->CanReach(zone))
+            return Text(kRefusedReach, ZoneName(zone), std::to_string(t->GetSelectedSpeed()));
         if (zone == t->fZone) return Text(kRefusedInPort);
         if (zone->IsPortZone() && zone->IsHostileTo(LocalPower()))
-            return Text(kRefusedPortMouth, ZoneName(zone->fNeighbours.empty() ? nullptr : zone->fNeighbours.front()));
+            return Text(kRefusedPortMouth,
+                        ZoneName(zone->fNeighbours.empty() ? nullptr : zone->fNeighbours.front()));
         if (zone->IsPortZone()) return Text(kRefusedPortAtPeace, ZoneName(zone));
         return {};
     }

@@ -533,7 +533,8 @@ RgbaImage ArtBook::MoveArrows(int32_t width, int32_t height)
     // arrow; an attack a broader red one with a doubled head, so the two differ in shape as well as colour.
     RgbaImage img(width, height);
     constexpr int kDirections = 6;
-    static constexpr double kToward[kDirections][2] = {{32, -64}, {64, 0}, {32, 64}, {-32, 64}, {-64, 0}, {-32, -64}};
+    static constexpr double kToward[kDirections][2] = {{32, -64}, {64, 0},  {32, 64},
+                                                       {-32, 64}, {-64, 0}, {-32, -64}};
     for (int m = 1; m <= 2 * kDirections && (m - 1) * kTileSize < width; ++m) {
         const int d = (m - 1) % kDirections;
         const bool attack = m > kDirections;
@@ -546,7 +547,8 @@ RgbaImage ArtBook::MoveArrows(int32_t width, int32_t height)
         RgbaImage c(kTileSize, kTileSize);
         const Rgba fill = attack ? Rgba{208, 34, 28, 255} : Rgba{56, 118, 206, 255};
         const double shaft = attack ? 5 : 3.5, head = attack ? 12.5 : 11;
-        FillPolygon(c, {at(-23, -shaft), at(attack ? 2 : 6, -shaft), at(attack ? 2 : 6, shaft), at(-23, shaft)},
+        FillPolygon(c,
+                    {at(-23, -shaft), at(attack ? 2 : 6, -shaft), at(attack ? 2 : 6, shaft), at(-23, shaft)},
                     fill);
         FillPolygon(c, {at(24, 0), at(8, -head), at(8, head)}, fill);
         if (attack) FillPolygon(c, {at(12, 0), at(-3, -head), at(-3, head)}, fill);

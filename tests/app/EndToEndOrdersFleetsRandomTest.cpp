@@ -66,7 +66,8 @@ struct SeaTarget {
 
 } // namespace
 
-class EndToEndOrdersFleetsRandomTest : public EndToEndOrdersTest, public ::testing::WithParamInterface<const char*> {
+class EndToEndOrdersFleetsRandomTest : public EndToEndOrdersTest,
+                                       public ::testing::WithParamInterface<const char*> {
 protected:
     // The minor nation nearest by sea to the power's port, a neighbour on land where one qualifies.
     static SeaTarget ChooseSeaTarget(int16_t power, TZone* home, int32_t from)
@@ -75,8 +76,9 @@ protected:
         int32_t bestScore = INT32_MAX;
         for (TZone* port = gZoneList; port; port = port->fNext) {
             const int32_t enemy = port->fCode;
-            if (!port->IsPortZone() || enemy < kNumGreatPowers || enemy >= kDipMapCountries || port->fNeighbours.empty() ||
-                !gSimMgr->IsCountryActive(enemy) || gCountries[size_t(enemy)]->fStatus != kStatusIndependent)
+            if (!port->IsPortZone() || enemy < kNumGreatPowers || enemy >= kDipMapCountries ||
+                port->fNeighbours.empty() || !gSimMgr->IsCountryActive(enemy) ||
+                gCountries[size_t(enemy)]->fStatus != kStatusIndependent)
                 continue;
             TZone* mouth = port->fNeighbours.front();
             int32_t province = -1;
@@ -121,12 +123,16 @@ protected:
                 nearest = ZoneDistance(z, goal), step = z;
         if (!step) return Fail("no sea zone in reach");
         int32_t tile = -1;
-        const Point at = ZonePoint(step, [](int32_t t) { return ClassifyNavyClick(t, 0) == 0 && GetOrderCodeForTile(t, 0) == 15; }, tile);
+        const Point at = ZonePoint(
+            step, [](int32_t t) { return ClassifyNavyClick(t, 0) == 0 && GetOrderCodeForTile(t, 0) == 15; },
+            tile);
         if (at.h < 0) return Fail("the zone has no tile to click");
         EXPECT_EQ(CursorAt(at), MapCursor(1013)) << "the cursor offers to sail";
-        EXPECT_EQ(InfoBarText(), ListText(kListFleetOrders, 21, {NameOf(step)})) << "the bar says where the fleet would sail";
+        EXPECT_EQ(InfoBarText(), ListText(kListFleetOrders, 21, {NameOf(step)}))
+            << "the bar says where the fleet would sail";
         ClickPoint(at);
-        if (fleet->fMission != kMissionSail || fleet->fTargetZone != step) return Fail("the click gave no sail order");
+        if (fleet->fMission != kMissionSail || fleet->fTargetZone != step)
+            return Fail("the click gave no sail order");
         EXPECT_TRUE(Says(InfoBarText(), NameOf(step))) << InfoBarText();
         return true;
     }
@@ -136,7 +142,8 @@ protected:
     bool HoldBackUntilTheFleetCarries(int32_t target)
     {
         const int32_t capacity = gNavyMgr->GetInvasionCapacity(gSimMgr->GetCurrentPower(), target, nullptr);
-        for (int32_t unitClass = 9; unitClass > 0 && gArmyMgr->GetSelectedTransportNeed() > capacity; --unitClass) {
+        for (int32_t unitClass = 9; unitClass > 0 && gArmyMgr->GetSelectedTransportNeed() > capacity;
+             --unitClass) {
             const char id[5] = {'a', 'r', 'r', char('0' + unitClass), 0};
             TView* counter = Main()->FindSubView(MakeFourCC(id));
             while (counter && Shown(counter) && gArmyMgr->GetSelectedTransportNeed() > capacity) {
@@ -147,7 +154,8 @@ protected:
             }
         }
         const int32_t need = gArmyMgr->GetSelectedTransportNeed();
-        return (need > 0 && need <= capacity) || Fail("the army cannot be brought within the fleet's capacity");
+        return (need > 0 && need <= capacity) ||
+               Fail("the army cannot be brought within the fleet's capacity");
     }
     // With the army selected, a click on the province across the sea where the order cursor offers the
     // attack. True when units of the army are ordered there.
@@ -172,7 +180,10 @@ protected:
     {
         if (!ShowFleetsMap()) return nullptr;
         int32_t tile = -1;
-        const Point at = ZonePoint(zone, [](int32_t t) { return gMapMgr->GetTile(t)->fZoneMarker < 0 && ClassifyNavyClick(t, 0) == 9; }, tile);
+        const Point at = ZonePoint(
+            zone,
+            [](int32_t t) { return gMapMgr->GetTile(t)->fZoneMarker < 0 && ClassifyNavyClick(t, 0) == 9; },
+            tile);
         if (at.h < 0) return Fail("the fleet's waters offer no choice"), nullptr;
         EXPECT_EQ(CursorAt(at), MapCursor(1009)) << "the pointer over the fleet's waters offers to choose it";
         EXPECT_EQ(InfoBarText(), ListText(kListFleetOrders, 14, {NameOf(zone)}));
@@ -230,10 +241,12 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     EXPECT_EQ(InfoBarText(), ListText(kListFleetOrders, 13, {NameOf(home)}));
     auto* frigates = dynamic_cast<TShipFractionCluster*>(Main()->FindSubView(MakeFourCC("cls1")));
     ASSERT_NE(frigates, nullptr);
-    EXPECT_TRUE(Shown(frigates) && frigates->fTotal == 1 && frigates->fSelected == 1) << "the panel shows the frigate";
+    EXPECT_TRUE(Shown(frigates) && frigates->fTotal == 1 && frigates->fSelected == 1)
+        << "the panel shows the frigate";
     Keep((std::string("FleetChosenInPort-") + GetParam()).c_str());
 
-    // From zone to zone toward the mouth of the enemy's port, chosen again each turn by a click on its waters.
+    // From zone to zone toward the mouth of the enemy's port, chosen again each turn by a click on its
+    // waters.
     for (int32_t turn = 0; turn < 8 && FirstShipOf(power)->fZone != aim.fMouth; ++turn) {
         if (turn > 0) {
             fleet = ChooseAtSea(FirstShipOf(power)->fZone);
@@ -248,7 +261,9 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     fleet = ChooseAtSea(aim.fMouth);
     ASSERT_NE(fleet, nullptr);
     int32_t portTile = -1;
-    const Point port = ZonePoint(aim.fPort, [](int32_t t) { return ClassifyNavyClick(t, 0) == 0 && GetOrderCodeForTile(t, 0) == 14; }, portTile);
+    const Point port = ZonePoint(
+        aim.fPort, [](int32_t t) { return ClassifyNavyClick(t, 0) == 0 && GetOrderCodeForTile(t, 0) == 14; },
+        portTile);
     ASSERT_GE(port.h, 0) << "the enemy's port can be clicked";
     EXPECT_EQ(CursorAt(port), MapCursor(1012));
     EXPECT_EQ(InfoBarText(), ListText(kListFleetOrders, 20, {NameOf(aim.fPort)}));
@@ -277,8 +292,8 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     int32_t coastTile = -1;
     const Point coast = [&] {
         const int32_t tile = FindOnFleetsMap([&](int32_t t) {
-            return GetTileProvince(t) == aim.fProvince && ClassifyNavyClick(t, 0) == 0 && ClassifyArmyClick(t, 2) == 0 &&
-                   GetOrderCodeForTile(t, 0) == 16;
+            return GetTileProvince(t) == aim.fProvince && ClassifyNavyClick(t, 0) == 0 &&
+                   ClassifyArmyClick(t, 2) == 0 && GetOrderCodeForTile(t, 0) == 16;
         });
         coastTile = tile;
         return tile < 0 ? Point{-1, -1} : OceanPointOf(tile);
@@ -289,20 +304,23 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     ClickPoint(coast);
     ASSERT_EQ(fleet->fMission, kMissionInvade);
     ASSERT_TRUE(EndTurn());
-    ASSERT_NE(gNavyMgr->fInvasionMask[size_t(aim.fProvince)] & (1u << power), 0u) << "the fleet stands off the coast";
+    ASSERT_NE(gNavyMgr->fInvasionMask[size_t(aim.fProvince)] & (1u << power), 0u)
+        << "the fleet stands off the coast";
 
     // The army in the capital embarks: chosen by a click on its capital, the artillery held back on the army
     // toolbar (a frigate carries two units' worth), then a click on the province.
     if (!gArmyMgr->ProvinceHasIdleMobileUnit(from)) PressKey('A');
     ASSERT_TRUE(SelectArmy(from));
     ASSERT_TRUE(HoldBackUntilTheFleetCarries(aim.fProvince));
-    ASSERT_TRUE(AttackFromTheSea(from, aim.fProvince)) << "the attack from the sea was taken: the army embarked";
+    ASSERT_TRUE(AttackFromTheSea(from, aim.fProvince))
+        << "the attack from the sea was taken: the army embarked";
     ASSERT_TRUE(EndTurn());
     bool fought = false;
     for (const BattleReportRec& report : gArmyMgr->fReports)
         fought = fought || ((report.fKind == 0 || report.fKind == 4) && report.fPlace == aim.fProvince &&
                             report.fSideCountry[size_t(report.fAttackingSide & 1)] == power);
-    const bool taken = gMapMgr->GetProvinceRuler(aim.fProvince) == power && Marching(power, aim.fProvince) > 0;
+    const bool taken =
+        gMapMgr->GetProvinceRuler(aim.fProvince) == power && Marching(power, aim.fProvince) > 0;
     EXPECT_TRUE(fought || taken) << "the army landed: a battle in the province, or the province taken";
 }
 
