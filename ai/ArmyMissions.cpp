@@ -549,7 +549,8 @@ bool TInvadeMission::WaitsForShips() const
 {
     if (fBeachhead && !fBeachhead->fShips.empty()) return false;
     // Troops that have landed (on land their power does not rule) fight on without ships.
-    return std::all_of(fUnits.begin(), fUnits.end(), [this](const TMilitaryUnit* u) { return Ruler(u->fLocation) == fOwner; });
+    return std::all_of(fUnits.begin(), fUnits.end(),
+                       [this](const TMilitaryUnit* u) { return Ruler(u->fLocation) == fOwner; });
 }
 
 bool TInvadeMission::Matches(int kind, int province, int zone) const

@@ -278,8 +278,10 @@ void TAutoGreatPower::ReplaceFinishedMissions()
             if (next == mission) continue;
             fMissions.erase(it);
             if (mission->MarkedProvince() >= 0) {
-                if (givenUp) MarkGivenUp(mission->MarkedProvince());
-                else SetProvinceCandidate(mission->MarkedProvince(), 0);
+                if (givenUp)
+                    MarkGivenUp(mission->MarkedProvince());
+                else
+                    SetProvinceCandidate(mission->MarkedProvince(), 0);
             }
             TObject::Free(mission);
             if (next) fMissions.push_back(next);
@@ -431,7 +433,8 @@ void TAutoGreatPower::BuyUnits()
             if (ships++ < shipLimit && interior) {
                 interior->OrderShip(choice.fKind);
                 ++sFacts.fShipsOrdered;
-                if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID)) ++sFacts.fShipsOrderedUnbuildable;
+                if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID))
+                    ++sFacts.fShipsOrderedUnbuildable;
                 ++sShipPurchases;
                 CountPurchase();
                 if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;

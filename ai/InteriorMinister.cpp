@@ -998,7 +998,9 @@ void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
             if (counts)
                 for (int8_t r : rec.fResource)
                     if (r >= 0 && r < kNumCommodities) ++outlying[size_t(r)];
-        } else {
+        } else if (DevelopableClass(rec.fTerrainClass)) {
+            // Room to develop counts only where a civilian may develop (the jobs' own test): land no civilian
+            // can ever work would seem to meet the wants at home, and no town would be founded for them.
             for (int8_t r : rec.fResource) {
                 if (r < 0 || r >= kNumCommodities) continue;
                 const bool mineral = IsMineral(r);

@@ -335,8 +335,10 @@ void TAutoGreatPower::MarkCandidateProvinces()
 {
     // A target given up rests: each choice counts its rest down, and the one after the last may mark it.
     for (uint8_t& mark : fProvinceMarks) {
-        if (mark == 1 || mark == kGivenUpMark) mark = 0;
-        else if (mark > kGivenUpMark) --mark;
+        if (mark == 1 || mark == kGivenUpMark)
+            mark = 0;
+        else if (mark > kGivenUpMark)
+            --mark;
     }
     auto markCountry = [&](int country) {
         const TCountry* c = gCountries[country];

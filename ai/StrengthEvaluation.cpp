@@ -302,7 +302,9 @@ float ShipClassPurchaseCost(int shipClass)
 
 int BuildableShipClassOfCategory(int country, int category)
 {
-    const auto* power = country >= 0 && country < kNumGreatPowers ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+    const auto* power = country >= 0 && country < kNumGreatPowers
+                            ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country])
+                            : nullptr;
     const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
     if (!interior) return BestShipClassOfCategory(category);
     for (int c = kNumShipClasses - 1; c >= 1; --c)
@@ -359,7 +361,8 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
         }
     std::array<int, kNumShipCategories> buildable{};
     bool anyBuildable = false;
-    const bool navyWanted = std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
+    const bool navyWanted =
+        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
     for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
         buildable[size_t(category)] = BuildableShipClassOfCategory(country, category);
         anyBuildable = anyBuildable || buildable[size_t(category)] > 0;

@@ -3,7 +3,12 @@
 // province ever has two defence missions, and no pair of powers makes peace and goes back to war within
 // two turns more than once. The missions finish what they start: no invasion holding units has a target
 // that borders its owner's land, no attack or invasion outlives its target's change of owner, and none
-// that the power set aside without forces lives on into the next turn.
+// that the power set aside without forces lives on into the next turn, nor is one given up made again at
+// the next objective choice. Every ship ordered is of a class the power can build (unless it can build
+// none), and at turn 100 fewer than half the civilians have stood idle 40 turns. Over a century the rails
+// grow after turn 200 and warships are built in the last hundred turns. Each run prints its figures: wars
+// begun and ended, the unit-turns the missions' units spent away from their provinces, warships built late,
+// rail tiles at turns 100, 200 and 400, and the civilians idle at its end.
 // The sanitizer build plays the first 102 turns of each (enough for turn 100); TV_AI_CENTURIES=1 plays the
 // century, 400.
 #include <gtest/gtest.h>
@@ -16,22 +21,22 @@
 #include <string>
 
 #include "ai/ArmyMissions.h"
+#include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/NavyMissions.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
-#include "ai/InteriorMinister.h"
+#include "support/ComputerWorldHooks.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
-#include "world/units/TCivUnit.h"
-#include "world/units/TMilitaryUnit.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
-#include "support/ComputerWorldHooks.h"
 
 namespace {
 
@@ -74,14 +79,16 @@ struct Watch {
     std::array<bool, kNumGreatPowers> fRailsAtTurn100{};
     std::array<bool, kNumGreatPowers> fInPlayAtTurn100{};
     // The figures of the run, printed at its end.
-    int fWarsStarted = 0, fEndedByTreaty = 0, fEndedByConquest = 0;
+    int fWarsStarted = 0, fEndedByTreaty = 0, fEndedByConquest = 0, fFirstWarTurn = -1;
     int64_t fAttackUnitTurns = 0, fAttackUnitTurnsAway = 0, fDefenceUnitTurns = 0, fDefenceUnitTurnsAway = 0;
     std::array<int, kNumGreatPowers> fWarshipsBuiltAt300{};
-    int fShipsBuiltLate = 0; // warships built in turns 301-400
+    int fShipsBuiltLate = 0;       // warships built in turns 301-400
     std::map<int, int> fRailTiles; // by turn 100, 200, 400
-    std::map<int32_t, int> fIdleSince; // civilian serial -> turn it was first seen idle in this run of idleness
+    std::map<int32_t, int>
+        fIdleSince; // civilian serial -> turn it was first seen idle in this run of idleness
     std::map<int32_t, int> fFirstSeen;
     int fCivilians = 0, fIdle40 = 0, fIdleAllGame = 0; // at the last turn watched
+    int fCiviliansAtTurn100 = 0, fIdle40AtTurn100 = 0;
     int fLastTurn = 0;
 };
 
@@ -119,7 +126,8 @@ void NoteIdleMissions(Watch& w)
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TAutoGreatPower* power = ComputerPower(p))
             for (TMission* m : power->fMissions)
-                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m); attack && m->fSuspended && HoldsNoForces(*attack)) {
+                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m);
+                    attack && m->fSuspended && HoldsNoForces(*attack)) {
                     w.fIdle.insert(m);
                     w.fIdleTargets.insert({p, attack->fTargetProvince});
                 }
@@ -131,7 +139,8 @@ std::set<std::pair<int, int>> OffensiveTargets()
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TAutoGreatPower* power = ComputerPower(p))
             for (TMission* m : power->fMissions)
-                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m)) targets.insert({p, attack->fTargetProvince});
+                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m))
+                    targets.insert({p, attack->fTargetProvince});
     return targets;
 }
 
@@ -148,7 +157,8 @@ void AfterObjectiveChoice(Watch& w, int turn)
     for (const auto& target : OffensiveTargets()) {
         if (w.fTargetsBefore.count(target)) continue;
         ++w.fOffensivesMade[target];
-        if (w.fGivenUp.count(target) && w.fRemadeAtOnce.empty()) w.fRemadeAtOnce = Fault(target.first, turn, target.second);
+        if (w.fGivenUp.count(target) && w.fRemadeAtOnce.empty())
+            w.fRemadeAtOnce = Fault(target.first, turn, target.second);
     }
 }
 
@@ -213,10 +223,12 @@ void CheckTreaties(Watch& w, int turn)
             const std::pair<int, int> pair{a, b};
             const bool atWar = gDiplomacyMgr->AreAtWar(a, b);
             const bool was = w.fWasAtWar[pair];
-            if (!was && atWar) ++w.fWarsStarted;
+            if (!was && atWar && w.fWarsStarted++ == 0) w.fFirstWarTurn = turn;
             if (was && !atWar) {
-                if (IsCountryInPlay(a) && IsCountryInPlay(b)) ++w.fEndedByTreaty;
-                else ++w.fEndedByConquest;
+                if (IsCountryInPlay(a) && IsCountryInPlay(b))
+                    ++w.fEndedByTreaty;
+                else
+                    ++w.fEndedByConquest;
             }
             if (was && !atWar) w.fPeaceTurn[pair] = turn;
             if (!was && atWar && w.fPeaceTurn.count(pair) && turn - w.fPeaceTurn[pair] <= 2)
@@ -281,6 +293,10 @@ void WatchCivilians(Watch& w, int turn)
         }
     }
     std::erase_if(w.fIdleSince, [&](const auto& e) { return !present.count(e.first); });
+    if (turn == kRailTurn) {
+        w.fCiviliansAtTurn100 = w.fCivilians;
+        w.fIdle40AtTurn100 = w.fIdle40;
+    }
 }
 
 void WatchFigures(Watch& w, int turn)
@@ -290,21 +306,26 @@ void WatchFigures(Watch& w, int turn)
         for (int p = 0; p < kNumGreatPowers; ++p) w.fWarshipsBuiltAt300[size_t(p)] = WarshipsBuilt(p);
     if (turn == 400)
         for (int p = 0; p < kNumGreatPowers; ++p)
-            if (gGreatPowers[p] && gGreatPowers[p]->fCity) w.fShipsBuiltLate += WarshipsBuilt(p) - w.fWarshipsBuiltAt300[size_t(p)];
+            if (gGreatPowers[p] && gGreatPowers[p]->fCity)
+                w.fShipsBuiltLate += WarshipsBuilt(p) - w.fWarshipsBuiltAt300[size_t(p)];
 }
 
 void PrintFigures(const Watch& w, const char* seed)
 {
-    auto share = [](int64_t part, int64_t whole) { return whole ? 100.0 * double(part) / double(whole) : 0.0; };
+    auto share = [](int64_t part, int64_t whole) {
+        return whole ? 100.0 * double(part) / double(whole) : 0.0;
+    };
     auto rails = [&](int turn) { return w.fRailTiles.count(turn) ? w.fRailTiles.at(turn) : -1; };
-    std::printf("figures %s: wars %d, ended by treaty %d, by conquest %d; unit-turns away: attacks %.0f%% of %lld, "
-                "defences %.0f%% of %lld; warships built in turns 301-400 %d; rail tiles %d, %d, %d; civilians at "
-                "turn %d %d, idle 40 turns or more %d, idle since first seen %d\n",
-                seed, w.fWarsStarted, w.fEndedByTreaty, w.fEndedByConquest,
-                share(w.fAttackUnitTurnsAway, w.fAttackUnitTurns), static_cast<long long>(w.fAttackUnitTurns),
-                share(w.fDefenceUnitTurnsAway, w.fDefenceUnitTurns), static_cast<long long>(w.fDefenceUnitTurns),
-                w.fShipsBuiltLate, rails(100), rails(200), rails(400), w.fLastTurn, w.fCivilians, w.fIdle40,
-                w.fIdleAllGame);
+    std::printf(
+        "figures %s: wars %d (the first on turn %d), ended by treaty %d, by conquest %d; unit-turns away: "
+        "attacks %.0f%% of %lld, "
+        "defences %.0f%% of %lld; warships built in turns 301-400 %d; rail tiles %d, %d, %d; civilians at "
+        "turn %d %d, idle 40 turns or more %d, idle since first seen %d\n",
+        seed, w.fWarsStarted, w.fFirstWarTurn, w.fEndedByTreaty, w.fEndedByConquest,
+        share(w.fAttackUnitTurnsAway, w.fAttackUnitTurns), static_cast<long long>(w.fAttackUnitTurns),
+        share(w.fDefenceUnitTurnsAway, w.fDefenceUnitTurns), static_cast<long long>(w.fDefenceUnitTurns),
+        w.fShipsBuiltLate, rails(100), rails(200), rails(400), w.fLastTurn, w.fCivilians, w.fIdle40,
+        w.fIdleAllGame);
     int armed = 0, inPlay = 0;
     for (int p = 0; p < kNumGreatPowers; ++p) {
         inPlay += w.fInPlayAtTurn60[size_t(p)];
@@ -313,7 +334,8 @@ void PrintFigures(const Watch& w, const char* seed)
     std::printf("figures %s: powers with warships at turn 60: %d of %d\n", seed, armed, inPlay);
     int most = 0;
     for (const auto& [target, made] : w.fOffensivesMade) most = std::max(most, made);
-    std::printf("figures %s: offensives made %zu targets, at most %d for one\n", seed, w.fOffensivesMade.size(), most);
+    std::printf("figures %s: offensives made %zu targets, at most %d for one\n", seed,
+                w.fOffensivesMade.size(), most);
 }
 
 TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissionsThatFinish)
@@ -366,9 +388,19 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
     EXPECT_EQ(watch.fRemadeAtOnce, "") << "an offensive given up made again at the next objective choice";
     // Every ship ordered is of a class the power can build, unless it can build none.
     EXPECT_EQ(result.fComputer.fShipsOrderedUnbuildable, 0) << "of " << result.fComputer.fShipsOrdered;
-    if (result.fFinalTurn > kRailTurn)
+    if (result.fFinalTurn > kRailTurn) {
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (watch.fInPlayAtTurn100[size_t(p)]) EXPECT_TRUE(watch.fRailsAtTurn100[size_t(p)]) << "power " << p;
+        // The civilians have work: at turn 100 fewer than half have stood idle for 40 turns or more.
+        EXPECT_LT(2 * watch.fIdle40AtTurn100, watch.fCiviliansAtTurn100)
+            << watch.fIdle40AtTurn100 << " of " << watch.fCiviliansAtTurn100;
+    }
+    // Over the century the land is developed and the navies rebuilt: rails grow after turn 200 and warships
+    // are built in the last hundred turns.
+    if (result.fFinalTurn >= 400) {
+        EXPECT_GT(watch.fRailTiles[400], watch.fRailTiles[200]);
+        EXPECT_GT(watch.fShipsBuiltLate, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SixSeeds, ComputerCenturyTest,

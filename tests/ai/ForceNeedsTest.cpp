@@ -184,7 +184,8 @@ TEST(ForceNeedsMissions, AnInvasionWithNoShipGivesItsTroopsBack)
         for (int i = 0; i < 3; ++i) troops.push_back(world.Place(missiontest::kA, missiontest::kInfantry, 0));
         // Last turn's staffing gave it troops.
         for (TMilitaryUnit* u : troops) invasion->AddUnit(u, false);
-        if (ship) navytest::NavyWorld::Ship(navytest::kShipOfTheLine, world.fSea[0], missiontest::kA, "Transport");
+        if (ship)
+            navytest::NavyWorld::Ship(navytest::kShipOfTheLine, world.fSea[0], missiontest::kA, "Transport");
         invasion->RunTurn();
         power.SelectActiveMissions();
         power.AssignForces();

@@ -9,10 +9,10 @@
 #include "ai/InteriorMinister.h"
 #include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
+#include "military/UNavy.h"
 #include "platform/RunTimeRandom.h"
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
-#include "military/UNavy.h"
 #include "world/industry/UCity.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
@@ -133,7 +133,7 @@ TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
 // back from turn to turn) is within reach: the stock, the raw supply and a turn's making at the mill.
 TEST_F(InteriorMinisterTest, AShipClassCanBeBuiltWhenItsMaterialsAreWithinReach)
 {
-    constexpr int kDreadnought = 12; // lumber 0, fabric 0, arms 24, steel 30, coal 0, fuel 20
+    constexpr int kDreadnought = 12;  // lumber 0, fabric 0, arms 24, steel 30, coal 0, fuel 20
     constexpr int kShipOfTheLine = 4; // lumber 8, fabric 3, arms 5
     City().GetOrder(43 + 7)->fKind = kDreadnought;
     ASSERT_EQ(City().GetOrder(43 + 5)->fKind, kShipOfTheLine);
@@ -185,7 +185,8 @@ TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
         for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] = 500;
         std::vector<int> classes;
         BuildChoice choice;
-        while (classes.size() < 50 && ChooseUnitToBuild(kId, needs, nullptr, choice)) classes.push_back(choice.fKind);
+        while (classes.size() < 50 && ChooseUnitToBuild(kId, needs, nullptr, choice))
+            classes.push_back(choice.fKind);
         return classes;
     };
     auto has = [](const std::vector<int>& v, int c) { return std::find(v.begin(), v.end(), c) != v.end(); };
@@ -266,6 +267,42 @@ TEST_F(InteriorMinisterTest, WantsNoOwnLandCanMeetBecomeSupplyWeightAndShortage)
     }
     fMinister->TallyResources(noTiles, rail);
     EXPECT_EQ(fMinister->fResourceShortage[kCoal], 0);
+}
+
+// Room to develop at home counts only on land a civilian may develop (its development class allows it):
+// grain land of another class in a town's area is no room, and the want of grain becomes the weight that
+// founds a town on the grain land outside the towns (which the rail then reaches).
+TEST_F(InteriorMinisterTest, RoomToDevelopCountsOnlyLandACivilianMayDevelop)
+{
+    constexpr int kInTown = 3000, kOutside = 2000;
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(kOutside, around);
+    std::vector<uint8_t> rail(size_t(kNumTiles), 0);
+    rail[size_t(around[0])] = 2; // the outlying grain land lies next to the rail network
+    const int cap = gTechMgr->GetResourceLevelCap(kId, kGrain);
+    ASSERT_GT(cap, 0);
+    for (int t : {kInTown, kOutside}) {
+        TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        rec.fOwner = int8_t(kId);
+        rec.fTerrain = 0;
+        rec.fResource[0] = int8_t(kGrain);
+        rec.fResource[1] = -1;
+        rec.fResourceLevels = 0;
+    }
+    gMapMgr->SetServiceNumber(kInTown, 5);
+    struct Case {
+        int terrainClass;
+        int room; // 4 a level to the cap, where a civilian may develop
+    };
+    for (const Case& c : {Case{1, 0}, Case{15, 0}, Case{2, 4 * cap}, Case{9, 4 * cap}}) {
+        gMapMgr->fTiles[size_t(kInTown)].fTerrainClass = int8_t(c.terrainClass);
+        fMinister->fResourceWeight[kGrain] = 0;
+        fMinister->fWant[kGrain] = 10;
+        fMinister->TallyResources({kInTown, kOutside}, rail);
+        EXPECT_EQ(fMinister->fCivilianWants[kGrain], c.room) << "class " << c.terrainClass;
+        EXPECT_EQ(fMinister->fResourceWeight[kGrain], 10 - c.room > 2 ? 10 - c.room : 0)
+            << "class " << c.terrainClass;
+    }
 }
 
 TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)

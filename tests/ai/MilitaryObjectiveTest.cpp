@@ -44,12 +44,15 @@ TEST(MilitaryObjective, TheEnemyHatedMostIsTheMostAttractiveTarget)
         int fRelation;
         float fFactor;
     };
-    for (const Case& c : {Case{0, 100.0f}, Case{1, 100.0f}, Case{2, 50.0f}, Case{50, 2.0f}, Case{100, 1.0f}}) {
-        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] = int16_t(c.fRelation);
+    for (const Case& c :
+         {Case{0, 100.0f}, Case{1, 100.0f}, Case{2, 50.0f}, Case{50, 2.0f}, Case{100, 1.0f}}) {
+        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] =
+            int16_t(c.fRelation);
         EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), c.fFactor) << "relation " << c.fRelation;
     }
     auto scoreAt = [&](int relation) {
-        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] = int16_t(relation);
+        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] =
+            int16_t(relation);
         return std::array<float, 3>{power.ScoreProvince(4, 0, -1), power.ScoreProvince(4, 1, 4),
                                     power.ScoreProvince(4, 2, -1)};
     };
