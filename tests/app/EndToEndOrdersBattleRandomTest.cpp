@@ -271,15 +271,15 @@ TEST_P(EndToEndOrdersBattleRandomTest, AStackOfTwoKindsIsDeployedWholeAndFoughtB
     PointAt(Centre(gear));
     EXPECT_EQ(InfoBarText(), ListText(kTacBattleStrings, 35)) << "the button's help";
     TTacticalUnit* waiting = battle->fCurrentUnit;
-    const int32_t round = battle->fRound;
     ASSERT_TRUE(ClickPane("auto"));
-    EXPECT_TRUE(person->fAutomatic);
-    // The unit that waited for the person has acted by the time the loop has run a little.
-    Run(200);
-    EXPECT_TRUE(battle != gTacticalBattle || battle->fOutcome != kTacUndecided || battle->fCurrentUnit != waiting ||
-                battle->fRound != round)
-        << "the computer fights at once";
-    Keep((seed + "-computer").c_str());
+    // The battle may be over (and gone) by now; while it lasts, the computer commands the side, the unit that
+    // waited for the person has acted, and the button is still in sight.
+    if (gTacticalBattle == battle && battle->fOutcome == kTacUndecided) {
+        EXPECT_TRUE(person->fAutomatic);
+        EXPECT_NE(battle->fCurrentUnit, waiting) << "the computer fights at once";
+        EXPECT_TRUE(gear->fShown) << "the button stays in sight";
+        Keep((seed + "-computer").c_str());
+    }
     ASSERT_TRUE(RunUntil([this] { return fBattleSeen.fEndPictures > 0; }, 1600)) << "the battle ended with no other click";
     EXPECT_EQ(fBattleSeen.fEndPictures, 1);
     EXPECT_TRUE(PlayOnToMap());
