@@ -523,6 +523,9 @@ void TTacticalBattleView::DoMouseDown(Point where, const MouseEventRec* event, i
     (void)event, (void)b, (void)c;
     if (!fInputEnabled || !fBattle) return;
     fBattle->HandleFieldClick(PointToHex(where));
+    // The click changed what a click there does (a unit placed, moved or fired): the cursor and the info bar
+    // say so at once, before the pointer moves.
+    if (fBattle && fShown) AdjustCursor(where, nullptr);
 }
 
 int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)

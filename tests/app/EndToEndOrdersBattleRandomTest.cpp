@@ -186,7 +186,13 @@ TEST_P(EndToEndOrdersBattleRandomTest, AStackOfTwoKindsIsDeployedWholeAndFoughtB
     ASSERT_FALSE(outside.empty());
     EXPECT_EQ(BarOver(outside.front()), HelpText(kTacHelpNotHere, battle->fCurrentUnit, nullptr));
 
-    EXPECT_EQ(DeployByClicks(), ordered) << "each unit placed by a click";
+    // A click places the unit; the bar over its hex says at once, before the pointer moves, that a click
+    // there takes it up again.
+    TTacticalUnit* placing = battle->fCurrentUnit;
+    ASSERT_TRUE(ClickHex(zone.front()));
+    ASSERT_EQ(placing->fHex, zone.front());
+    EXPECT_EQ(InfoBarText(), HelpText(kTacHelpPickUp, battle->fCurrentUnit, placing));
+    EXPECT_EQ(DeployByClicks() + 1, ordered) << "each unit placed by a click";
     ASSERT_TRUE(RunUntil([] { return gTacticalBattle && gTacticalBattle->fFighting; }));
     for (const TTacticalUnit* unit : person->fUnits) EXPECT_TRUE(battle->IsHex(unit->fHex)) << "every unit on the field";
     EXPECT_TRUE(person->fReserve.empty()) << "no unit held back";
@@ -203,6 +209,9 @@ TEST_P(EndToEndOrdersBattleRandomTest, AStackOfTwoKindsIsDeployedWholeAndFoughtB
             continue;
         }
         TTacticalUnit* unit = battle->fCurrentUnit;
+        // An enemy in reach beyond the view: the toolbar's next-target button brings it into sight.
+        if (battle->HasTarget() && HexesWhere(kTacClickFire).empty() && HexesWhere(kTacClickFireAdjacent).empty())
+            ASSERT_TRUE(ClickPane("targ"));
         if (!moveTold) {
             const std::vector<int32_t> moves = HexesWhere(kTacClickMove);
             if (!moves.empty()) {
@@ -232,7 +241,7 @@ TEST_P(EndToEndOrdersBattleRandomTest, AStackOfTwoKindsIsDeployedWholeAndFoughtB
         }
     }
     EXPECT_TRUE(moved) << "a unit moved by a click";
-    EXPECT_TRUE(fired) << "a unit fired by a click";
+    EXPECT_TRUE(fired) << "a unit fired by a click (outcome " << battle->fOutcome << ", round " << battle->fRound << ")";
     EXPECT_TRUE(moveTold);
     EXPECT_TRUE(fireTold);
 
