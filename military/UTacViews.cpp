@@ -523,9 +523,13 @@ void TTacticalBattleView::DoMouseDown(Point where, const MouseEventRec* event, i
     (void)event, (void)b, (void)c;
     if (!fInputEnabled || !fBattle) return;
     fBattle->HandleFieldClick(PointToHex(where));
-    // The click changed what a click there does (a unit placed, moved or fired): the cursor and the info bar
-    // say so at once, before the pointer moves.
-    if (fBattle && fShown) AdjustCursor(where, nullptr);
+    // The click changed what a click on the hex under the pointer does (a unit placed, moved or fired): the
+    // cursor and the info bar say so at once, before the pointer moves.
+    if (fBattle && fShown && fBattle->IsHex(fHoveredHex)) {
+        const int cursor = fBattle->GetCursorForHex(fHoveredHex);
+        fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+        ShowHelpAndCursor(where, nullptr);
+    }
 }
 
 int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)
