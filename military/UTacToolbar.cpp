@@ -94,7 +94,10 @@ void TTacticalToolbar::SetUnit(TTacticalUnit* unit)
     fCurrentUnit = unit;
     ShowUnitPicture(this, "curr", unit);
     InvalidateRect(&kCurrentStrip);
-    if (fBattleView) SetViewHelpText(TacUnitName(unit), fBattleView);
+    if (fBattleView) {
+        SetViewHelpText(TacUnitName(unit), fBattleView);
+        fBattleView->RefreshPointerHelp();
+    }
 }
 
 void TTacticalToolbar::SetSecondUnit(TTacticalUnit* unit)

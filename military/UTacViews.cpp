@@ -525,11 +525,16 @@ void TTacticalBattleView::DoMouseDown(Point where, const MouseEventRec* event, i
     fBattle->HandleFieldClick(PointToHex(where));
     // The click changed what a click on the hex under the pointer does (a unit placed, moved or fired): the
     // cursor and the info bar say so at once, before the pointer moves.
-    if (fBattle && fShown && fBattle->IsHex(fHoveredHex)) {
-        const int cursor = fBattle->GetCursorForHex(fHoveredHex);
-        fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
-        ShowHelpAndCursor(where, nullptr);
-    }
+    if (fBattle && fShown) RefreshPointerHelp();
+}
+
+void TTacticalBattleView::RefreshPointerHelp()
+{
+    if (!fBattle || !fBattle->IsHex(fHoveredHex) || !gInfoBar || !(gInfoBar->fSourceRect == GetGlobalFrame()))
+        return;
+    const int cursor = fBattle->GetCursorForHex(fHoveredHex);
+    fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    ShowHelpAndCursor(Point{}, nullptr);
 }
 
 int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)

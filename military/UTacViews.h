@@ -152,6 +152,9 @@ public:
     bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override;
     void Free() override;
 
+    // While the info bar shows this view's text (the pointer last rested over the field): the cursor and the
+    // bar brought up to date for the framed hex, after a click or a change of the current unit.
+    void RefreshPointerHelp();
     // The whole view composed into the buffer (what Draw shows); tests read it.
     void Compose();
     // The colour of the current unit's bracket: the blink animation's frame (19, then black).
