@@ -260,7 +260,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{33, 51, 51, "help topics: the items' long texts"},
     StringListUse{33, 61, 65, "help topics: the items' long texts"},
     StringListUse{10072, 12, 15, "the map's searches: province and sea prompts, not found"},
-    StringListUse{10072, 16, 16, "saved game damaged"},
+    StringListUse{10072, 16, 16, "saved game damaged (the program ends)"},
+    StringListUse{10072, 47, 48, "saved game damaged, or not to be read by this user: not loaded, the game goes on"},
     StringListUse{10072, 46, 46, "saving: an untitled save's title, the power and the date"},
     StringListUse{10072, 2, 7, "random-map set-up: captions, name kinds, seed prompt, building"},
     StringListUse{10072, 10, 11, "seed-entry dialog: flat and round world"},
@@ -282,6 +283,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10083, 19, 19, "setup dialog: caption"},
     StringListUse{10083, 25, 25, "start-up: low disk space"},
     StringListUse{10083, 30, 30, "scenario: the start-state script stopped"},
+    StringListUse{10083, 31, 31, "start-up: a damaged font file"},
     StringListUse{10093, 1, 24, "civilian orders: refusals, what a click does, prospecting reports"},
     StringListUse{10097, 1, 2, "start-up: no language module for the language the settings or /L ask for"},
 
