@@ -670,6 +670,10 @@ TEST_F(PanelsTest, TheStrategicBattleSummaryNamesThePlaceTheSidesAndTheirUnits)
         EXPECT_EQ(drawn, c.fExpected) << c.fName;
     }
     os::SetTextDrawObserver(kept);
+    // A dialog hands the view its summary the same way.
+    summary->SetUpDialog(std::any(both), 0, 0);
+    EXPECT_EQ(summary->fReport.fLoserCounts[29], 5);
+    EXPECT_EQ(summary->fReport.fWinnerCounts[1], 3);
     // The view is painted white where no text is.
     const uint8_t paper = Pixel(at.left + 200, at.top + 20);
     EXPECT_NE(paper, 30);
