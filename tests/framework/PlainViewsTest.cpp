@@ -1,8 +1,11 @@
 // The plain views and helpers no screen of the game makes: the scroller (back-most, with its superview's
-// creation context), the subview iterator in both directions, and the view that shows an off-screen world.
+// creation context), the subview iterator in both directions, the view that shows an off-screen world, and
+// the plain window class of dialog templates.
 #include "tests/support/FrameworkFixture.h"
 
 #include "framework/DisplayMgr.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -83,6 +86,19 @@ TEST_F(PlainViewsTest, APeekerShowsItsWorldAtTheSameRectangleAndNothingWithoutOn
     EXPECT_EQ(PixelAt(39, 30 + 10), 20) << "nothing beyond the view";
     peeker->Free();
     DisposeGWorld(world);
+}
+
+TEST_F(PlainViewsTest, TheDialogTemplatesWindowClassMakesAPlainListedWindow)
+{
+    // As the template factory makes a window: by its run-time class.
+    os::Object* made = TDlgWindow::kRuntimeClass.fCreateObject();
+    auto* window = dynamic_cast<TWindow*>(made);
+    ASSERT_NE(window, nullptr);
+    window->Init(0, nullptr, Point{100, 100}, Point{200, 120});
+    EXPECT_EQ(window->fSize, (Point{200, 120}));
+    EXPECT_EQ(gWindowList.front(), window) << "the newest window first";
+    window->Free();
+    EXPECT_EQ(std::find(gWindowList.begin(), gWindowList.end(), made), gWindowList.end());
 }
 
 } // namespace
