@@ -100,6 +100,7 @@ void InstallArmyHooks()
     map.fTaskForceOrderCursor = [](int32_t tile, int32_t flags) {
         return int32_t(GetTaskForceOrderCursor(tile, flags));
     };
+    map.fNavyClickText = [](int32_t tile, int32_t flags) { return NavyClickText(tile, flags); };
     map.fDissolveTaskForces = [](int32_t power) {
         if (gNavyMgr) gNavyMgr->DissolveTaskForces(power);
     };
@@ -140,6 +141,7 @@ void RemoveArmyHooks()
     map.fNavyOrderSelected = nullptr;
     map.fNavyCursor = nullptr;
     map.fTaskForceOrderCursor = nullptr;
+    map.fNavyClickText = nullptr;
     map.fDissolveTaskForces = nullptr;
     InstallMilitaryMapHooks(std::move(map));
     gNavyScreenHooks = {};
