@@ -288,6 +288,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
 {
     (void)tag;
     fInputEnabled = 0;
+    ToolboxNoOp1();
     for (int frame = 0; frame < frames; ++frame) {
         fAnimRect = rect;
         fAnimPicture = picture + frame;
@@ -296,6 +297,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
         if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(ticksPerFrame, nullptr);
     }
+    ToolboxNoOp2();
     fAnimPicture = -1;
     fInputEnabled = 1;
     InvalidateRect(&rect);

@@ -135,4 +135,26 @@ TEST(MilitaryObjective, AProtectorBorderingTheAttackedNationWeighsTheArmies)
     }
 }
 
+// A protector across the sea from the nation weighs fleets, not armies: the army that takes a bordering
+// protector to war with the attacker (above) keeps one across the sea out of it.
+TEST(MilitaryObjective, AProtectorAcrossTheSeaWeighsTheFleetsNotTheArmies)
+{
+    constexpr int kNation = kFirstMinor;
+    constexpr int kAttacker = 4;
+    gametest::TGame game;
+    int protectorId = -1;
+    for (int p = 0; p < kNumGreatPowers && protectorId < 0; ++p)
+        if (p != kAttacker && !gMapMgr->DoCountriesBorder(kNation, p)) protectorId = p;
+    ASSERT_NE(protectorId, -1) << "a power the nation does not border";
+    TAutoGreatPower* protector = gametest::PutComputerPowerAt(protectorId, 0, 1, 0);
+    ASSERT_FALSE(protector->Borders(kNation));
+    gDiplomacyMgr->SetEmbassyLevel(2, kNation, protectorId);
+    gDiplomacyMgr->SetRelation(kNation, protectorId, 0);
+    for (int i = 0; i < 40; ++i) (new TMilitaryUnit)->Init(1, protectorId, protector, 0);
+    gDiplomacyMgr->DeclareWar(kAttacker, kNation);
+    gDiplomacyMgr->ResolvePendingWar();
+    ASSERT_TRUE(gDiplomacyMgr->AreAtWar(kAttacker, kNation));
+    EXPECT_FALSE(gDiplomacyMgr->AreAtWar(protectorId, kAttacker));
+}
+
 } // namespace
