@@ -541,8 +541,18 @@ void TTaskForce::Read(TStream& s)
         // The ship keeps the posture it was saved with: joining takes the task force's, which a posture
         // order may have changed after the ship joined.
         const int32_t posture = ship->fPosture;
+        const int32_t hold = ship->fHoldState;
         AddShip(ship);
         ship->fPosture = posture;
+        ship->fHoldState = hold;
+        // Ships of one category come back in the order written: AddShip puts a new ship before the others of
+        // its category, which would turn them round at every read.
+        const int category = ship->GetCategory();
+        auto at = std::find_if(fShips.begin(), fShips.end(), [ship](const ShipNode& n) { return n.fShip == ship; });
+        if (at != fShips.end()) {
+            auto end = std::find_if(at, fShips.end(), [category](const ShipNode& n) { return n.fShip->GetCategory() > category; });
+            std::rotate(at, at + 1, end);
+        }
         if (ShipNode* node = FindNode(ship)) node->fSelected = selected;
         if (selected) ship->fHoldState = 0;
     }

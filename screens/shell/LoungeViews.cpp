@@ -233,6 +233,9 @@ void TLoungeDialog::DoPostCreate(int32_t context)
             if (Hooks().fBeginGathering) Hooks().fBeginGathering();
             ShowGameInfo();
             if (Hooks().fAnnounceGame) Hooks().fAnnounceGame();
+            // The power chosen on the set-up is the host's player's seat, under the name typed there.
+            const int chosen = Hooks().fSetupPower ? Hooks().fSetupPower() : -1;
+            if (chosen >= 0 && chosen < kSlots && PlayerIdOf(chosen) == 0 && Hooks().fClaimSlot) Hooks().fClaimSlot(chosen);
         }
         help(kHelpMessageLine, MakeFourCC("mess"));
     } else {
@@ -301,6 +304,11 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         name->SetText(wanted, true);
     }
     ShowStartWhenItMay(localHeld);
+    // A joining machine's lounge opens before the host's game information has come; once it has made the world,
+    // the game's name and the preview are shown as on the host.
+    if (!fGameInfoShown && !IsHost() && !Running() && Hooks().fWorldMade && Hooks().fWorldMade() && Hooks().fGameName &&
+        !Hooks().fGameName().empty())
+        ShowGameInfo();
     int32_t line = WaitingLine();
     if (Running()) {
         const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
@@ -367,6 +375,7 @@ void TLoungeDialog::Draw(const Rect& rect)
 
 void TLoungeDialog::ShowGameInfo()
 {
+    fGameInfoShown = true;
     if (auto* name = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("tnam")))) {
         name->SetTextStyle(MakeTextStyle(0, 14, kColorNormal), false);
         name->SetJustification(1, false);
