@@ -233,9 +233,6 @@ void TLoungeDialog::DoPostCreate(int32_t context)
             if (Hooks().fBeginGathering) Hooks().fBeginGathering();
             ShowGameInfo();
             if (Hooks().fAnnounceGame) Hooks().fAnnounceGame();
-            // The power chosen on the set-up is the host's player's seat, under the name typed there.
-            const int chosen = Hooks().fSetupPower ? Hooks().fSetupPower() : -1;
-            if (chosen >= 0 && chosen < kSlots && PlayerIdOf(chosen) == 0 && Hooks().fClaimSlot) Hooks().fClaimSlot(chosen);
         }
         help(kHelpMessageLine, MakeFourCC("mess"));
     } else {

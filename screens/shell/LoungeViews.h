@@ -59,11 +59,10 @@ struct LoungeHooks {
     std::function<bool(uint32_t kind)> fHostGame; // keeps the hosted-game kind, then hosts
     std::function<bool(int32_t index)> fJoinGame;
     // The random-map set-up of a network game: the player's name the manager keeps (the set-up's country name),
-    // and, on accept, the typed name and the chosen power handed to it; the host's lounge then takes that power's
-    // seat for its player (-1 none chosen).
+    // and, on accept, the typed name and the chosen power handed to it (the name is the one the player's seat
+    // claims then carry).
     std::function<std::string()> fKeptPlayerName;
     std::function<void(const std::string& name, int power)> fTakeSetupChoice;
-    std::function<int()> fSetupPower;
 };
 LoungeHooks& GetLoungeHooks();
 
