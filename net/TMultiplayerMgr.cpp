@@ -649,7 +649,8 @@ bool TMultiplayerMgr::IsLateResultOfLostPower(const NetMessage& m) const
     case kMsgCiviliansStream:
     case kMsgTradeDeal:
     case kMsgProposalAnswer:
-    case kMsgPowerListApply: return true;
+    case kMsgPowerListApply:
+    case kMsgSlotStatus: return true;
     case kMsgGameControl: return uint32_t(m.Get(netf::kControlKind)) == os::MakeFourCC("lose");
     default: return false;
     }

@@ -1030,6 +1030,11 @@ TEST_F(HostilePeerTest, TheLateResultsOfALostPowerAreDroppedUncounted)
         CityState([](NetMessage& m) { m.StampPhase(kPhWaitingToEndTurn); }),
         UnitsWithOrder(0, -1),
         Answer('a', 3, 5, 0, true),
+        [] {
+            NetMessage m = From(kMsgSlotStatus, kClientA, -1);
+            for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == 1 ? kSlotReady : kSlotUnchanged, size_t(s));
+            return m;
+        }(),
     };
     const os::Sha256Digest before = gametest::NetGameDigest();
     const int32_t refused = mp.fRefusedMessages;
