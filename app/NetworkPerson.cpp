@@ -120,9 +120,10 @@ uint8_t TNetworkPerson::ShowDiplomacyOffer(int power, int kind, int, int)
     return 0;
 }
 
-bool TNetworkPerson::ShowDiplomacyFor(int power, int, int)
+bool TNetworkPerson::ShowDiplomacyFor(int power, int, int code)
 {
-    if (!IsOwn(power)) return false;
+    // The note that the others are still answering asks nothing.
+    if (!IsOwn(power) || code == kOfferWaitingForOthers) return false;
     ++fCounts.fProposals;
     return true;
 }

@@ -195,6 +195,12 @@ void InstallLoungeHooks()
     hooks.fPickProtocol = [](int32_t index, int32_t value) {
         return gMultiplayerMgr && gMultiplayerMgr->PickProtocol(index, value);
     };
+    hooks.fKeptPlayerName = [] { return gMultiplayerMgr ? gMultiplayerMgr->fConfirmedPlayerName : std::string(); };
+    hooks.fTakeSetupChoice = [](const std::string& name, int power) {
+        if (!gMultiplayerMgr) return;
+        gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = name;
+        gMultiplayerMgr->fChosenPower = int8_t(power >= 0 && power < kNumSlots ? power : -1);
+    };
     hooks.fSetGameName = [](const std::string& name) {
         if (gMultiplayerMgr) gMultiplayerMgr->fGameName = name;
     };

@@ -549,8 +549,11 @@ void TTaskForce::Read(TStream& s)
         // The ship keeps the posture it was saved with: joining takes the task force's, which a posture
         // order may have changed after the ship joined.
         const int32_t posture = ship->fPosture;
+        const int32_t hold = ship->fHoldState;
         AddShip(ship);
         ship->fPosture = posture;
+        // Joining clears the hold state for some missions: the ship keeps the one it was saved with.
+        ship->fHoldState = hold;
         if (ShipNode* node = FindNode(ship)) node->fSelected = it->fSelected;
         if (it->fSelected) ship->fHoldState = 0;
     }

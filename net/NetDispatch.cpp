@@ -44,6 +44,8 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         ++fRefusedMessages;
         return false;
     }
+    // The last of a turn from a machine whose power was just lost: dropped, not counted against it.
+    if (IsLateResultOfLostPower(m)) return true;
     const uint32_t own = GetOwnPlayerId();
     const NetSenderView sender = ViewOfSender(m);
     if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept || !AdmitFromPeer(m, sender)) {
@@ -450,8 +452,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         if (host && senderSlot == value) {
             if (TGreatPower* p = PowerAt(value); p && p->IsNetworkProxy())
                 p->ShowGameOver();
-            else
+            else {
+                NotePowerLost(value);
                 MakeComputerPlayer(value);
+            }
         }
     } else if (kind == MakeFourCC("sums")) {
         if (!host) fHostSums = uint32_t(value);

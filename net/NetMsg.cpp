@@ -49,7 +49,7 @@ constexpr NetField kDipFields[] = {kDipFirst, kDipBytes, kDipSecond, kDipValueA,
 constexpr NetField kEventFields[] = {kEventCountry, kEventA, kEventB};
 constexpr NetField kKeepAliveFields[] = {kKeepAliveRequest, kKeepAliveSlot};
 constexpr NetField kStateFields[] = {
-    kPhase,           kStatePower,     kStateFigureA,  kStateFigureB,     kStateFirst30,     kStateNext9,
+    kPhase,           kStatePower,     kStateFigureA,  kStateFigureB,     kStateTreasury,    kStateFirst30,     kStateNext9,
     kStateShips,      kStateFigure32,  kStateFigure16, kStateStock,       kStateCapacities,  kStateBuildings2,
     kStateLast16,     kStateOrders,    kStatePopulation, kStatePop32,     kStatePopA,        kStatePopB,
     kStatePopC,       kStateUntrained, kStateTrained,  kStateExpert};

@@ -341,6 +341,9 @@ constexpr NetField kKeepAliveSlot{"sender power", 25, NetFieldKind::kI8};
 constexpr NetField kStatePower{"great power", 28, NetFieldKind::kI16};
 constexpr NetField kStateFigureA{"figure a", 32, NetFieldKind::kI32};
 constexpr NetField kStateFigureB{"figure b", 36, NetFieldKind::kI32};
+// The sending power's treasury, in bytes the layout leaves unused (this game's own, see docs/network-protocol.md):
+// a client reckons its own power's money alone and tells the host with each country state.
+constexpr NetField kStateTreasury{"treasury", 40, NetFieldKind::kI32};
 constexpr NetField kStateFirst30{"first 30 figures", 46, NetFieldKind::kI16, 30};
 constexpr NetField kStateNext9{"next 9 figures", 106, NetFieldKind::kI16, 9};
 constexpr NetField kStateShips{"ship counts", 124, NetFieldKind::kI16, 14};

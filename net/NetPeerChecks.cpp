@@ -14,9 +14,13 @@
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/WorldHooks.h"
+#include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
+#include "world/industry/UProductionOrders.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
 #include "world/units/EngineerWorks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
@@ -170,6 +174,90 @@ bool CityStateAllowed(const NetMessage& state, int power)
     return newGrants <= available;
 }
 
+StockLedger LandIntakeBound(int power)
+{
+    StockLedger bound{};
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return bound;
+    // The tiles its towns could reach: its provinces' (and its empire's) and every tile beside them.
+    std::vector<uint8_t> reach(size_t(kNumTiles), 0);
+    for (int t = 0; t < kNumTiles; ++t) {
+        if (!Rules(power, gMapMgr->fTiles[size_t(t)].fProvince)) continue;
+        reach[size_t(t)] = 1;
+        int16_t around[kNumDirections];
+        gMapMgr->GetTileNeighbors(t, around);
+        for (const int16_t n : around)
+            if (IsTile(n)) reach[size_t(n)] = 1;
+    }
+    for (int t = 0; t < kNumTiles; ++t) {
+        if (!reach[size_t(t)]) continue;
+        const TileRec& tile = gMapMgr->fTiles[size_t(t)];
+        bound[kFish] += 1; // a coast's or a port's catch
+        if (tile.fTerrainClass == 0) continue;
+        for (int slot = 0; slot < 2; ++slot)
+            if (IsCommodity(tile.fResource[slot])) bound[size_t(tile.fResource[slot])] += std::max(0, GetResourceOutput(t, slot));
+        const ProvinceRec* province = gMapMgr->GetProvince(tile.fProvince);
+        if (province && province->fCapitalTile == t)
+            for (size_t i = 0; i < province->fDevelopment.size() && kCannedFood + i < bound.size(); ++i)
+                bound[kCannedFood + i] += std::max<int32_t>(0, province->fDevelopment[i]);
+    }
+    return bound;
+}
+
+namespace {
+
+// The stocks a state message carries, and the quantities of the orders a country state carries (-1 none).
+struct ReportedIndustry {
+    StockLedger stocks{};
+    std::array<int32_t, 23> orders{};
+};
+
+ReportedIndustry ReadReported(const NetMessage& state)
+{
+    ReportedIndustry r;
+    const bool country = state.Type() == kMsgCountryState;
+    for (size_t c = 0; c < r.stocks.size(); ++c)
+        r.stocks[c] = state.Get(country ? netf::kStateStock : netf::kCityStock, c);
+    for (size_t i = 0; i < r.orders.size(); ++i) r.orders[i] = country ? state.Get(netf::kStateOrders, i) : -1;
+    return r;
+}
+
+} // namespace
+
+bool StocksAllowed(const NetMessage& state, int power, const StockLedger& returnable)
+{
+    const TGreatPower* p = PowerAt(power);
+    if (!p || !p->fCity) return false;
+    const TCity& city = *p->fCity;
+    const ReportedIndustry reported = ReadReported(state);
+    StockLedger most = LandIntakeBound(power);
+    // What its goods orders make in a turn: one of the output for each unit of the quantity committed.
+    for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
+        const TProductionOrder* order = city.fOrders[size_t(slot)].get();
+        if (!order) continue;
+        const int output = slot == kSlotFoodProcessing ? int(kCannedFood) : int(order->fKind);
+        const int32_t quantity = std::max<int32_t>(order->fQuantity, size_t(slot) < reported.orders.size() ? reported.orders[size_t(slot)] : 0);
+        if (IsCommodity(output)) most[size_t(output)] += std::max(0, quantity);
+    }
+    for (size_t c = 0; c < most.size(); ++c) {
+        const int32_t stock = reported.stocks[c];
+        if (stock < 0) return false;
+        if (int64_t(stock) > int64_t(city.fStocks[c]) + most[c] + std::max(0, returnable[c])) return false;
+    }
+    return true;
+}
+
+void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable)
+{
+    const TGreatPower* p = PowerAt(power);
+    if (!p || !p->fCity) return;
+    const ReportedIndustry reported = ReadReported(state);
+    for (size_t c = 0; c < returnable.size(); ++c) {
+        // A fall may come back (an order cut, a sale unsold); a rise first takes back what fell before.
+        const int64_t change = int64_t(p->fCity->fStocks[c]) - reported.stocks[c];
+        returnable[c] = int32_t(std::clamp<int64_t>(int64_t(returnable[c]) + change, 0, INT32_MAX / 2));
+    }
+}
+
 bool UnitOrdersAllowed(std::span<TMilitaryUnit* const> units)
 {
     for (const TMilitaryUnit* unit : units) {
@@ -196,6 +284,58 @@ bool CivilianOrdersAllowed(std::span<TCivUnit* const> units)
         if (unit->fOrder == kCivBuildRail && !RailAllowed(*unit)) return false;
     }
     return true;
+}
+
+namespace {
+
+bool IsWorkOrder(int order)
+{
+    switch (order) {
+    case kCivBuildRail:
+    case kCivBuildDepot:
+    case kCivBuildPort:
+    case kCivProspect:
+    case kCivDevelop:
+    case kCivBuildFort:
+    case kCivBuyLand: return true;
+    default: return false;
+    }
+}
+
+// What a work order costs where the civilian stands for it (the tile the screen's click took it to).
+int64_t WorkCost(int kind, int order, int tile)
+{
+    int cost = 0;
+    switch (order) {
+    case kCivBuildRail: cost = TCivMgr::RailCost(tile); break;
+    case kCivBuildDepot: cost = kDepotCost; break;
+    case kCivBuildPort: cost = kPortCost; break;
+    case kCivBuildFort: cost = TCivMgr::FortCost(tile); break;
+    case kCivDevelop: cost = TCivMgr::DevelopCost(tile, TCivMgr::DevelopsMineralLevel(kind)); break;
+    case kCivBuyLand: cost = gMapMgr ? gMapMgr->GetTileResourceValue(tile) : 0; break;
+    default: break;
+    }
+    return std::max(0, cost);
+}
+
+} // namespace
+
+int64_t CivilianWorkCost(std::span<TCivUnit* const> units, const TGreatPower& power)
+{
+    std::unordered_map<int32_t, const TCivUnit*> held;
+    for (const TCivUnit* unit : power.fCivilians) held.emplace(unit->fSerial, unit);
+    int64_t cost = 0;
+    for (const TCivUnit* read : units) {
+        const auto it = held.find(read->fSerial);
+        if (it == held.end()) continue; // not taken
+        const TCivUnit& was = *it->second;
+        const bool same = read->fOrder == was.fOrder && read->fTarget == was.fTarget && read->fLocation == was.fLocation;
+        if (same) continue;
+        if (IsWorkOrder(read->fOrder)) cost += WorkCost(read->fKind, read->fOrder, read->fLocation);
+        // Work called off (or run out first on the player's machine) may have been paid back there.
+        if (IsWorkOrder(was.fOrder)) cost -= WorkCost(was.fKind, was.fOrder, was.fLocation);
+    }
+    return cost;
 }
 
 namespace {
@@ -329,12 +469,24 @@ bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower&
 
 // --- The manager's part: what the host asked, and what it admits ---------------------------------------------
 
+bool TMultiplayerMgr::CivilianWorkPaid(std::span<TCivUnit* const> units, const TGreatPower& power) const
+{
+    const int64_t cost = CivilianWorkCost(units, power);
+    if (cost <= 0) return true;
+    const int slot = power.fID;
+    if (slot < 0 || slot >= kNumSlots) return false;
+    const MoneyReport& report = fMoneyReports[size_t(slot)];
+    if (report.phase == fPhaseCode && gSimMgr && report.turn == gSimMgr->fTurn) return cost <= report.fell;
+    return cost <= std::max<int64_t>(0, int64_t(power.fTreasury) + power.fCreditLimit / 100);
+}
+
 void TMultiplayerMgr::NoteQuestionAsked(int power, const AskedQuestion& question)
 {
     if (power < 0 || power >= kNumSlots) return;
     std::deque<AskedQuestion>& asked = fAskedQuestions[size_t(power)];
     // Bounded: a question never answered gives way to the newer ones.
     if (asked.size() >= kMaxAskedQuestions) asked.pop_front();
+    if (asked.empty()) fQuestionSince[size_t(power)] = NetNowSeconds();
     asked.push_back(question);
 }
 
@@ -353,10 +505,31 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
         const auto it = std::find(asked.begin(), asked.end(), QuestionOfAnswer(m));
         if (it == asked.end()) return false;
         asked.erase(it);
+        // The next question's wait starts with this answer.
+        fQuestionSince[size_t(slot)] = asked.empty() ? 0 : NetNowSeconds();
         return true;
     }
-    case kMsgCityState: return PhaseResultOpen(m, slot) && CityStateAllowed(m, slot);
-    case kMsgCountryState:
+    case kMsgCityState:
+    case kMsgCountryState: {
+        if (!PhaseResultOpen(m, slot) || (m.Type() == kMsgCityState && !CityStateAllowed(m, slot))) return false;
+        StockLedger& returnable = fReturnableStock[size_t(slot)];
+        // A power first heard of (a game just started or restored here) may give back as much as it holds.
+        if (!fReturnableKnown[size_t(slot)]) {
+            fReturnableKnown[size_t(slot)] = true;
+            const TGreatPower* p = PowerAt(slot);
+            for (size_t c = 0; c < returnable.size(); ++c) returnable[c] = p && p->fCity ? p->fCity->fStocks[c] : 0;
+        }
+        if (!StocksAllowed(m, slot, returnable)) return false;
+        NoteStocksTaken(m, slot, returnable);
+        if (m.Type() == kMsgCountryState)
+            if (TGreatPower* p = PowerAt(slot)) {
+                // The money its machine reckons becomes the host's copy.
+                const int32_t reported = m.Get(netf::kStateTreasury);
+                fMoneyReports[size_t(slot)] = {m.PhaseCode(), gSimMgr ? gSimMgr->fTurn : 0, int64_t(p->fTreasury) - reported};
+                p->fTreasury = reported;
+            }
+        return true;
+    }
     case kMsgNavyStream:
     case kMsgUnitsStream:
     case kMsgCiviliansStream: return PhaseResultOpen(m, slot);

@@ -5,6 +5,7 @@
 // more is refused whole, so the game stays as it was for the honest players.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 
@@ -49,6 +50,22 @@ bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& c
 // on a tile its range shows as selectable (a rail to a neighbour), a depot, port or fort the engineer's dialog
 // offers on its own tile.
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
+
+// What a client's reported stocks may hold, against the host's copy of its power: a stock rises only by what the
+// power's own land can bring in a turn (every resource of its provinces and the tiles beside them, the fish of
+// its coasts, its capitals' development), what its goods orders make in a turn, and what its orders took out of
+// stock before and may give back (`returnable`, per commodity: the falls the host has taken from its reports
+// and not yet seen come back). A city state (type 25) or a country state (type 44) whose stock passes that is
+// refused whole. On taking one, `returnable` is brought up to date.
+using StockLedger = std::array<int32_t, 23>;
+bool StocksAllowed(const NetMessage& state, int power, const StockLedger& returnable);
+void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable);
+// The most the power's land can bring in of each commodity in a turn, whatever its towns reach.
+StockLedger LandIntakeBound(int power);
+
+// What the new work of a client's civilians costs, as the civilians' screen charges it (a rail by the tile it goes
+// to, a depot, a port, a fort, a development, land bought), less what the work it calls off gives back.
+int64_t CivilianWorkCost(std::span<TCivUnit* const> units, const TGreatPower& power);
 
 // Whether the diplomacy screen lets the power take the action (a treaty offered, war, a consulate or an
 // embassy) toward the country: a treaty is offered through an embassy only.

@@ -120,6 +120,7 @@ bool SendCountryState(int power, int32_t code)
     m.Set(netf::kStatePower, power);
     m.Set(netf::kStateFigureA, p->fFinishedGoodsSold);
     m.Set(netf::kStateFigureB, p->fMinorTradeTotal);
+    m.Set(netf::kStateTreasury, p->fTreasury);
     for (size_t i = 0; i < city.fStatistics.size(); ++i) m.Set(netf::kStateFirst30, city.fStatistics[i], i);
     for (size_t i = 0; i < city.fCiviliansBuilt.size(); ++i) m.Set(netf::kStateNext9, city.fCiviliansBuilt[i], i);
     for (size_t i = 0; i < city.fShipCounts.size(); ++i) m.Set(netf::kStateShips, city.fShipCounts[i], i);

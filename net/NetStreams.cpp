@@ -16,6 +16,7 @@
 #include "military/UNavy.h"
 #include "net/NetBuilders.h"
 #include "net/NetPeerChecks.h"
+#include "net/TMultiplayerMgr.h"
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "world/countries/UCountry.h"
@@ -221,6 +222,8 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
         if (!power) return false;
         const auto units = read[size_t(filter)].Units();
         if (!CivilianOrdersAllowed(units) || !CiviliansMatchHostCopy(units, *power)) return false;
+        // Work nobody paid for is not done: its cost shows in the money the machine reported.
+        if (gMultiplayerMgr && !gMultiplayerMgr->CivilianWorkPaid(units, *power)) return false;
         TakeCivilianOrders(units, *power);
         // The rails its engineers began are under construction on the host's map too (and so on every
         // machine's).

@@ -5,6 +5,7 @@
 #include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -144,7 +145,10 @@ uint8_t TProxyGreatPower::AskPlayerToJoinWar(int a, int b, int side)
 void TProxyGreatPower::ShowGameOver()
 {
     SendGameControl(MakeFourCC("lost"), fID, kDestAllAndLocal);
-    if (gMultiplayerMgr) gMultiplayerMgr->MakeComputerPlayer(fID);
+    if (gMultiplayerMgr) {
+        gMultiplayerMgr->NotePowerLost(fID);
+        gMultiplayerMgr->MakeComputerPlayer(fID);
+    }
 }
 
 // --- On the host, its own ------------------------------------------------------------------------------------
@@ -162,6 +166,8 @@ void THostGreatPower::AnswerIncomingOffers()
     if (!gMultiplayerMgr) return;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (!gGreatPowers[p] || !gGreatPowers[p]->IsRemote()) gMultiplayerMgr->ClearPlayerBit(p);
+    // The offers panel tells the player that the others are still answering theirs.
+    WorldPromptHooks().ShowDiplomacyFor(fID, fID, kOfferWaitingForOthers);
 }
 
 void THostGreatPower::ShowGameOver()
@@ -185,6 +191,7 @@ void TClientGreatPower::AnswerIncomingOffers()
 {
     TGreatPower::AnswerIncomingOffers();
     SendPhaseDone(fID);
+    WorldPromptHooks().ShowDiplomacyFor(fID, fID, kOfferWaitingForOthers);
 }
 
 uint8_t TClientGreatPower::AskPlayerOnNationAttacked(int nation, int attacker)

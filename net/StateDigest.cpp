@@ -80,9 +80,11 @@ std::vector<uint8_t> NetworkStateBytes()
             t.fHighlight = 0;
             t.fMoveArrow = 0;
             t.fSiteMarker = -1;
-            // A fleet's marker shows what this machine's power sees of the sea zone's fleets.
+            // A fleet's marker shows what this machine's power sees of the sea zone's fleets, and the task force
+            // an invasion marker off this power's own coast names (its ordinal) is this machine's alone.
             if (t.fZoneMarker >= kMarkerFirstFleet && t.fZoneMarker < kMarkerFirstFleet + kNumGreatPowers)
                 t.fZoneMarker = kMarkerNone;
+            t.fZonePresence = -1;
             uint8_t bytes[kTileRecSize];
             PackTile(t, bytes);
             s.WriteBytes(bytes, kTileRecSize);

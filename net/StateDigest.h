@@ -1,6 +1,6 @@
 // The state every machine of a network game must hold alike, as a SHA-256 in hex: the world's tiles (but the
 // bytes each machine's map screen keeps for itself: the selection mask, the move arrow, the site marker and
-// the sea zones' fleet markers)
+// the sea zones' fleet markers with the task force an invasion marker names)
 // and provinces (but the computer players' figure, which only the host computes), the countries' capitals
 // and names, the slots, the countries' trade policies, the diplomacy's synchronised values and its council
 // tables, the game's name and identifier, the turn, every great power's stocks, the money of the powers

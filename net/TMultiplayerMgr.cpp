@@ -202,6 +202,7 @@ void TMultiplayerMgr::ResetSlots()
     fPlayerMask = 0;
     ForgetQueues();
     for (auto& asked : fAskedQuestions) asked.clear();
+    fLostPowerPlayers.clear();
     fSeatSecrets.fill(0);
     fSeatChallenges.clear();
 }
@@ -217,6 +218,11 @@ void TMultiplayerMgr::ForgetQueues()
 void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName)
 {
     if (slot < 0 || slot >= kNumSlots) return;
+    if (playerId != 0) std::erase(fLostPowerPlayers, playerId);
+    if (fPlayerIds[size_t(slot)] != playerId) {
+        fReturnableKnown[size_t(slot)] = false;
+        fMoneyReports[size_t(slot)] = {};
+    }
     fPlayerIds[size_t(slot)] = playerId;
     fSlotNames[size_t(slot)] = name.substr(0, kMaxSlotName);
     fSlotDisplayNames[size_t(slot)] = shownName.substr(0, kMaxSlotName);
@@ -551,6 +557,8 @@ void TMultiplayerMgr::ResumeAfterPause()
     const int64_t now = NetNowSeconds();
     fLastHeard.fill(now);
     fLastAsked.fill(now);
+    for (size_t s = 0; s < fQuestionSince.size(); ++s)
+        if (!fAskedQuestions[s].empty()) fQuestionSince[s] = now;
 }
 
 std::optional<NetMessage> TMultiplayerMgr::NextMessage()
@@ -616,8 +624,41 @@ NetSenderView TMultiplayerMgr::ViewOfSender(const NetMessage& m) const
     return sender;
 }
 
+void TMultiplayerMgr::NotePowerLost(int power)
+{
+    if (Role() != kRoleHost || power < 0 || power >= kNumSlots) return;
+    const uint32_t id = fPlayerIds[size_t(power)];
+    if (id == 0 || id == kPlayerGone || id == GetOwnPlayerId()) return;
+    if (std::find(fLostPowerPlayers.begin(), fLostPowerPlayers.end(), id) != fLostPowerPlayers.end()) return;
+    if (fLostPowerPlayers.size() >= size_t(kNumSlots)) fLostPowerPlayers.erase(fLostPowerPlayers.begin());
+    fLostPowerPlayers.push_back(id);
+}
+
+bool TMultiplayerMgr::IsLateResultOfLostPower(const NetMessage& m) const
+{
+    if (Role() != kRoleHost || SlotOfPlayer(m.From()) >= 0 ||
+        std::find(fLostPowerPlayers.begin(), fLostPowerPlayers.end(), m.From()) == fLostPowerPlayers.end())
+        return false;
+    switch (m.Type()) {
+    case kMsgPhaseDone:
+    case kMsgCapitalSite:
+    case kMsgCityState:
+    case kMsgCountryState:
+    case kMsgNavyStream:
+    case kMsgUnitsStream:
+    case kMsgCiviliansStream:
+    case kMsgTradeDeal:
+    case kMsgProposalAnswer:
+    case kMsgPowerListApply:
+    case kMsgSlotStatus: return true;
+    case kMsgGameControl: return uint32_t(m.Get(netf::kControlKind)) == os::MakeFourCC("lose");
+    default: return false;
+    }
+}
+
 void TMultiplayerMgr::HoldPhaseResult(NetMessage m)
 {
+    if (IsLateResultOfLostPower(m)) return;
     // What the gate would refuse now is not kept: a stranger cannot fill the queue.
     if (CheckIncomingMessage(m, ViewOfSender(m)) != NetGateVerdict::kAccept) {
         ++fRefusedMessages;
@@ -684,15 +725,17 @@ void TMultiplayerMgr::FinishPhase()
         return;
     }
     if (Role() != kRoleClient) return;
+    // The own power's industry, with the money this machine reckons, first: the host judges what the orders
+    // that follow spent by it.
+    if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn || fPhaseCode == kPhEverybodyDoCity)
+        SendCountryState(local, kDestHost);
     if (fPhaseCode == kPhWaitingToEndTurn) {
         SendUnitStreams(kDestHost, local);
         // The round starts here from the bids the person left standing, as the host's round starts the others'.
         if (TGreatPower* own = PowerAt(local)) own->StartTradeRound();
     }
-    // The own power's industry and trade as this machine decided them.
+    // Its trade and diplomacy as this machine decided them.
     if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn) SendCityState(local, kDestHost);
-    if (fPhaseCode == kPhKickOff || fPhaseCode == kPhWaitingToEndTurn || fPhaseCode == kPhEverybodyDoCity)
-        SendCountryState(local, kDestHost);
     if (fPhaseCode == kPhKickOff) {
         NetMessage m = MakeNetMessage(kMsgCapitalSite);
         m.Set(netf::kCapitalSlot, local);
@@ -1075,8 +1118,17 @@ void TMultiplayerMgr::DropPlayer(uint32_t playerId)
 
 void TMultiplayerMgr::CheckHungPeers(int64_t now)
 {
-    if (Role() != kRoleHost || fPhaseCode == -1 || fHungPeerSeconds <= 0) return;
+    if (Role() != kRoleHost || fHungPeerSeconds <= 0) return;
     const uint32_t own = GetOwnPlayerId();
+    // A question left unanswered holds the diplomacy for everybody, whether or not a wait is open and however
+    // well the machine answers the asks for a sign of life: after the same wait the computer takes the power
+    // and answers it.
+    for (int s = 0; s < kNumSlots; ++s) {
+        const uint32_t id = fPlayerIds[size_t(s)];
+        if (fAskedQuestions[size_t(s)].empty() || id == 0 || id == own) continue;
+        if (now - fQuestionSince[size_t(s)] >= fHungPeerSeconds) DismissPlayer(s);
+    }
+    if (fPhaseCode == -1) return;
     for (int s = 0; s < kNumSlots; ++s) {
         const uint32_t id = fPlayerIds[size_t(s)];
         if (!(fPlayerMask & (1u << s)) || id == 0 || id == own) continue;

@@ -78,6 +78,7 @@ public:
     int8_t fOwnSlot = -1;
     uint32_t fGameKind = 0;
     uint8_t fSpareByte = 0;
+    int8_t fChosenPower = -1; // the power chosen on the random-map set-up of a hosted game; -1 none
     uint32_t fPlayerMask = 0;
     int32_t fNextPhase = -1;
     int32_t fPhaseCode = -1;
@@ -104,8 +105,31 @@ public:
     // ('seat'); a player's machine keeps its own seat's, and each keeps them in its saved game. In a
     // restored game a seat goes back only to the machine that shows its secret. 0 none.
     std::array<uint32_t, kNumSlots> fSeatSecrets{};
-    // The questions this host's proxies put to each player's machine and that wait for their answer.
+    // The questions this host's proxies put to each player's machine and that wait for their answer, and since
+    // when (monotonic seconds) the oldest of them has waited; a machine that leaves a question unanswered for
+    // fHungPeerSeconds is treated as a silent one: the computer takes its power and answers.
     std::array<std::deque<AskedQuestion>, kNumSlots> fAskedQuestions;
+    std::array<int64_t, kNumSlots> fQuestionSince{};
+    // The host: what each client's power took out of stock and may give back (see StocksAllowed), known once the
+    // power's first state was taken; forgotten when the seat changes hands.
+    std::array<StockLedger, kNumSlots> fReturnableStock{};
+    std::array<bool, kNumSlots> fReturnableKnown{};
+    // The host: a client's machine reckons its power's money alone and reports it with each country state; the
+    // host's copy of the treasury is the last report (and what the host paid or charged since). Each report
+    // notes how far the money fell from the host's copy, in the wait (phase and turn) it came in: the new
+    // civilian work of the same wait must be paid from that fall.
+    struct MoneyReport {
+        int32_t phase = -1;
+        int32_t turn = -1;
+        int64_t fell = 0;
+    };
+    std::array<MoneyReport, kNumSlots> fMoneyReports{};
+    // The host: whether the new civilian work a client's stream gives (less the work it calls off) was paid: from
+    // the fall its machine reported in this wait, or, with no report yet in it, within the money the host's copy
+    // holds.
+    bool CivilianWorkPaid(std::span<TCivUnit* const> units, const TGreatPower& power) const;
+    // The host: the machines whose power was lost and that hold no seat since (at most one per seat).
+    std::vector<uint32_t> fLostPowerPlayers;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
@@ -182,6 +206,12 @@ public:
     bool AdmitFromPeer(const NetMessage& message, const NetSenderView& sender);
     // A proxy put a question to its player's machine.
     void NoteQuestionAsked(int power, const AskedQuestion& question);
+    // The host: the power a person played on another machine was lost. What that machine still sends of the
+    // turn (its phase results and reports, crossing the news on the way) is dropped without being counted as
+    // refused: it is late, not hostile.
+    void NotePowerLost(int power);
+    // Whether a message is such a late result of a machine whose power was lost.
+    bool IsLateResultOfLostPower(const NetMessage& m) const;
     void MakeComputerPlayer(int power);
     void DropPlayer(uint32_t playerId);
     // The host: a machine joined the session. Machines without a seat are bounded so that a place is always
@@ -193,7 +223,8 @@ public:
     std::optional<std::vector<uint32_t>> AudienceOf(const NetMessage& m) const;
     void UpdateSlotNames(int32_t slot);
     // The host's watch over a synchronisation: each machine whose bit is set is asked for a sign of life,
-    // and one silent for fHungPeerSeconds is handed to the computer. Now is in seconds.
+    // and one silent for fHungPeerSeconds is handed to the computer; so is one that leaves a question put to
+    // it unanswered that long (the diplomacy waits on the answer). Now is in seconds.
     void CheckHungPeers(int64_t now);
     // The host hands a player's power to the computer and tells everybody ('aced'); the player's link is
     // released.

@@ -301,6 +301,11 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         name->SetText(wanted, true);
     }
     ShowStartWhenItMay(localHeld);
+    // A joining machine's lounge opens before the host's game information has come; once it has made the world,
+    // the game's name and the preview are shown as on the host.
+    if (!fGameInfoShown && !IsHost() && !Running() && Hooks().fWorldMade && Hooks().fWorldMade() && Hooks().fGameName &&
+        !Hooks().fGameName().empty())
+        ShowGameInfo();
     int32_t line = WaitingLine();
     if (Running()) {
         const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
@@ -367,6 +372,7 @@ void TLoungeDialog::Draw(const Rect& rect)
 
 void TLoungeDialog::ShowGameInfo()
 {
+    fGameInfoShown = true;
     if (auto* name = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("tnam")))) {
         name->SetTextStyle(MakeTextStyle(0, 14, kColorNormal), false);
         name->SetJustification(1, false);

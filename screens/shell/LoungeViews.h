@@ -58,6 +58,11 @@ struct LoungeHooks {
     std::function<void(const std::string& name)> fSetGameName;
     std::function<bool(uint32_t kind)> fHostGame; // keeps the hosted-game kind, then hosts
     std::function<bool(int32_t index)> fJoinGame;
+    // The random-map set-up of a network game: the player's name the manager keeps (the set-up's country name),
+    // and, on accept, the typed name and the chosen power handed to it (the name is the one the player's seat
+    // claims then carry).
+    std::function<std::string()> fKeptPlayerName;
+    std::function<void(const std::string& name, int power)> fTakeSetupChoice;
 };
 LoungeHooks& GetLoungeHooks();
 
@@ -77,6 +82,9 @@ public:
     int fLocalNameSlot = -1;
     // The start button was pressed or hidden for the game's start: it is not shown again.
     bool fStartGone = false;
+    // The game's name and the world's preview are shown (a joining machine shows them once the host's game
+    // information has made its world, which comes after its lounge opened).
+    bool fGameInfoShown = false;
 
     void Free() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;

@@ -245,8 +245,11 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
     if (auto* flag = dynamic_cast<TGWorldPartView*>(FindSubView(MakeFourCC("flag"))))
         flag->SelectCell(fChosenPower, 0);
 
-    // The country's name: kept from the last game, else a new one.
-    if (sim) {
+    // The country's name: in a network game the player's name the multiplayer manager keeps; else kept from the
+    // last game, else a new one.
+    if (sim && sim->fNetworkRole != 0 && GetLoungeHooks().fKeptPlayerName) {
+        gPlayerCountryName = DisplayForm(GetLoungeHooks().fKeptPlayerName()).substr(0, size_t(kCountryNameChars));
+    } else if (sim) {
         sim->fHistoricalNames = sim->fOptions[13] != 0 ? 1 : 0;
         std::string fresh;
         MakeNameForLanguage(fresh);
@@ -447,8 +450,10 @@ void TSetupRandomMapPicture::Accept()
     sim->SyncOptions(true);
     gLastChosenPower = fChosenPower;
 
-    // A network game goes on in the lounge, where the players take their powers.
+    // A network game goes on in the lounge, where the players take their powers: the typed name and the chosen
+    // power go to the multiplayer manager.
     if (sim->fNetworkRole != 0) {
+        if (GetLoungeHooks().fTakeSetupChoice) GetLoungeHooks().fTakeSetupChoice(gPlayerCountryName, fChosenPower);
         PostShowScreen(kScreenLounge);
         return;
     }

@@ -175,6 +175,46 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
 // goes on, the host plays the power of its seat, the guest's power is played on the guest's machine and the
 // powers of the empty seats by the computer. (The game then waits for the guest's machine, which is not
 // there.)
+// In a network game the random-map set-up shows the player's name the multiplayer manager keeps as the country's
+// name, and its OK hands the name typed there and the chosen power to the manager: the seat the player takes in
+// the lounge carries that name.
+TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_TRUE(OpenMultiplayerSetUp());
+    gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = "nWelkin";
+    os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* dialog = gModalWindows.front();
+        if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
+            field->SetText("Lantern Row", true);
+            dialog->Dismiss(MakeFourCC("okay"), true);
+        }
+        return 0;
+    });
+    os::SetTimer(kDialogWatcher, 1, 20);
+    Click("rand");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TSetupRandomMapPicture*>(Main()) != nullptr; }));
+    os::SetMessageHandler(kDialogWatcher, {});
+    ASSERT_TRUE(RunUntil([] { return gMapMgr && gMapMgr->fMapMade; }));
+    Run(200);
+    auto* country = dynamic_cast<TEditText*>(Find("coun"));
+    ASSERT_NE(country, nullptr);
+    EXPECT_EQ(country->GetText(), "Welkin");
+    country->SetText("Aldmark", true);
+    const int chosen = dynamic_cast<TSetupRandomMapPicture*>(Main())->fChosenPower;
+    Click("okay");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
+    Run(300);
+    EXPECT_EQ(gMultiplayerMgr->fChosenPower, chosen);
+    ASSERT_FALSE(gMultiplayerMgr->fPlayerName.empty());
+    EXPECT_EQ(gMultiplayerMgr->fPlayerName.substr(1), "Aldmark");
+    EXPECT_EQ(gMultiplayerMgr->fConfirmedPlayerName, gMultiplayerMgr->fPlayerName);
+    Click("rad0");
+    ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
+    EXPECT_EQ(gMultiplayerMgr->fSlotNames[0].substr(1), "Aldmark");
+}
+
 TEST_F(LoungeScreensTest, TheHostsStartButtonStartsTheGameOnceAGuestSitsBesideIt)
 {
     ASSERT_TRUE(Start());

@@ -222,6 +222,8 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          }},
         {"a client's country state of its own power", true,
          [] {
+             // (The host held more of the good: the machine's orders used some.)
+             gGreatPowers[1]->fCity->fStocks[4] = 400;
              NetMessage m = From(kMsgCountryState, kClientA, 1);
              m.Set(netf::kStatePower, 1);
              m.Set(netf::kStateStock, 321, 4);

@@ -30,6 +30,8 @@
 #include "support/NetGameDigest.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/industry/UCity.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
@@ -93,6 +95,9 @@ protected:
         mp.SetPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
         mp.fPlayerMask = 0b0000110;
         fGame.Power(0).fHuman = 1;
+        // Power 1 holds some of every good: its machine's city state carries 10 of each.
+        if (fGame.Power(1).fCity)
+            for (int16_t& stock : fGame.Power(1).fCity->fStocks) stock = std::max<int16_t>(stock, 10);
     }
 };
 
@@ -185,6 +190,21 @@ NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
         m.Set(netf::kCityWar, p.fTradePolicy[c], c);
     }
     for (size_t c = 0; c < kNumCommodities; ++c) m.Set(netf::kCityStock, 10, c);
+    if (change) change(m);
+    return m;
+}
+
+// Power 1's country state as its machine sends it in the wait of the turn's end (every field as the host's copy
+// holds it), changed by `change`.
+NetMessage CountryState(const std::function<void(NetMessage&)>& change = {})
+{
+    gNetLoopback.clear();
+    SendCountryState(1, kDestAllAndLocal);
+    NetMessage m(gNetLoopback.back());
+    gNetLoopback.clear();
+    m.Stamp(1);
+    m.SetFrom(kClientA);
+    m.StampPhase(kPhWaitingToEndTurn);
     if (change) change(m);
     return m;
 }
@@ -666,6 +686,7 @@ TEST_F(HostilePeerTest, TheHonestFormsAreTaken)
 TEST_F(HostilePeerTest, TheCivilianOrdersOfTheScreensAreTaken)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
+    fGame.Power(1).fTreasury = 100000; // the work is paid for
     auto* engineer = new TCivUnit;
     engineer->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
     const int capital = gGreatPowers[1]->fCapitalTile;
@@ -727,7 +748,8 @@ TEST_F(HostilePeerTest, APhaseReportSentAgainEndsOneWaitOnce)
 // A war on a power with two allies: power 1, played on client A, whose answer comes later, and power 4,
 // which the computer plays and which answers at once. The queue of wars goes on, and the diplomacy phase
 // ends with one order to proceed, once the late answer is in: from the player, or from the computer when
-// the player leaves first. (Going on at each answer sent a second order that ended the next wait early.)
+// the player leaves first, or when the player leaves the question unanswered as long as a silent machine may
+// keep a wait. (Going on at each answer sent a second order that ended the next wait early.)
 TEST_F(HostilePeerTest, AWarsLateAnswerEndsTheDiplomacyOnce)
 {
     struct Row {
@@ -737,6 +759,34 @@ TEST_F(HostilePeerTest, AWarsLateAnswerEndsTheDiplomacyOnce)
     const std::vector<Row> table = {
         {"the player answers", [] { EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(Answer('a', 3, 5, 0, false))); }},
         {"the player leaves unanswered", [] { gMultiplayerMgr->MakeComputerPlayer(1); }},
+        {"the player never answers, its machine alive",
+         [] {
+             // The machine answers every ask for a sign of life; the question stays unanswered. After the wait
+             // a silent player is given, and not before, the computer takes the power and answers.
+             TMultiplayerMgr& mp = *gMultiplayerMgr;
+             ASSERT_FALSE(mp.fAskedQuestions[1].empty());
+             const int64_t since = mp.fQuestionSince[1];
+             for (int64_t now : {since + 1, since + mp.fHungPeerSeconds - 1}) {
+                 mp.fLastHeard.fill(now);
+                 mp.CheckHungPeers(now);
+                 EXPECT_EQ(mp.fPlayerIds[1], kClientA);
+                 EXPECT_EQ(CountLoopback(kMsgProceed), 0);
+             }
+             const int64_t late = since + mp.fHungPeerSeconds;
+             mp.fLastHeard.fill(late);
+             mp.CheckHungPeers(late);
+             EXPECT_EQ(mp.fPlayerIds[1], 0u);
+             EXPECT_EQ(mp.fPlayerIds[2], kClientB); // the other player plays on
+             EXPECT_TRUE(mp.fAskedQuestions[1].empty());
+         }},
+        {"no wait is open while the question waits",
+         [] {
+             TMultiplayerMgr& mp = *gMultiplayerMgr;
+             mp.fPhaseCode = -1;
+             const int64_t late = mp.fQuestionSince[1] + mp.fHungPeerSeconds;
+             mp.CheckHungPeers(late);
+             EXPECT_EQ(mp.fPlayerIds[1], 0u);
+         }},
     };
     InstallNetSenders(); // the diplomacy's order to proceed
     for (const Row& row : table) {
@@ -799,6 +849,206 @@ TEST_F(HostilePeerTest, AMachineThatReportsAnotherWaitIsHandedToTheComputer)
         EXPECT_NE(gMultiplayerMgr->fPlayerMask & 0b100, 0u); // the honest player is still waited for
         EXPECT_EQ(CountLoopback(kMsgProceed), 0);
     }
+}
+
+// A client writes goods from nothing into its stocks: in its city state or its country state, 9000 of every good,
+// or of one, or more of a good than its land and its orders could bring. Each is refused with the game as it was;
+// the stocks its land, its goods orders and what it took out of stock before could make are taken.
+TEST_F(HostilePeerTest, StocksFromNothingAreRefusedAndWhatTheOrdersMadeIsTaken)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    const StockLedger land = LandIntakeBound(1);
+    const TCity& city = *fGame.Power(1).fCity;
+    const StockLedger held = [&] {
+        StockLedger h{};
+        for (size_t c = 0; c < h.size(); ++c) h[c] = city.fStocks[c];
+        return h;
+    }();
+    const auto city9000 = [](NetMessage& m) {
+        m.StampPhase(kPhWaitingToEndTurn);
+        for (size_t c = 0; c < kNumCommodities; ++c) m.Set(netf::kCityStock, 9000, c);
+    };
+    const std::vector<HostileRow> table = {
+        {"a city state with 9000 of every good", [&] { return CityState(city9000); }},
+        {"a country state with 9000 of every good",
+         [] { return CountryState([](NetMessage& m) { for (size_t c = 0; c < kNumCommodities; ++c) m.Set(netf::kStateStock, 9000, c); }); }},
+        {"a country state with 9000 of one good", [] { return CountryState([](NetMessage& m) { m.Set(netf::kStateStock, 9000, 4); }); }},
+        {"a good one past what the land brings",
+         [&] {
+             return CountryState([&](NetMessage& m) {
+                 m.Set(netf::kStateStock, 2 * held[kFish] + land[kFish] + 1, kFish);
+             });
+         }},
+        {"the same in the city phase's country state",
+         [] {
+             gMultiplayerMgr->SetPhase(kPhEverybodyDoCity, kPhEverybodyDoCivilians);
+             gMultiplayerMgr->fPlayerMask = 0b110;
+             return CountryState([](NetMessage& m) {
+                 m.StampPhase(kPhEverybodyDoCity);
+                 for (size_t c = 0; c < kNumCommodities; ++c) m.Set(netf::kStateStock, 9000, c);
+             });
+         }},
+    };
+    for (const HostileRow& row : table) {
+        SCOPED_TRACE(row.name);
+        BeHost();
+        mp.fReturnableKnown.fill(false);
+        const NetMessage m = row.make();
+        const os::Sha256Digest before = gametest::NetGameDigest();
+        const int32_t refused = mp.fRefusedMessages;
+        EXPECT_FALSE(mp.DispatchMessage(m));
+        EXPECT_EQ(mp.fRefusedMessages, refused + 1);
+        EXPECT_EQ(gametest::NetGameDigest(), before);
+    }
+
+    // Honest: what the land brings in a turn, on what it held (and may give back, the first time it is heard of).
+    BeHost();
+    mp.fReturnableKnown.fill(false);
+    const int32_t refused = mp.fRefusedMessages;
+    EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) {
+        m.Set(netf::kStateStock, 2 * held[kFish] + land[kFish], kFish);
+    })));
+    EXPECT_EQ(city.fStocks[kFish], 2 * held[kFish] + land[kFish]);
+    // Goods used by an order, then given back when the order is cut.
+    BeHost();
+    mp.fReturnableKnown.fill(true);
+    mp.fReturnableStock[1].fill(0);
+    fGame.Power(1).fCity->fStocks[4] = 100;
+    const int16_t lumber = city.fStocks[4];
+    EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateStock, lumber - 8, 4); })));
+    EXPECT_EQ(mp.fReturnableStock[1][4], 8);
+    BeHost();
+    EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateStock, lumber + land[4], 4); })));
+    EXPECT_EQ(city.fStocks[4], lumber + land[4]);
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+}
+
+// A client's machine reckons its power's money alone and tells the host with its country state. Civilian work
+// is paid: an idle engineer given a rail its player never paid for (the money the machine reports did not fall
+// by its cost) is refused and stays idle, the same work paid for is taken. A grant is judged by the money the
+// machine reported, not by the host's stale copy.
+TEST_F(HostilePeerTest, CivilianWorkIsPaidFromTheMoneyTheMachineReports)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    auto* engineer = new TCivUnit;
+    engineer->Init(kCivEngineer, gGreatPowers[1]->fCapitalTile, gGreatPowers[1]);
+    const int capital = gGreatPowers[1]->fCapitalTile;
+    const int next = EastOfCapital(1);
+    const int cost = TCivMgr::RailCost(next);
+    ASSERT_GT(cost, 0);
+    struct Row {
+        const char* name;
+        int32_t reported; // the money the machine reports, from 10000 in the host's copy
+        bool taken;
+    };
+    const std::vector<Row> table = {
+        {"a rail nobody paid for", 10000, false},
+        {"a rail paid for in part", 10000 - cost + 1, false},
+        {"a rail paid for", 10000 - cost, true},
+        {"a rail paid for beside other spending", 10000 - cost - 2500, true},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        BeHost();
+        if (engineer->fOrder == kCivBuildRail) gMapMgr->RemoveRailUnderConstruction(next, capital);
+        engineer->SetLocation(capital);
+        engineer->SetOrder(kCivIdle, -1);
+        fGame.Power(1).fTreasury = 10000;
+        EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateTreasury, row.reported); })));
+        EXPECT_EQ(fGame.Power(1).fTreasury, row.reported);
+        const int32_t refused = mp.fRefusedMessages;
+        EXPECT_EQ(mp.DispatchMessage(EngineerOrdered(next, kCivBuildRail, capital)), row.taken);
+        EXPECT_EQ(mp.fRefusedMessages, refused + (row.taken ? 0 : 1));
+        EXPECT_EQ(engineer->fOrder, row.taken ? kCivBuildRail : kCivIdle);
+        EXPECT_EQ(engineer->fLocation, row.taken ? next : capital);
+    }
+
+    // The host's copy knows of no money; the machine reports what it reckons, and a grant within it is taken.
+    BeHost();
+    gDiplomacyMgr->SetEmbassyLevel(2, 1, 3);
+    fGame.Power(1).fTreasury = 0;
+    fGame.Power(1).fCreditLimit = 0;
+    EXPECT_FALSE(mp.DispatchMessage(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 5000, 3); })));
+    EXPECT_TRUE(mp.DispatchMessage(CountryState([](NetMessage& m) { m.Set(netf::kStateTreasury, 20000); })));
+    EXPECT_TRUE(mp.DispatchMessage(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 5000, 3); })));
+    EXPECT_EQ(fGame.Power(1).fGrant[3], 5000);
+}
+
+// A network player who has answered the proposals put to the own power is told that the others are still
+// answering theirs: the host's own power and a client's own power end their answers with the offers panel's note.
+TEST_F(HostilePeerTest, AnsweredProposalsEndWithTheWaitingNote)
+{
+    struct Prompts : TWorldPromptHooks {
+        std::vector<std::array<int, 3>> shown;
+        bool ShowDiplomacyFor(int power, int country, int code) override
+        {
+            shown.push_back({power, country, code});
+            return false;
+        }
+    } prompts;
+    InstallWorldPromptHooks(&prompts);
+    struct Row {
+        const char* name;
+        int power;
+        int16_t role;
+        std::function<TGreatPower*()> make;
+    };
+    const std::vector<Row> table = {
+        {"the host's own power", 0, kRoleHost, [] { return new THostGreatPower; }},
+        {"a client's own power", 1, kRoleClient, [] { return new TClientGreatPower; }},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        gSimMgr->fNetworkRole = row.role;
+        gSimMgr->fCurrentPower = int16_t(row.power);
+        gCountries[size_t(row.power)]->Free();
+        TGreatPower* power = row.make();
+        power->Init(row.power, 0);
+        gCountries[size_t(row.power)] = gGreatPowers[size_t(row.power)] = power;
+        prompts.shown.clear();
+        power->AnswerIncomingOffers();
+        ASSERT_FALSE(prompts.shown.empty());
+        EXPECT_EQ(prompts.shown.back(), (std::array<int, 3>{row.power, row.power, kOfferWaitingForOthers}));
+    }
+    InstallWorldPromptHooks(nullptr);
+    BeHost();
+}
+
+// A client's power is lost while its machine is still sending the turn's results: what comes late is dropped,
+// changing nothing and counted as no refusal; the same from a machine whose power was never lost still counts.
+TEST_F(HostilePeerTest, TheLateResultsOfALostPowerAreDroppedUncounted)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gCountries[1]->Free();
+    auto* proxy = new TProxyGreatPower;
+    proxy->Init(1, 0);
+    gCountries[1] = gGreatPowers[1] = proxy;
+    proxy->ShowGameOver();
+    ASSERT_EQ(mp.fPlayerIds[1], 0u);
+    const std::vector<NetMessage> late = {
+        Report(kPhWaitingToEndTurn),
+        CityState([](NetMessage& m) { m.StampPhase(kPhWaitingToEndTurn); }),
+        UnitsWithOrder(0, -1),
+        Answer('a', 3, 5, 0, true),
+        [] {
+            NetMessage m = From(kMsgSlotStatus, kClientA, -1);
+            for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == 1 ? kSlotReady : kSlotUnchanged, size_t(s));
+            return m;
+        }(),
+    };
+    const os::Sha256Digest before = gametest::NetGameDigest();
+    const int32_t refused = mp.fRefusedMessages;
+    for (const NetMessage& m : late) EXPECT_TRUE(mp.DispatchMessage(m)) << m.Type();
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+    EXPECT_EQ(gametest::NetGameDigest(), before);
+    // A stranger's, or the same machine's once it holds a seat again and speaks for another power, count.
+    NetMessage stranger = Report(kPhWaitingToEndTurn);
+    stranger.SetFrom(kStranger);
+    EXPECT_FALSE(mp.DispatchMessage(stranger));
+    EXPECT_EQ(mp.fRefusedMessages, refused + 1);
+    mp.fPlayerIds[3] = kClientA;
+    EXPECT_FALSE(mp.DispatchMessage(Report(kPhWaitingToEndTurn)));
+    EXPECT_EQ(mp.fRefusedMessages, refused + 2);
 }
 
 // A player's machine keeps the secret the host gave its seat, in its own copy of the saved game too, and

@@ -88,7 +88,7 @@ const std::vector<TypeCase> kTypes = {
     {39, 36, false, true, false, {{"country", 24, 4, 1}, {"first", 28, 4, 1}, {"second", 32, 4, 1}}},
     {43, 28, false, true, false, {{"request", 24, 1, 1}, {"sender power", 25, 1, 1}}},
     {44, 396, false, true, true,
-     {kPhaseF, {"great power", 28, 2, 1}, {"figure a", 32, 4, 1}, {"figure b", 36, 4, 1},
+     {kPhaseF, {"great power", 28, 2, 1}, {"figure a", 32, 4, 1}, {"figure b", 36, 4, 1}, {"treasury", 40, 4, 1},
       {"first 30 figures", 46, 2, 30}, {"next 9 figures", 106, 2, 9}, {"ship counts", 124, 2, 14},
       {"32-bit figure", 152, 4, 1}, {"16-bit figure", 156, 2, 1}, {"stock", 158, 2, 23},
       {"building capacities", 204, 2, 16}, {"second building array", 236, 2, 16}, {"last 16-bit figure", 268, 2, 1},

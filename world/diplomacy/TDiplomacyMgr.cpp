@@ -688,6 +688,11 @@ void TDiplomacyMgr::Write(TStream& s) const
     WriteBigEndianShorts(s, votes, 3);
     WriteBigEndianShorts(s, fDiplomaticFavourite.data(), kDipMinors);
     WriteBigEndianShorts(s, fTradeFavourite.data(), kDipMinors);
+    // The council's last figures, which the status screen and the newspaper show until the next vote.
+    for (const auto& row : fStandings)
+        for (int32_t v : row) s.WriteLong(v);
+    WriteBigEndianShorts(s, fProvinceVoteFigure.data(), kDipProvinces);
+    s.WriteShort(fWinner);
 }
 
 // The saved parts are read into a copy and taken over only when the whole record read cleanly and
@@ -709,6 +714,9 @@ void TDiplomacyMgr::Read(TStream& s)
     int16_t votes[3] = {fVotes1, fVotes2, fAbstentions};
     auto diplomatic = fDiplomaticFavourite;
     auto trade = fTradeFavourite;
+    auto standings = fStandings;
+    auto voteFigure = fProvinceVoteFigure;
+    int16_t winner = fWinner;
 
     ReadPairTable(s, relation);
     ReadPairTable(s, treaty);
@@ -723,6 +731,17 @@ void TDiplomacyMgr::Read(TStream& s)
     }
     if (version >= kVersionDiplomaticFavourites) ReadBigEndianShorts(s, diplomatic.data(), kDipMinors);
     if (version >= kVersionTradeFavourites) ReadBigEndianShorts(s, trade.data(), kDipMinors);
+    if (version >= kVersionCouncilStandings) {
+        for (auto& row : standings)
+            for (int32_t& v : row) v = s.ReadLong();
+        ReadBigEndianShorts(s, voteFigure.data(), kDipProvinces);
+        winner = s.ReadShort();
+    } else {
+        // An older file knows none: the next vote makes them.
+        for (auto& row : standings) row.fill(0);
+        voteFigure.fill(-1);
+        winner = -1;
+    }
     if (s.Failed()) return;
 
     bool sound = true;
@@ -737,6 +756,9 @@ void TDiplomacyMgr::Read(TStream& s)
     for (int16_t v : diplomatic) sound = sound && powerOrNone(v);
     for (int16_t v : trade) sound = sound && powerOrNone(v);
     for (uint8_t v : vote) sound = sound && (v == kAbstained || IsGreatPowerId(v));
+    sound = sound && powerOrNone(winner);
+    for (const auto& row : standings)
+        for (int32_t v : row) sound = sound && v >= INT16_MIN && v <= INT16_MAX;
     if (!sound) {
         s.SetFailed();
         return;
@@ -755,6 +777,9 @@ void TDiplomacyMgr::Read(TStream& s)
     fAbstentions = votes[2];
     fDiplomaticFavourite = diplomatic;
     fTradeFavourite = trade;
+    fStandings = standings;
+    fProvinceVoteFigure = voteFigure;
+    fWinner = winner;
 }
 
 void TDiplomacyMgr::Free()

@@ -13,6 +13,9 @@
 constexpr int kOfferNationAttacked = 10;
 constexpr int kOfferNationAttackedAtWar = 11;
 constexpr int kOfferJoinWar = 20;
+// The offer code of the offers panel's note to a network player who has answered the proposals put to the own
+// power: the others are still answering theirs.
+constexpr int kOfferWaitingForOthers = 666;
 
 class TWorldPromptHooks {
 public:

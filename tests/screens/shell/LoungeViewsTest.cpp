@@ -320,6 +320,27 @@ TEST_F(LoungeTest, BeforeTheGameASlotClickClaimsTheSlotAndTheButtonsLeaveOrStart
     EXPECT_FALSE(Find(root.get(), "okay")->fShown);
 }
 
+// A joining machine's lounge opens before the host's game information: once that has made the world here, the
+// lounge shows the game's name (and the world's preview) as the host's lounge does.
+TEST_F(LoungeTest, AJoiningMachinesLoungeShowsTheGameOnceTheHostsInformationMadeTheWorld)
+{
+    bool made = false;
+    GetLoungeHooks().fWorldMade = [&made] { return made; };
+    Tree root(Make(1508));
+    ASSERT_NE(root, nullptr);
+    auto* lounge = dynamic_cast<TLoungeDialog*>(Find(root.get(), "main"));
+    ASSERT_NE(lounge, nullptr);
+    auto* name = dynamic_cast<TDropShadowText*>(Find(root.get(), "tnam"));
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->GetText(), "");
+    lounge->DoIdle(0);
+    EXPECT_EQ(name->GetText(), "");
+    made = true;
+    lounge->DoIdle(0);
+    EXPECT_EQ(name->GetText(), "Tea Party");
+    EXPECT_TRUE(lounge->fGameInfoShown);
+}
+
 TEST_F(LoungeTest, DuringTheGameOnlyASlotOfAPersonOnAnotherMachineDoesAnything)
 {
     fS.running = true;

@@ -773,6 +773,10 @@ void FillManager(TDiplomacyMgr& d)
     d.fVotes1 = 200;
     d.fVotes2 = 100;
     d.fAbstentions = 84;
+    d.fWinner = 3;
+    for (int p = 0; p < kDipGreatPowers; ++p)
+        for (int k = 0; k < kNumStandings; ++k) d.fStandings[size_t(p)][size_t(k)] = 10 * p + k;
+    for (int p = 0; p < kDipProvinces; ++p) d.fProvinceVoteFigure[size_t(p)] = int16_t(p % 90 - 1);
     for (int m = 0; m < kDipMinors; ++m) {
         d.fDiplomaticFavourite[size_t(m)] = int16_t(m % 8 - 1);
         d.fTradeFavourite[size_t(m)] = int16_t(6 - m % 8);
@@ -784,7 +788,8 @@ TEST(DiplomacyRecords, TheManagerSavesAndLoadsToTheSameBytes)
     TDiplomacyMgr saved;
     FillManager(saved);
     const std::vector<uint8_t> bytes = WriteBytes(saved);
-    EXPECT_EQ(bytes.size(), size_t(4 * 529 * 2 + 384 * 2 + 384 + 2 + 2 * 2 + 3 * 2 + 16 * 2 * 2));
+    // ... then the council's standings (7 x 4 longs), vote figures and winner.
+    EXPECT_EQ(bytes.size(), size_t(4 * 529 * 2 + 384 * 2 + 384 + 2 + 2 * 2 + 3 * 2 + 16 * 2 * 2 + 7 * 4 * 4 + 384 * 2 + 2));
     EXPECT_EQ(bytes[0], 0);   // arrays high byte first: relation 0,1 = 3 is 00 00 00 03
     EXPECT_EQ(bytes[3], 3);
     TDiplomacyMgr loaded;
@@ -794,6 +799,9 @@ TEST(DiplomacyRecords, TheManagerSavesAndLoadsToTheSameBytes)
     EXPECT_EQ(WriteBytes(loaded), bytes);
     EXPECT_EQ(loaded.fTreatyTurn, saved.fTreatyTurn);
     EXPECT_EQ(loaded.fCouncilTurn, 120);
+    EXPECT_EQ(loaded.fStandings, saved.fStandings);
+    EXPECT_EQ(loaded.fProvinceVoteFigure, saved.fProvinceVoteFigure);
+    EXPECT_EQ(loaded.fWinner, saved.fWinner);
 }
 
 struct VersionCase {
@@ -805,7 +813,10 @@ struct VersionCase {
 TEST(DiplomacyRecords, OlderFilesLackTheirNewerParts)
 {
     const size_t full = 4 * 529 * 2 + 384 * 3 + 2 + 10 + 64;
+    const size_t council = 7 * 4 * 4 + 384 * 2 + 2; // the standings, vote figures and winner of version 75
     const VersionCase cases[] = {
+        {kSavedGameVersion, full + council, true, true, true},
+        {74, full, true, true, true},
         {62, full, true, true, true},
         {47, full, true, true, true},
         {46, full - 529 * 2, false, true, true},
@@ -814,6 +825,7 @@ TEST(DiplomacyRecords, OlderFilesLackTheirNewerParts)
         TDiplomacyMgr saved;
         FillManager(saved);
         std::vector<uint8_t> bytes = WriteBytes(saved);
+        if (c.version < kVersionCouncilStandings) bytes.resize(bytes.size() - council);
         if (!c.hasTreatyTurns) bytes.erase(bytes.begin() + 2 * 529 * 2, bytes.begin() + 3 * 529 * 2);
         ASSERT_EQ(bytes.size(), c.bytes);
         TDiplomacyMgr loaded;
@@ -824,6 +836,9 @@ TEST(DiplomacyRecords, OlderFilesLackTheirNewerParts)
         EXPECT_EQ(loaded.fRelation, saved.fRelation);
         EXPECT_EQ(loaded.fTreatyTurn[2][3], c.hasTreatyTurns ? saved.fTreatyTurn[2][3] : -1) << c.version;
         EXPECT_EQ(loaded.fTradeFavourite, saved.fTradeFavourite);
+        // An older file knows no standings: none until the next vote.
+        EXPECT_EQ(loaded.fWinner, c.version >= kVersionCouncilStandings ? saved.fWinner : -1) << c.version;
+        EXPECT_EQ(loaded.fStandings[2][1], c.version >= kVersionCouncilStandings ? 21 : 0) << c.version;
     }
     // A version older than the program reads is refused.
     TDiplomacyMgr loaded;

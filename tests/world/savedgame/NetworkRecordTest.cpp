@@ -4,11 +4,13 @@
 // from the files of older versions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
@@ -103,20 +105,38 @@ TEST(NetworkRecord, AFileWhoseRecordCannotBeReadLeavesTheRunningGame)
     EXPECT_FALSE(sRestored.has_value());
 }
 
+// A saved game as a program before the council's standings were saved wrote it, labelled with that version: the
+// diplomacy record without its last part.
+std::vector<uint8_t> AsOlderFile(std::vector<uint8_t> bytes, int32_t version)
+{
+    std::vector<uint8_t> record;
+    THandleStream out;
+    out.Init(&record, 0);
+    gDiplomacyMgr->Write(out);
+    record.resize(size_t(out.GetPosition()));
+    const size_t council = 7 * 4 * 4 + 384 * 2 + 2;
+    const auto at = std::search(bytes.begin(), bytes.end(), record.begin(), record.end());
+    EXPECT_NE(at, bytes.end());
+    if (at != bytes.end()) {
+        const auto end = at + std::ptrdiff_t(record.size());
+        bytes.erase(end - std::ptrdiff_t(council), end);
+    }
+    os::StoreU32LE(bytes.data() + 4, uint32_t(version));
+    return bytes;
+}
+
 TEST(NetworkRecord, OlderFilesHoldNoRecord)
 {
     TGame game;
     SessionHooks hooks;
     // A single game's file is the same before and after the record came; as an older version it still loads
     // on a network machine, and nothing is re-attached.
-    std::vector<uint8_t> bytes = SavedWithRole(0);
-    os::StoreU32LE(bytes.data() + 4, uint32_t(kVersionNetworkRecord - 2));
+    std::vector<uint8_t> bytes = AsOlderFile(SavedWithRole(0), kVersionNetworkRecord - 2);
     gSimMgr->fNetworkRole = 1;
     ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
     EXPECT_FALSE(sRestored.has_value());
     // A network save marked as older is read without its record, out of step: refused, not misread.
-    bytes = SavedWithRole(1);
-    os::StoreU32LE(bytes.data() + 4, uint32_t(kVersionNetworkRecord - 2));
+    bytes = AsOlderFile(SavedWithRole(1), kVersionNetworkRecord - 2);
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kDamaged);
     EXPECT_FALSE(sRestored.has_value());
 }

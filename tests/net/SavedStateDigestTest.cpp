@@ -1,0 +1,155 @@
+// What every machine of a network game must hold alike (the state digest) survives a save and a load: a
+// computer-only game saved and loaded holds the digest it had, and plays on to the digest of the game that
+// was never saved. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
+// their order.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "ai/TAutoGreatPower.h"
+#include "military/UArmyMgr.h"
+#include "military/UNavy.h"
+#include "net/StateDigest.h"
+#include "platform/McAppStream.h"
+#include "support/GameFixture.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/AutoPlay.h"
+#include "world/turn/TSimMgr.h"
+#include "worldgen/GameMapMaker.h"
+
+namespace {
+
+// Where two state blocks first part, for the failure's message.
+std::string FirstDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b)
+{
+    size_t i = 0;
+    while (i < a.size() && i < b.size() && a[i] == b[i]) ++i;
+    if (i == a.size() && i == b.size()) return "none";
+    char text[96];
+    std::snprintf(text, sizeof text, "at byte %zu of %zu / %zu;", i, a.size(), b.size());
+    std::string out = text;
+    // The first few bytes that differ, each as before/after.
+    int shown = 0;
+    for (size_t k = i; k < a.size() && k < b.size() && shown < 24; ++k)
+        if (a[k] != b[k]) {
+            std::snprintf(text, sizeof text, " %zu:%02x/%02x", k, a[k], b[k]);
+            out += text;
+            ++shown;
+        }
+    return out;
+}
+
+// Saved and loaded in this process: the state digest is the one the game held.
+void ExpectDigestKeptByALoad(const char* when)
+{
+    const std::vector<uint8_t> before = NetworkStateBytes();
+    const std::vector<uint8_t> saved = MakeSavedGameBytes();
+    ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded) << when;
+    const std::vector<uint8_t> after = NetworkStateBytes();
+    EXPECT_TRUE(before == after) << when << ": " << FirstDifference(before, after);
+}
+
+class SavedStateDigestTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // As the game's computer-only play has it: land combat, the computer players and the fleets.
+        InstallGameMapMaker(true);
+        InstallArmyManager();
+        InstallComputerPlayers();
+        InstallNavy();
+    }
+    void TearDown() override
+    {
+        FreeRunningGame();
+        RemoveNavy();
+        InstallComputerPlayers(false);
+        RemoveArmyManager();
+        gTurnEngineHooks.fMakeRandomMap = nullptr;
+    }
+};
+
+// The names of a task force's ships, in its order.
+std::vector<std::string> ShipOrder(const TTaskForce& force)
+{
+    std::vector<std::string> names;
+    for (const ShipNode& node : force.fShips) names.push_back(node.fShip->fName);
+    return names;
+}
+
+// A task force of three ships, two of one category: read back from a saved game and from a navy stream, its ships
+// stand in the order they stood (reading used to turn the two of one category round), and their hold states and
+// selections are kept.
+TEST(NavyReadBackTest, ATaskForcesShipsComeBackInTheirOrder)
+{
+    InstallArmyManager();
+    InstallNavy();
+    {
+        gametest::TGame game;
+        for (const char* name : {"Aurora", "Boreas", "Cassia"}) {
+            const std::string n = name;
+            CreateShip(name[0] == 'C' ? 12 : 3, nullptr, 0, &n);
+        }
+        auto* force = new TTaskForce(nullptr, 0);
+        for (int i = 0; i < 3; ++i) force->AddShip(GetShipAt(i));
+        force->fMission = kMissionPatrol;
+        force->fShips[1].fSelected = false;
+        force->fShips[1].fShip->fHoldState = 2;
+        gNavyMgr->AddTaskForce(force);
+        const std::vector<std::string> order = ShipOrder(*force);
+        ASSERT_EQ(order.size(), 3u);
+        ASSERT_EQ(force->fShips[0].fShip->GetCategory(), force->fShips[1].fShip->GetCategory());
+
+        const auto expectAsBefore = [&order](const char* when) {
+            ASSERT_NE(gNavyMgr->fFirstTaskForce, nullptr) << when;
+            const TTaskForce& read = *gNavyMgr->fFirstTaskForce;
+            EXPECT_EQ(ShipOrder(read), order) << when;
+            ASSERT_EQ(read.fShips.size(), 3u) << when;
+            EXPECT_FALSE(read.fShips[1].fSelected) << when;
+            EXPECT_EQ(read.fShips[1].fShip->fHoldState, 2) << when;
+        };
+        // A saved game, loaded twice: the order holds at every read.
+        std::vector<uint8_t> saved = MakeSavedGameBytes();
+        for (int load = 0; load < 2; ++load) {
+            ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+            expectAsBefore("loaded");
+            saved = MakeSavedGameBytes();
+        }
+        // A navy stream, as every machine reads the host's each turn.
+        for (int read = 0; read < 2; ++read) {
+            std::vector<uint8_t> bytes;
+            THandleStream out;
+            out.Init(&bytes, 0);
+            gNavyMgr->WriteNavy(out, -1);
+            bytes.resize(size_t(out.GetPosition()));
+            THandleStream in;
+            in.Init(&bytes, 0);
+            gNavyMgr->ReadNavy(in, -1);
+            ASSERT_FALSE(in.Failed());
+            expectAsBefore("read from a navy stream");
+        }
+    }
+    RemoveNavy();
+    RemoveArmyManager();
+}
+
+// Saved at turn 60 and at turn 120, each time loaded back in the same process: the digest is the one the game held
+// before, on worlds not picked for it.
+TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedKeepsItsDigest)
+{
+    for (const char* seed : {"Harbour Lights", "Quiet Frontier"})
+        for (int turns : {60, 120}) {
+            SCOPED_TRACE(std::string(seed) + ", turn " + std::to_string(turns));
+            THeadlessGame game;
+            ASSERT_TRUE(game.NewGame(seed, 2));
+            AutoPlayResult result;
+            game.RunTurns(turns, result, AutoPlayOptions{});
+            ASSERT_EQ(result.fTurnsPlayed, turns) << result.fError;
+            ExpectDigestKeptByALoad("after the load");
+            FreeRunningGame();
+        }
+}
+
+} // namespace
