@@ -88,14 +88,10 @@ bool MarchAllowed(const TMilitaryUnit& unit)
     return gMapMgr->ProvinceHasOpenPort(from) && gGetInvasionCapacity && gGetInvasionCapacity(unit.fOwner, to) > 0;
 }
 
-bool IsCivilianOrder(int order)
+// A civilian's work: what it costs and what the host checks against the treasury.
+bool IsWorkOrder(int order)
 {
     switch (order) {
-    case kCivIdle:
-    case kCivMoved:
-    case kCivStandBy:
-    case kCivLater:
-    case kCivDoneForTurn:
     case kCivBuildRail:
     case kCivBuildDepot:
     case kCivBuildPort:
@@ -104,6 +100,18 @@ bool IsCivilianOrder(int order)
     case kCivBuildFort:
     case kCivBuyLand: return true;
     default: return false;
+    }
+}
+
+bool IsCivilianOrder(int order)
+{
+    switch (order) {
+    case kCivIdle:
+    case kCivMoved:
+    case kCivStandBy:
+    case kCivLater:
+    case kCivDoneForTurn: return true;
+    default: return IsWorkOrder(order);
     }
 }
 
@@ -287,20 +295,6 @@ bool CivilianOrdersAllowed(std::span<TCivUnit* const> units)
 }
 
 namespace {
-
-bool IsWorkOrder(int order)
-{
-    switch (order) {
-    case kCivBuildRail:
-    case kCivBuildDepot:
-    case kCivBuildPort:
-    case kCivProspect:
-    case kCivDevelop:
-    case kCivBuildFort:
-    case kCivBuyLand: return true;
-    default: return false;
-    }
-}
 
 // What a work order costs where the civilian stands for it (the tile the screen's click took it to).
 int64_t WorkCost(int kind, int order, int tile)
