@@ -31,6 +31,7 @@ constexpr int32_t kListCivilianKinds = 10008;
 constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
 constexpr int32_t kListCivilianPanel = 10029;
+constexpr int32_t kPortraitHelpItem = 12; // "The civilian you command."
 constexpr int16_t kPortraitPicture = 1080; // plus the kind
 constexpr int32_t kIconStep = 20;          // strip x of an icon: 20 x its number
 constexpr int32_t kWorksIconX = 420;       // the engineer's works, 27 x 20 each
@@ -164,6 +165,8 @@ void TCivToolbar::ShowUnit(const CivilianFacts* unit)
         if (unit && unit->fUnit) {
             portrait->SetPicture(int16_t(kPortraitPicture + unit->fKind), false);
             portrait->SetShown(true, true);
+            // The portrait says whom it shows.
+            SetViewHelpText(ListItemText(kListCivilianPanel, kPortraitHelpItem), portrait);
             portrait->ForceRedraw();
         } else {
             portrait->SetShown(false, true);

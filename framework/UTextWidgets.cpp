@@ -44,7 +44,6 @@ COLORREF gDropShadowNumberColor = 0;
 namespace {
 
 constexpr int16_t kInfoBarTextSize = 12;
-constexpr int16_t kSmallestInfoBarSize = 8;
 constexpr int32_t kInfoBarSideInset = 2;
 // The text keeps this much of the bar clear above and below it, the shadow's pixel besides, so that its
 // lines do not run onto the bar's edge.
@@ -214,16 +213,22 @@ void TInfoBarText::FitTextToBar()
     // A glyph's overhang and the shadow's pixel stay inside the bar.
     fInset.left = std::max(fInset.left, kInfoBarSideInset);
     fInset.right = std::max(fInset.right, kInfoBarSideInset);
-    if (fFullSize <= 0) fFullSize = fTextStyle.fSize;
+    if (fFullSize <= 0) {
+        fFullSize = fTextStyle.fSize;
+        fFullFamily = fTextStyle.fFamily;
+    }
     TextStyleRec style = fTextStyle;
     style.fSize = fFullSize;
+    style.fFamily = fFullFamily;
     SetTextStyle(style, false);
-    ShrinkTextToFit(*this, kSmallestInfoBarSize, 0, 2 * kInfoBarEndMargin + 1);
+    // Then the body type, in its own narrower face, so that a longer help text keeps to the bar's lines.
+    FitTextLegibly(*this, fFullSize, 2 * kInfoBarEndMargin + 1);
 }
 
 void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)
 {
     fFullSize = style.fSize;
+    fFullFamily = style.fFamily;
     TDeluxeText::SetTextStyleRec(style, redraw);
 }
 

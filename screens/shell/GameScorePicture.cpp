@@ -24,8 +24,11 @@ constexpr int32_t kListScore = 10081; // item 1 the headline, 2 the sub-headline
 constexpr int32_t kMultiplierRow = 10;
 constexpr int32_t kTotalRow = 9;
 constexpr int32_t kFinalRow = 11;
-constexpr int32_t kScoreColor = 11112;
-constexpr int32_t kScoreShadow = 11114;
+// Dark ink over a light shadow: the screen's paper is pale.
+constexpr int32_t kScoreColor = 11111;
+constexpr int32_t kScoreShadow = 11116;
+constexpr int16_t kRowSize = 12;
+constexpr int16_t kFinalRowSize = 16;
 
 std::string Item(int32_t list, int32_t item)
 {
@@ -61,9 +64,9 @@ void TGameScorePicture::PostCreate(int32_t context)
     TGreatPower* power = local >= 0 && local < kNumGreatPowers ? gGreatPowers[size_t(local)] : nullptr;
     if (power) power->ComputeScore();
     // The style's font follows its size, as MakeTextStyle chooses it.
-    const int16_t rowFont = MakeTextStyle(0, 14, kScoreColor).fFamily;
+    const int16_t rowFont = MakeTextStyle(0, kRowSize, kScoreColor).fFamily;
     for (int32_t i = 0; i < kScoreRows; ++i) {
-        const int16_t size = i == kFinalRow ? 18 : 14;
+        const int16_t size = i == kFinalRow ? kFinalRowSize : kRowSize;
         const FourCC letter = FourCC('a' + i);
         std::string label = Item(kListScore, i + 3);
         if (i == kMultiplierRow) {
@@ -93,7 +96,7 @@ void TGameScorePicture::PostCreate(int32_t context)
     std::string headline;
     FormatText(headline, Item(kListScore, 1), {name}, LanguageWordForms());
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("vict"))), 24, 1, headline);
-    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), 14, rowFont,
+    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), kRowSize, rowFont,
                Item(kListScore, 2));
 }
 
