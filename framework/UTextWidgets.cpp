@@ -162,7 +162,12 @@ void TDeluxeText::Draw(const Rect& rect)
 {
     (void)rect;
     const Rect inset = GetInsetExtent();
-    if (fShadowFlag) {
+    // An information bar's help set in the body type has no shadow: a pixel's shadow doubles the thin
+    // strokes of the small body face, and the letters run together.
+    const bool bodyType = dynamic_cast<const TInfoBarText*>(this) &&
+                          fTextStyle.fFamily == MakeTextStyle(0, kBodyTextSize, 0).fFamily &&
+                          fTextStyle.fFamily != static_cast<const TInfoBarText*>(this)->fFullFamily;
+    if (fShadowFlag && !bodyType) {
         SetForeColor(fShadowColor);
         DrawTextAt(fText, Moved(inset, 1, 1), fJustification);
     }

@@ -24,9 +24,9 @@ constexpr int32_t kListScore = 10081; // item 1 the headline, 2 the sub-headline
 constexpr int32_t kMultiplierRow = 10;
 constexpr int32_t kTotalRow = 9;
 constexpr int32_t kFinalRow = 11;
-// Dark ink over a light shadow: the screen's paper is pale.
-constexpr int32_t kScoreColor = 11111;
-constexpr int32_t kScoreShadow = 11116;
+// Black ink over a white shadow: the screen's paper is pale.
+constexpr int32_t kScoreColor = 0;
+constexpr int32_t kScoreShadow = 11111;
 constexpr int16_t kRowSize = 12;
 constexpr int16_t kFinalRowSize = 16;
 
