@@ -233,11 +233,14 @@ void TArmyMgr::RunCombatPhase()
 
 namespace {
 
-// A march onto a province that does not border the unit's own crosses the sea: it happens only when an
-// invading fleet of the unit's power carried out its invasion of that province this turn.
+// A march onto a province that does not border the unit's own crosses the sea. Into a province its own
+// side holds it goes by the army's transport, paid for when the move was ordered; a landing on anyone
+// else's land happens only when an invading fleet of the unit's power carried out its invasion of that
+// province this turn.
 bool CrossingCarriedOut(const TMilitaryUnit& unit)
 {
     if (unit.fLocation < 0 || gMapMgr->AreProvincesAdjacent(unit.fLocation, unit.fTarget)) return true;
+    if (gMapMgr->GetProvinceRuler(unit.fTarget) == unit.fOwner) return true;
     return gInvasionCarriedOut && gInvasionCarriedOut(unit.fOwner, unit.fTarget);
 }
 

@@ -1,6 +1,7 @@
 // Task forces: the ship list in category order, the flagship, missions and order setters, selection of
 // ships, map markers, texts and the saved record.
 #include <algorithm>
+#include <vector>
 
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
@@ -534,17 +535,24 @@ void TTaskForce::Read(TStream& s)
         return;
     }
     const bool current = EffectiveReadVersion() >= 17;
+    std::vector<ShipNode> saved;
     for (int i = 0; i < count && !s.Failed(); ++i) {
         TShip* ship = GetShipAt(s.ReadShort());
         const bool selected = s.ReadShort() != 0;
         if (!ship || (!current && ship->fTaskForce)) continue;
+        saved.push_back(ShipNode{ship, selected});
+    }
+    // A ship joins in front of the ships of its category, so the saved list (by category, then as the
+    // ships joined) is joined from its last ship: the order holds from a save to a load.
+    for (auto it = saved.rbegin(); it != saved.rend(); ++it) {
+        TShip* ship = it->fShip;
         // The ship keeps the posture it was saved with: joining takes the task force's, which a posture
         // order may have changed after the ship joined.
         const int32_t posture = ship->fPosture;
         AddShip(ship);
         ship->fPosture = posture;
-        if (ShipNode* node = FindNode(ship)) node->fSelected = selected;
-        if (selected) ship->fHoldState = 0;
+        if (ShipNode* node = FindNode(ship)) node->fSelected = it->fSelected;
+        if (it->fSelected) ship->fHoldState = 0;
     }
     if (fOwner == LocalPower() && gMapMgr) {
         const TileRec* tile = fMarkerTile >= 0 ? gMapMgr->GetTile(fMarkerTile) : nullptr;

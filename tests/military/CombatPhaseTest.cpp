@@ -60,6 +60,49 @@ TEST(CombatPhase, OwnArmiesMarchInAndSeveralProvincesFormOneStack)
     (void)second;
 }
 
+// Moves to provinces that do not border the unit's own: by the army's transport into its own side's land,
+// only with an invasion carried out by its fleet onto anyone else's. Province 6 is A's and borders none.
+struct CrossingCase {
+    const char* what;
+    int from;
+    int to;
+    bool minorInAsEmpire; // the minor nation (province 5) has joined A's empire
+    bool arrives;
+};
+
+TEST(CombatPhase, MovesAcrossTheSeaGoByTransportIntoOwnLandAndNeedTheFleetOnOthers)
+{
+    const CrossingCase cases[] = {
+        {"by transport to a distant own province", 0, 6, false, true},
+        {"by transport back from the distant province", 6, 1, false, true},
+        {"by transport into a province of a minor of A's empire", 6, 5, true, true},
+        {"a landing on an enemy's land without the fleet's invasion", 6, 3, false, false},
+        {"a landing on an empty enemy province without the fleet's invasion", 6, 4, false, false},
+        {"a landing on an independent minor's land without the fleet's invasion", 6, 5, false, false},
+    };
+    for (const CrossingCase& c : cases) {
+        ArmyWorld w;
+        w.War(kA, kB);
+        w.War(kA, kC);
+        w.War(kA, kMinor);
+        if (c.minorInAsEmpire) gCountries[kMinor]->fStatus = int16_t(kStatusEmpireBase + kA);
+        w.Place(kB, kInfantry, 3);
+        TMilitaryUnit* first = w.Order(w.Place(kA, kInfantry, c.from), c.to);
+        TMilitaryUnit* second = w.Order(w.Place(kA, kCavalry, c.from), c.to);
+        const int ownerBefore = w.Owner(c.to);
+        w.fManager->RunCombatPhase();
+        const int expected = c.arrives ? c.to : c.from;
+        for (const TMilitaryUnit* unit : {first, second}) {
+            EXPECT_EQ(unit->fLocation, expected) << c.what;
+            EXPECT_EQ(unit->fOrder, kOrderIdle) << c.what;
+            EXPECT_EQ(unit->fTarget, -1) << c.what;
+        }
+        EXPECT_EQ(w.Owner(c.to), ownerBefore) << c.what << ": nothing changed hands";
+        EXPECT_TRUE(w.fManager->fReports.empty()) << c.what << ": no battle, no landing";
+        EXPECT_EQ(w.fPosts, 1) << c.what;
+    }
+}
+
 TEST(CombatPhase, AWarDeclaredThisTurnTurnsTheArmyBackWithAKind3Report)
 {
     ArmyWorld w;

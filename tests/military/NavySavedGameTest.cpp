@@ -1,5 +1,5 @@
 // The navy in a whole saved game: saving and loading gives back the same ship order, the admirals on the
-// same flagships and the task forces with the same ships and selections; a refused file leaves the
+// same flagships and the task forces with the same ships in the same order and selections; a refused file leaves the
 // running navy as it was.
 #include <gtest/gtest.h>
 
@@ -50,7 +50,9 @@ TEST(NavySavedGameTest, TheNavyLoadsBackWithTheGame)
     auto* force = new TTaskForce(nullptr, 0);
     force->AddShip(GetShipAt(2)); // Boreas
     force->AddShip(dreadnought);
-    force->fShips[0].fSelected = false;
+    force->AddShip(GetShipAt(3)); // Aurora, a frigate as Boreas: she joins in front of her
+    ASSERT_EQ(force->fShips[1].fShip->fName, "Boreas");
+    force->fShips[1].fSelected = false;
     force->fMission = kMissionPatrol;
     gNavyMgr->AddTaskForce(force);
     const std::vector<std::string> names = ShipNames();
@@ -66,10 +68,13 @@ TEST(NavySavedGameTest, TheNavyLoadsBackWithTheGame)
     EXPECT_EQ(gFirstAdmiral->fSkill, 120);
     ASSERT_NE(gNavyMgr->fFirstTaskForce, nullptr);
     const TTaskForce& read = *gNavyMgr->fFirstTaskForce;
-    ASSERT_EQ(read.GetShipCount(), 2);
-    EXPECT_EQ(read.fShips[0].fShip->fName, "Boreas");
-    EXPECT_FALSE(read.fShips[0].fSelected);
-    EXPECT_TRUE(read.fShips[1].fSelected);
+    ASSERT_EQ(read.GetShipCount(), 3);
+    EXPECT_EQ(read.fShips[0].fShip->fName, "Aurora") << "ships of one category keep their order";
+    EXPECT_EQ(read.fShips[1].fShip->fName, "Boreas");
+    EXPECT_EQ(read.fShips[2].fShip->fName, "Cassia");
+    EXPECT_TRUE(read.fShips[0].fSelected);
+    EXPECT_FALSE(read.fShips[1].fSelected);
+    EXPECT_TRUE(read.fShips[2].fSelected);
     EXPECT_EQ(read.fFlagship->fName, "Cassia");
     EXPECT_EQ(MakeSavedGameBytes(), saved);
 
