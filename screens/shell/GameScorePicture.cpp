@@ -24,9 +24,10 @@ constexpr int32_t kListScore = 10081; // item 1 the headline, 2 the sub-headline
 constexpr int32_t kMultiplierRow = 10;
 constexpr int32_t kTotalRow = 9;
 constexpr int32_t kFinalRow = 11;
-// Black ink over a white shadow: the screen's paper is pale.
-constexpr int32_t kScoreColor = 0;
-constexpr int32_t kScoreShadow = 11111;
+// Black ink, its shadow black too (a heavier stroke): the screen's paper is pale, and a light shadow would
+// blur the letters.
+constexpr COLORREF kScoreInk = os::MakeRGB(0, 0, 0);
+constexpr int32_t kScoreColor = 0; // the style's colour id: black
 constexpr int16_t kRowSize = 12;
 constexpr int16_t kFinalRowSize = 16;
 
@@ -41,8 +42,10 @@ std::string Item(int32_t list, int32_t item)
 void SetRowText(TDropShadowText* text, int16_t size, int16_t font, const std::string& words)
 {
     if (!text) return;
-    text->SetTextStyle(MakeTextStyleEx(0, size, kScoreShadow, font), false);
-    text->fSecondColor = ColorIdToColorRef(kScoreColor);
+    text->SetTextStyle(MakeTextStyleEx(0, size, kScoreColor, font), false);
+    text->SetTextColor(kScoreInk, false);
+    if (text->fColors) text->fColors->fText = kScoreInk; // the template's own colours would draw it white
+    text->fSecondColor = kScoreInk;
     text->SetText(words, true);
 }
 

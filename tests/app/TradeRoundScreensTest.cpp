@@ -605,7 +605,7 @@ TEST(NewsArgumentsTest, AHeadlineInCapitalsSetsItsNamesInCapitals)
         {"VICTORY AT [1]", "VICTORY AT K\xf6nigsberg \xe6", "VICTORY AT K\xd6NIGSBERG \xc6"},
         {"The army [2c] has won at [1].", "The army of Wessex has won at Udirse.", "The army of Wessex has won at Udirse."},
         {"[1]", "Udirse", "Udirse"},
-        {"Fa\xe7ade AT [1]", "Fa\xe7ade AT Udirse", "Fa\xe7ade AT Udirse"},
+        {"Fa\xe7" "ade AT [1]", "Fa\xe7" "ade AT Udirse", "Fa\xe7" "ade AT Udirse"},
     };
     for (const Case& c : kCases) EXPECT_EQ(InTemplateCase(c.fTemplate, c.fFilled), c.fShown) << c.fTemplate;
 }
