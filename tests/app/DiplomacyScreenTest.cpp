@@ -570,6 +570,7 @@ TEST_F(CouncilScreenTest, TheCoatsOfArmsAreTheCandidatesAndTheTotalsKeepClearOfT
     gDiplomacyMgr->fCandidate1 = -1;
     gDiplomacyMgr->fCandidate2 = -1;
     gSimMgr->fRunningPhase = int16_t(kPhStartTurn);
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
     gViewMgr->ShowScreen(kScreenCouncil, kLocalPower);
     council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
     ASSERT_NE(council, nullptr);

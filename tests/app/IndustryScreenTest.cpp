@@ -568,5 +568,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xea27424d98e2a74cull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x41c94626273048baull, "IndustryEmptySite");
 }
