@@ -545,6 +545,14 @@ bool TInvadeMission::IsIdle() const
     return TAttackProvinceMission::IsIdle() && (!fBeachhead || fBeachhead->fShips.empty());
 }
 
+bool TInvadeMission::WaitsForShips() const
+{
+    if (fBeachhead && !fBeachhead->fShips.empty()) return false;
+    // Troops that have landed (on land their power does not rule) fight on without ships.
+    return std::all_of(fUnits.begin(), fUnits.end(),
+                       [this](const TMilitaryUnit* u) { return Ruler(u->fLocation) == fOwner; });
+}
+
 bool TInvadeMission::Matches(int kind, int province, int zone) const
 {
     return kind == kMissionTypeInvade && province == fTargetProvince && fBeachhead &&
@@ -596,6 +604,11 @@ void TInvadeMission::SetSuspended(bool flag)
 
 bool TInvadeMission::ReleaseForces()
 {
+    if (WaitsForShips()) {
+        // No ship to carry them: every unit goes back, garrisons too.
+        while (!fUnits.empty()) RemoveUnit(fUnits.back(), false);
+        return true;
+    }
     if (fBeachhead && !fBeachhead->ReleaseForces()) return false;
     ReleaseMobileUnits();
     return true;

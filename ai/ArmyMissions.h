@@ -96,13 +96,11 @@ public:
     void Read(TStream& s) override;
 
     int MarkedProvince() const override { return fTargetProvince; }
+    bool IsIdle() const override;
 
 protected:
     // The attack's orders at and from the staging province.
     void IssueAttackOrders();
-    // Whether the mission has nothing left to carry on: the power's choice of the missions that act set
-    // it aside and it holds no forces.
-    virtual bool IsIdle() const;
 };
 
 class TInvadeMission : public TAttackProvinceMission {
@@ -142,9 +140,8 @@ public:
 
     // Makes the beachhead for the zone number, linked to this invasion.
     void MakeBeachhead(int zone);
-
-protected:
     bool IsIdle() const override;
+    bool WaitsForShips() const override;
 };
 
 // V = value x (1 + n / g) / 5000: n of the g neighbours ruled by the country; value / 5000 without any.

@@ -273,10 +273,16 @@ void TAutoGreatPower::ReplaceFinishedMissions()
         replaced = false;
         for (auto it = fMissions.begin(); it != fMissions.end(); ++it) {
             TMission* mission = *it;
+            const bool givenUp = mission->IsIdle();
             TMission* next = mission->NextMission();
             if (next == mission) continue;
             fMissions.erase(it);
-            if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
+            if (mission->MarkedProvince() >= 0) {
+                if (givenUp)
+                    MarkGivenUp(mission->MarkedProvince());
+                else
+                    SetProvinceCandidate(mission->MarkedProvince(), 0);
+            }
             TObject::Free(mission);
             if (next) fMissions.push_back(next);
             replaced = true;
@@ -340,6 +346,13 @@ void TAutoGreatPower::AssignForces()
         if (!best->fMission) break; // the mission would not take it: nothing more to hand out
         pick->fUrgency = Urgency(*mission);
     }
+    // An invasion with no ship to carry it would hold its troops at home for as long as it lasts: it gives
+    // them back and is set aside (it ends at the turn's end, its target resting for a while).
+    for (TMission* m : fMissions)
+        if (!m->fSuspended && m->WaitsForShips()) {
+            m->SetSuspended(true);
+            m->ReleaseForces();
+        }
     // Units, the same way; an army mission with open needs may take the place of one that needs no army.
     candidates.clear();
     for (TMission* m : fMissions)
@@ -419,6 +432,9 @@ void TAutoGreatPower::BuyUnits()
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
                 interior->OrderShip(choice.fKind);
+                ++sFacts.fShipsOrdered;
+                if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID))
+                    ++sFacts.fShipsOrderedUnbuildable;
                 ++sShipPurchases;
                 CountPurchase();
                 if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;

@@ -396,6 +396,28 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
             if (Want(n) > 0) ExecuteOrder(n);
 }
 
+bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
+{
+    const TGreatPower* power = Power();
+    const TCity* city = City();
+    if (!power || !city || shipClass <= 0 || shipClass >= kNumShipClasses) return false;
+    bool inShipyard = false;
+    for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+        if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) inShipyard = true;
+    if (!inShipyard) return false;
+    for (size_t i = 0; i < TShipOrder::kShipMaterials.size(); ++i) {
+        const int c = TShipOrder::kShipMaterials[i];
+        const int need = TShipOrder::GetNeed(int16_t(shipClass), int(i));
+        if (need <= 0 || c == kArms) continue;
+        int32_t reach = int32_t(city->fStocks[size_t(c)]) + power->fSupply[size_t(c)];
+        if (c == kLumber) reach += city->GetBuildingCapacity(kLumberMill);
+        if (c == kFabric) reach += city->GetBuildingCapacity(kTextileMill);
+        if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
+        if (need > reach) return false;
+    }
+    return true;
+}
+
 bool TPlanningInteriorMinister::TryUpgradeTo(int kind)
 {
     TGreatPower* power = Power();
@@ -976,7 +998,9 @@ void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
             if (counts)
                 for (int8_t r : rec.fResource)
                     if (r >= 0 && r < kNumCommodities) ++outlying[size_t(r)];
-        } else {
+        } else if (DevelopableClass(rec.fTerrainClass)) {
+            // Room to develop counts only where a civilian may develop (the jobs' own test): land no civilian
+            // can ever work would seem to meet the wants at home, and no town would be founded for them.
             for (int8_t r : rec.fResource) {
                 if (r < 0 || r >= kNumCommodities) continue;
                 const bool mineral = IsMineral(r);

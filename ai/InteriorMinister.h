@@ -103,6 +103,10 @@ public:
     // 8 ignore the stock. Returns what is available of the amount.
     int16_t BringSupply(int c, int amount, int flags);
     bool TryUpgradeTo(int kind);
+    // Whether the power's shipyard builds the class and it can gather the class's materials: each of
+    // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn (the
+    // arms are held back from turn to turn until the order has them, so they wait on nothing but time).
+    bool CanBuildShipClass(int shipClass) const;
     int16_t GetIndustryScale() const;
     void ReportNeeds(TCity& city);
     void ComputeProductionPerBuilding();

@@ -176,8 +176,8 @@ bool TAutoGreatPower::WantsAllianceWith(int power) const
     const int own = std::max(int(GetArmyStrength()), int(GetNavyStrength()));
     const int allies = std::max(int(allyLand), int(allySea)) / 4;
     const int sum = own + allies;
-    // With nothing to weigh, the alliance is not worth taking.
-    if (sum == 0) return false;
+    // With no strength of its own or its allies', the balance is unbounded: any alliance is welcome.
+    if (sum == 0) return true;
     float best = 0;
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (const TGreatPower* gp = ActivePower(p)) best = std::max({best, gp->GetArmyStrength(), gp->GetNavyStrength()});
@@ -251,8 +251,10 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
         return (c->GetNavyStrength() + 6) / spread;
     }
     case 5: {
-        const int relation = Relation(fID, country);
-        return relation == 0 ? 1.0f : 100.0f / float(relation);
+        // The lower the relation, the more attractive the target. A relation of 0 (only reached at war)
+        // would divide by zero: it weighs as much as a relation of 1, the most any finite relation gives.
+        const int relation = std::max(Relation(fID, country), 1);
+        return 100.0f / float(relation);
     }
     case 6: {
         const ProvinceRec* p = map ? map->GetProvince(province) : nullptr;
@@ -331,8 +333,13 @@ float TAutoGreatPower::ScoreSeaZone(int zone) const
 
 void TAutoGreatPower::MarkCandidateProvinces()
 {
-    for (uint8_t& mark : fProvinceMarks)
-        if (mark == 1) mark = 0;
+    // A target given up rests: each choice counts its rest down, and the one after the last may mark it.
+    for (uint8_t& mark : fProvinceMarks) {
+        if (mark == 1 || mark == kGivenUpMark)
+            mark = 0;
+        else if (mark > kGivenUpMark)
+            --mark;
+    }
     auto markCountry = [&](int country) {
         const TCountry* c = gCountries[country];
         if (!c) return;

@@ -82,6 +82,12 @@ public:
     virtual bool ReleaseForces() { return false; }
     // The province whose candidate mark the power clears when the mission ends; -1 none.
     virtual int MarkedProvince() const { return -1; }
+    // Whether the mission has nothing left to carry on: the power's choice of the missions that act set
+    // it aside and it holds no forces. Such a mission ends, and its target rests before it is chosen again.
+    virtual bool IsIdle() const { return false; }
+    // Whether the mission's army waits on ships it has none of (an invasion before it lands): after the
+    // ships are handed out, such a mission gives its troops back and is set aside.
+    virtual bool WaitsForShips() const { return false; }
     // Puts back the forces a read record names by position, once the game's lists are in place, and lets
     // go of forces that changed hands.
     virtual void ResolveReadForces() {}

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "ai/InteriorMinister.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "military/UArmyPlayer.h"
@@ -299,6 +300,25 @@ float ShipClassPurchaseCost(int shipClass)
     return std::max(1.0f, GetShipClassCost(shipClass));
 }
 
+int BuildableShipClassOfCategory(int country, int category)
+{
+    const auto* power = country >= 0 && country < kNumGreatPowers
+                            ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country])
+                            : nullptr;
+    const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
+    if (!interior) return BestShipClassOfCategory(category);
+    for (int c = kNumShipClasses - 1; c >= 1; --c)
+        if (GetShipClassCategory(c) == category && interior->CanBuildShipClass(c)) return c;
+    return 0;
+}
+
+bool AnyShipClassBuildable(int country)
+{
+    for (int category = 0; category < kNumShipCategories; ++category)
+        if (BuildableShipClassOfCategory(country, category) > 0) return true;
+    return false;
+}
+
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out)
 {
@@ -339,8 +359,16 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (upgrade < 0) continue;
             consider(armyScore(upgrade, kind), UnitKindPurchaseCost(country, upgrade, true), false, true, upgrade);
         }
-    for (int category = 0; category < kNumShipCategories; ++category) {
-        const int shipClass = BestShipClassOfCategory(category);
+    std::array<int, kNumShipCategories> buildable{};
+    bool anyBuildable = false;
+    const bool navyWanted =
+        std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
+    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+        buildable[size_t(category)] = BuildableShipClassOfCategory(country, category);
+        anyBuildable = anyBuildable || buildable[size_t(category)] > 0;
+    }
+    for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
+        const int shipClass = anyBuildable ? buildable[size_t(category)] : BestShipClassOfCategory(category);
         if (!IsShipClassNumber(shipClass)) continue;
         float sum = 0;
         for (int k = 0; k < 4; ++k)

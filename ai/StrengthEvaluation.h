@@ -77,8 +77,16 @@ struct BuildChoice {
     int fKind = -1; // unit kind, upgrade kind or ship class
     float fValue = 0;
 };
+// Of the ship classes, each category offers its newest class in the world; but while the country's
+// industry can build a class of some category, each category offers the newest class of it the country
+// can build, or nothing: a class it can never build would be ordered for ever, and no ship come of it.
 bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TMilitaryUnit*, 30>* existingByKind,
                        BuildChoice& out);
+// The newest class of the category the country can build (a computer power's shipyard builds it and the
+// materials are within its reach), 0 when none; for a country without a computer's industry, the newest
+// class of the category in the world.
+int BuildableShipClassOfCategory(int country, int category);
+bool AnyShipClassBuildable(int country);
 
 // The new army units a country can buy, with their prices, gathered once for a run of choices in which
 // prices and technology stay as they are.

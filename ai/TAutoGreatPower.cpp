@@ -473,6 +473,12 @@ void TAutoGreatPower::SetProvinceCandidate(int province, int value)
     fProvinceMarks[size_t(province)] = uint8_t(value);
 }
 
+void TAutoGreatPower::MarkGivenUp(int province)
+{
+    if (province < 0 || province >= kNumProvinceSlots) return;
+    fProvinceMarks[size_t(province)] = uint8_t(kGivenUpMark + kGivenUpRest);
+}
+
 void TAutoGreatPower::SetZoneMark(int zone, int value)
 {
     if (zone >= 0 && zone < kNumZoneMarks) fZoneMarks[size_t(zone)] = uint8_t(value);

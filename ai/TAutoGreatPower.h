@@ -14,6 +14,8 @@ class TPlanningInteriorMinister;
 
 constexpr int kNumReservedSupply = 6; // Food, Fabric, Lumber, Paper, Steel, Fuel (commodities 7-12)
 constexpr int kNumZoneMarks = 112;
+constexpr uint8_t kGivenUpMark = 3;
+constexpr int kGivenUpRest = 4; // objective choices, one a turn
 
 class TAutoGreatPower : public TGreatPower {
 public:
@@ -21,7 +23,9 @@ public:
     const os::RuntimeClass* GetRuntimeClass() const override { return &kRuntimeClass; }
 
     std::array<int16_t, kNumReservedSupply> fReservedSupply{};
-    std::array<uint8_t, kNumProvinceSlots> fProvinceMarks{}; // 0 none, 1 candidate, 2 mission made
+    // 0 none, 1 candidate, 2 mission made; kGivenUpMark + n a target given up that rests for n more
+    // objective choices before it may be a candidate again.
+    std::array<uint8_t, kNumProvinceSlots> fProvinceMarks{};
     std::array<uint8_t, kNumZoneMarks> fZoneMarks{};
     std::vector<TMission*> fMissions; // owned, in the order they were added
     float fExposedArmyNeed = 0;       // not saved
@@ -64,6 +68,9 @@ public:
     void AdmitToEmpire(int nation) override;
     void Free() override;
     void SetProvinceCandidate(int province, int value);
+    // The target of a mission that ended set aside and holding nothing rests for kGivenUpRest objective
+    // choices: remade at once, it would be set aside again at once.
+    void MarkGivenUp(int province);
 
     // The trade round: capacity and bids start afresh; the foreign minister plans imports and offers raw
     // materials; offers are answered by it; the bids are never kept for the next round; what another power

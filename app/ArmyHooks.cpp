@@ -13,9 +13,9 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "screens/map/FleetReports.h"
+#include "screens/map/IntelligenceReport.h"
 #include "screens/map/UMapUberPicture.h"
 #include "screens/map/UWorldView.h"
-#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UOcean.h"
 #include "world/turn/TSimMgr.h"
 
@@ -58,10 +58,7 @@ void InstallArmyHooks()
     gArmyScreenHooks.fShowGarrison = [](int province) {
         if (gViewMgr) gViewMgr->ShowGarrison(province);
     };
-    // Until the intelligence window is built, its source and estimate show in a message box.
-    gArmyScreenHooks.fShowIntelligence = [](int, const std::string& source, const std::string& estimate) {
-        WorldPromptHooks().ShowMessageBox(source + ": \"" + estimate + "\"", 1);
-    };
+    gArmyScreenHooks.fShowIntelligence = &ShowIntelligenceReport;
 
     // Why a click was refused, on the information bar.
     gArmyScreenHooks.fShowInfo = [](const std::string& text) {
@@ -100,6 +97,7 @@ void InstallArmyHooks()
     map.fTaskForceOrderCursor = [](int32_t tile, int32_t flags) {
         return int32_t(GetTaskForceOrderCursor(tile, flags));
     };
+    map.fNavyClickText = [](int32_t tile, int32_t flags) { return NavyClickText(tile, flags); };
     map.fDissolveTaskForces = [](int32_t power) {
         if (gNavyMgr) gNavyMgr->DissolveTaskForces(power);
     };
@@ -140,6 +138,7 @@ void RemoveArmyHooks()
     map.fNavyOrderSelected = nullptr;
     map.fNavyCursor = nullptr;
     map.fTaskForceOrderCursor = nullptr;
+    map.fNavyClickText = nullptr;
     map.fDissolveTaskForces = nullptr;
     InstallMilitaryMapHooks(std::move(map));
     gNavyScreenHooks = {};

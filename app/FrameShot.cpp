@@ -13,6 +13,7 @@ namespace {
 
 constexpr os::TargetId kFrameShotTarget = 0x7FFF0002; // our own receiver for the timed picture
 std::string gShotPath;
+FrameShotState gShotState = FrameShotState::kDue;
 
 } // namespace
 
@@ -38,15 +39,22 @@ bool WriteFrameShot(const std::string& path, std::string* error)
 void ArmFrameShot(const std::string& path, int32_t afterMs)
 {
     gShotPath = path;
+    gShotState = FrameShotState::kDue;
     os::SetMessageHandler(kFrameShotTarget, [](const os::Message& m) -> intptr_t {
         if (m.fMessage != os::WM_TIMER) return 0;
         os::KillTimer(kFrameShotTarget, 1);
         std::string error;
-        if (!WriteFrameShot(gShotPath, &error))
+        gShotState = WriteFrameShot(gShotPath, &error) ? FrameShotState::kWritten : FrameShotState::kFailed;
+        if (gShotState == FrameShotState::kFailed)
             std::fprintf(stderr, "talvorensia: frame picture not written: %s\n", error.c_str());
         return 0;
     });
     os::SetTimer(kFrameShotTarget, 1, uint32_t(afterMs < 0 ? 0 : afterMs));
+}
+
+FrameShotState ArmedFrameShotState()
+{
+    return gShotState;
 }
 
 void DisarmFrameShot()

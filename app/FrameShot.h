@@ -10,3 +10,6 @@ bool WriteFrameShot(const std::string& path, std::string* error = nullptr);
 // Writes the frame once, after the given milliseconds of the loop's clock.
 void ArmFrameShot(const std::string& path, int32_t afterMs);
 void DisarmFrameShot();
+// What became of the armed picture.
+enum class FrameShotState { kDue, kWritten, kFailed };
+FrameShotState ArmedFrameShotState();

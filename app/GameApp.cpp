@@ -12,10 +12,13 @@
 #include "framework/McAppUI.h"
 #include "framework/TView.h"
 #include "framework/UViewMgr.h"
+#include "oslayer/BoxQuote.h"
 #include "oslayer/Clock.h"
+#include "oslayer/FontFiles.h"
 #include "oslayer/Fs.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/MessageBox.h"
+#include "oslayer/ReadAccess.h"
 #include "oslayer/ResMod.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
@@ -49,6 +52,7 @@ constexpr uint32_t kStrLanguageCode = 803;
 
 constexpr int32_t kListStartupTexts = 10083;
 constexpr int32_t kLowDiskSpaceEntry = 25;
+constexpr int32_t kDamagedFontEntry = 31; // [1] the font file that cannot be used
 constexpr int32_t kListLanguageTexts = 10097;
 constexpr int32_t kNoModuleForStoredLanguage = 1; // the "Language" setting's language: /C clears it
 constexpr int32_t kNoModuleForSwitchLanguage = 2; // the /L switch's
@@ -93,7 +97,8 @@ std::string NoLanguageModuleText(const std::string& wanted, bool fromSwitch,
     }
     const std::string first = offered.empty() ? std::string() : offered.front().first;
     std::string text;
-    FormatText(text, templ, {wanted, languages, first});
+    // A name of thousands of characters would run the box off the screen, and the way out with it.
+    FormatText(text, templ, {os::ShortenForBox(wanted), languages, first});
     return text;
 }
 
@@ -152,6 +157,12 @@ void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLine
 }
 
 // ---- Failures the player hears of ----
+
+std::string ForbiddenFolderMessage(std::string_view folder)
+{
+    return "The game's data folder, '" + os::ShortenForBox(folder) +
+           "', may not be read: the system denies this user permission to read it. Unable to start Talvorensia.";
+}
 
 void ShowNilPointerWarning()
 {
@@ -215,6 +226,17 @@ bool CGameApp::InitInstance()
             return false;
         }
     }
+    // The language's tables (battlefields, newspaper articles, maps) are read from its table module when the
+    // game needs them: one that cannot be read would leave them empty without a word, so it is refused here,
+    // and the asset manager keeps the module read.
+    std::unique_ptr<os::ResModule> tables;
+    if (!fTableModuleName.empty()) {
+        tables = std::make_unique<os::ResModule>();
+        if (!tables->LoadFile(fTableModuleName)) {
+            ShowStartError(UnreadableFileMessage(fTableModuleName));
+            return false;
+        }
+    }
     gResourceMgr->ConnectDrawingLayer();
     // The refused-word list is data of the game like the modules: names are never made without it.
     if (!LoadOffensiveWords(kOffensiveWordsPath)) {
@@ -225,6 +247,16 @@ bool CGameApp::InitInstance()
     // The game's fonts are the data folder's files, found by face name.
     os::SetFontFolder(os::ResolvePath("Data"));
     os::MapDefaultFaces();
+    // A font file that is there but damaged would have its texts drawn as boxes: it is named instead, in the
+    // language's words. (One that is missing leaves its texts to the stand-in font, as a data set built
+    // without the system's fonts has it.)
+    if (const std::vector<std::string> fonts = os::UnusableFontFiles(); !fonts.empty()) {
+        std::string templ, text;
+        gResourceMgr->GetIndString(templ, kListStartupTexts, kDamagedFontEntry);
+        FormatText(text, templ, {os::ShortenForBox(GetDataFolder() + fonts.front())});
+        ShowStartError(text);
+        return false;
+    }
 
     fShowSplash = info.fShowSplash;
     // The document template (document, frame, view) is registered implicitly: ProcessShellCommand makes the
@@ -246,6 +278,10 @@ bool CGameApp::InitInstance()
     GetFrameworkHooks().fIdle = [this](int32_t count) { return OnIdle(count); };
     gKelvoApplication->CreateManagers(fLanguageCode);
     fStarted = true;
+    if (gAssetMgr && tables) {
+        gAssetMgr->fTableModule = std::move(tables);
+        gAssetMgr->fTableModuleTried = true;
+    }
 
     // The sound effects are read from the sound module the language names.
     gSoundBuffers.SetSoundModulePath(fSoundModuleName);
@@ -271,9 +307,9 @@ bool CGameApp::InitInstance()
                 const LoadResult result = gKelvoDocument->fSavedGame->fLastResult;
                 const std::string why = LoadRefusalText(result);
                 if (result == LoadResult::kNoFile || why.empty())
-                    ShowStartError(RefusedFileMessage(info.fFileName)); // refused unread, by its size say
+                    ShowStartError(UnreadableFileMessage(info.fFileName)); // refused unread: forbidden, or by size
                 else
-                    ShowStartError("'" + info.fFileName + "': " + why);
+                    ShowStartError("'" + os::ShortenForBox(info.fFileName) + "': " + why);
             }
             fExitCode = kExitStartFailed;
             return false;
@@ -366,7 +402,9 @@ bool CGameApp::LoadLanguage()
 
     const std::vector<std::string> names = os::FindFiles(GetDataFolder(), "*.irg");
     if (names.empty()) {
-        ShowStartError(kNoLanguageMessage);
+        // A folder that may not be read lists nothing: that is the reason, not that no files are there.
+        ShowStartError(os::ReadForbidden(GetDataFolder()) ? ForbiddenFolderMessage(os::ResolvePath(GetDataFolder()))
+                                                          : std::string(kNoLanguageMessage));
         return false;
     }
     if (wanted.empty()) {

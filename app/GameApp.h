@@ -120,6 +120,9 @@ bool OpenHeadlessStrings(std::string& error);
 // The application's name, the message boxes' title.
 constexpr std::string_view kAppName = "Talvorensia";
 constexpr std::string_view kNoLanguageMessage = "No language files are present. Unable to start Talvorensia.";
+// In its place when the data folder, or the game folder around it, may not be read by this user (it lists
+// nothing then): the folder named, shortened to fit the box.
+std::string ForbiddenFolderMessage(std::string_view folder);
 // A failed internal check that the player should hear of; execution goes on.
 void ShowNilPointerWarning();
 // Installs the allocation-failure handler: "Out of Memory!!!" under "Error!!!!!".

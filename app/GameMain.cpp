@@ -33,6 +33,7 @@
 namespace {
 
 constexpr int kExitBadCommandLine = 2;
+constexpr int kExitFrameNotWritten = 1; // --frame-bmp could not be written
 constexpr os::TargetId kQuitTimerTarget = 0x7FFF0001; // our own receiver for --quit-after
 constexpr int32_t kMaxQuitAfterMs = 24 * 60 * 60 * 1000;
 
@@ -72,8 +73,17 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fGameDir = argv[++i];
+            // An empty name names no folder: taken as the working folder, it would start some other game.
+            if (options.fGameDir.empty()) {
+                options.fError = "--game-dir needs a folder, and an empty name names none";
+                break;
+            }
         } else if (std::strncmp(arg, "--game-dir=", 11) == 0) {
             options.fGameDir = arg + 11;
+            if (options.fGameDir.empty()) {
+                options.fError = "--game-dir needs a folder, and an empty name names none";
+                break;
+            }
         } else if (std::strcmp(arg, "--quit-after") == 0 || std::strncmp(arg, "--quit-after=", 13) == 0) {
             const char* value = arg[12] == '=' ? arg + 13 : (i + 1 < argc ? argv[++i] : nullptr);
             if (!value || !ParseMilliseconds(value, options.fQuitAfterMs)) {
@@ -445,10 +455,21 @@ int RunTalvorensia(int argc, char** argv)
                     ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
                 const int loopCode = os::RunLoop(FrameworkIdleFunc());
                 std::string shotError;
-                if (shotAtExit && !WriteFrameShot(options.fFrameBmpPath, &shotError))
+                bool shotFailed = false;
+                if (!options.fFrameBmpPath.empty() && !shotAtExit) {
+                    const FrameShotState state = ArmedFrameShotState();
+                    if (state == FrameShotState::kDue)
+                        std::fprintf(stderr, "talvorensia: frame picture not written: the game ended before it was due\n");
+                    shotFailed = state != FrameShotState::kWritten;
+                }
+                if (shotAtExit && !WriteFrameShot(options.fFrameBmpPath, &shotError)) {
                     std::fprintf(stderr, "talvorensia: frame picture not written: %s\n", shotError.c_str());
+                    shotFailed = true;
+                }
                 DisarmFrameShot();
                 code = app.ExitInstance(loopCode);
+                // The picture asked for is not there: the run failed, as one whose --report is not written.
+                if (shotFailed && code == 0) code = kExitFrameNotWritten;
             } else {
                 code = app.fExitCode;
                 app.ExitInstance(code);

@@ -127,6 +127,7 @@ void TDisplayMgr::ShowMessage(const std::string& text, int32_t option)
 std::array<uint8_t, 3> TDisplayMgr::SetColorTriple(uint8_t a, uint8_t b, uint8_t c)
 {
     fColorTriple = {a, b, c};
+    SetColorTripleNoOp(a, b, c);
     return fColorTriple;
 }
 

@@ -14,6 +14,7 @@
 
 ArmyScreenHooks gArmyScreenHooks;
 bool (*gInvasionCarriedOut)(int power, int province) = nullptr;
+bool (*gBestShipOffProvince)(int power, int province, ShipSighting& sighting) = nullptr;
 
 const std::array<int16_t, 12> kArmyCursorTable = {0, 0, 1000, 0, 0, 0, 1011, 1011, 1010, 0, 0, 0};
 const std::array<int16_t, 12> kArmyOrderCursorTable = {0,    1008, 1000, 1005, 1006, 1007,
@@ -476,7 +477,20 @@ bool BuildProvinceIntelligence(int t, std::string& source, std::string& estimate
             d = 0;
         }
     }
-    // The fleets' sightings join the sources with the navy.
+    // The best own ship off the coast: its admiral when he knows more than the army, else its lookouts
+    // when nobody else does.
+    ShipSighting ship;
+    if (gBestShipOffProvince && gBestShipOffProvince(current, t, ship)) {
+        if (ship.fHasAdmiral) {
+            if (ship.fAdmiralSkill / 100 + 1 > d) {
+                source = ListText(kListIntelligence, 2) + " " + "Adm. " + ship.fAdmiral;
+                d = ship.fAdmiralSkill / 100 + 1;
+            }
+        } else if (d == -1) {
+            source = ListText(kListIntelligence, 3) + " " + ship.fShip;
+            d = 0;
+        }
+    }
     if (d == -1) return false;
     d = std::min(d, 5);
     int32_t seed = current + t + (gSimMgr ? gSimMgr->GetTurn() : 0);

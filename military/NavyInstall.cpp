@@ -228,6 +228,18 @@ void InstallNavy()
     gInvasionCarriedOut = [](int power, int province) {
         return gNavyMgr && gNavyMgr->InvasionCarriedOut(power, province);
     };
+    gBestShipOffProvince = [](int power, int province, ShipSighting& sighting) {
+        TShip* best = nullptr;
+        for (TShip* s = GetFirstShip(); s; s = s->fNext)
+            if (s->fOwner == power && s->fZone && s->fZone->HasAdjacentProvince(province))
+                best = BetterFlagship(s, best, false);
+        if (!best) return false;
+        sighting.fShip = best->fName;
+        sighting.fHasAdmiral = best->fAdmiral != nullptr;
+        sighting.fAdmiral = best->fAdmiral ? best->fAdmiral->fName : std::string();
+        sighting.fAdmiralSkill = best->fAdmiral ? best->fAdmiral->fSkill : 0;
+        return true;
+    };
     gSavedGameParts[kPartNavy] = {&WritePart, &ReadPart, &CommitPart, &DiscardPart};
     Navy();
 }
@@ -246,6 +258,7 @@ void RemoveNavy()
     gTechnologyHooks.fAddShipExperience = nullptr;
     gGetInvasionCapacity = nullptr;
     gInvasionCarriedOut = nullptr;
+    gBestShipOffProvince = nullptr;
     gSavedGameParts[kPartNavy] = {};
     DiscardPart();
     FreeCurrentNavy();

@@ -3,6 +3,7 @@
 // blockade or invade).
 #include "framework/UTextWidgets.h"
 #include "military/UNavy.h"
+#include "world/countries/UCountry.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -56,6 +57,16 @@ enum OrderText : int {
     kRefusedCoastReach = 11,
     kRefusedNoFleet = 12,
     kSaidDissolved = 13,
+    kSaidChosen = 14,
+    kOffersChoice = 15,
+    kOffersRoster = 16,
+    kOffersOrders = 17,
+    kOffersForeignFleet = 18,
+    kOffersPatrol = 19,
+    kOffersPortEntry = 20,
+    kOffersBlockade = 21,
+    kOffersSail = 22,
+    kOffersInvasion = 23,
 };
 
 std::string ZoneName(const TZone* zone)
@@ -72,50 +83,104 @@ std::string ProvinceName(int province)
     return name;
 }
 
-// The information bar tells the person what the order did, or why it was refused.
-void Say(int item, std::string_view first = {}, std::string_view second = {})
+// Item `item` (counted from 1) of the fleet orders' texts with its places filled.
+std::string Text(int item, std::string_view first = {}, std::string_view second = {})
 {
-    if (!gInfoBar || !gSimMgr) return;
+    if (!gSimMgr) return {};
     std::string templ;
     gSimMgr->GetListString(kListFleetOrders, item - 1, templ);
     std::string text;
     FormatText(text, templ, {first, second});
-    gInfoBar->ShowText(text);
+    return text;
 }
 
-// Why the selected task force cannot be ordered to the tile (its order code there is 1).
-void SayRefusal(const TTaskForce* t, int tile)
+// The information bar tells the person what the order did, or why it was refused.
+void Say(int item, std::string_view first = {}, std::string_view second = {})
+{
+    if (gInfoBar) gInfoBar->ShowText(Text(item, first, second));
+}
+
+// Why the selected task force cannot be ordered to the tile (its order code there is 1); empty when there
+// is nothing to say.
+std::string RefusalText(const TTaskForce* t, int tile)
 {
     const TileRec* rec = Tile(tile);
-    if (!rec) return;
-    if (t->HasNoSelectedShip()) return Say(kRefusedNoShip);
+    if (!rec) return {};
+    if (t->HasNoSelectedShip()) return Text(kRefusedNoShip);
     if (IsSeaTile(rec)) {
         TZone* zone = GetZoneOfTile(tile);
-        if (!zone) return;
-        if (!t->CanReach(zone)) return Say(kRefusedReach, ZoneName(zone), std::to_string(t->GetSelectedSpeed()));
-        if (zone == t->fZone) return Say(kRefusedInPort);
+        if (!zone) return {};
+        if (!t->CanReach(zone))
+            return Text(kRefusedReach, ZoneName(zone), std::to_string(t->GetSelectedSpeed()));
+        if (zone == t->fZone) return Text(kRefusedInPort);
         if (zone->IsPortZone() && zone->IsHostileTo(LocalPower()))
-            return Say(kRefusedPortMouth, ZoneName(zone->fNeighbours.empty() ? nullptr : zone->fNeighbours.front()));
-        if (zone->IsPortZone()) return Say(kRefusedPortAtPeace, ZoneName(zone));
-        return;
+            return Text(kRefusedPortMouth,
+                        ZoneName(zone->fNeighbours.empty() ? nullptr : zone->fNeighbours.front()));
+        if (zone->IsPortZone()) return Text(kRefusedPortAtPeace, ZoneName(zone));
+        return {};
     }
     const int province = GetTileProvince(tile);
-    if (province < 0) return;
-    if (!t->CanInvade(province)) return Say(kRefusedCoastReach, ProvinceName(province));
-    Say(kRefusedNotAtWar, ProvinceName(province));
+    if (province < 0) return {};
+    if (!t->CanInvade(province)) return Text(kRefusedCoastReach, ProvinceName(province));
+    return Text(kRefusedNotAtWar, ProvinceName(province));
 }
 
-// A sea tile of a zone where the local power has ships: with no fleet chosen, a click there chooses that
-// zone's fleet, as a click on its marker does.
-bool IsOwnFleetWaters(int tile)
+void SayRefusal(const TTaskForce* t, int tile)
 {
-    const TileRec* rec = Tile(tile);
-    if (!IsSeaTile(rec) || SelectedTaskForce()) return false;
-    const TZone* zone = GetZoneOfTile(tile);
+    const std::string text = RefusalText(t, tile);
+    if (gInfoBar && !text.empty()) gInfoBar->ShowText(text);
+}
+
+bool NavyMode()
+{
+    return !gNavyScreenHooks.fNavyMode || gNavyScreenHooks.fNavyMode();
+}
+
+// The task force the person gives orders to: the ocean's selection while the map is in navy mode.
+const TTaskForce* ChosenTaskForce()
+{
+    return NavyMode() ? SelectedTaskForce() : nullptr;
+}
+
+// Whether the local power has a ship in the zone (in a task force or not).
+bool HasOwnShipIn(const TZone* zone)
+{
     const int local = LocalPower();
     for (const TShip* s = zone ? GetFirstShip() : nullptr; s; s = s->fNext)
         if (s->fZone == zone && s->fOwner == local) return true;
     return false;
+}
+
+// The zone whose ships a click on an unmarked sea tile or a port's harbour chooses, or null when the click
+// chooses none and gives the chosen fleet its order instead. Without a fleet chosen: on the open sea, the
+// tile's zone where the person has ships, else the person's port off which that sea lies where its ships
+// are in harbour (a fleet in port is chosen from its own waters); on a harbour, its port where the person
+// has ships there. With a fleet chosen, only its own port's harbour (the roster of the chosen fleet).
+TZone* ZoneChosenAt(int tile)
+{
+    const TileRec* rec = Tile(tile);
+    if (!IsSeaTile(rec) || (rec->fZoneMarker >= 0 && rec->fZoneMarker != kMarkerHarbour)) return nullptr;
+    TZone* zone = GetZoneOfTile(tile);
+    if (!zone) return nullptr;
+    const TTaskForce* chosen = ChosenTaskForce();
+    if (rec->fZoneMarker == kMarkerHarbour) {
+        if (chosen) return chosen->fZone == zone ? zone : nullptr;
+        return HasOwnShipIn(zone) ? zone : nullptr;
+    }
+    if (chosen) return nullptr;
+    if (HasOwnShipIn(zone)) return zone;
+    for (TZone* port : zone->fNeighbours)
+        if (port->IsPortZone() && port->IsOwnedBy(LocalPower()) && !port->fNeighbours.empty() &&
+            port->fNeighbours.front() == zone && HasOwnShipIn(port))
+            return port;
+    return nullptr;
+}
+
+// The zone a click of code 9 or 10 on the tile selects.
+TZone* ZoneSelectedAt(int tile)
+{
+    TZone* chosen = ZoneChosenAt(tile);
+    return chosen ? chosen : GetZoneOfTile(tile);
 }
 
 // The selected task force's order for the tile, markers not looked at.
@@ -168,7 +233,12 @@ int ClassifyNavyClick(int tile, int)
     const TileRec* rec = Tile(tile);
     if (!rec) return 0;
     const int m = rec->fZoneMarker;
-    if (m < 0) return IsOwnFleetWaters(tile) ? 9 : 0;
+    if (m < 0 || m == kMarkerHarbour) {
+        const TZone* zone = ZoneChosenAt(tile);
+        if (!zone) return 0;
+        const TTaskForce* chosen = ChosenTaskForce();
+        return chosen && chosen->fZone == zone ? 10 : 9;
+    }
     if (m == 2 || m == 4 || m == 5 || m == 6) return 11;
     if (m >= kMarkerFirstFleet && m < kMarkerFirstFleet + kNumGreatPowers) {
         gClickedTaskForce = FindTaskForceByOrdinal(rec->fZonePresence, m - kMarkerFirstFleet);
@@ -176,9 +246,8 @@ int ClassifyNavyClick(int tile, int)
     }
     if (m >= kMarkerPortZone && m <= kMarkerPortZone + 7) {
         TZone* zone = GetZoneOfTile(tile);
-        const TTaskForce* selected = SelectedTaskForce();
-        const bool navyMode = !gNavyScreenHooks.fNavyMode || gNavyScreenHooks.fNavyMode();
-        return navyMode && zone && selected && selected->fZone == zone ? 10 : 9;
+        const TTaskForce* selected = ChosenTaskForce();
+        return zone && selected && selected->fZone == zone ? 10 : 9;
     }
     return 0;
 }
@@ -210,12 +279,14 @@ bool TNavyMgr::HandleMapClick(int tile, int modifiers)
         return true;
     }
     if (code == 9) {
-        TZone* zone = GetZoneOfTile(tile);
+        TZone* zone = ZoneSelectedAt(tile);
         if (gNavyScreenHooks.fSelectSeaZone) {
             gNavyScreenHooks.fSelectSeaZone(zone);
         } else if (gOcean) {
             gOcean->SelectZone(zone);
         }
+        // What the person chose, and what a click does next.
+        if (gOcean && gOcean->fSelectedTaskForce) Say(kSaidChosen, ZoneName(zone));
         return true;
     }
     if (code == 10) {
@@ -276,4 +347,37 @@ bool TNavyMgr::OrderSelectedTaskForce(int tile, int modifiers)
 void SayFleetsDissolved()
 {
     Say(kSaidDissolved);
+}
+
+std::string NavyClickText(int tile, int modifiers)
+{
+    const int code = ClassifyNavyClick(tile, modifiers);
+    if (code >= 2 && code <= 8) {
+        std::string power;
+        if (code - 2 < kNumCountries && gCountries[size_t(code - 2)])
+            TCountry::GetDisplayName(gCountries[size_t(code - 2)], power);
+        return Text(kOffersForeignFleet, power);
+    }
+    if (code == 9) return Text(kOffersChoice, ZoneName(ZoneSelectedAt(tile)));
+    if (code == 10) return Text(kOffersRoster);
+    if (code == 11) return Text(kOffersOrders);
+    const TTaskForce* t = ChosenTaskForce();
+    if (!t) return NavyMode() && IsSeaTile(Tile(tile)) ? Text(kRefusedNoFleet) : std::string();
+    TZone* zone = GetZoneOfTile(tile);
+    switch (OrderCode(t, tile)) {
+    case 12:
+        return Text(kOffersPatrol, ZoneName(t->fZone));
+    case 13:
+        return Text(kOffersPortEntry, ZoneName(zone));
+    case 14:
+        return Text(kOffersBlockade, ZoneName(zone));
+    case 15:
+        return Text(kOffersSail, ZoneName(zone));
+    case 16:
+        return Text(kOffersInvasion, ProvinceName(GetTileProvince(tile)));
+    case 1:
+        return RefusalText(t, tile);
+    default:
+        return {};
+    }
 }

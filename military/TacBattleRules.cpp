@@ -282,6 +282,40 @@ int TTacticalBattle::GetCursorForHex(int hex) const
     return 0;
 }
 
+int TTacticalBattle::GetClickHelpItem(int hex) const
+{
+    const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
+    if (side && side->fAutomatic && side->fPerson && side->IsLocal()) return kTacHelpComputer;
+    const TTacticalUnit* there = IsHex(hex) ? fHexes[size_t(hex)].fUnit : nullptr;
+    switch (GetClickAction(hex)) {
+    case kTacClickNoDeploy:
+        return fCurrentUnit ? kTacHelpNotHere : kTacHelpNone;
+    case kTacClickDeploy:
+        return kTacHelpPlace;
+    case kTacClickPickUp:
+        return kTacHelpPickUp;
+    case kTacClickMove:
+        return kTacHelpMove;
+    case kTacClickFire:
+    case kTacClickFireAdjacent:
+        return there ? kTacHelpFire : kTacHelpFireAtWall;
+    case kTacClickEndTurn:
+        return kTacHelpEndTurn;
+    case kTacClickDig:
+        return kTacHelpDig;
+    case kTacClickRally:
+        return kTacHelpRally;
+    case kTacClickBlastWall:
+        return kTacHelpBlast;
+    case kTacClickNothing:
+        // Over an enemy: out of the current unit's reach, or in reach of a unit that cannot fire now.
+        if (!there || !fCurrentUnit || there->fSide == fCurrentUnit->fSide) return kTacHelpNone;
+        return GetCursorForHex(hex) == kTacCursorOutOfRange ? kTacHelpOutOfRange : kTacHelpCannotFire;
+    default:
+        return kTacHelpNone;
+    }
+}
+
 void TTacticalBattle::HandleFieldClick(int hex)
 {
     fLastAction = GetClickAction(hex);
@@ -332,7 +366,13 @@ void TTacticalBattle::HandleToolbarCommand(FourCC command)
         }
     } else if (command == MakeFourCC("retr")) {
         if (!fFighting) {
-            SwitchDeployingSide();
+            // The side's deployment ends; units the person left unplaced take the places the computer's
+            // deployment gives them (which then hands over to the other side), so none stays off the field.
+            const bool unplaced = std::any_of(side->fUnits.begin(), side->fUnits.end(),
+                                              [](const TTacticalUnit* u) { return u->fHex == kTacNotDeployed; });
+            if (unplaced)
+                side->PlayAutomatically();
+            if (!fFighting && fSides[size_t(fSideToMove & 1)] == side) SwitchDeployingSide();
         } else if (!fView || fView->ConfirmRetreat()) {
             side->fRetreat = 1;
             side->PlayAutomatically();

@@ -297,6 +297,17 @@ extern int (*gGetInvasionCapacity)(int power, int province);
 // never.
 extern bool (*gInvasionCarriedOut)(int power, int province);
 
+// The best ship of a power in the sea zones beside a province: its name, and its admiral's name and skill
+// when it carries one. The intelligence estimate's second source.
+struct ShipSighting {
+    std::string fShip;
+    bool fHasAdmiral = false;
+    std::string fAdmiral;
+    int fAdmiralSkill = 0;
+};
+// Finds that ship; false when the power has none there. Until the navy exists, none.
+extern bool (*gBestShipOffProvince)(int power, int province, ShipSighting& sighting);
+
 int HoldBackUnitOfClass(int unitClass, int province);
 int ReleaseUnitOfClass(int unitClass, int province);
 void ClearStandingOrders(int greatPower);

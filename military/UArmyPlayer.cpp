@@ -104,7 +104,8 @@ void TArmyPlayer::TakeTurn()
 
 void TArmyPlayer::PlayAutomatically()
 {
-    if (!fDeploymentDone) {
+    // Once fighting has begun the deployment is over, whichever units were placed.
+    if (!fDeploymentDone && !(fBattle && fBattle->fFighting)) {
         AutoDeploy();
         return;
     }

@@ -380,6 +380,9 @@ int GetTaskForceOrderCursor(int tile, int modifiers);
 int GetOrderCodeForTile(int tile, int modifiers);
 // The information bar says that every fleet of the person's power was dissolved.
 void SayFleetsDissolved();
+// What a click on the tile does for the fleets, or why the chosen fleet's order there is refused, for the
+// information bar; empty when the fleets have nothing to say of the tile.
+std::string NavyClickText(int tile, int modifiers);
 
 // What the fleet orders ask of the map screens: whether the map is in navy mode and its selected sea zone,
 // a zone selected, the foreign fleet report, the fleet roster page and the task-force report. The sea

@@ -63,6 +63,25 @@ constexpr int16_t kTacCursorAutomatic = 1026;
 constexpr int16_t kTacCursorTarget = 1027;
 constexpr int16_t kTacCursorOutOfRange = 1024;
 
+// The items of the battle strings (counted from 0) that tell in the info bar what a click on the hex under
+// the pointer does; [1] is the current unit's name, [2] the name of the unit on the hex.
+enum TacClickHelp : int32_t {
+    kTacHelpNone = -1,
+    kTacHelpPlace = 67,
+    kTacHelpNotHere = 68,
+    kTacHelpPickUp = 69,
+    kTacHelpMove = 70,
+    kTacHelpFire = 71,
+    kTacHelpFireAtWall = 72,
+    kTacHelpOutOfRange = 73,
+    kTacHelpCannotFire = 74,
+    kTacHelpEndTurn = 75,
+    kTacHelpDig = 76,
+    kTacHelpRally = 77,
+    kTacHelpBlast = 78,
+    kTacHelpComputer = 79,
+};
+
 // Pictures and sounds of the battle.
 constexpr int kTacAnimHeavyBlast = 3950; // 6 frames
 constexpr int kTacAnimMusketry = 3960;   // 3 frames
@@ -263,6 +282,9 @@ public:
     // --- Player input ---
     int GetClickAction(int hex) const;
     int GetCursorForHex(int hex) const;
+    // What the info bar says of a click on the hex: an item of the battle strings (TacClickHelp), or
+    // kTacHelpNone where a click does nothing the bar could tell of.
+    int GetClickHelpItem(int hex) const;
     void HandleFieldClick(int hex);
     void HandleToolbarCommand(FourCC command);
 

@@ -80,6 +80,8 @@ void TTacticalPlayer::PrepareForBattle()
         fUnits.erase(fUnits.begin() + ptrdiff_t(i));
         fReserve.insert(fReserve.begin(), unit);
     }
+    // Every unit left in the unit list stands on the field: the side's deployment is over.
+    fDeploymentDone = 1;
     if (!fBattle) return;
     for (TTacticalUnit* unit : fReserve) fBattle->RemoveFromTurnOrder(unit);
 }

@@ -44,18 +44,9 @@ void ShowUnitPicture(TView* toolbar, const char (&id)[5], const TTacticalUnit* u
         return;
     }
     const int kind = IsTacKind(unit->fKind) ? unit->fKind : 0;
-    picture->SetPicture(int16_t(kTacUnitPicture + 2 * kind + (unit->fSide & 1)), false);
+    // A picture already in sight is redrawn with its new unit (showing it again would not redraw it).
+    picture->SetPicture(int16_t(kTacUnitPicture + 2 * kind + (unit->fSide & 1)), picture->fShown != 0);
     picture->SetShown(true, true);
-}
-
-std::string UnitName(const TTacticalUnit* unit)
-{
-    const TArmyTacUnit* army = AsArmyTacUnit(unit);
-    if (!army || !army->fMapUnit) return {};
-    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
-    std::string kind;
-    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
-    return kind;
 }
 
 int ExperienceOf(const TTacticalUnit* unit)
@@ -72,6 +63,16 @@ std::string CountryName(int country)
 }
 
 } // namespace
+
+std::string TacUnitName(const TTacticalUnit* unit)
+{
+    const TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !army->fMapUnit) return {};
+    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
+    std::string kind;
+    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
+    return kind;
+}
 
 // ---- TTacticalToolbar ----
 
@@ -93,7 +94,10 @@ void TTacticalToolbar::SetUnit(TTacticalUnit* unit)
     fCurrentUnit = unit;
     ShowUnitPicture(this, "curr", unit);
     InvalidateRect(&kCurrentStrip);
-    if (fBattleView) SetViewHelpText(UnitName(unit), fBattleView);
+    if (fBattleView) {
+        SetViewHelpText(TacUnitName(unit), fBattleView);
+        fBattleView->RefreshPointerHelp();
+    }
 }
 
 void TTacticalToolbar::SetSecondUnit(TTacticalUnit* unit)
@@ -148,6 +152,10 @@ int32_t TTacticalToolbar::DoEvent(int32_t number, TEventHandler* source, TEvent*
         } else if (fBattle && (id == MakeFourCC("auto") || id == MakeFourCC("done") || id == MakeFourCC("retr") ||
                                id == MakeFourCC("targ"))) {
             fBattle->HandleToolbarCommand(id);
+            // A picture button hides on its release (a background that shows it is taken for granted), but
+            // the frame has no gear of its own: it stays in sight while the battle is fought.
+            if (id == MakeFourCC("auto") && fFighting)
+                if (TView* gear = FindSubView(id); gear && !gear->fShown) gear->SetShown(true, true);
         }
     }
     return TCluster::DoEvent(number, source, event);

@@ -288,6 +288,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
 {
     (void)tag;
     fInputEnabled = 0;
+    ToolboxNoOp1();
     for (int frame = 0; frame < frames; ++frame) {
         fAnimRect = rect;
         fAnimPicture = picture + frame;
@@ -296,6 +297,7 @@ void TTacticalBattleView::PlayAnimation(const Rect& rect, int picture, int frame
         if (gTacScreenHooks.fPresentFrame) gTacScreenHooks.fPresentFrame();
         Delay(ticksPerFrame, nullptr);
     }
+    ToolboxNoOp2();
     fAnimPicture = -1;
     fInputEnabled = 1;
     InvalidateRect(&rect);
@@ -523,6 +525,18 @@ void TTacticalBattleView::DoMouseDown(Point where, const MouseEventRec* event, i
     (void)event, (void)b, (void)c;
     if (!fInputEnabled || !fBattle) return;
     fBattle->HandleFieldClick(PointToHex(where));
+    // The click changed what a click on the hex under the pointer does (a unit placed, moved or fired): the
+    // cursor and the info bar say so at once, before the pointer moves.
+    if (fBattle && fShown) RefreshPointerHelp();
+}
+
+void TTacticalBattleView::RefreshPointerHelp()
+{
+    if (!fBattle || !fBattle->IsHex(fHoveredHex) || !gInfoBar || !(gInfoBar->fSourceRect == GetGlobalFrame()))
+        return;
+    const int cursor = fBattle->GetCursorForHex(fHoveredHex);
+    fCursorId = int16_t(cursor == 0 || cursor == 999 ? -1 : cursor);
+    ShowHelpAndCursor(Point{}, nullptr);
 }
 
 int32_t TTacticalBattleView::DoKeyEvent(KeyEventRec& key)
@@ -574,7 +588,16 @@ bool TTacticalBattleView::AdjustCursor(Point where, RgnHandle cursorRgn)
 bool TTacticalBattleView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
     (void)where, (void)cursorRgn;
-    if (fHelpFlag && gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    if (fHelpFlag && gInfoBar) {
+        // Over a hex the bar tells what a click there does, else it names the current unit. The text of the
+        // same view changes from hex to hex (and under the pointer when a click changed the hex): the bar
+        // takes it when it differs from the one shown.
+        const std::string hover = HoverText(fHoveredHex);
+        const std::string& text = hover.empty() ? fHelpText : hover;
+        const Rect source = GetGlobalFrame();
+        if (gInfoBar->fSourceRect == source && gInfoBar->GetText() != text) gInfoBar->fSourceRect = Rect{};
+        gInfoBar->ShowTextFor(text, source);
+    }
     // Cursor ids count from 995: id n is the view manager's cursor n - 995 + 1000, as on the map.
     constexpr int32_t kFirstTacCursor = 995;
     if (fCursorId != -1 && gViewMgr)
@@ -841,6 +864,18 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
     }
     // The hex under the pointer.
     if (hex == fHoveredHex) DrawBracket(r, kInkBlack);
+}
+
+std::string TTacArmyView::HoverText(int hex) const
+{
+    if (!fBattle || !fBattle->IsHex(hex) || fBattle->fOutcome != kTacUndecided) return {};
+    const int item = fBattle->GetClickHelpItem(hex);
+    if (item == kTacHelpNone) return {};
+    std::string pattern;
+    if (gSimMgr) gSimMgr->GetListString(kTacBattleStrings, item, pattern);
+    std::string text;
+    FormatText(text, pattern, {TacUnitName(fBattle->fCurrentUnit), TacUnitName(fBattle->fHexes[size_t(hex)].fUnit)});
+    return text;
 }
 
 // ---- Registration ----

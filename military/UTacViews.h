@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 
 #include "framework/USmallViews.h"
 #include "military/UTacBattle.h"
@@ -136,6 +137,13 @@ public:
     virtual Rect GetHexRect(int hex) const { return TacHexRect(hex, fScroll); }
     virtual int ScrollForHex(int hex) const;
     virtual Rect SpriteRectAt(int hex) const;
+    // What the info bar says while the pointer is over the hex: what a click there does; empty where the
+    // view's own help text (the current unit's name) stands.
+    virtual std::string HoverText(int hex) const
+    {
+        (void)hex;
+        return {};
+    }
 
     void Draw(const Rect& rect) override;
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
@@ -144,6 +152,9 @@ public:
     bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override;
     void Free() override;
 
+    // While the info bar shows this view's text (the pointer last rested over the field): the cursor and the
+    // bar brought up to date for the framed hex, after a click or a change of the current unit.
+    void RefreshPointerHelp();
     // The whole view composed into the buffer (what Draw shows); tests read it.
     void Compose();
     // The colour of the current unit's bracket: the blink animation's frame (19, then black).
@@ -186,6 +197,7 @@ public:
     Rect GetSpriteRect(const TTacticalUnit* unit) const;
     Rect GetUnitRect(const TTacticalUnit* unit) const override;
     int GetFortPose(int hex) const { return fBattle ? TacFortPose(*fBattle, hex) : 6; }
+    std::string HoverText(int hex) const override;
 
 private:
     void DrawWall(int hex, const Rect& r);
@@ -252,6 +264,9 @@ extern TacScreenHooks gTacScreenHooks;
 // The start picture of a person's side: dialog 3865, posed until closed. True when closed with 'okay'
 // (the computer plays the side).
 bool PoseBattleStartPicture(TArmyPlayer& side);
+
+// The name of a land battle unit's map unit (its kind's name when it has none); empty for anything else.
+std::string TacUnitName(const TTacticalUnit* unit);
 
 // Registers the battle screen's view classes once.
 void RegisterTacViewClasses();

@@ -1,6 +1,7 @@
 // Files and folders on a POSIX host: the game's paths ("Data\\Foo.gob", "save/") resolved case-insensitively.
 #include "oslayer/Fs.h"
 #include "oslayer/FileSizeSignal.h"
+#include "oslayer/ReadAccess.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -352,6 +353,17 @@ bool PathExists(std::string_view path)
 {
     struct stat st;
     return ::lstat(ResolvePath(path).c_str(), &st) == 0;
+}
+
+bool ReadForbidden(std::string_view path)
+{
+    // Opened as ReadWholeFile opens a file (a pipe is never waited on); a folder opens for reading as well.
+    const int fd = ::open(ResolvePath(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd >= 0) {
+        ::close(fd);
+        return false;
+    }
+    return errno == EACCES || errno == EPERM;
 }
 
 std::string ProgramFileIdentity()

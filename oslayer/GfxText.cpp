@@ -2,6 +2,7 @@
 // font, drawn and measured by the same code whatever back end presents the frame.
 #include "oslayer/GfxText.h"
 #include "oslayer/GfxTextObserver.h"
+#include "oslayer/FontFiles.h"
 
 #include <algorithm>
 #include <cctype>
@@ -367,6 +368,38 @@ void MapDefaultFaces()
 }
 
 void FlushFonts() { State().fCache.clear(); }
+
+std::vector<std::string> UnusableFontFiles()
+{
+    std::vector<std::string> unusable;
+#if defined(TV_HAVE_FREETYPE)
+    const FontState& state = State();
+    std::vector<std::string> names;
+    for (const auto& [face, files] : state.fFaces)
+        for (const std::string* name : {&files.fRegular, &files.fBold})
+            if (!name->empty() && std::find(names.begin(), names.end(), Lower(*name)) == names.end())
+                names.push_back(Lower(*name));
+    const std::shared_ptr<FtLibrary> library = Library();
+    std::error_code ec;
+    const std::string folder = state.fFolder.empty() ? std::string(".") : state.fFolder;
+    for (std::filesystem::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        if (std::find(names.begin(), names.end(), Lower(name)) == names.end()) continue;
+        bool usable = false;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError) && library->fLibrary) {
+            FT_Face face = nullptr;
+            if (FT_New_Face(library->fLibrary, it->path().c_str(), 0, &face) == 0) {
+                usable = FT_IS_SCALABLE(face) && face->units_per_EM != 0;
+                FT_Done_Face(face);
+            }
+        }
+        if (!usable) unusable.push_back(name);
+    }
+    std::sort(unusable.begin(), unusable.end());
+#endif
+    return unusable;
+}
 
 namespace {
 

@@ -1,8 +1,10 @@
 // Message boxes: shown by the SDL back end, recorded and answered from a script everywhere else.
 #include "oslayer/MessageBox.h"
 
+#include "oslayer/BoxQuote.h"
 #include "oslayer/WindowBackend.h"
 
+#include <cstdint>
 #include <deque>
 
 namespace os {
@@ -69,6 +71,21 @@ std::string WrapBoxText(std::string_view text, size_t width)
         }
     }
     return out;
+}
+
+std::string ShortenForBox(std::string_view name, size_t width)
+{
+    constexpr std::string_view kCut = "...";
+    if (name.size() <= width) return std::string(name);
+    if (width <= kCut.size()) return std::string(kCut.substr(0, width));
+    // A byte 10xxxxxx continues a UTF-8 character: a cut moves off it, so no character is split.
+    const auto continues = [&name](size_t i) { return i < name.size() && (uint8_t(name[i]) & 0xC0) == 0x80; };
+    const size_t keep = width - kCut.size();
+    size_t head = keep / 2;
+    while (head > 0 && continues(head)) --head;
+    size_t tail = name.size() - (keep - keep / 2);
+    while (tail < name.size() && continues(tail)) ++tail;
+    return std::string(name.substr(0, head)) + std::string(kCut) + std::string(name.substr(tail));
 }
 
 const std::vector<ShownBox>& ShownMessageBoxes()

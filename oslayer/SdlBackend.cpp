@@ -10,6 +10,9 @@
 
 #include <SDL.h>
 
+#include <dlfcn.h>
+#include <link.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +22,40 @@
 #include <vector>
 
 namespace os {
+
+namespace {
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TV_LEAK_CHECKED_BUILD 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TV_LEAK_CHECKED_BUILD 1
+#endif
+
+// In the sanitizer build, the graphics driver that the renderer loaded (Mesa's *_dri.so; under Xvfb the
+// software one) stays in memory to the end of the process. SDL unloads it as it quits, and the memory the
+// driver keeps for its life, referenced only from the driver's own data, would then be reported by the leak
+// check at exit as unreachable, as ours. Kept loaded, it stays referenced. Other builds unload it as SDL does.
+void KeepGraphicsDriverLoaded()
+{
+#if defined(TV_LEAK_CHECKED_BUILD)
+    std::vector<std::string> drivers;
+    dl_iterate_phdr(
+        [](dl_phdr_info* info, size_t, void* found) -> int {
+            const std::string name = info->dlpi_name ? info->dlpi_name : "";
+            if (name.size() > 7 && name.compare(name.size() - 7, 7, "_dri.so") == 0)
+                static_cast<std::vector<std::string>*>(found)->push_back(name);
+            return 0;
+        },
+        &drivers);
+    // Opened again outside the walk (which holds the loader's lock), never closed: no longer unloadable.
+    for (const std::string& driver : drivers) dlopen(driver.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+#endif
+}
+
+} // namespace
 
 namespace {
 
@@ -198,6 +235,7 @@ public:
         fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
         if (!fRenderer) fRenderer = SDL_CreateRenderer(fWindow, -1, SDL_RENDERER_SOFTWARE);
         if (!fRenderer) return Fail("SDL_CreateRenderer");
+        KeepGraphicsDriverLoaded();
         SDL_StartTextInput();
         fPointerInside = true; // until SDL says it has left
         Repaint();

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "oslayer/BoxQuote.h"
 #include "oslayer/Fs.h"
+#include "oslayer/ReadAccess.h"
 #include "platform/QuickDraw.h"
 
 CResourceMgr* gResourceMgr = nullptr;
@@ -26,19 +28,27 @@ os::Palette ToGfxPalette(const LogPalette& log)
 
 std::string MissingFileMessage(std::string_view path)
 {
-    return "A file required by the program, '" + std::string(path) + ",' is missing.";
+    return "A file required by the program, '" + os::ShortenForBox(path) + ",' is missing.";
 }
 
 std::string RefusedFileMessage(std::string_view path)
 {
-    return "A file required by the program, '" + std::string(path) +
+    return "A file required by the program, '" + os::ShortenForBox(path) +
            "', is there but cannot be read: it is damaged, too large or not a plain file.";
+}
+
+std::string ForbiddenFileMessage(std::string_view path)
+{
+    return "A file required by the program, '" + os::ShortenForBox(path) +
+           "', may not be read: the system denies this user permission to read it or its folder.";
 }
 
 std::string UnreadableFileMessage(std::string_view path)
 {
     // An empty name (a language that names no module) names no file: it would resolve to the game folder.
-    return !path.empty() && os::PathExists(path) ? RefusedFileMessage(path) : MissingFileMessage(path);
+    if (path.empty()) return MissingFileMessage(path);
+    if (os::ReadForbidden(path)) return ForbiddenFileMessage(path);
+    return os::PathExists(path) ? RefusedFileMessage(path) : MissingFileMessage(path);
 }
 
 CResourceMgr::~CResourceMgr()

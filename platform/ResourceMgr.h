@@ -29,11 +29,15 @@ constexpr int32_t kIndStringBufferSize = 256; // GetIndString: at most 255 chara
 constexpr int32_t kStringsPerList = 100;      // string list L entry n is string L x 100 + n
 constexpr int32_t kBlankPictureSize = 66;     // the drawing layer's stand-in for a missing picture, square
 
-// The game's text for a file it needs that is not there.
+// The game's text for a file it needs that is not there. Every one of these texts quotes the path shortened
+// to fit a line of a message box (os::ShortenForBox).
 std::string MissingFileMessage(std::string_view path);
 // The text for a file it needs that is there but was refused (damaged, too large, or a pipe or a device).
 std::string RefusedFileMessage(std::string_view path);
-// Whichever of the two is true of `path` now.
+// The text for a file it needs that the system does not let this user read (its permissions, or those of a
+// folder on the way to it).
+std::string ForbiddenFileMessage(std::string_view path);
+// Whichever of the three is true of `path` now.
 std::string UnreadableFileMessage(std::string_view path);
 
 class CResourceMgr {

@@ -4,6 +4,7 @@
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/MessageBox.h"
+#include "oslayer/ReadAccess.h"
 #include "oslayer/ResMod.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/ResourceMgr.h"
@@ -168,9 +169,9 @@ bool TAssetMgr::OpenPictWvModule(int32_t number)
         fWaveModule = number;
         return true;
     }
-    const std::string text = os::PathExists(path)
-                                 ? RefusedFileMessage(path)
-                                 : "A file required by the program, '" + path + "' is missing.";
+    const std::string text = os::ReadForbidden(path) ? ForbiddenFileMessage(path)
+                             : os::PathExists(path)  ? RefusedFileMessage(path)
+                                                     : "A file required by the program, '" + path + "' is missing.";
     os::ShowMessageBox("Talvorensia", text, os::BoxKind::kWarning, os::kBoxOk);
     return false;
 }

@@ -1,6 +1,6 @@
 // The icons and sheets of the map, military and trade screens that the map view manager keeps: goods
-// icons of every size, the resource icons of the map, flags, plates, the detail worlds (bars, sea
-// markers, diplomacy icons, battle markers, report scales, arrows, small icons, move arrows), the
+// icons of every size, the resource icons of the map, flags, plates, the detail worlds (bars, the
+// armies' marks, diplomacy icons, battle markers, report scales, arrows, small icons, move arrows), the
 // country pictures of the fleet map and the diplomacy map's fills.
 #include <algorithm>
 #include <cmath>
@@ -439,8 +439,8 @@ RgbaImage ArtBook::DetailWorld(int n, int32_t width, int32_t height)
             }
         return img;
     }
-    case 1: // the sea markers of the map, 64 x 64, marker m in cell m - 1
-        return SeaMarkers(width, height);
+    case 1: // the armies' move and attack marks of the detailed map, 64 x 64, mark m in cell m - 1
+        return MoveArrows(width, height);
     case 2: // the diplomacy screens' 16 x 16 icons, icon n at x = n
         return DiplomacyIcons(width, height);
     case 3: { // battle markers 18 x 18 in pairs, plain then lit: won, lost, not involved; battle or raid
@@ -524,47 +524,38 @@ RgbaImage ArtBook::DetailWorld(int n, int32_t width, int32_t height)
     }
 }
 
-RgbaImage ArtBook::SeaMarkers(int32_t width, int32_t height)
+RgbaImage ArtBook::MoveArrows(int32_t width, int32_t height)
 {
-    // Marker m (1-21) in cell m - 1: 1 a buoy; 2-6 the task forces' orders (blockade, in harbour, sail,
-    // patrol, invade); 7-13 the fleets of great powers 0-6; 14 the fleet of a port zone, 16 an open-sea
-    // zone's fleet with its two escorts at 18 (north-west) and 20 (north-east); the odd markers from 15
-    // their lit forms.
+    // The armies' marks on the detailed map, 64 x 64, mark m in cell m - 1: 1-6 a march in direction
+    // m - 1 (0 north-east ... 5 north-west), 7-12 an attack the same way. Each lies on the tile beside the
+    // province's capital and points at the neighbour it heads for, along the hex grid's true slant (a
+    // neighbour on the row above lies half a tile across and a whole tile up). A march is a slender blue
+    // arrow; an attack a broader red one with a doubled head, so the two differ in shape as well as colour.
     RgbaImage img(width, height);
-    auto cell = [&](int m) { return (m - 1) * kTileSize; };
-    static constexpr Sign kOrders[6] = {Sign::kBuoy, Sign::kBlockade, Sign::kAnchor,
-                                        Sign::kSail, Sign::kPatrol,   Sign::kInvade};
-    for (int m = 1; m <= 6; ++m) {
+    constexpr int kDirections = 6;
+    static constexpr double kToward[kDirections][2] = {{32, -64}, {64, 0},  {32, 64},
+                                                       {-32, 64}, {-64, 0}, {-32, -64}};
+    for (int m = 1; m <= 2 * kDirections && (m - 1) * kTileSize < width; ++m) {
+        const int d = (m - 1) % kDirections;
+        const bool attack = m > kDirections;
+        const double length = std::hypot(kToward[d][0], kToward[d][1]);
+        const double ux = kToward[d][0] / length, uy = kToward[d][1] / length;
+        // A point u along the arrow and v across it, from the tile's middle.
+        auto at = [&](double u, double v) {
+            return std::pair<double, double>{32 + u * ux - v * uy, 32 + u * uy + v * ux};
+        };
         RgbaImage c(kTileSize, kTileSize);
-        if (m > 1) Medallion(c, 32, 32, 15, kParchment);
-        DrawSign(c, kOrders[m - 1], 19, 19, 26, kInk);
-        Over(img, c, cell(m), 0);
-    }
-    const RgbaImage& sheet = Art(kFreeciv, std::string(kAmplio) + "units.png");
-    if (sheet.Empty()) return RgbaImage();
-    auto ship = [&](int row, int column, int w, int h) {
-        return Fit(TrimTransparent(Crop(sheet, 1 + 65 * column, 1 + 49 * row, 64, 48)), w, h, true);
-    };
-    for (int p = 0; p < 7; ++p) {
-        RgbaImage c(kTileSize, kTileSize);
-        Over(c, ReplaceTeamColour(ship(0, 13, 48, 36), NationColour(p, fPalette)), 8, 20);
-        DrawPennant(c, p, 38, 4, 18, 14);
-        Over(img, c, cell(7 + p), 0);
-    }
-    // The local power's fleets, in neutral colours: the flagship, in port with an anchor beside it.
-    const Rgba neutral{70, 70, 80, 255};
-    for (int m : {14, 16, 18, 20}) {
-        RgbaImage c(kTileSize, kTileSize);
-        const RgbaImage s = ReplaceTeamColour(ship(0, 13, m == 16 || m == 14 ? 52 : 40, 40), neutral);
-        Over(c, s, (kTileSize - s.fWidth) / 2, kTileSize - s.fHeight - 4);
-        if (m == 14) {
-            RgbaImage a(kTileSize, kTileSize);
-            Medallion(a, 12, 12, 10, kParchment);
-            DrawSign(a, Sign::kAnchor, 3, 3, 18, kInk);
-            Over(c, a, 0, 0);
-        }
-        Over(img, c, cell(m), 0);
-        Over(img, Outlined(c, kHighlight), cell(m + 1), 0);
+        const Rgba fill = attack ? Rgba{208, 34, 28, 255} : Rgba{56, 118, 206, 255};
+        const double shaft = attack ? 5 : 3.5, head = attack ? 12.5 : 11;
+        FillPolygon(c,
+                    {at(-23, -shaft), at(attack ? 2 : 6, -shaft), at(attack ? 2 : 6, shaft), at(-23, shaft)},
+                    fill);
+        FillPolygon(c, {at(24, 0), at(8, -head), at(8, head)}, fill);
+        if (attack) FillPolygon(c, {at(12, 0), at(-3, -head), at(-3, head)}, fill);
+        // A lighter stripe along the shaft gives the arrow body on any ground.
+        StrokeLine(c, at(-20, 0).first, at(-20, 0).second, at(attack ? -2 : 6, 0).first,
+                   at(attack ? -2 : 6, 0).second, attack ? 1.6 : 1.2, Lighter(fill, 110));
+        Over(img, Outlined(Outlined(c, kInk), kInk), (m - 1) * kTileSize, 0);
     }
     return img;
 }

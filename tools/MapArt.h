@@ -98,7 +98,7 @@ private:
     RgbaImage WorldIcons(int32_t width, int32_t height);
     RgbaImage Plate(int commodity, int32_t width, int32_t height);
     RgbaImage DetailWorld(int n, int32_t width, int32_t height);
-    RgbaImage SeaMarkers(int32_t width, int32_t height);
+    RgbaImage MoveArrows(int32_t width, int32_t height);
     RgbaImage DiplomacyIcons(int32_t width, int32_t height);
     RgbaImage CountryMarkers(int era, int country, int32_t width, int32_t height);
     RgbaImage MapFill(int country, int32_t width, int32_t height);

@@ -163,6 +163,17 @@ void MapRenderer::Decorate(TMapMgr& map)
         if (tile % 2 == 0) t.fResourceLevels = uint8_t(mineral ? level << 4 : level);
         if (mineral) t.fProspected = 1;
     }
+    // The armies' marks beside the first power's capital: a march in from the west, an attack from the east.
+    for (int tile = 0; tile < kNumTiles; ++tile) {
+        const TileRec& t = map.fTiles[size_t(tile)];
+        if (!(t.fFlags & kTileNationalCapital) || t.fOwner != 0) continue;
+        map.GetTileNeighbors(tile, n);
+        if (n[kDirWest] >= 0 && map.fTiles[size_t(n[kDirWest])].fTerrain != kSeaTerrain)
+            map.fTiles[size_t(n[kDirWest])].fMoveArrow = uint8_t(1 + kDirEast);
+        if (n[kDirEast] >= 0 && map.fTiles[size_t(n[kDirEast])].fTerrain != kSeaTerrain)
+            map.fTiles[size_t(n[kDirEast])].fMoveArrow = uint8_t(7 + kDirWest);
+        break;
+    }
     for (const auto& [tile, fleet] : fFleets) {
         if (fleet.first != 0) continue;
         map.GetTileNeighbors(tile, n);
@@ -310,9 +321,12 @@ Canvas MapRenderer::Render(const TMapMgr& map, int left, int top, int columns, i
                                     559 + std::min<int>(map.fProvinces[size_t(t.fProvince)].fFortLevel, 3), 0,
                                     0, kTile, kTile, ox, oy);
             }
-            // Sea markers: marker m shows picture m - 1 of the marker strip.
-            if (t.fZoneMarker > 0)
-                CopyTransparent(out, 801, (t.fZoneMarker - 1) * kTile, 0, kTile, kTile, ox, oy);
+            // The armies' mark m (a march or an attack) shows cell m - 1 of their strip; a fleet's sea
+            // marker m (0-17) the fleet picture m of the first power's strip, as the map screen draws it.
+            if (t.fMoveArrow > 0)
+                CopyTransparent(out, 801, (t.fMoveArrow - 1) * kTile, 0, kTile, kTile, ox, oy);
+            if (t.fTerrain == kSeaTerrain && t.fZoneMarker >= 0 && t.fZoneMarker <= 17)
+                CopyTransparent(out, 1380, t.fZoneMarker * kTile, 0, kTile, kTile, ox, oy);
             // Units: a civilian on land, a fleet at sea.
             if (auto cv = fCivilians.find(tile); cv != fCivilians.end()) {
                 CopyTransparent(out, 400 + cv->second, 0, 0, kTile, kTile, ox, oy);

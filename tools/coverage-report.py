@@ -34,7 +34,9 @@ def functions_of(export, sources):
     for f in export['data'][0]['functions']:
         if not f['regions'] or not f['filenames']:
             continue
-        path = f['filenames'][f['regions'][0][5]]
+        # A compiler run through ccache with a base folder records paths relative to the build folder
+        # ("/src/build/coverage/../../app/x.cpp"): taken to their plain form first.
+        path = os.path.normpath(f['filenames'][f['regions'][0][5]])
         rel = next((path[len(s) + 1:] for s in sources if path.startswith(s + '/')), None)
         if rel is None:
             continue

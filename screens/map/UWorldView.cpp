@@ -200,11 +200,16 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     const int32_t q = fHoverQuadrant;
     auto hover = [&] { return gCivMgr ? gCivMgr->GetHoverCursor(t, q) : 0; };
     int32_t id = 0;
-    // Whether the armies chose the cursor: their words then go to the information bar.
+    // Whether the armies or the fleets chose the cursor: their words then go to the information bar.
     bool army = false;
+    bool navy = false;
     auto armyCursor = [&](const std::function<int32_t(int32_t, int32_t)>& f) {
         id = Cursor(f, t, q);
         army = id != 0;
+    };
+    auto navyCursor = [&](const std::function<int32_t(int32_t, int32_t)>& f) {
+        id = Cursor(f, t, q);
+        navy = id != 0;
     };
     std::string civilianText;
     bool civilianSpeaks = false;
@@ -212,7 +217,7 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     case kMapModeCivilians: {
         const uint32_t textsBefore = gInfoBarTextsGiven;
         armyCursor(m.fArmyCursor);
-        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        if (id == 0) navyCursor(m.fNavyCursor);
         // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
         // the army or the fleet answers the click first keeps no civilian's text.
         if (id == 0 && gCivMgr) {
@@ -225,7 +230,7 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     case kMapModeArmies:
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
-        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        if (id == 0) navyCursor(m.fNavyCursor);
         // The selected province's orders; a tile nobody answers for is the armies' to explain too.
         if (id == 0) armyCursor(m.fArmyOrderCursor);
         if (id == 0) army = true;
@@ -233,7 +238,10 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     case kMapModeNavies:
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
-        if (id == 0) id = Cursor(m.fTaskForceOrderCursor, t, q);
+        // The chosen fleet's order for the tile, or why it is refused; a tile nobody answers for is the
+        // fleets' to explain too (no fleet chosen).
+        if (id == 0) navyCursor(m.fTaskForceOrderCursor);
+        if (id == 0) navy = true;
         break;
     case kMapModeStartSite:
         id = (record && record->fHighlight == 0) ? kCursorStartSite : 0; // the site mask
@@ -241,10 +249,15 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
     default:
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
-        if (id == 0) id = Cursor(m.fNavyCursor, t, q);
+        if (id == 0) navyCursor(m.fNavyCursor);
         break;
     }
-    ShowHoverText(army && m.fArmyClickText ? m.fArmyClickText(t, q) : civilianText, civilianSpeaks);
+    std::string text = civilianText;
+    if (army && m.fArmyClickText)
+        text = m.fArmyClickText(t, q);
+    else if (navy && m.fNavyClickText)
+        text = m.fNavyClickText(t, q);
+    ShowHoverText(text, civilianSpeaks);
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)

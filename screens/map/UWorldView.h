@@ -70,6 +70,8 @@ struct MilitaryMapHooks {
     std::function<int32_t()> fSelectedArmyProvince; // -1 none
     // The information bar's words for what a click on the tile does with the armies ("" nothing).
     std::function<std::string(int32_t tile, int32_t quadrant)> fArmyClickText;
+    // The same with the fleets: what a click chooses or orders, or why the chosen fleet's order is refused.
+    std::function<std::string(int32_t tile, int32_t quadrant)> fNavyClickText;
     std::function<void(int32_t power)> fClearStandingOrders;
     std::function<void(int32_t power)> fDissolveTaskForces;
 };

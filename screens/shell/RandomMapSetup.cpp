@@ -189,6 +189,7 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
     TNoHilitePicture::PostCreate(context);
     sShownSetup = this;
     TSimMgr* sim = gSimMgr;
+    if (sim) sim->Noop();
     // A random world is drawn in the first picture set.
     if (sim) sim->SetWorldPictureSet(0);
     if (sim) {

@@ -3,30 +3,40 @@
 // province ever has two defence missions, and no pair of powers makes peace and goes back to war within
 // two turns more than once. The missions finish what they start: no invasion holding units has a target
 // that borders its owner's land, no attack or invasion outlives its target's change of owner, and none
-// that the power set aside without forces lives on into the next turn.
+// that the power set aside without forces lives on into the next turn, nor is one given up made again at
+// the next objective choice. Every ship ordered is of a class the power can build (unless it can build
+// none), and at turn 100 fewer than half the civilians have stood idle 40 turns. Over a century the rails
+// grow after turn 200 and warships are built in the last hundred turns. Each run prints its figures: wars
+// begun and ended, the unit-turns the missions' units spent away from their provinces, warships built late,
+// rail tiles at turns 100, 200 and 400, and the civilians idle at its end.
 // The sanitizer build plays the first 102 turns of each (enough for turn 100); TV_AI_CENTURIES=1 plays the
 // century, 400.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <set>
 #include <string>
 
 #include "ai/ArmyMissions.h"
+#include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
 #include "ai/NavyMissions.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "support/ComputerWorldHooks.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivUnit.h"
+#include "world/units/TMilitaryUnit.h"
 #include "worldgen/GameMapMaker.h"
-#include "support/ComputerWorldHooks.h"
 
 namespace {
 
@@ -61,8 +71,25 @@ struct Watch {
     std::string fTargetChangedHands;
     std::string fIdleLivedOn;
     std::set<const TMission*> fIdle; // attacks and invasions set aside without forces, before the staffing
+    std::set<std::pair<int, int>> fIdleTargets;   // their (power, target)
+    std::set<std::pair<int, int>> fGivenUp;       // (power, target) given up at the last staffing
+    std::set<std::pair<int, int>> fTargetsBefore; // (power, target) of the offensives after the last staffing
+    std::string fRemadeAtOnce;
+    std::map<std::pair<int, int>, int> fOffensivesMade; // by (power, target)
     std::array<bool, kNumGreatPowers> fRailsAtTurn100{};
     std::array<bool, kNumGreatPowers> fInPlayAtTurn100{};
+    // The figures of the run, printed at its end.
+    int fWarsStarted = 0, fEndedByTreaty = 0, fEndedByConquest = 0, fFirstWarTurn = -1;
+    int64_t fAttackUnitTurns = 0, fAttackUnitTurnsAway = 0, fDefenceUnitTurns = 0, fDefenceUnitTurnsAway = 0;
+    std::array<int, kNumGreatPowers> fWarshipsBuiltAt300{};
+    int fShipsBuiltLate = 0;       // warships built in turns 301-400
+    std::map<int, int> fRailTiles; // by turn 100, 200, 400
+    std::map<int32_t, int>
+        fIdleSince; // civilian serial -> turn it was first seen idle in this run of idleness
+    std::map<int32_t, int> fFirstSeen;
+    int fCivilians = 0, fIdle40 = 0, fIdleAllGame = 0; // at the last turn watched
+    int fCiviliansAtTurn100 = 0, fIdle40AtTurn100 = 0;
+    int fLastTurn = 0;
 };
 
 TAutoGreatPower* ComputerPower(int p)
@@ -95,11 +122,44 @@ bool HoldsNoForces(TAttackProvinceMission& m)
 void NoteIdleMissions(Watch& w)
 {
     w.fIdle.clear();
+    w.fIdleTargets.clear();
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TAutoGreatPower* power = ComputerPower(p))
             for (TMission* m : power->fMissions)
-                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m); attack && m->fSuspended && HoldsNoForces(*attack))
+                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m);
+                    attack && m->fSuspended && HoldsNoForces(*attack)) {
                     w.fIdle.insert(m);
+                    w.fIdleTargets.insert({p, attack->fTargetProvince});
+                }
+}
+
+std::set<std::pair<int, int>> OffensiveTargets()
+{
+    std::set<std::pair<int, int>> targets;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TAutoGreatPower* power = ComputerPower(p))
+            for (TMission* m : power->fMissions)
+                if (auto* attack = dynamic_cast<TAttackProvinceMission*>(m))
+                    targets.insert({p, attack->fTargetProvince});
+    return targets;
+}
+
+// After the staffing: what was given up and what stands.
+void AfterStaffing(Watch& w)
+{
+    w.fGivenUp = w.fIdleTargets;
+    w.fTargetsBefore = OffensiveTargets();
+}
+
+// After the objective choice: the offensives made this turn, none for a target given up at the last staffing.
+void AfterObjectiveChoice(Watch& w, int turn)
+{
+    for (const auto& target : OffensiveTargets()) {
+        if (w.fTargetsBefore.count(target)) continue;
+        ++w.fOffensivesMade[target];
+        if (w.fGivenUp.count(target) && w.fRemadeAtOnce.empty())
+            w.fRemadeAtOnce = Fault(target.first, turn, target.second);
+    }
 }
 
 void CheckOffensives(Watch& w, int turn, int p, const TAutoGreatPower& power)
@@ -146,7 +206,7 @@ void CheckMissions(Watch& w, int turn)
         if (turn == kWarshipTurn) {
             w.fInPlayAtTurn60[size_t(p)] = home != nullptr;
             for (const TShip* s = gFirstShip; s; s = s->fNext)
-                w.fWarshipsAtTurn60[size_t(p)] += s->fOwner == p;
+                w.fWarshipsAtTurn60[size_t(p)] += s->fOwner == p && GetShipClassAttack(s->fClass) > 0;
         }
         if (turn == kRailTurn) {
             w.fInPlayAtTurn100[size_t(p)] = true;
@@ -163,11 +223,119 @@ void CheckTreaties(Watch& w, int turn)
             const std::pair<int, int> pair{a, b};
             const bool atWar = gDiplomacyMgr->AreAtWar(a, b);
             const bool was = w.fWasAtWar[pair];
+            if (!was && atWar && w.fWarsStarted++ == 0) w.fFirstWarTurn = turn;
+            if (was && !atWar) {
+                if (IsCountryInPlay(a) && IsCountryInPlay(b))
+                    ++w.fEndedByTreaty;
+                else
+                    ++w.fEndedByConquest;
+            }
             if (was && !atWar) w.fPeaceTurn[pair] = turn;
             if (!was && atWar && w.fPeaceTurn.count(pair) && turn - w.fPeaceTurn[pair] <= 2)
                 ++w.fQuickReturns[pair];
             w.fWasAtWar[pair] = atWar;
         }
+}
+
+int WarshipsBuilt(int p)
+{
+    const TGreatPower* power = gGreatPowers[p];
+    if (!power || !power->fCity) return 0;
+    int built = 0;
+    for (int c = 1; c < kNumShipClasses; ++c)
+        if (GetShipClassAttack(c) > 0) built += std::max<int16_t>(power->fCity->fShipCounts[size_t(c)], 0);
+    return built;
+}
+
+int RailTiles()
+{
+    int rails = 0;
+    for (int t = 0; t < kNumTiles; ++t) rails += gMapMgr->fTiles[size_t(t)].fRails != 0;
+    return rails;
+}
+
+// After the combat: where the units the missions hold stand, once they have moved.
+void CountUnitsAway(Watch& w)
+{
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TAutoGreatPower* power = ComputerPower(p))
+            for (TMission* m : power->fMissions) {
+                const TArmyMission* army = m->AsArmyMission();
+                if (!army) continue;
+                const bool attack = dynamic_cast<const TAttackProvinceMission*>(army) != nullptr;
+                for (const TMilitaryUnit* u : army->fUnits) {
+                    const bool away = u->IsAwayFrom(army->fProvince);
+                    (attack ? w.fAttackUnitTurns : w.fDefenceUnitTurns) += 1;
+                    (attack ? w.fAttackUnitTurnsAway : w.fDefenceUnitTurnsAway) += away;
+                }
+            }
+}
+
+void WatchCivilians(Watch& w, int turn)
+{
+    w.fCivilians = w.fIdle40 = w.fIdleAllGame = 0;
+    w.fLastTurn = turn;
+    std::set<int32_t> present;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const TAutoGreatPower* power = ComputerPower(p);
+        if (!power) continue;
+        for (const TCivUnit* c : power->fCivilians) {
+            present.insert(c->fSerial);
+            w.fFirstSeen.emplace(c->fSerial, turn);
+            ++w.fCivilians;
+            if (c->fOrder != 0) {
+                w.fIdleSince.erase(c->fSerial);
+                continue;
+            }
+            const int since = w.fIdleSince.emplace(c->fSerial, turn).first->second;
+            if (turn - since >= 40) ++w.fIdle40;
+            if (since == w.fFirstSeen[c->fSerial] && turn - since >= 40) ++w.fIdleAllGame;
+        }
+    }
+    std::erase_if(w.fIdleSince, [&](const auto& e) { return !present.count(e.first); });
+    if (turn == kRailTurn) {
+        w.fCiviliansAtTurn100 = w.fCivilians;
+        w.fIdle40AtTurn100 = w.fIdle40;
+    }
+}
+
+void WatchFigures(Watch& w, int turn)
+{
+    if (turn == 100 || turn == 200 || turn == 400) w.fRailTiles[turn] = RailTiles();
+    if (turn == 300)
+        for (int p = 0; p < kNumGreatPowers; ++p) w.fWarshipsBuiltAt300[size_t(p)] = WarshipsBuilt(p);
+    if (turn == 400)
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (gGreatPowers[p] && gGreatPowers[p]->fCity)
+                w.fShipsBuiltLate += WarshipsBuilt(p) - w.fWarshipsBuiltAt300[size_t(p)];
+}
+
+void PrintFigures(const Watch& w, const char* seed)
+{
+    auto share = [](int64_t part, int64_t whole) {
+        return whole ? 100.0 * double(part) / double(whole) : 0.0;
+    };
+    auto rails = [&](int turn) { return w.fRailTiles.count(turn) ? w.fRailTiles.at(turn) : -1; };
+    std::printf(
+        "figures %s: wars %d (the first on turn %d), ended by treaty %d, by conquest %d; unit-turns away: "
+        "attacks %.0f%% of %lld, "
+        "defences %.0f%% of %lld; warships built in turns 301-400 %d; rail tiles %d, %d, %d; civilians at "
+        "turn %d %d, idle 40 turns or more %d, idle since first seen %d\n",
+        seed, w.fWarsStarted, w.fFirstWarTurn, w.fEndedByTreaty, w.fEndedByConquest,
+        share(w.fAttackUnitTurnsAway, w.fAttackUnitTurns), static_cast<long long>(w.fAttackUnitTurns),
+        share(w.fDefenceUnitTurnsAway, w.fDefenceUnitTurns), static_cast<long long>(w.fDefenceUnitTurns),
+        w.fShipsBuiltLate, rails(100), rails(200), rails(400), w.fLastTurn, w.fCivilians, w.fIdle40,
+        w.fIdleAllGame);
+    int armed = 0, inPlay = 0;
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        inPlay += w.fInPlayAtTurn60[size_t(p)];
+        armed += w.fInPlayAtTurn60[size_t(p)] && w.fWarshipsAtTurn60[size_t(p)] > 0;
+    }
+    std::printf("figures %s: powers with warships at turn 60: %d of %d\n", seed, armed, inPlay);
+    int most = 0;
+    for (const auto& [target, made] : w.fOffensivesMade) most = std::max(most, made);
+    std::printf("figures %s: offensives made %zu targets, at most %d for one\n", seed,
+                w.fOffensivesMade.size(), most);
 }
 
 TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissionsThatFinish)
@@ -182,14 +350,24 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
     AutoPlayOptions options;
     options.fAfterStep = [](int32_t phase) {
         const int turn = gSimMgr->GetTurn();
-        if (phase == kPhCombat) NoteIdleMissions(*sWatch);
-        if (phase == kPhFinishMilitary) CheckMissions(*sWatch, turn);
+        if (phase == kPhCombat) {
+            NoteIdleMissions(*sWatch);
+            CountUnitsAway(*sWatch);
+        }
+        if (phase == kPhEverybodyDoCivilians) WatchCivilians(*sWatch, turn);
+        if (phase == kPhEverybodyDoMilitary) AfterObjectiveChoice(*sWatch, turn);
+        if (phase == kPhFinishMilitary) {
+            CheckMissions(*sWatch, turn);
+            AfterStaffing(*sWatch);
+            WatchFigures(*sWatch, turn);
+        }
         if (phase == kPhEverybodyDoDiplomacy) CheckTreaties(*sWatch, turn);
         return true;
     };
     AutoPlayResult result;
     game.RunTurns(TurnsToPlay(), result, options);
     sWatch = nullptr;
+    PrintFigures(watch, GetParam());
 
     EXPECT_EQ(watch.fDoubleDefences, 0) << "first: " << watch.fDoubleDefenceFirst;
     int warships = 0;
@@ -207,9 +385,22 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
     EXPECT_EQ(watch.fInvasionNextDoor, "") << "an invasion holding units with a target next door";
     EXPECT_EQ(watch.fTargetChangedHands, "") << "an attack or invasion whose target changed hands";
     EXPECT_EQ(watch.fIdleLivedOn, "") << "an attack or invasion set aside without forces lived on";
-    if (result.fFinalTurn > kRailTurn)
+    EXPECT_EQ(watch.fRemadeAtOnce, "") << "an offensive given up made again at the next objective choice";
+    // Every ship ordered is of a class the power can build, unless it can build none.
+    EXPECT_EQ(result.fComputer.fShipsOrderedUnbuildable, 0) << "of " << result.fComputer.fShipsOrdered;
+    if (result.fFinalTurn > kRailTurn) {
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (watch.fInPlayAtTurn100[size_t(p)]) EXPECT_TRUE(watch.fRailsAtTurn100[size_t(p)]) << "power " << p;
+        // The civilians have work: at turn 100 fewer than half have stood idle for 40 turns or more.
+        EXPECT_LT(2 * watch.fIdle40AtTurn100, watch.fCiviliansAtTurn100)
+            << watch.fIdle40AtTurn100 << " of " << watch.fCiviliansAtTurn100;
+    }
+    // Over the century the land is developed and the navies rebuilt: rails grow after turn 200 and warships
+    // are built in the last hundred turns.
+    if (result.fFinalTurn >= 400) {
+        EXPECT_GT(watch.fRailTiles[400], watch.fRailTiles[200]);
+        EXPECT_GT(watch.fShipsBuiltLate, 0);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(SixSeeds, ComputerCenturyTest,

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <utility>
+#include <vector>
 
+#include "ai/ArmyMissions.h"
 #include "ai/TAutoGreatPower.h"
 #include "tests/ai/MissionTestSupport.h"
 #include "tests/support/ComputerPowers.h"
@@ -132,6 +134,70 @@ TEST(ForceNeedsMissions, WithNoOtherPowerInPlayNoArmyIsNeededForExposedProvinces
     EXPECT_EQ(power.fExposedArmyNeed, 0.0f);
     EXPECT_EQ(power.fNavyReserveNeed, 0.0f);
     for (int p : {missiontest::kB, missiontest::kC}) gCountries[p]->fStatus = kStatusIndependent;
+}
+
+// An attack the power set aside and that holds nothing ends, and its target rests: it is no candidate for
+// the next objective choices (nothing can be made for it), while the enemy's other province stays one.
+TEST(ForceNeedsMissions, AnOffensiveGivenUpIsNotChosenAgainAtOnce)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
+    power.AddWarTarget(missiontest::kB);
+    power.MarkCandidateProvinces();
+    ASSERT_EQ(power.fProvinceMarks[2], 1);
+    power.AddMission(kMissionTypeAttackOrSea, 2, -1, -1);
+    ASSERT_EQ(power.fMissions.size(), 1u);
+    power.fMissions.back()->RunTurn();
+    power.fMissions.back()->SetSuspended(true);
+    power.ReplaceFinishedMissions();
+    EXPECT_TRUE(power.fMissions.empty()) << "the idle attack ends";
+    for (int choice = 1; choice <= kGivenUpRest; ++choice) {
+        power.MarkCandidateProvinces();
+        EXPECT_NE(power.fProvinceMarks[2], 1) << "choice " << choice;
+        EXPECT_EQ(power.fProvinceMarks[3], 1) << "choice " << choice;
+        power.AddMission(kMissionTypeAttackOrSea, 2, -1, -1);
+        EXPECT_TRUE(power.fMissions.empty()) << "choice " << choice;
+    }
+    power.MarkCandidateProvinces();
+    EXPECT_EQ(power.fProvinceMarks[2], 1) << "rested, the target is a candidate again";
+    // An attack that ends otherwise (peace with its enemy) leaves no rest behind.
+    power.AddMission(kMissionTypeAttackOrSea, 2, -1, -1);
+    power.fMissions.back()->RunTurn();
+    power.MadePeaceWith(missiontest::kB);
+    EXPECT_EQ(power.fProvinceMarks[2], 0);
+}
+
+// An invasion with no ship to carry it gives its troops back and is set aside (so it ends at the turn's
+// end); with a ship it takes the troops it wants.
+TEST(ForceNeedsMissions, AnInvasionWithNoShipGivesItsTroopsBack)
+{
+    for (const bool ship : {false, true}) {
+        MissionWorld world;
+        TAutoGreatPower& power = *world.fPower;
+        world.War(missiontest::kA, missiontest::kC);
+        const int sea = MissionWorld::Number(world.fSea[1]);
+        power.AddMission(kMissionTypeInvade, -1, sea, 4);
+        ASSERT_EQ(power.fMissions.size(), 1u);
+        auto* invasion = dynamic_cast<TInvadeMission*>(power.fMissions.back());
+        ASSERT_NE(invasion, nullptr);
+        std::vector<TMilitaryUnit*> troops;
+        for (int i = 0; i < 3; ++i) troops.push_back(world.Place(missiontest::kA, missiontest::kInfantry, 0));
+        // Last turn's staffing gave it troops.
+        for (TMilitaryUnit* u : troops) invasion->AddUnit(u, false);
+        if (ship)
+            navytest::NavyWorld::Ship(navytest::kShipOfTheLine, world.fSea[0], missiontest::kA, "Transport");
+        invasion->RunTurn();
+        power.SelectActiveMissions();
+        power.AssignForces();
+        EXPECT_EQ(invasion->fSuspended != 0, !ship) << "ship " << ship;
+        EXPECT_EQ(invasion->fUnits.empty(), !ship) << "ship " << ship;
+        if (!ship) {
+            for (const TMilitaryUnit* u : troops) EXPECT_EQ(u->fMission, nullptr);
+            power.ReplaceFinishedMissions();
+            EXPECT_TRUE(power.fMissions.empty()) << "set aside and holding nothing, it ends";
+            EXPECT_GE(power.fProvinceMarks[4], kGivenUpMark) << "and its target rests";
+        }
+    }
 }
 
 } // namespace

@@ -3,13 +3,18 @@
 // turn 0, and labour.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "ai/InteriorMinister.h"
 #include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
+#include "military/UNavy.h"
 #include "platform/RunTimeRandom.h"
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
+#include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/units/TCivUnit.h"
@@ -124,6 +129,86 @@ TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
     EXPECT_EQ(fMinister->fShipClassWanted, built ? 0 : 2);
 }
 
+// A ship class can be built when the power's shipyard builds it and each of its materials but the arms (held
+// back from turn to turn) is within reach: the stock, the raw supply and a turn's making at the mill.
+TEST_F(InteriorMinisterTest, AShipClassCanBeBuiltWhenItsMaterialsAreWithinReach)
+{
+    constexpr int kDreadnought = 12;  // lumber 0, fabric 0, arms 24, steel 30, coal 0, fuel 20
+    constexpr int kShipOfTheLine = 4; // lumber 8, fabric 3, arms 5
+    City().GetOrder(43 + 7)->fKind = kDreadnought;
+    ASSERT_EQ(City().GetOrder(43 + 5)->fKind, kShipOfTheLine);
+    fPower->fSupply.fill(0);
+    struct Case {
+        const char* what;
+        int cls, lumber, fabric, steel, fuel, steelSupply, arms;
+        bool built;
+    };
+    const int mill = City().GetBuildingCapacity(kSteelMill);
+    const int lumberMill = City().GetBuildingCapacity(kLumberMill);
+    const Case cases[] = {
+        {"steel and fuel at hand", kDreadnought, 0, 0, 30, 20, 0, 0, true},
+        {"steel short", kDreadnought, 0, 0, 29 - mill, 20, 0, 24, false},
+        {"steel a turn's making away", kDreadnought, 0, 0, 30 - mill, 20, 0, 0, true},
+        {"steel in the raw supply", kDreadnought, 0, 0, 30 - mill - 5, 20, 5, 0, true},
+        {"fuel short", kDreadnought, 0, 0, 30, 19, 0, 24, false},
+        {"lumber short", kShipOfTheLine, 7 - lumberMill, 3, 0, 0, 0, 5, false},
+        {"lumber at hand", kShipOfTheLine, 8, 3, 0, 0, 0, 0, true},
+        {"not built by the shipyard", 9, 99, 99, 99, 99, 0, 99, false},
+    };
+    for (const Case& c : cases) {
+        City().Stock(kLumber) = int16_t(std::max(c.lumber, 0));
+        City().Stock(kFabric) = int16_t(c.fabric);
+        City().Stock(kSteel) = int16_t(std::max(c.steel, 0));
+        City().Stock(kFuel) = int16_t(c.fuel);
+        City().Stock(kCoal) = 99;
+        City().Stock(kArms) = int16_t(c.arms);
+        fPower->fSupply[kSteel] = int16_t(c.steelSupply);
+        EXPECT_EQ(fMinister->CanBuildShipClass(c.cls), c.built) << c.what;
+    }
+}
+
+// While the power can build a warship of some kind, it orders only classes it can build: never the newest
+// class of a kind whose materials it cannot gather, though that class rates best for the need. When it can
+// build none, each kind offers its newest class as before.
+TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
+{
+    constexpr int kDreadnought = 12;
+    gTechMgr->fWorldShipClass.fill(1);
+    ComputeShipRatingNorms();
+    City().GetOrder(43 + 7)->fKind = kDreadnought;
+    fPower->fSupply.fill(0);
+    City().Stock(kSteel) = 0;
+    City().Stock(kFuel) = 0;
+    City().Stock(kCoal) = 0;
+    auto choices = [&]() {
+        ForceNeeds needs{};
+        for (int k = 0; k < 4; ++k) needs[size_t(kNavyNeedBase + k)] = 500;
+        std::vector<int> classes;
+        BuildChoice choice;
+        while (classes.size() < 50 && ChooseUnitToBuild(kId, needs, nullptr, choice))
+            classes.push_back(choice.fKind);
+        return classes;
+    };
+    auto has = [](const std::vector<int>& v, int c) { return std::find(v.begin(), v.end(), c) != v.end(); };
+    City().Stock(kLumber) = 20;
+    City().Stock(kFabric) = 20;
+    ASSERT_FALSE(fMinister->CanBuildShipClass(kDreadnought));
+    EXPECT_EQ(BuildableShipClassOfCategory(kId, GetShipClassCategory(kDreadnought)), 0);
+    std::vector<int> made = choices();
+    ASSERT_FALSE(made.empty());
+    for (int c : made) EXPECT_TRUE(fMinister->CanBuildShipClass(c)) << c;
+    // With the dreadnought's steel and fuel at hand it is built, and chosen as the rules choose.
+    City().Stock(kSteel) = 30;
+    City().Stock(kFuel) = 20;
+    EXPECT_EQ(BuildableShipClassOfCategory(kId, GetShipClassCategory(kDreadnought)), kDreadnought);
+    EXPECT_TRUE(has(choices(), kDreadnought));
+    // Nothing can be built (no lumber, steel or fuel): the newest classes are offered as before.
+    City().Stock(kLumber) = City().Stock(kFabric) = City().Stock(kSteel) = City().Stock(kFuel) = 0;
+    for (int b : {kLumberMill, kTextileMill, kSteelMill}) City().fCapacity[size_t(b)] = 0;
+    ASSERT_FALSE(AnyShipClassBuildable(kId));
+    EXPECT_TRUE(has(choices(), kDreadnought));
+}
+
 TEST_F(InteriorMinisterTest, AnEvenTurnNeverMakesARandomExpansion)
 {
     for (int turn : {2, 4, 6, 8, 10, 12}) {
@@ -182,6 +267,42 @@ TEST_F(InteriorMinisterTest, WantsNoOwnLandCanMeetBecomeSupplyWeightAndShortage)
     }
     fMinister->TallyResources(noTiles, rail);
     EXPECT_EQ(fMinister->fResourceShortage[kCoal], 0);
+}
+
+// Room to develop at home counts only on land a civilian may develop (its development class allows it):
+// grain land of another class in a town's area is no room, and the want of grain becomes the weight that
+// founds a town on the grain land outside the towns (which the rail then reaches).
+TEST_F(InteriorMinisterTest, RoomToDevelopCountsOnlyLandACivilianMayDevelop)
+{
+    constexpr int kInTown = 3000, kOutside = 2000;
+    int16_t around[kNumDirections];
+    gMapMgr->GetTileNeighbors(kOutside, around);
+    std::vector<uint8_t> rail(size_t(kNumTiles), 0);
+    rail[size_t(around[0])] = 2; // the outlying grain land lies next to the rail network
+    const int cap = gTechMgr->GetResourceLevelCap(kId, kGrain);
+    ASSERT_GT(cap, 0);
+    for (int t : {kInTown, kOutside}) {
+        TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        rec.fOwner = int8_t(kId);
+        rec.fTerrain = 0;
+        rec.fResource[0] = int8_t(kGrain);
+        rec.fResource[1] = -1;
+        rec.fResourceLevels = 0;
+    }
+    gMapMgr->SetServiceNumber(kInTown, 5);
+    struct Case {
+        int terrainClass;
+        int room; // 4 a level to the cap, where a civilian may develop
+    };
+    for (const Case& c : {Case{1, 0}, Case{15, 0}, Case{2, 4 * cap}, Case{9, 4 * cap}}) {
+        gMapMgr->fTiles[size_t(kInTown)].fTerrainClass = int8_t(c.terrainClass);
+        fMinister->fResourceWeight[kGrain] = 0;
+        fMinister->fWant[kGrain] = 10;
+        fMinister->TallyResources({kInTown, kOutside}, rail);
+        EXPECT_EQ(fMinister->fCivilianWants[kGrain], c.room) << "class " << c.terrainClass;
+        EXPECT_EQ(fMinister->fResourceWeight[kGrain], 10 - c.room > 2 ? 10 - c.room : 0)
+            << "class " << c.terrainClass;
+    }
 }
 
 TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)

@@ -1,6 +1,8 @@
 // The computer power's war targets, its objective choice and its answers to alliances.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "ai/TAutoGreatPower.h"
 #include "tests/ai/MissionTestSupport.h"
 #include "tests/support/ComputerPowers.h"
@@ -32,26 +34,62 @@ TEST(MilitaryObjective, WarTargetsArePrunedWhenTheyAreGone)
     EXPECT_FALSE(power.HasWarTargets());
 }
 
-TEST(MilitaryObjective, FactorsOfARelationOfZeroAndAnEmptyMeanAreNeutral)
+// The worse the relation, the more a target weighs: a relation of 0 (reached only at war) weighs as much as
+// a relation of 1, never less than a friendlier owner's, in the factor and in the scores built on it.
+TEST(MilitaryObjective, TheEnemyHatedMostIsTheMostAttractiveTarget)
 {
     MissionWorld world;
     TAutoGreatPower& power = *world.fPower;
-    world.fWorld.fDiplomacy.SetRelation(kA, kC, 0);
-    EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), 1.0f);
-    world.fWorld.fDiplomacy.SetRelation(kA, kC, 50);
-    EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), 2.0f);
+    struct Case {
+        int fRelation;
+        float fFactor;
+    };
+    for (const Case& c :
+         {Case{0, 100.0f}, Case{1, 100.0f}, Case{2, 50.0f}, Case{50, 2.0f}, Case{100, 1.0f}}) {
+        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] =
+            int16_t(c.fRelation);
+        EXPECT_EQ(power.ObjectiveFactor(5, 4, -1, kC), c.fFactor) << "relation " << c.fRelation;
+    }
+    auto scoreAt = [&](int relation) {
+        world.fWorld.fDiplomacy.fRelation[kA][kC] = world.fWorld.fDiplomacy.fRelation[kC][kA] =
+            int16_t(relation);
+        return std::array<float, 3>{power.ScoreProvince(4, 0, -1), power.ScoreProvince(4, 1, 4),
+                                    power.ScoreProvince(4, 2, -1)};
+    };
+    const auto hated = scoreAt(0), disliked = scoreAt(1), neutral = scoreAt(50);
+    for (size_t route = 0; route < 3; ++route) {
+        EXPECT_GE(hated[route], disliked[route]) << "route " << route;
+        EXPECT_GT(disliked[route], neutral[route]) << "route " << route;
+    }
+    // The zone's rival is rated the same way (B's home port zone, worth B's capital).
+    power.AddWarTarget(kB);
+    const int zone = MissionWorld::Number(world.fPort);
+    world.fWorld.fDiplomacy.fRelation[kA][kB] = world.fWorld.fDiplomacy.fRelation[kB][kA] = 0;
+    const float hatedZone = power.ScoreSeaZone(zone);
+    world.fWorld.fDiplomacy.fRelation[kA][kB] = world.fWorld.fDiplomacy.fRelation[kB][kA] = 50;
+    EXPECT_GT(hatedZone, power.ScoreSeaZone(zone));
+}
+
+TEST(MilitaryObjective, AnEmptyMeanOfProvinceValuesIsNeutral)
+{
+    MissionWorld world;
+    TAutoGreatPower& power = *world.fPower;
     world.fWorld.fMap.fEvaluationTotal = 0;
     EXPECT_EQ(power.ObjectiveFactor(6, 4, -1, kC), 1.0f);
     world.fWorld.fMap.fEvaluationTotal = 500;
     EXPECT_EQ(power.ObjectiveFactor(6, 4, -1, kC), 2.0f);
 }
 
-TEST(MilitaryObjective, AnAllianceIsNotTakenWhenThereIsNoStrengthToWeigh)
+TEST(MilitaryObjective, AnAllianceIsTakenWhenThereIsNoStrengthToWeigh)
 {
     MissionWorld world;
     TAutoGreatPower& power = *world.fPower;
     world.Peace(kA, kB);
-    // A power without industry or forces has no strength: the alliance is declined.
+    // A power without industry or forces has no strength of its own or its allies': the balance is
+    // unbounded and the alliance is accepted.
+    EXPECT_TRUE(power.WantsAllianceWith(kC));
+    // But never one that would draw it into a war it is not in.
+    world.War(kC, kB);
     EXPECT_FALSE(power.WantsAllianceWith(kC));
 }
 
@@ -95,6 +133,28 @@ TEST(MilitaryObjective, AProtectorBorderingTheAttackedNationWeighsTheArmies)
         ASSERT_TRUE(gDiplomacyMgr->AreAtWar(kAttacker, kNation));
         EXPECT_EQ(gDiplomacyMgr->AreAtWar(kProtector, kAttacker), strong);
     }
+}
+
+// A protector across the sea from the nation weighs fleets, not armies: the army that takes a bordering
+// protector to war with the attacker (above) keeps one across the sea out of it.
+TEST(MilitaryObjective, AProtectorAcrossTheSeaWeighsTheFleetsNotTheArmies)
+{
+    constexpr int kNation = kFirstMinor;
+    constexpr int kAttacker = 4;
+    gametest::TGame game;
+    int protectorId = -1;
+    for (int p = 0; p < kNumGreatPowers && protectorId < 0; ++p)
+        if (p != kAttacker && !gMapMgr->DoCountriesBorder(kNation, p)) protectorId = p;
+    ASSERT_NE(protectorId, -1) << "a power the nation does not border";
+    TAutoGreatPower* protector = gametest::PutComputerPowerAt(protectorId, 0, 1, 0);
+    ASSERT_FALSE(protector->Borders(kNation));
+    gDiplomacyMgr->SetEmbassyLevel(2, kNation, protectorId);
+    gDiplomacyMgr->SetRelation(kNation, protectorId, 0);
+    for (int i = 0; i < 40; ++i) (new TMilitaryUnit)->Init(1, protectorId, protector, 0);
+    gDiplomacyMgr->DeclareWar(kAttacker, kNation);
+    gDiplomacyMgr->ResolvePendingWar();
+    ASSERT_TRUE(gDiplomacyMgr->AreAtWar(kAttacker, kNation));
+    EXPECT_FALSE(gDiplomacyMgr->AreAtWar(protectorId, kAttacker));
 }
 
 } // namespace

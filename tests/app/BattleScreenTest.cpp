@@ -553,6 +553,55 @@ TEST_F(BattleScreenTest, TheDeveloperBattleIsFoughtInTheCombatPhaseAndTheTurnGoe
         EXPECT_TRUE(screen == 0 || screen == kScreenBattle || screen == kScreenBattleReport) << screen;
 }
 
+// The --battle game commanded by the person: the enemy's units stand on the field when the person's side has
+// deployed, and the toolbar's computer button, pressed at the person's first turn, fights the battle to its
+// end picture with no other click.
+TEST_F(BattleScreenTest, TheDevelopersBattleHasTheEnemyOnTheFieldAndTheComputerButtonFinishesIt)
+{
+    ASSERT_TRUE(StartDeveloperGame("Brumwald", MakeFourCC("cncl")));
+    for (int i = 0; i < 400 && fStartPictures == 0; ++i) Run(50);
+    Run(200);
+    TTacticalBattle* battle = gTacticalBattle;
+    ASSERT_NE(battle, nullptr);
+    ASSERT_EQ(battle->fSideToMove, 0) << "the person attacks and deploys second";
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    TTacticalPlayer* person = battle->fSides[0];
+    for (int i = 0; i < 40 && !battle->fFighting; ++i) {
+        for (int hex = 0; hex < battle->fHexCount; ++hex) {
+            if (!battle->IsDeployHex(hex)) continue;
+            const Rect r = view->GetHexRect(hex);
+            if (r.left < 0 || r.right > view->fSize.h || r.bottom > view->fSize.v) continue;
+            ClickHex(view, hex);
+            break;
+        }
+    }
+    ASSERT_TRUE(battle->fFighting);
+    for (const TTacticalUnit* unit : person->fUnits) EXPECT_TRUE(battle->IsHex(unit->fHex)) << "every unit placed";
+    int enemies = 0;
+    for (const TTacticalUnit* unit : battle->fSides[1]->fUnits) enemies += battle->IsHex(unit->fHex) ? 1 : 0;
+    EXPECT_GT(enemies, 0) << "the enemy stands on the field";
+    EXPECT_EQ(enemies, int(battle->fSides[1]->fUnits.size() + battle->fSides[1]->fReserve.size()))
+        << "the enemy's whole army is on the field";
+
+    for (int i = 0; i < 400 && !(battle->fCurrentUnit && battle->fCurrentUnit->fSide == 0 &&
+                                 battle->fSides[0] == person && view->fInputEnabled);
+         ++i)
+        Run(50);
+    ASSERT_EQ(battle->fOutcome, kTacUndecided);
+    TTacticalUnit* waiting = battle->fCurrentUnit;
+    ClickPane("auto");
+    // The battle may well be over (and gone) by now; while it lasts, the computer commands the side, the
+    // waiting unit has acted and the button is still in sight.
+    if (gTacticalBattle == battle && battle->fOutcome == kTacUndecided) {
+        EXPECT_TRUE(person->fAutomatic);
+        EXPECT_NE(battle->fCurrentUnit, waiting) << "the waiting unit acted at once";
+        EXPECT_TRUE(TViewMgr::FindMainSubview(MakeFourCC("auto"))->fShown) << "the button stays in sight";
+    }
+    for (int i = 0; i < 1200 && fEndPictures == 0; ++i) Run(50);
+    EXPECT_EQ(fEndPictures, 1) << "the battle was fought to its end";
+}
+
 } // namespace
 
 namespace {

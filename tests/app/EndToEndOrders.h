@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <initializer_list>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -123,6 +124,32 @@ protected:
     static os::CursorHandle MapCursor(int32_t id)
     {
         return id == 0 ? os::CursorHandle(0) : gViewMgr->GetCursor(id - kFirstMapCursor + kFirstCursorId);
+    }
+
+    // The intelligence estimate's window as it came up: each text pane's words and whether it is shown.
+    struct IntelligenceWindow {
+        int32_t fWindows = 0;
+        std::map<std::string, std::string> fText;
+        std::map<std::string, bool> fShown;
+    };
+    // The next intelligence estimate's window read and closed by its OK, its frame kept as `keepAs` when
+    // given; the windows before it are answered as a person does.
+    void ReadIntelligenceWindow(IntelligenceWindow& seen, const char* keepAs = nullptr)
+    {
+        fAnswers.push_back([this, &seen, keepAs](TWindow* window) {
+            if (!window->FindSubView(MakeFourCC("gpee")) || !window->FindSubView(MakeFourCC("adam"))) {
+                ReadIntelligenceWindow(seen, keepAs);
+                return AnswerAsAPerson(window);
+            }
+            ++seen.fWindows;
+            for (const char* id : {"titl", "lab1", "gpee", "lab2", "zone", "lab3", "ship", "lab4", "adam"})
+                if (auto* text = dynamic_cast<TStaticText*>(window->FindSubView(Four(id)))) {
+                    seen.fText[id] = text->GetText();
+                    seen.fShown[id] = text->fShown && Shown(text);
+                }
+            if (keepAs) KeepFrameNow(keepAs);
+            return ClickButtonOf(window, "okay");
+        });
     }
 
     // ---- Fleets ----

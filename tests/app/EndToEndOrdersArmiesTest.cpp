@@ -274,11 +274,12 @@ TEST_F(EndToEndOrdersTest, TheArmysClicksShowTheGarrisonTheEstimateAndTheMarchsR
     for (int32_t p = 0; p < kNumProvinces && foreign.h < 0; ++p)
         if (gMapMgr->GetProvinceRuler(p) != power && gMapMgr->AreProvincesAdjacent(home, p)) foreign = PointInProvince(8, p);
     ASSERT_GE(foreign.h, 0) << "a neighbour's capital brought into view";
-    std::string estimate;
-    ReadMessageHolding("\"", estimate);
+    IntelligenceWindow estimate;
+    ReadIntelligenceWindow(estimate);
     ClickPoint(foreign);
     Run(300);
-    EXPECT_FALSE(estimate.empty()) << "the estimate in its box";
+    EXPECT_EQ(estimate.fWindows, 1) << "the estimate's window";
+    EXPECT_GT(estimate.fText["ship"].size(), 2u) << "the estimate in its window";
 
     // A march into a neighbouring province of our own, then its arrow: the report, and Cancel.
     ASSERT_TRUE(SelectArmy(home));

@@ -293,7 +293,7 @@ TEST_F(EndToEndOrdersTest, EveryFleetOrderTextFitsTheInformationBar)
         gMapMgr->GetProvinceName(p, name);
         consider(name);
     }
-    for (int32_t item = 0; item < 13; ++item) {
+    for (int32_t item = 0; item < 23; ++item) {
         std::string templ;
         std::string text;
         gSimMgr->GetListString(kListFleetOrders, item, templ);

@@ -12,11 +12,13 @@
 #include "platform/NativeDialogs.h"
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
+#include "platform/WAssetMgr.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 
 #include "framework/TView.h"
+#include "oslayer/BoxQuote.h"
 #include "oslayer/Clock.h"
 #include "oslayer/GfxText.h"
 #include "oslayer/Headless.h"
@@ -24,9 +26,12 @@
 #include "oslayer/WindowMessages.h"
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/PipeRescuer.h"
+#include "tests/support/Unprivileged.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -366,7 +371,7 @@ TEST_F(GameAppTest, NoLanguageModuleShowsTheGamesMessageAndFails)
     EXPECT_FALSE(os::MainWindowOpen());
 }
 
-enum class Damage { kRemoved, kCut, kGarbage, kPipe, kHuge };
+enum class Damage { kRemoved, kCut, kHalf, kGarbage, kPipe, kHuge };
 
 struct MissingCase {
     const char* file; // in Data/
@@ -387,6 +392,10 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
         // Never waited on, never read whole: a pipe, and a sparse file that claims a hundred gigabytes.
         {"PictPaid.gob", Damage::kPipe, "Data/PictPaid.gob"},
         {"PictUniv.gob", Damage::kHuge, "Data/PictUniv.gob"},
+        // The table module the language names (battlefields, newspaper articles): cut in half or overwritten.
+        {"TablEngl.gob", Damage::kRemoved, "Data/TablEngl.gob"},
+        {"TablEngl.gob", Damage::kHalf, "Data/TablEngl.gob"},
+        {"TablEngl.gob", Damage::kGarbage, "Data/TablEngl.gob"},
         // The refused-word list is data of the game too.
         {"refused.txt", Damage::kRemoved, "Data/refused.txt"},
         {"refused.txt", Damage::kGarbage, "Data/refused.txt"},
@@ -404,6 +413,9 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
             break;
         case Damage::kCut:
             ASSERT_EQ(::truncate(path.c_str(), 40), 0);
+            break;
+        case Damage::kHalf:
+            ASSERT_EQ(::truncate(path.c_str(), os::FileSize(path) / 2), 0);
             break;
         case Damage::kGarbage:
             ASSERT_TRUE(os::WriteWholeFile(path, std::vector<uint8_t>{'b', 'a', 'd', ' ', '!', '\n'}));
@@ -434,6 +446,143 @@ TEST_F(GameAppTest, MissingOrDamagedModuleNamesTheFileAndFails)
         pipe.reset();
         ASSERT_TRUE(os::RenameFile(path + ".keep", path));
     }
+}
+
+// The table module is read once, at start, and the tables come from that reading.
+TEST_F(GameAppTest, TheTableModuleReadAtStartIsTheOneTheTablesComeFrom)
+{
+    ASSERT_TRUE(Start({}));
+    ASSERT_NE(gAssetMgr, nullptr);
+    EXPECT_NE(gAssetMgr->fTableModule, nullptr);
+    ASSERT_TRUE(os::RemoveFile(Data("TablEngl.gob")));
+    const std::unique_ptr<TDataTable> battlefield = gAssetMgr->OpenDataTable("data/001.tab");
+    EXPECT_TRUE(battlefield->fInMemory);
+    EXPECT_GT(gAssetMgr->GetDataTableLength(battlefield.get()), 0);
+    End();
+}
+
+// A font file that is there but cannot be used is named at start in the language's words, and the start
+// ends; a missing one leaves its texts to the stand-in font.
+TEST_F(GameAppTest, ADamagedFontIsNamedAtStartAndAMissingOneIsNot)
+{
+    struct FontCase {
+        const char* file;
+        bool folder; // a folder in the file's place; otherwise the file is overwritten
+    };
+    const FontCase kCases[] = {{"Antqua.ttf", false}, {"AntquaB.ttf", true}, {"WeBeBd__.ttf", false}};
+    for (const FontCase& c : kCases) {
+        SCOPED_TRACE(c.file);
+        const std::string path = Data(c.file);
+        std::system(("mv '" + path + "' '" + path + ".keep' 2>/dev/null").c_str());
+        if (c.folder) {
+            ASSERT_TRUE(os::MakeDirectories(path));
+        } else {
+            ASSERT_TRUE(os::WriteWholeFile(path, std::vector<uint8_t>(2048, 'x')));
+        }
+        os::ClearShownMessageBoxes();
+        EXPECT_FALSE(Start({}));
+        EXPECT_EQ(fApp->fExitCode, kExitStartFailed);
+        ExpectOneBox("Talvorensia", std::string("The font file 'Data/") + c.file +
+                                        "' is damaged: the game's texts cannot be drawn with it. Put a good copy "
+                                        "of the file in its place. Unable to start Talvorensia.");
+        End();
+        EXPECT_FALSE(os::MainWindowOpen());
+        std::system(("rm -rf '" + path + "'").c_str());
+        // Missing, it is passed over (a data set built without the system's fonts has none).
+        os::ClearShownMessageBoxes();
+        EXPECT_TRUE(Start({}));
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        End();
+        os::CloseMainWindow();
+        std::system(("mv '" + path + ".keep' '" + path + "' 2>/dev/null").c_str());
+    }
+}
+
+// Every line of a start-up box, as the box breaks it, fits the box: however long the name it quotes, the
+// way out it names can be read.
+void ExpectFitsTheBox(const std::string& text)
+{
+    const std::string wrapped = os::WrapBoxText(text);
+    size_t start = 0;
+    for (size_t end = 0; start <= wrapped.size(); start = end + 1) {
+        end = std::min(wrapped.find('\n', start), wrapped.size());
+        EXPECT_LE(end - start, os::kBoxLineWidth) << wrapped.substr(start, end - start);
+    }
+}
+
+TEST_F(GameAppTest, StartUpBoxesQuoteALongNameShortenedSoTheWayOutCanBeRead)
+{
+    const std::string language(3000, 'K');
+    struct LongCase {
+        const char* what;
+        std::vector<std::string> args;
+        std::string stored; // the "Language" setting
+        const char* wayOut; // what the box must still say whole
+    };
+    const LongCase kCases[] = {
+        {"a stored language", {}, language, "Start with /C to clear the settings, or with /LEnglish"},
+        {"a language switch", {"/L" + language}, "", "Start with /LEnglish to play in English."},
+        {"a saved game's path", {"/" + std::string(5000, 's') + "/slot1.tlv"}, "", "is missing."},
+    };
+    for (const LongCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        Settings().SetString("Language", c.stored);
+        os::ClearShownMessageBoxes();
+        fApp = std::make_unique<CGameApp>(c.args);
+        fApp->fRefusedDocumentEnds = true; // as a start without a window has it
+        EXPECT_FALSE(fApp->InitInstance());
+        ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
+        const std::string& text = os::ShownMessageBoxes()[0].fText;
+        EXPECT_LT(text.size(), 400u) << text;
+        EXPECT_NE(text.find(c.wayOut), std::string::npos) << text;
+        EXPECT_NE(text.find("..."), std::string::npos) << text;
+        ExpectFitsTheBox(text);
+        End();
+    }
+    // The texts that quote a path or a folder alike.
+    const std::string deep = "/" + std::string(4000, 'p') + "/Data/PictUniv.gob";
+    for (const std::string& text : {MissingFileMessage(deep), RefusedFileMessage(deep), ForbiddenFileMessage(deep),
+                                    ForbiddenFolderMessage(deep)}) {
+        SCOPED_TRACE(text);
+        EXPECT_NE(text.find("/Data/PictUniv.gob"), std::string::npos); // which file: the end stays
+        ExpectFitsTheBox(text);
+    }
+}
+
+// A game folder, or a saved game, that this user may not read is told as such: not as files that are not
+// there or are damaged. Run as "nobody" where the tests run as root.
+TEST_F(GameAppTest, AGameFolderOrASavedGameThisUserMayNotReadIsToldAsSuch)
+{
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/locked.tlv", std::vector<uint8_t>(64, 'x')));
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + fGame + "'").c_str()), 0);
+    ASSERT_EQ(::chmod((fGame + "/Save/locked.tlv").c_str(), 0), 0);
+    const std::string data = fGame + "/Data";
+    TV_EXPECT_PASSES_UNPRIVILEGED([this, &data] {
+        std::string report;
+        const auto expectBox = [&report, this](const std::vector<std::string>& args, const std::string& wanted) {
+            os::ClearShownMessageBoxes();
+            fApp = std::make_unique<CGameApp>(args);
+            fApp->fRefusedDocumentEnds = true;
+            if (fApp->InitInstance()) report += "started; ";
+            if (fApp->fExitCode != kExitStartFailed) report += "exit code " + std::to_string(fApp->fExitCode) + "; ";
+            const auto& boxes = os::ShownMessageBoxes();
+            if (boxes.size() != 1 || boxes[0].fText != wanted)
+                report += "box \"" + (boxes.empty() ? std::string() : boxes.back().fText) + "\", wanted \"" +
+                          wanted + "\"; ";
+            End();
+        };
+        expectBox({"Save/locked.tlv"}, "A file required by the program, 'Save/locked.tlv', may not be read: the "
+                                       "system denies this user permission to read it or its folder.");
+        if (::chmod(data.c_str(), 0) != 0) return std::string("the data folder could not be closed");
+        expectBox({}, "The game's data folder, '" + os::ShortenForBox(data) +
+                          "', may not be read: the system denies this user permission to read it. Unable to "
+                          "start Talvorensia.");
+        ::chmod(data.c_str(), 0755);
+        return report;
+    });
+    ::chmod(data.c_str(), 0755);
+    ::chmod((fGame + "/Save/locked.tlv").c_str(), 0644);
 }
 
 TEST_F(GameAppTest, ShutDownReleasesTheDrawingLayersSpareRegion)

@@ -25,6 +25,7 @@
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
+#include "tests/support/Unprivileged.h"
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -49,6 +50,7 @@
 #include <vector>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -786,6 +788,63 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
     EXPECT_NE(boxes.fTexts[0].find(SavingText(43)), std::string::npos);
     EXPECT_EQ(gSimMgr->fPhase, kPhStartMap);
 
+    InstallWorldPromptHooks(nullptr);
+}
+
+// A saved game the load refuses (cut short, its records overwritten, not to be read by this user) leaves the
+// running game as it was, and the player is told that it was not loaded, not that the game closes.
+TEST_F(GameHooksTest, ARefusedLoadSaysTheGameWasNotLoadedAndTheGameGoesOn)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Unreadable", 0);
+    SetSaveTitle("Whole");
+    ASSERT_TRUE(SaveGameToSlot(1, "slot"));
+    const std::vector<uint8_t> whole = FileBytes("Save/slot1.tlv");
+    ASSERT_GT(whole.size(), size_t(kSavedGameHeaderSize) + 64);
+    std::vector<uint8_t> overwritten = whole;
+    for (size_t i = kSavedGameHeaderSize; i < overwritten.size(); i += 7) overwritten[i] = 0xEE;
+    const std::pair<const char*, std::vector<uint8_t>> kDamaged[] = {
+        {"cut in half", std::vector<uint8_t>(whole.begin(), whole.begin() + std::ptrdiff_t(whole.size() / 2))},
+        {"records overwritten", overwritten},
+    };
+    RecordedBoxes boxes;
+    InstallWorldPromptHooks(&boxes);
+    gSimMgr->NextTurn(); // the running game differs from the saved one
+    const std::vector<uint8_t> running = MakeSavedGameBytes();
+    for (const auto& [what, bytes] : kDamaged) {
+        SCOPED_TRACE(what);
+        ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/slot2.tlv", bytes));
+        boxes.fTexts.clear();
+        EXPECT_FALSE(LoadGameFromSlot(2, "slot"));
+        EXPECT_EQ(boxes.fTexts, std::vector<std::string>{SavingText(47)});
+        EXPECT_TRUE(MakeSavedGameBytes() == running); // the game goes on as it stood
+    }
+    // The words: what happens, and only the start that ends on such a file says that the game closes.
+    EXPECT_EQ(SavingText(47), "The saved game is damaged and cannot be read. It was not loaded; everything stays as "
+                              "it was.");
+    EXPECT_EQ(LoadRefusalText(LoadResult::kDamaged), SavingText(16));
+    EXPECT_NE(SavingText(16).find("close"), std::string::npos);
+
+    // A file this user may not read (run as "nobody" where the tests run as root).
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/slot3.tlv", whole));
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + fGame + "'").c_str()), 0);
+    ASSERT_EQ(::chmod((fGame + "/Save/slot3.tlv").c_str(), 0), 0);
+    TV_EXPECT_PASSES_UNPRIVILEGED([&boxes, &running] {
+        boxes.fTexts.clear();
+        std::string report;
+        if (LoadGameFromSlot(3, "slot")) report += "loaded; ";
+        if (boxes.fTexts != std::vector<std::string>{SavingText(48)})
+            report += "told \"" + (boxes.fTexts.empty() ? std::string() : boxes.fTexts.back()) + "\"; ";
+        if (!(MakeSavedGameBytes() == running)) report += "the running game changed; ";
+        return report;
+    });
+    EXPECT_EQ(SavingText(48), "The saved game may not be read: the system denies this user permission to read it. "
+                              "It was not loaded; everything stays as it was.");
+    ::chmod((fGame + "/Save/slot3.tlv").c_str(), 0644);
+    // The whole file still loads.
+    boxes.fTexts.clear();
+    EXPECT_TRUE(LoadGameFromSlot(1, "slot"));
+    EXPECT_TRUE(boxes.fTexts.empty());
     InstallWorldPromptHooks(nullptr);
 }
 

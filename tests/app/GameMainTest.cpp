@@ -58,6 +58,9 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
          {"save1.sav", "--HEADLESS"},
          false}, // ours are exact
         {{"talvorensia", "--game-dir"}, false, "", {}, true},
+        // An empty name names no folder (it is not the working folder).
+        {{"talvorensia", "--game-dir", ""}, false, "", {}, true},
+        {{"talvorensia", "--game-dir="}, false, "", {}, true},
         {{"talvorensia", "--quit-after", "500", "/C"}, false, "", {"/C"}, false},
         {{"talvorensia", "--quit-after=x"}, false, "", {}, true},
         {{"talvorensia", "--quit-after"}, false, "", {}, true},
@@ -107,9 +110,15 @@ TEST(GameMainTest, GameFolderIsSetOrRefused)
         Args args({"talvorensia", "--headless", "--game-dir", std::string(folder) + "/missing"});
         EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
     }
-    {
-        Args args({"talvorensia", "--headless", "--game-dir"});
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"talvorensia", "--headless", "--game-dir"},
+          std::vector<std::string>{"talvorensia", "--headless", "--game-dir", ""},
+          std::vector<std::string>{"talvorensia", "--headless", "--game-dir="}}) {
+        Args args(words);
+        testing::internal::CaptureStderr();
         EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.rfind("talvorensia: --game-dir needs a folder", 0), 0u) << printed;
     }
     os::SetGameFolder(oldFolder);
     ::rmdir(folder);

@@ -2,22 +2,30 @@
 // selected province's units and holds one back in the game, a transport row ships one more unit of the
 // power's coal and the total follows, the workforce bars show the power's labour pool, the warning panel
 // offers the departments whose screens were not opened this turn and asks the turn engine for one; and the
-// frame they draw is pinned.
+// frame they draw is pinned. The panels no screen of the game holds, made by a template all the same, work
+// on the game too: the ship order's bar spans the power's population, a civilian's unit button shows its
+// image and makes it the current civilian, the battle summary names the game's province and countries, and
+// the disappearing button goes while pressed.
 #include "GameFolderFixture.h"
 #include "app/GameApp.h"
 #include "app/PanelHooks.h"
 #include "app/TKelvoApplication.h"
+#include "framework/UAmountBars.h"
 #include "framework/UArmyInfo.h"
+#include "framework/UArtWorlds.h"
 #include "framework/UArrows.h"
 #include "framework/UCityBars.h"
+#include "framework/UCivToolbar.h"
 #include "framework/UCombatReport.h"
 #include "framework/UPlacards.h"
 #include "framework/UToolBar.h"
 #include "framework/ViewTemplates.h"
 #include "military/UArmyMgr.h"
 #include "oslayer/Clock.h"
+#include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "platform/CDib.h"
+#include "screens/map/UOceanViews.h"
 #include "tests/support/FramePin.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
@@ -27,6 +35,8 @@
 #include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TCivMgr.h"
+#include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
 
 #include <cinttypes>
@@ -37,6 +47,7 @@
 namespace {
 
 constexpr int16_t kPanelScreen = 9991; // a screen number no builder of the game knows
+constexpr int16_t kUnplacedScreen = 9992;
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kExpectedFrameHash = 0x09b3b91d246fae43ull;
 // The frame is pinned where the data set has the system's fonts (without them text falls back to boxes).
@@ -107,6 +118,30 @@ const TemplateFamily& PanelScreen()
     return family;
 }
 
+// The panels no template of the game holds, on one screen: the ship order with its bar, number and arrows
+// (and the screen's 'turn' label), the civilian toolbar with a unit button, the battle summary and a
+// disappearing button.
+const TemplateFamily& UnplacedPanelScreen()
+{
+    static const TemplateFamily family([] {
+        ViewTemplate t{kUnplacedScreen, {}};
+        t.fPanes.push_back(Pane(0, "TView", "view", Id("scrn"), 0, 0, 640, 480));
+        t.fPanes.push_back(Pane(1, "TBackgroundPicture", "pict", Id("main"), 0, 0, 640, 480, 4599));
+        t.fPanes.push_back(Pane(2, "TStaticText", "stat", Id("turn"), 300, 10, 40, 16));
+        t.fPanes.push_back(Pane(2, "TShipyardCluster", "clus", Id("ship"), 10, 10, 239, 36));
+        t.fPanes.push_back(Pane(3, "TPicture", "pict", Id("left"), 49, 0, 13, 13, 1205, 10));
+        t.fPanes.push_back(Pane(3, "TPicture", "pict", Id("rght"), 212, 0, 13, 13, 1205, 10));
+        t.fPanes.push_back(Pane(3, "TStaticText", "stat", Id("move"), 62, 20, 21, 14));
+        t.fPanes.push_back(Pane(3, "TShipAmtBar", "view", Id("bar "), 62, 14, 150, 6));
+        t.fPanes.push_back(Pane(2, "TCivToolbar", "clus", Id("uciv"), 10, 60, 240, 80));
+        t.fPanes.push_back(Pane(3, "TCivilianButton", "pict", Id("sel0"), 4, 4, 64, 68, 9920, 12));
+        t.fPanes.push_back(Pane(2, "TStratReportView", "view", Id("sumr"), 300, 60, 300, 300));
+        t.fPanes.push_back(Pane(2, "TDisappearingButton", "pict", Id("bomb"), 10, 400, 20, 20, 1205, 10));
+        return std::vector<ViewTemplate>{t};
+    }());
+    return family;
+}
+
 class PanelsInGameTest : public GameFolderTest {
 protected:
     void TearDown() override
@@ -121,6 +156,8 @@ protected:
         if (!fApp->InitInstance()) return false;
         gViewFactory->AddBuilder(
             [](CHostWindow* host, int32_t number) { return PanelScreen().Build(host, number); });
+        gViewFactory->AddBuilder(
+            [](CHostWindow* host, int32_t number) { return UnplacedPanelScreen().Build(host, number); });
         os::RunLoopFor(1000, FrameworkIdleFunc());
         return true;
     }
@@ -267,6 +304,110 @@ TEST_F(PanelsInGameTest, ThePanelsShowAndChangeTheGameOfThePowerAtTheControls)
     EXPECT_FALSE(warning->FindSubView(MakeFourCC("pic2"))->fShown);
     Click(warning->FindSubView(MakeFourCC("pic1")), 10, 10);
     EXPECT_EQ(requested, (std::vector<int32_t>{104}));
+}
+
+// The texts the drawing layer drew, with their pen's place (left end, baseline).
+struct DrawnText {
+    std::string fText;
+    int32_t fX;
+    int32_t fBaseline;
+};
+std::vector<DrawnText>& DrawnTexts()
+{
+    static std::vector<DrawnText> texts;
+    return texts;
+}
+
+TEST_F(PanelsInGameTest, ThePanelsNoScreenHoldsWorkOnTheGameWhenATemplateMakesThem)
+{
+    ASSERT_TRUE(Start());
+    MakeGame();
+    TGreatPower* gp = gGreatPowers[kLocalPower];
+    ASSERT_NE(gp, nullptr);
+    ASSERT_NE(gp->fCity, nullptr);
+    ASSERT_NE(gp->fCity->fPopulation, nullptr);
+    gViewMgr->ShowScreen(kUnplacedScreen, kLocalPower);
+    Run(50);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kUnplacedScreen);
+
+    // The ship order: the bar spans the power's population; an arrow asks for more and the order shows 0.
+    auto* ships = Find<TShipyardCluster>("ship");
+    auto* bar = Find<TShipAmtBar>("bar ");
+    ASSERT_NE(ships, nullptr);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(bar->fFullScale, std::min<int32_t>(gp->fCity->fPopulation->fAll.GetCount(), 32767));
+    EXPECT_GT(bar->fFullScale, 0) << "a power some turns in has people";
+    EXPECT_EQ(bar->fLimit, 150);
+    EXPECT_EQ(bar->fColorCode, 58);
+    Find<TStaticText>("turn")->SetText("5", false);
+    Find<TStaticText>("move")->SetText("2", false);
+    Click(Find<TView>("rght"), 6, 6);
+    EXPECT_EQ(Find<TStaticText>("move")->GetText(), "0");
+    EXPECT_EQ(Find<TStaticText>("turn")->GetText(), "0");
+
+    // A civilian's unit button: the unit's column of the unit-image strip (the strip has no cell for the
+    // pictures 405, 414 and 423), and a click makes the unit the current civilian.
+    TCivUnit* civilian = gp->fCivilians.empty() ? nullptr : gp->fCivilians.front();
+    ASSERT_NE(civilian, nullptr) << "the power has civilians";
+    ASSERT_NE(gCivMgr, nullptr);
+    auto* button = Find<TCivilianButton>("sel0");
+    ASSERT_NE(button, nullptr);
+    const CivilianFacts facts = GetPanelGameHooks().fCivilian(std::any(civilian));
+    button->SetUnit(&facts);
+    const int32_t picture = 400 + civilian->fKind;
+    const int32_t cell = picture - 400 - (picture > 405) - (picture > 414) - (picture > 423);
+    EXPECT_EQ(button->fImageOffset, cell * kUnitImageSize) << "kind " << civilian->fKind;
+    EXPECT_TRUE(button->fShown);
+    Click(button, 32, 34);
+    EXPECT_EQ(gCivMgr->CurrentUnit(), civilian);
+
+    // The battle summary of a fight in one of the power's provinces, with the game's names.
+    int32_t province = -1;
+    for (int32_t p = 0; p < kNumProvinces && province < 0; ++p)
+        if (const ProvinceRec* rec = gMapMgr->GetProvince(p); rec && rec->fOwner == kLocalPower) province = p;
+    ASSERT_NE(province, -1);
+    const int32_t loser = kLocalPower == 0 ? 1 : 0;
+    BattleSummaryRec record;
+    record.fWinner = kLocalPower;
+    record.fLoser = uint8_t(loser);
+    record.fProvince = int16_t(province);
+    record.fWinnerCounts[2] = 4;
+    record.fLoserCounts[2] = 1;
+    auto* summary = Find<TStratReportView>("sumr");
+    ASSERT_NE(summary, nullptr);
+    const os::TextDrawObserver kept = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        DrawnTexts().push_back(DrawnText{std::string(text.fText), text.fBox.left, text.fBox.top + text.fFont->Ascent()});
+    });
+    DrawnTexts().clear();
+    summary->SetReport(record);
+    Run(50);
+    os::SetTextDrawObserver(kept);
+    std::string place;
+    gMapMgr->GetProvinceName(province, place);
+    std::string winner;
+    std::string beaten;
+    TCountry::GetDisplayName(gCountries[kLocalPower], winner);
+    TCountry::GetDisplayName(gCountries[loser], beaten);
+    const Rect at = summary->GetGlobalFrame();
+    auto drawnAt = [&at](const std::string& text) {
+        for (const DrawnText& d : DrawnTexts())
+            if (d.fText == text) return std::pair{d.fX - at.left, d.fBaseline - at.top};
+        return std::pair{-1, -1};
+    };
+    EXPECT_EQ(drawnAt("Battle of " + place), (std::pair{12, 64}));
+    EXPECT_EQ(drawnAt("Winner: " + winner), (std::pair{12, 80}));
+    EXPECT_EQ(drawnAt("Loser: " + beaten), (std::pair{12, 128}));
+
+    // The disappearing button is gone while it is pressed.
+    auto* gone = Find<TDisappearingButton>("bomb");
+    ASSERT_NE(gone, nullptr);
+    const Rect bomb = gone->GetGlobalFrame();
+    os::headless::QueueMouseDown(os::NowMs() + 1, bomb.left + 5, bomb.top + 5);
+    Run(30);
+    EXPECT_FALSE(gone->fShown);
+    os::headless::QueueMouseUp(os::NowMs() + 1, bomb.left + 5, bomb.top + 5);
+    Run(30);
+    EXPECT_TRUE(gone->fShown);
 }
 
 } // namespace

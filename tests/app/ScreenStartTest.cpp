@@ -163,10 +163,18 @@ TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
     struct Case {
         const char* name;
         std::vector<std::string> extra;
+        int code; // the program's exit code: 1 when the picture asked for was not written
     };
+    const std::string none = fGame + "/no such folder/shot.bmp";
     const Case kCases[] = {
-        {"at exit", {"--frame-bmp", "FILE"}},
-        {"after 500 ms", {"--frame-bmp", "FILE", "--frame-bmp-after", "500"}},
+        {"at exit", {"--frame-bmp", "FILE"}, 0},
+        {"after 500 ms", {"--frame-bmp", "FILE", "--frame-bmp-after", "500"}, 0},
+        // A place it cannot write, as --report's: the run failed.
+        {"at exit, into no folder", {"--frame-bmp", none}, 1},
+        {"after 500 ms, into no folder", {"--frame-bmp", none, "--frame-bmp-after", "500"}, 1},
+        {"at exit, over a folder", {"--frame-bmp", fGame + "/Data"}, 1},
+        // ... and a time the game does not live to.
+        {"after the game ended", {"--frame-bmp", "FILE", "--frame-bmp-after", "9000"}, 1},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.name);
@@ -178,8 +186,16 @@ TEST_F(ScreenStartTest, FrameBmpOptionWritesThePictureAtExitOrAfterATime)
         std::vector<char*> argv;
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
-        EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 0);
-        EXPECT_EQ(os::FileSize(path), int64_t(54 + 1024 + 640 * 480));
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), c.code);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        if (c.code == 0) {
+            EXPECT_EQ(os::FileSize(path), int64_t(54 + 1024 + 640 * 480));
+            EXPECT_EQ(printed.find("frame picture not written"), std::string::npos) << printed;
+        } else {
+            EXPECT_NE(printed.find("talvorensia: frame picture not written: "), std::string::npos) << printed;
+            EXPECT_FALSE(os::FileExists(none));
+        }
         os::StartBackend(os::BackendKind::kHeadless);
     }
     // A flag without its value is refused.

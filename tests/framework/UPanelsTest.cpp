@@ -1,10 +1,13 @@
 // The game panels against a game of the test's own (stub links): the amount bars' clicks and their
 // clusters' rules, the trade row's cards, the labour orders' steps, the placards and arrows, the combat
 // report's pages, the army toolbar's counts, the civilian description's counts and clicks, the civilian
-// report's text, the transport rows and the warning panel; and the divisions by zero the panels guard.
+// report's text, the transport rows and the warning panel; the ship order's bar and cluster, the civilian
+// toolbar's unit buttons and the strategic battle summary; and the divisions by zero the panels guard.
 #include "WidgetFixture.h"
 
 #include <map>
+
+#include "oslayer/GfxTextObserver.h"
 
 #include "framework/UAmountBars.h"
 #include "framework/UArmyInfo.h"
@@ -19,6 +22,7 @@
 
 namespace {
 
+using wtest::IdText;
 using wtest::Place;
 using wtest::Plain;
 using wtest::TestPicture;
@@ -63,6 +67,12 @@ protected:
         pictures.push_back(Plain(kSmallIconStripPicture, 460, 24, 73));
         pictures.push_back(Plain(kResourceIconStripPicture, 1900, 26, 74));
         pictures.push_back(Plain(4000, 640, 480, 30)); // a backdrop
+        // A civilian unit button (released, pressed) and two cells of the unit-image strip: the first
+        // civilian's image whole, the second's with its left half transparent.
+        pictures.push_back(Plain(1300, 64, 68, 41));
+        pictures.push_back(Plain(1301, 64, 68, 42));
+        pictures.push_back(Plain(400, 64, 64, 90));
+        pictures.push_back(TestPicture{401, 64, 64, [](int32_t x, int32_t) { return uint8_t(x < 32 ? 16 : 91); }});
         return pictures;
     }
     std::vector<std::pair<int32_t, std::string>> Strings() const override
@@ -87,7 +97,11 @@ protected:
                 {1002202, "Light Infantry"},
                 {1002204, "Elite Infantry"},
                 {1005211, "Yours: [1]"},
-                {1005215, "Theirs: [1]"}};
+                {1005215, "Theirs: [1]"},
+                {1000701, "Militia"},
+                {1000702, "Regulars"},
+                {1000705, "Hussars"},
+                {1000730, "Siege Guns"}};
     }
     void SetUp() override
     {
@@ -320,6 +334,72 @@ TEST_F(PanelsTest, LabourOrdersRoundToTheirStepAndIndustryOrdersColourAtCapacity
     EXPECT_EQ(empty->fLimit, 0);
 }
 
+// The ship order's cluster shows nothing ordered whatever it is asked, and its bar spans the population
+// figure of the power at the controls.
+TEST_F(PanelsTest, TheShipOrderShowsNothingOrderedWhateverItIsAsked)
+{
+    Hooks().fShipyardScale = [](int32_t power) { return power == 2 ? 12 : -1; };
+    Place<TPicture>(fPanel, "back", Rect{0, 0, 640, 480}, 4000);
+    Place<TStaticText>(fPanel, "turn", Rect{400, 10, 440, 30})->SetText("7", false);
+    auto* ships = Place<TShipyardCluster>(fPanel, "ship", Rect{100, 200, 300, 240});
+    auto* bar = Place<TShipAmtBar>(ships, " bar", Rect{20, 4, 120, 14});
+    auto* move = Place<TStaticText>(ships, "move", Rect{60, 20, 90, 36});
+    auto* left = Place<TPicture>(ships, "left", Rect{0, 0, 17, 20}, 1080);
+    auto* right = Place<TPicture>(ships, "rght", Rect{130, 0, 147, 20}, 1084);
+    EXPECT_EQ(ships->fValue, 999);
+    bar->DoPostCreate(0);
+    EXPECT_EQ(bar->fLimit, 100) << "the bar's width";
+    EXPECT_EQ(bar->fFullScale, 12);
+    EXPECT_EQ(bar->fFill, 0);
+    EXPECT_EQ(bar->fColorCode, 58);
+
+    // The bar draws its line with a pen four pixels high from its left end to the fill, and nothing else.
+    const uint8_t line = uint8_t(TViewMgr::GetPaletteIndex(58));
+    ASSERT_NE(line, 30) << "the line must differ from the backdrop";
+    const Rect at = bar->GetGlobalFrame();
+    bar->SetBar(30, 100);
+    EXPECT_EQ(CountIndex(at, line), 31 * 4);
+    EXPECT_EQ(Pixel(at.left, at.top + 1), line);
+    EXPECT_EQ(Pixel(at.left + 30, at.top + 4), line);
+    EXPECT_EQ(Pixel(at.left + 31, at.top + 1), 30);
+    EXPECT_EQ(Pixel(at.left, at.top), 30);
+    EXPECT_EQ(Pixel(at.left, at.top + 5), 30);
+
+    // Asked for 5: 'move' shows 0 under the bar's left end, the bar is empty in the order's colour, the
+    // screen's 'turn' shows 0 and the screen hears of the change.
+    move->SetText("3", false);
+    bar->fColorCode = 52;
+    ships->SetAmount(5);
+    EXPECT_EQ(Text(ships, "move"), "0");
+    EXPECT_EQ(bar->fFill, 0);
+    EXPECT_EQ(bar->fLimit, 0);
+    EXPECT_EQ(bar->fColorCode, 58);
+    EXPECT_EQ(CountIndex(at, line), 0) << "an empty bar draws no line";
+    EXPECT_EQ(move->fLocation.h, 20);
+    EXPECT_EQ(move->fLocation.v, 14);
+    EXPECT_EQ(Text(fPanel, "turn"), "0");
+    EXPECT_EQ(fPanel->fChanges, 1);
+
+    // The right arrow asks for one more; the left arrow asks for one less only while 'move' is not 0; a
+    // click in the bar asks for the amount at the point. Each time the order shows 0 again.
+    struct ArrowCase {
+        TView* fSource; // null: a click in the bar
+        const char* fMove;
+        int32_t fChanges;
+    };
+    const ArrowCase kCases[] = {{right, "0", 2}, {left, "0", 2}, {left, "2", 3}, {nullptr, "0", 4}};
+    for (const ArrowCase& c : kCases) {
+        move->SetText(c.fMove, false);
+        if (c.fSource)
+            ships->HandleEvent(kEvtPictureDefault, c.fSource, nullptr);
+        else
+            ClickView(bar, 50, 3);
+        EXPECT_EQ(fPanel->fChanges, c.fChanges) << (c.fSource ? IdText(c.fSource->fIdentifier) : "bar")
+                                                << " with 'move' " << c.fMove;
+        EXPECT_EQ(Text(ships, "move"), "0");
+    }
+}
+
 // ---- Placards ----
 
 TEST_F(PanelsTest, PlacardsShowTheirCountAndArmyPlacardsHoldUnitsBack)
@@ -380,6 +460,59 @@ TEST_F(PanelsTest, TheHeadquartersButtonInStateTwoIsDisabledAndShowsItsFourthPic
     hq->SetState(0);
     EXPECT_TRUE(hq->IsEnabled());
     EXPECT_EQ(hq->fPictureId, 1220);
+}
+
+TEST_F(PanelsTest, ACivilianButtonShowsItsUnitsImageAndMakesTheUnitCurrent)
+{
+    std::vector<void*> selected;
+    Hooks().fUnitImageColumn = [](const CivilianFacts& unit) { return unit.fKind == 1 ? 64 : 0; };
+    Hooks().fSelectCivilian = [&selected](void* unit) { selected.push_back(unit); };
+    Place<TPicture>(fPanel, "back", Rect{0, 0, 640, 480}, 4000);
+    auto* toolbar = Place<TCivToolbar>(fPanel, "ucvl", Rect{0, 300, 640, 380});
+    auto* prospectorButton = Place<TCivilianButton>(toolbar, "sel0", Rect{100, 4, 164, 72}, 1300);
+    auto* minerButton = Place<TCivilianButton>(toolbar, "sel1", Rect{200, 4, 264, 72}, 1300);
+    int32_t miner = 0;
+    int32_t prospector = 0;
+    const CivilianFacts minerFacts{&miner, 0, 100, 0, 0, 2};
+    const CivilianFacts prospectorFacts{&prospector, 1, 101, 0, 0, 2};
+
+    // A unit shows and enables the button, which takes the unit's column of the unit-image strip.
+    prospectorButton->SetShown(false, false);
+    prospectorButton->SetEnabledRedraw(false, false);
+    prospectorButton->SetUnit(&prospectorFacts);
+    EXPECT_TRUE(prospectorButton->fShown);
+    EXPECT_TRUE(prospectorButton->IsEnabled());
+    EXPECT_EQ(prospectorButton->fImageOffset, 64);
+    EXPECT_EQ(prospectorButton->fEventNumber, 12);
+    minerButton->SetUnit(&minerFacts);
+    EXPECT_EQ(minerButton->fImageOffset, 0);
+
+    // Drawn: the button's picture, then the unit's 64 x 64 image from (0, 2), its transparent pixels
+    // leaving the picture.
+    const Rect at = prospectorButton->GetGlobalFrame();
+    EXPECT_EQ(Pixel(at.left + 10, at.top + 1), 41) << "the picture above the image";
+    EXPECT_EQ(Pixel(at.left + 10, at.top + 30), 41) << "the picture through the image's transparent half";
+    EXPECT_EQ(Pixel(at.left + 40, at.top + 2), 91);
+    EXPECT_EQ(Pixel(at.left + 40, at.top + 65), 91);
+    EXPECT_EQ(Pixel(at.left + 40, at.top + 66), 41) << "below the image";
+    const Rect minerAt = minerButton->GetGlobalFrame();
+    EXPECT_EQ(Pixel(minerAt.left + 10, minerAt.top + 30), 90);
+    // A disabled button draws the image alone.
+    prospectorButton->SetEnabledRedraw(false, true);
+    EXPECT_EQ(Pixel(at.left + 10, at.top + 30), 30) << "the backdrop through the transparent half";
+    EXPECT_EQ(Pixel(at.left + 40, at.top + 30), 91);
+
+    // A click turns the button on, and the toolbar makes its unit current.
+    ClickView(minerButton, 40, 30);
+    EXPECT_EQ(selected, std::vector<void*>{&miner});
+
+    // No unit hides the button: none at all, or facts without a unit.
+    prospectorButton->SetUnit(nullptr);
+    EXPECT_FALSE(prospectorButton->fShown);
+    const CivilianFacts none;
+    minerButton->SetUnit(&none);
+    EXPECT_FALSE(minerButton->fShown);
+    EXPECT_EQ(minerButton->fUnit.fUnit, nullptr);
 }
 
 // ---- Combat report, army toolbar ----
@@ -461,6 +594,91 @@ TEST_F(PanelsTest, TheArmyToolbarCountsThePlayersUnitsByClass)
     EXPECT_EQ(Find<TArmyPlacard>(toolbar, "pic5")->fCount, 0)
         << "an order other than 0, 2, 3, 4 is not counted";
     EXPECT_EQ(Find<TPicture>(toolbar, "garr")->fPictureId, 1205);
+}
+
+// One text the drawing layer drew: where its pen stood (left end and baseline) and whether it was bold.
+struct DrawnLine {
+    std::string fText;
+    int32_t fX;
+    int32_t fBaseline;
+    bool fBold;
+    bool operator==(const DrawnLine&) const = default;
+};
+std::ostream& operator<<(std::ostream& out, const DrawnLine& line)
+{
+    return out << "\"" << line.fText << "\" at (" << line.fX << ", " << line.fBaseline << ")"
+               << (line.fBold ? " bold" : "");
+}
+
+std::vector<DrawnLine>& DrawnLines()
+{
+    static std::vector<DrawnLine> lines;
+    return lines;
+}
+
+TEST_F(PanelsTest, TheStrategicBattleSummaryNamesThePlaceTheSidesAndTheirUnits)
+{
+    Place<TPicture>(fPanel, "back", Rect{0, 0, 640, 480}, 4000);
+    auto* summary = Place<TStratReportView>(fPanel, "sumr", Rect{200, 40, 440, 400});
+    const Rect at = summary->GetGlobalFrame();
+    const os::TextDrawObserver kept = os::SetTextDrawObserver([](const os::TextDrawn& text) {
+        DrawnLines().push_back(DrawnLine{std::string(text.fText), text.fBox.left,
+                                         text.fBox.top + text.fFont->Ascent(), text.fFont->Request().fWeight >= 700});
+    });
+    struct SummaryCase {
+        const char* fName;
+        BattleSummaryRec fRecord;
+        std::vector<DrawnLine> fExpected; // in the view's coordinates
+    };
+    BattleSummaryRec both;
+    both.fWinner = 2;
+    both.fLoser = 9;
+    both.fProvince = 12;
+    both.fWinnerCounts[1] = 3;
+    both.fWinnerCounts[4] = 1;
+    both.fLoserCounts[29] = 5;
+    BattleSummaryRec routed = both; // the winner lost no unit kind's count: none of its lines
+    routed.fWinnerCounts = {};
+    routed.fLoserCounts[0] = 2;
+    const SummaryCase kCases[] = {
+        {"units on both sides",
+         both,
+         {{"Battle of Province12", 12, 64, true},
+          {"Winner: Land2", 12, 80, true},
+          {"3 Regulars", 12, 96, false},
+          {"1 Hussars", 12, 112, false},
+          {"Loser: Land9", 12, 144, true},
+          {"5 Siege Guns", 12, 160, false}}},
+        {"no winner lines",
+         routed,
+         {{"Battle of Province12", 12, 64, true},
+          {"Winner: Land2", 12, 80, true},
+          {"Loser: Land9", 12, 112, true},
+          {"2 Militia", 12, 128, false},
+          {"5 Siege Guns", 12, 144, false}}},
+    };
+    for (const SummaryCase& c : kCases) {
+        summary->SetReport(c.fRecord);
+        DrawnLines().clear();
+        Frame();
+        std::vector<DrawnLine> drawn;
+        for (DrawnLine line : DrawnLines()) {
+            line.fX -= at.left;
+            line.fBaseline -= at.top;
+            drawn.push_back(line);
+        }
+        EXPECT_EQ(drawn, c.fExpected) << c.fName;
+    }
+    os::SetTextDrawObserver(kept);
+    // A dialog hands the view its summary the same way.
+    summary->SetUpDialog(std::any(both), 0, 0);
+    EXPECT_EQ(summary->fReport.fLoserCounts[29], 5);
+    EXPECT_EQ(summary->fReport.fWinnerCounts[1], 3);
+    // The view is painted white where no text is.
+    const uint8_t paper = Pixel(at.left + 200, at.top + 20);
+    EXPECT_NE(paper, 30);
+    EXPECT_EQ(Pixel(at.left + 2, at.bottom - 2), paper);
+    EXPECT_EQ(Pixel(at.left - 1, at.top + 20), 30) << "nothing outside the view";
 }
 
 // ---- The civilian panels ----

@@ -629,6 +629,102 @@ TEST(PersonsSide, SkipPassesTheTurnsOfAllButEngineersAndAutoHandsTheSideToTheCom
     EXPECT_EQ(PostedMoves::sQueue.size(), 1u);
 }
 
+// A person's side at this machine that commands its battle (the start picture answered Cancel).
+class PersonAtThisMachine {
+public:
+    PersonAtThisMachine()
+    {
+        fSavedSim = gSimMgr;
+        gSimMgr = &fSim;
+        fSim.fCurrentPower = 0;
+        fSavedHooks = gArmyPlayerScreenHooks;
+        gArmyPlayerScreenHooks.fShowStartPicture = [](TArmyPlayer&) { return false; };
+    }
+    ~PersonAtThisMachine()
+    {
+        gArmyPlayerScreenHooks = fSavedHooks;
+        gSimMgr = fSavedSim;
+    }
+
+private:
+    TSimMgr fSim;
+    TSimMgr* fSavedSim = nullptr;
+    ArmyPlayerScreenHooks fSavedHooks;
+};
+
+// Runs the posted moves until the battle waits for the person (no move is posted while it waits).
+void RunUntilThePersonWaits(TArmyBattle& b)
+{
+    for (int i = 0; i < 1000 && PostedMoves::RunOne(); ++i) {
+    }
+    ASSERT_EQ(b.fOutcome, kTacUndecided);
+    ASSERT_NE(b.fCurrentUnit, nullptr);
+    ASSERT_EQ(b.fCurrentUnit->fSide, 0) << "the person's unit is to act";
+}
+
+TEST(PersonsSide, EndingTheDeploymentPlacesEveryUnitLeftAndTheComputerButtonThenPlaysAtOnce)
+{
+    PersonAtThisMachine here;
+    Field f({kLine, kLine, kFieldGuns}, {kLine, kMilitia});
+    TArmyBattle& b = *f.fBattle;
+    TArmyPlayer& person = f.Side(0);
+    person.fPerson = 1;
+    person.fAutomatic = 0;
+    b.Start();
+    ASSERT_EQ(b.fSideToMove, 0) << "the defender has deployed; the person's side deploys";
+    ASSERT_FALSE(person.fAutomatic);
+    TTacticalUnit* placed = b.fCurrentUnit;
+    b.HandleFieldClick(Hex(3, 4));
+    EXPECT_EQ(placed->fHex, Hex(3, 4));
+    // 'done' offers the next unit to place; 'retr' ends the deployment with the two left unplaced.
+    TTacticalUnit* offered = b.fCurrentUnit;
+    b.HandleToolbarCommand(MakeFourCC("done"));
+    EXPECT_NE(b.fCurrentUnit, offered);
+    EXPECT_EQ(b.fCurrentUnit->fHex, kTacNotDeployed);
+    b.HandleToolbarCommand(MakeFourCC("retr"));
+    ASSERT_EQ(b.fFighting, 1);
+    EXPECT_EQ(person.fUnits.size(), 3u);
+    EXPECT_TRUE(person.fReserve.empty());
+    for (const TTacticalUnit* u : person.fUnits) {
+        ASSERT_TRUE(b.IsHex(u->fHex)) << "every unit stands on the field";
+        EXPECT_TRUE(b.ColumnOf(u->fHex) >= 3 && b.ColumnOf(u->fHex) <= 5) << "in the side's zone";
+    }
+    EXPECT_EQ(placed->fHex, Hex(3, 4)) << "the unit the person placed stays";
+    EXPECT_FALSE(person.fAutomatic) << "the person still commands the fighting";
+
+    // The computer button at the person's turn: the unit acts at once and passes the turn on.
+    RunUntilThePersonWaits(b);
+    PostedMoves::Drop();
+    b.HandleToolbarCommand(MakeFourCC("auto"));
+    EXPECT_TRUE(person.fAutomatic);
+    EXPECT_EQ(b.fBusy, 0) << "the unit's turn was played";
+    EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "and the next move posted";
+}
+
+// Units held off the field (by the rule of a full zone) leave the side's deployment done when fighting
+// begins: the computer button then plays the current unit, it does not run a deployment.
+TEST(PersonsSide, FightingEndsTheDeploymentOfASideWithUnitsHeldBack)
+{
+    PersonAtThisMachine here;
+    Field f({kLine, kLine}, {kLine});
+    TArmyBattle& b = *f.fBattle;
+    TArmyPlayer& person = f.Side(0);
+    person.fPerson = 1;
+    person.fAutomatic = 0;
+    b.Start();
+    ASSERT_EQ(b.fSideToMove, 0);
+    b.HandleFieldClick(Hex(5, 4));
+    b.SwitchDeployingSide(); // the deployment ends as the engine ends it, one unit unplaced
+    ASSERT_EQ(b.fFighting, 1);
+    EXPECT_EQ(person.fReserve.size(), 1u);
+    EXPECT_TRUE(person.fDeploymentDone);
+    RunUntilThePersonWaits(b);
+    PostedMoves::Drop();
+    b.HandleToolbarCommand(MakeFourCC("auto"));
+    EXPECT_TRUE(person.fAutomatic);
+    EXPECT_EQ(PostedMoves::sQueue.size(), 1u) << "the unit played at once";
+}
+
 // --- The battle record -------------------------------------------------------------------------------
 
 TEST(BattleRecord, ABattleWritesItsUnitsAndReadsBackFromTheirMapUnits)

@@ -168,3 +168,49 @@ TEST_F(NavyMapOrdersTest, AClickOrdersTheSelectedTaskForceAndTheArmySeesTheTrans
 }
 
 } // namespace
+
+// The local power's fleet in its port is chosen by a click on the port's harbour or on the sea off its mouth
+// (where none of its ships is at sea); chosen, the harbour opens its roster and the sea off it is a sail
+// order. An enemy's harbour stays the place of the blockade.
+TEST_F(NavyMapOrdersTest, AFleetInPortIsChosenByItsHarbourOrTheSeaOffItsMouth)
+{
+    const int harbour = NavyWorld::SeaTile(1) + 2;
+    Tile(harbour).fTerrain = kSeaTerrain;
+    Tile(harbour).fOwner = int8_t(kFirstZoneCode + 1);
+    Tile(harbour).fZoneMarker = kMarkerHarbour;
+    fW.fPort->fLabelOrigin = int16_t(harbour);
+    fW.fWorld.fSim.fCurrentPower = int16_t(kB); // the port's own power
+    const int offMouth = NavyWorld::SeaTile(1);
+    EXPECT_EQ(ClassifyNavyClick(harbour, 0), 0) << "no ship in port: nothing to choose";
+    EXPECT_EQ(ClassifyNavyClick(offMouth, 0), 0);
+    NavyWorld::Ship(kFrigate, fW.fPort, kB, "B in port");
+    for (const int tile : {harbour, offMouth}) {
+        SCOPED_TRACE(tile == harbour ? "the harbour" : "the sea off the mouth");
+        EXPECT_EQ(ClassifyNavyClick(tile, 0), 9);
+        EXPECT_EQ(GetNavyCursor(tile, 0), 1009);
+        EXPECT_TRUE(gNavyMgr->HandleMapClick(tile, 0));
+        ASSERT_NE(gOcean->fSelectedTaskForce, nullptr);
+        EXPECT_EQ(gOcean->fSelectedTaskForce->fZone, fW.fPort) << "the fleet in port is chosen";
+        EXPECT_EQ(ClassifyNavyClick(harbour, 0), 10) << "the chosen fleet's harbour: its roster";
+        EXPECT_EQ(ClassifyNavyClick(offMouth, 0), 0) << "the sea off the mouth: an order";
+        EXPECT_EQ(GetOrderCodeForTile(offMouth, 0), 15);
+        gOcean->SelectZone(nullptr);
+    }
+    // A ship of B at sea in S1: its waters choose it, not the port's.
+    NavyWorld::Ship(kFrigate, fW.fSea[1], kB, "B at sea");
+    EXPECT_TRUE(gNavyMgr->HandleMapClick(offMouth, 0));
+    ASSERT_NE(gOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(gOcean->fSelectedTaskForce->fZone, fW.fSea[1]);
+    gOcean->SelectZone(nullptr);
+    // A, at war with B, with a fleet off the mouth: B's harbour is where it blockades.
+    fW.fWorld.fSim.fCurrentPower = int16_t(kA);
+    Select(fW.fSea[1]);
+    EXPECT_EQ(ClassifyNavyClick(harbour, 0), 0);
+    EXPECT_EQ(GetTaskForceOrderCursor(harbour, 0), 1012);
+    EXPECT_EQ(GetOrderCodeForTile(harbour, 0), 14);
+    gOcean->fSelectedTaskForce = nullptr;
+    TShip* ship = fSelected->fShips[0].fShip;
+    fSelected->Free();
+    ship->Free();
+    fSelected = nullptr;
+}

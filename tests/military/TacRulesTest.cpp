@@ -242,6 +242,7 @@ struct ClickRow {
     std::function<int(HandField&)> setup; // builds the field, returns the hex clicked
     int action;
     int cursor;
+    int help; // what the info bar says of the click
 };
 
 // A fighting field: attacker guns (kind 6) current at (7,5); local power 0 unless a row changes it.
@@ -264,7 +265,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(3);
              return Hex(7, 6);
          },
-         kTacClickNotLocal, 1026},
+         kTacClickNotLocal, 1026, kTacHelpNone},
         {"deployment outside the zone",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -274,7 +275,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 8);
          },
-         kTacClickNoDeploy, 1008},
+         kTacClickNoDeploy, 1008, kTacHelpNone},
         {"deployment in the zone",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -284,7 +285,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 4);
          },
-         kTacClickDeploy, 1004},
+         kTacClickDeploy, 1004, kTacHelpPlace},
         {"deployment on row 0",
          [](HandField& f) {
              f.Add(0, 0, -2);
@@ -294,7 +295,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(0, 4);
          },
-         kTacClickNoDeploy, 1008},
+         kTacClickNoDeploy, 1008, kTacHelpNone},
         {"picking up an own placed unit",
          [](HandField& f) {
              f.Add(0, 0, Hex(7, 4));
@@ -304,7 +305,7 @@ const std::vector<ClickRow>& ClickRows()
              f.SetLocalPower(0);
              return Hex(7, 4);
          },
-         kTacClickPickUp, 1052},
+         kTacClickPickUp, 1052, kTacHelpPickUp},
         {"a move to an empty reachable hex",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -312,7 +313,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kTacClickMove, 1005},
+         kTacClickMove, 1005, kTacHelpMove},
         {"fire at an enemy in range",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -320,7 +321,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 9);
          },
-         kTacClickFire, 1020},
+         kTacClickFire, 1020, kTacHelpFire},
         {"fire at a neighbouring enemy",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -328,7 +329,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kTacClickFireAdjacent, 1021},
+         kTacClickFireAdjacent, 1021, kTacHelpFire},
         {"an enemy out of range",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 2));
@@ -336,7 +337,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 14);
          },
-         kTacClickNothing, 1024},
+         kTacClickNothing, 1024, kTacHelpOutOfRange},
         {"an enemy in range after the unit has fired",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -345,7 +346,7 @@ const std::vector<ClickRow>& ClickRows()
              u->fMayFire = 0;
              return Hex(7, 9);
          },
-         kTacClickNothing, 1027},
+         kTacClickNothing, 1027, kTacHelpCannotFire},
         {"the unit's own hex ends its turn",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -353,7 +354,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 5);
          },
-         kTacClickEndTurn, 1008},
+         kTacClickEndTurn, 1008, kTacHelpEndTurn},
         {"an own unit elsewhere",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
@@ -362,7 +363,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(9, 5);
          },
-         kTacClickNothing, 0},
+         kTacClickNothing, 0, kTacHelpNone},
         {"an engineer digs toward an empty neighbour",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -370,7 +371,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kTacClickDig, 1023},
+         kTacClickDig, 1023, kTacHelpDig},
         {"an engineer with too few moves left moves instead",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -380,7 +381,7 @@ const std::vector<ClickRow>& ClickRows()
              b.ComputeMoveRange(u);
              return Hex(7, 6);
          },
-         kTacClickMove, 1005},
+         kTacClickMove, 1005, kTacHelpMove},
         {"an engineer never fires",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));
@@ -388,7 +389,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 8);
          },
-         kTacClickNothing, 1027},
+         kTacClickNothing, 1027, kTacHelpCannotFire},
         {"an engineer blasts a standing wall next to it",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -398,7 +399,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kTacClickBlastWall, 1022},
+         kTacClickBlastWall, 1022, kTacHelpBlast},
         {"a commander rallies a neighbouring unit of its side",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 27, Hex(7, 5));
@@ -407,7 +408,7 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(7, 6);
          },
-         kTacClickRally, 1053},
+         kTacClickRally, 1053, kTacHelpRally},
         {"guns fire at a standing wall in range",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -417,7 +418,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kTacClickFire, 1020},
+         kTacClickFire, 1020, kTacHelpFireAtWall},
         {"guns out of range of the wall",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -427,7 +428,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kTacClickNothing, 1024},
+         kTacClickNothing, 1024, kTacHelpNone},
         {"foot at a standing wall",
          [](HandField& f) {
              f.Add(1, 23, -2);
@@ -437,7 +438,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kTacClickNothing, 0},
+         kTacClickNothing, 0, kTacHelpNone},
         {"a defender walks onto its gate",
          [](HandField& f) {
              f.Add(0, 23, -2);
@@ -447,7 +448,7 @@ const std::vector<ClickRow>& ClickRows()
              b.SelectUnit(u, false);
              return Hex(7, 23);
          },
-         kTacClickMove, 1005},
+         kTacClickMove, 1005, kTacHelpMove},
     };
     return rows;
 }
@@ -463,6 +464,7 @@ TEST(TacClicks, EveryActionAndCursor)
         const int hex = row.setup(f);
         EXPECT_EQ(f.fBattle->GetClickAction(hex), row.action);
         EXPECT_EQ(f.fBattle->GetCursorForHex(hex), row.cursor);
+        EXPECT_EQ(f.fBattle->GetClickHelpItem(hex), row.help);
         seen[size_t(row.action)] = true;
     }
     for (int code = 0; code < kTacClickActionCount; ++code)
@@ -480,6 +482,10 @@ TEST(TacClicks, TheCursorOfAnAutomaticSideIsTheWaitingOne)
     Fighting(f, u);
     f.fSides[0]->fAutomatic = 1;
     EXPECT_EQ(f.fBattle->GetCursorForHex(Hex(7, 6)), 1026);
+    // The person's side given to the computer: the info bar says so over every hex.
+    f.fSides[0]->fPerson = 1;
+    EXPECT_EQ(f.fBattle->GetClickHelpItem(Hex(7, 6)), kTacHelpComputer);
+    EXPECT_EQ(f.fBattle->GetClickHelpItem(Hex(7, 14)), kTacHelpComputer);
 }
 
 TEST(TacClicks, ClicksActAndPickUp)

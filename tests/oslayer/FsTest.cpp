@@ -1,9 +1,11 @@
 // Files and folders: case-insensitive resolution, '\' paths, pattern search order, safe whole-file writes.
 #include "oslayer/Fs.h"
 #include "oslayer/File.h"
+#include "oslayer/ReadAccess.h"
 #include "oslayer/ResMod.h"
 #include "tests/support/FileSizeLimit.h"
 #include "tests/support/PipeRescuer.h"
+#include "tests/support/Unprivileged.h"
 
 #include <gtest/gtest.h>
 
@@ -12,6 +14,7 @@
 #include <cstdlib>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -198,6 +201,35 @@ TEST_F(FsTest, MissingFilesReportErrors)
     EXPECT_TRUE(os::DirectoryExists("DATA"));
     EXPECT_TRUE(os::FileExists("data/X.GOB"));
     EXPECT_EQ(os::FileSize("Data/none.gob"), -1);
+}
+
+// A file, or a folder on the way to one, whose permissions forbid this user to read it is told apart from a
+// missing or damaged one (run as "nobody" where the tests run as root, who may read anything).
+TEST_F(FsTest, WhatThisUserMayNotReadIsToldApart)
+{
+    Make("Save/locked.tlv");
+    Make("Closed/inner.gob");
+    Make("Data/open.gob");
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + fRoot + "'").c_str()), 0);
+    ASSERT_EQ(::chmod((fRoot + "/Save/locked.tlv").c_str(), 0), 0);
+    ASSERT_EQ(::chmod((fRoot + "/Closed").c_str(), 0), 0);
+    TV_EXPECT_PASSES_UNPRIVILEGED([] {
+        std::string report;
+        const auto check = [&report](bool ok, const char* what) {
+            if (!ok) report += std::string(what) + "; ";
+        };
+        check(os::ReadForbidden("Save/locked.tlv"), "the file's own permissions");
+        check(os::ReadForbidden("Closed/inner.gob"), "the folder on the way");
+        check(os::ReadForbidden("Closed"), "the folder itself");
+        check(!os::ReadForbidden("Data/open.gob") && !os::ReadForbidden("Data"), "what may be read");
+        check(!os::ReadForbidden("Save/none.tlv"), "a missing file");
+        std::vector<uint8_t> bytes;
+        check(!os::ReadWholeFile("Save/locked.tlv", bytes) && !os::ReadWholeFile("Closed/inner.gob", bytes),
+              "the reader's refusal");
+        return report;
+    });
+    ::chmod((fRoot + "/Closed").c_str(), 0755);
+    ::chmod((fRoot + "/Save/locked.tlv").c_str(), 0644);
 }
 
 TEST_F(FsTest, RenameRemoveAndFreeSpace)

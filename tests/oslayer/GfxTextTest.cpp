@@ -3,8 +3,11 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <vector>
 
+#include "oslayer/FontFiles.h"
 #include "oslayer/Gfx.h"
 #include "oslayer/GfxText.h"
 
@@ -172,6 +175,31 @@ TEST_F(GfxText, GameFacesMapToTheDataSetFiles)
     os::Font belwe({20, 700, false, false, "Belwe Bd BT"});
     EXPECT_NE(bold.MeasureWidth("Antiqua bold"), os::Font({20, 400, false, false, "Book Antiqua"}).MeasureWidth("Antiqua bold"));
     EXPECT_TRUE(belwe.HasFace());
+    std::filesystem::remove_all(folder);
+}
+
+// The game's font files that are there but cannot serve (overwritten, a folder in a file's place) are named,
+// each once, by the name the folder has; missing ones and files no face maps are not.
+TEST_F(GfxText, UnusableFontFilesAreTheDamagedOnesThatAreThere)
+{
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_gfxtext_damaged_fonts";
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    os::MapDefaultFaces();
+    os::SetFontFolder(folder.string());
+    const auto write = [&folder](const char* name, const std::string& bytes) {
+        std::ofstream(folder / name, std::ios::binary) << bytes;
+    };
+    std::filesystem::copy_file(std::string(kDejaVu) + "/DejaVuSerif-Bold.ttf", folder / "WeBeBd__.ttf");
+    EXPECT_TRUE(os::UnusableFontFiles().empty()) << "good and missing files are not named";
+    write("antqua.ttf", std::string(4096, 'x'));         // overwritten, under another case of its name
+    write("Other.ttf", "not a font, and no face's file"); // not the game's
+    EXPECT_EQ(os::UnusableFontFiles(), std::vector<std::string>{"antqua.ttf"});
+    std::filesystem::create_directories(folder / "AntquaB.ttf");
+    write("WeBeBd__.ttf", std::string("\0\1\0\0", 4) + std::string(200, '\0')); // a font's tag, no tables
+    EXPECT_EQ(os::UnusableFontFiles(), (std::vector<std::string>{"AntquaB.ttf", "WeBeBd__.ttf", "antqua.ttf"}));
+    // The texts of such a file are the box glyphs the named file would have given.
+    EXPECT_FALSE(os::Font(os::FontSpec{15, 400, false, false, "Book Antiqua"}).HasFace());
     std::filesystem::remove_all(folder);
 }
 

@@ -2,6 +2,7 @@
 // state, message boxes, and where the frame sits in a window of any size.
 #include "oslayer/Window.h"
 #include "oslayer/App.h"
+#include "oslayer/BoxQuote.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/Clock.h"
 #include "oslayer/Fs.h"
@@ -244,6 +245,42 @@ TEST(MessageBoxTextTest, LongLinesBreakAtTheirLastSpaceBeforeTheWidth)
         {"", ""},
     };
     for (const auto& [text, shown] : kCases) EXPECT_EQ(os::WrapBoxText(text, 10), shown) << text;
+}
+
+// A quoted name is cut in its middle to fit a box's line; both ends stay, and no UTF-8 character is split.
+TEST(MessageBoxTextTest, ALongQuotedNameIsShortenedInItsMiddle)
+{
+    const std::string path = "/home/player/" + std::string(5000, 'd') + "/Save/slot1.tlv";
+    const std::string shown = os::ShortenForBox(path);
+    EXPECT_EQ(shown.size(), os::kBoxQuoteWidth);
+    EXPECT_EQ(shown.rfind("/home/player/", 0), 0u) << shown;                                     // where
+    EXPECT_EQ(shown.substr(shown.size() - 15), "/Save/slot1.tlv") << shown;                        // which
+    EXPECT_NE(shown.find("..."), std::string::npos) << shown;
+    const std::pair<std::string, std::string> kCases[] = {
+        {"Data/PictUniv.gob", "Data/PictUniv.gob"}, // fits: as it is
+        {std::string(48, 'x'), std::string(48, 'x')},
+        {std::string(49, 'x'), std::string(22, 'x') + "..." + std::string(23, 'x')},
+        {"", ""},
+    };
+    for (const auto& [name, wanted] : kCases) EXPECT_EQ(os::ShortenForBox(name), wanted) << name;
+    EXPECT_EQ(os::ShortenForBox("abcdefghij", 7), "ab...ij");
+    EXPECT_EQ(os::ShortenForBox("abcdefghij", 2), "..");
+    // Two-byte characters: the cut moves to a character's start, so the text stays whole UTF-8.
+    std::string accents;
+    for (int i = 0; i < 40; ++i) accents += "\xC3\xA9"; // é
+    const std::string cut = os::ShortenForBox(accents, 20);
+    EXPECT_LE(cut.size(), 20u);
+    const size_t dots = cut.find("...");
+    ASSERT_NE(dots, std::string::npos);
+    EXPECT_EQ(dots % 2, 0u) << "the head ends inside a character";
+    EXPECT_EQ((cut.size() - dots - 3) % 2, 0u) << "the tail starts inside a character";
+    // The box then breaks the words around it: every line fits.
+    const std::string text = "A file required by the program, '" + shown + "', is there but cannot be read.";
+    const std::string wrapped = os::WrapBoxText(text);
+    size_t start = 0;
+    for (size_t end; (end = wrapped.find('\n', start)) != std::string::npos; start = end + 1)
+        EXPECT_LE(end - start, os::kBoxLineWidth);
+    EXPECT_LE(wrapped.size() - start, os::kBoxLineWidth);
 }
 
 TEST_F(WindowTest, ARunThatShowsBoxesAllTheTimeKeepsOnlyTheLatest)

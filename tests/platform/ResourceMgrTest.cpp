@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "oslayer/BoxQuote.h"
 #include "oslayer/Bytes.h"
 #include "oslayer/ResMod.h"
 #include "platform/QuickDraw.h"
@@ -225,9 +226,10 @@ TEST_F(ResourceMgrTest, MissingModulesAreMissingAndDamagedOnesRefused)
     std::ofstream(truncated, std::ios::binary).write(reinterpret_cast<const char*>(cut.data()), std::streamsize(cut.size()));
 
     const std::string absent = (fFolder / "absent.gob").string();
+    // The path as a box quotes it: a long one cut in its middle to fit a line.
     const std::pair<std::string, std::string> kCases[] = {
-        {absent, "A file required by the program, '" + absent + ",' is missing."},
-        {garbage, "A file required by the program, '" + garbage +
+        {absent, "A file required by the program, '" + os::ShortenForBox(absent) + ",' is missing."},
+        {garbage, "A file required by the program, '" + os::ShortenForBox(garbage) +
                       "', is there but cannot be read: it is damaged, too large or not a plain file."},
         {truncated, RefusedFileMessage(truncated)},
     };

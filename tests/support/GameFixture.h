@@ -22,6 +22,7 @@
 #include "world/map/TOcean.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/savedgame/LoadErrors.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/TSimMgr.h"
 
@@ -132,8 +133,10 @@ public:
         sim.fStringLists[kListLoadRefusals] = std::vector<std::string>(9, "");
         sim.fStringLists[kListLoadRefusals][kRefusalNotOurs] = "not ours";
         sim.fStringLists[kListLoadRefusals][kRefusalTooOld] = "too old";
-        sim.fStringLists[kListLoadErrors] = std::vector<std::string>(16, "");
-        sim.fStringLists[kListLoadErrors][kLoadErrorDamaged] = "damaged";
+        sim.fStringLists[kListLoadErrors] = std::vector<std::string>(48, "");
+        sim.fStringLists[kListLoadErrors][kLoadErrorDamaged] = "damaged; the game closes";
+        sim.fStringLists[kListLoadErrors][kLoadErrorNotLoaded] = "damaged";
+        sim.fStringLists[kListLoadErrors][kLoadErrorForbidden] = "may not be read";
         sim.fStringLists[10059] = {"lenders0", "lenders1", "lenders2", "lenders3", "lenders4"};
         for (auto*& c : gCountries) c = nullptr;
         for (auto*& p : gGreatPowers) p = nullptr;

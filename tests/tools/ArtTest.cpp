@@ -4,9 +4,12 @@
 // data set asked for art without the packages falling back to placeholders.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <string>
 
 #include "CommittedPalette.h"
 #include "oslayer/ResMod.h"
@@ -536,6 +539,41 @@ TEST(MapArtTest, DrawnSheetsHoldTheirCellsWhereTheScreensReadThem)
     }
     EXPECT_GT(arrows.At(8, 8).b, arrows.At(8, 8).r) << "a peaceful move is blue";
     EXPECT_GT(arrows.At(6 * 16 + 8, 8).r, arrows.At(6 * 16 + 8, 8).b) << "a hostile one red";
+    // The armies' marks of the detailed map, 64 x 64: mark m in cell m - 1 points along the hex grid toward
+    // direction (m - 1) % 6 (a neighbour on another row lies half a tile across and a whole tile up or
+    // down); the wider end, the head, lies that way: across the arrow the head is wider than the shaft. A
+    // march is blue, an attack red and of another shape.
+    const RgbaImage marks = make("detail 1", 768, 64);
+    const double kSlant[6][2] = {{0.45, -0.89}, {1, 0}, {0.45, 0.89}, {-0.45, 0.89}, {-1, 0}, {-0.45, -0.89}};
+    auto markPixel = [&](int m, int x, int y) { return marks.At((m - 1) * 64 + x, y).a >= 128; };
+    for (int m = 1; m <= 12; ++m) {
+        SCOPED_TRACE("mark " + std::to_string(m));
+        const double ux = kSlant[(m - 1) % 6][0], uy = kSlant[(m - 1) % 6][1];
+        double pull = 0;
+        int pixels = 0, headWidth = 0, tailWidth = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) {
+                if (!markPixel(m, x, y)) continue;
+                const double u = (x + 0.5 - 32) * ux + (y + 0.5 - 32) * uy;
+                const double v = std::abs(-(x + 0.5 - 32) * uy + (y + 0.5 - 32) * ux);
+                pull += u;
+                ++pixels;
+                // The widest across the arrow in its front half, and near its tail.
+                if (u > 0) headWidth = std::max(headWidth, int(v));
+                if (u < -10) tailWidth = std::max(tailWidth, int(v));
+            }
+        EXPECT_GT(pixels, 300) << "a mark reads at the map's scale";
+        EXPECT_GT(pull, 0) << "the head lies toward the direction";
+        EXPECT_GT(headWidth * 2, tailWidth * 3) << "the head is wider than the shaft";
+        EXPECT_FALSE(markPixel(m, 1, 1) || markPixel(m, 62, 62)) << "the mark leaves the tile's corners free";
+    }
+    const Rgba march = marks.At(32, 32), attack = marks.At(6 * 64 + 32, 32);
+    EXPECT_GT(march.b, march.r + 60) << "a march is blue";
+    EXPECT_GT(attack.r, attack.b + 60) << "an attack is red";
+    int differ = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x) differ += markPixel(2, x, y) != markPixel(8, x, y);
+    EXPECT_GT(differ, 100) << "a march and an attack the same way differ in shape";
     // Diplomacy icons at x = n; battle markers in pairs; the report scale; the arrow buttons.
     const RgbaImage icons = make("detail 2", 416, 16);
     for (int x : {0, 16, 32, 48, 64, 80, 176, 192, 208, 272, 336, 352, 368, 384, 400}) {

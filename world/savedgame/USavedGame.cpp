@@ -1,5 +1,6 @@
 // The saved-game file: header, object order, refusals, and a read that swaps the game in whole.
 #include "world/savedgame/USavedGame.h"
+#include "world/savedgame/LoadErrors.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,6 +11,7 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
+#include "oslayer/ReadAccess.h"
 #include "platform/McAppStream.h"
 #include "platform/RunTimeRandom.h"
 #include "world/countries/UGreatPower.h"
@@ -461,7 +463,7 @@ LoadResult ReadSavedGame(TStream& s)
         ShowListMessage(kListLoadRefusals, kRefusalTooOld);
         break;
     case LoadResult::kDamaged:
-        ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+        ShowListMessage(kListLoadErrors, kLoadErrorNotLoaded);
         break;
     default:
         break;
@@ -487,15 +489,16 @@ LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes)
         stream.SetArchive(&holder);
         return ReadSavedGame(stream);
     } catch (const std::exception&) {
-        ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+        ShowListMessage(kListLoadErrors, kLoadErrorNotLoaded);
         return LoadResult::kDamaged;
     }
 }
 
 bool ReadSavedGameFile(const std::string& path, std::vector<uint8_t>& bytes)
 {
+    // Refused unread: the file may not be read by this user, or it is no plain file or too large.
     if (os::ReadWholeFile(path, bytes, nullptr, kMaxSavedGameSize)) return true;
-    ShowListMessage(kListLoadErrors, kLoadErrorDamaged);
+    ShowListMessage(kListLoadErrors, os::ReadForbidden(path) ? kLoadErrorForbidden : kLoadErrorNotLoaded);
     return false;
 }
 

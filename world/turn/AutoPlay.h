@@ -44,6 +44,10 @@ struct ComputerPlayerFacts {
     std::vector<int32_t> fPurchasesByTurn;
     int64_t fProvincesWithoutOneDefence = 0;
     int64_t fFreeForcesWanted = 0;
+    // Ship classes put on the purchase lists, and of them those the power's industry could not build while
+    // it could build a class of another kind.
+    int64_t fShipsOrdered = 0;
+    int64_t fShipsOrderedUnbuildable = 0;
     int64_t fMissionsStaffed = 0; // finish-military steps of computer powers counted
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
