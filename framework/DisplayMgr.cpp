@@ -185,6 +185,9 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
         }
         return 1;
     }
+    // Escape is the front floating window's own when Escape closes it (a building's window): the screen
+    // under it stays.
+    if (code == 27 && FrontWindowClosingOnEscape()) return 1;
     if (code == 3 || code == 13 || code == 27 || code == 32) {
         if (screen != kScreenMainMap && main->FindSubView(MakeFourCC("end "))) {
             ClickSound();

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 constexpr int32_t kScreenNone = 0;
+constexpr int32_t kScreenMapEditor = 951; // the developer's map editor
 constexpr int32_t kScreenCitySite = 952;
 constexpr int32_t kScreenPlaceholder = 960; // a screen no builder makes
 constexpr int32_t kScreenBattleReport = 1351;

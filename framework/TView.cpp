@@ -3,7 +3,10 @@
 
 #include <algorithm>
 
+#include "framework/TControl.h"
 #include "framework/TWindow.h"
+#include "framework/UPictureButton.h"
+#include "framework/UPlacards.h"
 #include "framework/UTextWidgets.h"
 
 const os::RuntimeClass TView::kRuntimeClass = os::DeclareClass<TView, TEventHandler>("TView");
@@ -549,10 +552,36 @@ void TView::ShowPointerTextAfterClick(Point where, InfoBarMark before)
     if (gInfoBar && gInfoBar == before.fBar && gInfoBarTextsGiven == before.fTextsGiven) ShowPointerText(where);
 }
 
+namespace {
+
+bool ShownInTree(const TView* view)
+{
+    for (const TView* v = view; v; v = v->fSuperView)
+        if (!v->fShown) return false;
+    return true;
+}
+
+bool ActsWhileHidden(const TView* view)
+{
+    return dynamic_cast<const TPictureButton*>(view) || dynamic_cast<const TToggleButton*>(view) ||
+           dynamic_cast<const TUpDownPictureButton*>(view) || dynamic_cast<const TColorKeyButton*>(view) ||
+           dynamic_cast<const TGWorldButton*>(view) || dynamic_cast<const TNumberedArrowButton*>(view) ||
+           dynamic_cast<const THQButton*>(view) || dynamic_cast<const TCtlMgr*>(view) ||
+           dynamic_cast<const TClickZone*>(view);
+}
+
+} // namespace
+
 bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
-    if (fHelpFlag && gInfoBar) {
-        gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+    // A view without help of its own (an item of a list, a letter of a field) shows the help of the nearest
+    // view round it that has one: the pointer is still over that view. A hidden view tells nothing of what
+    // is not shown, but for the buttons drawn only while pressed over a picture and the click zones.
+    TView* giver = this;
+    while (giver && !giver->fHelpFlag) giver = giver->fSuperView;
+    if (giver && !ShownInTree(giver) && !ActsWhileHidden(giver)) giver = nullptr;
+    if (giver && gInfoBar && (giver == this || !giver->fHelpText.empty())) {
+        gInfoBar->ShowTextFor(giver->fHelpText, giver->GetGlobalFrame());
     } else if (gInfoBar && (!gCursorPass.fActive || gCursorPass.fTextsGiven == gInfoBarTextsGiven)) {
         // The pointer rests on a view without help, and no view on its way gave the bar a text: the text
         // of a view it has left (or one shown after a click) would otherwise stay.

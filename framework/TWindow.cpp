@@ -17,6 +17,8 @@ std::vector<TWindow*> gModalWindows;
 
 namespace {
 
+constexpr int32_t kEscapeKeyCode = 27;
+
 bool IsLive(const TWindow* window)
 {
     return std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end();
@@ -221,6 +223,21 @@ CHostWindow* GetModalHostWindow()
 CHostWindow* GetFrontHostWindow()
 {
     return gWindowList.empty() ? nullptr : gWindowList.front()->fHostWindow;
+}
+
+TWindow* FrontWindowClosingOnEscape()
+{
+    TWindow* front = gWindowList.empty() ? nullptr : gWindowList.front();
+    return front && front->fClosesOnEscape && front->fOpen && front->fShown ? front : nullptr;
+}
+
+int32_t TWindow::DoKeyEvent(KeyEventRec& key)
+{
+    if (fClosesOnEscape && key.fCode == kEscapeKeyCode && FrontWindowClosingOnEscape() == this) {
+        CloseAndFree();
+        return 1;
+    }
+    return TView::DoKeyEvent(key);
 }
 
 void TWindowIterator::Init(bool unused)

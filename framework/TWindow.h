@@ -24,6 +24,9 @@ public:
     TDialogBehavior fDialogBehavior;
     uint8_t fOpen = 0;
     int16_t fWindowAttribute = 0; // kept only
+    // A floating window over a screen that Escape closes (a building's window over the industry screen):
+    // while it is the front window, Escape is its own and does not leave the screen under it.
+    bool fClosesOnEscape = false;
 
     TWindow(); // joins gWindowList
     TWindow(const TWindow&) = delete;
@@ -49,6 +52,7 @@ public:
     virtual std::string GetTitle();
 
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+    int32_t DoKeyEvent(KeyEventRec& key) override;
     int32_t HandleEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     TWindow* GetWindow() override { return this; }
     TWindow* GetOwningWindow() override { return this; }
@@ -88,6 +92,8 @@ void PushModalWindow(TWindow* window);
 bool RemoveModalWindow(TWindow* window);
 CHostWindow* GetModalHostWindow();
 CHostWindow* GetFrontHostWindow();
+// The front framework window when it is shown and Escape closes it, else null.
+TWindow* FrontWindowClosingOnEscape();
 
 class TWindowIterator {
 public:

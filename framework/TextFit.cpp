@@ -1,7 +1,10 @@
 // Fitting a text to its pane.
 #include "framework/TextFit.h"
 
+#include <algorithm>
+
 #include "framework/USmallViews.h"
+#include "framework/UUtilities.h"
 #include "platform/QuickDraw.h"
 
 void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize, int32_t reserve)
@@ -15,6 +18,17 @@ void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize,
         --style.fSize;
         text.SetTextStyle(style, false);
     }
+}
+
+void FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve)
+{
+    ShrinkTextToFit(text, std::min(startSize, kSmallestHeadingSize), startSize, reserve);
+    if (text.GetTextHeight() + reserve <= text.fSize.v) return;
+    TextStyleRec style = text.fTextStyle;
+    const TextStyleRec body = MakeTextStyle(0, kBodyTextSize, 0);
+    style.fFamily = body.fFamily;
+    style.fSize = body.fSize;
+    text.SetTextStyle(style, false);
 }
 
 void ShrinkTextToWidth(TStaticText& text, int16_t smallestSize)

@@ -31,6 +31,8 @@ constexpr int32_t kListCivilianKinds = 10008;
 constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
 constexpr int32_t kListCivilianPanel = 10029;
+constexpr int32_t kPortraitHelpItem = 12; // "The civilian you command."
+constexpr int32_t kNameBaseline = 80;      // the kind's name, clear of the portrait above it
 constexpr int16_t kPortraitPicture = 1080; // plus the kind
 constexpr int32_t kIconStep = 20;          // strip x of an icon: 20 x its number
 constexpr int32_t kWorksIconX = 420;       // the engineer's works, 27 x 20 each
@@ -164,6 +166,8 @@ void TCivToolbar::ShowUnit(const CivilianFacts* unit)
         if (unit && unit->fUnit) {
             portrait->SetPicture(int16_t(kPortraitPicture + unit->fKind), false);
             portrait->SetShown(true, true);
+            // The portrait says whom it shows.
+            SetViewHelpText(ListItemText(kListCivilianPanel, kPortraitHelpItem), portrait);
             portrait->ForceRedraw();
         } else {
             portrait->SetShown(false, true);
@@ -307,10 +311,11 @@ void TCivDescription::Draw(const Rect& rect)
     const std::string name = ListItemText(kListCivilianKinds, fKind);
     SetPortTextStyle(0, 12, kFirstTextColorId + 1);
     const int32_t x = fSize.h / 2 - StringWidth(name) / 2;
+    // Under the portrait (its bottom 68 pixels down the panel), above the panel's first line.
     SetForeColor(ColorIdToColorRef(kColorIdInfoShadow));
-    TextAt(name, x + 1, 71);
+    TextAt(name, x + 1, kNameBaseline + 1);
     SetForeColor(ColorIdToColorRef(kColorIdInfoText));
-    TextAt(name, x, 70);
+    TextAt(name, x, kNameBaseline);
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
 

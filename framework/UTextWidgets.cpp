@@ -44,7 +44,6 @@ COLORREF gDropShadowNumberColor = 0;
 namespace {
 
 constexpr int16_t kInfoBarTextSize = 12;
-constexpr int16_t kSmallestInfoBarSize = 8;
 constexpr int32_t kInfoBarSideInset = 2;
 // The text keeps this much of the bar clear above and below it, the shadow's pixel besides, so that its
 // lines do not run onto the bar's edge.
@@ -163,7 +162,12 @@ void TDeluxeText::Draw(const Rect& rect)
 {
     (void)rect;
     const Rect inset = GetInsetExtent();
-    if (fShadowFlag) {
+    // An information bar's help set in the body type has no shadow: a pixel's shadow doubles the thin
+    // strokes of the small body face, and the letters run together.
+    const bool bodyType = dynamic_cast<const TInfoBarText*>(this) &&
+                          fTextStyle.fFamily == MakeTextStyle(0, kBodyTextSize, 0).fFamily &&
+                          fTextStyle.fFamily != static_cast<const TInfoBarText*>(this)->fFullFamily;
+    if (fShadowFlag && !bodyType) {
         SetForeColor(fShadowColor);
         DrawTextAt(fText, Moved(inset, 1, 1), fJustification);
     }
@@ -214,16 +218,22 @@ void TInfoBarText::FitTextToBar()
     // A glyph's overhang and the shadow's pixel stay inside the bar.
     fInset.left = std::max(fInset.left, kInfoBarSideInset);
     fInset.right = std::max(fInset.right, kInfoBarSideInset);
-    if (fFullSize <= 0) fFullSize = fTextStyle.fSize;
+    if (fFullSize <= 0) {
+        fFullSize = fTextStyle.fSize;
+        fFullFamily = fTextStyle.fFamily;
+    }
     TextStyleRec style = fTextStyle;
     style.fSize = fFullSize;
+    style.fFamily = fFullFamily;
     SetTextStyle(style, false);
-    ShrinkTextToFit(*this, kSmallestInfoBarSize, 0, 2 * kInfoBarEndMargin + 1);
+    // Then the body type, in its own narrower face, so that a longer help text keeps to the bar's lines.
+    FitTextLegibly(*this, fFullSize, 2 * kInfoBarEndMargin + 1);
 }
 
 void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)
 {
     fFullSize = style.fSize;
+    fFullFamily = style.fFamily;
     TDeluxeText::SetTextStyleRec(style, redraw);
 }
 

@@ -115,6 +115,7 @@ public:
 
     Rect fSourceRect; // the frame of the view whose help text shows; empty for a text shown directly
     int16_t fFullSize = 0; // the type size the bar was given; a long text is set smaller to fit, 0 not yet known
+    int16_t fFullFamily = 0; // and its face
 
     TInfoBarText() = default;
     TInfoBarText(const TInfoBarText& other) = default;
@@ -128,9 +129,10 @@ public:
     // 12 points right-aligned in the text colour over a shadow, both by colour id.
     virtual void SetColors(int32_t textColorId, int32_t shadowColorId);
     virtual void SetDefaultColors();
-    // The type back at the bar's own size, then a point smaller at a time (not below 8 points) until the
-    // word-wrapped text fits the bar's height: help texts run to two lines where the bar holds one of
-    // its own size.
+    // The type back at the bar's own size and face, then a point smaller at a time while its small letters
+    // stay legible (kSmallestHeadingSize), then the screens' body type (kBodyTextSize in its face), until
+    // the word-wrapped text fits the bar's height. A text that does not fit even so is cut: it is too long
+    // for the bar.
     void FitTextToBar();
 
     void SetTextStyleRec(const TextStyleRec& style, bool redraw) override;

@@ -45,6 +45,7 @@ constexpr int32_t kCivilianPanelList = 10029;    // the civilian panel's help
 // Items of the help list.
 constexpr int32_t kHelpFlag = 0;
 constexpr int32_t kHelpQuery = 2;
+constexpr int32_t kHelpLeaveEditor = 37; // the map editor's flag
 constexpr int32_t kHelpOtherScreenEnd = 7;
 constexpr int32_t kHelpYear = 8;
 constexpr int32_t kHelpTreasury = 9;
@@ -200,7 +201,11 @@ int32_t TToolBarCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* 
     if (number != kEvtPictureDefault || !button || IsGameInputSuspended()) return result;
     const FourCC id = button->fIdentifier;
     if (id == Id("Flag")) {
-        if (gViewMgr) gViewMgr->ShowGameMenu();
+        // The map editor has no game menu of its own: its flag leaves it for the map.
+        if (gViewMgr && gViewMgr->fCurrentScreen == kScreenMapEditor)
+            PostShowScreen(kScreenMainMap);
+        else if (gViewMgr)
+            gViewMgr->ShowGameMenu();
     } else if (id == Id("DONE")) {
         PostStep();
     } else if (id == Id("end ")) {
@@ -259,7 +264,8 @@ bool TToolBarCluster::AdjustCursor(Point where, RgnHandle cursorRgn)
 
 void TToolBarCluster::SetHelpTexts()
 {
-    if (TView* flag = FindSubView(Id("Flag"))) SetViewHelpText(HelpItem(kHelpFlag), flag);
+    const bool editor = gViewMgr && gViewMgr->fCurrentScreen == kScreenMapEditor;
+    if (TView* flag = FindSubView(Id("Flag"))) SetViewHelpText(HelpItem(editor ? kHelpLeaveEditor : kHelpFlag), flag);
     if (TView* query = FindSubView(Id("quer"))) SetViewHelpText(HelpItem(kHelpQuery), query);
     const struct {
         const char* fId;

@@ -268,11 +268,13 @@ void AppendUnitCountText(std::array<char, kArmySummarySize>& summary, int count,
 {
     if (count == 0) return;
     const std::string kindName = ListText(kListUnitKinds, kind);
+    // The kinds' names are collective ("Regulars", "Militia"): the count follows the name, so that one unit
+    // reads "Regulars: 1", not "1 Regulars".
     std::string entry;
     if (count == alive)
-        FormatText(entry, "[1] [2]", {std::to_string(count), kindName});
+        FormatText(entry, "[2]: [1]", {std::to_string(count), kindName});
     else
-        FormatText(entry, "[1] [2] ([3] [4])",
+        FormatText(entry, "[2]: [1] ([3] [4])",
                    {std::to_string(count), kindName, std::to_string(count - alive),
                     ListText(kListBattleTexts, kEntryLost)});
     std::string text = FieldText(summary);

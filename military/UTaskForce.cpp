@@ -427,7 +427,7 @@ void TTaskForce::GetReportText(std::string& out) const
     std::string owner;
     TCountry::GetDisplayName(fOwner >= 0 && fOwner < kNumCountries ? gCountries[fOwner] : nullptr, owner);
     std::string zone;
-    if (fZone) fZone->GetName(zone);
+    if (fZone) fZone->GetNameInText(zone);
     FormatText(out, Entry(kListAdmiralReport, fShips.size() == 1 ? 17 : 18),
                {owner, zone, std::to_string(fShips.size()), Entry(kListAdmiralReport, 19 + fMission)});
 }

@@ -424,8 +424,12 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         LeaveToSetup();
     } else if (kind == MakeFourCC("lost")) {
         const int c = value & 0xFF;
+        // The power may be out of play already (its country object gone): its name is the game's.
         std::string name;
-        if (const TCountry* country = CountryAt(c)) TCountry::GetDisplayName(country, name);
+        if (gSimMgr)
+            gSimMgr->GetCountryName(name, c);
+        else if (const TCountry* country = CountryAt(c))
+            TCountry::GetDisplayName(country, name);
         ShowNote(31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0), name);
         if (c == localPower && Role() == kRoleClient) {
             fOwnPowerLost = true;

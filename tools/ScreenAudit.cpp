@@ -269,6 +269,29 @@ double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b)
     return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
+int32_t LowerCaseHeight(const os::Font& font)
+{
+    static std::map<std::tuple<int32_t, int32_t, bool, std::string>, int32_t> measured;
+    const os::FontSpec& spec = font.Request();
+    const auto key = std::make_tuple(spec.fHeight, spec.fWeight, spec.fItalic, spec.fFaceName);
+    if (const auto found = measured.find(key); found != measured.end()) return found->second;
+    const int32_t size = std::max(font.Height(), 1) * 2;
+    os::Image scratch(size, size, true);
+    const os::TextDrawObserver observer = os::SetTextDrawObserver(nullptr);
+    os::DrawTextLine(scratch, font, 2, size / 2, "x", 1);
+    os::SetTextDrawObserver(observer);
+    int32_t top = size, bottom = -1;
+    for (int32_t y = 0; y < size; ++y)
+        for (int32_t x = 0; x < size; ++x)
+            if (scratch.GetPixel(x, y) == 1) {
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    const int32_t height = bottom < top ? 0 : bottom - top + 1;
+    measured.emplace(key, height);
+    return height;
+}
+
 double NeededContrast(int32_t fontPixelHeight)
 {
     return fontPixelHeight >= kLargeTextPixels ? 3.0 : 4.5;
@@ -378,6 +401,12 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     if (font.Height() < kSmallestTextPixels)
         Add({fTemplate, pane, "text set " + std::to_string(font.Height()) + " px high, under " +
                                   std::to_string(kSmallestTextPixels) + " px: " + Quoted(text.fText)});
+    else if (const int32_t small = LowerCaseHeight(font); small > 0 && small < kSmallestLowerCasePixels)
+        Add({fTemplate, pane, "text whose small letters stand " + std::to_string(small) + " px high, under " +
+                                  std::to_string(kSmallestLowerCasePixels) + " px: " + Quoted(text.fText)});
+    else if (dynamic_cast<const TInfoBarText*>(drawing) && font.Height() < kBodyTextPixels)
+        Add({fTemplate, pane, "information-bar text set " + std::to_string(font.Height()) + " px high, under the body "
+                              "text's " + std::to_string(kBodyTextPixels) + " px: " + Quoted(text.fText)});
     // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
     // only texts on the screen are compared with one another.
     if (fCollectTexts && &image == &ScreenImage()) {
@@ -731,7 +760,9 @@ void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
     if (bars.empty()) return;
     std::vector<std::string> helps;
     const std::function<void(TView*)> findHelp = [&](TView* view) {
-        if (!view->fShown) return;
+        // A button drawn only while pressed over a picture, or a click zone, shows its help hidden too.
+        const bool hiddenButton = !view->fShown && (IsButton(view) || dynamic_cast<const TClickZone*>(view));
+        if (!view->fShown && !hiddenButton) return;
         if (!view->fHelpText.empty() && std::find(helps.begin(), helps.end(), view->fHelpText) == helps.end())
             helps.push_back(view->fHelpText);
         for (TView* sub : view->fSubViews) findHelp(sub);
@@ -798,12 +829,65 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
     bar->ShowText(before);
 }
 
+void ScreenAudit::CheckPointerHelp(int32_t templateNumber)
+{
+    TInfoBarText* bar = gInfoBar;
+    if (!bar || !ShownInTree(bar)) return;
+    const std::string before = bar->GetText();
+    for (TWindow* window : AuditedWindows()) {
+        std::vector<TView*> hidden;
+        std::vector<std::pair<TView*, TView*>> items; // the view with help, an item inside it
+        const std::function<void(TView*, TView*)> collect = [&](TView* view, TView* helper) {
+            if (!view->fShown) {
+                if (!dynamic_cast<TClickZone*>(view) && !IsButton(view) && view->fHelpFlag && !Blank(view->fHelpText) &&
+                    view->fSize.h > 0 && view->fSize.v > 0)
+                    hidden.push_back(view);
+                return;
+            }
+            if (view->fHelpFlag) {
+                helper = Blank(view->fHelpText) ? nullptr : view;
+            } else if (helper && view->fCursorFlag && view->IsEnabled() && view->fSize.h > 0 && view->fSize.v > 0) {
+                items.emplace_back(helper, view);
+            }
+            for (TView* sub : view->fSubViews) collect(sub, helper);
+        };
+        collect(window, nullptr);
+        const auto rest = [&](const TView* view) {
+            const Rect r = view->GetGlobalFrame();
+            bar->ShowText(std::string());
+            window->HostAdjustCursor(Point{(r.left + r.right) / 2 - window->fGlobalOrigin.h,
+                                           (r.top + r.bottom) / 2 - window->fGlobalOrigin.v});
+        };
+        for (TView* view : hidden) {
+            if (!ShownInTree(view->fSuperView) || !WithinItsPanes(view)) continue;
+            rest(view);
+            if (gInfoBar != bar) return; // the pointer's rest changed the screen
+            if (bar->GetText() == view->fHelpText && bar->fSourceRect == view->GetGlobalFrame())
+                Add({templateNumber, PaneName(view), "a hidden view gives the information bar its help text: " +
+                                                         Quoted(view->fHelpText)});
+        }
+        for (const auto& [helper, item] : items) {
+            if (!WithinItsPanes(item)) continue;
+            // Only where the item is the front view at its middle: another view over it answers instead.
+            const os::IntRect r = FrameRectOf(item);
+            if (ViewAt(window, (r.left + r.right) / 2, (r.top + r.bottom) / 2) != item) continue;
+            rest(item);
+            if (gInfoBar != bar) return;
+            if (Blank(bar->GetText()))
+                Add({templateNumber, PaneName(item),
+                     "the help text of " + PaneName(helper) + " is lost over its item: " + Quoted(helper->fHelpText)});
+        }
+    }
+    bar->ShowText(before);
+}
+
 void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
 {
     CheckTextsWhileRedrawn(templateNumber, settle);
     CheckListItems(templateNumber);
     CheckHelpTexts(templateNumber);
     CheckButtonHelp(templateNumber);
+    CheckPointerHelp(templateNumber);
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);

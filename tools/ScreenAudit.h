@@ -45,6 +45,13 @@ double NeededContrast(int32_t fontPixelHeight);
 // The smallest cell height a text is set in at 640 x 480 (ascent and descent, as a font is asked for):
 // below it the letters stand about five pixels high.
 constexpr int32_t kSmallestTextPixels = 9;
+// The smallest height of a font's small letters (its "x") at 640 x 480: the screens' body text's. Below it a
+// face's small letters run together ("visited" reads "vioited"), whatever its cell height says.
+constexpr int32_t kSmallestLowerCasePixels = 5;
+// The line of the screens' body text at 640 x 480: the information bar sets its help texts no smaller.
+constexpr int32_t kBodyTextPixels = 14;
+// The height in pixels of the font's small letters: the ink of an "x" drawn in it.
+int32_t LowerCaseHeight(const os::Font& font);
 // A text counts as covered when this many pixels of its ink no longer show its colour once the window is
 // drawn: a flag's pole through one letter of a name is found, a speck of a neighbour's outline is not.
 constexpr int32_t kLeastCoveredPixels = 4;
@@ -81,6 +88,12 @@ public:
     // Every shown, enabled button, with the screen's information bar shown: the pointer rested on its
     // middle as a person rests it there must give the bar a text.
     void CheckButtonHelp(int32_t templateNumber);
+    // Where the pointer's help goes astray, with the screen's information bar shown: a hidden view (other
+    // than a click zone or a button drawn only while pressed over a picture: those are meant to be unseen)
+    // that still gives the bar its help
+    // text for what is not shown; and a view with help whose item (a view inside it that answers the
+    // pointer and has no help of its own) leaves the bar empty.
+    void CheckPointerHelp(int32_t templateNumber);
 
     // Texts measured without drawing them (the items of a string list a pane may show): the text laid
     // out in the view's style and inset must fit its box.

@@ -164,6 +164,7 @@ ViewTemplate MapEditorScreen()
     ViewTemplate t = MapFrameRoot(kMapEditorTemplate, "TMapEditView");
     auto& p = t.fPanes;
     p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
+    p.push_back(Button(3, "TPictureButton", "Flag", 62, 8, 25, 35, 1300, false));
     p.push_back(Pane(2, "TNumberText", "edit", "prnu", 540, 440, 60, 20, true, true)
                     .Colors(kBlack, kWhite)
                     .Event(6, Rect{3, 3, 3, 3})

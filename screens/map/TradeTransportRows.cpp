@@ -266,11 +266,15 @@ void FillTransportRow(int32_t commodity, int32_t power, TView* main)
         return;
     }
     const TransportRowFigures figures = gp ? ComputeTransportRow(*gp, commodity) : TransportRowFigures{};
-    SetViewHelpText(figures.fText, line);
     if (figures.fMaximum == 0) {
-        // Its arrows go with it; a line hidden by an earlier set-up has none left to free.
+        // Its arrows go with it; a line hidden by an earlier set-up has none left to free. A hidden line
+        // neither answers the pointer nor tells of goods the ledger does not show.
         const bool first = line->fShown != 0;
         line->SetShown(false, false);
+        line->fHelpText.clear();
+        line->fHelpFlag = 0;
+        line->fCursorFlag = 0;
+        line->fSubviewCursorFlag = 0;
         for (const FourCC id : {MakeFourCC("left"), MakeFourCC("rght")}) {
             TView* arrow = line->FindSubView(id);
             if (arrow)
@@ -280,6 +284,7 @@ void FillTransportRow(int32_t commodity, int32_t power, TView* main)
         }
         return;
     }
+    SetViewHelpText(figures.fText, line);
     PutStepper(line, "left");
     PutStepper(line, "rght");
     TStaticText* text = AddLedgerText(line, "text", Point{152, 18}, Point{70, 11}, -1);

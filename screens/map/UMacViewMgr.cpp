@@ -350,6 +350,7 @@ TView* TMacViewMgr::OpenBuildingDialogAt(int32_t building, int32_t a, bool modal
     else
         ReportNilPointer(kSource);
     window->fUserValue = kBuildingWindowUserValue;
+    window->fClosesOnEscape = !modal; // Escape closes a building's window, not the screen under it
     if (x != INT32_MIN) window->SetLocation(Point{x, y}, false);
     if (modal) {
         window->SetModal(true);

@@ -1,9 +1,11 @@
 #include "screens/map/UMapEditView.h"
 
 #include "framework/PaneBuilder.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/USmallViews.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
+#include "platform/MainFrm.h"
 #include "platform/Toolbox.h"
 #include "screens/map/UMapUberPicture.h"
 #include "world/map/MapSetup.h"
@@ -19,6 +21,10 @@ constexpr int32_t kStepSound = 7000;
 constexpr int32_t kLargestNumber = 383;
 constexpr int32_t kBorderKind = 2; // the edge computation that recomputes the country-border bits only
 constexpr int kFirstSeaZoneCode = 23;
+constexpr int32_t kListEditorHelp = 10032; // items 38 the map, 39 the country's number (0-based)
+constexpr int32_t kMapHelpItem = 38;
+constexpr int32_t kNumberHelpItem = 39;
+constexpr int32_t kEscapeKey = 27;
 
 } // namespace
 
@@ -59,7 +65,11 @@ void TMapEditView::PostCreate(int32_t context)
     if (gViewMgr) gViewMgr->RebuildMiniMap();
     if (auto* frame = dynamic_cast<TMapUberPicture*>(fSuperView)) frame->ShowOverviewMap();
     SetDefaultResources();
-    if (TNumberText* number = CountryControl()) number->fMaximum = kLargestNumber;
+    if (TNumberText* number = CountryControl()) {
+        number->fMaximum = kLargestNumber;
+        SetViewHelpText(ListItemText(kListEditorHelp, kNumberHelpItem), number);
+    }
+    SetViewHelpText(ListItemText(kListEditorHelp, kMapHelpItem), this);
 }
 
 void TMapEditView::Free()
@@ -76,6 +86,11 @@ TNumberText* TMapEditView::CountryControl() const
 
 int32_t TMapEditView::DoKeyEvent(KeyEventRec& key)
 {
+    // Escape leaves the editor for the map, as its flag does.
+    if (key.fCode == kEscapeKey) {
+        PostShowScreen(kScreenMainMap);
+        return 1;
+    }
     int32_t step = 0;
     if (key.fCode == 44 || key.fCode == 60) step = -1;
     if (key.fCode == 46 || key.fCode == 62) step = 1;

@@ -1,6 +1,7 @@
 // The map editor's view: the strategic map in the frame's editing mode, showing every resource beside an
 // open overview map. A right-click (or Shift-click) gives the clicked tile's province to the country the
-// "prnu" number shows; the comma and period keys (and < >) step that number.
+// "prnu" number shows; the comma and period keys (and < >) step that number; Escape (and the toolbar's
+// flag) leaves the editor for the map.
 #pragma once
 
 #include <functional>

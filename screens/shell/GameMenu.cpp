@@ -1,6 +1,8 @@
 // The game menu.
 #include "screens/shell/GameMenu.h"
 
+#include <iterator>
+
 #include "net/NetBuilders.h"
 
 #include "framework/TWindow.h"
@@ -25,6 +27,7 @@ constexpr int32_t kNoNetworkLoadEntry = 52;
 constexpr int32_t kNoClientSaveEntry = 19;
 constexpr int16_t kRoleClient = 2;
 constexpr int16_t kSmallestLabelSize = 8;
+constexpr int32_t kFirstButtonHelp = 10; // the help of save, new game, load, preferences, credits, quit, back
 
 int16_t Role()
 {
@@ -60,6 +63,10 @@ void TFlagOptionsPicture::PostCreate(int32_t context)
         // The labels beside the buttons are one line each: a long one ("Back to the game") is set smaller.
         ShrinkTextToFit(*text, kSmallestLabelSize);
     }
+    // Each button says in the information bar what it does.
+    constexpr char kButtons[][5] = {"save", "newg", "load", "pref", "cred", "quit", "cncl"};
+    for (int32_t i = 0; i < int32_t(std::size(kButtons)); ++i)
+        if (TView* button = FindSubView(MakeFourCC(kButtons[i]))) SetHelpString(kListOptions, kFirstButtonHelp + i, button);
 }
 
 int32_t TFlagOptionsPicture::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -24,8 +24,12 @@ constexpr int32_t kListScore = 10081; // item 1 the headline, 2 the sub-headline
 constexpr int32_t kMultiplierRow = 10;
 constexpr int32_t kTotalRow = 9;
 constexpr int32_t kFinalRow = 11;
-constexpr int32_t kScoreColor = 11112;
-constexpr int32_t kScoreShadow = 11114;
+// Black ink, its shadow black too (a heavier stroke): the screen's paper is pale, and a light shadow would
+// blur the letters.
+constexpr COLORREF kScoreInk = os::MakeRGB(0, 0, 0);
+constexpr int32_t kScoreColor = 0; // the style's colour id: black
+constexpr int16_t kRowSize = 12;
+constexpr int16_t kFinalRowSize = 16;
 
 std::string Item(int32_t list, int32_t item)
 {
@@ -38,8 +42,10 @@ std::string Item(int32_t list, int32_t item)
 void SetRowText(TDropShadowText* text, int16_t size, int16_t font, const std::string& words)
 {
     if (!text) return;
-    text->SetTextStyle(MakeTextStyleEx(0, size, kScoreShadow, font), false);
-    text->fSecondColor = ColorIdToColorRef(kScoreColor);
+    text->SetTextStyle(MakeTextStyleEx(0, size, kScoreColor, font), false);
+    text->SetTextColor(kScoreInk, false);
+    if (text->fColors) text->fColors->fText = kScoreInk; // the template's own colours would draw it white
+    text->fSecondColor = kScoreInk;
     text->SetText(words, true);
 }
 
@@ -61,9 +67,9 @@ void TGameScorePicture::PostCreate(int32_t context)
     TGreatPower* power = local >= 0 && local < kNumGreatPowers ? gGreatPowers[size_t(local)] : nullptr;
     if (power) power->ComputeScore();
     // The style's font follows its size, as MakeTextStyle chooses it.
-    const int16_t rowFont = MakeTextStyle(0, 14, kScoreColor).fFamily;
+    const int16_t rowFont = MakeTextStyle(0, kRowSize, kScoreColor).fFamily;
     for (int32_t i = 0; i < kScoreRows; ++i) {
-        const int16_t size = i == kFinalRow ? 18 : 14;
+        const int16_t size = i == kFinalRow ? kFinalRowSize : kRowSize;
         const FourCC letter = FourCC('a' + i);
         std::string label = Item(kListScore, i + 3);
         if (i == kMultiplierRow) {
@@ -93,7 +99,7 @@ void TGameScorePicture::PostCreate(int32_t context)
     std::string headline;
     FormatText(headline, Item(kListScore, 1), {name}, LanguageWordForms());
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("vict"))), 24, 1, headline);
-    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), 14, rowFont,
+    SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), kRowSize, rowFont,
                Item(kListScore, 2));
 }
 

@@ -25,6 +25,7 @@ constexpr int32_t kListToolbar = 10032;
 constexpr int32_t kListStartup = 10083;
 constexpr int32_t kLabelColor = 56;
 constexpr int32_t kNoDisplayModeEntry = 7;
+constexpr int32_t kDisplayHelpEntry = 43; // list 10051: the help of the display choice
 constexpr int16_t kMusicFilled = 4151;
 constexpr int16_t kMusicEmpty = 4150;
 constexpr int16_t kSoundFilled = 4153;
@@ -109,6 +110,12 @@ void TGamePreferencesPicture::PostCreate(int32_t context)
         explanation->SetTextFromList(kListStartup, 24);
         CentreLabel(explanation, false);
     }
+    // The labels say what the control they name does; the display choice and its question say what it
+    // chooses.
+    for (int32_t k = 0; k < int32_t(kPrefOptionWords.size()); ++k)
+        if (TView* label = FindSubView(LabelId(k)); label && label->fShown) SetHelpString(kListOptions, 38 + k, label);
+    for (const FourCC id : {MakeFourCC("opca"), MakeFourCC("tpca")})
+        if (TView* view = FindSubView(id)) SetHelpString(kListOptions, kDisplayHelpEntry, view);
     for (const auto& [id, entry] : {std::pair{MakeFourCC("yess"), 22}, std::pair{MakeFourCC("nooo"), 23}})
         if (auto* item = dynamic_cast<TDropShadowText*>(FindSubView(id))) {
             std::string text;

@@ -209,10 +209,14 @@ void TTextList::Draw(const Rect& rect)
         }
         const std::string title = Title(row);
         const int32_t x = fSize.h / 2 - StringWidth(title) / 2;
-        SetForeColor(shadow);
-        MoveTo(int16_t(x + 1), int16_t(y + baseline + 1));
-        DrawString(title);
-        SetForeColor(text);
+        // The chosen title in black on its bar, without shadow: the list's cream read 2.5:1 on the bar.
+        const bool chosen = row == fSelected;
+        if (!chosen) {
+            SetForeColor(shadow);
+            MoveTo(int16_t(x + 1), int16_t(y + baseline + 1));
+            DrawString(title);
+        }
+        SetForeColor(chosen ? os::MakeRGB(0, 0, 0) : text);
         MoveTo(int16_t(x), int16_t(y + baseline));
         DrawString(title);
         y += fRowHeight;

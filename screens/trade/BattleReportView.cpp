@@ -74,7 +74,7 @@ TView* Pane(TView* in, const char* id)
 }
 
 constexpr int16_t kPlaceSize = 14;       // the battle's place, in points
-constexpr int16_t kSmallestPlaceSize = 8; // 10 pixels high in the screen's face
+constexpr int16_t kResultSize = 14; // the result line, in points
 
 void SetPaneText(TView* root, const char* id, const std::string& text)
 {
@@ -223,7 +223,7 @@ void TBattleReportView::PostCreate(int32_t context)
     TView::PostCreate(context);
     PrepareMap();
 
-    for (const auto& [id, size] : {std::pair{"resu", 14}, {"loca", int(kPlaceSize)}, {"fadm", 12}, {"eadm", 12},
+    for (const auto& [id, size] : {std::pair{"resu", int(kResultSize)}, {"loca", int(kPlaceSize)}, {"fadm", 12}, {"eadm", 12},
                                    {"fshp", 10}, {"eshp", 10}})
         if (auto* text = dynamic_cast<TControl*>(Pane(this, id)))
             text->SetTextStyle(MakeTextStyle(0, int16_t(size), kReportTextColor), false);
@@ -299,7 +299,7 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
     // A long province and owner's name is set smaller to stay on the pane's one line, clear of the side
     // names below it.
     if (auto* place = dynamic_cast<TStaticText*>(Pane(root, "loca"))) {
-        ShrinkTextToFit(*place, kSmallestPlaceSize, kPlaceSize);
+        FitTextLegibly(*place, kPlaceSize);
         place->ForceRedraw();
     }
 
@@ -315,6 +315,11 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
 
     const auto [list, item] = ResultLineFor(report, me, CapitalProvinceOf);
     SetPaneText(root, "resu", DipText(list, item));
+    // A long result is set smaller, as far as it stays legible, to keep to the pane's one line.
+    if (auto* result = dynamic_cast<TStaticText*>(Pane(root, "resu"))) {
+        FitTextLegibly(*result, kResultSize);
+        result->ForceRedraw();
+    }
     SetPaneText(root, "fadm", FieldString(report.fTitle[s]));
     SetPaneText(root, "fshp", FieldText(report.fSummary[s]));
     SetPaneText(root, "eadm", FieldString(report.fTitle[e]));

@@ -97,9 +97,13 @@ void TCouncilView::StartVoteCount()
         const char coat[5] = {'c', 'o', 'a', char('0' + k), 0};
         SetupTextView(FindSubView(MakeFourCC(name)), 0, 14, 11114, 1,
                       CountryName(candidates[size_t(k)]).c_str());
-        if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeFourCC(coat)));
-            picture && candidates[size_t(k)] >= 0)
-            picture->SetPicture(int16_t(kCoatOfArmsPicture + candidates[size_t(k)]), true);
+        // Before a vote there is no candidate: no coat of arms stands for one (the picture the screen was
+        // made with is nobody's).
+        if (auto* picture = dynamic_cast<TPicture*>(FindSubView(MakeFourCC(coat)))) {
+            const bool candidate = candidates[size_t(k)] >= 0;
+            if (candidate) picture->SetPicture(int16_t(kCoatOfArmsPicture + candidates[size_t(k)]), true);
+            picture->SetShown(candidate, true);
+        }
     }
     TView* end = FindSubView(Id("end "));
     if (InOutcomePhase()) {

@@ -57,6 +57,7 @@ constexpr int32_t kLostToRaiders = -123456;
 constexpr int32_t kTurnedBackSeller = -123457;
 constexpr int32_t kTurnedBackOther = -123458;
 constexpr int32_t kTurnedBackBuyer = -123459;
+constexpr int32_t kNotAskedPrice = 0; // an offer not put to the buyer: no price was asked
 constexpr Point kLineSize{200, 30};
 // A heading's slate: from just left of its text to the line's end, as high as the heading's type.
 constexpr int32_t kSlateLeft = 36;
@@ -206,6 +207,9 @@ std::string TDealLine::Text() const
     case kTurnedBackOther:
     case kTurnedBackBuyer:
         return F(Desk(31), {partnerName}) + " " + Desk(35);
+    case kNotAskedPrice:
+        // An offer made while no cargo space was left for it: the person never saw it, so never refused it.
+        return F(Desk(36), {partnerName, commodity});
     default:
         return F(Desk(22), {partnerName, commodity});
     }

@@ -176,7 +176,8 @@ ViewTemplate CouncilScreen()
             CouncilText("num1", 192, 400, 38, 16, false, "0", 0),
             CouncilText("num2", 192, 425, 38, 16, false, "0", 0),
             CouncilText("num3", 192, 450, 38, 16, false, "0", 0),
-            Static(2, "TDropShadowText", "sco0", 120, 402, 54, 39, false, "888", 24, 0),
+            // The totals keep a few pixels clear of the coats of arms beside them.
+            Static(2, "TDropShadowText", "sco0", 125, 402, 54, 39, false, "888", 24, 0),
             CouncilText("num7", 408, 450, 38, 16, false, "0", 0),
             CouncilText("num6", 408, 425, 38, 16, false, "0", 0),
             CouncilText("num5", 408, 400, 38, 16, false, "0", 0),
@@ -189,7 +190,7 @@ ViewTemplate CouncilScreen()
                 .Picture(4357),
             Static(2, "TDropShadowText", "titl", 48, 6, 338, 30, true, "", 0, 0),
             Pane(2, "TInfoBarText", "stat", Id("curs"), 396, 5, 201, 30, true, false).Flags(1, 0),
-            Static(2, "TDropShadowText", "sco1", 455, 402, 54, 39, false, "888", 24, -1),
+            Static(2, "TDropShadowText", "sco1", 451, 402, 54, 39, false, "888", 24, -1),
         },
     };
 }

@@ -53,6 +53,34 @@ std::string JoinNames(const std::vector<std::string>& names, const std::string& 
     return out;
 }
 
+std::string InTemplateCase(std::string_view templ, std::string text)
+{
+    // The template's own letters, its placeholders left aside.
+    bool letters = false;
+    int32_t depth = 0;
+    for (const char c : templ) {
+        const auto b = uint8_t(c);
+        if (c == '[') ++depth;
+        if (c == ']' && depth > 0) --depth;
+        if (depth > 0 || c == ']') continue;
+        if ((b >= 'a' && b <= 'z') || (b >= 0xDF && b != 0xF7) || b == 0x9A || b == 0x9C || b == 0x9E) return text;
+        letters = letters || (b >= 'A' && b <= 'Z');
+    }
+    if (!letters) return text;
+    for (char& c : text) {
+        const auto b = uint8_t(c);
+        if (b >= 'a' && b <= 'z')
+            c = char(b - 32);
+        else if (b >= 0xE0 && b <= 0xFE && b != 0xF7)
+            c = char(b - 32);
+        else if (b == 0x9A || b == 0x9C || b == 0x9E)
+            c = char(b - 16);
+        else if (b == 0xFF)
+            c = char(0x9F);
+    }
+    return text;
+}
+
 std::string NewsArgumentText(int32_t kind, int32_t value, bool inText)
 {
     std::vector<std::string> names;
@@ -81,7 +109,12 @@ std::string NewsArgumentText(int32_t kind, int32_t value, bool inText)
     }
     case kNewsArgSeaZone: {
         const TZone* zone = FindZoneByNumber(value);
-        return zone ? zone->fName : std::string();
+        std::string name;
+        if (zone && inText)
+            zone->GetNameInText(name);
+        else if (zone)
+            name = zone->fName;
+        return name;
     }
     default:
         return {};
@@ -136,7 +169,7 @@ std::string TNewspaperView::ArticleText(int32_t offset, int32_t length, const st
     }
     const std::unique_ptr<char[]> text = FormatGrammarText(
         bytes, {arguments[0], arguments[1], arguments[2], arguments[3]}, LanguageWordForms());
-    return text ? std::string(text.get()) : std::string();
+    return text ? InTemplateCase(bytes, std::string(text.get())) : std::string();
 }
 
 TView* TNewspaperView::AddTextBlock(int32_t left, int32_t y, const std::string& text, const TextStyleRec& style,

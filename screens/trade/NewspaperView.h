@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "framework/UScreenSetups.h"
@@ -39,6 +40,9 @@ constexpr std::array<NewsType, 3> kNewsTypes = {{{12, 14}, {11, 13}, {10, 12}}};
 std::string NewsArgumentText(int32_t kind, int32_t value, bool inText = false);
 // The names joined: ", " between them, `lastJoin` before the last.
 std::string JoinNames(const std::vector<std::string>& names, const std::string& lastJoin);
+// An article's text as its template sets it: a template in capitals (a headline, "FIGHTING AT [1]") has its
+// filled-in names in capitals too; any other text is returned as it is. Windows-1252 letters.
+std::string InTemplateCase(std::string_view templ, std::string text);
 // The special line's text for the turn and the power (empty when the power has no object).
 std::string NewsSpecialLine(int32_t turn, int32_t power);
 

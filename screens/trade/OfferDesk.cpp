@@ -42,7 +42,8 @@ constexpr int32_t kInfoShadow = 11111;
 constexpr int32_t kDeskText = 11115;
 constexpr int32_t kFieldText = 11111;
 constexpr int16_t kCommodityIcon = 700;
-constexpr int16_t kSmallestDeskSize = 8;
+constexpr int16_t kDeskLabelSize = 12;
+constexpr int32_t kNoMoreHelpItem = 37; // "Tick to be offered no more [1] this round."
 constexpr int32_t kAnswerSound = 5000;
 constexpr int32_t kOfferSound = 5106;
 constexpr int32_t kBookOpenSound = 5102;
@@ -274,8 +275,12 @@ void TOfferDeskPicture::PresentOffer(int16_t buyer, int16_t seller, int16_t quan
     if (auto* stop = dynamic_cast<TStaticText*>(Sub("noof"))) {
         StyleText(stop, 12, kDeskText, -2);
         stop->SetText(F(ListText(kListDesk, 15), {CommodityName(commodity)}), false);
-        ShrinkTextToFit(*stop, kSmallestDeskSize); // "No more Canned Food" on its one short line
+        FitTextLegibly(*stop, kDeskLabelSize); // "No more Canned Food" on its one short line
         stop->ForceRedraw();
+        // The box and its label say what a tick does.
+        const std::string help = F(ListText(kListDesk, kNoMoreHelpItem), {CommodityName(commodity)});
+        for (TView* view : {static_cast<TView*>(stop), Sub("nomo")})
+            if (view) SetViewHelpText(help, view);
     }
 
     const TGreatPower* power = PowerAt(local);

@@ -552,6 +552,31 @@ TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
     }
 }
 
+// The candidates' coats of arms stand for the candidates: none before a vote (not the person's own twice),
+// each candidate's in a vote; the totals beside them keep clear of them.
+TEST_F(CouncilScreenTest, TheCoatsOfArmsAreTheCandidatesAndTheTotalsKeepClearOfThem)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVoting, -1, 41);
+    ASSERT_NE(council, nullptr);
+    for (const char* id : {"coa0", "coa1"}) EXPECT_TRUE(council->FindSubView(PaneId(id))->fShown) << id;
+    for (int32_t tick = 0; tick < 6; ++tick) council->AdvanceVoteCount();
+    for (const auto& [total, coat] : {std::pair{"sco0", "coa0"}, {"sco1", "coa1"}}) {
+        const Rect t = council->FindSubView(PaneId(total))->GetGlobalFrame();
+        const Rect c = council->FindSubView(PaneId(coat))->GetGlobalFrame();
+        EXPECT_TRUE(t.left >= c.right + 2 || t.right + 2 <= c.left) << total << " beside " << coat;
+    }
+    // Between votes: nobody stands.
+    gDiplomacyMgr->fCandidate1 = -1;
+    gDiplomacyMgr->fCandidate2 = -1;
+    gSimMgr->fRunningPhase = int16_t(kPhStartTurn);
+    gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+    gViewMgr->ShowScreen(kScreenCouncil, kLocalPower);
+    council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main")));
+    ASSERT_NE(council, nullptr);
+    for (const char* id : {"coa0", "coa1"}) EXPECT_FALSE(council->FindSubView(PaneId(id))->fShown) << id;
+}
+
 TEST_F(CouncilScreenTest, AWinningPersonMayDeclineTheVictoryButNotInTheFinalVote)
 {
     ASSERT_TRUE(Start());

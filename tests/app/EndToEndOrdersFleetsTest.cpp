@@ -53,7 +53,7 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(CursorAt(farPoint), MapCursor(1008));
     ClickPoint(farPoint);
     EXPECT_EQ(fleet->fMission, kMissionNone);
-    EXPECT_TRUE(Says(InfoBarText(), "beyond the fleet's reach")) << InfoBarText();
+    EXPECT_TRUE(Says(InfoBarText(), "out of reach")) << InfoBarText();
 
     // One frigate stays behind; the other sails to the next sea zone.
     ASSERT_TRUE(LeaveOneShipBehind(1));
@@ -70,7 +70,7 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(fleet->GetShipCount(), 1) << "the frigate left behind is free";
     std::string name;
     next->GetName(name);
-    EXPECT_TRUE(Says(InfoBarText(), "sails for " + name)) << InfoBarText();
+    EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
 
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(ShipsIn(next, power), 1) << "the fleet sailed in the navy turn";
@@ -231,7 +231,7 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
         });
     };
     ClickPoint(OceanPointOf(coast()));
-    EXPECT_TRUE(Says(InfoBarText(), "not at war")) << InfoBarText();
+    EXPECT_TRUE(Says(InfoBarText(), "No war")) << InfoBarText();
 
     ASSERT_TRUE(ProposeOnDiplomacyMap(power, "scr4", enemy));
     ASSERT_TRUE(BackToMap());
@@ -253,7 +253,7 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
     ASSERT_NE(invasion, nullptr);
     ASSERT_TRUE(OrderFleetAt(coast(), 16));
     EXPECT_EQ(invasion->fMission, kMissionInvade);
-    EXPECT_TRUE(Says(InfoBarText(), "an army in a port can land there")) << InfoBarText();
+    EXPECT_TRUE(Says(InfoBarText(), "for a landing")) << InfoBarText();
     ASSERT_TRUE(EndTurn());
     EXPECT_NE(gNavyMgr->fInvasionMask[size_t(target)] & (1u << power), 0u) << "the fleet stood off the coast";
 

@@ -17,6 +17,7 @@
 #include "oslayer/Clock.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
+#include "oslayer/WindowKeys.h"
 #include "platform/CDib.h"
 #include "screens/domestic/UBuildingDialogs.h"
 #include "screens/domestic/UBuildingViews.h"
@@ -323,6 +324,22 @@ TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
     EXPECT_NE(view->fBuildingWindows[kPopulationBuilding], nullptr);
 }
 
+// Escape in front of a building's window closes that window and leaves the industry screen up; the next
+// Escape, with no window left, is the screen's own.
+TEST_F(IndustryScreenTest, EscapeClosesTheBuildingWindowInFrontAndNotTheScreen)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry(kLocalPower);
+    ASSERT_NE(view, nullptr);
+    Click(view, PointOf(*view, kPopulationBuilding));
+    ASSERT_NE(view->fBuildingWindows[kPopulationBuilding], nullptr) << "the click opened the window";
+    os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+    Run(200);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenCity) << "the industry screen is still up";
+    EXPECT_EQ(view->fBuildingWindows[kPopulationBuilding], nullptr) << "the building's window closed";
+    EXPECT_EQ(FrontWindowClosingOnEscape(), nullptr);
+}
+
 TEST_F(IndustryScreenTest, PointingAtABuildingNamesItInTheInfoBar)
 {
     ASSERT_TRUE(Start());
@@ -551,5 +568,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xea27424d98e2a74cull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x41c94626273048baull, "IndustryEmptySite");
 }

@@ -3,6 +3,7 @@
 // on the clicked tile. The editor's showing of every resource ends with it.
 #include "RunningGame.h"
 #include "framework/ScreenNumbers.h"
+#include "framework/TWindow.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowSurface.h"
@@ -18,6 +19,13 @@
 #include <vector>
 
 namespace {
+
+std::string PaneIdOf(const TView* view)
+{
+    std::string id(4, ' ');
+    for (int i = 0; i < 4; ++i) id[size_t(i)] = char((view->fIdentifier >> (24 - 8 * i)) & 0xFF);
+    return id;
+}
 
 class MapEditorScreenTest : public RunningGameTest {
 protected:
@@ -156,6 +164,33 @@ TEST_F(MapEditorScreenTest, LeavingTheEditorGivesBackTheResourcesShownBefore)
             os::ComposeAndPresent();
             os::headless::WriteFrameBmp(std::string(keep) + "/mapaftereditor.bmp");
         }
+    }
+}
+
+// The editor is left as a person leaves a screen, by Escape or by the toolbar's flag, for the map of the
+// power at the controls; its map, its country number and its flag each say what they are for.
+TEST_F(MapEditorScreenTest, EscapeAndTheFlagLeaveTheEditorWhoseControlsSayWhatTheyDo)
+{
+    ASSERT_TRUE(StartGame("Map editor", 1, 0));
+    for (const bool byFlag : {false, true}) {
+        SCOPED_TRACE(byFlag ? "by the flag" : "by Escape");
+        TMapUberPicture* frame = OpenEditor();
+        ASSERT_NE(frame, nullptr) << "the editor's screen came up";
+        TView* flag = TViewMgr::FindMainSubview(MakeFourCC("Flag"));
+        ASSERT_NE(flag, nullptr) << "the editor's toolbar has its flag";
+        TView* number = TViewMgr::FindMainSubview(MakeFourCC("prnu"));
+        ASSERT_NE(number, nullptr);
+        for (const TView* view : {flag, number, static_cast<TView*>(frame->fMapView)})
+            EXPECT_FALSE(view->fHelpText.empty()) << PaneIdOf(view);
+        if (byFlag) {
+            Click(flag, Point{12, 17});
+        } else {
+            os::headless::QueueKey(os::NowMs() + 1, os::VK_ESCAPE);
+            Run(100);
+        }
+        Run(200);
+        EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
+        EXPECT_EQ(gModalWindows.size(), 0u) << "no game menu over the map";
     }
 }
 

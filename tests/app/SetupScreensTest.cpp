@@ -40,7 +40,7 @@ namespace {
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
 constexpr uint64_t kRandomSetupHash = 0xbceea5dc311e98e0ull;
-constexpr uint64_t kChooserHash = 0x2751bfe1d190431cull;
+constexpr uint64_t kChooserHash = 0x5dfcf1c988c36084ull;
 constexpr uint64_t kSeedDialogHash = 0x362ae4827e4de79aull;
 
 class SetupScreensTest : public ScreenSessionTest {

@@ -42,6 +42,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -525,6 +526,30 @@ TEST_F(TradeRoundScreensTest, TheDealBookListsThePowersRecordsAndItsStatement)
     EXPECT_FALSE(Find("mark")->IsEnabled());
 }
 
+// An offer made while no cargo space was left never reached the person: the deal book says so, and keeps
+// "Refused" for the offers the person turned down.
+TEST_F(TradeRoundScreensTest, TheDealBookTellsAnOfferNeverPutFromOneRefused)
+{
+    ASSERT_TRUE(Start());
+    fPower->ClearCommodityOffers();
+    const int32_t market = gTradeMgr->GetPrice(kCoal);
+    fPower->AddCommodityOffer(1, 5, 0, kCoal, market); // refused on the offer desk
+    fPower->AddCommodityOffer(1, 4, 0, kCoal, 0);      // not put: no cargo space was left
+    GiveCountriesFixedNames();
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* bought = dynamic_cast<TPageView*>(Find("boug"));
+    ASSERT_NE(bought, nullptr);
+    const std::string coalInText = ListItemText(10011, kCoal);
+    std::vector<std::string> lines;
+    for (TLineData* data : bought->fLines)
+        if (auto* line = dynamic_cast<TDealLine*>(data)) lines.push_back(line->Text());
+    const std::vector<std::string> expected = {Formatted(ListItemText(10048, 22), {Name(5), coalInText}),
+                                               Formatted(ListItemText(10048, 36), {Name(4), coalInText})};
+    EXPECT_EQ(std::multiset<std::string>(lines.begin(), lines.end()),
+              std::multiset<std::string>(expected.begin(), expected.end()));
+    EXPECT_EQ(ListItemText(10048, 36).find("Refused"), std::string::npos);
+}
+
 TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNationsGetTheirSection)
 {
     ASSERT_TRUE(Start());
@@ -563,6 +588,26 @@ TEST(NewsArgumentsTest, ListsJoinTheirNamesAndMissingPlacesReadEmpty)
     EXPECT_EQ(NewsArgumentText(kNewsArgSeaZone, 99), "");
     EXPECT_EQ(NewsArgumentText(kNewsArgSeaZone, -3), "");
     EXPECT_EQ(NewsArgumentText(17, 5), "");
+}
+
+// A headline set in capitals sets the names filled into it in capitals too ("FIGHTING AT UDIRSE", not
+// "FIGHTING AT Udirse"); a text with small letters of its own is left as it was filled in.
+TEST(NewsArgumentsTest, AHeadlineInCapitalsSetsItsNamesInCapitals)
+{
+    struct Case {
+        const char* fTemplate;
+        std::string fFilled;
+        std::string fShown;
+    };
+    const Case kCases[] = {
+        {"FIGHTING AT [1]", "FIGHTING AT Udirse", "FIGHTING AT UDIRSE"},
+        {"WANTED: [1]", "WANTED: cotton", "WANTED: COTTON"},
+        {"VICTORY AT [1]", "VICTORY AT K\xf6nigsberg \xe6", "VICTORY AT K\xd6NIGSBERG \xc6"},
+        {"The army [2c] has won at [1].", "The army of Wessex has won at Udirse.", "The army of Wessex has won at Udirse."},
+        {"[1]", "Udirse", "Udirse"},
+        {"Fa\xe7" "ade AT [1]", "Fa\xe7" "ade AT Udirse", "Fa\xe7" "ade AT Udirse"},
+    };
+    for (const Case& c : kCases) EXPECT_EQ(InTemplateCase(c.fTemplate, c.fFilled), c.fShown) << c.fTemplate;
 }
 
 TEST_F(TradeRoundScreensTest, TheNewspaperLaysItsArticlesOutInThreeColumnsWithoutGaps)

@@ -306,6 +306,9 @@ TEST_F(TradeScreensTest, TheLedgerFillsItsLinesFromThePowersTransport)
             EXPECT_FALSE(line->fShown);
             EXPECT_EQ(In(line, "left"), nullptr);
             EXPECT_EQ(In(line, "rght"), nullptr);
+            // A hidden line tells nothing of goods the ledger does not show: the pointer passes it by.
+            EXPECT_TRUE(line->fHelpText.empty());
+            EXPECT_FALSE(line->WantsCursor());
             continue;
         }
         ++shown;

@@ -129,7 +129,7 @@ TEST_F(WidgetLinksTest, TheScreensInfoBarShowsTheHelpOfTheButtonUnderThePointer)
     EXPECT_EQ(gInfoBar, TViewMgr::FindMainSubview(MakeFourCC("curs")));
     TView* trade = TViewMgr::FindMainSubview(MakeFourCC("trad"));
     ASSERT_NE(trade, nullptr);
-    EXPECT_EQ(trade->fHelpText, "Board of Trade: set the nation's trade offers and bids.")
+    EXPECT_EQ(trade->fHelpText, "Board of Trade: the nation's trade offers and bids.")
         << "from the data set";
     const Rect at = trade->GetGlobalFrame();
     os::headless::QueueMouseMove(os::NowMs() + 5, at.left + 5, at.top + 5);

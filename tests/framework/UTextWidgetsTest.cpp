@@ -4,6 +4,8 @@
 
 #include <climits>
 
+#include "framework/TextFit.h"
+#include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 
@@ -196,45 +198,62 @@ TEST_F(TextWidgetTest, TheInfoBarReplacesItsTextOnlyForAnotherView)
 }
 
 // The screens' bars hold one line of their own type where help texts run to two: a text too tall for the
-// bar is set smaller until it fits, and the next short text is set in the bar's own size again.
-TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerUntilItFits)
+// bar is set a point smaller while its small letters stay legible, then in the screens' body type (whose
+// face is narrower); never smaller. A text that fits in none of them is cut in the body type (the screen
+// audit lists it); the next short text is set in the bar's own type again.
+TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
 {
     const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
+    const std::string veryLong = longText + " " + longText + " " + longText;
     struct Case {
         const char* fWhat;
         Point fSize;
         const char* fText;
-        bool fDirect;  // ShowText, else ShowTextFor
-        bool fSmaller; // too tall for the bar in its own type
-        bool fClear;   // the text and its shadow clear of the bar's top and bottom
+        bool fDirect; // ShowText, else ShowTextFor
     };
     const Case kCases[] = {
-        {"the map's bar", {275, 21}, longText.c_str(), true, true, false},
-        {"the map's bar, for a view", {275, 21}, longText.c_str(), false, true, false},
-        {"the offer desk's bar", {201, 21}, longText.c_str(), false, true, false},
-        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true, false, true},
-        // Two lines of the bar's own type would touch its edges: the type is set smaller to keep them clear.
-        {"two lines in a bar of 30", {201, 30}, "Start the game with this world and this country.", true, true,
-         true},
+        {"the map's bar", {275, 21}, longText.c_str(), true},
+        {"the map's bar, for a view", {275, 21}, longText.c_str(), false},
+        {"the offer desk's bar", {201, 21}, longText.c_str(), false},
+        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true},
+        {"two lines in a bar of 30", {201, 30}, "Start the game with this world and this country.", true},
+        {"a short text", {275, 21}, "Zoom.", true},
+        {"a text too long for any type", {201, 21}, veryLong.c_str(), true},
     };
+    const TextStyleRec heading = MakeTextStyle(0, 12, 11111);
+    const TextStyleRec body = MakeTextStyle(0, kBodyTextSize, 11111);
+    ASSERT_NE(heading.fFamily, body.fFamily) << "the bar's type and the body type are different faces";
     for (const Case& c : kCases) {
         auto* bar = new TInfoBarText();
-        bar->Init(fRoot, Point{0, 400}, c.fSize, Rect{}, MakeTextStyle(0, 12, 11111), 0);
+        bar->Init(fRoot, Point{0, 400}, c.fSize, Rect{}, heading, 0);
         bar->SetDefaultColors();
         if (c.fDirect)
             bar->ShowText(c.fText);
         else
             bar->ShowTextFor(c.fText, Rect{1, 1, 20, 20});
         EXPECT_EQ(bar->GetText(), c.fText) << c.fWhat;
-        EXPECT_LE(bar->GetTextHeight(), c.fSize.v) << c.fWhat;
-        EXPECT_EQ(bar->fTextStyle.fSize < 12, c.fSmaller) << c.fWhat;
-        EXPECT_GE(bar->fTextStyle.fSize, 8) << c.fWhat;
-        if (c.fClear) {
-            EXPECT_LE(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat;
-            EXPECT_GE(bar->fInset.top, 1) << c.fWhat;
+        const TextStyleRec shown = bar->fTextStyle;
+        // Never below the legible sizes of either face.
+        if (shown.fFamily == heading.fFamily) {
+            EXPECT_GE(shown.fSize, kSmallestHeadingSize) << c.fWhat;
+            EXPECT_LE(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": set in the bar's face, it fits";
+            if (shown.fSize < 12) {
+                TextStyleRec larger = shown;
+                ++larger.fSize;
+                bar->SetTextStyle(larger, false);
+                EXPECT_GT(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": set smaller only when needed";
+            }
+        } else {
+            EXPECT_EQ(shown.fFamily, body.fFamily) << c.fWhat;
+            EXPECT_EQ(shown.fSize, kBodyTextSize) << c.fWhat;
+            TextStyleRec smallest = heading;
+            smallest.fSize = kSmallestHeadingSize;
+            bar->SetTextStyle(smallest, false);
+            EXPECT_GT(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": the body type only when needed";
         }
         bar->ShowText("Zoom.");
         EXPECT_EQ(bar->fTextStyle.fSize, 12) << c.fWhat << ": a short text after it";
+        EXPECT_EQ(bar->fTextStyle.fFamily, heading.fFamily) << c.fWhat << ": a short text after it";
         bar->Free();
     }
 }
@@ -267,7 +286,8 @@ public:
 };
 
 // The pointer leaving a view with help for one without empties the bar, whether the text came from the
-// view's help or was shown directly (after a click); a view giving the bar a text of its own keeps it.
+// view's help or was shown directly (after a click); a view giving the bar a text of its own keeps it; an
+// item without help shows the help of the list round it.
 TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
 {
     auto* bar = InstallInfoBar();
@@ -275,6 +295,23 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
     SetViewHelpText("Press to go on.", button);
     Place<TControl>(fRoot, "plai", Rect{200, 100, 260, 124});
     Place<TTextGivingView>(fRoot, "givr", Rect{300, 100, 360, 124});
+    // A list with help whose items answer the pointer and have none of their own, and a pane whose help is
+    // empty on purpose round an item.
+    auto* list = Place<TControl>(fRoot, "list", Rect{400, 100, 500, 160});
+    SetViewHelpText("Pick a difficulty.", list);
+    list->fSubviewCursorFlag = 1;
+    Place<TControl>(list, "itm1", Rect{0, 0, 100, 20})->fCursorFlag = 1;
+    auto* quiet = Place<TControl>(fRoot, "quie", Rect{400, 200, 500, 260});
+    SetViewHelpText("", quiet);
+    quiet->fSubviewCursorFlag = 1;
+    Place<TControl>(quiet, "itm2", Rect{0, 0, 100, 20})->fCursorFlag = 1;
+    // A hidden row tells nothing of what is not shown; a button drawn only while pressed keeps its help.
+    auto* hiddenRow = Place<TControl>(fRoot, "hrow", Rect{100, 300, 200, 320});
+    SetViewHelpText("Coal: 4 of 9 carried", hiddenRow);
+    hiddenRow->SetShown(false, false);
+    auto* hiddenButton = Place<TPictureButton>(fRoot, "hbut", Rect{300, 300, 360, 324});
+    SetViewHelpText("Save the game.", hiddenButton);
+    hiddenButton->SetShown(false, false);
     struct Step {
         const char* fWhat;
         Point fTo;
@@ -287,6 +324,11 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
         {"a text after a click, then onto the plain view", {230, 110}, "Textile Mill: click the site to build", ""},
         {"onto the view that gives its own", {320, 110}, nullptr, "Given by the view."},
         {"back over the button", {130, 110}, nullptr, "Press to go on."},
+        {"over an item of the list", {420, 110}, nullptr, "Pick a difficulty."},
+        {"over the list below its item", {420, 150}, nullptr, "Pick a difficulty."},
+        {"over an item of the pane with empty help", {420, 210}, nullptr, ""},
+        {"over a hidden row", {150, 310}, nullptr, ""},
+        {"over a button drawn only while pressed", {320, 310}, nullptr, "Save the game."},
     };
     for (const Step& step : kSteps) {
         if (step.fDirect) bar->ShowText(step.fDirect);

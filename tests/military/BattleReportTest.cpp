@@ -23,15 +23,18 @@ TEST(BattleReport, TheSummaryCountsSurvivorsAndLossesAndStopsAtItsBound)
     AppendUnitCountText(summary, 0, 0, 3);
     EXPECT_EQ(Summary(summary), "");
     AppendUnitCountText(summary, 3, 3, 2);
-    EXPECT_EQ(Summary(summary), "3 Kind2");
+    EXPECT_EQ(Summary(summary), "Kind2: 3");
     AppendUnitCountText(summary, 4, 1, 5);
-    EXPECT_EQ(Summary(summary), "3 Kind2, 4 Kind5 (3 lost)");
+    EXPECT_EQ(Summary(summary), "Kind2: 3, Kind5: 4 (3 lost)");
+    // One unit of a kind: the count after the kind's (collective) name.
+    AppendUnitCountText(summary, 1, 1, 7);
+    EXPECT_EQ(Summary(summary), "Kind2: 3, Kind5: 4 (3 lost), Kind7: 1");
 
     std::array<char, kArmySummarySize> full{};
     for (int i = 0; i < 40; ++i) AppendUnitCountText(full, 12, 5, 20);
     const std::string text = Summary(full);
     EXPECT_EQ(text.size(), size_t(kArmySummarySize - 1));
-    EXPECT_EQ(text.substr(0, 19), "12 Kind20 (7 lost),");
+    EXPECT_EQ(text.substr(0, 20), "Kind20: 12 (7 lost),");
 }
 
 TEST(BattleReport, AnAddedReportTakesTheLinesOverAndTitlesAreCut)

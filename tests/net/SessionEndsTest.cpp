@@ -162,6 +162,19 @@ TEST_F(SessionEndsTest, EachEndShowsItsNoteAndLeavesItsWay)
     }
 }
 
+// A power put out of play before its defeat is announced (its country object gone) is still named.
+TEST_F(SessionEndsTest, ThePowerThatLostIsNamedWhenItIsOutOfPlayAlready)
+{
+    Be(kRoleHost, kHostId, 0);
+    const std::string name = DisplayName(2);
+    ASSERT_FALSE(name.empty());
+    TCountry* const country = gCountries[2];
+    gCountries[2] = nullptr;
+    EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(FromHost(MakeFourCC("lost"), 2)));
+    gCountries[2] = country;
+    EXPECT_EQ(fShown, std::vector<std::string>{Note(31, name)});
+}
+
 TEST_F(SessionEndsTest, ThoseEndsComeOnlyFromTheHost)
 {
     Be(kRoleClient, kClientA, 1);

@@ -3,8 +3,9 @@
 // in the colour of its own background, a text typed into an entry field in its field's colour, a text set
 // a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
 // the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
-// box or that gives the information bar no help text of its own, and a modal dialog behind a window; a
-// screen without these gives no finding.
+// box or that gives the information bar no help text of its own, a hidden view that gives the bar its help,
+// a list whose help is lost over its items, and a modal dialog behind a window; a screen without these
+// gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -89,6 +90,29 @@ public:
     {
         (void)rect;
         TextBox("The harvest is in.", Rect{0, 0, 260, 14}, 0);
+    }
+};
+
+// An item of a list that empties the information bar when the pointer rests on it, as the items of a list
+// once did: the list's own help is lost over it.
+class TClearingItem : public TControl {
+public:
+    bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override
+    {
+        (void)where, (void)cursorRgn;
+        if (gInfoBar) gInfoBar->ClearText();
+        return true;
+    }
+};
+
+// A row that gives the information bar its help text whether it is shown or not.
+class THelpfulRow : public TControl {
+public:
+    bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override
+    {
+        (void)where, (void)cursorRgn;
+        if (gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
+        return true;
     }
 };
 
@@ -198,6 +222,13 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              text->SetTextStyle(style, false);
          },
          "7300 'tiny': text set 7 px high, under 9 px"},
+        {"an information bar's help text set smaller than the body text",
+         [&](TView* s) {
+             TInfoBarText* bar = InfoBar(s);
+             bar->SetTextStyle(MakeTextStyleEx(0, 8, 11114, 1), false);
+             bar->TDeluxeText::SetText("Transport: not visited this turn.", false);
+         },
+         "7300 'curs': information-bar text set 10 px high, under the body text's 14 px"},
         {"a text typed into an entry field in its field's colour",
          [&](TView* s) {
              auto* field = new TEditText();
@@ -223,6 +254,44 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TPictureButton>(row, "buy ", Rect{10, 10, 70, 34}, kButtonPicture)->fCursorFlag = 0;
          },
          "7300 'buy ': a control the pointer answers gives only the help text of 'row ' round it"},
+        {"a hidden row that still gives its help text",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* row = Place<THelpfulRow>(s, "hidn", Rect{10, 90, 300, 130});
+             row->SetHelpText("Coal: 4 of 9 carried");
+             row->SetShown(false, false);
+         },
+         "7300 'hidn': a hidden view gives the information bar its help text: \"Coal: 4 of 9 carried\""},
+        {"a hidden row with help, which the pointer passes by",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* row = Place<TControl>(s, "hidn", Rect{10, 90, 300, 130});
+             row->SetHelpText("Coal: 4 of 9 carried");
+             row->SetShown(false, false);
+         },
+         ""},
+        {"a hidden row that says nothing",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TControl>(s, "hidn", Rect{10, 90, 300, 130})->SetShown(false, false);
+         },
+         ""},
+        {"a list whose items keep its help",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* list = Place<TControl>(s, "list", Rect{10, 90, 300, 170});
+             list->SetHelpText("Pick a difficulty.");
+             Place<TControl>(list, "itm1", Rect{0, 0, 290, 20});
+         },
+         ""},
+        {"a list whose help is lost over its items",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* list = Place<TControl>(s, "list", Rect{10, 90, 300, 170});
+             list->SetHelpText("Pick a difficulty.");
+             Place<TClearingItem>(list, "itm1", Rect{0, 0, 290, 20});
+         },
+         "7300 'itm1': the help text of 'list' is lost over its item: \"Pick a difficulty.\""},
         {"a text cut by the pane it stands in",
          [&](TView* s) { Place<TOverlongFigure>(s, "cut ", Rect{20, 20, 100, 40}); },
          "7300 'cut ': text cut at the right by its pane: \"The harvest is in.\""},

@@ -1,7 +1,7 @@
 // screen-audit: starts the game headless on a game folder, plays a random world five turns (into the summer
 // of its second year; the great powers at war across their land borders for the last two, so the turn
 // engine fights battles; the Gazette of every turn audited as it is composed), then shows every screen the
-// game has (the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
+// game has (the final score as the game's end shows it; the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
 // of its own with its start and end pictures, a small sea battle of its own with its end picture, the
 // battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
 // vote) and opens every window and dialog its templates make, types into the entry dialogs, and at the end
@@ -114,7 +114,8 @@ const std::vector<ScreenVisit>& GameScreens()
         {kScreenTransport, -1}, {kScreenDiplomacy, -1},  {kScreenCouncil, -1},     {kScreenTechnology, -1},
         {kScreenTextPage, 0},   {kScreenHistory, -1},    {kScreenGameStatus, -1},  {kScreenNewspaper, 0},
         {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenHighScores, -1},
-        {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenStartMenu, -1},
+        {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenFinalScore, -1},
+        {kScreenStartMenu, -1},
     };
     return screens;
 }

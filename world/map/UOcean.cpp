@@ -115,6 +115,20 @@ std::string PatternName(int namePattern, const std::string& base)
     return out.substr(0, kMaxZoneNameLength);
 }
 
+// The base name a pattern's name was made from: the name less the pattern's text before and after "[1]";
+// false when the name is not of that pattern.
+bool BaseOfPatternName(const std::string& pattern, const std::string& name, std::string& base)
+{
+    const size_t at = pattern.find("[1]");
+    if (at == std::string::npos) return false;
+    const std::string before = pattern.substr(0, at), after = pattern.substr(at + 3);
+    if (name.size() <= before.size() + after.size() || name.compare(0, before.size(), before) != 0 ||
+        name.compare(name.size() - after.size(), after.size(), after) != 0)
+        return false;
+    base = name.substr(before.size(), name.size() - before.size() - after.size());
+    return true;
+}
+
 void SetMarker(int tile, int value)
 {
     if (TileRec* t = Tile(tile)) t->fZoneMarker = int8_t(value);
@@ -336,6 +350,17 @@ void TZone::AddCoastalProvince(int province)
     if (!IsValidProvince(province)) return;
     if (std::find(fCoastalProvinces.begin(), fCoastalProvinces.end(), province) == fCoastalProvinces.end())
         fCoastalProvinces.push_back(int16_t(province));
+}
+
+void TZone::GetNameInText(std::string& out) const
+{
+    out = fName;
+    if (fNamePattern < 0 || fNamePattern >= kZoneNamePatterns) return;
+    std::string pattern, inText, base;
+    ListString(kListZoneNamePatterns, fNamePattern, pattern);
+    ListString(kListZoneNamePatterns, fNamePattern + kZoneNamePatterns, inText);
+    if (inText.empty() || !BaseOfPatternName(pattern, fName, base)) return;
+    FormatText(out, inText, {base});
 }
 
 void TZone::NameZone(std::vector<uint8_t>* usedProvinces, const std::string* givenName)

@@ -33,7 +33,8 @@ constexpr int8_t kMarkerPortZone = 14;
 constexpr int8_t kMarkerOpenSea = 16;       // and 18 north-west, 20 north-east of it
 
 // String lists of the language module the zone names come from.
-constexpr int kListZoneNamePatterns = 10074;    // 24 patterns, numbered by name pattern
+constexpr int kListZoneNamePatterns = 10074;    // 24 patterns, numbered by name pattern; then their in-text forms
+constexpr int kZoneNamePatterns = 24;
 constexpr int kListHistoricalSeaNames = 10075;  // 37 names
 constexpr int kListAdmiralReport = 10082;       // items 14-16 (counting from 1)
 constexpr int kHistoricalSeaNameCount = 37;
@@ -72,6 +73,10 @@ public:
     virtual void NameZone(std::vector<uint8_t>* usedProvinces, const std::string* givenName);
     virtual void GetName(std::string& out) const { out = fName; }
     virtual void GetNameCopy(std::string& out) const { out = fName; }
+    // The name as it reads inside a sentence: with its article where its pattern takes one ("the Sea of
+    // Azov", but "Lake Riga"), through the in-text form of the pattern (list 10074, pattern + 25). A name
+    // its pattern did not make (a scenario's own) reads as it is.
+    void GetNameInText(std::string& out) const;
 
     virtual bool CanBeCrossed() const { return true; }
     virtual bool IsPortZone() const { return false; }

@@ -276,7 +276,7 @@ TEST(ShellScreenTemplatesTest, TheHighScoresAndTheFinalScoreComeWithTheSetUpScre
     EXPECT_EQ(SubviewIds(score),
               "scra|scrb|scrc|scrd|scre|scrf|scrg|scrh|scri|scrj|scrk|scrl|numa|numb|numc|numd|"
               "numi|nume|numf|numg|numh|numj|numk|numl|vict|ptfr|done");
-    ExpectPanes(score, {{"scrd", "TDropShadowText", {118, 309}, {120, 48}, true, false},
+    ExpectPanes(score, {{"scrd", "TDropShadowText", {118, 309}, {150, 48}, true, false},
                         {"numl", "TDropShadowText", {532, 440}, {73, 24}, true, false},
                         {"vict", "TDropShadowText", {130, 44}, {396, 72}, true, false},
                         {"done", "TPictureButton", {7, 38}, {31, 52}, false, true}});

@@ -97,7 +97,7 @@ TEST(DiplomacyTemplatesTest, TheCouncilScreenHoldsTheTallyPanesHiddenUntilTheCou
     for (const char* id : {"can0", "can1", "coa0", "coa1", "titl"})
         EXPECT_TRUE(council->FindSubView(PaneId(id))->fShown) << id;
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find(council, "ttl3"))->fText, "Other Great Power");
-    EXPECT_EQ(Find(council, "sco1")->fLocation, (Point{455, 402}));
+    EXPECT_EQ(Find(council, "sco1")->fLocation, (Point{451, 402}));
 }
 
 TEST(DiplomacyTemplatesTest, TheBattleReportScreenAndItsDetailWindow)

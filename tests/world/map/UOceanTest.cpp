@@ -278,6 +278,39 @@ TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)
     EXPECT_EQ(named, 1);
 }
 
+// A zone's name inside a sentence takes the article its pattern's in-text form gives it ("the Sea of Azov",
+// "Lake Riga"); a name its pattern did not make, or a zone without pattern, reads as it is.
+TEST_F(OceanTest, AZonesNameInASentenceTakesItsPatternsArticle)
+{
+    std::vector<std::string> patterns(24, "Sea of [1]");
+    patterns[0] = "Lake [1]";
+    patterns[12] = "[1] Sea";
+    std::vector<std::string> inText(24, "the Sea of [1]");
+    inText[0] = "Lake [1]";
+    inText[12] = "the [1] Sea";
+    patterns.insert(patterns.end(), inText.begin(), inText.end());
+    fWorld.fSim.fStringLists[kListZoneNamePatterns] = patterns;
+    struct Case {
+        int16_t fPattern;
+        const char* fName;
+        const char* fInText;
+    };
+    const Case kCases[] = {
+        {0, "Lake Riga", "Lake Riga"},     {2, "Sea of Azov", "the Sea of Azov"},
+        {12, "Java Sea", "the Java Sea"},  {2, "Mare Nostrum", "Mare Nostrum"},
+        {-1, "Sea of Azov", "Sea of Azov"}, {2, "Sea of ", "Sea of "},
+    };
+    for (const Case& c : kCases) {
+        Zone(0)->fNamePattern = c.fPattern;
+        Zone(0)->fName = c.fName;
+        std::string out;
+        Zone(0)->GetNameInText(out);
+        EXPECT_EQ(out, c.fInText) << c.fName;
+        Zone(0)->GetName(out);
+        EXPECT_EQ(out, c.fName) << "the name itself is left alone";
+    }
+}
+
 TEST_F(OceanTest, HistoricalNamesGoRoundTheListOnce)
 {
     std::vector<std::string> names;
