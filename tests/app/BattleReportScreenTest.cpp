@@ -332,7 +332,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xa7cb044274cf01dcull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x02fc0628c3a86187ull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
@@ -428,7 +428,7 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xf98b22852c67dfa9ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xce49b8c7115f8321ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 
