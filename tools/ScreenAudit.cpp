@@ -272,8 +272,8 @@ double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b)
 int32_t LowerCaseHeight(const os::Font& font)
 {
     static std::map<std::tuple<int32_t, int32_t, bool, std::string>, int32_t> measured;
-    const os::FontSpec& spec = font.Request();
-    const auto key = std::make_tuple(spec.fHeight, spec.fWeight, spec.fItalic, spec.fFaceName);
+    const os::FontSpec& asked = font.Request();
+    const auto key = std::make_tuple(asked.fHeight, asked.fWeight, asked.fItalic, asked.fFaceName);
     if (const auto found = measured.find(key); found != measured.end()) return found->second;
     const int32_t size = std::max(font.Height(), 1) * 2;
     os::Image scratch(size, size, true);
