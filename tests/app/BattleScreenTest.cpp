@@ -802,6 +802,34 @@ TEST_F(BattleFrontTest, TheViewOpensOnTheFrontInCorvane)
     CheckTheFront("Corvane");
 }
 
+// During deployment the next-target and computer buttons are hidden and do nothing: where the pointer finds
+// them it is told nothing of them; once the fight begins they tell what they do.
+TEST_F(BattleScreenTest, TheHiddenFightingButtonsTellNothingWhileASideDeploys)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    ASSERT_FALSE(fBattle->fFighting);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    std::string autoHelp;
+    gSimMgr->GetListString(kTacBattleStrings, 35, autoHelp);
+    ASSERT_FALSE(autoHelp.empty());
+    for (const FourCC id : {MakeFourCC("auto"), MakeFourCC("targ")}) {
+        TView* button = TViewMgr::FindMainSubview(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->fShown) << id;
+        const Rect at = button->GetGlobalFrame();
+        os::headless::QueueMouseMove(os::NowMs() + 5, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Run(150);
+        ASSERT_NE(gInfoBar, nullptr);
+        EXPECT_EQ(gInfoBar->GetText(), "") << id;
+    }
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    EXPECT_EQ(TViewMgr::FindMainSubview(MakeFourCC("auto"))->fHelpText, autoHelp);
+}
+
 // Every control of the toolbar that answers the pointer says what it is for: the coat of arms, and the cards
 // of the current unit and of the unit under the pointer name their units.
 TEST_F(BattleScreenTest, TheCoatAndTheUnitCardsSayWhatTheyShow)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -628,6 +629,8 @@ TEST(MapArtTest, FleetPicturesDrawTheOrderMarkersAsSignsAndEachPowersFleetInItsC
     const auto made = book.Make("fleets 0 " + std::to_string(kPower), 1216, 64, &error);
     ASSERT_TRUE(made.has_value()) << error;
     const RgbaImage& fleets = *made;
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        tools::SavePng(std::string(keep) + "/fleet-markers.png", fleets, &error);
     auto cell = [&](int f) { return tools::Crop(fleets, 64 * f, 0, 64, 64); };
     for (int f = 1; f <= 6; ++f) {
         SCOPED_TRACE("order marker " + std::to_string(f));
