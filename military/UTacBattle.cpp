@@ -334,8 +334,19 @@ void TTacticalBattle::ShowFront(int side)
     int enemy = front(1 - side, false);
     if (enemy < 0 && deploying) enemy = front(1 - side, true);
     if (own < 0) return;
-    // A deploying side must see its whole zone, three columns from its front back.
-    const int back = deploying ? (side == 0 ? std::min(own, 3) : std::max(own, fFieldWidth - 3)) : own;
+    // A deploying side must see its whole zone, three columns from its front back. A fighting side sees
+    // its rearmost unit two columns inside the view: the current unit's scroll (ScrollToHex) leaves such a
+    // view as it is when one of them acts.
+    int back = side == 0 ? 3 : fFieldWidth - 3;
+    if (!deploying) {
+        back = own;
+        for (const TTacticalUnit* unit : fUnits)
+            if (unit && (unit->fSide & 1) == side && unit->OnField() && IsHex(unit->fHex))
+                back = side == 0 ? std::min(back, ColumnOf(unit->fHex)) : std::max(back, ColumnOf(unit->fHex));
+        back = std::clamp(side == 0 ? back - 2 : back + 2, 0, std::max(0, fFieldWidth - 1));
+    } else {
+        back = side == 0 ? std::min(own, back) : std::max(own, back);
+    }
     const int row = (fHexCount / fRowLength) / 2;
     fView->ScrollToFront(row * fRowLength + back, row * fRowLength + own,
                          enemy < 0 ? -1 : row * fRowLength + enemy);

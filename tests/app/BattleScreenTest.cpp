@@ -275,13 +275,14 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->FindSubView(MakeFourCC("auto"))->fShown);
 
-    // The field with the units placed, the pointer away from the field.
+    // The field with the units placed, the pointer away from the field: the fight opens with both sides in
+    // view.
     os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
     view->ForceRedraw();
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xb79172e76ae6d9acull, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x71ebd1b61636aec2ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.
@@ -730,14 +731,26 @@ void ExpectTheFrontInView(const TTacArmyView* view, const TTacticalBattle* battl
     ASSERT_GE(own, 0);
     EXPECT_TRUE(inView(own)) << "the own front, column " << own;
     ASSERT_GE(enemy, 0) << "the enemy stands on the field";
-    const int back = battle->fFighting ? own : side == 0 ? 3 : battle->fFieldWidth - 3;
+    // The own side from its back: the zone's back while deploying, two columns behind its rearmost unit
+    // while fighting.
+    int back = side == 0 ? 3 : battle->fFieldWidth - 3;
+    if (battle->fFighting) {
+        back = own;
+        for (const TTacticalUnit* unit : battle->fUnits)
+            if ((unit->fSide & 1) == side && unit->OnField() && battle->IsHex(unit->fHex))
+                back = side == 0 ? std::min(back, battle->ColumnOf(unit->fHex))
+                                 : std::max(back, battle->ColumnOf(unit->fHex));
+        back = std::clamp(side == 0 ? back - 2 : back + 2, 0, battle->fFieldWidth - 1);
+        EXPECT_TRUE(inView(side == 0 ? back + 2 : back - 2)) << "the rearmost unit, scroll " << view->fScroll;
+    }
     if ((std::abs(enemy - back) + 2) * kTacHexWidth <= view->fSize.h) {
         EXPECT_TRUE(inView(enemy)) << "the enemy's front, column " << enemy << ", scroll " << view->fScroll;
     } else {
-        // The view opens toward the enemy: the own front stands near the view's edge behind it.
-        const Rect r = view->GetHexRect(middle + own);
+        // The view opens toward the enemy: the own side's back stands near the view's edge behind it.
+        const Rect r = view->GetHexRect(middle + back);
         const int behind = side == 0 ? r.left : view->fSize.h - r.right;
-        EXPECT_LE(behind, 5 * kTacHexWidth) << "the own front, column " << own << ", scroll " << view->fScroll;
+        EXPECT_TRUE(inView(back)) << "the own back, column " << back << ", scroll " << view->fScroll;
+        EXPECT_LE(behind, 3 * kTacHexWidth) << "the own back, column " << back << ", scroll " << view->fScroll;
     }
 }
 
