@@ -9,6 +9,7 @@
 
 #include "framework/TControl.h"
 #include "framework/UAmountBars.h"
+#include "framework/UCivToolbar.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
@@ -142,10 +143,15 @@ bool WithinItsPanes(const TView* view)
     return x >= 0 && y >= 0 && x < os::kFrameWidth && y < os::kFrameHeight;
 }
 
-// A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row.
+// A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row, and
+// any other enabled control (a picture, a stepper, an overview map) but for the texts and a screen's own
+// picture, whose parts give their own help.
 bool AnswersThePointer(const TView* view)
 {
-    return IsButton(view) || dynamic_cast<const TClickZone*>(view) || dynamic_cast<const TTradeOrderPicture*>(view);
+    if (IsButton(view) || dynamic_cast<const TClickZone*>(view) || dynamic_cast<const TTradeOrderPicture*>(view))
+        return true;
+    return dynamic_cast<const TControl*>(view) && !dynamic_cast<const TStaticText*>(view) &&
+           !(view->fSize.h >= os::kFrameWidth && view->fSize.v >= os::kFrameHeight);
 }
 
 void CollectButtons(TView* view, std::vector<TView*>& out)
@@ -806,8 +812,36 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
             for (TView* sub : view->fSubViews) collect(sub);
         };
         collect(window);
+        // The civilian panel's counts answer the pointer on their icons, drawn into the panel where they
+        // are counted: each icon is rested on as a control of its own.
+        std::vector<std::pair<TView*, Rect>> spots;
+        const std::function<void(TView*)> collectSpots = [&](TView* view) {
+            if (!view->fShown) return;
+            if (auto* panel = dynamic_cast<TCivDescription*>(view); panel && panel->IsEnabled())
+                for (const Rect& area : panel->fAreas)
+                    if (!EmptyRect(area))
+                        spots.emplace_back(panel, Rect{area.left + panel->fGlobalOrigin.h, area.top + panel->fGlobalOrigin.v,
+                                                       area.right + panel->fGlobalOrigin.h,
+                                                       area.bottom + panel->fGlobalOrigin.v});
+            for (TView* sub : view->fSubViews) collectSpots(sub);
+        };
+        collectSpots(window);
+        for (const auto& [panel, r] : spots) {
+            if (!ShownInTree(panel)) continue;
+            bar->ShowText(std::string());
+            window->HostAdjustCursor(Point{(r.left + r.right) / 2 - window->fGlobalOrigin.h,
+                                           (r.top + r.bottom) / 2 - window->fGlobalOrigin.v});
+            if (gInfoBar != bar) return;
+            if (Blank(bar->GetText()))
+                Add({templateNumber, PaneName(panel), "a count's icon the pointer answers gives no help text"});
+        }
         for (TView* control : controls) {
             if (!ShownInTree(control) || !WithinItsPanes(control)) continue;
+            // A control other than a button answers only where no other view lies over its middle.
+            if (!IsButton(control) && !dynamic_cast<TClickZone*>(control)) {
+                const os::IntRect f = FrameRectOf(control);
+                if (ViewAt(window, (f.left + f.right) / 2, (f.top + f.bottom) / 2) != control) continue;
+            }
             // The pointer comes to rest on the control's middle, from a place that gave the bar no text.
             const Rect r = control->GetGlobalFrame();
             const Point where{(r.left + r.right) / 2 - window->fGlobalOrigin.h,

@@ -69,7 +69,7 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(fleet->fTargetZone, next);
     EXPECT_EQ(fleet->GetShipCount(), 1) << "the frigate left behind is free";
     std::string name;
-    next->GetName(name);
+    next->GetNameInText(name);
     EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
 
     ASSERT_TRUE(EndTurn());
@@ -286,6 +286,8 @@ TEST_F(EndToEndOrdersTest, EveryFleetOrderTextFitsTheInformationBar)
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;
         zone->GetName(name);
+        consider(name);
+        zone->GetNameInText(name); // as the sentences take it, with its article
         consider(name);
     }
     for (int32_t p = 0; p < kNumProvinces; ++p) {
