@@ -297,6 +297,12 @@ TEST_F(MapScreenTest, TheCompassAndTheOverviewMapSayWhatTheyAre)
     };
     ASSERT_FALSE(entry(45).empty());
     EXPECT_EQ(rest(), entry(45));
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        gDisplayMgr->GetMainView()->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/compass-help.bmp");
+    }
     frame->ShowOverviewMap();
     EXPECT_EQ(rest(), entry(46));
     frame->HideOverviewMap();
