@@ -3,8 +3,10 @@
 // made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
 // dissolved, a blockade, and an invasion for which the army embarks and lands.
 #include "EndToEndOrders.h"
+#include "oslayer/Headless.h"
 #include "world/text/TextFormat.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -71,6 +73,10 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     std::string name;
     next->GetNameInText(name);
     EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/fleet-order.bmp");
+    }
 
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(ShipsIn(next, power), 1) << "the fleet sailed in the navy turn";
