@@ -7,6 +7,7 @@
 #include "framework/TWindow.h"
 #include "framework/UArtWorlds.h"
 #include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "oslayer/WindowKeys.h"
 
@@ -32,6 +33,8 @@ constexpr int32_t kListCivilianReport = 10020;
 constexpr int32_t kListCivilianWork = 10021;
 constexpr int32_t kListCivilianPanel = 10029;
 constexpr int32_t kPortraitHelpItem = 12; // "The civilian you command."
+constexpr int32_t kCountHelpItem = 13;    // a count's icon: "[1] here: [2]. ..."
+constexpr int32_t kListTerrainFacts = 10069; // item c: the name of terrain class c
 constexpr int32_t kNameBaseline = 80;      // the kind's name, clear of the portrait above it
 constexpr int16_t kPortraitPicture = 1080; // plus the kind
 constexpr int32_t kIconStep = 20;          // strip x of an icon: 20 x its number
@@ -464,6 +467,35 @@ void TCivDescription::DoMouseDown(Point where, const MouseEventRec* event, int32
         ++n;
         return;
     }
+}
+
+int32_t TCivDescription::CountAt(Point where) const
+{
+    for (int32_t category = 0; category < kTerrainClassAreas; ++category) {
+        const Rect& area = fAreas[size_t(category)];
+        if (!EmptyRect(area) && where.h >= area.left && where.h < area.right && where.v >= area.top &&
+            where.v < area.bottom)
+            return category;
+    }
+    return -1;
+}
+
+std::string TCivDescription::CountHelp(int32_t category) const
+{
+    const std::array<int16_t, kCivCategories> categories = CategoriesOf(fKind);
+    int32_t count = 0;
+    for (size_t i = 0; i < categories.size(); ++i)
+        if (categories[i] == category) count = fCounts[i];
+    return panel::FormatText(ListItemText(kListCivilianPanel, kCountHelpItem),
+                             {ListItemText(kListTerrainFacts, category), std::to_string(count)});
+}
+
+bool TCivDescription::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
+{
+    const bool handled = TView::ShowHelpAndCursor(where, cursorRgn);
+    const int32_t category = CountAt(where);
+    if (category >= 0 && gInfoBar) gInfoBar->ShowTextFor(CountHelp(category), LocalToGlobalRect(fAreas[size_t(category)]));
+    return handled;
 }
 
 // ---- TCivReport ----

@@ -53,6 +53,12 @@ public:
     void Draw(const Rect& rect) override;
     // A click on a count centres the map on the next tile of its class.
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
+    // The pointer on a count's icon: the information bar names the land it counts, the count, and what a
+    // click does.
+    bool ShowHelpAndCursor(Point where, RgnHandle cursorRgn) override;
+    // The class of the count whose icon holds the point (in the view), -1 none; and that count's help text.
+    int32_t CountAt(Point where) const;
+    std::string CountHelp(int32_t category) const;
     TObject* Clone() const override { return new TCivDescription(*this); }
 
 private:

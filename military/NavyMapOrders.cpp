@@ -69,10 +69,12 @@ enum OrderText : int {
     kOffersInvasion = 23,
 };
 
+// A zone's name as it reads inside a sentence, with its article where its pattern takes one ("Sail to the
+// Sea of Azov."); a text that opens with it starts with a capital ("The Sea of Azov is out of reach.").
 std::string ZoneName(const TZone* zone)
 {
     std::string name;
-    if (zone) zone->GetName(name);
+    if (zone) zone->GetNameInText(name);
     return name;
 }
 
@@ -91,6 +93,7 @@ std::string Text(int item, std::string_view first = {}, std::string_view second 
     gSimMgr->GetListString(kListFleetOrders, item - 1, templ);
     std::string text;
     FormatText(text, templ, {first, second});
+    if (!text.empty() && text[0] >= 'a' && text[0] <= 'z') text[0] = char(text[0] - 'a' + 'A');
     return text;
 }
 

@@ -6,12 +6,15 @@
 #include <map>
 #include <cstdlib>
 #include <tuple>
+#include <typeinfo>
 
 #include "framework/TControl.h"
 #include "framework/UAmountBars.h"
+#include "framework/UCivToolbar.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
+#include "framework/UPictureView.h"
 #include "framework/UPlacards.h"
 #include "framework/UTextWidgets.h"
 #include "framework/USmallViews.h"
@@ -142,10 +145,21 @@ bool WithinItsPanes(const TView* view)
     return x >= 0 && y >= 0 && x < os::kFrameWidth && y < os::kFrameHeight;
 }
 
-// A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row.
+// A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row, and
+// any other enabled control (a picture that sends a click event, a stepper, an overview map) but for the
+// texts, the plain pictures that send none and a screen's own picture, whose parts give their own help.
 bool AnswersThePointer(const TView* view)
 {
-    return IsButton(view) || dynamic_cast<const TClickZone*>(view) || dynamic_cast<const TTradeOrderPicture*>(view);
+    if (IsButton(view) || dynamic_cast<const TClickZone*>(view) || dynamic_cast<const TTradeOrderPicture*>(view))
+        return true;
+    const auto* control = dynamic_cast<const TControl*>(view);
+    if (!control || dynamic_cast<const TStaticText*>(view)) return false;
+    // A plain picture that sends no click event (a picture's is kEvtPictureDefault) is a decoration, whatever
+    // its enabled flag.
+    if (control->fEventNumber != kEvtPictureDefault &&
+        (typeid(*view) == typeid(TPicture) || typeid(*view) == typeid(TNoHilitePicture)))
+        return false;
+    return !(view->fSize.h >= os::kFrameWidth && view->fSize.v >= os::kFrameHeight);
 }
 
 void CollectButtons(TView* view, std::vector<TView*>& out)
@@ -806,8 +820,41 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
             for (TView* sub : view->fSubViews) collect(sub);
         };
         collect(window);
+        // The civilian panel's counts answer the pointer on their icons, drawn into the panel where they
+        // are counted: each icon is rested on as a control of its own.
+        std::vector<std::pair<TView*, Rect>> spots;
+        const std::function<void(TView*)> collectSpots = [&](TView* view) {
+            if (!view->fShown) return;
+            if (auto* panel = dynamic_cast<TCivDescription*>(view); panel && panel->IsEnabled())
+                for (const Rect& area : panel->fAreas)
+                    if (!EmptyRect(area))
+                        spots.emplace_back(panel, Rect{area.left + panel->fGlobalOrigin.h, area.top + panel->fGlobalOrigin.v,
+                                                       area.right + panel->fGlobalOrigin.h,
+                                                       area.bottom + panel->fGlobalOrigin.v});
+            for (TView* sub : view->fSubViews) collectSpots(sub);
+        };
+        collectSpots(window);
+        for (const auto& [panel, r] : spots) {
+            if (!ShownInTree(panel)) continue;
+            bar->ShowText(std::string());
+            window->HostAdjustCursor(Point{(r.left + r.right) / 2 - window->fGlobalOrigin.h,
+                                           (r.top + r.bottom) / 2 - window->fGlobalOrigin.v});
+            if (gInfoBar != bar) return;
+            if (Blank(bar->GetText()))
+                Add({templateNumber, PaneName(panel), "a count's icon the pointer answers gives no help text"});
+        }
         for (TView* control : controls) {
             if (!ShownInTree(control) || !WithinItsPanes(control)) continue;
+            // A control other than a button answers only where no other view lies over its middle, and as
+            // an item of a pane with help it is the pointer's help check's (its help lost over the item).
+            if (!IsButton(control) && !dynamic_cast<TClickZone*>(control)) {
+                const os::IntRect f = FrameRectOf(control);
+                if (ViewAt(window, (f.left + f.right) / 2, (f.top + f.bottom) / 2) != control) continue;
+                bool inHelpedPane = false;
+                for (const TView* v = control->fSuperView; v && !inHelpedPane; v = v->fSuperView)
+                    inHelpedPane = v->fHelpFlag && !Blank(v->fHelpText);
+                if (inHelpedPane && !control->fHelpFlag) continue;
+            }
             // The pointer comes to rest on the control's middle, from a place that gave the bar no text.
             const Rect r = control->GetGlobalFrame();
             const Point where{(r.left + r.right) / 2 - window->fGlobalOrigin.h,
@@ -821,7 +868,8 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
                 if (!EmptyRect(bar->fSourceRect) && bar->fSourceRect == v->GetGlobalFrame()) giver = v;
             if (Blank(bar->GetText()))
                 Add({templateNumber, PaneName(control), "a control the pointer answers gives no help text"});
-            else if (giver)
+            else if (giver && (IsButton(control) || dynamic_cast<TClickZone*>(control) ||
+                               dynamic_cast<TTradeOrderPicture*>(control))) // an item takes its list's help
                 Add({templateNumber, PaneName(control),
                      "a control the pointer answers gives only the help text of " + PaneName(giver) + " round it"});
         }

@@ -85,8 +85,10 @@ public:
     void CheckListItems(int32_t templateNumber);
     // Every help text of the shown views, in the info bar that shows it, drawn as the bar draws it.
     void CheckHelpTexts(int32_t templateNumber);
-    // Every shown, enabled button, with the screen's information bar shown: the pointer rested on its
-    // middle as a person rests it there must give the bar a text.
+    // Every shown, enabled control (a button, a click zone, a picture or stepper a click acts on; a control
+    // under another view only where its middle is its own), and every count icon of the civilian panel,
+    // with the screen's information bar shown: the pointer rested on its middle as a person rests it there
+    // must give the bar a text.
     void CheckButtonHelp(int32_t templateNumber);
     // Where the pointer's help goes astray, with the screen's information bar shown: a hidden view (other
     // than a click zone or a button drawn only while pressed over a picture: those are meant to be unseen)

@@ -28,6 +28,7 @@ constexpr int32_t kListButtonHelp = 10032;
 constexpr int32_t kEndButtonHelp = 13;
 constexpr int32_t kQueryButtonHelp = 3;
 constexpr int32_t kFirstStatusText = 9; // + mode
+constexpr int32_t kPortraitHelp = 20;    // the help of the powers' portraits
 constexpr int32_t kTitleColor = 11114;
 constexpr Point kFirstPortrait{113, 80};
 constexpr Point kPortraitSize{35, 52};
@@ -181,6 +182,8 @@ void TStatusPicture::PostCreate(int32_t context)
         portrait->Init(this, Point{kFirstPortrait.h, kFirstPortrait.v + kRowSpacing * k}, kPortraitSize, 0, 0,
                        int16_t(kStatusPortraitBase + country));
         portrait->fIdentifier = Numbered("pic0", k);
+        // The portraits stand in the order of the measure shown.
+        SetHelpString(kListStatusTexts, kPortraitHelp, portrait);
         ++k;
     }
     for (int32_t n = 0; n < kStatusModes; ++n)

@@ -74,6 +74,14 @@ std::string ZoneName(const TZone* zone)
     return name;
 }
 
+// The name inside a sentence, with its article where it takes one ("Sailing to the Sea of Azov").
+std::string ZoneNameInText(const TZone* zone)
+{
+    std::string name;
+    if (zone) zone->GetNameInText(name);
+    return name;
+}
+
 void SetText(TWindow* window, const char (&id)[5], const std::string& text, Style style)
 {
     auto* view = dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC(id)));
@@ -106,9 +114,9 @@ std::string OrdersText(const TTaskForce& taskForce, Style& style)
     style = Style::kName;
     switch (taskForce.fMission) {
     case kMissionSail:
-        return WithName(kItemSail, ZoneName(taskForce.fTargetZone));
+        return WithName(kItemSail, ZoneNameInText(taskForce.fTargetZone));
     case kMissionBlockade:
-        return WithName(kItemBlockade, ZoneName(taskForce.fTargetZone));
+        return WithName(kItemBlockade, ZoneNameInText(taskForce.fTargetZone));
     case kMissionPatrol:
         style = Style::kSmall;
         return Item(kItemPatrol);

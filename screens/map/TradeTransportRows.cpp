@@ -24,7 +24,7 @@ constexpr int32_t kListCommodities = 10001;
 constexpr int32_t kListTransport = 10037;
 // Items of the ledger's list.
 constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishAndLivestock = 3,
-                  kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
+                  kLessHelp = 11, kMoreHelp = 12, kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
 constexpr int32_t kLedgerTextColor = 11114; // dark ink on the ledger's paper
 constexpr int32_t kGemsValue = 500;
 constexpr int32_t kGoldValue = 200;
@@ -96,6 +96,8 @@ void PutStepper(TView* line, const char (&id)[5])
     auto* stepper = new TRightLeftView();
     stepper->Init(0, line, location, size, 0, 0, false);
     stepper->fIdentifier = MakeFourCC(id);
+    // Each arrow says which way it moves the amount carried.
+    SetViewHelpText(ListItemText(kListTransport, id[0] == 'l' ? kLessHelp : kMoreHelp), stepper);
 }
 
 } // namespace

@@ -42,6 +42,8 @@ std::function<void(TMapUberUberPicture* frame)> TMapUberUberPicture::sSetMapFram
 
 namespace {
 
+constexpr int32_t kListToolbarHelp = 10032; // entry 45 the compass (counted from 1)
+constexpr int32_t kHelpCompass = 45;
 constexpr int32_t kListMapFrameTexts = 10050; // 14 "send" help, 36 network game, 37 no new game in a network
 constexpr int32_t kListMapInfo = 10047;       // 1 the map's seed text
 constexpr int32_t kMultiplayerLoungeScreen = 114;
@@ -149,6 +151,14 @@ void TMapUberPicture::DoPostCreate(int32_t context)
             send->SetShown(true, false);
             SetViewHelpText(ListText(kListMapFrameTexts, 14), send);
         }
+    }
+    // The compass under the top row of buttons (where the map editor shows the overview map over it) says
+    // what it shows: a pane of its own, drawn by the frame's picture.
+    if (TView* tool = FindSubView(Id("tool")); tool && !tool->FindSubView(Id("cmps"))) {
+        auto* compass = new TView();
+        compass->Init(0, tool, kMiniMapPlace, kMiniMapSize);
+        compass->fIdentifier = Id("cmps");
+        SetHelpString(kListToolbarHelp, kHelpCompass, compass);
     }
     // The turn ends from the map: the next-phase button shows while the player at the controls is in play.
     if (TView* done = FindSubView(Id("DONE")); done && gSimMgr && gSimMgr->IsCountryActive(LocalPower()))

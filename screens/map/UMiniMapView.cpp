@@ -20,6 +20,8 @@ void TMiniMapView::InitIn(TView* toolbar, TMapUberPicture* owner, bool detailed)
     else
         SetMarker(32, 28, false);
     SetEnabledRedraw(true, false);
+    // The overview's frame is dragged: the information bar says so (list 10032, entry 46).
+    SetHelpString(10032, 46, this);
 }
 
 void TMiniMapView::SetMarker(int32_t width, int32_t height, bool byZoom)

@@ -75,6 +75,8 @@ TView* Pane(TView* in, const char* id)
 
 constexpr int16_t kPlaceSize = 14;       // the battle's place, in points
 constexpr int16_t kResultSize = 14; // the result line, in points
+constexpr int32_t kItemShortBattleName = 89; // the battle's place where its whole name does not fit
+constexpr int16_t kPlaceMargin = 5;          // the place ends this far inside its box
 
 void SetPaneText(TView* root, const char* id, const std::string& text)
 {
@@ -87,6 +89,20 @@ void ShowButton(TView* root, const char* id, bool shown)
         button->SetEnabledRedraw(shown, false);
         button->SetShown(shown, true);
     }
+}
+
+// The battle's place in few words: the province and its owner ("[1], [2]"), or with no owner (-1) the
+// province alone.
+std::string ShortBattleName(int32_t province, int32_t owner)
+{
+    std::string provinceName;
+    if (gMapMgr && gMapMgr->IsAllocated()) gMapMgr->GetProvinceName(province, provinceName);
+    if (owner < 0) return provinceName;
+    std::string ownerName;
+    if (owner < kNumCountries) TCountry::GetDisplayName(gCountries[owner], ownerName);
+    std::string name;
+    FormatText(name, DipText(kListBattleReports, kItemShortBattleName), {provinceName, ownerName});
+    return name;
 }
 
 int32_t CapitalProvinceOf(int32_t country)
@@ -227,6 +243,11 @@ void TBattleReportView::PostCreate(int32_t context)
                                    {"fshp", 10}, {"eshp", 10}})
         if (auto* text = dynamic_cast<TControl*>(Pane(this, id)))
             text->SetTextStyle(MakeTextStyle(0, int16_t(size), kReportTextColor), false);
+    // The place, set to the right of its box, stops short of the box's edge.
+    if (auto* place = dynamic_cast<TControl*>(Pane(this, "loca"))) {
+        place->fInset.left = kPlaceMargin;
+        place->fInset.right = kPlaceMargin;
+    }
 
     const int32_t me = DiplomacyLocalPower();
     if (std::vector<BattleReportRec>* reports = Reports())
@@ -297,9 +318,15 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
         SetPaneText(root, "loca", name);
     }
     // A long province and owner's name is set smaller to stay on the pane's one line, clear of the side
-    // names below it.
+    // names below it; where even the body type cannot hold the battle's whole name, the headline names the
+    // province and its owner alone, and where that is still too long, the province.
     if (auto* place = dynamic_cast<TStaticText*>(Pane(root, "loca"))) {
         FitTextLegibly(*place, kPlaceSize);
+        for (const bool withOwner : {true, false}) {
+            if (!IsLandReport(report.fKind) || place->GetTextHeight() <= place->fSize.v) break;
+            place->SetText(ShortBattleName(report.fPlace, withOwner ? ReportPlaceOwner(report) : -1) + " ", false);
+            FitTextLegibly(*place, kPlaceSize);
+        }
         place->ForceRedraw();
     }
 

@@ -8,6 +8,8 @@
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
+#include "framework/TextFit.h"
+#include "platform/QuickDraw.h"
 #include "framework/UAnimator.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -24,6 +26,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 
@@ -332,7 +335,7 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0x02fc0628c3a86187ull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xebbdb45e35aa4d00ull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
@@ -425,10 +428,65 @@ std::vector<uint8_t> BattleReportScreenTest::DrawScreen()
     return frame;
 }
 
+// A land battle's place stands whole on its one line, clear of its box's edge, in a legible face: with a
+// short province and owner as the battle's name, with the longest names a world's name styles make (and the
+// longest country names) as the province and its owner alone, with a wider name still as the province.
+TEST_F(BattleReportScreenTest, TheBattlesPlaceFitsItsLineWithTheLongestNames)
+{
+    ASSERT_TRUE(Start());
+    TBattleReportView* view = ShowReports();
+    ASSERT_NE(view, nullptr);
+    BattleReportRec* land = nullptr;
+    for (BattleReportRec& r : gArmyMgr->fReports)
+        if (!land && (r.fKind == kReportLandBattle || r.fKind == kReportNotAtWar || r.fKind == kReportTakenUnopposed))
+            land = &r;
+    ASSERT_NE(land, nullptr);
+    auto* place = dynamic_cast<TStaticText*>(view->FindSubView(MakeFourCC("loca")));
+    ASSERT_NE(place, nullptr);
+    const int32_t owner = ReportPlaceOwner(*land);
+    ASSERT_TRUE(owner >= 0 && owner < kNumCountries);
+    struct Case {
+        const char* province;
+        const char* country;
+        int whole; // the battle's whole name, "The battle of ...": 1 yes, 0 no, -1 as the face's widths allow
+        int owner; // the owner named, likewise
+    };
+    // (The widths of the test's faces; the art data set's faces are narrower and hold more.)
+    const Case cases[] = {
+        {"Udirse", "Aldora", 1, 1},
+        {"Reiraune-Loinnautucaurc", "Switzerland", -1, 1},
+        {"Ni'vaaniuntsy Tingaanty", "Kwyanchoungs", -1, 1},
+        // An owner's name as wide as twelve letters make it: the province alone, where the face is wide.
+        {"Ni'vaaniuntsy Tingaanty", "Mmmmmmmmmmmm", std::getenv("TV_ART_DATA") ? -1 : 0,
+         std::getenv("TV_ART_DATA") ? -1 : 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.province);
+        gMapMgr->SetProvinceName(land->fPlace, c.province);
+        gSimMgr->fCountryNames[size_t(owner)] = c.country;
+        if (gCountries[owner]) gCountries[owner]->fName = c.country;
+        view->fSelectedNumber = 0;
+        view->ShowReport(*land);
+        if (c.whole >= 0) EXPECT_EQ(place->fText.rfind("The battle of ", 0) == 0, c.whole == 1) << place->fText;
+        EXPECT_NE(place->fText.find(c.province), std::string::npos) << place->fText;
+        if (c.owner >= 0) EXPECT_EQ(place->fText.find(c.country) != std::string::npos, c.owner == 1) << place->fText;
+        EXPECT_LE(place->GetTextHeight(), place->fSize.v) << place->fText;
+        const int32_t room = place->fSize.h - place->fInset.left - place->fInset.right;
+        EXPECT_LE(GetFontForStyle(place->fTextStyle).MeasureWidth(place->fText), room) << place->fText;
+        EXPECT_GT(place->fInset.right, 0) << "the place stops short of its box's edge";
+        EXPECT_GE(place->fTextStyle.fSize, kBodyTextSize) << place->fText;
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            Run(50);
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/battle-place-" + std::to_string(&c - cases) + ".bmp");
+        }
+    }
+}
+
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0xce49b8c7115f8321ull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x526d5fc5f38473edull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

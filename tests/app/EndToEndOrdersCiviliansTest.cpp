@@ -10,6 +10,7 @@
 #include <string>
 
 #include "EndToEndOrders.h"
+#include "oslayer/Headless.h"
 #include "framework/UCivToolbar.h"
 #include "framework/UPanelHooks.h"
 #include "framework/UUtilities.h"
@@ -238,7 +239,15 @@ TEST_F(EndToEndOrdersTest, TheUniversitysFarmerImprovesAFarm)
     ASSERT_FALSE(anyInView()) << "the map looks elsewhere first";
     const Rect frame = description->GetGlobalFrame();
     const Rect& icon = description->fAreas[size_t(category)];
-    ClickPoint(Point{frame.left + (icon.left + icon.right) / 2, frame.top + (icon.top + icon.bottom) / 2});
+    // The pointer on the icon: the bar names the land counted, the count and what a click does.
+    const Point onIcon{frame.left + (icon.left + icon.right) / 2, frame.top + (icon.top + icon.bottom) / 2};
+    Hover(onIcon);
+    EXPECT_EQ(InfoBarText(), ListText(10029, 13, {ListText(10069, category), std::to_string(free.size())}));
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/count-help.bmp");
+    }
+    ClickPoint(onIcon);
     EXPECT_TRUE(anyInView()) << "the map shows a tile of the land counted";
     const int32_t farm = TileWithClick({kClickDevelop});
     ASSERT_GE(farm, 0) << "no farm to improve";

@@ -34,10 +34,11 @@ bool Says(const std::string& bar, const std::string& part)
     return bar.find(part) != std::string::npos;
 }
 
+// A sea's name as the fleet orders' sentences take it, with its article ("Sail to the Sea of Azov.").
 std::string NameOf(const TZone* zone)
 {
     std::string name;
-    if (zone) zone->GetName(name);
+    if (zone) zone->GetNameInText(name);
     return name;
 }
 

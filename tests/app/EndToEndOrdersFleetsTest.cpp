@@ -3,8 +3,10 @@
 // made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
 // dissolved, a blockade, and an invasion for which the army embarks and lands.
 #include "EndToEndOrders.h"
+#include "oslayer/Headless.h"
 #include "world/text/TextFormat.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,8 +71,12 @@ TEST_F(EndToEndOrdersTest, AFleetIsChosenSplitAndSentToSeaAndAFarZoneIsRefused)
     EXPECT_EQ(fleet->fTargetZone, next);
     EXPECT_EQ(fleet->GetShipCount(), 1) << "the frigate left behind is free";
     std::string name;
-    next->GetName(name);
+    next->GetNameInText(name);
     EXPECT_TRUE(Says(InfoBarText(), "Sails for " + name)) << InfoBarText();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/fleet-order.bmp");
+    }
 
     ASSERT_TRUE(EndTurn());
     EXPECT_EQ(ShipsIn(next, power), 1) << "the fleet sailed in the navy turn";
@@ -286,6 +292,8 @@ TEST_F(EndToEndOrdersTest, EveryFleetOrderTextFitsTheInformationBar)
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;
         zone->GetName(name);
+        consider(name);
+        zone->GetNameInText(name); // as the sentences take it, with its article
         consider(name);
     }
     for (int32_t p = 0; p < kNumProvinces; ++p) {

@@ -15,6 +15,7 @@
 #include "framework/UAnimator.h"
 #include "framework/UCombatReport.h"
 #include "framework/UPlacards.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
@@ -25,6 +26,7 @@
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/MainFrm.h"
+#include "platform/ResourceMgr.h"
 #include "platform/ViewHost.h"
 #include "screens/map/UMapDialog.h"
 #include "screens/map/UMapUberPicture.h"
@@ -268,6 +270,43 @@ TEST_F(MapScreenTest, ZoomSwapsTheMapAndFleetViewsAndTheOverviewFollows)
     key.fCode = 'z';
     frame->DoKeyEvent(key);
     EXPECT_EQ(frame->fCurrentView, ocean);
+}
+
+// The compass under the toolbar's top row says what it shows; the overview map shown over it says how it is
+// used, and once it is put away the compass speaks again.
+TEST_F(MapScreenTest, TheCompassAndTheOverviewMapSayWhatTheyAre)
+{
+    ASSERT_TRUE(Start());
+    TMapUberPicture* frame = Frame();
+    TView* tool = Find(frame, "tool");
+    ASSERT_NE(tool, nullptr);
+    ASSERT_NE(gInfoBar, nullptr);
+    TWindow* window = frame->GetWindow();
+    ASSERT_NE(window, nullptr);
+    const Point middle{tool->fGlobalOrigin.h + kMiniMapPlace.h + kMiniMapSize.h / 2,
+                       tool->fGlobalOrigin.v + kMiniMapPlace.v + kMiniMapSize.v / 2};
+    const auto rest = [&] {
+        gInfoBar->ShowText(std::string());
+        window->HostAdjustCursor(Point{middle.h - window->fGlobalOrigin.h, middle.v - window->fGlobalOrigin.v});
+        return gInfoBar->GetText();
+    };
+    const auto entry = [](int32_t n) {
+        std::string text;
+        gResourceMgr->GetIndString(text, 10032, n);
+        return text;
+    };
+    ASSERT_FALSE(entry(45).empty());
+    EXPECT_EQ(rest(), entry(45));
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        gDisplayMgr->GetMainView()->ForceRedraw();
+        Run(50);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/compass-help.bmp");
+    }
+    frame->ShowOverviewMap();
+    EXPECT_EQ(rest(), entry(46));
+    frame->HideOverviewMap();
+    EXPECT_EQ(rest(), entry(45));
 }
 
 TEST_F(MapScreenTest, TheNextUnitWalksCiviliansThenArmiesThenNavies)

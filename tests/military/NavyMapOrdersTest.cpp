@@ -214,3 +214,42 @@ TEST_F(NavyMapOrdersTest, AFleetInPortIsChosenByItsHarbourOrTheSeaOffItsMouth)
     ship->Free();
     fSelected = nullptr;
 }
+
+// The fleet orders' texts name a sea as a sentence reads it, with its article where its pattern takes one,
+// and a text that opens with the name starts with a capital.
+TEST_F(NavyMapOrdersTest, TheOrdersNameASeaAsASentenceReadsIt)
+{
+    std::vector<std::string> patterns(2 * kZoneNamePatterns, "[1]");
+    patterns[2] = "Sea of [1]";
+    patterns[2 + kZoneNamePatterns] = "the Sea of [1]";
+    patterns[0] = "Lake [1]";
+    patterns[kZoneNamePatterns] = "Lake [1]";
+    fW.fWorld.fSim.fStringLists[kListZoneNamePatterns] = patterns;
+    std::vector<std::string> orders(23);
+    orders[4] = "[1] is out of reach.";
+    orders[21] = "Sail to [1].";
+    fW.fWorld.fSim.fStringLists[kListFleetOrders] = orders;
+    struct Case {
+        int zone;
+        int16_t pattern;
+        const char* name;
+        const char* said;
+    };
+    const Case cases[] = {
+        {2, 2, "Sea of Azov", "Sail to the Sea of Azov."},
+        {3, 2, "Sea of Riga", "The Sea of Riga is out of reach."},
+        {2, 0, "Lake Ladoga", "Sail to Lake Ladoga."},
+        {3, 0, "Lake Onega", "Lake Onega is out of reach."},
+    };
+    Select(fW.fSea[1]);
+    for (const Case& c : cases) {
+        fW.fSea[size_t(c.zone)]->fNamePattern = c.pattern;
+        fW.fSea[size_t(c.zone)]->fName = c.name;
+        EXPECT_EQ(NavyClickText(NavyWorld::SeaTile(c.zone), 0), c.said) << c.name;
+    }
+    gOcean->fSelectedTaskForce = nullptr;
+    TShip* ship = fSelected->fShips[0].fShip;
+    fSelected->Free();
+    ship->Free();
+    fSelected = nullptr;
+}

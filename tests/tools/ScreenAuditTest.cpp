@@ -143,7 +143,8 @@ protected:
     {
         auto* screen = Place<TView>(fRoot, "scrn", Rect{0, 0, 640, 480});
         Place<TPicture>(screen, "back", Rect{0, 0, 640, 480}, kLightPicture);
-        Place<TPicture>(screen, "grey", Rect{300, 200, 500, 300}, kGreyPicture);
+        // A decoration: as the templates make one, a click does not reach it.
+        Place<TPicture>(screen, "grey", Rect{300, 200, 500, 300}, kGreyPicture)->SetEnabledRedraw(false, false);
         return screen;
     }
     static TStaticText* Text(TView* super, const char (&id)[5], Rect frame, const std::string& text,
@@ -246,6 +247,12 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TPictureButton>(s, "okay", Rect{20, 100, 80, 124}, kButtonPicture);
          },
          "7300 'okay': a control the pointer answers gives no help text"},
+        {"a picture a click acts on that gives no help text",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TPicture>(s, "tabs", Rect{20, 100, 80, 124}, kButtonPicture);
+         },
+         "7300 'tabs': a control the pointer answers gives no help text"},
         {"a button the pointer passes over to its row's help text",
          [&](TView* s) {
              InfoBar(s);
