@@ -38,6 +38,7 @@ function(tv_test_folder name dir)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
             -DOUT=${suites} -DTIMEOUT=600 -DMAX_CASES=30 "-DPROPERTIES=${TV_SUITE_PROPERTIES}"
+            -DCOSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
             -P ${PROJECT_SOURCE_DIR}/cmake/TvDiscoverSuites.cmake
     BYPRODUCTS ${suites} VERBATIM)
   # Read by CTest; until the executable is linked there is nothing to read.
@@ -48,16 +49,27 @@ function(tv_test_folder name dir)
 endfunction()
 
 # Precompiled headers: the standard headers nearly every source includes (no host headers, which only
-# oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source.
-set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string>
-                    <string_view> <vector>)
+# oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source. One header
+# is compiled for all the libraries and one for all the tests (the first target to ask makes it, the others
+# reuse it): every target compiles with the same flags, and clang accepts a header made with other -D's.
+set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory>
+                    <optional> <set> <span> <sstream> <string> <string_view> <vector>)
+function(tv_reuse_or_make_pch name kind)
+  get_property(owner GLOBAL PROPERTY TV_PCH_OWNER_${kind})
+  if(owner)
+    target_precompile_headers(${name} REUSE_FROM ${owner})
+  else()
+    set_property(GLOBAL PROPERTY TV_PCH_OWNER_${kind} ${name})
+    target_precompile_headers(${name} PRIVATE ${ARGN})
+  endif()
+endfunction()
 function(tv_precompile_headers name)
   if(TV_PCH)
-    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD})
+    tv_reuse_or_make_pch(${name} LIBRARY ${TV_PCH_STANDARD})
   endif()
 endfunction()
 function(tv_precompile_test_headers name)
   if(TV_PCH)
-    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD} <gtest/gtest.h>)
+    tv_reuse_or_make_pch(${name} TEST ${TV_PCH_STANDARD} <gtest/gtest.h>)
   endif()
 endfunction()
