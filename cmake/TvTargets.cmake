@@ -50,26 +50,33 @@ endfunction()
 
 # Precompiled headers: the standard headers nearly every source includes (no host headers, which only
 # oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source. One header
-# is compiled for all the libraries and one for all the tests (the first target to ask makes it, the others
-# reuse it): every target compiles with the same flags, and clang accepts a header made with other -D's.
+# is compiled for all the libraries and programs and one for all the tests, each by a target of its own
+# that defines nothing more (GCC drops a header made with a definition the source lacks; an extra one in the
+# source is fine), and every other target reuses it: all compile with the same flags.
 set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory>
                     <optional> <set> <span> <sstream> <string> <string_view> <vector>)
-function(tv_reuse_or_make_pch name kind)
-  get_property(owner GLOBAL PROPERTY TV_PCH_OWNER_${kind})
-  if(owner)
-    target_precompile_headers(${name} REUSE_FROM ${owner})
-  else()
-    set_property(GLOBAL PROPERTY TV_PCH_OWNER_${kind} ${name})
-    target_precompile_headers(${name} PRIVATE ${ARGN})
+function(tv_reuse_pch name kind)
+  set(owner tv_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(empty ${PROJECT_BINARY_DIR}/${owner}.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// The precompiled header's own source: nothing else.\n")
+    endif()
+    add_library(${owner} OBJECT ${empty})
+    if(kind STREQUAL "test")
+      target_link_libraries(${owner} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${ARGN})
   endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
 endfunction()
 function(tv_precompile_headers name)
   if(TV_PCH)
-    tv_reuse_or_make_pch(${name} LIBRARY ${TV_PCH_STANDARD})
+    tv_reuse_pch(${name} library ${TV_PCH_STANDARD})
   endif()
 endfunction()
 function(tv_precompile_test_headers name)
   if(TV_PCH)
-    tv_reuse_or_make_pch(${name} TEST ${TV_PCH_STANDARD} <gtest/gtest.h>)
+    tv_reuse_pch(${name} test ${TV_PCH_STANDARD} <gtest/gtest.h>)
   endif()
 endfunction()
