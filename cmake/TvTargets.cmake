@@ -38,6 +38,7 @@ function(tv_test_folder name dir)
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}
             -DOUT=${suites} -DTIMEOUT=600 -DMAX_CASES=30 "-DPROPERTIES=${TV_SUITE_PROPERTIES}"
+            -DCOSTS=${PROJECT_SOURCE_DIR}/tests/suite-costs.txt
             -P ${PROJECT_SOURCE_DIR}/cmake/TvDiscoverSuites.cmake
     BYPRODUCTS ${suites} VERBATIM)
   # Read by CTest; until the executable is linked there is nothing to read.
@@ -48,16 +49,34 @@ function(tv_test_folder name dir)
 endfunction()
 
 # Precompiled headers: the standard headers nearly every source includes (no host headers, which only
-# oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source.
-set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <functional> <map> <memory> <string>
-                    <string_view> <vector>)
+# oslayer/ may see), and GoogleTest for the tests. They save a few seconds of parsing per source. One header
+# is compiled for all the libraries and programs and one for all the tests, each by a target of its own
+# that defines nothing more (GCC drops a header made with a definition the source lacks; an extra one in the
+# source is fine), and every other target reuses it: all compile with the same flags.
+set(TV_PCH_STANDARD <algorithm> <array> <cstdint> <cstring> <filesystem> <fstream> <functional> <map> <memory>
+                    <optional> <set> <span> <sstream> <string> <string_view> <vector>)
+function(tv_reuse_pch name kind)
+  set(owner tv_pch_${kind})
+  if(NOT TARGET ${owner})
+    set(empty ${PROJECT_BINARY_DIR}/${owner}.cpp)
+    if(NOT EXISTS ${empty})
+      file(WRITE ${empty} "// The precompiled header's own source: nothing else.\n")
+    endif()
+    add_library(${owner} OBJECT ${empty})
+    if(kind STREQUAL "test")
+      target_link_libraries(${owner} PRIVATE GTest::gtest)
+    endif()
+    target_precompile_headers(${owner} PRIVATE ${ARGN})
+  endif()
+  target_precompile_headers(${name} REUSE_FROM ${owner})
+endfunction()
 function(tv_precompile_headers name)
   if(TV_PCH)
-    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD})
+    tv_reuse_pch(${name} library ${TV_PCH_STANDARD})
   endif()
 endfunction()
 function(tv_precompile_test_headers name)
   if(TV_PCH)
-    target_precompile_headers(${name} PRIVATE ${TV_PCH_STANDARD} <gtest/gtest.h>)
+    tv_reuse_pch(${name} test ${TV_PCH_STANDARD} <gtest/gtest.h>)
   endif()
 endfunction()
