@@ -942,6 +942,8 @@ void ScreenAudit::CheckSelectedRows(int32_t templateNumber)
 
 void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
 {
+    // The side of the squares the window is redrawn in, one at a time: a map tile's.
+    constexpr int32_t kRedrawCell = 64;
     for (TWindow* window : AuditedWindows()) {
         CHostWindow* host = window->GetHostWindow();
         const os::SurfaceId surface = host ? host->Surface() : os::SurfaceId{};
@@ -998,6 +1000,27 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
                      std::to_string(box.right + origin.x) + ", " + std::to_string(box.bottom + origin.y) + ")"});
             redrawWhole();
         }
+        // Parts of a view redrawn alone (as a view redraws the spot a click changed): the window in cells.
+        const os::IntRect windowFrame = FrameRectOf(window);
+        for (int32_t top = 0; top < image->Height(); top += kRedrawCell)
+            for (int32_t left = 0; left < width; left += kRedrawCell) {
+                const os::IntRect cell{left, top, std::min(left + kRedrawCell, width),
+                                       std::min(top + kRedrawCell, image->Height())};
+                os::InvalidateSurface(surface, &cell);
+                os::UpdateSurfaceNow(surface);
+                const std::vector<uint8_t> now = pixels();
+                if (now.size() != whole.size() || now == whole) continue;
+                int32_t count = 0;
+                for (size_t i = 0; i < now.size(); ++i) count += now[i] != whole[i] ? 1 : 0;
+                const int32_t x = cell.left + origin.x, y = cell.top + origin.y;
+                const TView* front = ViewAt(window, std::min(x + kRedrawCell / 2, windowFrame.right - 1),
+                                            std::min(y + kRedrawCell / 2, windowFrame.bottom - 1));
+                Add({templateNumber, PaneName(front ? front : window),
+                     "a redraw of the part (" + std::to_string(x) + ", " + std::to_string(y) + ")-(" +
+                         std::to_string(cell.right + origin.x) + ", " + std::to_string(cell.bottom + origin.y) +
+                         ") alone leaves " + std::to_string(count) + " pixels unlike its window's whole redraw"});
+                redrawWhole();
+            }
         redrawWhole();
     }
 }
