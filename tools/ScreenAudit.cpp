@@ -1011,14 +1011,23 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
                 const std::vector<uint8_t> now = pixels();
                 if (now.size() != whole.size() || now == whole) continue;
                 int32_t count = 0;
-                for (size_t i = 0; i < now.size(); ++i) count += now[i] != whole[i] ? 1 : 0;
+                os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+                for (size_t i = 0; i < now.size(); ++i) {
+                    if (now[i] == whole[i]) continue;
+                    ++count;
+                    const int32_t px = int32_t(i % size_t(width)), py = int32_t(i / size_t(width));
+                    box = os::IntRect{std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
+                                      std::max(box.bottom, py + 1)};
+                }
                 const int32_t x = cell.left + origin.x, y = cell.top + origin.y;
                 const TView* front = ViewAt(window, std::min(x + kRedrawCell / 2, windowFrame.right - 1),
                                             std::min(y + kRedrawCell / 2, windowFrame.bottom - 1));
                 Add({templateNumber, PaneName(front ? front : window),
                      "a redraw of the part (" + std::to_string(x) + ", " + std::to_string(y) + ")-(" +
                          std::to_string(cell.right + origin.x) + ", " + std::to_string(cell.bottom + origin.y) +
-                         ") alone leaves " + std::to_string(count) + " pixels unlike its window's whole redraw"});
+                         ") alone leaves " + std::to_string(count) + " pixels unlike its window's whole redraw, within (" +
+                         std::to_string(box.left + origin.x) + ", " + std::to_string(box.top + origin.y) + ")-(" +
+                         std::to_string(box.right + origin.x) + ", " + std::to_string(box.bottom + origin.y) + ")"});
                 redrawWhole();
             }
         redrawWhole();
