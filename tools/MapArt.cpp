@@ -873,16 +873,26 @@ RgbaImage ArtBook::Army(int n)
     if (figure.Empty()) return RgbaImage();
     RgbaImage img(18, 38);
     if (n % 2) {
-        // The selected army: it stands on a bright ring and is outlined, so its blink shows on any ground.
-        for (int y = 31; y < 38; ++y)
+        // The selected army: the figure lit in the highlight's colour on a bright ring, all of it edged in
+        // black, so its blink shows on dark ground (the light figure and ring) and on light ground (the
+        // black edge) alike.
+        constexpr Rgba kEdge{0, 0, 0, 255};
+        for (int y = 29; y < 38; ++y)
             for (int x = 0; x < 18; ++x) {
-                const double dx = (x + 0.5 - 9) / 8.5, dy = (y + 0.5 - 34.5) / 3.4;
+                const double dx = (x + 0.5 - 9) / 9.0, dy = (y + 0.5 - 33.6) / 4.4;
                 const double r = dx * dx + dy * dy;
-                if (r <= 1.0) img.At(x, y) = r >= 0.45 ? kHighlight : Rgba{120, 90, 20, 255};
+                if (r <= 1.0) img.At(x, y) = r >= 0.7 ? kEdge : r >= 0.3 ? kHighlight : kEdge;
             }
+        Over(img, Recolour(figure, [](Rgba p) {
+                 Rgba lit = Mix(p, kHighlight, 120);
+                 lit.a = p.a;
+                 return lit;
+             }),
+             1, 1);
+        return Outlined(img, kEdge);
     }
     Over(img, figure, 1, 1);
-    return n % 2 ? Outlined(img, kHighlight) : img;
+    return img;
 }
 
 RgbaImage ArtBook::SmallFlags(int32_t width, int32_t height)

@@ -25,6 +25,8 @@
 #include "platform/QuickDraw.h"
 #include "platform/ResourceMgr.h"
 #include "platform/ViewHost.h"
+#include "screens/shell/MapPreview.h"
+#include "screens/shell/ScenarioChooser.h"
 
 namespace tools {
 
@@ -347,6 +349,7 @@ std::vector<TWindow*> ScreenAudit::AuditedWindows() const
 
 void ScreenAudit::Add(AuditFinding finding)
 {
+    if (!fFindingContext.empty()) finding.fWhat = fFindingContext + ": " + finding.fWhat;
     fFindings.insert(std::move(finding));
 }
 
@@ -929,6 +932,156 @@ void ScreenAudit::CheckPointerHelp(int32_t templateNumber)
     bar->ShowText(before);
 }
 
+void ScreenAudit::CheckSelectedRows(int32_t templateNumber)
+{
+    std::vector<TRadioTextCluster*> clusters;
+    std::vector<TTextList*> lists;
+    const std::function<void(TView*)> collect = [&](TView* view) {
+        if (!view->fShown) return;
+        if (auto* cluster = dynamic_cast<TRadioTextCluster*>(view)) clusters.push_back(cluster);
+        if (auto* list = dynamic_cast<TTextList*>(view)) lists.push_back(list);
+        for (TView* sub : view->fSubViews) collect(sub);
+    };
+    for (TWindow* window : AuditedWindows()) collect(window);
+    if (clusters.empty() && lists.empty()) return;
+    fTemplate = templateNumber;
+    // The view drawn again at once, its texts observed, the findings said to be of the row's state.
+    const auto observe = [&](TView* view, const char* state) {
+        const TWindow* window = view->GetWindow();
+        const os::SurfaceId surface =
+            window && window->GetHostWindow() ? window->GetHostWindow()->Surface() : os::SurfaceId{};
+        if (surface == os::SurfaceId{}) return;
+        fFindingContext = state ? state : "";
+        fObserving = state != nullptr;
+        view->ForceRedraw();
+        os::UpdateSurfaceNow(surface);
+        fObserving = false;
+        FlushPending();
+        fFindingContext.clear();
+    };
+    for (TRadioTextCluster* cluster : clusters) {
+        const FourCC kept = cluster->fItemSelection;
+        std::vector<TRadioText*> items;
+        for (TView* sub : cluster->fSubViews)
+            if (auto* item = dynamic_cast<TRadioText*>(sub); item && item->fShown) items.push_back(item);
+        for (TRadioText* item : items) {
+            cluster->SelectItem(item->fIdentifier, false);
+            observe(item, "chosen row");
+            const uint8_t hilite = item->fHilite;
+            item->fHilite = 1;
+            observe(item, "pressed row");
+            item->fHilite = hilite;
+        }
+        cluster->SelectItem(kept, false);
+        for (TRadioText* item : items) item->fSelected = item->fIdentifier == kept ? 1 : 0;
+        observe(cluster, nullptr);
+    }
+    for (TTextList* list : lists) {
+        const int32_t kept = list->fSelected;
+        const int32_t last = std::min(list->fCount, list->fFirstVisible + list->RowsPerPage());
+        for (int32_t row = list->fFirstVisible; row < last; ++row) {
+            list->fSelected = row;
+            observe(list, "chosen row");
+        }
+        list->fSelected = kept;
+        observe(list, nullptr);
+    }
+}
+
+void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
+{
+    // The side of the squares the window is redrawn in, one at a time: a map tile's.
+    constexpr int32_t kRedrawCell = 64;
+    for (TWindow* window : AuditedWindows()) {
+        CHostWindow* host = window->GetHostWindow();
+        const os::SurfaceId surface = host ? host->Surface() : os::SurfaceId{};
+        if (surface == os::SurfaceId{}) continue;
+        const auto redrawWhole = [&] {
+            os::InvalidateSurface(surface, nullptr);
+            os::UpdateSurfaceNow(surface);
+        };
+        const auto pixels = [&] {
+            std::vector<uint8_t> out;
+            if (const os::Image* image = os::SurfacePixels(surface)) {
+                out.reserve(size_t(image->Width()) * size_t(image->Height()));
+                for (int32_t y = 0; y < image->Height(); ++y)
+                    out.insert(out.end(), image->Line(y), image->Line(y) + image->Width());
+            }
+            return out;
+        };
+        const os::Image* image = os::SurfacePixels(surface);
+        if (!image || image->Width() <= 0) continue;
+        const int32_t width = image->Width();
+        redrawWhole();
+        const std::vector<uint8_t> whole = pixels();
+        redrawWhole();
+        // A window that draws otherwise at every redraw (a picture that moves) has no one picture to match.
+        if (pixels() != whole) continue;
+        std::vector<TView*> views;
+        const std::function<void(TView*)> collect = [&](TView* view) {
+            if (!view->fShown) return;
+            if (view != window && view->fSize.h > 0 && view->fSize.v > 0) views.push_back(view);
+            for (TView* sub : view->fSubViews) collect(sub);
+        };
+        collect(window);
+        const os::IntPoint origin = os::SurfaceFrameOrigin(surface);
+        for (TView* view : views) {
+            if (!ShownInTree(view)) continue;
+            view->ForceRedraw();
+            os::UpdateSurfaceNow(surface);
+            const std::vector<uint8_t> now = pixels();
+            if (now.size() != whole.size() || now == whole) continue;
+            int32_t count = 0;
+            os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (now[i] == whole[i]) continue;
+                ++count;
+                const int32_t x = int32_t(i % size_t(width)), y = int32_t(i / size_t(width));
+                box = os::IntRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                  std::max(box.bottom, y + 1)};
+            }
+            const os::RuntimeClass* cls = view->GetRuntimeClass();
+            Add({templateNumber, PaneName(view),
+                 std::string("a redraw of the ") + (cls ? cls->fClassName : "view") + " alone leaves " +
+                     std::to_string(count) + " pixels unlike its window's whole redraw, within (" +
+                     std::to_string(box.left + origin.x) + ", " + std::to_string(box.top + origin.y) + ")-(" +
+                     std::to_string(box.right + origin.x) + ", " + std::to_string(box.bottom + origin.y) + ")"});
+            redrawWhole();
+        }
+        // Parts of a view redrawn alone (as a view redraws the spot a click changed): the window in cells.
+        const os::IntRect windowFrame = FrameRectOf(window);
+        for (int32_t top = 0; top < image->Height(); top += kRedrawCell)
+            for (int32_t left = 0; left < width; left += kRedrawCell) {
+                const os::IntRect cell{left, top, std::min(left + kRedrawCell, width),
+                                       std::min(top + kRedrawCell, image->Height())};
+                os::InvalidateSurface(surface, &cell);
+                os::UpdateSurfaceNow(surface);
+                const std::vector<uint8_t> now = pixels();
+                if (now.size() != whole.size() || now == whole) continue;
+                int32_t count = 0;
+                os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+                for (size_t i = 0; i < now.size(); ++i) {
+                    if (now[i] == whole[i]) continue;
+                    ++count;
+                    const int32_t px = int32_t(i % size_t(width)), py = int32_t(i / size_t(width));
+                    box = os::IntRect{std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
+                                      std::max(box.bottom, py + 1)};
+                }
+                const int32_t x = cell.left + origin.x, y = cell.top + origin.y;
+                const TView* front = ViewAt(window, std::min(x + kRedrawCell / 2, windowFrame.right - 1),
+                                            std::min(y + kRedrawCell / 2, windowFrame.bottom - 1));
+                Add({templateNumber, PaneName(front ? front : window),
+                     "a redraw of the part (" + std::to_string(x) + ", " + std::to_string(y) + ")-(" +
+                         std::to_string(cell.right + origin.x) + ", " + std::to_string(cell.bottom + origin.y) +
+                         ") alone leaves " + std::to_string(count) + " pixels unlike its window's whole redraw, within (" +
+                         std::to_string(box.left + origin.x) + ", " + std::to_string(box.top + origin.y) + ")-(" +
+                         std::to_string(box.right + origin.x) + ", " + std::to_string(box.bottom + origin.y) + ")"});
+                redrawWhole();
+            }
+        redrawWhole();
+    }
+}
+
 void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
 {
     CheckTextsWhileRedrawn(templateNumber, settle);
@@ -936,6 +1089,8 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckHelpTexts(templateNumber);
     CheckButtonHelp(templateNumber);
     CheckPointerHelp(templateNumber);
+    CheckSelectedRows(templateNumber);
+    CheckPartialRedraws(templateNumber);
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);

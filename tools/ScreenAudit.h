@@ -2,7 +2,8 @@
 // what a player could not read or use: a text cut by its box or its pane, a text below the bottom of its
 // pane or of the page under it, a text too faint on the picture under it (a text typed into an entry field
 // against its field too), a text set smaller than a person reads, a label covered by what is drawn after
-// it, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing or
+// it, a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
+// window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing or
 // only an empty box (its frame without a label or picture) or that gives the information bar no help text,
 // and a modal window that lies behind another window. `screen-audit` walks the game's screens and dialogs
 // with it; the checks themselves need only the framework's windows and the headless frame.
@@ -97,6 +98,15 @@ public:
     // pointer and has no help of its own) leaves the bar empty.
     void CheckPointerHelp(int32_t templateNumber);
 
+    // A list's chosen row read against the bar under it, and a pressed row against its own bar: each row
+    // of the shown text lists (the radio lists, the scenario list) chosen in turn and drawn again with its
+    // text observed; the list's own choice is put back after.
+    void CheckSelectedRows(int32_t templateNumber);
+    // A view redrawn alone (as a change of its own redraws it) draws what a redraw of its whole window
+    // draws there: each shown view of the audited windows is redrawn by itself after a whole redraw, and
+    // the pixels that then differ from the whole redraw's are listed (stale or missing ink).
+    void CheckPartialRedraws(int32_t templateNumber);
+
     // Texts measured without drawing them (the items of a string list a pane may show): the text laid
     // out in the view's style and inset must fit its box.
     void CheckTextFits(int32_t templateNumber, TView* view, std::string_view text);
@@ -158,6 +168,8 @@ private:
 
     int32_t fTemplate = 0;
     bool fObserving = false;
+    // Put before the findings while set: the state the screen is audited in ("chosen row").
+    std::string fFindingContext;
     TWindow* fOnly = nullptr;
     std::set<AuditFinding> fFindings;
 };

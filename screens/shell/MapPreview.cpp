@@ -143,8 +143,9 @@ void TMapPreviewView::CopyPixelsToImage()
     for (int y = 0; y < image.Height(); ++y) {
         uint8_t* line = image.Line(y);
         for (int x = 0; x < image.Width(); ++x)
-            line[x] = x < kPreviewWidth && y < kPreviewHeight ? fPixels[size_t(y) * kPreviewWidth + size_t(x)]
-                                                              : kPreviewSea;
+            line[x] = x < kPreviewWidth && y < kPreviewHeight
+                          ? PreviewShownIndex(fPixels[size_t(y) * kPreviewWidth + size_t(x)])
+                          : kPreviewSea;
     }
 }
 

@@ -14,6 +14,15 @@ constexpr int32_t kPreviewHeight = 180; // 60 rows x 3
 constexpr uint8_t kPreviewSea = 16;     // sea and uncovered pixels; skipped by the transparent copy
 constexpr uint8_t kPreviewBorder = 0;
 constexpr uint8_t kPreviewSelectedBorder = 19;
+// On the screen: the game palette has white at both 0 and 19, so the plain borders are shown dark (the
+// game palette's dark brown) and only the chosen power's outline stands white; the pixel values kept
+// stay the ones above (a click reads them).
+constexpr uint8_t kPreviewShownBorder = 20;
+// The index a pixel value of the preview is shown in.
+constexpr uint8_t PreviewShownIndex(uint8_t value)
+{
+    return value == kPreviewBorder ? kPreviewShownBorder : value;
+}
 
 using PreviewPixels = std::array<uint8_t, size_t(kPreviewWidth) * kPreviewHeight>; // row after row
 

@@ -62,6 +62,9 @@ constexpr int32_t kFrameColor = 11115;
 // The bar under a chosen item: a mid brown that stands out on the lists' dark well and under the light
 // item text (the common bar's colour, code 73, is too light for it).
 constexpr int16_t kChosenBarCode = 202;
+// The bar under an item while the mouse presses it: a darker brown, under which the light text still reads
+// (the common pressed bar's colour, code 75, is a bright green the light text vanishes on).
+constexpr int16_t kPressedBarCode = 208;
 constexpr Point kStuffHome{288, 4};
 constexpr Point kStuffAway{2000, 2200};
 
@@ -267,6 +270,7 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
         list->SelectItem(Numbered("dif0", difficulty), false);
         list->fFrameColor = int16_t(kFrameColor);
         list->fSelectedColor = kChosenBarCode;
+        list->fHiliteColor = kPressedBarCode;
     }
     StyleCaption(FindSubView(MakeFourCC("dift")), Item(kListSetup, 2));
     StyleCaption(FindSubView(MakeFourCC("tnam")), Item(kListSetup, 3));
@@ -277,6 +281,7 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
         list->SelectItem(MakeFourCC(historical ? "hist" : "rand"), false);
         list->fFrameColor = int16_t(kFrameColor);
         list->fSelectedColor = kChosenBarCode;
+        list->fHiliteColor = kPressedBarCode;
     }
 }
 

@@ -659,15 +659,20 @@ void TDiplomacyMapView::DrawCountryIcons(const Rect& rect)
     const int32_t s = fSelected;
     const TGreatPower* power = PowerAt(s);
     const TCountry* selected = CountryAt(s);
-    auto icon = [](int32_t offset, const Rect& at) {
+    // Each icon is drawn where the update meets its own square: an icon the composed map was copied over
+    // comes back whole, wherever its country's other icons stand.
+    auto icon = [&rect](int32_t offset, const Rect& at) {
+        if (!Meets(at, rect)) return;
         if (const os::Image* icons = DiplomacyIcons())
             DrawStripCell(*icons, Rect{offset, 0, offset + 16, 16}, at);
     };
     for (int32_t i = 0; i < kDipMapCountries; ++i) {
         const Rect& spot = fFlagSpots[size_t(i)];
-        if (!CountryAt(i) || EmptyRect(spot) || !Meets(spot, rect)) continue;
+        if (!CountryAt(i)) continue;
         const int32_t level = gDiplomacyMgr ? gDiplomacyMgr->GetEmbassyLevel(s, i) : 0;
-        if (level == 1 || level == 2) icon((22 + level) * 16, fCapitalSpots[size_t(i)]);
+        if ((level == 1 || level == 2) && !EmptyRect(fCapitalSpots[size_t(i)]))
+            icon((22 + level) * 16, fCapitalSpots[size_t(i)]);
+        if (EmptyRect(spot)) continue;
         if (fMode == kColouringRelations && power) {
             int32_t offset = -1;
             switch (power->fGrant[size_t(i)]) {
@@ -1064,9 +1069,11 @@ void TDiplomacyMapView::ClickAt(Point where)
     if (refused) ReportRefusal();
     if (code != kToolNone && !refused && !declined && c >= 0) {
         PlayWidgetSound(kMapClickSound);
+        // The flag and the icon beside it, and the embassy's flags at the capital.
         Rect spot = fFlagSpots[size_t(c)];
         spot.right += 16;
         InvalidateRect(&spot);
+        if (!EmptyRect(fCapitalSpots[size_t(c)])) InvalidateRect(&fCapitalSpots[size_t(c)]);
     }
 }
 

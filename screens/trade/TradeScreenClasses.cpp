@@ -58,6 +58,9 @@ int32_t StockOf(int32_t commodity)
     return gGreatPowers[size_t(power)]->GetStock(commodity);
 }
 
+// Pixels round a figure's box that its ink may reach.
+constexpr int32_t kFigureInkSlack = 6;
+
 bool Meets(const Rect& a, const Rect& b)
 {
     Rect common;
@@ -92,12 +95,18 @@ void TTradeScreenPicture::Draw(const Rect& rect)
         // outside the part being redrawn is left alone.
         const Rect stockBox{l + 246, t, l + 300, t + 14};
         const Rect priceBox{l + 180, t, l + 238, t + 14};
+        // A figure's ink reaches past its box (the dollar sign's stroke, the descent of the face): it is
+        // drawn again wherever the part being redrawn meets its ink's reach.
+        const auto inkReach = [](const Rect& box) {
+            return Rect{box.left - kFigureInkSlack, box.top - kFigureInkSlack, box.right + kFigureInkSlack,
+                        box.bottom + kFigureInkSlack};
+        };
         const int32_t stock = StockOf(i);
-        if (Meets(stockBox, rect))
+        if (Meets(inkReach(stockBox), rect))
             TextBox(stock == 0 ? std::string("--") : std::to_string(stock), stockBox, -1);
         std::string price;
         FormatMoney(gTradeMgr ? gTradeMgr->GetPrice(i) : 0, price);
-        if (Meets(priceBox, rect)) TextBox(price, priceBox, -1);
+        if (Meets(inkReach(priceBox), rect)) TextBox(price, priceBox, -1);
     }
     // The buy cards of the other rows are gone at the limit of open bids: the screen says why under the rows
     // (under the place of the last row of the picture with oil even where oil's rows are freed).

@@ -25,7 +25,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0xcf8aa3ea039ea47full;
+constexpr uint64_t kHostedLoungeHash = 0x72800add64895273ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:

@@ -39,9 +39,9 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
-constexpr uint64_t kRandomSetupHash = 0xbceea5dc311e98e0ull;
-constexpr uint64_t kChooserHash = 0x5dfcf1c988c36084ull;
-constexpr uint64_t kSeedDialogHash = 0x362ae4827e4de79aull;
+constexpr uint64_t kRandomSetupHash = 0xe9f96bcff3d6a978ull;
+constexpr uint64_t kChooserHash = 0x2d692d1ffba5a7e0ull;
+constexpr uint64_t kSeedDialogHash = 0x48f7bb368f36eecaull;
 
 class SetupScreensTest : public ScreenSessionTest {
 protected:

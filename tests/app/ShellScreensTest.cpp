@@ -50,8 +50,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kSaveScreenHash = 0x39d249aec38b3c2full;
-constexpr uint64_t kLoadScreenHash = 0x0f8c2d1f8ff27124ull;
+constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
+constexpr uint64_t kLoadScreenHash = 0x8ea333f3b13ffd04ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0xe51342eb4671d043ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;

@@ -4,8 +4,9 @@
 // a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
 // the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
 // box or that gives the information bar no help text of its own, a hidden view that gives the bar its help,
-// a list whose help is lost over its items, and a modal dialog behind a window; a screen without these
-// gives no finding.
+// a list whose help is lost over its items, a list's chosen row faint on its bar, a view that redrawn alone
+// leaves pixels unlike its window's whole redraw, and a modal dialog behind a window; a screen without
+// these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -16,8 +17,10 @@
 #include "framework/UPictureButton.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
+#include "framework/UViewMgr.h"
 #include "oslayer/GfxText.h"
 #include "platform/QuickDraw.h"
+#include "screens/shell/MapPreview.h"
 #include "tools/ScreenAudit.h"
 
 namespace {
@@ -113,6 +116,31 @@ public:
         (void)where, (void)cursorRgn;
         if (gInfoBar) gInfoBar->ShowTextFor(fHelpText, GetGlobalFrame());
         return true;
+    }
+};
+
+// A map that draws a flag on a pole over its ground, but only when the update meets the pole's foot: a
+// pane over the flag redrawn alone brings back the ground and leaves the pole standing.
+class TFlagOnAPole : public TView {
+public:
+    bool fWholeFlag = false; // the flag drawn wherever the update meets it
+    void Draw(const Rect& rect) override
+    {
+        PaintOf(Rect{0, 0, fSize.h, fSize.v}, kLight);
+        const Rect flag{40, 20, 60, 32}, pole{40, 20, 42, 50};
+        Rect meets{};
+        if (SectRect(fWholeFlag ? Rect{40, 20, 60, 50} : Rect{40, 44, 42, 50}, rect, meets)) {
+            PaintOf(flag, 0);
+            PaintOf(pole, 0);
+        }
+    }
+
+private:
+    static void PaintOf(const Rect& r, uint8_t value)
+    {
+        ForeColorIndex(value);
+        PaintRect(r);
+        ForeColorIndex(0);
     }
 };
 
@@ -319,6 +347,20 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
         {"a pixel of the transparency colour",
          [&](TView* s) { Place<TPicture>(s, "keyd", Rect{100, 300, 140, 340}, kKeyedPicture); },
          "7300 'keyd': 12 pixels of the transparency colour"},
+        {"a map whose flag a pane over it redraws whole",
+         [&](TView* s) {
+             auto* map = Place<TFlagOnAPole>(s, "map ", Rect{100, 300, 300, 400});
+             map->fWholeFlag = true;
+             Place<TView>(map, "over", Rect{50, 10, 90, 30});
+         },
+         ""},
+        {"a map whose flag a pane over it leaves as a pole",
+         [&](TView* s) {
+             auto* map = Place<TFlagOnAPole>(s, "map ", Rect{100, 300, 300, 400});
+             Place<TView>(map, "over", Rect{50, 10, 90, 30});
+         },
+         "7300 'over': a redraw of the TView alone leaves 100 pixels unlike its window's whole redraw, within "
+         "(150, 320)-(160, 330)"},
         {"a button that draws nothing", [&](TView* s) { Place<TPictureButton>(s, "blnk", Rect{20, 100, 80, 124}); },
          "7300 'blnk': a shown, enabled button draws nothing"},
         {"a button whose frame draws round an empty face",
@@ -354,6 +396,67 @@ TEST_F(ScreenAuditTest, TheFaultsOfOneScreenAreListedInTheOrderOfTheirPanes)
     ASSERT_EQ(findings.size(), 2u);
     EXPECT_EQ(findings[0].rfind("7300 'dark': contrast", 0), 0u) << findings[0];
     EXPECT_EQ(findings[1].rfind("7300 'word': text wider than its box", 0), 0u) << findings[1];
+}
+
+// Each row of a list is chosen in turn and read on the bar under it (the pressed row's bar too); the list's
+// own choice is put back after.
+TEST_F(ScreenAuditTest, EachRowOfAListIsReadOnItsChosenBar)
+{
+    struct ViewMgrForTheBars {
+        ViewMgrForTheBars() { gViewMgr = new TViewMgr(); }
+        ~ViewMgrForTheBars()
+        {
+            delete gViewMgr;
+            gViewMgr = nullptr;
+        }
+    } viewMgr;
+    constexpr int16_t kWhiteBar = 13; // colour codes: palette index 250
+    constexpr int16_t kGreyBar = 17;  // palette index 65
+    const struct {
+        const char* fName;
+        int16_t fChosenBar, fPressedBar;
+        std::vector<std::string> fFindings; // their starts
+    } cases[] = {
+        {"dark rows on white bars", kWhiteBar, kWhiteBar, {}},
+        {"dark rows on a dark chosen bar",
+         kGreyBar,
+         kWhiteBar,
+         {"7300 'itm1': chosen row: contrast 1.1:1 < 3.0:1", "7300 'itm2': chosen row: contrast 1.1:1 < 3.0:1"}},
+        {"dark rows on a dark pressed bar", kWhiteBar, kGreyBar, {"7300 'itm1': pressed row: contrast", "7300 'itm2': pressed row: contrast"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fName);
+        TView* screen = Screen();
+        auto* list = Place<TRadioTextCluster>(screen, "list", Rect{20, 150, 220, 200});
+        list->fSelectedColor = c.fChosenBar;
+        list->fHiliteColor = c.fPressedBar;
+        for (const auto& [id, text] : {std::pair{MakeFourCC("itm1"), "Easy"}, std::pair{MakeFourCC("itm2"), "Hard"}}) {
+            auto* item = dynamic_cast<TDropShadowText*>(list->AddItem(id, 0, text, 20, -1));
+            ASSERT_NE(item, nullptr);
+            item->SetTextStyle(MakeTextStyle(0, 14, 0), false);
+            item->fSecondColor = os::MakeRGB(70, 70, 70);
+        }
+        list->SelectItem(MakeFourCC("itm2"), false);
+        fRoot->ForceRedraw();
+        Run(20);
+        tools::ScreenAudit audit;
+        audit.CheckSelectedRows(kScreen);
+        const std::vector<tools::AuditFinding> findings = audit.Findings();
+        std::string listed;
+        for (const tools::AuditFinding& f : findings) listed += tools::FormatFinding(f) + "\n";
+        ASSERT_EQ(findings.size(), c.fFindings.size()) << listed;
+        for (size_t i = 0; i < findings.size(); ++i)
+            EXPECT_EQ(tools::FormatFinding(findings[i]).rfind(c.fFindings[i], 0), 0u) << tools::FormatFinding(findings[i]);
+        EXPECT_EQ(list->fItemSelection, MakeFourCC("itm2"));
+        for (TView* item : list->fSubViews) {
+            const auto* row = dynamic_cast<TRadioText*>(item);
+            ASSERT_NE(row, nullptr);
+            EXPECT_EQ(row->fSelected, row->fIdentifier == MakeFourCC("itm2") ? 1 : 0);
+            EXPECT_EQ(row->fHilite, 0);
+        }
+        fRoot->RemoveSubView(screen);
+        screen->Free();
+    }
 }
 
 TEST_F(ScreenAuditTest, AModalDialogBehindAWindowIsFoundAndOneInFrontIsNot)

@@ -135,6 +135,42 @@ TEST(MapPreviewTest, TheSelectedPowersBordersAreHighlightedAndPutBack)
     EXPECT_EQ(pixels, plain);
 }
 
+// On the screen the chosen power's outline is the one light border: the plain borders are shown dark (the
+// palette has white at both values), the pixels a click reads keep theirs.
+TEST(MapPreviewTest, TheChosenPowersOutlineIsTheOneLightBorderShown)
+{
+    auto* screen = new TView;
+    screen->Init(0, nullptr, Point{0, 0}, Point{640, 480});
+    auto* preview = new TMapPreviewView;
+    preview->Init(0, screen, Point{0, 0}, Point{kPreviewWidth, kPreviewHeight});
+    preview->PostCreate(0); // its image, as a template makes it
+    auto owners = AllSea();
+    owners[size_t(MakeTileIndex(5, 4))] = 2;
+    owners[size_t(MakeTileIndex(20, 10))] = 3;
+    preview->RenderMap(owners.data());
+    preview->fSelectedPower = 2;
+    preview->MarkSelectedCountry();
+    if (!preview->fImage || !preview->fImage->fImage) {
+        screen->Free();
+        FAIL() << "the preview has no image";
+    }
+    const os::Image& image = *preview->fImage->fImage;
+    const auto shown = [&](int column, int row) {
+        std::array<uint8_t, 9> block{};
+        for (int dy = 0; dy < 3; ++dy)
+            for (int dx = 0; dx < 3; ++dx)
+                block[size_t(3 * dy + dx)] = image.GetPixel(3 * column + (row % 2) + dx, 3 * row + dy);
+        return block;
+    };
+    EXPECT_EQ(shown(5, 4), Block(preview->fPixels, 5, 4)); // the chosen power's outline as it is kept
+    const std::array<uint8_t, 9> other = Block(preview->fPixels, 20, 10);
+    std::array<uint8_t, 9> dark = other;
+    for (uint8_t& p : dark) p = p == kPreviewBorder ? kPreviewShownBorder : p;
+    EXPECT_NE(dark, other);
+    EXPECT_EQ(shown(20, 10), dark);
+    screen->Free();
+}
+
 TEST(MapPreviewTest, TheOuterPixelFrameIsNeverHighlighted)
 {
     auto owners = AllSea();
