@@ -9,10 +9,10 @@
 //                              M 1 while the map waits for the person's orders, H 1 while a proposal waits for
 //                              the person's key, CLASS the class of the front modal window's dialog ("-" for
 //                              none, "window" for one without a dialog view);
-//   pane ID X Y W H            after each state line, every shown and enabled pane with an identifier of the
-//                              front modal window (or, without one, of the screen): its identifier in four
-//                              characters with spaces as '_', its top left corner and size in the 640 x 480
-//                              frame;
+//   pane ID X Y W H            after each state line, every enabled pane (its superviews shown) with an
+//                              identifier of the front modal window (or, without one, of the screen): its
+//                              identifier in four characters with spaces as '_', its top left corner and size
+//                              in the 640 x 480 frame;
 //   civilian KIND X Y         with the map waiting: the civilian the map offers orders to (its kind) and a
 //                              point of a tile where a click gives it work (-1 -1 when none is in view);
 //   site X Y                   on the capital's site choice: a point of a highlighted place for the capital;

@@ -200,9 +200,6 @@ void InstallLoungeHooks()
         if (!gMultiplayerMgr) return;
         gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = name;
         gMultiplayerMgr->fChosenPower = int8_t(power >= 0 && power < kNumSlots ? power : -1);
-        // The host's lounge announces the host in its own great power (the slot record it answers for itself
-        // names the local power), so the host sits where the set-up chose, under the name typed there.
-        if (gSimMgr && gMultiplayerMgr->fChosenPower >= 0) gSimMgr->SetCurrentPower(gMultiplayerMgr->fChosenPower);
     };
     hooks.fSetGameName = [](const std::string& name) {
         if (gMultiplayerMgr) gMultiplayerMgr->fGameName = name;

@@ -401,6 +401,8 @@ LoadResult ReadSavedGame(TStream& s)
         result = LoadResult::kRefusedGame;
     } else {
         const GameSet running = CaptureGlobals();
+        // Reading a world may draw on the name generator; a file that is refused leaves the running game's as it was.
+        const uint32_t runningNames = PlaceNameState();
         GameSet fresh;
         int32_t languageCode = gGameLanguageCode;
         bool read = false;
@@ -451,6 +453,7 @@ LoadResult ReadSavedGame(TStream& s)
             CallParts(&SavedGamePartHooks::fDiscard);
             FreeGameSet(fresh);
             InstallGlobals(running);
+            RestorePlaceNameState(runningNames);
             result = LoadResult::kDamaged;
         }
         ResetZoneNumbering(); // drops the distance cache of whichever zones went away
