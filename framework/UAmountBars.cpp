@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
+#include <vector>
 #include <cmath>
 
 #include "framework/DisplayMgr.h"
@@ -71,6 +73,8 @@ constexpr int32_t kListCommodityNamesInText = 10011;
 constexpr int32_t kHelpBidIdle = 29, kHelpBidOpen = 30, kHelpOfferIdle = 31, kHelpOfferOpen = 32;
 // The quantity arrows of an open offer: one unit less, one unit more.
 constexpr int32_t kHelpOfferLess = 34, kHelpOfferMore = 35;
+// An open offer's quantity: the cargo space it takes, and what is left for purchases.
+constexpr int32_t kHelpOfferCargo = 36;
 
 // The labour and construction orders of the industry by the rail cluster's id.
 constexpr int32_t kOrderFood = 7, kOrderTrainUntrained = 23, kOrderTrainTrained = 24, kOrderRail = 51,
@@ -524,6 +528,32 @@ void TTradeCluster::SetAmount(int32_t amount)
     } else {
         bar->SetBar(0, Clamp16(w));
         if (TView* green = Required(this, "gree")) green->SetShown(false, true);
+    }    // What the offers take of the cargo space, said where the quantity is set.
+    ShowCargoShares();
+}
+
+void TTradeCluster::ShowCargoShares()
+{
+    TView* window = GetOwningWindow();
+    if (!window) window = fSuperView;
+    if (!window) return;
+    std::vector<TTradeCluster*> rows;
+    int32_t offered = 0;
+    for (int32_t i = 0; i < kTradeRows; ++i)
+        if (auto* row = dynamic_cast<TTradeCluster*>(window->FindSubView(TradeRowId(i)))) {
+            rows.push_back(row);
+            offered += std::max(0, row->GetSellAmount());
+        }
+    const std::string left = std::to_string(std::max(0, WindowCapacity() - offered));
+    for (TTradeCluster* row : rows) {
+        const int32_t amount = row->GetSellAmount();
+        const std::string text =
+            amount > 0 ? panel::FormatText(ListItemText(kListBoardOfTrade, kHelpOfferCargo),
+                                           {ListItemText(kListCommodityNamesInText, row->fCommodity),
+                                            std::to_string(amount), left})
+                       : std::string();
+        for (const char* id : {"bar ", "gree", "Sell"})
+            if (TView* view = row->FindSubView(Tag(id))) SetViewHelpText(text, view);
     }
 }
 

@@ -140,6 +140,9 @@ private:
     int32_t WindowCapacity(); // the window's 'mCap'
     bool IsGoodsRow() const { return fIdentifier == MakeFourCC("gd0 "); }
     void CountBid(int32_t change);
+    // The help of every open offer's quantity: its share of the fleet's cargo space and what is left for
+    // purchases, which share it.
+    void ShowCargoShares();
     // A card's or quantity arrow's help text: item `item` of the Board of Trade's list with the row's
     // commodity.
     void SetCardHelp(TView* card, int32_t item);

@@ -36,6 +36,11 @@ constexpr int32_t kListLossClasses = 10015;    // a side's losses
 constexpr int32_t kListActions = 10016;        // what a side did
 constexpr int32_t kListOwnQualities = 10017;   // the side of the power at the controls
 constexpr int32_t kListOtherQualities = 10018; // any other side
+// The battle texts: items 80-82 head the strategic summary's place, winner and loser ([1] the name).
+constexpr int32_t kListBattleTexts = 10045;
+constexpr int32_t kSummaryPlaceItem = 80;
+constexpr int32_t kSummaryWinnerItem = 81;
+constexpr int32_t kSummaryLoserItem = 82;
 constexpr int32_t kNarrativeChoices = 6;
 
 constexpr int32_t kStrengthPerTitle = 2000;
@@ -369,8 +374,11 @@ void TStratReportView::Draw(const Rect& rect)
     SetForeColor(os::MakeRGB(255, 255, 255));
     PaintRect(rect);
     UseFont(3, 1, 10);
-    DrawAt("Battle of " + panel::ProvinceName(fReport.fProvince), 12, 64);
-    DrawAt("Winner: " + panel::CountryName(fReport.fWinner), 12, 80);
+    auto headed = [](int32_t item, const std::string& name) {
+        return panel::FormatText(ListItemText(kListBattleTexts, item), {name});
+    };
+    DrawAt(headed(kSummaryPlaceItem, panel::ProvinceName(fReport.fProvince)), 12, 64);
+    DrawAt(headed(kSummaryWinnerItem, panel::CountryName(fReport.fWinner)), 12, 80);
     auto drawCounts = [](const std::array<int16_t, 30>& counts, int32_t y) {
         UseFont(3, 0, 10);
         for (size_t kind = 0; kind < counts.size(); ++kind) {
@@ -382,6 +390,6 @@ void TStratReportView::Draw(const Rect& rect)
     };
     const int32_t after = drawCounts(fReport.fWinnerCounts, 96);
     UseFont(3, 1, 10);
-    DrawAt("Loser: " + panel::CountryName(fReport.fLoser), 12, after + 16);
+    DrawAt(headed(kSummaryLoserItem, panel::CountryName(fReport.fLoser)), 12, after + 16);
     drawCounts(fReport.fLoserCounts, after + 32);
 }

@@ -344,6 +344,7 @@ void TViewMgr::SetupTradeScreen(int32_t power)
         }
     }
     SetHelp(Find("mPic"), kListBoardOfTrade, 3);
+    SetHelp(Find("mCap"), kListBoardOfTrade, 3);
     if (auto* capacity = As<TDropShadowNumberText>(Find("mCap"))) {
         // Size 12, not the first plan's 10: a figure that size was hard to read under the fleet's picture.
         SetDropShadowNumberTextStyle(capacity, 0, kCapacitySize, kInfoText, kInfoShadow);

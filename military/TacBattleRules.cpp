@@ -120,6 +120,7 @@ void TTacticalBattle::DigInAction(TTacticalUnit* unit, int hex)
     MoveAlongPath(unit, hex);
     unit->fMovesLeft = movesLeft - unit->GetMoveAllowance() / 2;
     ComputeMoveRange(unit);
+    if (fView) fView->RefreshMarks();
     if (unit->fMovesLeft == 0) PostNextMove();
 }
 

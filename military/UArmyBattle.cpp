@@ -207,6 +207,7 @@ void TArmyBattle::DeployAt(TTacticalUnit* unit, int hex)
     DeployUnit(unit, hex, false);
     SetCurrentUnit(side->NextUndeployedUnit());
     std::fill(fMoveCost.begin(), fMoveCost.end(), int16_t(-1));
+    if (fView) fView->RefreshMarks();
     if (side->fDeploymentDone)
         SwitchDeployingSide();
     else if (fView)

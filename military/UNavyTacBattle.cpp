@@ -500,6 +500,7 @@ void TNavyBattle::MoveAlongSeaPath(TTacticalUnit* unit, int target)
         fView->Update();
     }
     ComputeMoveRange(unit);
+    if (fView) fView->RefreshMarks();
 }
 
 bool TNavyBattle::SeaReactionFire(int hex)

@@ -174,6 +174,8 @@ public:
     void UpdateFieldWidth() override;
     bool IsDeployHex(int hex) const override;
     int DeploymentZoneHex(int side) const override;
+    // The sea field scrolls to the deploying side's zone alone (its rows hold both fleets near enough).
+    void ShowFront(int side) override { (void)side; }
     bool CanHit(const TTacticalUnit* unit, int hex) const override;
     std::string PlaceName() const override;
     int LossesItem(int lost) const override;

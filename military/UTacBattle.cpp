@@ -298,7 +298,58 @@ void TTacticalBattle::BuildWall(int fortLevel, int segmentStrength)
 
 void TTacticalBattle::Start()
 {
+    // The defender deploys first: a person sees the zone to deploy in, or the ground the enemy takes.
+    if (fView) {
+        ShowFront(PersonSide());
+        fView->Update();
+    }
     if (fSides[1]) fSides[1]->BeginTurn();
+}
+
+int TTacticalBattle::PersonSide() const
+{
+    const int moving = fSideToMove & 1;
+    auto person = [this](int side) { return fSides[size_t(side)] && fSides[size_t(side)]->fPerson != 0; };
+    if (person(moving)) return moving;
+    return person(1 - moving) ? 1 - moving : moving;
+}
+
+void TTacticalBattle::ShowFront(int side)
+{
+    if (!fView || side < 0 || side > 1 || fRowLength <= 0) return;
+    // The column of a side nearest the other side: the attacker's (side 0) largest, the defender's
+    // smallest; its units on the field and, while deploying, its zone's front column. -1 none.
+    auto front = [this](int s, bool withZone) {
+        int best = -1;
+        auto take = [&](int column) {
+            if (best < 0 || (s == 0 ? column > best : column < best)) best = column;
+        };
+        for (const TTacticalUnit* unit : fUnits)
+            if (unit && (unit->fSide & 1) == s && unit->OnField() && IsHex(unit->fHex)) take(ColumnOf(unit->fHex));
+        if (withZone) take(s == 0 ? 5 : fFieldWidth - 5);
+        return best;
+    };
+    const bool deploying = fFighting == 0;
+    const int own = front(side, deploying);
+    int enemy = front(1 - side, false);
+    if (enemy < 0 && deploying) enemy = front(1 - side, true);
+    if (own < 0) return;
+    // A deploying side must see its whole zone, three columns from its front back. A fighting side sees
+    // its rearmost unit two columns inside the view: the current unit's scroll (ScrollToHex) leaves such a
+    // view as it is when one of them acts.
+    int back = side == 0 ? 3 : fFieldWidth - 3;
+    if (!deploying) {
+        back = own;
+        for (const TTacticalUnit* unit : fUnits)
+            if (unit && (unit->fSide & 1) == side && unit->OnField() && IsHex(unit->fHex))
+                back = side == 0 ? std::min(back, ColumnOf(unit->fHex)) : std::max(back, ColumnOf(unit->fHex));
+        back = std::clamp(side == 0 ? back - 2 : back + 2, 0, std::max(0, fFieldWidth - 1));
+    } else {
+        back = side == 0 ? std::min(own, back) : std::max(own, back);
+    }
+    const int row = (fHexCount / fRowLength) / 2;
+    fView->ScrollToFront(row * fRowLength + back, row * fRowLength + own,
+                         enemy < 0 ? -1 : row * fRowLength + enemy);
 }
 
 void TTacticalBattle::PostNextMove()
@@ -377,6 +428,7 @@ void TTacticalBattle::SetCurrentUnit(TTacticalUnit* unit)
     fCurrentUnit = unit;
     if (unit) ComputeMoveRange(unit);
     if (fView) {
+        fView->RefreshMarks();
         fView->SetToolbarUnit(unit);
         if (unit && IsHex(unit->fHex) && ColumnOf(unit->fHex) < fFieldWidth) fView->ScrollToHex(unit->fHex);
         if (unit) fView->InvalidateUnit(unit);
@@ -393,8 +445,11 @@ void TTacticalBattle::SwitchDeployingSide()
         fView->ShowSideCoat(fSideToMove);
         fView->SetToolbarUnit(fCurrentUnit);
         // The field stays where the other side's last unit took it; a side deploying its units must see
-        // its own zone, or its clicks fall outside the zone.
+        // its own zone, or its clicks fall outside the zone, and on land as much of the enemy as the view
+        // holds.
         fView->ScrollToHex(DeploymentZoneHex(fSideToMove));
+        ShowFront(fSideToMove);
+        fView->RefreshMarks(); // the other side's free hexes are marked now
         fView->Update();
     }
     if (!side || side->fDeploymentDone)
@@ -411,7 +466,11 @@ void TTacticalBattle::BeginFighting()
         return CompareTacticalUnits(a, b) < 0;
     });
     fFighting = 1;
-    if (fView) fView->SetToolbarMode(true);
+    if (fView) {
+        fView->SetToolbarMode(true);
+        ShowFront(PersonSide()); // the fight opens with both fronts in sight where the view holds them
+        fView->RefreshMarks(); // the deployment marks go
+    }
     fCurrentUnit = fUnits.empty() ? nullptr : fUnits.back();
     PostNextMove();
 }
@@ -593,7 +652,10 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
         }
     }
     ComputeMoveRange(unit);
-    if (fView) fView->Update();
+    if (fView) {
+        fView->RefreshMarks();
+        fView->Update();
+    }
 }
 
 int TTacticalBattle::FindPath(int hex, int depth, int start, std::array<int, 64>& path)

@@ -132,6 +132,14 @@ public:
     virtual void InvalidateHex(int hex) { (void)hex; }
     virtual void InvalidateUnit(TTacticalUnit* unit) { (void)unit; }
     virtual void ScrollToHex(int hex) { (void)hex; }
+    // Scrolls so that the person sees the fight: the own side from its hex farthest back (its zone's back
+    // while it deploys) to its hex nearest the enemy, and the enemy's hex nearest it, when the view is wide
+    // enough for all (centred on them); else the own side with its depth behind its front and the view open
+    // toward the enemy. enemyHex -1: no enemy on the field.
+    virtual void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex)
+    {
+        (void)ownBackHex, (void)ownFrontHex, (void)enemyHex;
+    }
     virtual void PlayHexAnimation(int hex, int picture, int frames)
     {
         (void)hex, (void)picture, (void)frames;
@@ -147,6 +155,9 @@ public:
     virtual void StopBlinking() {}
     virtual void ForceRedraw() {}
     virtual void Update() {}
+    // The marks of the field (the current unit's move range, the free deployment hexes) may have changed:
+    // every hex whose mark changed is redrawn, so that no old mark stays on the screen.
+    virtual void RefreshMarks() {}
     virtual void PlaySound(int sound) { (void)sound; }
     // The toolbar.
     virtual void SetToolbarUnit(TTacticalUnit* unit) { (void)unit; }
@@ -277,6 +288,12 @@ public:
     // A hex in the middle of the side's deployment zone, which the view brings into sight when the side
     // begins to deploy.
     virtual int DeploymentZoneHex(int side) const;
+    // The view shows the fight as the side sees it (ScrollToFront): its units (and its zone while it
+    // deploys) and the enemy's nearest units (or its zone). The sea field keeps its deployment scroll.
+    virtual void ShowFront(int side);
+    // The side a person commands: the side to move when a person commands it, else the other side when a
+    // person commands that, else the side to move.
+    int PersonSide() const;
     int CountDeployHexes() const;
 
     // --- Player input ---

@@ -24,6 +24,8 @@ constexpr uint8_t kInkWhite = 0;
 constexpr int kBarWidth = 24;
 // Help entries of the battle strings (counted from 1) for the aiming items and the wind.
 constexpr int kHelpCrew = 64, kHelpHull = 65, kHelpSails = 66, kHelpWind = 67;
+// The bits of a hex's mark (MarkOf).
+constexpr int kMarkDeploy = 1, kMarkSail = 2;
 
 uint8_t Code(int colourCode)
 {
@@ -134,6 +136,8 @@ void TTacNavyView::Setup(TNavyBattle* battle)
             toolbar->ShowAim(battle->TargetingMode());
         ShowSideCoat(battle->fSideToMove);
     }
+    fMarks.clear();
+    RefreshMarks();
     ForceRedraw();
     if (TWindow* window = GetWindow()) window->Update();
 }
@@ -203,17 +207,29 @@ void TTacNavyView::DrawHex(int hex, const Rect& clip)
     if (fBattle->RowOf(hex) >= fBattle->fFieldWidth) return;
     const Rect r = GetHexRect(hex);
     const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
+    const int mark = MarkOf(hex);
     // The free deployment hexes of the side to move.
-    if (fBattle->fFighting == 0 && !rec.fUnit && fBattle->IsDeployHex(hex)) {
+    if (mark & kMarkDeploy) {
         DrawCross(r, Code(53), true);
         DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52), false);
     }
     if (rec.fUnit) DrawShip(rec.fUnit, r);
     DrawRunningAnimation(r);
     // Where the current ship can still sail.
-    if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0)
-        DrawCross(r, Code(52), true);
+    if (mark & kMarkSail) DrawCross(r, Code(52), true);
     if (hex == fHoveredHex) DrawBracket(r, kInkBlack);
+}
+
+int TTacNavyView::MarkOf(int hex) const
+{
+    if (!fBattle || !fBattle->IsHex(hex) || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return 0;
+    if (fBattle->RowOf(hex) >= fBattle->fFieldWidth) return 0;
+    int mark = 0;
+    if (fBattle->fFighting == 0 && !fBattle->fHexes[size_t(hex)].fUnit && fBattle->IsDeployHex(hex))
+        mark |= kMarkDeploy;
+    if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0)
+        mark |= kMarkSail;
+    return mark;
 }
 
 // ---- TTacNavyToolbar ----

@@ -46,6 +46,7 @@ public:
     Rect SpriteRectAt(int hex) const override;
     Rect GetUnitRect(const TTacticalUnit* unit) const override;
     void DrawHex(int hex, const Rect& clip) override;
+    int MarkOf(int hex) const override;
     void ShowWind(int direction) override;
 
 private:

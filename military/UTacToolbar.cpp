@@ -25,6 +25,11 @@ namespace {
 
 constexpr int32_t kButtonEvent = 10;
 constexpr int32_t kStartTemplate = 3865;
+// Help entries of the battle strings (counted from 1): the coat of arms, and the cards of the current unit
+// and of the unit under the pointer ([1] the unit).
+constexpr int32_t kHelpCoat = 84;
+constexpr int32_t kHelpCurrentCard = 85;
+constexpr int32_t kHelpSecondCard = 86;
 // The experience strips of the current and the second unit.
 constexpr Rect kCurrentStrip{2, 281, 57, 291};
 constexpr Rect kSecondStrip{2, 345, 57, 355};
@@ -35,7 +40,8 @@ FourCC IdOf(TEventHandler* source)
     return view ? view->fIdentifier : kNoIdentifier;
 }
 
-void ShowUnitPicture(TView* toolbar, const char (&id)[5], const TTacticalUnit* unit)
+// The card of a unit: its picture, and help that names it and says which unit the card shows.
+void ShowUnitPicture(TView* toolbar, const char (&id)[5], const TTacticalUnit* unit, int32_t helpEntry)
 {
     auto* picture = dynamic_cast<TPicture*>(toolbar->FindSubView(MakeFourCC(id)));
     if (!picture) return;
@@ -43,6 +49,11 @@ void ShowUnitPicture(TView* toolbar, const char (&id)[5], const TTacticalUnit* u
         picture->SetShown(false, true);
         return;
     }
+    std::string pattern;
+    if (gSimMgr) gSimMgr->GetListString(kTacBattleStrings, helpEntry - 1, pattern);
+    std::string help;
+    FormatText(help, pattern, {TacUnitName(unit)});
+    SetViewHelpText(help, picture);
     const int kind = IsTacKind(unit->fKind) ? unit->fKind : 0;
     // A picture already in sight is redrawn with its new unit (showing it again would not redraw it).
     picture->SetPicture(int16_t(kTacUnitPicture + 2 * kind + (unit->fSide & 1)), picture->fShown != 0);
@@ -87,12 +98,13 @@ void TTacticalToolbar::PostCreate(int32_t context)
         if (TView* view = FindSubView(MakeFourCC(h.fId))) SetHelpString(kTacBattleStrings, h.fEntry, view);
     SetViewHelpText("", this);
     if (TWindow* window = GetWindow()) SetViewHelpText("", window);
+    if (TView* coat = FindSubView(MakeFourCC("coat"))) SetHelpString(kTacBattleStrings, kHelpCoat, coat);
 }
 
 void TTacticalToolbar::SetUnit(TTacticalUnit* unit)
 {
     fCurrentUnit = unit;
-    ShowUnitPicture(this, "curr", unit);
+    ShowUnitPicture(this, "curr", unit, kHelpCurrentCard);
     InvalidateRect(&kCurrentStrip);
     if (fBattleView) {
         SetViewHelpText(TacUnitName(unit), fBattleView);
@@ -103,7 +115,7 @@ void TTacticalToolbar::SetUnit(TTacticalUnit* unit)
 void TTacticalToolbar::SetSecondUnit(TTacticalUnit* unit)
 {
     fSecondUnit = unit;
-    ShowUnitPicture(this, "tpic", unit);
+    ShowUnitPicture(this, "tpic", unit, kHelpSecondCard);
     InvalidateRect(&kSecondStrip);
 }
 
@@ -118,10 +130,20 @@ void TTacticalToolbar::SetMode(bool fighting)
         retreat->SetPicture(fighting ? kTacRetreatFighting : kTacRetreatDeploying, true);
         SetHelpString(kTacBattleStrings, fighting ? 35 : 47, retreat);
     }
-    for (const FourCC id : {MakeFourCC("targ"), MakeFourCC("auto")}) {
-        if (TView* view = FindSubView(id)) {
+    // The next-target and computer buttons act only while fighting: hidden during deployment, where the
+    // pointer finds them, they tell nothing.
+    static constexpr struct {
+        const char (&fId)[5];
+        int32_t fEntry;
+    } kFightingButtons[] = {{"targ", 33}, {"auto", 36}};
+    for (const auto& button : kFightingButtons) {
+        if (TView* view = FindSubView(MakeFourCC(button.fId))) {
             view->SetShown(fighting, true);
             view->SetEnabledRedraw(fighting, true);
+            if (fighting)
+                SetHelpString(kTacBattleStrings, button.fEntry, view);
+            else
+                SetViewHelpText("", view);
         }
     }
 }

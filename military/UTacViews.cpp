@@ -38,6 +38,8 @@ constexpr int kOptionAnimatedMoves = 5;
 constexpr int kMoveSteps = 4;
 constexpr int kHelpKeyCode = 'h';
 constexpr int kCrossArm = 4; // a field mark's arms reach this far from the hex centre
+// The bits of a hex's mark (MarkOf).
+constexpr int kMarkDeploy = 1, kMarkMove = 2, kMarkThreat = 4, kMarkLeave = 8;
 
 uint8_t Code(int colourCode)
 {
@@ -270,6 +272,45 @@ void TTacticalBattleView::ScrollToHex(int hex)
     ForceRedraw();
 }
 
+void TTacticalBattleView::ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex)
+{
+    if (!fBattle || !fBattle->IsHex(ownBackHex) || !fBattle->IsHex(ownFrontHex)) return;
+    const int last = TacLastScroll(fSize.h, fFieldPixelWidth);
+    // The hexes on the field, whatever the scroll.
+    auto onField = [this](int hex) {
+        Rect r = GetHexRect(hex);
+        r.left += fScroll;
+        r.right += fScroll;
+        return r;
+    };
+    const Rect back = onField(ownBackHex);
+    const Rect front = onField(ownFrontHex);
+    const int frontMiddle = (front.left + front.right) / 2;
+    // Behind the front the view shows this much of the own side (a zone is three columns deep).
+    constexpr int kDepth = 4 * kTacHexWidth;
+    int scroll = frontMiddle - fSize.h / 2;
+    if (fBattle->IsHex(enemyHex)) {
+        const Rect enemy = onField(enemyHex);
+        // All whole in view: a scroll, a multiple of the hex width, between these; the one nearest the
+        // middle of them.
+        const int left = std::min({back.left, front.left, enemy.left});
+        const int right = std::max({back.right, front.right, enemy.right});
+        const int lo = std::max(right - fSize.h, 0), hi = std::min(left, last);
+        int wanted = std::clamp((left + right - fSize.h) / 2, lo, std::max(lo, hi)) / kTacHexWidth * kTacHexWidth;
+        if (wanted < lo) wanted += kTacHexWidth;
+        if (lo <= hi && wanted <= hi)
+            scroll = wanted;
+        else if (frontMiddle < (enemy.left + enemy.right) / 2) // the own side on the left
+            scroll = std::min(back.left - kTacHexWidth, frontMiddle - kDepth);
+        else
+            scroll = std::max(back.right + kTacHexWidth, frontMiddle + kDepth) - fSize.h;
+    }
+    scroll = std::clamp(scroll, 0, last) / kTacHexWidth * kTacHexWidth;
+    if (scroll == fScroll) return;
+    fScroll = int16_t(scroll);
+    ForceRedraw();
+}
+
 void TTacticalBattleView::ScrollByKey(int code)
 {
     if (!fInputEnabled) return;
@@ -398,6 +439,27 @@ void TTacticalBattleView::BlinkCurrentUnit()
     InvalidateHex(unit->fHex);
 }
 
+void TTacticalBattleView::RefreshMarks()
+{
+    if (!fBattle) {
+        fMarks.clear();
+        return;
+    }
+    const size_t count = size_t(std::max(0, fBattle->fHexCount));
+    // A view that has not looked yet has just drawn the whole field.
+    if (fMarks.size() != count) {
+        fMarks.resize(count);
+        for (size_t hex = 0; hex < count; ++hex) fMarks[hex] = MarkOf(int(hex));
+        return;
+    }
+    for (size_t hex = 0; hex < count; ++hex) {
+        const int mark = MarkOf(int(hex));
+        if (mark == fMarks[hex]) continue;
+        fMarks[hex] = mark;
+        InvalidateHex(int(hex));
+    }
+}
+
 void TTacticalBattleView::StopBlinking()
 {
     RemoveBlink();
@@ -478,6 +540,7 @@ void TTacticalBattleView::ForgetBattle()
 {
     RemoveBlink();
     fBattle = nullptr;
+    fMarks.clear();
     fHoveredHex = kTacNoHex;
     if (fToolbar) {
         fToolbar->SetUnit(nullptr);
@@ -731,6 +794,8 @@ void TTacArmyView::Setup(int battlefield, TTacticalBattle* battle)
         battle->fView = this;
         ShowSideCoat(battle->fSideToMove);
     }
+    fMarks.clear();
+    RefreshMarks();
     ForceRedraw();
     if (TWindow* window = GetWindow()) window->Update();
 }
@@ -834,11 +899,11 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
     const Rect all{0, 0, fSize.h, fSize.v};
     const Rect r = GetHexRect(hex);
     const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
-    const int row = fBattle->RowOf(hex);
     // 1. Walls.
     if (fBattle->fFortLevel >= 2) DrawWall(hex, r);
+    const int mark = MarkOf(hex);
     // 2. The free deployment hexes of the side to move.
-    if (fBattle->fFighting == 0 && row >= 1 && !rec.fUnit && fBattle->IsDeployHex(hex)) {
+    if (mark & kMarkDeploy) {
         DrawCross(r, Code(53), true);
         DrawCross(Rect{r.left + 1, r.top + 1, r.right + 1, r.bottom + 1}, Code(52), false);
     }
@@ -856,14 +921,31 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
     // 6. The running animation of the hex.
     DrawRunningAnimation(r);
     // 7. Move marks.
+    if (mark & kMarkLeave)
+        DrawCross(r, kBracketColour, true);
+    else if (mark & kMarkThreat)
+        DrawCross(r, Code(51), true);
+    else if (mark & kMarkMove)
+        DrawCross(r, Code(52), true);
+    // The hex under the pointer.
+    if (hex == fHoveredHex) DrawBracket(r, kInkBlack);
+}
+
+int TTacArmyView::MarkOf(int hex) const
+{
+    if (!fBattle || !fBattle->IsHex(hex) || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return 0;
+    int mark = 0;
+    if (fBattle->fFighting == 0 && fBattle->RowOf(hex) >= 1 && !fBattle->fHexes[size_t(hex)].fUnit &&
+        fBattle->IsDeployHex(hex))
+        mark |= kMarkDeploy;
     if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0) {
+        // A cross on the home edge (leaving the field), else on a threatened hex, else a plain one.
         const bool homeEdge = fBattle->fSideToMove == 0 ? fBattle->ColumnOf(hex) == 0
                                                         : fBattle->ColumnOf(hex) == fBattle->fFieldWidth - 1;
         const bool threat = fBattle->fThreat.size() == size_t(fBattle->fHexCount) && fBattle->fThreat[size_t(hex)];
-        DrawCross(r, homeEdge ? kBracketColour : threat ? Code(51) : Code(52), true);
+        mark |= homeEdge ? kMarkLeave : threat ? kMarkThreat : kMarkMove;
     }
-    // The hex under the pointer.
-    if (hex == fHoveredHex) DrawBracket(r, kInkBlack);
+    return mark;
 }
 
 std::string TTacArmyView::HoverText(int hex) const

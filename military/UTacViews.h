@@ -9,6 +9,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "framework/USmallViews.h"
 #include "military/UTacBattle.h"
@@ -95,6 +96,7 @@ public:
     TTacticalToolbar* fToolbar = nullptr;
     int16_t fFieldOffset = 0;
     os::Image fBuffer; // what the view shows, top-down
+    std::vector<int> fMarks; // MarkOf of every hex when the view last looked (RefreshMarks)
 
     TTacticalBattleView() = default;
     TTacticalBattleView(const TTacticalBattleView& other) : TView(other) {}
@@ -105,6 +107,7 @@ public:
     void InvalidateHex(int hex) override;
     void InvalidateUnit(TTacticalUnit* unit) override;
     void ScrollToHex(int hex) override;
+    void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex) override;
     void PlayHexAnimation(int hex, int picture, int frames) override;
     void PlayRaisedHexAnimation(int hex, int picture, int frames) override;
     void AnimateMove(TTacticalUnit* unit, int from, int to) override;
@@ -112,7 +115,14 @@ public:
     void BlinkCurrentUnit() override;
     void StopBlinking() override;
     void ForceRedraw() override { TView::ForceRedraw(); }
-    void Update() override { TView::Update(); }
+    // Any hex whose mark changed since the view last looked is redrawn first: the engine changes the marks
+    // of hexes far from the units it redraws.
+    void Update() override
+    {
+        RefreshMarks();
+        TView::Update();
+    }
+    void RefreshMarks() override;
     void PlaySound(int sound) override;
     void SetToolbarUnit(TTacticalUnit* unit) override;
     void SetToolbarSecondUnit(TTacticalUnit* unit) override;
@@ -129,6 +139,13 @@ public:
     // What lies flat on the ground of a hex (its trenches): drawn for every hex before any hex's unit, so
     // that a neighbour's works never cover a unit's flag and bars.
     virtual void DrawHexGround(int hex) { (void)hex; }
+    // The mark the hex shows (0 none): a free deployment hex, or a hex of the current unit's move range by
+    // the colour of its cross. Two different values draw differently.
+    virtual int MarkOf(int hex) const
+    {
+        (void)hex;
+        return 0;
+    }
     virtual Rect GetUnitRect(const TTacticalUnit* unit) const;
     // The field's geometry: the hex under a point of the view, a hex's rectangle for the scroll, the scroll
     // that brings a hex into sight, and where a unit's sprite stands on a hex (the move animation draws it
@@ -196,6 +213,7 @@ public:
     void DrawHexGround(int hex) override;
     Rect GetSpriteRect(const TTacticalUnit* unit) const;
     Rect GetUnitRect(const TTacticalUnit* unit) const override;
+    int MarkOf(int hex) const override;
     int GetFortPose(int hex) const { return fBattle ? TacFortPose(*fBattle, hex) : 6; }
     std::string HoverText(int hex) const override;
 

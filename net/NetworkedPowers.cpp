@@ -172,9 +172,11 @@ void THostGreatPower::AnswerIncomingOffers()
 
 void THostGreatPower::ShowGameOver()
 {
-    if (fGameOverAnnounced) return;
-    fGameOverAnnounced = 1;
-    SendGameControl(MakeFourCC("lost"), fID | 0xFF00, kDestAllAndLocal);
+    // Announced once; the turn engine asks again at every turn's check for losses, and waits for the answer.
+    if (!fGameOverAnnounced) {
+        fGameOverAnnounced = 1;
+        SendGameControl(MakeFourCC("lost"), fID | 0xFF00, kDestAllAndLocal);
+    }
     if (!AnyOtherPersonInPlay(fID))
         TGreatPower::ShowGameOver();
     else

@@ -805,10 +805,10 @@ void TMultiplayerMgr::SyncPhase()
 {
     if (Role() != kRoleHost) return;
     const int32_t phase = fPhaseCode;
-    const auto sendDelta = [] {
+    const auto sendDelta = [](bool whole) {
         if (!gDiplomacyMgr) return;
         NetMessage m(gDiplomacyMgr->MakeSyncMessage(
-            gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1)));
+            gMultiplayerMgr ? int16_t(gMultiplayerMgr->fPhaseCode) : int16_t(-1), whole));
         SendNetMessage(m, kDestAll, false);
     };
     const auto sendPowerStates = [] {
@@ -843,7 +843,7 @@ void TMultiplayerMgr::SyncPhase()
     };
     switch (phase) {
     case kPhKickOff:
-        sendDelta();
+        sendDelta(false);
         UpdateSlotNames(-1);
         SendCountryTable();
         SendCapitalRecords();
@@ -877,7 +877,11 @@ void TMultiplayerMgr::SyncPhase()
         break;
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);
-        sendDelta();
+        // The diplomacy's tables whole: a client applies what the host tells it of the turn (a deal's rise
+        // of the relation, a surrender, its own player's peace) on its own tables, and a change the host
+        // made alone that undid it since the last copy left no difference to send, so the client's value
+        // stayed apart until the host's next change of it.
+        sendDelta(true);
         // The wars and peaces of the turn's later phases (a surrender, a peace the computer made after its
         // battles) are in every country's trade policies: they end the turn alike everywhere.
         sendPolicyTables();

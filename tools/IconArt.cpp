@@ -669,6 +669,18 @@ RgbaImage ArtBook::DiplomacyIcons(int32_t width, int32_t height)
 
 // --- Country pictures and the diplomacy map ------------------------------------------------------------
 
+RgbaImage ArtBook::OrderMarker(int m, int country, int size)
+{
+    static constexpr Sign kOrders[6] = {Sign::kBuoy, Sign::kBlockade, Sign::kAnchor,
+                                        Sign::kSail, Sign::kPatrol,   Sign::kInvade};
+    RgbaImage c(size, size);
+    if (m < 1 || m > 6) return c;
+    const double half = size / 2.0;
+    if (m > 1) Medallion(c, half, half, half - 0.4 * size / 16.0, Lighter(NationColour(country, fPalette), 150));
+    DrawSign(c, kOrders[m - 1], size / 16.0, size / 16.0, size * 14 / 16.0, kInk);
+    return c;
+}
+
 RgbaImage ArtBook::CountryMarkers(int era, int country, int32_t width, int32_t height)
 {
     // Country picture A: 16 x 16 cells, cell m at x = 16 m, drawn in the power's colours and ships of
@@ -677,14 +689,7 @@ RgbaImage ArtBook::CountryMarkers(int era, int country, int32_t width, int32_t h
     // upper left and upper right of a 32 x 32 picture), each followed by its lit form.
     RgbaImage img(width, height);
     const Rgba colour = NationColour(country, fPalette);
-    static constexpr Sign kOrders[6] = {Sign::kBuoy, Sign::kBlockade, Sign::kAnchor,
-                                        Sign::kSail, Sign::kPatrol,   Sign::kInvade};
-    for (int m = 1; m <= 6; ++m) {
-        RgbaImage c(16, 16);
-        if (m > 1) Medallion(c, 8, 8, 7.6, Lighter(colour, 150));
-        DrawSign(c, kOrders[m - 1], 1, 1, 14, kInk);
-        Over(img, c, 16 * m, 0);
-    }
+    for (int m = 1; m <= 6; ++m) Over(img, OrderMarker(m, country, 16), 16 * m, 0);
     for (int p = 0; p < 7; ++p) {
         RgbaImage c(16, 16);
         DrawPennant(c, p, 1, 1, 15, 14);

@@ -899,8 +899,11 @@ RgbaImage ArtBook::SmallFlags(int32_t width, int32_t height)
 
 RgbaImage ArtBook::Fleets(int era, int country, int32_t width, int32_t height)
 {
-    // Nineteen 64 x 64 fleet markers; an odd marker is the lit form of the one before. The ships follow
-    // the power's era: sail, then ironclads, then steel.
+    // Nineteen 64 x 64 cells, cell f for the tile's marker f (the fleet map's numbering): 1-6 the order
+    // markers (a buoy, then blockade, in harbour, sail, patrol, invade) as signs on the power's medallion,
+    // 7-13 the fleets of powers 0-6 in their colours and flags, 14 the fleet in port, 16 the fleet at sea;
+    // 15 and 17, the lit forms of 14 and 16, and 18 are the power's ships too. The ships follow the era:
+    // sail, then ironclads, then steel.
     static const char* kEraShips[3][3] = {{"u.frigate", "u.galleon", "u.caravel"},
                                           {"u.ironclad", "u.transport", "u.frigate"},
                                           {"u.battleship", "u.cruiser", "u.destroyer"}};
@@ -911,17 +914,23 @@ RgbaImage ArtBook::Fleets(int era, int country, int32_t width, int32_t height)
         {"u.frigate", {0, 13}},  {"u.galleon", {1, 15}},   {"u.caravel", {1, 3}},  {"u.ironclad", {0, 14}},
         {"u.transport", {1, 6}}, {"u.battleship", {0, 2}}, {"u.cruiser", {0, 10}}, {"u.destroyer", {1, 11}}};
     RgbaImage img(width, height);
-    const Rgba colour = NationColour(country, fPalette);
     for (int f = 0; f < width / kTileSize; ++f) {
+        if (f >= 1 && f <= 6) { // the order markers
+            RgbaImage sign = OrderMarker(f, country, 40);
+            Over(img, sign, f * kTileSize + 12, 12);
+            continue;
+        }
+        // A foreign power's fleet in its own colours and flag; every other cell the power's own.
+        const int owner = f >= 7 && f <= 13 ? f - 7 : country;
         const auto cell = kCells.at(kEraShips[std::clamp(era, 0, 2)][(f / 2) % 3]);
         RgbaImage ship = Fit(TrimTransparent(Crop(sheet, 1 + 65 * cell.second, 1 + 49 * cell.first, 64, 48)),
                              56, 40, true);
-        ship = ReplaceTeamColour(ship, colour);
+        ship = ReplaceTeamColour(ship, NationColour(owner, fPalette));
         RgbaImage marker(kTileSize, kTileSize);
         Over(marker, ship, 4, 14);
-        // The power's flag at the masthead.
-        DrawArms(marker, country, 44, 6, 14, 9, true);
-        if (f % 2) marker = Outlined(marker, kHighlight);
+        // The owner's flag at the masthead.
+        DrawArms(marker, owner, 44, 6, 14, 9, true);
+        if (f == 15 || f == 17) marker = Outlined(marker, kHighlight);
         Over(img, marker, f * kTileSize, 0);
     }
     return img;

@@ -51,6 +51,10 @@ public:
 
     // Every recipe word the book knows ("terrain", "river", ...).
     static const std::vector<std::string>& RecipeWords();
+    // A sea order marker m (1 a buoy, 2-6 the orders: blockade, in harbour, sail, patrol, invade) of the
+    // power, size x size: the sign on a medallion in the power's colour. The fleet map's small cells and
+    // the detailed map's fleet pictures draw the same.
+    RgbaImage OrderMarker(int m, int country, int size);
 
 private:
     const ArtSources& fSources;

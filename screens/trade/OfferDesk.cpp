@@ -21,6 +21,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
+#include "world/industry/UPopulation.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
@@ -124,6 +125,26 @@ int32_t IndustryNeed(const TGreatPower& power, int32_t commodity)
     default:
         return 0;
     }
+}
+
+bool IsFood(int32_t commodity)
+{
+    return commodity == kGrain || commodity == kProduce || commodity == kFish || commodity == kLivestock ||
+           commodity == kCannedFood;
+}
+
+// The workers the power's food will not feed at the next meal (those it leaves hungry and those fed only by
+// substitutes, kept from work), counting the food this round's deals have bought so far.
+int32_t FoodShortfall(const TGreatPower& power)
+{
+    const TCity* city = power.fCity;
+    if (!city || !city->fPopulation) return 0;
+    const auto bought = [&](int32_t c) { return std::max<int32_t>(0, power.fTraded[size_t(c)]); };
+    const auto raw = [&](int32_t c) { return int32_t(power.fTransport[size_t(c)]) + bought(c); };
+    const FoodOutcome meal =
+        TPopulationMgr::ComputeMeal(city->fPopulation->fHeadCount, raw(kGrain), raw(kProduce), raw(kFish),
+                                    raw(kLivestock), int32_t(power.GetStock(kCannedFood)) + bought(kCannedFood));
+    return std::max(0, meal.fStarving) + std::max(0, meal.fIdled);
 }
 
 } // namespace
@@ -416,6 +437,9 @@ OfferAdviceFacts TOfferDeskPicture::GatherAdviceFacts() const
         figures(fCommodity);
         facts.fNeed = IndustryNeed(*buyer, fCommodity);
     }
+    // Food is not the industry's but the workers': it is needed while the next meal would leave some unfed.
+    if (IsFood(fCommodity))
+        facts.fNeed = facts.fStock + facts.fTraded + facts.fCollected + FoodShortfall(*buyer);
     return facts;
 }
 

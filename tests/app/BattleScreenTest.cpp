@@ -275,13 +275,14 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     ASSERT_NE(toolbar, nullptr);
     EXPECT_TRUE(toolbar->FindSubView(MakeFourCC("auto"))->fShown);
 
-    // The field with the units placed, the pointer away from the field.
+    // The field with the units placed, the pointer away from the field: the fight opens with both sides in
+    // view.
     os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
     view->ForceRedraw();
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xb79172e76ae6d9acull, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x71ebd1b61636aec2ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.
@@ -654,6 +655,238 @@ TEST_F(BattleScreenTest, ThePersonsDeploymentZoneIsInViewWhenItsSideDeploys)
     EXPECT_GT(right, start) << "the right edge scrolls the field";
     EXPECT_EQ((right - start) % kTacHexWidth, 0) << "by whole hexes";
     EXPECT_LT(restAt(0), right) << "the left edge scrolls it back";
+}
+
+} // namespace
+
+namespace {
+
+// The pixels of the field on the screen that differ from the field as the view draws it now, but for the
+// current unit's hex, whose bracket blinks.
+int StaleFieldPixels(TTacArmyView* view, const TTacticalBattle* battle)
+{
+    os::ComposeAndPresent();
+    const std::vector<uint8_t>& frame = os::ComposedFrame();
+    view->Compose();
+    const Rect at = view->GetGlobalFrame();
+    Rect blink{};
+    if (battle->fCurrentUnit && battle->IsHex(battle->fCurrentUnit->fHex)) {
+        blink = view->GetHexRect(battle->fCurrentUnit->fHex);
+        blink.right += 2;
+        blink.bottom += 2;
+    }
+    int stale = 0;
+    for (int y = 0; y < view->fSize.v; ++y)
+        for (int x = 0; x < view->fSize.h; ++x) {
+            if (x >= blink.left && x < blink.right && y >= blink.top && y < blink.bottom) continue;
+            const int fx = at.left + x, fy = at.top + y;
+            if (fx < 0 || fy < 0 || fx >= os::kFrameWidth || fy >= os::kFrameHeight) continue;
+            stale += frame[size_t(fy) * os::kFrameWidth + size_t(fx)] != view->fBuffer.Line(y)[x];
+        }
+    return stale;
+}
+
+// The engine changes the marks of hexes far from the units it redraws: the last unit's move range, the free
+// deployment hexes. Turn after turn, after the computer's moves, the field on the screen is the field as the
+// view draws it, with no part of an old mark left on it.
+TEST_F(BattleScreenTest, AfterTheComputersMovesNoOldMarkStaysOnTheField)
+{
+    TTacArmyView* view = DeployAndWaitForThePerson({kFoot, kFoot, kFoot, kFieldGuns}, {kFoot, kFoot, kFoot});
+    ASSERT_NE(view, nullptr);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help"); // a briefing over the field
+    TTacticalPlayer* person = fBattle->fSides[0];
+    int turns = 0;
+    for (; turns < 5 && fBattle->fOutcome == kTacUndecided && RunUntilThePersonsTurn(person); ++turns) {
+        os::headless::QueueMouseMove(os::NowMs() + 5, 620, 470);
+        Run(100);
+        EXPECT_EQ(StaleFieldPixels(view, fBattle), 0) << "turn " << turns;
+        PressKey('d'); // the unit's turn ends: the computer's units move until the person's next turn
+        Run(100);
+    }
+    EXPECT_GT(turns, 1);
+}
+
+// Where the view opens: the person's side sees its own zone while it deploys, and the enemy's nearest units
+// (or zone) too when the view is wide enough for both; when it is not, the view opens toward the enemy.
+void ExpectTheFrontInView(const TTacArmyView* view, const TTacticalBattle* battle, int side, const char* when)
+{
+    SCOPED_TRACE(when);
+    const int middle = (battle->fHexCount / battle->fRowLength) / 2 * battle->fRowLength;
+    auto inView = [&](int column) {
+        const Rect r = view->GetHexRect(middle + column);
+        return r.left >= 0 && r.right <= view->fSize.h;
+    };
+    int own = -1, enemy = -1;
+    for (const TTacticalUnit* unit : battle->fUnits) {
+        if (!unit->OnField() || !battle->IsHex(unit->fHex)) continue;
+        const int column = battle->ColumnOf(unit->fHex);
+        int& front = (unit->fSide & 1) == side ? own : enemy;
+        if (front < 0 || ((unit->fSide & 1) == 0 ? column > front : column < front)) front = column;
+    }
+    if (!battle->fFighting) {
+        for (int column : {3, 4, 5}) // the zone of the side deploying
+            EXPECT_TRUE(inView(side == 0 ? column : battle->fFieldWidth - column)) << "zone column " << column;
+        own = side == 0 ? std::max(own, 5) : (own < 0 ? battle->fFieldWidth - 5 : std::min(own, battle->fFieldWidth - 5));
+    }
+    ASSERT_GE(own, 0);
+    EXPECT_TRUE(inView(own)) << "the own front, column " << own;
+    ASSERT_GE(enemy, 0) << "the enemy stands on the field";
+    // The own side from its back: the zone's back while deploying, two columns behind its rearmost unit
+    // while fighting.
+    int back = side == 0 ? 3 : battle->fFieldWidth - 3;
+    if (battle->fFighting) {
+        back = own;
+        for (const TTacticalUnit* unit : battle->fUnits)
+            if ((unit->fSide & 1) == side && unit->OnField() && battle->IsHex(unit->fHex))
+                back = side == 0 ? std::min(back, battle->ColumnOf(unit->fHex))
+                                 : std::max(back, battle->ColumnOf(unit->fHex));
+        back = std::clamp(side == 0 ? back - 2 : back + 2, 0, battle->fFieldWidth - 1);
+        EXPECT_TRUE(inView(side == 0 ? back + 2 : back - 2)) << "the rearmost unit, scroll " << view->fScroll;
+    }
+    if ((std::abs(enemy - back) + 2) * kTacHexWidth <= view->fSize.h) {
+        EXPECT_TRUE(inView(enemy)) << "the enemy's front, column " << enemy << ", scroll " << view->fScroll;
+    } else {
+        // The view opens toward the enemy: the own side's back stands near the view's edge behind it.
+        const Rect r = view->GetHexRect(middle + back);
+        const int behind = side == 0 ? r.left : view->fSize.h - r.right;
+        EXPECT_TRUE(inView(back)) << "the own back, column " << back << ", scroll " << view->fScroll;
+        EXPECT_LE(behind, 3 * kTacHexWidth) << "the own back, column " << back << ", scroll " << view->fScroll;
+    }
+}
+
+// The moment the fight begins, before any unit acts: the engine posts its first move.
+struct FightWatch {
+    static inline const TTacArmyView* sView = nullptr;
+    static inline bool sChecked = false;
+    static inline void (*sPoster)(TNextMoveCommand*) = nullptr;
+    static void Post(TNextMoveCommand* command)
+    {
+        if (!sChecked && sView && gTacticalBattle && gTacticalBattle->fFighting) {
+            sChecked = true;
+            ExpectTheFrontInView(sView, gTacticalBattle, 0, "the fight begins");
+        }
+        if (sPoster)
+            sPoster(command);
+        else
+            RunNextMoveHere(command);
+    }
+};
+
+class BattleFrontTest : public BattleScreenTest {
+protected:
+    void CheckTheFront(const char* seed)
+    {
+        ASSERT_TRUE(StartDeveloperGame(seed, MakeFourCC("cncl")));
+        for (int i = 0; i < 400 && fStartPictures == 0; ++i) Run(50);
+        Run(200);
+        TTacticalBattle* battle = gTacticalBattle;
+        ASSERT_NE(battle, nullptr);
+        auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(battle->fSideToMove, 0) << "the person attacks and deploys second";
+        ExpectTheFrontInView(view, battle, 0, "the person deploys");
+        FightWatch::sView = view;
+        FightWatch::sChecked = false;
+        FightWatch::sPoster = gPostNextMoveCommand;
+        gPostNextMoveCommand = &FightWatch::Post;
+        for (int i = 0; i < 40 && !battle->fFighting; ++i) {
+            for (int hex = 0; hex < battle->fHexCount; ++hex) {
+                if (!battle->IsDeployHex(hex)) continue;
+                const Rect r = view->GetHexRect(hex);
+                if (r.left < 0 || r.right > view->fSize.h || r.bottom > view->fSize.v) continue;
+                ClickHex(view, hex);
+                break;
+            }
+        }
+        gPostNextMoveCommand = FightWatch::sPoster;
+        FightWatch::sView = nullptr;
+        EXPECT_TRUE(battle->fFighting);
+        EXPECT_TRUE(FightWatch::sChecked) << "the fight began";
+    }
+};
+
+TEST_F(BattleFrontTest, TheViewOpensOnTheFrontInBrumwald)
+{
+    CheckTheFront("Brumwald");
+}
+
+TEST_F(BattleFrontTest, TheViewOpensOnTheFrontInCorvane)
+{
+    CheckTheFront("Corvane");
+}
+
+// During deployment the next-target and computer buttons are hidden and do nothing: where the pointer finds
+// them it is told nothing of them; once the fight begins they tell what they do.
+TEST_F(BattleScreenTest, TheHiddenFightingButtonsTellNothingWhileASideDeploys)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    StartBattle();
+    ASSERT_FALSE(fBattle->fFighting);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    std::string autoHelp;
+    gSimMgr->GetListString(kTacBattleStrings, 35, autoHelp);
+    ASSERT_FALSE(autoHelp.empty());
+    for (const FourCC id : {MakeFourCC("auto"), MakeFourCC("targ")}) {
+        TView* button = TViewMgr::FindMainSubview(id);
+        ASSERT_NE(button, nullptr) << id;
+        EXPECT_FALSE(button->fShown) << id;
+        const Rect at = button->GetGlobalFrame();
+        os::headless::QueueMouseMove(os::NowMs() + 5, (at.left + at.right) / 2, (at.top + at.bottom) / 2);
+        Run(150);
+        ASSERT_NE(gInfoBar, nullptr);
+        EXPECT_EQ(gInfoBar->GetText(), "") << id;
+    }
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(fBattle->fFighting);
+    EXPECT_EQ(TViewMgr::FindMainSubview(MakeFourCC("auto"))->fHelpText, autoHelp);
+}
+
+// Every control of the toolbar that answers the pointer says what it is for: the coat of arms, and the cards
+// of the current unit and of the unit under the pointer name their units.
+TEST_F(BattleScreenTest, TheCoatAndTheUnitCardsSayWhatTheyShow)
+{
+    TTacArmyView* view = DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot});
+    ASSERT_NE(view, nullptr);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    auto pointAt = [&](int x, int y) {
+        os::headless::QueueMouseMove(os::NowMs() + 5, x, y);
+        Run(150);
+        return gInfoBar ? gInfoBar->GetText() : std::string();
+    };
+    auto pointAtPane = [&](const char (&id)[5]) {
+        TView* pane = TViewMgr::FindMainSubview(MakeFourCC(id));
+        EXPECT_NE(pane, nullptr) << id;
+        if (!pane) return std::string();
+        EXPECT_TRUE(pane->fShown) << id;
+        const Rect at = pane->GetGlobalFrame();
+        return pointAt((at.left + at.right) / 2, (at.top + at.bottom) / 2);
+    };
+    auto entry = [](int n) {
+        std::string text;
+        gSimMgr->GetListString(kTacBattleStrings, n - 1, text);
+        return text;
+    };
+    // An enemy unit under the pointer first: the second card shows it.
+    const TTacticalUnit* enemy = nullptr;
+    for (const TTacticalUnit* unit : fBattle->fSides[1]->fUnits)
+        if (unit->OnField() && fBattle->IsHex(unit->fHex)) enemy = unit;
+    ASSERT_NE(enemy, nullptr);
+    view->ScrollToHex(enemy->fHex);
+    Run(50);
+    const Rect frame = view->GetGlobalFrame();
+    const Rect r = view->GetHexRect(enemy->fHex);
+    pointAt(frame.left + (r.left + r.right) / 2, frame.top + (r.top + r.bottom) / 2);
+    ASSERT_EQ(fBattle->fHexes[size_t(enemy->fHex)].fUnit, enemy);
+
+    EXPECT_EQ(pointAtPane("coat"), entry(84));
+    EXPECT_FALSE(entry(84).empty());
+    const TTacticalUnit* current = fBattle->fCurrentUnit;
+    ASSERT_NE(current, nullptr);
+    EXPECT_EQ(pointAtPane("curr"), TacUnitName(current) + ": the unit whose turn it is");
+    EXPECT_EQ(pointAtPane("tpic"), TacUnitName(enemy) + ": the unit under the pointer");
+    EXPECT_FALSE(TacUnitName(enemy).empty());
 }
 
 } // namespace

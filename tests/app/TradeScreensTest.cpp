@@ -230,6 +230,43 @@ TEST_F(TradeScreensTest, TheFourthBuyOrderHidesTheOtherCardsAndTheyComeBackAtThr
     EXPECT_EQ(static_cast<TPicture*>(In(Row("gd0 "), "card"))->fPictureId, 2126);
 }
 
+TEST_F(TradeScreensTest, AnOpenOffersQuantitySaysTheCargoSpaceItTakesAndWhatIsLeftForPurchases)
+{
+    ASSERT_TRUE(Start());
+    fPower->fMerchantCapacity = 7;
+    fCity->Stock(kCoal) = 3;
+    fCity->Stock(kTimber) = 50;
+    Request(kOptPhTrade);
+    TTradeCluster* coal = Row("rs3 ");
+    TTradeCluster* timber = Row("rs2 ");
+    ASSERT_TRUE(coal && timber);
+    const auto share = [](int32_t commodity, int32_t amount, int32_t left) {
+        std::string out;
+        FormatText(out, ListItemText(10033, 36),
+                   {ListItemText(10011, commodity), std::to_string(amount), std::to_string(left)});
+        return out;
+    };
+    const auto expectShare = [&](TTradeCluster* row, const std::string& text) {
+        for (const char* id : {"bar ", "gree", "Sell"}) EXPECT_EQ(In(row, id)->fHelpText, text) << id;
+    };
+    // The fleet's figure says what it is, as its picture does.
+    EXPECT_EQ(Find("mCap")->fHelpText, ListItemText(10033, 3));
+    expectShare(coal, std::string());
+    ClickCard(coal, "offr");
+    ASSERT_EQ(Sell(coal), 3);
+    expectShare(coal, share(kCoal, 3, 4));
+    // A second offer takes the rest by default: both quantities say that nothing is left for purchases.
+    ClickCard(timber, "offr");
+    ASSERT_EQ(Sell(timber), 7);
+    expectShare(timber, share(kTimber, 7, 0));
+    expectShare(coal, share(kCoal, 3, 0));
+    // Withdrawing one gives the other's figures back.
+    ClickCard(timber, "offr");
+    EXPECT_EQ(Sell(timber), 0);
+    expectShare(timber, std::string());
+    expectShare(coal, share(kCoal, 3, 4));
+}
+
 TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTheBuyCardsWent)
 {
     ASSERT_TRUE(Start());

@@ -96,6 +96,9 @@ protected:
                 {1001105, "iron"},
                 {1002202, "Light Infantry"},
                 {1002204, "Elite Infantry"},
+                {1004581, "Battle of [1]"},
+                {1004582, "Victor: [1]"},
+                {1004583, "Vanquished: [1]"},
                 {1005211, "Yours: [1]"},
                 {1005215, "Theirs: [1]"},
                 {1000701, "Militia"},
@@ -640,20 +643,22 @@ TEST_F(PanelsTest, TheStrategicBattleSummaryNamesThePlaceTheSidesAndTheirUnits)
     BattleSummaryRec routed = both; // the winner lost no unit kind's count: none of its lines
     routed.fWinnerCounts = {};
     routed.fLoserCounts[0] = 2;
+    // The place, winner and loser heads are entries 81-83 of the battle texts: the fixture's words there
+    // differ from any the code could hold.
     const SummaryCase kCases[] = {
         {"units on both sides",
          both,
          {{"Battle of Province12", 12, 64, true},
-          {"Winner: Land2", 12, 80, true},
+          {"Victor: Land2", 12, 80, true},
           {"3 Regulars", 12, 96, false},
           {"1 Hussars", 12, 112, false},
-          {"Loser: Land9", 12, 144, true},
+          {"Vanquished: Land9", 12, 144, true},
           {"5 Siege Guns", 12, 160, false}}},
         {"no winner lines",
          routed,
          {{"Battle of Province12", 12, 64, true},
-          {"Winner: Land2", 12, 80, true},
-          {"Loser: Land9", 12, 112, true},
+          {"Victor: Land2", 12, 80, true},
+          {"Vanquished: Land9", 12, 112, true},
           {"2 Militia", 12, 128, false},
           {"5 Siege Guns", 12, 144, false}}},
     };

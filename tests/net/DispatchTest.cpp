@@ -1263,6 +1263,60 @@ TEST_F(DispatchTest, TheHostsGameOverIsAnnouncedOnce)
     EXPECT_EQ(lost, 1);
 }
 
+// The host's own power out of play, lost to another (its country still there) or gone from the map: the
+// diplomacy's wait opens, the host's part in it is done at once, and the wars are worked off and the order to
+// proceed sent once, only when both clients have answered their offers. (Posting the diplomacy at once as
+// well went on before the clients had answered; their late reports then ended in their dismissal.)
+TEST_F(DispatchTest, AHostWhosePowerIsOutOfPlayWaitsForTheOthersDiplomacyAndProceedsOnce)
+{
+    for (const bool gone : {false, true}) {
+        SCOPED_TRACE(gone ? "gone from the map" : "lost to another power");
+        BeHost();
+        THostGreatPower* own = Install<THostGreatPower>(0, 1);
+        Install<TProxyGreatPower>(1, 1); // the stand-ins of the clients' powers
+        Install<TProxyGreatPower>(2, 1);
+        own->fStatus = int16_t(kStatusConqueredBase + 3);
+        if (gone) gSimMgr->EliminateGreatPower(0);
+        ASSERT_FALSE(gSimMgr->IsCountryActive(0));
+        gMultiplayerMgr->fPhaseCode = -1;
+        gNetLoopback.clear();
+        // The diplomacy's commands posted (each works off the queue of wars, the last sends the proceed).
+        static int posted = 0;
+        posted = 0;
+        const auto savedPoster = gPostDiplomacyCommand;
+        gPostDiplomacyCommand = [](TNextDiplomationCommand* command) {
+            ++posted;
+            command->Free();
+        };
+        const auto proceeds = [] { return posted; };
+        gSimMgr->fRunningPhase = kPhEverybodyDoMilitary;
+        gSimMgr->fPhase = kPhEverybodyDoDiplomacy;
+        gSimMgr->Step();
+        EXPECT_EQ(gMultiplayerMgr->fPhaseCode, kPhEverybodyDoDiplomacy);
+        EXPECT_EQ(gMultiplayerMgr->fPlayerMask, 0b110u); // the clients owe their answers, nobody else
+        EXPECT_EQ(proceeds(), 0);
+        for (const auto& [id, slot] : {std::pair{kClientA, 1}, std::pair{kClientB, 2}}) {
+            NetMessage done = From(kMsgPhaseDone, id, slot);
+            done.Set(netf::kDoneSlot, slot);
+            done.Set(netf::kDoneTurn, gSimMgr->fTurn);
+            EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(done));
+        }
+        EXPECT_EQ(proceeds(), 1);
+        EXPECT_EQ(gMultiplayerMgr->fRefusedMessages, 0);
+        EXPECT_EQ(gMultiplayerMgr->fPlayerIds[1], kClientA);
+        EXPECT_EQ(gMultiplayerMgr->fPlayerIds[2], kClientB);
+        if (gone) {
+            // (The fixture's world frees what it holds: the power goes back in its place.)
+            auto* back = new THostGreatPower;
+            back->Init(0, 1);
+            gCountries[0] = gGreatPowers[0] = back;
+        }
+        gPostDiplomacyCommand = savedPoster;
+        gMultiplayerMgr->fPhaseCode = -1;
+        gSimMgr->fPhase = kPhMapEdit;
+    }
+}
+
 // A person's lost game is the host's to decide: the client's own power sends 'lose' to the host; there the
 // power's stand-in tells every machine ('lost') and the computer takes the power; on a client a power
 // played elsewhere that is lost leaves the local game.

@@ -40,6 +40,8 @@ using namespace childprocess;
 
 constexpr const char* kSeed = "Evening Turns";
 constexpr int32_t kTurns = 4;
+// The computer power a surrendering power gives itself up to.
+constexpr int kConqueror = 3;
 
 // What a hostile client sends to the host in the middle of a turn, each message one the gate must refuse:
 // another power's slot (in the field, and with a forged stamp), types only the host sends, lengths that
@@ -208,7 +210,10 @@ struct TurnMachine {
     // player who trains a worker or builds does.
     // With `reportAgain` the machine sends its own phase report after every step and every tenth time it
     // looks for the host's word while it waits.
-    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false)
+    // With `surrenderAfter` the machine's own power surrenders to a computer power after that phase of the
+    // first turn, as a power that lost its war.
+    std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false,
+                     int32_t surrenderAfter = -1)
     {
         AutoPlayResult result;
         AutoPlayOptions options;
@@ -217,8 +222,13 @@ struct TurnMachine {
                 if (++looks % 10 == 0) SendOwnReportAgain();
                 return true;
             };
-        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, sent = false](int32_t phase) mutable {
+        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, sent = false,
+                              surrendered = false](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
+            if (phase == surrenderAfter && !surrendered) {
+                surrendered = true;
+                if (TGreatPower* own = gGreatPowers[size_t(gSimMgr->GetCurrentPower())]) own->Surrender(kConqueror, 0);
+            }
             if (reportAgain) SendOwnReportAgain();
             if (useGoods && phase == kPhStartMap) {
                 UseOneGood();
@@ -257,7 +267,10 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
 // with `useGoods` the first client's person uses goods on the map of every turn; with `reportAgain` the second
 // client sends its own phase report again and again, and only the honest first client is held to the host's state.
 // Returns through gtest's checks; every machine still playing ends with one digest.
-void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false)
+// With `hostLostAfter` the host's own power surrenders after that phase of the first turn, and the two clients
+// play on with it.
+void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false,
+                       int32_t hostLostAfter = -1)
 {
     TwoClients clients;
     ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
@@ -272,8 +285,16 @@ void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGood
         TMultiplayerMgr& mp = *gMultiplayerMgr;
         ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters));
         ASSERT_EQ(gSimMgr->fCurrentPower, 0);
-        own = machine.Play();
+        own = machine.Play(-1, -1, false, false, hostLostAfter);
         ASSERT_FALSE(own.empty());
+        if (hostLostAfter >= 0) {
+            // The host's power is out of play; both clients played every turn with it, their seats theirs.
+            EXPECT_FALSE(gSimMgr->IsCountryActive(0));
+            EXPECT_NE(mp.fPlayerIds[1], 0u);
+            EXPECT_NE(mp.fPlayerIds[1], kPlayerGone);
+            EXPECT_NE(mp.fPlayerIds[2], 0u);
+            EXPECT_NE(mp.fPlayerIds[2], kPlayerGone);
+        }
         if (dieAfter >= 0) {
             // The lost machine's power went to the computer, and its slot is free.
             EXPECT_EQ(mp.fPlayerIds[2], 0u);
@@ -324,6 +345,14 @@ TEST(NetTurnsProcesses, AHostileClientIsRefusedAndTheGameGoesOnToTheSameState)
 TEST(NetTurnsProcesses, AReportSentAgainAndAgainKeepsTheHonestMachinesInStep)
 {
     PlayThreeMachines(-1, -1, false, true);
+}
+
+// The host's own power loses the game in the first turn and the host plays on for the others: every later
+// turn's waits are closed once each, after both clients have reported (the diplomacy's wait among them, which
+// nobody on the host answers any more), so nothing is refused, nobody is dismissed, and all hold one state.
+TEST(NetTurnsProcesses, TheHostsOwnPowerLostTheOthersPlayOnInStep)
+{
+    PlayThreeMachines(-1, -1, false, false, kPhEverybodyDoMilitary);
 }
 
 // The goods a client's player uses on the map reach the other client before the turn's end is compared,

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -599,6 +600,62 @@ TEST(MapArtTest, DrawnSheetsHoldTheirCellsWhereTheScreensReadThem)
     EXPECT_NE(tools::Crop(smoke, 0, 0, 15, 14).fPixels, tools::Crop(smoke, 15, 0, 15, 14).fPixels);
     EXPECT_FALSE(book.Make("smoke 19 0", 10, 10, &error)) << "an empty slot has no picture";
     EXPECT_FALSE(book.Make("fill 7", 600, 352, &error)) << "fills are for the great powers and the minors";
+}
+
+// The detailed map's fleet pictures (1380 + 7 era + power): the tile's marker f takes cell f, so the order
+// markers 1-6 are their signs, not ships, and the fleets of other powers (7-13) are theirs, not the power's.
+TEST(MapArtTest, FleetPicturesDrawTheOrderMarkersAsSignsAndEachPowersFleetInItsColours)
+{
+    const fs::path root = TempFolder("fleets");
+    const fs::path package = root / "freeciv";
+    fs::create_directories(package / "DEBIAN");
+    std::ofstream(package / "DEBIAN/control") << "Package: freeciv-data\nVersion: 3.0.6-1\n";
+    const fs::path amplio = package / "usr/share/games/freeciv/amplio2";
+    fs::create_directories(amplio);
+    // A unit sheet of 64 x 48 cells whose every cell holds a grey hull.
+    RgbaImage sheet(1 + 65 * 16, 1 + 49 * 16);
+    for (int row = 0; row < 16; ++row)
+        for (int column = 0; column < 16; ++column)
+            tools::FillRectangle(sheet, 1 + 65 * column + 8, 1 + 49 * row + 20, 1 + 65 * column + 56,
+                                 1 + 49 * row + 40, Rgba{120, 120, 120, 255});
+    std::string error;
+    ASSERT_TRUE(tools::SavePng((amplio / "units.png").string(), sheet, &error)) << error;
+    tools::ArtSources sources;
+    sources.Discover({package.string()}, (root / "no-status").string(), (root / "no-system").string());
+    ASSERT_TRUE(sources.Has("freeciv-data"));
+    const tools::PaletteMapper mapper(ReadCommittedPalette());
+    tools::ArtBook book(sources, mapper);
+    constexpr int kPower = 2;
+    const auto made = book.Make("fleets 0 " + std::to_string(kPower), 1216, 64, &error);
+    ASSERT_TRUE(made.has_value()) << error;
+    const RgbaImage& fleets = *made;
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        tools::SavePng(std::string(keep) + "/fleet-markers.png", fleets, &error);
+    auto cell = [&](int f) { return tools::Crop(fleets, 64 * f, 0, 64, 64); };
+    for (int f = 1; f <= 6; ++f) {
+        SCOPED_TRACE("order marker " + std::to_string(f));
+        EXPECT_EQ(tools::Crop(fleets, 64 * f + 12, 12, 40, 40).fPixels, book.OrderMarker(f, kPower, 40).fPixels)
+            << "the sign of the order, as the fleet map draws it";
+        EXPECT_EQ(fleets.At(64 * f + 4, 58).a, 0) << "no ship under the sign";
+        for (int g = 1; g < f; ++g) EXPECT_NE(cell(f).fPixels, cell(g).fPixels) << "marker " << g;
+    }
+    // Each other power's fleet wears its own colour: the hull takes it (the team colour is the grey's place
+    // only in the real sheet, so the flags tell them apart here).
+    for (int f = 7; f <= 13; ++f) {
+        SCOPED_TRACE("fleet marker " + std::to_string(f));
+        int opaque = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x) opaque += fleets.At(64 * f + x, y).a >= 128;
+        EXPECT_GT(opaque, 300) << "a ship";
+        for (int g = 7; g < f; ++g) EXPECT_NE(cell(f).fPixels, cell(g).fPixels) << "the fleet of marker " << g;
+    }
+    EXPECT_NE(cell(14).fPixels, cell(15).fPixels) << "the fleet in port and its lit form";
+    EXPECT_NE(cell(16).fPixels, cell(17).fPixels) << "the fleet at sea and its lit form";
+    // The fleet map's 16 x 16 cells show the same signs, small.
+    const auto small = book.Make("markers 0 " + std::to_string(kPower), 352, 16, &error);
+    ASSERT_TRUE(small.has_value()) << error;
+    for (int m = 1; m <= 6; ++m)
+        EXPECT_EQ(tools::Crop(*small, 16 * m, 0, 16, 16).fPixels, book.OrderMarker(m, kPower, 16).fPixels) << m;
 }
 
 // The industry screen's pictures: each building's pictures take the size of its site's box, the first

@@ -581,5 +581,7 @@ void TGreatPower::BeConquered(int conqueror)
     if (gMapMgr) gMapMgr->ReleaseBoughtLand(fID);
     if (gRemoveNavyOf) gRemoveNavyOf(fID);
     if (gForgetCountry) gForgetCountry(fID);
-    if (gSimMgr && gSimMgr->fNetworkRole != 0 && gSendGameControl) gSendGameControl(kControlName, fID, kEveryMachineAndThis);
+    // The host renames the slot on every machine; a client runs the same conquest from the host's word and
+    // sends nothing (the host refuses this word from a client, and the other clients too).
+    if (gSimMgr && gSimMgr->fNetworkRole == 1 && gSendGameControl) gSendGameControl(kControlName, fID, kEveryMachineAndThis);
 }

@@ -636,13 +636,13 @@ void TDiplomacyMgr::ScatterSyncValues(const std::vector<int16_t>& values)
     for (int16_t& v : fTradeFavourite) v = values[i++];
 }
 
-std::vector<uint8_t> TDiplomacyMgr::MakeSyncMessage(int16_t phaseCode)
+std::vector<uint8_t> TDiplomacyMgr::MakeSyncMessage(int16_t phaseCode, bool whole)
 {
     std::vector<int16_t> values;
     GatherSyncValues(values);
     // Without a copy yet (or after a rejoin cleared it) every value travels: the receiver's tables need
     // not start out as the sender's.
-    if (fSyncCopy.size() != values.size()) fSyncCopy.clear();
+    if (whole || fSyncCopy.size() != values.size()) fSyncCopy.clear();
     std::vector<uint8_t> message = BuildStateDelta16(values, fSyncCopy, phaseCode);
     fSyncCopy = values;
     return message;

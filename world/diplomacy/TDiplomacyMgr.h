@@ -172,7 +172,8 @@ public:
 
     // Network copies of the state block: the state-delta message (type 2, target 0) against the copy last
     // sent, which it then refreshes; and its application (false, nothing changed, when refused).
-    std::vector<uint8_t> MakeSyncMessage(int16_t phaseCode = -1);
+    // The tables as a network message: the values changed since the last one, or with `whole` every value.
+    std::vector<uint8_t> MakeSyncMessage(int16_t phaseCode = -1, bool whole = false);
     bool ApplySyncMessage(std::span<const uint8_t> message);
 
     // Persistence.

@@ -364,7 +364,18 @@ void TSimMgr::StepEverybodyDoDiplomacy()
     }
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (TGreatPower* power = PowerAt(p)) power->AnswerIncomingOffers();
-    if (single || (host && !IsCountryActive(fCurrentPower))) TNextDiplomationCommand::InitAndPost();
+    if (single) {
+        TNextDiplomationCommand::InitAndPost();
+    } else if (host && !IsCountryActive(fCurrentPower)) {
+        // The host's own power is out of play: nobody here answers offers, so the powers this machine plays
+        // are done at once. The queue of wars is worked off when the other machines have answered theirs,
+        // once, from the wait's end, as when the host's power plays (posting it here as well resolved it
+        // twice, or before the others had answered, and ended a later wait too early).
+        if (gFinishPhaseSync)
+            gFinishPhaseSync();
+        else
+            TNextDiplomationCommand::InitAndPost();
+    }
 }
 
 void TSimMgr::StepEverybodyDoTrade()

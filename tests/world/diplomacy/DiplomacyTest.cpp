@@ -952,4 +952,33 @@ TEST(DiplomacyRecords, NetworkCopiesTravelAsDeltas)
     }
 }
 
+// A client applies what the host tells it of the turn on its own tables (a deal between two powers raises
+// their relation on every machine); when the host's own change of the same relation, made on its machine
+// alone, takes the rise back, the host's value is the one it sent last, and a message of the changes carries
+// nothing for it: the client's stays one higher until the host next changes it. The copy sent whole puts
+// every value back.
+TEST(DiplomacyRecords, AWholeCopyPutsBackWhatAClientChangedAlone)
+{
+    TDiplomacyMgr host;
+    FillManager(host);
+    constexpr int before = 98;
+    host.SetRelation(1, 4, before);
+    TDiplomacyMgr client;
+    ASSERT_TRUE(client.ApplySyncMessage(host.MakeSyncMessage(21)));
+    host.SetRelation(1, 4, before + 1);   // the deal, on the host
+    client.SetRelation(1, 4, before + 1); // and on the client from the host's word
+    host.SetRelation(1, 4, before);       // the host's own change, of which the client hears nothing apart
+    ASSERT_TRUE(client.ApplySyncMessage(host.MakeSyncMessage(21)));
+    EXPECT_EQ(client.GetRelation(1, 4), before + 1); // what the changes alone leave
+    const std::vector<uint8_t> whole = host.MakeSyncMessage(21, true);
+    EXPECT_EQ(whole.size(), kStateDeltaDataOffset + 2u * kSyncValueCount);
+    EXPECT_EQ(whole[33], kStateDeltaWhole);
+    ASSERT_TRUE(client.ApplySyncMessage(whole));
+    EXPECT_EQ(client.GetRelation(1, 4), before);
+    EXPECT_EQ(client.fRelation, host.fRelation);
+    EXPECT_EQ(client.fEmbassy, host.fEmbassy);
+    // The copy it keeps is the whole one: the next message carries only what changes after it.
+    EXPECT_EQ(host.MakeSyncMessage(21).size(), kStateDeltaDataOffset);
+}
+
 } // namespace
