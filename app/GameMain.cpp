@@ -5,6 +5,7 @@
 #include "app/DeveloperBattle.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
+#include "app/PlayLog.h"
 #include "framework/McAppUI.h"
 #include "military/AutoPlayWars.h"
 #include "military/UArmyMgr.h"
@@ -181,6 +182,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fFrameBmpPath = argv[++i];
+        } else if (std::strcmp(arg, "--play-log") == 0) {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                options.fError = "--play-log needs a file";
+                break;
+            }
+            options.fPlayLogPath = argv[++i];
         } else if (std::strcmp(arg, "--frame-bmp-after") == 0) {
             if (i + 1 >= argc || !ParseMilliseconds(argv[i + 1], options.fFrameBmpAfterMs)) {
                 options.fError = "--frame-bmp-after needs milliseconds";
@@ -272,6 +279,8 @@ std::string HelpText()
            "                        and take their former great powers\n"
            "  --save-slot N         with --host: save the game into slot N (Save/multN.tlv) after the turns;\n"
            "                        each client keeps its own copy (Save/cli_ID.tlv)\n"
+           "  --play-log FILE       developer: in a window, write to FILE each network turn's digest\n"
+           "                        (\"turn T digest D\") and what the window shows (screen, modal window, panes)\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
            "  --frame-bmp-after MS  write it after MS milliseconds instead\n"
            "  --quit-after MS       quit after MS milliseconds\n"
@@ -305,7 +314,7 @@ std::string VersionText()
 StartOptions WithPathsFromWorkingFolder(StartOptions options)
 {
     for (std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
-                              &options.fDumpScriptOf, &options.fFrameBmpPath})
+                              &options.fDumpScriptOf, &options.fFrameBmpPath, &options.fPlayLogPath})
         *path = os::AbsolutePath(*path);
     return options;
 }
@@ -450,6 +459,9 @@ int RunTalvorensia(int argc, char** argv)
                 if (!options.fBattleSeed.empty() && !StartDeveloperBattle(options.fBattleSeed, &battleError, kind))
                     std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
+                std::string logError;
+                if (!options.fPlayLogPath.empty() && !StartPlayLog(options.fPlayLogPath, &logError))
+                    std::fprintf(stderr, "talvorensia: %s\n", logError.c_str());
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
                     ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
@@ -467,6 +479,7 @@ int RunTalvorensia(int argc, char** argv)
                     shotFailed = true;
                 }
                 DisarmFrameShot();
+                StopPlayLog();
                 code = app.ExitInstance(loopCode);
                 // The picture asked for is not there: the run failed, as one whose --report is not written.
                 if (shotFailed && code == 0) code = kExitFrameNotWritten;

@@ -12,6 +12,7 @@ struct StartOptions {
     int32_t fQuitAfterMs = -1;     // --quit-after MS: close the window after MS milliseconds; -1 never
     std::string fFrameBmpPath;     // --frame-bmp PATH: the frame as a BMP, at exit or at --frame-bmp-after
     int32_t fFrameBmpAfterMs = -1; // --frame-bmp-after MS: write it after MS milliseconds; -1 at exit
+    std::string fPlayLogPath;      // --play-log FILE: the windowed game's play log (app/PlayLog.h)
     std::string fAutoPlaySeed;     // --autoplay SEED: a computer-only game of that seed text, no window
     bool fAutoPlay = false;
     int32_t fAutoPlayScenario = -1;     // --scenario N: the computer-only game plays scenario N instead
@@ -39,7 +40,7 @@ struct StartOptions {
 StartOptions ParseStartOptions(int argc, char** argv);
 
 // The options with every path a switch names (--game-dir, --load, --report, --write-start-script,
-// --frame-bmp) made absolute from the working folder, so that each names the same file once the game
+// --frame-bmp, --play-log) made absolute from the working folder, so that each names the same file once the game
 // folder is set. The game's own FILE switch keeps its meaning: a relative saved game is the game folder's.
 StartOptions WithPathsFromWorkingFolder(StartOptions options);
 

@@ -12,6 +12,7 @@
 #include "world/map/HexStep.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
@@ -57,6 +58,12 @@ void SeedFromMapName(const std::string& name)
 }
 void SeedFromClock()
 {
+    // Every machine of a network game names on from the identifier they share, as their run-time generators and
+    // inventions start from it: a machine in a window reads the real clock, a headless one a fixed clock.
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && gMultiplayerGameId != 0) {
+        gNameSeed.SetState(uint32_t(gMultiplayerGameId));
+        return;
+    }
     SeedNamesFromClock();
 }
 bool UseHistoricalNames()
@@ -67,6 +74,14 @@ bool UseHistoricalNames()
 int NameDraw()
 {
     return gNameSeed.Next();
+}
+uint32_t NameState()
+{
+    return gNameSeed.GetState();
+}
+void SetNameState(uint32_t state)
+{
+    gNameSeed.SetState(state);
 }
 
 // The side pair of each joining piece picture 11-26, and the pairs as sides.
@@ -123,6 +138,8 @@ void InstallWorldNaming()
     generator.fMakeProvinceName = &ProvinceName;
     generator.fSeedFromMapName = &SeedFromMapName;
     generator.fSeedFromClock = &SeedFromClock;
+    generator.fNameState = &NameState;
+    generator.fSetNameState = &SetNameState;
     InstallPlaceNameHooks(generator);
     gSeaNamingHooks.fUseHistoricalNames = &UseHistoricalNames;
     gSeaNamingHooks.fMakeNameForLanguage = &MakeNameForLanguage;

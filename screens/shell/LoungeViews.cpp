@@ -301,6 +301,12 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         name->SetText(wanted, true);
     }
     ShowStartWhenItMay(localHeld);
+    if (!Running()) {
+        int held = -1;
+        for (int slot = 0; slot < kSlots; ++slot)
+            if (local != 0 && PlayerIdOf(slot) == local) held = slot;
+        MarkLocalSlot(held);
+    }
     // A joining machine's lounge opens before the host's game information has come; once it has made the world,
     // the game's name and the preview are shown as on the host.
     if (!fGameInfoShown && !IsHost() && !Running() && Hooks().fWorldMade && Hooks().fWorldMade() && Hooks().fGameName &&
@@ -319,6 +325,27 @@ bool TLoungeDialog::DoIdle(int32_t phase)
     if (auto* mess = dynamic_cast<TStaticText*>(FindSubView(MakeFourCC("mess"))))
         if (mess->GetText() != text) mess->SetText(text, true);
     return false;
+}
+
+void TLoungeDialog::MarkLocalSlot(int slot)
+{
+    if (slot == fMarkedSlot) return;
+    fMarkedSlot = slot;
+    if (auto* preview = dynamic_cast<TMapPreviewView*>(FindSubView(MakeFourCC("map ")))) {
+        preview->fSelectedPower = slot;
+        // The borders of the power held before go with a new rendering; a joining machine without its world yet
+        // marks it when its game information comes.
+        if (Hooks().fWorldMade && Hooks().fWorldMade()) {
+            preview->RenderMap(nullptr);
+            preview->MarkSelectedCountry();
+            preview->InvalidateRect(nullptr);
+        }
+    }
+    if (auto* coat = dynamic_cast<TPicture*>(FindSubView(MakeFourCC("coat")))) {
+        if (slot >= 0) coat->SetPicture(int16_t(kCoatPicture + slot), false);
+        coat->SetShown(slot >= 0, true);
+        if (slot < 0) InvalidateRect(nullptr);
+    }
 }
 
 void TLoungeDialog::ShowStartWhenItMay(bool localHeld)

@@ -85,10 +85,16 @@ public:
     // The game's name and the world's preview are shown (a joining machine shows them once the host's game
     // information has made its world, which comes after its lounge opened).
     bool fGameInfoShown = false;
+    // Before the game, the slot the local player holds as the preview marks it and the coat of arms shows it:
+    // -1 none, -2 not shown yet.
+    int fMarkedSlot = -2;
 
     void Free() override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
     bool DoIdle(int32_t phase) override;
+    // Before the game: the preview marks the local player's great power and the coat of arms beside the door shows
+    // it (hidden while the player holds none); nothing changes while the slot stays the one shown.
+    void MarkLocalSlot(int slot);
     void DoPostCreate(int32_t context) override;
     // The picture, then the paper label under the local player's name.
     void Draw(const Rect& rect) override;

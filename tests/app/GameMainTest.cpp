@@ -64,6 +64,9 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
         {{"talvorensia", "--quit-after", "500", "/C"}, false, "", {"/C"}, false},
         {{"talvorensia", "--quit-after=x"}, false, "", {}, true},
         {{"talvorensia", "--quit-after"}, false, "", {}, true},
+        {{"talvorensia", "--play-log", "play.log", "/S"}, false, "", {"/S"}, false},
+        {{"talvorensia", "--play-log"}, false, "", {}, true},
+        {{"talvorensia", "--play-log", ""}, false, "", {}, true},
     };
     for (const ParseCase& c : kCases) {
         Args args(c.words);
@@ -154,12 +157,12 @@ TEST(GameMainTest, SwitchPathsAreTakenFromTheWorkingFolder)
         SCOPED_TRACE(c.written);
         StartOptions given;
         for (std::string* path : {&given.fGameDir, &given.fNetLoadPath, &given.fReportPath, &given.fDumpScriptOf,
-                                  &given.fFrameBmpPath})
+                                  &given.fFrameBmpPath, &given.fPlayLogPath})
             *path = c.written;
         given.fGameArgs = {c.written};
         const StartOptions options = WithPathsFromWorkingFolder(given);
         for (const std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
-                                        &options.fDumpScriptOf, &options.fFrameBmpPath})
+                                        &options.fDumpScriptOf, &options.fFrameBmpPath, &options.fPlayLogPath})
             EXPECT_EQ(*path, c.wanted);
         EXPECT_EQ(options.fGameArgs, given.fGameArgs);
         EXPECT_EQ(WithPathsFromWorkingFolder(options).fGameDir, c.wanted) << "resolving again changes nothing";

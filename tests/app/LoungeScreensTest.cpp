@@ -210,9 +210,23 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     ASSERT_FALSE(gMultiplayerMgr->fPlayerName.empty());
     EXPECT_EQ(gMultiplayerMgr->fPlayerName.substr(1), "Aldmark");
     EXPECT_EQ(gMultiplayerMgr->fConfirmedPlayerName, gMultiplayerMgr->fPlayerName);
-    Click("rad0");
-    ASSERT_TRUE(RunUntil([] { return FindOwnSlot() == 0; }));
-    EXPECT_EQ(gMultiplayerMgr->fSlotNames[0].substr(1), "Aldmark");
+    // The player takes the power chosen on the set-up by its row, under the typed name; the preview then marks
+    // that power and its coat of arms stands beside the door, where the box was empty while no seat was taken.
+    auto* lounge = dynamic_cast<TLoungeDialog*>(Main());
+    ASSERT_NE(lounge, nullptr);
+    auto* preview = dynamic_cast<TMapPreviewView*>(lounge->FindSubView(MakeFourCC("map ")));
+    auto* coat = dynamic_cast<TPicture*>(lounge->FindSubView(MakeFourCC("coat")));
+    ASSERT_NE(preview, nullptr);
+    ASSERT_NE(coat, nullptr);
+    EXPECT_FALSE(coat->fShown);
+    const char row[5] = {'r', 'a', 'd', char('0' + chosen), 0};
+    ClickView(lounge->FindSubView(MakeFourCC(row)));
+    ASSERT_TRUE(RunUntil([chosen] { return FindOwnSlot() == chosen; }));
+    EXPECT_EQ(gMultiplayerMgr->fSlotNames[size_t(chosen)].substr(1), "Aldmark");
+    Run(200);
+    EXPECT_EQ(preview->fSelectedPower, chosen);
+    EXPECT_TRUE(coat->fShown);
+    EXPECT_EQ(coat->fPictureId, 4618 + chosen);
 }
 
 TEST_F(LoungeScreensTest, TheHostsStartButtonStartsTheGameOnceAGuestSitsBesideIt)

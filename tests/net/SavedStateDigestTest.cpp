@@ -1,6 +1,6 @@
 // What every machine of a network game must hold alike (the state digest) survives a save and a load: a
-// computer-only game saved and loaded holds the digest it had, and plays on to the digest of the game that
-// was never saved. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
+// computer-only game saved and loaded holds the digest it had, and names its next ships as the game that was never
+// saved names them. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
 // their order.
 #include <gtest/gtest.h>
 
@@ -14,10 +14,14 @@
 #include "net/StateDigest.h"
 #include "platform/McAppStream.h"
 #include "support/GameFixture.h"
+#include "world/text/PlaceNames.h"
+#include "world/countries/UCountry.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
+#include "worldgen/SeedText.h"
 
 namespace {
 
@@ -150,6 +154,90 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedKeepsItsDigest)
             ExpectDigestKeptByALoad("after the load");
             FreeRunningGame();
         }
+}
+
+// The next names a country's ships (and commanders and towns) take, drawn as a new ship draws its own.
+std::vector<std::string> NextShipNames(int country, int count)
+{
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        std::string name;
+        gCountries[size_t(country)]->MakePlaceName(name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+// A game saved at turn 60 and loaded, by the same program or by one whose name generator stands elsewhere (a
+// program started afresh seeds it from its start), holds the state digest it had and names its next ships as the
+// game that was never saved names them: the saved game keeps the name generator's state. (The unsaved game is
+// played on between the save and the load, so the generator has moved on meanwhile.)
+class SavedGamePlaysOnTest : public SavedStateDigestTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SavedGamePlaysOnTest, ALoadedGameNamesItsNextShipsAsTheUnsavedOne)
+{
+    const bool otherProgram = GetParam();
+    for (const char* seed : {"Harbour Lights", "Saltmarsh Crossing"}) {
+        SCOPED_TRACE(seed);
+        THeadlessGame game;
+        ASSERT_TRUE(game.NewGame(seed, 2));
+        AutoPlayResult result;
+        game.RunTurns(60, result, AutoPlayOptions{});
+        ASSERT_EQ(result.fTurnsPlayed, 60) << result.fError;
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        const std::string digest = NetworkStateDigest();
+        const uint32_t namesAtSave = PlaceNameState();
+        std::vector<std::vector<std::string>> unsaved;
+        for (int power = 0; power < kNumGreatPowers; ++power)
+            if (gCountries[size_t(power)]) unsaved.push_back(NextShipNames(power, 6));
+
+        AutoPlayResult onward;
+        game.RunTurns(10, onward, AutoPlayOptions{});
+        ASSERT_NE(PlaceNameState(), namesAtSave) << "the unsaved game drew names after the save";
+        if (otherProgram) gNameSeed.SetState(SeedClockNow() ^ 0x5A5A5A5Au);
+
+        ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+        EXPECT_EQ(NetworkStateDigest(), digest);
+        EXPECT_EQ(PlaceNameState(), namesAtSave);
+        std::vector<std::vector<std::string>> loaded;
+        for (int power = 0; power < kNumGreatPowers; ++power)
+            if (gCountries[size_t(power)]) loaded.push_back(NextShipNames(power, 6));
+        EXPECT_EQ(loaded, unsaved);
+        FreeRunningGame();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, SavedGamePlaysOnTest, ::testing::Values(false, true), [](const auto& info) {
+    return info.param ? "LoadedByAnotherProgram" : "LoadedByTheSameProgram";
+});
+
+// The game state's record holds the name generator's state; a record of the version before it (four bytes
+// shorter) is read whole and takes no state, so that an older saved game loads and names on from wherever the
+// generator stands.
+TEST_F(SavedStateDigestTest, TheRecordHoldsTheNameGeneratorsStateAndAnOlderOneReadsWithout)
+{
+    gametest::TGame game;
+    RestorePlaceNameState(0x00C0FFEEu);
+    std::vector<uint8_t> bytes;
+    THandleStream out;
+    out.Init(&bytes, 4096);
+    gSimMgr->Write(out);
+    bytes.resize(size_t(out.GetPosition()));
+    const auto read = [](std::vector<uint8_t> record, int32_t version) {
+        THandleStream in;
+        in.Init(&record, 1);
+        {
+            TReadVersionScope scope(version);
+            gSimMgr->Read(in);
+        }
+        return !in.Failed() && in.GetPosition() == int32_t(record.size());
+    };
+    ASSERT_TRUE(read(bytes, kSavedGameVersion));
+    ASSERT_TRUE(gSimMgr->fSavedNameState.has_value());
+    EXPECT_EQ(*gSimMgr->fSavedNameState, 0x00C0FFEEu);
+    bytes.resize(bytes.size() - 4);
+    ASSERT_TRUE(read(bytes, kVersionNameGenerator - 1));
+    EXPECT_FALSE(gSimMgr->fSavedNameState.has_value());
 }
 
 } // namespace

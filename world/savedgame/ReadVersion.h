@@ -9,7 +9,7 @@ extern int32_t gReadVersion;
 // gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
 constexpr int32_t kReadingStartScript = -3;
 
-constexpr int32_t kSavedGameVersion = 75;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 76;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -37,6 +37,7 @@ constexpr int32_t kVersionForeignMinister = 71;    // the foreign minister's tra
 constexpr int32_t kVersionNetworkRecord = 73;      // a network game's save holds the multiplayer manager's record
 constexpr int32_t kVersionSeatSecrets = 74;        // that record holds the seats' secrets
 constexpr int32_t kVersionCouncilStandings = 75;   // the diplomacy holds the standings, vote figures and winner
+constexpr int32_t kVersionNameGenerator = 76;      // the game state holds the name generator's state
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()

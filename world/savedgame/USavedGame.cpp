@@ -26,6 +26,7 @@
 #include "world/map/TOcean.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/text/PlaceNames.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TUnit.h"
@@ -400,6 +401,8 @@ LoadResult ReadSavedGame(TStream& s)
         result = LoadResult::kRefusedGame;
     } else {
         const GameSet running = CaptureGlobals();
+        // Reading a world may draw on the name generator; a file that is refused leaves the running game's as it was.
+        const uint32_t runningNames = PlaceNameState();
         GameSet fresh;
         int32_t languageCode = gGameLanguageCode;
         bool read = false;
@@ -429,6 +432,9 @@ LoadResult ReadSavedGame(TStream& s)
             InstallGlobals(fresh);
             // The game goes on drawing where the saved one stood (older files leave the generator alone).
             if (gSimMgr->fSavedRandomState) SetRunTimeRandState(*gSimMgr->fSavedRandomState);
+            // So does the name generator: the next ships, commanders and towns take the names the saved game's
+            // would have.
+            if (gSimMgr->fSavedNameState) RestorePlaceNameState(*gSimMgr->fSavedNameState);
             // The managers the file holds nothing of start as a new game's do, made here when this process
             // had no game before: an empty newspaper, whose next pages the turn makes, and the civilians'
             // orders with no unit in hand (a unit of the game let go would be a dangling one).
@@ -447,6 +453,7 @@ LoadResult ReadSavedGame(TStream& s)
             CallParts(&SavedGamePartHooks::fDiscard);
             FreeGameSet(fresh);
             InstallGlobals(running);
+            RestorePlaceNameState(runningNames);
             result = LoadResult::kDamaged;
         }
         ResetZoneNumbering(); // drops the distance cache of whichever zones went away

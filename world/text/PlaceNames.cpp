@@ -55,6 +55,19 @@ void SeedPlainPlaceNames(uint32_t seed)
     sPlainRandom.SetState(seed);
 }
 
+uint32_t PlaceNameState()
+{
+    return sGenerator.fNameState ? sGenerator.fNameState() : sPlainRandom.GetState();
+}
+
+void RestorePlaceNameState(uint32_t state)
+{
+    if (sGenerator.fSetNameState)
+        sGenerator.fSetNameState(state);
+    else
+        sPlainRandom.SetState(state);
+}
+
 void MakeCountryName(std::string& out, int country)
 {
     if (sGenerator.fMakeCountryName) {

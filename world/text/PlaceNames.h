@@ -20,6 +20,10 @@ struct TPlaceNameHooks {
     // when the hash is 0), and the clock.
     void (*fSeedFromMapName)(const std::string& mapName) = nullptr;
     void (*fSeedFromClock)() = nullptr;
+    // The name generator's whole state, which a saved game keeps so that a loaded game names on as the
+    // game it was saved from would have.
+    uint32_t (*fNameState)() = nullptr;
+    void (*fSetNameState)(uint32_t state) = nullptr;
 };
 
 void InstallPlaceNameHooks(const TPlaceNameHooks& generator);
@@ -31,6 +35,9 @@ void MakeNameForCountry(std::string& out, int country);
 void MakeProvinceNameFor(std::string& out, int country);
 void SeedPlaceNamesFromMapName(const std::string& mapName);
 void SeedPlaceNamesFromClock();
+// The state the next names are drawn from (the installed generator's, else the plain one's), and its return.
+uint32_t PlaceNameState();
+void RestorePlaceNameState(uint32_t state);
 // Seeds the plain generator (tests and replays).
 void SeedPlainPlaceNames(uint32_t seed);
 

@@ -24,6 +24,7 @@
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
+#include "world/text/PlaceNames.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/units/TCivMgr.h"
@@ -275,6 +276,7 @@ void TSimMgr::Write(TStream& s) const
     s.WriteBytes(fDecadeVotes.data(), int32_t(fDecadeVotes.size()));
     for (const std::string& name : fCountryNames) s.WriteString(name);
     s.WriteLong(int32_t(GetRunTimeRandState()));
+    s.WriteLong(int32_t(PlaceNameState()));
 }
 
 void TSimMgr::Read(TStream& s)
@@ -337,6 +339,8 @@ void TSimMgr::Read(TStream& s)
         for (std::string& name : r.fCountryNames) s.ReadBoundedString(name, kMaxStoredNameLength);
     r.fSavedRandomState.reset();
     if (version >= kVersionRunTimeRandom) r.fSavedRandomState = uint32_t(s.ReadLong());
+    r.fSavedNameState.reset();
+    if (version >= kVersionNameGenerator) r.fSavedNameState = uint32_t(s.ReadLong());
     if (s.Failed()) return;
     // Each of these indexes a table somewhere: out of range means a damaged file.
     const bool phaseOk = r.fPhase >= -1 && r.fPhase <= kOptPhMultiplayerLounge;

@@ -129,6 +129,9 @@ public:
     // The whole game's run-time generator as a saved game holds it, taken over when the load succeeds;
     // none for a file older than the field.
     std::optional<uint32_t> fSavedRandomState;
+    // The name generator's state (world/text/PlaceNames.h) as a saved game holds it, taken over in the same
+    // way; none for a file older than the field, whose game names on from wherever the generator stands.
+    std::optional<uint32_t> fSavedNameState;
     // The multiplayer manager's record read with a saved network game, until the loaded game re-attaches.
     std::optional<NetworkGameRecord> fNetworkRecord;
     // Why the last scenario world or start-state script failed; empty when it did not (not saved).

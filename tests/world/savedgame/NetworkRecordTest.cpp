@@ -105,10 +105,19 @@ TEST(NetworkRecord, AFileWhoseRecordCannotBeReadLeavesTheRunningGame)
     EXPECT_FALSE(sRestored.has_value());
 }
 
-// A saved game as a program before the council's standings were saved wrote it, labelled with that version: the
-// diplomacy record without its last part.
-std::vector<uint8_t> AsOlderFile(std::vector<uint8_t> bytes, int32_t version)
+// A saved game of a machine in that role as a program before the council's standings and the name generator's state
+// were saved wrote it, labelled with that version: the diplomacy record without its last part, the game state's
+// record without its last four bytes.
+std::vector<uint8_t> AsOlderFile(int16_t role, int32_t version)
 {
+    std::vector<uint8_t> bytes = SavedWithRole(role);
+    std::vector<uint8_t> sim;
+    THandleStream simOut;
+    simOut.Init(&sim, 0);
+    gSimMgr->fNetworkRole = role;
+    gSimMgr->Write(simOut);
+    gSimMgr->fNetworkRole = 0;
+    sim.resize(size_t(simOut.GetPosition()));
     std::vector<uint8_t> record;
     THandleStream out;
     out.Init(&record, 0);
@@ -121,6 +130,12 @@ std::vector<uint8_t> AsOlderFile(std::vector<uint8_t> bytes, int32_t version)
         const auto end = at + std::ptrdiff_t(record.size());
         bytes.erase(end - std::ptrdiff_t(council), end);
     }
+    // The record ends with the run-time generator's and the name generator's states: found by those eight bytes,
+    // the last four go.
+    const std::vector<uint8_t> states(sim.end() - std::ptrdiff_t(std::min<size_t>(sim.size(), 8)), sim.end());
+    const auto statesAt = std::search(bytes.begin(), bytes.end(), states.begin(), states.end());
+    EXPECT_NE(statesAt, bytes.end());
+    if (statesAt != bytes.end()) bytes.erase(statesAt + 4, statesAt + 8);
     os::StoreU32LE(bytes.data() + 4, uint32_t(version));
     return bytes;
 }
@@ -131,12 +146,12 @@ TEST(NetworkRecord, OlderFilesHoldNoRecord)
     SessionHooks hooks;
     // A single game's file is the same before and after the record came; as an older version it still loads
     // on a network machine, and nothing is re-attached.
-    std::vector<uint8_t> bytes = AsOlderFile(SavedWithRole(0), kVersionNetworkRecord - 2);
+    std::vector<uint8_t> bytes = AsOlderFile(0, kVersionNetworkRecord - 2);
     gSimMgr->fNetworkRole = 1;
     ASSERT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
     EXPECT_FALSE(sRestored.has_value());
     // A network save marked as older is read without its record, out of step: refused, not misread.
-    bytes = AsOlderFile(SavedWithRole(1), kVersionNetworkRecord - 2);
+    bytes = AsOlderFile(1, kVersionNetworkRecord - 2);
     EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kDamaged);
     EXPECT_FALSE(sRestored.has_value());
 }
