@@ -159,6 +159,7 @@ void TMapUberPicture::DoPostCreate(int32_t context)
         compass->Init(0, tool, kMiniMapPlace, kMiniMapSize);
         compass->fIdentifier = Id("cmps");
         SetHelpString(kListToolbarHelp, kHelpCompass, compass);
+        if (fOverviewMap) compass->SetShown(false, false); // the editor's overview came up first
     }
     // The turn ends from the map: the next-phase button shows while the player at the controls is in play.
     if (TView* done = FindSubView(Id("DONE")); done && gSimMgr && gSimMgr->IsCountryActive(LocalPower()))
@@ -568,6 +569,8 @@ void TMapUberPicture::ShowOverviewMap()
     if (fOverviewMap) return;
     TView* tool = FindSubView(Id("tool"));
     if (!tool) return;
+    // The overview map lies where the compass is: the compass's pane steps aside so that the map takes the clicks.
+    if (TView* compass = tool->FindSubView(Id("cmps"))) compass->SetShown(false, false);
     auto* overview = new TMiniMapView();
     overview->InitIn(tool, this, fDetailedShown != 0);
     fOverviewMap = overview;
@@ -598,6 +601,8 @@ void TMapUberPicture::HideOverviewMap()
         fOverviewMap->Free();
         fOverviewMap = nullptr;
     }
+    if (tool)
+        if (TView* compass = tool->FindSubView(Id("cmps"))) compass->SetShown(true, false);
     if (tool)
         if (auto* info = dynamic_cast<TPicture*>(tool->FindSubView(Id("info")))) {
             info->SetPicture(1050, true);

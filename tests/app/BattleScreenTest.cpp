@@ -776,6 +776,8 @@ class BattleFrontTest : public BattleScreenTest {
 protected:
     void CheckTheFront(const char* seed)
     {
+        // The pointer rests mid-screen: at the window's edge it would scroll the field (as it does for a player).
+        os::headless::QueueMouseMove(os::NowMs() + 1, 320, 240);
         ASSERT_TRUE(StartDeveloperGame(seed, MakeFourCC("cncl")));
         for (int i = 0; i < 400 && fStartPictures == 0; ++i) Run(50);
         Run(200);
