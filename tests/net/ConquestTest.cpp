@@ -166,4 +166,14 @@ TEST(ConquestTest, TheHostsConquestIsMadeOnTheJoiningMachine)
     }
 }
 
+// The machines compare each country's status at every turn's end: a nation that stands otherwise on one
+// machine parts it from the host even while its policies and relations still agree.
+TEST(ConquestTest, TheComparedDigestHoldsEachCountrysStatus)
+{
+    gametest::TGame game;
+    const std::string before = NetworkStateDigest();
+    gCountries[15]->fStatus = int16_t(kStatusConqueredBase + 2);
+    EXPECT_NE(NetworkStateDigest(), before);
+}
+
 } // namespace
