@@ -12,6 +12,7 @@
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/MapViewHooks.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
@@ -460,7 +461,13 @@ void TArmyMgr::UpdateProvinceOwners()
             old->Surrender(n, 0);
         } else {
             TCountry* second = CountryAt(gMapMgr->GetProvince(p)->fFirstOwner);
-            if (second && second->GetCapitalProvince() == p) second->BeConquered(n);
+            if (second && second->GetCapitalProvince() == p) {
+                // A surrender tells the other machines itself; this conquest is told here, before it takes
+                // effect, as a surrender is.
+                if (gSimMgr && gSimMgr->fNetworkRole == 1 && gSendCountryEvent)
+                    gSendCountryEvent(second->fID, n, kCountryEventConquered);
+                second->BeConquered(n);
+            }
         }
         if (gTransferProvince)
             gTransferProvince(p, n);

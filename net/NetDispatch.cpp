@@ -14,6 +14,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
@@ -324,7 +325,12 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         }
         break;
     case kMsgCountryEvent:
-        if (TCountry* c = CountryAt(m.Get(netf::kEventCountry))) c->Surrender(m.Get(netf::kEventA), m.Get(netf::kEventB));
+        if (TCountry* c = CountryAt(m.Get(netf::kEventCountry))) {
+            if (m.Get(netf::kEventB) == kCountryEventConquered)
+                c->BeConquered(m.Get(netf::kEventA));
+            else
+                c->Surrender(m.Get(netf::kEventA), m.Get(netf::kEventB));
+        }
         break;
     case kMsgKeepAlive:
         // The host asks for a sign of life while it waits for this machine; the answer is the proof.

@@ -7,6 +7,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "world/WorldHelpers.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/industry/UCommodity.h"
 #include "world/map/UMap.h"
 
@@ -167,7 +168,7 @@ bool ValuesInRange(const NetMessage& m)
         return true;
     case kMsgCountryEvent:
         return IsCountry(m.Get(netf::kEventCountry)) && IsCountry(m.Get(netf::kEventA)) &&
-               InRange(m.Get(netf::kEventB), 0, 255);
+               InRange(m.Get(netf::kEventB), 0, kCountryEventConquered);
     case kMsgCountryState: {
         // Counts and amounts are never negative. The population's real figure is only lowered as workers
         // die, not raised as they are added, so an honest one may be below zero: it must only be a number.

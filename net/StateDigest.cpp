@@ -100,6 +100,7 @@ std::vector<uint8_t> NetworkStateBytes()
     for (const TCountry* c : gCountries)
         if (c) {
             s.WriteLong(c->fCapitalTile);
+            s.WriteShort(c->fStatus);
             s.WriteString(c->fName);
             for (int16_t policy : c->fTradePolicy) s.WriteShort(policy);
         }

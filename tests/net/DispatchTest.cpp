@@ -25,6 +25,7 @@
 #include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/industry/UCommodity.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
@@ -422,6 +423,16 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gCountries[10]->fStatus != kStatusIndependent; }},
+        {"a conquest of a nation that had fallen to another", false,
+         [] {
+             gCountries[11]->fStatus = int16_t(kStatusConqueredBase + 2);
+             NetMessage m = From(kMsgCountryEvent, kHostId, 0);
+             m.Set(netf::kEventCountry, 11);
+             m.Set(netf::kEventA, 4);
+             m.Set(netf::kEventB, kCountryEventConquered);
+             return m;
+         },
+         [] { return gCountries[11]->fStatus == kStatusConqueredBase + 4; }},
         {"the market from the host", false,
          [] {
              gTradeMgr->SetPrice(2, 333);
@@ -855,6 +866,22 @@ TEST_F(DispatchTest, HostileVariantsLeaveTheGameUnchanged)
              NetMessage m = From(kMsgMinorPolicy, kHostId, 0);
              m.Set(netf::kMinorNation, 3);
              for (size_t c = 0; c < kNumCountries; ++c) m.Set(netf::kMinorWar, 300, c);
+             return m;
+         }},
+        {"a country event of no mode", false,
+         [] {
+             NetMessage m = From(kMsgCountryEvent, kHostId, 0);
+             m.Set(netf::kEventCountry, 11);
+             m.Set(netf::kEventA, 4);
+             m.Set(netf::kEventB, kCountryEventConquered + 1);
+             return m;
+         }},
+        {"a conquest told by a client", true,
+         [] {
+             NetMessage m = From(kMsgCountryEvent, kClientA, 1);
+             m.Set(netf::kEventCountry, 11);
+             m.Set(netf::kEventA, 1);
+             m.Set(netf::kEventB, kCountryEventConquered);
              return m;
          }},
         {"a trade policy toward country 40", false, [] { return Control(kHostId, 0, "trad", (40 << 16) | 300); }},

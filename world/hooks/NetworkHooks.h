@@ -7,8 +7,14 @@ class TGreatPower;
 class TMinor;
 class TObject;
 
-// A country surrendered: sent to all machines by the host before it takes effect here.
+// A country surrendered or was conquered: sent to all machines by the host before it takes effect here. The
+// mode is a surrender's (0 conquered, 1 into the great power's empire, 2 independent again) or
+// kCountryEventConquered.
 extern void (*gSendCountryEvent)(int country, int to, int mode);
+// The country event's mode for a conquest without a surrender: the land battles took the capital of a
+// country that had already fallen to another (its capital province's first owner), which now falls to the
+// conqueror (TCountry::BeConquered).
+constexpr int kCountryEventConquered = 3;
 
 // A changed tile record, sent to the other machines.
 extern void (*gSendTileRecord)(int tile);
