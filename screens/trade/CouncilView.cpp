@@ -151,15 +151,12 @@ void TCouncilView::AdvanceVoteCount()
             InvalidateRect(&grown);
             revealed = true;
         }
-    {
-        // Drawn at once and handed to the window: the band is validated below, so no repaint brings the
-        // markers there.
-        DrawContext* dc = fHostWindow ? fHostWindow->GetDC() : nullptr;
-        {
-            PortFocus focus(this);
-            DrawProvinceVotes();
-        }
-        if (dc) fHostWindow->ReleaseDC(dc);
+    // Drawn at once, focused on the window, and handed to it: the band is validated below, so no repaint
+    // brings the markers there.
+    SetDrawingOrigin();
+    if (Focus(nullptr)) {
+        DrawProvinceVotes();
+        Unfocus(nullptr);
     }
     const Rect band{0, 0, fSize.h, 300};
     ValidateRect(band);

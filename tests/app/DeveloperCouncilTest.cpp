@@ -9,6 +9,7 @@
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "oslayer/Clock.h"
 #include "oslayer/WindowMessages.h"
@@ -143,6 +144,19 @@ TEST_F(DeveloperCouncilTest, TheFirstTurnEndsWithTheFinalVoteThePersonWinsOnToTh
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenFinalScore; }, 40));
     ASSERT_NE(Main(), nullptr);
     EXPECT_EQ(Main()->GetRuntimeClass()->fClassName, std::string("TGameScorePicture"));
+    // Each figure stands beside its label: on the label's line, not below it.
+    for (char row = 'a'; row <= 'l'; ++row) {
+        const auto pane = [this, row](const char (&stem)[5]) {
+            return dynamic_cast<TStaticText*>(Main()->FindSubView((MakeFourCC(stem) & 0xFFFFFF00u) | FourCC(row)));
+        };
+        TStaticText* label = pane("scr ");
+        TStaticText* number = pane("num ");
+        ASSERT_TRUE(label && number) << row;
+        const Rect l = label->GetGlobalFrame();
+        const Rect n = number->GetGlobalFrame();
+        EXPECT_GE(n.top, l.top) << row << ": " << label->GetText();
+        EXPECT_LE(n.top + number->GetTextHeight(), l.top + label->GetTextHeight()) << row << ": " << label->GetText();
+    }
     TView* done = Main()->FindSubView(MakeFourCC("done"));
     ASSERT_NE(done, nullptr);
     Click(done, Point{done->fSize.h / 2, done->fSize.v / 2});

@@ -584,9 +584,8 @@ TEST_F(CouncilScreenTest, TheCountsMarkersReachTheWindowAsTheyAreRevealed)
         const Rect m = council->fVoteMarkers[size_t(p)];
         const int16_t step = gDiplomacyMgr->fProvinceVoteFigure[size_t(p)];
         if (step < 0 || EmptyRect(m) || m.bottom + 1 >= 300) continue;
-        // The marker with its frame (without the art its picture may be blank).
-        const Rect global{origin.left + m.left - 1, origin.top + m.top - 1, origin.left + m.right + 1,
-                          origin.top + m.bottom + 1};
+        // The marker's picture, inside its frame.
+        const Rect global{origin.left + m.left, origin.top + m.top, origin.left + m.right, origin.top + m.bottom};
         watched.push_back({p, step, global, pixels(global)});
     }
     ASSERT_FALSE(watched.empty()) << "no voter's marker lies in the band the count draws itself";
