@@ -265,8 +265,8 @@ int StartDeveloperGame(const std::string& seedText, const std::string& switchNam
 
 bool StartDeveloperBattle(const std::string& seedText, std::string* error, DeveloperBattleKind kind)
 {
-    const int power = StartDeveloperGame(seedText, kind == DeveloperBattleKind::kSea ? "--sea-battle" : "--battle",
-                                         error, PowerWithBorder);
+    const int power = StartDeveloperGame(
+        seedText, kind == DeveloperBattleKind::kSea ? "--sea-battle" : "--battle", error, PowerWithBorder);
     if (power < 0) return false;
     sPlan = DeveloperBattlePlan{};
     sPlan.fKind = kind;

@@ -13,9 +13,9 @@
 
 namespace {
 
-constexpr int kCouncilDecade = 1;            // the first decade whose first turn the council may meet in
-constexpr int kRaisedKind = 7;               // Field Artillery, the first era's most valued unit
-constexpr int kMostUnitsRaised = 400;        // a bound on the raising, whatever the others' armies hold
+constexpr int kCouncilDecade = 1;     // the first decade whose first turn the council may meet in
+constexpr int kRaisedKind = 7;        // Field Artillery, the first era's most valued unit
+constexpr int kMostUnitsRaised = 400; // a bound on the raising, whatever the others' armies hold
 constexpr int kHighestRelation = 255;
 
 enum class Stage { kOff, kOpening, kFirstTurn, kMilitary, kDealBook };

@@ -14,8 +14,8 @@
 
 // What the switch set up, for the developer's messages and the tests.
 struct DeveloperCouncilPlan {
-    int fPower = -1;        // the person's great power
-    int fUnitsRaised = 0;   // the units raised in its capital province to lead the great powers' armies
+    int fPower = -1;      // the person's great power
+    int fUnitsRaised = 0; // the units raised in its capital province to lead the great powers' armies
 };
 
 // Makes the new game (after the application's start-up, before its message loop): the person at the controls
@@ -25,7 +25,8 @@ bool StartDeveloperCouncil(const std::string& seedText, std::string* error = nul
 
 // Called by the application after each step of the turn engine with the phase the step ran: after the
 // opening the turn and the decade's vote are set, the first turn goes from its start straight to the military
-// phase, after that the person's standing is raised, and after the money lenders the turn goes on to the vote.
+// phase, after that the person's standing is raised, and after the money lenders the turn goes on to the
+// vote.
 void DeveloperCouncilAfterStep(int32_t phaseRun);
 
 const DeveloperCouncilPlan& DeveloperCouncilPlanNow();

@@ -98,8 +98,10 @@ void TGameScorePicture::PostCreate(int32_t context)
             else
                 number = std::to_string(power->fScore);
         }
-        auto* labelText = dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter));
-        auto* numberText = dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter));
+        auto* labelText =
+            dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter));
+        auto* numberText =
+            dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter));
         SetRowText(labelText, size, rowFont, label);
         SetRowText(numberText, size, rowFont, number);
         LevelLabelWithNumber(labelText, numberText);

@@ -129,8 +129,8 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
          {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--difficulty", "--wars", "--frame-bmp",
-          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "--sea-battle", "--council", "/L!", "/R", "/S",
-          "/T", "/C"})
+          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "--sea-battle", "--council",
+          "/L!", "/R", "/S", "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 

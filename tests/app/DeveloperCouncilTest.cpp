@@ -2,8 +2,8 @@
 // council may meet in and ends with the final vote; the person's great power stands and wins it, every
 // province but the other candidate's own voting for it; the count plays on the council screen, whose score
 // control then leads to the final score and on to the high scores.
-#include "RunningGame.h"
 #include "app/DeveloperCouncil.h"
+#include "RunningGame.h"
 #include "app/GameApp.h"
 #include "framework/McAppUI.h"
 #include "framework/ScreenNumbers.h"
@@ -58,14 +58,14 @@ protected:
     }
     // Runs until the test holds (true) or the time is over, noting every screen that came up and whether the
     // council's count was seen running.
-    template <typename Until>
-    bool RunUntil(Until until, int rounds = 600)
+    template <typename Until> bool RunUntil(Until until, int rounds = 600)
     {
         for (int i = 0; i < rounds; ++i) {
             if (gViewMgr && (fScreensSeen.empty() || fScreensSeen.back() != gViewMgr->fCurrentScreen))
                 fScreensSeen.push_back(gViewMgr->fCurrentScreen);
             if (gViewMgr && gViewMgr->fCurrentScreen == kScreenCouncil)
-                if (auto* council = dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main"))))
+                if (auto* council =
+                        dynamic_cast<TCouncilView*>(TViewMgr::FindMainSubview(MakeFourCC("main"))))
                     fCountSeen = fCountSeen || council->IsCounting();
             if (until()) return true;
             Run(50);
@@ -128,7 +128,8 @@ TEST_F(DeveloperCouncilTest, TheFirstTurnEndsWithTheFinalVoteThePersonWinsOnToTh
         return gSimMgr->fRunningPhase == kPhCouncilVictory && gViewMgr->fCurrentScreen == kScreenCouncil &&
                TViewMgr::FindMainSubview(MakeFourCC("main")) &&
                TViewMgr::FindMainSubview(MakeFourCC("main"))->FindSubView(MakeFourCC("Scor"));
-    })) << "the screen stayed " << gViewMgr->fCurrentScreen << " in phase " << gSimMgr->fRunningPhase;
+    })) << "the screen stayed "
+        << gViewMgr->fCurrentScreen << " in phase " << gSimMgr->fRunningPhase;
     EXPECT_TRUE(fCountSeen) << "the count played";
     EXPECT_EQ(CoatOfArms("coa0"), kCoatOfArmsPicture + dip.fCandidate1);
     EXPECT_EQ(CoatOfArms("coa1"), kCoatOfArmsPicture + dip.fCandidate2);
@@ -146,8 +147,9 @@ TEST_F(DeveloperCouncilTest, TheFirstTurnEndsWithTheFinalVoteThePersonWinsOnToTh
     EXPECT_EQ(Main()->GetRuntimeClass()->fClassName, std::string("TGameScorePicture"));
     // Each figure stands beside its label: on the label's line, not below it.
     for (char row = 'a'; row <= 'l'; ++row) {
-        const auto pane = [this, row](const char (&stem)[5]) {
-            return dynamic_cast<TStaticText*>(Main()->FindSubView((MakeFourCC(stem) & 0xFFFFFF00u) | FourCC(row)));
+        const auto pane = [this, row](const char(&stem)[5]) {
+            return dynamic_cast<TStaticText*>(
+                Main()->FindSubView((MakeFourCC(stem) & 0xFFFFFF00u) | FourCC(row)));
         };
         TStaticText* label = pane("scr ");
         TStaticText* number = pane("num ");
@@ -155,7 +157,8 @@ TEST_F(DeveloperCouncilTest, TheFirstTurnEndsWithTheFinalVoteThePersonWinsOnToTh
         const Rect l = label->GetGlobalFrame();
         const Rect n = number->GetGlobalFrame();
         EXPECT_GE(n.top, l.top) << row << ": " << label->GetText();
-        EXPECT_LE(n.top + number->GetTextHeight(), l.top + label->GetTextHeight()) << row << ": " << label->GetText();
+        EXPECT_LE(n.top + number->GetTextHeight(), l.top + label->GetTextHeight())
+            << row << ": " << label->GetText();
     }
     TView* done = Main()->FindSubView(MakeFourCC("done"));
     ASSERT_NE(done, nullptr);
