@@ -2,6 +2,7 @@
 #include "app/DeveloperBattle.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -236,31 +237,41 @@ TNavyBattle* SetUpSeaBattle(int power, int enemy, TZone* zone)
     return battle;
 }
 
-bool StartDeveloperBattle(const std::string& seedText, std::string* error, DeveloperBattleKind kind)
+int StartDeveloperGame(const std::string& seedText, const std::string& switchName, std::string* error,
+                       const std::function<int()>& choosePower)
 {
     TSimMgr* sim = gSimMgr;
     if (!sim || sim->fPhase != kPhInitializeGame) {
-        if (error) *error = "--battle starts a new game: no saved game may be opened with it";
-        return false;
+        if (error) *error = switchName + " starts a new game: no saved game may be opened with it";
+        return -1;
     }
     // What the random-map set-up does on a fresh start, without its screen.
     sim->CreateWorldManagers(true);
     FixSeedClockForSeedText(seedText);
     if (!sim->CreateRandomWorld(true, seedText, false)) {
         if (error) *error = "no world could be made from the seed text \"" + seedText + "\"";
-        return false;
+        return -1;
     }
-    sPlan = DeveloperBattlePlan{};
-    sPlan.fKind = kind;
-    sPlan.fPower = PowerWithBorder();
+    const int power = choosePower ? choosePower() : 0;
     sim->SetDifficulty(1); // no start-site choice, no briefings over the field
-    sim->fOptions[kOptionBattlesOnScreen] = 1;
-    sim->SetCurrentPower(int16_t(sPlan.fPower));
+    sim->SetCurrentPower(int16_t(power));
     for (int16_t& kind : sim->fStartBlock.fPlayerKind) kind = kPlayerComputer;
-    sim->fStartBlock.fPlayerKind[size_t(sPlan.fPower)] = kPlayerPerson;
+    sim->fStartBlock.fPlayerKind[size_t(power)] = kPlayerPerson;
     gSkipOpeningMovie = 1;
     // The opening's first step, posted by the start-up, makes the countries.
     sim->fPhase = kPhCitySiteSelection;
+    return power;
+}
+
+bool StartDeveloperBattle(const std::string& seedText, std::string* error, DeveloperBattleKind kind)
+{
+    const int power = StartDeveloperGame(
+        seedText, kind == DeveloperBattleKind::kSea ? "--sea-battle" : "--battle", error, PowerWithBorder);
+    if (power < 0) return false;
+    sPlan = DeveloperBattlePlan{};
+    sPlan.fKind = kind;
+    sPlan.fPower = power;
+    gSimMgr->fOptions[kOptionBattlesOnScreen] = 1;
     sStage = Stage::kOpening;
     return true;
 }

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TNavyBattle;
@@ -26,6 +27,14 @@ struct DeveloperBattlePlan {
     int fTargetProvince = -1; // land: the enemy's province it attacks
     int fSeaZone = -1;        // sea: the number of the open sea off the person's coast, where the fleets meet
 };
+
+// The new game of a developer switch, made after the application's start-up and before its message loop:
+// the world of the seed text, the person at the controls of the great power choosePower names (asked once the
+// world is made; the first without it), every other power the computer's, the difficulty that asks for no
+// start site. The opening's first step, already posted, then makes the countries. The person's power, or -1
+// with the reason (a saved game is already open, or the seed text gives no world).
+int StartDeveloperGame(const std::string& seedText, const std::string& switchName, std::string* error,
+                       const std::function<int()>& choosePower = {});
 
 // Makes the new game (after the application's start-up, before its message loop): the world of the seed
 // text, battles fought on screen, the person at the controls of the first great power that borders another

@@ -3,6 +3,7 @@
 
 #include "ai/TAutoGreatPower.h"
 #include "app/DeveloperBattle.h"
+#include "app/DeveloperCouncil.h"
 #include "app/DeveloperCommands.h"
 #include "app/KelvoDocument.h"
 #include "platform/NativeDialogs.h"
@@ -353,6 +354,7 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
                            const int32_t phase = gSimMgr->fPhase;
                            gSimMgr->Step();
                            DeveloperBattleAfterStep(phase);
+                           DeveloperCouncilAfterStep(phase);
                        },
                        [](int32_t screen) {
                            if (gViewMgr)
@@ -583,6 +585,7 @@ void CGameApp::RestoreWaitCursorIfBusy()
 int CGameApp::ExitInstance(int code)
 {
     ResetDeveloperBattle();
+    ResetDeveloperCouncil();
     if (fResolutionSwitched) os::SetMainWindowFullScreen(false);
     fResolutionSwitched = 0;
     if (fView) fView->SetRootView(nullptr);

@@ -3,6 +3,7 @@
 
 #include "ai/TAutoGreatPower.h"
 #include "app/DeveloperBattle.h"
+#include "app/DeveloperCouncil.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "app/PlayLog.h"
@@ -148,6 +149,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
             }
             options.fBattleAtSea = arg[2] == 's';
             options.fBattleSeed = argv[++i];
+        } else if (std::strcmp(arg, "--council") == 0) {
+            if (i + 1 >= argc || !*argv[i + 1]) {
+                options.fError = "--council needs a seed text";
+                break;
+            }
+            options.fCouncilSeed = argv[++i];
         } else if (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) {
             const bool host = arg[2] == 'h';
             if (i + 1 >= argc || argv[i + 1][0] == '\0') {
@@ -202,10 +209,10 @@ StartOptions ParseStartOptions(int argc, char** argv)
     if (options.fError.empty() && network) {
         if (!options.fHostName.empty() && !options.fJoinAddress.empty())
             options.fError = "--host and --join: a machine either hosts or joins";
-        else if (options.fAutoPlay || !options.fBattleSeed.empty() || !options.fReportPath.empty() || options.fWars ||
-                 options.fDifficultyGiven)
-            options.fError =
-                "--host and --join play a network game; --autoplay, --battle, --sea-battle and their options another";
+        else if (options.fAutoPlay || !options.fBattleSeed.empty() || !options.fCouncilSeed.empty() ||
+                 !options.fReportPath.empty() || options.fWars || options.fDifficultyGiven)
+            options.fError = "--host and --join play a network game; --autoplay, --battle, --sea-battle, --council "
+                             "and their options another";
         else if (!options.fJoinAddress.empty() && (options.fAutoPlayScenario >= 0 || !options.fNetLoadPath.empty() ||
                                                    options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
             options.fError = "--scenario, --load, --save-slot and --players belong to --host";
@@ -231,6 +238,11 @@ StartOptions ParseStartOptions(int argc, char** argv)
     if (options.fError.empty() && !options.fBattleSeed.empty() && options.fAutoPlay)
         options.fError = std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") +
                          " starts a game a person plays; --autoplay and --scenario have none";
+    if (options.fError.empty() && !options.fCouncilSeed.empty() && options.fAutoPlay)
+        options.fError = "--council starts a game a person plays; --autoplay and --scenario have none";
+    if (options.fError.empty() && !options.fCouncilSeed.empty() && !options.fBattleSeed.empty())
+        options.fError = std::string("--council and ") + (options.fBattleAtSea ? "--sea-battle" : "--battle") +
+                         " each start their own game: give one of them";
     if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
         options.fError = "--difficulty belongs to --autoplay";
     return options;
@@ -268,6 +280,9 @@ std::string HelpText()
            "  --sea-battle SEED     developer: the same with a sea battle: once the first turn's fleets have\n"
            "                        moved, a fleet of the person's meets an enemy fleet off the person's port\n"
            "                        and the person commands it on the sea battle screen\n"
+           "  --council SEED        developer: a new game on the random world of the seed text whose first\n"
+           "                        turn (1825's first) ends with the council's final vote, which the\n"
+           "                        person's great power wins: the count, the final score, the high scores\n"
            "  --host NAME           developer: host a network game called NAME on the TCP provider without\n"
            "                        the screens, on the random world of the seed text NAME (or --scenario N),\n"
            "                        print \"hosting at ADDRESS\", wait for --players N people (default 2, its\n"
@@ -457,6 +472,8 @@ int RunTalvorensia(int argc, char** argv)
                 const DeveloperBattleKind kind =
                     options.fBattleAtSea ? DeveloperBattleKind::kSea : DeveloperBattleKind::kLand;
                 if (!options.fBattleSeed.empty() && !StartDeveloperBattle(options.fBattleSeed, &battleError, kind))
+                    std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
+                if (!options.fCouncilSeed.empty() && !StartDeveloperCouncil(options.fCouncilSeed, &battleError))
                     std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
                 std::string logError;

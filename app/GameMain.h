@@ -23,6 +23,8 @@ struct StartOptions {
     bool fWars = false;                 // --wars: the --autoplay game's great powers fight each other
     std::string fBattleSeed;            // --battle SEED: a new game whose first turn opens a person's battle
     bool fBattleAtSea = false;          // --sea-battle SEED: that battle is a sea battle
+    std::string fCouncilSeed;           // --council SEED: a new game whose first turn ends with the council's
+                                        // final vote, won by the person
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
     std::string fHostName;              // --host NAME: host a network game of that name without the screens
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there

@@ -49,6 +49,16 @@ void SetRowText(TDropShadowText* text, int16_t size, int16_t font, const std::st
     text->SetText(words, true);
 }
 
+// Some labels have room for two lines and their numbers stand lower, between the lines: a label that takes
+// one line is moved onto its number's line, so that each figure reads beside its label.
+void LevelLabelWithNumber(TDropShadowText* label, TDropShadowText* number)
+{
+    if (!label || !number || label->GetTextHeight() > number->fSize.v) return;
+    const Rect frame = label->GetFrame();
+    const Rect level = number->GetFrame();
+    label->SetFrame(Rect{frame.left, level.top, frame.right, level.bottom}, true);
+}
+
 } // namespace
 
 std::string MultiplierText(int32_t tenths)
@@ -88,10 +98,13 @@ void TGameScorePicture::PostCreate(int32_t context)
             else
                 number = std::to_string(power->fScore);
         }
-        SetRowText(dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter)), size,
-                   rowFont, label);
-        SetRowText(dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter)), size,
-                   rowFont, number);
+        auto* labelText =
+            dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter));
+        auto* numberText =
+            dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("num ") & 0xFFFFFF00u) | letter));
+        SetRowText(labelText, size, rowFont, label);
+        SetRowText(numberText, size, rowFont, number);
+        LevelLabelWithNumber(labelText, numberText);
     }
     // The stored name: the headline puts it in the form its place needs.
     std::string name;

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include "framework/TextFit.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
@@ -18,6 +19,8 @@ const os::RuntimeClass TCouncilView::kRuntimeClass =
     os::DeclareClass<TCouncilView, TDiplomacyMapView>("TCouncilView");
 
 namespace {
+
+constexpr int16_t kTitleSize = 16;
 
 FourCC Id(const char (&id)[5])
 {
@@ -69,14 +72,19 @@ void TCouncilView::PostCreate(int32_t context)
     fMode = kColouringCouncil;
     auto* title = dynamic_cast<TDropShadowText*>(FindSubView(Id("titl")));
     if (title) {
-        SetDropShadowTextStyle(title, 0, 16, 11116, 11111);
+        SetDropShadowTextStyle(title, 0, kTitleSize, 11116, 11111);
         title->SetJustification(-2, false);
     }
     if (InOutcomePhase()) {
         const int32_t winner = gDiplomacyMgr ? gDiplomacyMgr->fWinner : -1;
         std::string text;
         FormatText(text, DipText(kListDiplomacyMessages, 3), {StoredCountryName(winner)}, LanguageWordForms());
-        if (title) title->SetText(text, false);
+        if (title) {
+            // The verdict stands whole in the title: in smaller type, on two lines if need be, where the
+            // winner's name is long.
+            title->SetText(text, false);
+            FitTextLegibly(*title, kTitleSize);
+        }
         ShowVoteTally();
         PlayWidgetSound(winner == DiplomacyLocalPower() ? kCouncilWonSound : kCouncilLostSound);
         return;
@@ -143,9 +151,12 @@ void TCouncilView::AdvanceVoteCount()
             InvalidateRect(&grown);
             revealed = true;
         }
-    {
-        PortFocus focus(this);
+    // Drawn at once, focused on the window, and handed to it: the band is validated below, so no repaint
+    // brings the markers there.
+    SetDrawingOrigin();
+    if (Focus(nullptr)) {
         DrawProvinceVotes();
+        Unfocus(nullptr);
     }
     const Rect band{0, 0, fSize.h, 300};
     ValidateRect(band);

@@ -84,6 +84,11 @@ TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
     EXPECT_TRUE(sea.fError.empty()) << sea.fError;
     EXPECT_EQ(sea.fBattleSeed, "Harbour");
     EXPECT_TRUE(sea.fBattleAtSea);
+    const StartOptions council = Parse({"--council", "Assembly"});
+    EXPECT_TRUE(council.fError.empty()) << council.fError;
+    EXPECT_EQ(council.fCouncilSeed, "Assembly");
+    EXPECT_TRUE(council.fBattleSeed.empty());
+    EXPECT_TRUE(Parse({"--battle", "Front"}).fCouncilSeed.empty());
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
@@ -103,6 +108,11 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--autoplay", "x", "--battle", "y"}, // a person's battle needs a person
              {"--sea-battle"},
              {"--autoplay", "x", "--sea-battle", "y"},
+             {"--council"},
+             {"--council", ""},
+             {"--autoplay", "x", "--council", "y"},
+             {"--council", "x", "--battle", "y"}, // each makes its own game
+             {"--host", "game", "--council", "y"},
              {"--difficulty", "2"},  // and the difficulty
              {"--autoplay", "x", "--difficulty", "5"},
              {"--autoplay", "x", "--difficulty"},
@@ -119,8 +129,8 @@ TEST(AutoPlayOptionTest, HelpAndVersionEndAtOnce)
     EXPECT_EQ(VersionText().rfind("talvorensia ", 0), 0u);
     for (const char* option :
          {"--headless", "--game-dir", "--autoplay", "--turns", "--report", "--difficulty", "--wars", "--frame-bmp",
-          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "--sea-battle", "/L!", "/R", "/S",
-          "/T", "/C"})
+          "--frame-bmp-after", "--quit-after", "--help", "--version", "--battle", "--sea-battle", "--council",
+          "/L!", "/R", "/S", "/T", "/C"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 

@@ -10,6 +10,7 @@
 #include "app/GameHooks.h"
 #include "app/NewGame.h"
 #include "framework/DisplayMgr.h"
+#include "framework/TextFit.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/UAnimator.h"
@@ -21,6 +22,7 @@
 #include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "oslayer/Window.h"
+#include "oslayer/WindowSurface.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/MainFrm.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -549,6 +551,68 @@ TEST_F(CouncilScreenTest, TheCountRevealsTheStepsAndEndsWithTheTally)
         Run(50);
         os::ComposeAndPresent();
         os::headless::WriteFrameBmp(std::string(keep) + "/council.bmp");
+    }
+}
+
+// The markers the count reveals reach the window as they are revealed: the count draws them at once over the
+// map's upper part and keeps that band from being repainted, so a marker drawn only into the drawing layer's
+// image would never be seen there.
+TEST_F(CouncilScreenTest, TheCountsMarkersReachTheWindowAsTheyAreRevealed)
+{
+    ASSERT_TRUE(Start());
+    TCouncilView* council = ShowCouncil(kPhCouncilVoting, -1, 41);
+    ASSERT_NE(council, nullptr);
+    Run(100);
+    const Rect origin = council->GetGlobalFrame();
+    // Every voter in the validated band, with the frame's pixels under its marker before the count.
+    struct Watched {
+        int32_t fProvince;
+        int16_t fStep;
+        Rect fMarker;
+        std::vector<uint8_t> fBefore;
+    };
+    const auto pixels = [](const Rect& r) {
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& frame = os::ComposedFrame();
+        std::vector<uint8_t> out;
+        for (int32_t y = r.top; y < r.bottom; ++y)
+            for (int32_t x = r.left; x < r.right; ++x) out.push_back(frame[size_t(y) * os::kFrameWidth + size_t(x)]);
+        return out;
+    };
+    std::vector<Watched> watched;
+    for (const int32_t p : fVoters) {
+        const Rect m = council->fVoteMarkers[size_t(p)];
+        const int16_t step = gDiplomacyMgr->fProvinceVoteFigure[size_t(p)];
+        if (step < 0 || EmptyRect(m) || m.bottom + 1 >= 300) continue;
+        // The marker's picture, inside its frame.
+        const Rect global{origin.left + m.left, origin.top + m.top, origin.left + m.right, origin.top + m.bottom};
+        watched.push_back({p, step, global, pixels(global)});
+    }
+    ASSERT_FALSE(watched.empty()) << "no voter's marker lies in the band the count draws itself";
+    for (int32_t tick = 1; tick <= council->fHighestStep; ++tick) {
+        council->AdvanceVoteCount();
+        Run(50);
+        for (const Watched& w : watched)
+            if (w.fStep == tick)
+                EXPECT_NE(pixels(w.fMarker), w.fBefore) << "province " << w.fProvince << " at tick " << tick;
+    }
+}
+
+// The verdict's title stands whole in its pane, however long the winner's name: no line is cut off below.
+TEST_F(CouncilScreenTest, TheVerdictStandsWholeInTheTitle)
+{
+    ASSERT_TRUE(Start());
+    for (const char* name : {"Osk", "Eure-Eacate", "Kwyamchu-Hanio"}) {
+        gSimMgr->fCountryNames[size_t(kLocalPower)] = name;
+        gCountries[kLocalPower]->fName = name;
+        gViewMgr->ShowScreen(kScreenMainMap, kLocalPower);
+        TCouncilView* council = ShowCouncil(kPhCouncilVictory, kLocalPower, 41);
+        ASSERT_NE(council, nullptr);
+        auto* title = dynamic_cast<TStaticText*>(council->FindSubView(MakeFourCC("titl")));
+        ASSERT_NE(title, nullptr);
+        EXPECT_NE(title->GetText().find(name), std::string::npos) << title->GetText();
+        EXPECT_LE(title->GetTextHeight(), title->fSize.v) << name << " at " << title->fTextStyle.fSize << " points";
+        EXPECT_GE(title->fTextStyle.fSize, kBodyTextSize) << name;
     }
 }
 
