@@ -391,8 +391,12 @@ bool TBattleReportView::DoIdle(int32_t phase)
     if (phase != 1) return false;
     if (++gBattleMarkerBlink.fTicks < kMarkerBlinkSteps) return false;
     if (const BattleReportRec* selected = ReportAt(fSelectedNumber); selected && selected->fMarkerPlaced) {
-        PortFocus focus(this);
-        DrawMarkerCell(*selected, selected->fMarkerCell + (gBattleMarkerBlink.fLit ? 0 : 1));
+        // Drawn at once through the window's drawing context, so that the blink reaches the window.
+        SetDrawingOrigin();
+        if (Focus(nullptr)) {
+            DrawMarkerCell(*selected, selected->fMarkerCell + (gBattleMarkerBlink.fLit ? 0 : 1));
+            Unfocus(nullptr);
+        }
     }
     gBattleMarkerBlink.fTicks = 0;
     gBattleMarkerBlink.fLit = !gBattleMarkerBlink.fLit;

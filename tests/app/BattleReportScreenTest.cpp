@@ -20,6 +20,7 @@
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/map/BattleDetailBook.h"
+#include "screens/map/UMacViewMgr.h"
 #include "screens/trade/BattleReportView.h"
 #include "tests/support/FramePin.h"
 #include "tests/support/SdlDisplayRun.h"
@@ -227,8 +228,37 @@ TEST_F(BattleReportScreenTest, TheGamesReportsGetTheirMarkersAndResultLines)
     EXPECT_NE(FindAnimationFor(gAnimator, view->fIdleKey), nullptr);
     const AnimationKey key = view->fIdleKey;
     const bool litBefore = gBattleMarkerBlink.fLit;
+    // The blink reaches the window: the marker's pixels in the composed frame change with it.
+    const BattleReportRec& selected = reports[size_t(view->fSelectedNumber - 1)];
+    const Rect marker{frame.left + selected.fMarkerLeft, frame.top + selected.fMarkerTop,
+                      frame.left + selected.fMarkerLeft + kBattleMarkerSize,
+                      frame.top + selected.fMarkerTop + kBattleMarkerSize};
+    const auto pixels = [&marker] {
+        os::ComposeAndPresent();
+        const std::vector<uint8_t>& composed = os::ComposedFrame();
+        std::vector<uint8_t> out;
+        for (int32_t y = std::max<int32_t>(marker.top, 0); y < std::min<int32_t>(marker.bottom, os::kFrameHeight); ++y)
+            for (int32_t x = std::max<int32_t>(marker.left, 0); x < std::min<int32_t>(marker.right, os::kFrameWidth); ++x)
+                out.push_back(composed[size_t(y) * os::kFrameWidth + size_t(x)]);
+        return out;
+    };
+    // The lit and plain cells of the marker sheet in colours of their own (the test's art draws them alike).
+    GWorldPtr sheet = gMacViewMgr ? gMacViewMgr->fDetailWorlds[3] : nullptr; // picture 803, the markers
+    ASSERT_TRUE(sheet && sheet->fImage);
+    for (int32_t y = 0; y < kBattleMarkerSize; ++y)
+        for (int32_t x = 0; x < kBattleMarkerSize; ++x) {
+            sheet->fImage->SetPixel(kBattleMarkerSize * selected.fMarkerCell + x, y, 35);
+            sheet->fImage->SetPixel(kBattleMarkerSize * (selected.fMarkerCell + 1) + x, y, 215);
+        }
+    view->ForceRedraw();
+    Run(50);
+    const std::vector<uint8_t> before = pixels();
+    ASSERT_FALSE(before.empty());
     for (int32_t i = 0; i < kMarkerBlinkSteps; ++i) view->DoIdle(1);
     EXPECT_NE(gBattleMarkerBlink.fLit, litBefore);
+    const std::vector<uint8_t> once = pixels();
+    for (int32_t i = 0; i < kMarkerBlinkSteps; ++i) view->DoIdle(1);
+    EXPECT_TRUE(once != before || pixels() != before) << "the blink is seen in the window";
 
     // Okay lets the turn go on, and the screen's end takes its animation away.
     const int32_t stepsBefore = fApp->fStepsRun;
