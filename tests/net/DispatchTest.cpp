@@ -1450,6 +1450,42 @@ TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)
     EXPECT_TRUE(gCountries[12]->IsRemote());
 }
 
+// A person's power is set up alike on the host, where a proxy stands for it, and on the person's own machine,
+// at every level: the level's starting stocks and mills go to a person's power wherever the person sits (the
+// host once gave the proxy the computer's share, and the machines parted from the first turn at the easier
+// levels).
+TEST_F(DispatchTest, APersonsPowerStartsAlikeOnTheHostAndOnItsOwnMachineAtEveryLevel)
+{
+    struct Start {
+        std::array<int16_t, kNumCommodities> stocks{};
+        std::array<int16_t, kNumBuildings> capacity{};
+    };
+    const auto madeAs = [](int16_t role, int16_t kind) {
+        gSimMgr->fNetworkRole = role;
+        gSimMgr->fStartBlock.fPlayerKind[4] = kind;
+        gSimMgr->CreateGreatPower(4, true);
+        const TGreatPower* power = gGreatPowers[4];
+        Start start;
+        if (power && power->fCity) start = {power->fCity->fStocks, power->fCity->fCapacity};
+        return start;
+    };
+    const int16_t current = gSimMgr->fCurrentPower;
+    const int16_t difficulty = gSimMgr->fDifficulty;
+    for (int16_t level = 0; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        gSimMgr->fDifficulty = level;
+        const Start onHost = madeAs(kRoleHost, kPlayerProxy);
+        const Start atHome = madeAs(kRoleClient, kPlayerPerson);
+        const Start computer = madeAs(kRoleHost, kPlayerComputer);
+        gSimMgr->fCurrentPower = current;
+        EXPECT_EQ(onHost.stocks, atHome.stocks);
+        EXPECT_EQ(onHost.capacity, atHome.capacity);
+        // The easier levels give the person more than the computer has.
+        if (level <= 1) EXPECT_NE(atHome.stocks, computer.stocks);
+    }
+    gSimMgr->fDifficulty = difficulty;
+}
+
 } // namespace
 
 namespace {
