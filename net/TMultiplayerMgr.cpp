@@ -866,11 +866,21 @@ void TMultiplayerMgr::SyncPhase()
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
-    case kPhCombat:
+    case kPhCombat: {
         // The raids on the shipping ran here alone and changed what the powers' deals bring in: every
         // machine settles the round's deals from the same quantities when the military turn ends.
         SendTradedGoods(kDestAll);
+        // The round moved stocks of the powers this machine plays that no deal shows: a computer power holds
+        // goods in reserve for a person's bid and withdraws what it did not sell. Their stocks as they now
+        // stand, so that every machine settles the deals from the same figures.
+        const uint32_t own = GetOwnPlayerId();
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            const uint32_t id = fPlayerIds[size_t(p)];
+            const bool elsewhere = id != 0 && id != kPlayerGone && id != own;
+            if (gSimMgr && gSimMgr->IsCountryActive(p) && !elsewhere) SendCountryState(p, kDestAll);
+        }
         break;
+    }
     case kPhEverybodyDoCity:
         sendPowerStates();
         sendMinorPolicies();

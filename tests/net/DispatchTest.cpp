@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -1475,6 +1476,83 @@ TEST_F(DispatchTest, TheTurnEngineMakesEachMachinesClasses)
     gSimMgr->fMinorCount = kNumMinorNations;
     gSimMgr->CreateMinor(12);
     EXPECT_TRUE(gCountries[12]->IsRemote());
+}
+
+// The trade round runs on the host alone, and it moves stocks that no deal shows: a computer power holds goods
+// in reserve for a person's bid (and withdraws what it did not sell). The host's results of the combat wait
+// carry the stocks of the powers it plays, so that a client settles the round's deals from the same figures
+// and ends the turn with the host's digest; a power played on a client keeps its own machine's figures.
+TEST_F(DispatchTest, TheCombatWaitCarriesTheStocksTheTradeRoundMovedOnTheHost)
+{
+    std::vector<NetMessage> sent;
+    NetHooks().fAudience = [&sent](const NetMessage& m) {
+        sent.push_back(m);
+        return std::optional<std::vector<uint32_t>>(std::vector<uint32_t>{});
+    };
+    BeHost();
+    for (int p : {0, 1, 3}) gGreatPowers[size_t(p)]->SetStock(kCoal, 10);
+    const std::array<int16_t, kNumCommodities> before = gGreatPowers[3]->fCity->fStocks;
+    const std::array<int16_t, kNumCommodities> clientsOwn = gGreatPowers[1]->fCity->fStocks;
+    // The round on the host: power 3 holds two coal in reserve for the host's person, who buys four of it.
+    gGreatPowers[3]->AddStock(kCoal, 2);
+    gGreatPowers[3]->fTraded[kCoal] = -4;
+    gGreatPowers[0]->fTraded[kCoal] = 4;
+    gGreatPowers[1]->AddStock(kCoal, 5); // the host's copy of a client's power, which its machine reckons
+    gMultiplayerMgr->SetPhase(kPhCombat, kPhFinishMilitary);
+    gMultiplayerMgr->fPlayerMask = 0;
+    gMultiplayerMgr->FinishPhase();
+    NetHooks().fAudience = nullptr;
+    gNetLoopback.clear();
+    for (TGreatPower* power : gGreatPowers)
+        if (power) power->SettleTradeBids();
+    const std::array<int16_t, kNumCommodities> onHost = gGreatPowers[3]->fCity->fStocks;
+    ASSERT_EQ(onHost[kCoal], 8);
+
+    // The client held power 3's stocks from before the round, and its own power's as its player left them.
+    BeClient();
+    gGreatPowers[3]->fCity->fStocks = before;
+    gGreatPowers[1]->fCity->fStocks = clientsOwn;
+    for (NetMessage& m : sent) EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(m)) << m.Type();
+    for (TGreatPower* power : gGreatPowers)
+        if (power) power->SettleTradeBids();
+    EXPECT_EQ(gGreatPowers[3]->fCity->fStocks, onHost);
+    EXPECT_EQ(gGreatPowers[1]->fCity->fStocks, clientsOwn);
+}
+
+// A person's power is set up alike on the host, where a proxy stands for it, and on the person's own machine,
+// at every level: the level's starting stocks and mills go to a person's power wherever the person sits (the
+// host once gave the proxy the computer's share, and the machines parted from the first turn at the easier
+// levels).
+TEST_F(DispatchTest, APersonsPowerStartsAlikeOnTheHostAndOnItsOwnMachineAtEveryLevel)
+{
+    struct Start {
+        std::array<int16_t, kNumCommodities> stocks{};
+        std::array<int16_t, kNumBuildings> capacity{};
+    };
+    const auto madeAs = [](int16_t role, int16_t kind) {
+        gSimMgr->fNetworkRole = role;
+        gSimMgr->fStartBlock.fPlayerKind[4] = kind;
+        gSimMgr->CreateGreatPower(4, true);
+        const TGreatPower* power = gGreatPowers[4];
+        Start start;
+        if (power && power->fCity) start = {power->fCity->fStocks, power->fCity->fCapacity};
+        return start;
+    };
+    const int16_t current = gSimMgr->fCurrentPower;
+    const int16_t difficulty = gSimMgr->fDifficulty;
+    for (int16_t level = 0; level <= 4; ++level) {
+        SCOPED_TRACE(level);
+        gSimMgr->fDifficulty = level;
+        const Start onHost = madeAs(kRoleHost, kPlayerProxy);
+        const Start atHome = madeAs(kRoleClient, kPlayerPerson);
+        const Start computer = madeAs(kRoleHost, kPlayerComputer);
+        gSimMgr->fCurrentPower = current;
+        EXPECT_EQ(onHost.stocks, atHome.stocks);
+        EXPECT_EQ(onHost.capacity, atHome.capacity);
+        // The easier levels give the person more than the computer has.
+        if (level <= 1) EXPECT_NE(atHome.stocks, computer.stocks);
+    }
+    gSimMgr->fDifficulty = difficulty;
 }
 
 } // namespace

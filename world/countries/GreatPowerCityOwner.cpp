@@ -22,6 +22,7 @@ bool IsShipClass(int16_t c)
 } // namespace
 
 bool TGreatPowerCityOwner::IsHuman() const { return fPower->fHuman != 0; }
+bool TGreatPowerCityOwner::IsPlayedByPerson() const { return fPower->PlayedByPerson(); }
 int32_t TGreatPowerCityOwner::GetTreasury() const { return fPower->fTreasury; }
 void TGreatPowerCityOwner::AdjustTreasury(int32_t delta) { fPower->AdjustTreasury(delta); }
 int32_t TGreatPowerCityOwner::GetCreditLimit() const { return fPower->fCreditLimit; }

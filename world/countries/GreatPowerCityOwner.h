@@ -17,6 +17,7 @@ public:
     TGreatPowerCityOwner& operator=(const TGreatPowerCityOwner&) = delete;
 
     bool IsHuman() const override;
+    bool IsPlayedByPerson() const override;
     int32_t GetTreasury() const override;
     void AdjustTreasury(int32_t delta) override;
     int32_t GetCreditLimit() const override;

@@ -332,11 +332,11 @@ void TCountry::CreateStartingForces()
             gMapMgr->AddFortLevel(province);
             // A capital without a port zone gets no starting ship.
             const int portZone = power ? FindCapitalPortZone(fID) : -1;
-            if (power && !power->fHuman && difficulty == 4) {
+            if (power && !power->PlayedByPerson() && difficulty == 4) {
                 CreateUnit(this, 6, province, earlyOrders);
                 CreateUnit(this, 5, province, earlyOrders);
                 if (portZone >= 0 && gCreateShip) gCreateShip(3, portZone, fID);
-            } else if (power && power->fHuman && difficulty == 0) {
+            } else if (power && power->PlayedByPerson() && difficulty == 0) {
                 const int seaZone = GetFirstNeighbourZone(portZone);
                 if (portZone >= 0 && seaZone >= 0 && gCreateShip) gCreateShip(3, seaZone, fID);
             }

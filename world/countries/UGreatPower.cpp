@@ -186,7 +186,7 @@ void TGreatPower::Init(int id, int playerKind)
 
 void TGreatPower::SetInitialStocks(TCity& city)
 {
-    const int row = fHuman ? GameDifficulty() : 2;
+    const int row = PlayedByPerson() ? GameDifficulty() : 2;
     for (int c = 0; c < kNumCommodities; ++c) {
         city.Stock(c) = kStartingStocks[row][c];
         city.CheckStocks();
@@ -236,7 +236,7 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     town->fHasDepot = 1;
     fTowns.push_back(town);
     if (gMapMgr && IsValidTile(tile)) gMapMgr->PlaceCapitalCity(tile, fID);
-    if (!fHuman && fInteriorMinister) fInteriorMinister->ApplyStartingBonus(city);
+    if (!PlayedByPerson() && fInteriorMinister) fInteriorMinister->ApplyStartingBonus(city);
 }
 
 bool TGreatPower::IsCapitalUnplaced() const
@@ -276,7 +276,7 @@ void TGreatPower::FoundCapital(int tile, const char* name)
         addCivilian(1);
         addCivilian(4);
         if (fCity) fCity->fShipCounts[kMerchantClass] += 2;
-        if (GameDifficulty() == 0 && fHuman) {
+        if (GameDifficulty() == 0 && PlayedByPerson()) {
             if (fCity) fCity->fShipCounts[kMerchantClass] += 6;
             addCivilian(1);
             addCivilian(0);

@@ -115,6 +115,10 @@ public:
 
     // Set-up.
     void Init(int id, int playerKind);
+    // Whether a person plays the power: on this machine, or (on a network game's host) on another one. The
+    // level's gifts to a person's power (its starting stocks, mills, civilians, ships and forces) follow
+    // this, so that every machine sets up a person's power alike wherever that person sits.
+    bool PlayedByPerson() const { return fHuman != 0 || IsNetworkProxy(); }
     virtual void SetInitialStocks(TCity& city);
     virtual void MakePlaceholderCapital(TCity& city);
     virtual void PlaceCapitalTown(TCity& city);

@@ -146,7 +146,7 @@ void TCity::Init(TCityOwner* owner)
     }
     fSpareCapacity[kRecruitment] = GetRecruitmentAllowance();
     // The two easiest levels give a person's power small mills and factories to start with.
-    if (owner && owner->IsHuman() && owner->GetDifficulty() <= 1) {
+    if (owner && owner->IsPlayedByPerson() && owner->GetDifficulty() <= 1) {
         for (int16_t b : {kTextileMill, kSteelMill, kLumberMill}) ChangeCapacity(b, 2);
         for (int16_t b : {kClothingFactory, kFactory, kFurnitureFactory}) ChangeCapacity(b, 1);
     }

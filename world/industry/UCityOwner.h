@@ -14,6 +14,8 @@ public:
 
     // The power.
     virtual bool IsHuman() const = 0;                           // played by a person on this machine
+    // Played by a person on this machine or on another of a network game (the level's gifts follow it).
+    virtual bool IsPlayedByPerson() const { return IsHuman(); }
     virtual int32_t GetTreasury() const = 0;
     virtual void AdjustTreasury(int32_t delta) = 0;
     virtual int32_t GetCreditLimit() const = 0;                 // money lenders' credit, in hundredths
