@@ -257,6 +257,10 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
         gCountries[c]->Read(s);
         if (s.Failed() || gCountries[c]->fID != c) return false;
     }
+    if (version >= kVersionTurnCarryOver) {
+        gMapMgr->ReadChainOrder(s);
+        if (s.Failed()) return false;
+    }
     KeepUnitSerialsAhead();
     // The view manager's place holds nothing: its Read, which only resets the screen state, runs once the
     // whole file has been read (a damaged file leaves the screen shown as it is). The newspaper writes
@@ -348,6 +352,12 @@ void WriteSavedGame(TStream& s)
     part(kPartArmy);
     for (TCountry* country : gCountries)
         if (country) country->Write(s);
+    if (gMapMgr && gMapMgr->IsAllocated()) {
+        gMapMgr->WriteChainOrder(s);
+    } else {
+        s.WriteShort(0); // no chains of units, nor of civilians
+        s.WriteShort(0);
+    }
     if (gViewMgr) gViewMgr->Write(s); // nothing: the screen shown is not part of the game
     part(kPartMapViews);
     part(kPartHelp);
