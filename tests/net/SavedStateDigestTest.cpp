@@ -17,6 +17,7 @@
 #include "support/GameFixture.h"
 #include "world/text/PlaceNames.h"
 #include "world/countries/UCountry.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
@@ -157,12 +158,24 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedKeepsItsDigest)
         }
 }
 
+// Every sea zone's neighbours and coastal provinces, in their order.
+std::vector<uint8_t> ZoneLinkOrder()
+{
+    std::vector<uint8_t> bytes;
+    THandleStream out;
+    out.Init(&bytes, 4096);
+    WriteZoneLinkOrder(out);
+    bytes.resize(size_t(out.GetPosition()));
+    return bytes;
+}
+
 // A computer-only game saved at a turn's start and loaded back plays on turn by turn with the state digest of the
 // game that was never saved, and ends with its saved game. Each case parted within its first turns before the
 // game kept what carries from one turn to the next: a computer power's production per building (its purchases
 // of the next turn), the great powers with ships in each sea zone (the port pass forms escorts by them), the
 // order of the units standing together in a province (a battle takes them in that order), and a naval
-// mission's lead ship and task force.
+// mission's lead ship and task force. The zones' links come back in the world maker's order, which the read
+// rebuilds otherwise (a fleet sails by the first neighbour nearer its goal: the games parted tens of turns on).
 struct PlayOnCase {
     const char* fSeed;
     int fSavedAt; // the turn the game is saved at
@@ -184,6 +197,7 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedPlaysOnAsTheUnsavedOne)
         game.RunTurns(c.fSavedAt, result, AutoPlayOptions{});
         ASSERT_EQ(result.fTurnsPlayed, c.fSavedAt) << result.fError;
         const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        const std::vector<uint8_t> links = ZoneLinkOrder();
 
         // Each turn's state as the game that was never saved has it, then as the loaded game has it.
         const auto playOn = [&game, &c] {
@@ -197,6 +211,7 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedPlaysOnAsTheUnsavedOne)
         };
         const auto [unsaved, unsavedEnd] = playOn();
         ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+        EXPECT_TRUE(ZoneLinkOrder() == links) << "the zones' links: " << FirstDifference(links, ZoneLinkOrder());
         const auto [loaded, loadedEnd] = playOn();
         ASSERT_EQ(loaded.size(), unsaved.size());
         bool parted = false;

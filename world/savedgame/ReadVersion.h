@@ -40,7 +40,8 @@ constexpr int32_t kVersionCouncilStandings = 75;   // the diplomacy holds the st
 constexpr int32_t kVersionNameGenerator = 76;      // the game state holds the name generator's state
 // What carries from one turn to the next that a load lost: a naval mission's lead ship and task force, the
 // computer interior minister's production per building, the arms allowances set in the game, the great powers
-// with ships in each sea zone, and the order of the units standing together in a province or on a tile.
+// with ships in each sea zone, the order of each sea zone's neighbours and coastal provinces, and the order of
+// the units standing together in a province or on a tile.
 constexpr int32_t kVersionTurnCarryOver = 77;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.

@@ -251,6 +251,7 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
     gMapMgr->Read(s);
     if (s.Failed()) return false;
     gOcean->Read(s);
+    if (!s.Failed() && version >= kVersionTurnCarryOver) ReadZoneLinkOrder(s);
     if (s.Failed() || !part(kPartNavy) || !part(kPartArmy)) return false;
     for (int c = 0; c < kNumCountries; ++c) {
         if (!gCountries[c]) continue;
@@ -344,9 +345,10 @@ void WriteSavedGame(TStream& s)
     }
     if (gOcean) {
         gOcean->Write(s);
+        WriteZoneLinkOrder(s);
     } else {
-        // An ocean without zones, ports or segments.
-        for (int i = 0; i < 3; ++i) s.WriteShort(0);
+        // An ocean without zones, ports or segments, and no zone's links.
+        for (int i = 0; i < 4; ++i) s.WriteShort(0);
     }
     part(kPartNavy);
     part(kPartArmy);
