@@ -103,3 +103,7 @@ public:
 TPersonalityForeignMinister* MakeForeignMinister(int kind);
 // Counters kept since the game started (the arms minister's first allowance) start afresh.
 void ResetForeignMinisterCounters();
+// The allowances the arms ministers have set since the game started (only whether there was one counts): the
+// computer powers' records carry it, so that a loaded game's next allowance is the one the game would set.
+int32_t ArmsAllowancesSet();
+void SetArmsAllowancesSet(int32_t count);

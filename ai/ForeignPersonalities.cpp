@@ -73,6 +73,16 @@ void ResetForeignMinisterCounters()
     sArmsAllowancesSet = 0;
 }
 
+int32_t ArmsAllowancesSet()
+{
+    return sArmsAllowancesSet;
+}
+
+void SetArmsAllowancesSet(int32_t count)
+{
+    sArmsAllowancesSet = std::max<int32_t>(0, count);
+}
+
 // --- Arms ----------------------------------------------------------------------------------------
 
 TArmsForeignMinister::TArmsForeignMinister()

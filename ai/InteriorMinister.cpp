@@ -753,6 +753,7 @@ void TPlanningInteriorMinister::Write(TStream& s) const
     WriteIntList(s, fPlanB);
     WriteIntList(s, fPurchases);
     WriteShortsBE(s, fCivilianWants.data(), 23);
+    WriteShortsBE(s, fProduction.data(), kNumPlanBuildings);
 }
 
 void TPlanningInteriorMinister::Read(TStream& s)
@@ -777,7 +778,9 @@ void TPlanningInteriorMinister::Read(TStream& s)
     fArmsHeldBack = s.ReadShort();
     if (!ReadIntList(s, fPlanA) || !ReadIntList(s, fPlanB) || !ReadIntList(s, fPurchases)) return;
     ReadShortsBE(s, fCivilianWants.data(), 23);
+    // Older files hold no production: the next purchases find none, and the city phase computes it anew.
     fProduction.fill(0);
+    if (EffectiveReadVersion() >= kVersionTurnCarryOver) ReadShortsBE(s, fProduction.data(), kNumPlanBuildings);
     fLumberHeldBack = 0;
     MakeMoneyBands(fMoneyBands);
 }

@@ -49,7 +49,9 @@ public:
     int16_t fTownTarget = -1;
     int16_t fReserved = 0;
     std::array<int16_t, kNumWants> fWant{};
-    std::array<int16_t, kNumPlanBuildings> fProduction{}; // not saved
+    // What the orders the city phase left make, by building: the next turn's purchases size themselves by it
+    // before that turn's city phase computes it again.
+    std::array<int16_t, kNumPlanBuildings> fProduction{};
     int16_t fLabourShortfall = 0;
     std::array<int16_t, kNumPlanBuildings> fExpansionDemand{};
     std::array<int16_t, 23> fResourceWeight{};

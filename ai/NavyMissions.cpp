@@ -13,6 +13,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 
 #define TV_MISSION_CLASS(Name, Base)                                                                         \
@@ -237,11 +238,23 @@ void TNavyMission::ResolveReadForces()
     // A ship taken by another power is no longer the mission's.
     for (size_t i = fShips.size(); i-- > 0;)
         if (fShips[i].fShip->fOwner != fOwner) RemoveShip(fShips[i].fShip, false);
-    if (fPendingShips.empty()) return;
-    std::vector<int16_t> pending;
-    pending.swap(fPendingShips);
-    for (int16_t position : pending)
-        if (TShip* ship = GetShipAt(position); ship && ship->fOwner == fOwner) AddShip(ship, false);
+    if (!fPendingShips.empty()) {
+        std::vector<int16_t> pending;
+        pending.swap(fPendingShips);
+        for (int16_t position : pending)
+            if (TShip* ship = GetShipAt(position); ship && ship->fOwner == fOwner) AddShip(ship, false);
+    }
+    // The lead ship and the task force the mission had: without them it would lead with another ship and
+    // gather its ships into a new task force, as the game that was never saved does not.
+    if (fPendingLeadShip >= 0) {
+        if (TShip* ship = GetShipAt(fPendingLeadShip); ship && Holds(ship)) fLeadShip = ship;
+        fPendingLeadShip = -1;
+    }
+    if (fPendingTaskForce >= 0) {
+        if (gNavyMgr) fTaskForce = gNavyMgr->GetTaskForceAt(fPendingTaskForce);
+        fPendingTaskForce = -1;
+        ValidTaskForce();
+    }
 }
 
 TTaskForce* TNavyMission::ValidTaskForce()
@@ -438,6 +451,12 @@ void TNavyMission::Write(TStream& s) const
     for (int16_t position : fPendingShips) s.WriteShort(position);
     s.WriteShort(-1);
     s.WriteLong(fState);
+    // A lead ship or task force not yet found again after a read is written as it was read.
+    const int lead = fLeadShip && Holds(fLeadShip) ? GetShipIndex(fLeadShip) : fPendingLeadShip;
+    const int force = fTaskForce && gNavyMgr && gNavyMgr->IsListed(fTaskForce) ? gNavyMgr->GetTaskForceIndex(fTaskForce)
+                                                                                : fPendingTaskForce;
+    s.WriteShort(int16_t(lead));
+    s.WriteShort(int16_t(force));
 }
 
 void TNavyMission::Read(TStream& s)
@@ -458,6 +477,13 @@ void TNavyMission::Read(TStream& s)
     if (!s.Failed() && (fState < kNavalAssemble || fState > kNavalAct)) s.SetFailed();
     fLeadShip = nullptr;
     fTaskForce = nullptr;
+    fPendingLeadShip = -1;
+    fPendingTaskForce = -1;
+    if (EffectiveReadVersion() >= kVersionTurnCarryOver) {
+        fPendingLeadShip = s.ReadShort();
+        fPendingTaskForce = s.ReadShort();
+        if (!s.Failed() && (fPendingLeadShip < -1 || fPendingTaskForce < -1)) s.SetFailed();
+    }
 }
 
 // --- Sea control ---------------------------------------------------------------------------------

@@ -34,6 +34,8 @@ public:
     int32_t fState = kNavalAssemble;
     NavyVector fRequirements{};
     std::vector<int16_t> fPendingShips; // list positions read, until the ships are found again
+    int16_t fPendingLeadShip = -1;      // the lead ship's list position read, until it is found again
+    int16_t fPendingTaskForce = -1;     // the task force's place in the navy's list read, likewise
 
     virtual void ActAtTarget(TTaskForce& taskForce) {}
     virtual int ChooseAssemblyZone();

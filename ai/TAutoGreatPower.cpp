@@ -55,13 +55,29 @@ template <class T> void Replace(T*& field, T* minister)
 
 TGreatPower* MakeComputerPower(int power, int interior, int foreign, int defence)
 {
-    // A new or loaded game starts the shared caches and counters afresh, so that a loaded game plays on
-    // as the uninterrupted one.
-    ResetComputerPlayerCaches();
+    // A new game starts the shared caches and counters afresh; a load does once the whole file was read
+    // (AfterGameLoaded), so that a file refused half-way leaves the running game's as they were.
+    if (!gLoadingSavedGame) ResetComputerPlayerCaches();
     auto* gp = new TAutoGreatPower;
     gp->Init(power, kPlayerComputerKind, interior, foreign, defence);
     if (!gLoadingSavedGame) gp->CreateInitialMissions();
     return gp;
+}
+
+// A loaded game plays on as the game that was saved: the shared caches start afresh (they are remade as the
+// game that was never saved remakes them), the counters the records carry are put back, and every mission takes
+// back its ships, units and task force.
+void AfterGameLoaded()
+{
+    ResetComputerPlayerCaches();
+    int32_t allowances = 0;
+    for (TGreatPower* power : gGreatPowers)
+        if (auto* computer = dynamic_cast<TAutoGreatPower*>(power)) {
+            allowances = std::max(allowances, computer->fArmsAllowancesRead);
+            computer->fArmsAllowancesRead = -1;
+        }
+    SetArmsAllowancesSet(allowances);
+    ResolveAllMissionForces();
 }
 
 // The map knows no province a power cannot reach yet: every province counts as reachable.
@@ -99,7 +115,7 @@ void InstallComputerPlayers(bool install)
     gMakeComputerPower = install ? &MakeComputerPower : nullptr;
     InstallStrengthMeasures(install);
     InstallMissionLinks(install);
-    gAfterGameLoaded = install ? &ResolveAllMissionForces : nullptr;
+    gAfterGameLoaded = install ? &AfterGameLoaded : nullptr;
     gGatherComputerPlayerFacts = install ? &GatherComputerPlayerFacts : nullptr;
 }
 
@@ -492,6 +508,7 @@ void TAutoGreatPower::Write(TStream& s) const
     s.WriteBytes(fZoneMarks.data(), kNumZoneMarks);
     s.WriteLong(int32_t(fMissions.size()));
     for (const TMission* mission : fMissions) s.WriteObject(mission);
+    s.WriteLong(ArmsAllowancesSet());
 }
 
 void TAutoGreatPower::Read(TStream& s)
@@ -517,5 +534,10 @@ void TAutoGreatPower::Read(TStream& s)
         auto* mission = static_cast<TMission*>(object);
         mission->fOwner = int16_t(fID);
         fMissions.push_back(mission);
+    }
+    fArmsAllowancesRead = -1;
+    if (EffectiveReadVersion() >= kVersionTurnCarryOver) {
+        fArmsAllowancesRead = s.ReadLong();
+        if (!s.Failed() && fArmsAllowancesRead < 0) s.SetFailed();
     }
 }

@@ -28,6 +28,9 @@ public:
     std::array<uint8_t, kNumProvinceSlots> fProvinceMarks{};
     std::array<uint8_t, kNumZoneMarks> fZoneMarks{};
     std::vector<TMission*> fMissions; // owned, in the order they were added
+    // The game's count of arms allowances as this power's record held it; -1 when none was read. A load
+    // makes it the game's once the whole file was read.
+    int32_t fArmsAllowancesRead = -1;
     float fExposedArmyNeed = 0;       // not saved
     float fGarrisonFigure = 0;        // not saved
     float fNavyReserveNeed = 0;       // not saved

@@ -54,9 +54,48 @@ void DiscardPart()
     sStaged = StagedNavy{};
 }
 
+constexpr int kMaxZonesWithPresence = kMaxOpenSeaZones + kMaxPortZones;
+
+// The great powers with ships in each sea zone (the zones' presence bits), which the port pass and the
+// computer players read: a bit stays from a ship's arrival until the fleets' markers are next updated, so it
+// cannot be told from the ships alone. A count, then each zone with any bit: its number and its bits.
+void WriteZonePresence(TStream& s)
+{
+    int16_t count = 0;
+    for (const TZone* z = gZoneList; z; z = z->fNext) count += z->fPresence != 0;
+    s.WriteShort(count);
+    for (const TZone* z = gZoneList; z; z = z->fNext)
+        if (z->fPresence != 0) {
+            s.WriteShort(z->fNumber);
+            s.WriteShort(int16_t(z->fPresence));
+        }
+}
+
+// Read into the zones of the file being read; a number no zone has is damage.
+void ReadZonePresence(TStream& s)
+{
+    for (TZone* z = gZoneList; z; z = z->fNext) z->fPresence = 0;
+    const int16_t count = s.ReadShort();
+    if (s.Failed() || count < 0 || count > kMaxZonesWithPresence) {
+        s.SetFailed();
+        return;
+    }
+    for (int i = 0; i < count && !s.Failed(); ++i) {
+        const int16_t number = s.ReadShort();
+        const uint16_t presence = uint16_t(s.ReadShort());
+        TZone* zone = s.Failed() ? nullptr : FindZoneByNumber(number);
+        if (!zone) {
+            s.SetFailed();
+            return;
+        }
+        zone->fPresence = presence;
+    }
+}
+
 void WritePart(TStream& s)
 {
     Navy().Write(s);
+    WriteZonePresence(s);
 }
 
 // Holds the staged navy in the globals while it is read, and swaps back however the read ends (a cut
@@ -77,6 +116,8 @@ void ReadPart(TStream& s)
     StagedScope scope; // the globals hold the staged (empty) navy now
     // Files before the navy record was kept hold none.
     if (EffectiveReadVersion() >= kVersionNavyRecord) gNavyMgr->Read(s);
+    // Older files hold no presence: their zones show none until the fleets' markers are next updated.
+    if (EffectiveReadVersion() >= kVersionTurnCarryOver && !s.Failed()) ReadZonePresence(s);
 }
 
 void CommitPart()

@@ -334,6 +334,10 @@ public:
     bool AddTaskForce(TTaskForce* taskForce);
     void Unlink(TTaskForce* taskForce);
     bool IsListed(const TTaskForce* taskForce) const;
+    // The task force's place in the list (the order the navy is saved in); -1 when it is not listed.
+    int GetTaskForceIndex(const TTaskForce* taskForce) const;
+    // The task force at that place; null past the end.
+    TTaskForce* GetTaskForceAt(int position) const;
     int GetInvasionCapacity(int owner, int province, TZone* zone) const;
     bool InvasionCarriedOut(int owner, int province) const;
 

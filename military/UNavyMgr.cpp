@@ -150,6 +150,22 @@ bool TNavyMgr::IsListed(const TTaskForce* t) const
     return false;
 }
 
+int TNavyMgr::GetTaskForceIndex(const TTaskForce* t) const
+{
+    int n = 0;
+    for (const TTaskForce* x = fFirstTaskForce; x; x = x->fNext, ++n)
+        if (x == t) return n;
+    return -1;
+}
+
+TTaskForce* TNavyMgr::GetTaskForceAt(int position) const
+{
+    if (position < 0) return nullptr;
+    TTaskForce* t = fFirstTaskForce;
+    for (int n = 0; t && n < position; ++n) t = t->fNext;
+    return t;
+}
+
 int TNavyMgr::GetInvasionCapacity(int owner, int province, TZone* zone) const
 {
     int sum = 0;

@@ -328,10 +328,12 @@ TEST_F(MissionsTest, ANavalMissionHoldingNoShipsWritesOnlyTheEndMark)
 {
     TMission* m = MakeMission(kA, 0, -1, MissionWorld::Number(fWorld.fSea[1]), -1);
     const std::vector<uint8_t> record = MissionWorld::Record(*m);
-    // 11 common bytes, two zones, 16 bytes of requirements, the end mark, the state.
-    ASSERT_EQ(record.size(), 11u + 4 + 16 + 2 + 4);
+    // 11 common bytes, two zones, 16 bytes of requirements, the end mark, the state, then no lead ship and no
+    // task force (-1 each).
+    ASSERT_EQ(record.size(), 11u + 4 + 16 + 2 + 4 + 4);
     EXPECT_EQ(record[11 + 4 + 16], 0xFF);
     EXPECT_EQ(record[11 + 4 + 16 + 1], 0xFF);
+    for (size_t i = 11 + 4 + 16 + 2 + 4; i < record.size(); ++i) EXPECT_EQ(record[i], 0xFF) << i;
     TObject::Free(m);
 }
 
@@ -646,9 +648,10 @@ TEST_F(MissionsTest, EveryMissionClassSavesAndLoadsToTheSameBytes)
     EXPECT_EQ(back->fBeachhead->fTargetZone, sea);
     TObject::Free(back);
 
-    // A damaged record is refused: a naval state outside 0-2.
+    // A damaged record is refused: a naval state outside 0-2 (the state's last byte comes before the lead ship
+    // and the task force).
     std::vector<uint8_t> bad = MissionWorld::Record(*control);
-    bad.back() = 7;
+    bad[bad.size() - 5] = 7;
     EXPECT_EQ(MissionWorld::ReadBack<TControlSeaZoneMission>(bad), nullptr);
     for (TMission* m : {control, escort, reserve, blockade, defence, attack, static_cast<TMission*>(invasion)})
         TObject::Free(m);

@@ -1,11 +1,12 @@
 // What every machine of a network game must hold alike (the state digest) survives a save and a load: a
-// computer-only game saved and loaded holds the digest it had, and names its next ships as the game that was never
-// saved names them. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
+// computer-only game saved and loaded holds the digest it had, plays on with the digests of the game that was
+// never saved, and names its next ships as that game names them. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
 // their order.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ai/TAutoGreatPower.h"
@@ -16,6 +17,7 @@
 #include "support/GameFixture.h"
 #include "world/text/PlaceNames.h"
 #include "world/countries/UCountry.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
@@ -154,6 +156,73 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedKeepsItsDigest)
             ExpectDigestKeptByALoad("after the load");
             FreeRunningGame();
         }
+}
+
+// Every sea zone's neighbours and coastal provinces, in their order.
+std::vector<uint8_t> ZoneLinkOrder()
+{
+    std::vector<uint8_t> bytes;
+    THandleStream out;
+    out.Init(&bytes, 4096);
+    WriteZoneLinkOrder(out);
+    bytes.resize(size_t(out.GetPosition()));
+    return bytes;
+}
+
+// A computer-only game saved at a turn's start and loaded back plays on turn by turn with the state digest of the
+// game that was never saved, and ends with its saved game. Each case parted within its first turns before the
+// game kept what carries from one turn to the next: a computer power's production per building (its purchases
+// of the next turn), the great powers with ships in each sea zone (the port pass forms escorts by them), the
+// order of the units standing together in a province (a battle takes them in that order), and a naval
+// mission's lead ship and task force. The zones' links come back in the world maker's order, which the read
+// rebuilds otherwise (a fleet sails by the first neighbour nearer its goal: the games parted tens of turns on).
+struct PlayOnCase {
+    const char* fSeed;
+    int fSavedAt; // the turn the game is saved at
+    int fTurns;   // played on after the save, and after the load
+};
+const PlayOnCase kPlayOnCases[] = {
+    {"Saltmarsh Crossing", 60, 6}, // a power's purchases parted one turn on (its money by 1000)
+    {"Harbour Lights", 30, 6},     // the escorts formed in port parted, and the run-time generator with them
+    {"Saltmarsh Crossing", 30, 6}, // two units of a province swapped their places after a battle
+};
+
+TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedPlaysOnAsTheUnsavedOne)
+{
+    for (const PlayOnCase& c : kPlayOnCases) {
+        SCOPED_TRACE(std::string(c.fSeed) + ", saved at turn " + std::to_string(c.fSavedAt));
+        THeadlessGame game;
+        ASSERT_TRUE(game.NewGame(c.fSeed, 2));
+        AutoPlayResult result;
+        game.RunTurns(c.fSavedAt, result, AutoPlayOptions{});
+        ASSERT_EQ(result.fTurnsPlayed, c.fSavedAt) << result.fError;
+        const std::vector<uint8_t> saved = MakeSavedGameBytes();
+        const std::vector<uint8_t> links = ZoneLinkOrder();
+
+        // Each turn's state as the game that was never saved has it, then as the loaded game has it.
+        const auto playOn = [&game, &c] {
+            std::vector<std::vector<uint8_t>> states;
+            for (int turn = 0; turn < c.fTurns; ++turn) {
+                AutoPlayResult onward;
+                game.RunTurns(1, onward, AutoPlayOptions{});
+                states.push_back(NetworkStateBytes());
+            }
+            return std::make_pair(states, HashGameState());
+        };
+        const auto [unsaved, unsavedEnd] = playOn();
+        ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+        EXPECT_TRUE(ZoneLinkOrder() == links) << "the zones' links: " << FirstDifference(links, ZoneLinkOrder());
+        const auto [loaded, loadedEnd] = playOn();
+        ASSERT_EQ(loaded.size(), unsaved.size());
+        bool parted = false;
+        for (size_t turn = 0; turn < unsaved.size() && !parted; ++turn) {
+            parted = unsaved[turn] != loaded[turn];
+            EXPECT_FALSE(parted) << "parted " << turn + 1 << " turns after the load: "
+                                 << FirstDifference(unsaved[turn], loaded[turn]);
+        }
+        EXPECT_EQ(loadedEnd, unsavedEnd) << "the saved games at the end differ";
+        FreeRunningGame();
+    }
 }
 
 // The next names a country's ships (and commanders and towns) take, drawn as a new ship draws its own.

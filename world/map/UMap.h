@@ -245,7 +245,8 @@ public:
 
     // Run-time heads of the location chains beside the records: the first civilian on each tile and
     // the first military unit in each province (the units link the rest). Neither is saved; both
-    // are empty after loading, and the units read with the countries link themselves in again.
+    // are empty after loading, and the units read with the countries link themselves in again; the
+    // chains' order follows the countries (WriteChainOrder, ReadChainOrder).
     std::vector<TUnit*> fTileCivilians;
     std::vector<TUnit*> fProvinceUnits;
 
@@ -259,6 +260,12 @@ public:
     // Persistence.
     void Write(TStream& s) const override;
     void Read(TStream& s) override;
+    // The order of every chain of two units or more, after the countries (the units it names by their owner
+    // and their place in the owner's list): battles and the civilians' work take the units in chain order, and
+    // the units read link themselves in another. A chain whose units the record does not name exactly, or a
+    // unit named twice, marks the stream failed.
+    void WriteChainOrder(TStream& s) const;
+    void ReadChainOrder(TStream& s);
 
     // Records by index; null for an index outside the map or before Reset.
     TileRec* GetTile(int tile)

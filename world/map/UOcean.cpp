@@ -1437,3 +1437,69 @@ void TOcean::Read(TStream& s)
     }
     gZoneCounter = int16_t(std::max<int>(gZoneCounter, largest + 1));
 }
+
+// --- The order of the zones' links ----------------------------------------------------------------------
+
+void WriteZoneLinkOrder(TStream& s)
+{
+    int16_t count = 0;
+    for (const TZone* z = gZoneList; z; z = z->fNext) ++count;
+    s.WriteShort(count);
+    for (const TZone* z = gZoneList; z; z = z->fNext) {
+        s.WriteShort(z->fNumber);
+        s.WriteShort(int16_t(z->fNeighbours.size()));
+        for (const TZone* n : z->fNeighbours) s.WriteShort(n->fNumber);
+        s.WriteShort(int16_t(z->fCoastalProvinces.size()));
+        for (int16_t p : z->fCoastalProvinces) s.WriteShort(p);
+    }
+}
+
+namespace {
+
+constexpr int kMaxZoneLinks = kMaxOpenSeaZones + kMaxPortZones + kNumProvinces;
+
+// A zone's list as written, each item once, in place of the rebuilt one.
+template <class T, class ReadItem> bool ReadListOrder(TStream& s, std::vector<T>& list, ReadItem readItem)
+{
+    const int16_t count = s.ReadShort();
+    if (s.Failed() || count < 0 || count > kMaxZoneLinks) return false;
+    std::vector<T> ordered;
+    ordered.reserve(size_t(count));
+    for (int i = 0; i < count; ++i) {
+        T item{};
+        if (!readItem(item) || s.Failed()) return false;
+        if (std::find(ordered.begin(), ordered.end(), item) != ordered.end()) return false;
+        ordered.push_back(item);
+    }
+    list.swap(ordered);
+    return true;
+}
+
+} // namespace
+
+void ReadZoneLinkOrder(TStream& s)
+{
+    int16_t zones = 0;
+    for (const TZone* z = gZoneList; z; z = z->fNext) ++zones;
+    const int16_t count = s.ReadShort();
+    if (s.Failed() || count != zones) {
+        s.SetFailed();
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        TZone* zone = FindZoneByNumber(s.ReadShort());
+        const bool read = zone && !s.Failed() &&
+                          ReadListOrder(s, zone->fNeighbours, [&s, zone](TZone*& n) {
+                              n = FindZoneByNumber(s.ReadShort());
+                              return n != nullptr && n != zone;
+                          }) &&
+                          ReadListOrder(s, zone->fCoastalProvinces, [&s](int16_t& p) {
+                              p = s.ReadShort();
+                              return IsValidProvince(p);
+                          });
+        if (!read) {
+            s.SetFailed();
+            return;
+        }
+    }
+}

@@ -286,6 +286,13 @@ void ClearZoneMarks();
 
 void AssignCoastalProvinces();
 void RebuildZoneLinks();
+// Every zone's neighbours and coastal provinces in their order, kept by the saved game after the ocean: the
+// world maker links the zones in its own order (a port to the sea of its harbour), a read rebuilds them from
+// the tiles in another, and a fleet sails by the first neighbour nearer its goal. Each zone by number, its
+// neighbours' numbers and its provinces, with their counts. Reading takes the written lists in place of the
+// rebuilt ones; an unknown zone or province, or one named twice in a list, marks the stream failed.
+void WriteZoneLinkOrder(TStream& s);
+void ReadZoneLinkOrder(TStream& s);
 void NameAllZones();
 void UpdateNavalMarkers();
 

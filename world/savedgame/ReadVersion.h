@@ -9,7 +9,7 @@ extern int32_t gReadVersion;
 // gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
 constexpr int32_t kReadingStartScript = -3;
 
-constexpr int32_t kSavedGameVersion = 76;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 77;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -38,6 +38,11 @@ constexpr int32_t kVersionNetworkRecord = 73;      // a network game's save hold
 constexpr int32_t kVersionSeatSecrets = 74;        // that record holds the seats' secrets
 constexpr int32_t kVersionCouncilStandings = 75;   // the diplomacy holds the standings, vote figures and winner
 constexpr int32_t kVersionNameGenerator = 76;      // the game state holds the name generator's state
+// What carries from one turn to the next that a load lost: a naval mission's lead ship and task force, the
+// computer interior minister's production per building, the arms allowances set in the game, the great powers
+// with ships in each sea zone, the order of each sea zone's neighbours and coastal provinces, and the order of
+// the units standing together in a province or on a tile.
+constexpr int32_t kVersionTurnCarryOver = 77;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()

@@ -251,11 +251,16 @@ bool ReadObjects(TStream& s, int32_t version, int32_t& languageCode, GameSet& se
     gMapMgr->Read(s);
     if (s.Failed()) return false;
     gOcean->Read(s);
+    if (!s.Failed() && version >= kVersionTurnCarryOver) ReadZoneLinkOrder(s);
     if (s.Failed() || !part(kPartNavy) || !part(kPartArmy)) return false;
     for (int c = 0; c < kNumCountries; ++c) {
         if (!gCountries[c]) continue;
         gCountries[c]->Read(s);
         if (s.Failed() || gCountries[c]->fID != c) return false;
+    }
+    if (version >= kVersionTurnCarryOver) {
+        gMapMgr->ReadChainOrder(s);
+        if (s.Failed()) return false;
     }
     KeepUnitSerialsAhead();
     // The view manager's place holds nothing: its Read, which only resets the screen state, runs once the
@@ -340,14 +345,21 @@ void WriteSavedGame(TStream& s)
     }
     if (gOcean) {
         gOcean->Write(s);
+        WriteZoneLinkOrder(s);
     } else {
-        // An ocean without zones, ports or segments.
-        for (int i = 0; i < 3; ++i) s.WriteShort(0);
+        // An ocean without zones, ports or segments, and no zone's links.
+        for (int i = 0; i < 4; ++i) s.WriteShort(0);
     }
     part(kPartNavy);
     part(kPartArmy);
     for (TCountry* country : gCountries)
         if (country) country->Write(s);
+    if (gMapMgr && gMapMgr->IsAllocated()) {
+        gMapMgr->WriteChainOrder(s);
+    } else {
+        s.WriteShort(0); // no chains of units, nor of civilians
+        s.WriteShort(0);
+    }
     if (gViewMgr) gViewMgr->Write(s); // nothing: the screen shown is not part of the game
     part(kPartMapViews);
     part(kPartHelp);

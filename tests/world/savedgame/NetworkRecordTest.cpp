@@ -11,6 +11,8 @@
 #include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
@@ -105,12 +107,42 @@ TEST(NetworkRecord, AFileWhoseRecordCannotBeReadLeavesTheRunningGame)
     EXPECT_FALSE(sRestored.has_value());
 }
 
-// A saved game of a machine in that role as a program before the council's standings and the name generator's state
-// were saved wrote it, labelled with that version: the diplomacy record without its last part, the game state's
-// record without its last four bytes.
+// The bytes a writer of the running game gives.
+template <class Write> std::vector<uint8_t> Written(Write write)
+{
+    std::vector<uint8_t> bytes;
+    THandleStream out;
+    out.Init(&bytes, 0);
+    write(out);
+    bytes.resize(size_t(out.GetPosition()));
+    return bytes;
+}
+
+// A saved game of a machine in that role as a program before the council's standings, the name generator's state
+// and the zones' links and the units' chains were saved wrote it, labelled with that version: the diplomacy record
+// without its last part, the game state's record without its last four bytes, no record of the zones' links after
+// the ocean's and none of the chains at the end (the game has no part after the countries).
 std::vector<uint8_t> AsOlderFile(int16_t role, int32_t version)
 {
     std::vector<uint8_t> bytes = SavedWithRole(role);
+    const std::vector<uint8_t> chains = gMapMgr && gMapMgr->IsAllocated()
+                                            ? Written([](TStream& s) { gMapMgr->WriteChainOrder(s); })
+                                            : std::vector<uint8_t>(4, 0);
+    EXPECT_TRUE(bytes.size() >= chains.size() && std::equal(chains.begin(), chains.end(), bytes.end() - std::ptrdiff_t(chains.size())));
+    bytes.resize(bytes.size() - chains.size());
+    // The zones' links follow the ocean's record. The game's ocean has no zone: the file holds its three counts
+    // of 0, then the links' count of 0, just before the first country's record (no navy nor army part is
+    // there). Two of those zero bytes go: which two of the run does not change the bytes.
+    EXPECT_EQ(gZoneList, nullptr);
+    const std::string& name = gCountries[0]->fName;
+    const auto nameAt = std::search(bytes.begin() + std::ptrdiff_t(bytes.size() / 2), bytes.end(), name.begin(), name.end());
+    EXPECT_NE(nameAt, bytes.end());
+    size_t end = size_t(nameAt - bytes.begin());
+    while (end >= 8 && !std::all_of(bytes.begin() + std::ptrdiff_t(end - 8), bytes.begin() + std::ptrdiff_t(end),
+                                    [](uint8_t b) { return b == 0; }))
+        --end;
+    EXPECT_GE(end, 8u);
+    if (end >= 8) bytes.erase(bytes.begin() + std::ptrdiff_t(end - 2), bytes.begin() + std::ptrdiff_t(end));
     std::vector<uint8_t> sim;
     THandleStream simOut;
     simOut.Init(&sim, 0);
