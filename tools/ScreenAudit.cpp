@@ -1017,6 +1017,19 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
         redrawWhole();
         // A window that draws otherwise at every redraw (a picture that moves) has no one picture to match.
         if (pixels() != whole) continue;
+        // The pixels unlike the whole redraw's: how many, and the box around them.
+        const auto unlike = [&](const std::vector<uint8_t>& now, int32_t& count) {
+            count = 0;
+            os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+            for (size_t i = 0; i < now.size(); ++i) {
+                if (now[i] == whole[i]) continue;
+                ++count;
+                const int32_t x = int32_t(i % size_t(width)), y = int32_t(i / size_t(width));
+                box = os::IntRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                                  std::max(box.bottom, y + 1)};
+            }
+            return box;
+        };
         std::vector<TView*> views;
         const std::function<void(TView*)> collect = [&](TView* view) {
             if (!view->fShown) return;
@@ -1032,14 +1045,7 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
             const std::vector<uint8_t> now = pixels();
             if (now.size() != whole.size() || now == whole) continue;
             int32_t count = 0;
-            os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-            for (size_t i = 0; i < now.size(); ++i) {
-                if (now[i] == whole[i]) continue;
-                ++count;
-                const int32_t x = int32_t(i % size_t(width)), y = int32_t(i / size_t(width));
-                box = os::IntRect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
-                                  std::max(box.bottom, y + 1)};
-            }
+            const os::IntRect box = unlike(now, count);
             const os::RuntimeClass* cls = view->GetRuntimeClass();
             Add({templateNumber, PaneName(view),
                  std::string("a redraw of the ") + (cls ? cls->fClassName : "view") + " alone leaves " +
@@ -1059,14 +1065,7 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
                 const std::vector<uint8_t> now = pixels();
                 if (now.size() != whole.size() || now == whole) continue;
                 int32_t count = 0;
-                os::IntRect box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
-                for (size_t i = 0; i < now.size(); ++i) {
-                    if (now[i] == whole[i]) continue;
-                    ++count;
-                    const int32_t px = int32_t(i % size_t(width)), py = int32_t(i / size_t(width));
-                    box = os::IntRect{std::min(box.left, px), std::min(box.top, py), std::max(box.right, px + 1),
-                                      std::max(box.bottom, py + 1)};
-                }
+                const os::IntRect box = unlike(now, count);
                 const int32_t x = cell.left + origin.x, y = cell.top + origin.y;
                 const TView* front = ViewAt(window, std::min(x + kRedrawCell / 2, windowFrame.right - 1),
                                             std::min(y + kRedrawCell / 2, windowFrame.bottom - 1));
