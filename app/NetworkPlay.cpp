@@ -351,9 +351,8 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         // The joining machines leave on that word, which comes after all the host sent before it: the host
         // stays until they have gone, so that its closing cuts off nothing still on the way to a slower one.
         const auto othersGone = [&mp] {
-            return std::none_of(mp.fPlayerIds.begin(), mp.fPlayerIds.end(), [&mp](uint32_t id) {
-                return id != 0 && id != kPlayerGone && id != mp.GetOwnPlayerId();
-            });
+            return std::none_of(mp.fPlayerIds.begin(), mp.fPlayerIds.end(),
+                                [&mp](uint32_t id) { return mp.IsOtherPlayer(id); });
         };
         PumpUntil(othersGone, o.fWaitSeconds);
     } else {

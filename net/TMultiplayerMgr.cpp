@@ -163,8 +163,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fSlotPlayerId = b.fSlotPlayerId;
     t.fRemoteHuman = [](int power) {
         if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
-        const uint32_t id = gMultiplayerMgr->fPlayerIds[size_t(power)];
-        return id != 0 && id != kPlayerGone && id != gMultiplayerMgr->GetOwnPlayerId();
+        return gMultiplayerMgr->IsOtherPlayer(gMultiplayerMgr->fPlayerIds[size_t(power)]);
     };
 }
 
@@ -873,12 +872,9 @@ void TMultiplayerMgr::SyncPhase()
         // The round moved stocks of the powers this machine plays that no deal shows: a computer power holds
         // goods in reserve for a person's bid and withdraws what it did not sell. Their stocks as they now
         // stand, so that every machine settles the deals from the same figures.
-        const uint32_t own = GetOwnPlayerId();
-        for (int p = 0; p < kNumGreatPowers; ++p) {
-            const uint32_t id = fPlayerIds[size_t(p)];
-            const bool elsewhere = id != 0 && id != kPlayerGone && id != own;
-            if (gSimMgr && gSimMgr->IsCountryActive(p) && !elsewhere) SendCountryState(p, kDestAll);
-        }
+        for (int p = 0; p < kNumGreatPowers; ++p)
+            if (gSimMgr && gSimMgr->IsCountryActive(p) && !IsOtherPlayer(fPlayerIds[size_t(p)]))
+                SendCountryState(p, kDestAll);
         break;
     }
     case kPhEverybodyDoCity:
@@ -1094,11 +1090,9 @@ std::optional<std::vector<uint32_t>> TMultiplayerMgr::AudienceOf(const NetMessag
     // While the game runs, its state goes to the machines that hold a seat; the slot records (who holds which
     // seat, as the lounge shows) still go to everybody, so that a machine given a seat back learns it.
     if (Role() != kRoleHost || fSessionState != kSessionGoing || m.Type() == kMsgSlotRecord) return std::nullopt;
-    const uint32_t own = GetOwnPlayerId();
     std::vector<uint32_t> audience;
     for (const uint32_t id : fPlayerIds)
-        if (id != 0 && id != kPlayerGone && id != own &&
-            std::find(audience.begin(), audience.end(), id) == audience.end())
+        if (IsOtherPlayer(id) && std::find(audience.begin(), audience.end(), id) == audience.end())
             audience.push_back(id);
     return audience;
 }

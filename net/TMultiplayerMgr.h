@@ -232,6 +232,8 @@ public:
 
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
+    // Whether a player id is another machine's player still in the game (not empty, not gone, not this one's).
+    bool IsOtherPlayer(uint32_t id) const { return id != 0 && id != kPlayerGone && id != GetOwnPlayerId(); }
     bool IsNetworkGameRunning() const;
     // The slot a player id holds, -1 none.
     int SlotOfPlayer(uint32_t playerId) const;

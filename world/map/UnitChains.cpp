@@ -51,8 +51,15 @@ void WriteChains(TStream& s, const std::vector<TUnit*>& heads, bool civilian)
     for (size_t place = 0; place < heads.size(); ++place) {
         if (!heads[place] || !heads[place]->fNext) continue;
         std::vector<const TUnit*> units;
-        for (const TUnit* u = heads[place]; u; u = u->fNext) units.push_back(u);
-        chains.emplace_back(int(place), std::move(units));
+        bool listed = true;
+        for (const TUnit* u = heads[place]; u && listed; u = u->fNext) {
+            int16_t owner = -1, index = -1;
+            listed = UnitPlace(u, civilian, owner, index);
+            units.push_back(u);
+        }
+        // A chain holding a unit no list holds is left out (it is read back in the order the units link
+        // themselves), never written so that the file could not be read.
+        if (listed) chains.emplace_back(int(place), std::move(units));
     }
     s.WriteShort(int16_t(chains.size()));
     for (const auto& [place, units] : chains) {
