@@ -431,8 +431,8 @@ void TAutoGreatPower::PostSupplyRequest(int commodity, int asker)
     const TGreatPower* asking = asker >= 0 && asker < kNumGreatPowers ? gGreatPowers[asker] : nullptr;
     const int16_t bid = GetTradeBid(commodity);
     if (commodity != kHorses && asking) {
-        if (asking->fHuman) {
-            // The worse the relation, the likelier the extra supply.
+        if (asking->PlayedByPerson()) {
+            // A person's bid, at whatever machine: the worse the relation, the likelier the extra supply.
             const int relation = gDiplomacyMgr ? gDiplomacyMgr->GetRelation(fID, asker) : 0;
             const int r = RunTimeRand();
             if (IsReserved(commodity) && double(r) > double(relation) / kMaxRelation * kMaxRunTimeRand)

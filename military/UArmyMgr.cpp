@@ -260,7 +260,7 @@ void TArmyMgr::GatherStacks()
                 unit->fStrength = unit->fStrength > 400 ? int16_t(500) : int16_t(unit->fStrength + 100);
                 if (unit->fOwner >= 0 && unit->fOwner < kNumGreatPowers) {
                     const auto* power = dynamic_cast<const TGreatPower*>(CountryAt(unit->fOwner));
-                    if (power && !power->fHuman) unit->SetOrder(kOrderGarrison, -1);
+                    if (power && !power->PlayedByPerson()) unit->SetOrder(kOrderGarrison, -1);
                 }
                 continue;
             }

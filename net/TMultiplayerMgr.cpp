@@ -126,6 +126,10 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     };
     gMakeNetworkPower = &MakeNetworkGreatPower;
     gMakeNetworkMinor = &MakeNetworkMinor;
+    gPersonPlaysElsewhere = [](int power) {
+        return gMultiplayerMgr && power >= 0 && power < kNumSlots &&
+               gMultiplayerMgr->IsOtherPlayer(gMultiplayerMgr->fPlayerIds[size_t(power)]);
+    };
     gMakeNetworkGameRecord = [] { return gMultiplayerMgr ? gMultiplayerMgr->MakeRecord() : NetworkGameRecord{}; };
     gRestoreNetworkGame = [](const NetworkGameRecord& record) {
         if (gMultiplayerMgr) gMultiplayerMgr->Restore(record);
@@ -177,6 +181,7 @@ void TMultiplayerMgr::Free()
     gNetworkWaitPump = nullptr;
     gMakeNetworkPower = nullptr;
     gMakeNetworkMinor = nullptr;
+    gPersonPlaysElsewhere = nullptr;
     gMakeNetworkGameRecord = nullptr;
     gRestoreNetworkGame = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;

@@ -196,6 +196,48 @@ TEST(CombatPhase, IdleUnitsRecoverAndComputerUnitsStandGuard)
     EXPECT_EQ(tired->fOrder, kOrderGarrison);
 }
 
+// On a network game's host: the stand-in of a power a person plays at another machine.
+class TPersonElsewhere : public TGreatPower {
+public:
+    bool IsNetworkProxy() const override { return true; }
+    bool IsRemote() const override { return true; }
+};
+
+// Only the computer's idle units are set to stand guard: a person's keep the orders the person gave, whether
+// the person plays at this machine or at another one.
+TEST(CombatPhase, APersonsIdleUnitsStayIdleWhereverThePersonPlays)
+{
+    struct Case {
+        const char* who;
+        bool here;      // a person at this machine
+        bool elsewhere; // a person at another machine
+        int16_t order;
+    };
+    const Case cases[] = {
+        {"the computer", false, false, kOrderGarrison},
+        {"a person at this machine", true, false, kOrderIdle},
+        {"a person at another machine", false, true, kOrderIdle},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.who);
+        ArmyWorld w;
+        if (c.elsewhere) {
+            TGreatPower* old = gGreatPowers[kA];
+            auto* power = new TPersonElsewhere;
+            power->Init(kA, 0);
+            power->fProvinces = old->fProvinces;
+            power->fCapitalTile = old->fCapitalTile;
+            old->Free();
+            gCountries[kA] = power;
+            gGreatPowers[kA] = power;
+        }
+        gGreatPowers[kA]->fHuman = c.here ? 1 : 0;
+        TMilitaryUnit* unit = w.Place(kA, kInfantry, 0);
+        w.fManager->RunCombatPhase();
+        EXPECT_EQ(unit->fOrder, c.order);
+    }
+}
+
 TEST(CombatPhase, ANetworkClientOnlyRemovesTheDead)
 {
     ArmyWorld w;

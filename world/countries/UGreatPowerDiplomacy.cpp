@@ -494,7 +494,7 @@ void TGreatPower::BringEmpireIntoWar(int enemy)
         if (!nation || m == enemy || !nation->IsInEmpireOf(fID) || AtWar(m, enemy)) continue;
         if (gDiplomacyMgr) gDiplomacyMgr->SetTreatyState(m, enemy, kTreatyWar, 0);
         TGreatPower* enemyPower = ActivePower(enemy);
-        if (enemyPower && !enemyPower->fHuman) enemyPower->ReceiveDiplomaticNotice(m, kActWar);
+        if (enemyPower && !enemyPower->PlayedByPerson()) enemyPower->ReceiveDiplomaticNotice(m, kActWar);
         if (gMinorWarSetup) gMinorWarSetup(*nation, enemy);
     }
 }
@@ -559,7 +559,7 @@ void TGreatPower::BeConquered(int conqueror)
             dip->SetTreatyState(fID, j, kTreatyWar, 0);
             dip->SetRelation(fID, j, kRelationAfterConquest);
         }
-        if (!other->fHuman) other->ReceiveDiplomaticNotice(fID, kActWar);
+        if (!other->PlayedByPerson()) other->ReceiveDiplomaticNotice(fID, kActWar);
         SetTradePolicy(j, kTradePolicyNormal);
         SetGrant(j, -1);
     }

@@ -212,7 +212,8 @@ void TGreatPower::PlaceTradeOrders()
 
 void TGreatPower::AnnounceSuppliers()
 {
-    if (!fHuman) {
+    // A person's bids ask suppliers as below, wherever the person sits; the computer's minister asks its own.
+    if (!PlayedByPerson()) {
         if (fForeignMinister) fForeignMinister->AnnounceSuppliers();
         return;
     }
@@ -228,7 +229,7 @@ void TGreatPower::AnnounceSuppliers()
             for (int32_t i = list.GetCount(); supplier == -1 && i >= 1; --i) {
                 const int candidate = list.Get(i).fCountry;
                 if (candidate >= 0 && candidate < kNumGreatPowers && gGreatPowers[candidate] &&
-                    !gGreatPowers[candidate]->fHuman)
+                    !gGreatPowers[candidate]->PlayedByPerson())
                     supplier = candidate;
             }
             if (supplier != -1) gGreatPowers[supplier]->PostSupplyRequest(c, fID);

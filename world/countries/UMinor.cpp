@@ -584,7 +584,7 @@ void TMinor::BeConquered(int conqueror)
         for (int j = 0; j < kNumGreatPowers; ++j) {
             TGreatPower* power = PowerAt(j);
             if (!power || !Active(j)) continue;
-            if (!power->fHuman) power->ReceiveDiplomaticNotice(fID, kNoticeWarOnNation);
+            if (!power->PlayedByPerson()) power->ReceiveDiplomaticNotice(fID, kNoticeWarOnNation);
             if (gDiplomacyMgr) {
                 gDiplomacyMgr->SetTreatyState(fID, j, 6, 0);
                 gDiplomacyMgr->SetRelation(fID, j, 49);

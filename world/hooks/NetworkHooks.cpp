@@ -16,4 +16,5 @@ void (*gSendProceed)() = nullptr;
 void (*gOpenPhaseSync)(int finishedPhase, int nextPhase) = nullptr;
 int (*gFinishPhaseSync)() = nullptr;
 TGreatPower* (*gMakeNetworkPower)(int power, int playerKind) = nullptr;
+bool (*gPersonPlaysElsewhere)(int power) = nullptr;
 TMinor* (*gMakeNetworkMinor)(int country) = nullptr;

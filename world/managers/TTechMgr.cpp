@@ -93,10 +93,12 @@ TGreatPower* PowerAt(int power)
     return IsPower(power) ? gGreatPowers[power] : nullptr;
 }
 
+// A person plays the power, at this machine or at another one: its person buys its technologies, at its own
+// machine. A joining machine learns of the other persons' powers from the seats.
 bool IsPlayedByPerson(int power)
 {
     const TGreatPower* gp = PowerAt(power);
-    return gp && gp->fHuman;
+    return gp && (gp->PlayedByPerson() || (gPersonPlaysElsewhere && gPersonPlaysElsewhere(power)));
 }
 
 bool IsLocalPower(int power)
@@ -239,10 +241,11 @@ void TTechMgr::AdvanceYear()
             }
             continue;
         }
-        // A computer power buys what exists, whatever its treasury and prerequisites; the phase grants it.
+        // A computer power buys what exists, whatever its treasury and prerequisites; the phase grants it. A
+        // person's power buys at its person's machine alone, wherever that is.
         for (int p = 0; p < kNumGreatPowers; ++p) {
             const TGreatPower* power = PowerAt(p);
-            if (!power || !IsCountryInPlay(p) || power->fHuman || fStatus[At(p)][At(t)] == kTechOwned)
+            if (!power || !IsCountryInPlay(p) || IsPlayedByPerson(p) || fStatus[At(p)][At(t)] == kTechOwned)
                 continue;
             AdjustTreasuryOf(p, -kTechPrice[t]);
             fStatus[At(p)][At(t)] = kTechBought;
@@ -459,7 +462,7 @@ void TTechMgr::GiveTechnology(int tech, int power)
     Invent(tech);
     for (int p = 0; p < kNumGreatPowers; ++p) {
         const TGreatPower* gp = PowerAt(p);
-        if (!gp || (gp->fHuman && p != power)) continue;
+        if (!gp || (IsPlayedByPerson(p) && p != power)) continue;
         fYearAcquired[At(p)][At(tech)] = int16_t(CurrentTurn() / 4);
         GrantTechnology(tech, p);
     }

@@ -219,7 +219,8 @@ TTown* AddTransportPoint(TMapMgr& map, int tile, int power, bool port)
         owner->fTowns.push_back(town);
         map.MarkServedTiles(tile, power);
     }
-    if (!owner->fHuman) owner->AdjustTreasury(-(port ? kPortPrice : kDepotPrice));
+    // A person paid when the work was ordered, at whatever machine.
+    if (!owner->PlayedByPerson()) owner->AdjustTreasury(-(port ? kPortPrice : kDepotPrice));
     t->fFlags |= port ? kTilePort : kTileDepot;
     return town;
 }

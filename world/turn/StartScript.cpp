@@ -244,7 +244,7 @@ bool TransportPoint(Record& r, bool port)
     TGreatPower* gp = nullptr;
     if (!NeedTileOfGreatPower(r, 0, gp)) return false;
     // A computer power is paid back what the operation charges it.
-    if (!gp->fHuman) gp->AdjustTreasury(port ? kPortPrice : kDepotPrice);
+    if (!gp->PlayedByPerson()) gp->AdjustTreasury(port ? kPortPrice : kDepotPrice);
     if (port)
         gMapMgr->BuildPort(r.fArgs[0], gp->fID);
     else

@@ -835,7 +835,8 @@ void TCivMgr::SettleLandSales()
             TGreatPower* owner = PowerOf(unit->fOwner);
             if (!owner) continue;
             owner->AdjustTreasury(value);
-            if (owner->fHuman) {
+            // A person hears of it at the next turn's start, on whatever machine it plays.
+            if (owner->PlayedByPerson()) {
                 auto* sale = new TLandSaleEvent;
                 sale->Init(tile, best->fOwner);
                 owner->QueueTurnStartEvent(sale);
