@@ -1,8 +1,8 @@
-// On the host, a power whose person plays at another machine is that person's: the host holds a stand-in of it
-// (a proxy) and its person's machine decides for it. The host's computer buys no technology for it, makes no
-// supply requests in its name and charges it nothing its person paid already; a computer supplier holds goods in
-// reserve for its bid as for the host's own person's; and a person's bid never asks it to supply as if it were
-// the computer's.
+// On the host, a power whose person plays at another machine is that person's: the host holds a stand-in of
+// it (a proxy) and its person's machine decides for it. The host's computer buys no technology for it, makes
+// no supply requests in its name and charges it nothing its person paid already; a computer supplier holds
+// goods in reserve for its bid as for the host's own person's; and a person's bid never asks it to supply as
+// if it were the computer's.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -83,8 +83,7 @@ TEST_F(HostPersonsTest, TheHostsComputerBuysNoTechnologyForAnotherMachinesPerson
         void (*act)(int tech);
     };
     const Case cases[] = {
-        {"the year's purchases of what exists",
-         kFirstInventedTech + 4,
+        {"the year's purchases of what exists", kFirstInventedTech + 4,
          [](int tech) {
              gTechMgr->fWorldHasTech[size_t(tech)] = 1;
              gTechMgr->AdvanceYear();
@@ -99,14 +98,15 @@ TEST_F(HostPersonsTest, TheHostsComputerBuysNoTechnologyForAnotherMachinesPerson
         c.act(c.tech);
         EXPECT_NE(gTechMgr->GetStatus(kComputer, c.tech), kTechNotOwned) << "the computer's power has it";
         EXPECT_EQ(gTechMgr->GetStatus(kHostPerson, c.tech), kTechNotOwned);
-        EXPECT_EQ(gTechMgr->GetStatus(kElsewhere, c.tech), kTechNotOwned) << "its person buys it, at its machine";
+        EXPECT_EQ(gTechMgr->GetStatus(kElsewhere, c.tech), kTechNotOwned)
+            << "its person buys it, at its machine";
         EXPECT_EQ(gGreatPowers[kHostPerson]->fTreasury, hostPersonMoney);
         EXPECT_EQ(fProxy->fTreasury, elsewhereMoney) << "nor is that person charged for it";
     }
 }
 
-// A joining machine holds every other power as the host's: it tells another person's power from the computer's
-// by the seats. It buys technologies for the computer's powers only, as the host does.
+// A joining machine holds every other power as the host's: it tells another person's power from the
+// computer's by the seats. It buys technologies for the computer's powers only, as the host does.
 TEST_F(HostPersonsTest, AJoiningMachineBuysTechnologyForTheComputersPowersOnly)
 {
     gSimMgr->fNetworkRole = kRoleClient;
@@ -176,7 +176,9 @@ TEST_F(HostPersonsTest, APersonsBidAsksAComputerSupplierWhereverThePersonSits)
         {"the host's person bids", kHostPerson, kElsewhere},
     };
     const auto savedSender = gSendNewsEvent15;
-    gSendNewsEvent15 = [](int supplier, int asker, int commodity) { gRequests.emplace_back(supplier, asker, commodity); };
+    gSendNewsEvent15 = [](int supplier, int asker, int commodity) {
+        gRequests.emplace_back(supplier, asker, commodity);
+    };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         gRequests.clear();
@@ -222,7 +224,9 @@ TEST_F(HostPersonsTest, APersonWhoseLandBuyerIsOutbidHearsOfItAtItsMachine)
     int tile = -1;
     for (int t = 0; t < int(gMapMgr->fTiles.size()) && tile < 0; ++t) {
         const int o = gMapMgr->fTiles[size_t(t)].fOwner;
-        if (IsValidTile(t) && o >= 0 && o < kNumCountries && gCountries[o] && o != kElsewhere && o != kComputer) tile = t;
+        if (IsValidTile(t) && o >= 0 && o < kNumCountries && gCountries[o] && o != kElsewhere &&
+            o != kComputer)
+            tile = t;
     }
     ASSERT_GE(tile, 0);
     const int owner = gMapMgr->fTiles[size_t(tile)].fOwner;

@@ -45,7 +45,7 @@ extern int (*gFinishPhaseSync)();
 // The countries of a network game: a new, not yet set-up great power of the class its player kind asks for
 // on this machine, or null for the ordinary class; a client's minor nation likewise.
 extern TGreatPower* (*gMakeNetworkPower)(int power, int playerKind);
-// Whether a person at another machine plays the great power: its seat is held there. On a joining machine this
-// is the only way to tell another person's power from the computer's, since the host decides for both.
+// Whether a person at another machine plays the great power: its seat is held there. On a joining machine
+// this is the only way to tell another person's power from the computer's, since the host decides for both.
 extern bool (*gPersonPlaysElsewhere)(int power);
 extern TMinor* (*gMakeNetworkMinor)(int country);
