@@ -899,9 +899,11 @@ void TMultiplayerMgr::SyncPhase()
         sendMinorPolicies();
         if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
         // Every power's record to everybody: the computer powers' and the host's money are reckoned here
-        // alone. (A receiver keeps its own power's, which its player's spending changed since.)
+        // alone. (A receiver keeps its own power's, which its player's spending changed since.) A power out of
+        // play that still stands goes too: the host's own power that lost keeps meeting the money lenders
+        // here (its debt, interest and credit move on) and nowhere else.
         for (int p = 0; p < kNumGreatPowers; ++p)
-            if (gSimMgr && gSimMgr->IsCountryActive(p)) SendGreatPowerRecord(p, kDestAll);
+            if (PowerAt(p)) SendGreatPowerRecord(p, kDestAll);
         SendTurnSums();
         break;
     default: break;

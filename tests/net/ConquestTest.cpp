@@ -166,6 +166,54 @@ TEST(ConquestTest, TheHostsConquestIsMadeOnTheJoiningMachine)
     }
 }
 
+// The host's own power that fell stays in the host's game, and the money lenders' phase still meets it there
+// (a joining machine leaves that power's money to the host): the debt it carried into its fall is settled on
+// the host alone. The turn's end brings the host's figures to every machine before they are compared.
+TEST(ConquestTest, TheHostsFallenPowerIsReckonedAlikeOnTheJoiningMachine)
+{
+    const ConquestCase fallenInDebt{"the host's power fallen in debt",
+                                    [] {
+                                        // What the last turn's end left of its debt, alike everywhere.
+                                        TGreatPower& own = *gGreatPowers[0];
+                                        own.fTreasury = -3000;
+                                        own.fInterestRate = 14;
+                                        own.fInterestPaid = 21;
+                                        own.fDebtTurns = 3;
+                                        own.Surrender(3, 0);
+                                    },
+                                    0, 3, 0};
+    std::vector<NetMessage> sent;
+    std::string hostDigest;
+    {
+        Machine host(fallenInDebt, true);
+        TGreatPower& own = *gGreatPowers[0];
+        ASSERT_FALSE(gSimMgr->IsCountryActive(0));
+        // The money lenders' phase on the host, which alone reckons its own power's money: the fallen power
+        // owes nothing now, and its debt's counter and rate come down.
+        const int8_t debtTurns = own.fDebtTurns;
+        EXPECT_FALSE(own.PayMoneyLenders());
+        ASSERT_NE(own.fDebtTurns, debtTurns);
+        host.fSent.clear();
+        // The next turn's end.
+        gMultiplayerMgr->SetPhase(kPhFinishMilitary, kPhStratBatReport);
+        gMultiplayerMgr->SyncPhase();
+        hostDigest = NetworkStateDigest();
+        sent = host.fSent;
+    }
+    Machine client(fallenInDebt, false);
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.SetPhase(kPhFinishMilitary, kPhStratBatReport);
+    const int32_t refused = mp.fRefusedMessages;
+    for (NetMessage& m : sent) {
+        m.SetFrom(kHostId);
+        EXPECT_TRUE(mp.DispatchMessage(m)) << "type " << m.Type();
+    }
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+    EXPECT_EQ(mp.fTurnsChecked, 1) << "the turn's end was compared with the host's word";
+    EXPECT_EQ(mp.fTurnsOutOfStep, 0);
+    EXPECT_EQ(NetworkStateDigest(), hostDigest);
+}
+
 // The machines compare each country's status at every turn's end: a nation that stands otherwise on one
 // machine parts it from the host even while its policies and relations still agree.
 TEST(ConquestTest, TheComparedDigestHoldsEachCountrysStatus)

@@ -2,9 +2,10 @@
 // run the turn engine through every synchronised phase, the people at the three machines answered as
 // absent players, the four computer powers played on the host. Every machine ends its last turn with the
 // same shared state (the world's tiles and provinces, the diplomacy and the council, the policies, the
-// slots and the turn). A client that sends crafted messages is refused message by message and the game
-// goes on to the same state; the goods a client's player uses on the map are alike everywhere at the turn's
-// end. Every wait is bounded; a child that fails leaves with a code.
+// slots and the turn), and each client agreed with the host's word at every turn's end before it. A client
+// that sends crafted messages is refused message by message and the game goes on to the same state; the goods
+// a client's player uses on the map are alike everywhere at the turn's end. Every wait is bounded; a child
+// that fails leaves with a code.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -211,9 +212,11 @@ struct TurnMachine {
     // With `reportAgain` the machine sends its own phase report after every step and every tenth time it
     // looks for the host's word while it waits.
     // With `surrenderAfter` the machine's own power surrenders to a computer power after that phase of the
-    // first turn, as a power that lost its war.
+    // first turn, as a power that lost its war. With `inDebtFirst` as well, its player spends beyond its money in
+    // the first turn's city phase, so that the money lenders meet it in debt, and it surrenders in the second
+    // turn instead.
     std::string Play(int32_t dieAfter = -1, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false,
-                     int32_t surrenderAfter = -1)
+                     int32_t surrenderAfter = -1, bool inDebtFirst = false)
     {
         AutoPlayResult result;
         AutoPlayOptions options;
@@ -222,10 +225,15 @@ struct TurnMachine {
                 if (++looks % 10 == 0) SendOwnReportAgain();
                 return true;
             };
-        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, sent = false,
-                              surrendered = false](int32_t phase) mutable {
+        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, inDebtFirst, sent = false,
+                              surrendered = false, spent = false, passes = 0](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
-            if (phase == surrenderAfter && !surrendered) {
+            if (inDebtFirst && phase == kPhEverybodyDoCity && !spent) {
+                spent = true;
+                // A small debt, well inside the money lenders' credit.
+                if (TGreatPower* own = gGreatPowers[size_t(gSimMgr->GetCurrentPower())]) own->fTreasury = -100;
+            }
+            if (phase == surrenderAfter && !surrendered && ++passes > (inDebtFirst ? 1 : 0)) {
                 surrendered = true;
                 if (TGreatPower* own = gGreatPowers[size_t(gSimMgr->GetCurrentPower())]) own->Surrender(kConqueror, 0);
             }
@@ -259,7 +267,8 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
     PumpUntil([] { return false; }, 1500ms);
-    return 0;
+    // Every turn's end was compared with the host's word, not only the last.
+    return gMultiplayerMgr->fTurnsOutOfStep == 0 ? 0 : 17;
 }
 
 // The host and two clients play the turns; with `dieAfter` the second client kills itself after that phase
@@ -267,10 +276,10 @@ int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t h
 // with `useGoods` the first client's person uses goods on the map of every turn; with `reportAgain` the second
 // client sends its own phase report again and again, and only the honest first client is held to the host's state.
 // Returns through gtest's checks; every machine still playing ends with one digest.
-// With `hostLostAfter` the host's own power surrenders after that phase of the first turn, and the two clients
-// play on with it.
+// With `hostLostAfter` the host's own power surrenders after that phase of the first turn (of the second, when
+// `hostInDebt` has it run into debt first), and the two clients play on with it.
 void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGoods = false, bool reportAgain = false,
-                       int32_t hostLostAfter = -1)
+                       int32_t hostLostAfter = -1, bool hostInDebt = false)
 {
     TwoClients clients;
     ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
@@ -285,7 +294,7 @@ void PlayThreeMachines(int32_t dieAfter, int32_t hostileAfter = -1, bool useGood
         TMultiplayerMgr& mp = *gMultiplayerMgr;
         ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters));
         ASSERT_EQ(gSimMgr->fCurrentPower, 0);
-        own = machine.Play(-1, -1, false, false, hostLostAfter);
+        own = machine.Play(-1, -1, false, false, hostLostAfter, hostInDebt);
         ASSERT_FALSE(own.empty());
         if (hostLostAfter >= 0) {
             // The host's power is out of play; both clients played every turn with it, their seats theirs.
@@ -353,6 +362,13 @@ TEST(NetTurnsProcesses, AReportSentAgainAndAgainKeepsTheHonestMachinesInStep)
 TEST(NetTurnsProcesses, TheHostsOwnPowerLostTheOthersPlayOnInStep)
 {
     PlayThreeMachines(-1, -1, false, false, kPhEverybodyDoMilitary);
+}
+
+// The host's own power loses the game in debt: the host's money lenders still meet it at every later turn, and
+// every machine holds what they made of its money at each turn's end.
+TEST(NetTurnsProcesses, TheHostsOwnPowerLostInDebtIsReckonedAlikeOnEveryMachine)
+{
+    PlayThreeMachines(-1, -1, false, false, kPhEverybodyDoMilitary, true);
 }
 
 // The goods a client's player uses on the map reach the other client before the turn's end is compared,
