@@ -509,6 +509,8 @@ void TAutoGreatPower::Write(TStream& s) const
     s.WriteLong(int32_t(fMissions.size()));
     for (const TMission* mission : fMissions) s.WriteObject(mission);
     s.WriteLong(ArmsAllowancesSet());
+    const float figures[3] = {fExposedArmyNeed, fGarrisonFigure, fNavyReserveNeed};
+    WriteFloatsBE(s, figures, 3);
 }
 
 void TAutoGreatPower::Read(TStream& s)
@@ -540,4 +542,10 @@ void TAutoGreatPower::Read(TStream& s)
         fArmsAllowancesRead = s.ReadLong();
         if (!s.Failed() && fArmsAllowancesRead < 0) s.SetFailed();
     }
+    // An older file holds no figures: they stay 0 until the first military phase works them out.
+    float figures[3] = {};
+    if (EffectiveReadVersion() >= kVersionMilitaryCarryOver) ReadFloatsBE(s, figures, 3);
+    fExposedArmyNeed = figures[0];
+    fGarrisonFigure = figures[1];
+    fNavyReserveNeed = figures[2];
 }

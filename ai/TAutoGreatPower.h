@@ -31,9 +31,11 @@ public:
     // The game's count of arms allowances as this power's record held it; -1 when none was read. A load
     // makes it the game's once the whole file was read.
     int32_t fArmsAllowancesRead = -1;
-    float fExposedArmyNeed = 0;       // not saved
-    float fGarrisonFigure = 0;        // not saved
-    float fNavyReserveNeed = 0;       // not saved
+    // The force figures of the last military phase (ComputeForceNeeds): the next turn's civilian phase reads
+    // them (the province an idle engineer fortifies) before the military phase works them out again.
+    float fExposedArmyNeed = 0;
+    float fGarrisonFigure = 0;
+    float fNavyReserveNeed = 0;
 
     // The power of the country, its ministers made by kind (a kind outside its range makes none).
     void Init(int country, int playerKind, int interiorKind, int foreignKind, int defenceKind);

@@ -1,6 +1,8 @@
 // The navy joins the game: ships made by the cities and at game start, the zones' questions about fleets,
 // the navy turn of the military phase, the economy's ship figures, technology's ship hooks, the army's
 // invasion capacity, the navy's battle reports and the navy record of the saved game.
+#include <algorithm>
+
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "platform/McAppStream.h"
@@ -92,10 +94,48 @@ void ReadZonePresence(TStream& s)
     }
 }
 
+// The invasions carried out at sea in the last military phase (TNavyMgr::fInvasionMask): they stay until the
+// next one begins, and the computer's invasions give their landing orders by them before it. A count, then
+// each province with any bit: its number and its bits.
+void WriteInvasionMask(TStream& s)
+{
+    const auto& mask = Navy().fInvasionMask;
+    s.WriteShort(int16_t(std::count_if(mask.begin(), mask.end(), [](uint8_t bits) { return bits != 0; })));
+    for (size_t p = 0; p < mask.size(); ++p)
+        if (mask[p] != 0) {
+            s.WriteShort(int16_t(p));
+            s.WriteChar(mask[p]);
+        }
+}
+
+// Read into the navy manager being read; a province outside the list, one named twice or one without bits is
+// damage.
+void ReadInvasionMask(TStream& s)
+{
+    auto& mask = Navy().fInvasionMask;
+    mask.fill(0);
+    const int16_t count = s.ReadShort();
+    if (s.Failed() || count < 0 || count > kNumProvinceSlots) {
+        s.SetFailed();
+        return;
+    }
+    for (int i = 0; i < count && !s.Failed(); ++i) {
+        const int16_t province = s.ReadShort();
+        const uint8_t bits = uint8_t(s.ReadChar());
+        if (s.Failed() || province < 0 || province >= kNumProvinceSlots || bits == 0 ||
+            mask[size_t(province)] != 0) {
+            s.SetFailed();
+            return;
+        }
+        mask[size_t(province)] = bits;
+    }
+}
+
 void WritePart(TStream& s)
 {
     Navy().Write(s);
     WriteZonePresence(s);
+    WriteInvasionMask(s);
 }
 
 // Holds the staged navy in the globals while it is read, and swaps back however the read ends (a cut
@@ -118,6 +158,8 @@ void ReadPart(TStream& s)
     if (EffectiveReadVersion() >= kVersionNavyRecord) gNavyMgr->Read(s);
     // Older files hold no presence: their zones show none until the fleets' markers are next updated.
     if (EffectiveReadVersion() >= kVersionTurnCarryOver && !s.Failed()) ReadZonePresence(s);
+    // Older files hold no invasions carried out: the next military phase's orders land no troops by them.
+    if (EffectiveReadVersion() >= kVersionMilitaryCarryOver && !s.Failed()) ReadInvasionMask(s);
 }
 
 void CommitPart()

@@ -244,6 +244,9 @@ TEST(ComputerPower, SavedFormReadsBackToTheSameBytes)
     interior.fPurchases = {4, 31};
     interior.fTownTarget = 1234;
     interior.fResourceShortage[kCoal] = 5;
+    power.fExposedArmyNeed = 52.75f;
+    power.fGarrisonFigure = -3.5f;
+    power.fNavyReserveNeed = 2414.0f;
     const std::vector<uint8_t> bytes = WriteBytes(power);
     const auto reserved = power.fReservedSupply; // the power is freed when the copy takes its place
 
@@ -257,6 +260,28 @@ TEST(ComputerPower, SavedFormReadsBackToTheSameBytes)
     EXPECT_EQ(copy.Interior()->fTownTarget, 1234);
     EXPECT_EQ(copy.Interior()->fResourceShortage[kCoal], 5);
     EXPECT_STREQ(copy.fDefenceMinister->GetRuntimeClass()->fClassName, "TDefenderMinister");
+    // The force figures of the last military phase: the next turn's civilian work reads them before they are
+    // worked out again.
+    EXPECT_EQ(copy.fExposedArmyNeed, 52.75f);
+    EXPECT_EQ(copy.fGarrisonFigure, -3.5f);
+    EXPECT_EQ(copy.fNavyReserveNeed, 2414.0f);
+
+    // A record of the version before the figures (twelve bytes shorter) is read whole, without them.
+    TAutoGreatPower& older = MakeComputerPower(5, 1, 2, 3);
+    ASSERT_TRUE(ReadBytes(older, std::vector<uint8_t>(bytes.begin(), bytes.end() - 12),
+                          kVersionMilitaryCarryOver - 1, &all));
+    EXPECT_TRUE(all);
+    EXPECT_EQ(older.fExposedArmyNeed, 0.0f);
+    EXPECT_EQ(older.fGarrisonFigure, 0.0f);
+    EXPECT_EQ(older.fNavyReserveNeed, 0.0f);
+
+    // A figure that is no number, or an endless one, is damage.
+    for (const uint32_t damage : {0x7FC00000u, 0x7F800000u, 0xFF800000u}) {
+        std::vector<uint8_t> damaged = bytes;
+        os::StoreU32BE(damaged.data() + damaged.size() - 8, damage);
+        TAutoGreatPower& target = MakeComputerPower(5, 1, 2, 3);
+        EXPECT_FALSE(ReadBytes(target, damaged, kSavedGameVersion)) << std::hex << damage;
+    }
 
     // Every cut of the record short of its end is refused.
     for (size_t cut = bytes.size() - 600; cut < bytes.size(); cut += 37) {

@@ -1,6 +1,7 @@
 // The navy in a whole saved game: saving and loading gives back the same ship order, the admirals on the
 // same flagships and the task forces with the same ships in the same order and selections; a refused file leaves the
-// running navy as it was.
+// running navy as it was. The invasions carried out at sea in the last military phase come back with the
+// navy.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -9,7 +10,9 @@
 
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
+#include "world/savedgame/ReadVersion.h"
 #include "world/savedgame/USavedGame.h"
 
 namespace {
@@ -87,6 +90,84 @@ TEST(NavySavedGameTest, TheNavyLoadsBackWithTheGame)
     EXPECT_NE(LoadGameFromBytes(cut), LoadResult::kLoaded);
     EXPECT_EQ(ShipNames(), names);
     EXPECT_EQ(MakeSavedGameBytes(), saved);
+}
+
+// The navy's part of a saved game as the game writes it.
+std::vector<uint8_t> NavyPartBytes()
+{
+    std::vector<uint8_t> bytes;
+    THandleStream out;
+    out.Init(&bytes, 0);
+    gSavedGameParts[kPartNavy].fWrite(out);
+    bytes.resize(size_t(out.GetPosition()));
+    return bytes;
+}
+
+// Reads the navy's part as a file of the version; true when it read whole and was made the game's.
+bool ReadNavyPart(std::vector<uint8_t> bytes, int32_t version)
+{
+    THandleStream in;
+    in.Init(&bytes, 1);
+    {
+        TReadVersionScope scope(version);
+        gSavedGameParts[kPartNavy].fRead(in);
+    }
+    if (in.Failed() || in.GetPosition() != int32_t(bytes.size())) {
+        gSavedGameParts[kPartNavy].fDiscard();
+        return false;
+    }
+    gSavedGameParts[kPartNavy].fCommit();
+    return true;
+}
+
+// The invasions carried out at sea stay until the next military phase begins, and a computer invasion lands
+// its troops by them when that phase gives its orders: the navy's part keeps them (a count, then each
+// province with its bits). A file of the version before reads none; a damaged record is refused and the
+// running navy keeps its own.
+TEST(NavySavedGameTest, TheInvasionsCarriedOutAtSeaLoadBack)
+{
+    NavyInGame installed;
+    gametest::TGame game;
+    gNavyMgr->fInvasionMask[17] = 0b101;
+    gNavyMgr->fInvasionMask[300] = 0b10;
+    const auto mask = gNavyMgr->fInvasionMask;
+    const std::vector<uint8_t> part = NavyPartBytes();
+    // The record ends the part: a count of 2, then 17 and 300, each with its bits.
+    const std::vector<uint8_t> record = {2, 0, 17, 0, 0b101, 44, 1, 0b10};
+    ASSERT_GE(part.size(), record.size());
+    ASSERT_TRUE(std::equal(record.begin(), record.end(), part.end() - long(record.size())));
+
+    gNavyMgr->fInvasionMask.fill(0);
+    ASSERT_TRUE(ReadNavyPart(part, kSavedGameVersion));
+    EXPECT_EQ(gNavyMgr->fInvasionMask, mask);
+    EXPECT_TRUE(gNavyMgr->InvasionCarriedOut(2, 17));
+    EXPECT_FALSE(gNavyMgr->InvasionCarriedOut(1, 17));
+
+    const std::vector<uint8_t> older(part.begin(), part.end() - long(record.size()));
+    ASSERT_TRUE(ReadNavyPart(older, kVersionMilitaryCarryOver - 1));
+    EXPECT_TRUE(std::all_of(gNavyMgr->fInvasionMask.begin(), gNavyMgr->fInvasionMask.end(),
+                            [](uint8_t bits) { return bits == 0; }));
+
+    ASSERT_TRUE(ReadNavyPart(part, kSavedGameVersion));
+    struct Damage {
+        const char* what;
+        std::vector<uint8_t> record;
+    };
+    const Damage damages[] = {
+        {"a count below 0", {0xFF, 0xFF}},
+        {"a count above the provinces", {0x81, 1}},
+        {"a province below 0", {1, 0, 0xFF, 0xFF, 1}},
+        {"a province past the list", {1, 0, 0x80, 1, 1}},
+        {"a province without bits", {1, 0, 17, 0, 0}},
+        {"a province named twice", {2, 0, 17, 0, 1, 17, 0, 4}},
+        {"fewer provinces than counted", {2, 0, 17, 0, 1}},
+    };
+    for (const Damage& d : damages) {
+        std::vector<uint8_t> bytes = older;
+        bytes.insert(bytes.end(), d.record.begin(), d.record.end());
+        EXPECT_FALSE(ReadNavyPart(bytes, kSavedGameVersion)) << d.what;
+        EXPECT_EQ(gNavyMgr->fInvasionMask, mask) << d.what;
+    }
 }
 
 } // namespace

@@ -176,6 +176,9 @@ std::vector<uint8_t> ZoneLinkOrder()
 // order of the units standing together in a province (a battle takes them in that order), and a naval
 // mission's lead ship and task force. The zones' links come back in the world maker's order, which the read
 // rebuilds otherwise (a fleet sails by the first neighbour nearer its goal: the games parted tens of turns on).
+// Later games parted by what a turn's military phase leaves for the next: a computer power's force figures
+// (the next civilian phase sends an idle engineer to fortify the province they rate highest) and the invasions
+// carried out at sea (the next military phase lands an invasion's troops by them before the fleets sail).
 struct PlayOnCase {
     const char* fSeed;
     int fSavedAt; // the turn the game is saved at
@@ -185,6 +188,8 @@ const PlayOnCase kPlayOnCases[] = {
     {"Saltmarsh Crossing", 60, 6}, // a power's purchases parted one turn on (its money by 1000)
     {"Harbour Lights", 30, 6},     // the escorts formed in port parted, and the run-time generator with them
     {"Saltmarsh Crossing", 30, 6}, // two units of a province swapped their places after a battle
+    {"Harbour Lights", 90, 6},     // an engineer went to fortify another province
+    {"Harbour Lights", 85, 6},     // an invasion's troops stayed at home and its province was not taken
 };
 
 TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedPlaysOnAsTheUnsavedOne)

@@ -2,6 +2,8 @@
 #include "world/countries/UCountry.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 
 #include "oslayer/Bytes.h"
 #include "platform/McAppStream.h"
@@ -71,6 +73,28 @@ void ReadLongsBE(TStream& s, int32_t* values, int count)
     s.ReadBytes(bytes.data(), int32_t(bytes.size()));
     if (s.Failed()) return;
     for (int i = 0; i < count; ++i) values[i] = os::LoadI32BE(bytes.data() + 4 * i);
+}
+
+void WriteFloatsBE(TStream& s, const float* values, int count)
+{
+    std::vector<uint8_t> bytes(size_t(count) * 4);
+    for (int i = 0; i < count; ++i) os::StoreU32BE(bytes.data() + 4 * i, std::bit_cast<uint32_t>(values[i]));
+    s.WriteBytes(bytes.data(), int32_t(bytes.size()));
+}
+
+void ReadFloatsBE(TStream& s, float* values, int count)
+{
+    std::vector<uint8_t> bytes(size_t(count) * 4);
+    s.ReadBytes(bytes.data(), int32_t(bytes.size()));
+    if (s.Failed()) return;
+    for (int i = 0; i < count; ++i) {
+        const float v = std::bit_cast<float>(os::LoadU32BE(bytes.data() + 4 * i));
+        if (!std::isfinite(v)) {
+            s.SetFailed();
+            return;
+        }
+        values[i] = v;
+    }
 }
 
 // --- Construction and set-up ------------------------------------------------------------------

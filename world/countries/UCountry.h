@@ -123,6 +123,10 @@ void WriteShortsBE(TStream& s, const int16_t* values, int count);
 void ReadShortsBE(TStream& s, int16_t* values, int count);
 void WriteLongsBE(TStream& s, const int32_t* values, int count);
 void ReadLongsBE(TStream& s, int32_t* values, int count);
+// Single-precision figures, each as its four bytes high byte first; a figure that is no finite number
+// fails the stream.
+void WriteFloatsBE(TStream& s, const float* values, int count);
+void ReadFloatsBE(TStream& s, float* values, int count);
 
 // The countries of the game by id; null for an absent country.
 extern TCountry* gCountries[kNumCountries];

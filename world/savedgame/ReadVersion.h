@@ -9,7 +9,7 @@ extern int32_t gReadVersion;
 // gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
 constexpr int32_t kReadingStartScript = -3;
 
-constexpr int32_t kSavedGameVersion = 77;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 78;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -43,6 +43,11 @@ constexpr int32_t kVersionNameGenerator = 76;      // the game state holds the n
 // with ships in each sea zone, the order of each sea zone's neighbours and coastal provinces, and the order of
 // the units standing together in a province or on a tile.
 constexpr int32_t kVersionTurnCarryOver = 77;
+// What the military phase leaves for the next turn: a computer power's force figures (its garrison per province,
+// the army an exposed province needs, the navy a reserve needs), read by the next turn's civilian phase (the
+// province an engineer fortifies), and the invasions carried out at sea (a computer invasion's troops land by
+// them when the next military phase gives its orders).
+constexpr int32_t kVersionMilitaryCarryOver = 78;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()
