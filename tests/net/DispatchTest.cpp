@@ -16,6 +16,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetSenders.h"
 #include "net/NetStreams.h"
 #include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
@@ -25,6 +26,7 @@
 #include "support/GameFixture.h"
 #include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -1343,6 +1345,88 @@ TEST_F(DispatchTest, AHostWhosePowerIsOutOfPlayWaitsForTheOthersDiplomacyAndProc
         gMultiplayerMgr->fPhaseCode = -1;
         gSimMgr->fPhase = kPhMapEdit;
     }
+}
+
+// A war asks the allies of both sides: here the client's power (allied with the nation attacked) first, its
+// answer to come later, then the host's own person (allied with the attacker), on the screen. The client's answer
+// arrives while the person still reads the question (the screen's wait runs the loop: messages and posted
+// commands). The wars go on once, after the person's answer: nothing more of them is resolved meanwhile, the war
+// that answer declares is resolved with the rest, and the order to proceed goes out once, at the end. (The
+// answer from the other machine once set the queue going inside the person's wait: the proceed went out before
+// the person had answered, and again after, and the second ended the joining machines' trade round early.)
+TEST_F(DispatchTest, AnAnswerFromAnotherMachineWhileTheHostsPersonIsAskedLeavesTheWarsUntilThePersonAnswers)
+{
+    constexpr int kAttacker = 3, kAttacked = 4;
+    BeHost();
+    Install<THostGreatPower>(0, 1);
+    Install<TProxyGreatPower>(1, 1);
+    InstallNetSenders();
+    gMultiplayerMgr->SetPhase(kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade);
+    gMultiplayerMgr->fPlayerMask = 0;
+    gDiplomacyMgr->SetTreatyState(1, kAttacked, kTreatyAlliance, 0);
+    gDiplomacyMgr->SetTreatyState(0, kAttacker, kTreatyAlliance, 0);
+    gNetLoopback.clear();
+
+    static std::vector<TNextDiplomationCommand*> posted;
+    posted.clear();
+    const auto savedPoster = gPostDiplomacyCommand;
+    gPostDiplomacyCommand = [](TNextDiplomationCommand* command) { posted.push_back(command); };
+    // The loop's turn at the posted commands.
+    const auto runPosted = [] {
+        while (!posted.empty()) {
+            TNextDiplomationCommand* command = posted.front();
+            posted.erase(posted.begin());
+            command->Execute();
+            command->Free();
+        }
+    };
+    const auto proceeds = [] {
+        int count = 0;
+        for (const std::vector<uint8_t>& bytes : gNetLoopback) count += NetMessage(bytes).Type() == kMsgProceed;
+        return count;
+    };
+    struct TPerson : TWorldPromptHooks {
+        std::function<void()> fWhileReading;
+        int fAsked = 0;
+        uint8_t ShowDiplomacyOffer(int power, int, int, int) override
+        {
+            if (power != 0) return 0; // a computer power of the small game says no
+            if (++fAsked == 1 && fWhileReading) fWhileReading();
+            return 1;
+        }
+    } person;
+    int proceedsWhileReading = -1;
+    bool answerTaken = false;
+    person.fWhileReading = [&] {
+        NetMessage answer = From(kMsgProposalAnswer, kClientA, 1);
+        answer.Set(netf::kAnswerPower, 1);
+        answer.Set(netf::kAnswerA, kAttacked);
+        answer.Set(netf::kAnswerB, kAttacker);
+        answer.Set(netf::kAnswerKind, 'a');
+        answer.Set(netf::kAnswerSide, 0);
+        answer.Set(netf::kAnswerYes, 1);
+        answerTaken = gMultiplayerMgr->DispatchMessage(answer);
+        runPosted();
+        proceedsWhileReading = proceeds();
+    };
+    InstallWorldPromptHooks(&person);
+
+    gDiplomacyMgr->DeclareWar(kAttacker, kAttacked);
+    TNextDiplomationCommand::InitAndPost();
+    runPosted();
+
+    InstallWorldPromptHooks(nullptr);
+    gPostDiplomacyCommand = savedPoster;
+    RemoveNetSenders();
+    EXPECT_TRUE(answerTaken);
+    EXPECT_EQ(proceedsWhileReading, 0) << "nothing goes on while the person reads the question";
+    EXPECT_EQ(proceeds(), 1);
+    EXPECT_TRUE(gDiplomacyMgr->fPendingWars.empty());
+    EXPECT_EQ(gDiplomacyMgr->fAnswersAwaited, 0);
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(1, kAttacker)) << "the client's answer";
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(0, kAttacked)) << "the person's answer";
+    gNetLoopback.clear();
+    gMultiplayerMgr->fPhaseCode = -1;
 }
 
 // A person's lost game is the host's to decide: the client's own power sends 'lose' to the host; there the
