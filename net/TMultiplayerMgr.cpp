@@ -894,9 +894,11 @@ void TMultiplayerMgr::SyncPhase()
         sendMinorPolicies();
         if (gArmyMgr) SendTaggedEvent(os::MakeFourCC("army"), *gArmyMgr, kDestAll);
         // Every power's record to everybody: the computer powers' and the host's money are reckoned here
-        // alone. (A receiver keeps its own power's, which its player's spending changed since.)
+        // alone. (A receiver keeps its own power's, which its player's spending changed since.) A power out of
+        // play too: the money lenders still reckon its debt every turn on every machine, from the figures it
+        // had when it fell, which only this machine held (the others kept those of the turn before).
         for (int p = 0; p < kNumGreatPowers; ++p)
-            if (gSimMgr && gSimMgr->IsCountryActive(p)) SendGreatPowerRecord(p, kDestAll);
+            if (PowerAt(p)) SendGreatPowerRecord(p, kDestAll);
         SendTurnSums();
         break;
     default: break;

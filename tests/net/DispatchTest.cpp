@@ -1603,6 +1603,49 @@ TEST_F(DispatchTest, TheCombatWaitCarriesTheStocksTheTradeRoundMovedOnTheHost)
     EXPECT_EQ(gGreatPowers[1]->fCity->fStocks, clientsOwn);
 }
 
+// A great power that fell in the battles is out of play, but the money lenders still reckon its debt every turn
+// on every machine. The turn's end carries its record as well as the others': the host alone held the figures it
+// fell with (here its own person's power, whose money only the host reckons), and the joining machines parted
+// from the host for the rest of the game.
+TEST_F(DispatchTest, TheTurnsEndCarriesTheRecordOfAPowerThatFell)
+{
+    constexpr int kFallen = 3;
+    std::vector<NetMessage> sent;
+    NetHooks().fAudience = [&sent](const NetMessage& m) {
+        sent.push_back(m);
+        return std::optional<std::vector<uint32_t>>(std::vector<uint32_t>{});
+    };
+    BeHost();
+    TGreatPower& fallen = fGame.Power(kFallen);
+    fallen.fStatus = int16_t(kStatusConqueredBase + 4);
+    ASSERT_FALSE(gSimMgr->IsCountryActive(kFallen));
+    fallen.fTreasury = 0;
+    fallen.fInterestRate = 15;
+    fallen.fInterestPaid = 178;
+    fallen.fDebtTurns = 4;
+    gMultiplayerMgr->SetPhase(kPhFinishMilitary, kPhStratBatReport);
+    gMultiplayerMgr->fPlayerMask = 0;
+    gMultiplayerMgr->FinishPhase();
+    NetHooks().fAudience = nullptr;
+    gNetLoopback.clear();
+
+    // The client's copy: the figures of the turn before, when the power still played.
+    BeClient();
+    fallen.fTreasury = 2500;
+    fallen.fInterestRate = 14;
+    fallen.fInterestPaid = 149;
+    fallen.fDebtTurns = 3;
+    for (NetMessage& m : sent) {
+        m.SetFrom(kHostId);
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(m)) << m.Type();
+    }
+    EXPECT_EQ(fallen.fTreasury, 0);
+    EXPECT_EQ(fallen.fInterestRate, 15);
+    EXPECT_EQ(fallen.fInterestPaid, 178);
+    EXPECT_EQ(fallen.fDebtTurns, 4);
+    gMultiplayerMgr->fPhaseCode = -1;
+}
+
 // A person's power is set up alike on the host, where a proxy stands for it, and on the person's own machine,
 // at every level: the level's starting stocks and mills go to a person's power wherever the person sits (the
 // host once gave the proxy the computer's share, and the machines parted from the first turn at the easier
