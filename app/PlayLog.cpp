@@ -99,7 +99,8 @@ bool GivesWork(int code)
 
 // The civilian the map offers orders to, a point where a click gives it work (a building on its own tile, which
 // asks what to build, only when nothing else is offered), and a point where a click sends it elsewhere, the
-// farthest shown place it may go, as the highlighted tiles show a person.
+// farthest shown place it may go, as the highlighted tiles and the cursor show a person: no point where an army
+// or a fleet takes the click first.
 std::string CivilianLine()
 {
     TCivUnit* civilian = gCivMgr ? gCivMgr->CurrentUnit() : nullptr;
@@ -109,9 +110,16 @@ std::string CivilianLine()
     Point work{-1, -1}, here{-1, -1}, move{-1, -1};
     const Point at = PointOfTile(map, civilian->fLocation, kQuadrantUpperLeft);
     int64_t farthest = -1;
+    // Where an army or a fleet shows its cursor, a click is theirs before the civilian's, as a person sees.
+    const MilitaryMapHooks& military = GetMilitaryMapHooks();
+    const auto theirs = [&military](int32_t tile, int32_t q) {
+        return (military.fArmyCursor && military.fArmyCursor(tile, q) != 0) ||
+               (military.fNavyCursor && military.fNavyCursor(tile, q) != 0);
+    };
     for (int32_t tile = 0; tile < kNumTiles; ++tile) {
         if (!map->IsTileVisible(tile)) continue;
         for (int32_t q = 1; q <= 4; ++q) {
+            if (theirs(tile, q)) continue;
             const int code = gCivMgr->ClassifyClick(tile, q);
             if (GivesWork(code)) {
                 Point& found = code == kClickConstructHere ? here : work;
