@@ -97,22 +97,48 @@ bool GivesWork(int code)
     return (code >= kClickConstructHere && code <= kClickDevelop) || code == kClickBuyLand;
 }
 
-// The civilian the map offers orders to and a point where a click gives it work, as the highlighted tiles
-// show a person.
+// The civilian the map offers orders to, a point where a click gives it work (a building on its own tile, which
+// asks what to build, only when nothing else is offered), and a point where a click sends it elsewhere, the
+// farthest shown place it may go, as the highlighted tiles and the cursor show a person: no point where an army
+// or a fleet takes the click first.
 std::string CivilianLine()
 {
     TCivUnit* civilian = gCivMgr ? gCivMgr->CurrentUnit() : nullptr;
     TMapUberPicture* frame = MapFrame();
     if (!civilian || !frame || !frame->fMapView) return {};
     TMapDialog* map = frame->fMapView;
-    Point found{-1, -1};
-    for (int32_t tile = 0; tile < kNumTiles && found.h < 0; ++tile) {
+    Point work{-1, -1}, here{-1, -1}, move{-1, -1};
+    const Point at = PointOfTile(map, civilian->fLocation, kQuadrantUpperLeft);
+    int64_t farthest = -1;
+    // Where an army or a fleet shows its cursor, a click is theirs before the civilian's, as a person sees.
+    const MilitaryMapHooks& military = GetMilitaryMapHooks();
+    const auto theirs = [&military](int32_t tile, int32_t q) {
+        return (military.fArmyCursor && military.fArmyCursor(tile, q) != 0) ||
+               (military.fNavyCursor && military.fNavyCursor(tile, q) != 0);
+    };
+    for (int32_t tile = 0; tile < kNumTiles; ++tile) {
         if (!map->IsTileVisible(tile)) continue;
-        for (int32_t q = 1; q <= 4 && found.h < 0; ++q)
-            if (GivesWork(gCivMgr->ClassifyClick(tile, q))) found = PointOfTile(map, tile, q);
+        for (int32_t q = 1; q <= 4; ++q) {
+            if (theirs(tile, q)) continue;
+            const int code = gCivMgr->ClassifyClick(tile, q);
+            if (GivesWork(code)) {
+                Point& found = code == kClickConstructHere ? here : work;
+                if (found.h < 0) found = PointOfTile(map, tile, q);
+            } else if (code == kClickMove && at.h >= 0) {
+                const Point p = PointOfTile(map, tile, q);
+                if (p.h < 0) continue;
+                const int64_t dx = p.h - at.h, dy = p.v - at.v;
+                if (dx * dx + dy * dy > farthest) {
+                    farthest = dx * dx + dy * dy;
+                    move = p;
+                }
+            }
+        }
     }
-    char line[64];
-    std::snprintf(line, sizeof line, "civilian %d %d %d\n", int(civilian->fKind), int(found.h), int(found.v));
+    if (work.h < 0) work = here;
+    char line[96];
+    std::snprintf(line, sizeof line, "civilian %d %d %d %d %d\n", int(civilian->fKind), int(work.h), int(work.v),
+                  int(move.h), int(move.v));
     return line;
 }
 

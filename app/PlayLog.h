@@ -13,8 +13,10 @@
 //                              identifier of the front modal window (or, without one, of the screen): its
 //                              identifier in four characters with spaces as '_', its top left corner and size
 //                              in the 640 x 480 frame;
-//   civilian KIND X Y         with the map waiting: the civilian the map offers orders to (its kind) and a
-//                              point of a tile where a click gives it work (-1 -1 when none is in view);
+//   civilian KIND X Y MX MY    with the map waiting: the civilian the map offers orders to (its kind), a
+//                              point of a tile where a click gives it work (a building on its own tile only when
+//                              nothing else is offered; -1 -1 when none is in view), and a point of the farthest
+//                              tile in view where a click sends it (-1 -1 when none);
 //   site X Y                   on the capital's site choice: a point of a highlighted place for the capital;
 //   end                        closes each state's block.
 #pragma once

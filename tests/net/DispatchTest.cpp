@@ -16,6 +16,7 @@
 #include "net/NetBuilders.h"
 #include "net/NetDelta.h"
 #include "net/NetGate.h"
+#include "net/NetSenders.h"
 #include "net/NetStreams.h"
 #include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
@@ -25,6 +26,7 @@
 #include "support/GameFixture.h"
 #include "support/NetGameDigest.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCommodity.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
@@ -1345,6 +1347,88 @@ TEST_F(DispatchTest, AHostWhosePowerIsOutOfPlayWaitsForTheOthersDiplomacyAndProc
     }
 }
 
+// A war asks the allies of both sides: here the client's power (allied with the nation attacked) first, its
+// answer to come later, then the host's own person (allied with the attacker), on the screen. The client's answer
+// arrives while the person still reads the question (the screen's wait runs the loop: messages and posted
+// commands). The wars go on once, after the person's answer: nothing more of them is resolved meanwhile, the war
+// that answer declares is resolved with the rest, and the order to proceed goes out once, at the end. (The
+// answer from the other machine once set the queue going inside the person's wait: the proceed went out before
+// the person had answered, and again after, and the second ended the joining machines' trade round early.)
+TEST_F(DispatchTest, AnAnswerFromAnotherMachineWhileTheHostsPersonIsAskedLeavesTheWarsUntilThePersonAnswers)
+{
+    constexpr int kAttacker = 3, kAttacked = 4;
+    BeHost();
+    Install<THostGreatPower>(0, 1);
+    Install<TProxyGreatPower>(1, 1);
+    InstallNetSenders();
+    gMultiplayerMgr->SetPhase(kPhEverybodyDoDiplomacy, kPhEverybodyDoTrade);
+    gMultiplayerMgr->fPlayerMask = 0;
+    gDiplomacyMgr->SetTreatyState(1, kAttacked, kTreatyAlliance, 0);
+    gDiplomacyMgr->SetTreatyState(0, kAttacker, kTreatyAlliance, 0);
+    gNetLoopback.clear();
+
+    static std::vector<TNextDiplomationCommand*> posted;
+    posted.clear();
+    const auto savedPoster = gPostDiplomacyCommand;
+    gPostDiplomacyCommand = [](TNextDiplomationCommand* command) { posted.push_back(command); };
+    // The loop's turn at the posted commands.
+    const auto runPosted = [] {
+        while (!posted.empty()) {
+            TNextDiplomationCommand* command = posted.front();
+            posted.erase(posted.begin());
+            command->Execute();
+            command->Free();
+        }
+    };
+    const auto proceeds = [] {
+        int count = 0;
+        for (const std::vector<uint8_t>& bytes : gNetLoopback) count += NetMessage(bytes).Type() == kMsgProceed;
+        return count;
+    };
+    struct TPerson : TWorldPromptHooks {
+        std::function<void()> fWhileReading;
+        int fAsked = 0;
+        uint8_t ShowDiplomacyOffer(int power, int, int, int) override
+        {
+            if (power != 0) return 0; // a computer power of the small game says no
+            if (++fAsked == 1 && fWhileReading) fWhileReading();
+            return 1;
+        }
+    } person;
+    int proceedsWhileReading = -1;
+    bool answerTaken = false;
+    person.fWhileReading = [&] {
+        NetMessage answer = From(kMsgProposalAnswer, kClientA, 1);
+        answer.Set(netf::kAnswerPower, 1);
+        answer.Set(netf::kAnswerA, kAttacked);
+        answer.Set(netf::kAnswerB, kAttacker);
+        answer.Set(netf::kAnswerKind, 'a');
+        answer.Set(netf::kAnswerSide, 0);
+        answer.Set(netf::kAnswerYes, 1);
+        answerTaken = gMultiplayerMgr->DispatchMessage(answer);
+        runPosted();
+        proceedsWhileReading = proceeds();
+    };
+    InstallWorldPromptHooks(&person);
+
+    gDiplomacyMgr->DeclareWar(kAttacker, kAttacked);
+    TNextDiplomationCommand::InitAndPost();
+    runPosted();
+
+    InstallWorldPromptHooks(nullptr);
+    gPostDiplomacyCommand = savedPoster;
+    RemoveNetSenders();
+    EXPECT_TRUE(answerTaken);
+    EXPECT_EQ(proceedsWhileReading, 0) << "nothing goes on while the person reads the question";
+    EXPECT_EQ(proceeds(), 1);
+    EXPECT_TRUE(gDiplomacyMgr->fPendingWars.empty());
+    EXPECT_EQ(gDiplomacyMgr->fAnswersAwaited, 0);
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(1, kAttacker)) << "the client's answer";
+    EXPECT_TRUE(gDiplomacyMgr->AreAtWar(0, kAttacked)) << "the person's answer";
+    gNetLoopback.clear();
+    gMultiplayerMgr->fPhaseCode = -1;
+}
+
 // A person's lost game is the host's to decide: the client's own power sends 'lose' to the host; there the
 // power's stand-in tells every machine ('lost') and the computer takes the power; on a client a power
 // played elsewhere that is lost leaves the local game.
@@ -1517,6 +1601,49 @@ TEST_F(DispatchTest, TheCombatWaitCarriesTheStocksTheTradeRoundMovedOnTheHost)
         if (power) power->SettleTradeBids();
     EXPECT_EQ(gGreatPowers[3]->fCity->fStocks, onHost);
     EXPECT_EQ(gGreatPowers[1]->fCity->fStocks, clientsOwn);
+}
+
+// A great power that fell in the battles is out of play, but the money lenders still reckon its debt every turn
+// on every machine. The turn's end carries its record as well as the others': the host alone held the figures it
+// fell with (here its own person's power, whose money only the host reckons), and the joining machines parted
+// from the host for the rest of the game.
+TEST_F(DispatchTest, TheTurnsEndCarriesTheRecordOfAPowerThatFell)
+{
+    constexpr int kFallen = 3;
+    std::vector<NetMessage> sent;
+    NetHooks().fAudience = [&sent](const NetMessage& m) {
+        sent.push_back(m);
+        return std::optional<std::vector<uint32_t>>(std::vector<uint32_t>{});
+    };
+    BeHost();
+    TGreatPower& fallen = fGame.Power(kFallen);
+    fallen.fStatus = int16_t(kStatusConqueredBase + 4);
+    ASSERT_FALSE(gSimMgr->IsCountryActive(kFallen));
+    fallen.fTreasury = 0;
+    fallen.fInterestRate = 15;
+    fallen.fInterestPaid = 178;
+    fallen.fDebtTurns = 4;
+    gMultiplayerMgr->SetPhase(kPhFinishMilitary, kPhStratBatReport);
+    gMultiplayerMgr->fPlayerMask = 0;
+    gMultiplayerMgr->FinishPhase();
+    NetHooks().fAudience = nullptr;
+    gNetLoopback.clear();
+
+    // The client's copy: the figures of the turn before, when the power still played.
+    BeClient();
+    fallen.fTreasury = 2500;
+    fallen.fInterestRate = 14;
+    fallen.fInterestPaid = 149;
+    fallen.fDebtTurns = 3;
+    for (NetMessage& m : sent) {
+        m.SetFrom(kHostId);
+        EXPECT_TRUE(gMultiplayerMgr->DispatchMessage(m)) << m.Type();
+    }
+    EXPECT_EQ(fallen.fTreasury, 0);
+    EXPECT_EQ(fallen.fInterestRate, 15);
+    EXPECT_EQ(fallen.fInterestPaid, 178);
+    EXPECT_EQ(fallen.fDebtTurns, 4);
+    gMultiplayerMgr->fPhaseCode = -1;
 }
 
 // A person's power is set up alike on the host, where a proxy stands for it, and on the person's own machine,

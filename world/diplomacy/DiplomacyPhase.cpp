@@ -203,6 +203,12 @@ void TDiplomacyMgr::ResolvePendingWar()
     const auto ask = [this](uint8_t answer) {
         if (answer == kAnswerLater) ++fAnswersAwaited;
     };
+    // A person on this machine reads a question while the loop runs on: an answer from another machine that
+    // comes meanwhile only counts, and the queue goes on from here, once, after the last ally was asked (going
+    // on from that answer resolved the next wars and sent the order to proceed before this person had
+    // answered, then again after).
+    const bool wasAsking = fAsking;
+    fAsking = true;
     if (IsGreatPowerId(a)) {
         for (int i = 0; i < kDipGreatPowers; ++i) {
             TGreatPower* ally = ActivePower(i);
@@ -218,6 +224,7 @@ void TDiplomacyMgr::ResolvePendingWar()
         const int protector = FindBestRelatedWithEmbassy(a, true, 2);
         if (TGreatPower* power = ActivePower(protector)) ask(power->AskPlayerOnNationAttacked(a, b));
     }
+    fAsking = wasAsking;
     if (fAnswersAwaited > 0) return;
     TNextDiplomationCommand::InitAndPost();
 }
@@ -226,6 +233,8 @@ void TDiplomacyMgr::TakeLateAnswer()
 {
     // An answer nobody waits for (the queue already went on) must not resolve it a second time.
     if (fAnswersAwaited == 0 || --fAnswersAwaited > 0) return;
+    // The allies are still being asked: the queue goes on when they have been.
+    if (fAsking) return;
     TNextDiplomationCommand::InitAndPost();
 }
 

@@ -113,6 +113,7 @@ public:
     std::array<int16_t, kDipMinors> fTradeFavourite{};        // per minor nation, -1 none
     std::vector<PendingWarRec> fPendingWars;                  // not saved
     int16_t fAnswersAwaited = 0;         // questions of the war being resolved still to be answered; not saved
+    bool fAsking = false;                // the war's allies are being asked (a person here may be reading one)
     int16_t fRefusal = 0;                // reason of the last refused check
 
     TDiplomacyMgr();
@@ -164,7 +165,7 @@ public:
     void DeclareWar(int attacker, int target);
     void ResolvePendingWar();
     // One of the war's questions answered later (by a person on another machine): the queue goes on
-    // after the last.
+    // after the last; while the war's allies are still being asked, once they all have been.
     void TakeLateAnswer();
     void RecordCouncilTurn();
     // The council's verdict on a count: the elected great power or -1.
