@@ -33,6 +33,7 @@ constexpr int32_t kArrowHeight = 16;
 constexpr int32_t kLowerArrowTop = 25;
 constexpr int32_t kNumberBaseline = 24; // the gap between the arrows' plates runs from 14 to 24
 constexpr int16_t kArrowCursor = 256;
+const COLORREF kNumberPlate = os::MakeRGB(44, 28, 16); // the dark brown of the panel's ink
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 {
@@ -163,7 +164,7 @@ void TNumberedArrowButton::Draw(const Rect& rect)
     // The number stands in the gap between the two arrows' plates, centred, light on a dark plate of its own:
     // at this size an offset shadow closes the strokes of a 2 or a 3 into an 8.
     const std::string text = std::to_string(fNumber);
-    ForeColorIndex(int16_t(TViewMgr::GetPaletteIndex(kColorIdInfoShadow)));
+    SetForeColor(kNumberPlate);
     PaintRect(Rect{0, kArrowHeight - 2, kArrowWidth, kLowerArrowTop});
     SetPortTextStyle(0, kBadgeSize, kColorIdInfoText);
     const int32_t w = StringWidth(text);
