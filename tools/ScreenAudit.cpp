@@ -436,9 +436,11 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     else if (const int32_t small = LowerCaseHeight(font); small > 0 && small < kSmallestLowerCasePixels)
         Add({fTemplate, pane, "text whose small letters stand " + std::to_string(small) + " px high, under " +
                                   std::to_string(kSmallestLowerCasePixels) + " px: " + Quoted(text.fText)});
-    else if (dynamic_cast<const TInfoBarText*>(drawing) && font.Height() < kBodyTextPixels)
-        Add({fTemplate, pane, "information-bar text set " + std::to_string(font.Height()) + " px high, under the body "
-                              "text's " + std::to_string(kBodyTextPixels) + " px: " + Quoted(text.fText)});
+    else if (const auto* bar = dynamic_cast<const TInfoBarText*>(drawing);
+             bar && font.Height() < kBodyTextPixels && bar->HoldsInBodyType(std::string(text.fText)))
+        Add({fTemplate, pane,
+             "information-bar text set " + std::to_string(font.Height()) + " px high, under the body text's " +
+                 std::to_string(kBodyTextPixels) + " px, which holds it: " + Quoted(text.fText)});
     // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
     // only texts on the screen are compared with one another.
     if (fCollectTexts && &image == &ScreenImage()) {
@@ -820,6 +822,28 @@ void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
         bar->ForceRedraw();
         os::UpdateSurfaceNow(surface);
     }
+}
+
+void ScreenAudit::CheckBarTexts(int32_t templateNumber, const std::vector<std::string>& texts)
+{
+    TInfoBarText* bar = gInfoBar;
+    if (!bar || !ShownInTree(bar) || texts.empty()) return;
+    const TWindow* window = bar->GetWindow();
+    const os::SurfaceId surface = window && window->GetHostWindow() ? window->GetHostWindow()->Surface() : 0;
+    if (surface == 0) return;
+    const std::string before = bar->GetText();
+    fTemplate = templateNumber;
+    for (const std::string& text : texts) {
+        bar->ShowText(text);
+        fObserving = true;
+        bar->ForceRedraw();
+        os::UpdateSurfaceNow(surface);
+        fObserving = false;
+        FlushPending();
+    }
+    bar->ShowText(before);
+    bar->ForceRedraw();
+    os::UpdateSurfaceNow(surface);
 }
 
 void ScreenAudit::CheckButtonHelp(int32_t templateNumber)

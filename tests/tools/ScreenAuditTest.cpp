@@ -6,8 +6,8 @@
 // box or that gives the information bar no help text of its own (a zone over the picture too), a hidden view
 // no click reaches that gives the bar its help,
 // a list whose help is lost over its items, a list's chosen row faint on its bar, a view that redrawn alone
-// leaves pixels unlike its window's whole redraw, and a modal dialog behind a window; a screen without
-// these gives no finding.
+// leaves pixels unlike its window's whole redraw, a modal dialog behind a window, and a text the game puts
+// in the screen's bar that the bar cuts; a screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -527,6 +527,48 @@ TEST_F(ScreenAuditTest, AModalDialogBehindAWindowIsFoundAndOneInFrontIsNot)
         dialog->CloseAndFree();
         floater->CloseAndFree();
         Run(20);
+    }
+}
+
+// The texts the game puts in a screen's information bar besides its views' help (tools/BarTexts) are each
+// shown in the screen's bar and drawn as the bar draws it: a text that stands whole, in the body type or,
+// where the body type cannot hold it, in the compact type, gives no finding; one too long for the bar even
+// so is cut at the bottom.
+TEST_F(ScreenAuditTest, EachTextOfTheScreensBarIsShownInTheBar)
+{
+    struct Case {
+        const char* fText;
+        const char* fFinding; // the start of the one finding expected, "" for none
+    };
+    const std::string tooLong =
+        "Not possible: Chuitsiupiantsy Chianik does not border Sanallen-Linnirandrairs, and no "
+        "fleet landed there. Not possible: armies cannot march into the sea.";
+    const Case kCases[] = {
+        {"Click to select the army of Weangtoun.", ""},
+        {"Not possible: transport for 999 more; Sanallen-Linnirandrairs needs 999.", ""},
+        {tooLong.c_str(), "7300 'curs': text of 3 lines cut at the bottom"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fText);
+        tools::ScreenAudit audit;
+        TView* screen = Screen();
+        auto* bar = Place<TInfoBarText>(screen, "curs", Rect{240, 5, 515, 26});
+        bar->SetColors(11114, 11116);
+        gInfoBar = bar;
+        fRoot->ForceRedraw();
+        Run(20);
+        audit.CheckBarTexts(kScreen, {c.fText});
+        EXPECT_EQ(bar->GetText(), "") << "the bar's own text is put back";
+        const std::vector<tools::AuditFinding> findings = audit.Findings();
+        if (*c.fFinding == '\0') {
+            EXPECT_TRUE(findings.empty()) << tools::FormatFinding(findings.front());
+        } else {
+            ASSERT_EQ(findings.size(), 1u);
+            EXPECT_EQ(tools::FormatFinding(findings[0]).rfind(c.fFinding, 0), 0u)
+                << tools::FormatFinding(findings[0]);
+        }
+        fRoot->RemoveSubView(screen);
+        screen->Free();
     }
 }
 
