@@ -1,6 +1,7 @@
 // The interior minister's city phase: feeding, supply, production planning and the order machinery.
 #include "ai/InteriorMinister.h"
 
+#include "ai/RunFacts.h"
 #include "ai/StrengthEvaluation.h"
 
 #include <algorithm>
@@ -347,6 +348,7 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (!able && Want(kOrderPopGrowth) == 0) Want(kOrderPopGrowth) = 2;
     const int32_t floor =
         gSimMgr && gSimMgr->fScenario ? kScenarioMoneyFloor : kMoneyFloor[std::clamp(GameDifficulty(), 0, 4)];
+    NoteCityFacts(power->fTreasury < floor, fPurchases.size());
     if (power->fTreasury < floor) return;
     if (fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
         const int n = kOrderFirstCivilian + fCivilianKindToBuild;
