@@ -1075,11 +1075,11 @@ void TPlanningInteriorMinister::ChooseTownSiteFor(int c, std::vector<TownSite>& 
     int best = -1;
     int32_t bestValue = 0;
     for (TownSite& site : sites) {
-        // A town gathers a raw material only from a tile of its area holding it (fish also off a port's
-        // coast): a site whose area holds none would tally 0 of it.
-        if (IsRawMaterial(c) && !(c == kFish && site.fPort) && !AreaHoldsResource(site.fTile, c)) continue;
+        // A site tallies a raw material only from a tile of its area holding it: a site whose area holds
+        // none would tally 0 of it.
+        if (IsRawMaterial(c) && !AreaHoldsResource(site.fTile, c)) continue;
         if (!site.fTallied) {
-            site.fTally = TallySiteOutput(site.fTile, fPower, site.fPort);
+            site.fTally = TallySitePotential(site.fTile, fPower);
             site.fTallied = true;
         }
         if (site.fTally[size_t(c)] == 0) continue;
@@ -1174,7 +1174,7 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         return;
     }
     send(t, g == 1 ? kCivDepotOrder : kCivPortOrder, t);
-    const SiteTally tally = TallySiteOutput(t, fPower, g != 1);
+    const SiteTally tally = TallySitePotential(t, fPower);
     for (int c = 0; c < kNumCommodities; ++c)
         if (IsRawMaterial(c) && tally[size_t(c)] != 0) fResourceWeight[size_t(c)] = 0;
     fTownTarget = -1;

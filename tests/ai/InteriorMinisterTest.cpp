@@ -305,6 +305,34 @@ TEST_F(InteriorMinisterTest, RoomToDevelopCountsOnlyLandACivilianMayDevelop)
     }
 }
 
+// A town's site is rated by what a town there could gather: a deposit of coal nobody has opened (miners open
+// mines only near towns) makes the site beside it the town target when coal is wanted, before a bare site
+// the rails reach as well; the deposit stays closed.
+TEST_F(InteriorMinisterTest, AnUnopenedDepositMakesTheSiteBesideItTheTownTarget)
+{
+    const int bare = MakeTileIndex(30, 40), site = MakeTileIndex(40, 40);
+    const int deposit = GetNeighborTile(site, kDirEast);
+    for (int t : {bare, site, deposit}) {
+        TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        rec.fOwner = int8_t(kId);
+        rec.fTerrain = 0;
+        rec.fTerrainClass = 2;
+        rec.fResource[0] = rec.fResource[1] = -1;
+        rec.fResourceLevels = 0;
+    }
+    gMapMgr->fTiles[size_t(deposit)].fResource[0] = int8_t(kCoal);
+    std::vector<uint8_t> rail(size_t(kNumTiles), 0), port(size_t(kNumTiles), 0);
+    rail[size_t(bare)] = rail[size_t(site)] = 2; // both within the rails' reach
+    std::vector<TPlanningInteriorMinister::TownSite> sites;
+    fMinister->FindTownSites({bare, site, deposit}, rail, port, sites);
+    fMinister->fTownTarget = -1;
+    fMinister->fResourceWeight.fill(0);
+    fMinister->fResourceWeight[kCoal] = 10;
+    fMinister->ChooseTownSiteFor(kCoal, sites);
+    EXPECT_EQ(fMinister->fTownTarget, site);
+    EXPECT_EQ(gMapMgr->GetResourceLevel(deposit, true), 0);
+}
+
 TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)
 {
     std::vector<uint8_t> map(size_t(kNumTiles), 0);
