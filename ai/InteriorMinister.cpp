@@ -377,9 +377,11 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
         purchases.assign(fPurchases.begin(), fPurchases.end());
         for (int32_t entry : purchases) {
             int found = -1;
-            if (entry >= 30) {
+            if (entry >= kShipPurchaseBase) {
                 for (int n = kOrderLastShip; n >= kOrderFirstShip && found < 0; --n)
-                    if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry - 30) found = n;
+                    if (const TProductionOrder* o = city->GetOrder(n);
+                        o && o->fKind == entry - kShipPurchaseBase)
+                        found = n;
             } else if (entry >= 0 && !TryUpgradeTo(entry) && able) {
                 for (int n = kOrderLastUnit; n >= kOrderFirstUnit && found < 0; --n)
                     if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry) found = n;
@@ -417,6 +419,14 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
         if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
         if (need > reach) return false;
     }
+    return true;
+}
+
+bool TPlanningInteriorMinister::Order(int32_t entry)
+{
+    const auto waiting = fPurchases.begin() + long(std::min(fWaitingPurchases, fPurchases.size()));
+    if (std::find(fPurchases.begin(), waiting, entry) != waiting) return false;
+    fPurchases.push_back(entry);
     return true;
 }
 

@@ -119,6 +119,34 @@ TEST_F(InteriorMinisterTest, BelowTheMoneyFloorNoUnitOrCivilianIsOrdered)
     EXPECT_EQ(fMinister->fCivilianKindToBuild, -1);
 }
 
+// Below the money floor the purchase list waits. An order already waiting from an earlier turn is not put on
+// it again, so the list stops growing; a staffing's own orders all go on (two of one kind build one unit, an
+// order's quantity being set, not added), and so does an order new to the list.
+TEST_F(InteriorMinisterTest, AnOrderAlreadyWaitingIsNotPutOnTheListAgain)
+{
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = -60001; // below the floor at difficulty 2
+    fMinister->fPurchases.clear();
+    for (int turn = 0; turn < 5; ++turn) {
+        fMinister->MarkPurchasesWaiting();
+        EXPECT_EQ(fMinister->OrderUnit(3), turn == 0) << turn;
+        EXPECT_EQ(fMinister->OrderUnit(3), turn == 0) << turn;
+        EXPECT_EQ(fMinister->OrderShip(2), turn == 0) << turn;
+        fMinister->PlaceMilitaryOrders();
+    }
+    EXPECT_EQ(fMinister->fPurchases, (std::vector<int32_t>{3, 3, 32}));
+    fMinister->MarkPurchasesWaiting();
+    EXPECT_TRUE(fMinister->OrderUnit(5));
+    EXPECT_FALSE(fMinister->OrderShip(2));
+    EXPECT_EQ(fMinister->fPurchases, (std::vector<int32_t>{3, 3, 32, 5}));
+    fPower->fTreasury = 10000;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_TRUE(fMinister->fPurchases.empty());
+    // Once the list was carried out nothing waits: the next staffing orders afresh.
+    fMinister->MarkPurchasesWaiting();
+    EXPECT_TRUE(fMinister->OrderUnit(3));
+}
+
 TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
 {
     gSimMgr->fTurn = 0;
