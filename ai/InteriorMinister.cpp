@@ -357,16 +357,11 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
         fCivilianKindToBuild = -1;
     }
     if (Turn() == 0) fShipClassWanted = 2;
-    if (fShipClassWanted != 0) {
-        for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
-            const TProductionOrder* order = city->GetOrder(n);
-            if (order && order->fKind == fShipClassWanted) {
-                Want(n) = 1;
-                fShipClassWanted = 0;
-                break;
-            }
+    if (fShipClassWanted != 0)
+        if (const int n = MerchantOrderFor(fShipClassWanted); n >= 0) {
+            Want(n) = 1;
+            fShipClassWanted = 0;
         }
-    }
     if (fArmsHeldBack != 0) {
         city->AddToStock(kArms, fArmsHeldBack);
         city->CheckStocks();
@@ -420,6 +415,32 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
         if (need > reach) return false;
     }
     return true;
+}
+
+int TPlanningInteriorMinister::MerchantOrderFor(int shipClass) const
+{
+    const TCity* city = City();
+    if (!city || !city->fOwner) return -1;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n)
+        if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) return n;
+    // The wish names a trader or an indiaman: once they are out of use it would never be met, and the power's
+    // merchant fleet, its only way to sell, would dwindle for good as raiders sink it.
+    int best = -1, bestCargo = 0;
+    bool bestBuildable = false;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
+        const TProductionOrder* o = city->GetOrder(n);
+        if (!o || o->fKind <= 0 || o->fKind >= kNumShipClasses ||
+            city->fOwner->GetShipClassAttack(o->fKind) != 0)
+            continue;
+        const int cargo = city->fOwner->GetShipClassCargo(o->fKind);
+        const bool buildable = CanBuildShipClass(o->fKind);
+        if (best < 0 || (buildable && !bestBuildable) || (buildable == bestBuildable && cargo > bestCargo)) {
+            best = n;
+            bestCargo = cargo;
+            bestBuildable = buildable;
+        }
+    }
+    return best;
 }
 
 bool TPlanningInteriorMinister::Order(int32_t entry)

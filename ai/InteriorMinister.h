@@ -117,6 +117,12 @@ public:
     // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn (the
     // arms are held back from turn to turn until the order has them, so they wait on nothing but time).
     bool CanBuildShipClass(int shipClass) const;
+    // The shipyard's order (43-50) that meets the wish for a merchant ship of the class: the last order that
+    // builds the class; when none does (the class has gone out of use: the freighter's technology puts the
+    // paddle steamer and the clipper in the places of the trader and the indiaman), the merchant order of the
+    // most cargo the power can build, or of the most cargo when it can build none. -1 when the yard builds no
+    // merchant ship.
+    int MerchantOrderFor(int shipClass) const;
     int16_t GetIndustryScale() const;
     void ReportNeeds(TCity& city);
     void ComputeProductionPerBuilding();

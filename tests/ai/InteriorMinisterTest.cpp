@@ -237,6 +237,53 @@ TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
     EXPECT_TRUE(has(choices(), kDreadnought));
 }
 
+// A wish for a merchant ship is met by the shipyard's order for the class wished, a trader or an indiaman.
+// Once the freighter's technology has put the paddle steamer, the clipper and the freighter in the yard, no
+// order builds either: the wish is met by the merchant order of most cargo the power can build, or of most
+// cargo when it can build none (before, the wish stayed unmet for good and no merchant ship was built again).
+TEST_F(InteriorMinisterTest, AMerchantShipIsOrderedAlsoOnceTradersAndIndiamenAreOutOfUse)
+{
+    constexpr int kIndiaman = 2, kPaddleSteamer = 5, kClipper = 6, kFreighter = 10;
+    auto yard = [&](std::vector<int> classes) {
+        for (int i = 0; i < 8; ++i) City().GetOrder(43 + i)->fKind = int16_t(classes[size_t(i)]);
+    };
+    auto orderOf = [&](int shipClass) {
+        for (int n = 50; n >= 43; --n)
+            if (City().GetOrder(n)->fKind == shipClass) return n;
+        return -1;
+    };
+    fPower->fSupply.fill(0);
+    auto stocks = [&](int lumber, int fabric, int steel, int coal) {
+        City().Stock(kLumber) = int16_t(lumber);
+        City().Stock(kFabric) = int16_t(fabric);
+        City().Stock(kSteel) = int16_t(steel);
+        City().Stock(kCoal) = int16_t(coal);
+    };
+    yard({1, 2, 5, 6, 3, 4, 7, 8});
+    stocks(0, 0, 0, 0);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kIndiaman))
+        << "the class wished, buildable or not";
+    yard({5, 6, 10, 0, 7, 8, 11, 9});
+    stocks(20, 20, 0, 0);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kClipper)) << "no coal: the clipper";
+    stocks(20, 20, 2, 10);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kPaddleSteamer)) << "coal for a steamer";
+    stocks(20, 20, 8, 20);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kFreighter))
+        << "steel and coal for a freighter";
+    stocks(0, 0, 0, 0);
+    for (int b : {kLumberMill, kTextileMill, kSteelMill}) City().fCapacity[size_t(b)] = 0;
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kFreighter)) << "none buildable: most cargo";
+    // The city phase places the order and the wish is met.
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = 10000;
+    fMinister->fShipClassWanted = kIndiaman;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fShipClassWanted, 0);
+    yard({0, 0, 0, 0, 7, 8, 11, 9});
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), -1) << "no merchant ship in the yard";
+}
+
 TEST_F(InteriorMinisterTest, AnEvenTurnNeverMakesARandomExpansion)
 {
     for (int turn : {2, 4, 6, 8, 10, 12}) {
