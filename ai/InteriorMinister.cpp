@@ -348,9 +348,9 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (!able && Want(kOrderPopGrowth) == 0) Want(kOrderPopGrowth) = 2;
     const int32_t floor =
         gSimMgr && gSimMgr->fScenario ? kScenarioMoneyFloor : kMoneyFloor[std::clamp(GameDifficulty(), 0, 4)];
-    NoteCityFacts(power->fTreasury < floor, fPurchases.size());
-    if (power->fTreasury < floor) return;
-    if (fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
+    const bool belowFloor = power->fTreasury < floor;
+    NoteCityFacts(belowFloor, fPurchases.size());
+    if (!belowFloor && fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
         const int n = kOrderFirstCivilian + fCivilianKindToBuild;
         Want(n) = 1;
         ExecuteOrder(n);
@@ -362,6 +362,14 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
             Want(n) = 1;
             fShipClassWanted = 0;
         }
+    if (belowFloor) {
+        // Below the money floor nothing is ordered but the merchant ship wished: it costs no money, and the
+        // merchant fleet is the power's only way to sell and so to recover. A power whose merchant ships
+        // were sunk while it was in debt would never trade again, and its debt would only grow.
+        for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+            if (Want(n) > 0) ExecuteOrder(n);
+        return;
+    }
     if (fArmsHeldBack != 0) {
         city->AddToStock(kArms, fArmsHeldBack);
         city->CheckStocks();

@@ -14,10 +14,12 @@
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
+#include "world/industry/UProductionOrders.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/UnitTables.h"
 
 using gametest::TGame;
 
@@ -107,16 +109,29 @@ TEST_F(InteriorMinisterTest, PurchasesWaitUntilTurnSixteen)
     EXPECT_TRUE(fMinister->fPurchases.empty());
 }
 
-TEST_F(InteriorMinisterTest, BelowTheMoneyFloorNoUnitOrCivilianIsOrdered)
+// Below the money floor no civilian, unit or warship is ordered, but the merchant ship wished is: it costs no
+// money, and the merchant fleet is the power's only way to sell and so to recover.
+TEST_F(InteriorMinisterTest, BelowTheMoneyFloorOnlyTheMerchantShipWishedIsOrdered)
 {
     gSimMgr->fTurn = 20;
+    City().Stock(kLumber) = City().Stock(kFabric) = City().Stock(kArms) = 20;
+    const int merchant = fMinister->MerchantOrderFor(2);
+    ASSERT_GE(merchant, 0);
+    TProductionOrder& merchantOrder = *City().GetOrder(merchant);
     fMinister->SetUnitRequest(4);
+    fMinister->fShipClassWanted = 2;
+    fMinister->OrderUnit(City().GetOrder(25)->fKind);
     fPower->fTreasury = -60001; // below the floor at difficulty 2
     fMinister->PlaceMilitaryOrders();
     EXPECT_EQ(fMinister->fCivilianKindToBuild, 4);
+    EXPECT_EQ(fMinister->fPurchases.size(), 1u);
+    EXPECT_EQ(City().GetOrder(25)->fQuantity, 0);
+    EXPECT_EQ(fMinister->fShipClassWanted, 0);
+    EXPECT_EQ(merchantOrder.fQuantity, 1);
     fPower->fTreasury = 10000;
     fMinister->PlaceMilitaryOrders();
     EXPECT_EQ(fMinister->fCivilianKindToBuild, -1);
+    EXPECT_TRUE(fMinister->fPurchases.empty());
 }
 
 // Below the money floor the purchase list waits. An order already waiting from an earlier turn is not put on
