@@ -378,6 +378,11 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
         static std::vector<int32_t> purchases; // a copy, kept between turns
         purchases.assign(fPurchases.begin(), fPurchases.end());
+        // The ships first: a ship order cut short holds back the arms it found, and they come back to the
+        // stock above; were the army's orders ahead of it in the list carried out first, its upgrades would
+        // take them again every turn and the ship would never be built.
+        std::stable_partition(purchases.begin(), purchases.end(),
+                              [](int32_t entry) { return entry >= kShipPurchaseBase; });
         for (int32_t entry : purchases) {
             int found = -1;
             if (entry >= kShipPurchaseBase) {

@@ -134,6 +134,28 @@ TEST_F(InteriorMinisterTest, BelowTheMoneyFloorOnlyTheMerchantShipWishedIsOrdere
     EXPECT_TRUE(fMinister->fPurchases.empty());
 }
 
+// The purchase list's ships are ordered before its army: a ship order cut short holds back the arms it found
+// until the next turn, and an upgrade or a new unit ahead of it in the list would take them every turn.
+TEST_F(InteriorMinisterTest, TheListsShipsAreOrderedBeforeItsArmy)
+{
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = 10000;
+    constexpr int kFrigate = 3; // lumber 5, fabric 2, arms 2
+    int yard = -1;
+    for (int n = 43; n <= 50; ++n)
+        if (City().GetOrder(n)->fKind == kFrigate) yard = n;
+    ASSERT_GE(yard, 0);
+    const int unitKind = City().GetOrder(25)->fKind;
+    ASSERT_EQ(kUnitOrderCosts[unitKind][kCostFirstCommodity], kArms);
+    City().Stock(kLumber) = City().Stock(kFabric) = 20;
+    City().Stock(kArms) = 2; // the frigate's arms, or the unit's
+    fMinister->OrderUnit(unitKind);
+    fMinister->OrderShip(kFrigate);
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(City().GetOrder(yard)->fQuantity, 1);
+    EXPECT_EQ(City().Stock(kArms), 0);
+}
+
 // Below the money floor the purchase list waits. An order already waiting from an earlier turn is not put on
 // it again, so the list stops growing; a staffing's own orders all go on (two of one kind build one unit, an
 // order's quantity being set, not added), and so does an order new to the list.
