@@ -517,7 +517,7 @@ TEST_F(GameHooksTest, TheNewspaperPhaseMakesTheLocalPowersPageFromTheDataSetsSto
     int32_t got = int32_t(headline.size());
     gAssetMgr->SeekDataTable(text.get(), page[0].fStory.fHeadlineOffset);
     gAssetMgr->ReadDataTable(text.get(), headline.data(), got);
-    EXPECT_EQ(headline, "A NEW CENTURY OF NATIONS");
+    EXPECT_EQ(headline, "AN AGE OF NATIONS");
     // The other powers are the computer's: they have no page.
     EXPECT_TRUE(gNewsMgr->fPages[1][0].IsEmpty());
 }

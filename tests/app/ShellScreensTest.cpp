@@ -56,7 +56,7 @@ constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
 constexpr uint64_t kHighScoresHash = 0xe51342eb4671d043ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
-constexpr uint64_t kNoticeOverGazetteHash = 0x701a004c06f1bf36ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0xbffb9f053ff01dfdull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;

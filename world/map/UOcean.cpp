@@ -355,12 +355,18 @@ void TZone::AddCoastalProvince(int province)
 void TZone::GetNameInText(std::string& out) const
 {
     out = fName;
-    if (fNamePattern < 0 || fNamePattern >= kZoneNamePatterns) return;
     std::string pattern, inText, base;
-    ListString(kListZoneNamePatterns, fNamePattern, pattern);
-    ListString(kListZoneNamePatterns, fNamePattern + kZoneNamePatterns, inText);
-    if (inText.empty() || !BaseOfPatternName(pattern, fName, base)) return;
-    FormatText(out, inText, {base});
+    if (fNamePattern >= 0 && fNamePattern < kZoneNamePatterns) {
+        ListString(kListZoneNamePatterns, fNamePattern, pattern);
+        ListString(kListZoneNamePatterns, fNamePattern + kZoneNamePatterns, inText);
+        if (!inText.empty() && BaseOfPatternName(pattern, fName, base)) {
+            FormatText(out, inText, {base});
+            return;
+        }
+    }
+    // A name given whole (a scenario's "The Northern Reach") takes its article in lower case inside a
+    // sentence; a text that opens with it gets its capital back.
+    if (out.size() > 4 && out.compare(0, 4, "The ") == 0) out[0] = 't';
 }
 
 void TZone::NameZone(std::vector<uint8_t>* usedProvinces, const std::string* givenName)

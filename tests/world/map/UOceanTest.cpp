@@ -279,7 +279,8 @@ TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)
 }
 
 // A zone's name inside a sentence takes the article its pattern's in-text form gives it ("the Sea of Azov",
-// "Lake Riga"); a name its pattern did not make, or a zone without pattern, reads as it is.
+// "Lake Riga"); a name its pattern did not make, or a zone without pattern, reads as it is but for a leading
+// "The".
 TEST_F(OceanTest, AZonesNameInASentenceTakesItsPatternsArticle)
 {
     std::vector<std::string> patterns(24, "Sea of [1]");
@@ -296,9 +297,16 @@ TEST_F(OceanTest, AZonesNameInASentenceTakesItsPatternsArticle)
         const char* fInText;
     };
     const Case kCases[] = {
-        {0, "Lake Riga", "Lake Riga"},     {2, "Sea of Azov", "the Sea of Azov"},
-        {12, "Java Sea", "the Java Sea"},  {2, "Mare Nostrum", "Mare Nostrum"},
-        {-1, "Sea of Azov", "Sea of Azov"}, {2, "Sea of ", "Sea of "},
+        {0, "Lake Riga", "Lake Riga"},
+        {2, "Sea of Azov", "the Sea of Azov"},
+        {12, "Java Sea", "the Java Sea"},
+        {2, "Mare Nostrum", "Mare Nostrum"},
+        {-1, "Sea of Azov", "Sea of Azov"},
+        {2, "Sea of ", "Sea of "},
+        // A name given whole with its article (a scenario's) takes it in lower case inside a sentence.
+        {-1, "The Northern Reach", "the Northern Reach"},
+        {2, "The Narrows", "the Narrows"},
+        {-1, "Theban Sea", "Theban Sea"},
     };
     for (const Case& c : kCases) {
         Zone(0)->fNamePattern = c.fPattern;
