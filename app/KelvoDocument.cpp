@@ -25,7 +25,7 @@ constexpr int kSaveFailureDiskFull = 41;
 constexpr int kSaveFailureNotWritable = 42;
 constexpr int kSaveFailureNoFolder = 43;
 constexpr int kSaveFailureOther = 44;
-constexpr int kSaveFailureTooLarge = 49;
+constexpr int kSaveFailureTooLarge = 50;
 constexpr int kSaveFailurePicture = 2; // the warning's picture, as a refused load's
 
 } // namespace

@@ -826,7 +826,7 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
         EXPECT_FALSE(saved);
     }
     ASSERT_EQ(boxes.fTexts.size(), 1u);
-    EXPECT_NE(boxes.fTexts[0].find(SavingText(49)), std::string::npos) << boxes.fTexts[0];
+    EXPECT_NE(boxes.fTexts[0].find(SavingText(50)), std::string::npos) << boxes.fTexts[0];
     EXPECT_EQ(boxes.fTexts[0].find(SavingText(41)), std::string::npos) << boxes.fTexts[0];
     EXPECT_EQ(FileBytes("Save/slot3.tlv"), kept);
 
@@ -957,7 +957,7 @@ TEST_F(GameHooksTest, TheHeadlessHostsSaveOpensInTheGameAndAFailedOneSaysWhy)
     EXPECT_EQ(gLoadingSavedGame, 1);
     EXPECT_EQ(gAssetMgr->fDocumentPath, "__loaded");
     EXPECT_EQ(gSimMgr->fPhase, kPhMap);
-    const std::string tooLarge = SavingText(49);
+    const std::string tooLarge = SavingText(50);
     End();
     gLoadingSavedGame = 0; // the next host starts from a program that has opened nothing
 

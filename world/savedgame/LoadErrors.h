@@ -9,6 +9,6 @@ constexpr int kLoadErrorForbidden = 47; // the system denies this user the readi
 // A saved game named at start that could not be read at all: nothing of that name is there, what is there
 // is no plain file or is larger than any saved game, or this user may not read it. (Not "a file required by
 // the program": the person named it.)
-constexpr int kLoadErrorNoSuchGame = 49;
-constexpr int kLoadErrorNoPlainFile = 50;
-constexpr int kLoadErrorStartForbidden = 51;
+constexpr int kLoadErrorNoSuchGame = 50;
+constexpr int kLoadErrorNoPlainFile = 51;
+constexpr int kLoadErrorStartForbidden = 52;
