@@ -17,6 +17,7 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
@@ -920,6 +921,7 @@ void TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tile
                                     true};
     std::vector<int>& seeds = fSeeds;
     seeds.clear();
+    const TBlockadeScope blockades; // every coastal tile asks about its sea
     for (int t : tiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         if (!InTownArea(t) && rec.fTerrain < 8 && passable[rec.fTerrain] && gMapMgr->HasOpenSeaAccess(t))

@@ -164,7 +164,15 @@ void TTacticalBattle::Free()
 
 // --- Geometry ---
 
-void TTacticalBattle::GetNeighbours(int hex, std::array<int, 6>& out) const
+void TTacticalBattle::MakeNeighbourTable() const
+{
+    fNeighbourTable.resize(size_t(std::max(fHexCount, 0)));
+    for (int hex = 0; hex < fHexCount; ++hex) WorkOutNeighbours(hex, fNeighbourTable[size_t(hex)]);
+    fNeighbourTableHexes = fHexCount;
+    fNeighbourTableRow = fRowLength;
+}
+
+void TTacticalBattle::WorkOutNeighbours(int hex, std::array<int, 6>& out) const
 {
     const int w = fRowLength;
     const int row = hex / w;
@@ -254,6 +262,14 @@ void TTacticalBattle::AllocateMaps()
     fEntryHex.assign(n * 7 + 8, 0);
     fEntryValue.assign(n * 7 + 8, 0);
     fQueue.assign(n, 0);
+    // Made here, with the other maps, so that the fight allocates nothing for them.
+    for (ThreatCache& cache : fThreatCache) {
+        cache.fSeeds.clear();
+        cache.fSeeds.reserve(64);
+        cache.fMap.reserve(n);
+    }
+    fThreatSeeds.reserve(64);
+    MakeNeighbourTable();
 }
 
 void TTacticalBattle::SetPlayers(TTacticalPlayer* attacker, TTacticalPlayer* defender)
@@ -548,6 +564,30 @@ void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
     std::fill(fThreat.begin(), fThreat.end(), int8_t(0));
     if (!unit) return;
     constexpr int kTopLevel = 19;
+    const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))];
+    if (!enemies) return;
+    std::vector<int32_t>& seeds = fThreatSeeds;
+    seeds.clear();
+    seeds.push_back(fHexCount);
+    seeds.push_back(fRowLength);
+    for (const TTacticalUnit* enemy : enemies->fUnits) {
+        if (enemy->fSide == unit->fSide || enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
+        seeds.push_back(enemy->fHex);
+        seeds.push_back(std::clamp(enemy->GetRange() + 1, 0, kTopLevel));
+    }
+    ThreatCache& cache = fThreatCache[size_t(unit->fSide & 1)];
+    if (cache.fSeeds == seeds && cache.fMap.size() == fThreat.size()) {
+        std::copy(cache.fMap.begin(), cache.fMap.end(), fThreat.begin());
+        return;
+    }
+    SpreadThreat(seeds);
+    cache.fSeeds = seeds;
+    cache.fMap = fThreat;
+}
+
+void TTacticalBattle::SpreadThreat(const std::vector<int32_t>& seeds)
+{
+    constexpr int kTopLevel = 19;
     std::fill(fBucketHead.begin(), fBucketHead.begin() + kTopLevel + 1, -1);
     int entries = 0;
     auto push = [&](int hex, int level) {
@@ -555,14 +595,12 @@ void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
         fEntryNext[size_t(entries)] = fBucketHead[size_t(level)];
         fBucketHead[size_t(level)] = entries++;
     };
-    const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))];
-    if (!enemies) return;
-    for (const TTacticalUnit* enemy : enemies->fUnits) {
-        if (enemy->fSide == unit->fSide || enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
-        const int level = std::clamp(enemy->GetRange() + 1, 0, kTopLevel);
-        if (level > fThreat[size_t(enemy->fHex)]) {
-            fThreat[size_t(enemy->fHex)] = int8_t(level);
-            push(enemy->fHex, level);
+    for (size_t i = 2; i + 1 < seeds.size(); i += 2) {
+        const int hex = seeds[i];
+        const int level = seeds[i + 1];
+        if (level > fThreat[size_t(hex)]) {
+            fThreat[size_t(hex)] = int8_t(level);
+            push(hex, level);
         }
     }
     std::array<int, 6> n{};

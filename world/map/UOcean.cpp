@@ -1103,29 +1103,80 @@ void UpdateNavalMarkers()
 
 namespace {
 struct BlockadeQuery {
-    const TZone* zone;
+    const TZone* zone = nullptr; // null: every zone
     uint32_t owners = 0;
 };
-} // namespace
 
-bool IsZoneBlockadedAgainst(const TZone* zone, int country)
+// A zone with blockading ships and their owners, as one walk over the ships finds them.
+struct ZoneBlockaders {
+    const TZone* fZone = nullptr;
+    uint32_t fOwners = 0;
+};
+
+// The blockaders gathered when the outermost TBlockadeScope began; its depth, 0 outside every scope.
+std::vector<ZoneBlockaders> sBlockaders;
+int sBlockadeScopeDepth = 0;
+
+// Adds the ship's owner to the zone's blockaders when it blockades there.
+void NoteBlockader(const ZoneShipView& ship, uint32_t& owners)
 {
-    if (!zone) return false;
+    constexpr int kMissionBlockade = 3;
+    constexpr int kMissionBlockadeAndRaid = 4;
+    if (ship.taskForce && !ship.taskForceDone &&
+        (ship.taskForceMission == kMissionBlockade || ship.taskForceMission == kMissionBlockadeAndRaid) &&
+        ship.owner >= 0 && ship.owner < 32)
+        owners |= 1u << ship.owner;
+}
+
+uint32_t BlockadersOf(const TZone* zone)
+{
+    if (sBlockadeScopeDepth > 0) {
+        for (const ZoneBlockaders& b : sBlockaders)
+            if (b.fZone == zone) return b.fOwners;
+        return 0;
+    }
     BlockadeQuery q{zone};
     VisitShips(
         [](const ZoneShipView& ship, void* context) {
             auto* q = static_cast<BlockadeQuery*>(context);
-            constexpr int kMissionBlockade = 3;
-            constexpr int kMissionBlockadeAndRaid = 4;
-            if (ship.zone == q->zone && ship.taskForce && !ship.taskForceDone &&
-                (ship.taskForceMission == kMissionBlockade || ship.taskForceMission == kMissionBlockadeAndRaid) &&
-                ship.owner >= 0 && ship.owner < 32)
-                q->owners |= 1u << ship.owner;
+            if (ship.zone == q->zone) NoteBlockader(ship, q->owners);
         },
         &q);
-    if (country >= 0 && country < 32 && (q.owners & (1u << country))) return false;
+    return q.owners;
+}
+} // namespace
+
+TBlockadeScope::TBlockadeScope()
+{
+    if (sBlockadeScopeDepth++ > 0) return;
+    sBlockaders.clear();
+    VisitShips(
+        [](const ZoneShipView& ship, void*) {
+            uint32_t owners = 0;
+            NoteBlockader(ship, owners);
+            if (owners == 0) return;
+            for (ZoneBlockaders& b : sBlockaders)
+                if (b.fZone == ship.zone) {
+                    b.fOwners |= owners;
+                    return;
+                }
+            sBlockaders.push_back({ship.zone, owners});
+        },
+        nullptr);
+}
+
+TBlockadeScope::~TBlockadeScope()
+{
+    --sBlockadeScopeDepth;
+}
+
+bool IsZoneBlockadedAgainst(const TZone* zone, int country)
+{
+    if (!zone) return false;
+    const uint32_t owners = BlockadersOf(zone);
+    if (country >= 0 && country < 32 && (owners & (1u << country))) return false;
     for (int k = 0; k < kNumGreatPowers; ++k)
-        if ((q.owners & (1u << k)) && AtWarBeforeThisTurn(k, country)) return true;
+        if ((owners & (1u << k)) && AtWarBeforeThisTurn(k, country)) return true;
     return false;
 }
 
