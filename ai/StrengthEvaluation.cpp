@@ -64,6 +64,21 @@ TMilitaryUnit* FirstUnitIn(int province)
     return static_cast<TMilitaryUnit*>(gMapMgr->fProvinceUnits[size_t(province)]);
 }
 
+// The answers kept while a TProvinceStrengthScope lives: an entry counts when its stamp is the scope's.
+struct ProvinceAnswers {
+    std::array<uint32_t, kNumProvinceSlots> fThreatStamp{};
+    std::array<float, kNumProvinceSlots> fThreat{};
+    std::array<uint32_t, kNumProvinceSlots> fExposedStamp{};
+    std::array<bool, kNumProvinceSlots> fExposed{};
+};
+ProvinceAnswers sAnswers;
+uint32_t sAnswersStamp = 0; // the stamp of the scope in force, 0 outside every scope
+uint32_t sLastAnswersStamp = 0;
+int sAnswersDepth = 0;
+
+float WorkOutThreatStrength(int province);
+bool WorkOutExposed(int province);
+
 int HookThreat(int province, int)
 {
     return int(ProvinceThreatStrength(province));
@@ -163,7 +178,46 @@ float ProvinceArmyStrength(int province)
     return BalancedArmyStrength(v, 0);
 }
 
+TProvinceStrengthScope::TProvinceStrengthScope()
+{
+    if (sAnswersDepth++ > 0) return;
+    if (++sLastAnswersStamp == 0) { // the stamps wrapped: the old ones must not count again
+        sAnswers = ProvinceAnswers{};
+        sLastAnswersStamp = 1;
+    }
+    sAnswersStamp = sLastAnswersStamp;
+}
+
+TProvinceStrengthScope::~TProvinceStrengthScope()
+{
+    if (--sAnswersDepth == 0) sAnswersStamp = 0;
+}
+
 float ProvinceThreatStrength(int province)
+{
+    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots) return WorkOutThreatStrength(province);
+    const size_t i = size_t(province);
+    if (sAnswers.fThreatStamp[i] != sAnswersStamp) {
+        sAnswers.fThreat[i] = WorkOutThreatStrength(province);
+        sAnswers.fThreatStamp[i] = sAnswersStamp;
+    }
+    return sAnswers.fThreat[i];
+}
+
+bool IsProvinceExposed(int province)
+{
+    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots) return WorkOutExposed(province);
+    const size_t i = size_t(province);
+    if (sAnswers.fExposedStamp[i] != sAnswersStamp) {
+        sAnswers.fExposed[i] = WorkOutExposed(province);
+        sAnswers.fExposedStamp[i] = sAnswersStamp;
+    }
+    return sAnswers.fExposed[i];
+}
+
+namespace {
+
+float WorkOutThreatStrength(int province)
 {
     const ProvinceRec* target = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!target || province >= kNumProvinceSlots) return 0;
@@ -201,7 +255,7 @@ float ProvinceThreatStrength(int province)
     return BalancedArmyStrength(v, target->fFortLevel > 0 ? 2 : 1);
 }
 
-bool IsProvinceExposed(int province)
+bool WorkOutExposed(int province)
 {
     const ProvinceRec* p = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!p || p->fOwner < 0) return false;
@@ -221,6 +275,8 @@ bool IsProvinceExposed(int province)
         }
     return false;
 }
+
+} // namespace
 
 void ComputeNationalStrengths()
 {
