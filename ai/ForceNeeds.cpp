@@ -438,11 +438,13 @@ void TAutoGreatPower::BuyUnits()
     const int armyLimit = scale + 2;
     const int shipLimit = scale / 2 + 1;
     int armies = 0, ships = 0;
+    if (interior) interior->MarkPurchasesWaiting();
     for (int round = 0; round < kMaxPurchaseRounds; ++round) {
         BuildChoice choice;
         if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
+                // One still waiting from an earlier turn is not put on the list again, yet counts as ordered.
                 interior->OrderShip(choice.fKind);
                 ++RunFacts().fShipsOrdered;
                 if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID))
