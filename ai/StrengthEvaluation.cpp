@@ -133,8 +133,9 @@ void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
     const int hull = GetShipHull(&ship);
     // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
     const int whole = hull > 0 ? ship.fCondition / hull : 0;
-    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(ship.GetRating(k)) * float(whole) * weight;
-    v[3] += float(ship.GetRating(3)) * weight;
+    const std::array<int32_t, 4>& rating = ship.GetRatings();
+    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
+    v[3] += float(rating[3]) * weight;
 }
 
 void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
@@ -195,7 +196,8 @@ TProvinceStrengthScope::~TProvinceStrengthScope()
 
 float ProvinceThreatStrength(int province)
 {
-    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots) return WorkOutThreatStrength(province);
+    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots)
+        return WorkOutThreatStrength(province);
     const size_t i = size_t(province);
     if (sAnswers.fThreatStamp[i] != sAnswersStamp) {
         sAnswers.fThreat[i] = WorkOutThreatStrength(province);
@@ -342,13 +344,37 @@ int ChooseProvinceToFortify(int country)
     return best;
 }
 
-float UnitKindPurchaseCost(int country, int kind, bool upgrade)
+namespace {
+
+const TAutoGreatPower* ComputerPower(int country)
 {
-    const auto* power = IsGreatPower(country) ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+    return IsGreatPower(country) ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+}
+
+// UnitKindPurchaseCost for the country whose computer power (or null) is given.
+float KindPurchaseCost(const TAutoGreatPower* power, int kind, bool upgrade)
+{
     // A new unit costs its goods, money and labour; an upgrade its goods and money.
     if (power) return std::max(1.0f, power->GetUnitKindCost(kind, upgrade));
     if (kind < 0 || kind >= kNumUnitKinds) return 1;
     return std::max(1.0f, float(kUnitOrderCosts[kind][kCostMoney]));
+}
+
+// BuildableShipClassOfCategory for the country whose computer power (or null) is given.
+int BuildableClassOfCategory(const TAutoGreatPower* power, int category)
+{
+    const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
+    if (!interior) return BestShipClassOfCategory(category);
+    for (int c = kNumShipClasses - 1; c >= 1; --c)
+        if (GetShipClassCategory(c) == category && interior->CanBuildShipClass(c)) return c;
+    return 0;
+}
+
+} // namespace
+
+float UnitKindPurchaseCost(int country, int kind, bool upgrade)
+{
+    return KindPurchaseCost(ComputerPower(country), kind, upgrade);
 }
 
 float ShipClassPurchaseCost(int shipClass)
@@ -358,14 +384,7 @@ float ShipClassPurchaseCost(int shipClass)
 
 int BuildableShipClassOfCategory(int country, int category)
 {
-    const auto* power = country >= 0 && country < kNumGreatPowers
-                            ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country])
-                            : nullptr;
-    const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
-    if (!interior) return BestShipClassOfCategory(category);
-    for (int c = kNumShipClasses - 1; c >= 1; --c)
-        if (GetShipClassCategory(c) == category && interior->CanBuildShipClass(c)) return c;
-    return 0;
+    return BuildableClassOfCategory(ComputerPower(country), category);
 }
 
 bool AnyShipClassBuildable(int country)
@@ -382,6 +401,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
     if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
     float bestScore = 0;
     bool found = false;
+    const TAutoGreatPower* power = ComputerPower(country); // asked once for the many prices
     auto consider = [&](float numerator, float cost, bool ship, bool upgrade, int kind) {
         // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
         if (numerator <= 0) return;
@@ -404,7 +424,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
         const int cls = GetKindUnitClass(kind);
         if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
         if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
-        consider(armyScore(kind, -1), UnitKindPurchaseCost(country, kind, false), false, false, kind);
+        consider(armyScore(kind, -1), KindPurchaseCost(power, kind, false), false, false, kind);
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -413,14 +433,14 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
             const int upgrade = unit->GetUpgradeKind();
             if (upgrade < 0) continue;
-            consider(armyScore(upgrade, kind), UnitKindPurchaseCost(country, upgrade, true), false, true, upgrade);
+            consider(armyScore(upgrade, kind), KindPurchaseCost(power, upgrade, true), false, true, upgrade);
         }
     std::array<int, kNumShipCategories> buildable{};
     bool anyBuildable = false;
     const bool navyWanted =
         std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
     for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
-        buildable[size_t(category)] = BuildableShipClassOfCategory(country, category);
+        buildable[size_t(category)] = BuildableClassOfCategory(power, category);
         anyBuildable = anyBuildable || buildable[size_t(category)] > 0;
     }
     for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {

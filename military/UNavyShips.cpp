@@ -328,11 +328,28 @@ int TShip::GetRating(int k) const
     }
 }
 
+const std::array<int32_t, 4>& TShip::GetRatings() const
+{
+    RatingMemo& m = fRatingMemo;
+    const auto hundreds = int16_t(fExperience / 100);
+    if (m.fClass != fClass || m.fExperienceHundreds != hundreds || m.fCondition != fCondition ||
+        m.fNorms != gShipRatingNorms) {
+        m.fClass = fClass;
+        m.fExperienceHundreds = hundreds;
+        m.fCondition = fCondition;
+        m.fNorms = gShipRatingNorms;
+        for (int k = 0; k < 4; ++k) m.fRatings[size_t(k)] = GetRating(k);
+    }
+    return m.fRatings;
+}
+
 int TShip::GetMissionValue(int kind) const
 {
     if (kind < 0 || kind >= int(kNavyMixTable.size())) return 0;
+    const std::array<int32_t, 4>& rating = GetRatings();
     int sum = 0;
-    for (int k = 0; k < 4; ++k) sum += int(int16_t(GetRating(k))) * kNavyMixTable[size_t(kind)][size_t(k)];
+    for (int k = 0; k < 4; ++k)
+        sum += int(int16_t(rating[size_t(k)])) * kNavyMixTable[size_t(kind)][size_t(k)];
     return sum;
 }
 

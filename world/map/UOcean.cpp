@@ -243,9 +243,37 @@ int GetZoneNumber(const TZone* zone)
     return zone ? zone->fNumber : -1;
 }
 
+namespace {
+
+// The zones by number, made again after a zone is made, freed or read (the changes counted by
+// sZoneListChanges); asked for many times a turn by the missions and the fleets.
+std::vector<TZone*> sZoneByNumber;
+uint32_t sZoneListChanges = 1;
+uint32_t sZoneIndexMadeAt = 0;
+// Numbers past this (from a damaged save) are looked for in the list.
+constexpr int kMaxIndexedZoneNumber = 4096;
+
+void IndexZones()
+{
+    sZoneByNumber.clear();
+    for (TZone* z = gZoneList; z; z = z->fNext) {
+        if (z->fNumber < 0 || z->fNumber >= kMaxIndexedZoneNumber) continue;
+        if (size_t(z->fNumber) >= sZoneByNumber.size()) sZoneByNumber.resize(size_t(z->fNumber) + 1, nullptr);
+        if (!sZoneByNumber[size_t(z->fNumber)])
+            sZoneByNumber[size_t(z->fNumber)] = z; // the first in the list
+    }
+    sZoneIndexMadeAt = sZoneListChanges;
+}
+
+} // namespace
+
 TZone* FindZoneByNumber(int number)
 {
     if (number < 0) return nullptr;
+    if (sZoneIndexMadeAt != sZoneListChanges) IndexZones();
+    // A zone whose number was changed in place since is looked for in the list.
+    if (size_t(number) < sZoneByNumber.size())
+        if (TZone* z = sZoneByNumber[size_t(number)]; z && z->fNumber == number) return z;
     for (TZone* z = gZoneList; z; z = z->fNext)
         if (z->fNumber == number) return z;
     return nullptr;
@@ -277,6 +305,7 @@ TPortZone* FindPortZoneByTile(int tile)
 
 TZone::TZone()
 {
+    ++sZoneListChanges;
     fNumber = gZoneCounter++;
     fNext = gZoneList;
     if (gZoneList) gZoneList->fPrevious = this;
@@ -286,7 +315,8 @@ TZone::TZone()
 
 TZone::~TZone()
 {
-    // Deleting a zone never leaves the list pointing at it.
+    // Deleting a zone never leaves the list (or the index by number) pointing at it.
+    ++sZoneListChanges;
     if (fPrevious) fPrevious->fNext = fNext;
     if (fNext) fNext->fPrevious = fPrevious;
     if (gZoneList == this) gZoneList = fNext;
@@ -709,6 +739,7 @@ void TZone::Read(TStream& s)
     constexpr int32_t kVersionZoneLists = 12;      // up to here the zone carried its lists
     constexpr int32_t kVersionZoneNumbers = 18;    // from here the zone carries its number
     if (version <= kVersionZoneLists) ReadOldLists(s);
+    ++sZoneListChanges;
     if (version >= kVersionZoneNumbers) {
         fNumber = s.ReadShort();
     } else {
