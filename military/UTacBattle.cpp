@@ -782,6 +782,12 @@ bool TTacticalBattle::InRange(int from, int to, int lineOfFireFlag, int range) c
 {
     if (!IsHex(from) || !IsHex(to)) return false;
     if (HexDistance(from, to) > range) return false;
+    return InRangeWithin(from, to, lineOfFireFlag);
+}
+
+bool TTacticalBattle::InRangeWithin(int from, int to, int lineOfFireFlag) const
+{
+    if (!IsHex(from) || !IsHex(to)) return false;
     const BattleHexRec& target = fHexes[size_t(to)];
     if (target.fUnit && target.fUnit->GetUnitClass() == kTacEngineerClass && target.fTrench != 0 &&
         !IsNeighbour(from, to))

@@ -276,6 +276,9 @@ public:
 
     // --- Fire ---
     bool InRange(int from, int to, int lineOfFireFlag, int range) const;
+    // InRange for two hexes of the field known to lie within the range of each other (the autoplayer's
+    // scoring has measured the distance already).
+    bool InRangeWithin(int from, int to, int lineOfFireFlag) const;
     // Whether the unit's fire reaches the hex (its range and, on land, its line of fire past the walls);
     // the clicks, the cursor and the next-target command ask it.
     virtual bool CanHit(const TTacticalUnit* unit, int hex) const;
