@@ -311,6 +311,12 @@ void TAutoGreatPower::AssignForces()
     candidates.clear();
     for (TMission* m : fMissions)
         if (m->AsNavyMission() && !m->fSuspended) candidates.push_back({m, Urgency(*m)});
+    // The power's free ships in list order, gathered once (the world's ship list is long); a hand-out
+    // takes its ship off the list.
+    static std::vector<TShip*> freeShips;
+    freeShips.clear();
+    for (TShip* s = gFirstShip; s; s = s->fNext)
+        if (s->fOwner == fID && !s->fMission) freeShips.push_back(s);
     for (;;) {
         UrgentMission* pick = Neediest(candidates);
         if (!pick) break;
@@ -318,19 +324,21 @@ void TAutoGreatPower::AssignForces()
         ForceNeeds needs{};
         const int total = mission->AddForceNeeds(needs, false);
         const std::array<float, 9> weights = Weights(needs, float(total));
-        TShip* best = nullptr;
+        size_t best = freeShips.size();
         float bestValue = 0;
-        for (TShip* s = gFirstShip; s; s = s->fNext) {
-            if (s->fOwner != fID || s->fMission) continue;
-            const float value = mission->ShipSuitability(*s, weights.data());
-            if (!best || value > bestValue) {
-                best = s;
+        for (size_t i = 0; i < freeShips.size(); ++i) {
+            if (freeShips[i]->fMission) continue;
+            const float value = mission->ShipSuitability(*freeShips[i], weights.data());
+            if (best == freeShips.size() || value > bestValue) {
+                best = i;
                 bestValue = value;
             }
         }
-        if (!best) break;
-        mission->AddShip(best, true);
-        if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+        if (best == freeShips.size()) break;
+        TShip* ship = freeShips[best];
+        freeShips.erase(freeShips.begin() + std::ptrdiff_t(best));
+        mission->AddShip(ship, true);
+        if (!ship->fMission) break; // the mission would not take it: nothing more to hand out
         pick->fUrgency = Urgency(*mission);
     }
     // An invasion with no ship to carry it would hold its troops at home for as long as it lasts: it gives

@@ -332,8 +332,11 @@ const std::array<int32_t, 4>& TShip::GetRatings() const
 {
     RatingMemo& m = fRatingMemo;
     const auto hundreds = int16_t(fExperience / 100);
+    // The norms compared one by one: std::array's comparison calls memcmp.
+    const std::array<int32_t, 4>& norms = gShipRatingNorms;
     if (m.fClass != fClass || m.fExperienceHundreds != hundreds || m.fCondition != fCondition ||
-        m.fNorms != gShipRatingNorms) {
+        m.fNorms[0] != norms[0] || m.fNorms[1] != norms[1] || m.fNorms[2] != norms[2] ||
+        m.fNorms[3] != norms[3]) {
         m.fClass = fClass;
         m.fExperienceHundreds = hundreds;
         m.fCondition = fCondition;
