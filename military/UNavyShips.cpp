@@ -328,9 +328,9 @@ int TShip::GetRating(int k) const
     }
 }
 
-const std::array<int32_t, 4>& TShip::GetRatings() const
+const TShip::Figures& TShip::GetFigures() const
 {
-    RatingMemo& m = fRatingMemo;
+    Figures& m = fFigures;
     const auto hundreds = int16_t(fExperience / 100);
     // The norms compared one by one: std::array's comparison calls memcmp.
     const std::array<int32_t, 4>& norms = gShipRatingNorms;
@@ -342,8 +342,14 @@ const std::array<int32_t, 4>& TShip::GetRatings() const
         m.fCondition = fCondition;
         m.fNorms = gShipRatingNorms;
         for (int k = 0; k < 4; ++k) m.fRatings[size_t(k)] = GetRating(k);
+        m.fValue = WorkOutValue();
     }
-    return m.fRatings;
+    return m;
+}
+
+const std::array<int32_t, 4>& TShip::GetRatings() const
+{
+    return GetFigures().fRatings;
 }
 
 int TShip::GetMissionValue(int kind) const
@@ -357,6 +363,11 @@ int TShip::GetMissionValue(int kind) const
 }
 
 int TShip::GetValue() const
+{
+    return GetFigures().fValue;
+}
+
+int TShip::WorkOutValue() const
 {
     const int dp = GetDamagePercent();
     if (dp <= 0) return 0;
