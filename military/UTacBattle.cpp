@@ -539,11 +539,11 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
             const int cost = fEntryValue[size_t(entry)];
             if (fMoveCost[size_t(h)] != cost) continue; // improved since it was queued
             const int column = ColumnOf(h);
-            if (RowOf(h) < 1 || column >= fFieldWidth || column == barred) continue;
+            if (h < fRowLength || column >= fFieldWidth || column == barred) continue; // h < fRowLength: row 0
             GetNeighbours(h, n);
             for (int d = 0; d < 6; ++d) {
                 const int to = n[size_t(d)];
-                if (to < 0 || fHexes[size_t(to)].fUnit || RowOf(to) == 0) continue;
+                if (to < fRowLength || fHexes[size_t(to)].fUnit) continue; // no neighbour (-1), or row 0
                 if (IsStandingWall(to) && !(side == 1 && IsGateHex(to))) continue;
                 const int newCost = kTacMoveCost[unitClass][TableTerrain(fHexes[size_t(to)].fTerrain)] + cost;
                 if (newCost > budget) continue;
