@@ -304,6 +304,15 @@ void TAutoGreatPower::SelectActiveMissions()
 void TAutoGreatPower::AssignForces()
 {
     for (TMission* m : fMissions) m->ReleaseForces();
+    // A damaged unit rests where it stands: below full strength it joins the defence of the province it
+    // stands in, as the garrison units do, and is not handed out. A unit recovers only in a turn it does not
+    // march, and a damaged unit's mix of strengths, its own among the free units, suited the needs of one far
+    // province after another: sent on every turn, it never recovered (one marched 47 turns at 37% strength).
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->fMission || unit->GetUnitClass() == 0 || unit->fStrength >= kNewUnitStrength) continue;
+        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
+            defence->AddUnit(unit, false);
+    }
     // A hand-out changes only the mission that takes the force, so every other candidate's urgency is
     // kept from the round before; the candidates and their urgencies live in buffers kept between turns.
     static std::vector<UrgentMission> candidates;
