@@ -269,12 +269,13 @@ bool WorkOutExposed(int province)
         if (!n) continue;
         if (n->fOwner < 0 || (IsGreatPower(n->fOwner) && n->fOwner != owner)) return true;
     }
-    if (gOcean)
-        for (const auto& zone : gOcean->fZones) {
-            if (!zone || !zone->HasAdjacentProvince(province)) continue;
-            for (int gp = 0; gp < kNumGreatPowers; ++gp)
-                if (gp != owner && (zone->fPresence & (1u << gp))) return true;
-        }
+    if (gOcean) {
+        // Another great power's ships in the zone first (a bit test), then the zone's coast (a search).
+        uint32_t others = (1u << kNumGreatPowers) - 1;
+        if (owner < kNumGreatPowers) others &= ~(1u << owner);
+        for (const auto& zone : gOcean->fZones)
+            if (zone && (zone->fPresence & others) && zone->HasAdjacentProvince(province)) return true;
+    }
     return false;
 }
 
