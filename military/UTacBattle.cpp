@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "military/UTacPlayer.h"
 #include "platform/RunTimeRandom.h"
@@ -164,10 +165,28 @@ void TTacticalBattle::Free()
 
 // --- Geometry ---
 
-void TTacticalBattle::MakeNeighbourTable() const
+void TTacticalBattle::FindNeighbourTable() const
 {
-    fNeighbourTable.resize(size_t(std::max(fHexCount, 0)));
-    for (int hex = 0; hex < fHexCount; ++hex) WorkOutNeighbours(hex, fNeighbourTable[size_t(hex)]);
+    // The shapes of field seen so far (the land's and the sea's), each with its table.
+    struct Shape {
+        int32_t fHexes = 0;
+        int32_t fRow = 0;
+        std::vector<std::array<int, 6>> fTable;
+    };
+    static std::vector<std::unique_ptr<Shape>> shapes;
+    const Shape* found = nullptr;
+    for (const auto& shape : shapes)
+        if (shape->fHexes == fHexCount && shape->fRow == fRowLength) found = shape.get();
+    if (!found) {
+        auto shape = std::make_unique<Shape>();
+        shape->fHexes = fHexCount;
+        shape->fRow = fRowLength;
+        shape->fTable.resize(size_t(std::max(fHexCount, 0)));
+        for (int hex = 0; hex < fHexCount; ++hex) WorkOutNeighbours(hex, shape->fTable[size_t(hex)]);
+        found = shape.get();
+        shapes.push_back(std::move(shape));
+    }
+    fNeighbourTable = found->fTable.data();
     fNeighbourTableHexes = fHexCount;
     fNeighbourTableRow = fRowLength;
 }
@@ -262,14 +281,6 @@ void TTacticalBattle::AllocateMaps()
     fEntryHex.assign(n * 7 + 8, 0);
     fEntryValue.assign(n * 7 + 8, 0);
     fQueue.assign(n, 0);
-    // Made here, with the other maps, so that the fight allocates nothing for them.
-    for (ThreatCache& cache : fThreatCache) {
-        cache.fSeeds.clear();
-        cache.fSeeds.reserve(64);
-        cache.fMap.reserve(n);
-    }
-    fThreatSeeds.reserve(64);
-    MakeNeighbourTable();
 }
 
 void TTacticalBattle::SetPlayers(TTacticalPlayer* attacker, TTacticalPlayer* defender)
@@ -559,6 +570,21 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
     ComputeThreatMap(unit);
 }
 
+namespace {
+
+// The last threat map of each side, with what it was spread from: the field's shape, the room of the
+// queue, and each enemy's hex and level in list order. A map spread from the same is the same, and a
+// unit's turn asks for it again and again while the enemy stands still. Kept between battles, so that
+// a battle allocates nothing for it.
+struct ThreatCache {
+    std::vector<int32_t> fSeeds; // empty: none kept
+    std::vector<int8_t> fMap;
+};
+std::array<ThreatCache, 2> sThreatCache;
+std::vector<int32_t> sThreatSeeds;
+
+} // namespace
+
 void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
 {
     std::fill(fThreat.begin(), fThreat.end(), int8_t(0));
@@ -566,16 +592,17 @@ void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
     constexpr int kTopLevel = 19;
     const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))];
     if (!enemies) return;
-    std::vector<int32_t>& seeds = fThreatSeeds;
+    std::vector<int32_t>& seeds = sThreatSeeds;
     seeds.clear();
     seeds.push_back(fHexCount);
     seeds.push_back(fRowLength);
+    seeds.push_back(int32_t(fEntryHex.size()));
     for (const TTacticalUnit* enemy : enemies->fUnits) {
         if (enemy->fSide == unit->fSide || enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
         seeds.push_back(enemy->fHex);
         seeds.push_back(std::clamp(enemy->GetRange() + 1, 0, kTopLevel));
     }
-    ThreatCache& cache = fThreatCache[size_t(unit->fSide & 1)];
+    ThreatCache& cache = sThreatCache[size_t(unit->fSide & 1)];
     if (cache.fSeeds == seeds && cache.fMap.size() == fThreat.size()) {
         std::copy(cache.fMap.begin(), cache.fMap.end(), fThreat.begin());
         return;
@@ -595,7 +622,7 @@ void TTacticalBattle::SpreadThreat(const std::vector<int32_t>& seeds)
         fEntryNext[size_t(entries)] = fBucketHead[size_t(level)];
         fBucketHead[size_t(level)] = entries++;
     };
-    for (size_t i = 2; i + 1 < seeds.size(); i += 2) {
+    for (size_t i = 3; i + 1 < seeds.size(); i += 2) {
         const int hex = seeds[i];
         const int level = seeds[i + 1];
         if (level > fThreat[size_t(hex)]) {

@@ -240,7 +240,8 @@ public:
     {
         // The move range, the threat map and the autoplayer's scoring ask for every hex's neighbours many
         // times a move: they come from a table made once for the field's shape.
-        if (fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength) MakeNeighbourTable();
+        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
+            FindNeighbourTable();
         if (IsHex(hex))
             out = fNeighbourTable[size_t(hex)];
         else
@@ -347,22 +348,14 @@ private:
     std::vector<int32_t> fEntryValue;
     std::vector<int32_t> fQueue; // the edge distance's layers
     std::array<int, 64> fPath{};
-    // Each hex's neighbours, for a field of fNeighbourTableHexes hexes in rows of fNeighbourTableRow.
-    mutable std::vector<std::array<int, 6>> fNeighbourTable;
+    // Each hex's neighbours, for a field of fNeighbourTableHexes hexes in rows of fNeighbourTableRow: a table
+    // made once for each shape of field and shared by the battles on it.
+    mutable const std::array<int, 6>* fNeighbourTable = nullptr;
     mutable int32_t fNeighbourTableHexes = -1;
     mutable int32_t fNeighbourTableRow = -1;
-    // The last threat map of each side and the enemy positions and levels it was spread from: a map
-    // spread from the same ones is the same, and a unit's turn asks for it again and again while the
-    // enemy stands still.
-    struct ThreatCache {
-        std::vector<int32_t> fSeeds; // hex and level of each enemy in list order; empty: none made
-        std::vector<int8_t> fMap;
-    };
-    std::array<ThreatCache, 2> fThreatCache;
-    std::vector<int32_t> fThreatSeeds;
 
     void WorkOutNeighbours(int hex, std::array<int, 6>& out) const;
-    void MakeNeighbourTable() const;
+    void FindNeighbourTable() const;
     void SpreadThreat(const std::vector<int32_t>& seeds);
     void AllocateMaps();
     bool EnemyOn(int hex, int side) const;
