@@ -15,6 +15,7 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
@@ -92,6 +93,7 @@ void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile)
 void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
 {
     if (!fCity) return;
+    const TBlockadeScope blockades; // the towns' ports are asked several times each
     // Kept between calls: the marks are made for every power every turn.
     static std::vector<uint8_t> marks;
     marks.assign(size_t(kNumTiles), 0);
