@@ -75,7 +75,8 @@ void TNetworkPerson::SeekAnAlly(TGreatPower& power)
     const int own = power.fID;
     const auto take = [&power, this](int country, int16_t action) {
         if (power.fDiplomaticAction[size_t(country)] == action || !ActionOnOffer(power.fID, country, action)) return false;
-        power.fDiplomaticAction[size_t(country)] = action;
+        // As the diplomacy screen sets it: a consulate or an embassy is paid for at once.
+        if (!power.SetDiplomaticAction(country, action)) return false;
         ++fCounts.fActions;
         return true;
     };

@@ -226,8 +226,13 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          }},
         {"a client's country state of its own power", true,
          [] {
-             // (The host held more of the good: the machine's orders used some.)
-             gGreatPowers[1]->fCity->fStocks[4] = 400;
+             // (The host held more of the good: the machine's orders used some. A unit of lumber and one of
+             // steel raised the steel mill, and a recruit joined the thirteen workers.)
+             TCity& held = *gGreatPowers[1]->fCity;
+             held.fStocks[4] = 400;
+             held.fStocks[kLumber] = held.fStocks[kSteel] = 1;
+             held.ChangeCapacity(kSteelMill, 5 - held.fCapacity[kSteelMill]);
+             held.fPopulation->SetWorkers(9, 3, 1);
              NetMessage m = From(kMsgCountryState, kClientA, 1);
              m.Set(netf::kStatePower, 1);
              m.Set(netf::kStateStock, 321, 4);
