@@ -346,14 +346,25 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gGreatPowers[1]->fIncomingOffers.size() == 1; }},
-        {"the policy tables", false,
+        {"the policy tables (this machine's power keeps its own missions and grants)", false,
          [] {
+             gGreatPowers[1]->fGrant[8] = 3000;
+             gGreatPowers[1]->fDiplomaticAction[8] = kActConsulate;
              NetMessage m = From(kMsgPolicyTables, kHostId, 0);
-             for (size_t i = 0; i < 7 * 23; ++i) m.Set(netf::kPolicyWar, 100, i);
+             for (size_t i = 0; i < 7 * 23; ++i) {
+                 m.Set(netf::kPolicyWar, 100, i);
+                 m.Set(netf::kPolicyBank0, -1, i);
+                 m.Set(netf::kPolicyBank1, -1, i);
+             }
              m.Set(netf::kPolicyWar, 50, 3 * 23 + 5);
+             m.Set(netf::kPolicyBank1, 1000, 3 * 23 + 8);
              return m;
          },
-         [] { return gGreatPowers[3]->fTradePolicy[5] == 50; }},
+         [] {
+             return gGreatPowers[3]->fTradePolicy[5] == 50 && gGreatPowers[3]->fGrant[8] == 1000 &&
+                    gGreatPowers[1]->fGrant[8] == 3000 &&
+                    gGreatPowers[1]->fDiplomaticAction[8] == kActConsulate;
+         }},
         {"a minor nation's policy", false,
          [] {
              NetMessage m = From(kMsgMinorPolicy, kHostId, 0);

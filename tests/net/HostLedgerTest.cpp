@@ -405,6 +405,31 @@ TEST_F(HostLedgerTest, GrantsAreRenewedAndChargedAsTheMachineRenewsThem)
     EXPECT_EQ(fProxy->fTreasury, 3000);
 }
 
+// On the joining machine a renewed grant is given again, and paid for, once a turn, as the host charges it
+// once: its own power's diplomacy ends with its answers to the offers, not a second time with the others'.
+TEST_F(HostLedgerTest, ARenewedGrantCostsTheJoiningMachineOnceATurn)
+{
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 1;
+    gDirectPlay.fOwnPlayerId = kClientA;
+    TGreatPower* held = gGreatPowers[1];
+    auto* own = new TClientGreatPower;
+    own->Init(1, 1);
+    own->TakeOverFrom(*held);
+    held->Free();
+    gCountries[1] = gGreatPowers[1] = own;
+    gDiplomacyMgr->SetEmbassyLevel(2, 1, kFirstMinor);
+    own->fTreasury = 10000;
+    ASSERT_TRUE(own->SetGrant(kFirstMinor, 1000 + kGrantRenewed));
+    EXPECT_EQ(own->fTreasury, 9000);
+    // The machine's diplomacy phase: the diplomacy's close, then every power's answers.
+    gDiplomacyMgr->ResolveDiplomacyPhase();
+    for (TGreatPower* power : gGreatPowers)
+        if (power) power->AnswerIncomingOffers();
+    EXPECT_EQ(own->fGrant[kFirstMinor], 1000 + kGrantRenewed);
+    EXPECT_EQ(own->fTreasury, 8000);
+}
+
 // A deal's money is reckoned by every machine as it carries the deal out: the host does not send it to the
 // buyer's machine as well (it counted twice there); what the host settles alone (a land sale's refund) it
 // still sends.
