@@ -35,6 +35,9 @@ public:
     int32_t GetEventNumber() override { return fEventNumber; }
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
     bool ContainsPoint(Point p) override; // inside the extent, shown or not
+    // Hidden, a control is an unseen part over a picture that shows the thing: a click acts on it while it
+    // is enabled.
+    bool ActsWhileHidden() const override { return IsEnabled(); }
     void SetEventNumber(int32_t number) { fEventNumber = number; }
 
 protected:

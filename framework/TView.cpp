@@ -5,8 +5,6 @@
 
 #include "framework/TControl.h"
 #include "framework/TWindow.h"
-#include "framework/UPictureButton.h"
-#include "framework/UPlacards.h"
 #include "framework/UTextWidgets.h"
 
 const os::RuntimeClass TView::kRuntimeClass = os::DeclareClass<TView, TEventHandler>("TView");
@@ -561,25 +559,22 @@ bool ShownInTree(const TView* view)
     return true;
 }
 
-bool ActsWhileHidden(const TView* view)
-{
-    return dynamic_cast<const TPictureButton*>(view) || dynamic_cast<const TToggleButton*>(view) ||
-           dynamic_cast<const TUpDownPictureButton*>(view) || dynamic_cast<const TColorKeyButton*>(view) ||
-           dynamic_cast<const TGWorldButton*>(view) || dynamic_cast<const TNumberedArrowButton*>(view) ||
-           dynamic_cast<const THQButton*>(view) || dynamic_cast<const TCtlMgr*>(view) ||
-           dynamic_cast<const TClickZone*>(view);
-}
-
 } // namespace
+
+bool TakesClicksWhileHidden(const TView* view)
+{
+    return view && view->ActsWhileHidden();
+}
 
 bool TView::ShowHelpAndCursor(Point where, RgnHandle cursorRgn)
 {
     // A view without help of its own (an item of a list, a letter of a field) shows the help of the nearest
     // view round it that has one: the pointer is still over that view. A hidden view tells nothing of what
-    // is not shown, but for the buttons drawn only while pressed over a picture and the click zones.
+    // is not shown, but for one a click still acts on (a zone over the screen's picture, a button drawn
+    // only while pressed): a person clicks there and reads what it does.
     TView* giver = this;
     while (giver && !giver->fHelpFlag) giver = giver->fSuperView;
-    if (giver && !ShownInTree(giver) && !ActsWhileHidden(giver)) giver = nullptr;
+    if (giver && !ShownInTree(giver) && !TakesClicksWhileHidden(giver)) giver = nullptr;
     if (giver && gInfoBar && (giver == this || !giver->fHelpText.empty())) {
         gInfoBar->ShowTextFor(giver->fHelpText, giver->GetGlobalFrame());
     } else if (gInfoBar && (!gCursorPass.fActive || gCursorPass.fTextsGiven == gInfoBarTextsGiven)) {

@@ -20,6 +20,12 @@ struct InfoBarMark {
 };
 InfoBarMark MarkInfoBar();
 
+// Whether a click acts on the view while it is hidden (TView::ActsWhileHidden): such a view, a zone over a
+// screen's picture or a button drawn only while pressed, gives the information bar its help hidden too, as a
+// person clicks there on what the picture shows; every other hidden view tells nothing of what is not shown.
+class TView;
+bool TakesClicksWhileHidden(const TView* view);
+
 // The two colours of a view that has them; a text view draws in the text colour.
 struct ColorPair {
     COLORREF fSecond = 0;
@@ -123,6 +129,8 @@ public:
     virtual void UpdateGlobalOrigin();
     virtual void SetFrame(const Rect& frame, bool redraw);
     virtual bool ContainsPoint(Point p);
+    // Whether a click acts on the view while it is hidden: none does on a plain view (see TControl).
+    virtual bool ActsWhileHidden() const { return false; }
     virtual void AddSubView(TView* view, bool atEnd);
     virtual void RemoveSubView(TView* view);
     virtual int16_t GetAttribute() const { return fAttribute; }

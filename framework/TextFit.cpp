@@ -20,15 +20,41 @@ void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize,
     }
 }
 
-void FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve)
+namespace {
+
+bool Fits(TStaticText& text, int32_t reserve)
+{
+    return text.GetTextHeight() + reserve <= text.fSize.v;
+}
+
+// The text in the face and size of the style given, its colour and face flags kept.
+void SetFaceAndSize(TStaticText& text, const TextStyleRec& face)
+{
+    TextStyleRec style = text.fTextStyle;
+    style.fFamily = face.fFamily;
+    style.fSize = face.fSize;
+    text.SetTextStyle(style, false);
+}
+
+} // namespace
+
+bool FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve)
 {
     ShrinkTextToFit(text, std::min(startSize, kSmallestHeadingSize), startSize, reserve);
-    if (text.GetTextHeight() + reserve <= text.fSize.v) return;
-    TextStyleRec style = text.fTextStyle;
-    const TextStyleRec body = MakeTextStyle(0, kBodyTextSize, 0);
-    style.fFamily = body.fFamily;
-    style.fSize = body.fSize;
-    text.SetTextStyle(style, false);
+    if (Fits(text, reserve)) return true;
+    SetFaceAndSize(text, MakeTextStyle(0, kBodyTextSize, 0));
+    return Fits(text, reserve);
+}
+
+bool FitTextCompactly(TStaticText& text, int32_t reserve)
+{
+    // The heading face (MakeTextStyle gives it from 12 points): the body face's small letters at this size
+    // stand four pixels high and run together.
+    constexpr int16_t kHeadingFaceSize = 12;
+    TextStyleRec compact = MakeTextStyle(0, kHeadingFaceSize, 0);
+    compact.fSize = kCompactTextSize;
+    SetFaceAndSize(text, compact);
+    return Fits(text, reserve);
 }
 
 void ShrinkTextToWidth(TStaticText& text, int16_t smallestSize)

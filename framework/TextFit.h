@@ -17,9 +17,18 @@ constexpr int16_t kSmallestHeadingSize = 11;
 void ShrinkTextToFit(TStaticText& text, int16_t smallestSize, int16_t startSize = 0, int32_t reserve = 0);
 // The type set back to its starting size, then a point smaller at a time while its small letters stay
 // legible (kSmallestHeadingSize), then the screens' body type in its own, narrower face, until the
-// word-wrapped text fits the view's height less `reserve`; no redraw. A text that does not fit in the body
-// type either is cut: it is too long for its pane.
-void FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve = 0);
+// word-wrapped text fits the view's height less `reserve`; no redraw. True when the text fits; a text that
+// does not fit in the body type either is left in the body type, cut: it is too long for its pane.
+bool FitTextLegibly(TStaticText& text, int16_t startSize, int32_t reserve = 0);
+
+// The compact type: the heading face at 8 points, 10 pixels a line, whose small letters (5 pixels, in a
+// broad sans face) stand apart when no shadow doubles their strokes. Only a pane whose box holds one or two
+// lines of the body type and whose text the body type cannot hold there takes it (the map's information
+// bar is one body line high): two of its lines fill a 21-pixel bar.
+constexpr int16_t kCompactTextSize = 8;
+// The text set in the compact type; true when the word-wrapped text fits the view's height less `reserve`
+// (else it stays cut: it is too long for its pane even so); no redraw.
+bool FitTextCompactly(TStaticText& text, int32_t reserve = 0);
 // The type a point smaller at a time, not below the smallest size, until the text stands on one line within
 // the view's width less its insets (a one-line pane whose type fills its height); no redraw.
 void ShrinkTextToWidth(TStaticText& text, int16_t smallestSize);

@@ -207,6 +207,8 @@ public:
 
     void DoPostCreate(int32_t context) override;
     void DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c) override;
+    // A card acts only while shown: a row hides it where no order can be opened.
+    bool ActsWhileHidden() const override { return false; }
     TObject* Clone() const override { return new TTradeOrderPicture(*this); }
 };
 

@@ -48,6 +48,8 @@ constexpr int32_t kInfoBarSideInset = 2;
 // The text keeps this much of the bar clear above and below it, the shadow's pixel besides, so that its
 // lines do not run onto the bar's edge.
 constexpr int32_t kInfoBarEndMargin = 1;
+constexpr int32_t kInfoBarReserve = 2 * kInfoBarEndMargin + 1; // the margins and the shadow's pixel
+constexpr int32_t kInfoBarBodyReserve = 2 * kInfoBarEndMargin; // the body type's: it has no shadow
 constexpr int16_t kRightJustified = -1;
 
 Rect Moved(const Rect& r, int32_t dh, int32_t dv)
@@ -164,9 +166,11 @@ void TDeluxeText::Draw(const Rect& rect)
     const Rect inset = GetInsetExtent();
     // An information bar's help set in the body type has no shadow: a pixel's shadow doubles the thin
     // strokes of the small body face, and the letters run together.
-    const bool bodyType = dynamic_cast<const TInfoBarText*>(this) &&
-                          fTextStyle.fFamily == MakeTextStyle(0, kBodyTextSize, 0).fFamily &&
-                          fTextStyle.fFamily != static_cast<const TInfoBarText*>(this)->fFullFamily;
+    // Nor has its compact type, for the same reason.
+    const auto* bar = dynamic_cast<const TInfoBarText*>(this);
+    const bool bodyType = bar && ((fTextStyle.fFamily == MakeTextStyle(0, kBodyTextSize, 0).fFamily &&
+                                   fTextStyle.fFamily != bar->fFullFamily) ||
+                                  bar->fCompact);
     if (fShadowFlag && !bodyType) {
         SetForeColor(fShadowColor);
         DrawTextAt(fText, Moved(inset, 1, 1), fJustification);
@@ -226,8 +230,27 @@ void TInfoBarText::FitTextToBar()
     style.fSize = fFullSize;
     style.fFamily = fFullFamily;
     SetTextStyle(style, false);
-    // Then the body type, in its own narrower face, so that a longer help text keeps to the bar's lines.
-    FitTextLegibly(*this, fFullSize, 2 * kInfoBarEndMargin + 1);
+    // Then the body type, in its own narrower face, so that a longer help text keeps to the bar's lines; a
+    // text that even the body type cannot hold there (two long names on the map's one-line bar) takes the
+    // compact type, whose lines, without a shadow, fill the bar.
+    fCompact = false;
+    fWhole = FitTextLegibly(*this, fFullSize, kInfoBarReserve);
+    // The body type has no shadow: its lines keep the margins only.
+    if (!fWhole) fWhole = GetTextHeight() + kInfoBarBodyReserve <= fSize.v;
+    if (fWhole) return;
+    fCompact = true;
+    fWhole = FitTextCompactly(*this);
+}
+
+bool TInfoBarText::HoldsInBodyType(const std::string& text) const
+{
+    // As GetTextHeight measures, in the body type, with the side insets the bar keeps; in a font of its own,
+    // so that the style cache's font (which a caller may be drawing with) stays as it is.
+    const int32_t width =
+        fSize.h - std::max(fInset.left, kInfoBarSideInset) - std::max(fInset.right, kInfoBarSideInset);
+    const os::IntPoint size =
+        os::MeasureTextBox(MakeFont(MakeTextStyle(0, kBodyTextSize, 0)), width, text, os::kTextWordBreak);
+    return size.y + kInfoBarBodyReserve <= fSize.v;
 }
 
 void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)

@@ -116,6 +116,8 @@ public:
     Rect fSourceRect; // the frame of the view whose help text shows; empty for a text shown directly
     int16_t fFullSize = 0; // the type size the bar was given; a long text is set smaller to fit, 0 not yet known
     int16_t fFullFamily = 0; // and its face
+    bool fCompact = false;   // the text is set in the compact type (FitTextCompactly), without its shadow
+    bool fWhole = true;      // the text fits the bar (else it is cut: too long for the bar)
 
     TInfoBarText() = default;
     TInfoBarText(const TInfoBarText& other) = default;
@@ -130,10 +132,13 @@ public:
     virtual void SetColors(int32_t textColorId, int32_t shadowColorId);
     virtual void SetDefaultColors();
     // The type back at the bar's own size and face, then a point smaller at a time while its small letters
-    // stay legible (kSmallestHeadingSize), then the screens' body type (kBodyTextSize in its face), until
-    // the word-wrapped text fits the bar's height. A text that does not fit even so is cut: it is too long
-    // for the bar.
+    // stay legible (kSmallestHeadingSize), then the screens' body type (kBodyTextSize in its face), then the
+    // compact type (kCompactTextSize), until the word-wrapped text fits the bar's height. A text that does
+    // not fit even so is cut (fWhole false): it is too long for the bar.
     void FitTextToBar();
+    // Whether the body type holds the text in the bar, its margins kept (a text it holds is never set
+    // smaller).
+    bool HoldsInBodyType(const std::string& text) const;
 
     void SetTextStyleRec(const TextStyleRec& style, bool redraw) override;
     void Free() override;

@@ -147,6 +147,21 @@ bool WithinItsPanes(const TView* view)
     return x >= 0 && y >= 0 && x < os::kFrameWidth && y < os::kFrameHeight;
 }
 
+// Whether no shown view lies in front of the view at the frame point: none of the views after it or after a
+// pane it stands in, among their panes' views (the pointer is offered to the front-most first).
+bool FrontAt(const TView* view, int32_t x, int32_t y)
+{
+    for (const TView* v = view; v->fSuperView; v = v->fSuperView) {
+        const std::vector<TView*>& subs = v->fSuperView->fSubViews;
+        for (auto it = std::find(subs.begin(), subs.end(), v); it != subs.end(); ++it) {
+            if (*it == v || !(*it)->fShown) continue;
+            const os::IntRect r = FrameRectOf(*it);
+            if (x >= r.left && x < r.right && y >= r.top && y < r.bottom) return false;
+        }
+    }
+    return true;
+}
+
 // A view a click acts on: the buttons, the click zones over a picture, the order cards of a trade row, and
 // any other enabled control (a picture that sends a click event, a stepper, an overview map) but for the
 // texts, the plain pictures that send none and a screen's own picture, whose parts give their own help.
@@ -421,9 +436,11 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     else if (const int32_t small = LowerCaseHeight(font); small > 0 && small < kSmallestLowerCasePixels)
         Add({fTemplate, pane, "text whose small letters stand " + std::to_string(small) + " px high, under " +
                                   std::to_string(kSmallestLowerCasePixels) + " px: " + Quoted(text.fText)});
-    else if (dynamic_cast<const TInfoBarText*>(drawing) && font.Height() < kBodyTextPixels)
-        Add({fTemplate, pane, "information-bar text set " + std::to_string(font.Height()) + " px high, under the body "
-                              "text's " + std::to_string(kBodyTextPixels) + " px: " + Quoted(text.fText)});
+    else if (const auto* bar = dynamic_cast<const TInfoBarText*>(drawing);
+             bar && font.Height() < kBodyTextPixels && bar->HoldsInBodyType(std::string(text.fText)))
+        Add({fTemplate, pane,
+             "information-bar text set " + std::to_string(font.Height()) + " px high, under the body text's " +
+                 std::to_string(kBodyTextPixels) + " px, which holds it: " + Quoted(text.fText)});
     // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
     // only texts on the screen are compared with one another.
     if (fCollectTexts && &image == &ScreenImage()) {
@@ -777,8 +794,9 @@ void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
     if (bars.empty()) return;
     std::vector<std::string> helps;
     const std::function<void(TView*)> findHelp = [&](TView* view) {
-        // A button drawn only while pressed over a picture, or a click zone, shows its help hidden too.
-        const bool hiddenButton = !view->fShown && (IsButton(view) || dynamic_cast<const TClickZone*>(view));
+        // A hidden control a click still reaches (a zone over a picture, a button drawn only while pressed)
+        // shows its help hidden too.
+        const bool hiddenButton = !view->fShown && TakesClicksWhileHidden(view);
         if (!view->fShown && !hiddenButton) return;
         if (!view->fHelpText.empty() && std::find(helps.begin(), helps.end(), view->fHelpText) == helps.end())
             helps.push_back(view->fHelpText);
@@ -806,6 +824,28 @@ void ScreenAudit::CheckHelpTexts(int32_t templateNumber)
     }
 }
 
+void ScreenAudit::CheckBarTexts(int32_t templateNumber, const std::vector<std::string>& texts)
+{
+    TInfoBarText* bar = gInfoBar;
+    if (!bar || !ShownInTree(bar) || texts.empty()) return;
+    const TWindow* window = bar->GetWindow();
+    const os::SurfaceId surface = window && window->GetHostWindow() ? window->GetHostWindow()->Surface() : 0;
+    if (surface == 0) return;
+    const std::string before = bar->GetText();
+    fTemplate = templateNumber;
+    for (const std::string& text : texts) {
+        bar->ShowText(text);
+        fObserving = true;
+        bar->ForceRedraw();
+        os::UpdateSurfaceNow(surface);
+        fObserving = false;
+        FlushPending();
+    }
+    bar->ShowText(before);
+    bar->ForceRedraw();
+    os::UpdateSurfaceNow(surface);
+}
+
 void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
 {
     TInfoBarText* bar = gInfoBar;
@@ -817,9 +857,12 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
         if (bar->GetWindow() != window) continue;
         std::vector<TView*> controls;
         const std::function<void(TView*)> collect = [&](TView* view) {
-            if (!view->fShown) return;
+            // A hidden control a click still reaches (a zone over the screen's picture) is one the person
+            // clicks on what the picture shows there.
+            if (!view->fShown && !TakesClicksWhileHidden(view)) return;
             if (view->fEnabled && view->fSize.h > 0 && view->fSize.v > 0 && AnswersThePointer(view))
                 controls.push_back(view);
+            if (!view->fShown) return;
             for (TView* sub : view->fSubViews) collect(sub);
         };
         collect(window);
@@ -847,11 +890,15 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
                 Add({templateNumber, PaneName(panel), "a count's icon the pointer answers gives no help text"});
         }
         for (TView* control : controls) {
-            if (!ShownInTree(control) || !WithinItsPanes(control)) continue;
+            if (!ShownInTree(control->fShown ? control : control->fSuperView) || !WithinItsPanes(control))
+                continue;
+            const os::IntRect f = FrameRectOf(control);
+            // A hidden control answers where no shown view lies in front of its middle.
+            if (!control->fShown && !FrontAt(control, (f.left + f.right) / 2, (f.top + f.bottom) / 2))
+                continue;
             // A control other than a button answers only where no other view lies over its middle, and as
             // an item of a pane with help it is the pointer's help check's (its help lost over the item).
-            if (!IsButton(control) && !dynamic_cast<TClickZone*>(control)) {
-                const os::IntRect f = FrameRectOf(control);
+            if (control->fShown && !IsButton(control) && !dynamic_cast<TClickZone*>(control)) {
                 if (ViewAt(window, (f.left + f.right) / 2, (f.top + f.bottom) / 2) != control) continue;
                 bool inHelpedPane = false;
                 for (const TView* v = control->fSuperView; v && !inHelpedPane; v = v->fSuperView)
@@ -865,10 +912,13 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
             bar->ShowText(std::string());
             window->HostAdjustCursor(where);
             if (gInfoBar != bar) return; // the pointer's rest changed the screen
-            // A help text of a pane round the control (a row's, a panel's) does not say what it does.
+            // A help text of a pane round the control (a row's, a panel's) does not say what it does; a pane
+            // of the control's own frame (a toolbar of one button) is the control's place to a person.
             const TView* giver = nullptr;
             for (const TView* v = control->fSuperView; v && !giver; v = v->fSuperView)
-                if (!EmptyRect(bar->fSourceRect) && bar->fSourceRect == v->GetGlobalFrame()) giver = v;
+                if (!EmptyRect(bar->fSourceRect) && bar->fSourceRect == v->GetGlobalFrame() &&
+                    !(v->GetGlobalFrame() == control->GetGlobalFrame()))
+                    giver = v;
             if (Blank(bar->GetText()))
                 Add({templateNumber, PaneName(control), "a control the pointer answers gives no help text"});
             else if (giver && (IsButton(control) || dynamic_cast<TClickZone*>(control) ||
@@ -890,7 +940,7 @@ void ScreenAudit::CheckPointerHelp(int32_t templateNumber)
         std::vector<std::pair<TView*, TView*>> items; // the view with help, an item inside it
         const std::function<void(TView*, TView*)> collect = [&](TView* view, TView* helper) {
             if (!view->fShown) {
-                if (!dynamic_cast<TClickZone*>(view) && !IsButton(view) && view->fHelpFlag && !Blank(view->fHelpText) &&
+                if (!TakesClicksWhileHidden(view) && view->fHelpFlag && !Blank(view->fHelpText) &&
                     view->fSize.h > 0 && view->fSize.v > 0)
                     hidden.push_back(view);
                 return;

@@ -1,12 +1,13 @@
 // The screen audit: looks at what the game shows now (every window on the frame, drawn afresh) and lists
 // what a player could not read or use: a text cut by its box or its pane, a text below the bottom of its
-// pane or of the page under it, a text too faint on the picture under it (a text typed into an entry field
+// pane or of the page under it (a text the game puts in the information bar, at the longest names, too), a
+// text too faint on the picture under it (a text typed into an entry field
 // against its field too), a text set smaller than a person reads, a label covered by what is drawn after
 // it, a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
-// window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that draws nothing or
-// only an empty box (its frame without a label or picture) or that gives the information bar no help text,
-// and a modal window that lies behind another window. `screen-audit` walks the game's screens and dialogs
-// with it; the checks themselves need only the framework's windows and the headless frame.
+// window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that
+// draws nothing or only an empty box (its frame without a label or picture) or that gives the information bar
+// no help text, and a modal window that lies behind another window. `screen-audit` walks the game's screens
+// and dialogs with it; the checks themselves need only the framework's windows and the headless frame.
 #pragma once
 
 #include <cstdint>
@@ -49,7 +50,8 @@ constexpr int32_t kSmallestTextPixels = 9;
 // The smallest height of a font's small letters (its "x") at 640 x 480: the screens' body text's. Below it a
 // face's small letters run together ("visited" reads "vioited"), whatever its cell height says.
 constexpr int32_t kSmallestLowerCasePixels = 5;
-// The line of the screens' body text at 640 x 480: the information bar sets its help texts no smaller.
+// The line of the screens' body text at 640 x 480: the information bar sets a text no smaller where the body
+// text holds it in the bar (the compact type takes only what the body text cannot hold).
 constexpr int32_t kBodyTextPixels = 14;
 // The height in pixels of the font's small letters: the ink of an "x" drawn in it.
 int32_t LowerCaseHeight(const os::Font& font);
@@ -86,6 +88,10 @@ public:
     void CheckListItems(int32_t templateNumber);
     // Every help text of the shown views, in the info bar that shows it, drawn as the bar draws it.
     void CheckHelpTexts(int32_t templateNumber);
+    // The texts the game puts in the screen's information bar besides its views' help (what a click on a
+    // map does, why it is refused; tools/BarTexts.h fills them with the longest names), each shown in the
+    // bar and drawn as the bar draws it.
+    void CheckBarTexts(int32_t templateNumber, const std::vector<std::string>& texts);
     // Every shown, enabled control (a button, a click zone, a picture or stepper a click acts on; a control
     // under another view only where its middle is its own), and every count icon of the civilian panel,
     // with the screen's information bar shown: the pointer rested on its middle as a person rests it there

@@ -188,13 +188,13 @@ std::string TCitySiteView::HoverText(int32_t tile) const
     if (t->fOwner != fChoice.fPower || t->fTerrain == kSeaTerrain) return {};
     std::string province;
     gMapMgr->GetProvinceName(t->fProvince, province);
-    // A site the capital may take names its province; another tile of the power says why it may not.
+    // A site the capital may take names its province; another tile of the power says why it may not (the
+    // reason alone: after a long province's name it would not stand whole on the bar).
     if (t->fHighlight == 0) return province;
     const bool capitalTerrain = IsCapitalTerrain(t->fTerrain);
     const SiteRefusal why =
         capitalTerrain && gMapMgr->CanHavePort(tile) ? SiteRefusal::kForeignWaters : SiteRefusal::kNoSeaAccess;
-    return province.empty() ? ListItemText(kListSiteRefusals, int32_t(why))
-                            : province + ": " + ListItemText(kListSiteRefusals, int32_t(why));
+    return ListItemText(kListSiteRefusals, int32_t(why));
 }
 
 void TCitySiteView::Refuse(SiteRefusal refusal)

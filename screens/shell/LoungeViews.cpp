@@ -227,7 +227,8 @@ void TLoungeDialog::DoPostCreate(int32_t context)
     help(kHelpStart, MakeFourCC("okay"));
 
     if (!running) {
-        help(kHelpLeaveSetup, MakeFourCC("cncl"));
+        // The coat stand leaves as the door does.
+        for (const FourCC id : {MakeFourCC("cncl"), MakeFourCC("canc")}) help(kHelpLeaveSetup, id);
         if (Hooks().fOpenLounge) Hooks().fOpenLounge();
         if (IsHost()) {
             if (Hooks().fBeginGathering) Hooks().fBeginGathering();
@@ -237,7 +238,8 @@ void TLoungeDialog::DoPostCreate(int32_t context)
         help(kHelpMessageLine, MakeFourCC("mess"));
     } else {
         if (Hooks().fUpdateSlotNames) Hooks().fUpdateSlotNames(-1);
-        help(LocalSlotBusy() ? kHelpGoOn : kHelpLeaveGame, MakeFourCC("cncl"));
+        for (const FourCC id : {MakeFourCC("cncl"), MakeFourCC("canc")})
+            help(LocalSlotBusy() ? kHelpGoOn : kHelpLeaveGame, id);
         help(kHelpMessageLine, MakeFourCC("mess"));
         if (auto* coat = dynamic_cast<TPicture*>(FindSubView(MakeFourCC("coat")))) {
             const int16_t power = gSimMgr ? gSimMgr->GetCurrentPower() : 0;

@@ -51,6 +51,7 @@ namespace {
 
 constexpr int32_t kListStartMenu = 10039;
 constexpr int32_t kListSetup = 10072;
+constexpr int32_t kSeedButtonHelp = 49; // the small square beside the globe: type a world's seed text
 constexpr int32_t kListHistoricalNames = 10005;
 constexpr int32_t kFirstDifficultyName = 14; // items 14-18 of the start menu's list
 constexpr int16_t kFlagStripPicture = 8699;  // the nations' flags, 32 x 24 each
@@ -229,8 +230,8 @@ void TSetupRandomMapPicture::PostCreate(int32_t context)
 
     const bool network = sim && sim->fNetworkRole != 0;
     SetViewHelpText(std::string(), this);
-    for (const FourCC id : {MakeFourCC("key "), MakeFourCC("stuf")})
-        if (TView* view = FindSubView(id)) SetViewHelpText(std::string(), view);
+    if (TView* view = FindSubView(MakeFourCC("stuf"))) SetViewHelpText(std::string(), view);
+    SetHelpStringById(kListSetup, kSeedButtonHelp, MakeFourCC("key "));
     SetHelpStringById(kListSetup, 30, MakeFourCC("name"));
     SetHelpStringById(kListStartMenu, 19, MakeFourCC("glob"));
     SetHelpStringById(kListStartMenu, network ? 46 : 20, MakeFourCC("canc"));

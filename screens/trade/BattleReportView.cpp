@@ -321,11 +321,11 @@ void TBattleReportView::ShowReport(BattleReportRec& report)
     // names below it; where even the body type cannot hold the battle's whole name, the headline names the
     // province and its owner alone, and where that is still too long, the province.
     if (auto* place = dynamic_cast<TStaticText*>(Pane(root, "loca"))) {
-        FitTextLegibly(*place, kPlaceSize);
+        bool whole = FitTextLegibly(*place, kPlaceSize);
         for (const bool withOwner : {true, false}) {
-            if (!IsLandReport(report.fKind) || place->GetTextHeight() <= place->fSize.v) break;
+            if (!IsLandReport(report.fKind) || whole) break;
             place->SetText(ShortBattleName(report.fPlace, withOwner ? ReportPlaceOwner(report) : -1) + " ", false);
-            FitTextLegibly(*place, kPlaceSize);
+            whole = FitTextLegibly(*place, kPlaceSize);
         }
         place->ForceRedraw();
     }

@@ -45,6 +45,8 @@ constexpr int32_t kFieldText = 11111;
 constexpr int16_t kCommodityIcon = 700;
 constexpr int16_t kDeskLabelSize = 12;
 constexpr int32_t kNoMoreHelpItem = 37; // "Tick to be offered no more [1] this round."
+constexpr int32_t kNoMoreHelpBeforeOffer =
+    39; // the same without the goods' name (an entry, as SetHelpString counts)
 constexpr int32_t kAnswerSound = 5000;
 constexpr int32_t kOfferSound = 5106;
 constexpr int32_t kBookOpenSound = 5102;
@@ -202,6 +204,8 @@ void TOfferDeskPicture::PostCreate(int32_t context)
     SetHelpString(kListDesk, 5, Sub("done"));
     SetHelpString(kListDesk, 6, Sub("reje"));
     SetHelpString(kListDesk, 7, Sub("acce"));
+    // The box's own words until an offer names its goods (PresentOffer).
+    SetHelpString(kListDesk, kNoMoreHelpBeforeOffer, Sub("nomo"));
     SetHelpString(kListDesk, 1, Sub("mPic"));
     SetHelpString(kListButtons, 3, Sub("quer"));
     SetHelpString(kListAdvice, 18, Sub("ForM"));

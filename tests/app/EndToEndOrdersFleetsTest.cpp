@@ -3,7 +3,9 @@
 // made in the navy turn), an order out of reach refused with its reason, the fleet roster, the fleets
 // dissolved, a blockade, and an invasion for which the army embarks and lands.
 #include "EndToEndOrders.h"
+#include "framework/ScreenNumbers.h"
 #include "oslayer/Headless.h"
+#include "tools/BarTexts.h"
 #include "world/text/TextFormat.h"
 
 #include <cstdlib>
@@ -279,35 +281,33 @@ TEST_F(EndToEndOrdersTest, ABlockadeIsSetAndAnArmyEmbarksForAnInvasionThatLands)
     EXPECT_TRUE(fought || taken) << "the invasion landed: a battle in the province, or the province taken";
 }
 
-// Every text a fleet order shows fits the information bar, the longest name of the scenario's sea zones and
-// provinces in it.
-TEST_F(EndToEndOrdersTest, EveryFleetOrderTextFitsTheInformationBar)
+// Every text the map's information bar takes from its lists (the armies' clicks, the fleets' orders, the
+// civilians' jobs, and why each is refused) stands whole in the bar and in a legible type, filled with the
+// longest names the data set makes, and so does the longest of the scenario's own sea zones and provinces.
+TEST_F(EndToEndOrdersTest, EveryMapTextFitsTheInformationBarWithTheLongestNames)
 {
     ASSERT_GE(StartScenarioWithFleet(), 0);
     ASSERT_NE(gInfoBar, nullptr);
-    std::string longest;
-    auto consider = [&longest](const std::string& name) {
-        if (name.size() > longest.size()) longest = name;
-    };
+    tools::LongestNames names = tools::FindLongestNames();
+    ASSERT_FALSE(names.fProvince.empty());
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;
-        zone->GetName(name);
-        consider(name);
         zone->GetNameInText(name); // as the sentences take it, with its article
-        consider(name);
+        if (name.size() > names.fSeaInText.size()) names.fSeaInText = name;
     }
-    for (int32_t p = 0; p < kNumProvinces; ++p) {
-        std::string name;
-        gMapMgr->GetProvinceName(p, name);
-        consider(name);
-    }
-    for (int32_t item = 0; item < 23; ++item) {
-        std::string templ;
-        std::string text;
-        gSimMgr->GetListString(kListFleetOrders, item, templ);
-        ASSERT_FALSE(templ.empty()) << "text " << item + 1;
-        FormatText(text, templ, {longest, "3"});
+    const std::vector<std::string> texts = tools::BarTextsOfScreen(kScreenMainMap, names);
+    ASSERT_GE(texts.size(), 60u) << "the armies', fleets' and civilians' texts";
+    size_t kept = 0;
+    for (const std::string& text : texts) {
+        SCOPED_TRACE(text);
         gInfoBar->ShowText(text);
-        EXPECT_LE(gInfoBar->GetTextHeight(), gInfoBar->fSize.v) << text;
+        EXPECT_TRUE(gInfoBar->fWhole);
+        EXPECT_LE(gInfoBar->GetTextHeight(), gInfoBar->fSize.v);
+        EXPECT_GE(GetFontForStyle(gInfoBar->fTextStyle).Height(), 10) << "a legible line";
+        // A person's look at the longest (the frames of the art data set are kept with TV_KEEP_FRAMES).
+        if (gInfoBar->fCompact && kept < 6 && std::getenv("TV_KEEP_FRAMES")) {
+            Run(30);
+            KeepFrameNow(("map-bar-" + std::to_string(kept++)).c_str());
+        }
     }
 }

@@ -31,9 +31,11 @@
 #include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -274,6 +276,74 @@ TEST_F(SetupScreensTest, TheSeedDialogShowsItsPromptTheTypedTextAndTheShapes)
     EXPECT_EQ(sTyped, "Hollow Reach");
     if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(sFrame, kSeedDialogHash, "seeddialog");
     ASSERT_TRUE(RunUntil([] { return gMapMgr->fMapName == "Hollow Reach"; }));
+}
+
+// The pixels of the composed frame inside the view's frame (the screens' windows stand at the frame's
+// origin).
+std::vector<uint8_t> FramePixelsOf(const TView* view)
+{
+    os::ComposeAndPresent();
+    const std::vector<uint8_t>& frame = os::ComposedFrame();
+    const Rect r = view->GetGlobalFrame();
+    std::vector<uint8_t> out;
+    for (int32_t y = std::max<int32_t>(r.top, 0); y < std::min<int32_t>(r.bottom, os::kFrameHeight); ++y)
+        for (int32_t x = std::max<int32_t>(r.left, 0); x < std::min<int32_t>(r.right, os::kFrameWidth); ++x)
+            out.push_back(frame[size_t(y) * size_t(os::kFrameWidth) + size_t(x)]);
+    return out;
+}
+
+// The buttons of the start menu and the random-world set-up are unseen zones over the screen's picture: the
+// pointer resting on each shows what a click there does in the screen's information bar, drawn in the
+// window's frame.
+TEST_F(SetupScreensTest, EachButtonOverTheSetUpPicturesTellsWhatItDoes)
+{
+    ASSERT_TRUE(Start());
+    struct Screen {
+        const char* name;
+        std::vector<FourCC> zones;
+        bool distinct; // each zone does something else (the set-up's two zones back both lead back)
+    };
+    const Screen screens[] = {
+        {"start menu",
+         {MakeFourCC("load"), MakeFourCC("rand"), MakeFourCC("mult"), MakeFourCC("high"), MakeFourCC("scen"),
+          MakeFourCC("quit"), MakeFourCC("pref")},
+         true},
+        {"random-world set-up", {MakeFourCC("canc"), MakeFourCC("cncl"), MakeFourCC("key ")}, false},
+    };
+    for (const Screen& screen : screens) {
+        SCOPED_TRACE(screen.name);
+        if (&screen != screens) {
+            Click("rand");
+            ASSERT_TRUE(RunUntil([] {
+                return gMapMgr && gMapMgr->fMapMade && dynamic_cast<TSetupRandomMapPicture*>(Main());
+            }));
+            Run(100);
+        }
+        TInfoBarText* bar = gInfoBar;
+        ASSERT_NE(bar, nullptr);
+        // The pointer first rests on a corner that tells nothing.
+        os::headless::QueueMouseMove(os::NowMs() + 1, 636, 2);
+        Run(100);
+        const std::vector<uint8_t> empty = FramePixelsOf(bar);
+        std::vector<std::string> texts;
+        for (const FourCC id : screen.zones) {
+            TView* zone = Main()->FindSubView(id);
+            ASSERT_NE(zone, nullptr);
+            SCOPED_TRACE((std::string{char(id >> 24), char(id >> 16), char(id >> 8), char(id)}));
+            EXPECT_FALSE(zone->fShown) << "an unseen zone over the picture";
+            const Rect r = zone->GetGlobalFrame();
+            os::headless::QueueMouseMove(os::NowMs() + 1, (r.left + r.right) / 2, (r.top + r.bottom) / 2);
+            Run(100);
+            ASSERT_EQ(gInfoBar, bar);
+            EXPECT_FALSE(zone->fHelpText.empty());
+            EXPECT_EQ(bar->GetText(), zone->fHelpText);
+            EXPECT_TRUE(FramePixelsOf(bar) != empty) << "the help is drawn in the bar";
+            texts.push_back(bar->GetText());
+        }
+        std::sort(texts.begin(), texts.end());
+        if (screen.distinct)
+            EXPECT_EQ(std::unique(texts.begin(), texts.end()), texts.end()) << "each tells its own";
+    }
 }
 
 TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)

@@ -2,6 +2,7 @@
 // colours and vertical centring, and the info bar that shows the help text of the view under the pointer.
 #include "tests/framework/WidgetFixture.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "framework/TextFit.h"
@@ -197,33 +198,89 @@ TEST_F(TextWidgetTest, TheInfoBarReplacesItsTextOnlyForAnotherView)
     EXPECT_EQ(bar->GetText(), "back to a") << "a direct text forgets the last view";
 }
 
+// The height of a face's small letters: the rows an "x" drawn in it takes.
+int32_t SmallLetterHeight(const os::Font& font)
+{
+    os::Image scratch(40, 40, true);
+    scratch.Fill(0);
+    os::DrawTextLine(scratch, font, 2, 20, "x", 1);
+    int32_t top = 40, bottom = -1;
+    for (int32_t y = 0; y < 40; ++y)
+        for (int32_t x = 0; x < 40; ++x)
+            if (scratch.GetPixel(x, y) == 1) top = std::min(top, y), bottom = std::max(bottom, y);
+    return bottom < top ? 0 : bottom - top + 1;
+}
+
 // The screens' bars hold one line of their own type where help texts run to two: a text too tall for the
 // bar is set a point smaller while its small letters stay legible, then in the screens' body type (whose
-// face is narrower); never smaller. A text that fits in none of them is cut in the body type (the screen
-// audit lists it); the next short text is set in the bar's own type again.
+// face is narrower), then, where even the body type cannot hold it (the map's bar is one body line high and
+// its refusals name two long provinces), in the compact type: the heading face's 8 points, without the
+// shadow, whose lines fill the bar; never smaller. Each type only where the one before cannot hold the
+// text. A text that fits in none of them is cut (the bar says so, and the screen audit lists it); the next
+// short text is set in the bar's own type again.
 TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
 {
     const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
     const std::string veryLong = longText + " " + longText + " " + longText;
+    enum Type { kOwn, kBody, kCompact };
     struct Case {
         const char* fWhat;
         Point fSize;
-        const char* fText;
+        std::string fText;
         bool fDirect; // ShowText, else ShowTextFor
+        Type fType;   // the type the text is set in
+        bool fWhole;
     };
     const Case kCases[] = {
-        {"the map's bar", {275, 21}, longText.c_str(), true},
-        {"the map's bar, for a view", {275, 21}, longText.c_str(), false},
-        {"the offer desk's bar", {201, 21}, longText.c_str(), false},
-        {"a bar of two lines", {233, 33}, "Start the game with this world and this country.", true},
-        {"two lines in a bar of 30", {201, 30}, "Start the game with this world and this country.", true},
-        {"a short text", {275, 21}, "Zoom.", true},
-        {"a text too long for any type", {201, 21}, veryLong.c_str(), true},
+        {"a short text", {275, 21}, "Zoom.", true, kOwn, true},
+        {"a bar of two lines",
+         {233, 33},
+         "Start the game with this world and this country.",
+         true,
+         kOwn,
+         true},
+        {"two lines in a bar of 30",
+         {201, 30},
+         "Start the game with this world and this country.",
+         true,
+         kBody,
+         true},
+        {"the map's bar", {275, 21}, longText, true, kCompact, true},
+        {"the map's bar, for a view", {275, 21}, longText, false, kCompact, true},
+        {"the offer desk's bar", {201, 21}, longText, false, kCompact, true},
+        // The map's refusals and orders with the longest names the name maker makes.
+        {"a refused transport",
+         {275, 21},
+         "Not possible: transport for 999 more; Sanallen-Linnirandrairs needs 999.",
+         true,
+         kCompact,
+         true},
+        {"a move by sea",
+         {275, 21},
+         "Click to send Sanallen-Linnirandrairs's army to Chuitsiupiantsy Chianik by transport (999 of 999).",
+         true,
+         kCompact,
+         true},
+        {"no border",
+         {275, 21},
+         "Not possible: Chuitsiupiantsy Chianik does not border Sanallen-Linnirandrairs, and no fleet landed "
+         "there.",
+         true,
+         kCompact,
+         true},
+        {"a fleet's choice",
+         {275, 21},
+         "Choose your ships in the Strait of Sanallen-Linnirandrairs.",
+         true,
+         kCompact,
+         true},
+        {"a text too long for any type", {201, 21}, veryLong, true, kCompact, false},
     };
     const TextStyleRec heading = MakeTextStyle(0, 12, 11111);
     const TextStyleRec body = MakeTextStyle(0, kBodyTextSize, 11111);
     ASSERT_NE(heading.fFamily, body.fFamily) << "the bar's type and the body type are different faces";
     for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fWhat);
         auto* bar = new TInfoBarText();
         bar->Init(fRoot, Point{0, 400}, c.fSize, Rect{}, heading, 0);
         bar->SetDefaultColors();
@@ -231,30 +288,80 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
             bar->ShowText(c.fText);
         else
             bar->ShowTextFor(c.fText, Rect{1, 1, 20, 20});
-        EXPECT_EQ(bar->GetText(), c.fText) << c.fWhat;
+        EXPECT_EQ(bar->GetText(), c.fText);
+        EXPECT_EQ(bar->fWhole, c.fWhole);
+        if (c.fWhole) EXPECT_LE(bar->GetTextHeight(), c.fSize.v) << "the text stands whole in the bar";
         const TextStyleRec shown = bar->fTextStyle;
-        // Never below the legible sizes of either face.
-        if (shown.fFamily == heading.fFamily) {
-            EXPECT_GE(shown.fSize, kSmallestHeadingSize) << c.fWhat;
-            EXPECT_LE(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": set in the bar's face, it fits";
+        const auto holds = [&](TextStyleRec style, int32_t reserve) {
+            bar->SetTextStyle(style, false);
+            const bool fits = bar->GetTextHeight() + reserve <= c.fSize.v;
+            bar->SetTextStyle(shown, false);
+            return fits;
+        };
+        TextStyleRec smallestHeading = heading;
+        smallestHeading.fSize = kSmallestHeadingSize;
+        switch (c.fType) {
+        case kOwn:
+            EXPECT_EQ(shown.fFamily, heading.fFamily);
+            EXPECT_GE(shown.fSize, kSmallestHeadingSize);
+            EXPECT_FALSE(bar->fCompact);
             if (shown.fSize < 12) {
                 TextStyleRec larger = shown;
                 ++larger.fSize;
-                bar->SetTextStyle(larger, false);
-                EXPECT_GT(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": set smaller only when needed";
+                EXPECT_FALSE(holds(larger, 3)) << "set smaller only when needed";
             }
-        } else {
-            EXPECT_EQ(shown.fFamily, body.fFamily) << c.fWhat;
-            EXPECT_EQ(shown.fSize, kBodyTextSize) << c.fWhat;
-            TextStyleRec smallest = heading;
-            smallest.fSize = kSmallestHeadingSize;
-            bar->SetTextStyle(smallest, false);
-            EXPECT_GT(bar->GetTextHeight() + 3, c.fSize.v) << c.fWhat << ": the body type only when needed";
+            break;
+        case kBody:
+            EXPECT_EQ(shown.fFamily, body.fFamily);
+            EXPECT_EQ(shown.fSize, kBodyTextSize);
+            EXPECT_FALSE(bar->fCompact);
+            EXPECT_FALSE(holds(smallestHeading, 3)) << "the body type only when needed";
+            break;
+        case kCompact: {
+            EXPECT_TRUE(bar->fCompact);
+            EXPECT_EQ(shown.fFamily, heading.fFamily) << "the broad face, whose small letters stand apart";
+            EXPECT_EQ(shown.fSize, kCompactTextSize);
+            EXPECT_FALSE(holds(body, 3)) << "the compact type only when the body type cannot hold the text";
+            EXPECT_FALSE(bar->HoldsInBodyType(c.fText));
+            const os::Font& font = GetFontForStyle(shown);
+            EXPECT_GE(font.Height(), 10) << "a legible line";
+            EXPECT_GE(SmallLetterHeight(font), 5) << "legible small letters";
+            break;
+        }
         }
         bar->ShowText("Zoom.");
-        EXPECT_EQ(bar->fTextStyle.fSize, 12) << c.fWhat << ": a short text after it";
-        EXPECT_EQ(bar->fTextStyle.fFamily, heading.fFamily) << c.fWhat << ": a short text after it";
+        EXPECT_EQ(bar->fTextStyle.fSize, 12) << "a short text after it";
+        EXPECT_EQ(bar->fTextStyle.fFamily, heading.fFamily) << "a short text after it";
+        EXPECT_FALSE(bar->fCompact) << "a short text after it";
         bar->Free();
+    }
+}
+
+// Fitting a text legibly tells whether it fits: a text that even the body type cannot hold is left cut in
+// the body type, and the caller knows it.
+TEST_F(TextWidgetTest, FittingATextLegiblyTellsWhetherItFits)
+{
+    const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
+    struct Case {
+        Point fSize;
+        std::string fText;
+        bool fFits;
+    };
+    const Case kCases[] = {
+        {{275, 21}, "Zoom.", true},
+        {{201, 30}, "Start the game with this world and this country.", true},
+        {{275, 21}, longText, false},
+        {{201, 21}, longText + " " + longText, false},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fText);
+        TStaticText* text = Place<TStaticText>(fRoot, "text", Rect{0, 0, c.fSize.h, c.fSize.v});
+        text->SetText(c.fText, false);
+        EXPECT_EQ(FitTextLegibly(*text, 12), c.fFits);
+        EXPECT_EQ(text->GetTextHeight() <= c.fSize.v, c.fFits);
+        if (!c.fFits) EXPECT_EQ(text->fTextStyle.fSize, kBodyTextSize) << "left in the body type";
+        fRoot->RemoveSubView(text);
+        text->Free();
     }
 }
 
@@ -305,13 +412,18 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
     SetViewHelpText("", quiet);
     quiet->fSubviewCursorFlag = 1;
     Place<TControl>(quiet, "itm2", Rect{0, 0, 100, 20})->fCursorFlag = 1;
-    // A hidden row tells nothing of what is not shown; a button drawn only while pressed keeps its help.
+    // A hidden row no click reaches tells nothing of what is not shown; a button drawn only while pressed
+    // and a zone over a picture, which a click still acts on, keep their help.
     auto* hiddenRow = Place<TControl>(fRoot, "hrow", Rect{100, 300, 200, 320});
     SetViewHelpText("Coal: 4 of 9 carried", hiddenRow);
+    hiddenRow->SetEnabledRedraw(false, false);
     hiddenRow->SetShown(false, false);
     auto* hiddenButton = Place<TPictureButton>(fRoot, "hbut", Rect{300, 300, 360, 324});
     SetViewHelpText("Save the game.", hiddenButton);
     hiddenButton->SetShown(false, false);
+    auto* zone = Place<TControl>(fRoot, "door", Rect{400, 300, 460, 380});
+    SetViewHelpText("Leave the lounge.", zone);
+    zone->SetShown(false, false);
     struct Step {
         const char* fWhat;
         Point fTo;
@@ -321,7 +433,10 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
     const Step kSteps[] = {
         {"over the button", {120, 110}, nullptr, "Press to go on."},
         {"onto the plain view", {220, 110}, nullptr, ""},
-        {"a text after a click, then onto the plain view", {230, 110}, "Textile Mill: click the site to build", ""},
+        {"a text after a click, then onto the plain view",
+         {230, 110},
+         "Textile Mill: click the site to build",
+         ""},
         {"onto the view that gives its own", {320, 110}, nullptr, "Given by the view."},
         {"back over the button", {130, 110}, nullptr, "Press to go on."},
         {"over an item of the list", {420, 110}, nullptr, "Pick a difficulty."},
@@ -329,6 +444,7 @@ TEST_F(TextWidgetTest, ThePointerOnAViewWithoutHelpEmptiesTheInfoBar)
         {"over an item of the pane with empty help", {420, 210}, nullptr, ""},
         {"over a hidden row", {150, 310}, nullptr, ""},
         {"over a button drawn only while pressed", {320, 310}, nullptr, "Save the game."},
+        {"over a zone over the picture", {430, 340}, nullptr, "Leave the lounge."},
     };
     for (const Step& step : kSteps) {
         if (step.fDirect) bar->ShowText(step.fDirect);

@@ -3,10 +3,11 @@
 // in the colour of its own background, a text typed into an entry field in its field's colour, a text set
 // a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
 // the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
-// box or that gives the information bar no help text of its own, a hidden view that gives the bar its help,
+// box or that gives the information bar no help text of its own (a zone over the picture too), a hidden view
+// no click reaches that gives the bar its help,
 // a list whose help is lost over its items, a list's chosen row faint on its bar, a view that redrawn alone
-// leaves pixels unlike its window's whole redraw, and a modal dialog behind a window; a screen without
-// these gives no finding.
+// leaves pixels unlike its window's whole redraw, a modal dialog behind a window, and a text the game puts
+// in the screen's bar that the bar cuts; a screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -289,28 +290,46 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TPictureButton>(row, "buy ", Rect{10, 10, 70, 34}, kButtonPicture)->fCursorFlag = 0;
          },
          "7300 'buy ': a control the pointer answers gives only the help text of 'row ' round it"},
-        {"a hidden row that still gives its help text",
+        {"a hidden row no click reaches that still gives its help text",
          [&](TView* s) {
              InfoBar(s);
              auto* row = Place<THelpfulRow>(s, "hidn", Rect{10, 90, 300, 130});
              row->SetHelpText("Coal: 4 of 9 carried");
+             row->SetEnabledRedraw(false, false);
              row->SetShown(false, false);
          },
          "7300 'hidn': a hidden view gives the information bar its help text: \"Coal: 4 of 9 carried\""},
-        {"a hidden row with help, which the pointer passes by",
+        {"a hidden row no click reaches, with help the pointer passes by",
          [&](TView* s) {
              InfoBar(s);
              auto* row = Place<TControl>(s, "hidn", Rect{10, 90, 300, 130});
              row->SetHelpText("Coal: 4 of 9 carried");
+             row->SetEnabledRedraw(false, false);
              row->SetShown(false, false);
          },
          ""},
-        {"a hidden row that says nothing",
+        {"a hidden row no click reaches, which says nothing",
          [&](TView* s) {
              InfoBar(s);
-             Place<TControl>(s, "hidn", Rect{10, 90, 300, 130})->SetShown(false, false);
+             auto* row = Place<TControl>(s, "hidn", Rect{10, 90, 300, 130});
+             row->SetEnabledRedraw(false, false);
+             row->SetShown(false, false);
          },
          ""},
+        {"a zone over the screen's picture that tells what a click there does",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* zone = Place<TControl>(s, "door", Rect{10, 90, 300, 130});
+             zone->SetHelpText("Leave the lounge.");
+             zone->SetShown(false, false);
+         },
+         ""},
+        {"a zone over the screen's picture that says nothing",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TControl>(s, "door", Rect{10, 90, 300, 130})->SetShown(false, false);
+         },
+         "7300 'door': a control the pointer answers gives no help text"},
         {"a list whose items keep its help",
          [&](TView* s) {
              InfoBar(s);
@@ -328,12 +347,19 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          },
          "7300 'itm1': the help text of 'list' is lost over its item: \"Pick a difficulty.\""},
         {"a text cut by the pane it stands in",
-         [&](TView* s) { Place<TOverlongFigure>(s, "cut ", Rect{20, 20, 100, 40}); },
+         [&](TView* s) {
+             Place<TOverlongFigure>(s, "cut ", Rect{20, 20, 100, 40});
+         },
          "7300 'cut ': text cut at the right by its pane: \"The harvest is in.\""},
         {"a pane too narrow for its text",
-         [&](TView* s) { Text(s, "narr", Rect{20, 20, 160, 36}, "The harvest is in and the granaries are full.", black); },
+         [&](TView* s) {
+             Text(s, "narr", Rect{20, 20, 160, 36}, "The harvest is in and the granaries are full.", black);
+         },
          "7300 'narr': text of "},
-        {"a word wider than its pane", [&](TView* s) { Text(s, "word", Rect{20, 20, 40, 60}, "Granaries", black); },
+        {"a word wider than its pane",
+         [&](TView* s) {
+             Text(s, "word", Rect{20, 20, 40, 60}, "Granaries", black);
+         },
          "7300 'word': text wider than its box"},
         {"two labels printed over each other",
          [&](TView* s) {
@@ -342,10 +368,14 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          },
          "7300 'lab2': text printed over another text: \"Craiova\" over \"Wallachia\""},
         {"a text in the colour of its background",
-         [&](TView* s) { Text(s, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", grey); },
+         [&](TView* s) {
+             Text(s, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", grey);
+         },
          "7300 'dark': contrast 1.0:1 < 4.5:1"},
         {"a pixel of the transparency colour",
-         [&](TView* s) { Place<TPicture>(s, "keyd", Rect{100, 300, 140, 340}, kKeyedPicture); },
+         [&](TView* s) {
+             Place<TPicture>(s, "keyd", Rect{100, 300, 140, 340}, kKeyedPicture);
+         },
          "7300 'keyd': 12 pixels of the transparency colour"},
         {"a map whose flag a pane over it redraws whole",
          [&](TView* s) {
@@ -359,12 +389,18 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              auto* map = Place<TFlagOnAPole>(s, "map ", Rect{100, 300, 300, 400});
              Place<TView>(map, "over", Rect{50, 10, 90, 30});
          },
-         "7300 'over': a redraw of the TView alone leaves 100 pixels unlike its window's whole redraw, within "
+         "7300 'over': a redraw of the TView alone leaves 100 pixels unlike its window's whole redraw, "
+         "within "
          "(150, 320)-(160, 330)"},
-        {"a button that draws nothing", [&](TView* s) { Place<TPictureButton>(s, "blnk", Rect{20, 100, 80, 124}); },
+        {"a button that draws nothing",
+         [&](TView* s) {
+             Place<TPictureButton>(s, "blnk", Rect{20, 100, 80, 124});
+         },
          "7300 'blnk': a shown, enabled button draws nothing"},
         {"a button whose frame draws round an empty face",
-         [&](TView* s) { Place<TPictureButton>(s, "box ", Rect{20, 100, 80, 124}, kBoxPicture); },
+         [&](TView* s) {
+             Place<TPictureButton>(s, "box ", Rect{20, 100, 80, 124}, kBoxPicture);
+         },
          "7300 'box ': a shown, enabled button draws a blank box"},
     };
     for (const AuditCase& c : cases) {
@@ -491,6 +527,48 @@ TEST_F(ScreenAuditTest, AModalDialogBehindAWindowIsFoundAndOneInFrontIsNot)
         dialog->CloseAndFree();
         floater->CloseAndFree();
         Run(20);
+    }
+}
+
+// The texts the game puts in a screen's information bar besides its views' help (tools/BarTexts) are each
+// shown in the screen's bar and drawn as the bar draws it: a text that stands whole, in the body type or,
+// where the body type cannot hold it, in the compact type, gives no finding; one too long for the bar even
+// so is cut at the bottom.
+TEST_F(ScreenAuditTest, EachTextOfTheScreensBarIsShownInTheBar)
+{
+    struct Case {
+        const char* fText;
+        const char* fFinding; // the start of the one finding expected, "" for none
+    };
+    const std::string tooLong =
+        "Not possible: Chuitsiupiantsy Chianik does not border Sanallen-Linnirandrairs, and no "
+        "fleet landed there. Not possible: armies cannot march into the sea.";
+    const Case kCases[] = {
+        {"Click to select the army of Weangtoun.", ""},
+        {"Not possible: transport for 999 more; Sanallen-Linnirandrairs needs 999.", ""},
+        {tooLong.c_str(), "7300 'curs': text of 3 lines cut at the bottom"},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.fText);
+        tools::ScreenAudit audit;
+        TView* screen = Screen();
+        auto* bar = Place<TInfoBarText>(screen, "curs", Rect{240, 5, 515, 26});
+        bar->SetColors(11114, 11116);
+        gInfoBar = bar;
+        fRoot->ForceRedraw();
+        Run(20);
+        audit.CheckBarTexts(kScreen, {c.fText});
+        EXPECT_EQ(bar->GetText(), "") << "the bar's own text is put back";
+        const std::vector<tools::AuditFinding> findings = audit.Findings();
+        if (*c.fFinding == '\0') {
+            EXPECT_TRUE(findings.empty()) << tools::FormatFinding(findings.front());
+        } else {
+            ASSERT_EQ(findings.size(), 1u);
+            EXPECT_EQ(tools::FormatFinding(findings[0]).rfind(c.fFinding, 0), 0u)
+                << tools::FormatFinding(findings[0]);
+        }
+        fRoot->RemoveSubView(screen);
+        screen->Free();
     }
 }
 

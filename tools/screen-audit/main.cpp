@@ -4,7 +4,10 @@
 // game has (the final score as the game's end shows it; the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
 // of its own with its start and end pictures, a small sea battle of its own with its end picture, the
 // battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
-// vote) and opens every window and dialog its templates make, types into the entry dialogs, and at the end
+// vote, the capital's site) and opens every window and dialog its templates make, types into the entry
+// dialogs; on each screen whose bar the game fills (the map, the fleets' map, the capital's site, the
+// battles, diplomacy, industry) it shows every such text in the bar, filled with the longest names the data
+// set makes (tools/BarTexts.h); and at the end
 // hosts a network game through the start menu (its name typed, the random-map set-up and its seed typed)
 // into the lounge. It lists what a player could not read or use (tools/ScreenAudit.h): one line per
 // finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
@@ -18,6 +21,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <optional>
 #include <random>
 #include <set>
 #include <string>
@@ -62,6 +66,7 @@
 #include "screens/trade/BattleReportView.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyTemplates.h"
+#include "tools/BarTexts.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -115,7 +120,7 @@ const std::vector<ScreenVisit>& GameScreens()
         {kScreenTextPage, 0},   {kScreenHistory, -1},    {kScreenGameStatus, -1},  {kScreenNewspaper, 0},
         {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenHighScores, -1},
         {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenFinalScore, -1},
-        {kScreenStartMenu, -1},
+        {kScreenCitySite, -1},  {kScreenStartMenu, -1},
     };
     return screens;
 }
@@ -139,13 +144,17 @@ public:
     void Screens()
     {
         for (const ScreenVisit& visit : GameScreens()) {
+            // The capital's site opens with the minister's message, which waits for the person: it is closed.
+            ArmModalGuard();
             gViewMgr->ShowScreen(visit.fScreen, visit.fArgument == -1 ? fOptions.fPower : visit.fArgument);
             Settle(400);
+            DisarmModalGuard();
             if (gViewMgr->fCurrentScreen != visit.fScreen) {
                 std::fprintf(stderr, "screen-audit: screen %d did not come up\n", int(visit.fScreen));
                 continue;
             }
             fAudit.AuditNow(visit.fScreen, Settle);
+            AuditBarTexts(visit.fScreen);
             KeepFrame(visit.fScreen, "");
             fAudited.insert(visit.fScreen);
             Tabs(visit);
@@ -535,6 +544,14 @@ private:
         Settle(400);
     }
 
+    // The texts the game puts in the screen's information bar, filled with the longest names the data set
+    // makes (found once).
+    void AuditBarTexts(int32_t screen)
+    {
+        if (!fNames) fNames = tools::FindLongestNames();
+        fAudit.CheckBarTexts(screen, tools::BarTextsOfScreen(screen, *fNames));
+    }
+
     // The screen shown now audited under its number.
     void AuditScreenNow(const char* state)
     {
@@ -643,6 +660,7 @@ private:
         if (gViewMgr->fCurrentScreen != screen || !view) return;
         CloseHelpWindows();
         fAudit.AuditNow(screen, Settle);
+        AuditBarTexts(screen);
         KeepFrame(screen, "-deploy");
         fAudited.insert(screen);
         for (int hex = 0; hex < battle.fHexCount && !battle.fFighting; ++hex)
@@ -886,6 +904,7 @@ private:
     tools::ScreenAudit& fAudit;
     std::set<int32_t> fAudited;
     std::vector<int32_t> fWindowTemplates;
+    std::optional<tools::LongestNames> fNames;
 };
 
 bool ParseOptions(int argc, char** argv, Options& options)
