@@ -209,8 +209,7 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
     return labourUsed <= labour;
 }
 
-// --- Money
-// ------------------------------------------------------------------------------------------------------
+// --- Money -------------------------------------------------------------------------------------------------
 
 int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly)
 {

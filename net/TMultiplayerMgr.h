@@ -196,7 +196,8 @@ public:
     // Whether a client's message, past the gate, asks only what its power may do now: no slot claimed in a
     // running game, a deal only as the answer to the offer the round waits on, a proposal answered only
     // when it was put to that power, a city state whose actions, grants, trade policies and bids the
-    // person's own screens would allow. An answer it admits is taken: it is not admitted twice. The
+    // person's own screens would allow, and city and country states whose goods, industry and money lie within
+    // what the host reckons of that power (fLedgers). An answer it admits is taken: it is not admitted twice. The
     // host's own messages and everything a client receives from the host are admitted.
     bool AdmitFromPeer(const NetMessage& message, const NetSenderView& sender);
     // A proxy put a question to its player's machine.
