@@ -16,6 +16,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "support/GameFixture.h"
+#include "support/HostedGame.h"
 #include "support/NetGameDigest.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
@@ -35,16 +36,7 @@ protected:
     {
         gMultiplayerMgr = new TMultiplayerMgr();
         gMultiplayerMgr->Init(0);
-        gSimMgr->fPhase = kPhMapEdit; // a proceed posts a step that does nothing
-        gSimMgr->fTurn = 3;
-        gSimMgr->fNetworkRole = kRoleHost;
-        gSimMgr->fCurrentPower = 0;
-        gDirectPlay.fOwnPlayerId = kHostId;
-        gDirectPlay.fHostPlayerId = kHostId;
-        TMultiplayerMgr& mp = *gMultiplayerMgr;
-        mp.fPlayerIds = {kHostId, kClientA, 0, 0, 0, 0, 0};
-        mp.fSessionState = kSessionGoing;
-        fGame.Power(0).fHuman = 1;
+        gametest::BeNetworkHost({kHostId, kClientA, 0, 0, 0, 0, 0});
         // The host's stand-in of the power, with the power's land, towns and industry.
         TGreatPower* held = gGreatPowers[1];
         fProxy = new TProxyGreatPower;
@@ -73,30 +65,17 @@ protected:
         Mp().fPlayerMask = 0b10;
     }
 
-    // Power 1's country state as its machine sends it in the open wait (every field as the host holds it),
-    // changed.
+    // Power 1's country state or city state as its machine sends it in the open wait (every field as the host
+    // holds it), changed.
     NetMessage CountryState(const std::function<void(NetMessage&)>& change = {})
     {
-        gNetLoopback.clear();
-        SendCountryState(1, kDestAllAndLocal);
-        NetMessage m(gNetLoopback.back());
-        gNetLoopback.clear();
-        m.Stamp(1);
-        m.SetFrom(kClientA);
-        m.StampPhase(int16_t(Mp().fPhaseCode));
+        NetMessage m = gametest::StateFromMachine(SendCountryState, 1, kClientA, Mp().fPhaseCode);
         if (change) change(m);
         return m;
     }
-    // Power 1's city state as its machine sends it in the open wait, changed.
     NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
     {
-        gNetLoopback.clear();
-        SendCityState(1, kDestAllAndLocal);
-        NetMessage m(gNetLoopback.back());
-        gNetLoopback.clear();
-        m.Stamp(1);
-        m.SetFrom(kClientA);
-        m.StampPhase(int16_t(Mp().fPhaseCode));
+        NetMessage m = gametest::StateFromMachine(SendCityState, 1, kClientA, Mp().fPhaseCode);
         if (change) change(m);
         return m;
     }

@@ -26,16 +26,17 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Session.h"
 #include "support/GameFixture.h"
-#include "support/Patience.h"
+#include "support/HostedGame.h"
 #include "support/NetGameDigest.h"
+#include "support/Patience.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/managers/TTradeMgr.h"
-#include "world/industry/UCity.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/industry/UCity.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
-#include "world/savedgame/USavedGame.h"
 
 namespace {
 
@@ -198,13 +199,7 @@ NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
 // holds it), changed by `change`.
 NetMessage CountryState(const std::function<void(NetMessage&)>& change = {})
 {
-    gNetLoopback.clear();
-    SendCountryState(1, kDestAllAndLocal);
-    NetMessage m(gNetLoopback.back());
-    gNetLoopback.clear();
-    m.Stamp(1);
-    m.SetFrom(kClientA);
-    m.StampPhase(kPhWaitingToEndTurn);
+    NetMessage m = gametest::StateFromMachine(SendCountryState, 1, kClientA, kPhWaitingToEndTurn);
     if (change) change(m);
     return m;
 }
