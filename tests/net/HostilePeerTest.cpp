@@ -27,16 +27,16 @@
 #include "oslayer/Session.h"
 #include "support/GameFixture.h"
 #include "support/HostedGame.h"
-#include "support/NetGameDigest.h"
 #include "support/Patience.h"
+#include "support/NetGameDigest.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
-#include "world/hooks/WorldPromptHooks.h"
-#include "world/industry/UCity.h"
 #include "world/managers/TTradeMgr.h"
-#include "world/savedgame/USavedGame.h"
+#include "world/industry/UCity.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/units/TCivMgr.h"
 #include "world/units/TCivUnit.h"
 #include "world/units/TMilitaryUnit.h"
+#include "world/savedgame/USavedGame.h"
 
 namespace {
 
