@@ -12,6 +12,7 @@
 #include "ai/Missions.h"
 #include "ai/NavyMissions.h"
 #include "ai/ForeignMinister.h"
+#include "ai/RunFacts.h"
 #include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
@@ -22,7 +23,6 @@
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
-#include "world/turn/AutoPlay.h"
 #include "world/units/UnitTables.h"
 
 int32_t TAutoGreatPower::sArmyPurchases = 0;
@@ -41,15 +41,6 @@ struct LabourPrices {
     int fTurn = -1;
 };
 LabourPrices sLabour;
-// What the run reports of the computer players (purchases by turn, staffing checks).
-ComputerPlayerFacts sFacts;
-
-void CountPurchase()
-{
-    const size_t turn = size_t(std::max<int>(0, gSimMgr ? gSimMgr->fTurn : 0));
-    if (sFacts.fPurchasesByTurn.size() <= turn) sFacts.fPurchasesByTurn.resize(turn + 1, 0);
-    ++sFacts.fPurchasesByTurn[turn];
-}
 
 float Price(int commodity)
 {
@@ -110,15 +101,10 @@ std::array<float, 9> Weights(const ForceNeeds& needs, float total)
 
 } // namespace
 
-void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
-{
-    out = sFacts;
-}
-
 void ResetComputerPlayerCaches()
 {
     sLabour = LabourPrices{};
-    sFacts = ComputerPlayerFacts{};
+    ResetRunFacts();
     TAutoGreatPower::sArmyPurchases = 0;
     TAutoGreatPower::sShipPurchases = 0;
     TAutoGreatPower::sFirstPurchaseTurn = -1;
@@ -236,19 +222,20 @@ void TAutoGreatPower::FinishMilitaryTurn()
     ReplaceFinishedMissions();
     SelectActiveMissions();
     AssignForces();
+    NoteMilitaryFacts(*this);
     CheckStaffing();
     BuyUnits();
 }
 
 void TAutoGreatPower::CheckStaffing() const
 {
-    ++sFacts.fMissionsStaffed;
+    ++RunFacts().fMissionsStaffed;
     auto defences = [&](int province) {
         return std::count_if(fMissions.begin(), fMissions.end(),
                              [province](const TMission* m) { return m->Matches(kMissionTypeDefend, province, -1); });
     };
     for (int32_t p : fProvinces)
-        if (defences(p) != 1) ++sFacts.fProvincesWithoutOneDefence;
+        if (defences(p) != 1) ++RunFacts().fProvincesWithoutOneDefence;
     bool armyWanted = false, navyWanted = false;
     for (TMission* m : fMissions) {
         if (m->fSuspended) continue;
@@ -260,10 +247,10 @@ void TAutoGreatPower::CheckStaffing() const
     }
     if (armyWanted)
         for (const TMilitaryUnit* unit : fUnits)
-            if (!unit->fMission) ++sFacts.fFreeForcesWanted;
+            if (!unit->fMission) ++RunFacts().fFreeForcesWanted;
     if (navyWanted)
         for (const TShip* s = gFirstShip; s; s = s->fNext)
-            if (s->fOwner == fID && !s->fMission) ++sFacts.fFreeForcesWanted;
+            if (s->fOwner == fID && !s->fMission) ++RunFacts().fFreeForcesWanted;
 }
 
 void TAutoGreatPower::ReplaceFinishedMissions()
@@ -317,6 +304,15 @@ void TAutoGreatPower::SelectActiveMissions()
 void TAutoGreatPower::AssignForces()
 {
     for (TMission* m : fMissions) m->ReleaseForces();
+    // A damaged unit rests where it stands: below full strength it joins the defence of the province it
+    // stands in, as the garrison units do, and is not handed out. A unit recovers only in a turn it does not
+    // march, and a damaged unit's mix of strengths, its own among the free units, suited the needs of one far
+    // province after another: sent on every turn, it never recovered (one marched 47 turns at 37% strength).
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->fMission || unit->GetUnitClass() == 0 || unit->fStrength >= kNewUnitStrength) continue;
+        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
+            defence->AddUnit(unit, false);
+    }
     // A hand-out changes only the mission that takes the force, so every other candidate's urgency is
     // kept from the round before; the candidates and their urgencies live in buffers kept between turns.
     static std::vector<UrgentMission> candidates;
@@ -426,15 +422,17 @@ void TAutoGreatPower::BuyUnits()
     const int armyLimit = scale + 2;
     const int shipLimit = scale / 2 + 1;
     int armies = 0, ships = 0;
+    if (interior) interior->MarkPurchasesWaiting();
     for (int round = 0; round < kMaxPurchaseRounds; ++round) {
         BuildChoice choice;
         if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
+                // One still waiting from an earlier turn is not put on the list again, yet counts as ordered.
                 interior->OrderShip(choice.fKind);
-                ++sFacts.fShipsOrdered;
+                ++RunFacts().fShipsOrdered;
                 if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID))
-                    ++sFacts.fShipsOrderedUnbuildable;
+                    ++RunFacts().fShipsOrderedUnbuildable;
                 ++sShipPurchases;
                 CountPurchase();
                 if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;

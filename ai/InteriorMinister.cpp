@@ -1,6 +1,7 @@
 // The interior minister's city phase: feeding, supply, production planning and the order machinery.
 #include "ai/InteriorMinister.h"
 
+#include "ai/RunFacts.h"
 #include "ai/StrengthEvaluation.h"
 
 #include <algorithm>
@@ -347,23 +348,27 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (!able && Want(kOrderPopGrowth) == 0) Want(kOrderPopGrowth) = 2;
     const int32_t floor =
         gSimMgr && gSimMgr->fScenario ? kScenarioMoneyFloor : kMoneyFloor[std::clamp(GameDifficulty(), 0, 4)];
-    if (power->fTreasury < floor) return;
-    if (fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
+    const bool belowFloor = power->fTreasury < floor;
+    NoteCityFacts(belowFloor, fPurchases.size());
+    if (!belowFloor && fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
         const int n = kOrderFirstCivilian + fCivilianKindToBuild;
         Want(n) = 1;
         ExecuteOrder(n);
         fCivilianKindToBuild = -1;
     }
     if (Turn() == 0) fShipClassWanted = 2;
-    if (fShipClassWanted != 0) {
-        for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
-            const TProductionOrder* order = city->GetOrder(n);
-            if (order && order->fKind == fShipClassWanted) {
-                Want(n) = 1;
-                fShipClassWanted = 0;
-                break;
-            }
+    if (fShipClassWanted != 0)
+        if (const int n = MerchantOrderFor(fShipClassWanted); n >= 0) {
+            Want(n) = 1;
+            fShipClassWanted = 0;
         }
+    if (belowFloor) {
+        // Below the money floor nothing is ordered but the merchant ship wished: it costs no money, and the
+        // merchant fleet is the power's only way to sell and so to recover. A power whose merchant ships
+        // were sunk while it was in debt would never trade again, and its debt would only grow.
+        for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+            if (Want(n) > 0) ExecuteOrder(n);
+        return;
     }
     if (fArmsHeldBack != 0) {
         city->AddToStock(kArms, fArmsHeldBack);
@@ -373,11 +378,18 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
         static std::vector<int32_t> purchases; // a copy, kept between turns
         purchases.assign(fPurchases.begin(), fPurchases.end());
+        // The ships first: a ship order cut short holds back the arms it found, and they come back to the
+        // stock above; were the army's orders ahead of it in the list carried out first, its upgrades would
+        // take them again every turn and the ship would never be built.
+        std::stable_partition(purchases.begin(), purchases.end(),
+                              [](int32_t entry) { return entry >= kShipPurchaseBase; });
         for (int32_t entry : purchases) {
             int found = -1;
-            if (entry >= 30) {
+            if (entry >= kShipPurchaseBase) {
                 for (int n = kOrderLastShip; n >= kOrderFirstShip && found < 0; --n)
-                    if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry - 30) found = n;
+                    if (const TProductionOrder* o = city->GetOrder(n);
+                        o && o->fKind == entry - kShipPurchaseBase)
+                        found = n;
             } else if (entry >= 0 && !TryUpgradeTo(entry) && able) {
                 for (int n = kOrderLastUnit; n >= kOrderFirstUnit && found < 0; --n)
                     if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry) found = n;
@@ -415,6 +427,40 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
         if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
         if (need > reach) return false;
     }
+    return true;
+}
+
+int TPlanningInteriorMinister::MerchantOrderFor(int shipClass) const
+{
+    const TCity* city = City();
+    if (!city || !city->fOwner) return -1;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n)
+        if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) return n;
+    // The wish names a trader or an indiaman: once they are out of use it would never be met, and the power's
+    // merchant fleet, its only way to sell, would dwindle for good as raiders sink it.
+    int best = -1, bestCargo = 0;
+    bool bestBuildable = false;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
+        const TProductionOrder* o = city->GetOrder(n);
+        if (!o || o->fKind <= 0 || o->fKind >= kNumShipClasses ||
+            city->fOwner->GetShipClassAttack(o->fKind) != 0)
+            continue;
+        const int cargo = city->fOwner->GetShipClassCargo(o->fKind);
+        const bool buildable = CanBuildShipClass(o->fKind);
+        if (best < 0 || (buildable && !bestBuildable) || (buildable == bestBuildable && cargo > bestCargo)) {
+            best = n;
+            bestCargo = cargo;
+            bestBuildable = buildable;
+        }
+    }
+    return best;
+}
+
+bool TPlanningInteriorMinister::Order(int32_t entry)
+{
+    const auto waiting = fPurchases.begin() + long(std::min(fWaitingPurchases, fPurchases.size()));
+    if (std::find(fPurchases.begin(), waiting, entry) != waiting) return false;
+    fPurchases.push_back(entry);
     return true;
 }
 
@@ -1073,11 +1119,11 @@ void TPlanningInteriorMinister::ChooseTownSiteFor(int c, std::vector<TownSite>& 
     int best = -1;
     int32_t bestValue = 0;
     for (TownSite& site : sites) {
-        // A town gathers a raw material only from a tile of its area holding it (fish also off a port's
-        // coast): a site whose area holds none would tally 0 of it.
-        if (IsRawMaterial(c) && !(c == kFish && site.fPort) && !AreaHoldsResource(site.fTile, c)) continue;
+        // A site tallies a raw material only from a tile of its area holding it: a site whose area holds
+        // none would tally 0 of it.
+        if (IsRawMaterial(c) && !AreaHoldsResource(site.fTile, c)) continue;
         if (!site.fTallied) {
-            site.fTally = TallySiteOutput(site.fTile, fPower, site.fPort);
+            site.fTally = TallySitePotential(site.fTile, fPower);
             site.fTallied = true;
         }
         if (site.fTally[size_t(c)] == 0) continue;
@@ -1172,7 +1218,7 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         return;
     }
     send(t, g == 1 ? kCivDepotOrder : kCivPortOrder, t);
-    const SiteTally tally = TallySiteOutput(t, fPower, g != 1);
+    const SiteTally tally = TallySitePotential(t, fPower);
     for (int c = 0; c < kNumCommodities; ++c)
         if (IsRawMaterial(c) && tally[size_t(c)] != 0) fResourceWeight[size_t(c)] = 0;
     fTownTarget = -1;

@@ -37,10 +37,10 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x5f263e3877e598ccull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x36376a352a533280ull;
-constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
-constexpr uint64_t kBidLimitFrameHash = 0x8c72104e32d2b16full;
+constexpr uint64_t kBoardFrameHash = 0x38d8f84c06679e60ull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xcc472161bf762b5cull;
+constexpr uint64_t kLedgerFrameHash = 0xc277e14347436c8eull;
+constexpr uint64_t kBidLimitFrameHash = 0x8778f021b81d707full;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
