@@ -441,9 +441,12 @@ int RunNetworkPlayOptions(const StartOptions& given)
     }
     if (o.fPerson) {
         const NetworkPersonCounts& c = result.fPerson;
-        std::printf("person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d\n",
-                    int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
-                    int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
+        std::printf(
+            "person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d "
+            "industry %d grants %d\n",
+            int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
+            int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked), int(c.fIndustry),
+            int(c.fGrants));
         std::fflush(stdout);
     }
     if (result.fOwnPowerLost) {
