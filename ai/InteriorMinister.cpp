@@ -17,6 +17,7 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
@@ -964,6 +965,7 @@ void TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tile
                                     true};
     std::vector<int>& seeds = fSeeds;
     seeds.clear();
+    const TBlockadeScope blockades; // every coastal tile asks about its sea
     for (int t : tiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         if (!InTownArea(t) && rec.fTerrain < 8 && passable[rec.fTerrain] && gMapMgr->HasOpenSeaAccess(t))
@@ -978,10 +980,18 @@ void TPlanningInteriorMinister::RunCivilians()
     if (!power) return;
     power->TGreatPower::RunCivilianTurn();
     if (!gMapMgr || !gMapMgr->IsAllocated() || !power->fCity) return;
+    // One walk over the map gathers the power's own tiles, the land it has bought abroad and the minor
+    // nations' land: no tile changes hands or buyer during the power's civilian phase.
     std::vector<int>& tiles = fOwnTiles;
     tiles.clear();
-    for (int t = 0; t < kNumTiles; ++t)
-        if (gMapMgr->fTiles[size_t(t)].fOwner == fPower) tiles.push_back(t);
+    fBoughtTiles.clear();
+    fMinorTiles.clear();
+    for (int t = 0; t < kNumTiles; ++t) {
+        const TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        if (rec.fOwner == fPower) tiles.push_back(t);
+        if (rec.fLandBuyer == fPower) fBoughtTiles.push_back(t);
+        if (rec.fOwner >= kFirstMinor && rec.fOwner < kNumCountries) fMinorTiles.push_back(t);
+    }
     MakeRailDistanceMap(tiles, fRailMap);
     MakePortDistanceMap(tiles, fPortMap);
     const std::vector<uint8_t>& rail = fRailMap;
@@ -1021,8 +1031,8 @@ void TPlanningInteriorMinister::RunCivilians()
     }
     // Idle miners first open the mines next to the towns (a miner is asked for when there is none).
     DevelopMinesNearTowns();
-    AssignCivilianJobs();
-    WorkMinorLands();
+    AssignCivilianJobs(fBoughtTiles);
+    WorkMinorLands(fMinorTiles);
 }
 
 void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
@@ -1304,7 +1314,7 @@ void TPlanningInteriorMinister::RequestMissingCivilians()
     }
 }
 
-void TPlanningInteriorMinister::AssignCivilianJobs()
+void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& boughtTiles)
 {
     TGreatPower* power = Power();
     if (!power) return;
@@ -1326,8 +1336,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     };
     for (const TTown* town : power->fTowns) addAround(town->fTile, true);
     addAround(fTownTarget, false);
-    for (int t = 0; t < kNumTiles; ++t)
-        if (gMapMgr->fTiles[size_t(t)].fLandBuyer == fPower) candidates.push_back(t);
+    candidates.insert(candidates.end(), boughtTiles.begin(), boughtTiles.end());
     // The civilians as they stand before any is given work (a copy kept from turn to turn).
     std::vector<TCivUnit*>& units = fIdleCivilians;
     units.assign(power->fCivilians.begin(), power->fCivilians.end());
@@ -1375,7 +1384,7 @@ void InsertTopN(float score, int id, std::vector<float>& scores, std::vector<int
     }
 }
 
-void TPlanningInteriorMinister::WorkMinorLands()
+void TPlanningInteriorMinister::WorkMinorLands(const std::vector<int>& minorTiles)
 {
     TGreatPower* power = Power();
     if (!power || !gDiplomacyMgr || Turn() < kMinorLandsTurn) return;
@@ -1416,7 +1425,7 @@ void TPlanningInteriorMinister::WorkMinorLands()
     buyScores.clear();
     prospectTiles.clear();
     buyTiles.clear();
-    for (int t = 0; t < kNumTiles; ++t) {
+    for (int t : minorTiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         const int m = rec.fOwner;
         if (m < kFirstMinor || m >= kNumCountries || !gCountries[m]) continue;

@@ -147,9 +147,11 @@ public:
                       const std::vector<uint8_t>& portMap);
     void FortifyWithIdleEngineer();
     void DevelopMinesNearTowns();
-    void AssignCivilianJobs();
+    // The tiles the power has bought abroad, and those of the minor nations, in map order (gathered with
+    // the power's own tiles in one walk over the map).
+    void AssignCivilianJobs(const std::vector<int>& boughtTiles);
     void RequestMissingCivilians();
-    void WorkMinorLands();
+    void WorkMinorLands(const std::vector<int>& minorTiles);
     // Distances (1 on a seed, 0 out of reach) over the power's land into `out`.
     void MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
     void MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
@@ -166,6 +168,8 @@ private:
 
     // Working lists of the civilian phase, kept so that a turn reuses their room (not saved).
     std::vector<int> fOwnTiles;
+    std::vector<int> fBoughtTiles;
+    std::vector<int> fMinorTiles;
     std::vector<int> fFrontier;
     std::vector<int> fSeeds;
     std::vector<uint8_t> fRailMap;

@@ -26,8 +26,6 @@ constexpr int32_t kListTransport = 10037;
 constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishAndLivestock = 3,
                   kLessHelp = 11, kMoreHelp = 12, kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
 constexpr int32_t kLedgerTextColor = 11114; // dark ink on the ledger's paper
-constexpr int32_t kGemsValue = 500;
-constexpr int32_t kGoldValue = 200;
 
 TGreatPower* PowerAt(int32_t power)
 {
@@ -235,7 +233,7 @@ TransportRowFigures ComputeTransportRow(const TGreatPower& power, int32_t c)
         eaten(need[kLivestock], K(kFish) + K(kLivestock));
         break;
     case kGems:
-        plain(kValueEach, Money(kGemsValue));
+        plain(kValueEach, Money(kGemValue));
         break;
     case kGold:
         plain(kValueEach, Money(kGoldValue));

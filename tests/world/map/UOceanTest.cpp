@@ -103,6 +103,24 @@ TEST_F(OceanTest, DistanceCacheIsRebuiltWhenAZoneIsMade)
     extra->Free();
 }
 
+// Zones are found by number through an index: it must follow zones made, freed and renumbered.
+TEST_F(OceanTest, ZonesAreFoundByNumberAfterTheyAreMadeFreedOrRenumbered)
+{
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(FindZoneByNumber(Zone(z)->fNumber), Zone(z));
+    EXPECT_EQ(FindZoneByNumber(-1), nullptr);
+    auto* extra = new TZone;
+    const int number = extra->fNumber;
+    EXPECT_EQ(FindZoneByNumber(number), extra);
+    extra->Free();
+    EXPECT_EQ(FindZoneByNumber(number), nullptr) << "a freed zone is no longer found";
+    const int old = Zone(1)->fNumber;
+    Zone(1)->fNumber = 5000; // beyond the index
+    EXPECT_EQ(FindZoneByNumber(old), nullptr);
+    EXPECT_EQ(FindZoneByNumber(5000), Zone(1));
+    Zone(1)->fNumber = int16_t(old);
+    EXPECT_EQ(FindZoneByNumber(old), Zone(1));
+}
+
 TEST_F(OceanTest, HighZoneNumbersAreAnsweredWithoutTheCache)
 {
     // A saved game may carry zone numbers up to 32766; the distances still come, uncached.
@@ -559,7 +577,16 @@ TEST_F(OceanTest, AWarDeclaredThisTurnIsNotYetHostileAtSea)
     EXPECT_TRUE(port->CanEnter(taskForce));
     EXPECT_TRUE(IsZoneBlockadedAgainst(Zone(2), 0));
     EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1)); // its own blockade
+    {
+        // A run of questions answered from one walk over the ships gives the same answers.
+        const TBlockadeScope blockades;
+        const TBlockadeScope nested;
+        EXPECT_TRUE(IsZoneBlockadedAgainst(Zone(2), 0));
+        EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1));
+        EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(1), 0));
+    }
     sShips.clear();
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 0)) << "the ships are walked again once the scope is gone";
 }
 
 TEST_F(OceanTest, DistancesMatchTheSpreadOfReach)
