@@ -20,6 +20,7 @@
 #include "platform/ResourceMgr.h"
 #include "screens/map/RosterPages.h"
 #include "screens/shell/AdviserWarnings.h"
+#include "screens/shell/GameScorePicture.h"
 #include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
@@ -96,12 +97,16 @@ public:
         if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
             gViewMgr->ShowScreen(kScreenNewspaper, power);
     }
-    // The person's game is over (conquered or ruined): the movie screen plays the phase's ending. The turn
-    // waits on it; shown nothing, the game stood still on the screen of the phase before.
+    // The person's game is over (conquered or ruined). The person is told why (the money lenders have said
+    // it already of a ruin; a conquest is told here), the score is kept as it stands, and the movie screen
+    // plays the ending, after which the final score shows. The turn waits on it; shown nothing, the game
+    // stood still on the screen of the phase before.
     void ShowGameOver(int power) override
     {
-        if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
-            gViewMgr->ShowScreen(kScreenMovie, 0);
+        if (!gViewMgr || !gSimMgr || power != gSimMgr->GetCurrentPower() || IsAutoPlayRunning()) return;
+        KeepLostGameScore(power);
+        ShowConquestMessage(power);
+        gViewMgr->ShowScreen(kScreenMovie, 0);
     }
 };
 

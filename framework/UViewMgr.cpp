@@ -508,12 +508,11 @@ void TViewMgr::SetMoviePlaying(int16_t flag)
     case 23:
         PostShowScreen(kScreenCouncil);
         break;
-    case 25:
-        if (PowerInPlay()) {
-            PostShowScreen(kScreenFinalScore);
-            break;
-        }
-        [[fallthrough]];
+    case 11: // the person's power ruined by the money lenders
+    case 25: // the last power standing, or the person's power conquered
+        // Won or lost, a game that ends for the person ends on its final score.
+        PostShowScreen(kScreenFinalScore);
+        break;
     default:
         if (GameHooks().fStartGame) GameHooks().fStartGame(0);
         break;

@@ -24,6 +24,10 @@ constexpr uint32_t kVisitedIndustry = 0x10;
 constexpr uint32_t kVisitedTransport = 0x1000;
 
 constexpr int16_t kNoticeWarDeclared = 305;
+// The conquest message: its title, and its text with the conqueror named or, when it is gone, without.
+constexpr int32_t kConquestTitle = 72;
+constexpr int32_t kConquestByText = 73;
+constexpr int32_t kConquestText = 74;
 constexpr int32_t kOilTechnology = 19;
 
 int32_t sLastWarningTurn = 0;
@@ -228,6 +232,20 @@ bool ShowRivalHint()
     FindLeader(&OilRefineryCapacity, best, leader);
     if (best <= 4) return false;
     return speak(gTechMgr->GetStatus(power->fID, kOilTechnology) != 0 ? 12 : 14, kDomesticAdviser, leader);
+}
+
+void ShowConquestMessage(int power)
+{
+    const TCountry* country = power >= 0 && power < kNumGreatPowers ? gCountries[size_t(power)] : nullptr;
+    if (!country || !IsConqueredStatus(country->fStatus)) return;
+    const int conqueror = country->fStatus - kStatusConqueredBase;
+    AdviserMessage m{kKindWarning, kConquestTitle, kConquestText, kMilitaryAdviser, {}, {}};
+    m.fNames[1] = CountryName(power);
+    if (conqueror >= 0 && conqueror < kNumCountries && gCountries[size_t(conqueror)]) {
+        m.fText = kConquestByText;
+        m.fNames[0] = CountryName(conqueror);
+    }
+    Show(m);
 }
 
 bool ShowTurnWarnings()

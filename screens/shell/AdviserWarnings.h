@@ -47,6 +47,9 @@ bool ShowRivalHint();
 bool ShowTurnWarnings();
 // The turns of the last rival hint and the last warnings (0 at program start); tests put them back.
 void ResetTurnWarnings();
+// When the power has been conquered, the Minister of War tells its person why the game is over for them:
+// the capital has fallen to the conqueror and the country is conquered. Shown with the hints off too.
+void ShowConquestMessage(int power);
 
 // The civilian tips: the case a unit kind and sound fall into, -1 none (the counter of tipCounts), and the
 // count at which that case shows its tip.

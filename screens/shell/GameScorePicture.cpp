@@ -15,6 +15,9 @@
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
+#include <array>
+#include <optional>
+
 const os::RuntimeClass TGameScorePicture::kRuntimeClass =
     os::DeclareClass<TGameScorePicture, TNoHilitePicture>("TGameScorePicture");
 
@@ -59,7 +62,51 @@ void LevelLabelWithNumber(TDropShadowText* label, TDropShadowText* number)
     label->SetFrame(Rect{frame.left, level.top, frame.right, level.bottom}, true);
 }
 
+// A power's final score: the nine figures, their total, the multiplier and the score, under its name.
+struct FinalScore {
+    int16_t fPower = -1;
+    std::string fName; // the stored name
+    std::array<int32_t, kNumScoreParts> fParts{};
+    int32_t fSum = 0;
+    int32_t fMultiplier = 0;
+    int32_t fScore = 0;
+};
+
+FinalScore sLostGameScore;
+
+std::optional<FinalScore> ScoreNow(TGreatPower* power)
+{
+    if (!power) return std::nullopt;
+    power->ComputeScore();
+    FinalScore score;
+    score.fPower = int16_t(power->fID);
+    TCountry::GetStoredName(power, score.fName);
+    score.fParts = power->fScoreParts;
+    score.fSum = power->fScoreSum;
+    score.fMultiplier = power->fScoreMultiplier;
+    score.fScore = power->fScore;
+    return score;
+}
+
+// The score the screen shows: a power in play's as it stands now; a lost game's as it stood when it was
+// lost.
+std::optional<FinalScore> ScoreToShow(int16_t local)
+{
+    if (local < 0 || local >= kNumGreatPowers) return std::nullopt;
+    TGreatPower* power = gGreatPowers[size_t(local)];
+    const bool inPlay = power && gSimMgr && gSimMgr->IsCountryActive(local);
+    if (!inPlay && sLostGameScore.fPower == local) return sLostGameScore;
+    return ScoreNow(power);
+}
+
 } // namespace
+
+void KeepLostGameScore(int power)
+{
+    const std::optional<FinalScore> score =
+        power >= 0 && power < kNumGreatPowers ? ScoreNow(gGreatPowers[size_t(power)]) : std::nullopt;
+    sLostGameScore = score.value_or(FinalScore{});
+}
 
 std::string MultiplierText(int32_t tenths)
 {
@@ -73,9 +120,7 @@ void TGameScorePicture::PostCreate(int32_t context)
 {
     TNoHilitePicture::PostCreate(context);
     PlayShellTracks({kScoresTrack});
-    const int16_t local = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
-    TGreatPower* power = local >= 0 && local < kNumGreatPowers ? gGreatPowers[size_t(local)] : nullptr;
-    if (power) power->ComputeScore();
+    const std::optional<FinalScore> score = ScoreToShow(gSimMgr ? gSimMgr->GetCurrentPower() : int16_t(-1));
     // The style's font follows its size, as MakeTextStyle chooses it.
     const int16_t rowFont = MakeTextStyle(0, kRowSize, kScoreColor).fFamily;
     for (int32_t i = 0; i < kScoreRows; ++i) {
@@ -88,15 +133,15 @@ void TGameScorePicture::PostCreate(int32_t context)
             label = formatted;
         }
         std::string number;
-        if (power) {
+        if (score) {
             if (i < kTotalRow)
-                number = std::to_string(power->fScoreParts[size_t(i)]);
+                number = std::to_string(score->fParts[size_t(i)]);
             else if (i == kTotalRow)
-                number = std::to_string(power->fScoreSum);
+                number = std::to_string(score->fSum);
             else if (i == kMultiplierRow)
-                number = MultiplierText(power->fScoreMultiplier);
+                number = MultiplierText(score->fMultiplier);
             else
-                number = std::to_string(power->fScore);
+                number = std::to_string(score->fScore);
         }
         auto* labelText =
             dynamic_cast<TDropShadowText*>(FindSubView((MakeFourCC("scr ") & 0xFFFFFF00u) | letter));
@@ -107,10 +152,8 @@ void TGameScorePicture::PostCreate(int32_t context)
         LevelLabelWithNumber(labelText, numberText);
     }
     // The stored name: the headline puts it in the form its place needs.
-    std::string name;
-    if (power) TCountry::GetStoredName(power, name);
     std::string headline;
-    FormatText(headline, Item(kListScore, 1), {name}, LanguageWordForms());
+    FormatText(headline, Item(kListScore, 1), {score ? score->fName : std::string()}, LanguageWordForms());
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("vict"))), 24, 1, headline);
     SetRowText(dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("ptfr"))), kRowSize, rowFont,
                Item(kListScore, 2));

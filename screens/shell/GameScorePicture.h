@@ -14,6 +14,11 @@ constexpr int32_t kScoreRows = 12;
 // The multiplier row's number: "x" and the multiplier in tenths as a decimal (x1, x1.5, x2, x2.5, x3).
 std::string MultiplierText(int32_t tenths);
 
+// Keeps the final score of the person's power as it stands when its game is lost (conquered or ruined):
+// the screen shows it after the ending's movie, when a power conquered in its last province has already
+// left the game. The score of a power still in play is computed when the screen shows it.
+void KeepLostGameScore(int power);
+
 class TGameScorePicture : public TNoHilitePicture {
 public:
     static const os::RuntimeClass kRuntimeClass;

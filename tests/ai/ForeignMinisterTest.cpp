@@ -87,6 +87,21 @@ TEST_F(ForeignMinisterTest, AThirdPassAsksTheBestRelatedNationWithoutOneForACons
         if (m != 12) EXPECT_EQ(fPower->fDiplomaticAction[size_t(m)], -1) << m;
 }
 
+// The computer's grant to a nation that a person's power (power 0) holds close warns nobody: the jealous
+// rival is advice to the person about the person's own grants.
+TEST_F(ForeignMinisterTest, AComputerPowersGrantToAPersonsFavouriteWarnsNobody)
+{
+    ASSERT_NE(gGreatPowers[0], nullptr);
+    ASSERT_TRUE(gGreatPowers[0]->fHuman);
+    gDiplomacyMgr->SetEmbassyLevel(2, kId, 8);
+    gDiplomacyMgr->SetRelation(kId, 8, 200);
+    gDiplomacyMgr->SetRelation(0, 8, 250);
+    fPower->fTreasury = 14000; // budget 2000: one grant of 1000
+    fMinister->GrantAid();
+    EXPECT_EQ(GrantTo(8), 1000);
+    EXPECT_TRUE(fGame.fPrompts.fKindMessages.empty());
+}
+
 std::vector<int> sDealAmounts;
 
 TEST_F(ForeignMinisterTest, SellersAreAnsweredByNeedUrgencyAndCargoSpace)

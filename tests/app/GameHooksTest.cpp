@@ -403,10 +403,15 @@ TEST_F(GameHooksTest, ThePersonsLostGameShowsTheEndingsMovieScreen)
     ASSERT_NE(gGreatPowers[2], nullptr);
     gGreatPowers[2]->ShowGameOver();
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMainMap);
-    // The person's loss ends at the movie screen (after it, the game goes back to the start menu).
+    // The person's loss ends at the movie screen (after it, the final score of the lost game), once the
+    // person has read why.
     gGreatPowers[1]->fStatus = int16_t(kStatusConqueredBase + 2);
     gSimMgr->fPhase = kPhCheckForLosses;
-    gSimMgr->Step();
+    {
+        const TBoxReader reader(0x7FFF7A53);
+        gSimMgr->Step();
+    }
+    EXPECT_EQ(TBoxReader::Texts().size(), 1u) << "the conquest is told";
     EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenMovie);
     InstallWorldPromptHooks(nullptr);
 }

@@ -701,7 +701,8 @@ TEST_F(ScreenSetupsTest, TheMovieScreenPlaysTheMovieOfThePhase)
         {14, true, "Movies/vote.ogv", kScreenCouncil},
         {22, true, "Movies/win.ogv", kScreenCouncil},
         {25, true, "Movies/win.ogv", kScreenFinalScore},
-        {25, false, "Movies/lose.ogv", 0},
+        {25, false, "Movies/lose.ogv", kScreenFinalScore}, // conquered: the score of the lost game
+        {11, true, "Movies/lose.ogv", kScreenFinalScore},  // ruined by the money lenders
         {8, true, "Movies/lose.ogv", 0},
     };
     for (const MovieCase& c : kCases) {

@@ -12,6 +12,7 @@
 #include "framework/ViewTemplates.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/PrivateMessages.h"
 #include "platform/WAssetMgr.h"
 
 #include <any>
@@ -834,16 +835,44 @@ TEST_F(ViewMgrTest, DialogsArePlacedByTheScreenBelow)
     gViewMgr->fCurrentScreen = 0;
 }
 
+// The screens posted to the main frame since the last call, in order.
+std::vector<int32_t> PostedScreens()
+{
+    std::vector<int32_t> screens;
+    os::Message m;
+    while (os::TakeMessage(m))
+        if (m.fMessage == kMsgShowScreen) screens.push_back(int16_t(m.fWParam));
+    return screens;
+}
+
+// After the ending's movie: a game the person lost (conquered, phase 25, or ruined, phase 11) shows its
+// final score, as a won one does; elsewhere a new game starts.
 TEST_F(ViewMgrTest, MoviesEndByThePhase)
 {
-    std::vector<int32_t> started;
-    GetViewMgrGameHooks().fStartGame = [&](int32_t kind) { started.push_back(kind); };
-    GetViewMgrGameHooks().fIsCountryActive = [](int32_t) { return false; };
-    gViewMgr->fMovieView = gDisplayMgr->GetMainView();
-    fPhase = 25;
-    gViewMgr->SetMoviePlaying(0);
-    EXPECT_EQ(gViewMgr->fMovieView, nullptr);
-    EXPECT_EQ(started, std::vector<int32_t>{0}); // the local power is out of play: a new game
+    struct Case {
+        int16_t fPhase;
+        bool fInPlay;
+        int32_t fScreen; // the screen posted, or 0 for a new game
+    };
+    const Case kCases[] = {
+        {25, false, kScreenFinalScore}, // conquered
+        {25, true, kScreenFinalScore},  // the last power standing
+        {11, true, kScreenFinalScore},  // ruined by the money lenders
+        {8, true, 0},
+    };
+    for (const Case& c : kCases) {
+        std::vector<int32_t> started;
+        GetViewMgrGameHooks().fStartGame = [&](int32_t kind) { started.push_back(kind); };
+        GetViewMgrGameHooks().fIsCountryActive = [&c](int32_t) { return c.fInPlay; };
+        gViewMgr->fMovieView = gDisplayMgr->GetMainView();
+        PostedScreens();
+        fPhase = c.fPhase;
+        gViewMgr->SetMoviePlaying(0);
+        EXPECT_EQ(gViewMgr->fMovieView, nullptr);
+        EXPECT_EQ(started, c.fScreen == 0 ? std::vector<int32_t>{0} : std::vector<int32_t>{}) << c.fPhase;
+        EXPECT_EQ(PostedScreens(), c.fScreen == 0 ? std::vector<int32_t>{} : std::vector<int32_t>{c.fScreen})
+            << c.fPhase;
+    }
     gViewMgr->SetMoviePlaying(2);
     EXPECT_EQ(gViewMgr->fMoviePlaying, 2);
 }

@@ -34,9 +34,14 @@ public:
         int power, kind, argument;
     };
     std::vector<std::string> fMessages;
+    std::vector<int> fKindMessages; // the kinds of the messages shown with a title
     std::vector<Notice> fNotices;
     std::vector<int> fSounds;
     void ShowMessageBox(const std::string& text, int) override { fMessages.push_back(text); }
+    void ShowMessageOfKind(int kind, const std::string&, const std::string&) override
+    {
+        fKindMessages.push_back(kind);
+    }
     void ShowEventNotice(int power, int kind, int argument) override
     {
         fNotices.push_back({power, kind, argument});

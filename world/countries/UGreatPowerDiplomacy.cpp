@@ -331,7 +331,10 @@ bool TGreatPower::SetGrant(int country, int grant)
         fGrant[size_t(country)] = int16_t(grant);
     }
     if (fHuman) WorldPromptHooks().NoteCountryAction(grant, country, accepted);
-    if (accepted && grant != -1 && country >= kFirstMinor && gDiplomacyMgr) {
+    // The rival's jealousy is the foreign minister's advice to the person who gave the grant, on that
+    // person's own machine: a computer power's grants, and those of a power played elsewhere, warn nobody.
+    const bool playedHere = fHuman && !IsRemote();
+    if (playedHere && accepted && grant != -1 && country >= kFirstMinor && gDiplomacyMgr) {
         for (int p = 0; p < kNumGreatPowers; ++p)
             if (p != fID && gGreatPowers[p] && gDiplomacyMgr->GetRelation(p, country) >= kRelationOfFavour) {
                 WorldPromptHooks().ShowMessageOfKind(kMessageKindDiplomatic,

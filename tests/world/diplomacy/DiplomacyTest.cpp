@@ -324,16 +324,45 @@ TEST(PowerDiplomacy, GrantsWarmRelationsWhereThereIsAnEmbassy)
     }
 }
 
-TEST(PowerDiplomacy, AGrantToAnotherPowersFavouriteWarnsThePlayer)
+// A great power a person plays on another machine, as this machine holds it.
+class TPowerPlayedElsewhere : public TGreatPower {
+public:
+    bool IsRemote() const override { return true; }
+};
+
+struct GrantWarningCase {
+    const char* giver;
+    bool human;
+    bool remote;
+    int rivalRelation; // the other great power's relation with the nation
+    int warnings;
+};
+
+// The jealous rival is the person's foreign minister's advice about the person's own grant: a computer
+// power's grant, or a grant of a power played on another machine (whose own machine warns its player),
+// shows nothing here.
+TEST(PowerDiplomacy, OnlyThePersonsOwnGrantToARivalsFavouriteWarns)
 {
-    DipWorld world;
-    TGreatPower* p = world.MakePower(0);
-    world.MakePower(3);
-    world.MakeNation(8);
-    world.fDiplomacy.SetRelation(3, 8, 250);
-    p->fTreasury = 5000;
-    EXPECT_TRUE(p->SetGrant(8, 1000));
-    EXPECT_EQ(world.fPrompts.fKindMessages, 1);
+    const GrantWarningCase cases[] = {
+        {"the person here", true, false, 250, 1},
+        {"the person here, no favourite of a rival", true, false, 249, 0},
+        {"the computer", false, false, 250, 0},
+        {"a person elsewhere", true, true, 250, 0},
+        {"a person elsewhere, held without the flag", false, true, 250, 0},
+    };
+    for (const GrantWarningCase& c : cases) {
+        DipWorld world;
+        TGreatPower* p = c.remote ? new TPowerPlayedElsewhere : new TGreatPower;
+        p->Init(0, c.human ? 1 : 0);
+        gCountries[0] = gGreatPowers[0] = p;
+        world.MakePower(3, false);
+        world.MakeNation(8);
+        world.fDiplomacy.SetRelation(3, 8, c.rivalRelation);
+        p->fTreasury = 5000;
+        EXPECT_TRUE(p->SetGrant(8, 1000)) << c.giver;
+        EXPECT_EQ(p->fGrant[8], 1000) << c.giver;
+        EXPECT_EQ(world.fPrompts.fKindMessages, c.warnings) << c.giver;
+    }
 }
 
 struct OfferCase {
