@@ -201,12 +201,15 @@ void InstallLoungeHooks()
         gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = name;
         gMultiplayerMgr->fChosenPower = int8_t(power >= 0 && power < kNumSlots ? power : -1);
     };
+    hooks.fChosenPower = [] { return gMultiplayerMgr ? int(gMultiplayerMgr->fChosenPower) : -1; };
     hooks.fSetGameName = [](const std::string& name) {
         if (gMultiplayerMgr) gMultiplayerMgr->fGameName = name;
     };
     hooks.fHostGame = [](uint32_t kind) {
         if (!gMultiplayerMgr) return false;
         gMultiplayerMgr->fGameKind = kind;
+        // A power chosen on an earlier set-up is no choice for this game.
+        gMultiplayerMgr->fChosenPower = -1;
         StoreSetting(gMultiplayerMgr->fGameName, "GameName");
         return gMultiplayerMgr->HostGame();
     };

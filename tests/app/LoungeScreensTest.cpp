@@ -25,7 +25,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0x72800add64895273ull;
+constexpr uint64_t kHostedLoungeHash = 0x86a8f6786c4cf67eull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
@@ -89,13 +89,20 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     EXPECT_EQ(name->GetText(), "Tea Party");
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("init"));
     EXPECT_EQ(gMultiplayerMgr->fSubordinate, Main());
-    // Every slot is free: its light and the free-slot text.
+    // The host sits in the power it chose on the set-up; every other slot is free: its light and the
+    // free-slot text.
+    const int chosen = gMultiplayerMgr->fChosenPower;
+    ASSERT_TRUE(RunUntil([chosen] { return chosen >= 0 && FindOwnSlot() == chosen; }));
+    Run(200);
     for (int slot = 0; slot < 7; ++slot) {
         auto* light = dynamic_cast<TPicture*>(Main()->FindSubView(MakeFourCC("rad0") + FourCC(slot)));
         ASSERT_NE(light, nullptr);
-        EXPECT_EQ(light->fPictureId, 4608) << slot;
+        if (slot != chosen) EXPECT_EQ(light->fPictureId, 4608) << slot;
     }
     Pin(kHostedLoungeHash, "hostedlounge");
+    // (The host leaves its seat, as a claim of none does, for the message button's answer without one.)
+    gMultiplayerMgr->fPlayerIds[size_t(chosen)] = 0;
+    Run(200);
 
     // The message button: without a slot of its own the player is told why no message can go; once the
     // player has taken a slot it opens the message window, whose boxes are all off with nobody else in the
@@ -210,23 +217,30 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     ASSERT_FALSE(gMultiplayerMgr->fPlayerName.empty());
     EXPECT_EQ(gMultiplayerMgr->fPlayerName.substr(1), "Aldmark");
     EXPECT_EQ(gMultiplayerMgr->fConfirmedPlayerName, gMultiplayerMgr->fPlayerName);
-    // The player takes the power chosen on the set-up by its row, under the typed name; the preview then marks
-    // that power and its coat of arms stands beside the door, where the box was empty while no seat was taken.
+    // The host sits in the power chosen on the set-up at once, under the typed name, which its row shows (not
+    // "Open"); the preview marks that power and its coat of arms stands beside the door. A click on its row
+    // keeps the seat.
     auto* lounge = dynamic_cast<TLoungeDialog*>(Main());
     ASSERT_NE(lounge, nullptr);
     auto* preview = dynamic_cast<TMapPreviewView*>(lounge->FindSubView(MakeFourCC("map ")));
     auto* coat = dynamic_cast<TPicture*>(lounge->FindSubView(MakeFourCC("coat")));
     ASSERT_NE(preview, nullptr);
     ASSERT_NE(coat, nullptr);
-    EXPECT_FALSE(coat->fShown);
-    const char row[5] = {'r', 'a', 'd', char('0' + chosen), 0};
-    ClickView(lounge->FindSubView(MakeFourCC(row)));
     ASSERT_TRUE(RunUntil([chosen] { return FindOwnSlot() == chosen; }));
     EXPECT_EQ(gMultiplayerMgr->fSlotNames[size_t(chosen)].substr(1), "Aldmark");
     Run(200);
+    const char rowName[5] = {'n', 'a', 'm', char('0' + chosen), 0};
+    auto* shownName = dynamic_cast<TStaticText*>(lounge->FindSubView(MakeFourCC(rowName)));
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_EQ(shownName->GetText(), "Aldmark");
     EXPECT_EQ(preview->fSelectedPower, chosen);
     EXPECT_TRUE(coat->fShown);
     EXPECT_EQ(coat->fPictureId, 4618 + chosen);
+    const char row[5] = {'r', 'a', 'd', char('0' + chosen), 0};
+    ClickView(lounge->FindSubView(MakeFourCC(row)));
+    Run(200);
+    EXPECT_EQ(FindOwnSlot(), chosen);
+    EXPECT_EQ(shownName->GetText(), "Aldmark");
 }
 
 TEST_F(LoungeScreensTest, TheHostsStartButtonStartsTheGameOnceAGuestSitsBesideIt)
