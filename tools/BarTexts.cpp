@@ -92,7 +92,7 @@ const std::vector<BarTextList>& Lists()
         {kScreenMainMap,
          10092,
          1,
-         23,
+         24,
          "SN",
          {{4, "P"}, {10, "P"}, {11, "P"}, {18, "C"}, {23, "P"}},
          0,
