@@ -25,7 +25,7 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0x86a8f6786c4cf67eull;
+constexpr uint64_t kHostedLoungeHash = 0xa4c11edcdd270f41ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
