@@ -39,7 +39,7 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0x5f263e3877e598ccull;
 constexpr uint64_t kBoardWithOilFrameHash = 0x36376a352a533280ull;
-constexpr uint64_t kLedgerFrameHash = 0x13b4ebe5d10a5b3dull;
+constexpr uint64_t kLedgerFrameHash = 0xac415bdeaf79d0e0ull;
 constexpr uint64_t kBidLimitFrameHash = 0x8c72104e32d2b16full;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
