@@ -111,6 +111,7 @@ const std::vector<BarTextList>& Lists()
         // The land battle's field: [1] the unit whose turn it is, [2] the unit on the hex; the unit cards.
         {kScreenBattle, 10045, 68, 80, "UU", {}},
         {kScreenBattle, 10045, 85, 86, "U", {}},
+        {kScreenBattle, 10045, 91, 91, "U", {}},
     };
     return lists;
 }
