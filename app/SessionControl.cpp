@@ -201,7 +201,6 @@ void InstallLoungeHooks()
         gMultiplayerMgr->fPlayerName = gMultiplayerMgr->fConfirmedPlayerName = name;
         gMultiplayerMgr->fChosenPower = int8_t(power >= 0 && power < kNumSlots ? power : -1);
     };
-    hooks.fChosenPower = [] { return gMultiplayerMgr ? int(gMultiplayerMgr->fChosenPower) : -1; };
     hooks.fSetGameName = [](const std::string& name) {
         if (gMultiplayerMgr) gMultiplayerMgr->fGameName = name;
     };

@@ -234,10 +234,6 @@ void TLoungeDialog::DoPostCreate(int32_t context)
             if (Hooks().fBeginGathering) Hooks().fBeginGathering();
             ShowGameInfo();
             if (Hooks().fAnnounceGame) Hooks().fAnnounceGame();
-            // The host chose its power on the set-up: it takes that seat, as a click on its row does.
-            const int chosen = Hooks().fChosenPower ? Hooks().fChosenPower() : -1;
-            if (chosen >= 0 && chosen < kSlots && FindOwnSlot() < 0 && PlayerIdOf(chosen) == 0)
-                ClickSlot(chosen);
         }
         help(kHelpMessageLine, MakeFourCC("mess"));
     } else {

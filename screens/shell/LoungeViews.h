@@ -63,8 +63,6 @@ struct LoungeHooks {
     // claims then carry).
     std::function<std::string()> fKeptPlayerName;
     std::function<void(const std::string& name, int power)> fTakeSetupChoice;
-    // The power this machine's person chose on the set-up of the game it hosts; -1 none (a saved game).
-    std::function<int()> fChosenPower;
 };
 LoungeHooks& GetLoungeHooks();
 

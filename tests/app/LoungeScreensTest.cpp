@@ -25,7 +25,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0xa4c11edcdd270f41ull;
+constexpr int kHostsPower = 3; // the power the host picks on the set-up
+constexpr uint64_t kHostedLoungeHash = 0x3806d323ccc0ee00ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
@@ -63,6 +64,13 @@ protected:
         os::SetMessageHandler(kDialogWatcher, {});
         if (!setUp || !RunUntil([] { return gMapMgr && gMapMgr->fMapMade; })) return false;
         Run(200);
+        // The set-up offers a power drawn at random; the host picks power 3 on the preview, as a person does.
+        auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+        auto* preview = dynamic_cast<TMapPreviewView*>(Find("map "));
+        if (!setup || !preview) return false;
+        preview->fPickedPower = kHostsPower;
+        setup->DoEvent(int32_t(MakeFourCC("pick")), preview, nullptr);
+        if (setup->fChosenPower != kHostsPower) return false;
         Click("okay");
         if (!RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; })) return false;
         Run(300);
@@ -210,6 +218,8 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     EXPECT_EQ(country->GetText(), "Welkin");
     country->SetText("Aldmark", true);
     const int chosen = dynamic_cast<TSetupRandomMapPicture*>(Main())->fChosenPower;
+    // A power left at the controls from an earlier game seats the host nowhere else.
+    gSimMgr->SetCurrentPower(int16_t((chosen + 1) % 7));
     Click("okay");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
     Run(300);
@@ -229,6 +239,9 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     ASSERT_TRUE(RunUntil([chosen] { return FindOwnSlot() == chosen; }));
     EXPECT_EQ(gMultiplayerMgr->fSlotNames[size_t(chosen)].substr(1), "Aldmark");
     Run(200);
+    for (int slot = 0; slot < 7; ++slot)
+        if (slot != chosen)
+            EXPECT_NE(gMultiplayerMgr->fPlayerIds[size_t(slot)], gMultiplayerMgr->GetOwnPlayerId()) << slot;
     const char rowName[5] = {'n', 'a', 'm', char('0' + chosen), 0};
     auto* shownName = dynamic_cast<TStaticText*>(lounge->FindSubView(MakeFourCC(rowName)));
     ASSERT_NE(shownName, nullptr);
