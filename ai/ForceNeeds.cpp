@@ -12,6 +12,7 @@
 #include "ai/Missions.h"
 #include "ai/NavyMissions.h"
 #include "ai/ForeignMinister.h"
+#include "ai/RunFacts.h"
 #include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
@@ -22,7 +23,6 @@
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TMilitaryUnit.h"
-#include "world/turn/AutoPlay.h"
 #include "world/units/UnitTables.h"
 
 int32_t TAutoGreatPower::sArmyPurchases = 0;
@@ -41,15 +41,6 @@ struct LabourPrices {
     int fTurn = -1;
 };
 LabourPrices sLabour;
-// What the run reports of the computer players (purchases by turn, staffing checks).
-ComputerPlayerFacts sFacts;
-
-void CountPurchase()
-{
-    const size_t turn = size_t(std::max<int>(0, gSimMgr ? gSimMgr->fTurn : 0));
-    if (sFacts.fPurchasesByTurn.size() <= turn) sFacts.fPurchasesByTurn.resize(turn + 1, 0);
-    ++sFacts.fPurchasesByTurn[turn];
-}
 
 float Price(int commodity)
 {
@@ -110,15 +101,10 @@ std::array<float, 9> Weights(const ForceNeeds& needs, float total)
 
 } // namespace
 
-void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
-{
-    out = sFacts;
-}
-
 void ResetComputerPlayerCaches()
 {
     sLabour = LabourPrices{};
-    sFacts = ComputerPlayerFacts{};
+    ResetRunFacts();
     TAutoGreatPower::sArmyPurchases = 0;
     TAutoGreatPower::sShipPurchases = 0;
     TAutoGreatPower::sFirstPurchaseTurn = -1;
@@ -236,19 +222,20 @@ void TAutoGreatPower::FinishMilitaryTurn()
     ReplaceFinishedMissions();
     SelectActiveMissions();
     AssignForces();
+    NoteMilitaryFacts(*this);
     CheckStaffing();
     BuyUnits();
 }
 
 void TAutoGreatPower::CheckStaffing() const
 {
-    ++sFacts.fMissionsStaffed;
+    ++RunFacts().fMissionsStaffed;
     auto defences = [&](int province) {
         return std::count_if(fMissions.begin(), fMissions.end(),
                              [province](const TMission* m) { return m->Matches(kMissionTypeDefend, province, -1); });
     };
     for (int32_t p : fProvinces)
-        if (defences(p) != 1) ++sFacts.fProvincesWithoutOneDefence;
+        if (defences(p) != 1) ++RunFacts().fProvincesWithoutOneDefence;
     bool armyWanted = false, navyWanted = false;
     for (TMission* m : fMissions) {
         if (m->fSuspended) continue;
@@ -260,10 +247,10 @@ void TAutoGreatPower::CheckStaffing() const
     }
     if (armyWanted)
         for (const TMilitaryUnit* unit : fUnits)
-            if (!unit->fMission) ++sFacts.fFreeForcesWanted;
+            if (!unit->fMission) ++RunFacts().fFreeForcesWanted;
     if (navyWanted)
         for (const TShip* s = gFirstShip; s; s = s->fNext)
-            if (s->fOwner == fID && !s->fMission) ++sFacts.fFreeForcesWanted;
+            if (s->fOwner == fID && !s->fMission) ++RunFacts().fFreeForcesWanted;
 }
 
 void TAutoGreatPower::ReplaceFinishedMissions()
@@ -317,6 +304,15 @@ void TAutoGreatPower::SelectActiveMissions()
 void TAutoGreatPower::AssignForces()
 {
     for (TMission* m : fMissions) m->ReleaseForces();
+    // A damaged unit rests where it stands: below full strength it joins the defence of the province it
+    // stands in, as the garrison units do, and is not handed out. A unit recovers only in a turn it does not
+    // march, and a damaged unit's mix of strengths, its own among the free units, suited the needs of one far
+    // province after another: sent on every turn, it never recovered (one marched 47 turns at 37% strength).
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->fMission || unit->GetUnitClass() == 0 || unit->fStrength >= kNewUnitStrength) continue;
+        if (TMission* defence = FindMission(fMissions, kMissionTypeDefend, unit->fLocation, -1))
+            defence->AddUnit(unit, false);
+    }
     // A hand-out changes only the mission that takes the force, so every other candidate's urgency is
     // kept from the round before; the candidates and their urgencies live in buffers kept between turns.
     static std::vector<UrgentMission> candidates;
@@ -324,6 +320,12 @@ void TAutoGreatPower::AssignForces()
     candidates.clear();
     for (TMission* m : fMissions)
         if (m->AsNavyMission() && !m->fSuspended) candidates.push_back({m, Urgency(*m)});
+    // The power's free ships in list order, gathered once (the world's ship list is long); a hand-out
+    // takes its ship off the list.
+    static std::vector<TShip*> freeShips;
+    freeShips.clear();
+    for (TShip* s = gFirstShip; s; s = s->fNext)
+        if (s->fOwner == fID && !s->fMission) freeShips.push_back(s);
     for (;;) {
         UrgentMission* pick = Neediest(candidates);
         if (!pick) break;
@@ -331,19 +333,21 @@ void TAutoGreatPower::AssignForces()
         ForceNeeds needs{};
         const int total = mission->AddForceNeeds(needs, false);
         const std::array<float, 9> weights = Weights(needs, float(total));
-        TShip* best = nullptr;
+        size_t best = freeShips.size();
         float bestValue = 0;
-        for (TShip* s = gFirstShip; s; s = s->fNext) {
-            if (s->fOwner != fID || s->fMission) continue;
-            const float value = mission->ShipSuitability(*s, weights.data());
-            if (!best || value > bestValue) {
-                best = s;
+        for (size_t i = 0; i < freeShips.size(); ++i) {
+            if (freeShips[i]->fMission) continue;
+            const float value = mission->ShipSuitability(*freeShips[i], weights.data());
+            if (best == freeShips.size() || value > bestValue) {
+                best = i;
                 bestValue = value;
             }
         }
-        if (!best) break;
-        mission->AddShip(best, true);
-        if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+        if (best == freeShips.size()) break;
+        TShip* ship = freeShips[best];
+        freeShips.erase(freeShips.begin() + std::ptrdiff_t(best));
+        mission->AddShip(ship, true);
+        if (!ship->fMission) break; // the mission would not take it: nothing more to hand out
         pick->fUrgency = Urgency(*mission);
     }
     // An invasion with no ship to carry it would hold its troops at home for as long as it lasts: it gives
@@ -354,9 +358,37 @@ void TAutoGreatPower::AssignForces()
             m->ReleaseForces();
         }
     // Units, the same way; an army mission with open needs may take the place of one that needs no army.
+    // While they are handed out no unit moves and no war begins: each province's threat and exposure,
+    // which the defence missions' requirements ask for after each hand-out, are worked out once.
+    const TProvinceStrengthScope sameProvinces;
     candidates.clear();
     for (TMission* m : fMissions)
         if (m->AsArmyMission() && !m->fSuspended) candidates.push_back({m, Urgency(*m)});
+    // A suitability looks only at the unit's kind, strength, experience in hundreds and whether it stands
+    // in the mission's province; of units alike in all four the first is taken on a tie, so only the first
+    // of each such group is weighed. The free units, in list order, each with the number of its group of
+    // kind, strength and experience, are gathered once; a hand-out takes its unit off the list. The
+    // buffers are kept between turns.
+    struct FreeUnit {
+        TMilitaryUnit* fUnit = nullptr;
+        int32_t fGroup = 0;
+    };
+    static std::vector<FreeUnit> freeUnits;
+    static std::vector<uint64_t> groups;
+    freeUnits.clear();
+    groups.clear();
+    for (TMilitaryUnit* unit : fUnits) {
+        if (unit->fMission) continue;
+        const uint64_t alike = uint64_t(uint16_t(unit->fKind)) | uint64_t(uint16_t(unit->fStrength)) << 16 |
+                               uint64_t(uint16_t(unit->fExperience / 100)) << 32;
+        const auto group = int32_t(std::find(groups.begin(), groups.end(), alike) - groups.begin());
+        if (size_t(group) == groups.size()) groups.push_back(alike);
+        freeUnits.push_back({unit, group});
+    }
+    // The hand-out in which each group, at home (even entries) and away (odd), was last weighed.
+    static std::vector<uint32_t> weighedIn;
+    weighedIn.assign(2 * groups.size(), 0);
+    uint32_t handOut = 0;
     for (;;) {
         UrgentMission* pick = Neediest(candidates);
         if (!pick) break;
@@ -380,31 +412,28 @@ void TAutoGreatPower::AssignForces()
         }
         if (total == 0) total = 1;
         const std::array<float, 9> weights = Weights(needs, total);
-        // A suitability looks only at the unit's kind, strength, experience in hundreds and whether it
-        // stands in the mission's province; of units alike in all four the first is taken on a tie, so
-        // only the first of each such group is weighed (the groups seen are kept between hand-outs).
-        static std::vector<uint64_t> weighed;
-        weighed.clear();
         const TArmyMission* army = mission->AsArmyMission();
         const int home = army ? army->fProvince : -1;
-        TMilitaryUnit* best = nullptr;
+        ++handOut;
+        size_t best = freeUnits.size();
         float bestValue = 0;
-        for (TMilitaryUnit* unit : fUnits) {
+        for (size_t i = 0; i < freeUnits.size(); ++i) {
+            TMilitaryUnit* unit = freeUnits[i].fUnit;
             if (unit->fMission) continue;
-            const uint64_t alike = uint64_t(uint16_t(unit->fKind)) | uint64_t(uint16_t(unit->fStrength)) << 16 |
-                                   uint64_t(uint16_t(unit->fExperience / 100)) << 32 |
-                                   uint64_t(unit->IsAwayFrom(home)) << 48;
-            if (std::find(weighed.begin(), weighed.end(), alike) != weighed.end()) continue;
-            weighed.push_back(alike);
+            uint32_t& weighed = weighedIn[2 * size_t(freeUnits[i].fGroup) + (unit->IsAwayFrom(home) ? 1 : 0)];
+            if (weighed == handOut) continue;
+            weighed = handOut;
             const float value = mission->UnitSuitability(*unit, weights.data());
-            if (!best || value > bestValue) {
-                best = unit;
+            if (best == freeUnits.size() || value > bestValue) {
+                best = i;
                 bestValue = value;
             }
         }
-        if (!best) break;
-        mission->AddUnit(best, true);
-        if (!best->fMission) break; // the mission would not take it: nothing more to hand out
+        if (best == freeUnits.size()) break;
+        TMilitaryUnit* unit = freeUnits[best].fUnit;
+        freeUnits.erase(freeUnits.begin() + std::ptrdiff_t(best));
+        mission->AddUnit(unit, true);
+        if (!unit->fMission) break; // the mission would not take it: nothing more to hand out
         pick->fUrgency = Urgency(*mission);
     }
 }
@@ -426,15 +455,17 @@ void TAutoGreatPower::BuyUnits()
     const int armyLimit = scale + 2;
     const int shipLimit = scale / 2 + 1;
     int armies = 0, ships = 0;
+    if (interior) interior->MarkPurchasesWaiting();
     for (int round = 0; round < kMaxPurchaseRounds; ++round) {
         BuildChoice choice;
         if (!ChooseUnitToBuild(fID, needs, &upgradable, choice)) break;
         if (choice.fIsShip) {
             if (ships++ < shipLimit && interior) {
+                // One still waiting from an earlier turn is not put on the list again, yet counts as ordered.
                 interior->OrderShip(choice.fKind);
-                ++sFacts.fShipsOrdered;
+                ++RunFacts().fShipsOrdered;
                 if (!interior->CanBuildShipClass(choice.fKind) && AnyShipClassBuildable(fID))
-                    ++sFacts.fShipsOrderedUnbuildable;
+                    ++RunFacts().fShipsOrderedUnbuildable;
                 ++sShipPurchases;
                 CountPurchase();
                 if (sFirstPurchaseTurn < 0 && gSimMgr) sFirstPurchaseTurn = gSimMgr->fTurn;

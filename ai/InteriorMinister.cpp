@@ -1,6 +1,7 @@
 // The interior minister's city phase: feeding, supply, production planning and the order machinery.
 #include "ai/InteriorMinister.h"
 
+#include "ai/RunFacts.h"
 #include "ai/StrengthEvaluation.h"
 
 #include <algorithm>
@@ -16,6 +17,7 @@
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
@@ -347,23 +349,27 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (!able && Want(kOrderPopGrowth) == 0) Want(kOrderPopGrowth) = 2;
     const int32_t floor =
         gSimMgr && gSimMgr->fScenario ? kScenarioMoneyFloor : kMoneyFloor[std::clamp(GameDifficulty(), 0, 4)];
-    if (power->fTreasury < floor) return;
-    if (fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
+    const bool belowFloor = power->fTreasury < floor;
+    NoteCityFacts(belowFloor, fPurchases.size());
+    if (!belowFloor && fCivilianKindToBuild >= 0 && fCivilianKindToBuild < kNumCivilianKinds && able) {
         const int n = kOrderFirstCivilian + fCivilianKindToBuild;
         Want(n) = 1;
         ExecuteOrder(n);
         fCivilianKindToBuild = -1;
     }
     if (Turn() == 0) fShipClassWanted = 2;
-    if (fShipClassWanted != 0) {
-        for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
-            const TProductionOrder* order = city->GetOrder(n);
-            if (order && order->fKind == fShipClassWanted) {
-                Want(n) = 1;
-                fShipClassWanted = 0;
-                break;
-            }
+    if (fShipClassWanted != 0)
+        if (const int n = MerchantOrderFor(fShipClassWanted); n >= 0) {
+            Want(n) = 1;
+            fShipClassWanted = 0;
         }
+    if (belowFloor) {
+        // Below the money floor nothing is ordered but the merchant ship wished: it costs no money, and the
+        // merchant fleet is the power's only way to sell and so to recover. A power whose merchant ships
+        // were sunk while it was in debt would never trade again, and its debt would only grow.
+        for (int n = kOrderFirstShip; n <= kOrderLastShip; ++n)
+            if (Want(n) > 0) ExecuteOrder(n);
+        return;
     }
     if (fArmsHeldBack != 0) {
         city->AddToStock(kArms, fArmsHeldBack);
@@ -373,11 +379,18 @@ void TPlanningInteriorMinister::PlaceMilitaryOrders()
     if (Turn() / 4 > 3 && !fPurchases.empty()) {
         static std::vector<int32_t> purchases; // a copy, kept between turns
         purchases.assign(fPurchases.begin(), fPurchases.end());
+        // The ships first: a ship order cut short holds back the arms it found, and they come back to the
+        // stock above; were the army's orders ahead of it in the list carried out first, its upgrades would
+        // take them again every turn and the ship would never be built.
+        std::stable_partition(purchases.begin(), purchases.end(),
+                              [](int32_t entry) { return entry >= kShipPurchaseBase; });
         for (int32_t entry : purchases) {
             int found = -1;
-            if (entry >= 30) {
+            if (entry >= kShipPurchaseBase) {
                 for (int n = kOrderLastShip; n >= kOrderFirstShip && found < 0; --n)
-                    if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry - 30) found = n;
+                    if (const TProductionOrder* o = city->GetOrder(n);
+                        o && o->fKind == entry - kShipPurchaseBase)
+                        found = n;
             } else if (entry >= 0 && !TryUpgradeTo(entry) && able) {
                 for (int n = kOrderLastUnit; n >= kOrderFirstUnit && found < 0; --n)
                     if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == entry) found = n;
@@ -415,6 +428,40 @@ bool TPlanningInteriorMinister::CanBuildShipClass(int shipClass) const
         if (c == kSteel) reach += city->GetBuildingCapacity(kSteelMill);
         if (need > reach) return false;
     }
+    return true;
+}
+
+int TPlanningInteriorMinister::MerchantOrderFor(int shipClass) const
+{
+    const TCity* city = City();
+    if (!city || !city->fOwner) return -1;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n)
+        if (const TProductionOrder* o = city->GetOrder(n); o && o->fKind == shipClass) return n;
+    // The wish names a trader or an indiaman: once they are out of use it would never be met, and the power's
+    // merchant fleet, its only way to sell, would dwindle for good as raiders sink it.
+    int best = -1, bestCargo = 0;
+    bool bestBuildable = false;
+    for (int n = kOrderLastShip; n >= kOrderFirstShip; --n) {
+        const TProductionOrder* o = city->GetOrder(n);
+        if (!o || o->fKind <= 0 || o->fKind >= kNumShipClasses ||
+            city->fOwner->GetShipClassAttack(o->fKind) != 0)
+            continue;
+        const int cargo = city->fOwner->GetShipClassCargo(o->fKind);
+        const bool buildable = CanBuildShipClass(o->fKind);
+        if (best < 0 || (buildable && !bestBuildable) || (buildable == bestBuildable && cargo > bestCargo)) {
+            best = n;
+            bestCargo = cargo;
+            bestBuildable = buildable;
+        }
+    }
+    return best;
+}
+
+bool TPlanningInteriorMinister::Order(int32_t entry)
+{
+    const auto waiting = fPurchases.begin() + long(std::min(fWaitingPurchases, fPurchases.size()));
+    if (std::find(fPurchases.begin(), waiting, entry) != waiting) return false;
+    fPurchases.push_back(entry);
     return true;
 }
 
@@ -918,6 +965,7 @@ void TPlanningInteriorMinister::MakePortDistanceMap(const std::vector<int>& tile
                                     true};
     std::vector<int>& seeds = fSeeds;
     seeds.clear();
+    const TBlockadeScope blockades; // every coastal tile asks about its sea
     for (int t : tiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         if (!InTownArea(t) && rec.fTerrain < 8 && passable[rec.fTerrain] && gMapMgr->HasOpenSeaAccess(t))
@@ -932,10 +980,18 @@ void TPlanningInteriorMinister::RunCivilians()
     if (!power) return;
     power->TGreatPower::RunCivilianTurn();
     if (!gMapMgr || !gMapMgr->IsAllocated() || !power->fCity) return;
+    // One walk over the map gathers the power's own tiles, the land it has bought abroad and the minor
+    // nations' land: no tile changes hands or buyer during the power's civilian phase.
     std::vector<int>& tiles = fOwnTiles;
     tiles.clear();
-    for (int t = 0; t < kNumTiles; ++t)
-        if (gMapMgr->fTiles[size_t(t)].fOwner == fPower) tiles.push_back(t);
+    fBoughtTiles.clear();
+    fMinorTiles.clear();
+    for (int t = 0; t < kNumTiles; ++t) {
+        const TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        if (rec.fOwner == fPower) tiles.push_back(t);
+        if (rec.fLandBuyer == fPower) fBoughtTiles.push_back(t);
+        if (rec.fOwner >= kFirstMinor && rec.fOwner < kNumCountries) fMinorTiles.push_back(t);
+    }
     MakeRailDistanceMap(tiles, fRailMap);
     MakePortDistanceMap(tiles, fPortMap);
     const std::vector<uint8_t>& rail = fRailMap;
@@ -975,8 +1031,8 @@ void TPlanningInteriorMinister::RunCivilians()
     }
     // Idle miners first open the mines next to the towns (a miner is asked for when there is none).
     DevelopMinesNearTowns();
-    AssignCivilianJobs();
-    WorkMinorLands();
+    AssignCivilianJobs(fBoughtTiles);
+    WorkMinorLands(fMinorTiles);
 }
 
 void TPlanningInteriorMinister::TallyResources(const std::vector<int>& tiles,
@@ -1073,11 +1129,11 @@ void TPlanningInteriorMinister::ChooseTownSiteFor(int c, std::vector<TownSite>& 
     int best = -1;
     int32_t bestValue = 0;
     for (TownSite& site : sites) {
-        // A town gathers a raw material only from a tile of its area holding it (fish also off a port's
-        // coast): a site whose area holds none would tally 0 of it.
-        if (IsRawMaterial(c) && !(c == kFish && site.fPort) && !AreaHoldsResource(site.fTile, c)) continue;
+        // A site tallies a raw material only from a tile of its area holding it: a site whose area holds
+        // none would tally 0 of it.
+        if (IsRawMaterial(c) && !AreaHoldsResource(site.fTile, c)) continue;
         if (!site.fTallied) {
-            site.fTally = TallySiteOutput(site.fTile, fPower, site.fPort);
+            site.fTally = TallySitePotential(site.fTile, fPower);
             site.fTallied = true;
         }
         if (site.fTally[size_t(c)] == 0) continue;
@@ -1172,7 +1228,7 @@ void TPlanningInteriorMinister::SendEngineer(TCivUnit& engineer, const std::vect
         return;
     }
     send(t, g == 1 ? kCivDepotOrder : kCivPortOrder, t);
-    const SiteTally tally = TallySiteOutput(t, fPower, g != 1);
+    const SiteTally tally = TallySitePotential(t, fPower);
     for (int c = 0; c < kNumCommodities; ++c)
         if (IsRawMaterial(c) && tally[size_t(c)] != 0) fResourceWeight[size_t(c)] = 0;
     fTownTarget = -1;
@@ -1258,7 +1314,7 @@ void TPlanningInteriorMinister::RequestMissingCivilians()
     }
 }
 
-void TPlanningInteriorMinister::AssignCivilianJobs()
+void TPlanningInteriorMinister::AssignCivilianJobs(const std::vector<int>& boughtTiles)
 {
     TGreatPower* power = Power();
     if (!power) return;
@@ -1280,8 +1336,7 @@ void TPlanningInteriorMinister::AssignCivilianJobs()
     };
     for (const TTown* town : power->fTowns) addAround(town->fTile, true);
     addAround(fTownTarget, false);
-    for (int t = 0; t < kNumTiles; ++t)
-        if (gMapMgr->fTiles[size_t(t)].fLandBuyer == fPower) candidates.push_back(t);
+    candidates.insert(candidates.end(), boughtTiles.begin(), boughtTiles.end());
     // The civilians as they stand before any is given work (a copy kept from turn to turn).
     std::vector<TCivUnit*>& units = fIdleCivilians;
     units.assign(power->fCivilians.begin(), power->fCivilians.end());
@@ -1329,7 +1384,7 @@ void InsertTopN(float score, int id, std::vector<float>& scores, std::vector<int
     }
 }
 
-void TPlanningInteriorMinister::WorkMinorLands()
+void TPlanningInteriorMinister::WorkMinorLands(const std::vector<int>& minorTiles)
 {
     TGreatPower* power = Power();
     if (!power || !gDiplomacyMgr || Turn() < kMinorLandsTurn) return;
@@ -1370,7 +1425,7 @@ void TPlanningInteriorMinister::WorkMinorLands()
     buyScores.clear();
     prospectTiles.clear();
     buyTiles.clear();
-    for (int t = 0; t < kNumTiles; ++t) {
+    for (int t : minorTiles) {
         const TileRec& rec = gMapMgr->fTiles[size_t(t)];
         const int m = rec.fOwner;
         if (m < kFirstMinor || m >= kNumCountries || !gCountries[m]) continue;

@@ -60,6 +60,7 @@ public:
     int16_t fArmsHeldBack = 0;
     TFuzzySet fMoneyBands; // not saved
     std::vector<int32_t> fPurchases;
+    size_t fWaitingPurchases = 0; // the first entries of the list, waiting from an earlier turn; not saved
     std::array<int16_t, 23> fCivilianWants{};
     int16_t fLumberHeldBack = 0; // not saved
 
@@ -81,8 +82,15 @@ public:
 
     // Requests.
     void RequestShipping(int shipClass);
-    void OrderShip(int shipClass) { fPurchases.push_back(30 + shipClass); }
-    void OrderUnit(int kind) { fPurchases.push_back(kind); }
+    // The purchase list: unit kinds and 30 + ship classes, carried out in the city phase, or kept while the
+    // treasury lies below the money floor (and before turn 16). An order already waiting from an earlier turn
+    // is not put on it again: the list would grow by every turn's staffing and all of it be carried out at
+    // once when the treasury recovers. A staffing marks the entries waiting before it orders; the orders
+    // answer whether the entry was put on the list.
+    void MarkPurchasesWaiting() { fWaitingPurchases = fPurchases.size(); }
+    bool OrderShip(int shipClass) { return Order(kShipPurchaseBase + shipClass); }
+    bool OrderUnit(int kind) { return Order(kind); }
+    static constexpr int32_t kShipPurchaseBase = 30;
     void SetUnitRequest(int civilianKind) { fCivilianKindToBuild = int16_t(civilianKind); }
     int16_t GetSupplyWeight(int c) const { return IsIndex(c) ? fSupplyWeight[size_t(c)] : 0; }
     int16_t GetResourceShortage(int c) const { return IsIndex(c) ? fResourceShortage[size_t(c)] : 0; }
@@ -109,6 +117,12 @@ public:
     // lumber, fabric, steel, coal and fuel at most what it holds, brings in and makes of it in a turn (the
     // arms are held back from turn to turn until the order has them, so they wait on nothing but time).
     bool CanBuildShipClass(int shipClass) const;
+    // The shipyard's order (43-50) that meets the wish for a merchant ship of the class: the last order that
+    // builds the class; when none does (the class has gone out of use: the freighter's technology puts the
+    // paddle steamer and the clipper in the places of the trader and the indiaman), the merchant order of the
+    // most cargo the power can build, or of the most cargo when it can build none. -1 when the yard builds no
+    // merchant ship.
+    int MerchantOrderFor(int shipClass) const;
     int16_t GetIndustryScale() const;
     void ReportNeeds(TCity& city);
     void ComputeProductionPerBuilding();
@@ -133,9 +147,11 @@ public:
                       const std::vector<uint8_t>& portMap);
     void FortifyWithIdleEngineer();
     void DevelopMinesNearTowns();
-    void AssignCivilianJobs();
+    // The tiles the power has bought abroad, and those of the minor nations, in map order (gathered with
+    // the power's own tiles in one walk over the map).
+    void AssignCivilianJobs(const std::vector<int>& boughtTiles);
     void RequestMissingCivilians();
-    void WorkMinorLands();
+    void WorkMinorLands(const std::vector<int>& minorTiles);
     // Distances (1 on a seed, 0 out of reach) over the power's land into `out`.
     void MakeRailDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
     void MakePortDistanceMap(const std::vector<int>& tiles, std::vector<uint8_t>& out);
@@ -148,9 +164,12 @@ private:
     int16_t& Want(int n) { return fWant[size_t(n)]; }
     void MakeDistanceMap(const std::vector<int>& seeds, const std::array<bool, 8>& passable,
                          std::vector<uint8_t>& out);
+    bool Order(int32_t entry);
 
     // Working lists of the civilian phase, kept so that a turn reuses their room (not saved).
     std::vector<int> fOwnTiles;
+    std::vector<int> fBoughtTiles;
+    std::vector<int> fMinorTiles;
     std::vector<int> fFrontier;
     std::vector<int> fSeeds;
     std::vector<uint8_t> fRailMap;

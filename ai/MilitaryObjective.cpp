@@ -88,6 +88,7 @@ struct StrengthTable {
     std::array<bool, kNumGreatPowers> fActive{};
     float fLandSum = 0;
     float fSeaSum = 0;
+    int fAverageZoneValue = 0; // the ocean's, taken with the table for an objective choice
 };
 const StrengthTable* sStrengths = nullptr;
 
@@ -248,7 +249,8 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
         const TGreatPower* c = country >= 0 && country < kNumGreatPowers ? gGreatPowers[country] : nullptr;
         if (!c) return 0;
         const float spread = float(c->GetNavyValueInZone(zone)) * float(c->CountZonesPresent()) + 6;
-        return (c->GetNavyStrength() + 6) / spread;
+        const bool taken = sStrengths && sStrengths->fActive[size_t(country)];
+        return ((taken ? sStrengths->fSea[size_t(country)] : c->GetNavyStrength()) + 6) / spread;
     }
     case 5: {
         // The lower the relation, the more attractive the target. A relation of 0 (only reached at war)
@@ -265,7 +267,9 @@ float TAutoGreatPower::ObjectiveFactor(int mode, int province, int zone, int cou
     }
     case 7: {
         const TZone* z = FindZoneByNumber(zone);
-        const int average = gOcean ? gOcean->GetAverageZoneValue() : 0;
+        const int average = sStrengths ? sStrengths->fAverageZoneValue
+                            : gOcean   ? gOcean->GetAverageZoneValue()
+                                       : 0;
         if (!z || average == 0) return 1;
         return float(z->GetStrategicValue()) / float(average);
     }
@@ -391,7 +395,8 @@ void TAutoGreatPower::ChooseMilitaryObjective()
 {
     if (!fCity || !gMapMgr) return;
     MarkCandidateProvinces();
-    const StrengthTable strengths = MakeStrengthTable();
+    StrengthTable strengths = MakeStrengthTable();
+    strengths.fAverageZoneValue = gOcean ? gOcean->GetAverageZoneValue() : 0;
     sStrengths = &strengths;
     float best = 0;
     int bestMode = -1, bestProvince = -1, bestVia = -1, bestZone = -1;

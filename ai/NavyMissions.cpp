@@ -257,14 +257,18 @@ void TNavyMission::ResolveReadForces()
     }
 }
 
-TTaskForce* TNavyMission::ValidTaskForce()
+bool TNavyMission::TaskForceCounts() const
 {
     // The navy frees task forces that end their orders; the mission's counts only while it is listed.
     // A task force the mission still holds has only the mission's ships in it.
-    if (fTaskForce && (!gNavyMgr || !gNavyMgr->IsListed(fTaskForce) || fTaskForce->fOwner != fOwner ||
-                       std::any_of(fTaskForce->fShips.begin(), fTaskForce->fShips.end(),
-                                   [&](const ShipNode& n) { return n.fShip->fMission != this; })))
-        fTaskForce = nullptr;
+    return fTaskForce && gNavyMgr && gNavyMgr->IsListed(fTaskForce) && fTaskForce->fOwner == fOwner &&
+           std::none_of(fTaskForce->fShips.begin(), fTaskForce->fShips.end(),
+                        [&](const ShipNode& n) { return n.fShip->fMission != this; });
+}
+
+TTaskForce* TNavyMission::ValidTaskForce()
+{
+    if (!TaskForceCounts()) fTaskForce = nullptr;
     return fTaskForce;
 }
 
@@ -451,10 +455,13 @@ void TNavyMission::Write(TStream& s) const
     for (int16_t position : fPendingShips) s.WriteShort(position);
     s.WriteShort(-1);
     s.WriteLong(fState);
-    // A lead ship or task force not yet found again after a read is written as it was read.
+    // A lead ship or task force not yet found again after a read is written as it was read. A task force
+    // that no longer counts (another mission's ship has joined it) is written as none: read, it would be
+    // dropped at once, and the mission that was never saved drops it the next time it looks.
     const int lead = fLeadShip && Holds(fLeadShip) ? GetShipIndex(fLeadShip) : fPendingLeadShip;
-    const int force = fTaskForce && gNavyMgr && gNavyMgr->IsListed(fTaskForce) ? gNavyMgr->GetTaskForceIndex(fTaskForce)
-                                                                                : fPendingTaskForce;
+    const int force = TaskForceCounts() ? gNavyMgr->GetTaskForceIndex(fTaskForce)
+                      : fTaskForce      ? -1
+                                        : fPendingTaskForce;
     s.WriteShort(int16_t(lead));
     s.WriteShort(int16_t(force));
 }

@@ -73,6 +73,8 @@ public:
     void GatherAt(int zone);
     // The mission's task force while the navy still lists it; null otherwise.
     TTaskForce* ValidTaskForce();
+    // Whether the task force held counts (listed by the navy, the owner's, only the mission's ships in it).
+    bool TaskForceCounts() const;
     void ClearHandledMarks();
     float ZoneValue(int zone) const;
 };

@@ -64,6 +64,21 @@ TMilitaryUnit* FirstUnitIn(int province)
     return static_cast<TMilitaryUnit*>(gMapMgr->fProvinceUnits[size_t(province)]);
 }
 
+// The answers kept while a TProvinceStrengthScope lives: an entry counts when its stamp is the scope's.
+struct ProvinceAnswers {
+    std::array<uint32_t, kNumProvinceSlots> fThreatStamp{};
+    std::array<float, kNumProvinceSlots> fThreat{};
+    std::array<uint32_t, kNumProvinceSlots> fExposedStamp{};
+    std::array<bool, kNumProvinceSlots> fExposed{};
+};
+ProvinceAnswers sAnswers;
+uint32_t sAnswersStamp = 0; // the stamp of the scope in force, 0 outside every scope
+uint32_t sLastAnswersStamp = 0;
+int sAnswersDepth = 0;
+
+float WorkOutThreatStrength(int province);
+bool WorkOutExposed(int province);
+
 int HookThreat(int province, int)
 {
     return int(ProvinceThreatStrength(province));
@@ -118,8 +133,9 @@ void AddShipStrength(const TShip& ship, NavyVector& v, float weight)
     const int hull = GetShipHull(&ship);
     // The whole-number quotient: 1 at full hull, 0 for a damaged ship (no hull at all counts as damaged).
     const int whole = hull > 0 ? ship.fCondition / hull : 0;
-    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(ship.GetRating(k)) * float(whole) * weight;
-    v[3] += float(ship.GetRating(3)) * weight;
+    const std::array<int32_t, 4>& rating = ship.GetRatings();
+    for (int k = 0; k < 3; ++k) v[size_t(k)] += float(rating[size_t(k)]) * float(whole) * weight;
+    v[3] += float(rating[3]) * weight;
 }
 
 void AddUnitStrength(const TMilitaryUnit& unit, ArmyVector& v, float weight, float provinceWeight)
@@ -163,7 +179,47 @@ float ProvinceArmyStrength(int province)
     return BalancedArmyStrength(v, 0);
 }
 
+TProvinceStrengthScope::TProvinceStrengthScope()
+{
+    if (sAnswersDepth++ > 0) return;
+    if (++sLastAnswersStamp == 0) { // the stamps wrapped: the old ones must not count again
+        sAnswers = ProvinceAnswers{};
+        sLastAnswersStamp = 1;
+    }
+    sAnswersStamp = sLastAnswersStamp;
+}
+
+TProvinceStrengthScope::~TProvinceStrengthScope()
+{
+    if (--sAnswersDepth == 0) sAnswersStamp = 0;
+}
+
 float ProvinceThreatStrength(int province)
+{
+    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots)
+        return WorkOutThreatStrength(province);
+    const size_t i = size_t(province);
+    if (sAnswers.fThreatStamp[i] != sAnswersStamp) {
+        sAnswers.fThreat[i] = WorkOutThreatStrength(province);
+        sAnswers.fThreatStamp[i] = sAnswersStamp;
+    }
+    return sAnswers.fThreat[i];
+}
+
+bool IsProvinceExposed(int province)
+{
+    if (sAnswersStamp == 0 || province < 0 || province >= kNumProvinceSlots) return WorkOutExposed(province);
+    const size_t i = size_t(province);
+    if (sAnswers.fExposedStamp[i] != sAnswersStamp) {
+        sAnswers.fExposed[i] = WorkOutExposed(province);
+        sAnswers.fExposedStamp[i] = sAnswersStamp;
+    }
+    return sAnswers.fExposed[i];
+}
+
+namespace {
+
+float WorkOutThreatStrength(int province)
 {
     const ProvinceRec* target = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!target || province >= kNumProvinceSlots) return 0;
@@ -201,7 +257,7 @@ float ProvinceThreatStrength(int province)
     return BalancedArmyStrength(v, target->fFortLevel > 0 ? 2 : 1);
 }
 
-bool IsProvinceExposed(int province)
+bool WorkOutExposed(int province)
 {
     const ProvinceRec* p = gMapMgr ? gMapMgr->GetProvince(province) : nullptr;
     if (!p || p->fOwner < 0) return false;
@@ -213,14 +269,17 @@ bool IsProvinceExposed(int province)
         if (!n) continue;
         if (n->fOwner < 0 || (IsGreatPower(n->fOwner) && n->fOwner != owner)) return true;
     }
-    if (gOcean)
-        for (const auto& zone : gOcean->fZones) {
-            if (!zone || !zone->HasAdjacentProvince(province)) continue;
-            for (int gp = 0; gp < kNumGreatPowers; ++gp)
-                if (gp != owner && (zone->fPresence & (1u << gp))) return true;
-        }
+    if (gOcean) {
+        // Another great power's ships in the zone first (a bit test), then the zone's coast (a search).
+        uint32_t others = (1u << kNumGreatPowers) - 1;
+        if (owner < kNumGreatPowers) others &= ~(1u << owner);
+        for (const auto& zone : gOcean->fZones)
+            if (zone && (zone->fPresence & others) && zone->HasAdjacentProvince(province)) return true;
+    }
     return false;
 }
+
+} // namespace
 
 void ComputeNationalStrengths()
 {
@@ -286,13 +345,37 @@ int ChooseProvinceToFortify(int country)
     return best;
 }
 
-float UnitKindPurchaseCost(int country, int kind, bool upgrade)
+namespace {
+
+const TAutoGreatPower* ComputerPower(int country)
 {
-    const auto* power = IsGreatPower(country) ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+    return IsGreatPower(country) ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country]) : nullptr;
+}
+
+// UnitKindPurchaseCost for the country whose computer power (or null) is given.
+float KindPurchaseCost(const TAutoGreatPower* power, int kind, bool upgrade)
+{
     // A new unit costs its goods, money and labour; an upgrade its goods and money.
     if (power) return std::max(1.0f, power->GetUnitKindCost(kind, upgrade));
     if (kind < 0 || kind >= kNumUnitKinds) return 1;
     return std::max(1.0f, float(kUnitOrderCosts[kind][kCostMoney]));
+}
+
+// BuildableShipClassOfCategory for the country whose computer power (or null) is given.
+int BuildableClassOfCategory(const TAutoGreatPower* power, int category)
+{
+    const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
+    if (!interior) return BestShipClassOfCategory(category);
+    for (int c = kNumShipClasses - 1; c >= 1; --c)
+        if (GetShipClassCategory(c) == category && interior->CanBuildShipClass(c)) return c;
+    return 0;
+}
+
+} // namespace
+
+float UnitKindPurchaseCost(int country, int kind, bool upgrade)
+{
+    return KindPurchaseCost(ComputerPower(country), kind, upgrade);
 }
 
 float ShipClassPurchaseCost(int shipClass)
@@ -302,14 +385,7 @@ float ShipClassPurchaseCost(int shipClass)
 
 int BuildableShipClassOfCategory(int country, int category)
 {
-    const auto* power = country >= 0 && country < kNumGreatPowers
-                            ? dynamic_cast<const TAutoGreatPower*>(gGreatPowers[country])
-                            : nullptr;
-    const TPlanningInteriorMinister* interior = power && power->fCity ? power->Interior() : nullptr;
-    if (!interior) return BestShipClassOfCategory(category);
-    for (int c = kNumShipClasses - 1; c >= 1; --c)
-        if (GetShipClassCategory(c) == category && interior->CanBuildShipClass(c)) return c;
-    return 0;
+    return BuildableClassOfCategory(ComputerPower(country), category);
 }
 
 bool AnyShipClassBuildable(int country)
@@ -326,6 +402,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
     if (std::none_of(needs.begin(), needs.end(), [](int32_t n) { return n >= 1; })) return false;
     float bestScore = 0;
     bool found = false;
+    const TAutoGreatPower* power = ComputerPower(country); // asked once for the many prices
     auto consider = [&](float numerator, float cost, bool ship, bool upgrade, int kind) {
         // An item that meets nothing of the shortfall is no candidate, so repeated choices always end.
         if (numerator <= 0) return;
@@ -348,7 +425,7 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
         const int cls = GetKindUnitClass(kind);
         if (cls == kGarrisonClass || cls == kUnbuiltClass || cls < 0) continue;
         if (!gTechMgr || !gTechMgr->IsUnitKindAvailable(country, kind)) continue;
-        consider(armyScore(kind, -1), UnitKindPurchaseCost(country, kind, false), false, false, kind);
+        consider(armyScore(kind, -1), KindPurchaseCost(power, kind, false), false, false, kind);
     }
     if (existingByKind)
         for (int kind = 0; kind < kNumUnitKindsBuilt; ++kind) {
@@ -357,14 +434,14 @@ bool ChooseUnitToBuild(int country, ForceNeeds& needs, const std::array<const TM
             if (!unit || cls == kGarrisonClass || cls == kUnbuiltClass) continue;
             const int upgrade = unit->GetUpgradeKind();
             if (upgrade < 0) continue;
-            consider(armyScore(upgrade, kind), UnitKindPurchaseCost(country, upgrade, true), false, true, upgrade);
+            consider(armyScore(upgrade, kind), KindPurchaseCost(power, upgrade, true), false, true, upgrade);
         }
     std::array<int, kNumShipCategories> buildable{};
     bool anyBuildable = false;
     const bool navyWanted =
         std::any_of(needs.begin() + kNavyNeedBase, needs.end(), [](int32_t n) { return n > 0; });
     for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {
-        buildable[size_t(category)] = BuildableShipClassOfCategory(country, category);
+        buildable[size_t(category)] = BuildableClassOfCategory(power, category);
         anyBuildable = anyBuildable || buildable[size_t(category)] > 0;
     }
     for (int category = 0; category < kNumShipCategories && navyWanted; ++category) {

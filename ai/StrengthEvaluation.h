@@ -57,6 +57,17 @@ float ProvinceThreatStrength(int province);
 // power, and a province touching a sea zone where another great power has ships.
 bool IsProvinceExposed(int province);
 
+// While one lives, ProvinceThreatStrength and IsProvinceExposed work each province's answer out once and
+// give it again when asked again: for a run of questions during which no unit or ship moves, no province
+// changes hands and no war begins or ends (a computer power handing out its units).
+class TProvinceStrengthScope {
+public:
+    TProvinceStrengthScope();
+    ~TProvinceStrengthScope();
+    TProvinceStrengthScope(const TProvinceStrengthScope&) = delete;
+    TProvinceStrengthScope& operator=(const TProvinceStrengthScope&) = delete;
+};
+
 // Fills the national strength tables for every great power in play.
 void ComputeNationalStrengths();
 

@@ -29,6 +29,7 @@
 #include "platform/ResourceMgr.h"
 #include "platform/SoundBuffers.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/savedgame/LoadErrors.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
@@ -79,6 +80,20 @@ std::string LanguageString(const os::ResModule& module, uint32_t id)
 void ShowStartError(std::string_view text)
 {
     os::ShowMessageBox(kAppName, text, os::BoxKind::kWarning, os::kBoxOk);
+}
+
+// Why a saved game named at start could not be read at all, in the saved games' words, naming the file where
+// it was looked for: nothing of that name is there, this user may not read it, or it is no plain file of a
+// saved game's size. The program's own words where the game folder has no texts.
+std::string SavedGameUnreadText(const std::string& path)
+{
+    const int item = !os::PathExists(path)     ? kLoadErrorNoSuchGame
+                     : os::ReadForbidden(path) ? kLoadErrorStartForbidden
+                                               : kLoadErrorNoPlainFile;
+    std::string why;
+    if (gSimMgr) gSimMgr->GetListString(kListLoadErrors, item, why);
+    if (why.empty()) return UnreadableFileMessage(path);
+    return "'" + os::ShortenForBox(os::ResolvePath(path)) + "': " + why;
 }
 
 // Why no language module was chosen: the language wanted and those the modules offer, in the words of the
@@ -307,10 +322,11 @@ bool CGameApp::InitInstance()
             if (os::FileExists(info.fFileName) && gKelvoDocument && gKelvoDocument->fSavedGame) {
                 const LoadResult result = gKelvoDocument->fSavedGame->fLastResult;
                 const std::string why = LoadRefusalText(result);
+                // Refused unread (forbidden, or by its size), it is told as a saved game that cannot be read.
                 if (result == LoadResult::kNoFile || why.empty())
-                    ShowStartError(UnreadableFileMessage(info.fFileName)); // refused unread: forbidden, or by size
+                    ShowStartError(SavedGameUnreadText(info.fFileName));
                 else
-                    ShowStartError("'" + os::ShortenForBox(info.fFileName) + "': " + why);
+                    ShowStartError("'" + os::ShortenForBox(os::ResolvePath(info.fFileName)) + "': " + why);
             }
             fExitCode = kExitStartFailed;
             return false;
@@ -324,7 +340,7 @@ bool CGameApp::OpenDocumentFile(const std::string& path)
 {
     if (!gKelvoDocument) return false;
     if (!os::FileExists(path)) {
-        ShowStartError(UnreadableFileMessage(path)); // a pipe or a folder of that name is no saved game
+        ShowStartError(SavedGameUnreadText(path)); // not there, or a pipe or a folder of that name
         return false;
     }
     // A refused or damaged file has had the reader's own message.

@@ -48,6 +48,14 @@ bool ParseMilliseconds(const char* text, int32_t& out)
     return true;
 }
 
+// Whether the word after an option that takes a name is one of our options instead ("--load --players 1"):
+// the name was left out, and the option must not take the next option for it. A file of such a name is
+// still named as "./--players".
+bool IsOptionWord(const char* word)
+{
+    return word[0] == '-' && word[1] == '-' && word[2] != '\0';
+}
+
 void ArmQuitTimer(int32_t ms)
 {
     os::SetMessageHandler(kQuitTimerTarget, [](const os::Message& m) -> intptr_t {
@@ -70,7 +78,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
         if (std::strcmp(arg, "--headless") == 0) {
             options.fHeadless = true;
         } else if (std::strcmp(arg, "--game-dir") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
                 options.fError = "--game-dir needs a folder";
                 break;
             }
@@ -109,7 +117,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fAutoPlayScenario = scenario;
             ++i;
         } else if (std::strcmp(arg, "--write-start-script") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
                 options.fError = "--write-start-script needs a saved game";
                 break;
             }
@@ -126,7 +134,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
             ++i;
         } else if (std::strcmp(arg, "--report") == 0 || std::strncmp(arg, "--report=", 9) == 0) {
             const char* value = arg[8] == '=' ? arg + 9 : (i + 1 < argc ? argv[++i] : nullptr);
-            if (!value || !*value) {
+            if (!value || !*value || (arg[8] != '=' && IsOptionWord(value))) {
                 options.fError = "--report needs a file";
                 break;
             }
@@ -157,7 +165,7 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fCouncilSeed = argv[++i];
         } else if (std::strcmp(arg, "--host") == 0 || std::strcmp(arg, "--join") == 0) {
             const bool host = arg[2] == 'h';
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || IsOptionWord(argv[i + 1])) {
                 options.fError = host ? "--host needs a game name" : "--join needs an address";
                 break;
             }
@@ -174,23 +182,23 @@ StartOptions ParseStartOptions(int argc, char** argv)
             (players ? options.fNetPlayers : options.fNetSaveSlot) = int32_t(value);
             ++i;
         } else if (std::strcmp(arg, "--load") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
                 options.fError = "--load needs a saved game";
                 break;
             }
-            options.fNetLoadPath = argv[++i];
+            options.fNetLoadPath = options.fNetLoadName = argv[++i];
         } else if (std::strcmp(arg, "--help") == 0) {
             options.fShowHelp = true;
         } else if (std::strcmp(arg, "--version") == 0) {
             options.fShowVersion = true;
         } else if (std::strcmp(arg, "--frame-bmp") == 0) {
-            if (i + 1 >= argc) {
+            if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
                 options.fError = "--frame-bmp needs a file";
                 break;
             }
             options.fFrameBmpPath = argv[++i];
         } else if (std::strcmp(arg, "--play-log") == 0) {
-            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0' || IsOptionWord(argv[i + 1])) {
                 options.fError = "--play-log needs a file";
                 break;
             }
@@ -291,9 +299,11 @@ std::string HelpText()
            "  --join ADDRESS        developer: join the network game hosted at ADDRESS (HOST:PORT) and play\n"
            "                        it off the same way; the digests of all machines agree\n"
            "  --load FILE           with --host: restore that saved network game; its players --join again\n"
-           "                        and take their former great powers\n"
-           "  --save-slot N         with --host: save the game into slot N (Save/multN.tlv) after the turns;\n"
-           "                        each client keeps its own copy (Save/cli_ID.tlv)\n"
+           "                        and take their former great powers; a relative FILE is the working\n"
+           "                        folder's, or the game folder's where the working folder has none\n"
+           "  --save-slot N         with --host: save the game into slot N of the game folder\n"
+           "                        (Save/multN.tlv) after the turns; each client keeps its own copy\n"
+           "                        (Save/cli_ID.tlv); --load Save/multN.tlv restores it\n"
            "  --play-log FILE       developer: in a window, write to FILE each network turn's digest\n"
            "                        (\"turn T digest D\") and what the window shows (screen, modal window, panes)\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"
@@ -438,9 +448,9 @@ int RunWriteStartScript(const StartOptions& given)
 
 int RunTalvorensia(int argc, char** argv)
 {
-    // The game's own writes fail past a file-size limit as on a full disk; so, for the whole run, do the
-    // files the libraries under the window make of their own accord (the sound server's memory pool at the
-    // audio's start, the graphics driver's caches), which would otherwise end the game with the signal.
+    // The game's own writes fail past a file-size limit (EFBIG, not the signal); so, for the whole run, do
+    // the files the libraries under the window make of their own accord (the sound server's memory pool at
+    // the audio's start, the graphics driver's caches), which would otherwise end the game with the signal.
     const os::FileSizeSignalIgnored wholeRun;
     const StartOptions options = WithPathsFromWorkingFolder(ParseStartOptions(argc, argv));
     if (!options.fError.empty()) {
@@ -466,6 +476,11 @@ int RunTalvorensia(int argc, char** argv)
     {
         CGameApp app(options.fGameArgs);
         app.fRefusedDocumentEnds = os::IsHeadless();
+        // The log tells from the start what the window shows: a window the start opens (a refused saved
+        // game's message) too.
+        std::string logError;
+        if (!options.fPlayLogPath.empty() && !StartPlayLog(options.fPlayLogPath, &logError))
+            std::fprintf(stderr, "talvorensia: %s\n", logError.c_str());
         try {
             if (app.InitInstance()) {
                 std::string battleError;
@@ -476,9 +491,6 @@ int RunTalvorensia(int argc, char** argv)
                 if (!options.fCouncilSeed.empty() && !StartDeveloperCouncil(options.fCouncilSeed, &battleError))
                     std::fprintf(stderr, "talvorensia: %s\n", battleError.c_str());
                 if (options.fQuitAfterMs >= 0) ArmQuitTimer(options.fQuitAfterMs);
-                std::string logError;
-                if (!options.fPlayLogPath.empty() && !StartPlayLog(options.fPlayLogPath, &logError))
-                    std::fprintf(stderr, "talvorensia: %s\n", logError.c_str());
                 const bool shotAtExit = !options.fFrameBmpPath.empty() && options.fFrameBmpAfterMs < 0;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
                     ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
@@ -501,6 +513,7 @@ int RunTalvorensia(int argc, char** argv)
                 // The picture asked for is not there: the run failed, as one whose --report is not written.
                 if (shotFailed && code == 0) code = kExitFrameNotWritten;
             } else {
+                StopPlayLog();
                 code = app.fExitCode;
                 app.ExitInstance(code);
                 // Headless, nobody sees the box that said why.
@@ -509,6 +522,7 @@ int RunTalvorensia(int argc, char** argv)
             }
         } catch (const std::bad_alloc&) {
             // The out-of-memory box has been shown; nothing sensible can go on.
+            StopPlayLog();
             code = kExitOutOfMemory;
         }
     }

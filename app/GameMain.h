@@ -30,6 +30,7 @@ struct StartOptions {
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
     int32_t fNetPlayers = 2;            // --players N: the people the --host game waits for, its own included
     std::string fNetLoadPath;           // --load FILE: the --host game restores that saved network game
+    std::string fNetLoadName;           // FILE as written (the path above is made the working folder's)
     int32_t fNetSaveSlot = -1;          // --save-slot N: the --host game is saved into slot N at its end
     bool fTurnsGiven = false;
     bool fShowHelp = false;             // --help: our options and the game's switches, then end

@@ -25,6 +25,7 @@ constexpr int kSaveFailureDiskFull = 41;
 constexpr int kSaveFailureNotWritable = 42;
 constexpr int kSaveFailureNoFolder = 43;
 constexpr int kSaveFailureOther = 44;
+constexpr int kSaveFailureTooLarge = 50;
 constexpr int kSaveFailurePicture = 2; // the warning's picture, as a refused load's
 
 } // namespace
@@ -120,6 +121,8 @@ std::string SaveFailureText(const std::string& path, os::WriteFailure why)
         reason = kSaveFailureNotWritable;
     else if (why == os::WriteFailure::kNoFolder)
         reason = kSaveFailureNoFolder;
+    else if (why == os::WriteFailure::kTooLarge)
+        reason = kSaveFailureTooLarge;
     std::string templ;
     std::string because;
     if (gSimMgr) {

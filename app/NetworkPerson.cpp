@@ -7,6 +7,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/turn/TSimMgr.h"
@@ -67,6 +68,47 @@ void TNetworkPerson::PlayMap()
     }
     power->KeepTradeBids();
     SeekAnAlly(*power);
+    GiveGrant(*power);
+    RunIndustry(*power);
+}
+
+void TNetworkPerson::GiveGrant(TGreatPower& power)
+{
+    if (!gDiplomacyMgr || !gSimMgr) return;
+    for (int c = 0; c < kNumGreatPowers; ++c) {
+        if (c == power.fID || !gGreatPowers[size_t(c)] || !gSimMgr->IsCountryActive(c)) continue;
+        const int grant = power.fGrant[size_t(c)];
+        if (grant != -1) {
+            // Every fifth turn the grant is withdrawn, and its money comes back.
+            if (gSimMgr->fTurn % 5 == 0 && power.SetGrant(c, -1)) ++fCounts.fGrants;
+            return;
+        }
+    }
+    for (int c = 0; c < kNumGreatPowers; ++c) {
+        if (c == power.fID || !gGreatPowers[size_t(c)] || !gSimMgr->IsCountryActive(c)) continue;
+        if (gDiplomacyMgr->GetEmbassyLevel(power.fID, c) != 2 || power.fTreasury < 5000) continue;
+        if (gDiplomacyMgr->CheckAction(power.fID, c, 8) && power.SetGrant(c, 1000 + kGrantRenewed))
+            ++fCounts.fGrants;
+        return;
+    }
+}
+
+void TNetworkPerson::RunIndustry(TGreatPower& power)
+{
+    TCity* city = power.fCity;
+    if (!city) return;
+    // The mill grows by one while it is small and the lumber and steel are there.
+    constexpr int kMillWanted = 4;
+    TProductionOrder* expansion = city->GetOrder(int(kSlotFirstExpansion) + int(kLumberMill));
+    if (expansion && city->fCapacity[kLumberMill] < kMillWanted && expansion->fQuantity == 0 &&
+        expansion->GetMaxQuantity() >= 1 && expansion->SetQuantity(1))
+        ++fCounts.fIndustry;
+    // The mill makes what it can of lumber, at most two.
+    TProductionOrder* lumber = city->GetOrder(kLumber); // a goods order's slot is its output
+    if (lumber && lumber->fQuantity == 0) {
+        const int32_t most = std::min<int32_t>(2, lumber->GetMaxQuantity());
+        if (most > 0 && lumber->SetQuantity(int16_t(most))) ++fCounts.fIndustry;
+    }
 }
 
 void TNetworkPerson::SeekAnAlly(TGreatPower& power)
@@ -75,7 +117,8 @@ void TNetworkPerson::SeekAnAlly(TGreatPower& power)
     const int own = power.fID;
     const auto take = [&power, this](int country, int16_t action) {
         if (power.fDiplomaticAction[size_t(country)] == action || !ActionOnOffer(power.fID, country, action)) return false;
-        power.fDiplomaticAction[size_t(country)] = action;
+        // As the diplomacy screen sets it: a consulate or an embassy is paid for at once.
+        if (!power.SetDiplomaticAction(country, action)) return false;
         ++fCounts.fActions;
         return true;
     };

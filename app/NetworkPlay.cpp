@@ -160,6 +160,20 @@ std::string SaveFailureReport(const std::string& path, os::WriteFailure why, con
     return text.empty() ? "the game was not saved: " + systemError : text;
 }
 
+// Why the host's --load was refused: nothing of that name, a file that cannot be read at all, or one read and
+// refused.
+std::string LoadFailureReport(const std::string& path, LoadResult result)
+{
+    const std::string quoted = "\"" + path + "\"";
+    if (!os::PathExists(path))
+        return "there is no saved game " + quoted +
+               " (a relative name is looked for in the working folder, then in the game folder)";
+    if (result == LoadResult::kNoFile)
+        return quoted + " cannot be read: it is not a plain file, it is larger than any saved game, or this "
+                        "user may not read it";
+    return quoted + " is not a saved network game that can be opened";
+}
+
 // Why a machine stops when the host is gone: it tried once to join again.
 constexpr const char* kSessionLostText = "the host's game was lost, and joining it again failed";
 
@@ -182,8 +196,8 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
     if (!mp.PickProtocol(TcpProviderIndex(), 0) || !mp.HostGame()) return Fail(result, "the session could not be opened");
     if (!o.fLoadPath.empty()) {
         // The saved game re-attaches this machine to its slot; the players come back to theirs.
-        if (LoadGameFromFile(o.fLoadPath) != LoadResult::kLoaded)
-            return Fail(result, "\"" + o.fLoadPath + "\" is not a saved network game that can be opened");
+        if (const LoadResult loaded = LoadGameFromFile(o.fLoadPath); loaded != LoadResult::kLoaded)
+            return Fail(result, LoadFailureReport(o.fLoadPath, loaded));
         gSimMgr->ResumeAfterLoad();
         result.fWorld = WorldTilesDigest();
         result.fAddress = gDirectPlay.fSessionDesc.address;
@@ -363,6 +377,22 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     return result;
 }
 
+namespace {
+
+// The saved game --load names: the working folder's, as every name on the command line is; where the working
+// folder holds nothing of a relative name, the game folder's (where --save-slot saved it, "Save/mult0.tlv").
+// The game folder must be set.
+std::string NetworkLoadPath(const std::string& asGiven, const std::string& fromWorkingFolder)
+{
+    const std::string normal = os::NormalisePath(asGiven);
+    if (normal.empty() || normal.front() == '/' || os::PathExists(fromWorkingFolder))
+        return fromWorkingFolder;
+    const std::string inGameFolder = os::ResolvePath(normal);
+    return os::PathExists(inGameFolder) ? inGameFolder : fromWorkingFolder;
+}
+
+} // namespace
+
 int RunNetworkPlayOptions(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
@@ -390,6 +420,7 @@ int RunNetworkPlayOptions(const StartOptions& given)
         if (!LoadOffensiveWords()) SetOffensiveWords({});
         std::string error;
         ownStrings = !gResourceMgr && OpenHeadlessStrings(error);
+        o.fLoadPath = NetworkLoadPath(options.fNetLoadName, options.fNetLoadPath);
     }
     o.fTurnChecked = [](int32_t turn, const std::string& digest, bool agrees) {
         std::printf("turn %d digest %s%s\n", int(turn), digest.c_str(), agrees ? "" : " differs");
@@ -410,9 +441,12 @@ int RunNetworkPlayOptions(const StartOptions& given)
     }
     if (o.fPerson) {
         const NetworkPersonCounts& c = result.fPerson;
-        std::printf("person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d\n",
-                    int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
-                    int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked));
+        std::printf(
+            "person bids %d sales %d sold %d offers %d bought %d actions %d proposals %d wars %d attacked %d "
+            "industry %d grants %d\n",
+            int(c.fBids), int(c.fSalesOffered), int(c.fSold), int(c.fOffersAnswered), int(c.fOffersTaken),
+            int(c.fActions), int(c.fProposals), int(c.fWarsJoined), int(c.fNationsAttacked), int(c.fIndustry),
+            int(c.fGrants));
         std::fflush(stdout);
     }
     if (result.fOwnPowerLost) {

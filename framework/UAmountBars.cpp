@@ -75,6 +75,19 @@ constexpr int32_t kHelpBidIdle = 29, kHelpBidOpen = 30, kHelpOfferIdle = 31, kHe
 constexpr int32_t kHelpOfferLess = 34, kHelpOfferMore = 35;
 // An open offer's quantity: the cargo space it takes, and what is left for purchases.
 constexpr int32_t kHelpOfferCargo = 36;
+// Who buys a commodity offered for sale, told with the offer cards: the great powers short of it (the raw
+// materials the computer's mills want, and its canned food, lumber and steel), nobody but a person's power
+// (fabric, paper, fuel), or the minor nations as well (the finished goods).
+constexpr int32_t kHelpBuyersShort = 37, kHelpBuyersPeople = 38, kHelpBuyersMinors = 39;
+constexpr int32_t kFirstFinishedGood = 13, kLastFinishedGood = 16;
+constexpr int32_t kFabric = 8, kPaper = 10, kFuel = 12;
+
+int32_t BuyersHelpItem(int32_t commodity)
+{
+    if (commodity >= kFirstFinishedGood && commodity <= kLastFinishedGood) return kHelpBuyersMinors;
+    if (commodity == kFabric || commodity == kPaper || commodity == kFuel) return kHelpBuyersPeople;
+    return kHelpBuyersShort;
+}
 
 // The labour and construction orders of the industry by the rail cluster's id.
 constexpr int32_t kOrderFood = 7, kOrderTrainUntrained = 23, kOrderTrainTrained = 24, kOrderRail = 51,
@@ -443,7 +456,8 @@ bool TTradeCluster::IsOfferOpen()
 void TTradeCluster::SetCardHelp(TView* card, int32_t item)
 {
     SetViewHelpText(panel::FormatText(ListItemText(kListBoardOfTrade, item),
-                                      {ListItemText(kListCommodityNamesInText, fCommodity)}),
+                                      {ListItemText(kListCommodityNamesInText, fCommodity),
+                                       ListItemText(kListBoardOfTrade, BuyersHelpItem(fCommodity))}),
                     card);
 }
 

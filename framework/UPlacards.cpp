@@ -33,6 +33,7 @@ constexpr int32_t kArrowHeight = 16;
 constexpr int32_t kLowerArrowTop = 25;
 constexpr int32_t kNumberBaseline = 24; // the gap between the arrows' plates runs from 14 to 24
 constexpr int16_t kArrowCursor = 256;
+const COLORREF kNumberPlate = os::MakeRGB(44, 28, 16); // the dark brown of the panel's ink
 
 void DrawShadowed(const std::string& text, int32_t x, int32_t y)
 {
@@ -160,11 +161,16 @@ void TNumberedArrowButton::Draw(const Rect& rect)
         CopyWorldToPort(strip, Rect{lower, 0, lower + kArrowWidth, kArrowHeight},
                         Rect{0, kLowerArrowTop, kArrowWidth, kLowerArrowTop + kArrowHeight}, true);
     }
-    // The number stands in the gap between the two arrows' plates, centred, clear of both (with its shadow).
+    // The number stands in the gap between the two arrows' plates, centred, light on a dark plate of its own:
+    // at this size an offset shadow closes the strokes of a 2 or a 3 into an 8.
     const std::string text = std::to_string(fNumber);
-    SetPortTextStyle(0, kBadgeSize, kColorIdInfoShadow);
+    SetForeColor(kNumberPlate);
+    PaintRect(Rect{0, kArrowHeight - 2, kArrowWidth, kLowerArrowTop});
+    SetPortTextStyle(0, kBadgeSize, kColorIdInfoText);
     const int32_t w = StringWidth(text);
-    DrawShadowed(text, (kArrowWidth - w) / 2, kNumberBaseline);
+    MoveTo(int16_t((kArrowWidth - w) / 2), int16_t(kNumberBaseline - 1));
+    DrawString(text);
+    SetForeColor(os::MakeRGB(0, 0, 0));
 }
 
 void TNumberedArrowButton::TrackMouse(int32_t phase, TMouseTracker& tracker, Point previous, Point current,

@@ -35,6 +35,7 @@ constexpr int32_t kListShipsOne = 10006;
 constexpr int32_t kListShipsSeveral = 10010;
 constexpr int32_t kListArmyClasses = 10022;
 constexpr int32_t kListButtons = 10032;
+constexpr int32_t kHelpTextPageEnd = 46, kHelpTextPageSeal = 47; // of list 10032
 constexpr int32_t kListBoardOfTrade = 10033;
 constexpr int16_t kCapacitySize = 12; // the merchant capacity's figure
 constexpr int32_t kListMapPanels = 10034;
@@ -458,6 +459,10 @@ void TViewMgr::SetupTextPageScreen(int32_t technology)
         tool->ShowReadouts(CurrentPower());
         tool->SetHelpTexts();
     }
+    // The page's end control is hidden over the face the page's picture draws; it turns the page to the next
+    // invention bought, or goes on with the turn. The seal at the upper right only marks the patent.
+    SetHelp(Find("end "), kListButtons, kHelpTextPageEnd);
+    SetHelp(Find("patc"), kListButtons, kHelpTextPageSeal);
     SetUpInfoBar();
     TView* main = Need("main");
     if (!main) return;

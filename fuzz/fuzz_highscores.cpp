@@ -1,5 +1,6 @@
 // Fuzz target: the high-score table from arbitrary file bytes (the one reader of the file, for the
 // high-score screen and a winner's entry alike), written back and read again.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -20,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     for (int i = 0; i < shown; ++i)
         if (table[i].fScore <= 0) std::abort();
     if (shown < kNumHighScores && table[shown].fScore > 0) std::abort();
+    // A file whose records stand best first (the only ones a win enters into) parses to records best first,
+    // as far as its bytes reach; the records it lacks are 0 and come after.
+    const std::span<const uint8_t> bytesIn(data, size);
+    if (HighScoresInOrder(bytesIn)) {
+        const size_t present =
+            std::min<size_t>((size + kHighScoreRecBytes - 4) / kHighScoreRecBytes, kNumHighScores);
+        for (size_t i = 1; i < present; ++i)
+            if (table[i].fScore > table[i - 1].fScore) std::abort();
+    }
     // What was read writes back to exactly the file's size and reads back the same.
     const std::vector<uint8_t> bytes = SerialiseHighScores(table);
     if (bytes.size() != static_cast<size_t>(kHighScoreFileBytes)) std::abort();

@@ -4,7 +4,8 @@
 // input edits a valid content of a small game: the first byte chooses the type, the filter and whether
 // the host sent it, the next two a position, the next one a mode, and the rest are written over the
 // content from that position (mode bit 0 set: the content ends after them). A message that is refused
-// leaves the game saving exactly what it saved before; after one that is taken the small game is restored.
+// leaves the game saving exactly what it saved before, the small game's base; after one that is taken the
+// small game is restored from the base.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +66,9 @@ struct TFuzzGame {
             gNavyMgr->AddTaskForce(force);
         }
         fBase = MakeSavedGameBytes();
+        // What the game saves before every input: the base (a message taken is undone by loading it), so the
+        // base must load back to itself.
+        if (LoadGameFromBytes(fBase) != LoadResult::kLoaded || MakeSavedGameBytes() != fBase) std::abort();
     }
 };
 
@@ -128,11 +132,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     std::memcpy(content.data() + at, data + 4, count);
     if (data[3] & 1) content.resize(at + count);
 
-    const std::vector<uint8_t> before = MakeSavedGameBytes();
     const NetMessage m = WithContent(kTypes[kind], content);
     if (ReadStreamMessage(m, filter, fromHost)) {
         if (LoadGameFromBytes(game.fBase) != LoadResult::kLoaded) std::abort();
-    } else if (MakeSavedGameBytes() != before) {
+    } else if (MakeSavedGameBytes() != game.fBase) {
         std::abort(); // a refused message changed the game
     }
     if (gReadVersion != -1) std::abort();

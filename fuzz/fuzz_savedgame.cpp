@@ -3,7 +3,8 @@
 // once: its first four bytes choose a position, the next byte a mode, and the rest are written over
 // the saved game from that position (mode bit 0 set: the file ends after them). An input that begins
 // "OVLK" is taken as a whole file. Whatever the reader accepts writes back and reads again to the
-// same bytes; whatever it refuses leaves the running game saving exactly what it saved before.
+// same bytes; whatever it refuses leaves the running game saving exactly what it saved before (kept from
+// the input before, which alone changed the game).
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -36,6 +37,9 @@ struct TFuzzGame {
     TArmyInstalled fArmy;
     gametest::TGame fGame;
     std::vector<uint8_t> fBase;
+    // What the running game saves now: the base at first, then the last file it took, written back. Kept, not
+    // saved again before each input: nothing but an input changes the game.
+    std::vector<uint8_t> fSaves;
     TFuzzGame()
     {
         gArmyMgr = new TArmyMgr;
@@ -69,6 +73,7 @@ struct TFuzzGame {
             gNavyMgr->AddTaskForce(force);
         }
         fBase = MakeSavedGameBytes();
+        fSaves = fBase;
     }
 };
 
@@ -101,14 +106,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     TFuzzGame& game = Game();
-    const std::vector<uint8_t> input = MakeInput(data, size);
-    const std::vector<uint8_t> before = MakeSavedGameBytes();
-    const LoadResult result = LoadGameFromBytes(input);
+    const LoadResult result = LoadGameFromBytes(MakeInput(data, size));
     if (result == LoadResult::kLoaded) {
-        const std::vector<uint8_t> written = MakeSavedGameBytes();
+        std::vector<uint8_t> written = MakeSavedGameBytes();
         if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written)
             std::abort();
-    } else if (MakeSavedGameBytes() != before) {
+        game.fSaves = std::move(written);
+    } else if (MakeSavedGameBytes() != game.fSaves) {
         std::abort(); // a refused file changed the running game
     }
     if (gReadVersion != -1) std::abort();

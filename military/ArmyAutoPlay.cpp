@@ -544,7 +544,7 @@ int TArmyPlayer::AttackPotential(TTacticalUnit* unit, int hex)
     int r = 0;
     for (const EnemyOnField& e : fEnemies) {
         if (!(e.fGoodOrder || fAllOut) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > range) continue;
-        if (fBattle->InRange(hex, e.fHex, lineOfFire, range)) {
+        if (fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) {
             r = 50;
             break;
         }
@@ -586,7 +586,7 @@ int TArmyPlayer::Exposure(const TTacticalUnit* unit, int hex, bool gunsOnly) con
     int count = 0;
     for (const EnemyOnField& e : fEnemies) {
         if ((gunsOnly && !e.fGun) || DistanceFromCoords(row, x2, e.fRow, e.fX2) > e.fRange) continue;
-        if (fBattle->InRange(hex, e.fHex, e.fLineOfFire, e.fRange)) ++count;
+        if (fBattle->InRangeWithin(hex, e.fHex, e.fLineOfFire)) ++count;
     }
     return count;
 }
@@ -658,7 +658,7 @@ int TArmyPlayer::StandOff(TTacticalUnit* unit, int hex)
     for (const EnemyOnField& e : fEnemies) {
         if (!e.fGoodOrder) continue;
         const int d = DistanceFromCoords(row, x2, e.fRow, e.fX2);
-        if (d > range || !fBattle->InRange(hex, e.fHex, lineOfFire, range)) continue;
+        if (d > range || !fBattle->InRangeWithin(hex, e.fHex, lineOfFire)) continue;
         if (nearest == -1 || d < nearest) nearest = d;
     }
     const int t = ScoredTarget(unit);

@@ -67,7 +67,10 @@ enum OrderText : int {
     kOffersBlockade = 21,
     kOffersSail = 22,
     kOffersInvasion = 23,
-    kRefusedNoShips = 24,
+    kRefusedOwnLand = 24,
+    kOffersOrdersOfShips = 25,
+    kOffersInvasionOfShips = 26,
+    kRefusedNoShips = 27,
 };
 
 // A zone's name as it reads inside a sentence, with its article where its pattern takes one ("Sail to the
@@ -126,6 +129,8 @@ std::string RefusalText(const TTaskForce* t, int tile)
     const int province = GetTileProvince(tile);
     if (province < 0) return {};
     if (!t->CanInvade(province)) return Text(kRefusedCoastReach, ProvinceName(province));
+    const ProvinceRec* record = gMapMgr->GetProvince(province);
+    if (record && record->fOwner == t->fOwner) return Text(kRefusedOwnLand, ProvinceName(province));
     return Text(kRefusedNotAtWar, ProvinceName(province));
 }
 
@@ -187,6 +192,23 @@ TZone* ZoneChosenAt(int tile)
             port->fNeighbours.front() == zone && HasOwnShipIn(port))
             return port;
     return nullptr;
+}
+
+// The local power's task force under standing orders (an invasion first) in the zone, when none of its ships
+// there is free to be chosen: a click on the zone would choose nothing, so it opens that task force's report,
+// whose Cancel frees the ships.
+TTaskForce* TaskForceHoldingShipsIn(const TZone* zone)
+{
+    const int local = LocalPower();
+    if (!zone || !gNavyMgr) return nullptr;
+    for (const TShip* s = GetFirstShip(); s; s = s->fNext)
+        if (s->fZone == zone && s->fOwner == local && !s->fTaskForce) return nullptr;
+    TTaskForce* found = nullptr;
+    for (TTaskForce* t = gNavyMgr->fFirstTaskForce; t; t = t->fNext)
+        if (t->fOwner == local && t->fZone == zone && !t->fShips.empty() &&
+            (!found || t->fMission == kMissionInvade))
+            found = t;
+    return found;
 }
 
 // The zone a click of code 9 or 10 on the tile selects.
@@ -293,6 +315,10 @@ bool TNavyMgr::HandleMapClick(int tile, int modifiers)
     }
     if (code == 9) {
         TZone* zone = ZoneSelectedAt(tile);
+        if (TTaskForce* held = TaskForceHoldingShipsIn(zone)) {
+            if (gNavyScreenHooks.fShowTaskForceReport) gNavyScreenHooks.fShowTaskForceReport(held);
+            return true;
+        }
         if (gNavyScreenHooks.fSelectSeaZone) {
             gNavyScreenHooks.fSelectSeaZone(zone);
         } else if (gOcean) {
@@ -377,7 +403,14 @@ std::string NavyClickText(int tile, int modifiers)
             TCountry::GetDisplayName(gCountries[size_t(code - 2)], power);
         return Text(kOffersForeignFleet, power);
     }
-    if (code == 9) return Text(kOffersChoice, ZoneName(ZoneSelectedAt(tile)));
+    if (code == 9) {
+        TZone* zone = ZoneSelectedAt(tile);
+        if (const TTaskForce* held = TaskForceHoldingShipsIn(zone))
+            return held->fMission == kMissionInvade
+                       ? Text(kOffersInvasionOfShips, ProvinceName(held->GetTargetProvinceIndex()))
+                       : Text(kOffersOrdersOfShips, ZoneName(zone));
+        return Text(kOffersChoice, ZoneName(zone));
+    }
     if (code == 10) return Text(kOffersRoster);
     if (code == 11) return Text(kOffersOrders);
     const TTaskForce* t = ChosenTaskForce();

@@ -121,6 +121,10 @@ public:
     int GetEffectiveAttack() const { return AdjustForExperience(GetShipClassAttack(fClass)); }
     int GetEffectiveTacticalSpeed() const { return AdjustForExperience(GetShipClassTacticalSpeed(fClass)); }
     int GetRating(int k) const;
+    // The four ratings at once, as GetRating gives them: the strength measures ask for every ship's many
+    // times a turn, so they are kept (with the value) together with what they come from and worked out
+    // again only when that changed.
+    const std::array<int32_t, 4>& GetRatings() const;
     int GetMissionValue(int kind) const;
     int GetValue() const;
 
@@ -129,6 +133,22 @@ public:
 
     // Leaves the task force without freeing anything: node gone, count down, flagship again.
     void LeaveTaskForce();
+
+private:
+    // The ratings and value last worked out, and the class, experience in hundreds, condition and rating
+    // norms they came from (never saved).
+    struct Figures {
+        int16_t fClass = -1;
+        int16_t fExperienceHundreds = -1;
+        int16_t fCondition = -1;
+        std::array<int32_t, 4> fNorms{};
+        std::array<int32_t, 4> fRatings{};
+        int32_t fValue = 0;
+    };
+    mutable Figures fFigures;
+
+    const Figures& GetFigures() const;
+    int WorkOutValue() const;
 };
 
 extern TShip* gFirstShip;

@@ -59,7 +59,9 @@ void EngagementPass(TNavyMgr& navy, OuterTest outer, InnerTest inner)
     for (TTaskForce* a = navy.fFirstTaskForce; a; a = a->fNext) {
         if (a->fDone || !outer(a)) continue;
         for (TTaskForce* b = navy.fFirstTaskForce; b; b = b->fNext) {
-            if (b == a || !Hostile(b->fOwner, a->fOwner) || !inner(a, b)) continue;
+            // The pair's own test (where they are, what they do) before the war between their owners:
+            // both only look, and the first is the cheaper.
+            if (b == a || !inner(a, b) || !Hostile(b->fOwner, a->fOwner)) continue;
             if (Settle(a, b)) break;
         }
     }

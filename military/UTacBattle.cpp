@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 #include "military/UTacPlayer.h"
 #include "platform/RunTimeRandom.h"
@@ -164,7 +165,33 @@ void TTacticalBattle::Free()
 
 // --- Geometry ---
 
-void TTacticalBattle::GetNeighbours(int hex, std::array<int, 6>& out) const
+void TTacticalBattle::FindNeighbourTable() const
+{
+    // The shapes of field seen so far (the land's and the sea's), each with its table.
+    struct Shape {
+        int32_t fHexes = 0;
+        int32_t fRow = 0;
+        std::vector<std::array<int, 6>> fTable;
+    };
+    static std::vector<std::unique_ptr<Shape>> shapes;
+    const Shape* found = nullptr;
+    for (const auto& shape : shapes)
+        if (shape->fHexes == fHexCount && shape->fRow == fRowLength) found = shape.get();
+    if (!found) {
+        auto shape = std::make_unique<Shape>();
+        shape->fHexes = fHexCount;
+        shape->fRow = fRowLength;
+        shape->fTable.resize(size_t(std::max(fHexCount, 0)));
+        for (int hex = 0; hex < fHexCount; ++hex) WorkOutNeighbours(hex, shape->fTable[size_t(hex)]);
+        found = shape.get();
+        shapes.push_back(std::move(shape));
+    }
+    fNeighbourTable = found->fTable.data();
+    fNeighbourTableHexes = fHexCount;
+    fNeighbourTableRow = fRowLength;
+}
+
+void TTacticalBattle::WorkOutNeighbours(int hex, std::array<int, 6>& out) const
 {
     const int w = fRowLength;
     const int row = hex / w;
@@ -523,11 +550,11 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
             const int cost = fEntryValue[size_t(entry)];
             if (fMoveCost[size_t(h)] != cost) continue; // improved since it was queued
             const int column = ColumnOf(h);
-            if (RowOf(h) < 1 || column >= fFieldWidth || column == barred) continue;
+            if (h < fRowLength || column >= fFieldWidth || column == barred) continue; // h < fRowLength: row 0
             GetNeighbours(h, n);
             for (int d = 0; d < 6; ++d) {
                 const int to = n[size_t(d)];
-                if (to < 0 || fHexes[size_t(to)].fUnit || RowOf(to) == 0) continue;
+                if (to < fRowLength || fHexes[size_t(to)].fUnit) continue; // no neighbour (-1), or row 0
                 if (IsStandingWall(to) && !(side == 1 && IsGateHex(to))) continue;
                 const int newCost = kTacMoveCost[unitClass][TableTerrain(fHexes[size_t(to)].fTerrain)] + cost;
                 if (newCost > budget) continue;
@@ -543,10 +570,50 @@ void TTacticalBattle::ComputeMoveRange(TTacticalUnit* unit)
     ComputeThreatMap(unit);
 }
 
+namespace {
+
+// The last threat map of each side, with what it was spread from: the field's shape, the room of the
+// queue, and each enemy's hex and level in list order. A map spread from the same is the same, and a
+// unit's turn asks for it again and again while the enemy stands still. Kept between battles, so that
+// a battle allocates nothing for it.
+struct ThreatCache {
+    std::vector<int32_t> fSeeds; // empty: none kept
+    std::vector<int8_t> fMap;
+};
+std::array<ThreatCache, 2> sThreatCache;
+std::vector<int32_t> sThreatSeeds;
+
+} // namespace
+
 void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
 {
     std::fill(fThreat.begin(), fThreat.end(), int8_t(0));
     if (!unit) return;
+    constexpr int kTopLevel = 19;
+    const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))];
+    if (!enemies) return;
+    std::vector<int32_t>& seeds = sThreatSeeds;
+    seeds.clear();
+    seeds.push_back(fHexCount);
+    seeds.push_back(fRowLength);
+    seeds.push_back(int32_t(fEntryHex.size()));
+    for (const TTacticalUnit* enemy : enemies->fUnits) {
+        if (enemy->fSide == unit->fSide || enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
+        seeds.push_back(enemy->fHex);
+        seeds.push_back(std::clamp(enemy->GetRange() + 1, 0, kTopLevel));
+    }
+    ThreatCache& cache = sThreatCache[size_t(unit->fSide & 1)];
+    if (cache.fSeeds == seeds && cache.fMap.size() == fThreat.size()) {
+        std::copy(cache.fMap.begin(), cache.fMap.end(), fThreat.begin());
+        return;
+    }
+    SpreadThreat(seeds);
+    cache.fSeeds = seeds;
+    cache.fMap = fThreat;
+}
+
+void TTacticalBattle::SpreadThreat(const std::vector<int32_t>& seeds)
+{
     constexpr int kTopLevel = 19;
     std::fill(fBucketHead.begin(), fBucketHead.begin() + kTopLevel + 1, -1);
     int entries = 0;
@@ -555,14 +622,12 @@ void TTacticalBattle::ComputeThreatMap(TTacticalUnit* unit)
         fEntryNext[size_t(entries)] = fBucketHead[size_t(level)];
         fBucketHead[size_t(level)] = entries++;
     };
-    const TTacticalPlayer* enemies = fSides[size_t(1 - (unit->fSide & 1))];
-    if (!enemies) return;
-    for (const TTacticalUnit* enemy : enemies->fUnits) {
-        if (enemy->fSide == unit->fSide || enemy->fStatus != kTacGoodOrder || !IsHex(enemy->fHex)) continue;
-        const int level = std::clamp(enemy->GetRange() + 1, 0, kTopLevel);
-        if (level > fThreat[size_t(enemy->fHex)]) {
-            fThreat[size_t(enemy->fHex)] = int8_t(level);
-            push(enemy->fHex, level);
+    for (size_t i = 3; i + 1 < seeds.size(); i += 2) {
+        const int hex = seeds[i];
+        const int level = seeds[i + 1];
+        if (level > fThreat[size_t(hex)]) {
+            fThreat[size_t(hex)] = int8_t(level);
+            push(hex, level);
         }
     }
     std::array<int, 6> n{};
@@ -744,6 +809,12 @@ bool TTacticalBattle::InRange(int from, int to, int lineOfFireFlag, int range) c
 {
     if (!IsHex(from) || !IsHex(to)) return false;
     if (HexDistance(from, to) > range) return false;
+    return InRangeWithin(from, to, lineOfFireFlag);
+}
+
+bool TTacticalBattle::InRangeWithin(int from, int to, int lineOfFireFlag) const
+{
+    if (!IsHex(from) || !IsHex(to)) return false;
     const BattleHexRec& target = fHexes[size_t(to)];
     if (target.fUnit && target.fUnit->GetUnitClass() == kTacEngineerClass && target.fTrench != 0 &&
         !IsNeighbour(from, to))

@@ -236,7 +236,18 @@ public:
     bool IsHex(int hex) const { return hex >= 0 && hex < fHexCount; }
     int RowOf(int hex) const { return hex / fRowLength; }
     int ColumnOf(int hex) const { return hex % fRowLength; }
-    void GetNeighbours(int hex, std::array<int, 6>& out) const;
+    // The six neighbours in direction order, -1 off the field.
+    void GetNeighbours(int hex, std::array<int, 6>& out) const
+    {
+        // The move range, the threat map and the autoplayer's scoring ask for every hex's neighbours many
+        // times a move: they come from a table made once for the field's shape.
+        if (!fNeighbourTable || fNeighbourTableHexes != fHexCount || fNeighbourTableRow != fRowLength)
+            FindNeighbourTable();
+        if (IsHex(hex))
+            out = fNeighbourTable[size_t(hex)];
+        else
+            WorkOutNeighbours(hex, out);
+    }
     bool IsNeighbour(int hex, int other) const;
     // The direction of other from hex, 6 when it is no neighbour.
     int DirectionTo(int hex, int other) const;
@@ -267,6 +278,9 @@ public:
 
     // --- Fire ---
     bool InRange(int from, int to, int lineOfFireFlag, int range) const;
+    // InRange for two hexes of the field known to lie within the range of each other (the autoplayer's
+    // scoring has measured the distance already).
+    bool InRangeWithin(int from, int to, int lineOfFireFlag) const;
     // Whether the unit's fire reaches the hex (its range and, on land, its line of fire past the walls);
     // the clicks, the cursor and the next-target command ask it.
     virtual bool CanHit(const TTacticalUnit* unit, int hex) const;
@@ -335,7 +349,15 @@ private:
     std::vector<int32_t> fEntryValue;
     std::vector<int32_t> fQueue; // the edge distance's layers
     std::array<int, 64> fPath{};
+    // Each hex's neighbours, for a field of fNeighbourTableHexes hexes in rows of fNeighbourTableRow: a table
+    // made once for each shape of field and shared by the battles on it.
+    mutable const std::array<int, 6>* fNeighbourTable = nullptr;
+    mutable int32_t fNeighbourTableHexes = -1;
+    mutable int32_t fNeighbourTableRow = -1;
 
+    void WorkOutNeighbours(int hex, std::array<int, 6>& out) const;
+    void FindNeighbourTable() const;
+    void SpreadThreat(const std::vector<int32_t>& seeds);
     void AllocateMaps();
     bool EnemyOn(int hex, int side) const;
     void ShowEndDialog();

@@ -241,8 +241,12 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             if (!power) continue;
             for (size_t c = 0; c < kNumCountries; ++c) {
                 const size_t i = size_t(p) * kNumCountries + c;
-                power->fDiplomaticAction[c] = int16_t(m.Get(netf::kPolicyBank0, i));
-                power->fGrant[c] = int16_t(m.Get(netf::kPolicyBank1, i));
+                // This machine's own power keeps the missions and grants its person set and paid for (its
+                // city state told the host); taking the host's back gave it a grant it had dropped, unpaid.
+                if (p != localPower) {
+                    power->fDiplomaticAction[c] = int16_t(m.Get(netf::kPolicyBank0, i));
+                    power->fGrant[c] = int16_t(m.Get(netf::kPolicyBank1, i));
+                }
                 power->SetTradePolicy(int(c), m.Get(netf::kPolicyWar, i));
             }
         }

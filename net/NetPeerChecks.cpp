@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "military/UArmyMgr.h"
+#include "net/HostLedger.h"
 #include "net/NetGate.h"
 #include "net/NetMsg.h"
 #include "net/TMultiplayerMgr.h"
@@ -160,7 +161,6 @@ bool CityStateAllowed(const NetMessage& state, int power)
         const int bid = state.Get(netf::kCityBids, c);
         if (bid != kBuyBid && (bid < 0 || bid > state.Get(netf::kCityStock, c))) return false;
     }
-    int64_t newGrants = 0;
     for (size_t c = 0; c < size_t(kNumCountries); ++c) {
         const int country = int(c);
         const int action = state.Get(netf::kCityBank0, c);
@@ -170,86 +170,12 @@ bool CityStateAllowed(const NetMessage& state, int power)
         if (grant != kNoAction && grant != p->fGrant[c]) {
             const int check = (grant & kGrantRenewed) ? kCheckRecurringGrant : kCheckGrant;
             if (!IsGrantOnOffer(grant) || !ScreenAllows(power, country, check)) return false;
-            newGrants += grant & kGrantAmountMask;
         }
         const int policy = state.Get(netf::kCityWar, c);
         // A policy back to the normal one needs nothing; another one is the screen's tool's.
         if (policy != kPolicyNormal && policy != p->fTradePolicy[c] &&
             !ScreenAllows(power, country, policy == kPolicyEmbargo ? kCheckEmbargo : kCheckTradePolicy))
             return false;
-    }
-    const int64_t available = std::max<int64_t>(0, int64_t(p->fTreasury) + p->fCreditLimit / 100);
-    return newGrants <= available;
-}
-
-StockLedger LandIntakeBound(int power)
-{
-    StockLedger bound{};
-    if (!gMapMgr || !gMapMgr->IsAllocated()) return bound;
-    // The tiles its towns could reach: its provinces' (and its empire's) and every tile beside them.
-    std::vector<uint8_t> reach(size_t(kNumTiles), 0);
-    for (int t = 0; t < kNumTiles; ++t) {
-        if (!Rules(power, gMapMgr->fTiles[size_t(t)].fProvince)) continue;
-        reach[size_t(t)] = 1;
-        int16_t around[kNumDirections];
-        gMapMgr->GetTileNeighbors(t, around);
-        for (const int16_t n : around)
-            if (IsTile(n)) reach[size_t(n)] = 1;
-    }
-    for (int t = 0; t < kNumTiles; ++t) {
-        if (!reach[size_t(t)]) continue;
-        const TileRec& tile = gMapMgr->fTiles[size_t(t)];
-        bound[kFish] += 1; // a coast's or a port's catch
-        if (tile.fTerrainClass == 0) continue;
-        for (int slot = 0; slot < 2; ++slot)
-            if (IsCommodity(tile.fResource[slot])) bound[size_t(tile.fResource[slot])] += std::max(0, GetResourceOutput(t, slot));
-        const ProvinceRec* province = gMapMgr->GetProvince(tile.fProvince);
-        if (province && province->fCapitalTile == t)
-            for (size_t i = 0; i < province->fDevelopment.size() && kCannedFood + i < bound.size(); ++i)
-                bound[kCannedFood + i] += std::max<int32_t>(0, province->fDevelopment[i]);
-    }
-    return bound;
-}
-
-namespace {
-
-// The stocks a state message carries, and the quantities of the orders a country state carries (-1 none).
-struct ReportedIndustry {
-    StockLedger stocks{};
-    std::array<int32_t, 23> orders{};
-};
-
-ReportedIndustry ReadReported(const NetMessage& state)
-{
-    ReportedIndustry r;
-    const bool country = state.Type() == kMsgCountryState;
-    for (size_t c = 0; c < r.stocks.size(); ++c)
-        r.stocks[c] = state.Get(country ? netf::kStateStock : netf::kCityStock, c);
-    for (size_t i = 0; i < r.orders.size(); ++i) r.orders[i] = country ? state.Get(netf::kStateOrders, i) : -1;
-    return r;
-}
-
-} // namespace
-
-bool StocksAllowed(const NetMessage& state, int power, const StockLedger& returnable)
-{
-    const TGreatPower* p = PowerAt(power);
-    if (!p || !p->fCity) return false;
-    const TCity& city = *p->fCity;
-    const ReportedIndustry reported = ReadReported(state);
-    StockLedger most = LandIntakeBound(power);
-    // What its goods orders make in a turn: one of the output for each unit of the quantity committed.
-    for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
-        const TProductionOrder* order = city.fOrders[size_t(slot)].get();
-        if (!order) continue;
-        const int output = slot == kSlotFoodProcessing ? int(kCannedFood) : int(order->fKind);
-        const int32_t quantity = std::max<int32_t>(order->fQuantity, size_t(slot) < reported.orders.size() ? reported.orders[size_t(slot)] : 0);
-        if (IsCommodity(output)) most[size_t(output)] += std::max(0, quantity);
-    }
-    for (size_t c = 0; c < most.size(); ++c) {
-        const int32_t stock = reported.stocks[c];
-        if (stock < 0) return false;
-        if (int64_t(stock) > int64_t(city.fStocks[c]) + most[c] + std::max(0, returnable[c])) return false;
     }
     return true;
 }
@@ -258,10 +184,11 @@ void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable
 {
     const TGreatPower* p = PowerAt(power);
     if (!p || !p->fCity) return;
-    const ReportedIndustry reported = ReadReported(state);
+    const bool country = state.Type() == kMsgCountryState;
     for (size_t c = 0; c < returnable.size(); ++c) {
         // A fall may come back (an order cut, a sale unsold); a rise first takes back what fell before.
-        const int64_t change = int64_t(p->fCity->fStocks[c]) - reported.stocks[c];
+        const int64_t change =
+            int64_t(p->fCity->fStocks[c]) - state.Get(country ? netf::kStateStock : netf::kCityStock, c);
         returnable[c] = int32_t(std::clamp<int64_t>(int64_t(returnable[c]) + change, 0, INT32_MAX / 2));
     }
 }
@@ -329,6 +256,14 @@ int64_t CivilianWorkCost(std::span<TCivUnit* const> units, const TGreatPower& po
         // Work called off (or run out first on the player's machine) may have been paid back there.
         if (IsWorkOrder(was.fOrder)) cost -= WorkCost(was.fKind, was.fOrder, was.fLocation);
     }
+    return cost;
+}
+
+int64_t HeldCivilianWorkCost(const TGreatPower& power)
+{
+    int64_t cost = 0;
+    for (const TCivUnit* unit : power.fCivilians)
+        if (IsWorkOrder(unit->fOrder)) cost += WorkCost(unit->fKind, unit->fOrder, unit->fLocation);
     return cost;
 }
 
@@ -463,15 +398,52 @@ bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower&
 
 // --- The manager's part: what the host asked, and what it admits ---------------------------------------------
 
-bool TMultiplayerMgr::CivilianWorkPaid(std::span<TCivUnit* const> units, const TGreatPower& power) const
+bool TMultiplayerMgr::PayForCivilianWork(std::span<TCivUnit* const> units, TGreatPower& power)
 {
-    const int64_t cost = CivilianWorkCost(units, power);
-    if (cost <= 0) return true;
     const int slot = power.fID;
     if (slot < 0 || slot >= kNumSlots) return false;
-    const MoneyReport& report = fMoneyReports[size_t(slot)];
-    if (report.phase == fPhaseCode && gSimMgr && report.turn == gSimMgr->fTurn) return cost <= report.fell;
-    return cost <= std::max<int64_t>(0, int64_t(power.fTreasury) + power.fCreditLimit / 100);
+    // The work is paid from the host's own copy of the treasury, as the civilians' screen pays it; what its
+    // machine reports of its money comes on top of that only within what the host can account for.
+    const int64_t cost = CivilianWorkCost(units, power);
+    const int32_t turn = gSimMgr ? gSimMgr->fTurn : 0;
+    if (cost > 0 && cost > MoneyAvailable(power, fLedgers[size_t(slot)], fPhaseCode, turn)) return false;
+    ChargeTreasury(power, cost);
+    return true;
+}
+
+void TMultiplayerMgr::SettleLedgers(int32_t phase)
+{
+    const int32_t turn = gSimMgr ? gSimMgr->fTurn : 0;
+    for (int slot = 0; slot < kNumGreatPowers; ++slot) {
+        PowerLedger& ledger = fLedgers[size_t(slot)];
+        TGreatPower* p = PowerAt(slot);
+        if (p && ledger.reportPhase == phase && ledger.reportTurn == turn)
+            SettleMoneyReport(*p, ledger);
+        else
+            ledger.reportPhase = ledger.reportTurn =
+                -1; // a report of a wait that ended without it counts for nothing
+    }
+}
+
+// The powers a person plays at another machine: the host's stand-ins of them.
+namespace {
+template <class Do> void ForPowersPlayedElsewhere(Do act)
+{
+    if (!gSimMgr || gSimMgr->fNetworkRole != kRoleHost) return;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (TGreatPower* power = PowerAt(p); power && power->IsNetworkProxy() && gSimMgr->IsCountryActive(p))
+            act(*power);
+}
+} // namespace
+
+void TMultiplayerMgr::RenewGrantsElsewhere()
+{
+    ForPowersPlayedElsewhere([](TGreatPower& p) { RenewGrants(p); });
+}
+
+void TMultiplayerMgr::ReckonCreditElsewhere()
+{
+    ForPowersPlayedElsewhere([](TGreatPower& p) { RaiseCreditLine(p); });
 }
 
 void TMultiplayerMgr::NoteQuestionAsked(int power, const AskedQuestion& question)
@@ -505,23 +477,26 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
     }
     case kMsgCityState:
     case kMsgCountryState: {
-        if (!PhaseResultOpen(m, slot) || (m.Type() == kMsgCityState && !CityStateAllowed(m, slot))) return false;
-        StockLedger& returnable = fReturnableStock[size_t(slot)];
+        const bool city = m.Type() == kMsgCityState;
+        TGreatPower* p = PowerAt(slot);
+        if (!p || !PhaseResultOpen(m, slot) || (city && !CityStateAllowed(m, slot))) return false;
+        PowerLedger& ledger = fLedgers[size_t(slot)];
         // A power first heard of (a game just started or restored here) may give back as much as it holds.
-        if (!fReturnableKnown[size_t(slot)]) {
-            fReturnableKnown[size_t(slot)] = true;
-            const TGreatPower* p = PowerAt(slot);
-            for (size_t c = 0; c < returnable.size(); ++c) returnable[c] = p && p->fCity ? p->fCity->fStocks[c] : 0;
+        if (!ledger.known) MeetLedger(ledger, *p);
+        PowerLedger after;
+        if (!IndustryAllowed(m, *p, ledger, after)) return false;
+        const int32_t turn = gSimMgr ? gSimMgr->fTurn : 0;
+        if (!city) {
+            // The money its machine reckons is taken when the wait ends, within what the host accounts for.
+            if (!TakeMoneyReport(m, *p, after, turn)) return false;
+        } else {
+            // Its new missions and grants together are within its means, and are paid from the host's copy.
+            const int64_t charge = DiplomacyCharge(m, *p);
+            if (charge > 0 && charge > MoneyAvailable(*p, after, m.PhaseCode(), turn)) return false;
+            TakeDiplomacy(m, *p);
         }
-        if (!StocksAllowed(m, slot, returnable)) return false;
-        NoteStocksTaken(m, slot, returnable);
-        if (m.Type() == kMsgCountryState)
-            if (TGreatPower* p = PowerAt(slot)) {
-                // The money its machine reckons becomes the host's copy.
-                const int32_t reported = m.Get(netf::kStateTreasury);
-                fMoneyReports[size_t(slot)] = {m.PhaseCode(), gSimMgr ? gSimMgr->fTurn : 0, int64_t(p->fTreasury) - reported};
-                p->fTreasury = reported;
-            }
+        NoteStocksTaken(m, slot, after.returnable);
+        ledger = after;
         return true;
     }
     case kMsgNavyStream:

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <span>
 
+#include "net/HostLedger.h"
+
 class NetMessage;
 class TCountry;
 class TGreatPower;
@@ -31,8 +33,8 @@ AskedQuestion QuestionOfAnswer(const NetMessage& answer);
 // the commodity are the offer's, the price is the offer's and the quantity at most what was offered.
 bool DealAnswersWaitingOffer(const NetMessage& deal, int power);
 // A client's city state for its own power: every diplomatic action, grant and trade policy that differs
-// from the host's copy is one the diplomacy screen allows, the new grants are affordable, and each bid is
-// a purchase (-1) or a sale of at most the stock the message carries.
+// from the host's copy is one the diplomacy screen allows, and each bid is a purchase (-1) or a sale of at
+// most the stock the message carries. (What they cost together must be affordable: the host's ledger.)
 bool CityStateAllowed(const NetMessage& state, int power);
 // A client's units or civilians as read from its message, before they replace the power's own: each order
 // is one the power's screens give, its target a place that exists, and a march goes to a neighbouring
@@ -51,21 +53,17 @@ bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& c
 // offers on its own tile.
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
 
-// What a client's reported stocks may hold, against the host's copy of its power: a stock rises only by what the
-// power's own land can bring in a turn (every resource of its provinces and the tiles beside them, the fish of
-// its coasts, its capitals' development), what its goods orders make in a turn, and what its orders took out of
-// stock before and may give back (`returnable`, per commodity: the falls the host has taken from its reports
-// and not yet seen come back). A city state (type 25) or a country state (type 44) whose stock passes that is
-// refused whole. On taking one, `returnable` is brought up to date.
-using StockLedger = std::array<int32_t, 23>;
-bool StocksAllowed(const NetMessage& state, int power, const StockLedger& returnable);
+// A client's reported stocks (a city state or a country state): `returnable`, per commodity, the falls the
+// host has taken from its reports and not yet seen come back, is brought up to date once a state is taken
+// (what the stocks may hold at all is the host's ledger's: net/HostLedger.h).
 void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable);
-// The most the power's land can bring in of each commodity in a turn, whatever its towns reach.
-StockLedger LandIntakeBound(int power);
 
 // What the new work of a client's civilians costs, as the civilians' screen charges it (a rail by the tile it goes
 // to, a depot, a port, a fort, a development, land bought), less what the work it calls off gives back.
 int64_t CivilianWorkCost(std::span<TCivUnit* const> units, const TGreatPower& power);
+// What the work the host holds for the power's civilians cost, all of which its player may call off for the
+// money back.
+int64_t HeldCivilianWorkCost(const TGreatPower& power);
 
 // Whether the diplomacy screen lets the power take the action (a treaty offered, war, a consulate or an
 // embassy) toward the country: a treaty is offered through an embassy only.

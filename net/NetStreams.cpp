@@ -222,8 +222,8 @@ bool ReadCiviliansMessage(const NetMessage& m, int filter)
         if (!power) return false;
         const auto units = read[size_t(filter)].Units();
         if (!CivilianOrdersAllowed(units) || !CiviliansMatchHostCopy(units, *power)) return false;
-        // Work nobody paid for is not done: its cost shows in the money the machine reported.
-        if (gMultiplayerMgr && !gMultiplayerMgr->CivilianWorkPaid(units, *power)) return false;
+        // Work nobody paid for is not done: the host's copy of the treasury pays for it.
+        if (gMultiplayerMgr && !gMultiplayerMgr->PayForCivilianWork(units, *power)) return false;
         TakeCivilianOrders(units, *power);
         // The rails its engineers began are under construction on the host's map too (and so on every
         // machine's).

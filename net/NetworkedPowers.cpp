@@ -6,6 +6,7 @@
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 
@@ -85,6 +86,9 @@ bool AnyOtherPersonInPlay(int power)
 int32_t TProxyGreatPower::AdjustTreasury(int32_t delta)
 {
     const int32_t result = TGreatPower::AdjustTreasury(delta);
+    // A deal's money is reckoned by every machine as it carries the deal out: sent as well, it was counted
+    // twice.
+    if (gTradeMgr && gTradeMgr->IsExecutingDeal()) return result;
     NetMessage m = MakeNetMessage(kMsgAddCash);
     m.Set(netf::kCashCountry, fID);
     m.Set(netf::kCashAmount, delta);

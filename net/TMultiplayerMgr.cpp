@@ -224,8 +224,7 @@ void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& na
     if (slot < 0 || slot >= kNumSlots) return;
     if (playerId != 0) std::erase(fLostPowerPlayers, playerId);
     if (fPlayerIds[size_t(slot)] != playerId) {
-        fReturnableKnown[size_t(slot)] = false;
-        fMoneyReports[size_t(slot)] = {};
+        fLedgers[size_t(slot)] = {};
     }
     fPlayerIds[size_t(slot)] = playerId;
     fSlotNames[size_t(slot)] = name.substr(0, kMaxSlotName);
@@ -816,6 +815,7 @@ void TMultiplayerMgr::SyncPhase()
 {
     if (Role() != kRoleHost) return;
     const int32_t phase = fPhaseCode;
+    SettleLedgers(phase);
     const auto sendDelta = [](bool whole) {
         if (!gDiplomacyMgr) return;
         NetMessage m(gDiplomacyMgr->MakeSyncMessage(
@@ -874,6 +874,7 @@ void TMultiplayerMgr::SyncPhase()
         // only close their own turn's diplomacy). What it changes reaches them as it happens (the proxies'
         // messages, the news) and with the diplomacy's delta.
         if (gDiplomacyMgr) gDiplomacyMgr->ResolveDiplomacyPhase();
+        RenewGrantsElsewhere();
         break;
     }
     case kPhEverybodyDoDiplomacy: TNextDiplomationCommand::InitAndPost(); return;
@@ -890,6 +891,7 @@ void TMultiplayerMgr::SyncPhase()
         break;
     }
     case kPhEverybodyDoCity:
+        ReckonCreditElsewhere();
         sendPowerStates();
         sendMinorPolicies();
         break;

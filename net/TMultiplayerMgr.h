@@ -110,24 +110,19 @@ public:
     // fHungPeerSeconds is treated as a silent one: the computer takes its power and answers.
     std::array<std::deque<AskedQuestion>, kNumSlots> fAskedQuestions;
     std::array<int64_t, kNumSlots> fQuestionSince{};
-    // The host: what each client's power took out of stock and may give back (see StocksAllowed), known once the
-    // power's first state was taken; forgotten when the seat changes hands.
-    std::array<StockLedger, kNumSlots> fReturnableStock{};
-    std::array<bool, kNumSlots> fReturnableKnown{};
-    // The host: a client's machine reckons its power's money alone and reports it with each country state; the
-    // host's copy of the treasury is the last report (and what the host paid or charged since). Each report
-    // notes how far the money fell from the host's copy, in the wait (phase and turn) it came in: the new
-    // civilian work of the same wait must be paid from that fall.
-    struct MoneyReport {
-        int32_t phase = -1;
-        int32_t turn = -1;
-        int64_t fell = 0;
-    };
-    std::array<MoneyReport, kNumSlots> fMoneyReports{};
-    // The host: whether the new civilian work a client's stream gives (less the work it calls off) was paid: from
-    // the fall its machine reported in this wait, or, with no report yet in it, within the money the host's copy
-    // holds.
-    bool CivilianWorkPaid(std::span<TCivUnit* const> units, const TGreatPower& power) const;
+    // The host: what it reckons itself of each power a person plays at another machine (net/HostLedger.h):
+    // the goods, growth and money that machine's reports may show. Started afresh when the seat changes
+    // hands.
+    std::array<PowerLedger, kNumSlots> fLedgers{};
+    // The host: a client's stream gives its civilians new work (less the work it calls off): paid from the
+    // host's copy of the power's treasury when it can pay, else refused (false).
+    bool PayForCivilianWork(std::span<TCivUnit* const> units, TGreatPower& power);
+    // The host, as a wait ends: each report of a power's money in it is settled; after the turn's diplomacy
+    // the grants of the powers played elsewhere are renewed, and after the city phase their credit lines
+    // reckoned.
+    void SettleLedgers(int32_t phase);
+    void RenewGrantsElsewhere();
+    void ReckonCreditElsewhere();
     // The host: the machines whose power was lost and that hold no seat since (at most one per seat).
     std::vector<uint32_t> fLostPowerPlayers;
     // What the application does when the session is lost for good: a running game goes on alone (true),
@@ -201,7 +196,8 @@ public:
     // Whether a client's message, past the gate, asks only what its power may do now: no slot claimed in a
     // running game, a deal only as the answer to the offer the round waits on, a proposal answered only
     // when it was put to that power, a city state whose actions, grants, trade policies and bids the
-    // person's own screens would allow. An answer it admits is taken: it is not admitted twice. The
+    // person's own screens would allow, and city and country states whose goods, industry and money lie within
+    // what the host reckons of that power (fLedgers). An answer it admits is taken: it is not admitted twice. The
     // host's own messages and everything a client receives from the host are admitted.
     bool AdmitFromPeer(const NetMessage& message, const NetSenderView& sender);
     // A proxy put a question to its player's machine.

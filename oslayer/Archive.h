@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 
@@ -61,6 +62,14 @@ public:
     bool SetSize(int64_t size) override;
 
     const std::vector<uint8_t>& Bytes() const { return fBytes; }
+    // Room for `size` bytes at once, so that a large file written piece by piece grows its block once.
+    void Reserve(size_t size) { fBytes.reserve(size); }
+    // The bytes, moved out (the file is left empty).
+    std::vector<uint8_t> TakeBytes()
+    {
+        fPosition = 0;
+        return std::move(fBytes);
+    }
 
 private:
     std::vector<uint8_t> fBytes;

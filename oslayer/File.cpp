@@ -82,7 +82,7 @@ int64_t File::Write(const void* buffer, size_t count)
 {
     if (fFd < 0) return -1;
     const auto* in = static_cast<const uint8_t*>(buffer);
-    const FileSizeSignalIgnored limitIsNoSignal; // past a file-size limit the write fails, as on a full disk
+    const FileSizeSignalIgnored limitIsNoSignal; // past a file-size limit the write fails (EFBIG)
     size_t done = 0;
     while (done < count) {
         const ssize_t n = ::write(fFd, in + done, count - done);

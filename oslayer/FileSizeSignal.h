@@ -4,9 +4,9 @@
 namespace os {
 
 // While one lives, a write past the process's file-size limit (ulimit -f) fails with EFBIG, which the
-// writers report as a full disk, instead of raising SIGXFSZ, whose default ends the program in the middle
-// of a save. The handling in force before the first of them comes back when the last one goes; any
-// number may live at once, on any thread.
+// writers report as a file larger than this user may write, instead of raising SIGXFSZ, whose default ends
+// the program in the middle of a save. The handling in force before the first of them comes back when the
+// last one goes; any number may live at once, on any thread.
 class FileSizeSignalIgnored {
 public:
     FileSizeSignalIgnored();

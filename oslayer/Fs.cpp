@@ -270,8 +270,9 @@ WriteFailure WriteFailureOfError(int err)
         return WriteFailure::kNone;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
         return WriteFailure::kDiskFull;
+    case EFBIG:
+        return WriteFailure::kTooLarge;
     case EACCES:
     case EPERM:
     case EROFS:
@@ -303,7 +304,7 @@ bool WriteWholeFile(std::string_view path, std::span<const uint8_t> bytes, std::
         ::unlink(temp.c_str());
         return refuse(what, target, err);
     };
-    // Past a file-size limit the write fails, as on a full disk, and the old file stands.
+    // Past a file-size limit the write fails (EFBIG rather than the signal), and the old file stands.
     const FileSizeSignalIgnored limitIsNoSignal;
     size_t done = 0;
     while (done < bytes.size()) {

@@ -5,6 +5,7 @@
 
 #if TV_HAVE_SDL
 
+#include "oslayer/QuitSignalsEndBox.h"
 #include "oslayer/WindowGeometry.h"
 #include "oslayer/WindowKeys.h"
 
@@ -361,13 +362,23 @@ public:
         const SDL_MessageBoxData box{
             flags,       fWindow, titleText.c_str(), bodyText.c_str(), static_cast<int>(data.size()),
             data.data(), nullptr};
-        int pressed = -1;
-        if (SDL_ShowMessageBox(&box, &pressed) != 0 || pressed < 0) {
-            // No box could be shown (or it was closed): answer as Escape would.
+        // Answered as Escape would: no box could be shown, it was closed, or the program is ending (a quit is
+        // queued: a signal to quit came, or the window was closed).
+        const auto escape = [&choices]() -> int {
             for (const Choice& c : choices)
                 if (c.fAnswer == kAnswerCancel) return kAnswerCancel;
             return choices.back().fAnswer;
+        };
+        SDL_PumpEvents();
+        if (SDL_HasEvent(SDL_QUIT)) return escape();
+        int pressed = -1;
+        int shown = -1;
+        {
+            // Nothing reads events while the box waits: a signal to quit ends the box and the program.
+            const QuitSignalsEndBox endsOnQuitSignal;
+            shown = SDL_ShowMessageBox(&box, &pressed);
         }
+        if (shown != 0 || pressed < 0) return escape();
         return pressed;
     }
 

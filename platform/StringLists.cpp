@@ -88,6 +88,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10033, 13, 20, "board of trade: column titles, no merchant ships, fibres short"},
     StringListUse{10033, 22, 28, "board of trade: materials and goods short"},
     StringListUse{10033, 30, 36, "board of trade: the order cards' and quantity arrows' help, the bid limit"},
+    StringListUse{10033, 38, 40, "board of trade: who buys a commodity offered"},
     StringListUse{10034, 1, 6, "map panels: later, stay, done, zoom"},
     StringListUse{10034, 8, 13, "map panels: garrison, bombard, fleet aggression, overview map"},
     StringListUse{10034, 15, 16, "map panels: the civilian, the civilians' garrison"},
@@ -163,6 +164,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10029, 13, 13, "map: help of the civilian's portrait"},
     StringListUse{10029, 14, 14, "map: help of a count's icon on the civilian panel"},
     StringListUse{10032, 45, 46, "map: help of the compass and of the overview map"},
+    StringListUse{10032, 47, 48, "technology page: help of the end control and of the seal"},
     StringListUse{10052, 1, 1, "commanders' name prefix"},
     StringListUse{10052, 2, 2, "intelligence estimate: scouts in a neighbouring province"},
     StringListUse{10052, 3, 3, "last turn's report: a new admiral; intelligence estimate: an admiral"},
@@ -301,6 +303,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10097, 1, 2, "start-up: no language module for the language the settings or /L ask for"},
 
     StringListUse{10092, 1, 13, "fleet orders on the map: what an order did, why one was refused"},
+    StringListUse{10092, 24, 26, "fleet orders on the map: own land, a fleet held by its orders"},
     StringListUse{10090, 1, 36,
                   "the developer dialogs: titles, labels, list lines and the screens to warp to"},
     StringListUse{10012, 1, 4, "armory: labels of a unit's figures"},

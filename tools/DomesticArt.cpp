@@ -284,6 +284,11 @@ RgbaImage ArtBook::TechnologyPage(int technology, int32_t width, int32_t height)
     Bevel(img, 0, 0, sx(244), sy(100), false, kFaceLight, kInk);
     Panel(img, wood, sx(244), 0, width, sy(28), kInk, 0);
     Bevel(img, sx(244), 0, width, sy(28), false, kFaceLight, kInk);
+    // The end button's face where the page's toolbar keeps its control (its place in the toolbar at
+    // (3, 6), the button at (5, 32) in it): a click there turns the page, so it has to look like a button.
+    const RgbaImage end = Button({"button", "wood", "down", "@end"}, sx(31), sy(51));
+    if (end.Empty()) return RgbaImage();
+    Over(img, end, sx(8), sy(38));
     // The plate: right of the toolbar above, the whole width below it, left of the power's patch.
     const int plateLeft = sx(14), plateTop = sy(108), plateRight = sx(576), plateBottom = sy(326);
     const RgbaImage scene = TechnologyScene(technology, plateRight - plateLeft, plateBottom - plateTop);

@@ -243,7 +243,10 @@ int32_t TIndustryView::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
             gViewMgr->RunBuildingDialog(
                 std::any(ExpansionDialogArgs{fBuilding, fCity, dynamic_cast<TCityProductionView*>(main)}), 0,
                 0);
-        if (window) window->SetEnabledRedraw(enabled, false);
+        // The dialog runs its own loop: the screen may have been left and the building's window closed
+        // meanwhile, and then there is nothing to enable again.
+        if (window && std::find(gWindowList.begin(), gWindowList.end(), window) != gWindowList.end())
+            window->SetEnabledRedraw(enabled, false);
         return 1;
     }
     return TBuildingView::DoEvent(number, source, event);

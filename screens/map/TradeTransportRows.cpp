@@ -27,8 +27,6 @@ constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishA
                   kLessHelp = 11, kMoreHelp = 12, kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
 constexpr int32_t kLedgerTextColor = 11114; // dark ink on the ledger's paper
 constexpr int16_t kFigureFont = 1;          // the heading face's sans
-constexpr int32_t kGemsValue = 500;
-constexpr int32_t kGoldValue = 200;
 
 TGreatPower* PowerAt(int32_t power)
 {
@@ -237,7 +235,7 @@ TransportRowFigures ComputeTransportRow(const TGreatPower& power, int32_t c)
         eaten(need[kLivestock], K(kFish) + K(kLivestock));
         break;
     case kGems:
-        plain(kValueEach, Money(kGemsValue));
+        plain(kValueEach, Money(kGemValue));
         break;
     case kGold:
         plain(kValueEach, Money(kGoldValue));

@@ -4,11 +4,12 @@
 #include <string>
 
 #include "framework/ScreenNumbers.h"
-#include "platform/MainFrm.h"
 #include "framework/UUtilities.h"
+#include "platform/MainFrm.h"
 #include "platform/ResourceMgr.h"
 #include "platform/WAssetMgr.h"
 #include "screens/shell/ShellScreens.h"
+#include "world/text/TextFormat.h"
 
 const os::RuntimeClass THighScoresPicture::kRuntimeClass =
     os::DeclareClass<THighScoresPicture, TNoHilitePicture>("THighScoresPicture");
@@ -25,6 +26,7 @@ constexpr int32_t kListShellTexts = 10039;
 constexpr int32_t kNoScoresEntry = 61;
 constexpr int32_t kLeaveHintEntry = 62;
 constexpr int16_t kWordsSize = 14;
+constexpr int32_t kWordsSpacing = 22;
 constexpr int16_t kHintSize = 12;
 constexpr int32_t kTableCentre = 320;
 constexpr int32_t kHintLeft = 420; // right of the engraving
@@ -55,7 +57,7 @@ void THighScoresPicture::PostCreate(int32_t context)
     PlayShellTracks({kScoresTrack});
     std::string path;
     TAssetMgr::GetScoresPath(path);
-    fTable = ReadHighScores(path, ""); // the places nobody has won are not shown
+    fTable = ReadHighScores(path, "", &fFileState); // the places nobody has won are not shown
 }
 
 void THighScoresPicture::Draw(const Rect& rect)
@@ -70,7 +72,14 @@ void THighScoresPicture::Draw(const Rect& rect)
         DrawShadowed(std::to_string(fTable[size_t(r)].fScore), 430, y);
     }
     SetPortTextStyle(0, kWordsSize, kRowColor);
-    if (shown == 0) {
+    if (fFileState == HighScoreFileState::kUnreadable) {
+        // The file is named as the game folder holds it: the whole path may be wider than the screen.
+        std::string unread;
+        FormatText(unread, Entry(kHighScoresUnreadableEntry), {kScoresPath});
+        const std::string kept = Entry(kHighScoresKeptEntry);
+        DrawShadowed(unread, kTableCentre - StringWidth(unread) / 2, kFirstBaseline);
+        DrawShadowed(kept, kTableCentre - StringWidth(kept) / 2, kFirstBaseline + kWordsSpacing);
+    } else if (shown == 0) {
         const std::string none = Entry(kNoScoresEntry);
         DrawShadowed(none, kTableCentre - StringWidth(none) / 2, kFirstBaseline);
     }

@@ -5,14 +5,18 @@
 // that borders its owner's land, no attack or invasion outlives its target's change of owner, and none
 // that the power set aside without forces lives on into the next turn, nor is one given up made again at
 // the next objective choice. Every ship ordered is of a class the power can build (unless it can build
-// none), and at turn 100 fewer than half the civilians have stood idle 40 turns. Over a century the rails
-// grow after turn 200 and warships are built in the last hundred turns. Each run prints its figures: wars
+// none), and at turn 100 fewer than half the civilians have stood idle 40 turns. No damaged unit is sent from
+// a province its power defends to defend another (it rests and recovers), and the purchase list waiting
+// below the money floor stays short. Over a century the rails grow after turn 200, warships are built in the
+// last hundred turns, the powers open most of the mineral tiles they own by turn 300, and at turns 300 and
+// 400 few powers in play have no warship (at most one in three in a game). Each run prints its figures: wars
 // begun and ended, the unit-turns the missions' units spent away from their provinces, warships built late,
-// rail tiles at turns 100, 200 and 400, and the civilians idle at its end.
-// The sanitizer build plays the first 102 turns of each (enough for turn 100); TV_AI_CENTURIES=1 plays the
-// century, 400.
+// rail tiles at turns 100, 200 and 400, the civilians idle at its end, and the report's figures of the
+// computer powers. The sanitizer build plays the first 102 turns of each (enough for turn 100);
+// TV_AI_CENTURIES=1 plays the century, 400.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -42,6 +46,7 @@ namespace {
 
 constexpr int kWarshipTurn = 60;
 constexpr int kRailTurn = 100;
+constexpr int kLongestPurchaseList = 60; // a staffing's orders and those of the kinds already waiting
 
 int TurnsToPlay()
 {
@@ -90,6 +95,8 @@ struct Watch {
     int fCivilians = 0, fIdle40 = 0, fIdleAllGame = 0; // at the last turn watched
     int fCiviliansAtTurn100 = 0, fIdle40AtTurn100 = 0;
     int fLastTurn = 0;
+    std::string
+        fDamagedSentAway; // the first damaged unit sent from its own defended province, as "power P turn T"
 };
 
 TAutoGreatPower* ComputerPower(int p)
@@ -271,6 +278,24 @@ void CountUnitsAway(Watch& w)
             }
 }
 
+// After the staffing: a mobile unit below full strength that stands in a province its power defends is not
+// sent to defend another (it rests where it stands; an attack may keep the units it holds).
+void CheckDamagedUnitsRest(Watch& w, int turn)
+{
+    for (int p = 0; p < kNumGreatPowers && w.fDamagedSentAway.empty(); ++p)
+        if (TAutoGreatPower* power = ComputerPower(p))
+            for (const TMilitaryUnit* u : power->fUnits) {
+                if (u->GetUnitClass() == 0 || u->fStrength >= kNewUnitStrength || !u->fMission) continue;
+                const auto* held =
+                    dynamic_cast<const TDefendProvinceMission*>(static_cast<const TMission*>(u->fMission));
+                if (!held || !FindMission(power->fMissions, kMissionTypeDefend, u->fLocation, -1)) continue;
+                if (held->fProvince != u->fLocation) {
+                    w.fDamagedSentAway = "power " + std::to_string(p) + " turn " + std::to_string(turn);
+                    break;
+                }
+            }
+}
+
 void WatchCivilians(Watch& w, int turn)
 {
     w.fCivilians = w.fIdle40 = w.fIdleAllGame = 0;
@@ -338,6 +363,23 @@ void PrintFigures(const Watch& w, const char* seed)
                 w.fOffensivesMade.size(), most);
 }
 
+void PrintReportFigures(const ComputerPlayerFacts& c, const char* seed)
+{
+    std::printf(
+        "figures %s: turns below the money floor %lld, longest purchase list %d, mobile defence unit-turns "
+        "%lld of which sent far %lld, longest far run %d\n",
+        seed, static_cast<long long>(c.fTurnsBelowMoneyFloor), c.fLongestPurchaseList,
+        static_cast<long long>(c.fDefenceUnitTurns), static_cast<long long>(c.fDefenceUnitTurnsFar),
+        c.fLongestFarRun);
+    for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints)
+        if (cp.fTurn >= 0)
+            std::printf("figures %s: turn %d: towns %d, rail tiles %d, goods %d, warships %d, powers without "
+                        "one %d of "
+                        "%d, mineral tiles opened %d of %d\n",
+                        seed, cp.fTurn, cp.fTowns, cp.fRailTiles, cp.fGoods, cp.fWarships,
+                        cp.fPowersWithoutWarship, cp.fPowersInPlay, cp.fMineralTilesOpen, cp.fMineralTiles);
+}
+
 TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissionsThatFinish)
 {
     static Watch* sWatch = nullptr;
@@ -358,6 +400,7 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
         if (phase == kPhEverybodyDoMilitary) AfterObjectiveChoice(*sWatch, turn);
         if (phase == kPhFinishMilitary) {
             CheckMissions(*sWatch, turn);
+            CheckDamagedUnitsRest(*sWatch, turn);
             AfterStaffing(*sWatch);
             WatchFigures(*sWatch, turn);
         }
@@ -368,6 +411,7 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
     game.RunTurns(TurnsToPlay(), result, options);
     sWatch = nullptr;
     PrintFigures(watch, GetParam());
+    PrintReportFigures(result.fComputer, GetParam());
 
     EXPECT_EQ(watch.fDoubleDefences, 0) << "first: " << watch.fDoubleDefenceFirst;
     int warships = 0;
@@ -395,11 +439,22 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
         EXPECT_LT(2 * watch.fIdle40AtTurn100, watch.fCiviliansAtTurn100)
             << watch.fIdle40AtTurn100 << " of " << watch.fCiviliansAtTurn100;
     }
+    EXPECT_EQ(watch.fDamagedSentAway, "") << "a damaged unit was sent from its own defended province";
+    // An order already waiting below the money floor is not put on the purchase list again.
+    EXPECT_LE(result.fComputer.fLongestPurchaseList, kLongestPurchaseList);
     // Over the century the land is developed and the navies rebuilt: rails grow after turn 200 and warships
     // are built in the last hundred turns.
     if (result.fFinalTurn >= 400) {
         EXPECT_GT(watch.fRailTiles[400], watch.fRailTiles[200]);
         EXPECT_GT(watch.fShipsBuiltLate, 0);
+    }
+    // Towns are founded for the minerals as for every raw material, so the mines the powers own are opened;
+    // and the fleets last: at turns 300 and 400 (when the council's vote has not ended the game) few powers
+    // in play lack a warship, at most one in three in a game (over the six games, one in five or fewer).
+    for (const ComputerPlayerFacts::Checkpoint& cp : result.fComputer.fCheckpoints) {
+        if (cp.fTurn < 300) continue;
+        if (cp.fTurn == 300) EXPECT_GT(2 * cp.fMineralTilesOpen, cp.fMineralTiles) << "turn " << cp.fTurn;
+        EXPECT_LE(3 * cp.fPowersWithoutWarship, std::max(3, cp.fPowersInPlay)) << "turn " << cp.fTurn;
     }
 }
 

@@ -167,6 +167,31 @@ TEST(ForceNeedsMissions, AnOffensiveGivenUpIsNotChosenAgainAtOnce)
     EXPECT_EQ(power.fProvinceMarks[2], 0);
 }
 
+// A defence takes the free unit that suits its needs best wherever the unit stands (one standing away weighs
+// only 0.01 less), so the capital's defence, the neediest, draws a unit from a far province: the rules'
+// staffing. A damaged unit rests where it stands instead: it joins the defence of its own province and is
+// handed nowhere else, for a unit recovers only in a turn it does not march.
+TEST(ForceNeedsMissions, ADamagedUnitRestsInTheDefenceOfItsOwnProvince)
+{
+    for (const int strength : {500, 400}) {
+        MissionWorld world;
+        TAutoGreatPower& power = *world.fPower;
+        for (int p : {0, 6}) {
+            power.fProvinceMarks[size_t(p)] = 1;
+            power.AddMission(kMissionTypeDefend, p, -1, -1);
+        }
+        ASSERT_EQ(power.fMissions.size(), 2u);
+        const TMission* capital = power.fMissions[0];
+        const TMission* far = power.fMissions[1];
+        TMilitaryUnit* unit = world.Place(missiontest::kA, missiontest::kInfantry, 6);
+        unit->fStrength = int16_t(strength);
+        for (TMission* m : power.fMissions) m->RunTurn();
+        power.SelectActiveMissions();
+        power.AssignForces();
+        EXPECT_EQ(unit->fMission, strength == 500 ? capital : far) << "strength " << strength;
+    }
+}
+
 // An invasion with no ship to carry it gives its troops back and is set aside (so it ends at the turn's
 // end); with a ship it takes the troops it wants.
 TEST(ForceNeedsMissions, AnInvasionWithNoShipGivesItsTroopsBack)

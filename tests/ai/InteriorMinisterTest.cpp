@@ -14,10 +14,12 @@
 #include "tests/support/ComputerPowers.h"
 #include "tests/support/GameFixture.h"
 #include "world/industry/UCity.h"
+#include "world/industry/UProductionOrders.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/units/TCivUnit.h"
+#include "world/units/UnitTables.h"
 
 using gametest::TGame;
 
@@ -107,16 +109,79 @@ TEST_F(InteriorMinisterTest, PurchasesWaitUntilTurnSixteen)
     EXPECT_TRUE(fMinister->fPurchases.empty());
 }
 
-TEST_F(InteriorMinisterTest, BelowTheMoneyFloorNoUnitOrCivilianIsOrdered)
+// Below the money floor no civilian, unit or warship is ordered, but the merchant ship wished is: it costs no
+// money, and the merchant fleet is the power's only way to sell and so to recover.
+TEST_F(InteriorMinisterTest, BelowTheMoneyFloorOnlyTheMerchantShipWishedIsOrdered)
 {
     gSimMgr->fTurn = 20;
+    City().Stock(kLumber) = City().Stock(kFabric) = City().Stock(kArms) = 20;
+    const int merchant = fMinister->MerchantOrderFor(2);
+    ASSERT_GE(merchant, 0);
+    TProductionOrder& merchantOrder = *City().GetOrder(merchant);
     fMinister->SetUnitRequest(4);
+    fMinister->fShipClassWanted = 2;
+    fMinister->OrderUnit(City().GetOrder(25)->fKind);
     fPower->fTreasury = -60001; // below the floor at difficulty 2
     fMinister->PlaceMilitaryOrders();
     EXPECT_EQ(fMinister->fCivilianKindToBuild, 4);
+    EXPECT_EQ(fMinister->fPurchases.size(), 1u);
+    EXPECT_EQ(City().GetOrder(25)->fQuantity, 0);
+    EXPECT_EQ(fMinister->fShipClassWanted, 0);
+    EXPECT_EQ(merchantOrder.fQuantity, 1);
     fPower->fTreasury = 10000;
     fMinister->PlaceMilitaryOrders();
     EXPECT_EQ(fMinister->fCivilianKindToBuild, -1);
+    EXPECT_TRUE(fMinister->fPurchases.empty());
+}
+
+// The purchase list's ships are ordered before its army: a ship order cut short holds back the arms it found
+// until the next turn, and an upgrade or a new unit ahead of it in the list would take them every turn.
+TEST_F(InteriorMinisterTest, TheListsShipsAreOrderedBeforeItsArmy)
+{
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = 10000;
+    constexpr int kFrigate = 3; // lumber 5, fabric 2, arms 2
+    int yard = -1;
+    for (int n = 43; n <= 50; ++n)
+        if (City().GetOrder(n)->fKind == kFrigate) yard = n;
+    ASSERT_GE(yard, 0);
+    const int unitKind = City().GetOrder(25)->fKind;
+    ASSERT_EQ(kUnitOrderCosts[unitKind][kCostFirstCommodity], kArms);
+    City().Stock(kLumber) = City().Stock(kFabric) = 20;
+    City().Stock(kArms) = 2; // the frigate's arms, or the unit's
+    fMinister->OrderUnit(unitKind);
+    fMinister->OrderShip(kFrigate);
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(City().GetOrder(yard)->fQuantity, 1);
+    EXPECT_EQ(City().Stock(kArms), 0);
+}
+
+// Below the money floor the purchase list waits. An order already waiting from an earlier turn is not put on
+// it again, so the list stops growing; a staffing's own orders all go on (two of one kind build one unit, an
+// order's quantity being set, not added), and so does an order new to the list.
+TEST_F(InteriorMinisterTest, AnOrderAlreadyWaitingIsNotPutOnTheListAgain)
+{
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = -60001; // below the floor at difficulty 2
+    fMinister->fPurchases.clear();
+    for (int turn = 0; turn < 5; ++turn) {
+        fMinister->MarkPurchasesWaiting();
+        EXPECT_EQ(fMinister->OrderUnit(3), turn == 0) << turn;
+        EXPECT_EQ(fMinister->OrderUnit(3), turn == 0) << turn;
+        EXPECT_EQ(fMinister->OrderShip(2), turn == 0) << turn;
+        fMinister->PlaceMilitaryOrders();
+    }
+    EXPECT_EQ(fMinister->fPurchases, (std::vector<int32_t>{3, 3, 32}));
+    fMinister->MarkPurchasesWaiting();
+    EXPECT_TRUE(fMinister->OrderUnit(5));
+    EXPECT_FALSE(fMinister->OrderShip(2));
+    EXPECT_EQ(fMinister->fPurchases, (std::vector<int32_t>{3, 3, 32, 5}));
+    fPower->fTreasury = 10000;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_TRUE(fMinister->fPurchases.empty());
+    // Once the list was carried out nothing waits: the next staffing orders afresh.
+    fMinister->MarkPurchasesWaiting();
+    EXPECT_TRUE(fMinister->OrderUnit(3));
 }
 
 TEST_F(InteriorMinisterTest, TurnZeroAsksForAShipOfClassTwo)
@@ -207,6 +272,53 @@ TEST_F(InteriorMinisterTest, ShipsAreChosenOfClassesThePowerCanBuild)
     for (int b : {kLumberMill, kTextileMill, kSteelMill}) City().fCapacity[size_t(b)] = 0;
     ASSERT_FALSE(AnyShipClassBuildable(kId));
     EXPECT_TRUE(has(choices(), kDreadnought));
+}
+
+// A wish for a merchant ship is met by the shipyard's order for the class wished, a trader or an indiaman.
+// Once the freighter's technology has put the paddle steamer, the clipper and the freighter in the yard, no
+// order builds either: the wish is met by the merchant order of most cargo the power can build, or of most
+// cargo when it can build none (before, the wish stayed unmet for good and no merchant ship was built again).
+TEST_F(InteriorMinisterTest, AMerchantShipIsOrderedAlsoOnceTradersAndIndiamenAreOutOfUse)
+{
+    constexpr int kIndiaman = 2, kPaddleSteamer = 5, kClipper = 6, kFreighter = 10;
+    auto yard = [&](std::vector<int> classes) {
+        for (int i = 0; i < 8; ++i) City().GetOrder(43 + i)->fKind = int16_t(classes[size_t(i)]);
+    };
+    auto orderOf = [&](int shipClass) {
+        for (int n = 50; n >= 43; --n)
+            if (City().GetOrder(n)->fKind == shipClass) return n;
+        return -1;
+    };
+    fPower->fSupply.fill(0);
+    auto stocks = [&](int lumber, int fabric, int steel, int coal) {
+        City().Stock(kLumber) = int16_t(lumber);
+        City().Stock(kFabric) = int16_t(fabric);
+        City().Stock(kSteel) = int16_t(steel);
+        City().Stock(kCoal) = int16_t(coal);
+    };
+    yard({1, 2, 5, 6, 3, 4, 7, 8});
+    stocks(0, 0, 0, 0);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kIndiaman))
+        << "the class wished, buildable or not";
+    yard({5, 6, 10, 0, 7, 8, 11, 9});
+    stocks(20, 20, 0, 0);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kClipper)) << "no coal: the clipper";
+    stocks(20, 20, 2, 10);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kPaddleSteamer)) << "coal for a steamer";
+    stocks(20, 20, 8, 20);
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kFreighter))
+        << "steel and coal for a freighter";
+    stocks(0, 0, 0, 0);
+    for (int b : {kLumberMill, kTextileMill, kSteelMill}) City().fCapacity[size_t(b)] = 0;
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), orderOf(kFreighter)) << "none buildable: most cargo";
+    // The city phase places the order and the wish is met.
+    gSimMgr->fTurn = 20;
+    fPower->fTreasury = 10000;
+    fMinister->fShipClassWanted = kIndiaman;
+    fMinister->PlaceMilitaryOrders();
+    EXPECT_EQ(fMinister->fShipClassWanted, 0);
+    yard({0, 0, 0, 0, 7, 8, 11, 9});
+    EXPECT_EQ(fMinister->MerchantOrderFor(kIndiaman), -1) << "no merchant ship in the yard";
 }
 
 TEST_F(InteriorMinisterTest, AnEvenTurnNeverMakesARandomExpansion)
@@ -303,6 +415,34 @@ TEST_F(InteriorMinisterTest, RoomToDevelopCountsOnlyLandACivilianMayDevelop)
         EXPECT_EQ(fMinister->fResourceWeight[kGrain], 10 - c.room > 2 ? 10 - c.room : 0)
             << "class " << c.terrainClass;
     }
+}
+
+// A town's site is rated by what a town there could gather: a deposit of coal nobody has opened (miners open
+// mines only near towns) makes the site beside it the town target when coal is wanted, before a bare site
+// the rails reach as well; the deposit stays closed.
+TEST_F(InteriorMinisterTest, AnUnopenedDepositMakesTheSiteBesideItTheTownTarget)
+{
+    const int bare = MakeTileIndex(30, 40), site = MakeTileIndex(40, 40);
+    const int deposit = GetNeighborTile(site, kDirEast);
+    for (int t : {bare, site, deposit}) {
+        TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        rec.fOwner = int8_t(kId);
+        rec.fTerrain = 0;
+        rec.fTerrainClass = 2;
+        rec.fResource[0] = rec.fResource[1] = -1;
+        rec.fResourceLevels = 0;
+    }
+    gMapMgr->fTiles[size_t(deposit)].fResource[0] = int8_t(kCoal);
+    std::vector<uint8_t> rail(size_t(kNumTiles), 0), port(size_t(kNumTiles), 0);
+    rail[size_t(bare)] = rail[size_t(site)] = 2; // both within the rails' reach
+    std::vector<TPlanningInteriorMinister::TownSite> sites;
+    fMinister->FindTownSites({bare, site, deposit}, rail, port, sites);
+    fMinister->fTownTarget = -1;
+    fMinister->fResourceWeight.fill(0);
+    fMinister->fResourceWeight[kCoal] = 10;
+    fMinister->ChooseTownSiteFor(kCoal, sites);
+    EXPECT_EQ(fMinister->fTownTarget, site);
+    EXPECT_EQ(gMapMgr->GetResourceLevel(deposit, true), 0);
 }
 
 TEST_F(InteriorMinisterTest, StepTowardNetworkFollowsFallingDistances)

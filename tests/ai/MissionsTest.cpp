@@ -337,6 +337,28 @@ TEST_F(MissionsTest, ANavalMissionHoldingNoShipsWritesOnlyTheEndMark)
     TObject::Free(m);
 }
 
+// A naval mission writes its task force's place in the navy's list while the task force counts (listed, and
+// only the mission's ships sail in it); one that a ship of no mission of its own has joined is written as
+// none, as the mission read back drops it at once and the one never saved drops it the next time it looks.
+TEST_F(MissionsTest, ANavalMissionWritesItsTaskForceOnlyWhileItCounts)
+{
+    using navytest::NavyWorld;
+    TMission* control = MakeMission(kA, 0, -1, MissionWorld::Number(fWorld.fSea[2]), -1);
+    TShip* own = NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[2], kA, "Own");
+    TTaskForce* fleet = NavyWorld::Force({own}, kMissionPatrol, fWorld.fSea[2]);
+    control->AddShip(own, false);
+    control->AsNavyMission()->fTaskForce = fleet;
+    auto taskForceWritten = [&] {
+        const std::vector<uint8_t> record = MissionWorld::Record(*control);
+        return int16_t(record[record.size() - 2] | record[record.size() - 1] << 8);
+    };
+    ASSERT_TRUE(gNavyMgr->IsListed(fleet));
+    EXPECT_EQ(taskForceWritten(), gNavyMgr->GetTaskForceIndex(fleet));
+    NavyWorld::Ship(navytest::kFrigate, fWorld.fSea[2], kA, "Stray")->MoveToTaskForce(fleet);
+    EXPECT_EQ(taskForceWritten(), -1);
+    TObject::Free(control);
+}
+
 // --- Army missions ---------------------------------------------------------------------------------
 
 TEST_F(MissionsTest, DefencePriorityAndRequirements)

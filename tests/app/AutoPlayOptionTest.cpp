@@ -204,6 +204,13 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fTotals = {3, 6, 2, 3, 0, 0, 2, 1, 2, 1, {0, 1, 2}};
     result.fComputer.fPurchasesByTurn = {0, 3};
     result.fComputer.fMissionsStaffed = 14;
+    result.fComputer.fTurnsBelowMoneyFloor = 5;
+    result.fComputer.fLongestPurchaseList = 9;
+    result.fComputer.fDefenceUnitTurns = 40;
+    result.fComputer.fDefenceUnitTurnsFar = 3;
+    result.fComputer.fLongestFarRun = 2;
+    // Only the checkpoints reached are written.
+    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45};
     PowerSummary first;
     first.fId = 0;
     first.fName = "Caf\xE9 \"Q\"";
@@ -222,6 +229,7 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "{\n"
         "  \"turn\": 12,\n"
         "  \"hash\": \"00ab0000000000cd\",\n"
+        "  \"game_over\": false,\n"
         "  \"powers\": [\n"
         "    {\"id\": 0, \"name\": \"Caf\xC3\xA9 \\\"Q\\\"\", \"capital_tile\": 1234, \"provinces\": 8, "
         "\"treasury\": -250, \"army_units\": 35, \"ships\": 0, \"at_war_with\": [3, 12], \"score\": 1894},\n"
@@ -233,7 +241,13 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "\"province_changes\": 2, \"wars_declared\": 1, "
         "\"embassies\": 2, \"first_embassy_turn\": 1, \"deals_by_turn\": [0, 1, 2]},\n"
         "  \"computer\": {\"purchases_by_turn\": [0, 3], \"provinces_without_one_defence\": 0, "
-        "\"free_forces_wanted\": 0, \"missions_staffed\": 14}\n"
+        "\"free_forces_wanted\": 0, \"missions_staffed\": 14, \"turns_below_money_floor\": 5, "
+        "\"longest_purchase_list\": 9, \"defence_unit_turns\": 40, \"defence_unit_turns_far\": 3, "
+        "\"longest_far_run\": 2, \"checkpoints\": [\n"
+        "    {\"turn\": 200, \"powers_in_play\": 7, \"towns\": 30, \"rail_tiles\": 250, \"goods\": 400, "
+        "\"warships\": 21, \"powers_without_warship\": 1, \"mineral_tiles\": 60, \"mineral_tiles_open\": "
+        "45}\n"
+        "  ]}\n"
         "}\n");
 }
 

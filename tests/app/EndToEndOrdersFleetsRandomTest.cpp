@@ -211,7 +211,7 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     ASSERT_TRUE(ShowFleetsMap());
     ASSERT_EQ(MapFrame()->fMode, kMapModeCivilians);
     ASSERT_NE(gCivMgr->CurrentUnit(), nullptr);
-    const std::string noShips = ListText(kListFleetOrders, 23);
+    const std::string noShips = ListText(kListFleetOrders, 26);
     int32_t seaTile = -1;
     const Point sea = ZonePoint(
         home->fNeighbours.front(), [](int32_t t) { return gMapMgr->GetTile(t)->fZoneMarker < 0; }, seaTile);

@@ -284,7 +284,8 @@ TEST_F(GameAppTest, ClearSwitchDeletesTheSettingsAndEndsWithoutAWindow)
     End();
     EXPECT_EQ(Settings().GetInt("AutoRes", 666), 0);
     ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
-    EXPECT_EQ(os::ShownMessageBoxes()[0].fText, MissingFileMessage("/cdrom/games/slot0.tlv"));
+    EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
+              "'/cdrom/games/slot0.tlv': No saved game of that name was found.");
 }
 
 TEST_F(GameAppTest, StoreLanguageSwitchStoresItAndTheNextStartUsesIt)
@@ -522,7 +523,10 @@ TEST_F(GameAppTest, StartUpBoxesQuoteALongNameShortenedSoTheWayOutCanBeRead)
     const LongCase kCases[] = {
         {"a stored language", {}, language, "Start with /C to clear the settings, or with /LEnglish"},
         {"a language switch", {"/L" + language}, "", "Start with /LEnglish to play in English."},
-        {"a saved game's path", {"/" + std::string(5000, 's') + "/slot1.tlv"}, "", "is missing."},
+        {"a saved game's path",
+         {"/" + std::string(5000, 's') + "/slot1.tlv"},
+         "",
+         "No saved game of that name"},
     };
     for (const LongCase& c : kCases) {
         SCOPED_TRACE(c.what);
@@ -572,8 +576,10 @@ TEST_F(GameAppTest, AGameFolderOrASavedGameThisUserMayNotReadIsToldAsSuch)
                           wanted + "\"; ";
             End();
         };
-        expectBox({"Save/locked.tlv"}, "A file required by the program, 'Save/locked.tlv', may not be read: the "
-                                       "system denies this user permission to read it or its folder.");
+        expectBox({"Save/locked.tlv"},
+                  "'" + os::ShortenForBox(fGame + "/Save/locked.tlv") +
+                      "': This user may not read it: the system denies permission to read the "
+                      "file or its folder.");
         if (::chmod(data.c_str(), 0) != 0) return std::string("the data folder could not be closed");
         expectBox({}, "The game's data folder, '" + os::ShortenForBox(data) +
                           "', may not be read: the system denies this user permission to read it. Unable to "

@@ -2,11 +2,11 @@
 // settings, the language's string lists, saving and opening the game document (a saved game named on the
 // command line included), the autosave, the high-score file and the place-name generator hearing the game.
 // Every link is the one the application's own start-up installs.
-#include "app/GameApp.h"
 #include "app/GameHooks.h"
+#include "app/GameApp.h"
 #include "app/GameMain.h"
-#include "app/KelvoDocument.h"
 #include "app/GameManagers.h"
+#include "app/KelvoDocument.h"
 #include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
 #include "framework/McAppUI.h"
@@ -35,6 +35,7 @@
 #include "world/savedgame/HighScores.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/PlaceNames.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
@@ -282,8 +283,9 @@ TEST_F(GameHooksTest, TheFramesShortcutsGiveTheirCommands)
 
 TEST_F(GameHooksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
 {
-    // A missing file is named; a file that is no saved game gets the reader's refusal. Either way the program
-    // starts as it does without one, with the opening's first step.
+    // A missing file is named where it was looked for, as a saved game (not as a file the program requires,
+    // with a comma in the quoted name); a file that is no saved game gets the reader's refusal. Either way
+    // the program starts as it does without one, with the opening's first step.
     std::vector<uint8_t> notASave(kSavedGameHeaderSize + 16, 'x');
     ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
     ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/junk.tlv", notASave));
@@ -293,7 +295,8 @@ TEST_F(GameHooksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
         ASSERT_TRUE(Start({path}));
         if (path == "Save/none.tlv") {
             ASSERT_EQ(os::ShownMessageBoxes().size(), 1u);
-            EXPECT_EQ(os::ShownMessageBoxes()[0].fText, MissingFileMessage(path));
+            EXPECT_EQ(os::ShownMessageBoxes()[0].fText,
+                      "'" + fGame + "/Save/none.tlv': No saved game of that name was found.");
         }
         EXPECT_EQ(gSimMgr->fPhase, kPhInitializeGame);
         EXPECT_EQ(gMapMgr, nullptr);
@@ -307,16 +310,19 @@ TEST_F(GameHooksTest, ASavedGameThatCannotBeOpenedLeavesANormalStart)
 
 struct RefusedSaveCase {
     const char* what;
-    const char* path;      // the command line's saved game, in the game folder
+    const char* path; // the command line's saved game, in the game folder
     enum { kNone, kJunk, kPipe, kHuge } make;
-    bool missingOrRefused; // the message is the missing- or refused-file one, not the reader's refusal
+    const char* why; // what the message says after the file's whole name
 };
 
 const RefusedSaveCase kRefusedSaves[] = {
-    {"not there", "Save/none.tlv", RefusedSaveCase::kNone, true},
-    {"a pipe", "Save/pipe.tlv", RefusedSaveCase::kPipe, true},
-    {"no saved game", "Save/junk.tlv", RefusedSaveCase::kJunk, false},
-    {"forty gigabytes", "Save/huge.tlv", RefusedSaveCase::kHuge, true},
+    {"not there", "Save/none.tlv", RefusedSaveCase::kNone, "No saved game of that name was found."},
+    {"a pipe", "Save/pipe.tlv", RefusedSaveCase::kPipe,
+     "This is no saved game: it is not a plain file, or it is larger than any saved game."},
+    {"no saved game", "Save/junk.tlv", RefusedSaveCase::kJunk,
+     "This file is not a saved game of this game, and cannot be loaded."},
+    {"forty gigabytes", "Save/huge.tlv", RefusedSaveCase::kHuge,
+     "This is no saved game: it is not a plain file, or it is larger than any saved game."},
 };
 
 TEST_F(GameHooksTest, ASavedGameTheHeadlessProgramCannotOpenIsNamedAndEndsItWithAFailure)
@@ -351,11 +357,7 @@ TEST_F(GameHooksTest, ASavedGameTheHeadlessProgramCannotOpenIsNamedAndEndsItWith
         EXPECT_EQ(code, kExitStartFailed);
         ASSERT_FALSE(os::ShownMessageBoxes().empty());
         const std::string why = os::ShownMessageBoxes().back().fText;
-        if (c.missingOrRefused)
-            EXPECT_EQ(why, UnreadableFileMessage(c.path));
-        else
-            EXPECT_EQ(why, "'" + std::string(c.path) +
-                               "': This file is not a saved game of this game, and cannot be loaded.");
+        EXPECT_EQ(why, "'" + full + "': " + c.why);
         EXPECT_EQ(printed, "talvorensia: " + why + "\n");
         if (pipe) {
             EXPECT_FALSE(pipe->Stop()); // nothing waited on the pipe
@@ -517,7 +519,7 @@ TEST_F(GameHooksTest, TheNewspaperPhaseMakesTheLocalPowersPageFromTheDataSetsSto
     int32_t got = int32_t(headline.size());
     gAssetMgr->SeekDataTable(text.get(), page[0].fStory.fHeadlineOffset);
     gAssetMgr->ReadDataTable(text.get(), headline.data(), got);
-    EXPECT_EQ(headline, "A NEW CENTURY OF NATIONS");
+    EXPECT_EQ(headline, "AN AGE OF NATIONS");
     // The other powers are the computer's: they have no page.
     EXPECT_TRUE(gNewsMgr->fPages[1][0].IsEmpty());
 }
@@ -719,6 +721,56 @@ std::string SavingText(int entry)
     return text;
 }
 
+std::string HighScoreText(int entry)
+{
+    std::string text;
+    gResourceMgr->GetIndString(text, kListHighScoreTexts, entry);
+    return text;
+}
+
+// A won game whose score cannot be entered (the high-score file cannot be read, or cannot be written) tells
+// the person so, and why, and the file that could not be read is kept as it was.
+TEST_F(GameHooksTest, AVictoryThatCannotEnterItsScoreSaysWhyAndKeepsTheFile)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Victory", 2);
+    RecordedBoxes boxes;
+    InstallWorldPromptHooks(&boxes);
+    const std::string path = fGame + "/Data/scores.dat";
+    std::vector<uint8_t> noise(360);
+    for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 + 11);
+    ASSERT_TRUE(os::WriteWholeFile(path, noise));
+    gSimMgr->fPhase = kPhCouncilVictory;
+    gSimMgr->Step();
+    EXPECT_EQ(FileBytes("Data/scores.dat"), noise);
+    ASSERT_EQ(boxes.fTexts.size(), 1u);
+    std::string expected;
+    FormatText(expected, HighScoreText(67), {std::to_string(gGreatPowers[2]->fScore), os::ResolvePath(path)});
+    EXPECT_EQ(boxes.fTexts[0], expected);
+
+    // The file is written over by nothing but a write that fails: the reason is given.
+    ASSERT_TRUE(os::RemoveFile(path));
+    boxes.fTexts.clear();
+    {
+        FileSizeLimit limit(100);
+        ASSERT_TRUE(limit.InForce());
+        gSimMgr->fPhase = kPhCouncilVictory;
+        gSimMgr->Step();
+    }
+    EXPECT_FALSE(os::PathExists(path));
+    ASSERT_EQ(boxes.fTexts.size(), 1u);
+    EXPECT_NE(boxes.fTexts[0].find(os::ResolvePath(path)), std::string::npos) << boxes.fTexts[0];
+    EXPECT_NE(boxes.fTexts[0].find(HighScoreText(72)), std::string::npos) << boxes.fTexts[0];
+
+    // A score entered says nothing.
+    boxes.fTexts.clear();
+    gSimMgr->fPhase = kPhCouncilVictory;
+    gSimMgr->Step();
+    EXPECT_TRUE(boxes.fTexts.empty());
+    EXPECT_EQ(FileBytes("Data/scores.dat").size(), size_t(kHighScoreFileBytes));
+    InstallWorldPromptHooks(nullptr);
+}
+
 // A save that cannot reach the disk (a file where the save folder should be, a folder where the slot's file
 // should be: refusals root meets too) tells the player that the game was not saved and why, from the save
 // screen's slot save and from the turn's autosave alike; the game goes on.
@@ -758,7 +810,8 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
                   c.file ? os::WriteFailure::kNoFolder : os::WriteFailure::kOther);
     }
 
-    // A full disk (a file size limit fails the write part way, as one does): the old save stands whole.
+    // A file-size limit fails the write part way: the player is told the file is larger than this user may
+    // write (the disk has room), and the old save stands whole.
     std::system(("rm -rf '" + fGame + "/Save'").c_str());
     SetSaveTitle("Kept");
     boxes.fTexts.clear();
@@ -767,13 +820,14 @@ TEST_F(GameHooksTest, AFailedSaveTellsThePlayerWhyAndTheGameGoesOn)
     const std::vector<uint8_t> kept = FileBytes("Save/slot3.tlv");
     gSimMgr->NextTurn(); // the game has moved on since
     {
-        FileSizeLimit fullDisk(4096);
-        ASSERT_TRUE(fullDisk.InForce());
+        FileSizeLimit limit(4096);
+        ASSERT_TRUE(limit.InForce());
         const bool saved = SaveGameToSlot(3, "slot");
         EXPECT_FALSE(saved);
     }
     ASSERT_EQ(boxes.fTexts.size(), 1u);
-    EXPECT_NE(boxes.fTexts[0].find(SavingText(41)), std::string::npos) << boxes.fTexts[0];
+    EXPECT_NE(boxes.fTexts[0].find(SavingText(50)), std::string::npos) << boxes.fTexts[0];
+    EXPECT_EQ(boxes.fTexts[0].find(SavingText(41)), std::string::npos) << boxes.fTexts[0];
     EXPECT_EQ(FileBytes("Save/slot3.tlv"), kept);
 
     // The autosave of the newspaper phase: told the same way, and the turn goes on to its map.
@@ -877,7 +931,7 @@ HostRun RunHeadlessHost(const std::string& gameDir, rlim_t fileSizeLimit = 0)
         for (std::string& w : words) argv.push_back(w.data());
         argv.push_back(nullptr);
         const int code = RunTalvorensia(int(words.size()), argv.data());
-        limit.reset(); // the coverage build's profile is written past the stand-in for a full disk
+        limit.reset(); // the coverage build's profile is written past the limit
         childexit::ExitChild(code);
     }
     ::close(said[1]);
@@ -903,7 +957,7 @@ TEST_F(GameHooksTest, TheHeadlessHostsSaveOpensInTheGameAndAFailedOneSaysWhy)
     EXPECT_EQ(gLoadingSavedGame, 1);
     EXPECT_EQ(gAssetMgr->fDocumentPath, "__loaded");
     EXPECT_EQ(gSimMgr->fPhase, kPhMap);
-    const std::string diskFull = SavingText(41);
+    const std::string tooLarge = SavingText(50);
     End();
     gLoadingSavedGame = 0; // the next host starts from a program that has opened nothing
 
@@ -912,7 +966,7 @@ TEST_F(GameHooksTest, TheHeadlessHostsSaveOpensInTheGameAndAFailedOneSaysWhy)
     EXPECT_NE(refused.fSaid.find("The game was not saved: \"" + fGame + "/Save/mult0.tlv\" could not be written"),
               std::string::npos)
         << refused.fSaid;
-    EXPECT_NE(refused.fSaid.find(diskFull), std::string::npos) << refused.fSaid;
+    EXPECT_NE(refused.fSaid.find(tooLarge), std::string::npos) << refused.fSaid;
     EXPECT_EQ(FileBytes("Save/mult0.tlv"), kept);
 }
 

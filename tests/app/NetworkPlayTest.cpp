@@ -252,6 +252,50 @@ TEST_F(NetworkPlayTest, RelativeAndAbsoluteFoldersSaveAndLoadAlike)
     EXPECT_EQ(Field(restored.client, "slot"), "1") << restored.client;
     ASSERT_FALSE(Field(restored.host, "digest").empty()) << restored.host;
     EXPECT_EQ(Field(restored.client, "digest"), Field(restored.host, "digest"));
+
+    // The save named as --save-slot put it, in the game folder: the working folder has no Save/mult0.tlv.
+    ASSERT_FALSE(fs::exists(fRoot / "Save"));
+    const Played fromGameFolder =
+        PlayIn(fRoot, "host", "client", {"--host", "Evening", "--load", "Save/mult0.tlv", "--turns", "1"},
+               {"--turns", "1"});
+    EXPECT_EQ(Field(fromGameFolder.client, "slot"), "1") << fromGameFolder.client;
+    ASSERT_FALSE(Field(fromGameFolder.host, "digest").empty()) << fromGameFolder.host;
+    EXPECT_EQ(Field(fromGameFolder.client, "digest"), Field(fromGameFolder.host, "digest"));
+}
+
+// A --load that names nothing says so, where it looked; one that names what cannot be read, or no saved
+// game, says that instead. The host ends with a failure before anybody joins.
+TEST_F(NetworkPlayTest, AHostsLoadThatFindsNoSavedGameSaysWhy)
+{
+    fs::create_directories(fs::path(fHostDir) / "Save");
+    fs::create_directories(fs::path(fHostDir) / "Save" / "folder.tlv");
+    {
+        std::FILE* junk = std::fopen((fs::path(fHostDir) / "Save" / "junk.tlv").c_str(), "wb");
+        ASSERT_NE(junk, nullptr);
+        std::fputs("not a saved game at all, not even close", junk);
+        std::fclose(junk);
+    }
+    const struct {
+        const char* load;
+        std::string said;
+    } kCases[] = {
+        {"Save/nothere.tlv",
+         "talvorensia: there is no saved game \"" + (fRoot / "Save" / "nothere.tlv").string() +
+             "\" (a relative name is looked for in the working folder, then in the game folder)"},
+        {"Save/folder.tlv", "talvorensia: \"" + fHostDir +
+                                "/Save/folder.tlv\" cannot be read: it is not a plain file, "
+                                "it is larger than any saved game, or this user may not read it"},
+        {"Save/junk.tlv",
+         "talvorensia: \"" + fHostDir + "/Save/junk.tlv\" is not a saved network game that can be opened"},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.load);
+        Machine host({"--game-dir", "host", "--host", "Evening", "--load", c.load}, true, fRoot);
+        EXPECT_EQ(host.Exit(), 1);
+        const std::vector<std::string> said = host.Rest();
+        EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end())
+            << (said.empty() ? std::string("nothing said") : said.back());
+    }
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)
@@ -428,8 +472,10 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
              {"--join", "b:1", "--load", "f"},
              {"--host", "a", "--players", "8"},
              {"--host", "a", "--save-slot", "x"},
-             {"--host", "a", "--scenario", "0"}, // no game folder
-             {"--load", "f"},                     // without --host
+             {"--host", "a", "--scenario", "0"},          // no game folder
+             {"--load", "f"},                             // without --host
+             {"--host", "a", "--load", "--players", "1"}, // the file's name left out
+             {"--host", "--players", "1"},
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.front() << " " << args.back();
     for (const char* option : {"--host", "--join", "--load", "--save-slot", "--players"})

@@ -190,6 +190,14 @@ std::vector<PaneSpec> HistoryLines()
     return p;
 }
 
+// The text page's end control, hidden as the page's template has it, and its seal.
+std::vector<PaneSpec> TextPageControls()
+{
+    PaneSpec end = Pane(1, "TPictureButton", "pict", "end ", 8, 38, 31, 51, 9410);
+    end.fShown = false;
+    return {end, Pane(1, "TPicture", "pict", "patc", 584, 35, 52, 72, 9410)};
+}
+
 const TemplateFamily& TestScreens()
 {
     static const TemplateFamily family({
@@ -204,7 +212,7 @@ const TemplateFamily& TestScreens()
                     Pane(1, "TDropShadowText", "stat", "ttl2", 140, 60, 100, 20),
                     Pane(1, "TDropShadowText", "stat", "ttl3", 240, 60, 100, 20),
                     Pane(1, "TUpDownPictureButton", "pict", "end ", 560, 400, 61, 24, 9410)}),
-        TestScreen(kScreenTextPage, {}),
+        TestScreen(kScreenTextPage, TextPageControls()),
         TestScreen(kScreenHistory, HistoryLines()),
         TestScreen(kScreenStartMenu,
                    {Pane(1, "TUpDownPictureButton", "pict", "rand", 200, 100, 61, 24, 9410),
@@ -443,12 +451,16 @@ TEST_F(ScreenSetupsTest, EachScreensSetupFillsItsViewsFromTheGame)
           {"page", Shows::kHelp, ""}},
          {"page: store 1"},
          kVisitedDiplomacy | kVisitedTrade | kVisitedCity | kVisitedTransport | kVisitedTechnology},
-        // Technology 5's page: its picture and its name above its description.
+        // Technology 5's page: its picture and its name above its description; the hidden end control over
+        // the face the picture draws says where it leads, the seal what it is.
         {kScreenTextPage,
          5,
          nothing,
          {{"main", Shows::kPicture, "", 2204},
-          {"text", Shows::kText, ItemText(10002, 5) + "\r\r" + ItemText(10062, 4)}},
+          {"text", Shows::kText, ItemText(10002, 5) + "\r\r" + ItemText(10062, 4)},
+          {"end ", Shows::kShown, "", 0},
+          {"end ", Shows::kHelp, ItemText(10032, 46)},
+          {"patc", Shows::kHelp, ItemText(10032, 47)}},
          {},
          kVisitedDiplomacy | kVisitedTrade | kVisitedCity | kVisitedTransport | kVisitedTechnology},
         {kScreenHistory,

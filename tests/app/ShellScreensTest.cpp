@@ -53,10 +53,11 @@ constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
 constexpr uint64_t kLoadScreenHash = 0x8ea333f3b13ffd04ull;
 constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
-constexpr uint64_t kHighScoresHash = 0xe51342eb4671d043ull;
+constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
+constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
 constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
-constexpr uint64_t kNoticeOverGazetteHash = 0x701a004c06f1bf36ull;
+constexpr uint64_t kNoticeOverGazetteHash = 0xbffb9f053ff01dfdull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
 using ModalStep = std::function<bool(TWindow* window)>;
@@ -333,7 +334,7 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
         std::memcpy(record.data() + 4, name, std::strlen(name));
         bytes.insert(bytes.end(), record.begin(), record.end());
     }
-    bytes.insert(bytes.end(), {1, 2, 0, 0, 'X'});
+    bytes.insert(bytes.end(), {0x90, 1, 0, 0, 'X'}); // 400, below the third
     ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
     ASSERT_TRUE(StartWithWatcher());
     Click("high");
@@ -357,6 +358,27 @@ TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
     Pin(kEmptyHighScoresHash, "highscores-empty");
     Click("main");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
+// A file that is not the table (its records are not best first: bytes of something else) shows no rows: the
+// screen names the file and says that it is kept and nothing is entered into it; the file stays as it was.
+TEST_F(ShellScreensTest, TheHighScoresSayWhenTheFileCannotBeRead)
+{
+    std::vector<uint8_t> bytes(360);
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    auto* scores = dynamic_cast<THighScoresPicture*>(Main());
+    EXPECT_EQ(scores->fFileState, HighScoreFileState::kUnreadable);
+    EXPECT_EQ(ShownHighScores(scores->fTable), 0);
+    Pin(kUnreadHighScoresHash, "highscores-unread");
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+    std::vector<uint8_t> after;
+    ASSERT_TRUE(os::ReadWholeFile("Data/scores.dat", after));
+    EXPECT_EQ(after, bytes);
 }
 
 TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)

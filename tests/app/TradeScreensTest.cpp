@@ -37,10 +37,10 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kBoardFrameHash = 0x5f263e3877e598ccull;
-constexpr uint64_t kBoardWithOilFrameHash = 0x36376a352a533280ull;
-constexpr uint64_t kLedgerFrameHash = 0xac415bdeaf79d0e0ull;
-constexpr uint64_t kBidLimitFrameHash = 0x8c72104e32d2b16full;
+constexpr uint64_t kBoardFrameHash = 0x38d8f84c06679e60ull;
+constexpr uint64_t kBoardWithOilFrameHash = 0xcc472161bf762b5cull;
+constexpr uint64_t kLedgerFrameHash = 0xc277e14347436c8eull;
+constexpr uint64_t kBidLimitFrameHash = 0x8778f021b81d707full;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
@@ -273,9 +273,16 @@ TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTh
     for (int32_t c : {kCotton, kWool, kTimber}) fPower->fStandingBid[size_t(c)] = -1;
     fCity->Stock(kSteel) = 12;
     Request(kOptPhTrade);
-    const auto help = [](int32_t item, int32_t commodity) {
+    // An offer card names the good's buyers as well: the finished goods' include the minor nations, no
+    // computer power buys fabric, paper or fuel, and the rest go to powers short of them.
+    const auto buyers = [](int32_t commodity) {
+        if (commodity >= kClothing && commodity <= kArms) return ListItemText(10033, 39);
+        if (commodity == kFabric || commodity == kPaper || commodity == kFuel) return ListItemText(10033, 38);
+        return ListItemText(10033, 37);
+    };
+    const auto help = [&buyers](int32_t item, int32_t commodity) {
         std::string out;
-        FormatText(out, ListItemText(10033, item), {ListItemText(10011, commodity)});
+        FormatText(out, ListItemText(10033, item), {ListItemText(10011, commodity), buyers(commodity)});
         return out;
     };
     struct Case {
@@ -289,6 +296,9 @@ TEST_F(TradeScreensTest, EachCardAndArrowSaysWhatAClickDoesAndTheScreenSaysWhyTh
     for (const Case& c : before) EXPECT_EQ(In(Row(c.fRow), c.fCard)->fHelpText, help(c.fItem, c.fCommodity)) << c.fRow;
     ClickCard(Row("ma4 "), "offr");
     EXPECT_EQ(In(Row("ma4 "), "offr")->fHelpText, help(32, kSteel));
+    EXPECT_NE(help(31, kFabric).find(ListItemText(10033, 38)), std::string::npos);
+    for (const Case& c : {Case{"ma1 ", "offr", 31, kFabric}, Case{"gd0 ", "offr", 31, kClothing}})
+        EXPECT_EQ(In(Row(c.fRow), c.fCard)->fHelpText, help(c.fItem, c.fCommodity)) << c.fRow;
     // The open offer's quantity arrows say which way they move it.
     EXPECT_EQ(In(Row("ma4 "), "left")->fHelpText, help(34, kSteel));
     EXPECT_EQ(In(Row("ma4 "), "rght")->fHelpText, help(35, kSteel));

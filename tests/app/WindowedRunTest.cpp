@@ -1,18 +1,28 @@
 // The game program itself run in a window on the test's display (an Xvfb of its own where there is none):
-// it starts, is closed by a scripted input (--quit-after) and ends with 0. In the sanitizer build that
+// it starts, is closed by a scripted input (--quit-after) and ends with 0; a signal to quit (a logout's
+// SIGTERM, Ctrl+C's SIGINT) ends it while a message box waits for an answer. In the sanitizer build that
 // means the leak check, run as the process ends, found nothing of ours: the system's message-bus library,
 // which the window library loads, keeps memory to the end on purpose, and the program carries the
 // suppression for it (tools/lsan-suppressions.txt), so the run needs no LSAN_OPTIONS.
 #include "tests/app/GameFolderFixture.h"
 #include "tests/support/SdlDisplayRun.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
+
+#include "tests/support/Patience.h"
 
 namespace {
 
@@ -70,6 +80,127 @@ TEST_F(WindowedRunTest, TheGameInAWindowQuitsAndEndsWithZero)
     ASSERT_TRUE(WIFEXITED(status)) << FileText(log);
     EXPECT_EQ(WEXITSTATUS(status), 0) << FileText(log);
     EXPECT_TRUE(os::FileExists(shot)) << "the window's frame was drawn and written at the end";
+}
+
+// The processes whose parent is `parent`, from /proc (a system message box that SDL shows runs in one).
+std::vector<pid_t> ChildrenOf(pid_t parent)
+{
+    std::vector<pid_t> children;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return children;
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        const std::string stat = FileText(std::string("/proc/") + entry->d_name + "/stat");
+        const size_t close = stat.rfind(')');
+        if (close == std::string::npos) continue;
+        char state = 0;
+        long ppid = -1;
+        if (std::sscanf(stat.c_str() + close + 1, " %c %ld", &state, &ppid) == 2 && ppid == parent)
+            children.push_back(pid_t(std::atol(entry->d_name)));
+    }
+    ::closedir(proc);
+    return children;
+}
+
+// Gone, or only waiting to be reaped by whoever took it over.
+bool ProcessGone(pid_t pid)
+{
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t close = stat.rfind(')');
+    return close == std::string::npos || stat.find(" Z ", close) == close + 1;
+}
+
+// Waits for `done` with the tests' patience (what it waits for comes at once; only a failing test waits it
+// out).
+bool WithPatience(const std::function<bool()>& done)
+{
+    const auto until = std::chrono::steady_clock::now() + testpatience::kPatience;
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+struct QuitSignalCase {
+    const char* what;
+    int signal;
+    bool systemBox; // the display-mode question of a first start (a system box); else the game's own message
+};
+
+const QuitSignalCase kQuitSignalCases[] = {
+    {"a logout's SIGTERM over the first start's display-mode question", SIGTERM, true},
+    {"Ctrl+C's SIGINT over the same question", SIGINT, true},
+    {"a logout's SIGTERM over the game's message that a saved game was refused", SIGTERM, false},
+};
+
+// A person logs out while a box waits for an answer: the game ends (the system box, shown by a process of its
+// own, with it) instead of waiting for a kill -9. The bound is a hang check, not a measure of speed.
+TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
+{
+    const std::string program = GameProgram();
+    ASSERT_TRUE(os::FileExists(program)) << program;
+    const sdltest::TestDisplay display;
+    if (!display.Ready()) {
+        if (sdltest::InCi()) FAIL() << "no display and no Xvfb (tools/debian-packages.txt installs it)";
+        GTEST_SKIP() << "no display and no Xvfb";
+    }
+    ASSERT_TRUE(os::MakeDirectories(fGame + "/Save"));
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/refused.tlv", std::vector<uint8_t>(4000, 'x')));
+    for (const QuitSignalCase& c : kQuitSignalCases) {
+        SCOPED_TRACE(c.what);
+        const std::string log = fGame + "/run.log", playLog = fGame + "/play.log";
+        std::remove(playLog.c_str());
+        std::system(("rm -rf '" + fGame + "/config'").c_str()); // a first start: the question is asked
+        const pid_t game = ::fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            ::unsetenv("LSAN_OPTIONS");
+            ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                ::dup2(out, STDOUT_FILENO);
+                ::dup2(out, STDERR_FILENO);
+            }
+            if (c.systemBox)
+                ::execl(program.c_str(), "talvorensia", "--game-dir", fGame.c_str(),
+                        static_cast<char*>(nullptr));
+            else
+                ::execl(program.c_str(), "talvorensia", "--game-dir", fGame.c_str(), "--play-log",
+                        playLog.c_str(), "/S", "Save/refused.tlv", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The box is up: the system box's process is there, or the play log names the game's modal window.
+        std::vector<pid_t> box;
+        const bool up = WithPatience([&] {
+            if (c.systemBox) return !(box = ChildrenOf(game)).empty();
+            const std::string logged = FileText(playLog);
+            return logged.find(" modal ") != std::string::npos &&
+                   logged.find(" modal -") == std::string::npos;
+        });
+        EXPECT_TRUE(up) << FileText(log);
+        ASSERT_EQ(::kill(game, c.signal), 0);
+        int status = 0;
+        const bool ended = WithPatience([&] { return ::waitpid(game, &status, WNOHANG) == game; });
+        if (!ended) {
+            ::kill(game, SIGKILL);
+            ::waitpid(game, &status, 0);
+        }
+        for (pid_t p : box)
+            if (!ProcessGone(p)) {
+                ADD_FAILURE() << "the box's process " << p << " outlived the game";
+                ::kill(p, SIGKILL);
+            }
+        ASSERT_TRUE(ended) << "the game waited with its box open: " << FileText(log);
+        if (c.systemBox) {
+            // Nothing after the unanswered question ran: the program ends as the signal ends one.
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << status << FileText(log);
+        } else {
+            // The game's own window reads the quit the signal makes and ends as a closed window does.
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << FileText(log);
+        }
+    }
 }
 
 // The suppressions hide the message-bus library's memory and nothing else: every rule names it.

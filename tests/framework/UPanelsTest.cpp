@@ -453,6 +453,21 @@ TEST_F(PanelsTest, ANumberedArrowSendsTheHalfItIsReleasedOver)
     EXPECT_EQ(fPanel->fEvents.back(), kEvtStepUp);
 }
 
+// The number between the arrows stands in one colour on a plate of one other colour: an offset shadow over
+// the panel behind made a 2 read as an 8 at this size.
+TEST_F(PanelsTest, ANumberedArrowsNumberStandsOnAPlateOfItsOwn)
+{
+    Place<TPicture>(fPanel, "back", Rect{0, 0, 640, 480}, 4000);
+    auto* arrow = Place<TNumberedArrowButton>(fPanel, "arr3", Rect{100, 100, 111, 142});
+    arrow->SetNumber(2, true);
+    const std::vector<uint8_t> frame = Frame();
+    std::map<uint8_t, int> seen;
+    for (int32_t y = 100 + 14; y < 100 + 25; ++y)
+        for (int32_t x = 100; x < 111; ++x) ++seen[frame[size_t(y) * os::kFrameWidth + size_t(x)]];
+    ASSERT_EQ(seen.size(), 2u) << "the plate and the number, nothing else";
+    EXPECT_EQ(seen.count(30), 0u) << "the backdrop does not show through";
+}
+
 TEST_F(PanelsTest, TheHeadquartersButtonInStateTwoIsDisabledAndShowsItsFourthPicture)
 {
     auto* hq = Place<THQButton>(fPanel, "hq  ", Rect{10, 10, 40, 40}, 1220);

@@ -167,6 +167,68 @@ TEST_F(NavyMapOrdersTest, AClickOrdersTheSelectedTaskForceAndTheArmySeesTheTrans
     fSelected = nullptr;
 }
 
+// After a landing that failed, the invading fleet keeps its orders while the war lasts, and none of its ships
+// is free to be chosen: a click on its waters opens its report (whose Cancel frees the ships) and says so,
+// instead of choosing an empty fleet. A ship of the zone that is free is chosen as before.
+TEST_F(NavyMapOrdersTest, AFleetWhoseShipsAllHaveOrdersIsReachedByAClickOnItsWaters)
+{
+    std::vector<std::string> orders(26);
+    orders[14] = "Choose your ships in [1].";
+    orders[24] = "Show the fleet's orders: Cancel frees it.";
+    orders[25] = "Invading [1]: click, then Cancel frees it.";
+    fW.fWorld.fSim.fStringLists[kListFleetOrders] = orders;
+    fW.fWorld.fMap.SetProvinceName(3, "Crete");
+    static TTaskForce* reported;
+    reported = nullptr;
+    gNavyScreenHooks.fShowTaskForceReport = [](TTaskForce* t) { reported = t; };
+    const int waters = NavyWorld::SeaTile(1);
+
+    TTaskForce* invasion =
+        NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[1], kA, "Invader")}, kMissionInvade);
+    invasion->fTargetProvince = fW.fWorld.fMap.GetProvince(3);
+    NavyWorld::Force({NavyWorld::Ship(kFrigate, fW.fSea[1], kA, "Patroller")}, kMissionPatrol);
+    EXPECT_EQ(ClassifyNavyClick(waters, 0), 9);
+    EXPECT_EQ(NavyClickText(waters, 0), "Invading Crete: click, then Cancel frees it.");
+    EXPECT_TRUE(gNavyMgr->HandleMapClick(waters, 0));
+    EXPECT_EQ(reported, invasion) << "the invasion's report, where Cancel frees its ships";
+    EXPECT_EQ(gOcean->fSelectedTaskForce, nullptr) << "no empty fleet chosen";
+
+    invasion->fMission = kMissionPatrol;
+    EXPECT_EQ(NavyClickText(waters, 0), "Show the fleet's orders: Cancel frees it.");
+
+    reported = nullptr;
+    TShip* free = NavyWorld::Ship(kFrigate, fW.fSea[1], kA, "Free");
+    EXPECT_EQ(NavyClickText(waters, 0), "Choose your ships in Sea 1.");
+    EXPECT_TRUE(gNavyMgr->HandleMapClick(waters, 0));
+    EXPECT_EQ(reported, nullptr);
+    ASSERT_NE(gOcean->fSelectedTaskForce, nullptr);
+    EXPECT_EQ(gOcean->fSelectedTaskForce->fShips.size(), 1u);
+    EXPECT_EQ(gOcean->fSelectedTaskForce->fShips[0].fShip, free);
+    gOcean->SelectZone(nullptr);
+    gNavyScreenHooks.fShowTaskForceReport = nullptr;
+}
+
+// A fleet pointed at the local power's own coast is told the land is its own, not that there is no war.
+TEST_F(NavyMapOrdersTest, PointingAtOwnLandSaysItIsOurs)
+{
+    std::vector<std::string> orders(26);
+    orders[9] = "No war with [1]'s owner.";
+    orders[23] = "[1] is ours: no landing there.";
+    fW.fWorld.fSim.fStringLists[kListFleetOrders] = orders;
+    fW.fWorld.fMap.SetProvinceName(3, "Aragon");
+    fW.fWorld.fMap.SetProvinceName(4, "Kent");
+    fW.fWorld.fMap.fProvinces[3].fOwner = int8_t(kA);
+    Tile(kLandB).fOwner = int8_t(kA);
+    Select(fW.fSea[1]);
+    EXPECT_EQ(NavyClickText(kLandB, 0), "Aragon is ours: no landing there.");
+    EXPECT_EQ(NavyClickText(kLandC, 0), "No war with Kent's owner.");
+    gOcean->fSelectedTaskForce = nullptr;
+    TShip* ship = fSelected->fShips[0].fShip;
+    fSelected->Free();
+    ship->Free();
+    fSelected = nullptr;
+}
+
 } // namespace
 
 // The local power's fleet in its port is chosen by a click on the port's harbour or on the sea off its mouth

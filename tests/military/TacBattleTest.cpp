@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <queue>
+#include <utility>
+#include <vector>
 
 #include "platform/RunTimeRandom.h"
 #include "tests/military/TacticalTestSupport.h"
@@ -201,6 +203,37 @@ TEST(TacThreat, IsTheLargestReachLeftOverEveryEnemyInGoodOrder)
         const int expected = std::max({0, 11 - HexDistance(h, Hex(3, 12)), 6 - HexDistance(h, Hex(10, 14))});
         ASSERT_EQ(b.fThreat[size_t(h)], expected) << h;
     }
+}
+
+// A side's threat map is kept and given again while the enemy stands still: it must follow every move,
+// break and fall of the enemy, and each side's map must stay its own.
+TEST(TacThreat, FollowsTheEnemyAsItMovesAndBreaks)
+{
+    HandField f;
+    TArmyTacUnit* mover = f.Add(0, 0, Hex(7, 3));
+    TArmyTacUnit* guns = f.Add(1, 6, Hex(3, 12));      // range 9 + 1 (defending guns)
+    TArmyTacUnit* infantry = f.Add(1, 0, Hex(10, 14)); // range 5
+    TFieldBattle& b = f.Begin();
+    auto expectThreat = [&](const std::vector<std::pair<int, int>>& reaches, const char* when) {
+        for (int h = 0; h < b.fHexCount; ++h) {
+            int expected = 0;
+            for (const auto& [hex, reach] : reaches)
+                expected = std::max(expected, reach - HexDistance(h, hex));
+            ASSERT_EQ(b.fThreat[size_t(h)], expected) << when << ", hex " << h;
+        }
+    };
+    b.ComputeThreatMap(mover);
+    expectThreat({{Hex(3, 12), 11}, {Hex(10, 14), 6}}, "at the start");
+    b.ComputeThreatMap(guns); // the other side's map between two of this side's
+    expectThreat({{Hex(7, 3), 6}}, "the other side");
+    b.ComputeThreatMap(mover);
+    expectThreat({{Hex(3, 12), 11}, {Hex(10, 14), 6}}, "asked again");
+    b.MoveUnit(infantry, Hex(10, 14), Hex(9, 10), false);
+    b.ComputeThreatMap(mover);
+    expectThreat({{Hex(3, 12), 11}, {Hex(9, 10), 6}}, "after a move");
+    guns->fStatus = kTacRouted;
+    b.ComputeThreatMap(mover);
+    expectThreat({{Hex(9, 10), 6}}, "after the guns broke");
 }
 
 // One shot of the fire rule: where the units stand and what the target takes.

@@ -226,8 +226,13 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
          }},
         {"a client's country state of its own power", true,
          [] {
-             // (The host held more of the good: the machine's orders used some.)
-             gGreatPowers[1]->fCity->fStocks[4] = 400;
+             // (The host held more of the good: the machine's orders used some. A unit of lumber and one of
+             // steel raised the steel mill, and a recruit joined the thirteen workers.)
+             TCity& held = *gGreatPowers[1]->fCity;
+             held.fStocks[4] = 400;
+             held.fStocks[kLumber] = held.fStocks[kSteel] = 1;
+             held.ChangeCapacity(kSteelMill, 5 - held.fCapacity[kSteelMill]);
+             held.fPopulation->SetWorkers(9, 3, 1);
              NetMessage m = From(kMsgCountryState, kClientA, 1);
              m.Set(netf::kStatePower, 1);
              m.Set(netf::kStateStock, 321, 4);
@@ -341,14 +346,25 @@ TEST_F(DispatchTest, EachCraftedMessageHasItsEffect)
              return m;
          },
          [] { return gGreatPowers[1]->fIncomingOffers.size() == 1; }},
-        {"the policy tables", false,
+        {"the policy tables (this machine's power keeps its own missions and grants)", false,
          [] {
+             gGreatPowers[1]->fGrant[8] = 3000;
+             gGreatPowers[1]->fDiplomaticAction[8] = kActConsulate;
              NetMessage m = From(kMsgPolicyTables, kHostId, 0);
-             for (size_t i = 0; i < 7 * 23; ++i) m.Set(netf::kPolicyWar, 100, i);
+             for (size_t i = 0; i < 7 * 23; ++i) {
+                 m.Set(netf::kPolicyWar, 100, i);
+                 m.Set(netf::kPolicyBank0, -1, i);
+                 m.Set(netf::kPolicyBank1, -1, i);
+             }
              m.Set(netf::kPolicyWar, 50, 3 * 23 + 5);
+             m.Set(netf::kPolicyBank1, 1000, 3 * 23 + 8);
              return m;
          },
-         [] { return gGreatPowers[3]->fTradePolicy[5] == 50; }},
+         [] {
+             return gGreatPowers[3]->fTradePolicy[5] == 50 && gGreatPowers[3]->fGrant[8] == 1000 &&
+                    gGreatPowers[1]->fGrant[8] == 3000 &&
+                    gGreatPowers[1]->fDiplomaticAction[8] == kActConsulate;
+         }},
         {"a minor nation's policy", false,
          [] {
              NetMessage m = From(kMsgMinorPolicy, kHostId, 0);

@@ -17,6 +17,7 @@
 #include "platform/RunTimeRandom.h"
 #include "support/ComputerPowers.h"
 #include "support/GameFixture.h"
+#include "support/HostedGame.h"
 #include "world/countries/TTurnStartEvent.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
@@ -46,17 +47,9 @@ protected:
     {
         gMultiplayerMgr = new TMultiplayerMgr();
         gMultiplayerMgr->Init(0);
-        gSimMgr->fPhase = kPhMapEdit;
-        gSimMgr->fTurn = 3;
-        gSimMgr->fNetworkRole = kRoleHost;
-        gSimMgr->fCurrentPower = kHostPerson;
-        gDirectPlay.fOwnPlayerId = kHostId;
-        gDirectPlay.fHostPlayerId = kHostId;
+        gametest::BeNetworkHost({kHostId, kClientA, kClientB, 0, 0, 0, 0});
         TMultiplayerMgr& mp = *gMultiplayerMgr;
-        mp.fPlayerIds = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
         for (int s = 0; s < 3; ++s) mp.fSlotStatus[size_t(s)] = kSlotBusy;
-        mp.fSessionState = kSessionGoing;
-        fGame.Power(kHostPerson).fHuman = 1;
         // The stand-in as world creation makes it for a seat another machine holds.
         gCountries[kElsewhere]->Free();
         fProxy = new TProxyGreatPower;

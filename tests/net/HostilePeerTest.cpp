@@ -26,6 +26,7 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Session.h"
 #include "support/GameFixture.h"
+#include "support/HostedGame.h"
 #include "support/Patience.h"
 #include "support/NetGameDigest.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
@@ -198,13 +199,7 @@ NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
 // holds it), changed by `change`.
 NetMessage CountryState(const std::function<void(NetMessage&)>& change = {})
 {
-    gNetLoopback.clear();
-    SendCountryState(1, kDestAllAndLocal);
-    NetMessage m(gNetLoopback.back());
-    gNetLoopback.clear();
-    m.Stamp(1);
-    m.SetFrom(kClientA);
-    m.StampPhase(kPhWaitingToEndTurn);
+    NetMessage m = gametest::StateFromMachine(SendCountryState, 1, kClientA, kPhWaitingToEndTurn);
     if (change) change(m);
     return m;
 }
@@ -857,7 +852,7 @@ TEST_F(HostilePeerTest, AMachineThatReportsAnotherWaitIsHandedToTheComputer)
 TEST_F(HostilePeerTest, StocksFromNothingAreRefusedAndWhatTheOrdersMadeIsTaken)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    const StockLedger land = LandIntakeBound(1);
+    const StockLedger land = TownIntakeBound(fGame.Power(1));
     const TCity& city = *fGame.Power(1).fCity;
     const StockLedger held = [&] {
         StockLedger h{};
@@ -892,7 +887,7 @@ TEST_F(HostilePeerTest, StocksFromNothingAreRefusedAndWhatTheOrdersMadeIsTaken)
     for (const HostileRow& row : table) {
         SCOPED_TRACE(row.name);
         BeHost();
-        mp.fReturnableKnown.fill(false);
+        mp.fLedgers = {};
         const NetMessage m = row.make();
         const os::Sha256Digest before = gametest::NetGameDigest();
         const int32_t refused = mp.fRefusedMessages;
@@ -903,7 +898,7 @@ TEST_F(HostilePeerTest, StocksFromNothingAreRefusedAndWhatTheOrdersMadeIsTaken)
 
     // Honest: what the land brings in a turn, on what it held (and may give back, the first time it is heard of).
     BeHost();
-    mp.fReturnableKnown.fill(false);
+    mp.fLedgers = {};
     const int32_t refused = mp.fRefusedMessages;
     EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) {
         m.Set(netf::kStateStock, 2 * held[kFish] + land[kFish], kFish);
@@ -911,23 +906,22 @@ TEST_F(HostilePeerTest, StocksFromNothingAreRefusedAndWhatTheOrdersMadeIsTaken)
     EXPECT_EQ(city.fStocks[kFish], 2 * held[kFish] + land[kFish]);
     // Goods used by an order, then given back when the order is cut.
     BeHost();
-    mp.fReturnableKnown.fill(true);
-    mp.fReturnableStock[1].fill(0);
+    mp.fLedgers[1].returnable.fill(0);
     fGame.Power(1).fCity->fStocks[4] = 100;
     const int16_t lumber = city.fStocks[4];
     EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateStock, lumber - 8, 4); })));
-    EXPECT_EQ(mp.fReturnableStock[1][4], 8);
+    EXPECT_EQ(mp.fLedgers[1].returnable[4], 8);
     BeHost();
     EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateStock, lumber + land[4], 4); })));
     EXPECT_EQ(city.fStocks[4], lumber + land[4]);
     EXPECT_EQ(mp.fRefusedMessages, refused);
 }
 
-// A client's machine reckons its power's money alone and tells the host with its country state. Civilian work
-// is paid: an idle engineer given a rail its player never paid for (the money the machine reports did not fall
-// by its cost) is refused and stays idle, the same work paid for is taken. A grant is judged by the money the
-// machine reported, not by the host's stale copy.
-TEST_F(HostilePeerTest, CivilianWorkIsPaidFromTheMoneyTheMachineReports)
+// A client's machine reckons its power's money alone and tells the host with its country state, but the host
+// pays civilian work from its own copy of the treasury: a rail is taken when the host's copy (with credit)
+// can pay it and charged there, whatever the machine reports; a report that shows the money fallen pays for
+// nothing. At the end of the wait the host's copy takes the report, at most its own figure.
+TEST_F(HostilePeerTest, CivilianWorkIsPaidFromTheHostsCopy)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     auto* engineer = new TCivUnit;
@@ -938,40 +932,53 @@ TEST_F(HostilePeerTest, CivilianWorkIsPaidFromTheMoneyTheMachineReports)
     ASSERT_GT(cost, 0);
     struct Row {
         const char* name;
-        int32_t reported; // the money the machine reports, from 10000 in the host's copy
+        int32_t held;     // the host's copy of the treasury (no credit)
+        int32_t reported; // the money the machine reports before the stream
         bool taken;
+        int32_t settled; // the host's copy once the wait ends
     };
     const std::vector<Row> table = {
-        {"a rail nobody paid for", 10000, false},
-        {"a rail paid for in part", 10000 - cost + 1, false},
-        {"a rail paid for", 10000 - cost, true},
-        {"a rail paid for beside other spending", 10000 - cost - 2500, true},
+        {"a rail the host's copy cannot pay, after a report that fell by its cost", cost - 1, -1, false, -1},
+        {"a rail the host's copy cannot pay, with no report", cost - 1, INT32_MIN, false, cost - 1},
+        {"a rail paid from the host's copy, the report showing it paid", 10000, 10000 - cost, true,
+         10000 - cost},
+        {"a rail paid from the host's copy, the report showing no fall", 10000, 10000, true, 10000 - cost},
+        {"a rail paid, the report lower still", 10000, 10000 - cost - 2500, true, 10000 - cost - 2500},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         BeHost();
+        mp.fLedgers = {};
         if (engineer->fOrder == kCivBuildRail) gMapMgr->RemoveRailUnderConstruction(next, capital);
         engineer->SetLocation(capital);
         engineer->SetOrder(kCivIdle, -1);
-        fGame.Power(1).fTreasury = 10000;
-        EXPECT_TRUE(mp.DispatchMessage(CountryState([&](NetMessage& m) { m.Set(netf::kStateTreasury, row.reported); })));
-        EXPECT_EQ(fGame.Power(1).fTreasury, row.reported);
+        fGame.Power(1).fTreasury = row.held;
+        fGame.Power(1).fCreditLimit = 0;
+        if (row.reported != INT32_MIN)
+            EXPECT_TRUE(mp.DispatchMessage(
+                CountryState([&](NetMessage& m) { m.Set(netf::kStateTreasury, row.reported); })));
         const int32_t refused = mp.fRefusedMessages;
         EXPECT_EQ(mp.DispatchMessage(EngineerOrdered(next, kCivBuildRail, capital)), row.taken);
         EXPECT_EQ(mp.fRefusedMessages, refused + (row.taken ? 0 : 1));
         EXPECT_EQ(engineer->fOrder, row.taken ? kCivBuildRail : kCivIdle);
         EXPECT_EQ(engineer->fLocation, row.taken ? next : capital);
+        EXPECT_EQ(fGame.Power(1).fTreasury, row.held - (row.taken ? cost : 0));
+        mp.SettleLedgers(kPhWaitingToEndTurn);
+        EXPECT_EQ(fGame.Power(1).fTreasury, row.settled);
     }
 
-    // The host's copy knows of no money; the machine reports what it reckons, and a grant within it is taken.
+    // The host's copy knows of no money and the machine reports 20000 it never came by: the report is
+    // refused, and a grant the host's copy cannot pay stays refused.
     BeHost();
+    mp.fLedgers = {};
     gDiplomacyMgr->SetEmbassyLevel(2, 1, 3);
     fGame.Power(1).fTreasury = 0;
     fGame.Power(1).fCreditLimit = 0;
     EXPECT_FALSE(mp.DispatchMessage(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 5000, 3); })));
-    EXPECT_TRUE(mp.DispatchMessage(CountryState([](NetMessage& m) { m.Set(netf::kStateTreasury, 20000); })));
-    EXPECT_TRUE(mp.DispatchMessage(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 5000, 3); })));
-    EXPECT_EQ(fGame.Power(1).fGrant[3], 5000);
+    EXPECT_FALSE(mp.DispatchMessage(CountryState([](NetMessage& m) { m.Set(netf::kStateTreasury, 20000); })));
+    EXPECT_FALSE(mp.DispatchMessage(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 5000, 3); })));
+    EXPECT_EQ(fGame.Power(1).fGrant[3], -1);
+    EXPECT_EQ(fGame.Power(1).fTreasury, 0);
 }
 
 // A network player who has answered the proposals put to the own power is told that the others are still

@@ -168,13 +168,13 @@ TEST_F(FsTest, FailedWriteKeepsTheOldFile)
     os::WriteFailure why = os::WriteFailure::kNone;
     bool written = true;
     {
-        FileSizeLimit fullDisk(4096); // the write fails part way, as on a full disk
-        ASSERT_TRUE(fullDisk.InForce());
+        FileSizeLimit limit(4096); // the write fails part way
+        ASSERT_TRUE(limit.InForce());
         written = os::WriteWholeFile("save/OLD.sav", big, &error, &why);
     }
 
     EXPECT_FALSE(written);
-    EXPECT_EQ(why, os::WriteFailure::kDiskFull);
+    EXPECT_EQ(why, os::WriteFailure::kTooLarge); // not "the disk is full": the disk has room
     EXPECT_NE(error.find("old.sav"), std::string::npos) << error;
     EXPECT_EQ(Read("Save/old.sav"), "old contents");
     EXPECT_EQ(os::FindFiles("Save", "*"), std::vector<std::string>{"old.sav"}); // no temporary left behind
@@ -377,11 +377,17 @@ TEST(FsWriteFailure, SystemErrorsAreToldByTheirKind)
         int err;
         os::WriteFailure kind;
     } kCases[] = {
-        {0, os::WriteFailure::kNone},         {ENOSPC, os::WriteFailure::kDiskFull},
-        {EDQUOT, os::WriteFailure::kDiskFull}, {EACCES, os::WriteFailure::kNotWritable},
-        {EPERM, os::WriteFailure::kNotWritable}, {EROFS, os::WriteFailure::kNotWritable},
-        {ENOENT, os::WriteFailure::kNoFolder}, {ENOTDIR, os::WriteFailure::kNoFolder},
-        {EISDIR, os::WriteFailure::kOther},    {EIO, os::WriteFailure::kOther},
+        {0, os::WriteFailure::kNone},
+        {ENOSPC, os::WriteFailure::kDiskFull},
+        {EDQUOT, os::WriteFailure::kDiskFull},
+        {EACCES, os::WriteFailure::kNotWritable},
+        {EPERM, os::WriteFailure::kNotWritable},
+        {EROFS, os::WriteFailure::kNotWritable},
+        {ENOENT, os::WriteFailure::kNoFolder},
+        {ENOTDIR, os::WriteFailure::kNoFolder},
+        {EISDIR, os::WriteFailure::kOther},
+        {EIO, os::WriteFailure::kOther},
+        {EFBIG, os::WriteFailure::kTooLarge},
     };
     for (const auto& c : kCases) EXPECT_EQ(os::WriteFailureOfError(c.err), c.kind) << c.err;
 }

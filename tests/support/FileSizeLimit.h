@@ -1,4 +1,4 @@
-// A small limit on the size of the files this process writes, standing for a full disk: a write past it
+// A small limit on the size of the files this process writes (as `ulimit -f` sets one): a write past it
 // fails part way, or, where the writer does not ignore the signal it raises, ends the process as SIGXFSZ
 // does by default (the handling is set to that default while the limit holds, so a writer that forgets
 // it is caught). The old limit and signal handling come back when it goes. It refuses root as well, where

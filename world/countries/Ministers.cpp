@@ -46,12 +46,14 @@ constexpr Commodity kInitialTransportOrder[] = {kGrain, kProduce, kLivestock, kF
 
 } // namespace
 
-SiteTally TallySiteOutput(int tile, int owner, bool port)
+SiteTally TallySitePotential(int tile, int owner)
 {
-    // A temporary town on the site tallies what it would gather.
+    // A temporary town on the site tallies what it could gather. What the area yields now would leave out
+    // every mine not yet opened, and a site whose only wealth is a mineral deposit would never be chosen:
+    // miners work only near towns, so that deposit would stay shut for good.
     TTown town;
-    town.Init("", tile, port, owner);
-    town.TallyOutput();
+    town.Init("", tile, false, owner);
+    town.TallyPotentialOutput();
     SiteTally tally{};
     std::copy(town.fTallies.begin(), town.fTallies.end(), tally.begin());
     return tally;
@@ -78,7 +80,7 @@ int ChooseCapitalSite(int power)
             continue;
         const int32_t value = (t.fFlags & kCapitalSiteMark)
                                   ? kMarkedCapitalSiteValue
-                                  : RateCapitalSite(TallySiteOutput(tile, power, true));
+                                  : RateCapitalSite(TallySitePotential(tile, power));
         if (best < 0 || value > bestValue) {
             best = tile;
             bestValue = value;

@@ -21,11 +21,12 @@ class TStream;
 constexpr int kListCapitalSiteMessages = 10039;
 constexpr int kNoCapitalSiteItem = 53; // no site for a capital was found
 
-// What a port town on the tile would gather now, per commodity: over the tile and its six neighbours
-// (those that are sea, or the owner's land served as the tile is), each resource at its output, fish
-// counted only for a port; a river tile gives a port one fish more, and a province city its works.
+// What a town on the tile could gather once it stands, per commodity: over the tile and its six neighbours
+// that are the owner's land, unserved or served as the tile is, each resource at its output, a mine not yet
+// opened at its first level (towns open the mines of their area), and a province city's works. Sea tiles
+// and rivers add nothing. The sites of towns not yet founded and of a random world's capital are rated by it.
 using SiteTally = std::array<int16_t, kNumCommodities>;
-SiteTally TallySiteOutput(int tile, int owner, bool port);
+SiteTally TallySitePotential(int tile, int owner);
 // The value of a capital site from its tally: food first (six grain and two produce are worth a
 // thousand each), then fibres, gold, ores, timber and meat.
 int32_t RateCapitalSite(const SiteTally& tally);

@@ -155,12 +155,27 @@ public:
     virtual void PrepareMilitaryTurn() {}
     virtual void FinishMilitaryTurn() {}
     virtual bool PayMoneyLenders();
+    // The money lenders' new credit limit from the turn's income: the trade with the minor nations, the
+    // sales, and `goldAndGems`, the worth of the gold and gems brought in.
+    void RaiseCreditLimit(int64_t goldAndGems);
     // Marks the towns linked to the capital; with `out` the marked tiles are handed back (6480 bytes).
     void MarkConnectedTowns(std::vector<uint8_t>* out);
-    virtual void FloodRailNetwork(std::vector<uint8_t>& marks, int tile);
+    // For each town of the list, whether it is linked to the capital, marking nothing: a town with a depot on
+    // the capital's rail network, or with an open port once that network reaches one. `marks` gets the tiles
+    // the rails were followed over; `linkedByPort` whether the network reaches an open port.
+    std::vector<uint8_t> FindLinkedTowns(std::vector<uint8_t>& marks, bool* linkedByPort) const;
+    virtual void FloodRailNetwork(std::vector<uint8_t>& marks, int tile) const;
     // Per tile: 0 not covered, 1 covered by a connected inland town, 2 by a connected port town. The map
     // is kept between calls (valid until the next).
     const std::vector<uint8_t>& MakeTownCoverageMap();
+    // The same coverage for the towns `linked` names (one flag per town of the list).
+    void CoverTowns(const std::vector<uint8_t>& linked, std::vector<uint8_t>& coverage) const;
+    // What the covered tiles yield in a production turn: each resource of a covered land tile, a fish for
+    // each sea tile and river tile a port town covers, the province cities' goods on their capital tiles.
+    static std::array<int32_t, kNumCommodities> SupplyOfCoverage(const std::vector<uint8_t>& coverage);
+    // What the power's towns linked to the capital bring in a production turn (the supply the city phase
+    // collects), reckoned without marking the towns.
+    std::array<int32_t, kNumCommodities> TerritorySupply() const;
     void SellStocksToLenders();
     int32_t PayUpkeep();
     int16_t GetLaborValue() const;
@@ -340,6 +355,9 @@ constexpr std::array<int32_t, 4> kGrantAmountsOnOffer = {1000, 3000, 5000, 10000
 // What a diplomatic mission costs when it is ordered (returned when the order is withdrawn).
 constexpr int32_t kConsulateCost = 500;
 constexpr int32_t kEmbassyCost = 5000;
+// What a unit of gold or of gems brought in from the power's land is worth to its treasury.
+constexpr int32_t kGoldValue = 200;
+constexpr int32_t kGemValue = 500;
 
 // Money-lender tables by difficulty 0-4.
 constexpr int8_t kRateDecrease[5] = {2, 2, 1, 1, 1};

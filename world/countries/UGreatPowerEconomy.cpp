@@ -15,14 +15,13 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/TTown.h"
 #include "world/map/UMap.h"
+#include "world/map/UOcean.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 #include "world/units/TCivUnit.h"
 
 namespace {
 
-constexpr int kGemValue = 500;
-constexpr int kGoldValue = 200;
 constexpr int kMessagePicture = 2;
 constexpr int kDevelopmentAge = 4; // provinces develop only after this many turns
 constexpr int kSecondStageAge = 9;
@@ -65,7 +64,7 @@ int CivilianPriority(const TCivUnit* unit)
 
 // The walk goes on in place along a single rail line and starts a nested walk only where the line
 // branches, so long lines cost no stack.
-void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile)
+void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile) const
 {
     if (!gMapMgr || marks.size() != size_t(kNumTiles)) return;
     while (IsValidTile(tile)) {
@@ -89,47 +88,60 @@ void TGreatPower::FloodRailNetwork(std::vector<uint8_t>& marks, int tile)
     }
 }
 
-void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
+std::vector<uint8_t> TGreatPower::FindLinkedTowns(std::vector<uint8_t>& marks, bool* linkedByPort) const
 {
-    if (!fCity) return;
-    // Kept between calls: the marks are made for every power every turn.
-    static std::vector<uint8_t> marks;
     marks.assign(size_t(kNumTiles), 0);
-    TTown* capital = nullptr;
-    for (TTown* town : fTowns)
+    std::vector<uint8_t> linked(fTowns.size(), 0);
+    if (!fCity) return linked;
+    const TTown* capital = nullptr;
+    for (const TTown* town : fTowns)
         if (town->fTile == fCapitalTile) {
             capital = town;
             break;
         }
-    bool linked = capital && capital->HasOpenPort();
-    if (!linked) {
+    bool port = capital && capital->HasOpenPort();
+    if (!port) {
         if (capital && IsValidTile(capital->fTile)) FloodRailNetwork(marks, capital->fTile);
         for (const TTown* town : fTowns)
-            if (IsMarked(marks, town->fTile) && town->HasOpenPort()) linked = true;
+            if (IsMarked(marks, town->fTile) && town->HasOpenPort()) port = true;
     }
-    if (linked)
+    if (port)
         for (const TTown* town : fTowns)
             if (town->HasOpenPort() && town->fHasDepot && !IsMarked(marks, town->fTile))
                 FloodRailNetwork(marks, town->fTile);
-    for (TTown* town : fTowns)
-        town->fConnected =
-            ((IsMarked(marks, town->fTile) && town->fHasDepot) || (town->HasOpenPort() && linked)) ? 1 : 0;
+    for (size_t i = 0; i < fTowns.size(); ++i) {
+        const TTown* town = fTowns[i];
+        linked[i] =
+            (IsMarked(marks, town->fTile) && town->fHasDepot) || (town->HasOpenPort() && port) ? 1 : 0;
+    }
+    if (linkedByPort) *linkedByPort = port;
+    return linked;
+}
+
+void TGreatPower::MarkConnectedTowns(std::vector<uint8_t>* out)
+{
+    if (!fCity) return;
+    const TBlockadeScope blockades; // the towns' ports are asked several times each
+    // Kept between calls: the marks are made for every power every turn.
+    static std::vector<uint8_t> marks;
+    bool port = false;
+    const std::vector<uint8_t> linked = FindLinkedTowns(marks, &port);
+    for (size_t i = 0; i < fTowns.size(); ++i) fTowns[i]->fConnected = linked[i];
     if (out) {
-        if (linked)
+        if (port)
             for (const TTown* town : fTowns)
                 if (town->HasOpenPort()) marks[size_t(town->fTile)] = 1;
         *out = marks;
     }
 }
 
-const std::vector<uint8_t>& TGreatPower::MakeTownCoverageMap()
+void TGreatPower::CoverTowns(const std::vector<uint8_t>& linked, std::vector<uint8_t>& coverage) const
 {
-    MarkConnectedTowns(nullptr);
-    static std::vector<uint8_t> coverage;
     coverage.assign(size_t(kNumTiles), 0);
-    if (!gMapMgr || !gMapMgr->IsAllocated()) return coverage;
-    for (const TTown* town : fTowns) {
-        if (!town->fConnected || !IsValidTile(town->fTile)) continue;
+    if (!gMapMgr || !gMapMgr->IsAllocated()) return;
+    for (size_t i = 0; i < fTowns.size() && i < linked.size(); ++i) {
+        const TTown* town = fTowns[i];
+        if (!linked[i] || !IsValidTile(town->fTile)) continue;
         const uint8_t value = town->fHasPort ? 2 : 1;
         coverage[size_t(town->fTile)] = value;
         int16_t neighbours[kNumDirections];
@@ -140,35 +152,55 @@ const std::vector<uint8_t>& TGreatPower::MakeTownCoverageMap()
             if (coverage[size_t(n)] < value) coverage[size_t(n)] = value;
         }
     }
+}
+
+const std::vector<uint8_t>& TGreatPower::MakeTownCoverageMap()
+{
+    MarkConnectedTowns(nullptr);
+    static std::vector<uint8_t> linked;
+    linked.resize(fTowns.size());
+    for (size_t i = 0; i < fTowns.size(); ++i) linked[i] = fTowns[i]->fConnected;
+    static std::vector<uint8_t> coverage;
+    CoverTowns(linked, coverage);
     return coverage;
+}
+
+std::array<int32_t, kNumCommodities> TGreatPower::SupplyOfCoverage(const std::vector<uint8_t>& coverage)
+{
+    std::array<int32_t, kNumCommodities> supply{};
+    if (!gMapMgr || !gMapMgr->IsAllocated() || coverage.size() != size_t(kNumTiles)) return supply;
+    for (int t = 0; t < kNumTiles; ++t) {
+        const uint8_t covered = coverage[size_t(t)];
+        if (!covered) continue;
+        const TileRec& tile = gMapMgr->fTiles[size_t(t)];
+        if (tile.fTerrainClass != 0) {
+            for (int slot = 0; slot < 2; ++slot) {
+                const int r = tile.fResource[slot];
+                if (IsCommodity(r)) supply[size_t(r)] += GetResourceOutput(t, slot);
+            }
+            if (tile.fPiece != 0 && covered == 2) supply[kFish] += 1;
+            const ProvinceRec* province = gMapMgr->GetProvince(tile.fProvince);
+            if (province && province->fCapitalTile == t)
+                for (int i = 0; i < 10; ++i)
+                    supply[size_t(kCannedFood + i)] += province->fDevelopment[size_t(i)];
+        } else if (covered == 2) {
+            supply[kFish] += 1;
+        }
+    }
+    return supply;
+}
+
+std::array<int32_t, kNumCommodities> TGreatPower::TerritorySupply() const
+{
+    std::vector<uint8_t> marks, coverage;
+    CoverTowns(FindLinkedTowns(marks, nullptr), coverage);
+    return SupplyOfCoverage(coverage);
 }
 
 int16_t TGreatPower::CollectTerritoryProduction()
 {
-    fSupply.fill(0);
-    const std::vector<uint8_t>& coverage = MakeTownCoverageMap();
-    if (gMapMgr && gMapMgr->IsAllocated()) {
-        for (int t = 0; t < kNumTiles; ++t) {
-            const uint8_t covered = coverage[size_t(t)];
-            if (!covered) continue;
-            const TileRec& tile = gMapMgr->fTiles[size_t(t)];
-            if (tile.fTerrainClass != 0) {
-                for (int slot = 0; slot < 2; ++slot) {
-                    const int r = tile.fResource[slot];
-                    if (IsCommodity(r))
-                        fSupply[size_t(r)] = Clamp16(fSupply[size_t(r)] + GetResourceOutput(t, slot));
-                }
-                if (tile.fPiece != 0 && covered == 2) fSupply[kFish] = Clamp16(fSupply[kFish] + 1);
-                const ProvinceRec* province = gMapMgr->GetProvince(tile.fProvince);
-                if (province && province->fCapitalTile == t)
-                    for (int i = 0; i < 10; ++i)
-                        fSupply[size_t(kCannedFood + i)] =
-                            Clamp16(fSupply[size_t(kCannedFood + i)] + province->fDevelopment[size_t(i)]);
-            } else if (covered == 2) {
-                fSupply[kFish] = Clamp16(fSupply[kFish] + 1);
-            }
-        }
-    }
+    const std::array<int32_t, kNumCommodities> supply = SupplyOfCoverage(MakeTownCoverageMap());
+    for (int c = 0; c < kNumCommodities; ++c) fSupply[size_t(c)] = Clamp16(supply[size_t(c)]);
     for (int c = 0; c < kNumCommodities; ++c)
         if (fTransport[size_t(c)] > fSupply[size_t(c)]) SetTransport(c, fSupply[size_t(c)]);
     return 0;
@@ -464,14 +496,18 @@ int32_t TGreatPower::PayUpkeep()
 
 // --- The money lenders -------------------------------------------------------------------------
 
+void TGreatPower::RaiseCreditLimit(int64_t goldAndGems)
+{
+    const int64_t income = std::max<int64_t>(int64_t(GetMinorTradeSum()) + goldAndGems + fSalesTotal,
+                                             kBaseCredit[GameDifficulty()]);
+    const int64_t limit = (90 * int64_t(fCreditLimit) + 1000 * income) / 100;
+    fCreditLimit = int32_t(std::clamp<int64_t>(limit, INT32_MIN, INT32_MAX));
+}
+
 bool TGreatPower::PayMoneyLenders()
 {
     const int d = GameDifficulty();
-    int64_t income = int64_t(GetMinorTradeSum()) + int64_t(kGoldValue) * fTransport[kGold] +
-                     int64_t(kGemValue) * fTransport[kGems] + fSalesTotal;
-    income = std::max<int64_t>(income, kBaseCredit[d]);
-    const int64_t limit = (90 * int64_t(fCreditLimit) + 1000 * income) / 100;
-    fCreditLimit = int32_t(std::clamp<int64_t>(limit, INT32_MIN, INT32_MAX));
+    RaiseCreditLimit(int64_t(kGoldValue) * fTransport[kGold] + int64_t(kGemValue) * fTransport[kGems]);
     const int32_t credit = fCreditLimit / 100;
 
     auto raiseRate = [this, d] {

@@ -183,23 +183,27 @@ void TMinor::Init(int id)
     fLandOutput.fill(0);
     for (auto& row : fLandOutputByPower) row.fill(0);
 
-    ForEachTile(-1, [&](int, const TileRec& t) {
-        if (t.fTerrainClass == kTerrainClassNoResources) return;
-        for (int8_t c : t.fResource)
-            if (IsCommodityIndex(c)) ++fStock[size_t(c)], ++fResourceSlots[size_t(c)];
-    });
-
+    // A load reads the stock and the resource slots of the file right after (what a count here found would be
+    // undone) and places no capital: the nation's land is not looked at. Otherwise one pass over it counts
+    // the resources and finds the capital's sites.
     const bool loading = gReadVersion >= 0;
     const bool placeHere = !IsRemote() || (gSimMgr && gSimMgr->fScenario);
-    if (!loading && placeHere && gMapMgr && gMapMgr->IsAllocated()) {
-        int capital = -1;
-        std::vector<int> portSites;
-        std::vector<int> anyTile;
+    const bool place = !loading && placeHere && gMapMgr && gMapMgr->IsAllocated();
+    int capital = -1;
+    std::vector<int> portSites;
+    std::vector<int> anyTile;
+    if (!loading) {
         ForEachTile(-1, [&](int tile, const TileRec& t) {
+            if (t.fTerrainClass != kTerrainClassNoResources)
+                for (int8_t c : t.fResource)
+                    if (IsCommodityIndex(c)) ++fStock[size_t(c)], ++fResourceSlots[size_t(c)];
+            if (!place) return;
             if (t.fFlags & kTileNationalCapital) capital = tile;
             if (gMapMgr->CanHaveOwnWatersPort(tile)) portSites.push_back(tile);
             anyTile.push_back(tile);
         });
+    }
+    if (place) {
         // A nation without a port site still gets a capital on its land; one without land has none.
         const std::vector<int>& pool = portSites.empty() ? anyTile : portSites;
         if (capital < 0 && !pool.empty()) capital = pool[size_t(DrawCapitalSite(id, int(pool.size())))];

@@ -140,8 +140,10 @@ void TDiplomacyMgr::ResolveDiplomacyPhase()
             if (power && !power->fHuman && !power->IsRemote()) power->RunForeignPolicy();
         }
     } else {
+        // The machine's own power ends its diplomacy with its answers to the offers, as on every machine;
+        // ended here as well, it renewed (and paid for) its renewed grants twice.
         for (int p = kDipGreatPowers - 1; p >= 0; --p)
-            if (TGreatPower* power = Power(p)) power->EndDiplomacyTurn();
+            if (TGreatPower* power = Power(p); power && power->IsRemote()) power->EndDiplomacyTurn();
         return;
     }
     for (int p = 0; p < kDipGreatPowers; ++p)

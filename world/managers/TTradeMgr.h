@@ -182,6 +182,9 @@ public:
     }
     // The deals of a round are running or waiting: from StartDeals to FinishRound.
     bool IsRoundOpen() const { return fRoundOpen; }
+    // A deal's goods and money are moving (inside ExecuteDeal). Every machine of a network game carries out
+    // each deal itself, so what a deal pays or charges a power is reckoned there, not sent to it.
+    bool IsExecutingDeal() const { return fExecutingDeal; }
 
     // --- Persistence ---
     // Per commodity 158 bytes (single numbers little-endian, the three country arrays high byte first),
@@ -199,6 +202,7 @@ private:
     bool fDealsRunning = false; // NextDeal is offering deals
     int fResumesWaiting = 0;    // answers that came in while it was
     bool fWaiting = false;      // a person was asked and the round waits
+    bool fExecutingDeal = false;
     DealRec fWaitingOffer;
 };
 

@@ -280,8 +280,10 @@ void TTradeMgr::ExecuteDeal(int buyer, int seller, int amount, int32_t price, in
         if (buyingPower) buyingPower->AddCommodityOffer(kOfferReceived, seller, amount, commodity, price);
         return;
     }
+    fExecutingDeal = true;
     b.RecordTrade(commodity, amount, price);
     s.RecordTrade(commodity, -amount, price);
+    fExecutingDeal = false;
     if (sellingPower && !buyingPower) s.UseMerchantCapacity(amount);
     if (gDiplomacyMgr && gDiplomacyMgr->GetEmbassyLevel(buyer, seller) >= 1)
         gDiplomacyMgr->SetRelation(buyer, seller, gDiplomacyMgr->GetRelation(buyer, seller) + 1);

@@ -170,11 +170,39 @@ constexpr int HexCoordsToTile(int x2, int row)
 int DirectionDX2(int direction);
 int DirectionDY(int direction);
 
+// Every tile's neighbours, worked out once: the map's walks ask for them many times a turn.
+struct TileNeighbourTables {
+    using Row = std::array<int16_t, kNumDirections>;
+    std::array<Row, kNumTiles> fWrapped{}; // GetTileNeighbors, columns wrapping
+    std::array<Row, kNumTiles> fFlat{};    // GetTileNeighbors on a flat map
+    std::array<Row, kNumTiles> fStep{};    // GetNeighborTile
+    TileNeighbourTables();
+};
+inline const TileNeighbourTables& TileNeighbours()
+{
+    static const TileNeighbourTables tables;
+    return tables;
+}
 // The six neighbours in direction order, -1 where the map ends. Columns wrap unless flat.
-void GetTileNeighbors(int tile, int16_t out[kNumDirections], bool flat);
+inline void GetTileNeighbors(int tile, int16_t out[kNumDirections], bool flat)
+{
+    if (!IsValidTile(tile)) {
+        for (int d = 0; d < kNumDirections; ++d) out[d] = -1;
+        return;
+    }
+    const TileNeighbourTables& tables = TileNeighbours();
+    const TileNeighbourTables::Row& row = (flat ? tables.fFlat : tables.fWrapped)[size_t(tile)];
+    for (int d = 0; d < kNumDirections; ++d) out[d] = row[size_t(d)];
+}
 // The neighbour in one direction, always wrapping east-west; at the top or bottom row the row is
 // held, so the answer is a tile of the same row. -1 for a tile outside the map.
-int GetNeighborTile(int tile, int direction);
+inline int GetNeighborTile(int tile, int direction)
+{
+    if (!IsValidTile(tile)) return -1;
+    direction %= kNumDirections;
+    if (direction < 0) direction += kNumDirections;
+    return TileNeighbours().fStep[size_t(tile)][size_t(direction)];
+}
 // A rough direction 0-5 from one tile toward another (rail links, move arrows).
 int GetDirectionToward(int from, int to);
 // The tiles at exactly radius steps, walked as 6 x radius steps around the ring (for radius 1 the six

@@ -46,7 +46,7 @@ int DirectionDY(int direction) { return kDY[NormalDirection(direction)]; }
 // On a flat map only the sides that really leave the map are cut. (On odd rows column 0 still
 // touches column 0 of the rows above and below, and on even rows column 107 does the same; those
 // stay neighbours, so the relation stays symmetric.)
-void GetTileNeighbors(int tile, int16_t out[kNumDirections], bool flat)
+static void WorkOutTileNeighbors(int tile, int16_t out[kNumDirections], bool flat)
 {
     for (int d = 0; d < kNumDirections; ++d) out[d] = -1;
     if (!IsValidTile(tile)) return;
@@ -123,17 +123,14 @@ int WorkOutNeighborTile(int tile, int direction)
 
 } // namespace
 
-int GetNeighborTile(int tile, int direction)
+TileNeighbourTables::TileNeighbourTables()
 {
-    if (!IsValidTile(tile)) return -1;
-    // Asked for many times a turn: every tile's neighbours are worked out once.
-    static const auto kNeighbors = [] {
-        std::array<std::array<int16_t, kNumDirections>, kNumTiles> table{};
-        for (int t = 0; t < kNumTiles; ++t)
-            for (int d = 0; d < kNumDirections; ++d) table[size_t(t)][size_t(d)] = int16_t(WorkOutNeighborTile(t, d));
-        return table;
-    }();
-    return kNeighbors[size_t(tile)][size_t(NormalDirection(direction))];
+    for (int t = 0; t < kNumTiles; ++t) {
+        WorkOutTileNeighbors(t, fWrapped[size_t(t)].data(), false);
+        WorkOutTileNeighbors(t, fFlat[size_t(t)].data(), true);
+        for (int d = 0; d < kNumDirections; ++d)
+            fStep[size_t(t)][size_t(d)] = int16_t(WorkOutNeighborTile(t, d));
+    }
 }
 
 int GetDirectionToward(int from, int to)

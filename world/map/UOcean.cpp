@@ -243,9 +243,37 @@ int GetZoneNumber(const TZone* zone)
     return zone ? zone->fNumber : -1;
 }
 
+namespace {
+
+// The zones by number, made again after a zone is made, freed or read (the changes counted by
+// sZoneListChanges); asked for many times a turn by the missions and the fleets.
+std::vector<TZone*> sZoneByNumber;
+uint32_t sZoneListChanges = 1;
+uint32_t sZoneIndexMadeAt = 0;
+// Numbers past this (from a damaged save) are looked for in the list.
+constexpr int kMaxIndexedZoneNumber = 4096;
+
+void IndexZones()
+{
+    sZoneByNumber.clear();
+    for (TZone* z = gZoneList; z; z = z->fNext) {
+        if (z->fNumber < 0 || z->fNumber >= kMaxIndexedZoneNumber) continue;
+        if (size_t(z->fNumber) >= sZoneByNumber.size()) sZoneByNumber.resize(size_t(z->fNumber) + 1, nullptr);
+        if (!sZoneByNumber[size_t(z->fNumber)])
+            sZoneByNumber[size_t(z->fNumber)] = z; // the first in the list
+    }
+    sZoneIndexMadeAt = sZoneListChanges;
+}
+
+} // namespace
+
 TZone* FindZoneByNumber(int number)
 {
     if (number < 0) return nullptr;
+    if (sZoneIndexMadeAt != sZoneListChanges) IndexZones();
+    // A zone whose number was changed in place since is looked for in the list.
+    if (size_t(number) < sZoneByNumber.size())
+        if (TZone* z = sZoneByNumber[size_t(number)]; z && z->fNumber == number) return z;
     for (TZone* z = gZoneList; z; z = z->fNext)
         if (z->fNumber == number) return z;
     return nullptr;
@@ -277,6 +305,7 @@ TPortZone* FindPortZoneByTile(int tile)
 
 TZone::TZone()
 {
+    ++sZoneListChanges;
     fNumber = gZoneCounter++;
     fNext = gZoneList;
     if (gZoneList) gZoneList->fPrevious = this;
@@ -286,7 +315,8 @@ TZone::TZone()
 
 TZone::~TZone()
 {
-    // Deleting a zone never leaves the list pointing at it.
+    // Deleting a zone never leaves the list (or the index by number) pointing at it.
+    ++sZoneListChanges;
     if (fPrevious) fPrevious->fNext = fNext;
     if (fNext) fNext->fPrevious = fPrevious;
     if (gZoneList == this) gZoneList = fNext;
@@ -355,12 +385,18 @@ void TZone::AddCoastalProvince(int province)
 void TZone::GetNameInText(std::string& out) const
 {
     out = fName;
-    if (fNamePattern < 0 || fNamePattern >= kZoneNamePatterns) return;
     std::string pattern, inText, base;
-    ListString(kListZoneNamePatterns, fNamePattern, pattern);
-    ListString(kListZoneNamePatterns, fNamePattern + kZoneNamePatterns, inText);
-    if (inText.empty() || !BaseOfPatternName(pattern, fName, base)) return;
-    FormatText(out, inText, {base});
+    if (fNamePattern >= 0 && fNamePattern < kZoneNamePatterns) {
+        ListString(kListZoneNamePatterns, fNamePattern, pattern);
+        ListString(kListZoneNamePatterns, fNamePattern + kZoneNamePatterns, inText);
+        if (!inText.empty() && BaseOfPatternName(pattern, fName, base)) {
+            FormatText(out, inText, {base});
+            return;
+        }
+    }
+    // A name given whole (a scenario's "The Northern Reach") takes its article in lower case inside a
+    // sentence; a text that opens with it gets its capital back.
+    if (out.size() > 4 && out.compare(0, 4, "The ") == 0) out[0] = 't';
 }
 
 void TZone::NameZone(std::vector<uint8_t>* usedProvinces, const std::string* givenName)
@@ -709,6 +745,7 @@ void TZone::Read(TStream& s)
     constexpr int32_t kVersionZoneLists = 12;      // up to here the zone carried its lists
     constexpr int32_t kVersionZoneNumbers = 18;    // from here the zone carries its number
     if (version <= kVersionZoneLists) ReadOldLists(s);
+    ++sZoneListChanges;
     if (version >= kVersionZoneNumbers) {
         fNumber = s.ReadShort();
     } else {
@@ -1103,29 +1140,80 @@ void UpdateNavalMarkers()
 
 namespace {
 struct BlockadeQuery {
-    const TZone* zone;
+    const TZone* zone = nullptr; // null: every zone
     uint32_t owners = 0;
 };
-} // namespace
 
-bool IsZoneBlockadedAgainst(const TZone* zone, int country)
+// A zone with blockading ships and their owners, as one walk over the ships finds them.
+struct ZoneBlockaders {
+    const TZone* fZone = nullptr;
+    uint32_t fOwners = 0;
+};
+
+// The blockaders gathered when the outermost TBlockadeScope began; its depth, 0 outside every scope.
+std::vector<ZoneBlockaders> sBlockaders;
+int sBlockadeScopeDepth = 0;
+
+// Adds the ship's owner to the zone's blockaders when it blockades there.
+void NoteBlockader(const ZoneShipView& ship, uint32_t& owners)
 {
-    if (!zone) return false;
+    constexpr int kMissionBlockade = 3;
+    constexpr int kMissionBlockadeAndRaid = 4;
+    if (ship.taskForce && !ship.taskForceDone &&
+        (ship.taskForceMission == kMissionBlockade || ship.taskForceMission == kMissionBlockadeAndRaid) &&
+        ship.owner >= 0 && ship.owner < 32)
+        owners |= 1u << ship.owner;
+}
+
+uint32_t BlockadersOf(const TZone* zone)
+{
+    if (sBlockadeScopeDepth > 0) {
+        for (const ZoneBlockaders& b : sBlockaders)
+            if (b.fZone == zone) return b.fOwners;
+        return 0;
+    }
     BlockadeQuery q{zone};
     VisitShips(
         [](const ZoneShipView& ship, void* context) {
             auto* q = static_cast<BlockadeQuery*>(context);
-            constexpr int kMissionBlockade = 3;
-            constexpr int kMissionBlockadeAndRaid = 4;
-            if (ship.zone == q->zone && ship.taskForce && !ship.taskForceDone &&
-                (ship.taskForceMission == kMissionBlockade || ship.taskForceMission == kMissionBlockadeAndRaid) &&
-                ship.owner >= 0 && ship.owner < 32)
-                q->owners |= 1u << ship.owner;
+            if (ship.zone == q->zone) NoteBlockader(ship, q->owners);
         },
         &q);
-    if (country >= 0 && country < 32 && (q.owners & (1u << country))) return false;
+    return q.owners;
+}
+} // namespace
+
+TBlockadeScope::TBlockadeScope()
+{
+    if (sBlockadeScopeDepth++ > 0) return;
+    sBlockaders.clear();
+    VisitShips(
+        [](const ZoneShipView& ship, void*) {
+            uint32_t owners = 0;
+            NoteBlockader(ship, owners);
+            if (owners == 0) return;
+            for (ZoneBlockaders& b : sBlockaders)
+                if (b.fZone == ship.zone) {
+                    b.fOwners |= owners;
+                    return;
+                }
+            sBlockaders.push_back({ship.zone, owners});
+        },
+        nullptr);
+}
+
+TBlockadeScope::~TBlockadeScope()
+{
+    --sBlockadeScopeDepth;
+}
+
+bool IsZoneBlockadedAgainst(const TZone* zone, int country)
+{
+    if (!zone) return false;
+    const uint32_t owners = BlockadersOf(zone);
+    if (country >= 0 && country < 32 && (owners & (1u << country))) return false;
     for (int k = 0; k < kNumGreatPowers; ++k)
-        if ((q.owners & (1u << k)) && AtWarBeforeThisTurn(k, country)) return true;
+        if ((owners & (1u << k)) && AtWarBeforeThisTurn(k, country)) return true;
     return false;
 }
 

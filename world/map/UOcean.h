@@ -282,6 +282,16 @@ int RiverMouth(int tile);
 uint8_t IsRiverRouteBlocked(int tile);
 
 bool IsZoneBlockadedAgainst(const TZone* zone, int country);
+// While one lives, IsZoneBlockadedAgainst finds the blockading ships in a list gathered by one walk over the
+// ships when the outermost began, instead of walking them on each question: for a run of questions (a
+// power's port distances, its connected towns) during which no ship moves or changes task force.
+class TBlockadeScope {
+public:
+    TBlockadeScope();
+    ~TBlockadeScope();
+    TBlockadeScope(const TBlockadeScope&) = delete;
+    TBlockadeScope& operator=(const TBlockadeScope&) = delete;
+};
 void ClearZoneMarks();
 
 void AssignCoastalProvinces();

@@ -1,6 +1,7 @@
 // The order of the units standing together in a province or on a tile, as the saved game keeps it after the
 // countries (the units read link themselves into their chains in another order).
 #include <algorithm>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -11,27 +12,6 @@
 #include "world/units/TMilitaryUnit.h"
 
 namespace {
-
-// A unit's owner and its place in the owner's list of units of its class; false for a unit no list holds.
-bool UnitPlace(const TUnit* unit, bool civilian, int16_t& owner, int16_t& index)
-{
-    if (!unit || unit->fOwner < 0 || unit->fOwner >= kNumCountries) return false;
-    owner = unit->fOwner;
-    if (civilian) {
-        const TGreatPower* power = owner < kNumGreatPowers ? gGreatPowers[owner] : nullptr;
-        if (!power) return false;
-        const auto at = std::find(power->fCivilians.begin(), power->fCivilians.end(), unit);
-        if (at == power->fCivilians.end()) return false;
-        index = int16_t(at - power->fCivilians.begin());
-        return true;
-    }
-    const TCountry* country = gCountries[owner];
-    if (!country) return false;
-    const auto at = std::find(country->fUnits.begin(), country->fUnits.end(), unit);
-    if (at == country->fUnits.end()) return false;
-    index = int16_t(at - country->fUnits.begin());
-    return true;
-}
 
 TUnit* UnitAt(int owner, int index, bool civilian)
 {
@@ -44,18 +24,60 @@ TUnit* UnitAt(int owner, int index, bool civilian)
     return country && index < int(country->fUnits.size()) ? country->fUnits[size_t(index)] : nullptr;
 }
 
+// Each unit's owner and its place in the owner's list of units of its class (civilians: a great power's
+// civilians), looked up in a table made once: a walk of the owner's list for each chained unit made a save of
+// many chained units take the square of their number. A unit no list holds has no place.
+class TUnitPlaces {
+public:
+    explicit TUnitPlaces(bool civilian) : fCivilian(civilian) {}
+    bool Find(const TUnit* unit, int16_t& owner, int16_t& index)
+    {
+        if (!fMade) Make();
+        const auto at = fPlaces.find(unit);
+        if (at == fPlaces.end()) return false;
+        owner = at->second.first;
+        index = at->second.second;
+        return true;
+    }
+
+private:
+    // The first place of a unit listed twice, as a walk from the front finds it; a unit whose own owner is
+    // another country is no unit of this list.
+    template <class Unit> void Add(int owner, const std::vector<Unit*>& list)
+    {
+        for (size_t i = 0; i < list.size(); ++i)
+            if (list[i] && list[i]->fOwner == owner)
+                fPlaces.emplace(list[i], std::make_pair(int16_t(owner), int16_t(i)));
+    }
+    void Make()
+    {
+        fMade = true;
+        for (int c = 0; c < kNumCountries; ++c) {
+            if (fCivilian) {
+                if (c < kNumGreatPowers && gGreatPowers[c]) Add(c, gGreatPowers[c]->fCivilians);
+            } else if (gCountries[c]) {
+                Add(c, gCountries[c]->fUnits);
+            }
+        }
+    }
+    bool fCivilian;
+    bool fMade = false;
+    std::unordered_map<const TUnit*, std::pair<int16_t, int16_t>> fPlaces;
+};
+
 // The chains of two units or more: a count, then each chain's place, its length and its units.
 void WriteChains(TStream& s, const std::vector<TUnit*>& heads, bool civilian)
 {
-    std::vector<std::pair<int, std::vector<const TUnit*>>> chains;
+    TUnitPlaces places(civilian);
+    std::vector<std::pair<int, std::vector<std::pair<int16_t, int16_t>>>> chains;
     for (size_t place = 0; place < heads.size(); ++place) {
         if (!heads[place] || !heads[place]->fNext) continue;
-        std::vector<const TUnit*> units;
+        std::vector<std::pair<int16_t, int16_t>> units;
         bool listed = true;
         for (const TUnit* u = heads[place]; u && listed; u = u->fNext) {
             int16_t owner = -1, index = -1;
-            listed = UnitPlace(u, civilian, owner, index);
-            units.push_back(u);
+            listed = places.Find(u, owner, index);
+            units.emplace_back(owner, index);
         }
         // A chain holding a unit no list holds is left out (it is read back in the order the units link
         // themselves), never written so that the file could not be read.
@@ -65,9 +87,7 @@ void WriteChains(TStream& s, const std::vector<TUnit*>& heads, bool civilian)
     for (const auto& [place, units] : chains) {
         s.WriteShort(int16_t(place));
         s.WriteShort(int16_t(units.size()));
-        for (const TUnit* u : units) {
-            int16_t owner = -1, index = -1;
-            UnitPlace(u, civilian, owner, index);
+        for (const auto& [owner, index] : units) {
             s.WriteShort(owner);
             s.WriteShort(index);
         }

@@ -8,9 +8,13 @@
 #include "oslayer/Fs.h"
 #include "platform/WAssetMgr.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldPromptHooks.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 namespace {
+
+constexpr int kHighScoreFailurePicture = 2; // the warning's picture, as a failed save's
 
 std::string CutName(std::string_view name)
 {
@@ -62,24 +66,44 @@ std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table)
     return bytes;
 }
 
-HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName)
+bool HighScoresInOrder(std::span<const uint8_t> bytes)
 {
-    // Never more than the table's own size is read, whatever the file holds.
-    std::vector<uint8_t> bytes(kHighScoreFileBytes);
-    os::File file;
-    int64_t got = 0;
-    if (file.Open(path, os::FileMode::kRead)) {
-        got = file.Read(bytes.data(), bytes.size());
-        if (got < 0) got = 0;
+    int64_t above = INT64_MAX;
+    for (size_t pos = 0; pos + 4 <= bytes.size() && pos < size_t(kHighScoreFileBytes);
+         pos += kHighScoreRecBytes) {
+        const int32_t score = os::LoadI32LE(bytes.data() + pos);
+        if (score > above) return false;
+        above = score;
     }
-    bytes.resize(static_cast<size_t>(got));
+    return true;
+}
+
+HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName, HighScoreFileState* state)
+{
+    // Never more than the table's own size is read: a larger file is no table, and whatever it holds past
+    // the table would be lost when a win wrote the table over it.
+    std::vector<uint8_t> bytes;
+    os::ReadFailure why = os::ReadFailure::kNone;
+    HighScoreFileState found = HighScoreFileState::kRead;
+    if (!os::ReadWholeFile(path, bytes, nullptr, kHighScoreFileBytes, &why)) {
+        bytes.clear();
+        found = why == os::ReadFailure::kCannotOpen && !os::PathExists(path)
+                    ? HighScoreFileState::kNoFile
+                    : HighScoreFileState::kUnreadable;
+    } else if (!HighScoresInOrder(bytes)) {
+        bytes.clear();
+        found = HighScoreFileState::kUnreadable;
+    }
+    if (state) *state = found;
     return ParseHighScores(bytes, defaultName);
 }
 
-bool WriteHighScores(std::string_view path, const HighScoreTable& table)
+bool WriteHighScores(std::string_view path, const HighScoreTable& table, os::WriteFailure* why)
 {
     const std::vector<uint8_t> bytes = SerialiseHighScores(table);
-    return os::WriteWholeFile(path, bytes);
+    if (os::WriteWholeFile(path, bytes, nullptr, why)) return true;
+    if (why && *why == os::WriteFailure::kNone) *why = os::WriteFailure::kOther;
+    return false;
 }
 
 int EnterHighScore(HighScoreTable& table, int32_t score, std::string_view name)
@@ -93,14 +117,56 @@ int EnterHighScore(HighScoreTable& table, int32_t score, std::string_view name)
     return place;
 }
 
-int RecordHighScore(std::string_view path, int32_t score, std::string_view name, std::string_view defaultName)
+int RecordHighScore(std::string_view path, int32_t score, std::string_view name, std::string_view defaultName,
+                    HighScoreRecording* outcome)
 {
-    HighScoreTable table = ReadHighScores(path, defaultName);
-    const int place = EnterHighScore(table, score, name);
-    if (place < 0) return -1;
-    // A file that cannot be written is left alone and the game goes on.
-    WriteHighScores(path, table);
+    HighScoreRecording result;
+    HighScoreFileState state = HighScoreFileState::kRead;
+    HighScoreTable table = ReadHighScores(path, defaultName, &state);
+    int place = -1;
+    if (state == HighScoreFileState::kUnreadable) {
+        // What the file holds is not known: entering into ten default records would write over it.
+        result.fEntry = HighScoreEntry::kFileKept;
+    } else if ((place = EnterHighScore(table, score, name)) < 0) {
+        result.fEntry = HighScoreEntry::kNotAmongBest;
+    } else {
+        // A file that cannot be written is left alone; the person is told and the game goes on.
+        result.fEntry = WriteHighScores(path, table, &result.fWhy) ? HighScoreEntry::kEntered
+                                                                   : HighScoreEntry::kWriteFailed;
+    }
+    if (outcome) *outcome = result;
     return place;
+}
+
+std::string HighScoreFailureText(const HighScoreRecording& outcome, int32_t score, std::string_view path,
+                                 const std::function<std::string(int)>& entry)
+{
+    const std::string scoreText = std::to_string(score);
+    std::string text;
+    if (outcome.fEntry == HighScoreEntry::kFileKept) {
+        FormatText(text, entry(kHighScoreNotEnteredUnread), {scoreText, path});
+    } else if (outcome.fEntry == HighScoreEntry::kWriteFailed) {
+        int reason = kHighScoreWriteOther;
+        switch (outcome.fWhy) {
+        case os::WriteFailure::kDiskFull:
+            reason = kHighScoreWriteDiskFull;
+            break;
+        case os::WriteFailure::kNotWritable:
+            reason = kHighScoreWriteNotWritable;
+            break;
+        case os::WriteFailure::kNoFolder:
+            reason = kHighScoreWriteNoFolder;
+            break;
+        case os::WriteFailure::kTooLarge:
+            reason = kHighScoreWriteTooLarge;
+            break;
+        case os::WriteFailure::kNone:
+        case os::WriteFailure::kOther:
+            break;
+        }
+        FormatText(text, entry(kHighScoreNotEnteredUnwritten), {scoreText, path, entry(reason)});
+    }
+    return text;
 }
 
 void TSimMgr::RecordHighScore()
@@ -115,5 +181,14 @@ void TSimMgr::RecordHighScore()
     TCountry::GetDisplayName(power, name);
     std::string path;
     TAssetMgr::GetScoresPath(path);
-    ::RecordHighScore(path, power->fScore, name, defaultName);
+    HighScoreRecording outcome;
+    ::RecordHighScore(path, power->fScore, name, defaultName, &outcome);
+    const std::string failure =
+        HighScoreFailureText(outcome, power->fScore, os::ResolvePath(path), [this](int entry) {
+            std::string text;
+            GetListString(kListHighScoreTexts, entry - 1, text);
+            return text;
+        });
+    // The person learns that the score is not kept, and why, before the game's end is shown.
+    if (!failure.empty()) WorldPromptHooks().ShowMessageBox(failure, kHighScoreFailurePicture);
 }

@@ -3,10 +3,13 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "oslayer/Fs.h"
 
 constexpr int kNumHighScores = 10;
 constexpr int kHighScoreNameBytes = 32;                                  // name with its terminating zero
@@ -18,6 +21,18 @@ constexpr std::string_view kScoresPath = "Data/scores.dat";
 // The string list item whose text names a table place nobody has won yet.
 constexpr int kListHighScoreTexts = 10039;
 constexpr int kHighScoreDefaultNameItem = 13;
+// Entries of that list (read as entry n, GetListString's item n - 1) that tell of a file kept unread or
+// not written: the high-score screen's two lines, the end of a won game's two messages and the reasons a
+// write gives.
+constexpr int kHighScoresUnreadableEntry = 65;    // "The high-score file [1] could not be read."
+constexpr int kHighScoresKeptEntry = 66;          // "It is kept as it is ..."
+constexpr int kHighScoreNotEnteredUnread = 67;    // the score [1], the file [2]
+constexpr int kHighScoreNotEnteredUnwritten = 68; // the score [1], the file [2], the reason [3]
+constexpr int kHighScoreWriteDiskFull = 69;
+constexpr int kHighScoreWriteNotWritable = 70;
+constexpr int kHighScoreWriteNoFolder = 71;
+constexpr int kHighScoreWriteTooLarge = 72;
+constexpr int kHighScoreWriteOther = 73;
 
 // One record; 36 bytes on disk, in this order.
 struct HighScoreRec {
@@ -37,17 +52,48 @@ int ShownHighScores(const HighScoreTable& table);
 // Exactly 360 bytes.
 std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table);
 
-// The file at `path`, the one reader of it (the high-score screen's and the winner's entry): its first 360
-// bytes, whatever its size; a missing or unreadable file (a pipe, a folder) reads as ten default records.
-HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName);
-// Replaces the file; false (and nothing written) when it cannot be written.
-bool WriteHighScores(std::string_view path, const HighScoreTable& table);
+// What reading the file found. A file that is there but cannot be read as the table holds what a person
+// kept, or something that is not ours: it is never written over.
+enum class HighScoreFileState : int32_t {
+    kRead = 0,       // read (a short file too: the records it lacks are default ones)
+    kNoFile = 1,     // nothing there: ten default records, and a win makes the file
+    kUnreadable = 2, // there, but not readable (permission, not a plain file, larger than the table, a
+                     // read error) or not a table (its records are not best first): kept as it is
+};
+
+// Whether the records the file's bytes hold (the first `bytes.size() / 36` and a cut one) stand best
+// first, as every table does; random bytes or another file's do not.
+bool HighScoresInOrder(std::span<const uint8_t> bytes);
+
+// The file at `path`, the one reader of it (the high-score screen's and the winner's entry). A missing file
+// and an unreadable one both read as ten default records; `state` (may be null) tells them apart.
+HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName,
+                              HighScoreFileState* state = nullptr);
+// Replaces the file; false (and nothing written) when it cannot be written, `why` (may be null) saying why.
+bool WriteHighScores(std::string_view path, const HighScoreTable& table, os::WriteFailure* why = nullptr);
 
 // Enters {score, name} in front of the first record with a lower score (behind equal ones); record 9 drops
 // out. Returns the place taken, or -1 when the score is not among the ten best (the table is unchanged).
 int EnterHighScore(HighScoreTable& table, int32_t score, std::string_view name);
 
+// How the end-of-game entry went.
+enum class HighScoreEntry : int32_t {
+    kEntered = 0,      // the score took a place and the file was written
+    kNotAmongBest = 1, // the score is below the ten best: the file is not written
+    kFileKept = 2,     // the file could not be read: it is kept as it is and nothing is entered
+    kWriteFailed = 3,  // the score took a place but the file could not be written
+};
+struct HighScoreRecording {
+    HighScoreEntry fEntry = HighScoreEntry::kNotAmongBest;
+    os::WriteFailure fWhy = os::WriteFailure::kNone; // of kWriteFailed
+};
+
 // The end-of-game entry: reads the table, enters the score when it belongs there and writes the table back.
-// Returns the place taken, or -1 when the score did not enter (the file is not written then).
-int RecordHighScore(std::string_view path, int32_t score, std::string_view name,
-                    std::string_view defaultName);
+// Returns the place taken, or -1 when the score did not enter (the file is not written then); `outcome`
+// (may be null) says how it went, a failure to tell the person.
+int RecordHighScore(std::string_view path, int32_t score, std::string_view name, std::string_view defaultName,
+                    HighScoreRecording* outcome = nullptr);
+// What the person is told of an entry that failed (kFileKept, kWriteFailed), in the texts of list 10039
+// read through `entry` (entry n of the list); empty for one that did not fail.
+std::string HighScoreFailureText(const HighScoreRecording& outcome, int32_t score, std::string_view path,
+                                 const std::function<std::string(int)>& entry);

@@ -6,3 +6,9 @@
 
 constexpr int kLoadErrorNotLoaded = 46; // the file is damaged, too large or no plain file: not loaded
 constexpr int kLoadErrorForbidden = 47; // the system denies this user the reading: not loaded
+// A saved game named at start that could not be read at all: nothing of that name is there, what is there
+// is no plain file or is larger than any saved game, or this user may not read it. (Not "a file required by
+// the program": the person named it.)
+constexpr int kLoadErrorNoSuchGame = 50;
+constexpr int kLoadErrorNoPlainFile = 51;
+constexpr int kLoadErrorStartForbidden = 52;

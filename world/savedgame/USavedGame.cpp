@@ -367,7 +367,10 @@ void WriteSavedGame(TStream& s)
 
 std::vector<uint8_t> MakeSavedGameBytes()
 {
+    // The last save's size is the next one's good guess: the block grows once, not a dozen times.
+    static size_t lastSize = 0;
     os::MemoryArchiveFile file;
+    file.Reserve(lastSize + lastSize / 8);
     {
         os::Archive archive(file, os::Archive::Mode::kStore);
         TArchiveHolder holder(&archive);
@@ -376,7 +379,8 @@ std::vector<uint8_t> MakeSavedGameBytes()
         WriteSavedGame(stream);
         archive.Close();
     }
-    return file.Bytes();
+    lastSize = file.Bytes().size();
+    return file.TakeBytes();
 }
 
 bool SaveGameToFile(const std::string& path, std::string* error, os::WriteFailure* why)

@@ -414,7 +414,7 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.fStateHash));
     std::string out = "{\n  \"turn\": " + std::to_string(result.fFinalTurn) + ",\n  \"hash\": \"" + hash +
-                      "\",\n  \"powers\": [";
+                      "\",\n  \"game_over\": " + (result.fGameOver ? "true" : "false") + ",\n  \"powers\": [";
     for (size_t i = 0; i < result.fPowers.size(); ++i) {
         const PowerSummary& p = result.fPowers[i];
         std::string atWar;
@@ -445,7 +445,27 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
     out += ",\n  \"computer\": {\"purchases_by_turn\": [" + JoinNumbers(c.fPurchasesByTurn) +
            "], \"provinces_without_one_defence\": " + std::to_string(c.fProvincesWithoutOneDefence) +
            ", \"free_forces_wanted\": " + std::to_string(c.fFreeForcesWanted) +
-           ", \"missions_staffed\": " + std::to_string(c.fMissionsStaffed) + "}\n}\n";
+           ", \"missions_staffed\": " + std::to_string(c.fMissionsStaffed) +
+           ", \"turns_below_money_floor\": " + std::to_string(c.fTurnsBelowMoneyFloor) +
+           ", \"longest_purchase_list\": " + std::to_string(c.fLongestPurchaseList) +
+           ", \"defence_unit_turns\": " + std::to_string(c.fDefenceUnitTurns) +
+           ", \"defence_unit_turns_far\": " + std::to_string(c.fDefenceUnitTurnsFar) +
+           ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) + ", \"checkpoints\": [";
+    bool first = true;
+    for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints) {
+        if (cp.fTurn < 0) continue;
+        out += std::string(first ? "" : ",") + "\n    {\"turn\": " + std::to_string(cp.fTurn) +
+               ", \"powers_in_play\": " + std::to_string(cp.fPowersInPlay) +
+               ", \"towns\": " + std::to_string(cp.fTowns) +
+               ", \"rail_tiles\": " + std::to_string(cp.fRailTiles) +
+               ", \"goods\": " + std::to_string(cp.fGoods) +
+               ", \"warships\": " + std::to_string(cp.fWarships) +
+               ", \"powers_without_warship\": " + std::to_string(cp.fPowersWithoutWarship) +
+               ", \"mineral_tiles\": " + std::to_string(cp.fMineralTiles) +
+               ", \"mineral_tiles_open\": " + std::to_string(cp.fMineralTilesOpen) + "}";
+        first = false;
+    }
+    out += std::string(first ? "" : "\n  ") + "]}\n}\n";
     return out;
 }
 

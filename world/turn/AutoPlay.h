@@ -4,6 +4,7 @@
 // player at every screen the machine waits on (the screen is closed at once).
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -49,6 +50,30 @@ struct ComputerPlayerFacts {
     int64_t fShipsOrdered = 0;
     int64_t fShipsOrderedUnbuildable = 0;
     int64_t fMissionsStaffed = 0; // finish-military steps of computer powers counted
+    // The world at each hundredth turn (100-400), as the turn's finish-military phase finds it.
+    struct Checkpoint {
+        int32_t fTurn = -1;        // -1 not reached
+        int32_t fPowersInPlay = 0; // computer powers with an industry
+        int32_t fTowns = 0;        // their towns
+        int32_t fRailTiles = 0;    // tiles of the world with rails
+        int32_t fGoods = 0;        // goods their industries make this turn (fabric to arms, as ordered)
+        int32_t fWarships = 0;     // their warships
+        int32_t fPowersWithoutWarship = 0;
+        int32_t fMineralTiles = 0;     // their tiles holding coal, iron, oil, gems or gold
+        int32_t fMineralTilesOpen = 0; // of those, the ones whose mine is open (level above 0)
+        bool operator==(const Checkpoint&) const = default;
+    };
+    static constexpr int kCheckpointEvery = 100;
+    std::array<Checkpoint, 4> fCheckpoints{};
+    // City phases of computer powers that found the treasury below the money floor.
+    int64_t fTurnsBelowMoneyFloor = 0;
+    int32_t fLongestPurchaseList = 0; // the most entries a power's purchase list held
+    // The mobile units of defence missions (garrisons never move), counted once a turn as the staffing leaves
+    // them: all of them, those standing neither in the mission's province nor next to it (they march there at
+    // the next combat), and the longest run of turns one unit was so.
+    int64_t fDefenceUnitTurns = 0;
+    int64_t fDefenceUnitTurnsFar = 0;
+    int32_t fLongestFarRun = 0;
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
 extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);

@@ -65,18 +65,9 @@ const int16_t kUnitOrderCosts[kNumUnitKinds][7] = {
     {27, -1, 0, -1, 0, 0, 4},   {28, -1, 0, -1, 0, 0, 4},   {29, -1, 0, -1, 0, 0, 4},
 };
 
+static_assert(kArms == 16, "GetKindArmsCost names the Arms by number");
+
 const int16_t kCivilianJobTurns[kNumCivilianOrders] = {0, 0, 0, 0, 0, 1, 3, 3, 1, 0, 3, 3, 4, 1};
-
-int GetKindUnitClass(int kind)
-{
-    return kind >= 0 && kind < kNumUnitKinds ? kUnitClassByKind[kind] : -1;
-}
-
-int GetKindArmsCost(int kind)
-{
-    if (kind < 0 || kind >= kNumUnitKinds) return 0;
-    return kUnitOrderCosts[kind][kCostFirstCommodity] == kArms ? kUnitOrderCosts[kind][kCostFirstAmount] : 0;
-}
 
 int32_t GetKindAttributePercent(int kind, int attribute)
 {

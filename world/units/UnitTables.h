@@ -38,10 +38,21 @@ extern const int16_t kUnitOrderCosts[kNumUnitKinds][7];
 // Turns each civilian order 0-13 takes; 0 for an order that is no timed job.
 extern const int16_t kCivilianJobTurns[kNumCivilianOrders];
 
-// The class of a kind; -1 for a kind outside 0-29.
-int GetKindUnitClass(int kind);
+// The class of a kind; -1 for a kind outside 0-29. (Inline: the strength measures ask for every unit's
+// class and Arms many times a turn.)
+inline int GetKindUnitClass(int kind)
+{
+    return kind >= 0 && kind < kNumUnitKinds ? kUnitClassByKind[kind] : -1;
+}
 // The Arms a kind costs (its first amount when the first commodity is Arms); 0 otherwise.
-int GetKindArmsCost(int kind);
+inline int GetKindArmsCost(int kind)
+{
+    constexpr int16_t kArmsCommodity = 16; // kArms of the commodity list (checked where the tables are)
+    if (kind < 0 || kind >= kNumUnitKinds) return 0;
+    return kUnitOrderCosts[kind][kCostFirstCommodity] == kArmsCommodity
+               ? kUnitOrderCosts[kind][kCostFirstAmount]
+               : 0;
+}
 // kUnitAttributes[kind][attribute] x 100 / the attribute's scale, for attributes 0-5; 0 outside.
 int32_t GetKindAttributePercent(int kind, int attribute);
 // The turns a civilian order takes; 0 for orders outside 0-13.

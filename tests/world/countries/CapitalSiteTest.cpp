@@ -63,35 +63,35 @@ public:
 
 // --- What a port town would gather ---------------------------------------------------------------
 
-TEST_F(CapitalSiteTest, ATallyCountsTheAreaThatTheSiteWouldServe)
+TEST_F(CapitalSiteTest, ATallyCountsWhatTheSiteCouldGatherWithItsMinesOpen)
 {
     const int site = MakeTileIndex(40, kRow);
     auto at = [&](int d) { return GetNeighborTile(site, d); };
     Land(site, kOwn, 0, kGrain);
-    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);       // both slots count
-    Sea(at(kDirEast), kFish);                              // the sea's fish only for a port
-    Land(at(kDirSouthEast), kForeign, 0, kCotton);         // another country's land: nothing
-    Land(at(kDirSouthWest), kOwn, 0, kWool).fServedBy = 5; // served by another town: nothing
-    Land(at(kDirWest), kOwn, 0, kProduce).fPiece = 3;      // a river: one fish more for a port
-    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);    // a commodity counts once per tile
+    Land(at(kDirNorthEast), kOwn, 0, kGrain, kCoal);            // both slots count; the mine is not open
+    Sea(at(kDirEast), kFish);                                   // the sea counts for nothing
+    Land(at(kDirSouthEast), kForeign, 0, kCotton);              // another country's land: nothing
+    Land(at(kDirSouthWest), kOwn, 0, kWool).fServedBy = 5;      // served by another town: nothing
+    Land(at(kDirWest), kOwn, 0, kProduce, kIron).fPiece = 3;    // a river adds nothing
+    Land(at(kDirNorthWest), kOwn, 1, kTimber, kTimber);         // each slot counts
+    fWorld.fMap.SetResourceLevel(at(kDirWest), true, 2, false); // an open mine counts at its level
     ProvinceRec& city = fWorld.fMap.fProvinces[7];
     city.fCapitalTile = int16_t(at(kDirNorthWest));
     fWorld.fMap.fTiles[size_t(at(kDirNorthWest))].fProvince = 7;
     city.fDevelopment[kFabric - kCannedFood] = 2; // a province city adds its works
 
-    const SiteTally port = TallySiteOutput(site, kOwn, true);
-    const SiteTally inland = TallySiteOutput(site, kOwn, false);
-    // The resources yield their output at level 0: one of each farm good, nothing of an unopened mine.
-    EXPECT_EQ(port[kGrain], 2);
-    EXPECT_EQ(port[kCoal], 0);
-    EXPECT_EQ(port[kProduce], 1);
-    EXPECT_EQ(port[kTimber], 1);
-    EXPECT_EQ(port[kFabric], 2);
-    EXPECT_EQ(port[kFish], 2);
-    EXPECT_EQ(port[kCotton], 0);
-    EXPECT_EQ(port[kWool], 0);
-    EXPECT_EQ(inland[kFish], 0);
-    EXPECT_EQ(inland[kGrain], 2);
+    const SiteTally tally = TallySitePotential(site, kOwn);
+    // The farms yield their output at level 0, the closed mine at the first level, the open one at its own.
+    EXPECT_EQ(tally[kGrain], 2);
+    EXPECT_EQ(tally[kCoal], ResourceOutputAtLevel(kCoal, 1));
+    EXPECT_EQ(tally[kIron], ResourceOutputAtLevel(kIron, 2));
+    EXPECT_EQ(tally[kProduce], 1);
+    EXPECT_EQ(tally[kTimber], 2);
+    EXPECT_EQ(tally[kFabric], 2);
+    EXPECT_EQ(tally[kFish], 0);
+    EXPECT_EQ(tally[kCotton], 0);
+    EXPECT_EQ(tally[kWool], 0);
+    EXPECT_EQ(fWorld.fMap.GetResourceLevel(at(kDirNorthEast), true), 0) << "the closed mine stays closed";
 }
 
 TEST(CapitalSiteRating, FoodComesFirst)
@@ -171,6 +171,15 @@ TEST_F(CapitalSiteTest, EqualSitesGiveTheFirstAndNoSiteGivesTheMessage)
     fWorld.fSim.fStringLists[kListCapitalSiteMessages][kNoCapitalSiteItem] = "no site";
     EXPECT_EQ(ChooseCapitalSite(kForeign), -1);
     EXPECT_EQ(fPrompts.fMessages, std::vector<std::string>{"no site"});
+}
+
+TEST_F(CapitalSiteTest, AnUnopenedMineMakesTheBetterSite)
+{
+    Site(40, 7, kGrain);
+    const int second = MakeTileIndex(50, kRow);
+    Site(50, 7, kGrain);
+    Land(GetNeighborTile(second, kDirNorthWest), kOwn, 3, kIron); // a deposit nobody has opened
+    EXPECT_EQ(ChooseCapitalSite(kOwn), second);
 }
 
 // --- Founding the capital city -------------------------------------------------------------------

@@ -224,16 +224,32 @@ TEST(DiplomacyPhase, ActionsAndGrantsAreCarriedOut)
     EXPECT_EQ(p->fCommittedGrants, 0);
 }
 
+// A power another machine decides, as a joining machine holds it.
+class TPowerElsewhere : public TGreatPower {
+public:
+    bool IsRemote() const override { return true; }
+};
+
+// A joining machine resolves nothing (the host does): it ends the turn's diplomacy of the powers others decide; its
+// own power's ends with its answers to the offers, once.
 TEST(DiplomacyPhase, ANetworkClientOnlyEndsTheTurnsDiplomacy)
 {
     DipWorld world;
     world.fSim.fNetworkRole = 2;
-    TGreatPower* p = world.MakePower(0);
+    TGreatPower* own = world.MakePower(0);
+    auto* elsewhere = new TPowerElsewhere;
+    elsewhere->Init(1, 0);
+    gCountries[1] = gGreatPowers[1] = elsewhere;
     world.MakeNation(8);
-    p->fDiplomaticAction[8] = kActConsulate;
+    own->fDiplomaticAction[8] = kActConsulate;
+    elsewhere->fDiplomaticAction[8] = kActConsulate;
     world.fDiplomacy.ResolveDiplomacyPhase();
     EXPECT_EQ(world.fDiplomacy.GetEmbassyLevel(0, 8), 0);
-    EXPECT_EQ(p->fDiplomaticAction[8], -1);
+    EXPECT_EQ(world.fDiplomacy.GetEmbassyLevel(1, 8), 0);
+    EXPECT_EQ(elsewhere->fDiplomaticAction[8], -1);
+    EXPECT_EQ(own->fDiplomaticAction[8], kActConsulate);
+    own->AnswerIncomingOffers();
+    EXPECT_EQ(own->fDiplomaticAction[8], -1);
 }
 
 int sNextPhasePosts = 0;

@@ -103,6 +103,24 @@ TEST_F(OceanTest, DistanceCacheIsRebuiltWhenAZoneIsMade)
     extra->Free();
 }
 
+// Zones are found by number through an index: it must follow zones made, freed and renumbered.
+TEST_F(OceanTest, ZonesAreFoundByNumberAfterTheyAreMadeFreedOrRenumbered)
+{
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(FindZoneByNumber(Zone(z)->fNumber), Zone(z));
+    EXPECT_EQ(FindZoneByNumber(-1), nullptr);
+    auto* extra = new TZone;
+    const int number = extra->fNumber;
+    EXPECT_EQ(FindZoneByNumber(number), extra);
+    extra->Free();
+    EXPECT_EQ(FindZoneByNumber(number), nullptr) << "a freed zone is no longer found";
+    const int old = Zone(1)->fNumber;
+    Zone(1)->fNumber = 5000; // beyond the index
+    EXPECT_EQ(FindZoneByNumber(old), nullptr);
+    EXPECT_EQ(FindZoneByNumber(5000), Zone(1));
+    Zone(1)->fNumber = int16_t(old);
+    EXPECT_EQ(FindZoneByNumber(old), Zone(1));
+}
+
 TEST_F(OceanTest, HighZoneNumbersAreAnsweredWithoutTheCache)
 {
     // A saved game may carry zone numbers up to 32766; the distances still come, uncached.
@@ -279,7 +297,8 @@ TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)
 }
 
 // A zone's name inside a sentence takes the article its pattern's in-text form gives it ("the Sea of Azov",
-// "Lake Riga"); a name its pattern did not make, or a zone without pattern, reads as it is.
+// "Lake Riga"); a name its pattern did not make, or a zone without pattern, reads as it is but for a leading
+// "The".
 TEST_F(OceanTest, AZonesNameInASentenceTakesItsPatternsArticle)
 {
     std::vector<std::string> patterns(24, "Sea of [1]");
@@ -296,9 +315,16 @@ TEST_F(OceanTest, AZonesNameInASentenceTakesItsPatternsArticle)
         const char* fInText;
     };
     const Case kCases[] = {
-        {0, "Lake Riga", "Lake Riga"},     {2, "Sea of Azov", "the Sea of Azov"},
-        {12, "Java Sea", "the Java Sea"},  {2, "Mare Nostrum", "Mare Nostrum"},
-        {-1, "Sea of Azov", "Sea of Azov"}, {2, "Sea of ", "Sea of "},
+        {0, "Lake Riga", "Lake Riga"},
+        {2, "Sea of Azov", "the Sea of Azov"},
+        {12, "Java Sea", "the Java Sea"},
+        {2, "Mare Nostrum", "Mare Nostrum"},
+        {-1, "Sea of Azov", "Sea of Azov"},
+        {2, "Sea of ", "Sea of "},
+        // A name given whole with its article (a scenario's) takes it in lower case inside a sentence.
+        {-1, "The Northern Reach", "the Northern Reach"},
+        {2, "The Narrows", "the Narrows"},
+        {-1, "Theban Sea", "Theban Sea"},
     };
     for (const Case& c : kCases) {
         Zone(0)->fNamePattern = c.fPattern;
@@ -551,7 +577,16 @@ TEST_F(OceanTest, AWarDeclaredThisTurnIsNotYetHostileAtSea)
     EXPECT_TRUE(port->CanEnter(taskForce));
     EXPECT_TRUE(IsZoneBlockadedAgainst(Zone(2), 0));
     EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1)); // its own blockade
+    {
+        // A run of questions answered from one walk over the ships gives the same answers.
+        const TBlockadeScope blockades;
+        const TBlockadeScope nested;
+        EXPECT_TRUE(IsZoneBlockadedAgainst(Zone(2), 0));
+        EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 1));
+        EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(1), 0));
+    }
     sShips.clear();
+    EXPECT_FALSE(IsZoneBlockadedAgainst(Zone(2), 0)) << "the ships are walked again once the scope is gone";
 }
 
 TEST_F(OceanTest, DistancesMatchTheSpreadOfReach)

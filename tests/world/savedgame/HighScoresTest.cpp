@@ -4,13 +4,16 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "oslayer/Bytes.h"
 #include "oslayer/Fs.h"
+#include "tests/support/FileSizeLimit.h"
 #include "world/savedgame/HighScores.h"
 
 namespace {
@@ -40,6 +43,26 @@ protected:
     void WriteBytes(const std::vector<uint8_t>& bytes) const
     {
         ASSERT_TRUE(os::WriteWholeFile(fPath, bytes));
+    }
+    // What the Data folder holds: each entry's name, kind and size, and a small file's bytes.
+    std::string Listing() const
+    {
+        std::string out;
+        namespace fs = std::filesystem;
+        for (const fs::directory_entry& e : fs::recursive_directory_iterator(fFolder / "Data")) {
+            const fs::file_status st = e.symlink_status();
+            out += e.path().string() + " " + std::to_string(int(st.type()));
+            if (st.type() == fs::file_type::regular) {
+                out += " " + std::to_string(e.file_size());
+                if (e.file_size() <= 4096) {
+                    std::vector<uint8_t> bytes;
+                    os::ReadWholeFile(e.path().string(), bytes);
+                    out.append(bytes.begin(), bytes.end());
+                }
+            }
+            out += "\n";
+        }
+        return out;
     }
 
     std::filesystem::path fFolder;
@@ -206,13 +229,12 @@ TEST_F(HighScoresTest, ShortFilesAreReadAsFarAsTheyGo)
     }
 }
 
-TEST_F(HighScoresTest, ForeignAndDamagedFilesNeverOverrun)
+TEST_F(HighScoresTest, ForeignAndDamagedBytesNeverOverrun)
 {
     // A name without its zero is cut to 31 characters; bytes past the tenth record are ignored.
     std::vector<uint8_t> bytes(5000, 'Z');
     os::StoreU32LE(bytes.data(), 0x7FFFFFFF);
-    WriteBytes(bytes);
-    const HighScoreTable table = ReadHighScores(fPath, kDefault);
+    const HighScoreTable table = ParseHighScores(bytes, kDefault);
     EXPECT_EQ(table[0].fScore, 0x7FFFFFFF);
     EXPECT_EQ(table[0].fName, std::string(31, 'Z'));
     EXPECT_EQ(table[9].fName, std::string(31, 'Z'));
@@ -226,49 +248,141 @@ TEST_F(HighScoresTest, ForeignAndDamagedFilesNeverOverrun)
     }
 }
 
-struct PaddedCase {
-    const char* what;
-    int64_t size; // the file's size: three records, then zeros
-};
-
-const PaddedCase kPaddedCases[] = {
-    {"exactly the table", kHighScoreFileBytes},
-    {"padded past 64 KiB", int64_t(100) << 10},
-    {"a sparse gigabyte", int64_t(1) << 30},
-};
-
-// The screen and the winner's entry read the file alike: what the screen shows is what a win enters into.
-TEST_F(HighScoresTest, APaddedFileIsShownAsItIsEnteredIntoAndRewrittenToItsSize)
+// Bytes of random-looking noise, the same on every run.
+std::vector<uint8_t> Noise(size_t size, uint32_t seed)
 {
-    for (const PaddedCase& c : kPaddedCases) {
+    std::vector<uint8_t> bytes(size);
+    for (uint8_t& b : bytes) {
+        seed = seed * 1103515245u + 12345u;
+        b = uint8_t(seed >> 16);
+    }
+    return bytes;
+}
+
+struct KeptCase {
+    const char* what;
+    std::function<void(const std::string& path)> make; // puts it in the file's place
+};
+
+// What stands in the file's place and cannot be read as the table: the screen and a win read ten default
+// records, told apart from a missing file, and a win neither enters its score nor writes over it.
+TEST_F(HighScoresTest, AFileThatCannotBeReadIsKeptAndNothingIsEnteredIntoIt)
+{
+    const std::vector<uint8_t> table = SerialiseHighScores(TableOf({900, 600, 300}));
+    std::vector<KeptCase> cases = {
+        {"random bytes of the table's size",
+         [](const std::string& p) { os::WriteWholeFile(p, Noise(360, 7)); }},
+        {"random bytes, shorter", [](const std::string& p) { os::WriteWholeFile(p, Noise(200, 11)); }},
+        {"records not best first",
+         [&table](const std::string& p) {
+             std::vector<uint8_t> bytes = table;
+             os::StoreU32LE(bytes.data() + 2 * kHighScoreRecBytes, 901); // the third above the first
+             os::WriteWholeFile(p, bytes);
+         }},
+        {"the table and one byte more",
+         [&table](const std::string& p) {
+             std::vector<uint8_t> bytes = table;
+             bytes.push_back(0);
+             os::WriteWholeFile(p, bytes);
+         }},
+        {"a sparse file of 2 GB",
+         [&table](const std::string& p) {
+             os::WriteWholeFile(p, table);
+             ASSERT_EQ(::truncate(p.c_str(), int64_t(2) << 30), 0);
+         }},
+        {"a folder", [](const std::string& p) { std::filesystem::create_directories(p + "/inside"); }},
+        {"a named pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a link to nothing",
+         [](const std::string& p) { std::filesystem::create_symlink("nowhere.dat", p); }},
+    };
+    if (::geteuid() != 0) // root reads any file
+        cases.push_back({"a file this user may not read", [&table](const std::string& p) {
+                             os::WriteWholeFile(p, table);
+                             ::chmod(p.c_str(), 0);
+                         }});
+    for (const KeptCase& c : cases) {
         SCOPED_TRACE(c.what);
-        std::vector<uint8_t> bytes = SerialiseHighScores(TableOf({900, 600, 300}));
-        bytes.resize(3 * kHighScoreRecBytes);
-        WriteBytes(bytes);
-        ASSERT_EQ(::truncate(fPath.c_str(), c.size), 0);
-        const HighScoreTable shown = ReadHighScores(fPath, "");
-        ASSERT_EQ(ShownHighScores(shown), 3);
-        EXPECT_EQ(shown[1].fName, "Player 1");
-        EXPECT_EQ(RecordHighScore(fPath, 700, "Entered", kDefault), 1);
-        EXPECT_EQ(FileBytes().size(), 360u);
-        const HighScoreTable after = ReadHighScores(fPath, "");
-        ASSERT_EQ(ShownHighScores(after), 4);
-        EXPECT_EQ(after[1].fName, "Entered");
-        EXPECT_EQ(after[3].fScore, 300);
+        std::filesystem::remove_all(fPath);
+        c.make(fPath);
+        const std::string before = Listing();
+        HighScoreFileState state = HighScoreFileState::kRead;
+        const HighScoreTable read = ReadHighScores(fPath, kDefault, &state);
+        EXPECT_EQ(state, HighScoreFileState::kUnreadable);
+        for (const HighScoreRec& rec : read) {
+            EXPECT_EQ(rec.fScore, 0);
+            EXPECT_EQ(rec.fName, kDefault);
+        }
+        HighScoreRecording outcome;
+        EXPECT_EQ(RecordHighScore(fPath, 5000, "Winner", kDefault, &outcome), -1);
+        EXPECT_EQ(outcome.fEntry, HighScoreEntry::kFileKept);
+        EXPECT_EQ(Listing(), before); // the same file, the same bytes, nothing beside it
+        ::chmod(fPath.c_str(), 0600);
     }
 }
 
-TEST_F(HighScoresTest, AFolderInPlaceOfTheFileReadsAsDefaultsAndIsNotWritten)
+// The states a readable file and no file at all are read in: both are entered into and written.
+TEST_F(HighScoresTest, AReadableOrMissingFileIsToldApartAndEnteredInto)
 {
-    std::filesystem::create_directories(fPath); // unreadable as a file, and not replaceable
-    const HighScoreTable table = ReadHighScores(fPath, kDefault);
-    for (const HighScoreRec& rec : table) {
-        EXPECT_EQ(rec.fScore, 0);
-        EXPECT_EQ(rec.fName, kDefault);
+    HighScoreFileState state = HighScoreFileState::kUnreadable;
+    ReadHighScores(fPath, kDefault, &state);
+    EXPECT_EQ(state, HighScoreFileState::kNoFile);
+    HighScoreRecording outcome;
+    EXPECT_EQ(RecordHighScore(fPath, 700, "First", kDefault, &outcome), 0);
+    EXPECT_EQ(outcome.fEntry, HighScoreEntry::kEntered);
+    ReadHighScores(fPath, kDefault, &state);
+    EXPECT_EQ(state, HighScoreFileState::kRead);
+    EXPECT_EQ(RecordHighScore(fPath, -3, "Low", kDefault, &outcome), -1);
+    EXPECT_EQ(outcome.fEntry, HighScoreEntry::kNotAmongBest);
+
+    // A short file (its records best first) is read as far as it goes and entered into.
+    std::vector<uint8_t> bytes = SerialiseHighScores(TableOf({900, 600, 300}));
+    bytes.resize(2 * kHighScoreRecBytes + 6);
+    WriteBytes(bytes);
+    ReadHighScores(fPath, kDefault, &state);
+    EXPECT_EQ(state, HighScoreFileState::kRead);
+    EXPECT_EQ(RecordHighScore(fPath, 800, "Second", kDefault, &outcome), 1);
+    EXPECT_EQ(FileBytes().size(), 360u);
+}
+
+// A write that fails is told with its reason, and the old file stands; the texts name the score and file.
+TEST_F(HighScoresTest, AFailedWriteIsToldWithItsReason)
+{
+    const std::vector<uint8_t> old = SerialiseHighScores(TableOf({900, 600, 300}));
+    WriteBytes(old);
+    HighScoreRecording outcome;
+    {
+        FileSizeLimit limit(100); // the table's 360 bytes pass it
+        ASSERT_TRUE(limit.InForce());
+        EXPECT_EQ(RecordHighScore(fPath, 700, "Lost", kDefault, &outcome), 1);
     }
-    EXPECT_FALSE(WriteHighScores(fPath, table));
-    EXPECT_EQ(RecordHighScore(fPath, 500, "Xandria", kDefault), 0); // the game goes on
-    EXPECT_TRUE(std::filesystem::is_directory(fPath));
+    EXPECT_EQ(outcome.fEntry, HighScoreEntry::kWriteFailed);
+    EXPECT_EQ(outcome.fWhy, os::WriteFailure::kTooLarge);
+    EXPECT_EQ(FileBytes(), old);
+
+    const std::string noFolder = (fFolder / "Gone" / "scores.dat").string();
+    EXPECT_EQ(RecordHighScore(noFolder, 700, "Lost", kDefault, &outcome), 0);
+    EXPECT_EQ(outcome.fEntry, HighScoreEntry::kWriteFailed);
+    EXPECT_EQ(outcome.fWhy, os::WriteFailure::kNoFolder);
+
+    const auto entry = [](int n) {
+        return n == 68 ? "[1] not written to [2] as [3]" : n == 67 ? "[1] kept [2]" : "R" + std::to_string(n);
+    };
+    const struct {
+        HighScoreEntry fEntry;
+        os::WriteFailure fWhy;
+        const char* fExpected;
+    } kTexts[] = {
+        {HighScoreEntry::kEntered, os::WriteFailure::kNone, ""},
+        {HighScoreEntry::kNotAmongBest, os::WriteFailure::kNone, ""},
+        {HighScoreEntry::kFileKept, os::WriteFailure::kNone, "42 kept F"},
+        {HighScoreEntry::kWriteFailed, os::WriteFailure::kDiskFull, "42 not written to F as R69"},
+        {HighScoreEntry::kWriteFailed, os::WriteFailure::kNotWritable, "42 not written to F as R70"},
+        {HighScoreEntry::kWriteFailed, os::WriteFailure::kNoFolder, "42 not written to F as R71"},
+        {HighScoreEntry::kWriteFailed, os::WriteFailure::kTooLarge, "42 not written to F as R72"},
+        {HighScoreEntry::kWriteFailed, os::WriteFailure::kOther, "42 not written to F as R73"},
+    };
+    for (const auto& t : kTexts)
+        EXPECT_EQ(HighScoreFailureText({t.fEntry, t.fWhy}, 42, "F", entry), t.fExpected) << int(t.fEntry);
 }
 
 TEST_F(HighScoresTest, DefaultNameIsCut)

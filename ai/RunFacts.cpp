@@ -1,0 +1,145 @@
+// What a run reports of the computer players (see RunFacts.h).
+#include "ai/RunFacts.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include "ai/ArmyMissions.h"
+#include "ai/InteriorMinister.h"
+#include "ai/Missions.h"
+#include "ai/TAutoGreatPower.h"
+#include "military/UNavy.h"
+#include "world/countries/UCountry.h"
+#include "world/map/TTown.h"
+#include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
+
+namespace {
+
+ComputerPlayerFacts sFacts;
+// The defence units standing far from their province: {serial, the turn their run began}, by serial. Room is
+// made when the count starts, so the count allocates nothing while a game runs.
+std::vector<std::pair<int32_t, int32_t>> sFarSince;
+std::vector<std::pair<int32_t, int32_t>> sFarNow;
+constexpr size_t kFarRoom = 4096;
+int sLastTurn = -1; // the turn whose finish-military steps are being counted
+
+int Turn()
+{
+    return gSimMgr ? gSimMgr->fTurn : 0;
+}
+
+bool HoldsMineral(const TileRec& t)
+{
+    return std::any_of(std::begin(t.fResource), std::end(t.fResource),
+                       [](int8_t r) { return r >= 0 && IsMineralResource(r); });
+}
+
+void TakeCheckpoint(ComputerPlayerFacts::Checkpoint& cp, int turn)
+{
+    cp = ComputerPlayerFacts::Checkpoint{};
+    cp.fTurn = turn;
+    std::array<bool, kNumGreatPowers> inPlay{};
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        const auto* power = dynamic_cast<const TAutoGreatPower*>(gGreatPowers[p]);
+        if (!power || !power->fCity || !IsCountryInPlay(p)) continue;
+        inPlay[size_t(p)] = true;
+        ++cp.fPowersInPlay;
+        cp.fTowns += int32_t(power->fTowns.size());
+        if (const TPlanningInteriorMinister* interior = power->Interior())
+            for (int16_t v : interior->fProduction) cp.fGoods += v;
+        int warships = 0;
+        for (const TShip* s = gFirstShip; s; s = s->fNext)
+            warships += s->fOwner == p && GetShipClassAttack(s->fClass) > 0;
+        cp.fWarships += warships;
+        cp.fPowersWithoutWarship += warships == 0;
+    }
+    if (!gMapMgr) return;
+    for (int t = 0; t < kNumTiles; ++t) {
+        const TileRec& rec = gMapMgr->fTiles[size_t(t)];
+        cp.fRailTiles += rec.fRails != 0;
+        if (rec.fOwner < 0 || rec.fOwner >= kNumGreatPowers || !inPlay[size_t(rec.fOwner)] ||
+            !HoldsMineral(rec))
+            continue;
+        ++cp.fMineralTiles;
+        cp.fMineralTilesOpen += gMapMgr->GetResourceLevel(t, true) > 0;
+    }
+}
+
+void CountFarDefenceUnits(const TAutoGreatPower& power, int turn)
+{
+    for (const TMission* m : power.fMissions) {
+        const auto* defence = dynamic_cast<const TDefendProvinceMission*>(m);
+        if (!defence) continue;
+        for (const TMilitaryUnit* u : defence->fUnits) {
+            // Garrison units never leave their province.
+            if (u->GetUnitClass() == 0) continue;
+            ++sFacts.fDefenceUnitTurns;
+            const int at = u->fLocation;
+            if (at == defence->fProvince ||
+                (gMapMgr && gMapMgr->AreProvincesAdjacent(at, defence->fProvince)))
+                continue;
+            ++sFacts.fDefenceUnitTurnsFar;
+            const auto since = std::lower_bound(sFarSince.begin(), sFarSince.end(),
+                                                std::pair<int32_t, int32_t>{u->fSerial, -1});
+            const int32_t began =
+                since != sFarSince.end() && since->first == u->fSerial ? since->second : turn;
+            if (sFarNow.size() < kFarRoom) sFarNow.push_back({u->fSerial, began});
+            sFacts.fLongestFarRun = std::max(sFacts.fLongestFarRun, turn - began + 1);
+        }
+    }
+}
+
+} // namespace
+
+ComputerPlayerFacts& RunFacts()
+{
+    return sFacts;
+}
+
+void ResetRunFacts()
+{
+    sFacts = ComputerPlayerFacts{};
+    sFarSince.clear();
+    sFarNow.clear();
+    sLastTurn = -1;
+    sFarSince.reserve(kFarRoom);
+    sFarNow.reserve(kFarRoom);
+}
+
+void GatherComputerPlayerFacts(ComputerPlayerFacts& out)
+{
+    out = sFacts;
+}
+
+void CountPurchase()
+{
+    const size_t turn = size_t(std::max(0, Turn()));
+    if (sFacts.fPurchasesByTurn.size() <= turn) sFacts.fPurchasesByTurn.resize(turn + 1, 0);
+    ++sFacts.fPurchasesByTurn[turn];
+}
+
+void NoteMilitaryFacts(const TAutoGreatPower& power)
+{
+    const int turn = Turn();
+    if (turn != sLastTurn) {
+        sLastTurn = turn;
+        // Last turn's runs become the ones looked up; the units not far last turn have none.
+        std::sort(sFarNow.begin(), sFarNow.end());
+        sFarSince.swap(sFarNow);
+        sFarNow.clear();
+        const int index = turn / ComputerPlayerFacts::kCheckpointEvery - 1;
+        if (turn % ComputerPlayerFacts::kCheckpointEvery == 0 && index >= 0 &&
+            index < int(sFacts.fCheckpoints.size()))
+            TakeCheckpoint(sFacts.fCheckpoints[size_t(index)], turn);
+    }
+    CountFarDefenceUnits(power, turn);
+}
+
+void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength)
+{
+    sFacts.fTurnsBelowMoneyFloor += belowMoneyFloor;
+    sFacts.fLongestPurchaseList = std::max(sFacts.fLongestPurchaseList, int32_t(purchaseListLength));
+}

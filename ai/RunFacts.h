@@ -1,0 +1,22 @@
+// What a run reports of the computer players, counted as they play: their purchases, the staffing of their
+// missions, the world at each hundredth turn, the treasuries below the money floor and the defence units far
+// from their province. Not saved: a new or loaded game starts the count afresh. Counting changes nothing in
+// the game.
+#pragma once
+
+#include <cstddef>
+
+#include "world/turn/AutoPlay.h"
+
+class TAutoGreatPower;
+
+ComputerPlayerFacts& RunFacts();
+void ResetRunFacts();
+// One unit or ship put on a purchase list this turn.
+void CountPurchase();
+// A computer power's forces are handed out: its defence units far from their province are counted; at a
+// hundredth turn the first power's step takes the world's figures.
+void NoteMilitaryFacts(const TAutoGreatPower& power);
+// A computer power's city phase found its treasury below the money floor (or not) and left its purchase list
+// with so many entries.
+void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength);

@@ -1,0 +1,309 @@
+// The host's own reckoning of a power played at another machine: the goods, growth and money that machine's
+// reports may show.
+#include "net/HostLedger.h"
+
+#include <algorithm>
+
+#include "net/NetMsg.h"
+#include "net/NetPeerChecks.h"
+#include "world/countries/UGreatPower.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
+#include "world/industry/UCommodity.h"
+#include "world/industry/UProductionOrders.h"
+#include "world/managers/TTradeMgr.h"
+#include "world/turn/TSimMgr.h"
+
+namespace {
+
+constexpr int kExpertLabour = 4;       // an expert's labour, the most any worker gives
+constexpr int kGoodsLabour = 2;        // labour a unit of a goods order takes
+constexpr int kPowerLabourPerFuel = 6; // the power plant's labour for each unit of fuel
+constexpr int kLenderPriceDivisor = 4; // the money lenders pay a quarter of the price
+// The mills and factories whose capacity bounds the goods orders (textile mill to oil refinery).
+constexpr int kFirstMill = kTextileMill;
+constexpr int kLastMill = kOilRefinery;
+
+bool IsCountry(const NetMessage& m)
+{
+    return m.Type() == kMsgCountryState;
+}
+
+int32_t ReportedStock(const NetMessage& m, size_t c)
+{
+    return m.Get(IsCountry(m) ? netf::kStateStock : netf::kCityStock, c);
+}
+
+int OutputOf(const TCity& city, int slot)
+{
+    if (slot == kSlotFoodProcessing) return kCannedFood;
+    const TProductionOrder* order = city.fOrders[size_t(slot)].get();
+    return order ? order->fKind : -1;
+}
+
+int BuildingOf(const TCity& city, int slot)
+{
+    const auto* item = dynamic_cast<const TItemOrder*>(city.fOrders[size_t(slot)].get());
+    return item ? item->fBuilding : -1;
+}
+
+int64_t Clamp32(int64_t v)
+{
+    return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+}
+
+// What the power may hold of a good this turn, at most: what it holds, what may come back, and what its towns
+// and its goods orders may bring in beyond what they brought already.
+int64_t CouldHold(const TCity& city, const PowerLedger& l, size_t c)
+{
+    return int64_t(city.fStocks[c]) + std::max(0, l.returnable[c]) +
+           std::max<int64_t>(0, int64_t(l.towns[c]) + l.production[c] - l.gained[c]);
+}
+
+int64_t GrantAmount(int grant)
+{
+    return grant == -1 ? 0 : grant & kGrantAmountMask;
+}
+
+int64_t MissionCost(int action)
+{
+    return action == kActConsulate ? kConsulateCost : action == kActEmbassy ? kEmbassyCost : 0;
+}
+
+// What the gold and gems its towns bring in are worth at most.
+int64_t GoldAndGemsWorth(const TGreatPower& power)
+{
+    const StockLedger towns = TownIntakeBound(power);
+    return int64_t(kGoldValue) * towns[kGold] + int64_t(kGemValue) * towns[kGems];
+}
+
+// The most the treasury stands at after the money lenders sold the power's stocks: they sell good after good
+// while it is below 0, so it ends below what the last good sold brought.
+int64_t LenderSaleTop(const TGreatPower& power)
+{
+    if (!power.fCity || !gTradeMgr) return INT64_MIN;
+    const StockLedger towns = TownIntakeBound(power);
+    int64_t top = 0;
+    for (size_t c = 0; c < size_t(kNumTradedCommodities); ++c) {
+        const int64_t held = std::max<int64_t>(0, int64_t(power.fCity->fStocks[c]) + towns[c]);
+        const int64_t price = std::max<int64_t>(0, gTradeMgr->GetPrice(int(c)));
+        top = std::max(top, (held * price + kLenderPriceDivisor - 1) / kLenderPriceDivisor);
+    }
+    return top;
+}
+
+} // namespace
+
+void MeetLedger(PowerLedger& ledger, const TGreatPower& power)
+{
+    ledger = PowerLedger{};
+    ledger.known = true;
+    for (size_t c = 0; c < ledger.returnable.size(); ++c)
+        ledger.returnable[c] = power.fCity ? power.fCity->fStocks[c] : 0;
+}
+
+StockLedger TownIntakeBound(const TGreatPower& power)
+{
+    StockLedger bound{};
+    const auto supply = power.TerritorySupply();
+    for (size_t c = 0; c < bound.size(); ++c)
+        bound[c] = int32_t(std::clamp<int64_t>(supply[c], 0, INT32_MAX / 4));
+    return bound;
+}
+
+StockLedger OrdersOutput(const TGreatPower& power)
+{
+    StockLedger output{};
+    if (!power.fCity) return output;
+    const TCity& city = *power.fCity;
+    for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
+        const TProductionOrder* order = city.fOrders[size_t(slot)].get();
+        const int c = OutputOf(city, slot);
+        if (order && IsCommodity(c)) output[size_t(c)] += std::max<int32_t>(0, order->fQuantity);
+    }
+    return output;
+}
+
+bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const PowerLedger& ledger,
+                     PowerLedger& after)
+{
+    if (!power.fCity) return false;
+    const TCity& city = *power.fCity;
+    after = ledger;
+    PowerLedger& l = after;
+    const int32_t turn = gSimMgr ? gSimMgr->fTurn : 0;
+    if (l.turn != turn) {
+        l.turn = turn;
+        l.towns = {};
+        l.production = {};
+        l.gained = {};
+        l.capacityGained = 0;
+        l.workersGained = 0;
+    }
+    // What the towns bring in and the goods orders make once a turn, reckoned at their most of the turn: new
+    // towns link up, and the orders that produce are the ones the host holds when the city phase's state
+    // comes.
+    const StockLedger towns = TownIntakeBound(power);
+    const StockLedger made = OrdersOutput(power);
+    for (size_t c = 0; c < l.towns.size(); ++c) {
+        l.towns[c] = std::max(l.towns[c], towns[c]);
+        l.production[c] = std::max(l.production[c], made[c]);
+    }
+    const PowerLedger turnSoFar = l; // what the turn brought before this state
+    // What the stocks may hold: a good rises by what came back first, then by what is left of the turn's
+    // intake.
+    for (size_t c = 0; c < size_t(kNumCommodities); ++c) {
+        const int64_t stock = ReportedStock(state, c);
+        if (stock < 0) return false;
+        const int64_t beyond = stock - city.fStocks[c] - std::max(0, l.returnable[c]);
+        if (beyond <= 0) continue;
+        if (int64_t(l.gained[c]) + beyond > int64_t(l.towns[c]) + l.production[c]) return false;
+        l.gained[c] = int32_t(l.gained[c] + beyond);
+    }
+    if (!IsCountry(state)) return true;
+
+    // The mills and factories grow by their expansions, a unit of lumber and one of steel each, once a turn.
+    int64_t grown = 0;
+    for (int b = kFirstMill; b <= kLastMill; ++b)
+        grown += std::max(0, state.Get(netf::kStateCapacities, size_t(b)) - city.fCapacity[size_t(b)]);
+    const int64_t materials =
+        std::min(CouldHold(city, turnSoFar, kLumber), CouldHold(city, turnSoFar, kSteel));
+    if (grown > 0 && int64_t(l.capacityGained) + grown > materials) return false;
+    l.capacityGained = int32_t(Clamp32(l.capacityGained + grown));
+
+    // The workforce grows by its recruits (at most the recruitment allowance a turn) and the civilians
+    // disbanded back into it; no worker gives more labour than an expert.
+    const TPopulationMgr* pop = city.fPopulation.get();
+    const int64_t heldWorkers = pop ? pop->fHeadCount : 0;
+    const int64_t pooled = int64_t(state.Get(netf::kStateUntrained, 0)) + state.Get(netf::kStateTrained, 0) +
+                           state.Get(netf::kStateExpert, 0);
+    const int64_t workers = std::max<int64_t>(state.Get(netf::kStatePopulation), pooled);
+    const int64_t recruits =
+        std::max<int64_t>(1, int64_t(power.fProvinces.size()) / 3) + int64_t(power.fCivilians.size());
+    const int64_t joined = std::max<int64_t>(0, workers - heldWorkers);
+    if (joined > 0 && int64_t(l.workersGained) + joined > recruits) return false;
+    l.workersGained = int32_t(Clamp32(l.workersGained + joined));
+    // The power plant gives labour for the fuel it burns.
+    const int64_t plant = std::max<int64_t>(state.Get(netf::kStatePopB), state.Get(netf::kStateFigure16));
+    if (plant > kPowerLabourPerFuel * (CouldHold(city, turnSoFar, kFuel) + 1)) return false;
+    const int64_t labour = kExpertLabour * std::max<int64_t>(0, workers) + std::max<int64_t>(0, plant);
+
+    // The goods orders: within the capacity of their building, and the labour they take within the
+    // workforce's.
+    std::array<int64_t, kNumBuildings> used{};
+    int64_t labourUsed = 0;
+    for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
+        const int64_t q = state.Get(netf::kStateOrders, size_t(slot));
+        if (q < 0 || q > INT16_MAX) return false;
+        if (!city.fOrders[size_t(slot)]) continue;
+        if (slot == kSlotFoodProcessing) {
+            labourUsed += q + 1; // rounded up to even
+            continue;
+        }
+        labourUsed += kGoodsLabour * q;
+        const int b = BuildingOf(city, slot);
+        if (b >= 0 && b < kNumBuildings) used[size_t(b)] += q;
+    }
+    for (int b = 0; b < kNumBuildings; ++b)
+        if (used[size_t(b)] > std::max(0, state.Get(netf::kStateCapacities, size_t(b)))) return false;
+    return labourUsed <= labour;
+}
+
+// --- Money -------------------------------------------------------------------------------------------------
+
+int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly)
+{
+    const int64_t held = power.fTreasury;
+    int64_t top = held + (phase == kPhEverybodyDoCity ? GoldAndGemsWorth(power) : 0);
+    if (!inDebtOnly || held < 0) top = std::max(top, LenderSaleTop(power));
+    return top - held;
+}
+
+int64_t Refundable(const TGreatPower& power)
+{
+    int64_t sum = HeldCivilianWorkCost(power);
+    for (size_t c = 0; c < size_t(kNumCountries); ++c)
+        sum += GrantAmount(power.fGrant[c]) + MissionCost(power.fDiplomaticAction[c]);
+    return sum;
+}
+
+bool TakeMoneyReport(const NetMessage& state, const TGreatPower& power, PowerLedger& ledger, int32_t turn)
+{
+    const int32_t phase = state.PhaseCode();
+    const int64_t reported = state.Get(netf::kStateTreasury);
+    // Every way the power's machine could have come by more than the host's figure, at once; anything above
+    // is money from nowhere.
+    if (reported > int64_t(power.fTreasury) + EarningsAllowance(power, phase, false) + Refundable(power))
+        return false;
+    if (ledger.reportPhase != phase || ledger.reportTurn != turn)
+        ledger.earnings = EarningsAllowance(power, phase, true);
+    ledger.reportPhase = phase;
+    ledger.reportTurn = turn;
+    ledger.reported = int32_t(reported);
+    return true;
+}
+
+void SettleMoneyReport(TGreatPower& power, PowerLedger& ledger)
+{
+    if (ledger.reportPhase == -1) return;
+    // What the host charged and refunded in the wait is in its figure as in the report; the machine's own
+    // spending lowers the report, what the industry earned raises it, at most by what it may have earned.
+    power.fTreasury =
+        int32_t(Clamp32(std::min<int64_t>(ledger.reported, int64_t(power.fTreasury) + ledger.earnings)));
+    ledger.reportPhase = ledger.reportTurn = -1;
+    ledger.earnings = 0;
+}
+
+int64_t MoneyAvailable(const TGreatPower& power, const PowerLedger& ledger, int32_t phase, int32_t turn)
+{
+    const bool reported = ledger.reportPhase == phase && ledger.reportTurn == turn;
+    return std::max<int64_t>(0, int64_t(power.fTreasury) + (reported ? ledger.earnings : 0) +
+                                    power.fCreditLimit / 100);
+}
+
+int64_t DiplomacyCharge(const NetMessage& state, const TGreatPower& power)
+{
+    int64_t charge = 0;
+    for (size_t c = 0; c < size_t(kNumCountries); ++c) {
+        const int action = state.Get(netf::kCityBank0, c);
+        if (action != power.fDiplomaticAction[c])
+            charge += MissionCost(action) - MissionCost(power.fDiplomaticAction[c]);
+        const int grant = state.Get(netf::kCityBank1, c);
+        if (grant != power.fGrant[c]) charge += GrantAmount(grant) - GrantAmount(power.fGrant[c]);
+    }
+    return charge;
+}
+
+void TakeDiplomacy(const NetMessage& state, TGreatPower& power)
+{
+    ChargeTreasury(power, DiplomacyCharge(state, power));
+    for (size_t c = 0; c < size_t(kNumCountries); ++c)
+        power.fCommittedGrants =
+            int32_t(Clamp32(power.fCommittedGrants + GrantAmount(state.Get(netf::kCityBank1, c)) -
+                            GrantAmount(power.fGrant[c])));
+}
+
+void ChargeTreasury(TGreatPower& power, int64_t amount)
+{
+    power.fTreasury = int32_t(Clamp32(int64_t(power.fTreasury) - amount));
+}
+
+void RenewGrants(TGreatPower& power)
+{
+    for (size_t c = 0; c < size_t(kNumCountries); ++c) {
+        const int grant = power.fGrant[c];
+        if (grant == -1) continue;
+        power.fGrant[c] = -1;
+        if (!(grant & kGrantRenewed)) continue;
+        // Given again whatever the treasury: the power's machine may have dropped it for want of money, which
+        // its next city state shows, and the host then gives the money back.
+        power.fGrant[c] = int16_t(grant);
+        power.fCommittedGrants += int32_t(GrantAmount(grant));
+        ChargeTreasury(power, GrantAmount(grant));
+    }
+}
+
+void RaiseCreditLine(TGreatPower& power)
+{
+    power.RaiseCreditLimit(GoldAndGemsWorth(power));
+}

@@ -1,0 +1,137 @@
+// The watch that ends a system message box and the program on a signal to quit.
+#include "oslayer/QuitSignalsEndBox.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <string>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace os {
+
+namespace {
+
+int sWakeFd = -1; // the write end the handler writes into while a watch lives
+
+void OnQuitSignal(int sig)
+{
+    const int saved = errno;
+    const unsigned char byte = static_cast<unsigned char>(sig);
+    if (sWakeFd >= 0) {
+        const ssize_t written = ::write(sWakeFd, &byte, 1);
+        (void)written;
+    }
+    errno = saved;
+}
+
+// The parent's process id of /proc/PID/stat: the field after the command's closing parenthesis and the state.
+pid_t ParentOf(const char* pid)
+{
+    const std::string path = std::string("/proc/") + pid + "/stat";
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return -1;
+    char text[512];
+    const ssize_t n = ::read(fd, text, sizeof text - 1);
+    ::close(fd);
+    if (n <= 0) return -1;
+    text[n] = '\0';
+    const char* close = std::strrchr(text, ')');
+    if (!close) return -1;
+    char state = 0;
+    long parent = -1;
+    if (std::sscanf(close + 1, " %c %ld", &state, &parent) != 2) return -1;
+    return pid_t(parent);
+}
+
+// The box's process is ended, then the program, by the signal's default action (as if nothing had caught it).
+[[noreturn]] void EndBoxAndProgram(int sig)
+{
+    // A box whose process SDL was making just as the signal came is caught by a second look.
+    EndChildProcesses();
+    ::usleep(20000);
+    EndChildProcesses();
+    struct sigaction standard {};
+    standard.sa_handler = SIG_DFL;
+    ::sigaction(sig, &standard, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, sig);
+    ::pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
+    ::kill(::getpid(), sig);
+    // Were the signal held back somewhere after all, the program still ends as the shell reports a signal's end.
+    ::_exit(128 + sig);
+}
+
+} // namespace
+
+int EndChildProcesses()
+{
+    int ended = 0;
+    DIR* proc = ::opendir("/proc");
+    if (!proc) return 0;
+    const pid_t self = ::getpid();
+    while (const dirent* entry = ::readdir(proc)) {
+        if (entry->d_name[0] < '1' || entry->d_name[0] > '9') continue;
+        if (ParentOf(entry->d_name) != self) continue;
+        if (::kill(pid_t(std::atol(entry->d_name)), SIGKILL) == 0) ++ended;
+    }
+    ::closedir(proc);
+    return ended;
+}
+
+QuitSignalsEndBox::QuitSignalsEndBox()
+{
+    if (::pipe2(fWake, O_CLOEXEC) != 0) {
+        fWake[0] = fWake[1] = -1;
+        return;
+    }
+    ::fcntl(fWake[1], F_SETFL, O_NONBLOCK); // a handler never waits on a full pipe
+    sWakeFd = fWake[1];
+    const int readEnd = fWake[0];
+    fWatch = std::thread([readEnd] {
+        for (;;) {
+            pollfd wait{readEnd, POLLIN, 0};
+            if (::poll(&wait, 1, -1) < 0) {
+                if (errno == EINTR) continue;
+                return;
+            }
+            unsigned char byte = 0;
+            const ssize_t n = ::read(readEnd, &byte, 1);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0 || byte == 0) return;
+            EndBoxAndProgram(byte);
+        }
+    });
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        struct sigaction now {};
+        if (::sigaction(kSignals[i], nullptr, &now) != 0 || now.sa_handler == SIG_IGN) continue;
+        struct sigaction catcher {};
+        catcher.sa_handler = &OnQuitSignal;
+        catcher.sa_flags = SA_RESTART;
+        sigemptyset(&catcher.sa_mask);
+        fCaught[i] = ::sigaction(kSignals[i], &catcher, &fBefore[i]) == 0;
+    }
+}
+
+QuitSignalsEndBox::~QuitSignalsEndBox()
+{
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (fCaught[i]) ::sigaction(kSignals[i], &fBefore[i], nullptr);
+    if (fWake[1] < 0) return;
+    const unsigned char stop = 0;
+    while (::write(fWake[1], &stop, 1) < 0 && errno == EINTR) {
+    }
+    if (fWatch.joinable()) fWatch.join();
+    sWakeFd = -1;
+    ::close(fWake[0]);
+    ::close(fWake[1]);
+}
+
+} // namespace os

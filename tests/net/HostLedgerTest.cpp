@@ -1,0 +1,434 @@
+// The host bounds what a joining machine reports of its power by what the host reckons itself: goods orders
+// by the mills and workforce the host knows, the goods by what the host's own orders make and what the
+// power's towns bring in once a turn, the treasury by what the host settled, charged and can account for, and
+// the missions and grants a city state gives by what they cost together, paid from the host's copy. Each
+// rewritten message is refused or taken at the host's figure; the honest forms are taken.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "net/HostLedger.h"
+#include "net/NetBuilders.h"
+#include "net/NetPowerState.h"
+#include "net/NetworkedPowers.h"
+#include "net/TMultiplayerMgr.h"
+#include "net/TNetMgr.h"
+#include "support/GameFixture.h"
+#include "support/HostedGame.h"
+#include "support/NetGameDigest.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
+#include "world/managers/TTradeMgr.h"
+
+namespace {
+
+constexpr uint32_t kHostId = 100;
+constexpr uint32_t kClientA = 201; // plays power 1 at its machine
+
+class HostLedgerTest : public ::testing::Test {
+protected:
+    gametest::TGame fGame;
+    TProxyGreatPower* fProxy = nullptr;
+
+    void SetUp() override
+    {
+        gMultiplayerMgr = new TMultiplayerMgr();
+        gMultiplayerMgr->Init(0);
+        gametest::BeNetworkHost({kHostId, kClientA, 0, 0, 0, 0, 0});
+        // The host's stand-in of the power, with the power's land, towns and industry.
+        TGreatPower* held = gGreatPowers[1];
+        fProxy = new TProxyGreatPower;
+        fProxy->Init(1, 0);
+        fProxy->TakeOverFrom(*held);
+        held->Free();
+        gCountries[1] = gGreatPowers[1] = fProxy;
+        fProxy->fCreditLimit = 0;
+        OpenWait(kPhWaitingToEndTurn);
+    }
+    void TearDown() override
+    {
+        gMultiplayerMgr->Free();
+        gDirectPlay.fOwnPlayerId = 0;
+        gDirectPlay.fHostPlayerId = 0;
+        gNetLoopback.clear();
+    }
+
+    TMultiplayerMgr& Mp() { return *gMultiplayerMgr; }
+    TCity& City() { return *fProxy->fCity; }
+
+    // The wait of the phase, open for power 1.
+    void OpenWait(int32_t phase)
+    {
+        Mp().SetPhase(phase, kPhMapEdit);
+        Mp().fPlayerMask = 0b10;
+    }
+
+    // Power 1's country state or city state as its machine sends it in the open wait (every field as the host
+    // holds it), changed.
+    NetMessage CountryState(const std::function<void(NetMessage&)>& change = {})
+    {
+        NetMessage m = gametest::StateFromMachine(SendCountryState, 1, kClientA, Mp().fPhaseCode);
+        if (change) change(m);
+        return m;
+    }
+    NetMessage CityState(const std::function<void(NetMessage&)>& change = {})
+    {
+        NetMessage m = gametest::StateFromMachine(SendCityState, 1, kClientA, Mp().fPhaseCode);
+        if (change) change(m);
+        return m;
+    }
+
+    // Takes the message as the host does; a refusal must leave the game as it was.
+    bool Take(const NetMessage& m)
+    {
+        const os::Sha256Digest before = gametest::NetGameDigest();
+        const int32_t treasury = fProxy->fTreasury;
+        const int32_t refused = Mp().fRefusedMessages;
+        const bool taken = Mp().DispatchMessage(m);
+        EXPECT_EQ(Mp().fRefusedMessages, refused + (taken ? 0 : 1));
+        if (!taken) {
+            EXPECT_EQ(gametest::NetGameDigest(), before);
+            EXPECT_EQ(fProxy->fTreasury, treasury);
+        }
+        return taken;
+    }
+
+    // The host's copy of the power's workforce, mills and stocks for the industry cases: seven workers (28
+    // labour at most), a lumber mill of 5, a textile mill of 4, a steel mill of 4; 3 lumber and 3 steel,
+    // nothing that may come back.
+    void SetIndustry()
+    {
+        City().fPopulation->SetWorkers(4, 2, 1);
+        for (int b = 0; b < kNumBuildings; ++b)
+            City().fCapacity[size_t(b)] = City().fSpareCapacity[size_t(b)] = 0;
+        City().ChangeCapacity(kLumberMill, 5);
+        City().ChangeCapacity(kTextileMill, 4);
+        City().ChangeCapacity(kSteelMill, 4);
+        for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot)
+            if (City().fOrders[size_t(slot)]) City().fOrders[size_t(slot)]->fQuantity = 0;
+        City().fStocks[kLumber] = 3;
+        City().fStocks[kSteel] = 3;
+        City().fStocks[kTimber] = 20;
+        MeetLedger(Mp().fLedgers[1], *fProxy);
+        Mp().fLedgers[1].returnable.fill(0);
+    }
+};
+
+void SetOrder(NetMessage& m, int slot, int quantity)
+{
+    m.Set(netf::kStateOrders, quantity, size_t(slot));
+}
+
+// A country state whose goods orders ask more than the mills and the workforce the host knows could give is
+// refused, and so are mills and workers from nowhere and the goods of an order the host does not hold; orders
+// within them are taken, and the goods the host's own orders made come into stock.
+TEST_F(HostLedgerTest, OrderAmountsAreBoundedByTheMillsAndWorkforceTheHostKnows)
+{
+    struct Row {
+        const char* name;
+        std::function<void(NetMessage&)> change;
+        bool taken;
+    };
+    const std::vector<Row> table = {
+        {"the mills' orders and the stocks of ten goods at 20,000",
+         [](NetMessage& m) {
+             for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
+                 SetOrder(m, slot, 20000);
+                 m.Set(netf::kStateStock, 20000, size_t(slot));
+             }
+         },
+         false},
+        {"a lumber order past the lumber mill", [](NetMessage& m) { SetOrder(m, kLumber, 6); }, false},
+        {"lumber and paper past the mill they share",
+         [](NetMessage& m) {
+             SetOrder(m, kLumber, 3);
+             SetOrder(m, kPaper, 3);
+         },
+         false},
+        {"orders within the mills past the workforce's labour",
+         [](NetMessage& m) {
+             SetOrder(m, kLumber, 5);
+             SetOrder(m, kFabric, 4);
+             SetOrder(m, kSteel, 4);
+             SetOrder(m, kCannedFood, 4); // 10 + 8 + 8 + 4 > 28
+         },
+         false},
+        {"a mill raised past the lumber and steel it could have",
+         [](NetMessage& m) { m.Set(netf::kStateCapacities, 5 + 4, kLumberMill); }, false},
+        {"fifty workers from nowhere",
+         [](NetMessage& m) {
+             m.Set(netf::kStatePopulation, 57);
+             m.Set(netf::kStateUntrained, 54, 0);
+             SetOrder(m, kLumber, 5);
+             SetOrder(m, kFabric, 4);
+             SetOrder(m, kSteel, 4);
+             SetOrder(m, kCannedFood, 2);
+         },
+         false},
+        {"the lumber of an order the host does not hold",
+         [](NetMessage& m) {
+             SetOrder(m, kLumber, 5);
+             m.Set(netf::kStateStock, 3 + 5, kLumber);
+         },
+         false},
+        {"orders within the mills and the labour",
+         [](NetMessage& m) {
+             SetOrder(m, kLumber, 4);
+             SetOrder(m, kPaper, 1);
+             SetOrder(m, kFabric, 4);
+         },
+         true},
+        {"a mill raised by the lumber and steel it holds",
+         [](NetMessage& m) { m.Set(netf::kStateCapacities, 5 + 3, kLumberMill); }, true},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        SetIndustry();
+        EXPECT_EQ(Take(CountryState(row.change)), row.taken);
+    }
+
+    // The lumber order the host took makes its lumber at the city phase; the order the message names does
+    // not.
+    SetIndustry();
+    ASSERT_TRUE(Take(CountryState([](NetMessage& m) { SetOrder(m, kLumber, 5); })));
+    EXPECT_EQ(City().fOrders[kLumber]->fQuantity, 5);
+    OpenWait(kPhEverybodyDoCity);
+    EXPECT_FALSE(Take(CountryState([](NetMessage& m) {
+        SetOrder(m, kLumber, 20000);
+        m.Set(netf::kStateStock, 3 + 6, kLumber);
+    })));
+    EXPECT_TRUE(Take(CountryState([](NetMessage& m) {
+        m.Set(netf::kStateStock, 3 + 5, kLumber);
+        m.Set(netf::kStateStock, 20 - 10, kTimber);
+    })));
+    EXPECT_EQ(City().fStocks[kLumber], 8);
+}
+
+// The stocks' rise is bounded by what the power's towns bring in (a port's fish, the tiles around its linked
+// towns), once a turn however many states its machine sends; what came back is beside it.
+TEST_F(HostLedgerTest, TheLandBoundIsTheTownsIntakeOnceATurn)
+{
+    const StockLedger towns = TownIntakeBound(*fProxy);
+    const int32_t fish = City().fStocks[kFish];
+    const auto fishAt = [](int32_t value) {
+        return [value](NetMessage& m) { m.Set(netf::kStateStock, value, kFish); };
+    };
+    SetIndustry();
+    // Every tile within reach of its land is more than its towns reach.
+    EXPECT_FALSE(Take(CountryState(fishAt(fish + towns[kFish] + 1))));
+    EXPECT_TRUE(Take(CountryState(fishAt(fish + towns[kFish]))));
+    // The same turn's city phase brings no more fish: the turn's catch is in.
+    OpenWait(kPhEverybodyDoCity);
+    EXPECT_FALSE(Take(CountryState(fishAt(fish + 2 * towns[kFish]))));
+    // The next turn's is taken.
+    ++gSimMgr->fTurn;
+    OpenWait(kPhWaitingToEndTurn);
+    EXPECT_TRUE(Take(CountryState(fishAt(fish + 2 * towns[kFish]))));
+    EXPECT_EQ(City().fStocks[kFish], fish + 2 * towns[kFish]);
+    ASSERT_GT(towns[kFish], 0);
+}
+
+// The host's copy of the treasury moves by what the host accounts for; a report above it and what the power's
+// industry may have earned is refused, one within it is taken when the wait ends, at most the host's figure
+// with those earnings: the money lenders' sale while in debt, the gold and gems of the towns at the city
+// phase.
+TEST_F(HostLedgerTest, ATreasuryReportIsTakenWithinWhatTheHostAccountsFor)
+{
+    const auto report = [](int32_t treasury) {
+        return [treasury](NetMessage& m) { m.Set(netf::kStateTreasury, treasury); };
+    };
+    const int price = gTradeMgr->GetPrice(kHardware);
+    ASSERT_GT(price, 0);
+    struct Row {
+        const char* name;
+        int32_t held; // the host's copy
+        int32_t phase;
+        int32_t reported;
+        bool taken;
+        int32_t settled; // the host's copy once the wait ends
+    };
+    const int32_t saleTop = (40 * price + 3) / 4; // the lenders' quarter of 40 hardware
+    const std::vector<Row> table = {
+        {"a million from nowhere", 10000, kPhWaitingToEndTurn, 1000000, false, 10000},
+        {"a report of money spent at the machine", 10000, kPhWaitingToEndTurn, 5000, true, 5000},
+        {"a report of the same money", 10000, kPhWaitingToEndTurn, 10000, true, 10000},
+        {"the lenders' sale lifts a power in debt", -400, kPhWaitingToEndTurn, saleTop - 1, true,
+         saleTop - 1},
+        {"more than the lenders' sale could bring", -400, kPhWaitingToEndTurn, saleTop + 1, false, -400},
+        {"a sale's money while not in debt, taken at the host's figure", 100, kPhWaitingToEndTurn,
+         saleTop - 1, true, 100},
+        {"a million at the city phase", 10000, kPhEverybodyDoCity, 1000000, false, 10000},
+    };
+    for (const Row& row : table) {
+        SCOPED_TRACE(row.name);
+        Mp().fLedgers = {};
+        for (int c = 0; c < kNumCommodities; ++c) City().fStocks[size_t(c)] = 0;
+        City().fStocks[kHardware] = 40;
+        fProxy->fTreasury = row.held;
+        OpenWait(row.phase);
+        EXPECT_EQ(Take(CountryState(report(row.reported))), row.taken);
+        Mp().SettleLedgers(row.phase);
+        EXPECT_EQ(fProxy->fTreasury, row.settled);
+    }
+
+    // Refused at a million, the machine's grants of 10,000 to every minor nation are judged by the host's
+    // copy.
+    Mp().fLedgers = {};
+    fProxy->fTreasury = 10000;
+    OpenWait(kPhWaitingToEndTurn);
+    EXPECT_FALSE(Take(CountryState(report(1000000))));
+    for (int m = kFirstMinor; m < kNumCountries; ++m) gDiplomacyMgr->SetEmbassyLevel(2, 1, m);
+    EXPECT_FALSE(Take(CityState([](NetMessage& m) {
+        for (int c = kFirstMinor; c < kNumCountries; ++c)
+            m.Set(netf::kCityBank1, 10000 + kGrantRenewed, size_t(c));
+    })));
+    EXPECT_TRUE(Take(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 10000, kFirstMinor); })));
+    EXPECT_EQ(fProxy->fTreasury, 0);
+}
+
+// The gold and gems the power's towns bring in at the city phase may raise the report above the host's copy;
+// more than they are worth, with nothing else the power could have come by, is refused.
+TEST_F(HostLedgerTest, TheTownsGoldRaisesTheCityPhasesReport)
+{
+    for (const int16_t tile : gMapMgr->fProvinces[1].fTiles)
+        if (tile >= 0) gMapMgr->fTiles[size_t(tile)].fTerrainClass = 1;
+    TileRec& goldTile = gMapMgr->fTiles[size_t(gMapMgr->fProvinces[1].fTiles[1])];
+    goldTile.fResource[0] = kGold;
+    const auto savedOutput = gGetResourceOutput;
+    gGetResourceOutput = [](int tile, int slot) {
+        return gMapMgr->fTiles[size_t(tile)].fResource[slot] == kGold ? 2 : 0;
+    };
+    const StockLedger towns = TownIntakeBound(*fProxy);
+    const int32_t worth = kGoldValue * towns[kGold] + kGemValue * towns[kGems];
+    ASSERT_GT(worth, 0);
+    for (int c = 0; c < kNumCommodities; ++c) City().fStocks[size_t(c)] = 0;
+    for (const auto& [reported, taken] : {std::pair{1000 + worth, true}, std::pair{1001 + worth, false}}) {
+        Mp().fLedgers = {};
+        fProxy->fTreasury = 1000;
+        OpenWait(kPhEverybodyDoCity);
+        EXPECT_EQ(Take(CountryState(
+                      [reported = reported](NetMessage& m) { m.Set(netf::kStateTreasury, reported); })),
+                  taken);
+        Mp().SettleLedgers(kPhEverybodyDoCity);
+        EXPECT_EQ(fProxy->fTreasury, taken ? 1000 + worth : 1000);
+    }
+    gGetResourceOutput = savedOutput;
+}
+
+// A city state's consulates and embassies are paid from the host's copy of the treasury, together: sixteen
+// consulates are refused when the host's copy cannot pay them all, taken and charged when it can; an embassy
+// is charged, a mission withdrawn gives its money back.
+TEST_F(HostLedgerTest, ConsulatesAndEmbassiesArePaidOnTheHost)
+{
+    const auto everyNation = [](int16_t action) {
+        return [action](NetMessage& m) {
+            for (int c = kFirstMinor; c < kNumCountries; ++c) m.Set(netf::kCityBank0, action, size_t(c));
+        };
+    };
+    fProxy->fTreasury = 5000;
+    EXPECT_FALSE(Take(CityState(everyNation(kActConsulate))));
+    fProxy->fTreasury = 10000;
+    EXPECT_TRUE(Take(CityState(everyNation(kActConsulate))));
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 16 * kConsulateCost);
+    // Withdrawn, they give their money back.
+    EXPECT_TRUE(Take(CityState(everyNation(-1))));
+    EXPECT_EQ(fProxy->fTreasury, 10000);
+
+    // Sixteen embassies where there are consulates: 80,000 the host's copy does not hold; one is paid.
+    for (int m = kFirstMinor; m < kNumCountries; ++m) gDiplomacyMgr->SetEmbassyLevel(1, 1, m);
+    EXPECT_FALSE(Take(CityState(everyNation(kActEmbassy))));
+    EXPECT_TRUE(Take(CityState([](NetMessage& m) { m.Set(netf::kCityBank0, kActEmbassy, kFirstMinor); })));
+    EXPECT_EQ(fProxy->fTreasury, 10000 - kEmbassyCost);
+}
+
+// The host pays a power's grants at the turn's diplomacy and then does as its machine does: a grant given
+// once is done, a renewed one is given again and charged. A renewal the machine dropped (its next city state
+// shows none) gives the money back; one it kept is not charged twice.
+TEST_F(HostLedgerTest, GrantsAreRenewedAndChargedAsTheMachineRenewsThem)
+{
+    const int once = kFirstMinor;
+    const int renewed = kFirstMinor + 1;
+    for (int c : {once, renewed}) gDiplomacyMgr->SetEmbassyLevel(2, 1, c);
+    fProxy->fTreasury = 10000;
+    ASSERT_TRUE(Take(CityState([&](NetMessage& m) {
+        m.Set(netf::kCityBank1, 1000, size_t(once));
+        m.Set(netf::kCityBank1, 3000 + kGrantRenewed, size_t(renewed));
+    })));
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 4000);
+    const int32_t nationMoney = gCountries[renewed]->fTreasury;
+    gDiplomacyMgr->ResolveDiplomacyPhase();
+    Mp().RenewGrantsElsewhere();
+    EXPECT_EQ(gCountries[renewed]->fTreasury, nationMoney + 3000);
+    EXPECT_EQ(fProxy->fGrant[size_t(once)], -1);
+    EXPECT_EQ(fProxy->fGrant[size_t(renewed)], 3000 + kGrantRenewed);
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 7000);
+
+    // The next turn's city state keeps the renewed grant: nothing more is charged; and the grant given once
+    // is not paid again.
+    ++gSimMgr->fTurn;
+    OpenWait(kPhWaitingToEndTurn);
+    EXPECT_TRUE(Take(CityState()));
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 7000);
+    const int32_t onceMoney = gCountries[once]->fTreasury;
+    gDiplomacyMgr->ResolveDiplomacyPhase();
+    Mp().RenewGrantsElsewhere();
+    EXPECT_EQ(gCountries[once]->fTreasury, onceMoney);
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 10000);
+
+    // The machine dropped the renewal for want of money: the host gives it back.
+    ++gSimMgr->fTurn;
+    OpenWait(kPhWaitingToEndTurn);
+    EXPECT_TRUE(Take(CityState([&](NetMessage& m) { m.Set(netf::kCityBank1, -1, size_t(renewed)); })));
+    EXPECT_EQ(fProxy->fTreasury, 3000);
+}
+
+// On the joining machine a renewed grant is given again, and paid for, once a turn, as the host charges it
+// once: its own power's diplomacy ends with its answers to the offers, not a second time with the others'.
+TEST_F(HostLedgerTest, ARenewedGrantCostsTheJoiningMachineOnceATurn)
+{
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 1;
+    gDirectPlay.fOwnPlayerId = kClientA;
+    TGreatPower* held = gGreatPowers[1];
+    auto* own = new TClientGreatPower;
+    own->Init(1, 1);
+    own->TakeOverFrom(*held);
+    held->Free();
+    gCountries[1] = gGreatPowers[1] = own;
+    gDiplomacyMgr->SetEmbassyLevel(2, 1, kFirstMinor);
+    own->fTreasury = 10000;
+    ASSERT_TRUE(own->SetGrant(kFirstMinor, 1000 + kGrantRenewed));
+    EXPECT_EQ(own->fTreasury, 9000);
+    // The machine's diplomacy phase: the diplomacy's close, then every power's answers.
+    gDiplomacyMgr->ResolveDiplomacyPhase();
+    for (TGreatPower* power : gGreatPowers)
+        if (power) power->AnswerIncomingOffers();
+    EXPECT_EQ(own->fGrant[kFirstMinor], 1000 + kGrantRenewed);
+    EXPECT_EQ(own->fTreasury, 8000);
+}
+
+// A deal's money is reckoned by every machine as it carries the deal out: the host does not send it to the
+// buyer's machine as well (it counted twice there); what the host settles alone (a land sale's refund) it
+// still sends.
+TEST_F(HostLedgerTest, ADealsMoneyIsNotSentToTheMachineThatCarriesItOut)
+{
+    // Power 1's messages come back here, so that what is sent to its machine can be counted.
+    Mp().fPlayerIds[1] = kHostId;
+    const auto cashSent = [] {
+        int sent = 0;
+        for (const std::vector<uint8_t>& bytes : gNetLoopback)
+            sent += NetMessage(bytes).Type() == kMsgAddCash;
+        return sent;
+    };
+    fProxy->fTreasury = 10000;
+    gNetLoopback.clear();
+    gTradeMgr->ExecuteDeal(1, 3, 5, 100, kTimber, false, true);
+    EXPECT_EQ(fProxy->fTreasury, 10000 - 500);
+    EXPECT_EQ(cashSent(), 0);
+    fProxy->AdjustTreasury(250);
+    EXPECT_EQ(cashSent(), 1);
+}
+
+} // namespace
