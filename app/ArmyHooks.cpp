@@ -98,6 +98,7 @@ void InstallArmyHooks()
         return int32_t(GetTaskForceOrderCursor(tile, flags));
     };
     map.fNavyClickText = [](int32_t tile, int32_t flags) { return NavyClickText(tile, flags); };
+    map.fNoFleetChosenText = [](int32_t tile) { return NoFleetChosenText(tile); };
     map.fDissolveTaskForces = [](int32_t power) {
         if (gNavyMgr) gNavyMgr->DissolveTaskForces(power);
     };

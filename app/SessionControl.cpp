@@ -207,6 +207,8 @@ void InstallLoungeHooks()
     hooks.fHostGame = [](uint32_t kind) {
         if (!gMultiplayerMgr) return false;
         gMultiplayerMgr->fGameKind = kind;
+        // A power chosen on an earlier set-up is no choice for this game.
+        gMultiplayerMgr->fChosenPower = -1;
         StoreSetting(gMultiplayerMgr->fGameName, "GameName");
         return gMultiplayerMgr->HostGame();
     };

@@ -70,6 +70,7 @@ enum OrderText : int {
     kRefusedOwnLand = 24,
     kOffersOrdersOfShips = 25,
     kOffersInvasionOfShips = 26,
+    kRefusedNoShips = 27,
 };
 
 // A zone's name as it reads inside a sentence, with its article where its pattern takes one ("Sail to the
@@ -156,6 +157,15 @@ bool HasOwnShipIn(const TZone* zone)
     const int local = LocalPower();
     for (const TShip* s = zone ? GetFirstShip() : nullptr; s; s = s->fNext)
         if (s->fZone == zone && s->fOwner == local) return true;
+    return false;
+}
+
+// Whether the local power has a ship anywhere.
+bool HasAnyOwnShip()
+{
+    const int local = LocalPower();
+    for (const TShip* s = GetFirstShip(); s; s = s->fNext)
+        if (s->fOwner == local) return true;
     return false;
 }
 
@@ -338,7 +348,7 @@ bool TNavyMgr::OrderSelectedTaskForce(int tile, int modifiers)
     if (HandleMapClick(tile, modifiers)) return false;
     TTaskForce* t = SelectedTaskForce();
     if (!t) {
-        if (IsSeaTile(Tile(tile))) Say(kRefusedNoFleet);
+        if (gInfoBar && IsSeaTile(Tile(tile))) gInfoBar->ShowText(NoFleetChosenText(tile));
         return false;
     }
     TZone* zone = GetZoneOfTile(tile);
@@ -373,6 +383,12 @@ bool TNavyMgr::OrderSelectedTaskForce(int tile, int modifiers)
     }
 }
 
+std::string NoFleetChosenText(int tile)
+{
+    if (!IsSeaTile(Tile(tile))) return {};
+    return Text(HasAnyOwnShip() ? kRefusedNoFleet : kRefusedNoShips);
+}
+
 void SayFleetsDissolved()
 {
     Say(kSaidDissolved);
@@ -398,7 +414,7 @@ std::string NavyClickText(int tile, int modifiers)
     if (code == 10) return Text(kOffersRoster);
     if (code == 11) return Text(kOffersOrders);
     const TTaskForce* t = ChosenTaskForce();
-    if (!t) return NavyMode() && IsSeaTile(Tile(tile)) ? Text(kRefusedNoFleet) : std::string();
+    if (!t) return NavyMode() ? NoFleetChosenText(tile) : std::string();
     TZone* zone = GetZoneOfTile(tile);
     switch (OrderCode(t, tile)) {
     case 12:

@@ -309,8 +309,10 @@ int TTacticalBattle::GetClickHelpItem(int hex) const
     case kTacClickBlastWall:
         return kTacHelpBlast;
     case kTacClickNothing:
-        // Over an enemy: out of the current unit's reach, or in reach of a unit that cannot fire now.
-        if (!there || !fCurrentUnit || there->fSide == fCurrentUnit->fSide) return kTacHelpNone;
+        // Over an enemy: out of the current unit's reach, or in reach of a unit that cannot fire now; over
+        // any other hex a click leaves alone, that the current unit does not go there.
+        if (!fCurrentUnit || IsStandingWall(hex)) return kTacHelpNone;
+        if (!there || there->fSide == fCurrentUnit->fSide) return kTacHelpOutOfReach;
         return GetCursorForHex(hex) == kTacCursorOutOfRange ? kTacHelpOutOfRange : kTacHelpCannotFire;
     default:
         return kTacHelpNone;

@@ -407,6 +407,9 @@ void SayFleetsDissolved();
 // What a click on the tile does for the fleets, or why the chosen fleet's order there is refused, for the
 // information bar; empty when the fleets have nothing to say of the tile.
 std::string NavyClickText(int tile, int modifiers);
+// The fleets' words for a sea tile where a click chooses no ships while no fleet is chosen: how to choose
+// one, or that the person has no ships at all; empty on land.
+std::string NoFleetChosenText(int tile);
 
 // What the fleet orders ask of the map screens: whether the map is in navy mode and its selected sea zone,
 // a zone selected, the foreign fleet report, the fleet roster page and the task-force report. The sea

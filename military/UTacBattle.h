@@ -80,6 +80,7 @@ enum TacClickHelp : int32_t {
     kTacHelpRally = 77,
     kTacHelpBlast = 78,
     kTacHelpComputer = 79,
+    kTacHelpOutOfReach = 90, // a hex the current unit neither reaches nor fires at
 };
 
 // Pictures and sounds of the battle.

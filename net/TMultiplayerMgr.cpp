@@ -248,6 +248,13 @@ int TMultiplayerMgr::FindOwnSlot() const { return SlotOfPlayer(GetOwnPlayerId())
 
 int TMultiplayerMgr::LocalSlot() const
 {
+    // While the players gather, the seat this machine's player holds is the power it will play, or else the
+    // power it chose on the set-up of the game it hosts: the power at the controls may be one left from an
+    // earlier game.
+    if (fSessionState != kSessionGoing) {
+        if (const int held = FindOwnSlot(); held >= 0) return held;
+        if (fChosenPower >= 0 && fChosenPower < kNumSlots) return fChosenPower;
+    }
     const int power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
     if (power >= 0 && power < kNumSlots) return power;
     return fOwnSlot >= 0 ? fOwnSlot : FindOwnSlot();

@@ -49,6 +49,15 @@ std::string Lower(std::string_view s)
     return out;
 }
 
+// The book face's regular cut: its full hinting rounds the small sizes' letters to advances up to two pixels
+// off their design (an 'a' of 5.4 pixels given 7, a 'y' given 5 whose ink is 6 wide), so that letters ran
+// into the spaces and words fell apart ("playit", "w orld"). Below this cell height it is hinted vertically
+// only and its letters are set at their design advances (the pen kept in 64ths of a pixel, each letter at
+// the nearest pixel); from it on, its full hinting spaces evenly.
+constexpr const char* kVerticallyHintedFile = "antqua.ttf";
+constexpr int32_t kSmallBookFaceCell = 15;
+constexpr uint8_t kLeastInkedCoverage = 64; // of 255: a quarter of the pixel
+
 struct FaceFiles {
     std::string fRegular;
     std::string fBold;
@@ -97,6 +106,8 @@ struct Glyph {
     int32_t fWidth = 0;
     int32_t fRows = 0;
     int32_t fAdvance = 0;  // pixels
+    int32_t fAdvance64 =
+        0; // the same in 64ths of a pixel (a font set at its design advances keeps the fraction)
     std::vector<uint8_t> fBits;  // fRows x fWidth, 1 where the glyph is inked
 };
 
@@ -170,11 +181,16 @@ public:
     ~FontImpl();
 
     const Glyph& GetGlyph(uint32_t code);
+    // The pen's advance over the text in 64ths of a pixel, and the pixel a glyph starts at from it.
+    int64_t Advance64(std::string_view text);
+    int64_t PixelOf(int64_t pen64) const { return fDesignAdvances ? (pen64 + 32) >> 6 : pen64 >> 6; }
     int32_t fAscent = 0;
     int32_t fDescent = 0;
     int32_t fUnderlineOffset = 1;     // rows below the baseline
     int32_t fUnderlineThickness = 1;
     bool fHasFace = false;
+    // Hinted only vertically, its glyphs set at their design advances (kVerticallyHintedFile).
+    bool fDesignAdvances = false;
 
 private:
     Glyph MakeGlyph(uint32_t code);
@@ -212,6 +228,8 @@ FontImpl::FontImpl(const FontSpec& request)
         fEmbolden = bold;
     }
     if (path.empty()) return;
+    fDesignAdvances = fHeight < kSmallBookFaceCell &&
+                      Lower(std::filesystem::path(path).filename().string()) == kVerticallyHintedFile;
     fLibrary = Library();
     if (fLibrary->fLibrary == nullptr || FT_New_Face(fLibrary->fLibrary, path.c_str(), 0, &fFace) != 0) {
         fFace = nullptr;
@@ -260,10 +278,18 @@ const Glyph& FontImpl::GetGlyph(uint32_t code)
     return fGlyphs.emplace(code, MakeGlyph(code)).first->second;
 }
 
+int64_t FontImpl::Advance64(std::string_view text)
+{
+    int64_t pen = 0;
+    for (char c : text) pen += GetGlyph(CodePoint(c)).fAdvance64;
+    return pen;
+}
+
 Glyph FontImpl::MakeBoxGlyph(uint32_t code) const
 {
     Glyph g;
     g.fAdvance = std::max(1, fHeight / 2);
+    g.fAdvance64 = g.fAdvance * 64;
     if (code == ' ' || code < 0x20) return g;
     g.fLeft = 0;
     g.fTop = fAscent;
@@ -284,7 +310,7 @@ Glyph FontImpl::MakeGlyph(uint32_t code)
     if (fFace == nullptr) return MakeBoxGlyph(code);
     Glyph g;
     FT_UInt index = FT_Get_Char_Index(fFace, code);
-    int32_t loadFlags = FT_LOAD_TARGET_MONO;
+    int32_t loadFlags = fDesignAdvances ? FT_LOAD_TARGET_LIGHT : FT_LOAD_TARGET_MONO;
     if (fEmbolden || fSlant) loadFlags |= FT_LOAD_NO_BITMAP;
     if (FT_Load_Glyph(fFace, index, loadFlags) != 0) return MakeBoxGlyph(code);
     FT_GlyphSlot slot = fFace->glyph;
@@ -299,8 +325,18 @@ Glyph FontImpl::MakeGlyph(uint32_t code)
             FT_Outline_Transform(&slot->outline, &shear);
         }
     }
-    if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return MakeBoxGlyph(code);
+    // The small book face is rendered in grey levels and inked where a quarter of a pixel is covered: its
+    // hairlines (a t's bar, a 1's flag, the serifs) then keep a pixel, which a plain monochrome rendering of
+    // its vertically hinted outlines drops.
+    if (FT_Render_Glyph(slot, fDesignAdvances ? FT_RENDER_MODE_NORMAL : FT_RENDER_MODE_MONO) != 0)
+        return MakeBoxGlyph(code);
     g.fAdvance = int32_t((slot->advance.x + extra + 32) >> 6);
+    // The design advance (16.16) in 64ths, widened as the outline was.
+    g.fAdvance64 =
+        fDesignAdvances ? int32_t(((slot->linearHoriAdvance + 512) >> 10) + extra) : g.fAdvance * 64;
+    // Its word space is as wide as three eighths of the letters' size at least: the face's own quarter of
+    // it stood no wider than the gaps its letters leave at these sizes ("thisscreen").
+    if (fDesignAdvances && code == ' ') g.fAdvance64 = std::max(g.fAdvance64, fPpem * 64 * 3 / 8);
     const FT_Bitmap& bm = slot->bitmap;
     g.fLeft = slot->bitmap_left;
     g.fTop = slot->bitmap_top;
@@ -310,8 +346,9 @@ Glyph FontImpl::MakeGlyph(uint32_t code)
     for (int32_t y = 0; y < g.fRows; ++y) {
         const unsigned char* row = bm.buffer + int64_t(y) * bm.pitch;
         for (int32_t x = 0; x < g.fWidth; ++x) {
+            const uint8_t least = fDesignAdvances ? kLeastInkedCoverage : 128;
             uint8_t on = bm.pixel_mode == FT_PIXEL_MODE_MONO ? ((row[x >> 3] >> (7 - (x & 7))) & 1)
-                                                             : (row[x] >= 128 ? 1 : 0);
+                                                             : (row[x] >= least ? 1 : 0);
             g.fBits[size_t(y * g.fWidth + x)] = on;
         }
     }
@@ -338,9 +375,7 @@ bool Font::HasFace() const { return fImpl && fImpl->fHasFace; }
 int32_t Font::MeasureWidth(std::string_view text) const
 {
     if (!fImpl) return 0;
-    int64_t width = 0;
-    for (char c : text) width += fImpl->GetGlyph(CodePoint(c)).fAdvance;
-    return int32_t(std::min<int64_t>(width, INT32_MAX));
+    return int32_t(std::clamp<int64_t>(fImpl->PixelOf(fImpl->Advance64(text)), 0, INT32_MAX));
 }
 
 void SetFontFolder(std::string folder)
@@ -409,12 +444,12 @@ int32_t DrawLineOfText(Image& dst, const Font& font, int32_t x, int32_t baseline
 {
     FontImpl* impl = font.Impl();
     if (impl == nullptr || dst.IsEmpty()) return 0;
-    int64_t pen = x;
+    int64_t pen64 = 0;
     const int32_t w = dst.Width(), h = dst.Height();
     for (char c : text) {
         const Glyph& g = impl->GetGlyph(CodePoint(c));
-        int64_t gx = pen + g.fLeft, gy = int64_t(baseline) - g.fTop;
-        pen += g.fAdvance;
+        int64_t gx = x + impl->PixelOf(pen64) + g.fLeft, gy = int64_t(baseline) - g.fTop;
+        pen64 += g.fAdvance64;
         if (g.fBits.empty() || gx >= w || gy >= h || gx + g.fWidth <= 0 || gy + g.fRows <= 0) continue;
         int32_t r0 = int32_t(std::max<int64_t>(0, -gy)), r1 = int32_t(std::min<int64_t>(g.fRows, h - gy));
         int32_t c0 = int32_t(std::max<int64_t>(0, -gx)), c1 = int32_t(std::min<int64_t>(g.fWidth, w - gx));
@@ -429,6 +464,7 @@ int32_t DrawLineOfText(Image& dst, const Font& font, int32_t x, int32_t baseline
             }
         }
     }
+    const int64_t pen = x + impl->PixelOf(pen64);
     if (font.Request().fUnderline && pen > x) {
         int32_t top = baseline + impl->fUnderlineOffset;
         IntRect bar{x, top, int32_t(std::min<int64_t>(pen, INT32_MAX)), top + impl->fUnderlineThickness};

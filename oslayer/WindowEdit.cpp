@@ -192,6 +192,13 @@ intptr_t EditHandler(const Message& m)
         State().fChanged = true;
         return 0;
     }
+    case WM_MOUSEMOVE: {
+        // The window the field stands in follows the pointer over it too: its help and cursor are the
+        // field's view's, as over any other view.
+        const int32_t x = MouseX(m.fLParam) + rec->fRect.left, y = MouseY(m.fLParam) + rec->fRect.top;
+        SendMessage(rec->fParent, WM_MOUSEMOVE, m.fWParam, MakeMouseLParam(x, y));
+        return 0;
+    }
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
         State().fChanged = true;

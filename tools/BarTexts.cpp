@@ -92,7 +92,7 @@ const std::vector<BarTextList>& Lists()
         {kScreenMainMap,
          10092,
          1,
-         26,
+         27,
          "SN",
          {{4, "P"}, {10, "P"}, {11, "P"}, {18, "C"}, {23, "P"}, {24, "P"}, {26, "P"}},
          0,
@@ -111,6 +111,7 @@ const std::vector<BarTextList>& Lists()
         // The land battle's field: [1] the unit whose turn it is, [2] the unit on the hex; the unit cards.
         {kScreenBattle, 10045, 68, 80, "UU", {}},
         {kScreenBattle, 10045, 85, 86, "U", {}},
+        {kScreenBattle, 10045, 91, 91, "U", {}},
     };
     return lists;
 }

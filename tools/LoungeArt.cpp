@@ -18,9 +18,9 @@ constexpr Rgba kBrass{196, 160, 82, 255};
 constexpr Rgba kPaper{226, 208, 164, 255};
 constexpr Rgba kGreen{46, 96, 58, 255};
 
-// The great powers' colours, in power order.
-constexpr Rgba kPowerColours[7] = {{176, 40, 36, 255},  {36, 64, 150, 255},  {214, 182, 44, 255},
-                                   {44, 120, 60, 255},  {120, 48, 130, 255}, {220, 120, 40, 255},
+// The great powers' colours, in power order, as the maps colour them (power 2 green, power 3 yellow).
+constexpr Rgba kPowerColours[7] = {{176, 40, 36, 255},  {36, 64, 150, 255},  {44, 120, 60, 255},
+                                   {214, 182, 44, 255}, {120, 48, 130, 255}, {220, 120, 40, 255},
                                    {90, 160, 190, 255}};
 
 void Fill(RgbaImage& img, int32_t left, int32_t top, int32_t right, int32_t bottom, Rgba colour)

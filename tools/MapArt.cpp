@@ -376,7 +376,7 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
     else if (what == "battleblast" && w.size() > 2 && Number(w, 2) >= 0)
         img = BattleBlast(w[1], Number(w, 2), width, height);
     else if (what == "mapframe")
-        img = MapFrame(width, height);
+        img = MapFrame(width, height, w.size() > 1 && w[1] == "editor");
     else if (what == "button" && w.size() > 3)
         img = Button(w, width, height);
     else if (what == "lounge")

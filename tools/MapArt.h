@@ -147,7 +147,7 @@ private:
     RgbaImage CivilianWork(int kind, int frame, int frames);
     // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
     // toolbar's buttons by their symbol, raised or pressed.
-    RgbaImage MapFrame(int32_t width, int32_t height);
+    RgbaImage MapFrame(int32_t width, int32_t height, bool editor = false);
     RgbaImage BattleField(int type, int32_t width, int32_t height);
     RgbaImage BattleFort(int32_t width, int32_t height);
     RgbaImage BattleWalls(int level, int32_t width, int32_t height);

@@ -47,7 +47,7 @@ void CompassRose(RgbaImage& img, double cx, double cy, double r)
 
 } // namespace
 
-RgbaImage ArtBook::MapFrame(int32_t width, int32_t height)
+RgbaImage ArtBook::MapFrame(int32_t width, int32_t height, bool editor)
 {
     const RgbaImage& wood = Art(kFreecol, std::string(kFreecolUi) + "bg_brown.png");
     const RgbaImage& paper = Art(kFreecol, std::string(kFreecolUi) + "bg_paper.png");
@@ -76,9 +76,13 @@ RgbaImage ArtBook::MapFrame(int32_t width, int32_t height)
     panel(519, 148, 638, 450, false, {52, 36, 22, 255}, 200);
     panel(519, 451, 638, 476, false, {0, 0, 0, 255}, 0);
     // The buttons of the top row that the screen keeps hidden until pressed show here: the zoom, the game
-    // menu's flag and the help query (the technology button draws itself between them).
+    // menu's flag and the help query (the technology button draws itself between them). The map editor has
+    // only the flag (it has no fleets' map and no help topics).
     for (const auto& [symbol, left] : {std::pair{"zoom", 521}, std::pair{"menu", 579}, std::pair{"query", 608}})
-        Over(img, MapButton(symbol, false, 25, 35), left, 8);
+        if (!editor || std::string_view(symbol) == "menu")
+            Over(img, MapButton(symbol, false, 25, 35), left, 8);
+    // The editor's number of the country the next province goes to is typed in dark ink: on paper.
+    if (editor) panel(537, 437, 603, 463, true, {250, 240, 215, 255}, 120);
     return img;
 }
 

@@ -11,6 +11,7 @@
 
 #include "screens/shell/ScenarioChooser.h"
 #include "world/WorldHelpers.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
@@ -166,6 +167,35 @@ bool CheckCouncil(const std::vector<ScriptLine>& script, const std::string& info
     return true;
 }
 
+// A span of years the description counts ("the next seventy-five years") runs from the start to the
+// council's final vote, which decides the game.
+bool CheckYearSpans(const std::vector<ScriptLine>& script, const std::string& info,
+                    const std::string& sourceName, std::string* error)
+{
+    const std::vector<int> spans = YearSpansOfDescription(info);
+    if (spans.empty()) return true;
+    std::array<uint8_t, kNumDecades> votes = kDefaultDecadeVotes;
+    int startTurn = 0;
+    for (const ScriptLine& r : script) {
+        if (r.fTag == "year") startTurn = kTurnsPerYear * r.fArgs[0];
+        if (r.fTag == "coun" && r.fArgs[0] >= 0 && r.fArgs[0] < kNumDecades)
+            votes[size_t(r.fArgs[0])] = uint8_t(r.fArgs[1]);
+    }
+    int finalYear = 0;
+    for (int d = 0; d < kNumDecades && finalYear == 0; ++d)
+        if (votes[size_t(d)] == kCouncilFinal && d * kTurnsPerDecade > startTurn)
+            finalYear = kFirstYear + d * kTurnsPerDecade / kTurnsPerYear;
+    const int startYear = kFirstYear + startTurn / kTurnsPerYear;
+    for (const int span : spans)
+        if (finalYear == 0 || startYear + span != finalYear)
+            return Fail(error, sourceName + ": info.txt counts " + std::to_string(span) + " years from " +
+                                   std::to_string(startYear) + ", but " +
+                                   (finalYear == 0
+                                        ? std::string("no council decides the game")
+                                        : "the council decides the game in " + std::to_string(finalYear)));
+    return true;
+}
+
 // Stored country names begin with their grammatical class letter.
 bool CheckCountryNames(const std::vector<ScriptLine>& script, const std::string& classes,
                        const std::string& sourceName, std::string* error)
@@ -303,11 +333,66 @@ int CouncilYearOfDescription(const std::string& info)
     return 0;
 }
 
+namespace {
+
+// A count in figures or in words up to a hundred ("75", "seventy-five", "hundred"); 0 for any other word.
+int CountOfWord(const std::string& word)
+{
+    if (!word.empty() &&
+        std::all_of(word.begin(), word.end(), [](unsigned char c) { return std::isdigit(c); }))
+        return word.size() <= 4 ? std::stoi(word) : 0;
+    static const char* const kUnits[] = {"",        "one",     "two",       "three",    "four",
+                                         "five",    "six",     "seven",     "eight",    "nine",
+                                         "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                         "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+    static const char* const kTens[] = {"",      "",      "twenty",  "thirty", "forty",
+                                        "fifty", "sixty", "seventy", "eighty", "ninety"};
+    if (word == "hundred") return 100;
+    const size_t dash = word.find('-');
+    const std::string tens = word.substr(0, dash);
+    const std::string units = dash == std::string::npos ? std::string() : word.substr(dash + 1);
+    int unit = 0;
+    if (!units.empty()) {
+        for (int u = 1; u < 10; ++u)
+            if (units == kUnits[u]) unit = u;
+        if (unit == 0) return 0;
+    }
+    for (int t = 2; t < 10; ++t)
+        if (tens == kTens[t]) return 10 * t + unit;
+    if (!units.empty()) return 0;
+    for (int u = 1; u < 20; ++u)
+        if (tens == kUnits[u]) return u;
+    return 0;
+}
+
+} // namespace
+
+std::vector<int> YearSpansOfDescription(const std::string& info)
+{
+    const size_t open = info.find('#');
+    if (open == std::string::npos) return {};
+    const size_t close = info.find('#', open + 1);
+    std::vector<std::string> words(1);
+    for (size_t i = open + 1; i < info.size() && i != close; ++i) {
+        const unsigned char c = static_cast<unsigned char>(info[i]);
+        if (std::isalnum(c) || c == '-')
+            words.back() += char(std::tolower(c));
+        else if (!words.back().empty())
+            words.emplace_back();
+    }
+    std::vector<int> spans;
+    for (size_t i = 0; i + 2 < words.size(); ++i)
+        if (words[i] == "next" && words[i + 2] == "years")
+            if (const int count = CountOfWord(words[i + 1]); count > 0) spans.push_back(count);
+    return spans;
+}
+
 bool CheckScenarioScript(const std::vector<ScriptLine>& script, const TMapMgr& map, const std::string& info,
                          const ScenarioSetting& setting, const std::string& sourceName, std::string* error)
 {
     return CheckAgainstMap(script, map, sourceName, error) && CheckTechnologies(script, sourceName, error) &&
            CheckCivilians(script, map, sourceName, error) && CheckCouncil(script, info, sourceName, error) &&
+           CheckYearSpans(script, info, sourceName, error) &&
            CheckCountryNames(script, setting.fClassLetters, sourceName, error) &&
            CheckPictureSets(script, setting, sourceName, error);
 }

@@ -1,7 +1,8 @@
 // What a scenario's start-state script must hold to play as its description promises: its tiles and
 // provinces fit the world, every technology of the years before the start comes, every great power can
-// build (an engineer and a prospector), the council does not meet before the year the description names,
-// every country name has its grammatical class, and the picture set it is drawn in is in the data set.
+// build (an engineer and a prospector), the council does not meet before the year the description names
+// and decides the game when the description's count of years ends, every country name has its grammatical
+// class, and the picture set it is drawn in is in the data set.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +39,10 @@ ScenarioSetting ReadScenarioSetting(const std::string& sources, int number);
 // The first year after the word "council" in the scenario's general description (the part between its
 // first and second '#'), 0 when it names none.
 int CouncilYearOfDescription(const std::string& info);
+
+// Each span of years the general description counts as "the next N years" (N in figures or in words up to
+// a hundred: "seventy-five"), in the order they stand; the span must reach the council's final vote.
+std::vector<int> YearSpansOfDescription(const std::string& info);
 
 // All checks of the script against its world and setting. False, with the file, the line and the reason
 // in `error`, at the first that fails.

@@ -9,16 +9,18 @@
 #include <typeinfo>
 
 #include "framework/TControl.h"
-#include "framework/UAmountBars.h"
-#include "framework/UCivToolbar.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
+#include "framework/UAmountBars.h"
+#include "framework/UCivToolbar.h"
 #include "framework/UPictureButton.h"
 #include "framework/UPictureView.h"
 #include "framework/UPlacards.h"
-#include "framework/UTextWidgets.h"
 #include "framework/USmallViews.h"
+#include "framework/UTextWidgets.h"
+#include "oslayer/Clock.h"
 #include "oslayer/GfxRegion.h"
+#include "oslayer/Headless.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowSurface.h"
 #include "platform/GamePalette.h"
@@ -27,6 +29,9 @@
 #include "platform/ViewHost.h"
 #include "screens/shell/MapPreview.h"
 #include "screens/shell/ScenarioChooser.h"
+#include "screens/trade/DiplomacyMapView.h"
+#include "world/countries/UCountry.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 
 namespace tools {
 
@@ -273,6 +278,64 @@ const char* SideOfCut(const os::IntRect& ink, const os::IntRect& box)
     return "top";
 }
 
+// The narrowest word space and the widest gap between two letters of a word, in pixels, as the text's own
+// face sets it on one line: the blank columns between two words' ink (the widest run that meets a space's
+// own columns), and the blank columns at the boundary of two letters (figures and signs stand in wider
+// cells of their own and are left out). Nothing for a text without a space between two words, nor for a
+// slanted face, whose letters lean over one another's columns, nor for the box glyphs drawn without a face.
+std::optional<std::pair<int32_t, int32_t>> WordSpacing(const os::Font& font, std::string_view text)
+{
+    // Kept by the font asked for and the text, and by how wide and high the font sets it: a face mapped to
+    // another file since is measured anew.
+    static std::map<std::tuple<int32_t, int32_t, bool, std::string, std::string, int32_t, int32_t>,
+                    std::optional<std::pair<int32_t, int32_t>>>
+        measured;
+    const os::FontSpec& asked = font.Request();
+    const auto key = std::make_tuple(asked.fHeight, asked.fWeight, asked.fItalic, asked.fFaceName,
+                                     std::string(text), font.MeasureWidth(text), font.Ascent());
+    if (const auto found = measured.find(key); found != measured.end()) return found->second;
+    std::optional<std::pair<int32_t, int32_t>> result;
+    const int32_t left = 2, width = font.MeasureWidth(text);
+    if (font.HasFace() && !asked.fItalic && width > 0 && width < 4000) {
+        os::Image scratch(width + 2 * left, 3 * std::max(font.Height(), 1), true);
+        const os::TextDrawObserver observer = os::SetTextDrawObserver(nullptr);
+        os::DrawTextLine(scratch, font, left, 2 * font.Height(), text, 1);
+        os::SetTextDrawObserver(observer);
+        std::vector<bool> blank(size_t(scratch.Width()), true);
+        for (int32_t x = 0; x < scratch.Width(); ++x)
+            for (int32_t y = 0; y < scratch.Height() && blank[size_t(x)]; ++y)
+                blank[size_t(x)] = scratch.GetPixel(x, y) == 0;
+        // The blank run round a column (0 when the column is inked).
+        const auto runAt = [&](int32_t x) {
+            if (x < 0 || x >= scratch.Width() || !blank[size_t(x)]) return 0;
+            int32_t start = x;
+            while (start > 0 && blank[size_t(start - 1)]) --start;
+            int32_t run = 0;
+            while (start + run < scratch.Width() && blank[size_t(start + run)]) ++run;
+            return run;
+        };
+        const auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+        int32_t narrowest = INT32_MAX, widest = 0;
+        for (size_t at = 1; at < text.size(); ++at) {
+            const int32_t boundary = left + font.MeasureWidth(text.substr(0, at));
+            if (letter(text[at - 1]) && letter(text[at])) {
+                widest = std::max({widest, runAt(boundary), runAt(boundary - 1)});
+            } else if (text[at] == ' ' && text[at - 1] != ' ') {
+                size_t end = at;
+                while (end < text.size() && text[end] == ' ') ++end;
+                if (end == text.size()) break;
+                const int32_t to = left + font.MeasureWidth(text.substr(0, end));
+                int32_t best = 0;
+                for (int32_t x = boundary; x < to; ++x) best = std::max(best, runAt(x));
+                narrowest = std::min(narrowest, best);
+            }
+        }
+        if (narrowest != INT32_MAX) result = std::make_pair(narrowest, widest);
+    }
+    measured.emplace(key, result);
+    return result;
+}
+
 } // namespace
 
 bool AuditFinding::operator<(const AuditFinding& o) const
@@ -441,6 +504,14 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
         Add({fTemplate, pane,
              "information-bar text set " + std::to_string(font.Height()) + " px high, under the body text's " +
                  std::to_string(kBodyTextPixels) + " px, which holds it: " + Quoted(text.fText)});
+    // Words set in the text's own face: a word space no wider than a gap between letters runs two words
+    // together ("playit") or splits a word ("w orld").
+    if (onScreen && !composing)
+        if (const auto spacing = WordSpacing(font, text.fText); spacing && spacing->first <= spacing->second)
+            Add({fTemplate, pane,
+                 "text whose word spaces stand no wider than the gaps between its letters (" +
+                     std::to_string(spacing->first) + " px against " + std::to_string(spacing->second) +
+                     " px): " + Quoted(text.fText)});
     // Texts drawn into a picture's world may be drawn again elsewhere before the world reaches the screen:
     // only texts on the screen are compared with one another.
     if (fCollectTexts && &image == &ScreenImage()) {
@@ -967,6 +1038,45 @@ void ScreenAudit::CheckPointerHelp(int32_t templateNumber)
                 Add({templateNumber, PaneName(view), "a hidden view gives the information bar its help text: " +
                                                          Quoted(view->fHelpText)});
         }
+        // A view with help of its own that another view lies over wherever the pointer may rest on it (its
+        // middle and the middles of its quarters): its help never reaches the bar.
+        if (bar->GetWindow() == window) {
+            std::vector<TView*> helped;
+            const std::function<void(TView*)> collectHelped = [&](TView* view) {
+                if (!view->fShown) return;
+                if (view->fHelpFlag && !Blank(view->fHelpText) && view->fSize.h > 0 && view->fSize.v > 0 &&
+                    !(view->fSize.h >= os::kFrameWidth && view->fSize.v >= os::kFrameHeight))
+                    helped.push_back(view);
+                for (TView* sub : view->fSubViews) collectHelped(sub);
+            };
+            collectHelped(window);
+            for (TView* view : helped) {
+                if (!WithinItsPanes(view)) continue;
+                const os::IntRect r = FrameRectOf(view);
+                const TView* over = nullptr;
+                bool reached = false;
+                for (const auto& [fx, fy] :
+                     {std::pair{2, 2}, std::pair{1, 1}, std::pair{3, 1}, std::pair{1, 3}, std::pair{3, 3}}) {
+                    const int32_t x = r.left + int32_t(r.Width()) * fx / 4,
+                                  y = r.top + int32_t(r.Height()) * fy / 4;
+                    const TView* front = ViewAt(window, x, y);
+                    bool inside = false;
+                    for (const TView* v = front; v && !inside; v = v->fSuperView) inside = v == view;
+                    // A view in front that tells the same (a row's parts sharing their help) lets it through.
+                    const TView* giver = front;
+                    while (giver && !giver->fHelpFlag) giver = giver->fSuperView;
+                    if (inside || (giver && giver->fHelpText == view->fHelpText)) {
+                        reached = true;
+                        break;
+                    }
+                    if (!over) over = front;
+                }
+                if (!reached && over)
+                    Add({templateNumber, PaneName(view),
+                         "the help text of a view never reaches the bar: " + PaneName(over) +
+                             " lies over it: " + Quoted(view->fHelpText)});
+            }
+        }
         for (const auto& [helper, item] : items) {
             if (!WithinItsPanes(item)) continue;
             // Only where the item is the front view at its middle: another view over it answers instead.
@@ -1131,6 +1241,74 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
     }
 }
 
+void ScreenAudit::CheckEntryFieldHelp(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
+{
+    TInfoBarText* bar = gInfoBar;
+    if (!bar || !ShownInTree(bar)) return;
+    const std::string before = bar->GetText();
+    TWindow* window = bar->GetWindow();
+    std::vector<TEditText*> fields;
+    const std::function<void(TView*)> collect = [&](TView* view) {
+        if (!view->fShown) return;
+        if (auto* field = dynamic_cast<TEditText*>(view); field && field->IsEnabled() && view->fSize.h > 0)
+            fields.push_back(field);
+        for (TView* sub : view->fSubViews) collect(sub);
+    };
+    for (TWindow* w : AuditedWindows())
+        if (w == window) collect(w);
+    for (TEditText* field : fields) {
+        if (!WithinItsPanes(field)) continue;
+        const os::IntRect r = FrameRectOf(field);
+        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
+        bool front = false;
+        for (const TView* v = ViewAt(window, x, y); v && !front; v = v->fSuperView) front = v == field;
+        if (!front) continue;
+        // The pointer as a person moves it: through the window layer, where the field's own edit control
+        // lies over the view.
+        bar->ShowText(std::string());
+        os::headless::QueueMouseMove(os::NowMs() + 1, x - 1, y);
+        os::headless::QueueMouseMove(os::NowMs() + 2, x, y);
+        settle(60);
+        if (gInfoBar != bar) return;
+        if (Blank(bar->GetText()))
+            Add({templateNumber, PaneName(field), "an entry field the pointer rests on gives no help text"});
+    }
+    bar->ShowText(before);
+}
+
+void ScreenAudit::CheckMarkersOverNames(int32_t templateNumber)
+{
+    std::vector<TDiplomacyMapView*> maps;
+    const std::function<void(TView*)> collect = [&](TView* view) {
+        if (!view->fShown) return;
+        if (auto* map = dynamic_cast<TDiplomacyMapView*>(view)) maps.push_back(map);
+        for (TView* sub : view->fSubViews) collect(sub);
+    };
+    for (TWindow* window : AuditedWindows()) collect(window);
+    for (TDiplomacyMapView* map : maps) {
+        if (map->fMode != kColouringCouncil || !gDiplomacyMgr) continue;
+        // The council's ballot markers as DrawProvinceVotes draws them: the marker, its frame and shadow.
+        for (int32_t p = 0; p < kDipMapProvinces; ++p) {
+            const Rect& m = map->fVoteMarkers[size_t(p)];
+            if (!map->fVoteFlags[size_t(p)] || gDiplomacyMgr->fProvinceVote[size_t(p)] == kAbstained ||
+                gDiplomacyMgr->fProvinceVoteFigure[size_t(p)] > map->fTickCount || EmptyRect(m))
+                continue;
+            const Rect drawn{m.left - 1, m.top - 1, m.right + 2, m.bottom + 2};
+            for (int32_t c = 0; c < kDipMapCountries; ++c) {
+                const Rect& label = map->fLabels[size_t(c)];
+                Rect common;
+                if (EmptyRect(label) || !SectRect(drawn, LabelInk(label), common)) continue;
+                std::string name;
+                if (c < kNumCountries && gCountries[size_t(c)])
+                    TCountry::GetDisplayName(gCountries[size_t(c)], name);
+                Add({templateNumber, PaneName(map),
+                     "a ballot marker of province " + std::to_string(p) +
+                         " covers a country's name: " + Quoted(name)});
+            }
+        }
+    }
+}
+
 void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle)
 {
     CheckTextsWhileRedrawn(templateNumber, settle);
@@ -1138,6 +1316,8 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckHelpTexts(templateNumber);
     CheckButtonHelp(templateNumber);
     CheckPointerHelp(templateNumber);
+    CheckEntryFieldHelp(templateNumber, settle);
+    CheckMarkersOverNames(templateNumber);
     CheckSelectedRows(templateNumber);
     CheckPartialRedraws(templateNumber);
     CheckKeyColour(templateNumber);

@@ -2,11 +2,13 @@
 // what a player could not read or use: a text cut by its box or its pane, a text below the bottom of its
 // pane or of the page under it (a text the game puts in the information bar, at the longest names, too), a
 // text too faint on the picture under it (a text typed into an entry field
-// against its field too), a text set smaller than a person reads, a label covered by what is drawn after
-// it, a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
+// against its field too), a text set smaller than a person reads, a text whose word spaces its own face
+// sets no wider than the gaps between its letters, a label covered by what is drawn after it (a council's
+// ballot marker over a country's name too), a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
 // window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that
 // draws nothing or only an empty box (its frame without a label or picture) or that gives the information bar
-// no help text, and a modal window that lies behind another window. `screen-audit` walks the game's screens
+// no help text, an entry field that gives none, a view whose help a view in front of it keeps from the bar,
+// and a modal window that lies behind another window. `screen-audit` walks the game's screens
 // and dialogs with it; the checks themselves need only the framework's windows and the headless frame.
 #pragma once
 
@@ -103,6 +105,13 @@ public:
     // text for what is not shown; and a view with help whose item (a view inside it that answers the
     // pointer and has no help of its own) leaves the bar empty.
     void CheckPointerHelp(int32_t templateNumber);
+    // Every shown, enabled entry field with the screen's information bar shown: the pointer moved onto its
+    // middle through the window layer (where the field's edit control lies over its view) must give the bar
+    // a text.
+    void CheckEntryFieldHelp(int32_t templateNumber, const std::function<void(uint32_t ms)>& settle);
+    // The markers a map draws over its names: the council's ballot markers, each against every country's
+    // name (its letters, descenders and shadow).
+    void CheckMarkersOverNames(int32_t templateNumber);
 
     // A list's chosen row read against the bar under it, and a pressed row against its own bar: each row
     // of the shown text lists (the radio lists, the scenario list) chosen in turn and drawn again with its

@@ -30,6 +30,7 @@ constexpr int32_t kGaugeTop = 13, kGaugeBottom = 17;
 // The transport ledger's bands (the stripes of its screen, picture 1021): the first line's top and the pitch.
 constexpr int32_t kLedgerBandsTop = 118, kLedgerBandHeight = 31;
 constexpr int32_t kStepperTop = 8, kStepperWidth = 11, kStepperHeight = 12;
+constexpr int kSansFace = 2; // ScreenText's bold sans
 
 struct LedgerColumn {
     int32_t fGaugeLeft;   // where the line view starts its gauge
@@ -93,7 +94,10 @@ RgbaImage ArtBook::LedgerLine(int commodity, int32_t left, int32_t top, const st
     if (commodity >= 0) {
         for (int32_t y = 2; y < height - 3; ++y) Blend(img, column.fLeftArrow - 4, y, kLedgerInk, 70);
         if (const std::optional<RgbaImage> goods = Goods(commodity, 32, 24)) Over(img, *goods, 8, 3);
-        ScreenText(img, 1, gaugeLeft, 0, kGaugeLength, kGaugeTop - 1, label, kLedgerInk, 11, false, false);
+        // The name in the bold sans, in a 12-pixel cell over the gauge (small letters of 6 pixels; the book
+        // face's of 4 read "Fish and Livestock" as specks).
+        ScreenText(img, kSansFace, gaugeLeft, 0, kGaugeLength, kGaugeTop - 1, label, kLedgerInk,
+                   kGaugeTop - 1, false, false);
         StepperPlate(img, column.fLeftArrow, true);
         StepperPlate(img, column.fRightArrow, false);
     } else {

@@ -15,6 +15,8 @@ using templates::Pane;
 
 constexpr COLORREF kBlack = 0;
 constexpr COLORREF kWhite = 16777215;
+constexpr int16_t kMapFramePicture = 1031;
+constexpr int16_t kMapEditorFramePicture = 1019; // the map's frame without the zoom and the query
 
 Pane Cluster(uint8_t depth, const char* cls, const char (&id)[5], int32_t left, int32_t top, int32_t width,
              int32_t height)
@@ -49,14 +51,14 @@ void AddShipCluster(std::vector<PaneSpec>& p, const char (&id)[5], int32_t top)
 }
 
 // The root, the map frame and its map view, which every map screen starts with.
-ViewTemplate MapFrameRoot(int16_t number, const char* mapViewClass)
+ViewTemplate MapFrameRoot(int16_t number, const char* mapViewClass, int16_t picture = kMapFramePicture)
 {
     ViewTemplate t{number, {}};
     t.fPanes.push_back(Pane(0, "TView", "view", "base", 0, 0, 2000, 2000, true, false));
     t.fPanes.push_back(Pane(1, "TMapUberPicture", "pict", "main", 0, 0, 640, 480, true, false)
                            .Colors(kBlack, kWhite)
                            .Event(10)
-                           .Picture(1031));
+                           .Picture(picture));
     t.fPanes.push_back(Pane(2, mapViewClass, "view", "DLOG", 5, 27, 512, 448, true, true));
     return t;
 }
@@ -132,9 +134,11 @@ ViewTemplate MainMapScreen()
 
     // The civilian toolbar.
     p.push_back(Cluster(3, "TCivToolbar", "uciv", 128, 143, 126, 306));
+    // The portrait in front of the description, whose pane reaches under it: the pointer on the portrait
+    // finds the portrait and its help.
+    p.push_back(Pane(4, "TCivDescription", "view", "back", 0, 39, 123, 260, true, false));
     p.push_back(
         Pane(4, "TNoHilitePicture", "pict", "unit", 33, 39, 54, 68, false, false).Event(10).Picture(1080));
-    p.push_back(Pane(4, "TCivDescription", "view", "back", 0, 39, 123, 260, true, false));
     p.push_back(UnitButton("dfnd", 91, 10, 1053, 1211));
     p.push_back(UnitButton("done", 62, 10, 1055, 1203));
     p.push_back(UnitButton("garr", 4, 10, 1055, 1209));
@@ -161,7 +165,7 @@ ViewTemplate MainMapScreen()
 // and the number of the country the next province goes to, and the info bar.
 ViewTemplate MapEditorScreen()
 {
-    ViewTemplate t = MapFrameRoot(kMapEditorTemplate, "TMapEditView");
+    ViewTemplate t = MapFrameRoot(kMapEditorTemplate, "TMapEditView", kMapEditorFramePicture);
     auto& p = t.fPanes;
     p.push_back(Cluster(2, "TToolBarCluster", "tool", 517, 0, 123, 480));
     p.push_back(Button(3, "TPictureButton", "Flag", 62, 8, 25, 35, 1300, false));

@@ -383,9 +383,10 @@ void TMapDialog::RenderOverlays(int32_t tile, int32_t x)
     // nor the civilians on it, which stay as legible as on the land around.
     const bool civilianRange = FrameMode() == kMapModeCivilians && CivilianRange() != 0;
     if ((startSite || civilianRange) && t.fHighlight != 0) ShadeSquare(strip, x, y);
-    if (!startSite) RenderLabels(tile, x, y);
     if (!sea)
         if (TCivUnit* unit = ShownCivilian(tile, t)) DrawCivilianSelection(unit, x, y, false, tile);
+    // The names last: a civilian standing below a capital would cover the first letters of its name.
+    if (!startSite) RenderLabels(tile, x, y);
 }
 
 void TMapDialog::RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y)
@@ -425,7 +426,7 @@ void TMapDialog::RenderResources(int32_t tile, const TileRec& t, int32_t x, int3
     }
 }
 
-void TMapDialog::RenderLabels(int32_t tile, int32_t x, int32_t y)
+void TMapDialog::RenderLabels(int32_t tile, int32_t x, int32_t y, bool onScreen)
 {
     if (!fTileStrip || !fTileStrip->fImage) return;
     for (const int32_t direction : {kDirNorthWest, kDirNorthEast}) {
@@ -463,7 +464,11 @@ void TMapDialog::RenderLabels(int32_t tile, int32_t x, int32_t y)
         int32_t centre = direction == kDirNorthWest ? 0 : 64;
         if (!(c->fFlags & kTileNationalCapital)) centre -= 10;
         const int32_t sourceLeft = kLabelWorldWidth / 2 - centre;
-        Blit(words, sourceLeft, 1, 64, kLabelWorldHeight - 1, *fTileStrip->fImage, x, y, true);
+        if (onScreen)
+            CopyWorldToPort(words, Rect{sourceLeft, 1, sourceLeft + 64, kLabelWorldHeight},
+                            Rect{x, y, x + 64, y + kLabelWorldHeight - 1}, true);
+        else
+            Blit(words, sourceLeft, 1, 64, kLabelWorldHeight - 1, *fTileStrip->fImage, x, y, true);
     }
 }
 
@@ -511,6 +516,8 @@ void TMapDialog::DrawCivilianSelection(void* unitPointer, int32_t x, int32_t y, 
         CopyWorldToPort(art->fOverlayStrip,
                         Rect{sprite + kHighlightedSprite, 0, sprite + kHighlightedSprite + 64, 64},
                         Rect{x, y, x + 64, y + 64}, true);
+        // A capital's name over the tile stays over the lit civilian, as over the civilian in the strip.
+        if (FrameMode() != kMapModeStartSite) RenderLabels(tile, x, y, true);
     }
 }
 

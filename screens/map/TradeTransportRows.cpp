@@ -26,6 +26,7 @@ constexpr int32_t kListTransport = 10037;
 constexpr int32_t kTotalHelp = 0, kTotalTextHelp = 1, kCottonAndWool = 2, kFishAndLivestock = 3,
                   kLessHelp = 11, kMoreHelp = 12, kLineTextHelp = 4, kStockAndUse = 7, kStockOnly = 8, kValueEach = 9, kHorsesStock = 10;
 constexpr int32_t kLedgerTextColor = 11114; // dark ink on the ledger's paper
+constexpr int16_t kFigureFont = 1;          // the heading face's sans
 
 TGreatPower* PowerAt(int32_t power)
 {
@@ -58,8 +59,9 @@ std::string Money(int32_t amount)
     return out;
 }
 
-// A 10-point text view of the ledger at the place given, replacing one of the same id from an earlier
-// set-up of the screen.
+// A figure of the ledger (the amount carried of the most, a value) at the place given, in the heading face's
+// sans at 10 points (a 12-pixel cell, figures 8 pixels high: the book face's small figures read a 4 as an
+// l), replacing one of the same id from an earlier set-up of the screen.
 // The number of the row's 'Sell' view, hidden with redraw.
 void HideSellNumber(TView* sell)
 {
@@ -73,8 +75,8 @@ TStaticText* AddLedgerText(TView* line, const char (&id)[5], Point location, Poi
 {
     if (TView* earlier = line->FindSubView(MakeFourCC(id))) earlier->Free();
     auto* text = new TMyStaticText();
-    text->InitWithStyle(line, location, size, 0, 0, Rect{}, MakeTextStyle(0, 10, kLedgerTextColor),
-                        justification);
+    text->InitWithStyle(line, location, size, 0, 0, Rect{},
+                        MakeTextStyleEx(0, 10, kLedgerTextColor, kFigureFont), justification);
     text->fIdentifier = MakeFourCC(id);
     // In front of the line's steppers.
     line->RemoveSubView(text);
@@ -251,7 +253,7 @@ void FillTransportRow(int32_t commodity, int32_t power, TView* main)
         auto* total = dynamic_cast<TTransportPicture*>(Need(main, "tota"));
         if (!total) return;
         SetViewHelpText(ListItemText(kListTransport, kTotalHelp), total);
-        TStaticText* text = AddLedgerText(total, "text", Point{162, 20}, Point{60, 11}, -1);
+        TStaticText* text = AddLedgerText(total, "text", Point{162, 18}, Point{60, 12}, -1);
         SetViewHelpText(ListItemText(kListTransport, kTotalTextHelp), text);
         total->fAmount = gp ? gp->fTransportUsed : 0;
         total->fMaximum = gp ? gp->fTransportCapacity : 0;
@@ -287,10 +289,10 @@ void FillTransportRow(int32_t commodity, int32_t power, TView* main)
     SetViewHelpText(figures.fText, line);
     PutStepper(line, "left");
     PutStepper(line, "rght");
-    TStaticText* text = AddLedgerText(line, "text", Point{152, 18}, Point{70, 11}, -1);
+    TStaticText* text = AddLedgerText(line, "text", Point{152, 18}, Point{70, 12}, -1);
     SetViewHelpText(ListItemText(kListTransport, kLineTextHelp), text);
     if (commodity == kGems || commodity == kGold)
-        AddLedgerText(line, "valu", Point{50, 20}, Point{60, 11}, -2);
+        AddLedgerText(line, "valu", Point{50, 18}, Point{60, 12}, -2);
     line->fCommodity = int16_t(commodity);
     line->fAmount = int16_t(figures.fCurrent);
     line->fMaximum = int16_t(figures.fMaximum);

@@ -139,7 +139,9 @@ private:
     void ChooseBorderPieces(int32_t mask, int32_t tile, const PieceDrawer& draw);
     void RenderOverlays(int32_t tile, int32_t x);
     void RenderResources(int32_t tile, const TileRec& t, int32_t x, int32_t y);
-    void RenderLabels(int32_t tile, int32_t x, int32_t y);
+    // The names of the capitals whose labels reach into the tile, drawn over what the tile holds: into the
+    // tile strip at (x, y), or onto the screen at (x, y) over a civilian's highlighted picture.
+    void RenderLabels(int32_t tile, int32_t x, int32_t y, bool onScreen = false);
     bool IsOffMapTile(int32_t tile);
     void StartWorkAnimation(TCivUnit* unit, int32_t tile);
     Pen fPen;

@@ -9,6 +9,7 @@
 #include "framework/UViewMgr.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowKeys.h"
+#include "world/WorldHelpers.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/TOcean.h"
 #include "world/map/UMap.h"
@@ -135,6 +136,12 @@ bool TWorldView::HandleMouseDown(Point where, const MouseEventRec* event, int32_
     return true;
 }
 
+bool TWorldView::IsFleetsSea(int32_t tile) const
+{
+    const TileRec* record = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
+    return fScale > 1 && record && IsSeaTile(*record);
+}
+
 void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
 {
     const MilitaryMapHooks& m = Military();
@@ -149,7 +156,10 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
     case kMapModeCivilians:
         if (Ask(m.fArmyClickNoSelection, tile, quadrant) || Ask(m.fNavyMapClick, tile, quadrant))
             ForceRedraw();
-        else if (orderCivilian())
+        else if (IsFleetsSea(tile)) {
+            // The fleets' map's seas are the fleets': no civilian works there.
+            if (gInfoBar && m.fNoFleetChosenText) gInfoBar->ShowText(m.fNoFleetChosenText(tile));
+        } else if (orderCivilian())
             nextUnit();
         break;
     case kMapModeArmies:
@@ -219,8 +229,12 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         armyCursor(m.fArmyCursor);
         if (id == 0) navyCursor(m.fNavyCursor);
         // What a click on the tile will do for the civilian, or why its work cannot go there; a tile where
-        // the army or the fleet answers the click first keeps no civilian's text.
-        if (id == 0 && gCivMgr) {
+        // the army or the fleet answers the click first keeps no civilian's text, nor does a sea of the
+        // fleets' map, which the fleets speak for.
+        if (id == 0 && IsFleetsSea(t)) {
+            if (m.fNoFleetChosenText) civilianText = m.fNoFleetChosenText(t);
+            civilianSpeaks = true;
+        } else if (id == 0 && gCivMgr) {
             civilianText = gCivMgr->ClickText(t, q);
             civilianSpeaks = gInfoBarTextsGiven == textsBefore;
             id = gCivMgr->GetClickCursor(t, q);

@@ -72,6 +72,8 @@ struct MilitaryMapHooks {
     std::function<std::string(int32_t tile, int32_t quadrant)> fArmyClickText;
     // The same with the fleets: what a click chooses or orders, or why the chosen fleet's order is refused.
     std::function<std::string(int32_t tile, int32_t quadrant)> fNavyClickText;
+    // The fleets' words for a sea tile where a click chooses no ships and no fleet is chosen.
+    std::function<std::string(int32_t tile)> fNoFleetChosenText;
     std::function<void(int32_t power)> fClearStandingOrders;
     std::function<void(int32_t power)> fDissolveTaskForces;
 };
@@ -97,6 +99,9 @@ public:
     int16_t fPendingInfoTile = -1; // shown again by every event 120; never cleared
 
     TWorldView() = default;
+
+    // Whether the tile is a sea of the fleets' map (the view zoomed out), where the fleets answer clicks.
+    bool IsFleetsSea(int32_t tile) const;
 
     // The frame this view lives in, or none.
     TMapFrame* Frame() const;

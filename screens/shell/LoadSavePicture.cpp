@@ -29,6 +29,9 @@ constexpr int32_t kListOptions = 10051;
 constexpr int32_t kEmptySlotEntry = 13;
 constexpr int32_t kUnusableSlotEntry = 60;
 constexpr int32_t kNoSlotChosenEntry = 23;
+constexpr int32_t kBackToStartMenuEntry = 20;    // of kListStartMenu
+constexpr int32_t kBackWithoutSavingEntry = 21;  // of kListSaveTexts
+constexpr int32_t kBackWithoutLoadingEntry = 54; // of kListSaveTexts
 constexpr int32_t kFirstDifficultyEntry = 14;
 constexpr int32_t kHighlightColor = 11112;
 constexpr int32_t kNormalColor = 11116;
@@ -142,7 +145,13 @@ void TLoadSavePicture::PostCreate(int32_t context)
     const bool load = fLoadMode != 0;
     SetHelpString(kListStartMenu, load ? 12 : 11, this);
     SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? 17 : 11, FindSubView(MakeFourCC("otto")));
-    SetHelpString(load ? kListStartMenu : kListSaveTexts, load ? 20 : 21, FindSubView(MakeFourCC("cncl")));
+    // Back returns where the screen was opened from (DoCancel): the start menu, or the game.
+    if (!load)
+        SetHelpString(kListSaveTexts, kBackWithoutSavingEntry, FindSubView(MakeFourCC("cncl")));
+    else if (OpenedFromStartMenu())
+        SetHelpString(kListStartMenu, kBackToStartMenuEntry, FindSubView(MakeFourCC("cncl")));
+    else
+        SetHelpString(kListSaveTexts, kBackWithoutLoadingEntry, FindSubView(MakeFourCC("cncl")));
     SetHelpString(kListStartMenu, 22, FindSubView(MakeFourCC("map ")));
     SetHelpString(load ? kListSaveTexts : kListOptions, load ? 20 : 2, okay);
     for (int32_t i = 0; i < kNumSaveSlots; ++i) SetHelpString(kListSaveTexts, load ? 18 : 22, Label(i));

@@ -259,10 +259,13 @@ void TScenarioChooser::PostCreate(int32_t context)
         fScenarioOfRow[size_t(fScenarioCount++)] = int16_t(n);
     }
     if (list) list->ForceRedraw();
+    // "More Scenarios" turns the list's page: it stands there only while the titles fill more than one.
     if (auto* more = dynamic_cast<TDropShadowText*>(FindSubView(MakeFourCC("more")))) {
+        const bool pages = list && list->fCount > list->RowsPerPage();
         SetDropShadowTextStyle(more, 0, 14, 11116, 11114);
-        more->SetText(Item(kListSetup, 33), false);
-        more->SetEnabled(true);
+        more->SetText(pages ? Item(kListSetup, 33) : std::string(), false);
+        more->SetShown(pages, false);
+        more->SetEnabled(pages);
     }
     for (const int32_t pane : {0, 1})
         if (auto* text = dynamic_cast<TDeluxeText*>(FindSubView(DescriptionPane(pane))))
@@ -401,7 +404,7 @@ int32_t TScenarioChooser::DoEvent(int32_t number, TEventHandler* source, TEvent*
     } else if (number == kEvtStaticTextDefault && id == MakeFourCC("more") && list) {
         PlayWidgetSound(kSetupClickSound);
         list->fFirstVisible += list->RowsPerPage();
-        if (list->fFirstVisible > list->fCount) list->fFirstVisible = 0;
+        if (list->fFirstVisible >= list->fCount) list->fFirstVisible = 0;
         list->ForceRedraw();
     } else if (number == kEvtHotZone && id == MakeFourCC("exit")) {
         Exit();
@@ -436,6 +439,8 @@ void TScenarioChooser::Start()
     sim->SetDifficulty(fDescription.fDifficulty[size_t(power)]);
     // A network game goes on in the lounge, where the players take their powers.
     if (sim->fNetworkRole != 0) {
+        if (GetLoungeHooks().fTakeSetupChoice && GetLoungeHooks().fKeptPlayerName)
+            GetLoungeHooks().fTakeSetupChoice(GetLoungeHooks().fKeptPlayerName(), power);
         PostShowScreen(kScreenLounge);
         return;
     }

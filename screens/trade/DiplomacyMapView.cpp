@@ -256,6 +256,9 @@ os::Image MakeVoteMarkerStrip()
     return strip;
 }
 
+// How far a marker or an icon moves off a country's name, at most, in each direction.
+constexpr int32_t kMostLabelDodge = 24;
+
 Rect LabelInk(const Rect& label)
 {
     // The name is drawn on the label's bottom line with a shadow a pixel down and right: its descenders
@@ -302,18 +305,48 @@ Rect FlagSpotClearOfLabels(Point centre, RgnHandle region, const Rect& ownLabel,
     return spot;
 }
 
-Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
-                          const Rect& flag)
+Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels,
+                          const Rect& frame, const Rect& flag, const std::vector<Rect>& taken)
 {
     const Rect flags{flag.left, flag.top, flag.right + 16, flag.bottom};
-    for (int32_t step = 0; step <= 24; ++step)
-        for (const int32_t dy : {-step, step}) {
-            Rect moved{spot.left, spot.top + dy, spot.right, spot.bottom + dy};
-            ClampRectInto(moved, frame);
-            const bool clear = !CoversLabel(moved, labels) && (EmptyRect(flag) || !Meets(moved, flags));
-            if (clear) return moved;
+    const auto clearAt = [&](int32_t dx, int32_t dy, Rect& moved) {
+        moved = Rect{spot.left + dx, spot.top + dy, spot.right + dx, spot.bottom + dy};
+        ClampRectInto(moved, frame);
+        return !CoversLabel(moved, labels) && (EmptyRect(flag) || !Meets(moved, flags)) &&
+               std::none_of(taken.begin(), taken.end(),
+                            [&](const Rect& other) { return Meets(moved, other); });
+    };
+    // Up or down first; where names stand above and below, aside as well, the nearest place first (a
+    // marker left on a name covered its letters: "lngnapuik").
+    Rect moved;
+    for (int32_t step = 0; step <= kMostLabelDodge; ++step)
+        for (const int32_t dy : {-step, step})
+            if (clearAt(0, dy, moved)) return moved;
+    // Where no place is clear, the one that covers the least of the names (and no marker) is taken.
+    const auto covered = [&](const Rect& r) {
+        int32_t area = 0;
+        for (const Rect& label : labels) {
+            Rect common;
+            if (!EmptyRect(label) && SectRect(r, LabelInk(label), common))
+                area += (common.right - common.left) * (common.bottom - common.top);
         }
-    return spot;
+        return area;
+    };
+    Rect least = spot;
+    int32_t leastCovered = covered(spot);
+    for (int32_t step = 1; step <= kMostLabelDodge; ++step)
+        for (int32_t other = 0; other <= step; ++other)
+            for (const auto& [dx, dy] :
+                 {std::pair{-step, -other}, std::pair{step, -other}, std::pair{-step, other},
+                  std::pair{step, other}, std::pair{-other, -step}, std::pair{other, -step},
+                  std::pair{-other, step}, std::pair{other, step}}) {
+                if (clearAt(dx, dy, moved)) return moved;
+                const int32_t area = covered(moved);
+                if (area < leastCovered && (EmptyRect(flag) || !Meets(moved, flags)) &&
+                    std::none_of(taken.begin(), taken.end(), [&](const Rect& o) { return Meets(moved, o); }))
+                    least = moved, leastCovered = area;
+            }
+    return least;
 }
 
 void SeparateLabels(std::array<Rect, kDipMapCountries>& labels, const Rect& frame)
@@ -441,6 +474,7 @@ void TDiplomacyMapView::PrepareMap()
                                                             fFlagSpots[size_t(i)]);
     }
 
+    std::vector<Rect> markers; // the markers placed so far, with their frames and shadows
     for (int32_t p = 0; p < kDipMapProvinces; ++p) {
         fVoteFlags[size_t(p)] = gDiplomacyMgr && gDiplomacyMgr->fProvinceVote[size_t(p)] != kAbstained;
         fVoteMarkers[size_t(p)] = Rect{};
@@ -452,7 +486,12 @@ void TDiplomacyMapView::PrepareMap()
         const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
         // The marker with its frame and the frame's shadow, moved up or down off a country's name.
         const Rect drawn{left - 1, top - 1, left + 11, top + 8};
-        const Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{});
+        // A marker moved aside keeps off the markers placed before it (a move up or down never reaches one).
+        Rect clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{});
+        if (clear.left != drawn.left && std::any_of(markers.begin(), markers.end(),
+                                                    [&](const Rect& other) { return Meets(clear, other); }))
+            clear = NearestClearOfLabels(drawn, fLabels, fMapFrame, Rect{}, markers);
+        markers.push_back(clear);
         fVoteMarkers[size_t(p)] = Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7};
     }
 

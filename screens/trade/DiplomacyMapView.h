@@ -121,9 +121,12 @@ bool CoversLabel(const Rect& spot, const std::array<Rect, kDipMapCountries>& lab
 // none within 40 pixels is clear.
 void SeparateLabels(std::array<Rect, kDipMapCountries>& labels, const Rect& frame);
 // The icon's rectangle moved up or down by the fewest pixels (up first) so that it covers no name and not
-// the country's flag (with the icon right of it); as it was when no place within 24 pixels is clear.
-Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels, const Rect& frame,
-                          const Rect& flag);
+// the country's flag (with the icon right of it); where no place within 24 pixels up or down is clear (names
+// above and below), aside or aslant by the fewest pixels; where none within 24 pixels is clear, the place
+// there that covers the least of the names.
+// Moved aside, it also keeps off the rectangles taken (markers placed before it).
+Rect NearestClearOfLabels(const Rect& spot, const std::array<Rect, kDipMapCountries>& labels,
+                          const Rect& frame, const Rect& flag, const std::vector<Rect>& taken = {});
 // A country's treaty or policy flag (with room for a second icon right of it) clear of every name: its usual
 // place under (or over) the country's centre, else under, over or beside its own name, inside the country
 // where one of those is, always inside the frame.

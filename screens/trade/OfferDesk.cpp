@@ -45,6 +45,7 @@ constexpr int32_t kFieldText = 11111;
 constexpr int16_t kCommodityIcon = 700;
 constexpr int16_t kDeskLabelSize = 12;
 constexpr int32_t kNoMoreHelpItem = 37; // "Tick to be offered no more [1] this round."
+constexpr int32_t kPurchaseFieldHelp = 40; // the amount field's help (an entry)
 constexpr int32_t kNoMoreHelpBeforeOffer =
     39; // the same without the goods' name (an entry, as SetHelpString counts)
 constexpr int32_t kAnswerSound = 5000;
@@ -207,6 +208,7 @@ void TOfferDeskPicture::PostCreate(int32_t context)
     // The box's own words until an offer names its goods (PresentOffer).
     SetHelpString(kListDesk, kNoMoreHelpBeforeOffer, Sub("nomo"));
     SetHelpString(kListDesk, 1, Sub("mPic"));
+    SetHelpString(kListDesk, kPurchaseFieldHelp, Sub("purc"));
     SetHelpString(kListButtons, 3, Sub("quer"));
     SetHelpString(kListAdvice, 18, Sub("ForM"));
     if (TView* wait = Sub("wait"))

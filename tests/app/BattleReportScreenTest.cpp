@@ -365,7 +365,8 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_EQ(int32_t(seen.linesOnPage[0].size()), seen.pages[0]);
     EXPECT_EQ(seen.linesOnPage[1].back(), 0); // the short side's last page is empty
     EXPECT_TRUE(gModalWindows.empty());
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(bookFrame, 0xebbdb45e35aa4d00ull, "BattleDetailBook");
+    if (!std::getenv("TV_ART_DATA"))
+        frametest::ExpectFramePinned(bookFrame, 0x8a18ec9d582c6a7eull, "BattleDetailBook");
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)
@@ -516,7 +517,8 @@ TEST_F(BattleReportScreenTest, TheBattlesPlaceFitsItsLineWithTheLongestNames)
 TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
-    if (!std::getenv("TV_ART_DATA")) frametest::ExpectFramePinned(frame, 0x526d5fc5f38473edull, "BattleReportScreen");
+    if (!std::getenv("TV_ART_DATA"))
+        frametest::ExpectFramePinned(frame, 0x7531bdc65457e3b8ull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

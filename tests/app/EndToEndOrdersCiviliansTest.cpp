@@ -287,6 +287,15 @@ TEST_F(EndToEndOrdersTest, TheMapShadesTheTilesWhereTheChosenCivilianCannotWork)
     Run(100);
     EXPECT_EQ(InfoBarText(), ListItemText(10034, 15));
     Keep("civilians-disband-help");
+
+    // The portrait of the civilian chosen says whom it shows, over the panel that reaches under it.
+    TView* portrait = toolbar->FindSubView(MakeFourCC("unit"));
+    ASSERT_NE(portrait, nullptr);
+    ASSERT_TRUE(portrait->fShown);
+    const Point face = Centre(portrait);
+    os::headless::QueueMouseMove(os::NowMs() + 1, face.h, face.v);
+    Run(100);
+    EXPECT_EQ(InfoBarText(), ListItemText(10029, 12));
 }
 
 // The map's key W wakes the civilians standing by; with a province's army chosen a click on a civilian's

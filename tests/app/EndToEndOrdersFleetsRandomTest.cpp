@@ -205,6 +205,26 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
     const SeaTarget aim = ChooseSeaTarget(power, home, from);
     ASSERT_GE(aim.fEnemy, 0) << "a minor nation with a port on the seas";
 
+    // Before it has a ship, a civilian of the power chosen as the turn began: on the fleets' map the
+    // port's anchor and the seas answer with the fleets' words, not the civilian's, and a click there gives
+    // the civilian no work.
+    ASSERT_TRUE(ShowFleetsMap());
+    ASSERT_EQ(MapFrame()->fMode, kMapModeCivilians);
+    ASSERT_NE(gCivMgr->CurrentUnit(), nullptr);
+    const std::string noShips = ListText(kListFleetOrders, 26);
+    int32_t seaTile = -1;
+    const Point sea = ZonePoint(
+        home->fNeighbours.front(), [](int32_t t) { return gMapMgr->GetTile(t)->fZoneMarker < 0; }, seaTile);
+    for (const Point at : {OceanPointOf(home->fLabelOrigin), sea}) {
+        ASSERT_GE(at.h, 0);
+        EXPECT_EQ(BarAt(at), noShips);
+        ClickPoint(at);
+        EXPECT_EQ(InfoBarText(), noShips);
+        EXPECT_EQ(MapFrame()->fMode, kMapModeCivilians);
+    }
+    Keep((std::string("FleetsMapWithoutShips-") + GetParam()).c_str());
+    ASSERT_TRUE(ClickPane("ZmIn"));
+
     // A new power at Normal has no warship and no arms: the two a frigate wants are put in the capital's
     // stock (as a purchase would bring them), and the frigate is ordered at the shipyard by clicks. War is
     // declared on the minor nation on the diplomacy screen; the turn's end builds the frigate.

@@ -42,7 +42,7 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x122f1c0895fa23edull;
+constexpr uint64_t kExpectedFrameHash = 0x2160d623024278cfull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A37;
 
 class IndustryScreenTest : public IndustryGameTest {
@@ -531,9 +531,9 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
         uint64_t fPinned;
     };
     static constexpr Case kCases[] = {
-        {0, 0x1ccff687368eb392ull},  {4, 0x5472fa122c6b2200ull},  {7, 0xeb3179da612284c3ull},
-        {9, 0x2cb9dc24aeed92a3ull},  {12, 0x206eeff6ffb7ff62ull}, {13, 0x3f577614bc0cfda2ull},
-        {14, 0x07f8cf37c6e331e8ull}, {15, 0x397535fc4d231bfcull},
+        {0, 0x47fb4df58447fc56ull},  {4, 0x77c01decc333af74ull},  {7, 0x91a71c400938d599ull},
+        {9, 0x05c3fb6e120a6b5dull},  {12, 0xdd6d22c4e8a3c4ccull}, {13, 0xf36e05fd25abb603ull},
+        {14, 0x52d5a7e50d8ede7cull}, {15, 0x2cc857ea02ed017cull},
     };
     ASSERT_TRUE(Start());
     // A textile mill and a lumber mill that stand (a click on an empty site asks to build).
@@ -568,5 +568,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0x41c94626273048baull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xe2ad63565aa81fa5ull, "IndustryEmptySite");
 }

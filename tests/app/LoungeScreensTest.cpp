@@ -25,7 +25,8 @@
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
-constexpr uint64_t kHostedLoungeHash = 0x72800add64895273ull;
+constexpr int kHostsPower = 3; // the power the host picks on the set-up
+constexpr uint64_t kHostedLoungeHash = 0x3806d323ccc0ee00ull;
 
 class LoungeScreensTest : public ScreenSessionTest {
 protected:
@@ -63,6 +64,13 @@ protected:
         os::SetMessageHandler(kDialogWatcher, {});
         if (!setUp || !RunUntil([] { return gMapMgr && gMapMgr->fMapMade; })) return false;
         Run(200);
+        // The set-up offers a power drawn at random; the host picks power 3 on the preview, as a person does.
+        auto* setup = dynamic_cast<TSetupRandomMapPicture*>(Main());
+        auto* preview = dynamic_cast<TMapPreviewView*>(Find("map "));
+        if (!setup || !preview) return false;
+        preview->fPickedPower = kHostsPower;
+        setup->DoEvent(int32_t(MakeFourCC("pick")), preview, nullptr);
+        if (setup->fChosenPower != kHostsPower) return false;
         Click("okay");
         if (!RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; })) return false;
         Run(300);
@@ -89,13 +97,20 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
     EXPECT_EQ(name->GetText(), "Tea Party");
     EXPECT_EQ(gMultiplayerMgr->fSessionState, MakeFourCC("init"));
     EXPECT_EQ(gMultiplayerMgr->fSubordinate, Main());
-    // Every slot is free: its light and the free-slot text.
+    // The host sits in the power it chose on the set-up; every other slot is free: its light and the
+    // free-slot text.
+    const int chosen = gMultiplayerMgr->fChosenPower;
+    ASSERT_TRUE(RunUntil([chosen] { return chosen >= 0 && FindOwnSlot() == chosen; }));
+    Run(200);
     for (int slot = 0; slot < 7; ++slot) {
         auto* light = dynamic_cast<TPicture*>(Main()->FindSubView(MakeFourCC("rad0") + FourCC(slot)));
         ASSERT_NE(light, nullptr);
-        EXPECT_EQ(light->fPictureId, 4608) << slot;
+        if (slot != chosen) EXPECT_EQ(light->fPictureId, 4608) << slot;
     }
     Pin(kHostedLoungeHash, "hostedlounge");
+    // (The host leaves its seat, as a claim of none does, for the message button's answer without one.)
+    gMultiplayerMgr->fPlayerIds[size_t(chosen)] = 0;
+    Run(200);
 
     // The message button: without a slot of its own the player is told why no message can go; once the
     // player has taken a slot it opens the message window, whose boxes are all off with nobody else in the
@@ -203,6 +218,8 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     EXPECT_EQ(country->GetText(), "Welkin");
     country->SetText("Aldmark", true);
     const int chosen = dynamic_cast<TSetupRandomMapPicture*>(Main())->fChosenPower;
+    // A power left at the controls from an earlier game seats the host nowhere else.
+    gSimMgr->SetCurrentPower(int16_t((chosen + 1) % 7));
     Click("okay");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
     Run(300);
@@ -210,23 +227,33 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     ASSERT_FALSE(gMultiplayerMgr->fPlayerName.empty());
     EXPECT_EQ(gMultiplayerMgr->fPlayerName.substr(1), "Aldmark");
     EXPECT_EQ(gMultiplayerMgr->fConfirmedPlayerName, gMultiplayerMgr->fPlayerName);
-    // The player takes the power chosen on the set-up by its row, under the typed name; the preview then marks
-    // that power and its coat of arms stands beside the door, where the box was empty while no seat was taken.
+    // The host sits in the power chosen on the set-up at once, under the typed name, which its row shows (not
+    // "Open"); the preview marks that power and its coat of arms stands beside the door. A click on its row
+    // keeps the seat.
     auto* lounge = dynamic_cast<TLoungeDialog*>(Main());
     ASSERT_NE(lounge, nullptr);
     auto* preview = dynamic_cast<TMapPreviewView*>(lounge->FindSubView(MakeFourCC("map ")));
     auto* coat = dynamic_cast<TPicture*>(lounge->FindSubView(MakeFourCC("coat")));
     ASSERT_NE(preview, nullptr);
     ASSERT_NE(coat, nullptr);
-    EXPECT_FALSE(coat->fShown);
-    const char row[5] = {'r', 'a', 'd', char('0' + chosen), 0};
-    ClickView(lounge->FindSubView(MakeFourCC(row)));
     ASSERT_TRUE(RunUntil([chosen] { return FindOwnSlot() == chosen; }));
     EXPECT_EQ(gMultiplayerMgr->fSlotNames[size_t(chosen)].substr(1), "Aldmark");
     Run(200);
+    for (int slot = 0; slot < 7; ++slot)
+        if (slot != chosen)
+            EXPECT_NE(gMultiplayerMgr->fPlayerIds[size_t(slot)], gMultiplayerMgr->GetOwnPlayerId()) << slot;
+    const char rowName[5] = {'n', 'a', 'm', char('0' + chosen), 0};
+    auto* shownName = dynamic_cast<TStaticText*>(lounge->FindSubView(MakeFourCC(rowName)));
+    ASSERT_NE(shownName, nullptr);
+    EXPECT_EQ(shownName->GetText(), "Aldmark");
     EXPECT_EQ(preview->fSelectedPower, chosen);
     EXPECT_TRUE(coat->fShown);
     EXPECT_EQ(coat->fPictureId, 4618 + chosen);
+    const char row[5] = {'r', 'a', 'd', char('0' + chosen), 0};
+    ClickView(lounge->FindSubView(MakeFourCC(row)));
+    Run(200);
+    EXPECT_EQ(FindOwnSlot(), chosen);
+    EXPECT_EQ(shownName->GetText(), "Aldmark");
 }
 
 TEST_F(LoungeScreensTest, TheHostsStartButtonStartsTheGameOnceAGuestSitsBesideIt)

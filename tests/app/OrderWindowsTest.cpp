@@ -36,8 +36,8 @@
 namespace {
 
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kShipyardFrameHash = 0xbca9cb8cdc883e27ull;
-constexpr uint64_t kUniversityFrameHash = 0xb9b7a260d0d28656ull;
+constexpr uint64_t kShipyardFrameHash = 0xb0d1998eae5e0b9dull;
+constexpr uint64_t kUniversityFrameHash = 0x9f310dd4682b3cd4ull;
 
 FourCC IdOf(const std::string& id)
 {

@@ -49,7 +49,7 @@ namespace {
 constexpr int16_t kPanelScreen = 9991; // a screen number no builder of the game knows
 constexpr int16_t kUnplacedScreen = 9992;
 constexpr int16_t kLocalPower = 1;
-constexpr uint64_t kExpectedFrameHash = 0x11a025bd2315b483ull;
+constexpr uint64_t kExpectedFrameHash = 0x53099c8a6693e4a2ull;
 // The frame is pinned where the data set has the system's fonts (without them text falls back to boxes).
 
 PaneSpec Pane(uint8_t depth, const char* cls, const char (&tag)[5], FourCC id, int32_t l, int32_t t,

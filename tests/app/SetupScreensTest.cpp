@@ -42,7 +42,7 @@ namespace {
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A39;
 constexpr uint64_t kStartMenuHash = 0x3c91b34014bcec8dull;
 constexpr uint64_t kRandomSetupHash = 0xe9f96bcff3d6a978ull;
-constexpr uint64_t kChooserHash = 0x2d692d1ffba5a7e0ull;
+constexpr uint64_t kChooserHash = 0xe8996936fc8e20eeull;
 constexpr uint64_t kSeedDialogHash = 0x48f7bb368f36eecaull;
 
 class SetupScreensTest : public ScreenSessionTest {
@@ -154,6 +154,7 @@ TEST_F(SetupScreensTest, TheScenarioChooserPagesThroughItsFolderAndStartsTheScen
     auto* list = dynamic_cast<TTextList*>(Find("list"));
     ASSERT_NE(list, nullptr);
     ASSERT_EQ(list->fCount, 13);
+    EXPECT_TRUE(Find("more")->fShown);
     EXPECT_EQ(list->Title(0), "The Concert of Powers, 1830");
     EXPECT_EQ(list->Title(1), "Fixture 1");
     EXPECT_FALSE(Find("star")->fShown);
@@ -363,6 +364,10 @@ TEST_F(SetupScreensTest, CancelAndExitGoBackToTheStartMenuAndTheWorldIsKept)
     ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
     Click("scen");
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TScenarioChooser*>(Main()) != nullptr; }));
+    // The data set's one scenario fills no second page: "More Scenarios" is not offered.
+    ASSERT_NE(Find("more"), nullptr);
+    EXPECT_FALSE(Find("more")->fShown);
+    EXPECT_FALSE(Find("more")->fEnabled);
     Click("exit");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 

@@ -257,7 +257,8 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     Click("slt6");
     EXPECT_EQ(screen->fSelectedSlot, 3);
 
-    // Escape goes back to the game.
+    // Back (and Escape) goes back to the game, as its help says.
+    EXPECT_EQ(Find("cncl")->fHelpText, "Go back to the game without loading a saved game.");
     PressKey(27);
     ASSERT_TRUE(RunToMap());
 
@@ -428,11 +429,21 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
         return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
     };
     EXPECT_TRUE(endsWith("cre2", "Click anywhere to read on."));
+    // ... and says it once.
+    const auto clickLines = [](const char(&id)[5]) {
+        const std::string& text = dynamic_cast<TStaticText*>(Find(id))->fText;
+        int count = 0;
+        for (size_t at = text.find("Click"); at != std::string::npos; at = text.find("Click", at + 1))
+            ++count;
+        return count;
+    };
+    EXPECT_EQ(clickLines("cre2"), 1);
     Pin(kCreditsHash, "credits");
     Click("main");
     EXPECT_EQ(gCreditsPage, 1);
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cre2"))->fText.substr(0, 5), "Fonts");
     EXPECT_TRUE(endsWith("cre2", "Click anywhere to leave the credits."));
+    EXPECT_EQ(clickLines("cre2"), 1);
     Keep("credits2");
     Click("main");
     EXPECT_EQ(gCreditsPage, 0);

@@ -69,8 +69,8 @@ constexpr uint64_t kTradeBookHash = 0x0102c7894cae594bull;
 constexpr uint64_t kTradeBookNationsHash = 0x17454cb24ed0d6ecull;
 constexpr uint64_t kMarketHash = 0xcf472715cea433c2ull;
 constexpr uint64_t kNewspaperHash = 0xf82ecc8a04ef7dbdull;
-constexpr uint64_t kDealBookWithDealsHash = 0xd619b0e3ca328335ull;
-constexpr uint64_t kDealBookMinorNationsHash = 0x9ca28b42cc542cd1ull;
+constexpr uint64_t kDealBookWithDealsHash = 0xb0874da77a363b32ull;
+constexpr uint64_t kDealBookMinorNationsHash = 0x17f408aba48f8a59ull;
 
 FourCC Tag(const char* s)
 {

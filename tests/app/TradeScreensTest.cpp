@@ -39,7 +39,7 @@ namespace {
 constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0x38d8f84c06679e60ull;
 constexpr uint64_t kBoardWithOilFrameHash = 0xcc472161bf762b5cull;
-constexpr uint64_t kLedgerFrameHash = 0xc277e14347436c8eull;
+constexpr uint64_t kLedgerFrameHash = 0xdc7f7a2d3fb0f67eull;
 constexpr uint64_t kBidLimitFrameHash = 0x8778f021b81d707full;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 

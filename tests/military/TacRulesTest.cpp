@@ -363,7 +363,15 @@ const std::vector<ClickRow>& ClickRows()
              Fighting(f, u);
              return Hex(9, 5);
          },
-         kTacClickNothing, 0, kTacHelpNone},
+         kTacClickNothing, 0, kTacHelpOutOfReach},
+        {"an empty hex beyond the unit's moves",
+         [](HandField& f) {
+             TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
+             f.Add(1, 0, Hex(7, 14));
+             Fighting(f, u);
+             return Hex(2, 12);
+         },
+         kTacClickNothing, 0, kTacHelpOutOfReach},
         {"an engineer digs toward an empty neighbour",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 24, Hex(7, 5));

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -213,6 +214,70 @@ TEST_F(GfxText, MissingFileDrawsBoxesWithTheSameLayout)
     os::Image img(100, 30, true);
     os::DrawTextLine(img, font, 0, 20, "abc", 1);
     EXPECT_GT(CountInk(img, 1), 0);
+}
+
+// The book face (the data set's Old Standard) at the small sizes of the help texts: a word space stands
+// wider than any gap between the letters of a word, so that no two words run together ("playit",
+// "newlymade") and no word falls apart ("w orld's", "Clic k"); what is drawn is as wide as it is measured.
+TEST_F(GfxText, TheSmallBookFaceKeepsItsWordSpaces)
+{
+    const std::string oldStandard = "/usr/share/fonts/truetype/fonts-oldstandard/OldStandard-Regular.ttf";
+    if (!std::filesystem::exists(oldStandard)) GTEST_SKIP() << "fonts-oldstandard missing";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_gfxtext_book_face";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(oldStandard, folder / "Antqua.ttf",
+                               std::filesystem::copy_options::overwrite_existing);
+    os::MapDefaultFaces();
+    os::SetFontFolder(folder.string());
+    const char* const kTexts[] = {
+        "Your world in miniature. Click a great power to play it.",
+        "Historical or newly made names for the world's places.",
+        "Make another world from a new seed text. Ctrl-click to type a seed text of your own.",
+        "How hard the computer's powers play, and how much help you get.",
+    };
+    for (const int32_t height : {14, 15, 16}) {
+        const os::Font font(os::FontSpec{height, 400, false, false, "Book Antiqua"});
+        ASSERT_TRUE(font.HasFace());
+        for (const std::string text : kTexts) {
+            SCOPED_TRACE(std::to_string(height) + ": " + text);
+            os::Image img(font.MeasureWidth(text) + 20, 3 * height, false);
+            const int32_t left = 5;
+            EXPECT_EQ(os::DrawTextLine(img, font, left, 2 * height, text, 1), font.MeasureWidth(text));
+            std::vector<bool> blank(size_t(img.Width()), true);
+            for (int32_t x = 0; x < img.Width(); ++x)
+                for (int32_t y = 0; y < img.Height(); ++y)
+                    blank[size_t(x)] = blank[size_t(x)] && !img.GetPixel(x, y);
+            // The widest blank run that meets a space's own columns is the word space; the others lie
+            // between letters.
+            std::vector<bool> space(blank.size(), false);
+            int32_t narrowestSpace = INT32_MAX;
+            for (size_t at = text.find(' '); at != std::string::npos; at = text.find(' ', at + 1)) {
+                const int32_t from = left + font.MeasureWidth(text.substr(0, at));
+                const int32_t to = left + font.MeasureWidth(text.substr(0, at + 1));
+                int32_t best = 0, bestStart = 0;
+                for (int32_t x = from; x < to; ++x) {
+                    if (!blank[size_t(x)]) continue;
+                    int32_t start = x;
+                    while (start > 0 && blank[size_t(start - 1)]) --start;
+                    int32_t run = 0;
+                    while (blank[size_t(start + run)]) ++run;
+                    if (run > best) best = run, bestStart = start;
+                }
+                for (int32_t x = bestStart; x < bestStart + best; ++x) space[size_t(x)] = true;
+                narrowestSpace = std::min(narrowestSpace, best);
+            }
+            int32_t widestLetterGap = 0;
+            const int32_t right = left + font.MeasureWidth(text);
+            for (int32_t x = left; x < right;) {
+                int32_t run = 0;
+                while (x + run < right && blank[size_t(x + run)] && !space[size_t(x + run)]) ++run;
+                widestLetterGap = std::max(widestLetterGap, run);
+                x += std::max(run, 1);
+            }
+            EXPECT_GT(narrowestSpace, widestLetterGap);
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 // Pinned pictures name the versions they hold for; the renderer says which it has.

@@ -199,6 +199,8 @@ protected:
             if (m.fMessage == os::WM_COMMAND && (m.fWParam >> 16) == os::EN_UPDATE) ++fUpdates;
             if (m.fMessage == os::WM_KEYDOWN) fForwarded.push_back(int(m.fWParam));
             if (m.fMessage == os::WM_PARENTNOTIFY) ++fParentNotices;
+            if (m.fMessage == os::WM_MOUSEMOVE)
+                fMoves.push_back({os::MouseX(m.fLParam), os::MouseY(m.fLParam)});
             if (m.fMessage == os::WM_CTLCOLOREDIT) return intptr_t(0x01000000 + 77); // palette index 77
             if (m.fMessage == os::WM_PAINT) os::BeginSurfacePaint(fParent);
             return 0;
@@ -212,6 +214,7 @@ protected:
     os::SurfaceId fEdit = 0;
     int fUpdates = 0;
     int fParentNotices = 0;
+    std::vector<std::pair<int, int>> fMoves; // the pointer's moves the parent saw, in its own coordinates
     std::vector<int> fForwarded;
 };
 
@@ -287,6 +290,11 @@ TEST_F(EditControlTest, NoticesForwardedKeysAndScriptedText)
     EXPECT_EQ(fParentNotices, 1);
     EXPECT_EQ(os::GetFocusSurface(), fEdit);
     EXPECT_EQ(os::GetEditSelection(fEdit).x, 0);
+    // The pointer moved over the control reaches the parent too, where it is (for the field's help).
+    fMoves.clear();
+    hl::QueueMouseMove(30, 150, 112);
+    os::RunLoopFor(10);
+    EXPECT_EQ(fMoves, (std::vector<std::pair<int, int>>{{150, 112}}));
 }
 
 TEST_F(EditControlTest, DrawsItsTextCaretAndSelectionOverTheParent)

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "tools/ScenarioSources.h"
 #include "world/map/ScenarioMap.h"
@@ -89,16 +90,23 @@ TEST(ScenarioSourcesTest, SourcesThatDoNotFitAreRefusedWithTheirReasons)
         {kWorld, kCivilians.substr(0, kCivilians.rfind("civi 4")), "", "great power 6 has no engineer"},
         {kWorld, "civi 4 2176\n", "", "great power 0 has no prospector"},
         // No council before the year the description names.
-        {kWorld, kCivilians, "T\n#The council meets in 1845.#", "(the default calendar): the council meets in 1825"},
+        {kWorld, kCivilians, "T\n#The council meets in 1845.#",
+         "(the default calendar): the council meets in 1825"},
         {kWorld, kCivilians + "coun 1 0\ncoun 2 0\ncoun 4 0\ncoun 3 1\n", "T\n#The Council of 1855.#",
          "line 18 (coun): the council meets in 1845, before 1855"},
+        // A count of years the description gives ends at the council's final vote.
+        {kWorld, kCivilians, "T\n#Whoever leads in the next seventy years wins.#",
+         "info.txt counts 70 years from 1815, but the council decides the game in 1915"},
+        {kWorld, kCivilians + "coun 10 1\n", "T\n#The next 100 years.#", "no council decides the game"},
         // Country names begin with their class.
-        {kWorld, kCivilians + "cnam 0 Westmark\n", "", "line 15 (cnam): the name \"Westmark\" does not begin"},
+        {kWorld, kCivilians + "cnam 0 Westmark\n", "",
+         "line 15 (cnam): the name \"Westmark\" does not begin"},
         {kWorld, kCivilians + "cnam 9 The Free Cities\n", "", "one of mn"},
         {kWorld, kCivilians + "cnam 9 n\n", "", "the name \"n\""},
         // The picture sets the scenario is drawn in are made.
-        {kWorld, kCivilians + "flag 2\n", "", "line 15 (flag): picture set 2 is not made by the data set (it "
-                                               "makes 0, 1)"},
+        {kWorld, kCivilians + "flag 2\n", "",
+         "line 15 (flag): picture set 2 is not made by the data set (it "
+         "makes 0, 1)"},
     };
     for (const auto& c : kCases) {
         tools::ScenarioFiles files;
@@ -141,6 +149,21 @@ TEST(ScenarioSourcesTest, TheCouncilYearIsTheFirstYearAfterTheWordCouncil)
     EXPECT_EQ(tools::CouncilYearOfDescription("T\n#No vote.#The council in 1850#"), 0); // only the general part
     EXPECT_EQ(tools::CouncilYearOfDescription("T\n#the council of 12345 and 1700, then 1880#"), 1880);
     EXPECT_EQ(tools::CouncilYearOfDescription("no hash"), 0);
+}
+
+TEST(ScenarioSourcesTest, TheSpansOfYearsAreTheCountsAfterTheWordNext)
+{
+    const struct {
+        const char* info;
+        std::vector<int> spans;
+    } kCases[] = {
+        {"T\n#In the next seventy-five years, and the next 20 years.#The next ten years#", {75, 20}},
+        {"T\n#The Next Hundred Years; the next eleven years; the next forty years#", {100, 11, 40}},
+        {"T\n#the next few years, the next seventy-many years, the next 12345 years#", {}},
+        {"T\n#Seventy years, the next year#", {}},
+        {"no hash, the next ten years", {}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(tools::YearSpansOfDescription(c.info), c.spans) << c.info;
 }
 
 // The setting a data set's sources give: the picture sets of pictures/PictWv<n>.txt and the classes every

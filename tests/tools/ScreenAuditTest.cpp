@@ -4,13 +4,15 @@
 // a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
 // the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
 // box or that gives the information bar no help text of its own (a zone over the picture too), a hidden view
-// no click reaches that gives the bar its help,
+// no click reaches that gives the bar its help, a view whose help a view in front of it keeps from the bar,
+// an entry field that gives no help, a face whose word spaces run its words together,
 // a list whose help is lost over its items, a list's chosen row faint on its bar, a view that redrawn alone
 // leaves pixels unlike its window's whole redraw, a modal dialog behind a window, and a text the game puts
 // in the screen's bar that the bar cuts; a screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -224,10 +226,14 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          },
          ""},
         {"a map's label clear of its flag",
-         [&](TView* s) { Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{200, 385, 204, 402}; },
+         [&](TView* s) {
+             Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{200, 385, 204, 402};
+         },
          ""},
         {"a map's label of an earlier screen under a blot of its colour",
-         [&](TView* s) { Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480}); },
+         [&](TView* s) {
+             Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480});
+         },
          ""},
         {"a text pane below the bottom of its page",
          [&](TView* s) {
@@ -242,7 +248,9 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          },
          "7300 'name': text covered by what 'flag' draws after it: \"Austria\""},
         {"a map's label covered by the flag it draws after copying its world",
-         [&](TView* s) { Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{120, 385, 124, 402}; },
+         [&](TView* s) {
+             Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{120, 385, 124, 402};
+         },
          "7300 'map ': label covered by what its pane draws after it: \"Austria\""},
         {"a text set a few pixels high",
          [&](TView* s) {
@@ -330,6 +338,46 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TControl>(s, "door", Rect{10, 90, 300, 130})->SetShown(false, false);
          },
          "7300 'door': a control the pointer answers gives no help text"},
+        {"a picture with help that a view in front of it covers",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TPicture>(s, "face", Rect{20, 100, 80, 160}, kGreyPicture)
+                 ->SetHelpText("The civilian you command.");
+             Place<TView>(s, "over", Rect{10, 90, 200, 200})->SetHelpText(std::string());
+         },
+         "7300 'face': the help text of a view never reaches the bar: 'over' lies over it"},
+        {"a picture with help that a view in front of it tells alike",
+         [&](TView* s) {
+             InfoBar(s);
+             Place<TPicture>(s, "face", Rect{20, 100, 80, 160}, kGreyPicture)->SetHelpText("Cargo space: 4.");
+             Place<TView>(s, "over", Rect{10, 90, 200, 200})->SetHelpText("Cargo space: 4.");
+         },
+         ""},
+        {"an entry field that gives no help text",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* field = new TEditText();
+             field->Init(s, Point{20, 100}, Point{200, 22}, 30);
+             field->fIdentifier = MakeFourCC("plan");
+             field->SetTextColor(os::MakeRGB(0, 0, 0), false);
+             s->RemoveSubView(field);
+             s->AddSubView(field, true); // in front of the screen's picture, as a template places a field
+             field->ActivateInWindow(false);
+         },
+         "7300 'plan': an entry field the pointer rests on gives no help text"},
+        {"an entry field that says what it takes",
+         [&](TView* s) {
+             InfoBar(s);
+             auto* field = new TEditText();
+             field->Init(s, Point{20, 100}, Point{200, 22}, 30);
+             field->fIdentifier = MakeFourCC("plan");
+             field->SetTextColor(os::MakeRGB(0, 0, 0), false);
+             field->SetHelpText("Type a seed text.");
+             s->RemoveSubView(field);
+             s->AddSubView(field, true);
+             field->ActivateInWindow(false);
+         },
+         ""},
         {"a list whose items keep its help",
          [&](TView* s) {
              InfoBar(s);
@@ -418,6 +466,54 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
         fRoot->RemoveSubView(screen);
         screen->Free();
     }
+}
+
+// The words of a text as its own face sets them: the book face under its full hinting at a 14-pixel cell
+// (here under another file's name, which the renderer hints fully) runs words together, and is found; the
+// same face as the game's book face file, set at its design advances, is not.
+TEST_F(ScreenAuditTest, AFaceWhoseWordSpacesRunTogetherIsFound)
+{
+    const std::string oldStandard = "/usr/share/fonts/truetype/fonts-oldstandard/OldStandard-Regular.ttf";
+    if (!std::filesystem::exists(oldStandard)) GTEST_SKIP() << "fonts-oldstandard missing";
+    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "tv_audit_word_spaces";
+    std::filesystem::create_directories(folder);
+    for (const char* name : {"Antqua.ttf", "Hinted.ttf"})
+        std::filesystem::copy_file(oldStandard, folder / name,
+                                   std::filesystem::copy_options::overwrite_existing);
+    os::SetFontFolder(folder.string());
+    const struct {
+        const char* fFile;
+        const char* fFinding;
+    } kCases[] = {
+        {"Hinted.ttf",
+         "7300 'help': text whose word spaces stand no wider than the gaps between its letters"},
+        {"Antqua.ttf", ""},
+    };
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fFile);
+        os::MapFace("Book Antiqua", c.fFile);
+        // The drawing layer keeps the font last asked for: another one asked for, the new file is read.
+        (void)GetFontForStyle(MakeTextStyle(0, 30, 0));
+        tools::ScreenAudit audit;
+        TView* screen = Screen();
+        TStaticText* text =
+            Text(screen, "help", Rect{20, 20, 620, 40},
+                 "Your world in miniature. Click a great power to play it.", os::MakeRGB(0, 0, 0));
+        text->SetTextStyle(MakeTextStyle(0, 10, 0), false); // the body type: the book face, a 14-pixel cell
+        text->SetTextColor(os::MakeRGB(0, 0, 0), false);
+        const std::vector<std::string> findings = Audit(audit);
+        if (*c.fFinding == '\0') {
+            EXPECT_TRUE(findings.empty()) << findings.front();
+        } else {
+            ASSERT_EQ(findings.size(), 1u) << (findings.empty() ? "none" : findings.back());
+            EXPECT_EQ(findings[0].rfind(c.fFinding, 0), 0u) << findings[0];
+        }
+        fRoot->RemoveSubView(screen);
+        screen->Free();
+    }
+    os::SetFontFolder("Data");
+    os::MapDefaultFaces();
+    std::filesystem::remove_all(folder);
 }
 
 // Several faults of one screen are each listed once, in the order of their panes, whatever order the screen

@@ -304,6 +304,24 @@ public:
         Settle(400);
     }
 
+    // The developer's map editor (951) as its key opens it: its flag, overview map and the number of the
+    // country a province goes to. It gives every land tile its plain resource, so it comes after every
+    // screen of the game and before the network game, which makes a world of its own.
+    void MapEditor()
+    {
+        gViewMgr->ShowScreen(kScreenMapEditor, fOptions.fPower);
+        Settle(400);
+        if (gViewMgr->fCurrentScreen != kScreenMapEditor) {
+            std::fprintf(stderr, "screen-audit: the map editor did not come up\n");
+            return;
+        }
+        fAudit.AuditNow(kScreenMapEditor, Settle);
+        KeepFrame(kScreenMapEditor, "");
+        fAudited.insert(kScreenMapEditor);
+        gViewMgr->ShowScreen(kScreenMainMap, fOptions.fPower);
+        Settle(400);
+    }
+
     // The map's civilian toolbar with the description of each kind of civilian (what it works, builds or
     // prospects), as a selected civilian of that kind shows it, each audited under the map's number.
     void CivilianPanels()
@@ -1009,6 +1027,7 @@ bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings
                 tour.EntryDialogs();
                 tour.GazetteNotices();
                 tour.CouncilVote();
+                tour.MapEditor();
                 tour.NetworkGame();
                 findings = audit.Findings();
                 std::fprintf(stderr, "screen-audit: %zu templates audited\n", tour.AuditedCount());

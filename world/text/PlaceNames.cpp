@@ -29,11 +29,15 @@ void PlainName(std::string& out, int maxLength)
 }
 
 // A stored country name starts with its grammatical class letter (a space for none), which the grammar
-// table's forms read ("in the *", "of *"): a name made without one (one that starts with a capital), a
-// generated name above all, takes the class the language gives a name without asking.
+// table's forms read ("in the *", "of *"): a name made without one (one that starts with a capital or a
+// sign, "'Ul Hijafrah"), a generated name above all, takes the class the language gives a name without
+// asking. A list's name carries its letter already.
 void GiveNameItsClass(std::string& name)
 {
-    if (name.empty() || name[0] < 'A' || name[0] > 'Z') return;
+    if (name.empty()) return;
+    if (gLanguageMgr ? gLanguageMgr->StartsWithClassLetter(name)
+                     : (name[0] == ' ' || (name[0] >= 'a' && name[0] <= 'z')))
+        return;
     const char letter = gLanguageMgr ? char(gLanguageMgr->fDefaultClass) : ' ';
     name.insert(name.begin(), letter);
 }

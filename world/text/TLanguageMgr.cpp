@@ -210,12 +210,20 @@ std::string TLanguageMgr::GetWordForm(std::string_view storedName, char form) co
     return std::string(storedName[0] == ' ' ? storedName.substr(1) : storedName);
 }
 
+bool TLanguageMgr::StartsWithClassLetter(std::string_view storedName) const
+{
+    if (storedName.empty()) return false;
+    const char first = storedName[0];
+    if (first == ' ') return true;
+    // A name that opens with a capital, a bracket or a sign ("'Ul Hijafrah") is shown from its first
+    // character: only a letter of the table's classes is taken for one.
+    if (first == '(' || (first >= 'A' && first <= 'Z')) return false;
+    return fHasTable && RowOfClass(uint8_t(first)) >= 0;
+}
+
 std::string TLanguageMgr::GetDisplayForm(std::string_view storedName) const
 {
-    if (storedName.empty()) return {};
-    const char first = storedName[0];
-    if (first == '(' || (first >= 'A' && first <= 'Z')) return std::string(storedName);
-    if (fHasTable || first == ' ') return std::string(storedName.substr(1));
+    if (StartsWithClassLetter(storedName)) return std::string(storedName.substr(1));
     return std::string(storedName);
 }
 

@@ -54,7 +54,11 @@ public:
     const std::string& GetNewsTableFileName() const { return fStoryTableFile; }
 
     std::string GetWordForm(std::string_view storedName, char form) const;
+    // The name as screens show it: the stored name without its class letter. The first character is the
+    // class letter when it is a blank or one of the table's classes (not a capital): the same letter the
+    // word forms read, so that a name is spelt alike in the texts and on the screens.
     std::string GetDisplayForm(std::string_view storedName) const;
+    bool StartsWithClassLetter(std::string_view storedName) const;
     // The class letter of a name the player just gave: the default class, or the player's choice among
     // the allowed classes when the table sets an ask form.
     uint8_t AskNameClass(std::string_view name) const;

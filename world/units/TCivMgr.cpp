@@ -114,8 +114,9 @@ std::string ProvinceNameOfTile(int tile)
     std::string name;
     const TileRec* t = gMapMgr ? gMapMgr->GetTile(tile) : nullptr;
     if (!t) return name;
+    // A province's name carries no class letter: it shows as it is stored, as on the map.
     gMapMgr->GetProvinceName(t->fProvince, name);
-    return gLanguageMgr ? gLanguageMgr->GetDisplayForm(name) : name;
+    return name;
 }
 
 // Whether the unit still stands in some great power's list; compares addresses only, so a unit freed

@@ -79,7 +79,7 @@ TEST(MapTemplatesTest, TheMainMapTemplateIsTheFrameWithItsViewsAndToolbars)
         "arr0|arr1|arr2|arr3|arr4|arr5|arr6|arr7|arr8|arr9|dfnd|done|garr|latr|pic0|pic1|pic2|pic3|pic4|"
         "pic5|pic6|pic7|pic8|pic9");
     EXPECT_NE(dynamic_cast<TCivToolbar*>(Sub(tool, "uciv")), nullptr);
-    EXPECT_EQ(SubviewIds(Sub(tool, "uciv")), "unit|back|dfnd|done|garr|latr");
+    EXPECT_EQ(SubviewIds(Sub(tool, "uciv")), "back|unit|dfnd|done|garr|latr");
     EXPECT_EQ(SubviewIds(Sub(main, "tbr1")), "seas|trea");
 
     // Hidden at creation: the game menu, help query, next phase, zoom, unit picture and message buttons.

@@ -121,9 +121,9 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
         Rect flag, capital;
     } kPinned[] = {
         {0, {182, 47, 198, 63}, {}},
-        {1, {182, 57, 198, 73}, {141, 57, 157, 73}},
-        {6, {146, 91, 162, 107}, {141, 107, 157, 123}},
-        {22, {146, 322, 162, 338}, {141, 267, 157, 283}},
+        {1, {182, 57, 198, 73}, {117, 45, 133, 61}},
+        {6, {146, 91, 162, 107}, {119, 129, 135, 145}},
+        {22, {146, 322, 162, 338}, {117, 243, 133, 259}},
     };
     for (const auto& pin : kPinned) {
         EXPECT_EQ(fMap->fFlagSpots[size_t(pin.country)], pin.flag) << pin.country;
@@ -142,21 +142,41 @@ TEST_F(DiplomacyMapViewTest, TheFlagAndCapitalSpotsOfTheFixedWorldArePinned)
     }
     SeparateLabels(labels, kDiplomacyMapFrame);
     for (int32_t c = 0; c < kDipMapCountries; ++c) EXPECT_EQ(fMap->fLabels[size_t(c)], labels[size_t(c)]) << c;
-    // The province markers at the capitals' doubled-column hex positions, moved up or down off the names.
-    EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{145, 52, 154, 58}));
-    EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{145, 82, 154, 88}));
+    // The province markers at the capitals' doubled-column hex positions, moved off the names (this small
+    // world's names stand close, a row apart: many markers move aside).
+    EXPECT_EQ(fMap->fVoteMarkers[0], (Rect{121, 46, 130, 52}));
+    EXPECT_EQ(fMap->fVoteMarkers[3], (Rect{121, 81, 130, 87}));
     EXPECT_EQ(fMap->fVoteMarkers[100], Rect{}); // no such province on the small map
+    std::vector<Rect> drawnMarkers;
     for (int32_t p = 0; p < kDipMapProvinces; ++p) {
         const Rect& marker = fMap->fVoteMarkers[size_t(p)];
         if (EmptyRect(marker)) continue;
-        // The marker with its frame and the frame's shadow, at the capital, moved off the names.
+        // The marker with its frame and the frame's shadow, near the capital, covers no other marker, nor
+        // more of the names than where it stood.
         int32_t x2 = 0, row = 0;
         TileToHexCoords(gMapMgr->GetProvince(p)->fCapitalTile, x2, row);
         const int32_t left = x2 * kDipTilePixels / 2 - 4 + kDiplomacyMapFrame.left;
         const int32_t top = row * kDipTilePixels - 3 + kDiplomacyMapFrame.top;
-        const Rect clear =
-            NearestClearOfLabels(Rect{left - 1, top - 1, left + 11, top + 8}, fMap->fLabels, kDiplomacyMapFrame, Rect{});
-        EXPECT_EQ(marker, (Rect{clear.left + 1, clear.top + 1, clear.left + 10, clear.top + 7})) << p;
+        const Rect drawn{marker.left - 1, marker.top - 1, marker.right + 1, marker.bottom + 1};
+        const auto covered = [&](const Rect& r) {
+            int32_t area = 0;
+            for (const Rect& label : fMap->fLabels) {
+                Rect common;
+                if (!EmptyRect(label) && SectRect(r, LabelInk(label), common))
+                    area += (common.right - common.left) * (common.bottom - common.top);
+            }
+            return area;
+        };
+        EXPECT_LE(covered(Rect{drawn.left, drawn.top, drawn.right + 1, drawn.bottom + 1}),
+                  covered(Rect{left - 1, top - 1, left + 11, top + 8}))
+            << p;
+        EXPECT_LE(std::abs(marker.left - 1 - (left - 1)), 24) << p;
+        EXPECT_LE(std::abs(marker.top - 1 - (top - 1)), 24) << p;
+        for (const Rect& other : drawnMarkers)
+            EXPECT_FALSE(drawn.left < other.right && other.left < drawn.right && drawn.top < other.bottom &&
+                         other.top < drawn.bottom)
+                << p;
+        drawnMarkers.push_back(drawn);
     }
 }
 
@@ -202,6 +222,25 @@ TEST(LabelPlacementTest, NamesTheWalkLeavesOverlappingMoveApart)
     EXPECT_EQ(labels[6], (Rect{185, 84, 215, 96})); // up: its ink ends above country 3's top line
     EXPECT_EQ(labels[9], (Rect{400, 200, 450, 212}));
     EXPECT_EQ(labels[10], (Rect{49, 45, 90, 57}));
+}
+
+// A ballot marker on a capital between names stacked above and below it moves aside, off every name's ink,
+// rather than staying on a name ("lngnapuik").
+TEST(LabelPlacementTest, AMarkerBetweenNamesAboveAndBelowMovesAside)
+{
+    const Rect frame{49, 45, 589, 345};
+    std::array<Rect, kDipMapCountries> labels{};
+    // Names every 13 pixels from 100 to 165, 40 pixels wide round the marker's place.
+    for (int32_t row = 0; row < 6; ++row)
+        labels[size_t(row)] = Rect{180, 100 + 13 * row, 220, 112 + 13 * row};
+    const Rect marker{190, 126, 202, 135};
+    ASSERT_TRUE(CoversLabel(marker, labels));
+    const Rect moved = NearestClearOfLabels(marker, labels, frame, Rect{});
+    EXPECT_FALSE(CoversLabel(moved, labels)) << moved.left << "," << moved.top;
+    EXPECT_EQ(moved.bottom - moved.top, marker.bottom - marker.top);
+    EXPECT_EQ(moved.right - moved.left, marker.right - marker.left);
+    EXPECT_LE(std::abs(moved.left - marker.left), 24);
+    EXPECT_LE(std::abs(moved.top - marker.top), 24);
 }
 
 // A treaty flag, and the icon that may stand right of it, keeps off every name: at its usual place when that

@@ -52,8 +52,9 @@ TEST(Country, InitTakesItsProvincesAndAName)
     EXPECT_EQ(world.fSim.fCountryNames[2], "cOther");
 }
 
-// Names are shown as the language's grammar table gives them: a table drops any class letter, and
-// without a table only a blank class stands in front of the name.
+// Names are shown as the language's grammar table gives them: a table drops a letter of its classes (the
+// letter its word forms read; a character of no class is part of the name), and without a table only a
+// blank class stands in front of the name.
 TEST(Country, DisplayNamesTakeTheLanguagesDisplayForm)
 {
     TestWorld world;
@@ -69,7 +70,8 @@ TEST(Country, DisplayNamesTakeTheLanguagesDisplayForm)
         {"", 4, "4Prussia"},
         {"", 5, "Savoy"},
         {"%[a b m n\n.m\tle *\tdu *\n", 3, "France"},
-        {"%[a b m n\n.m\tle *\tdu *\n", 4, "Prussia"},
+        {"%[a b m n\n.m\tle *\tdu *\n", 4, "4Prussia"},
+        {"%[a b m n\n.m\tle *\tdu *\n", 5, "Savoy"},
     };
     for (const Case& c : cases) {
         TLanguageMgr language;

@@ -77,6 +77,32 @@ TEST(LanguageMgr, DisplayForms)
     EXPECT_EQ(mgr.GetDisplayForm(""), "");
 }
 
+// A name is spelt alike wherever it shows: the screens' display form drops exactly the class letter the
+// texts' word forms read, so a name that opens with a sign or with a letter of no class keeps it.
+TEST(LanguageMgr, TheDisplayFormAgreesWithTheWordForms)
+{
+    struct Case {
+        const char* what;
+        const char* stored;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"an apostrophe, no class letter (an older game's name)", "'Ul Hijafrah", "'Ul Hijafrah"},
+        {"an apostrophe behind its class letter", "m'Ul Hijafrah", "'Ul Hijafrah"},
+        {"a lower-case name behind its class letter", "mlngnapuik", "lngnapuik"},
+        {"a lower-case letter of no class", "xParis", "xParis"},
+        {"a capital", "Paris", "Paris"},
+        {"the blank class", " Lyon", "Lyon"},
+    };
+    TLanguageMgr mgr;
+    mgr.LoadFromText("%[a b m n\n.m\t*\tof *\n.n_\tthe *\tof the *\n");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(mgr.GetDisplayForm(c.stored), c.shown);
+        EXPECT_EQ(mgr.GetWordForm(c.stored, 'a'), c.shown);
+    }
+}
+
 TEST(LanguageMgr, DirectivesSetFilesStyleAndDefaultClass)
 {
     TLanguageMgr mgr;

@@ -24,6 +24,9 @@ TEST(PlaceNames, ACountryNameMadeWithoutAClassTakesTheLanguagesDefaultClass)
     };
     const Case kCases[] = {
         {"%[a e m n\n.n_\tthe *\n.m_\t*\n", "Norland", "mNorland"}, // generated: the class given unasked
+        // A generated name that opens with an apostrophe: the class letter goes in front of it too.
+        {"%[a e m n\n.n_\tthe *\n.m_\t*\n", "'Ul Hijafrah", "m'Ul Hijafrah"},
+        {"", "'Ul Hijafrah", " 'Ul Hijafrah"},
         {"%[a e m n\n.n_\tthe *\n.m_\t*\n", "nFree Cities", "nFree Cities"}, // a list's name keeps its own
         {"%[a e m n\n.n_\tthe *\n.m_\t*\n", "mPrussia", "mPrussia"},
         {"%[a e m n\n.n_\tthe *\n", "Norland", "nNorland"},
@@ -41,6 +44,8 @@ TEST(PlaceNames, ACountryNameMadeWithoutAClassTakesTheLanguagesDefaultClass)
         std::string name;
         MakeCountryName(name, 3);
         EXPECT_EQ(name, c.fStored) << c.fTable << " / " << c.fMade;
+        // What was made shows as it was made, on the screens and in the texts.
+        EXPECT_EQ(language.GetDisplayForm(name), language.GetDisplayForm(c.fMade)) << c.fMade;
         gLanguageMgr = nullptr;
     }
     InstallPlaceNameHooks(TPlaceNameHooks{});
