@@ -223,8 +223,10 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
             ::kill(game, SIGKILL);
             ::waitpid(game, &status, 0);
         }
+        // Killed as the game ended, the box's process may still be on its way out (a sanitizer process takes a
+        // while to give back its memory on a busy machine): one that stays is what fails.
         for (pid_t p : box)
-            if (!ProcessGone(p)) {
+            if (!WithPatience([p] { return ProcessGone(p); })) {
                 ADD_FAILURE() << "the box's process " << p << " outlived the game";
                 ::kill(p, SIGKILL);
             }
