@@ -186,6 +186,10 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
             // No session bus to start: without one the message-bus library runs its launcher in a child of the
             // game as the window library starts, a child that is not the box.
             ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+            // The game meets the signal as a person's session gives it: caught or not by the game alone. A test run
+            // in the background of a shell (nohup, '&') would hand on Ctrl+C's signal ignored, and a game leaves an
+            // ignored signal alone.
+            ::signal(c.signal, SIG_DFL);
             ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
