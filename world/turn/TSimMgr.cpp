@@ -311,6 +311,11 @@ void TSimMgr::Read(TStream& s)
     // played a network game, whatever this machine's role, so a file never reads out of step.
     const int32_t writerRole = s.ReadLong();
     r.fNetworkRecord.reset();
+    if (writerRole != 0 && fNetworkRole == 0 && !gSingleGameTakesNetworkSaves) {
+        gNetworkSaveRefused = true;
+        s.SetFailed();
+        return;
+    }
     if (version >= kVersionNetworkRecord && writerRole != 0) {
         NetworkGameRecord record;
         if (writerRole < 0 || writerRole > 2 || !record.Read(s, version)) {
