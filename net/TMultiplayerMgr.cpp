@@ -533,7 +533,14 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
-    if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
+    // A joining machine's status waits for its seat: the host's record that gives it back sets it everywhere
+    // (told before, it came from a machine without a seat, which the others refuse).
+    if (local >= 0 && local < kNumSlots) {
+        if (Role() == kRoleClient)
+            fSlotStatus[size_t(local)] = kSlotBusy;
+        else
+            SendSlotStatusOwn(kSlotBusy);
+    }
     fSessionState = kSessionGoing;
     UpdateSlotNames(-1);
 }

@@ -1277,7 +1277,7 @@ TEST_F(HostilePeerSessionTest, ASeatClaimedUnderANameNoMachineCouldShowIsRefused
         {"an escape", "Eve\x1b[2J", 13},
         {"a delete", "Eve\x7f", 13},
         {"a C1 control", "Eve\xc2\x85", 13},
-        {"a stray byte", "Ev\xffe", 14},
+        {"a stray byte", "Ev\xff" "e", 14},
         {"a character cut short", "Eve\xc3", 14},
         {"an overlong form", "Eve\xc0\xaf", 14},
         {"a surrogate", "Eve\xed\xa0\x80", 14},

@@ -55,7 +55,7 @@ TEST(NameCheck, EachFaultOfATypedNameIsFoundAndNamed)
 // A name cut to its field's length keeps whole characters: the cut never leaves bytes that are no text.
 TEST(NameCheck, ACutNameEndsWhereACharacterEnds)
 {
-    const std::string name = "Gr\xc3\xbc\xc3\x9fe aus K\xc3\xb6ln"; // "Grüße aus Köln"
+    const std::string name = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln"; // "Grüße aus Köln"
     for (size_t bytes = 0; bytes <= name.size() + 2; ++bytes) {
         SCOPED_TRACE(bytes);
         const std::string cut = CutAtCharacter(name, bytes);
