@@ -343,6 +343,8 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     machine.fDriver.RunTurns(turns, played, play);
     result.fTurnsPlayed = played.fTurnsPlayed;
     result.fOwnSlot = mp.FindOwnSlot();
+    // A machine whose power lost has given its seat back: it names the power it played.
+    if (result.fOwnSlot < 0 && mp.fOwnPowerLost && gSimMgr) result.fOwnSlot = gSimMgr->GetCurrentPower();
     result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
     if (person) result.fPerson = person->Counts();
