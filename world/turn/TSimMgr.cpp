@@ -311,11 +311,6 @@ void TSimMgr::Read(TStream& s)
     // played a network game, whatever this machine's role, so a file never reads out of step.
     const int32_t writerRole = s.ReadLong();
     r.fNetworkRecord.reset();
-    if (writerRole != 0 && fNetworkRole == 0 && !gSingleGameTakesNetworkSaves) {
-        gNetworkSaveRefused = true;
-        s.SetFailed();
-        return;
-    }
     if (version >= kVersionNetworkRecord && writerRole != 0) {
         NetworkGameRecord record;
         if (writerRole < 0 || writerRole > 2 || !record.Read(s, version)) {
@@ -323,6 +318,12 @@ void TSimMgr::Read(TStream& s)
             return;
         }
         r.fNetworkRecord = std::move(record);
+    }
+    // A network game's save, whole so far, opened by a machine that plays alone where it may not.
+    if ((writerRole == 1 || writerRole == 2) && fNetworkRole == 0 && !gSingleGameTakesNetworkSaves) {
+        gNetworkSaveRefused = true;
+        s.SetFailed();
+        return;
     }
     if (version >= kVersionBriefingsWord) r.fOptions[10] = s.ReadShort();
     if (version >= kVersionPictureSet)
