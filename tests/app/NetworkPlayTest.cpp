@@ -451,8 +451,10 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
         Machine second({"--game-dir", fSecondDir, "--join", address});
         const std::string hostLast = host.Final();
         ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
-        EXPECT_EQ(Field(first.Final(), "slot"), "1");
-        EXPECT_EQ(Field(second.Final(), "slot"), "2");
+        // The two take the first free seats in the order their claims reach the host.
+        const std::string a = Field(first.Final(), "slot"), b = Field(second.Final(), "slot");
+        EXPECT_TRUE((a == "1" && b == "2") || (a == "2" && b == "1")) << a << " " << b;
+        if (a == "2") std::swap(fClientDir, fSecondDir); // the folder that holds seat 1's copy comes first
         ASSERT_FALSE(host.fTurns.empty());
         savedTurn = Field(host.fTurns.back(), "turn");
         EXPECT_EQ(first.Exit(), 0);
