@@ -10,6 +10,7 @@
 #include "framework/UViewMgr.h"
 #include "military/UNavy.h"
 #include "military/UNavyTacBattle.h"
+#include "world/turn/TSimMgr.h"
 
 const os::RuntimeClass TTacNavyView::kRuntimeClass =
     os::DeclareClass<TTacNavyView, TTacticalBattleView>("TTacNavyView");
@@ -97,6 +98,11 @@ int TacSeaScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth)
     return std::clamp(wanted, 0, TacLastScroll(viewWidth, fieldPixelWidth)) / kSeaRowStep * kSeaRowStep;
 }
 
+int TacSeaEndPicture(bool won, int power)
+{
+    return (won ? kSeaEndWonPicture : kSeaEndLostPicture) + std::clamp(power, 0, kNumGreatPowers - 1);
+}
+
 // ---- TTacNavyView ----
 
 void TTacNavyView::Setup(TNavyBattle* battle)
@@ -168,6 +174,14 @@ Rect TTacNavyView::GetUnitRect(const TTacticalUnit* unit) const
 void TTacNavyView::ShowWind(int direction)
 {
     if (auto* toolbar = dynamic_cast<TTacNavyToolbar*>(fToolbar)) toolbar->SetWind(direction);
+}
+
+void TTacNavyView::ShowEndDialog(const TacEndDialog& dialog)
+{
+    // The engine names the land battle's pictures, whose scene is a field: the sea has its own.
+    TacEndDialog atSea = dialog;
+    atSea.fPicture = TacSeaEndPicture(dialog.fWon, gSimMgr ? gSimMgr->GetCurrentPower() : 0);
+    TTacticalBattleView::ShowEndDialog(atSea);
 }
 
 void TTacNavyView::DrawShip(const TTacticalUnit* unit, const Rect& r)
