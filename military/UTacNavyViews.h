@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "military/UTacViews.h"
 
@@ -67,8 +68,12 @@ public:
 
     TObject* Clone() const override { return new TTacNavyToolbar(*this); }
 
-    // No unit pictures: the current ship is named in the info bar while the pointer is over the field.
+    // No unit pictures: the current ship is named in the info bar while the pointer is over the field; a
+    // ship the computer commands is told in the bar as it sails and fires.
     void SetUnit(TTacticalUnit* unit) override;
+    // What the bar says while the ship, of a side the computer commands, acts; empty for a person's ship or
+    // outside the fight.
+    std::string ComputerMoveText(const TTacticalUnit* unit) const;
     void SetSecondUnit(TTacticalUnit* unit) override { (void)unit; }
     // 'wind' shows picture 3842 + the direction.
     void SetWind(int direction);
@@ -77,6 +82,9 @@ public:
 
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+
+private:
+    std::string fShownMoveText; // the computer's move the bar was given last, empty none
 };
 
 // Registers the sea battle screen's view classes once.
