@@ -52,7 +52,9 @@ protected:
         std::filesystem::create_directories(fGame + "/Music");
         ASSERT_TRUE(testsupport::WriteOggTone(fGame + "/Music/Track02.ogg", 22050, 1, 3.0));
         fMovie = fGame + "/sound.ogv";
-        ASSERT_TRUE(testsupport::WriteTestMovie(fMovie, testsupport::TestMovie{32, 32, 10, 3, 0.3}));
+        // Two seconds: a loaded machine may take tenths of a second from the start to the check, and the
+        // mixer lets go of a sound it has played to its end.
+        ASSERT_TRUE(testsupport::WriteTestMovie(fMovie, testsupport::TestMovie{32, 32, 10, 20, 2.0}));
     }
 
     // Starts the game on the back end asked for, plays three of its sounds, a track of its music and the
@@ -92,7 +94,7 @@ protected:
                 report += "the movie did not play; ";
             else if (!os::audio::MovieSoundPlaying())
                 report += "the movie is silent; ";
-            os::RunLoopFor(600, FrameworkIdleFunc());
+            os::RunLoopFor(2600, FrameworkIdleFunc());
             if (player.IsPlaying()) report += "the movie did not end; ";
         }
         app->ExitInstance(0);
