@@ -171,6 +171,39 @@ TEST_F(TradeScreensTest, WithOilKnownTheSecondBoardKeepsEveryRow)
     EXPECT_EQ(oil->fLocation.v, 98 + 20 * 16);
 }
 
+// With oil known, oil's and fuel's rows stand whole inside the second board's table (its last row ends at
+// 438), their offers set, and the board shows the same frame before and after it is drawn again whole.
+TEST_F(TradeScreensTest, WithOilKnownOilsAndFuelsRowsStandWholeInsideTheTable)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 1;
+    fCity->Stock(kOil) = 5;
+    fCity->Stock(kFuel) = 4;
+    fPower->fStandingBid[kOil] = 3;
+    fPower->fStandingBid[kFuel] = 2;
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade2);
+    const struct {
+        const char* fId;
+        int32_t fRow, fOffer;
+    } rows[] = {{"rs6 ", 16, 3}, {"ma5 ", 9, 2}};
+    for (const auto& r : rows) {
+        TTradeCluster* row = Row(r.fId);
+        ASSERT_NE(row, nullptr) << r.fId;
+        EXPECT_TRUE(row->IsVisible()) << r.fId;
+        EXPECT_EQ(row->fLocation.v, 98 + 20 * r.fRow) << r.fId;
+        EXPECT_LE(row->fLocation.v + row->fSize.v, 438) << r.fId;
+        EXPECT_EQ(Sell(row), r.fOffer) << r.fId;
+        for (const char* part : {"card", "offr", "left", "gree", "rght", "bar "})
+            EXPECT_TRUE(In(row, part) && In(row, part)->IsVisible()) << r.fId << " " << part;
+    }
+    const std::vector<uint8_t> shown = Frame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        bmpfile::Write(frametest::FrameImage(shown), std::string(keep) + "/board-with-oil.bmp");
+    TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+    EXPECT_EQ(Frame(), shown);
+}
+
 // A row set up draws the window at once. Oil's and fuel's rows, freed while oil is unknown, are never drawn
 // in their first state, so nothing of them stays under the table: the board shows the same frame before and
 // after it is drawn again whole, whichever row (before oil's, between oil's and fuel's, after fuel's) has
