@@ -89,7 +89,7 @@ public:
     }
     ~DevDialog()
     {
-        if (!fWindow) return;
+        if (!IsLiveWindow(fWindow)) return; // none, or freed while posed
         fWindow->Close();
         fWindow->Free();
     }
@@ -116,7 +116,7 @@ public:
         fWindow->SetFocusView(field);
     }
     // True when the dialog was closed with OK.
-    bool Pose() { return fWindow && fWindow->PoseModally() == kOkay; }
+    bool Pose() { return fWindow && fWindow->PoseModally() == kOkay && IsLiveWindow(fWindow); }
 
 private:
     TWindow* fWindow = nullptr;
@@ -287,9 +287,7 @@ void PeekAtPicture()
     if (TView* okay = window->FindSubView(kOkay)) okay->SetLocation(Point{size.h - 76, size.v - 26}, false);
     window->Center(true, true);
     window->SetModal(true);
-    window->PoseModally();
-    window->Close();
-    window->Free();
+    PoseThenCloseAndFree(window);
 }
 
 // The map editor over the world in play; nothing before a world is made.

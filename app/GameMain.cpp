@@ -25,6 +25,7 @@
 #include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
+#include "world/text/NameCheck.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -170,6 +171,15 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             (host ? options.fHostName : options.fJoinAddress) = argv[++i];
+            // Every joining machine lists the game by its name as it is given.
+            if (host)
+                if (const NameFault fault = CheckTypedName(options.fHostName); fault != NameFault::kUsable) {
+                    options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
+                                     : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
+                                                                      "tabs or other control characters"
+                                                                    : "--host: the game name is not UTF-8 text";
+                    break;
+                }
         } else if (std::strcmp(arg, "--players") == 0 || std::strcmp(arg, "--save-slot") == 0) {
             const bool players = arg[2] == 'p';
             char* end = nullptr;
@@ -180,6 +190,21 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             (players ? options.fNetPlayers : options.fNetSaveSlot) = int32_t(value);
+            ++i;
+        } else if (std::strcmp(arg, "--fall") == 0) {
+            // POWER@TURN: a great power 0-6 and a game turn.
+            const char* value = i + 1 < argc ? argv[i + 1] : "";
+            char* end = nullptr;
+            const long power = std::strtol(value, &end, 10);
+            char* turnEnd = nullptr;
+            const long turn = end != value && *end == '@' ? std::strtol(end + 1, &turnEnd, 10) : -1;
+            if (end == value || *end != '@' || turnEnd == end + 1 || *turnEnd != '\0' || power < 0 || power > 6 ||
+                turn < 0 || turn > 30000) {
+                options.fError = "--fall needs a great power and a game turn, POWER@TURN (0-6, 0-30000)";
+                break;
+            }
+            options.fNetFallPower = int32_t(power);
+            options.fNetFallTurn = int32_t(turn);
             ++i;
         } else if (std::strcmp(arg, "--load") == 0) {
             if (i + 1 >= argc || IsOptionWord(argv[i + 1])) {
@@ -222,15 +247,17 @@ StartOptions ParseStartOptions(int argc, char** argv)
             options.fError = "--host and --join play a network game; --autoplay, --battle, --sea-battle, --council "
                              "and their options another";
         else if (!options.fJoinAddress.empty() && (options.fAutoPlayScenario >= 0 || !options.fNetLoadPath.empty() ||
-                                                   options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
-            options.fError = "--scenario, --load, --save-slot and --players belong to --host";
+                                                   options.fNetSaveSlot >= 0 || options.fNetPlayers != 2 ||
+                                                   options.fNetFallPower >= 0))
+            options.fError = "--scenario, --load, --save-slot, --players and --fall belong to --host";
         else if (options.fAutoPlayScenario >= 0 && options.fGameDir.empty())
             options.fError = "--scenario needs --game-dir, the game folder that holds Scenario/";
         return options; // with --host, --scenario names the hosted game's scenario
 
     }
-    if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 || options.fNetPlayers != 2))
-        options.fError = "--load, --save-slot and --players belong to --host";
+    if (options.fError.empty() && (!options.fNetLoadPath.empty() || options.fNetSaveSlot >= 0 || options.fNetPlayers != 2 ||
+                                   options.fNetFallPower >= 0))
+        options.fError = "--load, --save-slot, --players and --fall belong to --host";
     if (options.fError.empty() && options.fAutoPlayScenario >= 0) {
         if (options.fAutoPlay)
             options.fError =
@@ -304,6 +331,9 @@ std::string HelpText()
            "  --save-slot N         with --host: save the game into slot N of the game folder\n"
            "                        (Save/multN.tlv) after the turns; each client keeps its own copy\n"
            "                        (Save/cli_ID.tlv); --load Save/multN.tlv restores it\n"
+           "  --fall POWER@TURN     with --host: in game turn TURN's military phase great power POWER (0-6)\n"
+           "                        loses every province to another great power, its capital first, as\n"
+           "                        the land battles hand provinces over\n"
            "  --play-log FILE       developer: in a window, write to FILE each network turn's digest\n"
            "                        (\"turn T digest D\") and what the window shows (screen, modal window, panes)\n"
            "  --frame-bmp PATH      write the 640 x 480 frame as a BMP file at exit\n"

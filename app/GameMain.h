@@ -32,6 +32,8 @@ struct StartOptions {
     std::string fNetLoadPath;           // --load FILE: the --host game restores that saved network game
     std::string fNetLoadName;           // FILE as written (the path above is made the working folder's)
     int32_t fNetSaveSlot = -1;          // --save-slot N: the --host game is saved into slot N at its end
+    int32_t fNetFallPower = -1;         // --fall POWER@TURN: the --host game's great power POWER loses every
+    int32_t fNetFallTurn = -1;          // province in game turn TURN's military phase
     bool fTurnsGiven = false;
     bool fShowHelp = false;             // --help: our options and the game's switches, then end
     bool fShowVersion = false;          // --version: the version, then end

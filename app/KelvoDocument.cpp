@@ -3,12 +3,15 @@
 
 #include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
+#include "framework/ScreenNumbers.h"
+#include "net/TMultiplayerMgr.h"
 #include "oslayer/Archive.h"
 #include "oslayer/Fs.h"
 #include "platform/MainFrm.h"
 #include "screens/ScreenBuilders.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/hooks/WorldPromptHooks.h"
+#include "world/savedgame/NetworkGameRecord.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
@@ -63,6 +66,9 @@ bool CKelvoDocument::OnOpenDocument(const std::string& path)
         fSavedGame->fLastResult = LoadResult::kNoFile;
         return false;
     }
+    // A game played alone in the window takes no saved network game: its powers are the network's stand-ins.
+    const bool tookNetworkSaves = gSingleGameTakesNetworkSaves;
+    gSingleGameTakesNetworkSaves = false;
     try {
         os::MemoryArchiveFile file(std::move(bytes));
         os::Archive archive(file, os::Archive::Mode::kLoad);
@@ -71,6 +77,7 @@ bool CKelvoDocument::OnOpenDocument(const std::string& path)
         // The reader catches what happens inside the game's records; this is the archive's own refusal.
         fSavedGame->fLastResult = LoadResult::kDamaged;
     }
+    gSingleGameTakesNetworkSaves = tookNetworkSaves;
     if (fSavedGame->fLastResult != LoadResult::kLoaded) return false;
     fPathName = path;
     ResumeLoadedGame();
@@ -82,6 +89,15 @@ void CKelvoDocument::ResumeLoadedGame()
     // The language code came with the game (the view manager's Read has made the next screen one built
     // anew); the game resumes on the main map.
     if (gKelvoApplication) gKelvoApplication->fLanguageCode = gGameLanguageCode;
+    // A saved network game its host opens: its players come back to their seats in the lounge, and it goes on
+    // when the host's player presses Start.
+    if (gMultiplayerMgr && gSimMgr && gSimMgr->fNetworkRole == kRoleHost) {
+        gMultiplayerMgr->AwaitStart();
+        if (gMultiplayerMgr->fAwaitingStart) {
+            PostShowScreen(kScreenLounge);
+            return;
+        }
+    }
     if (gSimMgr) gSimMgr->ResumeAfterLoad();
 }
 

@@ -24,6 +24,7 @@
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UGreatPower.h"
+#include "world/countries/UMinor.h"
 #include "world/hooks/WorldHooks.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
@@ -34,6 +35,7 @@
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
+#include "world/text/NameCheck.h"
 
 namespace {
 
@@ -177,6 +179,29 @@ std::string LoadFailureReport(const std::string& path, LoadResult result)
 // Why a machine stops when the host is gone: it tried once to join again.
 constexpr const char* kSessionLostText = "the host's game was lost, and joining it again failed";
 
+// The developer's --fall: the great power loses every province to the first other great power in play, its
+// capital's province first (it surrenders, as when the land battles take a capital), then the rest, each as the
+// battles hand a province over. The host tells every machine as it does after the battles.
+void TakeEveryProvinceOf(int power)
+{
+    TGreatPower* fallen = power >= 0 && power < kNumGreatPowers ? gGreatPowers[size_t(power)] : nullptr;
+    if (!fallen || !gSimMgr || !gMapMgr || !gSimMgr->IsCountryActive(power)) return;
+    int conqueror = -1;
+    for (int p = 0; p < kNumGreatPowers && conqueror < 0; ++p)
+        if (p != power && gSimMgr->IsCountryActive(p)) conqueror = p;
+    if (conqueror < 0) return;
+    std::vector<int> provinces(fallen->fProvinces.begin(), fallen->fProvinces.end());
+    const int capital = fallen->GetCapitalProvince();
+    std::stable_partition(provinces.begin(), provinces.end(), [capital](int p) { return p == capital; });
+    for (const int province : provinces) {
+        if (province == capital && fallen->fStatus < kStatusConqueredBase) fallen->Surrender(conqueror, 0);
+        if (gTransferProvince)
+            gTransferProvince(province, conqueror);
+        else
+            gMapMgr->SetProvinceOwner(province, conqueror);
+    }
+}
+
 bool Fail(NetworkPlayResult& result, const std::string& why)
 {
     result.fError = why;
@@ -188,7 +213,8 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     mp.fGameName = o.fGameName;
-    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(o.fGameName.substr(0, 12));
+    // The player's name is the game's first twelve bytes, cut where a character ends.
+    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(CutAtCharacter(o.fGameName, 12));
     gDirectPlay.fListenAddress = o.fListen;
     mp.fGameKind = !o.fLoadPath.empty() ? os::MakeFourCC("load")
                    : o.fScenario >= 0   ? os::MakeFourCC("scn0") + uint32_t(o.fScenario)
@@ -298,8 +324,13 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         if (asHost && gMultiplayerMgr->fHostTurns >= 0)
             gAutoPlayTurns = int16_t(std::max(0, gMultiplayerMgr->fHostTurns - started));
     };
+    bool fell = false;
     play.fAfterStep = [&](int32_t phase) {
         if (person && phase == kPhStartMap) person->PlayMap();
+        if (o.fHost && !fell && phase == kPhEverybodyDoMilitary && gSimMgr->fTurn == o.fFallTurn) {
+            fell = true;
+            TakeEveryProvinceOf(o.fFallPower);
+        }
         if (phase == kPhStartTurn) {
             ++started;
             tellTurns();
@@ -312,6 +343,8 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     machine.fDriver.RunTurns(turns, played, play);
     result.fTurnsPlayed = played.fTurnsPlayed;
     result.fOwnSlot = mp.FindOwnSlot();
+    // A machine whose power lost has given its seat back: it names the power it played.
+    if (result.fOwnSlot < 0 && mp.fOwnPowerLost && gSimMgr) result.fOwnSlot = gSimMgr->GetCurrentPower();
     result.fTurnsOutOfStep = mp.fTurnsOutOfStep;
     result.fFirstTurnOutOfStep = mp.fFirstTurnOutOfStep;
     if (person) result.fPerson = person->Counts();
@@ -353,6 +386,8 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             const std::string path = SlotFileIn(o.fSaveSlot, "mult");
             std::string error;
             os::WriteFailure why = os::WriteFailure::kNone;
+            // Named as a save left untitled in the window is: the power at the controls and the date.
+            SetSaveTitle(MakeUntitledSaveTitle());
             saved = SaveGameToFile(path, &error, &why);
             AnnounceNetworkSave(saved, true);
             if (!saved) {
@@ -405,6 +440,8 @@ int RunNetworkPlayOptions(const StartOptions& given)
     o.fLoadPath = options.fNetLoadPath;
     o.fPlayers = options.fNetPlayers;
     o.fSaveSlot = options.fNetSaveSlot;
+    o.fFallPower = options.fNetFallPower;
+    o.fFallTurn = options.fNetFallTurn;
     // A joining machine's power is played by the scripted person: it trades and answers, so that what a
     // person does at a client's machine is played through every game run this way.
     o.fPerson = !o.fHost;

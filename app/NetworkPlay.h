@@ -22,6 +22,8 @@ struct NetworkPlayOptions {
     int32_t fSlot = -1;        // join a new game: the slot to ask for; -1 the first free one
     int32_t fWaitSeconds = 60; // every wait for another machine ends after this
     bool fPerson = false;      // a scripted person plays this machine's power (app/NetworkPerson.h), else nobody
+    int32_t fFallPower = -1;   // host: this great power loses every province ...
+    int32_t fFallTurn = -1;    // ... in this game turn's military phase (a developer's way to end a power)
     // Hears every turn's end: the game turn, this machine's digest, and whether the host's agreed.
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
 };

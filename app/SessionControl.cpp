@@ -137,6 +137,7 @@ void InstallLoungeHooks()
     hooks.fLocalPlayerId = [] { return int64_t(LocalId()); };
     hooks.fSaveFlag = [] { return gMultiplayerMgr && gMultiplayerMgr->fSaveFlag != 0; };
     hooks.fRunning = [] { return gMultiplayerMgr && gMultiplayerMgr->IsNetworkGameRunning(); };
+    hooks.fAwaitingStart = [] { return gMultiplayerMgr && gMultiplayerMgr->fAwaitingStart; };
     hooks.fIsHost = [] { return NetRole() == kRoleHost; };
     hooks.fGameName = [] { return gMultiplayerMgr ? gMultiplayerMgr->fGameName : std::string(); };
     hooks.fSetSubordinate = [](TView* lounge, bool on) {

@@ -1,12 +1,15 @@
 // The game application object: the long-lived managers, the saved language code, edge scrolling.
 #include "app/TKelvoApplication.h"
 
+#include <algorithm>
+
 #include "app/GameHooks.h"
 #include "app/NetworkHooks.h"
 #include "app/SessionControl.h"
 #include "app/GameManagers.h"
 #include "framework/TView.h"
 #include "framework/TWindow.h"
+#include "oslayer/Window.h"
 #include "platform/IncludeView.h"
 #include "platform/McAppStream.h"
 #include "platform/Toolbox.h"
@@ -179,8 +182,10 @@ void TKelvoApplication::TrackEdgeScroll(int32_t x, int32_t y, int32_t ignored)
     // Into the main view's coordinates; a root view sits at its location in the window.
     x -= main->fLocation.h;
     y -= main->fLocation.v;
-    const int32_t width = main->fSize.h;
-    const int32_t height = main->fSize.v;
+    // The screens' root views reach far past the picture (2000 pixels): the edge is the picture's own, the
+    // frame's, where the pointer stops in the window.
+    const int32_t width = std::min<int32_t>(main->fSize.h, os::kFrameWidth);
+    const int32_t height = std::min<int32_t>(main->fSize.v, os::kFrameHeight);
     if (x <= -200 || y <= -200 || x >= width + 200 || y >= height + 200) return;
     int32_t flags = 0;
     if (x <= 4)

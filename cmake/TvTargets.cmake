@@ -22,6 +22,10 @@ function(tv_library name dir)
   endif()
 endfunction()
 
+option(TV_UNITY_TESTS "Compile each test executable's sources a batch at a time (a unity build; needs Python)" ON)
+set(TV_UNITY_TEST_BATCH 8 CACHE STRING "Test sources compiled together in one batch of the unity build")
+find_package(Python3 COMPONENTS Interpreter QUIET)
+
 # One GoogleTest executable per test folder; each suite is one CTest test (cmake/TvDiscoverSuites.cmake) run
 # in the folder's build directory. TV_SUITE_PROPERTIES, when set, are CTest properties every suite gets.
 function(tv_test_folder name dir)
@@ -34,6 +38,28 @@ function(tv_test_folder name dir)
   target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})
   target_compile_definitions(${name} PRIVATE TV_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   tv_precompile_test_headers(${name})
+  # Compiled a batch of sources at a time (a unity build): GoogleTest's and the standard library's templates
+  # are instantiated once per batch instead of once per source, which roughly halves the tests' compile time.
+  # cmake/TvUnityClashes.py makes the batches so that no two sources of one define the same name at file level
+  # (the helpers the sources keep in their unnamed namespaces share names: Pixel, kSeed, Find, ...); read again
+  # at every configure, when a test source is added. A clash it cannot see shows as a compile error of the
+  # batch: give the helper a name of its own, or configure with -DTV_UNITY_TESTS=OFF.
+  if(TV_UNITY_TESTS AND Python3_Interpreter_FOUND)
+    execute_process(COMMAND ${Python3_EXECUTABLE} ${PROJECT_SOURCE_DIR}/cmake/TvUnityClashes.py
+                            ${TV_UNITY_TEST_BATCH} ${srcs}
+                    OUTPUT_VARIABLE batches RESULT_VARIABLE batched)
+    if(batched EQUAL 0)
+      set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+      string(REPLACE "\n" ";" batches "${batches}")
+      foreach(line IN LISTS batches)
+        if(line MATCHES "^([0-9]+) (.+)$")
+          set_source_files_properties(${CMAKE_MATCH_2} PROPERTIES UNITY_GROUP ${name}_${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+    else()
+      message(WARNING "${name}: the unity build's batches could not be made; its sources compile one by one")
+    endif()
+  endif()
   set(suites "${CMAKE_CURRENT_BINARY_DIR}/${name}_suites.cmake")
   add_custom_command(TARGET ${name} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -DEXECUTABLE=$<TARGET_FILE:${name}> -DWORKDIR=${CMAKE_CURRENT_BINARY_DIR}

@@ -199,6 +199,21 @@ FourCC TWindow::PoseModally()
     return result;
 }
 
+bool IsLiveWindow(const TWindow* window)
+{
+    return window && IsLive(window);
+}
+
+FourCC PoseThenCloseAndFree(TWindow* window)
+{
+    if (!window) return kNoIdentifier;
+    const FourCC answer = window->PoseModally();
+    if (!IsLive(window)) return kNoIdentifier;
+    window->Close();
+    window->Free();
+    return answer;
+}
+
 void PushModalWindow(TWindow* window)
 {
     if (!gModalWindows.empty() && gModalWindows.front()->fHostWindow)

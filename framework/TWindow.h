@@ -76,6 +76,14 @@ public:
     bool HostStayOnTopFlag() override { return fStyleE != 0; }
 };
 
+// True while the window stands (it is in the window list). What runs while a window is posed modally (a
+// key, a posted command, the program ending) may free it, and the views of the screen under it: whoever
+// posed it asks before touching it, or anything it held, again.
+bool IsLiveWindow(const TWindow* window);
+// Poses the window modally, then closes and frees it unless it is gone already; the answer (kNoIdentifier
+// when it was freed while posed).
+FourCC PoseThenCloseAndFree(TWindow* window);
+
 class TFloatWindow : public TWindow {
 public:
     static const os::RuntimeClass kRuntimeClass;

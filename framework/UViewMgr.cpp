@@ -189,9 +189,7 @@ void SetUpDialogView(TWindow* window)
 
 void PoseAndFree(TWindow* window)
 {
-    window->PoseModally();
-    window->Close();
-    window->Free();
+    PoseThenCloseAndFree(window);
 }
 
 // A cursor picture as window-layer pixels: the top-left pixel's index is the transparent background.
@@ -650,9 +648,7 @@ bool TViewMgr::RunMessageBox(int32_t kind, const std::string& titleTail, const c
                                             3027, 3029, 3030, 3031, 3031, 3033};
         if (kind >= 0 && kind <= 12) PlaySound(kSounds[kind]);
     }
-    const FourCC answer = window->PoseModally();
-    window->Close();
-    window->Free();
+    const FourCC answer = PoseThenCloseAndFree(window);
     return answer != MakeFourCC("cncl");
 }
 
@@ -839,6 +835,7 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     edit->BecomeTarget();
     edit->SetSelection(0, int32_t(text.size()));
     FourCC result = window->PoseModally();
+    if (!IsLiveWindow(window)) return MakeFourCC("canc"); // freed while posed: as cancelled
     if (firstCaption && choice && result != MakeFourCC("canc")) result = choice->GetSelection();
     text = edit->GetText();
     window->Close();
@@ -890,10 +887,7 @@ void TellScreenPlace(int32_t place)
 
 FourCC PoseCloseAndFree(TWindow* window)
 {
-    const FourCC answer = window->PoseModally();
-    window->Close();
-    window->Free();
-    return answer;
+    return PoseThenCloseAndFree(window);
 }
 
 // A dialog whose 'DLOG' view takes the record: made, set up and posed; kNoIdentifier when it could not be.
@@ -929,6 +923,7 @@ void TViewMgr::RunBuildingDialog(const std::any& record, int32_t a, int32_t b)
     Place(window);
     // The view answers the button while its window still stands.
     const FourCC answer = window->PoseModally();
+    if (!IsLiveWindow(window)) return; // freed while posed, its view with it
     if (content) content->TakeClosingButton(answer);
     window->Close();
     window->Free();
@@ -967,6 +962,7 @@ void TViewMgr::RunNameDialog(std::string& text)
         return;
     }
     window->PoseModally();
+    if (!IsLiveWindow(window)) return; // freed while posed: the name stays
     text = name->GetText();
     window->Close();
     window->Free();
@@ -1063,6 +1059,7 @@ void TViewMgr::ShowRoster(RosterKind kind)
     Place(window);
     if (kind != RosterKind::kNavy) window->SetModal(true);
     window->PoseModally();
+    if (!IsLiveWindow(window)) return; // freed while posed: nothing chosen
     const RosterChoice choice = Rosters().fReadChoice ? Rosters().fReadChoice(kind, page) : RosterChoice{};
     window->Close();
     window->Free();

@@ -11,6 +11,7 @@
 #include "world/map/UMap.h"
 #include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
+#include "world/units/TMilitaryUnit.h"
 
 const std::array<int16_t, kTacClickActionCount> kTacClickCursor = {0,    1026, 1008, 1004, 1005, 1020, 1008,
                                                                    1023, 1053, 1022, 1021, 1027, 1052};
@@ -53,7 +54,7 @@ void TTacticalBattle::FleeTurn(TTacticalUnit* unit)
             unit->TakeFire(unit->fStrength, 0);
             if (fHexes[size_t(hex)].fUnit == unit) fHexes[size_t(hex)].fUnit = nullptr;
             unit->fHex = kTacOffField;
-            if (fView) fView->InvalidateUnit(unit);
+            if (fView) fView->InvalidateHex(hex);
             CheckBattleEnd();
         }
     }
@@ -231,6 +232,9 @@ int TTacticalBattle::GetClickAction(int hex) const
 {
     const TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
     if (!side || !side->IsLocal()) return kTacClickNotLocal;
+    // The turn has been handed on (its next move is posted) or the battle is over: nothing is the
+    // person's to do until the next unit's turn.
+    if (fFighting && (fMovePosted || fOutcome != kTacUndecided)) return kTacClickNotLocal;
     if (!IsHex(hex)) return kTacClickNothing;
     const BattleHexRec& rec = fHexes[size_t(hex)];
     if (!fFighting) {
@@ -358,6 +362,8 @@ void TTacticalBattle::HandleToolbarCommand(FourCC command)
 {
     TTacticalPlayer* side = fSides[size_t(fSideToMove & 1)];
     if (!side || !side->fPerson || !side->IsLocal()) return;
+    // A turn already handed on, or the end, takes no second command: two would start two chains of moves.
+    if (fFighting && (fMovePosted || fOutcome != kTacUndecided)) return;
     if (command == MakeFourCC("auto")) {
         side->PlayAutomatically();
     } else if (command == MakeFourCC("done")) {
@@ -448,10 +454,28 @@ void TTacticalBattle::CheckBattleEnd()
     const bool defender = IsSidePresent(1);
     if (attacker && defender && fRound < kTacRoundLimit) return;
     fOutcome = attacker && fRound < kTacRoundLimit ? kTacAttackerWon : kTacDefenderWon;
-    if (fView) ShowEndDialog();
+    if (fView) {
+        fView->Update(); // the field as it ends (a unit gone is drawn gone) under the dialog
+        ShowEndDialog();
+    }
 }
 
 namespace {
+
+// The battle strings' line naming a side's units that fled the field in rout ([1] the country, [2] the
+// names).
+constexpr int kRoutedOffItem = 91;
+
+// A land unit's name as the map knows it (its kind's name when it has none); empty for a ship.
+std::string TacUnitDisplayName(const TTacticalUnit* unit)
+{
+    const TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !army->fMapUnit) return {};
+    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
+    std::string kind;
+    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
+    return kind;
+}
 
 std::string ListText(int index)
 {
@@ -495,10 +519,27 @@ void TTacticalBattle::ShowEndDialog()
         const size_t at = line.find("%d");
         if (at != std::string::npos) line.replace(at, 2, std::to_string(lost));
         dialog.fInfo += line;
+        // The units that fled the field in rout count as neither present nor lost: they are named.
+        std::string fled;
+        for (const TTacticalUnit* unit : fUnits) {
+            if (unit->fSide != side || unit->fStatus != kTacLeftField || !unit->fRoutedOff) continue;
+            const std::string name = TacUnitDisplayName(unit);
+            if (name.empty()) continue;
+            fled += (fled.empty() ? "" : ", ") + name;
+        }
+        if (!fled.empty()) {
+            std::string named;
+            FormatText(named, ListText(kRoutedOffItem), {CountryName(player ? player->fCountry : -1), fled});
+            dialog.fInfo += "\n" + named;
+        }
         if (side == 0) dialog.fInfo += "\n\n";
     }
+    // What runs while the dialog is posed may take the screen down: the view forgets the battle when it is
+    // freed, so fView says whether it still stands.
+    fEndDialogUp = 1;
     fView->ShowEndDialog(dialog);
-    fView->Update();
+    fEndDialogUp = 0;
+    if (fView) fView->Update();
 }
 
 std::string TTacticalBattle::PlaceName() const

@@ -212,11 +212,13 @@ void TNavyPlayer::PlayAutomatically()
         BreakOff();
         return;
     }
-    fAutomatic = 1;
-    if (!fDeploymentDone) {
+    // During the deployment the computer only places the ships left unplaced (the person's "done
+    // deploying"): the person still commands them in the fight.
+    if (!fDeploymentDone && !(fBattle && fBattle->fFighting)) {
         AutoDeploy();
         return;
     }
+    fAutomatic = 1;
     // The side hands over in its own turn: the computer plays the current ship at once.
     if (fBattle && fBattle->fCurrentUnit && fBattle->fCurrentUnit->fSide == (fAttacker ? 0 : 1)) TakeTurn();
 }

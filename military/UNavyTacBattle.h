@@ -56,6 +56,7 @@ constexpr int kSeaAnimMiss = 3970;      // 6 frames
 constexpr int kItemShipsLost = 60;   // [1] the country, %d the count
 constexpr int kItemOneShipLost = 61; // [1] the country
 constexpr int kItemNoShipLost = 62;  // [1] the country
+constexpr int kItemComputerShipMoves = 92; // [1] the ship, [2] its country: the computer commands it
 
 class TNavyTacUnit : public TTacticalUnit {
 public:

@@ -376,12 +376,21 @@ void TTacticalBattle::ShowFront(int side)
     }
     const int row = (fHexCount / fRowLength) / 2;
     fView->ScrollToFront(row * fRowLength + back, row * fRowLength + own,
-                         enemy < 0 ? -1 : row * fRowLength + enemy);
+                         enemy < 0 ? -1 : row * fRowLength + enemy, !deploying);
+}
+
+bool TTacticalBattle::IsFollowed(const TTacticalUnit* unit) const
+{
+    if (!fView || !unit) return false;
+    if (unit->fStatus == kTacRouted) return true; // it runs on its own, whoever commands its side
+    const TTacticalPlayer* side = fSides[size_t(unit->fSide & 1)];
+    return !side || !side->fPerson || side->fAutomatic || !side->IsLocal();
 }
 
 void TTacticalBattle::PostNextMove()
 {
     fBusy = 0;
+    fMovePosted = 1;
     auto* command = new TNextMoveCommand;
     command->Init(this);
     if (gPostNextMoveCommand)
@@ -440,6 +449,7 @@ void TTacticalBattle::SelectUnit(TTacticalUnit* unit, bool fromNetwork)
 {
     (void)fromNetwork; // battles are not shared between machines: nothing is sent
     fSideToMove = unit->fSide;
+    fMovePosted = 0; // a unit's turn begins: the move posted before has run
     if (fView) {
         fView->ShowSideCoat(fSideToMove);
         if (fCurrentUnit) fView->InvalidateUnit(fCurrentUnit);
@@ -497,6 +507,7 @@ void TTacticalBattle::BeginFighting()
         fView->SetToolbarMode(true);
         ShowFront(PersonSide()); // the fight opens with both fronts in sight where the view holds them
         fView->RefreshMarks(); // the deployment marks go
+        fView->HoldFrame();    // a look at the enemy before the first unit's turn takes the view
     }
     fCurrentUnit = fUnits.empty() ? nullptr : fUnits.back();
     PostNextMove();
@@ -691,6 +702,8 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
     if (!IsHex(target) || !IsHex(unit->fHex)) return;
     const int k = FindPath(target, 0, unit->fHex, fPath);
     if (k < 0) return;
+    const bool followed = IsFollowed(unit);
+    if (followed) fView->FollowAction(unit->fHex, target); // where it stands and where it goes
     int stopped = unit->fHex;
     for (int i = k; i >= 1; --i) {
         MoveUnit(unit, fPath[size_t(i)], fPath[size_t(i - 1)], false);
@@ -701,6 +714,7 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
     if (fView) {
         fView->InvalidateUnit(unit);
         fView->Update();
+        if (followed) fView->FollowAction(stopped, -1); // where it came to stand
     }
     if (unit->OnField() && IsHex(unit->fHex)) {
         const int column = ColumnOf(unit->fHex);
@@ -709,9 +723,12 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
             TTacticalPlayer* side = fSides[size_t(unit->fSide & 1)];
             const bool leaves = unit->fStatus == kTacRouted || !fView || !side || side->MayLeaveField(unit);
             if (leaves) {
-                fHexes[size_t(unit->fHex)].fUnit = nullptr;
+                const int left = unit->fHex;
+                unit->fRoutedOff = unit->fStatus == kTacRouted ? 1 : 0;
+                fHexes[size_t(left)].fUnit = nullptr;
                 unit->fStatus = kTacLeftField;
                 unit->fHex = kTacNotDeployed;
+                if (fView) fView->InvalidateHex(left); // the hex it left is drawn empty before anything else
                 CheckBattleEnd();
             }
         }
@@ -905,9 +922,13 @@ void TTacticalBattle::ApplyFire(TTacticalUnit* attacker, TTacticalUnit* target, 
 {
     (void)overrun, (void)fromNetwork; // only a network notice would carry them
     if (!target) return;
+    // A shot of the computer's is seen from the shooter to the target before it strikes; the person's own
+    // shots, at the target.
+    const bool followed = fView && IsFollowed(attacker) && IsHex(attacker->fHex);
+    if (followed) fView->FollowAction(attacker->fHex, hex);
     target->TakeFire(casualties, shock);
     if (fView) {
-        fView->ScrollToHex(hex);
+        if (!followed) fView->ScrollToHex(hex);
         fView->PlaySound(kTacFireSound[TableKind(attacker)]);
         const int attackerClass = attacker->GetUnitClass();
         if (attackerClass == 6 || attackerClass == 7 || attacker->fKind == 21)

@@ -135,12 +135,19 @@ public:
     virtual void ScrollToHex(int hex) { (void)hex; }
     // Scrolls so that the person sees the fight: the own side from its hex farthest back (its zone's back
     // while it deploys) to its hex nearest the enemy, and the enemy's hex nearest it, when the view is wide
-    // enough for all (centred on them); else the own side with its depth behind its front and the view open
-    // toward the enemy. enemyHex -1: no enemy on the field.
-    virtual void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex)
+    // enough for all (centred on them). Else, while deploying, the own side with its depth behind its front
+    // and the view open toward the enemy; while fighting, both fronts when they fit, else the enemy's
+    // front whole with as much of the own side as the view holds. enemyHex -1: no enemy on the field.
+    virtual void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex, bool fighting)
     {
-        (void)ownBackHex, (void)ownFrontHex, (void)enemyHex;
+        (void)ownBackHex, (void)ownFrontHex, (void)enemyHex, (void)fighting;
     }
+    // A unit the person does not command acts from one hex toward another (a move's start and end, a
+    // shooter and its target; toHex -1 none): the view shows both when they fit, else the first and then
+    // the second, and holds each sight a moment on a display, so that the person sees what happened.
+    virtual void FollowAction(int fromHex, int toHex) { (void)fromHex, (void)toHex; }
+    // The frame drawn so far shown on the display now and held there a moment (nothing without a display).
+    virtual void HoldFrame() {}
     virtual void PlayHexAnimation(int hex, int picture, int frames)
     {
         (void)hex, (void)picture, (void)frames;
@@ -203,6 +210,12 @@ public:
     int32_t fRowLength = kTacLandRowLength;
     int32_t fOutcome = kTacUndecided;
     uint8_t fBusy = 0;
+    // A next move is posted and has not run yet: the person's clicks and commands wait for it, so that one
+    // turn never starts two chains of moves.
+    uint8_t fMovePosted = 0;
+    // The end dialog is posed: a next move that runs meanwhile (a chain started before the end) does
+    // nothing, so that the battle is not finished, nor its screen taken down, under the dialog's feet.
+    uint8_t fEndDialogUp = 0;
     uint8_t fFortLevel = 0;
     int32_t fLastAction = 0;
     int32_t fBattlefield = 0;
@@ -306,6 +319,9 @@ public:
     // The view shows the fight as the side sees it (ScrollToFront): its units (and its zone while it
     // deploys) and the enemy's nearest units (or its zone). The sea field keeps its deployment scroll.
     virtual void ShowFront(int side);
+    // True when the view follows what the unit does: a person commands a side here and this unit is not
+    // one the person moves (the other side's, a side the computer plays for the person, or a routed unit).
+    bool IsFollowed(const TTacticalUnit* unit) const;
     // The side a person commands: the side to move when a person commands it, else the other side when a
     // person commands that, else the side to move.
     int PersonSide() const;

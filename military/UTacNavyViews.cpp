@@ -10,6 +10,10 @@
 #include "framework/UViewMgr.h"
 #include "military/UNavy.h"
 #include "military/UNavyTacBattle.h"
+#include "framework/UTextWidgets.h"
+#include "world/countries/UCountry.h"
+#include "world/text/TextFormat.h"
+#include "world/turn/TSimMgr.h"
 
 const os::RuntimeClass TTacNavyView::kRuntimeClass =
     os::DeclareClass<TTacNavyView, TTacticalBattleView>("TTacNavyView");
@@ -97,6 +101,11 @@ int TacSeaScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth)
     return std::clamp(wanted, 0, TacLastScroll(viewWidth, fieldPixelWidth)) / kSeaRowStep * kSeaRowStep;
 }
 
+int TacSeaEndPicture(bool won, int power)
+{
+    return (won ? kSeaEndWonPicture : kSeaEndLostPicture) + std::clamp(power, 0, kNumGreatPowers - 1);
+}
+
 // ---- TTacNavyView ----
 
 void TTacNavyView::Setup(TNavyBattle* battle)
@@ -168,6 +177,14 @@ Rect TTacNavyView::GetUnitRect(const TTacticalUnit* unit) const
 void TTacNavyView::ShowWind(int direction)
 {
     if (auto* toolbar = dynamic_cast<TTacNavyToolbar*>(fToolbar)) toolbar->SetWind(direction);
+}
+
+void TTacNavyView::ShowEndDialog(const TacEndDialog& dialog)
+{
+    // The engine names the land battle's pictures, whose scene is a field: the sea has its own.
+    TacEndDialog atSea = dialog;
+    atSea.fPicture = TacSeaEndPicture(dialog.fWon, gSimMgr ? gSimMgr->GetCurrentPower() : 0);
+    TTacticalBattleView::ShowEndDialog(atSea);
 }
 
 void TTacNavyView::DrawShip(const TTacticalUnit* unit, const Rect& r)
@@ -244,9 +261,34 @@ void TTacNavyToolbar::PostCreate(int32_t context)
     ShowAim(kAimHull);
 }
 
+std::string TTacNavyToolbar::ComputerMoveText(const TTacticalUnit* unit) const
+{
+    if (!unit || !fBattle || !fBattle->fFighting || fBattle->fOutcome != kTacUndecided) return {};
+    const TTacticalPlayer* side = fBattle->fSides[size_t(unit->fSide & 1)];
+    if (!side || !side->fAutomatic) return {};
+    std::string pattern, country, text;
+    if (gSimMgr) gSimMgr->GetListString(kTacBattleStrings, kItemComputerShipMoves, pattern);
+    if (side->fCountry >= 0 && side->fCountry < kNumCountries)
+        TCountry::GetDisplayName(gCountries[size_t(side->fCountry)], country);
+    FormatText(text, pattern, {ShipName(unit), country});
+    return text;
+}
+
 void TTacNavyToolbar::SetUnit(TTacticalUnit* unit)
 {
-    if (fBattleView) SetViewHelpText(ShipName(unit), fBattleView);
+    // While a ship the computer commands acts, the bar says so wherever the pointer rests (a button's help
+    // under the pointer may be out of date: the deployment's buttons change theirs when the fight begins).
+    // On a person's ship the field names the ship, and the bar does when it told the computer's move.
+    const std::string computer = ComputerMoveText(unit);
+    const std::string text = computer.empty() ? ShipName(unit) : computer;
+    if (fBattleView) SetViewHelpText(text, fBattleView);
+    if (gInfoBar) {
+        if (!computer.empty())
+            gInfoBar->ShowText(computer);
+        else if (!fShownMoveText.empty() && gInfoBar->GetText() == fShownMoveText)
+            gInfoBar->ShowText(text);
+    }
+    fShownMoveText = computer;
 }
 
 void TTacNavyToolbar::SetWind(int direction)

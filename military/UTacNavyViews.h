@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "military/UTacViews.h"
 
@@ -21,6 +22,9 @@ constexpr int32_t kSeaFieldTop = 17;
 constexpr int16_t kSeaFieldPicture = 3855; // 1500 x 450: the water with the field's hexes
 constexpr int16_t kSeaShipSheet = 3811;    // 50 x 50 cells: column = sea type, row 0 facing right, 1 left
 constexpr int16_t kSeaWindPicture = 3842;  // + the direction the wind blows toward (0-5)
+// The end of a sea battle: open sea, won (a warship under the standard) or lost, + the power at the controls.
+constexpr int16_t kSeaEndWonPicture = 3828;
+constexpr int16_t kSeaEndLostPicture = 3856;
 
 // Pure geometry of the sea field, shared by the view and its tests.
 // The hex under a point of the view (W rows in play); a point outside the field maps to the nearest hex.
@@ -29,6 +33,8 @@ int TacSeaPointToHex(Point point, int scroll, int fieldWidth);
 Rect TacSeaHexRect(int hex, int scroll);
 // The scroll that brings the hex's row into a view of the width, or the scroll unchanged when it is in view.
 int TacSeaScrollForHex(int hex, int scroll, int viewWidth, int fieldPixelWidth);
+// The end picture of a sea battle won or lost by the side of the power at the controls (0-6).
+int TacSeaEndPicture(bool won, int power);
 
 class TTacNavyView : public TTacticalBattleView {
 public:
@@ -48,6 +54,8 @@ public:
     void DrawHex(int hex, const Rect& clip) override;
     int MarkOf(int hex) const override;
     void ShowWind(int direction) override;
+    // The end dialog over the sea's own end picture.
+    void ShowEndDialog(const TacEndDialog& dialog) override;
 
 private:
     void DrawShip(const TTacticalUnit* unit, const Rect& r);
@@ -60,8 +68,12 @@ public:
 
     TObject* Clone() const override { return new TTacNavyToolbar(*this); }
 
-    // No unit pictures: the current ship is named in the info bar while the pointer is over the field.
+    // No unit pictures: the current ship is named in the info bar while the pointer is over the field; a
+    // ship the computer commands is told in the bar as it sails and fires.
     void SetUnit(TTacticalUnit* unit) override;
+    // What the bar says while the ship, of a side the computer commands, acts; empty for a person's ship or
+    // outside the fight.
+    std::string ComputerMoveText(const TTacticalUnit* unit) const;
     void SetSecondUnit(TTacticalUnit* unit) override { (void)unit; }
     // 'wind' shows picture 3842 + the direction.
     void SetWind(int direction);
@@ -70,6 +82,9 @@ public:
 
     void PostCreate(int32_t context) override;
     int32_t DoEvent(int32_t number, TEventHandler* source, TEvent* event) override;
+
+private:
+    std::string fShownMoveText; // the computer's move the bar was given last, empty none
 };
 
 // Registers the sea battle screen's view classes once.

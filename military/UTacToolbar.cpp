@@ -226,10 +226,7 @@ bool PoseBattleStartPicture(TArmyPlayer& side)
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), MakeFourCC("cncl"));
     window->Open();
-    const FourCC answer = window->PoseModally();
-    window->Close();
-    window->Free();
-    return answer == MakeFourCC("okay");
+    return PoseThenCloseAndFree(window) == MakeFourCC("okay");
 }
 
 // ---- The end picture ----

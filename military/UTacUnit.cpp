@@ -147,6 +147,10 @@ void TNextMoveCommand::DoIt()
 {
     TTacticalBattle* battle = fBattle;
     if (!battle || battle != gTacticalBattle || battle->fSerial != fBattleSerial) return;
+    // The battle's end dialog is up: the code that posed it goes on, and posts the move that ends the
+    // battle, once the dialog is answered.
+    if (battle->fEndDialogUp) return;
+    battle->fMovePosted = 0;
     if (battle->fOutcome != kTacUndecided) {
         const bool won = battle->fOutcome == kTacAttackerWon;
         if (battle->fSides[0]) battle->fSides[0]->FinishBattle(won);

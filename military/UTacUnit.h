@@ -58,6 +58,7 @@ public:
     int32_t fOwner = -1;
     uint8_t fMayFire = 0;
     int32_t fStatus = kTacGoodOrder;
+    uint8_t fRoutedOff = 0; // it left the field in rout (its status is then kTacLeftField)
     int32_t fSide = 0; // 0 attacker, 1 defender
     int16_t fInitiative = 0;
     int32_t fMovesLeft = 0;

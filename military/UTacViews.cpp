@@ -14,6 +14,7 @@
 #include "framework/ViewTemplates.h"
 #include "military/UArmyPlayer.h"
 #include "military/UTacPlayer.h"
+#include "oslayer/Window.h"
 #include "platform/Toolbox.h"
 #include "world/countries/UCountry.h"
 #include "world/map/UMap.h"
@@ -272,7 +273,7 @@ void TTacticalBattleView::ScrollToHex(int hex)
     ForceRedraw();
 }
 
-void TTacticalBattleView::ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex)
+void TTacticalBattleView::ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex, bool fighting)
 {
     if (!fBattle || !fBattle->IsHex(ownBackHex) || !fBattle->IsHex(ownFrontHex)) return;
     const int last = TacLastScroll(fSize.h, fFieldPixelWidth);
@@ -298,9 +299,20 @@ void TTacticalBattleView::ScrollToFront(int ownBackHex, int ownFrontHex, int ene
         const int lo = std::max(right - fSize.h, 0), hi = std::min(left, last);
         int wanted = std::clamp((left + right - fSize.h) / 2, lo, std::max(lo, hi)) / kTacHexWidth * kTacHexWidth;
         if (wanted < lo) wanted += kTacHexWidth;
-        if (lo <= hi && wanted <= hi)
+        // While fighting, both fronts whole when they fit, else the enemy's front whole at the view's far
+        // edge: the person sees whom the side faces, and its own units come into sight as they act.
+        const int frontsLo = std::max(std::max(front.right, enemy.right) - fSize.h, 0);
+        const int frontsHi = std::min(std::min(front.left, enemy.left), last);
+        const bool ownOnLeft = frontMiddle < (enemy.left + enemy.right) / 2;
+        auto roundUp = [](int x) { return (x + kTacHexWidth - 1) / kTacHexWidth * kTacHexWidth; };
+        if (lo <= hi && wanted <= hi) {
             scroll = wanted;
-        else if (frontMiddle < (enemy.left + enemy.right) / 2) // the own side on the left
+        } else if (fighting && roundUp(frontsLo) <= frontsHi) {
+            scroll = ownOnLeft ? roundUp(frontsLo) : frontsHi / kTacHexWidth * kTacHexWidth;
+        } else if (fighting) {
+            scroll = ownOnLeft ? roundUp(std::max(enemy.right + kTacHexWidth / 2 - fSize.h, 0))
+                               : std::max(enemy.left - kTacHexWidth / 2, 0) / kTacHexWidth * kTacHexWidth;
+        } else if (ownOnLeft) // the own side on the left
             scroll = std::min(back.left - kTacHexWidth, frontMiddle - kDepth);
         else
             scroll = std::max(back.right + kTacHexWidth, frontMiddle + kDepth) - fSize.h;
@@ -309,6 +321,48 @@ void TTacticalBattleView::ScrollToFront(int ownBackHex, int ownFrontHex, int ene
     if (scroll == fScroll) return;
     fScroll = int16_t(scroll);
     ForceRedraw();
+}
+
+void TTacticalBattleView::HoldFrame()
+{
+    if (!gTacScreenHooks.fPresentFrame) return;
+    Update();
+    gTacScreenHooks.fPresentFrame();
+    // Only a display is waited for: a headless run goes on at once.
+    if (os::IsHeadless()) return;
+    const uint8_t input = fInputEnabled;
+    fInputEnabled = 0; // clicks meanwhile are ignored, as during an animation
+    Delay(kTacFollowTicks, nullptr);
+    fInputEnabled = input;
+}
+
+void TTacticalBattleView::FollowAction(int fromHex, int toHex)
+{
+    if (!fBattle || !fBattle->IsHex(fromHex)) return;
+    const bool withTarget = fBattle->IsHex(toHex) && toHex != fromHex;
+    // A scroll that holds both hexes whole, the nearest to the present one; none when they cannot both fit.
+    int both = -1;
+    if (withTarget) {
+        const Rect a = GetHexRect(fromHex), b = GetHexRect(toHex);
+        const int left = std::min(a.left, b.left) + fScroll, right = std::max(a.right, b.right) + fScroll;
+        const int last = TacLastScroll(fSize.h, fFieldPixelWidth);
+        const int lo = (std::max(right - fSize.h, 0) + kTacHexWidth - 1) / kTacHexWidth * kTacHexWidth;
+        const int hi = std::min(left, last) / kTacHexWidth * kTacHexWidth;
+        if (lo <= hi) both = std::clamp(int(fScroll), lo, hi);
+    }
+    auto show = [this](int scroll) {
+        if (scroll != fScroll) {
+            fScroll = int16_t(scroll);
+            ForceRedraw();
+        }
+        HoldFrame();
+    };
+    if (both >= 0) {
+        show(both);
+        return;
+    }
+    show(ScrollForHex(fromHex));
+    if (withTarget) show(ScrollForHex(toHex));
 }
 
 void TTacticalBattleView::ScrollByKey(int code)
@@ -530,10 +584,9 @@ void TTacticalBattleView::ShowEndDialog(const TacEndDialog& dialog)
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
     window->Open();
-    window->PoseModally();
-    window->Close();
-    window->Free();
-    Update();
+    // This view may be freed while the dialog is posed (its screen taken down): nothing of it is touched
+    // after the pose; the battle redraws the field through its view when that still stands.
+    PoseThenCloseAndFree(window);
 }
 
 void TTacticalBattleView::ForgetBattle()
@@ -859,6 +912,7 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
                        (side + 1) * kTacSpriteSize},
                   sprite.left, sprite.top, all, true);
         if (unit->fMayFire) FrameBox(sprite, kInkBlack);
+        if (unit->fStatus == kTacRouted) DrawRoutMark(sprite, kind, side);
     }
     // The strength and morale bar under the sprite, the owner's flag left of it.
     const int barLeft = r.left + 20;
@@ -874,6 +928,31 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
     FrameBox(Rect{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kInkBlack);
     DrawFlag(unit->fOwner, barLeft - 11, barTop - 2, unit->fMayFire ? kInkWhite : kInkBlack);
     (void)hex;
+}
+
+void TTacArmyView::DrawRoutMark(const Rect& sprite, int kind, int side)
+{
+    // Every other pixel of the figure turns white: the unit stands pale, its order broken.
+    const os::Image* sheet = fSpriteSheet && fSpriteSheet->fImage ? fSpriteSheet->fImage.get() : nullptr;
+    for (int y = 0; sheet && y < kTacSpriteSize; ++y) {
+        const int sy = side * kTacSpriteSize + y;
+        const int dy = sprite.top + y;
+        if (sy >= sheet->Height() || dy < 0 || dy >= fBuffer.Height()) continue;
+        const uint8_t* in = sheet->Line(sy);
+        uint8_t* out = fBuffer.Line(dy);
+        for (int x = (y & 1); x < kTacSpriteSize; x += 2) {
+            const int sx = kind * kTacSpriteSize + x;
+            const int dx = sprite.left + x;
+            if (sx >= sheet->Width() || dx < 0 || dx >= fBuffer.Width() || in[sx] == kTransparent) continue;
+            out[dx] = kInkWhite;
+        }
+    }
+    // A white flag on a black pole in the sprite's upper corner toward its own edge, flying inward.
+    const int poleX = side == 0 ? sprite.left + 4 : sprite.right - 5;
+    const int flagLeft = side == 0 ? poleX + 1 : poleX - 11;
+    FillBox(Rect{poleX, sprite.top + 2, poleX + 1, sprite.top + 20}, kInkBlack);
+    FillBox(Rect{flagLeft, sprite.top + 2, flagLeft + 11, sprite.top + 10}, kInkBlack);
+    FillBox(Rect{flagLeft + 1, sprite.top + 3, flagLeft + 10, sprite.top + 9}, kInkWhite);
 }
 
 void TTacArmyView::DrawHexGround(int hex)

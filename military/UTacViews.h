@@ -44,6 +44,8 @@ constexpr int16_t kTacDoneFighting = 3790, kTacRetreatFighting = 3792;
 constexpr int16_t kTacDoneDeploying = 3796, kTacRetreatDeploying = 3794;
 constexpr int32_t kTacBlinkTag = 10001;
 constexpr int32_t kTacBlinkTicks = 10; // animator steps a blink frame lasts
+// How long a sight of the computer's play is held on a display: 20 ticks, a third of a second.
+constexpr int32_t kTacFollowTicks = 20;
 
 // The fort hexes' sprite offsets by kind, pose and side; only the foot kinds hold fort hexes.
 struct TacOffset {
@@ -107,7 +109,9 @@ public:
     void InvalidateHex(int hex) override;
     void InvalidateUnit(TTacticalUnit* unit) override;
     void ScrollToHex(int hex) override;
-    void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex) override;
+    void ScrollToFront(int ownBackHex, int ownFrontHex, int enemyHex, bool fighting) override;
+    void FollowAction(int fromHex, int toHex) override;
+    void HoldFrame() override;
     void PlayHexAnimation(int hex, int picture, int frames) override;
     void PlayRaisedHexAnimation(int hex, int picture, int frames) override;
     void AnimateMove(TTacticalUnit* unit, int from, int to) override;
@@ -220,6 +224,8 @@ public:
 private:
     void DrawWall(int hex, const Rect& r);
     void DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r);
+    // A routed unit: its sprite paled by a white chequer and a white flag on a pole over its corner.
+    void DrawRoutMark(const Rect& sprite, int kind, int side);
 };
 
 // ---- The toolbar and the two pictures ----

@@ -19,6 +19,7 @@
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/text/NameCheck.h"
 #include "framework/ScreenNumbers.h"
 #include "world/turn/TSimMgr.h"
 
@@ -68,17 +69,28 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         const uint32_t id = m.From();
         const std::string typed = m.GetText(netf::kClaimTypedName);
         const std::string confirmed = m.GetText(netf::kClaimConfirmedName);
+        // The host's word to the claimant alone.
+        const auto tell = [id](const std::string& text) {
+            NetMessage refusal = MakeNetMessage(kMsgText);
+            refusal.SetText(netf::kTextText, text);
+            refusal.Set(netf::kTextRecipients, 0xFF);
+            refusal.Set(netf::kTextSenderSlot, -1);
+            refusal.SetTo(id);
+            if (gNetMgr) gNetMgr->NetSend(refusal, false);
+        };
+        // A name every machine would show as it came (empty, with line breaks, tabs, escapes or bytes that are
+        // no text) takes no seat: its player is told why.
+        if (NameFault fault = CheckStoredName(typed); fault != NameFault::kUsable ||
+                                                       (fault = CheckStoredName(confirmed)) != NameFault::kUsable) {
+            if (id != own) tell(SessionNotice(NameFaultEntry(fault)));
+            ++fRefusedMessages;
+            return false;
+        }
         if (s != -1 && fPlayerIds[size_t(s)] != 0) {
-            if (fPlayerIds[size_t(s)] == id) {
+            if (fPlayerIds[size_t(s)] == id)
                 SendSlotRecord(s, id, typed, confirmed, kDestAllAndLocal);
-            } else {
-                NetMessage refusal = MakeNetMessage(kMsgText);
-                refusal.SetText(netf::kTextText, SessionNotice(2));
-                refusal.Set(netf::kTextRecipients, 0xFF);
-                refusal.Set(netf::kTextSenderSlot, -1);
-                refusal.SetTo(id);
-                if (gNetMgr) gNetMgr->NetSend(refusal, false);
-            }
+            else
+                tell(SessionNotice(2));
             break;
         }
         for (int held = 0; held < kNumSlots; ++held)
@@ -462,14 +474,13 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         UpdateSlotNames(value);
     } else if (kind == MakeFourCC("lose")) {
         // The power played elsewhere lost: its stand-in here announces it to everybody ('lost') and hands
-        // the power to the computer.
+        // the power to the computer. A power already out of play here is announced all the same: its machine
+        // learns its part has ended only from the host.
         if (host && senderSlot == value) {
             if (TGreatPower* p = PowerAt(value); p && p->IsNetworkProxy())
                 p->ShowGameOver();
-            else {
-                NotePowerLost(value);
-                MakeComputerPlayer(value);
-            }
+            else
+                AnnouncePowerLost(value);
         }
     } else if (kind == MakeFourCC("sums")) {
         if (!host) fHostSums = uint32_t(value);

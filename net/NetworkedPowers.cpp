@@ -148,11 +148,7 @@ uint8_t TProxyGreatPower::AskPlayerToJoinWar(int a, int b, int side)
 
 void TProxyGreatPower::ShowGameOver()
 {
-    SendGameControl(MakeFourCC("lost"), fID, kDestAllAndLocal);
-    if (gMultiplayerMgr) {
-        gMultiplayerMgr->NotePowerLost(fID);
-        gMultiplayerMgr->MakeComputerPlayer(fID);
-    }
+    if (gMultiplayerMgr) gMultiplayerMgr->AnnouncePowerLost(fID);
 }
 
 // --- On the host, its own ------------------------------------------------------------------------------------

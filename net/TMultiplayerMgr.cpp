@@ -134,6 +134,9 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     gRestoreNetworkGame = [](const NetworkGameRecord& record) {
         if (gMultiplayerMgr) gMultiplayerMgr->Restore(record);
     };
+    gRemotePowerLeftPlay = [](int power) {
+        if (gMultiplayerMgr) gMultiplayerMgr->AnnouncePowerLost(power);
+    };
     gOpenPhaseSync = [](int finished, int next) {
         if (gMultiplayerMgr) gMultiplayerMgr->SetPhase(finished, next);
     };
@@ -184,6 +187,7 @@ void TMultiplayerMgr::Free()
     gPersonPlaysElsewhere = nullptr;
     gMakeNetworkGameRecord = nullptr;
     gRestoreNetworkGame = nullptr;
+    gRemotePowerLeftPlay = nullptr;
     NetBuilderContext().fPhaseCode = nullptr;
     NetBuilderContext().fSlotPlayerId = nullptr;
     NetHooks().fDropPlayer = nullptr;
@@ -202,6 +206,7 @@ void TMultiplayerMgr::Free()
 
 void TMultiplayerMgr::ResetSlots()
 {
+    fAwaitingStart = false;
     for (int s = 0; s < kNumSlots; ++s) SetSlot(s, 0, FreeSlotText(), FreeSlotText());
     fPlayerMask = 0;
     ForgetQueues();
@@ -285,6 +290,7 @@ void TMultiplayerMgr::EndSession()
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
     if (gNetMgr) gNetMgr->NetCloseSession();
     fSessionState = kSessionNone;
+    fAwaitingStart = false;
     fSetupPicture = nullptr;
 }
 
@@ -314,9 +320,22 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     return true;
 }
 
+void TMultiplayerMgr::AwaitStart()
+{
+    if (Role() != kRoleHost || !IsNetworkGameRunning()) return;
+    fAwaitingStart = true;
+    if (gNetMgr) gNetMgr->NetSetLobbyFlag(1);
+}
+
 bool TMultiplayerMgr::StartFromLounge()
 {
     fSetupPicture = nullptr;
+    if (fAwaitingStart) {
+        fAwaitingStart = false;
+        if (gNetMgr) gNetMgr->NetSetLobbyFlag(0);
+        if (gSimMgr) gSimMgr->ResumeAfterLoad();
+        return true;
+    }
     NetMessage m = MakeNetMessage(kMsgProceed);
     SendNetMessage(m, kDestAllAndLocal, true);
     if (gNetMgr) gNetMgr->NetSetLobbyFlag(0);
@@ -366,6 +385,7 @@ bool TMultiplayerMgr::OpenLounge(TView* lounge)
 bool TMultiplayerMgr::ReturnToSetup()
 {
     fSetupPicture = nullptr;
+    fAwaitingStart = false;
     ResetSlots();
     fNextPhase = -1;
     fPhaseCode = -1;
@@ -513,7 +533,14 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
-    if (local >= 0 && local < kNumSlots) SendSlotStatusOwn(kSlotBusy);
+    // A joining machine's status waits for its seat: the host's record that gives it back sets it everywhere
+    // (told before, it came from a machine without a seat, which the others refuse).
+    if (local >= 0 && local < kNumSlots) {
+        if (Role() == kRoleClient)
+            fSlotStatus[size_t(local)] = kSlotBusy;
+        else
+            SendSlotStatusOwn(kSlotBusy);
+    }
     fSessionState = kSessionGoing;
     UpdateSlotNames(-1);
 }
@@ -642,6 +669,15 @@ void TMultiplayerMgr::NotePowerLost(int power)
     if (std::find(fLostPowerPlayers.begin(), fLostPowerPlayers.end(), id) != fLostPowerPlayers.end()) return;
     if (fLostPowerPlayers.size() >= size_t(kNumSlots)) fLostPowerPlayers.erase(fLostPowerPlayers.begin());
     fLostPowerPlayers.push_back(id);
+}
+
+void TMultiplayerMgr::AnnouncePowerLost(int power)
+{
+    if (Role() != kRoleHost || power < 0 || power >= kNumGreatPowers) return;
+    // Sent while the seat is still its player's: a machine without a seat hears nothing of the game.
+    SendGameControl(os::MakeFourCC("lost"), power, kDestAllAndLocal);
+    NotePowerLost(power);
+    MakeComputerPlayer(power);
 }
 
 bool TMultiplayerMgr::IsLateResultOfLostPower(const NetMessage& m) const

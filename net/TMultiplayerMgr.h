@@ -75,6 +75,9 @@ public:
     std::string fConfirmedPlayerName;
     std::array<uint32_t, kNumSlots> fSlotStatus{};
     uint32_t fSessionState = kSessionNone;
+    // The host of a restored game opened in the window: the players come back to their seats in the lounge,
+    // and the game goes on when the host's player presses Start (StartFromLounge), not before.
+    bool fAwaitingStart = false;
     int8_t fOwnSlot = -1;
     uint32_t fGameKind = 0;
     uint8_t fSpareByte = 0;
@@ -160,7 +163,11 @@ public:
     void EndSession();
     bool HostGame();
     bool JoinGame(int32_t index);
+    // The host's Start: a new game's order to proceed to everybody; a restored game awaiting it goes on here
+    // (the players who came back already play their turns and wait for the host at its first meeting).
     bool StartFromLounge();
+    // The host: a restored game, read whole, waits in the lounge for Start.
+    void AwaitStart();
     void ResetSlots();
 
     // Session control of the set-up and the lounge.
@@ -206,6 +213,10 @@ public:
     // turn (its phase results and reports, crossing the news on the way) is dropped without being counted as
     // refused: it is late, not hostile.
     void NotePowerLost(int power);
+    // The host: the power a person played on another machine lost the game (its machine said so, or it left
+    // play with its last province here). Every machine hears it ('lost', to all and here), that machine's
+    // late results are dropped, and the computer takes the seat (the power too, while it is still in play).
+    void AnnouncePowerLost(int power);
     // Whether a message is such a late result of a machine whose power was lost.
     bool IsLateResultOfLostPower(const NetMessage& m) const;
     void MakeComputerPlayer(int power);

@@ -112,6 +112,8 @@ const std::vector<BarTextList>& Lists()
         {kScreenBattle, 10045, 68, 80, "UU", {}},
         {kScreenBattle, 10045, 85, 86, "U", {}},
         {kScreenBattle, 10045, 91, 91, "U", {}},
+        // The sea battle's bar while a ship the computer commands acts: [1] the ship, [2] its country.
+        {kScreenBattle, 10045, 93, 93, "UC", {}},
     };
     return lists;
 }

@@ -58,7 +58,7 @@ void Cross(RgbaImage& img, double cx, double cy, double r, double width, Rgba co
 
 } // namespace
 
-RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
+RgbaImage ArtBook::BattleGround(int type, int32_t width, int32_t height)
 {
     static const char* const kTextures[4] = {"grass/green", "grass/semi-dry", "grass/dry", "hills/regular"};
     const RgbaImage& texture = Texture(kTextures[type & 3]);
@@ -70,6 +70,12 @@ RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
             const double n = Noise(x, y, 3800u + uint32_t(type), 32);
             img.At(x, y) = Shade(img.At(x, y), 88 + int(n * 20));
         }
+    return img;
+}
+
+RgbaImage ArtBook::BattleField(int type, int32_t width, int32_t height)
+{
+    RgbaImage img = BattleGround(type, width, height);
     HexGrid(img);
     return img;
 }
@@ -383,6 +389,8 @@ namespace {
 constexpr int kSeaRowStep = 50;
 constexpr int kSeaHexHeight = 64;
 constexpr int kSeaFieldTop = 17;
+// Open water where the map's sea art is missing.
+constexpr Rgba kSeaWater{72, 112, 150, 255};
 constexpr int kSeaRowLength = 6;
 // The ship class of each sea type (the two sailing ships, then steam and steel).
 constexpr int kSeaTypeClass[8] = {3, 4, 7, 8, 9, 11, 12, 13};
@@ -391,13 +399,13 @@ constexpr double kSeaStep[6][2] = {{-50, 32}, {0, 64}, {50, 32}, {50, -32}, {0, 
 
 } // namespace
 
-RgbaImage ArtBook::BattleSea(int32_t width, int32_t height)
+RgbaImage ArtBook::OpenWater(int32_t width, int32_t height)
 {
-    // The map's sea, a shade deeper: the open water the fleets meet on.
+    // The map's sea, a shade deeper, with crests of waves here and there.
     const RgbaImage water = Sea(0);
-    RgbaImage img(width, height, {72, 112, 150, 255});
+    RgbaImage img(width, height, kSeaWater);
     if (!water.Empty()) img = Tiled(Recolour(water, [](Rgba p) { return Shade(p, 88); }), width, height);
-    for (int k = 0; k < 160; ++k) {
+    for (int k = 0; k < width * height / 4200; ++k) {
         const double cx = Hash(uint32_t(k), 1, 3856u) % uint32_t(width),
                      cy = Hash(uint32_t(k), 2, 3856u) % uint32_t(height);
         for (double t = -6; t <= 6; t += 0.5) {
@@ -406,6 +414,13 @@ RgbaImage ArtBook::BattleSea(int32_t width, int32_t height)
                 img.At(x, y) = Mix(img.At(x, y), {200, 222, 236, 255}, 150);
         }
     }
+    return img;
+}
+
+RgbaImage ArtBook::BattleSea(int32_t width, int32_t height)
+{
+    // The open water the fleets meet on.
+    RgbaImage img = OpenWater(width, height);
     // The hexes: each row's column of six, every edge a dark line with a lighter one beside it.
     std::vector<uint8_t> edges(size_t(width) * size_t(height), 0); // 1 dark, 2 light
     const auto mark = [&](int x, int y, uint8_t kind) {
@@ -486,11 +501,13 @@ RgbaImage ArtBook::BattleWind(int direction, int32_t width, int32_t height)
     return img;
 }
 
-RgbaImage ArtBook::BattleEnd(int power, bool won, int32_t width, int32_t height)
+RgbaImage ArtBook::BattleEnd(int power, bool won, bool sea, int32_t width, int32_t height)
 {
-    // The end of a battle: a scene above (a power's standard raised over the field, or fallen in the smoke),
-    // dark ground below for the dialog's white title, place and result texts (from y 163) and its button.
-    RgbaImage img = BattleField(won ? 0 : 2, width, height);
+    // The end of a battle: a scene above (a power's standard raised over the field, or fallen in the smoke;
+    // at sea over a warship, or over one going down), dark ground below for the dialog's white title, place
+    // and result texts (from y 163) and its button. The scene is open country or open sea, without the
+    // battlefield's hexes.
+    RgbaImage img = sea ? OpenWater(width, height) : BattleGround(won ? 0 : 2, width, height);
     const int horizon = 104, ground = 160;
     for (int y = 0; y < horizon; ++y)
         for (int x = 0; x < width; ++x) {
@@ -498,10 +515,33 @@ RgbaImage ArtBook::BattleEnd(int power, bool won, int32_t width, int32_t height)
             const Rgba low = won ? Rgba{226, 214, 170, 255} : Rgba{150, 120, 96, 255};
             img.At(x, y) = Mix(top, low, y * 256 / horizon);
         }
-    // Distant hills along the horizon.
-    for (int x = 0; x < width; ++x) {
-        const int hill = horizon - 8 - int(10 * Noise(x, 0, 3821u, 32));
-        for (int y = hill; y < horizon; ++y) img.At(x, y) = Mix(img.At(x, y), {70, 84, 60, 255}, 170);
+    if (sea) {
+        // The water darkens toward the horizon; a far coast on its left.
+        for (int y = horizon; y < ground; ++y)
+            for (int x = 0; x < width; ++x)
+                img.At(x, y) = Mix(img.At(x, y), {30, 52, 78, 255}, std::max(0, 150 - 3 * (y - horizon)));
+        for (int x = 0; x < width / 3; ++x) {
+            const int coast = horizon - 2 - int(5 * Noise(x, 0, 3828u, 24)) - (width / 3 - x) / 12;
+            for (int y = coast; y < horizon; ++y) img.At(x, y) = Mix(img.At(x, y), {86, 96, 84, 255}, 190);
+        }
+    } else {
+        // Distant hills along the horizon.
+        for (int x = 0; x < width; ++x) {
+            const int hill = horizon - 8 - int(10 * Noise(x, 0, 3821u, 32));
+            for (int y = hill; y < horizon; ++y) img.At(x, y) = Mix(img.At(x, y), {70, 84, 60, 255}, 170);
+        }
+    }
+    if (sea) {
+        // The victor's ship of the line under way, or the loser's ironclad low in the water.
+        RgbaImage ship = Ship(won ? 4 : 8, 150, 84);
+        if (ship.Empty()) ship = RgbaImage(150, 84, kClear);
+        if (!won) ship = Recolour(ship, [](Rgba p) { return Shade(p, 70); });
+        const int left = won ? 36 : 56, top = won ? 70 : 92;
+        Over(img, won ? ship : MirrorX(ship), left, top);
+        if (!won) // the sea washing over its lower part
+            for (int y = top + 48; y < std::min(ground, top + ship.fHeight); ++y)
+                for (int x = left; x < left + ship.fWidth && x < width; ++x)
+                    img.At(x, y) = Mix(img.At(x, y), {46, 74, 104, 255}, std::min(230, 120 + 6 * (y - top - 48)));
     }
     if (!won)
         for (int k = 0; k < 14; ++k) { // smoke drifting over the lost field, thinner toward each puff's edge

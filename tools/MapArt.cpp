@@ -367,8 +367,9 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         img = BattleShips(width, height);
     else if (what == "battlewind" && n >= 0 && n < 6)
         img = BattleWind(n, width, height);
-    else if (what == "battleend" && n >= 0 && n < 7 && w.size() > 2)
-        img = BattleEnd(n, w[2] == "won", width, height);
+    else if (what == "battleend" && n >= 0 && n < 7 && w.size() > 2 && (w[2] == "won" || w[2] == "lost") &&
+             (w.size() == 3 || (w.size() == 4 && w[3] == "sea")))
+        img = BattleEnd(n, w[2] == "won", w.size() == 4, width, height);
     else if (what == "battlestart")
         img = BattleStart(width, height);
     else if (what == "briefing")
@@ -432,7 +433,7 @@ std::optional<RgbaImage> ArtBook::Make(const std::string& recipe, int32_t width,
         }
     }
     else if (what == "shipsheet")
-        img = ShipSheet(width, height);
+        img = ShipSheet(w.size() > 1 ? w[1] : std::string(), width, height);
     else if (what == "orderwindow")
         img = OrderWindow(w, width, height);
 
@@ -1218,17 +1219,55 @@ RgbaImage ArtBook::Ship(int shipClass, int32_t width, int32_t height)
     return Fit(ship, width, height, true);
 }
 
-RgbaImage ArtBook::ShipSheet(int32_t width, int32_t height)
+RgbaImage ArtBook::ShipSheet(const std::string& layout, int32_t width, int32_t height)
 {
-    // One cell per ship class, side by side.
-    const int cell = width / 14;
+    // The cells of 80 x 45 where the screens read them. The warships' sheet (the navy roster and the battle
+    // detail book) gives each warship class the unselected picture and the selected one beside it, at the
+    // class's column; the merchant ships' sheet a cell each to the five merchant classes; the shipyard's
+    // sheet a cell to every class from class 1 on, in class order.
+    constexpr int kCell = 80;
+    std::vector<std::pair<int, int>> cells; // (left edge, class)
+    bool pairs = false;
+    if (layout == "warships") {
+        for (const int c : kWarshipSheetClasses) cells.emplace_back(WarshipSheetColumn(c), c);
+        pairs = true;
+    } else if (layout == "merchants") {
+        for (const int c : kMerchantSheetClasses) cells.emplace_back(MerchantSheetColumn(c), c);
+    } else if (layout == "shipyard") {
+        for (int c = 1; c < 14; ++c) cells.emplace_back(kCell * (c - 1), c);
+    } else {
+        return RgbaImage();
+    }
     RgbaImage img(width, height);
-    for (int c = 0; c < 14; ++c) {
-        const RgbaImage s = Ship(c, cell - 2, height - 2);
+    for (const auto& [left, shipClass] : cells) {
+        const int cell = kCell;
+        if (left + cell * (pairs ? 2 : 1) > width) return RgbaImage(); // the sheet is too narrow for its cells
+        const RgbaImage s = Ship(shipClass, cell - 2, height - 2);
         if (s.Empty()) return RgbaImage();
-        Over(img, s, c * cell + 1, 1);
+        Over(img, s, left + 1, 1);
+        if (!pairs) continue;
+        // The selected one: the ship on a lit plate in an ink frame, as the garrison's chooser marks a unit.
+        const int chosen = left + cell;
+        FillRectangle(img, chosen, 0, chosen + cell - 1, height, Rgba{226, 206, 150, 255});
+        for (int k = 0; k < cell - 1; ++k) img.At(chosen + k, 0) = img.At(chosen + k, height - 1) = kInk;
+        for (int k = 0; k < height; ++k) img.At(chosen, k) = img.At(chosen + cell - 2, k) = kInk;
+        Over(img, s, chosen + 1, 1);
     }
     return img;
+}
+
+int WarshipSheetColumn(int shipClass)
+{
+    for (size_t k = 0; k < std::size(kWarshipSheetClasses); ++k)
+        if (kWarshipSheetClasses[k] == shipClass) return int(160 * k);
+    return -1;
+}
+
+int MerchantSheetColumn(int shipClass)
+{
+    for (size_t k = 0; k < std::size(kMerchantSheetClasses); ++k)
+        if (kMerchantSheetClasses[k] == shipClass) return int(80 * k);
+    return -1;
 }
 
 } // namespace tools

@@ -29,6 +29,14 @@ constexpr int kRiverJoinSides[16][2] = {{0, 2}, {0, 3}, {0, 4}, {0, 4}, {1, 3}, 
                                         {1, 4}, {1, 4}, {1, 5}, {1, 5}, {2, 4}, {2, 4}, {2, 5}, {3, 5}};
 constexpr int kRiverSpringSide[8] = {0, 1, 1, 2, 3, 4, 4, 5};
 
+// The ship sheets of the navy's screens, cells of 80 x 45. Pictures 3514 (the warships: each class's
+// unselected picture at its column, its selected one 80 pixels further) and 3515 (the merchant ships, a
+// cell each), in the order of the classes below; -1 for a class the sheet does not hold.
+constexpr int kWarshipSheetClasses[8] = {3, 4, 7, 8, 9, 11, 12, 13};
+constexpr int kMerchantSheetClasses[5] = {1, 2, 5, 6, 10};
+int WarshipSheetColumn(int shipClass);
+int MerchantSheetColumn(int shipClass);
+
 // The heraldry of the twenty-three nations: field and charge colours and a charge, all our own.
 struct Heraldry {
     Rgba fField;
@@ -148,6 +156,8 @@ private:
     // The strategic map screen (MapScreenArt.cpp): the frame around the map and the toolbar, and the
     // toolbar's buttons by their symbol, raised or pressed.
     RgbaImage MapFrame(int32_t width, int32_t height, bool editor = false);
+    // The battlefield's ground by type, and the field: the ground with the land battle's hexes drawn on it.
+    RgbaImage BattleGround(int type, int32_t width, int32_t height);
     RgbaImage BattleField(int type, int32_t width, int32_t height);
     RgbaImage BattleFort(int32_t width, int32_t height);
     RgbaImage BattleWalls(int level, int32_t width, int32_t height);
@@ -156,10 +166,12 @@ private:
     RgbaImage BattleFrame(int32_t width, int32_t height, bool sea = false);
     // The sea battle: the water with the field's hexes, the ships of the eight sea types facing right and
     // left, and the wind blowing toward direction 0-5.
+    RgbaImage OpenWater(int32_t width, int32_t height);
     RgbaImage BattleSea(int32_t width, int32_t height);
     RgbaImage BattleShips(int32_t width, int32_t height);
     RgbaImage BattleWind(int direction, int32_t width, int32_t height);
-    RgbaImage BattleEnd(int power, bool won, int32_t width, int32_t height);
+    // The end picture of a land battle or (sea) of a sea battle, won or lost, with the power's standard.
+    RgbaImage BattleEnd(int power, bool won, bool sea, int32_t width, int32_t height);
     RgbaImage BattleStart(int32_t width, int32_t height);
     RgbaImage BriefingPage(int32_t width, int32_t height);
     RgbaImage BattleBlast(const std::string& what, int frame, int32_t width, int32_t height);
@@ -175,7 +187,8 @@ private:
     RgbaImage UnitSheet(int32_t width, int32_t height, bool chooser);
     RgbaImage Portrait(int kind, int32_t width, int32_t height);
     RgbaImage Ship(int shipClass, int32_t width, int32_t height);
-    RgbaImage ShipSheet(int32_t width, int32_t height);
+    // Layout "warships", "merchants" or "shipyard" (class c at 80 (c - 1)); none else.
+    RgbaImage ShipSheet(const std::string& layout, int32_t width, int32_t height);
     // The armory, shipyard, university and warehouse windows (OrderWindowArt.cpp).
     RgbaImage OrderWindow(const std::vector<std::string>& words, int32_t width, int32_t height);
 

@@ -240,9 +240,7 @@ void TTechItemView::ShowHistory()
     }
     window->SetModal(true);
     window->SetDefaultAndCancel(Id("okay"), kNoIdentifier);
-    window->PoseModally();
-    window->Close();
-    window->Free();
+    PoseThenCloseAndFree(window);
 }
 
 // ---- The history window ----

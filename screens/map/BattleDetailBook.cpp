@@ -249,7 +249,7 @@ bool PoseBattleDetailBook(BattleReportRec& report)
     window->SetLocation(at, false);
     window->GetDialogBehavior()->fDefaultButton = MakeFourCC("okay");
     window->PoseModally();
-    window->CloseAndFree();
+    if (IsLiveWindow(window)) window->CloseAndFree();
     return true;
 }
 

@@ -104,6 +104,7 @@ TWindow* MakeReport(int16_t templateId)
 FourCC Pose(TWindow* window)
 {
     const FourCC answer = PoseAtDialogPosition(window);
+    if (!IsLiveWindow(window)) return kNoIdentifier;
     window->Close();
     window->Free();
     return answer;

@@ -72,6 +72,7 @@ void ShowIntelligenceReport(int province, const std::string& source, const std::
     SetText(window, "adam", source, 10);
     if (TStaticText* unused = TextPane(window, "lab3")) unused->SetShown(false, false);
     PoseAtDialogPosition(window);
+    if (!IsLiveWindow(window)) return;
     window->Close();
     window->Free();
 }

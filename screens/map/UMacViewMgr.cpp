@@ -355,7 +355,7 @@ TView* TMacViewMgr::OpenBuildingDialogAt(int32_t building, int32_t a, bool modal
     if (modal) {
         window->SetModal(true);
         window->PoseModally();
-        window->CloseAndFree();
+        if (IsLiveWindow(window)) window->CloseAndFree();
         return nullptr;
     }
     window->Open();
@@ -382,6 +382,7 @@ void TMacViewMgr::RunConstructionDialog(int32_t a, int32_t b, int32_t c)
         ReportNilPointer(kSource);
     window->SetModal(true);
     const FourCC button = window->PoseModally();
+    if (!IsLiveWindow(window)) return; // freed while posed, its view with it
     if (content) content->TakeClosingButton(button);
     window->CloseAndFree();
 }

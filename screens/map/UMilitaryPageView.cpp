@@ -117,6 +117,7 @@ bool RunRenameDialog(const std::string& title, std::string& name, int16_t maxCha
     nameView->SetTextStyle(style, false);
     nameView->SetText(name, false);
     const FourCC answer = PoseAtDialogPosition(window);
+    if (!IsLiveWindow(window)) return false; // freed while posed: the name stays
     const bool accepted = cancelOnly ? answer != MakeFourCC("cncl") : answer == MakeFourCC("okay");
     // An empty name is no name: the old one stays.
     std::string edited = nameView->GetText();

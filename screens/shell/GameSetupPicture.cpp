@@ -15,6 +15,7 @@
 #include "framework/UViewMgr.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/TSimMgr.h"
+#include "world/text/NameCheck.h"
 
 const os::RuntimeClass TGameSetupPicture::kRuntimeClass =
     os::DeclareClass<TGameSetupPicture, TNoHilitePicture>("TGameSetupPicture");
@@ -152,6 +153,11 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
                 return TNoHilitePicture::DoEvent(number, source, event);
             if (name.empty()) {
                 gViewMgr->ShowMessageFromList(kListStartMenu, 39, 0, false);
+                return TNoHilitePicture::DoEvent(number, source, event);
+            }
+            // Every joining machine lists the game by this name as it is: one it could not show is refused here.
+            if (const NameFault fault = CheckTypedName(name); fault != NameFault::kUsable) {
+                gViewMgr->ShowMessageFromList(kListNameRefusals, NameFaultEntry(fault), 0, false);
                 return TNoHilitePicture::DoEvent(number, source, event);
             }
             if (hooks.fSetGameName) hooks.fSetGameName(name);

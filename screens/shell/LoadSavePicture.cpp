@@ -71,9 +71,19 @@ std::string DifficultyName(int32_t difficulty)
     return Entry(kListStartMenu, kFirstDifficultyEntry + std::clamp(difficulty, 0, 4));
 }
 
+// The slot's title; a save that was given none (a host's save from the command line) is named by its power and
+// year, as the list would otherwise show an empty bar.
+std::string SlotTitle(const SlotHead& head)
+{
+    std::string title = head.Title();
+    if (title.find_first_not_of(' ') == std::string::npos)
+        title = head.CountryName() + ", " + std::to_string(head.fHeader.fYearIndex + kFirstYear);
+    return title;
+}
+
 std::string SlotPreviewText(const SlotHead& head)
 {
-    return head.Title() + "\r" + head.CountryName() + "\r" + DifficultyName(head.fHeader.fDifficulty) + ", " +
+    return SlotTitle(head) + "\r" + head.CountryName() + "\r" + DifficultyName(head.fHeader.fDifficulty) + ", " +
            std::to_string(head.fHeader.fYearIndex + kFirstYear);
 }
 
@@ -111,7 +121,7 @@ void TLoadSavePicture::PostCreate(int32_t context)
         }
         label->SetTextStyle(fNormalStyle, false);
         if (head.fState == SlotState::kUsable) {
-            label->SetText(head.Title(), true);
+            label->SetText(SlotTitle(head), true);
         } else {
             // A damaged file can be saved over but never loaded.
             label->SetText(Entry(kListStartMenu, kUnusableSlotEntry), true);

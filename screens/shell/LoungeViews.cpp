@@ -20,6 +20,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/turn/TSimMgr.h"
+#include "world/text/NameCheck.h"
 
 const os::RuntimeClass TLoungeDialog::kRuntimeClass =
     os::DeclareClass<TLoungeDialog, TNoHilitePicture>("TLoungeDialog");
@@ -99,6 +100,12 @@ int64_t LocalPlayerId()
 bool Running()
 {
     return Hooks().fRunning && Hooks().fRunning();
+}
+
+// The host's restored game waits in the lounge for its Start.
+bool AwaitingStart()
+{
+    return Hooks().fAwaitingStart && Hooks().fAwaitingStart();
 }
 
 bool IsHost()
@@ -239,7 +246,7 @@ void TLoungeDialog::DoPostCreate(int32_t context)
     } else {
         if (Hooks().fUpdateSlotNames) Hooks().fUpdateSlotNames(-1);
         for (const FourCC id : {MakeFourCC("cncl"), MakeFourCC("canc")})
-            help(LocalSlotBusy() ? kHelpGoOn : kHelpLeaveGame, id);
+            help(LocalSlotBusy() && !AwaitingStart() ? kHelpGoOn : kHelpLeaveGame, id);
         help(kHelpMessageLine, MakeFourCC("mess"));
         if (auto* coat = dynamic_cast<TPicture*>(FindSubView(MakeFourCC("coat")))) {
             const int16_t power = gSimMgr ? gSimMgr->GetCurrentPower() : 0;
@@ -250,8 +257,8 @@ void TLoungeDialog::DoPostCreate(int32_t context)
         ShowGameInfo();
     }
     DoIdle(0);
-    const int32_t line = running ? (LocalSlotBusy() ? kLineReady : kLineWaiting)
-                                 : (IsHost() ? WaitingLine() : kLineJoining);
+    const int32_t line = running && !AwaitingStart() ? (LocalSlotBusy() ? kLineReady : kLineWaiting)
+                         : (IsHost() ? WaitingLine() : kLineJoining);
     if (TView* mess = FindSubView(MakeFourCC("mess"))) {
         if (auto* text = dynamic_cast<TStaticText*>(mess)) {
             text->SetTextStyle(MakeTextStyle(0, 14, kColorShadow), false);
@@ -268,7 +275,7 @@ void TLoungeDialog::SetMessageLine(int32_t entry)
 
 int32_t TLoungeDialog::WaitingLine()
 {
-    const TView* start = Running() || !IsHost() ? nullptr : FindSubView(MakeFourCC("okay"));
+    const TView* start = (Running() && !AwaitingStart()) || !IsHost() ? nullptr : FindSubView(MakeFourCC("okay"));
     return start && start->fShown != 0 ? kLineStart : kLineWaiting;
 }
 
@@ -315,7 +322,7 @@ bool TLoungeDialog::DoIdle(int32_t phase)
         !Hooks().fGameName().empty())
         ShowGameInfo();
     int32_t line = WaitingLine();
-    if (Running()) {
+    if (Running() && !AwaitingStart()) {
         const bool ready = LocalSlotBusy() && Hooks().fSaveFlag && Hooks().fSaveFlag();
         line = ready ? kLineReady : kLineWaiting;
         const int16_t picture = ready ? kLoungeBusyPicture : kLoungeWaitPicture;
@@ -352,13 +359,15 @@ void TLoungeDialog::MarkLocalSlot(int slot)
 
 void TLoungeDialog::ShowStartWhenItMay(bool localHeld)
 {
-    if (Running() || !IsHost() || fStartGone) return;
+    if ((Running() && !AwaitingStart()) || !IsHost() || fStartGone) return;
     int taken = 0;
     for (int slot = 0; slot < kSlots; ++slot) {
         const int64_t id = PlayerIdOf(slot);
         if (id != 0 && id != kSlotPlayerGone) ++taken;
     }
-    const bool may = taken >= 2 && localHeld;
+    // A restored game goes on whenever its host says: a seat whose player has not come back is awaited at the
+    // game's first meeting, as ever.
+    const bool may = localHeld && (taken >= 2 || AwaitingStart());
     TView* start = FindSubView(MakeFourCC("okay"));
     if (!start || (start->fShown != 0) == may) return;
     start->SetEnabledRedraw(may, false);
@@ -456,7 +465,7 @@ int32_t TLoungeDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
     } else if (IsClick(number)) {
         if (id == MakeFourCC("cncl") || id == MakeFourCC("canc")) {
             if (Running()) {
-                if (LocalSlotBusy()) {
+                if (LocalSlotBusy() && !AwaitingStart()) {
                     if (Hooks().fPostStep) Hooks().fPostStep();
                 } else if (ConfirmLeaveGame(MakeFourCC("newg")) && Hooks().fPostNewGame) {
                     Hooks().fPostNewGame();
@@ -542,12 +551,20 @@ int32_t TJoinSelectorDialog::GetSelectedEntry()
 std::string TJoinSelectorDialog::GetPlayerName()
 {
     auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("name")));
-    return name ? name->GetText().substr(0, size_t(kNameChars)) : std::string();
+    return name ? CutAtCharacter(name->GetText(), size_t(kNameChars)) : std::string();
 }
 
 int32_t TJoinSelectorDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
 {
     const FourCC id = source ? source->fIdentifier : 0;
+    if (IsClick(number) && id == MakeFourCC("okay")) {
+        // The host and every player see the name as it is typed: one they could not show is refused here, and
+        // the dialog stays open for another.
+        if (const NameFault fault = CheckTypedName(GetPlayerName()); fault != NameFault::kUsable) {
+            if (gViewMgr) gViewMgr->ShowMessageFromList(kListNameRefusals, NameFaultEntry(fault), 0, false);
+            return 1;
+        }
+    }
     if ((IsClick(number)) &&
         (id == MakeFourCC("okay") || id == MakeFourCC("canc") || id == MakeFourCC("cncl")))
         if (TWindow* window = OwningWindow(this)) window->Dismiss(id, id == MakeFourCC("okay"));
@@ -564,7 +581,7 @@ int PickSessionInJoinDialog(const std::vector<NetGuidEntry>& sessions, std::stri
         return -1;
     }
     if (auto* name = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("name"))))
-        name->SetText(DisplayForm(playerName).substr(0, size_t(TJoinSelectorDialog::kNameChars)), false);
+        name->SetText(CutAtCharacter(DisplayForm(playerName), size_t(TJoinSelectorDialog::kNameChars)), false);
     for (size_t i = 0; i < sessions.size(); ++i) dialog->AddGame(sessions[i].fName, int32_t(i));
     window->Open();
     const FourCC answer = window->PoseModally();

@@ -32,6 +32,7 @@ struct LoungeHooks {
     std::function<int64_t()> fLocalPlayerId;            // this machine's player id, 0 none
     std::function<bool()> fSaveFlag;                    // the manager's save flag
     std::function<bool()> fRunning;                     // the network game is running on this machine
+    std::function<bool()> fAwaitingStart;               // the host's restored game waits for its Start
     std::function<bool()> fIsHost;                      // this machine hosts the session
     std::function<std::string()> fGameName;
     std::function<void(TView* lounge, bool on)> fSetSubordinate;

@@ -42,6 +42,7 @@ int AskNameClassInDialog(const std::string& question, const std::vector<NameClas
     window->SetModal(true);
     window->SetDefaultAndCancel(MakeFourCC("okay"), kNoIdentifier);
     window->PoseModally();
+    if (!IsLiveWindow(window)) return choices.front().fRow; // freed while posed: the first row stays chosen
     const int row = int(form->GetItemSelection() - kFirstItem);
     window->Close();
     window->Free();

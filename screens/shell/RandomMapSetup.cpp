@@ -25,6 +25,7 @@
 #include "oslayer/WindowKeys.h"
 #include "worldgen/UMapper.h"
 #include "worldgen/UPlaceNames.h"
+#include "world/text/NameCheck.h"
 
 const os::RuntimeClass TGWorldPartView::kRuntimeClass =
     os::DeclareClass<TGWorldPartView, TView>("TGWorldPartView");
@@ -437,7 +438,14 @@ void TSetupRandomMapPicture::Accept()
     if (!sim) return;
     auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("coun")));
     std::string typed = name ? name->GetText() : std::string();
-    typed = typed.substr(0, size_t(kCountryNameChars));
+    typed = CutAtCharacter(typed, size_t(kCountryNameChars));
+    // In a network game the name is the player's, shown on every machine as it is typed: one they could not
+    // show is refused here, and the set-up stays for another.
+    if (sim->fNetworkRole != 0)
+        if (const NameFault fault = CheckTypedName(typed); fault != NameFault::kUsable) {
+            if (gViewMgr) gViewMgr->ShowMessageFromList(kListNameRefusals, NameFaultEntry(fault), 0, false);
+            return;
+        }
     typed = CheckCountryName(typed, fChosenPower, sim->fHistoricalNames != 0);
     const char letter = char(gLanguageMgr ? gLanguageMgr->AskNameClass(typed) : 'n');
     gPlayerCountryName = std::string(1, letter) + typed;

@@ -707,7 +707,8 @@ TEST_F(BattleScreenTest, AfterTheComputersMovesNoOldMarkStaysOnTheField)
 }
 
 // Where the view opens: the person's side sees its own zone while it deploys, and the enemy's nearest units
-// (or zone) too when the view is wide enough for both; when it is not, the view opens toward the enemy.
+// (or zone) too when the view is wide enough for both; when it is not, the view opens toward the enemy. When
+// the fight begins and not all fits, both fronts are in sight, or the enemy's when they do not fit either.
 void ExpectTheFrontInView(const TTacArmyView* view, const TTacticalBattle* battle, int side, const char* when)
 {
     SCOPED_TRACE(when);
@@ -729,8 +730,14 @@ void ExpectTheFrontInView(const TTacArmyView* view, const TTacticalBattle* battl
         own = side == 0 ? std::max(own, 5) : (own < 0 ? battle->fFieldWidth - 5 : std::min(own, battle->fFieldWidth - 5));
     }
     ASSERT_GE(own, 0);
-    EXPECT_TRUE(inView(own)) << "the own front, column " << own;
     ASSERT_GE(enemy, 0) << "the enemy stands on the field";
+    if (battle->fFighting && (std::abs(enemy - own) + 2) * kTacHexWidth > view->fSize.h) {
+        // The fronts stand farther apart than the view holds: the fight opens with the enemy's front in
+        // sight.
+        EXPECT_TRUE(inView(enemy)) << "the enemy's front, column " << enemy << ", scroll " << view->fScroll;
+        return;
+    }
+    EXPECT_TRUE(inView(own)) << "the own front, column " << own;
     // The own side from its back: the zone's back while deploying, two columns behind its rearmost unit
     // while fighting.
     int back = side == 0 ? 3 : battle->fFieldWidth - 3;
@@ -741,6 +748,11 @@ void ExpectTheFrontInView(const TTacArmyView* view, const TTacticalBattle* battl
                 back = side == 0 ? std::min(back, battle->ColumnOf(unit->fHex))
                                  : std::max(back, battle->ColumnOf(unit->fHex));
         back = std::clamp(side == 0 ? back - 2 : back + 2, 0, battle->fFieldWidth - 1);
+        if ((std::abs(enemy - back) + 2) * kTacHexWidth > view->fSize.h) {
+            // Not all fits: both fronts are in sight.
+            EXPECT_TRUE(inView(enemy)) << "the enemy's front, column " << enemy << ", scroll " << view->fScroll;
+            return;
+        }
         EXPECT_TRUE(inView(side == 0 ? back + 2 : back - 2)) << "the rearmost unit, scroll " << view->fScroll;
     }
     if ((std::abs(enemy - back) + 2) * kTacHexWidth <= view->fSize.h) {

@@ -950,18 +950,23 @@ HostRun RunHeadlessHost(const std::string& gameDir, rlim_t fileSizeLimit = 0)
 
 // The host's save opens in the game as the game's own do; a save the host cannot write is told as the game
 // tells it, and the old save stands.
-TEST_F(GameHooksTest, TheHeadlessHostsSaveOpensInTheGameAndAFailedOneSaysWhy)
+// A headless host's save is a network game's: opened as a game played alone (named on the command line) it is
+// refused, with the word that says how to play it on, since its powers are the network's stand-ins and would
+// leave the treasury, the Board of Trade and the turns empty. A save that fails says why.
+TEST_F(GameHooksTest, TheHeadlessHostsSaveIsRefusedAsAGamePlayedAloneAndAFailedOneSaysWhy)
 {
     const HostRun saved = RunHeadlessHost(fGame);
     ASSERT_EQ(saved.fCode, 0) << saved.fSaid;
     const std::vector<uint8_t> kept = FileBytes("Save/mult0.tlv");
     ASSERT_GT(kept.size(), size_t(kSavedGameHeaderSize));
 
-    ASSERT_TRUE(Start({"Save/mult0.tlv"}));
-    EXPECT_TRUE(os::ShownMessageBoxes().empty());
+    Start({"Save/mult0.tlv"});
     EXPECT_EQ(gLoadingSavedGame, 1);
-    EXPECT_EQ(gAssetMgr->fDocumentPath, "__loaded");
-    EXPECT_EQ(gSimMgr->fPhase, kPhMap);
+    EXPECT_NE(gAssetMgr->fDocumentPath, "__loaded");
+    EXPECT_NE(gSimMgr ? gSimMgr->fPhase : -1, kPhMap);
+    ASSERT_NE(gKelvoDocument, nullptr);
+    EXPECT_EQ(gKelvoDocument->fSavedGame->fLastResult, LoadResult::kRefusedNetwork);
+    EXPECT_NE(LoadRefusalText(LoadResult::kRefusedNetwork).find("Host a Saved Game"), std::string::npos);
     const std::string tooLarge = SavingText(50);
     End();
     gLoadingSavedGame = 0; // the next host starts from a program that has opened nothing

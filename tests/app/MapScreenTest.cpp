@@ -6,6 +6,7 @@
 #include "RandomGameStart.h"
 #include "TurnReports.h"
 #include "app/GameApp.h"
+#include "app/PlayLog.h"
 #include "app/GameManagers.h"
 #include "app/TKelvoApplication.h"
 #include "framework/DisplayMgr.h"
@@ -46,6 +47,8 @@
 #include "world/units/TMilitaryUnit.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <set>
@@ -593,6 +596,78 @@ TEST_F(MapScreenTest, TheMapsAnimationsDoNotDrawOverAModalWindow)
     EXPECT_FALSE(sFirst.empty());
     EXPECT_GT(sBlinks, 1) << "the selection blinked while the window was up";
     EXPECT_EQ(sChanged, 0) << "the map drew over the modal window";
+}
+
+// The play log's civilian line (--play-log, read by tools/net-window-play): with the map waiting, the civilian the
+// map offers orders to, a point where a click gives it work and the farthest shown point where a click sends it;
+// a click on that point moves the civilian on, as the script's click does.
+TEST_F(MapScreenTest, ThePlayLogSaysWhereAClickGivesTheCurrentCivilianWorkOrSendsIt)
+{
+    ASSERT_TRUE(Start());
+    TMapDialog* map = Frame()->fMapView;
+    TCivUnit* civilian = gCivMgr->CurrentUnit();
+    ASSERT_NE(civilian, nullptr);
+    std::string error;
+    const std::string path = fGame + "/play.log";
+    ASSERT_TRUE(StartPlayLog(path, &error)) << error;
+    Run(300);
+    StopPlayLog();
+    std::ifstream in(path);
+    std::string line, civilianLine;
+    bool waits = false;
+    for (std::string text; std::getline(in, text);) {
+        if (text.rfind("state ", 0) == 0) {
+            waits = text.find(" map 1 ") != std::string::npos;
+            civilianLine.clear();
+        }
+        if (text.rfind("civilian ", 0) == 0) civilianLine = text;
+    }
+    EXPECT_TRUE(waits) << "the last state says the map waits";
+    int kind = -1;
+    Point work{}, move{};
+    ASSERT_EQ(std::sscanf(civilianLine.c_str(), "civilian %d %d %d %d %d", &kind, &work.h, &work.v, &move.h, &move.v),
+              5)
+        << civilianLine;
+    EXPECT_EQ(kind, civilian->fKind);
+    // Each point stands in the map view on a shown tile, and what a click there does is what the line says.
+    const auto clickAt = [map](Point global) {
+        int32_t column = 0, row = 0, quadrant = 0;
+        map->PointToTile(Point{global.h - map->fGlobalOrigin.h, global.v - map->fGlobalOrigin.v}, column, row,
+                         quadrant);
+        WrapColumnClampRow(column, row);
+        const int32_t tile = MakeTileIndex(column, row);
+        EXPECT_TRUE(map->IsTileVisible(tile));
+        return gCivMgr->ClassifyClick(tile, quadrant);
+    };
+    if (work.h >= 0) {
+        const int code = clickAt(work);
+        EXPECT_TRUE((code >= kClickConstructHere && code <= kClickDevelop) || code == kClickBuyLand) << code;
+    } else {
+        EXPECT_EQ(work.v, -1);
+    }
+    ASSERT_GE(move.h, 0) << "a civilian at the first turn has somewhere to go";
+    EXPECT_EQ(clickAt(move), kClickMove);
+    // The farthest: no shown place a click sends it to lies farther from it.
+    const Point at = PointOfTile(map, civilian->fLocation, kQuadrantUpperLeft);
+    const int64_t reach = int64_t(move.h - at.h) * (move.h - at.h) + int64_t(move.v - at.v) * (move.v - at.v);
+    for (int32_t tile = 0; tile < kNumTiles; ++tile) {
+        if (!map->IsTileVisible(tile)) continue;
+        for (int32_t q = 1; q <= 4; ++q) {
+            if (gCivMgr->ClassifyClick(tile, q) != kClickMove) continue;
+            // Where an army's or a fleet's cursor shows, the click is theirs.
+            const MilitaryMapHooks& military = GetMilitaryMapHooks();
+            if ((military.fArmyCursor && military.fArmyCursor(tile, q) != 0) ||
+                (military.fNavyCursor && military.fNavyCursor(tile, q) != 0))
+                continue;
+            const Point p = PointOfTile(map, tile, q);
+            if (p.h < 0) continue;
+            EXPECT_LE(int64_t(p.h - at.h) * (p.h - at.h) + int64_t(p.v - at.v) * (p.v - at.v), reach) << tile;
+        }
+    }
+    FreeGameAnimator();
+    Click(move);
+    EXPECT_NE(civilian->fOrder, 0) << "the click the line offers ordered the civilian";
+    EXPECT_NE(gCivMgr->CurrentUnit(), civilian);
 }
 
 TEST_F(MapScreenTest, ClicksOrderACivilianMoveAnArmyAndEndTheTurn)

@@ -71,8 +71,14 @@ struct Machine {
 
     std::vector<std::string> fTurns; // the digest at each turn's end, "turn T digest D", as they came
     std::string fPerson;             // what a joining machine's scripted person did, "person bids B ..."
+    std::vector<std::string> fSaid;  // every line read, in order
 
-    std::string Line() { return ReadLine(fOut, kWaitMs); }
+    std::string Line()
+    {
+        std::string line = ReadLine(fOut, kWaitMs);
+        if (!line.empty()) fSaid.push_back(line);
+        return line;
+    }
     // The last line ("turns T slot S ..."), the turns' lines before it kept; empty when none comes.
     std::string Final()
     {
@@ -420,6 +426,77 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
     }
 }
 
+// A restored game in which a joining machine's great power loses its last province: the host tells that machine
+// its part has ended (it says so and leaves with code 0, every turn it reported the host's), and the host and the
+// other machine play on in step to the end. The machine's own word that its power lost comes after the power has
+// gone on the host, and is dropped there as late, not refused.
+TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOnInStep)
+{
+    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
+    const bool withTexts = shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob");
+    if (withTexts)
+        for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
+            fs::create_directories(fs::path(dir) / "Data");
+            for (const char* file : {"English.irg", "StrEngl.gob"})
+                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file);
+        }
+    // Three machines play two turns, and the host saves.
+    std::string savedTurn;
+    {
+        Machine host({"--game-dir", fHostDir, "--host", "Falling Evening", "--players", "3", "--turns", "2",
+                      "--save-slot", "0"});
+        const std::string address = AddressOf(host.Line());
+        ASSERT_FALSE(address.empty());
+        Machine first({"--game-dir", fClientDir, "--join", address});
+        Machine second({"--game-dir", fSecondDir, "--join", address});
+        const std::string hostLast = host.Final();
+        ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+        // The two take the first free seats in the order their claims reach the host.
+        const std::string a = Field(first.Final(), "slot"), b = Field(second.Final(), "slot");
+        EXPECT_TRUE((a == "1" && b == "2") || (a == "2" && b == "1")) << a << " " << b;
+        if (a == "2") std::swap(fClientDir, fSecondDir); // the folder that holds seat 1's copy comes first
+        ASSERT_FALSE(host.fTurns.empty());
+        savedTurn = Field(host.fTurns.back(), "turn");
+        EXPECT_EQ(first.Exit(), 0);
+        EXPECT_EQ(second.Exit(), 0);
+        EXPECT_EQ(host.Exit(), 0);
+    }
+    // Restored, the first joining machine's power loses every province in the second turn played after.
+    const std::string fall = "1@" + std::to_string(std::stoi(savedTurn) + 1);
+    Machine host({"--game-dir", fHostDir, "--host", "Falling Evening", "--load", "Save/mult0.tlv", "--turns", "4",
+                  "--fall", fall});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address}, true);
+    Machine second({"--game-dir", fSecondDir, "--join", address});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "4") << hostLast;
+    ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    // The fallen power's machine: told, in the person's words, and gone with code 0.
+    const std::string firstLast = first.Final();
+    EXPECT_EQ(firstLast.rfind("turns ", 0), 0u) << firstLast;
+    EXPECT_NE(firstLast.find("slot 1 lost"), std::string::npos) << firstLast;
+    ASSERT_LE(first.fTurns.size(), host.fTurns.size());
+    EXPECT_GE(first.fTurns.size(), 1u);
+    for (size_t i = 0; i < first.fTurns.size(); ++i) EXPECT_EQ(first.fTurns[i], host.fTurns[i]);
+    EXPECT_EQ(first.Exit(), 0);
+    if (withTexts) {
+        const std::vector<std::string> rest = first.Rest();
+        std::vector<std::string> said = first.fSaid;
+        said.insert(said.end(), rest.begin(), rest.end());
+        EXPECT_TRUE(std::any_of(said.begin(), said.end(), [](const std::string& line) {
+            return line.find("has lost the game. Your part in it ends here.") != std::string::npos;
+        })) << ::testing::PrintToString(said);
+    }
+    // The other machine: every turn the host's, to the last.
+    const std::string secondLast = second.Final();
+    EXPECT_EQ(Field(secondLast, "digest"), Field(hostLast, "digest")) << secondLast;
+    EXPECT_EQ(second.fTurns, host.fTurns);
+    EXPECT_EQ(second.Exit(), 0);
+    EXPECT_EQ(host.Exit(), 0);
+}
+
 TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)
 {
     PlayInStep({"--host", "Short Evening"}, 12, 4);
@@ -476,9 +553,43 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
              {"--load", "f"},                             // without --host
              {"--host", "a", "--load", "--players", "1"}, // the file's name left out
              {"--host", "--players", "1"},
+             {"--join", "b:1", "--fall", "1@4"},
+             {"--host", "a", "--fall", "7@4"},
+             {"--host", "a", "--fall", "1"},
+             {"--host", "a", "--fall", "1@"},
+             {"--host", "a", "--fall", "1@x"},
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.front() << " " << args.back();
-    for (const char* option : {"--host", "--join", "--load", "--save-slot", "--players"})
+    o = Parse({"--host", "a", "--fall", "2@136"});
+    EXPECT_TRUE(o.fError.empty()) << o.fError;
+    EXPECT_EQ(o.fNetFallPower, 2);
+    EXPECT_EQ(o.fNetFallTurn, 136);
+    // The game's name is listed on every machine as it is given: one they could not show is refused, with why.
+    struct NameRow {
+        const char* what;
+        std::string name;
+        const char* why; // in the error; empty when the name is usable
+    };
+    const NameRow names[] = {
+        {"blanks alone", "   ", "blank"},
+        {"a line break", "Evening\nGame", "control characters"},
+        {"a carriage return", "Evening\r", "control characters"},
+        {"a tab", "Even\ting", "control characters"},
+        {"an escape", "\x1b]0;Evening", "control characters"},
+        {"bytes that are no text", "Even\xffing", "not UTF-8"},
+        {"letters beyond ASCII", "\xc3\x89t\xc3\xa9", ""},
+    };
+    for (const NameRow& row : names) {
+        SCOPED_TRACE(row.what);
+        const StartOptions parsed = Parse({"--host", row.name});
+        if (*row.why == '\0') {
+            EXPECT_TRUE(parsed.fError.empty()) << parsed.fError;
+            EXPECT_EQ(parsed.fHostName, row.name);
+        } else {
+            EXPECT_NE(parsed.fError.find(row.why), std::string::npos) << parsed.fError;
+        }
+    }
+    for (const char* option : {"--host", "--join", "--load", "--save-slot", "--players", "--fall"})
         EXPECT_NE(HelpText().find(option), std::string::npos) << option;
 }
 

@@ -9,6 +9,7 @@
 #include "framework/ScreenNumbers.h"
 #include "framework/TWindow.h"
 #include "framework/UPictureButton.h"
+#include "framework/UTextWidgets.h"
 #include "framework/UViewMgr.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
@@ -21,7 +22,9 @@
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/HelpWindows.h"
 #include "tests/support/FramePin.h"
+#include "world/countries/UCountry.h"
 #include "world/map/UOcean.h"
+#include "world/text/TextFormat.h"
 #include "world/turn/TSimMgr.h"
 
 #include <cstdlib>
@@ -261,6 +264,64 @@ TEST_F(SeaBattleScreenTest, APersonCommandsTheFleetByClicksAndTheTurnGoesOnAfter
     for (const BattleReportRec& report : gArmyMgr->fReports)
         reported = reported || (report.fKind == kReportNaval && report.fPlace == plan.fSeaZone);
     EXPECT_TRUE(reported) << "the sea battle is among the turn's reports";
+}
+
+} // namespace
+
+namespace {
+
+// The pointer rests on the button that ends the deployment ("Done deploying: the other side deploys") and
+// the person clicks it: while the computer's ships sail and fire, the info bar says so, naming the ship and
+// its country, and no longer tells of the deployment.
+TEST_F(SeaBattleScreenTest, WhileTheComputersShipsActTheBarSaysSo)
+{
+    ASSERT_TRUE(Start());
+    ASSERT_FALSE(fBattle->fFighting);
+    TView* retreat = TViewMgr::FindMainSubview(MakeFourCC("retr"));
+    ASSERT_NE(retreat, nullptr);
+    const Rect at = retreat->GetGlobalFrame();
+    const int x = (at.left + at.right) / 2, y = (at.top + at.bottom) / 2;
+    os::headless::QueueMouseMove(os::NowMs() + 5, x - 2, y - 2);
+    Run(3000); // past the title picture that the opening leaves up for a while
+    os::headless::QueueMouseMove(os::NowMs() + 5, x, y);
+    Run(300);
+    ASSERT_NE(gInfoBar, nullptr);
+    std::string deploying;
+    gSimMgr->GetListString(kTacBattleStrings, 46, deploying);
+    ASSERT_EQ(gInfoBar->GetText(), deploying) << "the bar tells what the button does";
+    // The deployment ends; the unplaced ships are placed, and the person commands them in the fight.
+    ClickAt(x, y);
+    ASSERT_TRUE(RunUntilPersonsTurn());
+    ASSERT_TRUE(fBattle->fFighting);
+    EXPECT_FALSE(Person()->fAutomatic) << "done deploying leaves the fleet to the person";
+    for (const TTacticalUnit* unit : Person()->fUnits) EXPECT_NE(unit->fHex, kTacNotDeployed);
+    // A ship of the computer's acts with the pointer still on the button: the bar tells its move.
+    auto* toolbar = dynamic_cast<TTacNavyToolbar*>(TViewMgr::FindMainSubview(MakeFourCC("tool")));
+    ASSERT_NE(toolbar, nullptr);
+    const TTacticalPlayer* enemy = fBattle->fSides[1];
+    ASSERT_TRUE(enemy && enemy->fAutomatic);
+    TTacticalUnit* mine = fBattle->fCurrentUnit;
+    std::string pattern;
+    gSimMgr->GetListString(kTacBattleStrings, kItemComputerShipMoves, pattern);
+    for (TTacticalUnit* unit : enemy->fUnits) {
+        TNavyTacUnit* ship = AsNavyTacUnit(unit);
+        if (!ship || !ship->fShip || !ship->OnField()) continue;
+        toolbar->SetUnit(ship);
+        const std::string text = gInfoBar->GetText();
+        EXPECT_NE(text, deploying);
+        std::string expected, country;
+        TCountry::GetDisplayName(gCountries[size_t(enemy->fCountry)], country);
+        std::string name;
+        FormatShipClassName(name, ship->fShip->fClass, false);
+        FormatText(expected, pattern, {name + " " + ship->fShip->fName, country});
+        EXPECT_EQ(text, expected) << "the bar tells the computer's move";
+        EXPECT_EQ(toolbar->ComputerMoveText(ship), expected);
+    }
+    // The person's ship's turn: the bar no longer tells of the computer's move, nor does the field.
+    toolbar->SetUnit(mine);
+    EXPECT_EQ(toolbar->ComputerMoveText(mine), "");
+    EXPECT_EQ(gInfoBar->GetText().find(pattern.substr(0, pattern.find('[') )), std::string::npos)
+        << gInfoBar->GetText();
 }
 
 } // namespace

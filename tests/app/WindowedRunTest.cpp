@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -102,6 +103,32 @@ std::vector<pid_t> ChildrenOf(pid_t parent)
     return children;
 }
 
+// The program a process runs (the name /proc/PID/stat gives it), empty when it is gone.
+std::string CommandOf(pid_t pid)
+{
+    const std::string stat = FileText("/proc/" + std::to_string(pid) + "/stat");
+    const size_t open = stat.find('('), close = stat.rfind(')');
+    return open == std::string::npos || close == std::string::npos ? std::string()
+                                                                     : stat.substr(open + 1, close - open - 1);
+}
+
+// The children of the game that are copies of the game itself and still there a moment after they were first
+// seen: the process a system message box is shown by. A child on its way to running another program carries the
+// game's name only until it does, or until it fails to and ends.
+std::vector<pid_t> BoxProcessesOf(pid_t game)
+{
+    const std::string name = CommandOf(game);
+    std::vector<pid_t> first;
+    for (pid_t p : ChildrenOf(game))
+        if (CommandOf(p) == name) first.push_back(p);
+    if (first.empty() || name.empty()) return {};
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::vector<pid_t> stayed;
+    for (pid_t p : ChildrenOf(game))
+        if (std::find(first.begin(), first.end(), p) != first.end() && CommandOf(p) == name) stayed.push_back(p);
+    return stayed;
+}
+
 // Gone, or only waiting to be reaped by whoever took it over.
 bool ProcessGone(pid_t pid)
 {
@@ -156,6 +183,13 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
         ASSERT_GE(game, 0);
         if (game == 0) {
             ::unsetenv("LSAN_OPTIONS");
+            // No session bus to start: without one the message-bus library runs its launcher in a child of the
+            // game as the window library starts, a child that is not the box.
+            ::setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
+            // The game meets the signal as a person's session gives it: caught or not by the game alone. A test run
+            // in the background of a shell (nohup, '&') would hand on Ctrl+C's signal ignored, and a game leaves an
+            // ignored signal alone.
+            ::signal(c.signal, SIG_DFL);
             ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
             ::setenv("SDL_AUDIODRIVER", "dummy", 1);
             const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -171,13 +205,19 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
                         playLog.c_str(), "/S", "Save/refused.tlv", static_cast<char*>(nullptr));
             ::_exit(127);
         }
-        // The box is up: the system box's process is there, or the play log names the game's modal window.
+        // The box is up: the system box's process is there, or the play log's last state names the game's modal
+        // window. The box's process is a copy of the game itself that stays; a child the game starts meanwhile to
+        // run another program (the message bus's launcher, looked for as the window library starts) is not it,
+        // and a signal sent then would come before the box's watch is in place. An earlier state of the log may
+        // show no modal window yet.
         std::vector<pid_t> box;
         const bool up = WithPatience([&] {
-            if (c.systemBox) return !(box = ChildrenOf(game)).empty();
+            if (c.systemBox) return !(box = BoxProcessesOf(game)).empty();
             const std::string logged = FileText(playLog);
-            return logged.find(" modal ") != std::string::npos &&
-                   logged.find(" modal -") == std::string::npos;
+            const size_t last = logged.rfind("state ");
+            if (last == std::string::npos) return false;
+            const std::string state = logged.substr(last, logged.find('\n', last) - last);
+            return state.find(" modal ") != std::string::npos && state.find(" modal -") == std::string::npos;
         });
         EXPECT_TRUE(up) << FileText(log);
         ASSERT_EQ(::kill(game, c.signal), 0);
@@ -187,8 +227,10 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
             ::kill(game, SIGKILL);
             ::waitpid(game, &status, 0);
         }
+        // Killed as the game ended, the box's process may still be on its way out (a sanitizer process takes a
+        // while to give back its memory on a busy machine): one that stays is what fails.
         for (pid_t p : box)
-            if (!ProcessGone(p)) {
+            if (!WithPatience([p] { return ProcessGone(p); })) {
                 ADD_FAILURE() << "the box's process " << p << " outlived the game";
                 ::kill(p, SIGKILL);
             }

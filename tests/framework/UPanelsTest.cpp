@@ -19,6 +19,7 @@
 #include "framework/UPanelHooks.h"
 #include "framework/UPlacards.h"
 #include "framework/UToolBar.h"
+#include "platform/TObject.h"
 
 namespace {
 
@@ -480,6 +481,51 @@ TEST_F(PanelsTest, TheHeadquartersButtonInStateTwoIsDisabledAndShowsItsFourthPic
     EXPECT_EQ(hq->fPictureId, 1220);
 }
 
+// Pressed, the headquarters button shows its second picture and stays pressed (a radio choice), sending its
+// selection; the hilite events press and release it; disabled (state 2), no press or event reaches it.
+TEST_F(PanelsTest, TheHeadquartersButtonIsPressedByAClickAndByItsHiliteEventsWhileEnabled)
+{
+    auto* hq = Place<THQButton>(fPanel, "hq  ", Rect{10, 10, 40, 40}, 1224);
+    hq->DoPostCreate(0);
+    EXPECT_EQ(hq->fEventNumber, kEvtRadioSelect);
+    fPanel->fEvents.clear();
+    Click(20, 20);
+    EXPECT_EQ(hq->fHilite, 1);
+    EXPECT_EQ(hq->fPictureId, 1225) << "the pressed picture";
+    EXPECT_EQ(std::count(fPanel->fEvents.begin(), fPanel->fEvents.end(), kEvtRadioSelect), 1);
+    EXPECT_EQ(Pixel(20, 20), 1225 % 100) << "drawn pressed";
+
+    // Released by its hilite-off event, it shows its state's picture: state 1's third picture.
+    hq->SetState(1);
+    EXPECT_EQ(hq->fPictureId, 1226);
+    hq->HandleEvent(kEvtHiliteOn, hq, nullptr);
+    EXPECT_EQ(hq->fPictureId, 1225);
+    hq->HandleEvent(kEvtHiliteOff, hq, nullptr);
+    EXPECT_EQ(hq->fHilite, 0);
+    EXPECT_EQ(hq->fPictureId, 1226) << "back to the state's picture, not the first";
+    // A selection that comes while it is pressed leaves it pressed.
+    hq->SetHilite(true, false);
+    hq->HandleEvent(kEvtRadioSelect, hq, nullptr);
+    EXPECT_EQ(hq->fHilite, 1);
+    hq->SetHilite(false, true);
+    EXPECT_EQ(hq->fPictureId, 1226);
+    hq->HandleEvent(kEvtRadioSelect, hq, nullptr);
+    EXPECT_EQ(hq->fHilite, 1) << "the selection presses it";
+
+    // Disabled: neither the hilite events nor a click press it, and nothing is sent.
+    hq->SetState(2);
+    EXPECT_EQ(hq->fHilite, 0);
+    EXPECT_EQ(hq->fPictureId, 1227);
+    hq->SetPressedIfEnabled(true, true);
+    hq->HandleEvent(kEvtHiliteOn, hq, nullptr);
+    EXPECT_EQ(hq->fHilite, 0);
+    EXPECT_EQ(hq->fPictureId, 1227);
+    fPanel->fEvents.clear();
+    Click(20, 20);
+    EXPECT_EQ(hq->fHilite, 0);
+    EXPECT_TRUE(fPanel->fEvents.empty());
+}
+
 TEST_F(PanelsTest, ACivilianButtonShowsItsUnitsImageAndMakesTheUnitCurrent)
 {
     std::vector<void*> selected;
@@ -913,6 +959,24 @@ TEST_F(PanelsTest, TheWorkforceBarsShowThePoolAndKeepTheTreasuryHidden)
     counter->HandleEvent(kEvtStepUp, step, nullptr);
     EXPECT_EQ(std::count(fPanel->fEvents.begin(), fPanel->fEvents.end(), kEvtStepUp), 2)
         << "handed to the screen, then up the chain";
+    // The counter's two values are kept as set through its table; the steps go by the pair alone.
+    TProductionCluster* asCluster = counter;
+    asCluster->SetFirst(7);
+    asCluster->SetSecond(-2);
+    EXPECT_EQ(counter->fFirst, 7);
+    EXPECT_EQ(counter->fSecond, -2);
+    counter->SetPair(0, 5);
+    fPanel->fEvents.clear();
+    counter->HandleEvent(kEvtStepDown, step, nullptr);
+    EXPECT_EQ(std::count(fPanel->fEvents.begin(), fPanel->fEvents.end(), kEvtStepDown), 1)
+        << "without the pair's first value the step only climbs the chain, whatever the first value says";
+    // Made by a template, it needs its value pane.
+    const int32_t checks = ReportedAssertionCount();
+    counter->DoPostCreate(0);
+    EXPECT_EQ(ReportedAssertionCount(), checks) << "the value pane is there";
+    auto* bare = Place<TProductionCluster>(fPanel, "pro2", Rect{0, 90, 100, 120});
+    bare->DoPostCreate(0);
+    EXPECT_GT(ReportedAssertionCount(), checks) << "a counter without its value pane is reported";
 }
 
 } // namespace

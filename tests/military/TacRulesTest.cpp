@@ -107,6 +107,34 @@ TEST(TacEnd, TheEndDialogTellsTheLocalSideAndTheLosses)
     EXPECT_EQ(view.fLastDialog.fPicture, 3835 + 1);
 }
 
+// A routed unit that flees off its own edge counts as neither present nor lost: the end dialog names it
+// under its side's losses, so that a battle whose last units ran off is not told as one nobody lost.
+TEST(TacEnd, TheEndDialogNamesTheUnitsThatFledTheFieldInRout)
+{
+    HandField f;
+    TArmyTacUnit* runner = f.Add(0, 0, Hex(7, 1));
+    TArmyTacUnit* stayed = f.Add(1, 0, Hex(7, 14));
+    TFieldBattle& b = f.Begin();
+    f.SetLocalPower(0);
+    std::vector<std::string>& list = f.fSim->fStringLists[kTacBattleStrings];
+    list.assign(100, "");
+    list[38] = "[1] lost no units.";
+    list[91] = "[1]'s units that fled the field in rout: [2].";
+    runner->fMapUnit->fName = "2nd Hussars";
+    stayed->fMapUnit->fName = "1st Foot";
+    runner->fStatus = kTacRouted;
+    runner->fMorale = 0;
+    ViewRecorder view;
+    b.fView = &view;
+    b.SelectUnit(runner, false);
+    b.FleeTurn(runner);
+    ASSERT_EQ(runner->fStatus, kTacLeftField);
+    ASSERT_EQ(view.fEndDialogs, 1);
+    const std::string& info = view.fLastDialog.fInfo;
+    EXPECT_NE(info.find("units that fled the field in rout: 2nd Hussars."), std::string::npos) << info;
+    EXPECT_EQ(info.find("1st Foot"), std::string::npos) << "a unit still on the field is not named: " << info;
+}
+
 TEST(TacRouts, ARoutedUnitThatCannotMoveIsTaken)
 {
     HandField f;

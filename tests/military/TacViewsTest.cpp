@@ -186,3 +186,200 @@ TEST_F(TacViewPointerTest, TheHoveredHexIsTheHexAClickActsOn)
         view->Free();
     }
 }
+
+// What the person sees of the field: the enemy's front when the fight opens, the computer's shots from the
+// shooter to the target, a routed unit marked as routed, and the field as it ends under the end dialog.
+namespace {
+
+class TacViewSightTest : public fwtest::FrameworkTest {
+protected:
+    void TearDown() override
+    {
+        gTacScreenHooks.fPresentFrame = nullptr;
+        sFrames.clear();
+        sView = nullptr;
+        if (fView) {
+            fView->fBattle = nullptr;
+            fView->Free();
+        }
+        fwtest::FrameworkTest::TearDown();
+    }
+    // The battle's field view, 575 x 450 as on the battle screen, drawing the battle.
+    TTacArmyView* ViewOf(TTacticalBattle& battle, TTacArmyView* view = nullptr)
+    {
+        fView = view ? view : new TTacArmyView;
+        fView->Init(0, fRoot, Point{5, 25}, Point{kViewWidth, 450});
+        fView->fBattle = &battle;
+        fView->fFieldWidth = battle.fFieldWidth;
+        fView->fFieldPixelWidth = int16_t(kTacHexWidth * (battle.fFieldWidth + 1));
+        battle.fView = fView;
+        return fView;
+    }
+    bool InView(int hex) const
+    {
+        const Rect r = fView->GetHexRect(hex);
+        return r.left >= 0 && r.right <= fView->fSize.h;
+    }
+    // Every frame shown on the display: the hexes of interest in view, in order.
+    struct Shown {
+        bool fFirst;
+        bool fSecond;
+    };
+    static inline std::vector<Shown> sFrames;
+    static inline TacViewSightTest* sView = nullptr;
+    static inline int sFirst = -1, sSecond = -1;
+    void WatchFrames(int first, int second)
+    {
+        sView = this;
+        sFirst = first;
+        sSecond = second;
+        gTacScreenHooks.fPresentFrame = [] { sFrames.push_back({sView->InView(sFirst), sView->InView(sSecond)}); };
+    }
+
+    TTacArmyView* fView = nullptr;
+};
+
+// The field is wider than the view and the fronts stand farther apart than it holds: when the fight
+// opens, the enemy's front is in sight.
+TEST_F(TacViewSightTest, TheFightOpensWithTheEnemysFrontInSight)
+{
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        tactical_test::HandField f;
+        f.Add(0, 7, Hex(7, 4));  // field guns: a wide field
+        f.Add(0, 2, Hex(6, 5));
+        f.Add(1, 2, Hex(7, 17));
+        f.Add(1, 7, Hex(8, 18));
+        tactical_test::TFieldBattle& battle = f.Begin();
+        ASSERT_GE(battle.fFieldWidth, 20);
+        TTacArmyView* view = ViewOf(battle);
+        const int own = side == 0 ? Hex(6, 5) : Hex(7, 17);
+        const int enemy = side == 0 ? Hex(7, 17) : Hex(6, 5);
+        ASSERT_GT(std::abs(view->GetHexRect(own).left - view->GetHexRect(enemy).left) + kTacHexWidth, kViewWidth)
+            << "both fronts must not fit";
+        view->fScroll = int16_t(side == 0 ? 0 : TacLastScroll(kViewWidth, view->fFieldPixelWidth));
+        battle.ShowFront(side);
+        EXPECT_TRUE(InView(enemy)) << "the enemy's front, scroll " << view->fScroll;
+        battle.fView = nullptr;
+        view->fBattle = nullptr;
+        view->Free();
+        fView = nullptr;
+    }
+}
+
+// A shot of the computer's side is shown from the shooter to the target: both in one sight where the view
+// holds them, else the shooter first and then the target.
+TEST_F(TacViewSightTest, TheComputersShotIsSeenFromTheShooterToTheTarget)
+{
+    struct Case {
+        const char* what;
+        int shooterColumn;
+        int targetColumn;
+        bool together;
+    };
+    for (const Case c : {Case{"near", 14, 5, true}, Case{"far", 24, 3, false}}) {
+        SCOPED_TRACE(c.what);
+        tactical_test::HandField f;
+        f.SetLocalPower(0);
+        TArmyTacUnit* target = f.Add(0, 2, Hex(7, c.targetColumn));
+        TArmyTacUnit* shooter = f.Add(1, 23, Hex(7, c.shooterColumn)); // heavy guns: the widest field
+        tactical_test::TFieldBattle& battle = f.Begin();
+        battle.fSides[0]->fPerson = 1; // the target's side is the person's; the shooter's the computer's
+        TTacArmyView* view = ViewOf(battle);
+        view->fScroll = 0;
+        sFrames.clear();
+        WatchFrames(shooter->fHex, target->fHex);
+        battle.ApplyFire(shooter, target, target->fHex, 10, 10, false, false);
+        ASSERT_FALSE(sFrames.empty());
+        size_t shooterSeen = sFrames.size(), targetSeen = sFrames.size(), both = sFrames.size();
+        for (size_t i = 0; i < sFrames.size(); ++i) {
+            if (sFrames[i].fFirst && shooterSeen == sFrames.size()) shooterSeen = i;
+            if (sFrames[i].fSecond && i > shooterSeen && targetSeen == sFrames.size()) targetSeen = i;
+            if (sFrames[i].fFirst && sFrames[i].fSecond && both == sFrames.size()) both = i;
+        }
+        if (c.together)
+            EXPECT_LT(both, sFrames.size()) << "a sight of the shooter and the target together";
+        else
+            EXPECT_LT(targetSeen, sFrames.size()) << "the shooter, then the target";
+        EXPECT_LT(shooterSeen, sFrames.size()) << "the shooter was seen";
+        EXPECT_TRUE(sFrames.back().fSecond) << "the shot strikes in sight";
+        battle.fView = nullptr;
+        view->fBattle = nullptr;
+        view->Free();
+        fView = nullptr;
+    }
+}
+
+// A routed unit looks routed: a white flag on a pole in the corner of its sprite, which a unit in good
+// order does not have.
+TEST_F(TacViewSightTest, ARoutedUnitIsDrawnUnderAWhiteFlag)
+{
+    for (const int side : {0, 1}) {
+        SCOPED_TRACE(side);
+        tactical_test::HandField f;
+        TArmyTacUnit* unit = f.Add(side, 2, Hex(7, 6));
+        f.Add(1 - side, 2, Hex(3, 14));
+        tactical_test::TFieldBattle& battle = f.Begin();
+        TTacArmyView* view = ViewOf(battle);
+        view->Compose();
+        const Rect sprite = view->GetSpriteRect(unit);
+        const int pole = side == 0 ? sprite.left + 4 : sprite.right - 5;
+        const int cloth = side == 0 ? pole + 6 : pole - 6;
+        auto at = [&](int x, int y) { return view->fBuffer.Line(y)[x]; };
+        const uint8_t clothBefore = at(cloth, sprite.top + 6);
+        unit->fStatus = kTacRouted;
+        unit->fMorale = 0;
+        view->Compose();
+        EXPECT_EQ(at(cloth, sprite.top + 6), 0) << "the flag's white cloth";
+        EXPECT_EQ(at(pole, sprite.top + 15), 255) << "its black pole";
+        EXPECT_NE(clothBefore, 0) << "no flag over a unit in good order";
+        battle.fView = nullptr;
+        view->fBattle = nullptr;
+        view->Free();
+        fView = nullptr;
+    }
+}
+
+// The last unit of a side that flees off the field is drawn gone before the end dialog comes up over
+// the field: what the view shows then is the field as it ends.
+class EndWatchView : public TTacArmyView {
+public:
+    int fDialogs = 0;
+    bool fShownAsItEnds = false;
+    void ShowEndDialog(const TacEndDialog& dialog) override
+    {
+        (void)dialog;
+        ++fDialogs;
+        // What the screen shows (the buffer last drawn) against the field drawn anew.
+        auto grab = [&] {
+            std::vector<uint8_t> pixels;
+            for (int y = 0; y < fBuffer.Height(); ++y) pixels.insert(pixels.end(), fBuffer.Line(y), fBuffer.Line(y) + fBuffer.Width());
+            return pixels;
+        };
+        const std::vector<uint8_t> shown = grab();
+        Compose();
+        fShownAsItEnds = !shown.empty() && shown == grab();
+    }
+};
+
+TEST_F(TacViewSightTest, TheLastUnitToFleeIsDrawnGoneUnderTheEndDialog)
+{
+    tactical_test::HandField f;
+    TArmyTacUnit* runner = f.Add(0, 2, Hex(7, 1));
+    f.Add(1, 2, Hex(7, 14));
+    tactical_test::TFieldBattle& battle = f.Begin();
+    auto* view = new EndWatchView;
+    ViewOf(battle, view);
+    runner->fStatus = kTacRouted;
+    runner->fMorale = 0;
+    battle.SelectUnit(runner, false);
+    view->ForceRedraw();
+    view->Update();
+    ASSERT_FALSE(view->fBuffer.IsEmpty()) << "the field is drawn";
+    battle.FleeTurn(runner);
+    ASSERT_EQ(runner->fStatus, kTacLeftField);
+    ASSERT_EQ(view->fDialogs, 1);
+    EXPECT_TRUE(view->fShownAsItEnds) << "the hex it left is drawn empty under the dialog";
+}
+
+} // namespace

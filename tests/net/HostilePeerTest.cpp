@@ -1256,6 +1256,63 @@ TEST_F(HostilePeerSessionTest, ASeatsSecretGoesToItsPlayerAlone)
     EXPECT_TRUE(bea.empty());
 }
 
+// A seat claimed under a name that every machine would show as it came (empty or blank, with a line break, a
+// carriage return, a tab, an escape or another control character, or bytes that are no UTF-8 text) is refused:
+// the seat stays free, and the claimant alone hears why. A name of letters beyond ASCII takes its seat.
+TEST_F(HostilePeerSessionTest, ASeatClaimedUnderANameNoMachineCouldShowIsRefusedAndItsClaimantIsTold)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    mp.fSessionState = kSessionInit; // the lounge
+    struct Row {
+        const char* what;
+        std::string name;
+        int entry; // the text the claimant hears (string list 10073), 0 when the seat is given
+    };
+    const Row rows[] = {
+        {"empty", "", 12},
+        {"blanks alone", "   ", 12},
+        {"a line break", "Eve\nThe host has ended the game", 13},
+        {"a carriage return", "Eve\r", 13},
+        {"a tab", "Eve\tEve", 13},
+        {"an escape", "Eve\x1b[2J", 13},
+        {"a delete", "Eve\x7f", 13},
+        {"a C1 control", "Eve\xc2\x85", 13},
+        {"a stray byte", "Ev\xff" "e", 14},
+        {"a character cut short", "Eve\xc3", 14},
+        {"an overlong form", "Eve\xc0\xaf", 14},
+        {"a surrogate", "Eve\xed\xa0\x80", 14},
+        {"letters beyond ASCII", "\xc3\x89ve \xc3\xa5s", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        mp.fPlayerIds[4] = 0;
+        const int refusedBefore = mp.fRefusedMessages;
+        NetMessage claim = MakeNetMessage(kMsgClaimSlot);
+        claim.Set(netf::kClaimSlot, 4);
+        claim.SetText(netf::kClaimTypedName, row.name);
+        claim.SetText(netf::kClaimConfirmedName, row.name);
+        Send(fEve, claim, -1);
+        std::vector<std::string> told;
+        for (const NetMessage& m : Messages(fEve))
+            if (m.Type() == kMsgText) told.push_back(m.GetText(netf::kTextText));
+        int beaTold = 0;
+        for (const NetMessage& m : Messages(fBea)) beaTold += m.Type() == kMsgText ? 1 : 0;
+        EXPECT_EQ(beaTold, 0);
+        if (row.entry == 0) {
+            EXPECT_EQ(mp.fPlayerIds[4], fEve.id);
+            EXPECT_EQ(mp.fRefusedMessages, refusedBefore);
+            EXPECT_TRUE(told.empty());
+            continue;
+        }
+        EXPECT_EQ(mp.fPlayerIds[4], 0u);
+        EXPECT_EQ(mp.fRefusedMessages, refusedBefore + 1);
+        std::string expected;
+        gSimMgr->GetListString(10073, row.entry - 1, expected);
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_EQ(told[0], expected);
+    }
+}
+
 // A restored game's seat with a secret goes back only to the machine that proves the secret to the host's
 // fresh question, without sending it: not to one that guesses (it leaves the session), not to one that
 // replays an answer seen before; the seat's player then gets a new secret; and a machine that asks for the

@@ -18,3 +18,4 @@ int (*gFinishPhaseSync)() = nullptr;
 TGreatPower* (*gMakeNetworkPower)(int power, int playerKind) = nullptr;
 bool (*gPersonPlaysElsewhere)(int power) = nullptr;
 TMinor* (*gMakeNetworkMinor)(int country) = nullptr;
+void (*gRemotePowerLeftPlay)(int power) = nullptr;

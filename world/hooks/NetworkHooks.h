@@ -49,3 +49,7 @@ extern TGreatPower* (*gMakeNetworkPower)(int power, int playerKind);
 // this is the only way to tell another person's power from the computer's, since the host decides for both.
 extern bool (*gPersonPlaysElsewhere)(int power);
 extern TMinor* (*gMakeNetworkMinor)(int country);
+// On the host, at the check for losses: a great power whose person plays at another machine left play with
+// its last province. The multiplayer manager tells every machine ('lost', so that its person's machine learns
+// its part has ended) and frees the seat.
+extern void (*gRemotePowerLeftPlay)(int power);

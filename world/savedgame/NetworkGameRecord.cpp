@@ -5,6 +5,8 @@
 
 NetworkGameRecord (*gMakeNetworkGameRecord)() = nullptr;
 void (*gRestoreNetworkGame)(const NetworkGameRecord& record) = nullptr;
+bool gSingleGameTakesNetworkSaves = true;
+bool gNetworkSaveRefused = false;
 
 void NetworkGameRecord::Write(TStream& s) const
 {

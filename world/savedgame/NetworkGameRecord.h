@@ -37,3 +37,9 @@ extern NetworkGameRecord (*gMakeNetworkGameRecord)();
 // Installed by the multiplayer manager: after a saved network game was read whole and taken into use, its
 // record re-attaches this machine to the session (never for a refused or damaged file).
 extern void (*gRestoreNetworkGame)(const NetworkGameRecord& record);
+// Whether a machine that plays alone takes a saved network game as its own. Its powers are the network's
+// stand-ins, which do their work on other machines: a game in a window would not play whole, and refuses such a
+// file (LoadResult::kRefusedNetwork); the tools that only read a file take it. True unless the window clears it.
+extern bool gSingleGameTakesNetworkSaves;
+// Set by the reader when it refused a network save for that reason.
+extern bool gNetworkSaveRefused;

@@ -422,6 +422,7 @@ LoadResult ReadSavedGame(TStream& s)
         GameSet fresh;
         int32_t languageCode = gGameLanguageCode;
         bool read = false;
+        gNetworkSaveRefused = false;
         {
             TReadVersionScope scope(version);
             try {
@@ -470,7 +471,7 @@ LoadResult ReadSavedGame(TStream& s)
             FreeGameSet(fresh);
             InstallGlobals(running);
             RestorePlaceNameState(runningNames);
-            result = LoadResult::kDamaged;
+            result = gNetworkSaveRefused ? LoadResult::kRefusedNetwork : LoadResult::kDamaged;
         }
         ResetZoneNumbering(); // drops the distance cache of whichever zones went away
         gZoneCounter = result == LoadResult::kLoaded ? fresh.fZoneCounter : running.fZoneCounter;
@@ -484,6 +485,9 @@ LoadResult ReadSavedGame(TStream& s)
         break;
     case LoadResult::kRefusedVersion:
         ShowListMessage(kListLoadRefusals, kRefusalTooOld);
+        break;
+    case LoadResult::kRefusedNetwork:
+        ShowListMessage(kListLoadRefusals, kRefusalNetworkSave);
         break;
     case LoadResult::kDamaged:
         ShowListMessage(kListLoadErrors, kLoadErrorNotLoaded);
@@ -537,6 +541,9 @@ std::string LoadRefusalText(LoadResult result)
         break;
     case LoadResult::kRefusedVersion:
         list = kListLoadRefusals, index = kRefusalTooOld;
+        break;
+    case LoadResult::kRefusedNetwork:
+        list = kListLoadRefusals, index = kRefusalNetworkSave;
         break;
     case LoadResult::kDamaged:
     case LoadResult::kNoFile:

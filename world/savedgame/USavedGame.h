@@ -24,6 +24,7 @@ constexpr int kHeaderNameSize = 32;
 constexpr int kListLoadRefusals = 10039;   // item 7: not a saved game of this game; item 8: too old
 constexpr int kRefusalNotOurs = 7;
 constexpr int kRefusalTooOld = 8;
+constexpr int kRefusalNetworkSave = 55; // entry 56: a saved network game cannot be played alone
 // A whole game is a few hundred kilobytes; a larger file is no saved game and is refused by its size
 // before a byte of it is read.
 constexpr uint64_t kMaxSavedGameSize = uint64_t(64) << 20;
@@ -76,6 +77,7 @@ enum class LoadResult {
     kRefusedGame,      // a network client opening another game's file
     kDamaged,          // cut short, bytes out of range or an archive error
     kNoFile,           // the file could not be opened
+    kRefusedNetwork,   // a saved network game opened as a game played alone (gSingleGameTakesNetworkSaves)
 };
 
 // Writes the whole game: the header, then every object in the fixed order.

@@ -319,6 +319,12 @@ void TSimMgr::Read(TStream& s)
         }
         r.fNetworkRecord = std::move(record);
     }
+    // A network game's save, whole so far, opened by a machine that plays alone where it may not.
+    if ((writerRole == 1 || writerRole == 2) && fNetworkRole == 0 && !gSingleGameTakesNetworkSaves) {
+        gNetworkSaveRefused = true;
+        s.SetFailed();
+        return;
+    }
     if (version >= kVersionBriefingsWord) r.fOptions[10] = s.ReadShort();
     if (version >= kVersionPictureSet)
         r.fWorldPictureSet = s.ReadShort();

@@ -463,9 +463,14 @@ void TSimMgr::StepCheckForLosses()
         power->ShowGameOver();
         wait = true;
     }
-    for (int p = 0; p < kNumGreatPowers; ++p)
-        if (gCountries[p] && gGreatPowers[p] && gCountries[p]->fProvinces.empty())
-            EliminateGreatPower(int16_t(p));
+    for (int p = 0; p < kNumGreatPowers; ++p) {
+        if (!gCountries[p] || !gGreatPowers[p] || !gCountries[p]->fProvinces.empty()) continue;
+        // A power whose person plays at another machine: that machine hears it from the host alone (its own
+        // word, 'lose', comes after the power has gone here).
+        const bool elsewhere = fNetworkRole == 1 && gGreatPowers[p]->IsNetworkProxy() && gGreatPowers[p]->IsRemote();
+        EliminateGreatPower(int16_t(p));
+        if (elsewhere && gRemotePowerLeftPlay) gRemotePowerLeftPlay(p);
+    }
     for (int m = kFirstMinor; m < kNumCountries; ++m) {
         if (!gCountries[m] || !gCountries[m]->fProvinces.empty()) continue;
         for (int p = 0; p < kNumGreatPowers; ++p)

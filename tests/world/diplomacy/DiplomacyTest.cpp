@@ -478,6 +478,24 @@ TEST(PowerDiplomacy, OffersMatchingTheOwnActionAreAcceptedWithoutAsking)
     EXPECT_EQ(p->fDiplomaticAction[1], -1);   // the turn's actions end
 }
 
+// A game without screens installs no prompts: an offer put to a person's power is refused, as an absent player's
+// would be, and the refusal is told and reported.
+TEST(PowerDiplomacy, WithoutPromptsAnOfferPutToThePersonIsRefused)
+{
+    DipWorld world;
+    TGreatPower* p = world.MakePower(0);
+    TGreatPower* other = world.MakePower(1);
+    InstallWorldPromptHooks(nullptr);
+    ASSERT_FALSE(PersonAbsent());
+    p->AddIncomingOffer(1, kActNonAggression);
+    p->AnswerIncomingOffers();
+    EXPECT_EQ(world.fDiplomacy.GetTreatyState(0, 1), kTreatyNormal);
+    EXPECT_TRUE(world.fPrompts.fIncoming.empty()) << "the test's prompts were not asked";
+    EXPECT_TRUE(world.HasEvent(13, 1, 0)) << "the refusal is reported";
+    ASSERT_FALSE(other->fNotices.empty());
+    EXPECT_EQ(other->fNotices.back().fCode, -kActNonAggression);
+}
+
 TEST(PowerDiplomacy, AcceptedProtectionGoesToWarWithTheNationsEnemies)
 {
     for (bool enemyExists : {true, false}) {
