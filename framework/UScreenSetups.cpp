@@ -322,6 +322,15 @@ void TViewMgr::SetupTransportScreen(int32_t power)
 void TViewMgr::SetupTradeScreen(int32_t power)
 {
     Game().SetTurnFlag(kVisitedTrade);
+    // While oil is unknown its row and fuel's go before anything is set up: a row set up draws the window
+    // at once, and a row drawn in its first state and freed afterwards would leave its arrows and slider
+    // on the screen. The place each leaves is drawn again, for a row drawn before (a refresh).
+    if (!Game().IsOilUsable())
+        for (const int32_t c : {kCommodityOil, kCommodityFuel})
+            if (TView* row = Find(kTradeRows[c])) {
+                row->ForceRedraw();
+                row->Free();
+            }
     SetUpInfoBar();
     SetUpOwnButton("trad", 27);
     SetUpToolbars(power);
@@ -381,14 +390,9 @@ void TViewMgr::SetupTradeScreen(int32_t power)
         fCounter = kCapacityForNoBids;
     }
 
-    const bool oil = Game().IsOilUsable();
     for (int32_t c = 0; c < kTradeRowCount; ++c) {
         TView* row = Find(kTradeRows[c]);
         if (!row) continue;
-        if (!oil && (c == kCommodityOil || c == kCommodityFuel)) {
-            row->Free();
-            continue;
-        }
         Game().SetupTradeRow(row, c, power);
         SetHelp(row, kListCommodities, c);
     }

@@ -171,6 +171,85 @@ TEST_F(TradeScreensTest, WithOilKnownTheSecondBoardKeepsEveryRow)
     EXPECT_EQ(oil->fLocation.v, 98 + 20 * 16);
 }
 
+// With oil known, oil's and fuel's rows stand whole inside the second board's table (its last row ends at
+// 438), their offers set, and the board shows the same frame before and after it is drawn again whole.
+TEST_F(TradeScreensTest, WithOilKnownOilsAndFuelsRowsStandWholeInsideTheTable)
+{
+    ASSERT_TRUE(Start());
+    gTechMgr->fWorldHasTech[kTechOil] = 1;
+    fCity->Stock(kOil) = 5;
+    fCity->Stock(kFuel) = 4;
+    fPower->fStandingBid[kOil] = 3;
+    fPower->fStandingBid[kFuel] = 2;
+    Request(kOptPhTrade);
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade2);
+    const struct {
+        const char* fId;
+        int32_t fRow, fOffer;
+    } rows[] = {{"rs6 ", 16, 3}, {"ma5 ", 9, 2}};
+    for (const auto& r : rows) {
+        TTradeCluster* row = Row(r.fId);
+        ASSERT_NE(row, nullptr) << r.fId;
+        EXPECT_TRUE(row->IsVisible()) << r.fId;
+        EXPECT_EQ(row->fLocation.v, 98 + 20 * r.fRow) << r.fId;
+        EXPECT_LE(row->fLocation.v + row->fSize.v, 438) << r.fId;
+        EXPECT_EQ(Sell(row), r.fOffer) << r.fId;
+        for (const char* part : {"card", "offr", "left", "gree", "rght", "bar "})
+            EXPECT_TRUE(In(row, part) && In(row, part)->IsVisible()) << r.fId << " " << part;
+    }
+    const std::vector<uint8_t> shown = Frame();
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        bmpfile::Write(frametest::FrameImage(shown), std::string(keep) + "/board-with-oil.bmp");
+    TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+    EXPECT_EQ(Frame(), shown);
+}
+
+// A row set up draws the window at once. Oil's and fuel's rows, freed while oil is unknown, are never drawn
+// in their first state, so nothing of them stays under the table: the board shows the same frame before and
+// after it is drawn again whole, whichever row (before oil's, between oil's and fuel's, after fuel's) has
+// the offer that sets its bar.
+TEST_F(TradeScreensTest, WhileOilIsUnknownNoFreedRowLeavesItsBarUnderTheTable)
+{
+    ASSERT_TRUE(Start());
+    const struct {
+        int32_t fCommodity;
+        const char* fName;
+    } cases[] = {{kTimber, "timber"}, {kSteel, "steel"}, {kHardware, "hardware"}};
+    const char* const kRowIds[] = {"rs0 ", "rs1 ", "rs2 ", "rs3 ", "rs4 ", "rs5 ", "rs6 ", "ma0 ", "ma1 ",
+                                   "ma2 ", "ma3 ", "ma4 ", "ma5 ", "gd0 ", "gd1 ", "gd2 ", "gd3 "};
+    for (const auto& c : cases) {
+        // Leaving the board keeps its orders: they are set once it is left.
+        gViewMgr->ShowScreen(kScreenCity, kLocalPower);
+        Run(50);
+        fPower->fStandingBid.fill(0);
+        fCity->Stock(c.fCommodity) = 3;
+        fPower->fStandingBid[c.fCommodity] = 2;
+        Request(kOptPhTrade);
+        ASSERT_EQ(Sell(Row(kRowIds[c.fCommodity])), 2) << c.fName;
+        ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenTrade) << c.fName;
+        ASSERT_EQ(Find("rs6 "), nullptr) << c.fName;
+        ASSERT_EQ(Find("ma5 "), nullptr) << c.fName;
+        const std::vector<uint8_t> shown = Frame();
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            bmpfile::Write(frametest::FrameImage(shown), std::string(keep) + "/board-" + c.fName + ".bmp");
+        TViewMgr::FindMainSubview(MakeFourCC("main"))->ForceRedraw();
+        const std::vector<uint8_t> whole = Frame();
+        ASSERT_EQ(whole.size(), shown.size());
+        // Where the two frames differ, if anywhere.
+        Rect differs{os::kFrameWidth, os::kFrameHeight, -1, -1};
+        for (size_t i = 0; i < whole.size(); ++i)
+            if (whole[i] != shown[i]) {
+                const int32_t x = int32_t(i % os::kFrameWidth), y = int32_t(i / os::kFrameWidth);
+                differs = Rect{std::min(differs.left, x), std::min(differs.top, y), std::max(differs.right, x),
+                               std::max(differs.bottom, y)};
+            }
+        EXPECT_EQ(differs.right, -1) << c.fName << ": something the screen no longer has stays drawn within x "
+                                     << differs.left << "-" << differs.right << ", y " << differs.top << "-"
+                                     << differs.bottom;
+        fCity->Stock(c.fCommodity) = 0;
+    }
+}
+
 TEST_F(TradeScreensTest, AnOfferNeverExceedsTheStockNorTheCargoSpace)
 {
     ASSERT_TRUE(Start());
