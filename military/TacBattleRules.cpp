@@ -235,6 +235,8 @@ int TTacticalBattle::GetClickAction(int hex) const
     // The turn has been handed on (its next move is posted) or the battle is over: nothing is the
     // person's to do until the next unit's turn.
     if (fFighting && (fMovePosted || fOutcome != kTacUndecided)) return kTacClickNotLocal;
+    // A routed unit runs for its edge on its own: the person gives it no order, and the bar offers none.
+    if (fFighting && fCurrentUnit && fCurrentUnit->fStatus == kTacRouted) return kTacClickNotLocal;
     if (!IsHex(hex)) return kTacClickNothing;
     const BattleHexRec& rec = fHexes[size_t(hex)];
     if (!fFighting) {
@@ -466,17 +468,6 @@ namespace {
 // names).
 constexpr int kRoutedOffItem = 91;
 
-// A land unit's name as the map knows it (its kind's name when it has none); empty for a ship.
-std::string TacUnitDisplayName(const TTacticalUnit* unit)
-{
-    const TArmyTacUnit* army = AsArmyTacUnit(unit);
-    if (!army || !army->fMapUnit) return {};
-    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
-    std::string kind;
-    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
-    return kind;
-}
-
 std::string ListText(int index)
 {
     std::string text;
@@ -492,6 +483,16 @@ std::string CountryName(int country)
 }
 
 } // namespace
+
+std::string TacUnitName(const TTacticalUnit* unit)
+{
+    const TArmyTacUnit* army = AsArmyTacUnit(unit);
+    if (!army || !army->fMapUnit) return {};
+    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
+    std::string kind;
+    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
+    return kind;
+}
 
 void TTacticalBattle::ShowEndDialog()
 {
@@ -523,7 +524,7 @@ void TTacticalBattle::ShowEndDialog()
         std::string fled;
         for (const TTacticalUnit* unit : fUnits) {
             if (unit->fSide != side || unit->fStatus != kTacLeftField || !unit->fRoutedOff) continue;
-            const std::string name = TacUnitDisplayName(unit);
+            const std::string name = TacUnitName(unit);
             if (name.empty()) continue;
             fled += (fled.empty() ? "" : ", ") + name;
         }

@@ -107,6 +107,9 @@ extern const std::array<int16_t, kTacKindCount> kTacFireSound;
 // The line-of-fire flag of a unit's class: 1 needs a clear line past a standing wall, 0 fires over walls.
 int TacLineOfFireFlag(const TTacticalUnit* unit);
 
+// The name of a land battle unit's map unit (its kind's name when it has none); empty for anything else.
+std::string TacUnitName(const TTacticalUnit* unit);
+
 struct BattleHexRec {
     int32_t fTerrain = 0; // 0-4, 4 impassable
     TTacticalUnit* fUnit = nullptr;

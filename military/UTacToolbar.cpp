@@ -75,16 +75,6 @@ std::string CountryName(int country)
 
 } // namespace
 
-std::string TacUnitName(const TTacticalUnit* unit)
-{
-    const TArmyTacUnit* army = AsArmyTacUnit(unit);
-    if (!army || !army->fMapUnit) return {};
-    if (!army->fMapUnit->fName.empty()) return army->fMapUnit->fName;
-    std::string kind;
-    if (gSimMgr) gSimMgr->GetListString(kListUnitKinds, army->fMapUnit->fKind, kind);
-    return kind;
-}
-
 // ---- TTacticalToolbar ----
 
 void TTacticalToolbar::PostCreate(int32_t context)

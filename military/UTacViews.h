@@ -289,8 +289,5 @@ extern TacScreenHooks gTacScreenHooks;
 // (the computer plays the side).
 bool PoseBattleStartPicture(TArmyPlayer& side);
 
-// The name of a land battle unit's map unit (its kind's name when it has none); empty for anything else.
-std::string TacUnitName(const TTacticalUnit* unit);
-
 // Registers the battle screen's view classes once.
 void RegisterTacViewClasses();

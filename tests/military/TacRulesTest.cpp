@@ -350,6 +350,15 @@ const std::vector<ClickRow>& ClickRows()
              return Hex(7, 9);
          },
          kTacClickFire, 1020, kTacHelpFire},
+        {"a routed unit runs on its own: no fire offered",
+         [](HandField& f) {
+             TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
+             f.Add(1, 0, Hex(7, 9));
+             Fighting(f, u);
+             u->fStatus = kTacRouted;
+             return Hex(7, 9);
+         },
+         kTacClickNotLocal, 1026, kTacHelpNone},
         {"fire at a neighbouring enemy",
          [](HandField& f) {
              TArmyTacUnit* u = f.Add(0, 0, Hex(7, 5));
