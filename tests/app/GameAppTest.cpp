@@ -769,8 +769,8 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
         {2013, 636, 240, 4}, {2013, 300, 476, 2}, {2013, 0, 0, 9},      {952, 300, 2, 1},
         {3900, 639, 479, 6}, {2002, 4, 240, 0}, // the diplomacy screen and the like do not scroll
     };
-    for (const EdgeCase& c : kCases) {
-        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y));
+    const auto check = [](const EdgeCase& c, const std::string& where) {
+        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y) + where);
         gViewMgr->fCurrentScreen = c.screen;
         scrolled.clear();
         os::RunLoopFor(80, FrameworkIdleFunc());
@@ -780,24 +780,15 @@ TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
         } else {
             EXPECT_TRUE(scrolled.empty());
         }
-    }
+    };
+    for (const EdgeCase& c : kCases) check(c, "");
     // The screens' root views are far larger than the picture: the band is at the picture's edge, where the
     // pointer stops in the window (the battle screen's field scrolls right from x 635 on, as the map does).
     const Point size = target->fSize;
     target->fSize = Point{2000, 2000};
     for (const EdgeCase& c : {EdgeCase{3800, 636, 240, 4}, EdgeCase{3800, 300, 476, 2}, EdgeCase{2013, 639, 240, 4},
-                              EdgeCase{3800, 630, 240, 0}}) {
-        SCOPED_TRACE(std::to_string(c.screen) + " " + std::to_string(c.x) + "," + std::to_string(c.y) + " in a wide root");
-        gViewMgr->fCurrentScreen = c.screen;
-        scrolled.clear();
-        os::RunLoopFor(80, FrameworkIdleFunc());
-        gKelvoApplication->TrackEdgeScroll(c.x, c.y, 0);
-        if (c.flags) {
-            EXPECT_EQ(scrolled, std::vector<int32_t>{c.flags});
-        } else {
-            EXPECT_TRUE(scrolled.empty());
-        }
-    }
+                              EdgeCase{3800, 630, 240, 0}})
+        check(c, " in a wide root");
     target->fSize = size;
     // At most one step every four ticks.
     gViewMgr->fCurrentScreen = 2013;
