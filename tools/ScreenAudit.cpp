@@ -1174,9 +1174,20 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
         const int32_t width = image->Width();
         redrawWhole();
         const std::vector<uint8_t> whole = pixels();
+        // Whether the window shows the whole redraw's pixels, compared where they are: most redraws do, and
+        // a copy of the window for each of them would cost more than all the comparing.
+        const auto showsWhole = [&] {
+            const os::Image* shown = os::SurfacePixels(surface);
+            if (!shown || size_t(shown->Width()) * size_t(shown->Height()) != whole.size()) return false;
+            for (int32_t y = 0; y < shown->Height(); ++y)
+                if (!std::equal(shown->Line(y), shown->Line(y) + shown->Width(),
+                                whole.begin() + std::ptrdiff_t(y) * shown->Width()))
+                    return false;
+            return true;
+        };
         redrawWhole();
         // A window that draws otherwise at every redraw (a picture that moves) has no one picture to match.
-        if (pixels() != whole) continue;
+        if (!showsWhole()) continue;
         // The pixels unlike the whole redraw's: how many, and the box around them.
         const auto unlike = [&](const std::vector<uint8_t>& now, int32_t& count) {
             count = 0;
@@ -1202,6 +1213,7 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
             if (!ShownInTree(view)) continue;
             view->ForceRedraw();
             os::UpdateSurfaceNow(surface);
+            if (showsWhole()) continue;
             const std::vector<uint8_t> now = pixels();
             if (now.size() != whole.size() || now == whole) continue;
             int32_t count = 0;
@@ -1222,6 +1234,7 @@ void ScreenAudit::CheckPartialRedraws(int32_t templateNumber)
                                        std::min(top + kRedrawCell, image->Height())};
                 os::InvalidateSurface(surface, &cell);
                 os::UpdateSurfaceNow(surface);
+                if (showsWhole()) continue;
                 const std::vector<uint8_t> now = pixels();
                 if (now.size() != whole.size() || now == whole) continue;
                 int32_t count = 0;
