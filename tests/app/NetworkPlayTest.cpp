@@ -379,11 +379,11 @@ protected:
             ExpectFollowed(second, secondLast, host, hostLast, atLeast);
             // The joining machines' persons traded and answered: bids and sales on the Board of Trade, goods
             // sold, the trade round's offers, the other powers' proposals and an ally's question to join its
-            // war; and while both played on, the host refused none of what they sent.
-            const auto lost = [](const std::string& last) { return last.find(" lost") != std::string::npos; };
-            if (!lost(firstLast) && !lost(secondLast)) {
-                EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
-            }
+            // war; and every machine that played to the end refused none of what it heard, a power lost on
+            // the way or not (what a fallen power's machine still sent is late, not hostile).
+            EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+            for (const std::string* last : {&firstLast, &secondLast})
+                if (last->find(" lost") == std::string::npos) EXPECT_EQ(Field(*last, "refused"), "0") << *last;
             if (turns > 12)
                 for (const char* what : {"bids", "sales", "sold", "offers", "proposals", "wars"}) {
                     const std::string a = Field(first.fPerson, what), b = Field(second.fPerson, what);
@@ -489,9 +489,11 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
             return line.find("has lost the game. Your part in it ends here.") != std::string::npos;
         })) << ::testing::PrintToString(said);
     }
-    // The other machine: every turn the host's, to the last.
+    // The other machine: every turn the host's, to the last, and nothing refused (the fallen machine's last
+    // slot status, relayed after its seat was freed here, is late, not hostile).
     const std::string secondLast = second.Final();
     EXPECT_EQ(Field(secondLast, "digest"), Field(hostLast, "digest")) << secondLast;
+    EXPECT_EQ(Field(secondLast, "refused"), "0") << secondLast;
     EXPECT_EQ(second.fTurns, host.fTurns);
     EXPECT_EQ(second.Exit(), 0);
     EXPECT_EQ(host.Exit(), 0);
