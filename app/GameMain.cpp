@@ -170,16 +170,21 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fError = host ? "--host needs a game name" : "--join needs an address";
                 break;
             }
-            (host ? options.fHostName : options.fJoinAddress) = argv[++i];
-            // Every joining machine lists the game by its name as it is given.
-            if (host)
-                if (const NameFault fault = CheckTypedName(options.fHostName); fault != NameFault::kUsable) {
-                    options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
-                                     : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
-                                                                      "tabs or other control characters"
-                                                                    : "--host: the game name is not UTF-8 text";
-                    break;
-                }
+            ++i;
+            if (!host) {
+                options.fJoinAddress = argv[i];
+                continue;
+            }
+            // Every joining machine lists the game by its name as it is given, in the game's single-byte text.
+            if (const NameFault fault = NameFromUtf8(argv[i], options.fHostName); fault != NameFault::kUsable) {
+                options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
+                                 : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
+                                                                  "tabs or other control characters"
+                                 : fault == NameFault::kNotShown
+                                     ? "--host: the game name holds a letter or sign the game cannot show"
+                                     : "--host: the game name is not UTF-8 text";
+                break;
+            }
         } else if (std::strcmp(arg, "--players") == 0 || std::strcmp(arg, "--save-slot") == 0) {
             const bool players = arg[2] == 'p';
             char* end = nullptr;

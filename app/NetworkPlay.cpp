@@ -19,6 +19,7 @@
 #include "net/StateDigest.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
+#include "oslayer/CodePage.h"
 #include "oslayer/Fs.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/HelpMgr.h"
@@ -112,7 +113,9 @@ public:
             gSimMgr->ResumeAfterLoad();
             return true;
         };
-        mp.fShowLater = [](const std::string& text) { std::fprintf(stderr, "talvorensia: %s\n", text.c_str()); };
+        mp.fShowLater = [](const std::string& text) {
+            std::fprintf(stderr, "talvorensia: %s\n", os::Cp1252ToUtf8(text).c_str());
+        };
         mp.fSessionOver = [this](bool) {
             fLeft = true;
             fSessionLost = true;
@@ -121,7 +124,7 @@ public:
         NetHooks().fShowListMessage = [](int32_t list, int32_t entry) {
             std::string text;
             if (gSimMgr) gSimMgr->GetListString(list, entry - 1, text);
-            if (!text.empty()) std::fprintf(stderr, "talvorensia: %s\n", text.c_str());
+            if (!text.empty()) std::fprintf(stderr, "talvorensia: %s\n", os::Cp1252ToUtf8(text).c_str());
         };
     }
     ~NetworkMachine()
@@ -213,8 +216,8 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
     mp.fGameName = o.fGameName;
-    // The player's name is the game's first twelve bytes, cut where a character ends.
-    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(CutAtCharacter(o.fGameName, 12));
+    // The player's name is the game's first twelve letters.
+    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(o.fGameName.substr(0, 12));
     gDirectPlay.fListenAddress = o.fListen;
     mp.fGameKind = !o.fLoadPath.empty() ? os::MakeFourCC("load")
                    : o.fScenario >= 0   ? os::MakeFourCC("scn0") + uint32_t(o.fScenario)

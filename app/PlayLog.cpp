@@ -10,6 +10,7 @@
 #include "framework/UViewMgr.h"
 #include "net/TMultiplayerMgr.h"
 #include "oslayer/App.h"
+#include "oslayer/CodePage.h"
 #include "oslayer/WindowMessages.h"
 #include "screens/map/UCitySiteView.h"
 #include "screens/map/UMapDialog.h"
@@ -35,7 +36,8 @@ std::string sLastState;
 void WriteLine(const std::string& line)
 {
     if (!sLog) return;
-    std::fputs(line.c_str(), sLog);
+    // The game's texts are single bytes; the log is read as UTF-8.
+    std::fputs(os::Cp1252ToUtf8(line).c_str(), sLog);
     std::fputc('\n', sLog);
     std::fflush(sLog);
 }

@@ -14,6 +14,7 @@
 #include <utility>
 #include <vector>
 
+#include "oslayer/CodePage.h"
 #include "oslayer/GfxRegion.h"
 
 #if defined(TV_HAVE_FREETYPE)
@@ -29,18 +30,7 @@ namespace os {
 
 namespace {
 
-// Windows-1252 characters 0x80..0x9F; the rest of the code page equals Latin-1.
-constexpr uint16_t kCp1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
-
-uint32_t CodePoint(char c)
-{
-    uint8_t b = uint8_t(c);
-    if (b >= 0x80 && b < 0xA0) return kCp1252High[b - 0x80];
-    return b;
-}
+uint32_t CodePoint(char c) { return Cp1252CodePoint(uint8_t(c)); }
 
 std::string Lower(std::string_view s)
 {

@@ -6,17 +6,12 @@
 #include <map>
 
 #include "oslayer/Bytes.h"
+#include "oslayer/CodePage.h"
 #include "oslayer/Fs.h"
 
 namespace os {
 
 namespace {
-
-// Windows-1252 bytes 0x80 to 0x9F; a zero marks a byte the code page leaves undefined (kept as is).
-constexpr std::array<uint16_t, 32> kCp1252High = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178};
 
 char ToUpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
 
@@ -208,15 +203,8 @@ std::string Utf16ToCp1252(std::span<const uint16_t> text)
     std::string out;
     out.reserve(text.size());
     for (uint16_t c : text) {
-        if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) {
-            out.push_back(char(c));
-            continue;
-        }
-        char mapped = '?';
-        for (size_t i = 0; i < kCp1252High.size(); ++i)
-            if (kCp1252High[i] == c) mapped = char(0x80 + i);
-        if (mapped == '?' && c >= 0x80 && c <= 0x9F && kCp1252High[c - 0x80] == 0) mapped = char(c);
-        out.push_back(mapped);
+        const int32_t byte = Cp1252ByteOf(c);
+        out.push_back(byte < 0 ? '?' : char(byte));
     }
     return out;
 }
@@ -225,13 +213,7 @@ std::vector<uint16_t> Cp1252ToUtf16(std::string_view text)
 {
     std::vector<uint16_t> out;
     out.reserve(text.size());
-    for (char ch : text) {
-        const uint8_t b = uint8_t(ch);
-        if (b >= 0x80 && b <= 0x9F && kCp1252High[b - 0x80] != 0)
-            out.push_back(kCp1252High[b - 0x80]);
-        else
-            out.push_back(b);
-    }
+    for (char ch : text) out.push_back(uint16_t(Cp1252CodePoint(uint8_t(ch))));
     return out;
 }
 

@@ -187,20 +187,6 @@ SDL_Keycode KeyForVirtualKey(int vk)
     return 0;
 }
 
-// Code points of UTF-8 text; each below 256 becomes one WM_CHAR (the game's texts are single bytes).
-void PostTextInput(const char* text)
-{
-    const auto* p = reinterpret_cast<const unsigned char*>(text);
-    while (*p) {
-        uint32_t code = *p;
-        int extra = code >= 0xF0 ? 3 : code >= 0xE0 ? 2 : code >= 0xC0 ? 1 : 0;
-        if (extra) code &= 0x3Fu >> extra;
-        ++p;
-        for (; extra > 0 && (*p & 0xC0) == 0x80; --extra, ++p) code = (code << 6) | (*p & 0x3F);
-        if (code >= 0x20 && code != 0x7F) PostCharInput(code);
-    }
-}
-
 class SdlBackend final : public WindowBackend {
 public:
     ~SdlBackend() override

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 
+#include "oslayer/CodePage.h"
 #include "oslayer/WindowBackend.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -329,6 +330,16 @@ void PostCharInput(uint32_t code)
 {
     if (code == 0 || code > 0xFF) return;
     PostMessage(kMainWindowId, WM_CHAR, code, kKeyDownLParam);
+}
+
+void PostTextInput(std::string_view utf8)
+{
+    for (size_t at = 0; at < utf8.size();) {
+        uint32_t code = 0;
+        at += Utf8CharacterAt(utf8, at, code);
+        const int32_t byte = Cp1252ByteOf(code);
+        if (byte >= 0x20 && byte != 0x7F && IsCp1252Assigned(uint8_t(byte))) PostCharInput(uint32_t(byte));
+    }
 }
 
 void PostMouseMove(int x, int y)

@@ -65,6 +65,10 @@ std::unique_ptr<WindowBackend> MakeSdlBackend(); // nullptr when SDL2 is not bui
 // Input as the back ends report it, turned into the window's messages to kMainWindowId.
 void PostKeyInput(int vk, bool down); // WM_KEYDOWN/UP (WM_SYSKEY* while Alt is held), key state kept
 void PostCharInput(uint32_t code);    // WM_CHAR with a character code 1..255
+// Typed UTF-8 text: each character the game's code page holds becomes one WM_CHAR of its byte (the game's
+// texts are single bytes), so a typed e acute or euro sign arrives as the byte the fonts draw as that letter;
+// controls and characters the code page lacks are dropped.
+void PostTextInput(std::string_view utf8);
 void PostMouseMove(int x, int y);     // frame coordinates
 void PostMouseButton(int button, bool down, int x, int y); // button 0 left, 1 right, 2 middle
 void PostCloseRequest();                                   // WM_CLOSE

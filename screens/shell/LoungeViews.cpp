@@ -551,7 +551,7 @@ int32_t TJoinSelectorDialog::GetSelectedEntry()
 std::string TJoinSelectorDialog::GetPlayerName()
 {
     auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("name")));
-    return name ? CutAtCharacter(name->GetText(), size_t(kNameChars)) : std::string();
+    return name ? name->GetText().substr(0, size_t(kNameChars)) : std::string();
 }
 
 int32_t TJoinSelectorDialog::DoEvent(int32_t number, TEventHandler* source, TEvent* event)
@@ -581,7 +581,7 @@ int PickSessionInJoinDialog(const std::vector<NetGuidEntry>& sessions, std::stri
         return -1;
     }
     if (auto* name = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("name"))))
-        name->SetText(CutAtCharacter(DisplayForm(playerName), size_t(TJoinSelectorDialog::kNameChars)), false);
+        name->SetText(DisplayForm(playerName).substr(0, size_t(TJoinSelectorDialog::kNameChars)), false);
     for (size_t i = 0; i < sessions.size(); ++i) dialog->AddGame(sessions[i].fName, int32_t(i));
     window->Open();
     const FourCC answer = window->PoseModally();

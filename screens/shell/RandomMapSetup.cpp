@@ -438,7 +438,7 @@ void TSetupRandomMapPicture::Accept()
     if (!sim) return;
     auto* name = dynamic_cast<TEditText*>(FindSubView(MakeFourCC("coun")));
     std::string typed = name ? name->GetText() : std::string();
-    typed = CutAtCharacter(typed, size_t(kCountryNameChars));
+    typed = typed.substr(0, size_t(kCountryNameChars));
     // In a network game the name is the player's, shown on every machine as it is typed: one they could not
     // show is refused here, and the set-up stays for another.
     if (sim->fNetworkRole != 0)

@@ -566,11 +566,13 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
     EXPECT_TRUE(o.fError.empty()) << o.fError;
     EXPECT_EQ(o.fNetFallPower, 2);
     EXPECT_EQ(o.fNetFallTurn, 136);
-    // The game's name is listed on every machine as it is given: one they could not show is refused, with why.
+    // The game's name is listed on every machine as it is given, in the game's single-byte text: one they could
+    // not show is refused, with why.
     struct NameRow {
         const char* what;
         std::string name;
-        const char* why; // in the error; empty when the name is usable
+        const char* why;     // in the error; empty when the name is usable
+        std::string bytes{}; // the game's bytes of a usable name
     };
     const NameRow names[] = {
         {"blanks alone", "   ", "blank"},
@@ -579,14 +581,15 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
         {"a tab", "Even\ting", "control characters"},
         {"an escape", "\x1b]0;Evening", "control characters"},
         {"bytes that are no text", "Even\xffing", "not UTF-8"},
-        {"letters beyond ASCII", "\xc3\x89t\xc3\xa9", ""},
+        {"a letter the game cannot show", "\xc5\x81\xc3\xb3" "d\xc5\xba", "cannot show"},
+        {"letters beyond ASCII", "\xc3\x89t\xc3\xa9 \xe2\x82\xac", "", "\xc9t\xe9 \x80"},
     };
     for (const NameRow& row : names) {
         SCOPED_TRACE(row.what);
         const StartOptions parsed = Parse({"--host", row.name});
         if (*row.why == '\0') {
             EXPECT_TRUE(parsed.fError.empty()) << parsed.fError;
-            EXPECT_EQ(parsed.fHostName, row.name);
+            EXPECT_EQ(parsed.fHostName, row.bytes);
         } else {
             EXPECT_NE(parsed.fError.find(row.why), std::string::npos) << parsed.fError;
         }

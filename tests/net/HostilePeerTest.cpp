@@ -1297,8 +1297,9 @@ TEST_F(HostilePeerSessionTest, ASeatsSecretGoesToItsPlayerAlone)
 }
 
 // A seat claimed under a name that every machine would show as it came (empty or blank, with a line break, a
-// carriage return, a tab, an escape or another control character, or bytes that are no UTF-8 text) is refused:
-// the seat stays free, and the claimant alone hears why. A name of letters beyond ASCII takes its seat.
+// carriage return, a tab, an escape or another control character, or a byte the game's code page gives no
+// character) is refused: the seat stays free, and the claimant alone hears why. A name of letters beyond ASCII,
+// typed as the game's single bytes, takes its seat.
 TEST_F(HostilePeerSessionTest, ASeatClaimedUnderANameNoMachineCouldShowIsRefusedAndItsClaimantIsTold)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
@@ -1316,12 +1317,11 @@ TEST_F(HostilePeerSessionTest, ASeatClaimedUnderANameNoMachineCouldShowIsRefused
         {"a tab", "Eve\tEve", 13},
         {"an escape", "Eve\x1b[2J", 13},
         {"a delete", "Eve\x7f", 13},
-        {"a C1 control", "Eve\xc2\x85", 13},
-        {"a stray byte", "Ev\xff" "e", 14},
-        {"a character cut short", "Eve\xc3", 14},
-        {"an overlong form", "Eve\xc0\xaf", 14},
-        {"a surrogate", "Eve\xed\xa0\x80", 14},
-        {"letters beyond ASCII", "\xc3\x89ve \xc3\xa5s", 0},
+        {"a no-break space alone", "\xa0", 12},
+        {"a byte the code page leaves undefined", "Eve\x81", 14},
+        {"another such byte", "E\x9d" "ve", 14},
+        {"letters beyond ASCII", "Jos\xe9 M\xfcller", 0},
+        {"signs of the code page's upper half", "\x80 \x8c\x9c \xc6\xd8", 0},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

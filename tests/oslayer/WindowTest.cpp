@@ -8,6 +8,7 @@
 #include "oslayer/Fs.h"
 #include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
+#include "oslayer/WindowBackend.h"
 #include "oslayer/WindowGeometry.h"
 #include "oslayer/WindowKeys.h"
 #include "oslayer/WindowMessages.h"
@@ -156,6 +157,23 @@ TEST_F(WindowTest, ScriptedInputBecomesWindowMessages)
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(os::NowMs(), 1000u); // the clock jumped from input to input instead of sleeping
     EXPECT_EQ(os::headless::PendingInputCount(), 1u);
+}
+
+// Typed text arrives as UTF-8; the game's texts are single bytes of its code page, so each character the
+// code page holds comes as one WM_CHAR of its byte (a name typed with accents is the name the fonts draw), and
+// controls, characters the code page lacks and bytes that are no UTF-8 are dropped.
+TEST_F(WindowTest, TypedTextArrivesAsTheGamesBytes)
+{
+    std::string typed;
+    os::SetMessageHandler(os::kMainWindowId, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage == os::WM_CHAR) typed.push_back(char(m.fWParam));
+        return 0;
+    });
+    os::PostTextInput("Jos\xc3\xa9 M\xc3\xbcller \xe2\x82\xac\xc5\x93"); // "José Müller €œ"
+    os::PostTextInput("\xc5\x81\xf0\x9f\x8c\x8d\t\x1b\x7f\xc2\x85\xc2\x81\xff!"); // Ł, a globe, controls, a stray byte
+    os::headless::QueueClose(10);
+    os::RunLoop();
+    EXPECT_EQ(typed, "Jos\xe9 M\xfcller \x80\x9c!");
 }
 
 TEST_F(WindowTest, KeyStateAndSystemKeys)

@@ -1,23 +1,23 @@
 // Whether a name a person gives to a network game (the game's own, a player's) can be used. Such a name is
-// shown as it was given on every machine: it may not be empty (blanks alone count as empty), nor hold a line
-// break, a carriage return, a tab, an escape or any other control character, nor bytes that are no UTF-8 text.
-// The entry field and the command line refuse such a name where it is typed, and the host refuses it in a
-// player's claim of a seat.
+// shown as it was given on every machine, in the game's single-byte text: it may not be empty (blanks alone
+// count as empty), nor hold a line break, a carriage return, a tab, an escape or any other control character,
+// nor a byte the game's code page gives no character. The entry field and the command line refuse such a name
+// where it is typed, and the host refuses it in a player's claim of a seat.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-enum class NameFault : uint8_t { kUsable, kEmpty, kControl, kNotText };
+enum class NameFault : uint8_t { kUsable, kEmpty, kControl, kNotText, kNotShown };
 
-// A name as it is typed and shown.
+// A name as it is typed and shown (the game's bytes).
 NameFault CheckTypedName(std::string_view shown);
 // A name as it is stored, a class letter before it where the language gives one: checked as it is shown.
 NameFault CheckStoredName(std::string_view stored);
-
-// The name cut to at most `bytes` bytes where a UTF-8 character ends, so that a cut leaves text.
-std::string CutAtCharacter(std::string_view name, size_t bytes);
+// A name given as UTF-8 (on the command line) turned into the game's bytes in `name` and checked: bytes that
+// are no UTF-8 are kNotText, a character the game's code page lacks is kNotShown.
+NameFault NameFromUtf8(std::string_view utf8, std::string& name);
 
 // The string list and entry of the text that tells the person why the name was refused (0 for a usable name).
 constexpr int32_t kListNameRefusals = 10073;

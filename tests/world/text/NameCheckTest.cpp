@@ -1,9 +1,9 @@
-// The names a person gives a network game and its players: those every machine could show as they are typed
-// are usable; empty or blank ones, those with line breaks, carriage returns, tabs, escapes or other control
-// characters, and bytes that are no UTF-8 text are refused, each with the entry of the text that says why.
+// The names a person gives a network game and its players, in the game's single-byte text: those every machine
+// could show as they are typed are usable; empty or blank ones, those with line breaks, carriage returns, tabs,
+// escapes or other control characters, and bytes the code page gives no character are refused, each with the
+// entry of the text that says why. A name given as UTF-8 on the command line becomes the game's bytes.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <string>
 
 #include "world/text/NameCheck.h"
@@ -20,25 +20,24 @@ TEST(NameCheck, EachFaultOfATypedNameIsFoundAndNamed)
     const Row rows[] = {
         {"a plain name", "Evening Game", NameFault::kUsable},
         {"signs and figures", "Game #2 (1815)", NameFault::kUsable},
-        {"letters beyond ASCII", "\xc3\x89t\xc3\xa9 \xe2\x82\xac \xf0\x9f\x8c\x8d", NameFault::kUsable},
+        // As the window's text input gives them: one byte a letter.
+        {"Latin letters beyond ASCII", "Jos\xe9 M\xfcller, \xc9t\xe9", NameFault::kUsable},
+        {"the code page's signs below 0xA0", "\x80 \x8a\x9a \x93quoted\x94", NameFault::kUsable},
         {"a blank inside", " a ", NameFault::kUsable},
         {"empty", "", NameFault::kEmpty},
         {"blanks alone", "    ", NameFault::kEmpty},
+        {"no-break spaces alone", " \xa0\xa0", NameFault::kEmpty},
         {"a line break", "one\ntwo", NameFault::kControl},
         {"a carriage return", "one\r", NameFault::kControl},
         {"a tab", "\tone", NameFault::kControl},
         {"an escape", "\x1b[31mred", NameFault::kControl},
         {"a zero byte", std::string("a\0b", 3), NameFault::kControl},
         {"a delete", "a\x7f", NameFault::kControl},
-        {"a C1 control", "a\xc2\x9b", NameFault::kControl},
-        {"a stray continuation byte", "a\x80", NameFault::kNotText},
-        {"a lead byte alone", "a\xc3", NameFault::kNotText},
-        {"a sequence cut by another", "a\xe2\x82z", NameFault::kNotText},
-        {"an overlong slash", "\xc0\xaf", NameFault::kNotText},
-        {"an overlong three-byte form", "\xe0\x80\xaf", NameFault::kNotText},
-        {"a surrogate", "\xed\xa0\x80", NameFault::kNotText},
-        {"past U+10FFFF", "\xf4\x90\x80\x80", NameFault::kNotText},
-        {"a byte no UTF-8 has", "\xfe", NameFault::kNotText},
+        {"undefined 0x81", "a\x81", NameFault::kNotText},
+        {"undefined 0x8D", "\x8d" "a", NameFault::kNotText},
+        {"undefined 0x8F", "a\x8f", NameFault::kNotText},
+        {"undefined 0x90", "a\x90", NameFault::kNotText},
+        {"undefined 0x9D", "a\x9d", NameFault::kNotText},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -50,22 +49,41 @@ TEST(NameCheck, EachFaultOfATypedNameIsFoundAndNamed)
     EXPECT_EQ(NameFaultEntry(NameFault::kEmpty), 12);
     EXPECT_EQ(NameFaultEntry(NameFault::kControl), 13);
     EXPECT_EQ(NameFaultEntry(NameFault::kNotText), 14);
+    EXPECT_EQ(NameFaultEntry(NameFault::kNotShown), 15);
 }
 
-// A name cut to its field's length keeps whole characters: the cut never leaves bytes that are no text.
-TEST(NameCheck, ACutNameEndsWhereACharacterEnds)
+// The command line speaks UTF-8: a name there becomes the game's bytes, and one the game could not show, or
+// bytes that are no UTF-8, are refused before anything is hosted.
+TEST(NameCheck, ANameGivenAsUtf8BecomesTheGamesBytes)
 {
-    const std::string name = "Gr\xc3\xbc\xc3\x9f" "e aus K\xc3\xb6ln"; // "Grüße aus Köln"
-    for (size_t bytes = 0; bytes <= name.size() + 2; ++bytes) {
-        SCOPED_TRACE(bytes);
-        const std::string cut = CutAtCharacter(name, bytes);
-        EXPECT_LE(cut.size(), bytes);
-        EXPECT_EQ(name.compare(0, cut.size(), cut), 0);
-        EXPECT_GE(cut.size() + 1, std::min(bytes, name.size())); // at most one byte short of a two-byte letter
-        if (!cut.empty()) EXPECT_NE(CheckTypedName(cut), NameFault::kNotText);
+    struct Row {
+        const char* what;
+        std::string utf8;
+        NameFault fault;
+        std::string bytes; // the game's bytes when usable
+    };
+    const Row rows[] = {
+        {"ASCII", "Evening", NameFault::kUsable, "Evening"},
+        {"Latin letters", "Jos\xc3\xa9 M\xc3\xbcller", NameFault::kUsable, "Jos\xe9 M\xfcller"},
+        {"the euro sign and curly quotes", "\xe2\x82\xac \xe2\x80\x9c" "A\xe2\x80\x9d", NameFault::kUsable,
+         "\x80 \x93" "A\x94"},
+        {"a letter the code page lacks", "\xc5\x81\xc3\xb3" "d\xc5\xba", NameFault::kNotShown, ""},
+        {"a globe", "\xf0\x9f\x8c\x8d", NameFault::kNotShown, ""},
+        {"a C1 control", "a\xc2\x85", NameFault::kNotShown, ""},
+        {"a Latin-1 byte alone", "Jos\xe9", NameFault::kNotText, ""},
+        {"a lead byte alone", "a\xc3", NameFault::kNotText, ""},
+        {"an overlong slash", "\xc0\xaf", NameFault::kNotText, ""},
+        {"a surrogate", "\xed\xa0\x80", NameFault::kNotText, ""},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", NameFault::kNotText, ""},
+        {"a tab", "a\tb", NameFault::kControl, ""},
+        {"a no-break space alone", "\xc2\xa0", NameFault::kEmpty, ""},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        std::string name;
+        EXPECT_EQ(NameFromUtf8(row.utf8, name), row.fault);
+        if (row.fault == NameFault::kUsable) EXPECT_EQ(name, row.bytes);
     }
-    EXPECT_EQ(CutAtCharacter(name, 3), "Gr");
-    EXPECT_EQ(CutAtCharacter(name, 4), "Gr\xc3\xbc");
 }
 
 } // namespace
