@@ -499,6 +499,37 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
     EXPECT_EQ(host.Exit(), 0);
 }
 
+// The host's own power loses every province: the host plays on for the others, every machine in step to the
+// end, and none refuses anything. (The joining machine whose power gave the fallen one a grant had it given back
+// twice, by the fall it applied itself and by the host's money for it, and the host refused its country state
+// every turn after.)
+TEST_F(ThreeMachinesTest, TheHostsPowerFallsAndEveryMachinePlaysOnInStepRefusingNothing)
+{
+    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
+    if (shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob"))
+        for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
+            fs::create_directories(fs::path(dir) / "Data");
+            for (const char* file : {"English.irg", "StrEngl.gob"})
+                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file);
+        }
+    Machine host({"--game-dir", fHostDir, "--host", "Evening Turns", "--players", "3", "--turns", "8", "--fall", "0@4"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address});
+    Machine second({"--game-dir", fSecondDir, "--join", address});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "8") << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    for (Machine* client : {&first, &second}) {
+        const std::string last = client->Final();
+        EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
+        EXPECT_EQ(Field(last, "refused"), "0") << last;
+        EXPECT_EQ(client->fTurns, host.fTurns);
+        EXPECT_EQ(client->Exit(), 0);
+    }
+    EXPECT_EQ(host.Exit(), 0);
+}
+
 TEST_F(ThreeMachinesTest, AClientKilledMidGameLeavesTheOtherTwoInStep)
 {
     PlayInStep({"--host", "Short Evening"}, 12, 4);
