@@ -1,9 +1,16 @@
 // The end of a battle a person commands, reached and answered as a hand can, on land (--battle) and at sea
 // (--sea-battle): the side deployed by its toolbar's button, the first turn ended by D pressed twice at
-// once, the gear (the computer's button) at the next turn, and the end picture answered by a click on its
-// OK, by Escape and then OK, by clicks elsewhere (on the field and on the toolbar's done button) and then
-// OK, or by the battle's keys (done, skip, next target) and then OK. The game goes on from the battle; nothing freed meanwhile is touched again (the sanitizers of
-// the debug build stop the run at once when something is).
+// once and the gear (the computer's button) clicked at the next turn (on land also: the gear clicked and D
+// pressed at once in the first turn), and the end picture answered by a click on its OK, by Escape and then
+// OK, by clicks elsewhere (on the field and on the toolbar's done button) and then OK, or by the battle's
+// keys (done, skip, next target) and then OK. The game goes on from the battle; nothing freed meanwhile is
+// touched again (the sanitizers of the debug build stop the run at once when something is).
+//
+// The gear and D at once would hand one turn on twice: the gear's move for the unit posts the next move,
+// and D would post another. Were both taken, two chains of moves would run to the end with the computer
+// fighting the person's side; the end picture posed by one, the other's next move would run under it,
+// finish the battle and let the turn go on to the map, which frees the battle screen while the picture
+// stands: its field view touched once the picture is answered is then a freed object.
 #include "RunningGame.h"
 #include "app/DeveloperBattle.h"
 #include "framework/ScreenNumbers.h"
@@ -25,10 +32,17 @@ constexpr int kEscape = 27;
 
 enum class Answer { kOk, kEscapeThenOk, kClickElsewhereThenOk, kKeysThenOk };
 
+// How the person's first fighting turn is handed on.
+enum class FirstTurn {
+    kDoneTwice,         // D twice at once; the gear at the next turn
+    kGearAndDoneAtOnce, // the gear clicked and D pressed at the same moment
+};
+
 struct HandCase {
     const char* fName;
     DeveloperBattleKind fKind;
     Answer fAnswer;
+    FirstTurn fFirstTurn = FirstTurn::kDoneTwice;
 };
 
 class BattleEndHandTest : public RunningGameTest, public ::testing::WithParamInterface<HandCase> {
@@ -146,7 +160,10 @@ TEST_P(BattleEndHandTest, TheEndPictureAnsweredAsAHandDoesLeavesTheGameGoingOn)
             battle->fSides[0]->fPerson) {
             QueueClickOn(TViewMgr::FindMainSubview(MakeFourCC("retr")), 5);
         } else if (PersonsTurn(battle)) {
-            if (turns++ == 0) {
+            if (turns++ == 0 && c.fFirstTurn == FirstTurn::kGearAndDoneAtOnce) {
+                QueueClickOn(TViewMgr::FindMainSubview(MakeFourCC("auto")), 5);
+                os::headless::QueueKey(os::NowMs() + 5, 'd');
+            } else if (turns == 1) {
                 os::headless::QueueKey(os::NowMs() + 5, 'd');
                 os::headless::QueueKey(os::NowMs() + 5, 'd');
             } else {
@@ -168,11 +185,14 @@ INSTANTIATE_TEST_SUITE_P(
     Hands, BattleEndHandTest,
     ::testing::Values(HandCase{"LandOk", DeveloperBattleKind::kLand, Answer::kOk},
                       HandCase{"LandEscape", DeveloperBattleKind::kLand, Answer::kEscapeThenOk},
-                      HandCase{"LandClickElsewhere", DeveloperBattleKind::kLand, Answer::kClickElsewhereThenOk},
+                      HandCase{"LandClickElsewhere", DeveloperBattleKind::kLand,
+                               Answer::kClickElsewhereThenOk},
                       HandCase{"LandKeys", DeveloperBattleKind::kLand, Answer::kKeysThenOk},
                       HandCase{"SeaKeys", DeveloperBattleKind::kSea, Answer::kKeysThenOk},
                       HandCase{"SeaOk", DeveloperBattleKind::kSea, Answer::kOk},
-                      HandCase{"SeaClickElsewhere", DeveloperBattleKind::kSea, Answer::kClickElsewhereThenOk}),
+                      HandCase{"SeaClickElsewhere", DeveloperBattleKind::kSea, Answer::kClickElsewhereThenOk},
+                      HandCase{"LandGearAndDoneAtOnce", DeveloperBattleKind::kLand, Answer::kOk,
+                               FirstTurn::kGearAndDoneAtOnce}),
     [](const ::testing::TestParamInfo<HandCase>& info) { return std::string(info.param.fName); });
 
 } // namespace
