@@ -466,6 +466,7 @@ void TArmyMgr::UpdateProvinceOwners()
                 // effect, as a surrender is.
                 if (gSimMgr && gSimMgr->fNetworkRole == 1 && gSendCountryEvent)
                     gSendCountryEvent(second->fID, n, kCountryEventConquered);
+                const CountryEventScope everyMachine;
                 second->BeConquered(n);
             }
         }

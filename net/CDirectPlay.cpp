@@ -6,6 +6,7 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowKeys.h"
+#include "world/text/NameCheck.h"
 
 std::vector<NetGuidEntry> gDirectPlayProviders;
 std::function<int(const std::vector<NetGuidEntry>& providers)> gProviderPickDialog;
@@ -115,6 +116,8 @@ bool CDirectPlay::JoinSession()
         for (const os::SessionDesc& d : found) {
             if (std::any_of(seen.begin(), seen.end(), [&](const os::SessionDesc& s) { return s.instance == d.instance; }))
                 continue;
+            // A session is listed by its name as the host gives it: one this machine could not show is passed over.
+            if (CheckTypedName(d.name) != NameFault::kUsable) continue;
             seen.push_back(d);
             int32_t ignored = timeout;
             if (!OnSessionFound(d, ignored, 0)) break;

@@ -114,6 +114,13 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         }
         const uint32_t id = uint32_t(m.Get(netf::kSlotRecordPlayer));
         const std::string shown = m.GetText(netf::kSlotRecordShownName);
+        // A joining machine shows a seat's player by the names the host sends, which the host took only as
+        // names every machine can show: a record with another changes nothing here.
+        if (!host && id != 0 && (CheckStoredName(shown) != NameFault::kUsable ||
+                                 CheckStoredName(m.GetText(netf::kSlotRecordName)) != NameFault::kUsable)) {
+            ++fRefusedMessages;
+            return false;
+        }
         SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
         if (id != 0 && id == own) fOwnSlot = int8_t(s);
         // The host: the seat's player alone hears the seat's secret; an empty seat has none.
@@ -164,6 +171,14 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         // A machine already playing the restored game keeps it; a second announcement changes nothing.
         const bool restored = IsNetworkGameRunning() && fGameKind == MakeFourCC("load");
         if (restored) break;
+        // The game's name is shown here as the host sends it: one this machine could not show is refused, with
+        // why, and the machine goes back to the set-up.
+        if (const NameFault fault = CheckTypedName(m.GetText(netf::kInfoGameName)); fault != NameFault::kUsable) {
+            ++fRefusedMessages;
+            ShowText(SessionNotice(NameFaultEntry(fault)));
+            LeaveToSetup();
+            return false;
+        }
         if (gSimMgr) {
             gSimMgr->fDifficulty = int16_t(m.Get(netf::kInfoDifficulty));
             gSimMgr->fHistoricalNames = uint8_t(m.Get(netf::kInfoSetting));
@@ -456,6 +471,10 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         if (c == localPower && Role() == kRoleClient) {
             fOwnPowerLost = true;
             LeaveForNewGame();
+        } else if (!host) {
+            // Another machine's power: what it sent before it heard the news may still come, relayed by the
+            // session after the host's 'dehu' has freed its seat here.
+            NotePowerLost(c);
         }
     } else if (kind == MakeFourCC("cgam")) {
         LeaveToSetup();

@@ -5,6 +5,7 @@
 #include "net/NetStreams.h"
 #include "net/TMultiplayerMgr.h"
 #include "world/countries/TTurnStartEvent.h"
+#include "world/hooks/NetworkHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
@@ -89,6 +90,8 @@ int32_t TProxyGreatPower::AdjustTreasury(int32_t delta)
     // A deal's money is reckoned by every machine as it carries the deal out: sent as well, it was counted
     // twice.
     if (gTradeMgr && gTradeMgr->IsExecutingDeal()) return result;
+    // So is what a surrender or a conquest moves: every machine applies it from the country event.
+    if (gCountryEventDepth > 0) return result;
     NetMessage m = MakeNetMessage(kMsgAddCash);
     m.Set(netf::kCashCountry, fID);
     m.Set(netf::kCashAmount, delta);

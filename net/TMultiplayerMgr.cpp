@@ -663,9 +663,9 @@ NetSenderView TMultiplayerMgr::ViewOfSender(const NetMessage& m) const
 
 void TMultiplayerMgr::NotePowerLost(int power)
 {
-    if (Role() != kRoleHost || power < 0 || power >= kNumSlots) return;
+    if ((Role() != kRoleHost && Role() != kRoleClient) || power < 0 || power >= kNumSlots) return;
     const uint32_t id = fPlayerIds[size_t(power)];
-    if (id == 0 || id == kPlayerGone || id == GetOwnPlayerId()) return;
+    if (id == 0 || id == kPlayerGone || id == GetOwnPlayerId() || id == gDirectPlay.fHostPlayerId) return;
     if (std::find(fLostPowerPlayers.begin(), fLostPowerPlayers.end(), id) != fLostPowerPlayers.end()) return;
     if (fLostPowerPlayers.size() >= size_t(kNumSlots)) fLostPowerPlayers.erase(fLostPowerPlayers.begin());
     fLostPowerPlayers.push_back(id);
@@ -682,9 +682,11 @@ void TMultiplayerMgr::AnnouncePowerLost(int power)
 
 bool TMultiplayerMgr::IsLateResultOfLostPower(const NetMessage& m) const
 {
-    if (Role() != kRoleHost || SlotOfPlayer(m.From()) >= 0 ||
+    if ((Role() != kRoleHost && Role() != kRoleClient) || SlotOfPlayer(m.From()) >= 0 ||
         std::find(fLostPowerPlayers.begin(), fLostPowerPlayers.end(), m.From()) == fLostPowerPlayers.end())
         return false;
+    // A client hears from another client only what the session relays: its slot status is the late result.
+    if (Role() == kRoleClient) return m.Type() == kMsgSlotStatus;
     switch (m.Type()) {
     case kMsgPhaseDone:
     case kMsgCapitalSite:

@@ -126,7 +126,7 @@ public:
     void SettleLedgers(int32_t phase);
     void RenewGrantsElsewhere();
     void ReckonCreditElsewhere();
-    // The host: the machines whose power was lost and that hold no seat since (at most one per seat).
+    // The machines whose power was lost and that hold no seat since (at most one per seat).
     std::vector<uint32_t> fLostPowerPlayers;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
@@ -209,9 +209,10 @@ public:
     bool AdmitFromPeer(const NetMessage& message, const NetSenderView& sender);
     // A proxy put a question to its player's machine.
     void NoteQuestionAsked(int power, const AskedQuestion& question);
-    // The host: the power a person played on another machine was lost. What that machine still sends of the
-    // turn (its phase results and reports, crossing the news on the way) is dropped without being counted as
-    // refused: it is late, not hostile.
+    // The power a person played on another machine was lost (on the host as it announces it, on a client as the
+    // host's 'lost' comes, while the seat is still that machine's). What that machine still sends of the turn
+    // (on the host its phase results and reports, on a client its slot status the session relays; each crossing
+    // the news on the way) is dropped without being counted as refused: it is late, not hostile.
     void NotePowerLost(int power);
     // The host: the power a person played on another machine lost the game (its machine said so, or it left
     // play with its last province here). Every machine hears it ('lost', to all and here), that machine's

@@ -379,11 +379,11 @@ protected:
             ExpectFollowed(second, secondLast, host, hostLast, atLeast);
             // The joining machines' persons traded and answered: bids and sales on the Board of Trade, goods
             // sold, the trade round's offers, the other powers' proposals and an ally's question to join its
-            // war; and while both played on, the host refused none of what they sent.
-            const auto lost = [](const std::string& last) { return last.find(" lost") != std::string::npos; };
-            if (!lost(firstLast) && !lost(secondLast)) {
-                EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
-            }
+            // war; and every machine that played to the end refused none of what it heard, a power lost on
+            // the way or not (what a fallen power's machine still sent is late, not hostile).
+            EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+            for (const std::string* last : {&firstLast, &secondLast})
+                if (last->find(" lost") == std::string::npos) EXPECT_EQ(Field(*last, "refused"), "0") << *last;
             if (turns > 12)
                 for (const char* what : {"bids", "sales", "sold", "offers", "proposals", "wars"}) {
                     const std::string a = Field(first.fPerson, what), b = Field(second.fPerson, what);
@@ -489,11 +489,44 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
             return line.find("has lost the game. Your part in it ends here.") != std::string::npos;
         })) << ::testing::PrintToString(said);
     }
-    // The other machine: every turn the host's, to the last.
+    // The other machine: every turn the host's, to the last, and nothing refused (the fallen machine's last
+    // slot status, relayed after its seat was freed here, is late, not hostile).
     const std::string secondLast = second.Final();
     EXPECT_EQ(Field(secondLast, "digest"), Field(hostLast, "digest")) << secondLast;
+    EXPECT_EQ(Field(secondLast, "refused"), "0") << secondLast;
     EXPECT_EQ(second.fTurns, host.fTurns);
     EXPECT_EQ(second.Exit(), 0);
+    EXPECT_EQ(host.Exit(), 0);
+}
+
+// The host's own power loses every province: the host plays on for the others, every machine in step to the
+// end, and none refuses anything. (The joining machine whose power gave the fallen one a grant had it given back
+// twice, by the fall it applied itself and by the host's money for it, and the host refused its country state
+// every turn after.)
+TEST_F(ThreeMachinesTest, TheHostsPowerFallsAndEveryMachinePlaysOnInStepRefusingNothing)
+{
+    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
+    if (shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob"))
+        for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
+            fs::create_directories(fs::path(dir) / "Data");
+            for (const char* file : {"English.irg", "StrEngl.gob"})
+                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file);
+        }
+    Machine host({"--game-dir", fHostDir, "--host", "Evening Turns", "--players", "3", "--turns", "8", "--fall", "0@4"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address});
+    Machine second({"--game-dir", fSecondDir, "--join", address});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "8") << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    for (Machine* client : {&first, &second}) {
+        const std::string last = client->Final();
+        EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
+        EXPECT_EQ(Field(last, "refused"), "0") << last;
+        EXPECT_EQ(client->fTurns, host.fTurns);
+        EXPECT_EQ(client->Exit(), 0);
+    }
     EXPECT_EQ(host.Exit(), 0);
 }
 

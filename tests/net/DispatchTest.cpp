@@ -1726,6 +1726,71 @@ TEST_F(DispatchTest, TheHostsGameInformationCarriesItsNamesChoice)
 
 // A slot record as the host writes it reaches the machines with its names whole, whatever their length up
 // to the field's 32 characters (a longer one is cut there), their first letter included.
+// A joining machine shows the names the host sends as they come: a player's name or the game's that it could
+// not show (empty, a control character, bytes that are no text) is refused, counted, and changes nothing; the
+// game's information so refused is told with why, and the machine goes back to the set-up. A free seat's record
+// carries no name to show.
+TEST_F(DispatchTest, AJoiningMachineRefusesTheHostsNamesItCouldNotShow)
+{
+    struct Row {
+        const char* what;
+        bool gameInfo;
+        uint32_t player;
+        std::string name;
+        bool taken;
+        int entry = 0; // the notice (string list 10073) the refused game's information shows
+    };
+    const Row rows[] = {
+        {"a player's name", false, 303, "Ida", true},
+        {"a free seat", false, 0, "", true},
+        {"a player's empty name", false, 303, "", false},
+        {"a player's name of blanks", false, 303, "   ", false},
+        {"a player's name with a line break", false, 303, "Ida\nEve", false},
+        {"a player's name with an escape", false, 303, "Ida\x1b[2J", false},
+        {"the game's name", true, 0, "Evening", true},
+        {"the game's empty name", true, 0, "", false, 12},
+        {"the game's name with a tab", true, 0, "Eve\tning", false, 13},
+    };
+    std::vector<std::string>& notices = gSimMgr->fStringLists[kSessionNoticesList];
+    for (int entry = 1; entry <= 14; ++entry) notices.push_back("notice " + std::to_string(entry));
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeClient();
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        mp.fSessionState = kSessionInit;
+        mp.fGameName = "Before";
+        mp.fPlayerIds[4] = 0;
+        mp.fSlotNames[4] = mp.fSlotDisplayNames[4] = "Free";
+        int left = 0;
+        mp.fPostCancelGameOptions = [&left] { ++left; };
+        fShown.clear();
+        NetMessage m = From(row.gameInfo ? kMsgGameInfo : kMsgSlotRecord, kHostId, 0);
+        if (row.gameInfo) {
+            m.SetText(netf::kInfoGameName, row.name);
+            m.Set(netf::kInfoKind, MakeFourCC("load")); // no world is made here
+        } else {
+            m.Set(netf::kSlotRecordSlot, 4);
+            m.Set(netf::kSlotRecordPlayer, int32_t(row.player));
+            m.SetText(netf::kSlotRecordName, row.name);
+            m.SetText(netf::kSlotRecordShownName, row.name);
+        }
+        const int32_t refused = mp.fRefusedMessages;
+        EXPECT_EQ(mp.DispatchMessage(m), row.taken);
+        EXPECT_EQ(mp.fRefusedMessages, refused + (row.taken ? 0 : 1));
+        if (row.gameInfo) {
+            EXPECT_EQ(mp.fGameName, row.taken ? row.name : "Before");
+            if (!row.taken) {
+                EXPECT_EQ(left, 1);
+                EXPECT_EQ(fShown, std::vector<std::string>{"notice " + std::to_string(row.entry)});
+            }
+        } else {
+            EXPECT_EQ(mp.fPlayerIds[4], row.taken ? row.player : 0u);
+            if (!row.taken) EXPECT_EQ(mp.fSlotNames[4], "Free");
+        }
+        mp.fPostCancelGameOptions = nullptr;
+    }
+}
+
 TEST_F(DispatchTest, ASlotRecordCarriesItsNamesWholeUpToTheFieldsLength)
 {
     BeHost();

@@ -431,4 +431,41 @@ TEST_F(HostLedgerTest, ADealsMoneyIsNotSentToTheMachineThatCarriesItOut)
     EXPECT_EQ(cashSent(), 1);
 }
 
+// A great power falls while a power played elsewhere gives it a grant: the war with the fallen power embargoes it
+// and the grant comes back. Every machine applies the fall from the host's country event, so the host gives the
+// grant back in its own figure and sends no money for it (the machine, giving it back itself too, had it twice
+// and reported a treasury the host then refused); the figures agree.
+TEST_F(HostLedgerTest, AGrantGivenBackByAFallIsReckonedByEveryMachineOnce)
+{
+    Mp().fPlayerIds[1] = kHostId; // power 1's messages come back here
+    const auto cashSent = [] {
+        int sent = 0;
+        for (const std::vector<uint8_t>& bytes : gNetLoopback)
+            sent += NetMessage(bytes).Type() == kMsgAddCash;
+        return sent;
+    };
+    struct Row {
+        const char* what;
+        int fallen;
+        int conqueror;
+        int32_t after; // the grant given back, or (a third power's conquest) dropped unpaid, as on every machine
+    };
+    const Row rows[] = {{"conquered by the grant's giver", 2, 1, 10000}, {"conquered by another", 3, 4, 9000}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        fProxy->fTreasury = 10000;
+        ASSERT_TRUE(fProxy->SetGrant(row.fallen, 1000));
+        ASSERT_EQ(fProxy->fTreasury, 9000);
+        gNetLoopback.clear();
+        gGreatPowers[row.fallen]->Surrender(row.conqueror, 0);
+        EXPECT_EQ(fProxy->fGrant[size_t(row.fallen)], -1);
+        EXPECT_EQ(fProxy->fTreasury, row.after);
+        EXPECT_EQ(cashSent(), 0);
+    }
+    // Outside a fall, what the host moves is sent as before.
+    gNetLoopback.clear();
+    fProxy->AdjustTreasury(250);
+    EXPECT_EQ(cashSent(), 1);
+}
+
 } // namespace

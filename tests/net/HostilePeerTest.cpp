@@ -1058,6 +1058,46 @@ TEST_F(HostilePeerTest, TheLateResultsOfALostPowerAreDroppedUncounted)
     EXPECT_EQ(mp.fRefusedMessages, refused + 2);
 }
 
+// On a joining machine, another machine's power is lost: the session relays the slot status that machine sent
+// before it heard the news, and it may come after the host's 'dehu' has freed the seat here. It is dropped
+// uncounted, changing nothing; a seatless machine whose power was never lost here still counts, and so does the
+// fallen machine once it holds a seat again and speaks for another.
+TEST_F(HostilePeerTest, AFallenMachinesLastSlotStatusIsNoRefusalOnAnotherClient)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 2;
+    gDirectPlay.fOwnPlayerId = kClientB;
+    mp.fOwnSlot = 2;
+    const auto status = [](uint32_t from, int slot) {
+        NetMessage m = From(kMsgSlotStatus, from, slot);
+        for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == slot ? kSlotReady : kSlotUnchanged, size_t(s));
+        return m;
+    };
+    const auto control = [](uint32_t kind, int value) {
+        NetMessage m = From(kMsgGameControl, kHostId, 0);
+        m.Set(netf::kControlKind, kind);
+        m.Set(netf::kControlValue, value);
+        return m;
+    };
+    const int32_t refused = mp.fRefusedMessages;
+    // Before the news: its machine's word, as always.
+    ASSERT_TRUE(mp.DispatchMessage(status(kClientA, 1)));
+    ASSERT_TRUE(mp.DispatchMessage(control(MakeFourCC("lost"), 1)));
+    ASSERT_TRUE(mp.DispatchMessage(control(MakeFourCC("dehu"), 1)));
+    ASSERT_EQ(mp.fPlayerIds[1], 0u);
+    const uint32_t freed = mp.fSlotStatus[1];
+    EXPECT_TRUE(mp.DispatchMessage(status(kClientA, 1)));
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+    EXPECT_EQ(mp.fSlotStatus[1], freed);
+    // A stranger without a seat, and the fallen machine seated again speaking for a seat not its own.
+    EXPECT_FALSE(mp.DispatchMessage(status(kStranger, 3)));
+    EXPECT_EQ(mp.fRefusedMessages, refused + 1);
+    mp.fPlayerIds[3] = kClientA;
+    EXPECT_FALSE(mp.DispatchMessage(status(kClientA, 1)));
+    EXPECT_EQ(mp.fRefusedMessages, refused + 2);
+}
+
 // A player's machine keeps the secret the host gave its seat, in its own copy of the saved game too, and
 // knows no other seat's.
 TEST_F(HostilePeerTest, APlayersMachineKeepsItsSeatsSecret)

@@ -463,6 +463,7 @@ void TCountry::SetTradePolicy(int country, int value)
 void TCountry::Surrender(int to, int mode)
 {
     if (gSimMgr && gSimMgr->fNetworkRole == 1 && gSendCountryEvent) gSendCountryEvent(fID, to, mode);
+    const CountryEventScope everyMachine;
     if (mode == 1 && gDiplomacyMgr) {
         gDiplomacyMgr->SetTreatyStateFully(fID, to, 5);
         gDiplomacyMgr->SetTreatyStateFully(to, fID, 5);

@@ -2,6 +2,7 @@
 #include "world/hooks/NetworkHooks.h"
 
 void (*gSendCountryEvent)(int country, int to, int mode) = nullptr;
+int gCountryEventDepth = 0;
 void (*gSendTileRecord)(int tile) = nullptr;
 void (*gSendTaggedObject)(uint32_t tag, const TObject& object, int target) = nullptr;
 void (*gSendProvinceRecord)(int province) = nullptr;

@@ -15,6 +15,17 @@ extern void (*gSendCountryEvent)(int country, int to, int mode);
 // country that had already fallen to another (its capital province's first owner), which now falls to the
 // conqueror (TCountry::BeConquered).
 constexpr int kCountryEventConquered = 3;
+// Above 0 while a country's surrender or conquest is applied, on any machine. Every machine makes the same
+// change (the host as it tells the others with the country event, the others from that event), so what it moves
+// of a power's money (a grant given back as the war with the fallen country embargoes it) each machine reckons
+// itself: the host sends it to no power's machine as well.
+extern int gCountryEventDepth;
+struct CountryEventScope {
+    CountryEventScope() { ++gCountryEventDepth; }
+    ~CountryEventScope() { --gCountryEventDepth; }
+    CountryEventScope(const CountryEventScope&) = delete;
+    CountryEventScope& operator=(const CountryEventScope&) = delete;
+};
 
 // A changed tile record, sent to the other machines.
 extern void (*gSendTileRecord)(int tile);
