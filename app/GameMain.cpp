@@ -20,12 +20,12 @@
 #include "platform/ResourceMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/TSimMgr.h"
 #include "world/turn/StartScript.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
-#include "world/text/NameCheck.h"
 
 #include <cstdio>
 #include <cstdlib>

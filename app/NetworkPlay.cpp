@@ -36,7 +36,6 @@
 #include "world/turn/TSimMgr.h"
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
-#include "world/text/NameCheck.h"
 
 namespace {
 

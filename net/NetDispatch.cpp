@@ -78,8 +78,8 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             refusal.SetTo(id);
             if (gNetMgr) gNetMgr->NetSend(refusal, false);
         };
-        // A name every machine would show as it came (empty, with line breaks, tabs, escapes or bytes that are
-        // no text) takes no seat: its player is told why.
+        // A name every machine would show as it came (empty, with line breaks, tabs, escapes or bytes the code
+        // page gives no character) takes no seat: its player is told why.
         if (NameFault fault = CheckStoredName(typed); fault != NameFault::kUsable ||
                                                        (fault = CheckStoredName(confirmed)) != NameFault::kUsable) {
             if (id != own) tell(SessionNotice(NameFaultEntry(fault)));
