@@ -66,10 +66,13 @@ public:
     {
         if (gHelpMgr) gHelpMgr->NoteCountryAction(int16_t(code), int16_t(country), accepted);
     }
-    // The diplomacy screen's offer panel puts the question; 1 yes, 0 no.
+    // The diplomacy screen's offer panel puts the question; 1 yes, 0 no. Whether the person's power goes to
+    // war only the person can answer: turns run off stop here and the person is asked.
     uint8_t ShowDiplomacyOffer(int power, int kind, int a, int b) override
     {
-        return gViewMgr && gViewMgr->ShowDiplomacyOffer(power, a, kind, b) ? 1 : 0;
+        if (!gViewMgr) return 0;
+        if (IsAutoPlayRunning()) gAutoPlayTurns = 0;
+        return gViewMgr->ShowDiplomacyOffer(power, a, kind, b) ? 1 : 0;
     }
     bool ShowDiplomacyFor(int power, int country, int code) override
     {
@@ -100,10 +103,11 @@ public:
     // The person's game is over (conquered or ruined). The person is told why (the money lenders have said
     // it already of a ruin; a conquest is told here), the score is kept as it stands, and the movie screen
     // plays the ending, after which the final score shows. The turn waits on it; shown nothing, the game
-    // stood still on the screen of the phase before.
+    // stood still on the screen of the phase before. Turns run off stop at the game's end.
     void ShowGameOver(int power) override
     {
-        if (!gViewMgr || !gSimMgr || power != gSimMgr->GetCurrentPower() || IsAutoPlayRunning()) return;
+        if (!gViewMgr || !gSimMgr || power != gSimMgr->GetCurrentPower()) return;
+        gAutoPlayTurns = 0;
         KeepLostGameScore(power);
         ShowConquestMessage(power);
         gViewMgr->ShowScreen(kScreenMovie, 0);

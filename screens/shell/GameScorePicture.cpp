@@ -74,10 +74,13 @@ struct FinalScore {
 
 FinalScore sLostGameScore;
 
-std::optional<FinalScore> ScoreNow(TGreatPower* power)
+std::optional<FinalScore> ScoreNow(TGreatPower* power, bool lost = false)
 {
     if (!power) return std::nullopt;
-    power->ComputeScore();
+    if (lost)
+        power->ComputeLostGameScore();
+    else
+        power->ComputeScore();
     FinalScore score;
     score.fPower = int16_t(power->fID);
     TCountry::GetStoredName(power, score.fName);
@@ -89,13 +92,15 @@ std::optional<FinalScore> ScoreNow(TGreatPower* power)
 }
 
 // The score the screen shows: a power in play's as it stands now; a lost game's as it stood when it was
-// lost.
+// lost, without the speed of victory.
 std::optional<FinalScore> ScoreToShow(int16_t local)
 {
     if (local < 0 || local >= kNumGreatPowers) return std::nullopt;
     TGreatPower* power = gGreatPowers[size_t(local)];
     const bool inPlay = power && gSimMgr && gSimMgr->IsCountryActive(local);
-    if (!inPlay && sLostGameScore.fPower == local) return sLostGameScore;
+    // A power ruined by the money lenders is still in play when its score shows.
+    const bool ruined = gSimMgr && gSimMgr->fRunningPhase == kPhMoneyLenders;
+    if ((!inPlay || ruined) && sLostGameScore.fPower == local) return sLostGameScore;
     return ScoreNow(power);
 }
 
@@ -104,7 +109,7 @@ std::optional<FinalScore> ScoreToShow(int16_t local)
 void KeepLostGameScore(int power)
 {
     const std::optional<FinalScore> score =
-        power >= 0 && power < kNumGreatPowers ? ScoreNow(gGreatPowers[size_t(power)]) : std::nullopt;
+        power >= 0 && power < kNumGreatPowers ? ScoreNow(gGreatPowers[size_t(power)], true) : std::nullopt;
     sLostGameScore = score.value_or(FinalScore{});
 }
 

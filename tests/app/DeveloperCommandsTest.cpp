@@ -4,6 +4,7 @@
 #include "GameFolderFixture.h"
 #include "ai/TAutoGreatPower.h"
 #include "app/GameApp.h"
+#include "app/GameHooks.h"
 #include "app/GameManagers.h"
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
@@ -18,6 +19,7 @@
 #include "screens/shell/DeveloperDialogs.h"
 #include "world/countries/UGreatPower.h"
 #include "world/hooks/WorldHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/turn/AutoPlay.h"
 
@@ -104,6 +106,68 @@ TEST_F(DeveloperCommandsTest, RunOffTurnsAsksHowManyAndTheTurnsRunFromTheWindow)
     EXPECT_EQ(gSimMgr->fTurn, turn + 3);
     EXPECT_EQ(gAutoPlayTurns, 0) << "the count ran down, one a turn";
     EXPECT_FALSE(IsAutoPlayRunning());
+}
+
+// A person's game, the person on the map of its turn: four turns run off from the window with no key or click
+// of the person's. The turn's end, the newspapers, the maps, the deal books and the battle reports of the
+// turns run off go by without waiting, and no box is put to the person while the count runs; the fourth
+// turn's start waits for the person again (its technology page or newspaper).
+TEST_F(DeveloperCommandsTest, TurnsRunOffInAPersonsGameWithoutThePersonsAnswer)
+{
+    constexpr int16_t kPerson = 3;
+    constexpr int kTurns = 4;
+    ASSERT_TRUE(Start());
+    {
+        THeadlessGame game;
+        std::string error;
+        ASSERT_TRUE(game.NewGame("Run on alone", 2, &error, kPerson)) << error;
+    }
+    gSimMgr->SetCurrentPower(kPerson);
+    // The boxes of the windowed program; each box is noted with the count of turns to run at the time,
+    // and closed as the person would.
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    std::vector<int16_t> boxesAtCount;
+    os::SetMessageHandler(0x7FFF7711, [&](const os::Message& m) -> intptr_t {
+        if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
+        TWindow* box = gModalWindows.front();
+        // The run-off's own dialog is the developer's, answered by the keys below.
+        if (dynamic_cast<TDeveloperDialogView*>(box->FindSubView(MakeFourCC("DLOG")))) return 0;
+        boxesAtCount.push_back(gAutoPlayTurns);
+        box->Dismiss(MakeFourCC("okay"), true);
+        return 0;
+    });
+    os::SetTimer(0x7FFF7711, 1, 20);
+    // The first turn's screens are closed as the person would, up to the map, which waits for orders.
+    PostNextPhase();
+    for (int i = 0; i < 400 && gSimMgr->fRunningPhase != kPhStartMap; ++i) {
+        const int32_t before = fApp->fStepsRun;
+        os::RunLoopFor(50, FrameworkIdleFunc());
+        if (fApp->fStepsRun == before && gSimMgr->fRunningPhase != kPhStartMap) Key({os::VK_CONTROL}, 'P', 20);
+    }
+    ASSERT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    const int16_t turn = gSimMgr->fTurn;
+    boxesAtCount.clear();
+
+    // The run-off's dialog, the count given and OK pressed; from here on the person does nothing.
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, kTurns);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    const auto waitsForThePerson = [&] {
+        return gSimMgr->fTurn == turn + kTurns &&
+               (gSimMgr->fRunningPhase == kPhTechnology || gSimMgr->fRunningPhase == kPhNewspaper);
+    };
+    for (int i = 0; i < 2400 && !waitsForThePerson(); ++i) os::RunLoopFor(50, FrameworkIdleFunc());
+    os::KillTimer(0x7FFF7711, 1);
+    os::SetMessageHandler(0x7FFF7711, {});
+    InstallWorldPromptHooks(nullptr);
+
+    EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "stopped in phase " << gSimMgr->fRunningPhase;
+    EXPECT_TRUE(waitsForThePerson()) << "phase " << gSimMgr->fRunningPhase;
+    EXPECT_EQ(gAutoPlayTurns, 0);
+    for (const int16_t count : boxesAtCount) EXPECT_EQ(count, 0) << "a box waited for the person in a run-off";
 }
 
 TEST_F(DeveloperCommandsTest, CancelLeavesTheTurnsToRunAsTheyWere)

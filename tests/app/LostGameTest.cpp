@@ -108,10 +108,13 @@ TEST_P(LostGameTest, ThePersonIsToldWhyAndSeesTheFinalScore)
         ASSERT_EQ(gGreatPowers[kPerson]->fProvinces.empty(), loss == Loss::kLastProvinceTaken);
         gSimMgr->fPhase = kPhCheckForLosses;
     }
+    // Without the speed of victory: the other parts, their total and the multiplier's score of it.
     gGreatPowers[kPerson]->ComputeScore();
     parts = gGreatPowers[kPerson]->fScoreParts;
-    total = gGreatPowers[kPerson]->fScoreSum;
-    score = gGreatPowers[kPerson]->fScore;
+    ASSERT_GT(parts[kScorePartSpeed], 0) << "a game won now would earn the speed of victory";
+    parts[kScorePartSpeed] = 0;
+    for (const int32_t part : parts) total += part;
+    score = int32_t(int64_t(gGreatPowers[kPerson]->fScoreMultiplier) * total / 10);
 
     TBoxReader reader(kReader);
     fScreens = {gViewMgr->fCurrentScreen};
@@ -140,7 +143,7 @@ TEST_P(LostGameTest, ThePersonIsToldWhyAndSeesTheFinalScore)
         EXPECT_EQ(PaneText(std::string("num") + char('a' + i)), std::to_string(parts[i])) << i;
     EXPECT_EQ(PaneText("numj"), std::to_string(total));
     EXPECT_EQ(PaneText("numl"), std::to_string(score));
-    EXPECT_GT(parts[8], 0) << "the speed of victory counts even in a loss";
+    EXPECT_EQ(PaneText("numi"), "0") << "a lost game earns nothing for the speed of victory";
 
     // The score's own control leads on to the high scores, and a new game waits.
     TView* done = TViewMgr::FindMainSubview(MakeFourCC("main"))->FindSubView(MakeFourCC("done"));

@@ -23,6 +23,7 @@ class TTurnStartEvent;
 constexpr int kNumMinors = 16;
 constexpr int kNumNoticeKinds = 13;
 constexpr int kNumScoreParts = 9;
+constexpr int kScorePartSpeed = 8; // the speed of victory: 1000 less 10 a year played
 constexpr int kMaxListRecords = 32767; // the record-list loops of the saved form count in 16 bits
 
 // A diplomatic notice or incoming offer: {code, country}; 4 bytes in a record list.
@@ -296,6 +297,9 @@ public:
     virtual float GetThreatRatio(int power) const;
     int RankArmedForces() const;
     bool ComputeScore();
+    // The score of a game the power lost: the score as it stands, less the speed of victory, which a lost
+    // game does not earn (its part is 0).
+    void ComputeLostGameScore();
     int GetMilitaryValue() const;      // its army units and ships
     int GetShipsMilitaryValue() const; // its ships alone
     int GetMeanRelation() const;
@@ -341,6 +345,7 @@ public:
     void TakeOverFrom(TGreatPower& old);
 
 private:
+    void TotalScore(); // the sum of the parts, the multiplier and the score
     void FreeMinisters();
     void FreeTowns();
     void FreeTurnStartEvents();

@@ -387,10 +387,23 @@ bool TGreatPower::ComputeScore()
     const int turn = gSimMgr ? gSimMgr->fTurn : 0;
     fScoreParts = {labour,        fTransportCapacity, buildings,         10 * provinces, GetArmySize(),
                    GetFleetFigure(), GetMeanRelation(), fMerchantCapacity, 1000 - 10 * (turn / 4)};
+    static_assert(kScorePartSpeed == kNumScoreParts - 1, "the speed of victory is the last part");
+    TotalScore();
+    return fScore < 0;
+}
+
+void TGreatPower::ComputeLostGameScore()
+{
+    ComputeScore();
+    fScoreParts[kScorePartSpeed] = 0;
+    TotalScore();
+}
+
+void TGreatPower::TotalScore()
+{
     fScoreSum = 0;
     for (int32_t part : fScoreParts) fScoreSum += part;
     const int difficulty = gSimMgr ? std::clamp<int>(gSimMgr->fDifficulty, 0, 4) : 2;
     fScoreMultiplier = kScoreMultiplier[difficulty];
     fScore = int32_t(int64_t(fScoreMultiplier) * fScoreSum / 10);
-    return fScore < 0;
 }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <exception>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 #include "framework/UAnimator.h"
 #include "framework/UViewMgr.h"
@@ -24,6 +26,7 @@
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/TOcean.h"
+#include "world/map/TTown.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/text/PlaceNames.h"
@@ -304,8 +307,38 @@ bool UnpackSavedGameHeader(const uint8_t* in, size_t size, SavedGameHeaderRec& h
 
 // --- Writing -------------------------------------------------------------------------------------
 
+namespace {
+
+// The towns' connected flags as a load gives them. A load marks anew the towns of every power in play that
+// this machine plays (MarkTownsOfLocalPowers), so the file holds those marks: the flags of the running game
+// may stand from before a change of the map (a game that ends after the combat phase is saved before its
+// city phase marks them again), and a game loaded and saved again was then not the same file. The running
+// game's own flags are put back after the writing: saving changes nothing in play.
+class TTownMarksAsLoaded {
+public:
+    TTownMarksAsLoaded()
+    {
+        for (TGreatPower* power : gGreatPowers)
+            if (power)
+                for (TTown* town : power->fTowns) fKept.emplace_back(town, town->fConnected);
+        MarkTownsOfLocalPowers();
+    }
+    ~TTownMarksAsLoaded()
+    {
+        for (const auto& [town, connected] : fKept) town->fConnected = connected;
+    }
+    TTownMarksAsLoaded(const TTownMarksAsLoaded&) = delete;
+    TTownMarksAsLoaded& operator=(const TTownMarksAsLoaded&) = delete;
+
+private:
+    std::vector<std::pair<TTown*, uint8_t>> fKept;
+};
+
+} // namespace
+
 void WriteSavedGame(TStream& s)
 {
+    const TTownMarksAsLoaded marks;
     uint8_t header[kSavedGameHeaderSize];
     PackSavedGameHeader(MakeHeader(), header);
     s.WriteBytes(header, kSavedGameHeaderSize);

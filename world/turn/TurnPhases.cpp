@@ -66,6 +66,20 @@ bool NotRunningOff()
     return false;
 }
 
+// Whether the person at the controls of a game of one machine is away while turns are run off: the
+// screens of the turn then go on without waiting for the person (a network game's machines wait for each
+// other as they always do).
+bool PersonAwayRunningOff(const TSimMgr& sim)
+{
+    return sim.fNetworkRole == 0 && !NotRunningOff();
+}
+
+// The game ends, or asks what only the person can answer: turns stop running off here.
+void StopRunningOff()
+{
+    gAutoPlayTurns = 0;
+}
+
 TGreatPower* PowerAt(int p)
 {
     return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr;
@@ -105,7 +119,10 @@ void TSimMgr::RequestScreen(int id)
                          id == kOptPhTransport || id == kOptPhCity || id == kOptPhTechStore))
         return;
     fInterruptedPhase = fPhase;
-    fInterruptedPreviousPhase = fRunningPhase;
+    // The phase the turn was interrupted from: a return to the map (phase 4, after a screen or a load) is no
+    // phase of the turn, so a second interruption keeps the first one's. A game saved, loaded and saved
+    // again at the same point is then the same file.
+    if (fRunningPhase != kPhMap) fInterruptedPreviousPhase = fRunningPhase;
     fPhase = id;
     PostStep();
 }
@@ -300,7 +317,8 @@ void TSimMgr::StepNewspaper()
     if (NotRunningOff() || fTurn % 16 == 10) {
         if (!client && gTurnEngineHooks.fAutosave) gTurnEngineHooks.fAutosave();
     }
-    if (single || IsCountryActive(fCurrentPower)) return;
+    // The person reads the newspaper and closes it; while turns are run off nobody does, and the turn goes on.
+    if (!PersonAwayRunningOff(*this) && (single || IsCountryActive(fCurrentPower))) return;
     PostStep();
 }
 
@@ -318,7 +336,9 @@ void TSimMgr::StepStartMap()
             PowerAt(p)->ShowTurnStartEvents();
         }
     PlayInGameMusic();
-    if (IsCountryActive(fCurrentPower)) return;
+    // The person's turn on the map, unless turns are run off: then the turn ends as the person's would
+    // with no orders given.
+    if (IsCountryActive(fCurrentPower) && !PersonAwayRunningOff(*this)) return;
     PostStep();
 }
 
@@ -447,7 +467,8 @@ void TSimMgr::StepStratBatReport()
 {
     fPhase = kPhCheckForLosses;
     // The turn's battle reports, when there are any and the power at the controls is in play.
-    if (gArmyHooks.fHasBattleReports && gArmyHooks.fHasBattleReports() && IsCountryActive(fCurrentPower)) {
+    if (gArmyHooks.fHasBattleReports && gArmyHooks.fHasBattleReports() && IsCountryActive(fCurrentPower) &&
+        !PersonAwayRunningOff(*this)) {
         ShowScreen(kScreenBattleReport, fCurrentPower);
         return;
     }
@@ -481,6 +502,7 @@ void TSimMgr::StepCheckForLosses()
     for (int p = 0; p < kNumGreatPowers; ++p)
         if (IsCountryActive(p)) ++inPlay;
     if (inPlay == 1 && IsCountryActive(fCurrentPower)) {
+        StopRunningOff();
         if (gTurnEngineHooks.fRecordHighScore) gTurnEngineHooks.fRecordHighScore();
         ShowScreen(kScreenMovie, 0);
         return;
@@ -512,7 +534,7 @@ void TSimMgr::StepDealBook()
 {
     const int16_t local = fCurrentPower;
     fPhase = kPhCouncilVoting;
-    if (IsCountryActive(fCurrentPower)) {
+    if (IsCountryActive(fCurrentPower) && !PersonAwayRunningOff(*this)) {
         ShowScreen(kScreenDealBook, local);
         PlayDiplomacyMusic();
         return;
@@ -524,10 +546,18 @@ void TSimMgr::StepCouncilVoting()
 {
     const int16_t local = fCurrentPower;
     fPhase = kPhStartTurn;
-    if (gDiplomacyMgr && gDiplomacyMgr->fWinner != -1)
-        fPhase = gDiplomacyMgr->fWinner == local ? kPhCouncilVictory : kPhCouncilDefeat;
+    const bool won = gDiplomacyMgr && gDiplomacyMgr->fWinner != -1;
+    if (won) fPhase = gDiplomacyMgr->fWinner == local ? kPhCouncilVictory : kPhCouncilDefeat;
     const int decade = fTurn / kTurnsPerDecade;
     if (fTurn % kTurnsPerDecade == 0 && decade < kNumDecades && fDecadeVotes[size_t(decade)] != 0) {
+        // A vote that chose a power ends the game, or asks the person who won it whether to play on: turns
+        // stop running off for it. A vote without a winner is the news of a turn run off.
+        if (won)
+            StopRunningOff();
+        else if (PersonAwayRunningOff(*this)) {
+            PostStep();
+            return;
+        }
         ShowScreen(kScreenMovie, local);
         return;
     }

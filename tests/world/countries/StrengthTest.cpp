@@ -223,6 +223,27 @@ TEST(Strength, ScoreSumsTheNinePartsTimesTheDifficulty)
     }
 }
 
+// A lost game's score: the same parts but the speed of victory, which is 0, whenever the game is lost (late in
+// the century the speed part is below 0 and would take points away).
+TEST(Strength, ALostGamesScoreHasNoSpeedOfVictory)
+{
+    for (const int turn : {4, 68, 800}) {
+        TGame game;
+        gSimMgr->fTurn = int16_t(turn);
+        gSimMgr->fDifficulty = 2;
+        TGreatPower& power = game.Power(1);
+        power.ComputeScore();
+        auto parts = power.fScoreParts;
+        power.ComputeLostGameScore();
+        parts[kScorePartSpeed] = 0;
+        EXPECT_EQ(power.fScoreParts, parts) << turn;
+        int32_t sum = 0;
+        for (int32_t part : parts) sum += part;
+        EXPECT_EQ(power.fScoreSum, sum) << turn;
+        EXPECT_EQ(power.fScore, 20 * sum / 10) << turn;
+    }
+}
+
 TEST(Strength, ScoreCountsTheEmpiresProvinces)
 {
     TGame game;

@@ -9,6 +9,7 @@
 #include "tests/support/GameFixture.h"
 #include "world/hooks/NetworkHooks.h"
 #include "world/map/TTown.h"
+#include "world/savedgame/USavedGame.h"
 #include "world/turn/AutoPlay.h"
 
 namespace {
@@ -169,6 +170,90 @@ TEST_F(PersonAtTheControlsTest, TheNewspaperMapAndDealBookWaitForThePerson)
                 << w.phase << " in play " << inPlay;
         }
     }
+}
+
+// While turns are run off, the screens the machine waits on for the person go by: the newspaper and the map
+// are shown and the turn goes on, the deal book and a council vote without a winner are not shown. A vote
+// that chooses a power stops the run-off and shows its movie.
+TEST_F(PersonAtTheControlsTest, WhileTurnsAreRunOffNothingWaitsForThePersonUntilTheGameEnds)
+{
+    Start(2);
+    TSimMgr& sim = *gSimMgr;
+    struct Pass {
+        int32_t phase;
+        int screen;
+        bool shown;
+    };
+    const Pass kPasses[] = {
+        {kPhNewspaper, kScreenNewspaper, true},
+        {kPhStartMap, kScreenMainMap, true},
+        {kPhDealBook, kScreenDealBook, false},
+        {kPhCouncilVoting, kScreenMovie, false},
+    };
+    gAutoPlayTurns = 5;
+    for (const Pass& p : kPasses) {
+        RunTo(p.phase);
+        if (p.phase == kPhCouncilVoting) {
+            sim.fTurn = kTurnsPerDecade;
+            sim.fDecadeVotes[1] = 1;
+            gDiplomacyMgr->fWinner = -1;
+        }
+        sShown.clear();
+        const int pending = fGame.PendingSteps();
+        sim.Step();
+        EXPECT_EQ(fGame.PendingSteps(), pending + 1) << p.phase;
+        EXPECT_EQ(Shown(p.screen), p.shown) << p.phase;
+        EXPECT_GT(gAutoPlayTurns, 0) << p.phase;
+    }
+    // A vote won ends the game or asks the person who won it: the turns stop running off.
+    RunTo(kPhCouncilVoting);
+    sim.fTurn = kTurnsPerDecade;
+    sim.fDecadeVotes[1] = 1;
+    gDiplomacyMgr->fWinner = kPerson;
+    sShown.clear();
+    const int pending = fGame.PendingSteps();
+    sim.Step();
+    EXPECT_EQ(fGame.PendingSteps(), pending);
+    EXPECT_TRUE(Shown(kScreenMovie));
+    EXPECT_EQ(gAutoPlayTurns, 0);
+    EXPECT_EQ(sim.fPhase, kPhCouncilVictory);
+}
+
+// The person saves from the map of a turn, loads that save and saves again at once: the same file. The map is
+// shown again through phase 4 after the load, as after any screen, and the second save's screen is asked for
+// from there; the phase the turn was interrupted from stays the first save's.
+TEST_F(PersonAtTheControlsTest, ASaveLoadedAndSavedAgainFromTheMapIsTheSameFile)
+{
+    Start(2);
+    RunTo(kPhStartMap);
+    gSimMgr->Step(); // the turn's map: the person's turn
+    ASSERT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    // The save screen asked for from the map, the game saved there, and the map shown again.
+    const auto saveFromTheMap = [] {
+        gSimMgr->RequestScreen(kOptPhSaveGame);
+        gSimMgr->Step();
+        std::vector<uint8_t> bytes = MakeSavedGameBytes();
+        gSimMgr->Step();
+        EXPECT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+        return bytes;
+    };
+    // The first byte at which two files differ; their size when none does.
+    const auto firstDifference = [](const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+        size_t at = 0;
+        while (at < a.size() && at < b.size() && a[at] == b[at]) ++at;
+        return at == a.size() && at == b.size() ? a.size() : at;
+    };
+    const std::vector<uint8_t> first = saveFromTheMap();
+    // A second save in the same turn, after the map was shown again, says the same.
+    const std::vector<uint8_t> again = saveFromTheMap();
+    EXPECT_EQ(firstDifference(first, again), first.size()) << "saved twice in one turn";
+    // Loaded, the game comes back to the map through phase 4, and is saved again.
+    ASSERT_EQ(LoadGameFromBytes(first), LoadResult::kLoaded);
+    gSimMgr->ResumeAfterLoad();
+    gSimMgr->Step();
+    ASSERT_EQ(gSimMgr->fPhase, kPhWaitingToEndTurn);
+    const std::vector<uint8_t> second = saveFromTheMap();
+    EXPECT_EQ(firstDifference(first, second), first.size()) << "loaded and saved again";
 }
 
 // The offer desk of the person: keeps the offers put to it; the round waits for each answer.
