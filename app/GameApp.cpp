@@ -87,9 +87,10 @@ void ShowStartError(std::string_view text)
 // saved game's size. The program's own words where the game folder has no texts.
 std::string SavedGameUnreadText(const std::string& path)
 {
-    const int item = !os::PathExists(path)     ? kLoadErrorNoSuchGame
-                     : os::ReadForbidden(path) ? kLoadErrorStartForbidden
-                                               : kLoadErrorNoPlainFile;
+    // The permission first: a folder this user may not search hides whether the file is there.
+    const int item = os::ReadForbidden(path)  ? kLoadErrorStartForbidden
+                     : !os::PathExists(path) ? kLoadErrorNoSuchGame
+                                             : kLoadErrorNoPlainFile;
     std::string why;
     if (gSimMgr) gSimMgr->GetListString(kListLoadErrors, item, why);
     if (why.empty()) return UnreadableFileMessage(path);

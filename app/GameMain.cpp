@@ -37,8 +37,17 @@ namespace {
 
 constexpr int kExitBadCommandLine = 2;
 constexpr int kExitFrameNotWritten = 1; // --frame-bmp could not be written
+constexpr int kExitNoDisplay = 1;       // a window was asked for and no display could be opened
 constexpr os::TargetId kQuitTimerTarget = 0x7FFF0001; // our own receiver for --quit-after
 constexpr int32_t kMaxQuitAfterMs = 24 * 60 * 60 * 1000;
+
+// The game's switches ask only for the settings to be deleted (/C), which needs no window.
+bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
+{
+    CGameCommandLineInfo info;
+    ParseGameCommandLine(gameArgs, info);
+    return info.fClearSettings;
+}
 
 bool ParseMilliseconds(const char* text, int32_t& out)
 {
@@ -285,6 +294,8 @@ StartOptions ParseStartOptions(int argc, char** argv)
                          " each start their own game: give one of them";
     if (options.fError.empty() && options.fDifficultyGiven && !options.fAutoPlay)
         options.fError = "--difficulty belongs to --autoplay";
+    if (options.fError.empty() && options.fTurnsGiven && !options.fAutoPlay)
+        options.fError = "--turns belongs to --autoplay, --scenario, --host and --join";
     return options;
 }
 
@@ -293,7 +304,8 @@ std::string HelpText()
     return "Usage: talvorensia [OPTIONS] [GAME SWITCHES]\n"
            "\n"
            "Options:\n"
-           "  --headless            run without a window (also chosen when there is no display)\n"
+           "  --headless            run without a window (without it and without a display the game is "
+           "refused)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
@@ -507,6 +519,13 @@ int RunTalvorensia(int argc, char** argv)
 
     os::ResetApp();
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);
+    if (!options.fHeadless && os::IsHeadless() && !OnlyClearsTheSettings(options.fGameArgs)) {
+        // Nobody would see the game, and it would wait for a person for ever: a window is what was asked for.
+        os::StopBackend();
+        std::fprintf(stderr, "talvorensia: no display to open the game's window on (is DISPLAY set?); "
+                             "--headless runs the game without one\n");
+        return kExitNoDisplay;
+    }
     int code = 0;
     {
         CGameApp app(options.fGameArgs);

@@ -21,6 +21,7 @@
 #include "net/TNetMgr.h"
 #include "oslayer/CodePage.h"
 #include "oslayer/Fs.h"
+#include "oslayer/ReadAccess.h"
 #include "platform/ResourceMgr.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/SlotFiles.h"
@@ -169,6 +170,9 @@ std::string SaveFailureReport(const std::string& path, os::WriteFailure why, con
 std::string LoadFailureReport(const std::string& path, LoadResult result)
 {
     const std::string quoted = "\"" + path + "\"";
+    // A folder this user may not search hides whether the file is there: the permission is what stops it.
+    if (os::ReadForbidden(path))
+        return quoted + " cannot be read: the system denies this user permission to read it or its folder";
     if (!os::PathExists(path))
         return "there is no saved game " + quoted +
                " (a relative name is looked for in the working folder, then in the game folder)";
@@ -425,7 +429,7 @@ std::string NetworkLoadPath(const std::string& asGiven, const std::string& fromW
     if (normal.empty() || normal.front() == '/' || os::PathExists(fromWorkingFolder))
         return fromWorkingFolder;
     const std::string inGameFolder = os::ResolvePath(normal);
-    return os::PathExists(inGameFolder) ? inGameFolder : fromWorkingFolder;
+    return os::PathExists(inGameFolder) || os::ReadForbidden(inGameFolder) ? inGameFolder : fromWorkingFolder;
 }
 
 } // namespace

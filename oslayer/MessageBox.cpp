@@ -73,8 +73,23 @@ std::string WrapBoxText(std::string_view text, size_t width)
     return out;
 }
 
-std::string ShortenForBox(std::string_view name, size_t width)
+std::string ShortenForBox(std::string_view given, size_t width)
 {
+    // A control byte would cut the box's text where the system reads a C string (a NUL), or break its lines:
+    // it is shown as the two hex digits it is.
+    std::string shown;
+    for (const char c : given) {
+        const auto byte = uint8_t(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            shown += c;
+            continue;
+        }
+        constexpr char kHex[] = "0123456789ABCDEF";
+        shown += "\\x";
+        shown += kHex[byte >> 4];
+        shown += kHex[byte & 15];
+    }
+    const std::string_view name = shown;
     constexpr std::string_view kCut = "...";
     if (name.size() <= width) return std::string(name);
     if (width <= kCut.size()) return std::string(kCut.substr(0, width));

@@ -11,14 +11,17 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace os {
 
 namespace {
 
-int sWakeFd = -1; // the write end the handler writes into while a watch lives
+int sWakeFd = -1;     // the write end the handler writes into while a watch lives
+pid_t sWatcher = -1;  // the process whose watch it is
 
 void OnQuitSignal(int sig)
 {
@@ -48,6 +51,24 @@ pid_t ParentOf(const char* pid)
     long parent = -1;
     if (std::sscanf(close + 1, " %c %ld", &state, &parent) != 2) return -1;
     return pid_t(parent);
+}
+
+// In a process forked while a watch lives (the box's own, which SDL forks to show it): the watch's thread is
+// not there, so the inherited handler would write into a pipe nobody reads and a signal could end nothing.
+// The process takes each signal's default action instead, and ends when the program does, killed or not.
+void TakeDefaultQuitActionsInChild()
+{
+    if (sWakeFd < 0) return;
+    sWakeFd = -1;
+    for (const int sig : QuitSignalsEndBox::kSignals) {
+        struct sigaction now {};
+        if (::sigaction(sig, nullptr, &now) != 0 || now.sa_handler != &OnQuitSignal) continue;
+        struct sigaction standard {};
+        standard.sa_handler = SIG_DFL;
+        ::sigaction(sig, &standard, nullptr);
+    }
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+    if (::getppid() != sWatcher) ::_exit(128 + SIGTERM); // the program went before the request took hold
 }
 
 // The box's process is ended, then the program, by the signal's default action (as if nothing had caught it).
@@ -88,11 +109,14 @@ int EndChildProcesses()
 
 QuitSignalsEndBox::QuitSignalsEndBox()
 {
+    static const bool forkWatched = ::pthread_atfork(nullptr, nullptr, &TakeDefaultQuitActionsInChild) == 0;
+    (void)forkWatched;
     if (::pipe2(fWake, O_CLOEXEC) != 0) {
         fWake[0] = fWake[1] = -1;
         return;
     }
     ::fcntl(fWake[1], F_SETFL, O_NONBLOCK); // a handler never waits on a full pipe
+    sWatcher = ::getpid();
     sWakeFd = fWake[1];
     const int readEnd = fWake[0];
     fWatch = std::thread([readEnd] {

@@ -12,7 +12,9 @@ namespace os {
 // wait for the answer, and the program for a kill -9. While one lives, such a signal ends the box's process, so
 // that nothing stays on the screen, and then the program, by the signal's own default action: the box's question
 // has no answer that anything after it could act on, and a logout wants the program gone. A signal that was
-// ignored when the box opened stays ignored. One at a time: a box holds its thread.
+// ignored when the box opened stays ignored. One at a time: a box holds its thread. The box's own process
+// (or any other forked while one lives) takes each signal's default action again and ends with the program,
+// so that nothing stays on the screen when the program is killed outright.
 class QuitSignalsEndBox {
 public:
     QuitSignalsEndBox();
@@ -20,8 +22,9 @@ public:
     QuitSignalsEndBox(const QuitSignalsEndBox&) = delete;
     QuitSignalsEndBox& operator=(const QuitSignalsEndBox&) = delete;
 
-private:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
+
+private:
     struct sigaction fBefore[3] {};
     bool fCaught[3] = {};
     int fWake[2] = {-1, -1}; // the handler's byte: the signal's number, or 0 to stop the watch

@@ -580,6 +580,14 @@ TEST_F(GameAppTest, AGameFolderOrASavedGameThisUserMayNotReadIsToldAsSuch)
                   "'" + os::ShortenForBox(fGame + "/Save/locked.tlv") +
                       "': This user may not read it: the system denies permission to read the "
                       "file or its folder.");
+        // A Save folder this user may not search hides whether the game is there: the permission is told.
+        const std::string save = fGame + "/Save";
+        if (::chmod(save.c_str(), 0) != 0) return std::string("the Save folder could not be closed");
+        expectBox({"Save/slot3.tlv"},
+                  "'" + os::ShortenForBox(fGame + "/Save/slot3.tlv") +
+                      "': This user may not read it: the system denies permission to read the "
+                      "file or its folder.");
+        ::chmod(save.c_str(), 0755);
         if (::chmod(data.c_str(), 0) != 0) return std::string("the data folder could not be closed");
         expectBox({}, "The game's data folder, '" + os::ShortenForBox(data) +
                           "', may not be read: the system denies this user permission to read it. Unable to "
@@ -625,7 +633,7 @@ TEST_F(GameAppTest, AWantedLanguageThatNoModuleOffersIsNamedWithTheWayOut)
 {
     struct LanguageCase {
         std::vector<std::string> args;
-        const char* stored; // the "Language" setting before the start
+        std::string stored; // the "Language" setting before the start
         const char* text;
     };
     const LanguageCase kCases[] = {
@@ -638,6 +646,11 @@ TEST_F(GameAppTest, AWantedLanguageThatNoModuleOffersIsNamedWithTheWayOut)
         {{}, "KLINGON", "The settings ask for the language \"KLINGON\", but no language module (Data/*.irg) "
                         "offers it; there are modules for English. Start with /C to clear the settings, or "
                         "with /LEnglish to play in English."},
+        // A byte the box could not show (a NUL would end its text there) is shown as its code.
+        {{}, std::string("KLING\0ON\n", 9), "The settings ask for the language \"KLING\\x00ON\\x0A\", but no "
+                                             "language module (Data/*.irg) offers it; there are modules for "
+                                             "English. Start with /C to clear the settings, or with /LEnglish to "
+                                             "play in English."},
     };
     for (const LanguageCase& c : kCases) {
         SCOPED_TRACE(c.text);

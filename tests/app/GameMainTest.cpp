@@ -67,6 +67,10 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
         {{"talvorensia", "--play-log", "play.log", "/S"}, false, "", {"/S"}, false},
         {{"talvorensia", "--play-log"}, false, "", {}, true},
         {{"talvorensia", "--play-log", ""}, false, "", {}, true},
+        // --turns counts the turns of a game run off without a person; alone it has none to count.
+        {{"talvorensia", "--turns", "5"}, false, "", {}, true},
+        {{"talvorensia", "--headless", "--turns", "5", "/S"}, true, "", {"/S"}, true},
+        {{"talvorensia", "--autoplay", "Seed", "--turns", "5"}, false, "", {}, false},
     };
     for (const ParseCase& c : kCases) {
         Args args(c.words);

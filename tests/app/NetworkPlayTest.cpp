@@ -18,6 +18,7 @@
 #include "app/GameMain.h"
 #include "app/NetworkPlay.h"
 #include "support/ChildProcess.h"
+#include "tests/support/Unprivileged.h"
 #include "tools/ScenarioSources.h"
 
 namespace {
@@ -302,6 +303,35 @@ TEST_F(NetworkPlayTest, AHostsLoadThatFindsNoSavedGameSaysWhy)
         EXPECT_NE(std::find(said.begin(), said.end(), c.said), said.end())
             << (said.empty() ? std::string("nothing said") : said.back());
     }
+}
+
+// The game folder's Save folder, which this user may not search: the host names the file it looked for there
+// and the permission, not a file missing from the working folder. Run as "nobody" where the tests run as root.
+TEST_F(NetworkPlayTest, AHostsLoadFromASaveFolderThisUserMayNotReadSaysSo)
+{
+    const fs::path save = fs::path(fHostDir) / "Save";
+    fs::create_directories(save);
+    {
+        std::FILE* kept = std::fopen((save / "mult0.tlv").c_str(), "wb");
+        ASSERT_NE(kept, nullptr);
+        std::fputs("a saved game this user may not see", kept);
+        std::fclose(kept);
+    }
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + fRoot.string() + "'").c_str()), 0);
+    ASSERT_EQ(::chmod(save.c_str(), 0), 0);
+    const std::string wanted = "talvorensia: \"" + fHostDir +
+                               "/Save/mult0.tlv\" cannot be read: the system denies this user permission to "
+                               "read it or its folder";
+    TV_EXPECT_PASSES_UNPRIVILEGED([this, &wanted] {
+        Machine host({"--game-dir", "host", "--host", "Evening", "--load", "Save/mult0.tlv"}, true, fRoot);
+        std::string report;
+        if (const int code = host.Exit(); code != 1) report += "exit " + std::to_string(code) + "; ";
+        const std::vector<std::string> said = host.Rest();
+        if (std::find(said.begin(), said.end(), wanted) == said.end())
+            report += "said \"" + (said.empty() ? std::string() : said.back()) + "\"";
+        return report;
+    });
+    ::chmod(save.c_str(), 0755);
 }
 
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)

@@ -159,6 +159,8 @@ const QuitSignalCase kQuitSignalCases[] = {
     {"a logout's SIGTERM over the first start's display-mode question", SIGTERM, true},
     {"Ctrl+C's SIGINT over the same question", SIGINT, true},
     {"a logout's SIGTERM over the game's message that a saved game was refused", SIGTERM, false},
+    // Killed outright, the game can do nothing: the box's process goes with it all the same.
+    {"a kill -9 over the first start's display-mode question", SIGKILL, true},
 };
 
 // A person logs out while a box waits for an answer: the game ends (the system box, shown by a process of its
@@ -242,6 +244,62 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
             // The game's own window reads the quit the signal makes and ends as a closed window does.
             EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << FileText(log);
         }
+    }
+}
+
+// Asked for a window where no display can be opened, the game says so and ends instead of running a start
+// menu nobody sees; asked only to delete the settings, it needs no display and does so.
+TEST_F(WindowedRunTest, WithoutADisplayAWindowedStartSaysSoAndEnds)
+{
+    const std::string program = GameProgram();
+    ASSERT_TRUE(os::FileExists(program)) << program;
+    struct Case {
+        const char* what;
+        std::vector<std::string> switches;
+        int code;
+        const char* printed;
+    };
+    const Case kCases[] = {
+        {"a plain start", {}, 1, "no display"},
+        {"a saved game to open", {"Save/slot0.tlv"}, 1, "no display"},
+        {"the settings deleted", {"/C"}, 0, ""},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const std::string log = fGame + "/run.log";
+        const pid_t game = ::fork();
+        ASSERT_GE(game, 0);
+        if (game == 0) {
+            ::unsetenv("LSAN_OPTIONS");
+            ::unsetenv("DISPLAY");
+            ::unsetenv("WAYLAND_DISPLAY");
+            // The display library's own choice: on a console it might open the screen itself.
+            ::setenv("SDL_VIDEODRIVER", "x11", 1);
+            ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
+            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            if (out >= 0) {
+                ::dup2(out, STDOUT_FILENO);
+                ::dup2(out, STDERR_FILENO);
+            }
+            std::vector<std::string> words = {"talvorensia", "--game-dir", fGame};
+            words.insert(words.end(), c.switches.begin(), c.switches.end());
+            std::vector<char*> argv;
+            for (std::string& w : words) argv.push_back(w.data());
+            argv.push_back(nullptr);
+            ::execv(program.c_str(), argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        const bool ended = WithPatience([&] { return ::waitpid(game, &status, WNOHANG) == game; });
+        if (!ended) {
+            ::kill(game, SIGKILL);
+            ::waitpid(game, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the game ran on with no display: " << FileText(log);
+        ASSERT_TRUE(WIFEXITED(status)) << status << FileText(log);
+        EXPECT_EQ(WEXITSTATUS(status), c.code) << FileText(log);
+        EXPECT_NE(FileText(log).find(c.printed), std::string::npos) << FileText(log);
     }
 }
 
