@@ -450,7 +450,10 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            ", \"longest_purchase_list\": " + std::to_string(c.fLongestPurchaseList) +
            ", \"defence_unit_turns\": " + std::to_string(c.fDefenceUnitTurns) +
            ", \"defence_unit_turns_far\": " + std::to_string(c.fDefenceUnitTurnsFar) +
-           ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) + ", \"checkpoints\": [";
+           ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) +
+           ", \"mark_turns_without_mission\": " + std::to_string(c.fMarkTurnsWithoutMission) +
+           ", \"longest_mark_without_mission\": " + std::to_string(c.fLongestMarkWithoutMission) +
+           ", \"checkpoints\": [";
     bool first = true;
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints) {
         if (cp.fTurn < 0) continue;

@@ -74,6 +74,10 @@ struct ComputerPlayerFacts {
     int64_t fDefenceUnitTurns = 0;
     int64_t fDefenceUnitTurnsFar = 0;
     int32_t fLongestFarRun = 0;
+    // Provinces a power's table marks as having a mission (mark 2) while none of its missions names them,
+    // counted once a turn as the staffing leaves them: the province-turns, and the longest run of one.
+    int64_t fMarkTurnsWithoutMission = 0;
+    int32_t fLongestMarkWithoutMission = 0;
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
 extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);
