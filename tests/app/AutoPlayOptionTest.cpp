@@ -213,6 +213,9 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fComputer.fLongestMarkWithoutMission = 4;
     // Only the checkpoints reached are written.
     result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45};
+    result.fEnd = GameEnd::kOrdinaryVote;
+    result.fEndReason = "the council of nations elected Rar\xFC (4) at the ordinary vote of turn 12";
+    result.fGameOver = true;
     PowerSummary first;
     first.fId = 0;
     first.fName = "Caf\xE9 \"Q\"";
@@ -231,7 +234,9 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "{\n"
         "  \"turn\": 12,\n"
         "  \"hash\": \"00ab0000000000cd\",\n"
-        "  \"game_over\": false,\n"
+        "  \"game_over\": true,\n"
+        "  \"end\": {\"how\": \"ordinary vote\", \"why\": \"the council of nations elected Rar\xC3\xBC (4) at the "
+        "ordinary vote of turn 12\"},\n"
         "  \"powers\": [\n"
         "    {\"id\": 0, \"name\": \"Caf\xC3\xA9 \\\"Q\\\"\", \"capital_tile\": 1234, \"provinces\": 8, "
         "\"treasury\": -250, \"army_units\": 35, \"ships\": 0, \"at_war_with\": [3, 12], \"score\": 1894},\n"
