@@ -9,6 +9,7 @@
 #include "ai/ArmyMissions.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
+#include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UNavy.h"
 #include "world/countries/UCountry.h"
@@ -66,6 +67,7 @@ void TakeCheckpoint(ComputerPlayerFacts::Checkpoint& cp, int turn)
             warships += s->fOwner == p && GetShipClassAttack(s->fClass) > 0;
         cp.fWarships += warships;
         cp.fPowersWithoutWarship += warships == 0;
+        cp.fPowersBuildingNoWarship += !AnyShipClassBuildable(p);
     }
     if (!gMapMgr) return;
     for (int t = 0; t < kNumTiles; ++t) {

@@ -377,10 +377,10 @@ void PrintReportFigures(const ComputerPlayerFacts& c, const char* seed)
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints)
         if (cp.fTurn >= 0)
             std::printf("figures %s: turn %d: towns %d, rail tiles %d, goods %d, warships %d, powers without "
-                        "one %d of "
-                        "%d, mineral tiles opened %d of %d\n",
+                        "one %d of %d (that can build none %d), mineral tiles opened %d of %d\n",
                         seed, cp.fTurn, cp.fTowns, cp.fRailTiles, cp.fGoods, cp.fWarships,
-                        cp.fPowersWithoutWarship, cp.fPowersInPlay, cp.fMineralTilesOpen, cp.fMineralTiles);
+                        cp.fPowersWithoutWarship, cp.fPowersInPlay, cp.fPowersBuildingNoWarship,
+                        cp.fMineralTilesOpen, cp.fMineralTiles);
 }
 
 TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissionsThatFinish)

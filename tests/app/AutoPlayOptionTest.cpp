@@ -212,7 +212,7 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fComputer.fMarkTurnsWithoutMission = 6;
     result.fComputer.fLongestMarkWithoutMission = 4;
     // Only the checkpoints reached are written.
-    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45};
+    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45, 2};
     result.fEnd = GameEnd::kOrdinaryVote;
     result.fEndReason = "the council of nations elected Rar\xFC (4) at the ordinary vote of turn 12";
     result.fGameOver = true;
@@ -253,8 +253,8 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "\"longest_far_run\": 2, \"mark_turns_without_mission\": 6, \"longest_mark_without_mission\": 4, "
         "\"checkpoints\": [\n"
         "    {\"turn\": 200, \"powers_in_play\": 7, \"towns\": 30, \"rail_tiles\": 250, \"goods\": 400, "
-        "\"warships\": 21, \"powers_without_warship\": 1, \"mineral_tiles\": 60, \"mineral_tiles_open\": "
-        "45}\n"
+        "\"warships\": 21, \"powers_without_warship\": 1, \"powers_building_no_warship\": 2, "
+        "\"mineral_tiles\": 60, \"mineral_tiles_open\": 45}\n"
         "  ]}\n"
         "}\n");
 }

@@ -567,6 +567,7 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
                ", \"goods\": " + std::to_string(cp.fGoods) +
                ", \"warships\": " + std::to_string(cp.fWarships) +
                ", \"powers_without_warship\": " + std::to_string(cp.fPowersWithoutWarship) +
+               ", \"powers_building_no_warship\": " + std::to_string(cp.fPowersBuildingNoWarship) +
                ", \"mineral_tiles\": " + std::to_string(cp.fMineralTiles) +
                ", \"mineral_tiles_open\": " + std::to_string(cp.fMineralTilesOpen) + "}";
         first = false;

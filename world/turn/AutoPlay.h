@@ -61,6 +61,7 @@ struct ComputerPlayerFacts {
         int32_t fPowersWithoutWarship = 0;
         int32_t fMineralTiles = 0;     // their tiles holding coal, iron, oil, gems or gold
         int32_t fMineralTilesOpen = 0; // of those, the ones whose mine is open (level above 0)
+        int32_t fPowersBuildingNoWarship = 0; // in play, whose industry can build no warship class
         bool operator==(const Checkpoint&) const = default;
     };
     static constexpr int kCheckpointEvery = 100;
