@@ -225,18 +225,24 @@ TEST_F(PhaseMachineTest, RunOffCountsDownAtTheTurnStart)
     EXPECT_EQ(gAutoPlayTurns, 0);
 }
 
-TEST_F(PhaseMachineTest, ACouncilWinnerEndsTheGame)
+// A run's options under which the council of turn 40 elects power 3.
+AutoPlayOptions CouncilElectsPower3AtTurn40()
 {
-    AutoPlayResult result;
-    fGame.RunTurns(39, result, AutoPlayOptions{});
-    // Run to the council of turn 40 and let the council elect power 3 (not the local one: defeat).
     AutoPlayOptions options;
     options.fAfterStep = [](int32_t phase) {
         if (phase == kPhDealBook && gSimMgr->GetTurn() == 40) gDiplomacyMgr->fWinner = 3;
         return true;
     };
+    return options;
+}
+
+TEST_F(PhaseMachineTest, ACouncilWinnerEndsTheGame)
+{
+    AutoPlayResult result;
+    fGame.RunTurns(39, result, AutoPlayOptions{});
+    // Run to the council of turn 40 and let the council elect power 3 (not the local one: defeat).
     AutoPlayResult rest;
-    fGame.RunTurns(1, rest, options);
+    fGame.RunTurns(1, rest, CouncilElectsPower3AtTurn40());
     EXPECT_TRUE(rest.fGameOver);
     EXPECT_EQ(gSimMgr->fPhase, kPhCouncilDefeat);
     gSimMgr->Step();
@@ -256,13 +262,8 @@ TEST_F(PhaseMachineTest, TheRunSaysWhichVoteEndedTheGame)
         EXPECT_EQ(before.fEnd, GameEnd::kTurnsRunOut);
         EXPECT_EQ(before.fEndReason, "the 39 turns asked for were played, to turn 39");
         if (final) gSimMgr->fDecadeVotes[1] = uint8_t(kCouncilFinal);
-        AutoPlayOptions options;
-        options.fAfterStep = [](int32_t phase) {
-            if (phase == kPhDealBook && gSimMgr->GetTurn() == 40) gDiplomacyMgr->fWinner = 3;
-            return true;
-        };
         AutoPlayResult rest;
-        fGame.RunTurns(1, rest, options);
+        fGame.RunTurns(1, rest, CouncilElectsPower3AtTurn40());
         EXPECT_TRUE(rest.fGameOver);
         EXPECT_EQ(rest.fEnd, final ? GameEnd::kFinalVote : GameEnd::kOrdinaryVote);
         std::string name;
