@@ -96,6 +96,7 @@ public:
     void Read(TStream& s) override;
 
     int MarkedProvince() const override { return fTargetProvince; }
+    int FollowOnProvince() const override { return fFollowOn; }
     bool IsIdle() const override;
 
 protected:

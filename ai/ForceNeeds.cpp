@@ -264,12 +264,7 @@ void TAutoGreatPower::ReplaceFinishedMissions()
             TMission* next = mission->NextMission();
             if (next == mission) continue;
             fMissions.erase(it);
-            if (mission->MarkedProvince() >= 0) {
-                if (givenUp)
-                    MarkGivenUp(mission->MarkedProvince());
-                else
-                    SetProvinceCandidate(mission->MarkedProvince(), 0);
-            }
+            ClearMissionMarks(*mission, givenUp);
             TObject::Free(mission);
             if (next) fMissions.push_back(next);
             replaced = true;

@@ -82,6 +82,9 @@ public:
     virtual bool ReleaseForces() { return false; }
     // The province whose candidate mark the power clears when the mission ends; -1 none.
     virtual int MarkedProvince() const { return -1; }
+    // The province the mission marked for after its own (an attack's follow-on target); -1 none. Its mark
+    // is cleared too when the mission ends, unless another mission names it.
+    virtual int FollowOnProvince() const { return -1; }
     // Whether the mission has nothing left to carry on: the power's choice of the missions that act set
     // it aside and it holds no forces. Such a mission ends, and its target rests before it is chosen again.
     virtual bool IsIdle() const { return false; }

@@ -2,12 +2,14 @@
 #include "ai/RunFacts.h"
 
 #include <algorithm>
+#include <array>
 #include <utility>
 #include <vector>
 
 #include "ai/ArmyMissions.h"
 #include "ai/InteriorMinister.h"
 #include "ai/Missions.h"
+#include "ai/StrengthEvaluation.h"
 #include "ai/TAutoGreatPower.h"
 #include "military/UNavy.h"
 #include "world/countries/UCountry.h"
@@ -25,6 +27,16 @@ std::vector<std::pair<int32_t, int32_t>> sFarSince;
 std::vector<std::pair<int32_t, int32_t>> sFarNow;
 constexpr size_t kFarRoom = 4096;
 int sLastTurn = -1; // the turn whose finish-military steps are being counted
+// By power and province: the turn since which the province has been marked 2 with no mission naming it; -1
+// when it is not so.
+using ProvinceTurns = std::array<std::array<int16_t, kNumProvinceSlots>, kNumGreatPowers>;
+ProvinceTurns NoneSince()
+{
+    ProvinceTurns none;
+    for (auto& since : none) since.fill(-1);
+    return none;
+}
+ProvinceTurns sUnnamedSince = NoneSince();
 
 int Turn()
 {
@@ -55,6 +67,7 @@ void TakeCheckpoint(ComputerPlayerFacts::Checkpoint& cp, int turn)
             warships += s->fOwner == p && GetShipClassAttack(s->fClass) > 0;
         cp.fWarships += warships;
         cp.fPowersWithoutWarship += warships == 0;
+        cp.fPowersBuildingNoWarship += !AnyShipClassBuildable(p);
     }
     if (!gMapMgr) return;
     for (int t = 0; t < kNumTiles; ++t) {
@@ -92,6 +105,25 @@ void CountFarDefenceUnits(const TAutoGreatPower& power, int turn)
     }
 }
 
+void CountMarksWithoutMission(const TAutoGreatPower& power, int turn)
+{
+    if (power.fID < 0 || power.fID >= kNumGreatPowers) return;
+    std::array<bool, kNumProvinceSlots> named{};
+    for (const TMission* m : power.fMissions)
+        for (int p : {m->MarkedProvince(), m->FollowOnProvince()})
+            if (p >= 0 && p < kNumProvinceSlots) named[size_t(p)] = true;
+    auto& since = sUnnamedSince[size_t(power.fID)];
+    for (size_t p = 0; p < kNumProvinceSlots; ++p) {
+        if (power.fProvinceMarks[p] != 2 || named[p]) {
+            since[p] = -1;
+            continue;
+        }
+        if (since[p] < 0) since[p] = int16_t(turn);
+        ++sFacts.fMarkTurnsWithoutMission;
+        sFacts.fLongestMarkWithoutMission = std::max(sFacts.fLongestMarkWithoutMission, turn - since[p] + 1);
+    }
+}
+
 } // namespace
 
 ComputerPlayerFacts& RunFacts()
@@ -105,6 +137,7 @@ void ResetRunFacts()
     sFarSince.clear();
     sFarNow.clear();
     sLastTurn = -1;
+    sUnnamedSince = NoneSince();
     sFarSince.reserve(kFarRoom);
     sFarNow.reserve(kFarRoom);
 }
@@ -136,6 +169,7 @@ void NoteMilitaryFacts(const TAutoGreatPower& power)
             TakeCheckpoint(sFacts.fCheckpoints[size_t(index)], turn);
     }
     CountFarDefenceUnits(power, turn);
+    CountMarksWithoutMission(power, turn);
 }
 
 void NoteCityFacts(bool belowMoneyFloor, size_t purchaseListLength)

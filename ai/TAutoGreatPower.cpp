@@ -245,7 +245,7 @@ void TAutoGreatPower::MadePeaceWith(int country)
             continue;
         }
         it = fMissions.erase(it);
-        if (mission->MarkedProvince() >= 0) SetProvinceCandidate(mission->MarkedProvince(), 0);
+        ClearMissionMarks(*mission, false);
         TObject::Free(mission);
     }
 }
@@ -493,6 +493,29 @@ void TAutoGreatPower::MarkGivenUp(int province)
 {
     if (province < 0 || province >= kNumProvinceSlots) return;
     fProvinceMarks[size_t(province)] = uint8_t(kGivenUpMark + kGivenUpRest);
+}
+
+void TAutoGreatPower::ClearMissionMarks(const TMission& mission, bool givenUp)
+{
+    const int marked = mission.MarkedProvince();
+    if (marked >= 0) {
+        if (givenUp)
+            MarkGivenUp(marked);
+        else
+            SetProvinceCandidate(marked, 0);
+    }
+    // The follow-on was marked with the attack; left at 2 it would never be a candidate again.
+    const int followOn = mission.FollowOnProvince();
+    if (followOn >= 0 && followOn < kNumProvinceSlots && followOn != marked &&
+        fProvinceMarks[size_t(followOn)] == 2 && !MissionNames(followOn))
+        SetProvinceCandidate(followOn, 0);
+}
+
+bool TAutoGreatPower::MissionNames(int province) const
+{
+    return std::any_of(fMissions.begin(), fMissions.end(), [province](const TMission* m) {
+        return m->MarkedProvince() == province || m->FollowOnProvince() == province;
+    });
 }
 
 void TAutoGreatPower::SetZoneMark(int zone, int value)

@@ -76,6 +76,11 @@ public:
     // The target of a mission that ended set aside and holding nothing rests for kGivenUpRest objective
     // choices: remade at once, it would be set aside again at once.
     void MarkGivenUp(int province);
+    // A mission taken out of the list gives up its marks: its province's is cleared (or rests, when the
+    // mission was given up), and so is its follow-on's when no mission left names that province.
+    void ClearMissionMarks(const TMission& mission, bool givenUp);
+    // Whether a mission of the list names the province as its own or as its follow-on.
+    bool MissionNames(int province) const;
 
     // The trade round: capacity and bids start afresh; the foreign minister plans imports and offers raw
     // materials; offers are answered by it; the bids are never kept for the next round; what another power

@@ -447,6 +447,7 @@ int RunAutoPlay(const StartOptions& given)
     }
     std::printf("turns %d final-turn %d hash %016llx%s\n", int(result.fTurnsPlayed), int(result.fFinalTurn),
                 static_cast<unsigned long long>(result.fStateHash), result.fGameOver ? " game-over" : "");
+    std::printf("ended: %s: %s\n", GameEndName(result.fEnd), result.fEndReason.c_str());
     if (!options.fReportPath.empty()) {
         const std::string report = FormatAutoPlayReport(result);
         std::string error;

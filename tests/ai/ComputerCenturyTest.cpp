@@ -4,8 +4,10 @@
 // two turns more than once. The missions finish what they start: no invasion holding units has a target
 // that borders its owner's land, no attack or invasion outlives its target's change of owner, and none
 // that the power set aside without forces lives on into the next turn, nor is one given up made again at
-// the next objective choice. Every ship ordered is of a class the power can build (unless it can build
-// none), and at turn 100 fewer than half the civilians have stood idle 40 turns. No damaged unit is sent from
+// the next objective choice; and no province stays marked as having a mission when none names it (an attack's
+// follow-on target is no longer marked for good once the attack has ended). Every ship ordered is of a class
+// the power can build (unless it can build none), and at turn 100 fewer than half the civilians have stood
+// idle 40 turns. No damaged unit is sent from
 // a province its power defends to defend another (it rests and recovers), and the purchase list waiting
 // below the money floor stays short. Over a century the rails grow after turn 200, warships are built in the
 // last hundred turns, the powers open most of the mineral tiles they own by turn 300, and at turns 300 and
@@ -367,17 +369,18 @@ void PrintReportFigures(const ComputerPlayerFacts& c, const char* seed)
 {
     std::printf(
         "figures %s: turns below the money floor %lld, longest purchase list %d, mobile defence unit-turns "
-        "%lld of which sent far %lld, longest far run %d\n",
+        "%lld of which sent far %lld, longest far run %d; province-turns marked without a mission %lld, "
+        "longest %d\n",
         seed, static_cast<long long>(c.fTurnsBelowMoneyFloor), c.fLongestPurchaseList,
         static_cast<long long>(c.fDefenceUnitTurns), static_cast<long long>(c.fDefenceUnitTurnsFar),
-        c.fLongestFarRun);
+        c.fLongestFarRun, static_cast<long long>(c.fMarkTurnsWithoutMission), c.fLongestMarkWithoutMission);
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints)
         if (cp.fTurn >= 0)
             std::printf("figures %s: turn %d: towns %d, rail tiles %d, goods %d, warships %d, powers without "
-                        "one %d of "
-                        "%d, mineral tiles opened %d of %d\n",
+                        "one %d of %d (that can build none %d), mineral tiles opened %d of %d\n",
                         seed, cp.fTurn, cp.fTowns, cp.fRailTiles, cp.fGoods, cp.fWarships,
-                        cp.fPowersWithoutWarship, cp.fPowersInPlay, cp.fMineralTilesOpen, cp.fMineralTiles);
+                        cp.fPowersWithoutWarship, cp.fPowersInPlay, cp.fPowersBuildingNoWarship,
+                        cp.fMineralTilesOpen, cp.fMineralTiles);
 }
 
 TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissionsThatFinish)
@@ -430,6 +433,9 @@ TEST_P(ComputerCenturyTest, NaviesRailsOneDefenceAProvinceNoFlappingWarsAndMissi
     EXPECT_EQ(watch.fTargetChangedHands, "") << "an attack or invasion whose target changed hands";
     EXPECT_EQ(watch.fIdleLivedOn, "") << "an attack or invasion set aside without forces lived on";
     EXPECT_EQ(watch.fRemadeAtOnce, "") << "an offensive given up made again at the next objective choice";
+    // A province marked as having a mission is named by one of the power's missions, at every staffing.
+    EXPECT_EQ(result.fComputer.fLongestMarkWithoutMission, 0)
+        << result.fComputer.fMarkTurnsWithoutMission << " province-turns marked without a mission";
     // Every ship ordered is of a class the power can build, unless it can build none.
     EXPECT_EQ(result.fComputer.fShipsOrderedUnbuildable, 0) << "of " << result.fComputer.fShipsOrdered;
     if (result.fFinalTurn > kRailTurn) {

@@ -167,6 +167,62 @@ TEST(ForceNeedsMissions, AnOffensiveGivenUpIsNotChosenAgainAtOnce)
     EXPECT_EQ(power.fProvinceMarks[2], 0);
 }
 
+// An attack made for a province with a follow-on beyond it marks both. However it ends before it reaches the
+// follow-on (given up, or peace with the enemy), the follow-on's mark goes with it, so that the province can be
+// a candidate again; only while another mission still names the follow-on does its mark stay.
+TEST(ForceNeedsMissions, AnAttackThatEndsTakesItsFollowOnsMarkWithIt)
+{
+    enum class End { kGivenUp, kPeace, kGivenUpWhileAnotherAttacksIt };
+    const struct {
+        End end;
+        bool targetRests;     // the attack's own target rests (given up) rather than being cleared
+        uint8_t followOnMark; // the follow-on's mark once the attack has ended
+    } cases[] = {
+        {End::kGivenUp, true, 0},
+        {End::kPeace, false, 0},
+        {End::kGivenUpWhileAnotherAttacksIt, true, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.end));
+        MissionWorld world;
+        TAutoGreatPower& power = *world.fPower;
+        power.AddWarTarget(missiontest::kB);
+        if (c.end == End::kGivenUpWhileAnotherAttacksIt) {
+            power.fProvinceMarks[3] = 1;
+            power.AddMission(kMissionTypeAttackOrSea, 3, -1, -1);
+        }
+        power.fProvinceMarks[2] = 1;
+        power.AddMission(kMissionTypeAttackFollowOn, 2, -1, 3);
+        auto* attack = dynamic_cast<TAttackProvinceMission*>(power.fMissions.back());
+        ASSERT_NE(attack, nullptr);
+        ASSERT_EQ(attack->fFollowOn, 3);
+        EXPECT_EQ(power.fProvinceMarks[2], 2);
+        EXPECT_EQ(power.fProvinceMarks[3], 2);
+        for (TMission* m : power.fMissions) m->RunTurn();
+        if (c.end == End::kPeace) {
+            power.MadePeaceWith(missiontest::kB);
+        } else {
+            attack->SetSuspended(true); // set aside, holding nothing: it ends
+            power.ReplaceFinishedMissions();
+        }
+        EXPECT_EQ(FindMission(power.fMissions, kMissionTypeAttackFollowOn, 2, -1), nullptr) << "the attack ended";
+        if (c.targetRests)
+            EXPECT_GE(power.fProvinceMarks[2], kGivenUpMark);
+        else
+            EXPECT_EQ(power.fProvinceMarks[2], 0);
+        EXPECT_EQ(power.fProvinceMarks[3], c.followOnMark);
+        if (c.followOnMark == 0) {
+            // At war again, the follow-on is an enemy province like any other: a candidate for the next objective.
+            if (c.end == End::kPeace) world.War(missiontest::kA, missiontest::kB);
+            power.AddWarTarget(missiontest::kB);
+            power.MarkCandidateProvinces();
+            EXPECT_EQ(power.fProvinceMarks[3], 1);
+        } else {
+            EXPECT_NE(FindMission(power.fMissions, kMissionTypeAttackOrSea, 3, -1), nullptr);
+        }
+    }
+}
+
 // A defence takes the free unit that suits its needs best wherever the unit stands (one standing away weighs
 // only 0.01 less), so the capital's defence, the neediest, draws a unit from a far province: the rules'
 // staffing. A damaged unit rests where it stands instead: it joins the defence of its own province and is

@@ -209,8 +209,13 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
     result.fComputer.fDefenceUnitTurns = 40;
     result.fComputer.fDefenceUnitTurnsFar = 3;
     result.fComputer.fLongestFarRun = 2;
+    result.fComputer.fMarkTurnsWithoutMission = 6;
+    result.fComputer.fLongestMarkWithoutMission = 4;
     // Only the checkpoints reached are written.
-    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45};
+    result.fComputer.fCheckpoints[1] = {200, 7, 30, 250, 400, 21, 1, 60, 45, 2};
+    result.fEnd = GameEnd::kOrdinaryVote;
+    result.fEndReason = "the council of nations elected Rar\xFC (4) at the ordinary vote of turn 12";
+    result.fGameOver = true;
     PowerSummary first;
     first.fId = 0;
     first.fName = "Caf\xE9 \"Q\"";
@@ -229,7 +234,9 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "{\n"
         "  \"turn\": 12,\n"
         "  \"hash\": \"00ab0000000000cd\",\n"
-        "  \"game_over\": false,\n"
+        "  \"game_over\": true,\n"
+        "  \"end\": {\"how\": \"ordinary vote\", \"why\": \"the council of nations elected Rar\xC3\xBC (4) at the "
+        "ordinary vote of turn 12\"},\n"
         "  \"powers\": [\n"
         "    {\"id\": 0, \"name\": \"Caf\xC3\xA9 \\\"Q\\\"\", \"capital_tile\": 1234, \"provinces\": 8, "
         "\"treasury\": -250, \"army_units\": 35, \"ships\": 0, \"at_war_with\": [3, 12], \"score\": 1894},\n"
@@ -243,10 +250,11 @@ TEST(AutoPlayOptionTest, TheReportIsJsonOfTheRun)
         "  \"computer\": {\"purchases_by_turn\": [0, 3], \"provinces_without_one_defence\": 0, "
         "\"free_forces_wanted\": 0, \"missions_staffed\": 14, \"turns_below_money_floor\": 5, "
         "\"longest_purchase_list\": 9, \"defence_unit_turns\": 40, \"defence_unit_turns_far\": 3, "
-        "\"longest_far_run\": 2, \"checkpoints\": [\n"
+        "\"longest_far_run\": 2, \"mark_turns_without_mission\": 6, \"longest_mark_without_mission\": 4, "
+        "\"checkpoints\": [\n"
         "    {\"turn\": 200, \"powers_in_play\": 7, \"towns\": 30, \"rail_tiles\": 250, \"goods\": 400, "
-        "\"warships\": 21, \"powers_without_warship\": 1, \"mineral_tiles\": 60, \"mineral_tiles_open\": "
-        "45}\n"
+        "\"warships\": 21, \"powers_without_warship\": 1, \"powers_building_no_warship\": 2, "
+        "\"mineral_tiles\": 60, \"mineral_tiles_open\": 45}\n"
         "  ]}\n"
         "}\n");
 }

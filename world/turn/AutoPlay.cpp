@@ -44,9 +44,45 @@ void NotePostedScreen(int screen)
     NoteScreen(screen, -1);
 }
 
+// No great power is left in play. The game's count of powers alone does not say so: the rules lower it twice
+// for a power that falls (when it surrenders and again when it is removed), so it reached 0 while three or
+// four powers still played, and the run stopped there. The powers in play are counted too.
+bool NoPowerLeft(const TSimMgr& sim)
+{
+    if (sim.GetGreatPowerCount() > 0) return false;
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (sim.IsCountryActive(p)) return false;
+    return true;
+}
+
 bool GameOver(const TSimMgr& sim)
 {
-    return sim.fPhase == kPhCouncilVictory || sim.fPhase == kPhCouncilDefeat || sim.GetGreatPowerCount() <= 0;
+    return sim.fPhase == kPhCouncilVictory || sim.fPhase == kPhCouncilDefeat || NoPowerLeft(sim);
+}
+
+std::string CountryName(int country)
+{
+    std::string name;
+    if (gSimMgr && country >= 0 && country < kNumCountries) gSimMgr->GetCountryName(name, country);
+    if (name.empty()) name = "country " + std::to_string(country);
+    return name + " (" + std::to_string(country) + ")";
+}
+
+// The ending of a game over (GameOver holds): the council's vote, final or ordinary, or no power left.
+void NoteGameOver(const TSimMgr& sim, AutoPlayResult& result)
+{
+    const int winner = gDiplomacyMgr ? gDiplomacyMgr->fWinner : -1;
+    const int turn = sim.fTurn;
+    if (sim.fPhase != kPhCouncilVictory && sim.fPhase != kPhCouncilDefeat) {
+        result.fEnd = GameEnd::kNoPowerLeft;
+        result.fEndReason = "no great power is left in play at turn " + std::to_string(turn);
+        return;
+    }
+    const int decade = turn / kTurnsPerDecade;
+    const bool final = decade >= 0 && decade < kNumDecades && sim.fDecadeVotes[size_t(decade)] == kCouncilFinal;
+    result.fEnd = final ? GameEnd::kFinalVote : GameEnd::kOrdinaryVote;
+    result.fEndReason = "the council of nations elected " + CountryName(winner) + " at the " +
+                        (final ? "final" : "ordinary") + " vote of turn " + std::to_string(turn);
 }
 
 int RunTimeDraw()
@@ -175,6 +211,8 @@ bool THeadlessGame::NewGame(const std::string& seedText, int16_t difficulty, std
 {
     FreeRunningGame();
     fTotals = {};
+    fSeatEnd = GameEnd::kTurnsRunOut;
+    fSeatEndReason.clear();
     if (gTakeBattleDeeds) gTakeBattleDeeds(); // deeds of an earlier game are not this one's
     // A repeatable game's clock is its seed text's: each text its own years and names.
     FixSeedClockForSeedText(seedText);
@@ -205,6 +243,8 @@ bool THeadlessGame::NewScenarioGame(int16_t scenario, int16_t difficulty, std::s
 {
     FreeRunningGame();
     fTotals = {};
+    fSeatEnd = GameEnd::kTurnsRunOut;
+    fSeatEndReason.clear();
     if (gTakeBattleDeeds) gTakeBattleDeeds(); // deeds of an earlier game are not this one's
     // The scenario's number gives its repeatable clock, as a seed text does for a random world.
     FixSeedClockForSeedText("Scenario " + std::to_string(scenario));
@@ -261,13 +301,51 @@ void CountBattles(GameTotals& totals)
 
 } // namespace
 
+bool THeadlessGame::SeatGameOver(int32_t phaseRun)
+{
+    const TSimMgr& sim = *gSimMgr;
+    const int seat = sim.fCurrentPower;
+    // On one machine only: in a network game the session decides what becomes of a machine whose power fell.
+    if (fSeatEnd != GameEnd::kTurnsRunOut) return true;
+    if (sim.fNetworkRole != 0 || seat < 0 || seat >= kNumGreatPowers || sPending != 0) return false;
+    // The step waits on the game-over the person is shown: the check for losses (the seat's power conquered,
+    // or it alone left in play) or the money lenders (the seat's power ruined; nothing else stops that step).
+    if (phaseRun == kPhCheckForLosses) {
+        const TCountry* power = gCountries[seat];
+        if (IsCountryInPlay(seat)) {
+            fSeatEnd = GameEnd::kSeatAlone;
+            fSeatEndReason = CountryName(seat) + ", the power in the person's seat, is the last great power in "
+                                                 "play at turn " + std::to_string(sim.fTurn);
+        } else {
+            fSeatEnd = GameEnd::kSeatFallen;
+            const int by = power && IsConqueredStatus(power->fStatus) ? power->fStatus - kStatusConqueredBase : -1;
+            fSeatEndReason = CountryName(seat) + ", the power in the person's seat, was conquered" +
+                             (by >= 0 && by < kNumGreatPowers ? " by " + CountryName(by) : std::string()) +
+                             " at turn " + std::to_string(sim.fTurn);
+        }
+    } else if (phaseRun == kPhMoneyLenders) {
+        fSeatEnd = GameEnd::kSeatFallen;
+        fSeatEndReason = CountryName(seat) + ", the power in the person's seat, was ruined by the money lenders "
+                                             "at turn " + std::to_string(sim.fTurn);
+    }
+    return fSeatEnd != GameEnd::kTurnsRunOut;
+}
+
 bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options)
 {
     if (!gSimMgr) return false;
     for (;;) {
         TSimMgr& sim = *gSimMgr;
-        if (GameOver(sim)) {
-            if (result) result->fGameOver = true;
+        if (GameOver(sim) || fSeatEnd != GameEnd::kTurnsRunOut) {
+            if (result) {
+                result->fGameOver = true;
+                if (fSeatEnd != GameEnd::kTurnsRunOut) {
+                    result->fEnd = fSeatEnd;
+                    result->fEndReason = fSeatEndReason;
+                } else {
+                    NoteGameOver(sim, *result);
+                }
+            }
             return true;
         }
         if (sim.fPhase == kPhStartTurn && gAutoPlayTurns <= 0) return true;
@@ -306,6 +384,7 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
             if (options && options->fLogPhases) result->fPhases.push_back(before);
         }
         if (options && options->fAfterStep && !options->fAfterStep(before)) return true;
+        if (SeatGameOver(before)) continue; // ends the run at the top of the loop
     }
 }
 
@@ -317,6 +396,14 @@ void THeadlessGame::RunTurns(int32_t turns, AutoPlayResult& result, const AutoPl
     sScreens = nullptr;
     result.fOk = true;
     result.fFinalTurn = gSimMgr ? gSimMgr->GetTurn() : 0;
+    if (!result.fGameOver) {
+        const bool played = gSimMgr && gSimMgr->fPhase == kPhStartTurn && gAutoPlayTurns <= 0;
+        result.fEnd = played ? GameEnd::kTurnsRunOut : GameEnd::kStopped;
+        result.fEndReason = played ? "the " + std::to_string(result.fTurnsPlayed) +
+                                         " turns asked for were played, to turn " + std::to_string(result.fFinalTurn)
+                                   : "the run was stopped at turn " + std::to_string(result.fFinalTurn) +
+                                         " before its turns were played";
+    }
     result.fTotals = fTotals;
     if (gGatherComputerPlayerFacts) gGatherComputerPlayerFacts(result.fComputer);
 }
@@ -409,12 +496,28 @@ std::string JoinNumbers(const std::vector<int32_t>& numbers)
 
 void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out) = nullptr;
 
+const char* GameEndName(GameEnd end)
+{
+    switch (end) {
+    case GameEnd::kTurnsRunOut: return "turns run out";
+    case GameEnd::kFinalVote: return "final vote";
+    case GameEnd::kOrdinaryVote: return "ordinary vote";
+    case GameEnd::kSeatFallen: return "seat's power fallen";
+    case GameEnd::kSeatAlone: return "seat's power alone";
+    case GameEnd::kNoPowerLeft: return "no power left";
+    case GameEnd::kStopped: return "stopped";
+    }
+    return "stopped";
+}
+
 std::string FormatAutoPlayReport(const AutoPlayResult& result)
 {
     char hash[17];
     std::snprintf(hash, sizeof hash, "%016llx", static_cast<unsigned long long>(result.fStateHash));
     std::string out = "{\n  \"turn\": " + std::to_string(result.fFinalTurn) + ",\n  \"hash\": \"" + hash +
-                      "\",\n  \"game_over\": " + (result.fGameOver ? "true" : "false") + ",\n  \"powers\": [";
+                      "\",\n  \"game_over\": " + (result.fGameOver ? "true" : "false") +
+                      ",\n  \"end\": {\"how\": " + JsonText(GameEndName(result.fEnd)) +
+                      ", \"why\": " + JsonText(result.fEndReason) + "},\n  \"powers\": [";
     for (size_t i = 0; i < result.fPowers.size(); ++i) {
         const PowerSummary& p = result.fPowers[i];
         std::string atWar;
@@ -450,7 +553,10 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
            ", \"longest_purchase_list\": " + std::to_string(c.fLongestPurchaseList) +
            ", \"defence_unit_turns\": " + std::to_string(c.fDefenceUnitTurns) +
            ", \"defence_unit_turns_far\": " + std::to_string(c.fDefenceUnitTurnsFar) +
-           ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) + ", \"checkpoints\": [";
+           ", \"longest_far_run\": " + std::to_string(c.fLongestFarRun) +
+           ", \"mark_turns_without_mission\": " + std::to_string(c.fMarkTurnsWithoutMission) +
+           ", \"longest_mark_without_mission\": " + std::to_string(c.fLongestMarkWithoutMission) +
+           ", \"checkpoints\": [";
     bool first = true;
     for (const ComputerPlayerFacts::Checkpoint& cp : c.fCheckpoints) {
         if (cp.fTurn < 0) continue;
@@ -461,6 +567,7 @@ std::string FormatAutoPlayReport(const AutoPlayResult& result)
                ", \"goods\": " + std::to_string(cp.fGoods) +
                ", \"warships\": " + std::to_string(cp.fWarships) +
                ", \"powers_without_warship\": " + std::to_string(cp.fPowersWithoutWarship) +
+               ", \"powers_building_no_warship\": " + std::to_string(cp.fPowersBuildingNoWarship) +
                ", \"mineral_tiles\": " + std::to_string(cp.fMineralTiles) +
                ", \"mineral_tiles_open\": " + std::to_string(cp.fMineralTilesOpen) + "}";
         first = false;

@@ -61,6 +61,7 @@ struct ComputerPlayerFacts {
         int32_t fPowersWithoutWarship = 0;
         int32_t fMineralTiles = 0;     // their tiles holding coal, iron, oil, gems or gold
         int32_t fMineralTilesOpen = 0; // of those, the ones whose mine is open (level above 0)
+        int32_t fPowersBuildingNoWarship = 0; // in play, whose industry can build no warship class
         bool operator==(const Checkpoint&) const = default;
     };
     static constexpr int kCheckpointEvery = 100;
@@ -74,6 +75,10 @@ struct ComputerPlayerFacts {
     int64_t fDefenceUnitTurns = 0;
     int64_t fDefenceUnitTurnsFar = 0;
     int32_t fLongestFarRun = 0;
+    // Provinces a power's table marks as having a mission (mark 2) while none of its missions names them,
+    // counted once a turn as the staffing leaves them: the province-turns, and the longest run of one.
+    int64_t fMarkTurnsWithoutMission = 0;
+    int32_t fLongestMarkWithoutMission = 0;
 };
 // Filled by the computer players when they are installed; null leaves the facts empty.
 extern void (*gGatherComputerPlayerFacts)(ComputerPlayerFacts& out);
@@ -91,12 +96,27 @@ struct PowerSummary {
     int32_t fScore = 0;
 };
 
+// How a run ended.
+enum class GameEnd : int8_t {
+    kTurnsRunOut,  // the turns asked for were played
+    kFinalVote,    // the council of nations elected a power at the game's final vote
+    kOrdinaryVote, // the council elected a power at an earlier decade's vote
+    kSeatFallen,   // the power in the person's seat was conquered or ruined (a game on one machine)
+    kSeatAlone,    // the power in the person's seat is the last great power in play (a game on one machine)
+    kNoPowerLeft,  // no great power is left in play
+    kStopped,      // the caller stopped the run before its turns were played
+};
+// The words a report gives for an ending: "turns run out", "final vote", ...
+const char* GameEndName(GameEnd end);
+
 struct AutoPlayResult {
     bool fOk = false;
     std::string fError;       // why the game could not be made or run
     int32_t fTurnsPlayed = 0; // completed turns (passes through the turn start)
     int32_t fFinalTurn = 0;   // the game state's turn counter at the end
-    bool fGameOver = false;   // the council chose a winner, or no power was left
+    bool fGameOver = false;   // the council chose a winner, no power was left, or the person's seat fell
+    GameEnd fEnd = GameEnd::kTurnsRunOut;
+    std::string fEndReason; // why, in words: who was elected at which vote, who fell to whom, ...
     uint64_t fStateHash = 0;  // FNV-1a of the saved-game bytes at the end
     int64_t fSteps = 0;
     std::vector<int32_t> fPhases;      // with fLogPhases: the phase of every step, in order
@@ -146,7 +166,13 @@ public:
     const GameTotals& Totals() const;
 
 private:
+    // The game is over for the person's seat (it fell, or it alone is left): the run ends there, as the
+    // game does for the person, and stays ended.
+    bool SeatGameOver(int32_t phaseRun);
+
     GameTotals fTotals;
+    GameEnd fSeatEnd = GameEnd::kTurnsRunOut;
+    std::string fSeatEndReason;
 };
 
 // A whole run: new game, `options.fTurns` turns, the state hash, then the powers' summary. Frees the
@@ -155,7 +181,8 @@ AutoPlayResult RunComputerOnlyGame(const std::string& seedText, const AutoPlayOp
 
 // The great powers of the running game as a report shows them; computes their scores.
 std::vector<PowerSummary> SummarisePowers();
-// The report of a run as JSON: {"turn", "hash", "powers": [...], "totals": {...}}; texts in UTF-8.
+// The report of a run as JSON: {"turn", "hash", "game_over", "end": {"how", "why"}, "powers": [...],
+// "totals": {...}, "computer": {...}}; texts in UTF-8.
 std::string FormatAutoPlayReport(const AutoPlayResult& result);
 
 // FNV-1a over bytes.

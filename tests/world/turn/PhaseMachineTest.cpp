@@ -7,6 +7,7 @@
 
 #include "platform/McAppStream.h"
 #include "tests/support/GameFixture.h"
+#include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
 #include "world/map/MapSetup.h"
 #include "world/turn/AutoPlay.h"
@@ -34,6 +35,15 @@ protected:
     THeadlessGame fGame;
     std::string fError;
 };
+
+// Great power p falls to `by`: its provinces pass to the conqueror and it surrenders.
+void Conquer(int p, int by)
+{
+    const std::vector<int32_t> provinces = gCountries[p]->fProvinces;
+    for (int32_t province : provinces) gTransferProvince(province, by);
+    gCountries[p]->fProvinces.clear();
+    gCountries[p]->Surrender(by, 0);
+}
 
 // One turn of the state table, from the turn start to the council.
 const std::vector<int32_t> kTurnOrder = {16, 17, 15, 18, 5, 6, 7, 9, 10, 20, 21, 13, 25, 8, 11, 12, 14};
@@ -215,22 +225,125 @@ TEST_F(PhaseMachineTest, RunOffCountsDownAtTheTurnStart)
     EXPECT_EQ(gAutoPlayTurns, 0);
 }
 
-TEST_F(PhaseMachineTest, ACouncilWinnerEndsTheGame)
+// A run's options under which the council of turn 40 elects power 3.
+AutoPlayOptions CouncilElectsPower3AtTurn40()
 {
-    AutoPlayResult result;
-    fGame.RunTurns(39, result, AutoPlayOptions{});
-    // Run to the council of turn 40 and let the council elect power 3 (not the local one: defeat).
     AutoPlayOptions options;
     options.fAfterStep = [](int32_t phase) {
         if (phase == kPhDealBook && gSimMgr->GetTurn() == 40) gDiplomacyMgr->fWinner = 3;
         return true;
     };
+    return options;
+}
+
+TEST_F(PhaseMachineTest, ACouncilWinnerEndsTheGame)
+{
+    AutoPlayResult result;
+    fGame.RunTurns(39, result, AutoPlayOptions{});
+    // Run to the council of turn 40 and let the council elect power 3 (not the local one: defeat).
     AutoPlayResult rest;
-    fGame.RunTurns(1, rest, options);
+    fGame.RunTurns(1, rest, CouncilElectsPower3AtTurn40());
     EXPECT_TRUE(rest.fGameOver);
     EXPECT_EQ(gSimMgr->fPhase, kPhCouncilDefeat);
     gSimMgr->Step();
     EXPECT_EQ(gSimMgr->fPhase, kPhCouncilDefeat);
+}
+
+// The run says how the game ended and why: the council's vote (ordinary, or the final one of the decade
+// table), or the turns asked for played.
+TEST_F(PhaseMachineTest, TheRunSaysWhichVoteEndedTheGame)
+{
+    for (const bool final : {false, true}) {
+        SCOPED_TRACE(final);
+        ASSERT_TRUE(fGame.NewGame("small", 2, &fError)) << fError;
+        AutoPlayResult before;
+        fGame.RunTurns(39, before, AutoPlayOptions{});
+        EXPECT_FALSE(before.fGameOver);
+        EXPECT_EQ(before.fEnd, GameEnd::kTurnsRunOut);
+        EXPECT_EQ(before.fEndReason, "the 39 turns asked for were played, to turn 39");
+        if (final) gSimMgr->fDecadeVotes[1] = uint8_t(kCouncilFinal);
+        AutoPlayResult rest;
+        fGame.RunTurns(1, rest, CouncilElectsPower3AtTurn40());
+        EXPECT_TRUE(rest.fGameOver);
+        EXPECT_EQ(rest.fEnd, final ? GameEnd::kFinalVote : GameEnd::kOrdinaryVote);
+        std::string name;
+        gSimMgr->GetCountryName(name, 3);
+        EXPECT_EQ(rest.fEndReason, "the council of nations elected " + name + " (3) at the " +
+                                       (final ? "final" : "ordinary") + " vote of turn 40");
+        EXPECT_NE(FormatAutoPlayReport(rest).find(std::string("\"end\": {\"how\": \"") +
+                                                  (final ? "final vote" : "ordinary vote") + "\""),
+                  std::string::npos);
+    }
+    // A run its caller stops says so.
+    AutoPlayOptions stop;
+    stop.fAfterStep = [](int32_t) { return false; };
+    ASSERT_TRUE(fGame.NewGame("small", 2, &fError)) << fError;
+    AutoPlayResult stopped;
+    fGame.RunTurns(5, stopped, stop);
+    EXPECT_FALSE(stopped.fGameOver);
+    EXPECT_EQ(stopped.fEnd, GameEnd::kStopped);
+}
+
+// Four powers fall: each lowers the game's count of powers twice (when it surrenders and when it is removed),
+// so the count is spent while three powers still play. The run goes on; it ends when no power is in play.
+TEST_F(PhaseMachineTest, TheRunGoesOnWhilePowersPlayThoughTheirCountIsSpent)
+{
+    for (int p = 3; p < kNumGreatPowers; ++p) Conquer(p, 0);
+    AutoPlayResult result;
+    fGame.RunTurns(2, result, AutoPlayOptions{});
+    EXPECT_LE(gSimMgr->GetGreatPowerCount(), 0);
+    for (int p = 0; p < 3; ++p) EXPECT_TRUE(gSimMgr->IsCountryActive(p)) << p;
+    EXPECT_FALSE(result.fGameOver);
+    EXPECT_EQ(result.fTurnsPlayed, 2);
+    EXPECT_EQ(result.fEnd, GameEnd::kTurnsRunOut);
+    for (int p = 0; p < 3; ++p) gCountries[p]->Surrender(kFirstMinor, 0);
+    AutoPlayResult none;
+    fGame.RunTurns(2, none, AutoPlayOptions{});
+    EXPECT_TRUE(none.fGameOver);
+    EXPECT_EQ(none.fTurnsPlayed, 0);
+    EXPECT_EQ(none.fEnd, GameEnd::kNoPowerLeft);
+}
+
+// A game with a person's seat ends for the person when the seat's power is conquered or ruined, or when it
+// alone is left (the game-over screens of the person's game): the run ends there and says why. A surrender
+// is seen by the turn's own check for losses; the money lenders' ruin and the last rival's removal come at
+// the next turn's.
+TEST_F(PhaseMachineTest, TheRunEndsWhenThePersonsPowerFallsOrStandsAlone)
+{
+    constexpr int kSeat = 1;
+    enum class Fate { kConquered, kRuined, kAlone };
+    for (const Fate fate : {Fate::kConquered, Fate::kRuined, Fate::kAlone}) {
+        SCOPED_TRACE(int(fate));
+        ASSERT_TRUE(fGame.NewGame("small", 2, &fError, kSeat)) << fError;
+        TGreatPower& seat = *gGreatPowers[kSeat];
+        std::string seatName, conqueror;
+        gSimMgr->GetCountryName(seatName, kSeat);
+        gSimMgr->GetCountryName(conqueror, 2);
+        std::string why;
+        if (fate == Fate::kConquered) {
+            seat.Surrender(2, 0);
+            why = seatName + " (1), the power in the person's seat, was conquered by " + conqueror + " (2) at turn 1";
+        } else if (fate == Fate::kRuined) {
+            seat.fTreasury = -100000000;
+            seat.fDebtTurns = 10;
+            why = seatName + " (1), the power in the person's seat, was ruined by the money lenders at turn 2";
+        } else {
+            for (int p = 0; p < kNumGreatPowers; ++p)
+                if (p != kSeat) Conquer(p, kSeat);
+            why = seatName + " (1), the power in the person's seat, is the last great power in play at turn 2";
+        }
+        AutoPlayResult result;
+        fGame.RunTurns(3, result, AutoPlayOptions{});
+        EXPECT_TRUE(result.fGameOver);
+        EXPECT_EQ(result.fTurnsPlayed, 1);
+        EXPECT_EQ(result.fEnd, fate == Fate::kAlone ? GameEnd::kSeatAlone : GameEnd::kSeatFallen);
+        EXPECT_EQ(result.fEndReason, why);
+        // The game stays over for the seat.
+        AutoPlayResult again;
+        fGame.RunTurns(1, again, AutoPlayOptions{});
+        EXPECT_TRUE(again.fGameOver);
+        EXPECT_EQ(again.fTurnsPlayed, 0);
+    }
 }
 
 TEST_F(PhaseMachineTest, EliminatingAPowerEmptiesItsSlot)
