@@ -175,8 +175,11 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fJoinAddress = argv[i];
                 continue;
             }
-            // Every joining machine lists the game by its name as it is given, in the game's single-byte text.
-            if (const NameFault fault = NameFromUtf8(argv[i], options.fHostName); fault != NameFault::kUsable) {
+            // Every joining machine lists the game by its name as it is given, in the game's single-byte text (its
+            // first letters that a game's name holds, which must still be a name).
+            NameFault fault = NameFromUtf8(argv[i], options.fHostName);
+            if (fault == NameFault::kUsable) fault = CheckTypedName(GameNameOf(options.fHostName));
+            if (fault != NameFault::kUsable) {
                 options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
                                  : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
                                                                   "tabs or other control characters"
