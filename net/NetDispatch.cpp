@@ -2,7 +2,6 @@
 // result of something decided on another machine and is applied through the same game operation, told
 // that it comes from the network so that it sends nothing again.
 #include <algorithm>
-#include <array>
 #include <cstring>
 
 #include "net/NetBuilders.h"
@@ -30,10 +29,6 @@ namespace {
 using os::MakeFourCC;
 
 constexpr uint32_t kLastScenarioNumber = 63;
-
-// The network notes that tell a player why the host handed its power to the computer, by the reason 'aced'
-// carries ([1] the power).
-constexpr std::array<int, size_t(kLastHandOverReason) + 1> kHandOverNotes = {48, 49, 50, 51};
 
 TGreatPower* PowerAt(int p) { return p >= 0 && p < kNumGreatPowers ? gGreatPowers[p] : nullptr; }
 TCountry* CountryAt(int c) { return c >= 0 && c < kNumCountries ? gCountries[c] : nullptr; }
@@ -522,7 +517,7 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             fOwnPowerHandedOver = true;
             std::string name;
             if (gSimMgr) gSimMgr->GetCountryName(name, power);
-            ShowNote(kHandOverNotes[size_t(std::clamp(value >> 8, 0, kLastHandOverReason))], name);
+            ShowNote(kFirstHandOverNote + std::clamp(value >> 8, 0, kLastHandOverReason), name);
             if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
         }
     }

@@ -321,6 +321,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fPlayerName = name;
     fConfirmedPlayerName = name;
     fSetupPicture = nullptr;
+    fOwnPowerHandedOver = false; // a new game: this machine's power is its own again
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
     PostShowScreen(kScreenLounge);
     return true;

@@ -332,6 +332,10 @@ constexpr int32_t kSessionNoticesList = 10073;
 std::string SessionNotice(int entry);
 // An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
 constexpr int32_t kNetworkNotesList = 10050;
+// The network notes that tell a player why the host handed its power to the computer, one a reason 'aced'
+// carries (HandOverReason), in order; [1] the power.
+constexpr int32_t kFirstHandOverNote = 48;
+constexpr int32_t kLastHandOverNote = kFirstHandOverNote + kLastHandOverReason;
 std::string NetworkNote(int entry, const std::string& argument = {});
 
 // The answer that proves a seat's secret to the host's question: the first four bytes of HMAC-SHA-256 keyed
