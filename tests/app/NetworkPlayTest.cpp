@@ -643,11 +643,12 @@ TEST_F(ThreeMachinesTest, AGameNameLongerThanANameHoldsMakesOneWorldOnEveryMachi
         EXPECT_EQ(client->Exit(), 0);
     }
     for (const std::string& turn : host.fTurns) EXPECT_EQ(turn.find("differs"), std::string::npos) << turn;
-    if (withTexts)
+    if (withTexts) {
         EXPECT_NE(std::find(host.fSaid.begin(), host.fSaid.end(),
                             "talvorensia: A game's name holds at most 31 letters: this game is named \"" + kept + "\"."),
                   host.fSaid.end())
             << ::testing::PrintToString(host.fSaid);
+    }
     EXPECT_EQ(host.Exit(), 0);
 }
 
