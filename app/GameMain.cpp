@@ -184,8 +184,11 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fJoinAddress = argv[i];
                 continue;
             }
-            // Every joining machine lists the game by its name as it is given, in the game's single-byte text.
-            if (const NameFault fault = NameFromUtf8(argv[i], options.fHostName); fault != NameFault::kUsable) {
+            // Every joining machine lists the game by its name as it is given, in the game's single-byte text (its
+            // first letters that a game's name holds, which must still be a name).
+            NameFault fault = NameFromUtf8(argv[i], options.fHostName);
+            if (fault == NameFault::kUsable) fault = CheckTypedName(GameNameOf(options.fHostName));
+            if (fault != NameFault::kUsable) {
                 options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
                                  : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
                                                                   "tabs or other control characters"
@@ -336,7 +339,8 @@ std::string HelpText()
            "                        turn (1825's first) ends with the council's final vote, which the\n"
            "                        person's great power wins: the count, the final score, the high scores\n"
            "  --host NAME           developer: host a network game called NAME on the TCP provider without\n"
-           "                        the screens, on the random world of the seed text NAME (or --scenario N),\n"
+           "                        the screens, on the random world of the seed text NAME (or --scenario N;\n"
+           "                        a name holds 31 letters, a longer NAME is cut there),\n"
            "                        print \"hosting at ADDRESS\", wait for --players N people (default 2, its\n"
            "                        own player included), play off --turns N turns (default 1) as absent\n"
            "                        players, print \"turns T slot S digest D\" and end the game for everybody\n"

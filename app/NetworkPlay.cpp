@@ -31,6 +31,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/NameCheck.h"
 #include "world/text/TLanguageMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
@@ -81,6 +82,7 @@ public:
     THeadlessGame fDriver;
     bool fLeft = false;        // the session ended this machine's game
     bool fSessionLost = false; // the host's session was lost and could not be joined again
+    std::string fLastNote;     // the last note of the session told here (the game's text), empty none
 
     NetworkMachine()
     {
@@ -113,7 +115,8 @@ public:
             gSimMgr->ResumeAfterLoad();
             return true;
         };
-        mp.fShowLater = [](const std::string& text) {
+        mp.fShowLater = [this](const std::string& text) {
+            fLastNote = text;
             std::fprintf(stderr, "talvorensia: %s\n", os::Cp1252ToUtf8(text).c_str());
         };
         mp.fSessionOver = [this](bool) {
@@ -182,6 +185,9 @@ std::string LoadFailureReport(const std::string& path, LoadResult result)
     return quoted + " is not a saved network game that can be opened";
 }
 
+// The note of a game's name cut to the letters a name holds (the network notes' entry; [1] the name kept).
+constexpr int kGameNameCutNote = 47;
+
 // Why a machine stops when the host is gone: it tried once to join again.
 constexpr const char* kSessionLostText = "the host's game was lost, and joining it again failed";
 
@@ -214,13 +220,28 @@ bool Fail(NetworkPlayResult& result, const std::string& why)
     return false;
 }
 
+// A machine that leaves the game on a note of the session (its power handed to the computer, the host's game
+// refused here, this machine refused by the host) ends with that note, told already, as its reason; without
+// the game's texts, with the words given.
+bool FailOnNote(NetworkPlayResult& result, const NetworkMachine& machine, const std::string& otherwise)
+{
+    if (machine.fLastNote.empty()) return Fail(result, otherwise);
+    result.fErrorTold = true;
+    return Fail(result, os::Cp1252ToUtf8(machine.fLastNote));
+}
+
 bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
                  const std::function<void(const std::string&)>& announce)
 {
     TMultiplayerMgr& mp = *gMultiplayerMgr;
-    mp.fGameName = o.fGameName;
-    // The player's name is the game's first twelve letters.
-    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(o.fGameName.substr(0, 12));
+    // The one name every machine shows and makes the world from: a longer one given is cut to the letters a
+    // game's name holds, and the host says so.
+    mp.fGameName = GameNameOf(o.fGameName);
+    if (mp.fGameName.size() < o.fGameName.size() && mp.fShowLater) {
+        const std::string note = NetworkNote(kGameNameCutNote, mp.fGameName);
+        if (!note.empty()) mp.fShowLater(note);
+    }
+    mp.fPlayerName = mp.fConfirmedPlayerName = StoredFormOfTypedName(HostPlayerNameOf(mp.fGameName));
     gDirectPlay.fListenAddress = o.fListen;
     mp.fGameKind = !o.fLoadPath.empty() ? os::MakeFourCC("load")
                    : o.fScenario >= 0   ? os::MakeFourCC("scn0") + uint32_t(o.fScenario)
@@ -241,8 +262,8 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
         if (!gSimMgr->CreateScenarioWorld(int16_t(o.fScenario)))
             return Fail(result, "no world could be made for scenario " + std::to_string(o.fScenario));
     } else {
-        FixSeedClockForSeedText(o.fGameName);
-        if (!gSimMgr->CreateRandomWorld(true, o.fGameName, false)) return Fail(result, "no world could be made");
+        FixSeedClockForSeedText(mp.fGameName);
+        if (!gSimMgr->CreateRandomWorld(true, mp.fGameName, false)) return Fail(result, "no world could be made");
     }
     result.fWorld = WorldTilesDigest();
     mp.BeginGathering();
@@ -270,7 +291,7 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
     };
     if (!PumpUntil(worldCame, o.fWaitSeconds)) return Fail(result, "the host's world did not come");
     if (machine.fSessionLost) return Fail(result, kSessionLostText);
-    if (machine.fLeft) return Fail(result, "the host refused this machine");
+    if (machine.fLeft) return FailOnNote(result, machine, "the host refused this machine");
     // The world as it was made or restored here, before the host's first phase can change it.
     result.fWorld = WorldTilesDigest();
     // A restored game: this machine's copy put it back in its slot, which the host then confirms.
@@ -293,6 +314,16 @@ bool JoinSession(const NetworkPlayOptions& o, NetworkPlayResult& result, const N
 }
 
 } // namespace
+
+std::string HostPlayerNameOf(const std::string& gameName)
+{
+    const auto blank = [](char c) { return c == ' ' || uint8_t(c) == 0xA0; };
+    size_t from = 0;
+    while (from < gameName.size() && blank(gameName[from])) ++from;
+    std::string name = gameName.substr(from, kHostPlayerNameLetters);
+    while (!name.empty() && blank(name.back())) name.pop_back();
+    return name;
+}
 
 NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::function<void(const std::string&)>& announce)
 {
@@ -342,9 +373,9 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
             tellTurns();
         }
         followHost();
-        return !machine.fLeft;
+        return !machine.fLeft && !mp.fOwnPowerHandedOver;
     };
-    play.fWhileWaiting = [&machine] { return !machine.fLeft; };
+    play.fWhileWaiting = [&machine, &mp] { return !machine.fLeft && !mp.fOwnPowerHandedOver; };
     const int32_t turns = asHost ? (mp.fHostTurns >= 0 ? mp.fHostTurns : kUntilTold) : o.fTurns;
     machine.fDriver.RunTurns(turns, played, play);
     result.fTurnsPlayed = played.fTurnsPlayed;
@@ -365,6 +396,11 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
         return true;
     };
     if (ownPowerLost()) return result;
+    // The host handed this machine's power to the computer: its part ends here, with the host's reason.
+    if (mp.fOwnPowerHandedOver) {
+        FailOnNote(result, machine, "the game ended before its turns were played");
+        return result;
+    }
     if (machine.fSessionLost) {
         ended(Fail(result, kSessionLostText));
         return result;
@@ -479,7 +515,7 @@ int RunNetworkPlayOptions(const StartOptions& given)
     }
     os::SetGameFolder(previousFolder);
     if (!result.fOk) {
-        std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
+        if (!result.fErrorTold) std::fprintf(stderr, "talvorensia: %s\n", result.fError.c_str());
         return result.fSessionLost ? kExitSessionLost : 1;
     }
     if (o.fPerson) {

@@ -31,6 +31,7 @@ struct NetworkPlayOptions {
 struct NetworkPlayResult {
     bool fOk = false;
     std::string fError;
+    bool fErrorTold = false;    // the error is a note of the session this machine has told already
     std::string fAddress;   // host: the address the clients join
     int32_t fTurnsPlayed = 0;
     int32_t fOwnSlot = -1;
@@ -43,6 +44,11 @@ struct NetworkPlayResult {
     NetworkPersonCounts fPerson;     // what the scripted person did, when one played
     int32_t fRefused = 0;            // messages this machine refused
 };
+
+// The host's player is named by the game's first twelve letters (the game's text, one byte a letter: no letter is
+// split), the blanks before and after them left out; a game's name is usable, so some letter is left.
+constexpr size_t kHostPlayerNameLetters = 12;
+std::string HostPlayerNameOf(const std::string& gameName);
 
 // The exit code of a machine whose host's session was lost (it tried once to join again).
 constexpr int kExitSessionLost = 4;

@@ -775,7 +775,7 @@ void TViewMgr::RunTemplateDialog(int32_t number)
 
 FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string& text,
                                     const std::string* firstCaption, const std::string& secondCaption,
-                                    bool chooseSecond, bool withCancel)
+                                    bool chooseSecond, bool withCancel, int16_t maxLetters)
 {
     TWindow* window = MakeTemplateWindow(kTextEntryTemplate);
     auto* inst = window ? dynamic_cast<TStaticText*>(window->FindSubView(MakeFourCC("inst"))) : nullptr;
@@ -792,9 +792,10 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     // A long instruction is set smaller rather than run on under the field below it.
     ShrinkTextToFit(*inst, kSmallestInstructionSize);
     edit->SetTextStyle(MakeTextStyle(0, 12, 0), false);
+    if (maxLetters >= 0) edit->fMaxChars = maxLetters;
     edit->SetText(text, false);
     edit->BecomeTarget();
-    edit->SetSelection(0, int32_t(text.size()));
+    edit->SetSelection(0, int32_t(edit->GetText().size()));
     window->SetFocusView(edit);
     if (gDisplayMgr) {
         const int32_t index = GetPaletteIndex(11116);
@@ -833,7 +834,7 @@ FourCC TViewMgr::RunTextEntryDialog(const std::string& instruction, std::string&
     // its text selected to be typed over.
     window->Open();
     edit->BecomeTarget();
-    edit->SetSelection(0, int32_t(text.size()));
+    edit->SetSelection(0, int32_t(edit->GetText().size()));
     FourCC result = window->PoseModally();
     if (!IsLiveWindow(window)) return MakeFourCC("canc"); // freed while posed: as cancelled
     if (firstCaption && choice && result != MakeFourCC("canc")) result = choice->GetSelection();

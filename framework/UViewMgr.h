@@ -213,9 +213,11 @@ public:
     virtual void RunTemplateDialog3(int32_t number) { RunTemplateDialog(number); }
     virtual void RunTemplateDialog4(int32_t number) { RunTemplateDialog(number); }
     // Posed modally; the identifier of the button that closed it, or the chosen item of the two-way choice.
+    // The field takes at most the template's 32 letters, or `maxLetters` when given (a longer text shows cut
+    // there, and typing stops with a beep), so that what the person sees in it is what the caller gets.
     FourCC RunTextEntryDialog(const std::string& instruction, std::string& text,
                               const std::string* firstCaption, const std::string& secondCaption,
-                              bool chooseSecond, bool withCancel);
+                              bool chooseSecond, bool withCancel, int16_t maxLetters = -1);
     // The dialogs of the map and domestic screens. A template that builds no window (or lacks a view the
     // dialog needs) gets the "Nil Pointer" warning and nothing is posed; the answer is then the one that
     // changes nothing: no place chosen, no building, no name, the report's job or moves left standing.

@@ -1,6 +1,7 @@
 // The dispatcher: applies one received message to the local game, behind the gate. Each message is the
 // result of something decided on another machine and is applied through the same game operation, told
 // that it comes from the network so that it sends nothing again.
+#include <algorithm>
 #include <cstring>
 
 #include "net/NetBuilders.h"
@@ -175,7 +176,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         // why, and the machine goes back to the set-up.
         if (const NameFault fault = CheckTypedName(m.GetText(netf::kInfoGameName)); fault != NameFault::kUsable) {
             ++fRefusedMessages;
-            ShowText(SessionNotice(NameFaultEntry(fault)));
+            TellPlayer(SessionNotice(NameFaultEntry(fault)));
             LeaveToSetup();
             return false;
         }
@@ -510,8 +511,15 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
     } else if (kind == MakeFourCC("abdi")) {
         if (host && senderSlot == value) MakeComputerPlayer(value);
     } else if (kind == MakeFourCC("aced")) {
-        if (value == localPower && !host && gTurnEngineHooks.fPostShowScreen)
-            gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+        // This machine's power handed to the computer: its part in the game ends, and its player is told why.
+        const int power = value & 0xFF;
+        if (power == localPower && !host) {
+            fOwnPowerHandedOver = true;
+            std::string name;
+            if (gSimMgr) gSimMgr->GetCountryName(name, power);
+            ShowNote(kFirstHandOverNote + std::clamp(value >> 8, 0, kLastHandOverReason), name);
+            if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenStartMenu);
+        }
     }
 }
 
@@ -519,7 +527,11 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
 
 void TMultiplayerMgr::ShowNote(int entry, const std::string& argument)
 {
-    const std::string text = NetworkNote(entry, argument);
+    TellPlayer(NetworkNote(entry, argument));
+}
+
+void TMultiplayerMgr::TellPlayer(const std::string& text)
+{
     if (text.empty()) return;
     if (fShowLater)
         fShowLater(text);

@@ -127,9 +127,9 @@ bool ValuesInRange(const NetMessage& m)
         const int value = m.Get(netf::kControlValue);
         if (kind == MakeFourCC("trad"))
             return IsCountry(value >> 16) && IsTradePolicyValue(value & 0xFFFF);
-        if (kind == MakeFourCC("dehu") || kind == MakeFourCC("lose") || kind == MakeFourCC("abdi") ||
-            kind == MakeFourCC("aced"))
-            return IsPower(value);
+        if (kind == MakeFourCC("dehu") || kind == MakeFourCC("lose") || kind == MakeFourCC("abdi")) return IsPower(value);
+        // The power handed over, and why.
+        if (kind == MakeFourCC("aced")) return IsPower(value & 0xFF) && InRange(value >> 8, 0, kLastHandOverReason);
         if (kind == MakeFourCC("lost")) return IsPower(value & 0xFF);
         if (kind == MakeFourCC("name")) return value == -1 || InRange(value, 0, kNumSlots - 1);
         if (kind == MakeFourCC("foff")) return InRange(value, 0, 255);

@@ -29,6 +29,7 @@
 #include "platform/MainFrm.h"
 #include "world/map/UMap.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -294,8 +295,13 @@ void TMultiplayerMgr::EndSession()
     fSetupPicture = nullptr;
 }
 
+// The session lists a game by its whole name, and a game hosted from the command line makes its world from it.
+static_assert(kMaxGameNameLetters == os::kSessMaxNameBytes && kMaxGameNameLetters <= size_t(kMaxMapNameLength));
+
 bool TMultiplayerMgr::HostGame()
 {
+    // One name on every machine: the session's, the lounge's and the one the game information carries.
+    fGameName = GameNameOf(fGameName);
     uint32_t id = 0;
     while (id == 0) id = uint32_t(std::chrono::system_clock::to_time_t(std::chrono::system_clock::now()));
     SetGameIdentifier(id);
@@ -315,6 +321,7 @@ bool TMultiplayerMgr::JoinGame(int32_t index)
     fPlayerName = name;
     fConfirmedPlayerName = name;
     fSetupPicture = nullptr;
+    fOwnPowerHandedOver = false; // a new game: this machine's power is its own again
     if (gSimMgr) gSimMgr->fNetworkRole = kRoleClient;
     PostShowScreen(kScreenLounge);
     return true;
@@ -1188,7 +1195,7 @@ void TMultiplayerMgr::CheckHungPeers(int64_t now)
     for (int s = 0; s < kNumSlots; ++s) {
         const uint32_t id = fPlayerIds[size_t(s)];
         if (fAskedQuestions[size_t(s)].empty() || id == 0 || id == own) continue;
-        if (now - fQuestionSince[size_t(s)] >= fHungPeerSeconds) DismissPlayer(s);
+        if (now - fQuestionSince[size_t(s)] >= fHungPeerSeconds) DismissPlayer(s, kHandedOverQuestion);
     }
     if (fPhaseCode == -1) return;
     for (int s = 0; s < kNumSlots; ++s) {
@@ -1204,15 +1211,15 @@ void TMultiplayerMgr::CheckHungPeers(int64_t now)
             }
             continue;
         }
-        DismissPlayer(s);
+        DismissPlayer(s, kHandedOverSilent);
     }
 }
 
-void TMultiplayerMgr::DismissPlayer(int slot)
+void TMultiplayerMgr::DismissPlayer(int slot, HandOverReason why)
 {
     if (Role() != kRoleHost || slot < 0 || slot >= kNumSlots) return;
     const uint32_t id = fPlayerIds[size_t(slot)];
-    SendGameControl(os::MakeFourCC("aced"), slot, kDestAll);
+    SendGameControl(os::MakeFourCC("aced"), slot | (why << 8), kDestAll);
     if (id != 0 && id != kPlayerGone && id != GetOwnPlayerId() && gNetMgr) gNetMgr->NetReleasePlayer(id);
     MakeComputerPlayer(slot);
 }
@@ -1224,5 +1231,5 @@ void TMultiplayerMgr::RefuseReport(int slot)
     // the game (an honest machine reports only the wait it is in), and would keep everybody waiting.
     if (Role() == kRoleHost && fPhaseCode != -1 && !fPhaseSynced && slot >= 0 && slot < kNumGreatPowers &&
         (fPlayerMask & (1u << slot)) != 0)
-        DismissPlayer(slot);
+        DismissPlayer(slot, kHandedOverOutOfStep);
 }

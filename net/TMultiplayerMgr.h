@@ -102,6 +102,7 @@ public:
     int32_t fFirstTurnOutOfStep = -1;    // the game turn of the first difference, -1 none
     int32_t fHostTurns = -1;
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
+    bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
     // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
     // The seats' secrets. The host draws one when a player takes a seat and tells that player alone
@@ -234,9 +235,9 @@ public:
     // and one silent for fHungPeerSeconds is handed to the computer; so is one that leaves a question put to
     // it unanswered that long (the diplomacy waits on the answer). Now is in seconds.
     void CheckHungPeers(int64_t now);
-    // The host hands a player's power to the computer and tells everybody ('aced'); the player's link is
+    // The host hands a player's power to the computer and tells everybody why ('aced'); the player's link is
     // released.
-    void DismissPlayer(int slot);
+    void DismissPlayer(int slot, HandOverReason why);
 
     int FindOwnSlot() const;
     uint32_t GetOwnPlayerId() const;
@@ -315,8 +316,10 @@ private:
     // A client makes the host's world from the game information's kind: a saved game's copy, a scenario or
     // the random world. False when it could not, after telling the player and leaving the set-up.
     void MakeWorldOfKind(const NetMessage& info);
-    // The leaving of a game that cannot go on here: a text for the player, then the way out.
+    // The leaving of a game that cannot go on here: a text for the player (a network note, or a text of its
+    // own), shown once the message handling has returned where the application can, then the way out.
     void ShowNote(int entry, const std::string& argument = {});
+    void TellPlayer(const std::string& text);
     void LeaveForNewGame();
     void LeaveToSetup();
     int16_t Role() const;
@@ -329,6 +332,10 @@ constexpr int32_t kSessionNoticesList = 10073;
 std::string SessionNotice(int entry);
 // An entry of the network game's notes (string list 10050), "[1]" filled with the argument.
 constexpr int32_t kNetworkNotesList = 10050;
+// The network notes that tell a player why the host handed its power to the computer, one a reason 'aced'
+// carries (HandOverReason), in order; [1] the power.
+constexpr int32_t kFirstHandOverNote = 48;
+constexpr int32_t kLastHandOverNote = kFirstHandOverNote + kLastHandOverReason;
 std::string NetworkNote(int entry, const std::string& argument = {});
 
 // The answer that proves a seat's secret to the host's question: the first four bytes of HMAC-SHA-256 keyed

@@ -66,6 +66,19 @@ int32_t Cp1252ByteOf(uint32_t code)
 
 bool IsCp1252Assigned(uint8_t byte) { return byte < 0x80 || byte > 0x9F || kCp1252High[byte - 0x80] != 0; }
 
+NameBytes CheckNameBytes(std::string_view name)
+{
+    bool anything = false;
+    for (const char ch : name) {
+        const auto byte = uint8_t(ch);
+        // The C0 controls (line breaks, tabs, the escape) and the delete.
+        if (byte < 0x20 || byte == 0x7F) return NameBytes::kControl;
+        if (!IsCp1252Assigned(byte)) return NameBytes::kUndefined;
+        if (byte != ' ' && byte != 0xA0) anything = true;
+    }
+    return anything ? NameBytes::kShown : NameBytes::kBlank;
+}
+
 size_t Utf8CharacterAt(std::string_view text, size_t at, uint32_t& code)
 {
     if (const size_t length = Utf8SequenceAt(text, at, code); length > 0) return length;

@@ -16,6 +16,12 @@ int32_t Cp1252ByteOf(uint32_t code);
 // Whether the code page gives the byte a character (false only for the five undefined bytes).
 bool IsCp1252Assigned(uint8_t byte);
 
+// A name's bytes as the game's text: shown as they came on every machine (some letter, figure or sign among
+// them), or blanks alone (the blank and the no-break space show nothing), or holding a control character (a
+// line break, a tab, an escape, the delete...), or a byte the code page leaves undefined.
+enum class NameBytes : uint8_t { kShown, kBlank, kControl, kUndefined };
+NameBytes CheckNameBytes(std::string_view name);
+
 // The character of UTF-8 text that starts at `at` (at < text.size()) and its length in bytes; a byte that
 // starts no UTF-8 character is taken alone as U+FFFD, which the code page lacks.
 size_t Utf8CharacterAt(std::string_view text, size_t at, uint32_t& code);

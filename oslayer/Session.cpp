@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "oslayer/Bytes.h"
+#include "oslayer/CodePage.h"
 #include "oslayer/SessionFrames.h"
 #include "oslayer/SessionLinks.h"
 
@@ -198,6 +199,10 @@ public:
         case kFrameCreatePlayer: {
             std::string name;
             if (peer.stage != Stage::kJoined || !DecodeName(body, kFrameCreatePlayer, name)) return Drop(peer);
+            // Every machine is told the player by this name: one it could not show as it came (empty or blanks
+            // alone, a control character, a byte the code page leaves undefined) takes no place, and nobody
+            // hears of it.
+            if (CheckNameBytes(name) != NameBytes::kShown) return Drop(peer);
             peer.player.name = name;
             peer.hasPlayer = true;
             peer.stage = Stage::kPlayer;

@@ -43,9 +43,18 @@ int32_t SelHigh(const EditRec& e)
     return std::max(e.fSelStart, e.fSelEnd);
 }
 
+// Whether the text is wider than the field holds: it then starts at the left and scrolls, whatever the
+// field's alignment, so that the caret stays in view (centred, it showed its middle and the caret typed at
+// its end went out of sight).
+bool Overflows(EditRec& e, int32_t width)
+{
+    return FontOf(e).MeasureWidth(e.fText) > width - 2 * kEditMargin;
+}
+
 // Where the text starts, in client pixels, before scrolling.
 int32_t TextLeft(EditRec& e, int32_t width)
 {
+    if (Overflows(e, width)) return kEditMargin;
     const int32_t textWidth = FontOf(e).MeasureWidth(e.fText);
     switch (e.fAlign) {
     case EditAlign::kCenter:
@@ -69,7 +78,7 @@ void ScrollCaretIntoView(SurfaceRec& rec)
 {
     EditRec& e = *rec.fEdit;
     const int32_t width = int32_t(rec.fRect.Width());
-    if (e.fAlign != EditAlign::kLeft) {
+    if (e.fAlign != EditAlign::kLeft && !Overflows(e, width)) {
         e.fScroll = 0;
         return;
     }

@@ -143,6 +143,8 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10050, 25, 25, "network: a lost session could not be joined again"},
     StringListUse{10050, 45, 45, "lounge: help of the host's start button"},
     StringListUse{10050, 46, 46, "lounge: the message line on the host's start button"},
+    StringListUse{10050, 47, 47, "network: a game's name given longer than a name holds, and the name kept"},
+    StringListUse{10050, 48, 51, "network: why the host handed this machine's power to the computer"},
     StringListUse{10073, 6, 6, "network: the session was lost"},
     StringListUse{10049, 1, 1, "deal book: title"},
     StringListUse{10049, 2, 5, "trade book: the pages' headers, the market title, nothing traded"},

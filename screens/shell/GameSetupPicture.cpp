@@ -148,8 +148,9 @@ int32_t TGameSetupMultiplayerPicture::DoEvent(int32_t number, TEventHandler* sou
             std::string instruction;
             if (gResourceMgr) gResourceMgr->GetIndString(instruction, kListStartMenu, 38);
             if (!gViewMgr) return TNoHilitePicture::DoEvent(number, source, event);
-            if (gViewMgr->RunTextEntryDialog(instruction, name, nullptr, std::string(), false, true) ==
-                MakeFourCC("canc"))
+            // The field holds as many letters as the game's name: the name typed is the one every machine shows.
+            if (gViewMgr->RunTextEntryDialog(instruction, name, nullptr, std::string(), false, true,
+                                             int16_t(kMaxGameNameLetters)) == MakeFourCC("canc"))
                 return TNoHilitePicture::DoEvent(number, source, event);
             if (name.empty()) {
                 gViewMgr->ShowMessageFromList(kListStartMenu, 39, 0, false);

@@ -192,7 +192,9 @@ TEST_F(LoungeScreensTest, TheStartMenuLeadsToAHostedLoungeAndBack)
 // there.)
 // In a network game the random-map set-up shows the player's name the multiplayer manager keeps as the country's
 // name, and its OK hands the name typed there and the chosen power to the manager: the seat the player takes in
-// the lounge carries that name.
+// the lounge carries that name. The game's name field holds as many letters as a game's name (the session lists
+// the game by 31): a longer name given to it is the game's first 31 letters, which every machine shows. (It
+// held 32, of which the session listed 31.)
 TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
 {
     ASSERT_TRUE(Start());
@@ -202,7 +204,7 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
         if (m.fMessage != os::WM_TIMER || gModalWindows.empty()) return 0;
         TWindow* dialog = gModalWindows.front();
         if (auto* field = dynamic_cast<TEditText*>(dialog->FindSubView(MakeFourCC("plan")))) {
-            field->SetText("Lantern Row", true);
+            field->SetText("Lantern Row Gathering of Harbour Folk and Friends", true);
             dialog->Dismiss(MakeFourCC("okay"), true);
         }
         return 0;
@@ -224,6 +226,11 @@ TEST_F(LoungeScreensTest, TheSetUpsNameAndPowerGoToTheLounge)
     ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoungeDialog*>(Main()) != nullptr; }));
     Run(300);
     EXPECT_EQ(gMultiplayerMgr->fChosenPower, chosen);
+    EXPECT_EQ(gMultiplayerMgr->fGameName, "Lantern Row Gathering of Harbou");
+    EXPECT_EQ(gDirectPlay.fSessionDesc.name, gMultiplayerMgr->fGameName);
+    auto* gameName = dynamic_cast<TStaticText*>(Find("tnam"));
+    ASSERT_NE(gameName, nullptr);
+    EXPECT_EQ(gameName->GetText(), gMultiplayerMgr->fGameName);
     ASSERT_FALSE(gMultiplayerMgr->fPlayerName.empty());
     EXPECT_EQ(gMultiplayerMgr->fPlayerName.substr(1), "Aldmark");
     EXPECT_EQ(gMultiplayerMgr->fConfirmedPlayerName, gMultiplayerMgr->fPlayerName);

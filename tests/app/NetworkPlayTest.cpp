@@ -12,11 +12,16 @@
 #include <filesystem>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include "app/GameMain.h"
 #include "app/NetworkPlay.h"
+#include "net/NetBuilders.h"
+#include "net/TNetMgr.h"
+#include "oslayer/Bytes.h"
+#include "oslayer/Session.h"
 #include "support/ChildProcess.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/ScenarioSources.h"
@@ -145,6 +150,21 @@ protected:
     }
     void TearDown() override { fs::remove_all(fRoot); }
 
+    // The game's texts in the machines' folders, so that each says what it is told in them (CTest's game
+    // folder; run directly, the machines have none): whether they are there.
+    static bool CopyTexts(std::initializer_list<std::string> dirs)
+    {
+        const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
+        if (!shared || !fs::exists(fs::path(shared) / "Data" / "StrEngl.gob")) return false;
+        for (const std::string& dir : dirs) {
+            fs::create_directories(fs::path(dir) / "Data");
+            for (const char* file : {"English.irg", "StrEngl.gob"})
+                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file,
+                              fs::copy_options::overwrite_existing);
+        }
+        return true;
+    }
+
     struct Played {
         std::string host, client;
     };
@@ -199,12 +219,8 @@ TEST_F(NetworkPlayTest, AHostsSaveIsRestoredAndItsClientComesBackToItsPower)
     // still waits for its player.
     const std::string strangerDir = (fRoot / "stranger").string();
     fs::create_directories(fs::path(strangerDir) / "Data");
-    // The game's texts, so that it can say why (CTest's game folder; run directly, only the refusal is heard).
-    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
-    const bool withTexts = shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob");
-    if (withTexts)
-        for (const char* file : {"English.irg", "StrEngl.gob"})
-            fs::copy_file(fs::path(shared) / "Data" / file, fs::path(strangerDir) / "Data" / file);
+    // The game's texts, so that it can say why (run directly, only the refusal is heard).
+    const bool withTexts = CopyTexts({strangerDir});
     Machine host({"--game-dir", fHostDir, "--host", "Evening", "--load", save.string(), "--turns", "1"});
     const std::string address = AddressOf(host.Line());
     ASSERT_FALSE(address.empty());
@@ -214,9 +230,13 @@ TEST_F(NetworkPlayTest, AHostsSaveIsRestoredAndItsClientComesBackToItsPower)
     const auto saidLine = [&said](const std::string& text) {
         return std::find(said.begin(), said.end(), "talvorensia: " + text) != said.end();
     };
-    if (withTexts)
+    // The reason is its last word; only without the texts does it say no more than that the host refused it.
+    if (withTexts) {
         EXPECT_TRUE(saidLine("This machine holds no copy of the saved network game, or its copy could not be loaded."));
-    EXPECT_TRUE(saidLine("the host refused this machine"));
+        EXPECT_FALSE(saidLine("the host refused this machine"));
+    } else {
+        EXPECT_TRUE(saidLine("the host refused this machine"));
+    }
 }
 
 // The folders a command line names are the working folder's, relative or absolute alike: the host's save and
@@ -334,6 +354,76 @@ TEST_F(NetworkPlayTest, AHostsLoadFromASaveFolderThisUserMayNotReadSaysSo)
     ::chmod(save.c_str(), 0755);
 }
 
+// A host whose game a joining machine cannot show (its name holds a control character: a hostile or broken
+// host, played here by the test on a session of its own) is refused by that machine, which says why in the
+// words of the game's texts and leaves with code 1. (It said only that the host had refused it.)
+TEST_F(NetworkPlayTest, AJoiningMachineThatRefusesTheHostsGameSaysWhy)
+{
+    const bool withTexts = CopyTexts({fClientDir});
+    // The host, in a process of its own (a forked process keeps moving every session of its parent): it tells
+    // its address, answers the ask for the game's information with a game name that holds an escape, and ends
+    // once the machine has left, with code 0 when it was asked once.
+    int pipeEnds[2];
+    ASSERT_EQ(pipe(pipeEnds), 0);
+    const pid_t hostPid = fork();
+    ASSERT_GE(hostPid, 0);
+    if (hostPid == 0) {
+        close(pipeEnds[0]);
+        std::unique_ptr<os::Session> host;
+        os::SessionDesc desc;
+        desc.application = kTalvorensiaApplicationGuid;
+        desc.name = "Evening";
+        desc.address = "127.0.0.1:0";
+        os::SessionPlayerId hostId = 0;
+        if (os::Session::Open(os::kSessProviderTcp, host) != os::kSessOk || host->Create(desc) != os::kSessOk ||
+            host->CreatePlayer("Host", hostId) != os::kSessOk || host->SetPlayerData(hostId, 1) != os::kSessOk)
+            childexit::ExitChild(2);
+        childprocess::WriteLine(pipeEnds[1], desc.address);
+        int asked = 0;
+        bool left = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(kWaitMs);
+        while (!left && std::chrono::steady_clock::now() < end) {
+            os::SessionPlayerId from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (host->Receive(from, to, bytes) == os::kSessOk) {
+                if (from == 0) {
+                    left = left || (bytes.size() >= 4 && os::LoadU32LE(bytes.data()) == os::kSessSysDestroyPlayer);
+                    continue;
+                }
+                if (NetMessage(bytes).Type() != kMsgAskGameInfo) continue;
+                NetMessage info = MakeNetMessage(kMsgGameInfo);
+                info.Stamp(0);
+                info.SetText(netf::kInfoSeed, "Evening");
+                info.SetText(netf::kInfoGameName, "Evening\x1b]0;owned");
+                info.Set(netf::kInfoGameId, 4711);
+                info.Set(netf::kInfoKind, os::MakeFourCC("rand"));
+                host->Send(hostId, from, info.Bytes().data(), info.Length());
+                ++asked;
+            }
+            host->Pump();
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+        childexit::ExitChild(asked == 1 ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    const std::string address = childprocess::ReadLine(pipeEnds[0], kWaitMs);
+    close(pipeEnds[0]);
+    ASSERT_FALSE(address.empty());
+    Machine client({"--game-dir", fClientDir, "--join", address, "--turns", "1"}, true);
+    EXPECT_EQ(client.Exit(), 1);
+    EXPECT_EQ(Reap(hostPid, kWaitMs), 0);
+    const std::vector<std::string> said = client.Rest();
+    const auto saidLine = [&said](const std::string& text) {
+        return std::find(said.begin(), said.end(), "talvorensia: " + text) != said.end();
+    };
+    // (Run directly, without the game's texts, the machine has no words for why.)
+    if (withTexts) {
+        EXPECT_TRUE(saidLine("That name cannot be used: it may hold no line breaks, tabs or other control characters."))
+            << ::testing::PrintToString(said);
+        EXPECT_FALSE(saidLine("the host refused this machine")) << ::testing::PrintToString(said);
+    }
+}
+
 TEST_F(NetworkPlayTest, AHostsScenarioGameIsMadeAlikeOnTheClient)
 {
     for (const std::string& dir : {fHostDir, fClientDir}) {
@@ -362,6 +452,9 @@ protected:
         fs::create_directories(fSecondDir);
     }
 
+    // The game's texts in every machine's folder.
+    bool WithTexts() { return CopyTexts({fHostDir, fClientDir, fSecondDir}); }
+
     // A client that played on to the end holds the host's last state; one whose power lost (a player who
     // only ends turns can be ruined or conquered) leaves with the host's word. Either way every turn's end it
     // reported, `atLeast` of them or more, is the host's.
@@ -374,6 +467,7 @@ protected:
             for (size_t i = 0; i < client.fTurns.size(); ++i) EXPECT_EQ(client.fTurns[i], host.fTurns[i]);
         } else {
             EXPECT_EQ(Field(last, "turns"), Field(hostLast, "turns")) << last;
+            EXPECT_EQ(Field(last, "world"), Field(hostLast, "world"));
             EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest"));
             EXPECT_EQ(client.fTurns, host.fTurns);
         }
@@ -462,14 +556,7 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 // gone on the host, and is dropped there as late, not refused.
 TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOnInStep)
 {
-    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
-    const bool withTexts = shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob");
-    if (withTexts)
-        for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
-            fs::create_directories(fs::path(dir) / "Data");
-            for (const char* file : {"English.irg", "StrEngl.gob"})
-                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file);
-        }
+    const bool withTexts = WithTexts();
     // Three machines play two turns, and the host saves.
     std::string savedTurn;
     {
@@ -535,13 +622,7 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
 // every turn after.)
 TEST_F(ThreeMachinesTest, TheHostsPowerFallsAndEveryMachinePlaysOnInStepRefusingNothing)
 {
-    const char* shared = std::getenv("TV_TEST_GAME_FOLDER");
-    if (shared && fs::exists(fs::path(shared) / "Data" / "StrEngl.gob"))
-        for (const std::string& dir : {fHostDir, fClientDir, fSecondDir}) {
-            fs::create_directories(fs::path(dir) / "Data");
-            for (const char* file : {"English.irg", "StrEngl.gob"})
-                fs::copy_file(fs::path(shared) / "Data" / file, fs::path(dir) / "Data" / file);
-        }
+    WithTexts();
     Machine host({"--game-dir", fHostDir, "--host", "Evening Turns", "--players", "3", "--turns", "8", "--fall", "0@4"});
     const std::string address = AddressOf(host.Line());
     ASSERT_FALSE(address.empty());
@@ -556,6 +637,47 @@ TEST_F(ThreeMachinesTest, TheHostsPowerFallsAndEveryMachinePlaysOnInStepRefusing
         EXPECT_EQ(Field(last, "refused"), "0") << last;
         EXPECT_EQ(client->fTurns, host.fTurns);
         EXPECT_EQ(client->Exit(), 0);
+    }
+    EXPECT_EQ(host.Exit(), 0);
+}
+
+// A game hosted under a name longer than a game's name holds (typed as UTF-8, accented letters among its
+// first 31): every machine makes the world of the name's first 31 letters, as the host keeps it, without
+// splitting a letter, the host says the name it kept, and the three play in step with one world. (The host
+// made the world of the whole name, the others of what the game information carries: they parted at once.)
+TEST_F(ThreeMachinesTest, AGameNameLongerThanANameHoldsMakesOneWorldOnEveryMachine)
+{
+    const bool withTexts = WithTexts();
+    const std::string typed = "Fr\xc3\xb6hliche Abendgesellschaft \xc3\xbc" "ber den D\xc3\xa4" "chern Wiens";
+    const std::string kept = "Fr\xc3\xb6hliche Abendgesellschaft \xc3\xbc" "be"; // 31 letters, 33 bytes of UTF-8
+    Machine host({"--game-dir", fHostDir, "--host", typed, "--players", "3", "--turns", "3"}, true);
+    std::string address;
+    while (address.empty()) {
+        const std::string line = host.Line();
+        if (line.empty()) break;
+        address = AddressOf(line);
+    }
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address});
+    Machine second({"--game-dir", fSecondDir, "--join", address});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "3") << hostLast;
+    ASSERT_FALSE(Field(hostLast, "world").empty()) << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    for (Machine* client : {&first, &second}) {
+        const std::string last = client->Final();
+        EXPECT_EQ(Field(last, "world"), Field(hostLast, "world")) << last;
+        EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
+        EXPECT_EQ(Field(last, "refused"), "0") << last;
+        EXPECT_EQ(client->fTurns, host.fTurns);
+        EXPECT_EQ(client->Exit(), 0);
+    }
+    for (const std::string& turn : host.fTurns) EXPECT_EQ(turn.find("differs"), std::string::npos) << turn;
+    if (withTexts) {
+        EXPECT_NE(std::find(host.fSaid.begin(), host.fSaid.end(),
+                            "talvorensia: A game's name holds at most 31 letters: this game is named \"" + kept + "\"."),
+                  host.fSaid.end())
+            << ::testing::PrintToString(host.fSaid);
     }
     EXPECT_EQ(host.Exit(), 0);
 }
@@ -585,6 +707,29 @@ TEST_F(ThreeMachinesTest, AHostKilledMidGameEndsBothJoiningMachines)
                                [&text](const std::string& line) { return line.find(text) != std::string::npos; });
         };
         EXPECT_TRUE(says("joining it again failed")) << ::testing::PrintToString(said);
+    }
+}
+
+// The host's player is named by the game's first twelve letters, each whole (an accented letter typed as two
+// bytes of UTF-8 is one of the game's), without the blanks around them (twelve blanks were a name the host's
+// own claim of its seat refused).
+TEST(NetworkPlayOptionTest, TheHostsPlayerIsNamedByTheGamesFirstTwelveLettersWhole)
+{
+    const struct {
+        const char* what;
+        std::string typed, player;
+    } rows[] = {
+        {"a short name", "Evening", "Evening"},
+        {"an accented twelfth letter", "Soir\xc3\xa9" "e dans\xc3\xa9" "e \xc3\xa0 Paris", "Soir\xe9" "e dans\xe9"},
+        {"a blank after the twelfth letter", "Grand Tour o Europe", "Grand Tour o"},
+        {"blanks at the twelfth letter", "Grand Tour   of Europe", "Grand Tour"},
+        {"blanks before", "            \xc2\xa0" "Abendrunde am See", "Abendrunde a"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        const StartOptions parsed = Parse({"--host", row.typed});
+        ASSERT_TRUE(parsed.fError.empty()) << parsed.fError;
+        EXPECT_EQ(HostPlayerNameOf(parsed.fHostName), row.player);
     }
 }
 
@@ -644,6 +789,9 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
         {"bytes that are no text", "Even\xffing", "not UTF-8"},
         {"a letter the game cannot show", "\xc5\x81\xc3\xb3" "d\xc5\xba", "cannot show"},
         {"letters beyond ASCII", "\xc3\x89t\xc3\xa9 \xe2\x82\xac", "", "\xc9t\xe9 \x80"},
+        // (The game is named by the first 31 letters of a longer name, which must still be a name.)
+        {"longer than a game's name", std::string(30, 'a') + "\xc3\xa9xyz", "", std::string(30, 'a') + "\xe9xyz"},
+        {"blanks for as many letters as a game's name holds", std::string(31, ' ') + "Evening", "blank"},
     };
     for (const NameRow& row : names) {
         SCOPED_TRACE(row.what);

@@ -1353,6 +1353,89 @@ TEST_F(HostilePeerSessionTest, ASeatClaimedUnderANameNoMachineCouldShowIsRefused
     }
 }
 
+// The session's own name of a joining player, which the host tells every machine, is checked as a seat's
+// claim is: a name empty or of blanks alone, with a control character or with a byte the code page leaves
+// undefined takes no place in the session, and no other machine hears of it; a name every machine can show,
+// letters beyond ASCII and all, is taken and told. (Every such name was taken and told to everybody.)
+TEST_F(HostilePeerSessionTest, ASessionNameNoMachineCouldShowIsNeitherTakenNorTold)
+{
+    struct Row {
+        const char* what;
+        std::string name;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"empty", "", false},
+        {"blanks alone", " \xa0 ", false},
+        {"an escape", "Eve\x1b]0;owned", false},
+        {"a line break", "Eve\nThe host", false},
+        {"a delete", "Eve\x7f", false},
+        {"a byte the code page leaves undefined", "E\x81ve", false},
+        {"letters beyond ASCII", "\xc9ve \xe0 Z\xfcrich", true},
+    };
+    const auto told = [](Peer& to, os::SessionPlayerId id) {
+        std::vector<os::SessionPlayer> players;
+        EXPECT_EQ(to.session->EnumPlayers(true, players), os::kSessOk);
+        return std::any_of(players.begin(), players.end(), [id](const os::SessionPlayer& p) { return p.id == id; });
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Peer peer;
+        Join(peer, row.name);
+        Received(peer);
+        Received(fBea);
+        EXPECT_EQ(peer.session->InSession(), row.taken);
+        EXPECT_EQ(told(fBea, peer.id), row.taken);
+        EXPECT_EQ(gDirectPlay.PlayerName(peer.id), row.taken ? row.name : std::string());
+    }
+}
+
+// The host hands a silent machine's power to the computer, and one whose player leaves a question unanswered,
+// and tells every machine why: the player's own machine hears it too. (It heard only that the power was handed
+// over, and had no word of why.)
+TEST_F(HostilePeerSessionTest, AHandOverTellsThePlayersMachineWhy)
+{
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    const struct {
+        const char* what;
+        std::function<void()> wait;
+        HandOverReason why;
+    } rows[] = {
+        {"silent",
+         [&mp] {
+             mp.SetPhase(kPhWaitingToEndTurn, kPhEverybodyDoDiplomacy);
+             mp.fPlayerMask = 1u << 2;
+             const int64_t now = NetNowSeconds();
+             mp.fLastHeard.fill(now);
+             mp.fLastHeard[2] = now - mp.fHungPeerSeconds;
+             mp.CheckHungPeers(now);
+         },
+         kHandedOverSilent},
+        {"a question unanswered",
+         [&mp] {
+             mp.fPhaseCode = -1;
+             mp.NoteQuestionAsked(2, {'a', 3, 4, 0});
+             const int64_t late = mp.fQuestionSince[2] + mp.fHungPeerSeconds;
+             mp.fLastHeard.fill(late);
+             mp.CheckHungPeers(late);
+         },
+         kHandedOverQuestion},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        mp.fPlayerIds[2] = fBea.id;
+        mp.fSlotStatus[2] = kSlotBusy;
+        Received(fBea);
+        row.wait();
+        EXPECT_EQ(mp.fPlayerIds[2], 0u);
+        std::vector<int32_t> handedOver;
+        for (const NetMessage& m : Messages(fBea))
+            if (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("aced"))
+                handedOver.push_back(m.Get(netf::kControlValue));
+        EXPECT_EQ(handedOver, std::vector<int32_t>{2 | (row.why << 8)});
+    }
+}
+
 // A restored game's seat with a secret goes back only to the machine that proves the secret to the host's
 // fresh question, without sending it: not to one that guesses (it leaves the session), not to one that
 // replays an answer seen before; the seat's player then gets a new secret; and a machine that asks for the

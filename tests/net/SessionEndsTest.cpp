@@ -162,6 +162,43 @@ TEST_F(SessionEndsTest, EachEndShowsItsNoteAndLeavesItsWay)
     }
 }
 
+// The host hands a power to the computer and tells every machine why: the power's own machine says so in the
+// words of the reason, and its part in the game ends (a headless machine stops; a window goes to the start
+// menu); another machine says nothing, and a reason no host gives is refused. (The machine heard no word of
+// it and waited until the session was gone.)
+TEST_F(SessionEndsTest, APowerHandedToTheComputerIsToldWhyOnItsOwnMachine)
+{
+    const struct {
+        const char* what;
+        int32_t value;
+        int note; // 0 none
+        bool accepted;
+    } rows[] = {
+        {"by the host's player", 1 | (kHandedOverByHost << 8), 48, true},
+        {"its machine silent", 1 | (kHandedOverSilent << 8), 49, true},
+        {"a question left unanswered", 1 | (kHandedOverQuestion << 8), 50, true},
+        {"out of step", 1 | (kHandedOverOutOfStep << 8), 51, true},
+        {"another machine's power", 2 | (kHandedOverQuestion << 8), 0, true},
+        {"a reason no host gives", 1 | ((kLastHandOverReason + 1) << 8), 0, false},
+        {"no power", 7 | (kHandedOverQuestion << 8), 0, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        fShown.clear();
+        Be(kRoleClient, kClientA, 1);
+        gMultiplayerMgr->fOwnPowerHandedOver = false;
+        EXPECT_EQ(gMultiplayerMgr->DispatchMessage(FromHost(MakeFourCC("aced"), row.value)), row.accepted);
+        EXPECT_EQ(gMultiplayerMgr->fOwnPowerHandedOver, row.note != 0);
+        if (row.note == 0) {
+            EXPECT_TRUE(fShown.empty());
+        } else {
+            const std::string text = Note(row.note, DisplayName(1));
+            ASSERT_FALSE(text.empty()) << "the data set has no note " << row.note;
+            EXPECT_EQ(fShown, std::vector<std::string>{text});
+        }
+    }
+}
+
 // A power put out of play before its defeat is announced (its country object gone) is still named.
 TEST_F(SessionEndsTest, ThePowerThatLostIsNamedWhenItIsOutOfPlayAlready)
 {

@@ -329,6 +329,46 @@ TEST_F(EditControlTest, DrawsItsTextCaretAndSelectionOverTheParent)
     EXPECT_EQ(os::GetEditText(fEdit), "Ww");
 }
 
+// A text wider than its field, typed a letter at a time as a person types it, shows where the caret is at
+// whatever the field's alignment: its end while typing, its start after Home, as a field aligned left shows
+// it. A text that fits is centred again. (A centred field showed the middle of a long game name, the caret
+// and the letters typed at its end out of sight.)
+TEST_F(EditControlTest, ATextWiderThanItsFieldScrollsToTheCaretWhateverItsAlignment)
+{
+    const std::string typed = "Sixteen Oarsmen of Hallowmere Bay and the Lamplighters";
+    struct Seen {
+        std::vector<uint8_t> fEnd, fHome, fShort;
+    };
+    const auto see = [this, &typed](os::EditAlign align) {
+        os::SetEditText(fEdit, "");
+        os::SetEditAlign(fEdit, align);
+        uint32_t at = os::NowMs() + 1;
+        for (const char c : typed) hl::QueueChar(at++, uint8_t(c));
+        os::RunLoopFor(at - os::NowMs() + 5);
+        Seen seen;
+        seen.fEnd = os::ComposedFrame();
+        hl::QueueKey(os::NowMs() + 1, os::VK_HOME);
+        os::RunLoopFor(5);
+        seen.fHome = os::ComposedFrame();
+        hl::QueueKey(os::NowMs() + 1, os::VK_END);
+        at = os::NowMs() + 2;
+        for (size_t i = 7; i < typed.size(); ++i) hl::QueueKey(at++, os::VK_BACK);
+        os::RunLoopFor(at - os::NowMs() + 5);
+        seen.fShort = os::ComposedFrame();
+        EXPECT_EQ(os::GetEditText(fEdit), "Sixteen");
+        return seen;
+    };
+    const Seen left = see(os::EditAlign::kLeft);
+    EXPECT_TRUE(left.fEnd != left.fHome); // the text scrolled (frames compared whole: not printed)
+    for (const os::EditAlign align : {os::EditAlign::kCenter, os::EditAlign::kRight}) {
+        SCOPED_TRACE(int(align));
+        const Seen seen = see(align);
+        EXPECT_TRUE(seen.fEnd == left.fEnd);
+        EXPECT_TRUE(seen.fHome == left.fHome);
+        EXPECT_TRUE(seen.fShort != left.fShort); // short again: centred or to the right
+    }
+}
+
 TEST_F(EditControlTest, AKeyThatGivesTheFieldTheFocusDoesNotTypeItselfIntoIt)
 {
     // The parent opens the field on P, as the map opens its search; the key's character (queued behind the

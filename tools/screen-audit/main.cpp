@@ -52,6 +52,7 @@
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "oslayer/WindowSurface.h"
+#include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
 #include "platform/ViewHost.h"
 #include "screens/ScreenBuilders.h"
@@ -206,6 +207,16 @@ public:
             std::string text = "Hollow Reach";
             gViewMgr->RunTextEntryDialog(prompt, text, &flat, round, true, false);
         });
+        // The notes that end a network player's part because the host handed the power to the computer, as
+        // the game shows them, with the longest country name the data set makes.
+        if (!fNames) fNames = tools::FindLongestNames();
+        for (int32_t note = kFirstHandOverNote; note <= kLastHandOverNote; ++note)
+            AuditModal(kMessageBoxTemplate, [this, note] {
+                std::string text;
+                gSimMgr->GetListString(kNetworkNotesList, note - 1, text);
+                if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fNames->fCountry);
+                gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
+            });
         // The windows the game poses through its own calls, filled as the game fills them.
         AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
         AuditModal(kPreferencesWindow, [] { gViewMgr->ShowPreferences(); });

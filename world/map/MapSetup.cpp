@@ -622,9 +622,15 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
         maker = made.get();
     }
     map.Reset();
-    std::string name = seedText;
-    if (name.empty()) maker->MakeName(name);
-    map.fMapName = name.substr(0, kMaxMapNameLength);
+    // One name makes the world, the name the world keeps: a joining machine hears it from the host and a saved
+    // game holds it, so a longer seed text makes the world of its first letters that a name holds (the game's
+    // text is one byte a letter: no letter is split).
+    std::string name = seedText.substr(0, kMaxMapNameLength);
+    if (name.empty()) {
+        maker->MakeName(name);
+        name.resize(std::min(name.size(), size_t(kMaxMapNameLength)));
+    }
+    map.fMapName = name;
     std::string why;
     if (!maker->GenerateMap(map, name, &why))
         return fail(why.empty() ? std::string("the map maker gave up on the seed text") : why);

@@ -6,16 +6,13 @@
 
 NameFault CheckTypedName(std::string_view shown)
 {
-    bool anything = false;
-    for (const char ch : shown) {
-        const auto byte = uint8_t(ch);
-        // The C0 controls (line breaks, tabs, the escape) and the delete.
-        if (byte < 0x20 || byte == 0x7F) return NameFault::kControl;
-        if (!os::IsCp1252Assigned(byte)) return NameFault::kNotText;
-        // The blank and the no-break space show nothing.
-        if (byte != ' ' && byte != 0xA0) anything = true;
+    switch (os::CheckNameBytes(shown)) {
+    case os::NameBytes::kBlank: return NameFault::kEmpty;
+    case os::NameBytes::kControl: return NameFault::kControl;
+    case os::NameBytes::kUndefined: return NameFault::kNotText;
+    case os::NameBytes::kShown: break;
     }
-    return anything ? NameFault::kUsable : NameFault::kEmpty;
+    return NameFault::kUsable;
 }
 
 NameFault CheckStoredName(std::string_view stored)
@@ -33,6 +30,11 @@ NameFault NameFromUtf8(std::string_view utf8, std::string& name)
     case os::Utf8Conversion::kDone: break;
     }
     return CheckTypedName(name);
+}
+
+std::string GameNameOf(std::string_view typed)
+{
+    return std::string(typed.substr(0, kMaxGameNameLetters));
 }
 
 int32_t NameFaultEntry(NameFault fault)

@@ -19,6 +19,13 @@ NameFault CheckStoredName(std::string_view stored);
 // are no UTF-8 are kNotText, a character the game's code page lacks is kNotShown.
 NameFault NameFromUtf8(std::string_view utf8, std::string& name);
 
+// The most letters a network game's name holds: the session lists the game by a name of at most 31, every
+// machine shows it in the lounge, and a game hosted from the command line makes its world from it (a world's
+// name holds 32). A longer name is the game's first 31 letters, cut where the game's text has one byte a letter,
+// so that no letter is split.
+constexpr size_t kMaxGameNameLetters = 31;
+std::string GameNameOf(std::string_view typed);
+
 // The string list and entry of the text that tells the person why the name was refused (0 for a usable name).
 constexpr int32_t kListNameRefusals = 10073;
 int32_t NameFaultEntry(NameFault fault);

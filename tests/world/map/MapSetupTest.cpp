@@ -200,6 +200,51 @@ TEST(MapSetupTest, NoWorldWithoutAMapMaker)
     EXPECT_FALSE(MakeMap(map, MapSource::kPoliticalMap, "", std::vector<uint8_t>(10, 0), draws, &error));
 }
 
+// One name makes a random world, the name the world keeps (which a joining machine hears and a saved game
+// holds): a seed text longer than a world's name makes the world of its first letters, a fitting text the
+// world of the whole text, and a generated name longer than a name holds is kept cut as well. (A longer text
+// made the world of the whole text and kept only its first letters.)
+TEST(MapSetupTest, TheWorldIsMadeFromTheNameItKeeps)
+{
+    // A maker that notes the text it was given and gives up.
+    struct NotingMaker : TWorldMapMaker {
+        std::string fMadeName = std::string(40, 'g');
+        std::string fGiven;
+        void MakeName(std::string& out) override { out = fMadeName; }
+        bool GenerateMap(TMapMgr&, const std::string& seedText, std::string* error) override
+        {
+            fGiven = seedText;
+            if (error) *error = "noted";
+            return false;
+        }
+        void BuildOceanZones() override {}
+    };
+    const std::string name32 = "Abendrunde \xfc" "ber den D\xe4" "chern Wien"; // the game's bytes, one a letter
+    ASSERT_EQ(name32.size(), size_t(kMaxMapNameLength));
+    struct Row {
+        const char* what;
+        std::string seed, made;
+    };
+    const Row rows[] = {
+        {"a text that fits", "+Evening Turns@^>MH", "+Evening Turns@^>MH"},
+        {"a text of as many letters as a name holds", name32, name32},
+        {"a longer text", name32 + "s", name32},
+        {"no text: a generated name", "", std::string(size_t(kMaxMapNameLength), 'g')},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        TMapMgr map;
+        map.InitNew();
+        SeededRandom draws(1);
+        NotingMaker maker;
+        std::string error;
+        EXPECT_FALSE(MakeMap(map, MapSource::kRandom, row.seed, {}, draws, &error, &maker));
+        EXPECT_EQ(error, "noted");
+        EXPECT_EQ(maker.fGiven, row.made);
+        EXPECT_EQ(map.fMapName, row.made);
+    }
+}
+
 } // namespace
 
 namespace {
