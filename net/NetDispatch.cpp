@@ -54,7 +54,12 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         ++fRefusedMessages;
         return false;
     }
-    if (sender.senderSlot >= 0 && sender.senderSlot < kNumSlots) fLastHeard[size_t(sender.senderSlot)] = NetNowSeconds();
+    // Heard from: a sign of life, but for an answer that says its machine waits at a meeting. The host asks only
+    // a machine it still waits on, so that machine's part of the meeting never came (or the host's word never
+    // reached it): the two would wait on each other for good, and the hung-peer watch hands its power on.
+    const bool waitsOnUs = type == kMsgKeepAlive && m.Get(netf::kKeepAliveMeeting) != 0;
+    if (sender.senderSlot >= 0 && sender.senderSlot < kNumSlots && !waitsOnUs)
+        fLastHeard[size_t(sender.senderSlot)] = NetNowSeconds();
     const bool host = sender.role == kRoleHost;
     const int localPower = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
 
@@ -121,6 +126,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             ++fRefusedMessages;
             return false;
         }
+        // A restored game's seat given back to this machine, which may wait at the first meeting already.
+        const bool seatBack = !host && id != 0 && id == own && fSeatAwaited;
+        const uint32_t told = s >= 0 && s < kNumSlots ? fSlotStatus[size_t(s)] : 0;
         SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
         if (id != 0 && id == own) fOwnSlot = int8_t(s);
         // The host: the seat's player alone hears the seat's secret; an empty seat has none.
@@ -132,6 +140,11 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         }
         if (id != 0)
             fSlotStatus[size_t(s)] = fSessionState == kSessionGoing && localPower >= 0 ? kSlotBusy : kSlotReady;
+        if (seatBack) {
+            // What this machine did of the game meanwhile goes to the host now, its status word among it.
+            if (told == kSlotReady) fSlotStatus[size_t(s)] = kSlotReady;
+            SendKeptUntilSeated();
+        }
         break;
     }
     case kMsgCapitalSite: {
@@ -369,6 +382,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             NetMessage answer = MakeNetMessage(kMsgKeepAlive);
             answer.Set(netf::kKeepAliveRequest, 0);
             answer.Set(netf::kKeepAliveSlot, LocalSlot());
+            answer.Set(netf::kKeepAliveMeeting, fPartSentOfMeeting);
             SendNetMessage(answer, kDestHost, false);
         }
         break;

@@ -1126,6 +1126,49 @@ TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
     EXPECT_FALSE(mp.DispatchMessage(answer));
 }
 
+// A machine that answers the host's ask for a sign of life by saying it waits at a meeting (it sent its part,
+// and awaits the host's word) while the host still waits on it for that part: the two wait on each other, so
+// the answer is no sign of life, and after the hung-peer time its power goes to the computer as a silent one's
+// does. An answer from a machine whose player still plays keeps it, whatever meeting is open.
+TEST_F(DispatchTest, AMachineThatWaitsOnTheHostWhileTheHostWaitsOnItIsHandedToTheComputer)
+{
+    struct Row {
+        const char* what;
+        int meeting; // the answer's meeting, 0 still playing
+        bool kept;
+    };
+    const Row rows[] = {
+        {"its player still plays", 0, true},
+        {"it waits at the meeting the host has open", kPhWaitingToEndTurn, false},
+        {"it waits at another meeting", kPhCombat, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeHost();
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        gGreatPowers[2]->fHuman = 1;
+        const int64_t now = NetNowSeconds();
+        mp.fLastHeard.fill(now - mp.fHungPeerSeconds);
+        // Client A has just been heard from; client B answers as the row says.
+        mp.fLastHeard[1] = now;
+        NetMessage answer = From(kMsgKeepAlive, kClientB, 2);
+        answer.Set(netf::kKeepAliveRequest, 0);
+        answer.Set(netf::kKeepAliveSlot, 2);
+        answer.Set(netf::kKeepAliveMeeting, row.meeting);
+        EXPECT_TRUE(mp.DispatchMessage(answer));
+        mp.CheckHungPeers(now);
+        EXPECT_EQ(mp.fPlayerIds[2], row.kept ? kClientB : 0u);
+        EXPECT_EQ(mp.fPlayerMask & 0b100u, row.kept ? 0b100u : 0u);
+        EXPECT_EQ(mp.fPlayerIds[1], kClientA);
+    }
+    // A meeting past the phases is refused at the gate.
+    BeHost();
+    NetMessage odd = From(kMsgKeepAlive, kClientB, 2);
+    odd.Set(netf::kKeepAliveSlot, 2);
+    odd.Set(netf::kKeepAliveMeeting, kPhCheckForLosses + 1);
+    EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(odd));
+}
+
 TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
 {
     BeHost();
