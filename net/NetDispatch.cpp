@@ -49,6 +49,13 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     // The last of a turn from a machine whose power was just lost: dropped, not counted against it.
     if (IsLateResultOfLostPower(m)) return true;
     const uint32_t own = GetOwnPlayerId();
+    // Another machine's word, passed on by the session before this machine knows who holds which seat: it is
+    // taken once the host's records have come.
+    if (!fSeatsKnown && Role() == kRoleClient && m.From() != own && m.From() != gDirectPlay.fHostPlayerId &&
+        (type == kMsgSlotStatus || type == kMsgText) && fKeptUntilSeatsKnown.size() < kMaxHeldMessages) {
+        fKeptUntilSeatsKnown.push_back(m);
+        return true;
+    }
     const NetSenderView sender = ViewOfSender(m);
     if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept || !AdmitFromPeer(m, sender)) {
         ++fRefusedMessages;
@@ -144,6 +151,15 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             // What this machine did of the game meanwhile goes to the host now, its status word among it.
             if (told == kSlotReady) fSlotStatus[size_t(s)] = kSlotReady;
             SendKeptUntilSeated();
+        }
+        // The host's answer to this machine's ask ends with the last seat's record: the others' words that came
+        // meanwhile are taken now, against the seats as the host gave them.
+        if (!host && s == kNumSlots - 1 && !fSeatsKnown) {
+            fSeatsKnown = true;
+            std::deque<NetMessage> kept;
+            kept.swap(fKeptUntilSeatsKnown);
+            for (const NetMessage& word : kept)
+                if (!DispatchMessage(word) && gNetMgr) gNetMgr->NetMessageRejected(word);
         }
         break;
     }

@@ -227,6 +227,8 @@ void TMultiplayerMgr::ForgetQueues()
     fSeatAwaited = false;
     fKeptUntilSeated.clear();
     fKeptUntilSeatedBytes = 0;
+    fSeatsKnown = true;
+    fKeptUntilSeatsKnown.clear();
 }
 
 bool TMultiplayerMgr::KeepUntilSeated(const NetMessage& m)
@@ -401,6 +403,9 @@ bool TMultiplayerMgr::OpenLounge(TView* lounge)
     if (lounge)
         if (TView* start = lounge->FindSubView(os::MakeFourCC("okay"))) start->SetShown(false, false);
     if (Role() == kRoleClient) {
+        // The seats are known here once the host's answer has come whole (fSeatsKnown).
+        fSeatsKnown = false;
+        fKeptUntilSeatsKnown.clear();
         NetMessage ask = MakeNetMessage(kMsgAskGameInfo);
         SendNetMessage(ask, kDestHost, false);
     }

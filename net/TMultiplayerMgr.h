@@ -143,6 +143,13 @@ public:
     // Whether a message this machine sends waits for its seat (true: kept, sent once the seat is back). What a
     // machine without a seat may send goes at once; so does a message past the bounds of the kept ones.
     bool KeepUntilSeated(const NetMessage& m);
+    // A joining machine that has asked for the game's information and not yet had the host's record of every
+    // seat (they follow the information, the last seat's last). The session passes the other machines' words
+    // (their status words, their texts) on to a machine as soon as it has joined, so one could come before the
+    // host's answer and be judged against seats not yet known here: it was refused. They wait instead, in
+    // order, and are taken once the seats are known.
+    bool fSeatsKnown = true;
+    std::deque<NetMessage> fKeptUntilSeatsKnown;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
