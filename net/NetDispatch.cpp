@@ -50,12 +50,24 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
     // The last of a turn from a machine whose power was just lost: dropped, not counted against it.
     if (IsLateResultOfLostPower(m)) return true;
     const uint32_t own = GetOwnPlayerId();
+    // Another machine's word, passed on by the session before this machine knows who holds which seat: it is
+    // taken once the host's records have come.
+    if (!fSeatsKnown && Role() == kRoleClient && m.From() != own && m.From() != gDirectPlay.fHostPlayerId &&
+        (type == kMsgSlotStatus || type == kMsgText) && fKeptUntilSeatsKnown.size() < kMaxHeldMessages) {
+        fKeptUntilSeatsKnown.push_back(m);
+        return true;
+    }
     const NetSenderView sender = ViewOfSender(m);
     if (CheckIncomingMessage(m, sender) != NetGateVerdict::kAccept || !AdmitFromPeer(m, sender)) {
         ++fRefusedMessages;
         return false;
     }
-    if (sender.senderSlot >= 0 && sender.senderSlot < kNumSlots) fLastHeard[size_t(sender.senderSlot)] = NetNowSeconds();
+    // Heard from: a sign of life, but for an answer that says its machine waits at a meeting. The host asks only
+    // a machine it still waits on, so that machine's part of the meeting never came (or the host's word never
+    // reached it): the two would wait on each other for good, and the hung-peer watch hands its power on.
+    const bool waitsOnUs = type == kMsgKeepAlive && m.Get(netf::kKeepAliveMeeting) != 0;
+    if (sender.senderSlot >= 0 && sender.senderSlot < kNumSlots && !waitsOnUs)
+        fLastHeard[size_t(sender.senderSlot)] = NetNowSeconds();
     const bool host = sender.role == kRoleHost;
     const int localPower = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
 
@@ -122,6 +134,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             ++fRefusedMessages;
             return false;
         }
+        // A restored game's seat given back to this machine, which may wait at the first meeting already.
+        const bool seatBack = !host && id != 0 && id == own && fSeatAwaited;
+        const uint32_t told = s >= 0 && s < kNumSlots ? fSlotStatus[size_t(s)] : 0;
         SetSlot(s, id, id == 0 ? SessionNotice(1) : shown, id == 0 ? SessionNotice(1) : shown);
         if (id != 0 && id == own) fOwnSlot = int8_t(s);
         // The host: the seat's player alone hears the seat's secret; an empty seat has none.
@@ -133,6 +148,20 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
         }
         if (id != 0)
             fSlotStatus[size_t(s)] = fSessionState == kSessionGoing && localPower >= 0 ? kSlotBusy : kSlotReady;
+        if (seatBack) {
+            // What this machine did of the game meanwhile goes to the host now, its status word among it.
+            if (told == kSlotReady) fSlotStatus[size_t(s)] = kSlotReady;
+            SendKeptUntilSeated();
+        }
+        // The host's answer to this machine's ask ends with the last seat's record: the others' words that came
+        // meanwhile are taken now, against the seats as the host gave them.
+        if (!host && s == kNumSlots - 1 && !fSeatsKnown) {
+            fSeatsKnown = true;
+            std::deque<NetMessage> kept;
+            kept.swap(fKeptUntilSeatsKnown);
+            for (const NetMessage& word : kept)
+                if (!DispatchMessage(word) && gNetMgr) gNetMgr->NetMessageRejected(word);
+        }
         break;
     }
     case kMsgCapitalSite: {
@@ -370,6 +399,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             NetMessage answer = MakeNetMessage(kMsgKeepAlive);
             answer.Set(netf::kKeepAliveRequest, 0);
             answer.Set(netf::kKeepAliveSlot, LocalSlot());
+            answer.Set(netf::kKeepAliveMeeting, fPartSentOfMeeting);
             SendNetMessage(answer, kDestHost, false);
         }
         break;

@@ -10,6 +10,7 @@
 #include "world/hooks/NetworkHooks.h"
 #include "world/industry/UCommodity.h"
 #include "world/map/UMap.h"
+#include "world/turn/TSimMgr.h"
 
 namespace {
 
@@ -179,7 +180,9 @@ bool ValuesInRange(const NetMessage& m)
                std::isfinite(real) && AllAtLeastZero(m, netf::kStateUntrained) &&
                AllAtLeastZero(m, netf::kStateTrained) && AllAtLeastZero(m, netf::kStateExpert);
     }
-    case kMsgKeepAlive: return m.Get(netf::kKeepAliveRequest) <= 1 && InRange(m.Get(netf::kKeepAliveSlot), -1, kNumSlots - 1);
+    case kMsgKeepAlive:
+        return m.Get(netf::kKeepAliveRequest) <= 1 && InRange(m.Get(netf::kKeepAliveSlot), -1, kNumSlots - 1) &&
+               m.Get(netf::kKeepAliveMeeting) <= kPhCheckForLosses;
     case kMsgMinorPolicy:
         return InRange(m.Get(netf::kMinorNation), kFirstMinor, kNumCountries - 1) && AllPolicies(m, netf::kMinorWar);
     case kMsgDiplomacyDelta: {
@@ -201,10 +204,7 @@ bool ValuesInRange(const NetMessage& m)
 // Every slot or power field of a client's message must be the sender's own slot.
 bool BoundToSender(const NetMessage& m, int slot)
 {
-    if (slot < 0) return m.Type() == kMsgAskGameInfo || m.Type() == kMsgClaimSlot ||
-                         (m.Type() == kMsgText && m.Get(netf::kTextSenderSlot) == -1) ||
-                         (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == -13) ||
-                         (m.Type() == kMsgGameControl && IsSeatControl(uint32_t(m.Get(netf::kControlKind))));
+    if (slot < 0) return SeatlessMaySend(m);
     const bool stamped = m.Type() != kMsgDiplomacyDelta;
     if (stamped && m.SenderSlot() != slot && m.Type() != kMsgAskGameInfo && m.Type() != kMsgClaimSlot &&
         m.Type() != kMsgSlotRecord && m.Type() != kMsgGameControl)
@@ -241,6 +241,14 @@ bool BoundToSender(const NetMessage& m, int slot)
 }
 
 } // namespace
+
+bool SeatlessMaySend(const NetMessage& m)
+{
+    return m.Type() == kMsgAskGameInfo || m.Type() == kMsgClaimSlot ||
+           (m.Type() == kMsgText && m.Get(netf::kTextSenderSlot) == -1) ||
+           (m.Type() == kMsgSlotRecord && m.Get(netf::kSlotRecordSlot) == -13) ||
+           (m.Type() == kMsgGameControl && IsSeatControl(uint32_t(m.Get(netf::kControlKind))));
+}
 
 bool IsTradePolicyValue(int value)
 {

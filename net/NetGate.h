@@ -26,6 +26,11 @@ enum class NetGateVerdict {
 
 NetGateVerdict CheckIncomingMessage(const NetMessage& message, const NetSenderView& sender);
 
+// What a machine that holds no seat may send the host: the game's information asked for, a seat claimed, a
+// restored seat asked for back and the host's question about it answered ('repo', 'resp'), its slot record
+// asked for and a text of no power. Everything else names a seat it does not hold.
+bool SeatlessMaySend(const NetMessage& message);
+
 // Values the gate and the dispatcher share.
 bool IsTradePolicyValue(int value); // 100 none, 95, 90, 75, 50, 25, 0 and 300 embargo
 bool IsSlotStatusWord(uint32_t word, bool allowUnchanged);

@@ -47,7 +47,7 @@ constexpr NetField kProvinceFields[] = {kPhase, kProvinceIndex, kProvinceRecord}
 constexpr NetField kSlotStatusFields[] = {kSlotStatus};
 constexpr NetField kDipFields[] = {kDipFirst, kDipBytes, kDipSecond, kDipValueA, kDipValueB, kDipValueC, kDipBlock};
 constexpr NetField kEventFields[] = {kEventCountry, kEventA, kEventB};
-constexpr NetField kKeepAliveFields[] = {kKeepAliveRequest, kKeepAliveSlot};
+constexpr NetField kKeepAliveFields[] = {kKeepAliveRequest, kKeepAliveSlot, kKeepAliveMeeting};
 constexpr NetField kStateFields[] = {
     kPhase,           kStatePower,     kStateFigureA,  kStateFigureB,     kStateTreasury,    kStateFirst30,     kStateNext9,
     kStateShips,      kStateFigure32,  kStateFigure16, kStateStock,       kStateCapacities,  kStateBuildings2,

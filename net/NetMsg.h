@@ -337,6 +337,10 @@ constexpr NetField kEventB{"second", 32, NetFieldKind::kI32};
 // 43 kMsgKeepAlive
 constexpr NetField kKeepAliveRequest{"request", 24, NetFieldKind::kU8};
 constexpr NetField kKeepAliveSlot{"sender power", 25, NetFieldKind::kI8};
+// An answer's meeting, in a byte the layout leaves unused (this game's own, see docs/network-protocol.md): the
+// phase code of the meeting whose part the answering machine has sent and whose word it now awaits, 0 while its
+// player still plays.
+constexpr NetField kKeepAliveMeeting{"meeting", 26, NetFieldKind::kU8};
 // 44 kMsgCountryState
 constexpr NetField kStatePower{"great power", 28, NetFieldKind::kI16};
 constexpr NetField kStateFigureA{"figure a", 32, NetFieldKind::kI32};

@@ -196,6 +196,7 @@ void TClientGreatPower::AnswerIncomingOffers()
 {
     TGreatPower::AnswerIncomingOffers();
     SendPhaseDone(fID);
+    if (gMultiplayerMgr) gMultiplayerMgr->fPartSentOfMeeting = kPhEverybodyDoDiplomacy;
     WorldPromptHooks().ShowDiplomacyFor(fID, fID, kOfferWaitingForOthers);
 }
 

@@ -164,6 +164,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
         if (!gMultiplayerMgr) return std::nullopt;
         return gMultiplayerMgr->AudienceOf(m);
     };
+    t.fKeepUntilSeated = [](const NetMessage& m) { return gMultiplayerMgr && gMultiplayerMgr->KeepUntilSeated(m); };
     // A lost session is this manager's to handle wherever the game runs, in a window or headless.
     t.fSessionLost = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
@@ -194,6 +195,7 @@ void TMultiplayerMgr::Free()
     NetHooks().fDropPlayer = nullptr;
     NetHooks().fPlayerJoined = nullptr;
     NetHooks().fAudience = nullptr;
+    NetHooks().fKeepUntilSeated = nullptr;
     NetHooks().fSessionLost = nullptr;
     NetHooks().fSlotPlayerId = nullptr;
     NetHooks().fRemoteHuman = nullptr;
@@ -223,6 +225,31 @@ void TMultiplayerMgr::ForgetQueues()
     fHeldBytes = 0;
     fDeferredMessages.clear();
     fDeferredBytes = 0;
+    fSeatAwaited = false;
+    fKeptUntilSeated.clear();
+    fKeptUntilSeatedBytes = 0;
+    fSeatsKnown = true;
+    fKeptUntilSeatsKnown.clear();
+}
+
+bool TMultiplayerMgr::KeepUntilSeated(const NetMessage& m)
+{
+    if (!fSeatAwaited || Role() != kRoleClient || SeatlessMaySend(m)) return false;
+    const size_t size = m.Bytes().size();
+    if (fKeptUntilSeated.size() >= kMaxHeldMessages || fKeptUntilSeatedBytes + size > kMaxHeldBytes) return false;
+    fKeptUntilSeatedBytes += size;
+    fKeptUntilSeated.push_back(m);
+    return true;
+}
+
+void TMultiplayerMgr::SendKeptUntilSeated()
+{
+    fSeatAwaited = false;
+    std::deque<NetMessage> kept;
+    kept.swap(fKeptUntilSeated);
+    fKeptUntilSeatedBytes = 0;
+    for (NetMessage& m : kept)
+        if (gNetMgr) gNetMgr->NetSend(m, false);
 }
 
 void TMultiplayerMgr::SetSlot(int slot, uint32_t playerId, const std::string& name, const std::string& shownName)
@@ -383,6 +410,9 @@ bool TMultiplayerMgr::OpenLounge(TView* lounge)
     if (lounge)
         if (TView* start = lounge->FindSubView(os::MakeFourCC("okay"))) start->SetShown(false, false);
     if (Role() == kRoleClient) {
+        // The seats are known here once the host's answer has come whole (fSeatsKnown).
+        fSeatsKnown = false;
+        fKeptUntilSeatsKnown.clear();
         NetMessage ask = MakeNetMessage(kMsgAskGameInfo);
         SendNetMessage(ask, kDestHost, false);
     }
@@ -396,6 +426,7 @@ bool TMultiplayerMgr::ReturnToSetup()
     ResetSlots();
     fNextPhase = -1;
     fPhaseCode = -1;
+    fPartSentOfMeeting = 0;
     SetGameIdentifier(0);
     if (gNetMgr) gNetMgr->NetReset();
     PostShowScreen(kScreenMultiplayerSetup);
@@ -527,6 +558,7 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
     fPlayerMask = 0;
     fNextPhase = -1;
     fPhaseCode = -1;
+    fPartSentOfMeeting = 0;
     fHeldMessages.clear();
     fHeldBytes = 0;
     // Re-attach this machine: its slot gets its own id, and the host hears which power and turn it holds.
@@ -535,8 +567,12 @@ void TMultiplayerMgr::Restore(const NetworkGameRecord& record)
         fPlayerIds[size_t(local)] = GetOwnPlayerId();
         fOwnSlot = int8_t(local);
     }
-    if (Role() == kRoleClient && gSimMgr) {
+    fKeptUntilSeated.clear();
+    fKeptUntilSeatedBytes = 0;
+    fSeatAwaited = Role() == kRoleClient && gSimMgr;
+    if (fSeatAwaited) {
         // A seat with a secret is given back once this machine has answered the host's question about it.
+        // Until then what this machine sends of the game waits for the seat (KeepUntilSeated).
         SendGameControl(os::MakeFourCC("repo"), local + 8 * gSimMgr->fTurn, kDestHost);
     }
     if (Role() == kRoleHost && gNetMgr) gNetMgr->NetSetLobbyFlag(1);
@@ -736,6 +772,7 @@ void TMultiplayerMgr::HoldPhaseResult(NetMessage m)
 
 void TMultiplayerMgr::SetPhase(int32_t finishedPhase, int32_t nextPhase)
 {
+    fPartSentOfMeeting = 0;
     fPhaseCode = finishedPhase;
     fNextPhase = nextPhase;
     fPhaseSynced = false;
@@ -803,6 +840,8 @@ void TMultiplayerMgr::FinishPhase()
     } else if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) {
         SendPhaseDone(LocalSlot());
     }
+    // Its part is sent (the diplomacy's when its player has answered the offers; the trade round has none).
+    if (fPhaseCode != kPhEverybodyDoDiplomacy && fPhaseCode != kPhEverybodyDoTrade) fPartSentOfMeeting = fPhaseCode;
     SendSlotStatusOwn(kSlotReady);
 }
 
@@ -1045,6 +1084,7 @@ void TMultiplayerMgr::HandleProceed()
     fSessionState = kSessionGoing;
     fNextPhase = -1;
     fPhaseCode = -1;
+    fPartSentOfMeeting = 0;
     if (FindOwnSlot() < 0) {
         if (gTurnEngineHooks.fPostShowScreen) gTurnEngineHooks.fPostShowScreen(kScreenMultiplayerSetup);
         ResetSlots();

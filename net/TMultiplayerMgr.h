@@ -92,6 +92,11 @@ public:
     std::array<int64_t, kNumSlots> fLastHeard{};
     std::array<int64_t, kNumSlots> fLastAsked{};
     int32_t fHungPeerSeconds = kHungPeerSeconds;
+    // A joining machine: the meeting (its phase code) whose part this machine has sent and whose word from the
+    // host it now awaits, 0 while its player still plays. Its answers to the host's asks for a sign of life say
+    // so: a machine that waits at the meeting the host still waits on it for is no sign of life, for the two
+    // wait on each other and only the hand-over of its power ends it.
+    int32_t fPartSentOfMeeting = 0;
     int32_t fRefusedMessages = 0; // messages the gate refused
     // Staying in step: at the end of every turn the host sends the first word of its state's digest
     // ('sums') just before it lets everybody proceed, and each client compares its own. A headless run-off
@@ -129,6 +134,23 @@ public:
     void ReckonCreditElsewhere();
     // The machines whose power was lost and that hold no seat since (at most one per seat).
     std::vector<uint32_t> fLostPowerPlayers;
+    // A joining machine of a restored game that has asked for its seat back and not yet heard the host give it
+    // (the host's slot record naming this machine). Its turn goes on meanwhile, but what it sends of the game
+    // waits here, in order, and goes to the host once the seat is back: the host takes nothing of a seat from
+    // a machine that does not hold it yet, and a part of a meeting refused so would keep both waiting for good.
+    bool fSeatAwaited = false;
+    std::deque<NetMessage> fKeptUntilSeated;
+    size_t fKeptUntilSeatedBytes = 0;
+    // Whether a message this machine sends waits for its seat (true: kept, sent once the seat is back). What a
+    // machine without a seat may send goes at once; so does a message past the bounds of the kept ones.
+    bool KeepUntilSeated(const NetMessage& m);
+    // A joining machine that has asked for the game's information and not yet had the host's record of every
+    // seat (they follow the information, the last seat's last). The session passes the other machines' words
+    // (their status words, their texts) on to a machine as soon as it has joined, so one could come before the
+    // host's answer and be judged against seats not yet known here: it was refused. They wait instead, in
+    // order, and are taken once the seats are known.
+    bool fSeatsKnown = true;
+    std::deque<NetMessage> fKeptUntilSeatsKnown;
     // What the application does when the session is lost for good: a running game goes on alone (true),
     // a gathering goes back to the multiplayer set-up (false).
     std::function<void(bool running)> fSessionOver;
@@ -284,6 +306,8 @@ private:
     // on the host, dropped.
     void HoldPhaseResult(NetMessage m);
     void ForgetQueues();
+    // The host gave this machine's seat back: what waited for it goes now, in the order it was sent.
+    void SendKeptUntilSeated();
     // While paused: the transport's messages go to the deferred queue (a sign-of-life ask is answered);
     // the transport keeps its session notices.
     void HoldWhilePaused();

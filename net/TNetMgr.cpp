@@ -316,6 +316,8 @@ bool TNetMgr::NetSend(NetMessage& message, bool alsoLocal)
     if (alsoLocal || toSelf)
         gNetLoopback.emplace_back(message.Bytes().begin(), message.Bytes().begin() + length);
     if (toSelf) return true;
+    // A machine that waits for its seat back keeps what it sends of the game until then.
+    if (NetHooks().fKeepUntilSeated && NetHooks().fKeepUntilSeated(message)) return true;
     // The host's message to everybody may be meant for the machines that hold a seat only.
     if (to == kNetToAll && NetHooks().fAudience)
         if (const std::optional<std::vector<uint32_t>> audience = NetHooks().fAudience(message)) {

@@ -61,6 +61,9 @@ struct NetTransportHooks {
     // On the host: the players a message to everybody goes to, when not every player of the session (nullopt:
     // everybody).
     std::function<std::optional<std::vector<uint32_t>>(const NetMessage& message)> fAudience;
+    // On a machine that has asked for its seat back: whether the game keeps a message for later rather than
+    // have it sent now (its local copy, if any, is already made). True: the game sends it itself later.
+    std::function<bool(const NetMessage& message)> fKeepUntilSeated;
     std::function<void()> fSessionLost;                 // after the session-lost notice was shown
     // Player id of a slot 0-6: -1 the host, -2 gone, nullopt no player.
     std::function<std::optional<int64_t>(int slot)> fSlotPlayerId;

@@ -23,6 +23,7 @@
 #include "oslayer/Bytes.h"
 #include "oslayer/Session.h"
 #include "support/ChildProcess.h"
+#include "support/SlowLink.h"
 #include "tests/support/Unprivileged.h"
 #include "tools/ScenarioSources.h"
 
@@ -474,6 +475,28 @@ protected:
         EXPECT_EQ(client.Exit(), 0);
     }
 
+    // Three machines play two turns of the game named, and the host saves it in its slot 0; the game turn it
+    // saved at. The folder that holds seat 1's copy is fClientDir after, seat 2's fSecondDir.
+    void PlayTwoTurnsAndSave(const std::string& game, std::string& savedTurn)
+    {
+        Machine host({"--game-dir", fHostDir, "--host", game, "--players", "3", "--turns", "2", "--save-slot", "0"});
+        const std::string address = AddressOf(host.Line());
+        ASSERT_FALSE(address.empty());
+        Machine first({"--game-dir", fClientDir, "--join", address});
+        Machine second({"--game-dir", fSecondDir, "--join", address});
+        const std::string hostLast = host.Final();
+        ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+        // The two take the first free seats in the order their claims reach the host.
+        const std::string a = Field(first.Final(), "slot"), b = Field(second.Final(), "slot");
+        EXPECT_TRUE((a == "1" && b == "2") || (a == "2" && b == "1")) << a << " " << b;
+        if (a == "2") std::swap(fClientDir, fSecondDir);
+        ASSERT_FALSE(host.fTurns.empty());
+        savedTurn = Field(host.fTurns.back(), "turn");
+        EXPECT_EQ(first.Exit(), 0);
+        EXPECT_EQ(second.Exit(), 0);
+        EXPECT_EQ(host.Exit(), 0);
+    }
+
     void PlayInStep(std::vector<std::string> hostArgs, size_t turns, size_t killAfter = 0)
     {
         hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir, "--players", "3", "--turns", std::to_string(turns)});
@@ -557,27 +580,8 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
 TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOnInStep)
 {
     const bool withTexts = WithTexts();
-    // Three machines play two turns, and the host saves.
     std::string savedTurn;
-    {
-        Machine host({"--game-dir", fHostDir, "--host", "Falling Evening", "--players", "3", "--turns", "2",
-                      "--save-slot", "0"});
-        const std::string address = AddressOf(host.Line());
-        ASSERT_FALSE(address.empty());
-        Machine first({"--game-dir", fClientDir, "--join", address});
-        Machine second({"--game-dir", fSecondDir, "--join", address});
-        const std::string hostLast = host.Final();
-        ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
-        // The two take the first free seats in the order their claims reach the host.
-        const std::string a = Field(first.Final(), "slot"), b = Field(second.Final(), "slot");
-        EXPECT_TRUE((a == "1" && b == "2") || (a == "2" && b == "1")) << a << " " << b;
-        if (a == "2") std::swap(fClientDir, fSecondDir); // the folder that holds seat 1's copy comes first
-        ASSERT_FALSE(host.fTurns.empty());
-        savedTurn = Field(host.fTurns.back(), "turn");
-        EXPECT_EQ(first.Exit(), 0);
-        EXPECT_EQ(second.Exit(), 0);
-        EXPECT_EQ(host.Exit(), 0);
-    }
+    ASSERT_NO_FATAL_FAILURE(PlayTwoTurnsAndSave("Falling Evening", savedTurn));
     // Restored, the first joining machine's power loses every province in the second turn played after.
     const std::string fall = "1@" + std::to_string(std::stoi(savedTurn) + 1);
     Machine host({"--game-dir", fHostDir, "--host", "Falling Evening", "--load", "Save/mult0.tlv", "--turns", "4",
@@ -613,6 +617,44 @@ TEST_F(ThreeMachinesTest, APowerThatFallsInARestoredGameIsToldAndTheOthersPlayOn
     EXPECT_EQ(Field(secondLast, "refused"), "0") << secondLast;
     EXPECT_EQ(second.fTurns, host.fTurns);
     EXPECT_EQ(second.Exit(), 0);
+    EXPECT_EQ(host.Exit(), 0);
+}
+
+// A restored game whose second returning machine comes back over a slow link: each game message is held 30 ms
+// each way, and the host's question about its seat, at the link's worst moment, until the machine has sent its
+// part of the first meeting (three seconds at most). The machine gets its seat back and the three play every
+// turn in step, refusing nothing. (Its part reached the host before its seat was back and was refused there, and
+// host and machine waited on each other for good; its status word, passed on to the other machine by the
+// session, was refused there as from a machine without a seat.)
+TEST_F(ThreeMachinesTest, ARestoredGameGoesOnInStepWhenAReturningMachinesLinkIsSlow)
+{
+    std::string savedTurn;
+    ASSERT_NO_FATAL_FAILURE(PlayTwoTurnsAndSave("Slow Evening", savedTurn));
+    Machine host({"--game-dir", fHostDir, "--host", "Slow Evening", "--load", "Save/mult0.tlv", "--turns", "3"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address});
+    const slowlink::SlowLink link(address, {.holdMs = 30, .questionAfterReport = true});
+    ASSERT_FALSE(link.Address().empty());
+    Machine second({"--game-dir", fSecondDir, "--join", link.Address()});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "3") << hostLast;
+    ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    EXPECT_GE(host.fTurns.size(), 2u);
+    // Each machine back in its own seat.
+    const struct {
+        Machine* machine;
+        const char* slot;
+    } clients[] = {{&first, "1"}, {&second, "2"}};
+    for (const auto& c : clients) {
+        const std::string last = c.machine->Final();
+        EXPECT_EQ(Field(last, "slot"), c.slot) << last;
+        EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
+        EXPECT_EQ(Field(last, "refused"), "0") << last;
+        EXPECT_EQ(c.machine->fTurns, host.fTurns);
+        EXPECT_EQ(c.machine->Exit(), 0);
+    }
     EXPECT_EQ(host.Exit(), 0);
 }
 

@@ -1126,6 +1126,100 @@ TEST_F(DispatchTest, AHungPeerIsHandedToTheComputerButAThinkingPlayerIsNot)
     EXPECT_FALSE(mp.DispatchMessage(answer));
 }
 
+// A machine that answers the host's ask for a sign of life by saying it waits at a meeting (it sent its part,
+// and awaits the host's word) while the host still waits on it for that part: the two wait on each other, so
+// the answer is no sign of life, and after the hung-peer time its power goes to the computer as a silent one's
+// does. An answer from a machine whose player still plays keeps it, whatever meeting is open.
+TEST_F(DispatchTest, AMachineThatWaitsOnTheHostWhileTheHostWaitsOnItIsHandedToTheComputer)
+{
+    struct Row {
+        const char* what;
+        int meeting; // the answer's meeting, 0 still playing
+        bool kept;
+    };
+    const Row rows[] = {
+        {"its player still plays", 0, true},
+        {"it waits at the meeting the host has open", kPhWaitingToEndTurn, false},
+        {"it waits at another meeting", kPhCombat, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        BeHost();
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        gGreatPowers[2]->fHuman = 1;
+        const int64_t now = NetNowSeconds();
+        mp.fLastHeard.fill(now - mp.fHungPeerSeconds);
+        // Client A has just been heard from; client B answers as the row says.
+        mp.fLastHeard[1] = now;
+        NetMessage answer = From(kMsgKeepAlive, kClientB, 2);
+        answer.Set(netf::kKeepAliveRequest, 0);
+        answer.Set(netf::kKeepAliveSlot, 2);
+        answer.Set(netf::kKeepAliveMeeting, row.meeting);
+        EXPECT_TRUE(mp.DispatchMessage(answer));
+        mp.CheckHungPeers(now);
+        EXPECT_EQ(mp.fPlayerIds[2], row.kept ? kClientB : 0u);
+        EXPECT_EQ(mp.fPlayerMask & 0b100u, row.kept ? 0b100u : 0u);
+        EXPECT_EQ(mp.fPlayerIds[1], kClientA);
+    }
+    // A meeting past the phases is refused at the gate.
+    BeHost();
+    NetMessage odd = From(kMsgKeepAlive, kClientB, 2);
+    odd.Set(netf::kKeepAliveSlot, 2);
+    odd.Set(netf::kKeepAliveMeeting, kPhCheckForLosses + 1);
+    EXPECT_FALSE(gMultiplayerMgr->DispatchMessage(odd));
+}
+
+// A joining machine that has asked for the game's information takes another machine's words that the session
+// passes on (a status word, a text) only once the host's records have said who holds which seat: until the last
+// seat's record they wait, then each is taken in order against the seats as the host gave them, and nothing is
+// refused. A word from a machine that holds no seat by then is refused as before.
+TEST_F(DispatchTest, AJoiningMachineTakesTheOthersWordsOnceItKnowsTheSeats)
+{
+    BeClient();
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    // Asked, as the lounge asks: the seats are not known here yet.
+    mp.fPlayerIds = {};
+    mp.fSlotStatus = {};
+    mp.fSeatsKnown = false;
+    const auto status = [](uint32_t from, int slot) {
+        NetMessage m = From(kMsgSlotStatus, from, slot);
+        for (int s = 0; s < kNumSlots; ++s) m.Set(netf::kSlotStatus, s == slot ? kSlotReady : kSlotUnchanged, size_t(s));
+        return m;
+    };
+    constexpr uint32_t kStranger = 303;
+    NetMessage text = From(kMsgText, kClientB, 2);
+    text.SetText(netf::kTextText, "Evening, all");
+    text.Set(netf::kTextRecipients, 0x7F);
+    text.Set(netf::kTextSenderSlot, 2);
+    const int32_t refused = mp.fRefusedMessages;
+    EXPECT_TRUE(mp.DispatchMessage(status(kClientB, 2)));
+    EXPECT_TRUE(mp.DispatchMessage(text));
+    EXPECT_TRUE(mp.DispatchMessage(status(kStranger, 3)));
+    EXPECT_EQ(mp.fSlotStatus[2], 0u);
+    EXPECT_TRUE(fShown.empty());
+    EXPECT_EQ(mp.fRefusedMessages, refused);
+    // The host's records, the last seat's last.
+    const uint32_t seats[kNumSlots] = {kHostId, kClientA, kClientB, 0, 0, 0, 0};
+    for (int s = 0; s < kNumSlots; ++s) {
+        NetMessage record = From(kMsgSlotRecord, kHostId, 0);
+        record.Set(netf::kSlotRecordSlot, s);
+        record.Set(netf::kSlotRecordPlayer, int32_t(seats[s]));
+        record.SetText(netf::kSlotRecordName, seats[s] ? "Eve" : "");
+        record.SetText(netf::kSlotRecordShownName, seats[s] ? "Eve" : "");
+        EXPECT_TRUE(mp.DispatchMessage(record));
+        if (s < kNumSlots - 1) EXPECT_EQ(mp.fKeptUntilSeatsKnown.size(), 3u);
+    }
+    EXPECT_TRUE(mp.fSeatsKnown);
+    EXPECT_TRUE(mp.fKeptUntilSeatsKnown.empty());
+    EXPECT_EQ(mp.fSlotStatus[2], kSlotReady);
+    EXPECT_EQ(fShown, std::vector<std::string>{"Evening, all"});
+    // The stranger holds no seat: its word is refused, now that that is known.
+    EXPECT_EQ(mp.fRefusedMessages, refused + 1);
+    EXPECT_EQ(mp.fSlotStatus[3], kSlotUnassigned);
+    // Known, another's word is taken at once.
+    EXPECT_TRUE(mp.DispatchMessage(status(kClientB, 2)));
+}
+
 TEST_F(DispatchTest, AKilledClientIsHandedToTheComputerAndTheOthersGoOn)
 {
     BeHost();

@@ -86,7 +86,7 @@ const std::vector<TypeCase> kTypes = {
       {"second province table", 1176, 2, 384}, {"value a", 1944, 4, 1}, {"value b", 1948, 4, 1},
       {"value c", 1952, 2, 1}, {"following block", 1956, 1, 112}}},
     {39, 36, false, true, false, {{"country", 24, 4, 1}, {"first", 28, 4, 1}, {"second", 32, 4, 1}}},
-    {43, 28, false, true, false, {{"request", 24, 1, 1}, {"sender power", 25, 1, 1}}},
+    {43, 28, false, true, false, {{"request", 24, 1, 1}, {"sender power", 25, 1, 1}, {"meeting", 26, 1, 1}}},
     {44, 396, false, true, true,
      {kPhaseF, {"great power", 28, 2, 1}, {"figure a", 32, 4, 1}, {"figure b", 36, 4, 1}, {"treasury", 40, 4, 1},
       {"first 30 figures", 46, 2, 30}, {"next 9 figures", 106, 2, 9}, {"ship counts", 124, 2, 14},

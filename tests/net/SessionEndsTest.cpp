@@ -4,6 +4,7 @@
 // and a client told of a restored game loads its copy or leaves; a scenario it cannot make is refused.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <fstream>
 #include <functional>
@@ -385,6 +386,133 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
     EXPECT_EQ(mp.fPlayerIds[1], kPlayerGone);
     EXPECT_EQ(mp.fSlotStatus[1], kSlotAwol);
     NetHooks().fShowListMessage = nullptr;
+    gNetMgr->NetCloseSession();
+}
+
+// A joining machine of a restored game plays on while the host gives its seat back, but what it sends of the
+// game waits for the seat: the host hears the machine ask for its seat ('repo') and answer the question about it
+// ('resp') first, and only once the host's record has given the seat back the machine's part of the meeting it
+// finished meanwhile (its report, then its status), in the order it was sent. Before, that part reached the
+// host first on a slow link, was refused as from a machine without a seat, and the two waited for good.
+TEST_F(SessionEndsTest, ARestoredGamesMachineSendsItsPartOfTheGameOnlyOnceItsSeatIsBack)
+{
+    gDirectPlay.fListenAddress = "";
+    gDirectPlay.fSearchAddresses = "";
+    gNetProviders.clear();
+    gNetMgr->NetFillProtocolList(nullptr);
+    int index = -1;
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
+    nettest::InProcessHost evening;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(evening, "Evening"));
+    os::Session& host = *evening.fSession;
+    const os::SessionPlayerId hostId = evening.fHost;
+    ASSERT_TRUE(gNetMgr->NetOpenProvider(index, 0, "game"));
+    std::string name = "Ida";
+    ASSERT_TRUE(gNetMgr->NetJoinSession(0, name, ""));
+    const uint32_t own = gDirectPlay.fOwnPlayerId;
+    TMultiplayerMgr& mp = *gMultiplayerMgr;
+    gSimMgr->fNetworkRole = kRoleClient;
+    gSimMgr->fCurrentPower = 1;
+    // The machine's copy of the saved game re-attaches it: seat 1, whose player was another id then.
+    NetworkGameRecord record;
+    record.fPlayerIds = {hostId, 12345, 0, 0, 0, 0, 0};
+    record.fSlotNames[1] = record.fSlotDisplayNames[1] = "Ida";
+    record.fGameId = 4711;
+    mp.Restore(record);
+    EXPECT_TRUE(mp.fSeatAwaited);
+
+    // What the host hears, as game messages: the type, and a game control's kind.
+    std::vector<std::string> heard;
+    const auto hear = [&host, &heard](const std::string& until) {
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+            gMultiplayerMgr->PumpMessages();
+            host.Pump();
+            os::SessionPlayerId from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (host.Receive(from, to, bytes) == os::kSessOk) {
+                if (from == 0) continue; // the session's own notices
+                const NetMessage m(bytes);
+                std::string what = std::to_string(m.Type());
+                if (m.Type() == kMsgGameControl) {
+                    const uint32_t kind = uint32_t(m.Get(netf::kControlKind));
+                    what = std::string(reinterpret_cast<const char*>(&kind), 4);
+                    std::reverse(what.begin(), what.end());
+                }
+                heard.push_back(what);
+                if (what == until) return true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    const auto fromHost = [&host, hostId, own](NetMessage m) {
+        m.Stamp(0);
+        m.SetTo(own);
+        ASSERT_EQ(host.Send(hostId, own, m.Bytes().data(), m.Length()), os::kSessOk);
+    };
+
+    // (The host has taken the machine's player once its ask arrives.) The machine finishes its part of the
+    // combat's meeting before the host's question reaches it, then answers the question.
+    ASSERT_TRUE(hear("repo"));
+    mp.SetPhase(kPhCombat, kPhFinishMilitary);
+    mp.FinishPhase();
+    EXPECT_EQ(mp.fPartSentOfMeeting, kPhCombat);
+    NetMessage question = MakeNetMessage(kMsgGameControl);
+    question.Set(netf::kControlKind, MakeFourCC("chal"));
+    question.Set(netf::kControlValue, 77);
+    ASSERT_NO_FATAL_FAILURE(fromHost(question));
+    ASSERT_TRUE(hear("resp"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"repo", "resp"}));
+
+    // The host gives the seat back: the part follows.
+    heard.clear();
+    NetMessage seat = MakeNetMessage(kMsgSlotRecord);
+    seat.Set(netf::kSlotRecordSlot, 1);
+    seat.Set(netf::kSlotRecordPlayer, int32_t(own));
+    seat.SetText(netf::kSlotRecordName, "Ida");
+    seat.SetText(netf::kSlotRecordShownName, "Ida");
+    ASSERT_NO_FATAL_FAILURE(fromHost(seat));
+    ASSERT_TRUE(hear(std::to_string(kMsgSlotStatus)));
+    EXPECT_EQ(heard, (std::vector<std::string>{std::to_string(kMsgPhaseDone), std::to_string(kMsgSlotStatus)}));
+    EXPECT_FALSE(mp.fSeatAwaited);
+    EXPECT_TRUE(mp.fKeptUntilSeated.empty());
+    EXPECT_EQ(mp.FindOwnSlot(), 1);
+    // Its status stays what it told: it waits at the meeting.
+    EXPECT_EQ(mp.fSlotStatus[1], kSlotReady);
+
+    // Asked for a sign of life, it says that it waits at that meeting; after the host's word to proceed, that it
+    // plays.
+    int meeting = -1;
+    const auto answers = [&] {
+        NetMessage ask = MakeNetMessage(kMsgKeepAlive);
+        ask.Set(netf::kKeepAliveRequest, 1);
+        ask.Set(netf::kKeepAliveSlot, 0);
+        fromHost(ask);
+        const auto start = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+            gMultiplayerMgr->PumpMessages();
+            host.Pump();
+            os::SessionPlayerId from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (host.Receive(from, to, bytes) == os::kSessOk) {
+                const NetMessage m(bytes);
+                if (from == own && m.Type() == kMsgKeepAlive) {
+                    meeting = m.Get(netf::kKeepAliveMeeting);
+                    return true;
+                }
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return false;
+    };
+    ASSERT_TRUE(answers());
+    EXPECT_EQ(meeting, kPhCombat);
+    gSimMgr->fPhase = kPhMapEdit; // the step the order to proceed posts does nothing
+    ASSERT_NO_FATAL_FAILURE(fromHost(MakeNetMessage(kMsgProceed)));
+    ASSERT_TRUE(answers());
+    EXPECT_EQ(meeting, 0);
     gNetMgr->NetCloseSession();
 }
 
