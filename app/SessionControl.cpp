@@ -9,6 +9,7 @@
 #include "framework/TView.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/UViewMgr.h"
 #include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
@@ -62,6 +63,35 @@ public:
         if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
     }
 };
+
+// The command that ends a client's part in a network game its power lost, run from the message loop (not
+// inside the message handling of the manager it replaces): the turn engine rests where it stands (a step
+// still on its way does nothing), the host's words are read, the session is left with a fresh manager waiting
+// for the next network game, and the final score shows the power's figures as they stood when its game was
+// lost. From there the person goes on to the high scores and the start menu; no new game starts that the
+// person did not ask for.
+class TLostGameCommand : public TCommand {
+public:
+    std::string fWords;
+
+    void DoIt() override
+    {
+        if (gSimMgr) gSimMgr->fPhase = kPhMapEdit;
+        if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
+        if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
+        RenewMultiplayerMgr();
+        PostShowScreen(kScreenFinalScore);
+    }
+};
+
+void PostLostGameCommand(const std::string& words)
+{
+    if (!gApplication) return;
+    auto* command = new TLostGameCommand();
+    command->fWords = words;
+    command->Init(int32_t(MakeFourCC("lgam")), gApplication);
+    gApplication->PostCommand(command);
+}
 
 } // namespace
 
@@ -117,6 +147,7 @@ void InstallLoungeHooks()
     // The session's ends (a running game for a new one, a gathering back to the multiplayer set-up) and the
     // clients' copies of the host's saves.
     mgr->fPostNewGame = [] { PostNewGameCommand(); };
+    mgr->fLeaveLostGame = [](const std::string& words) { PostLostGameCommand(words); };
     mgr->fPostCancelGameOptions = [] { PostCancelGameOptions(); };
     mgr->fCloseProgram = [] { PostCloseMainWindow(); };
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };
