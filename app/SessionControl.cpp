@@ -25,6 +25,7 @@
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/UPlaceNames.h"
@@ -66,20 +67,26 @@ public:
 
 // The command that ends a client's part in a network game its power lost, run from the message loop (not
 // inside the message handling of the manager it replaces): the turn engine rests where it stands (a step
-// still on its way does nothing), the host's words are read, the session is left with a fresh manager waiting
-// for the next network game, and the final score shows the power's figures as they stood when its game was
-// lost. From there the person goes on to the high scores and the start menu; no new game starts that the
-// person did not ask for.
+// still on its way does nothing) and the session is left first, with a fresh manager waiting for the next
+// network game, so that nothing of the game goes on, and no link is lost, while the person reads. Then the
+// person is told why (unless the check for losses here told it already) and reads the host's words, and the
+// final score shows the power's figures as they stood when its game was lost. From there the person goes on
+// to the high scores and the start menu; no new game starts that the person did not ask for.
 class TLostGameCommand : public TCommand {
 public:
     std::string fWords;
 
     void DoIt() override
     {
-        if (gSimMgr) gSimMgr->fPhase = kPhMapEdit;
-        if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
-        if (gSimMgr) gSimMgr->fNetworkRole = kRoleSingle;
+        const bool told = gMultiplayerMgr && gMultiplayerMgr->fOwnLossTold;
+        const int power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        if (gSimMgr) {
+            gSimMgr->fPhase = kPhMapEdit;
+            gSimMgr->fNetworkRole = kRoleSingle;
+        }
         RenewMultiplayerMgr();
+        if (!told) WorldPromptHooks().TellGameLost(power);
+        if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
         PostShowScreen(kScreenFinalScore);
     }
 };

@@ -472,13 +472,14 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
         const int note = 31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0);
         if (ownOnClient) {
             // This machine's part in the game ends, the computer playing on for its power: the person is told
-            // why, then the host's word.
-            TellOwnLoss(c);
+            // why, then the host's word, once the message handling has returned (no box is posed in it).
             fOwnPowerLost = true;
-            if (fLeaveLostGame)
+            if (fLeaveLostGame) {
                 fLeaveLostGame(NetworkNote(note, name));
-            else
+            } else {
+                TellOwnLoss(c);
                 ShowNote(note, name);
+            }
         } else {
             ShowNote(note, name);
             // Another machine's power: what it sent before it heard the news may still come, relayed by the

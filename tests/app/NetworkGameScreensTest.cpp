@@ -303,8 +303,9 @@ TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
 
 // A client whose power falls in its window: the person is told why (its capital taken, its power conquered)
 // and that its part in the game ends here, whether this machine finds the fall at its check for losses first
-// or the host's word comes first; the machine leaves the session and shows its power's final score, from
-// which the person goes on to the high scores. No new game starts that the person did not ask for.
+// or the host's word comes first (then once the message handling has returned, the session left first); the
+// machine shows its power's final score, from which the person goes on to the high scores. No new game
+// starts that the person did not ask for.
 struct FallCase {
     const char* fName;
     bool fMachineFirst; // the check for losses runs here before the host's 'lost' comes
@@ -397,7 +398,10 @@ TEST_P(ClientPowerFallsTest, ThePersonIsToldWhyAndSeesTheFinalScoreNotANewGame)
     }
     NetMessage lost = HostControl("lost", kOwn);
     lost.SetFrom(host.fHost);
+    const size_t toldBefore = TBoxReader::Texts().size();
     EXPECT_TRUE(session->DispatchMessage(lost));
+    // No box is posed inside the message handling: the session is left first, then the person reads.
+    EXPECT_EQ(TBoxReader::Texts().size(), toldBefore);
     std::vector<int32_t> screens;
     ASSERT_TRUE(RunUntil([&screens] {
         if (screens.empty() || screens.back() != gViewMgr->fCurrentScreen) screens.push_back(gViewMgr->fCurrentScreen);
