@@ -140,8 +140,9 @@ public:
     // game saved or loaded under the game id. Texts for the player go through fShowLater, shown once the
     // message handling has returned.
     std::function<void()> fPostNewGame;
-    // A client whose power lost: its part in the game ends, the host's words (the note) told first (the session
-    // left, the final score shown), never a new game it did not ask for. Unset, the note is shown as any other.
+    // A client whose power lost: its part in the game ends. Run once the message handling has returned: the
+    // session left, the person told why (unless fOwnLossTold) and the host's words (the note), the final score
+    // shown; never a new game it did not ask for. Unset, the note is shown as any other.
     std::function<void(const std::string& words)> fLeaveLostGame;
     std::function<void()> fPostCancelGameOptions;
     std::function<void()> fCloseProgram;
