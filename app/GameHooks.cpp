@@ -100,17 +100,28 @@ public:
         if (gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning())
             gViewMgr->ShowScreen(kScreenNewspaper, power);
     }
-    // The person's game is over (conquered or ruined). The person is told why (the money lenders have said
-    // it already of a ruin; a conquest is told here), the score is kept as it stands, and the movie screen
-    // plays the ending, after which the final score shows. The turn waits on it; shown nothing, the game
-    // stood still on the screen of the phase before. Turns run off stop at the game's end.
+    // The person's game is over (conquered or ruined). The person is told why, the score is kept as it
+    // stands, and the movie screen plays the ending, after which the final score shows. The turn waits on it;
+    // shown nothing, the game stood still on the screen of the phase before. Turns run off stop at the game's
+    // end.
     void ShowGameOver(int power) override
     {
         if (!gViewMgr || !gSimMgr || power != gSimMgr->GetCurrentPower()) return;
         gAutoPlayTurns = 0;
+        TellGameLost(power);
+        gViewMgr->ShowScreen(kScreenMovie, 0);
+    }
+    // Why the person's game is lost (the money lenders have said it already of a ruin; a conquest is told
+    // here), and its score as it stands.
+    void TellGameLost(int power) override
+    {
+        if (!TellsThePerson(power)) return;
         KeepLostGameScore(power);
         ShowConquestMessage(power);
-        gViewMgr->ShowScreen(kScreenMovie, 0);
+    }
+    static bool TellsThePerson(int power)
+    {
+        return gViewMgr && gSimMgr && power == gSimMgr->GetCurrentPower() && !IsAutoPlayRunning();
     }
 };
 

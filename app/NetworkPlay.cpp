@@ -106,6 +106,10 @@ public:
         InstallNetSenders();
         TMultiplayerMgr& mp = *gMultiplayerMgr;
         mp.fPostNewGame = [this] { fLeft = true; };
+        mp.fLeaveLostGame = [this](const std::string& words) {
+            std::fprintf(stderr, "talvorensia: %s\n", os::Cp1252ToUtf8(words).c_str());
+            fLeft = true;
+        };
         mp.fPostCancelGameOptions = [this] { fLeft = true; };
         mp.fCloseProgram = [this] { fLeft = true; };
         mp.fSaveClientCopy = [](uint32_t gameId) { return SaveGameToFile(SlotFileIn(int32_t(gameId), "cli_")); };

@@ -9,6 +9,7 @@
 #include "framework/TView.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
+#include "framework/ScreenNumbers.h"
 #include "framework/UViewMgr.h"
 #include "net/NetBuilders.h"
 #include "net/TMultiplayerMgr.h"
@@ -24,6 +25,7 @@
 #include "screens/shell/ShellScreens.h"
 #include "screens/shell/SlotFiles.h"
 #include "world/countries/UCountry.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/map/UMap.h"
 #include "world/turn/TSimMgr.h"
 #include "worldgen/UPlaceNames.h"
@@ -62,6 +64,41 @@ public:
         if (gMultiplayerMgr) gMultiplayerMgr->ReturnToSetup();
     }
 };
+
+// The command that ends a client's part in a network game its power lost, run from the message loop (not
+// inside the message handling of the manager it replaces): the turn engine rests where it stands (a step
+// still on its way does nothing) and the session is left first, with a fresh manager waiting for the next
+// network game, so that nothing of the game goes on, and no link is lost, while the person reads. Then the
+// person is told why (unless the check for losses here told it already) and reads the host's words, and the
+// final score shows the power's figures as they stood when its game was lost. From there the person goes on
+// to the high scores and the start menu; no new game starts that the person did not ask for.
+class TLostGameCommand : public TCommand {
+public:
+    std::string fWords;
+
+    void DoIt() override
+    {
+        const bool told = gMultiplayerMgr && gMultiplayerMgr->fOwnLossTold;
+        const int power = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        if (gSimMgr) {
+            gSimMgr->fPhase = kPhMapEdit;
+            gSimMgr->fNetworkRole = kRoleSingle;
+        }
+        RenewMultiplayerMgr();
+        if (!told) WorldPromptHooks().TellGameLost(power);
+        if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
+        PostShowScreen(kScreenFinalScore);
+    }
+};
+
+void PostLostGameCommand(const std::string& words)
+{
+    if (!gApplication) return;
+    auto* command = new TLostGameCommand();
+    command->fWords = words;
+    command->Init(int32_t(MakeFourCC("lgam")), gApplication);
+    gApplication->PostCommand(command);
+}
 
 } // namespace
 
@@ -117,6 +154,7 @@ void InstallLoungeHooks()
     // The session's ends (a running game for a new one, a gathering back to the multiplayer set-up) and the
     // clients' copies of the host's saves.
     mgr->fPostNewGame = [] { PostNewGameCommand(); };
+    mgr->fLeaveLostGame = [](const std::string& words) { PostLostGameCommand(words); };
     mgr->fPostCancelGameOptions = [] { PostCancelGameOptions(); };
     mgr->fCloseProgram = [] { PostCloseMainWindow(); };
     mgr->fSaveClientCopy = [](uint32_t gameId) { return SaveGameToSlot(int32_t(gameId), kClientCopyPrefix); };

@@ -10,6 +10,7 @@
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
+#include "world/industry/UPopulation.h"
 #include "world/industry/UProductionOrders.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/turn/TSimMgr.h"
@@ -50,6 +51,87 @@ int BuildingOf(const TCity& city, int slot)
 int64_t Clamp32(int64_t v)
 {
     return std::clamp<int64_t>(v, INT32_MIN, INT32_MAX);
+}
+
+using StockFigures = std::array<int64_t, kNumCommodities>;
+
+// The goods taken from stock together, of either good of a group: the fabric mill's two fibres a unit (wool
+// or cotton), the food processing's meat (livestock first, then fish), the workforce's meal.
+constexpr std::array<int, 2> kFibres = {kWool, kCotton};
+constexpr std::array<int, 2> kMeats = {kLivestock, kFish};
+constexpr std::array<int, 5> kFoods = {kGrain, kProduce, kFish, kLivestock, kCannedFood};
+constexpr int32_t kAmpleFood = 1 << 20; // more of each food than any workforce eats
+
+// What a state's goods orders took from stock for their materials (+) or gave back (-), as the orders commit
+// them when their quantities are set: against the quantities the host holds, or, once the held orders have
+// produced, from none (the city phase renews the orders afresh). A city state carries no orders: its
+// power's are the held ones.
+struct OrderMaterials {
+    StockFigures each{}; // by good
+    int64_t fibres = 0;  // of wool and cotton together
+    int64_t meat = 0;    // of livestock and fish together
+};
+
+OrderMaterials MaterialsTaken(const NetMessage& state, const TCity& city, bool produced)
+{
+    OrderMaterials taken;
+    for (int slot = kSlotFoodProcessing; slot <= kSlotLastGoods; ++slot) {
+        const TProductionOrder* order = city.fOrders[size_t(slot)].get();
+        if (!order) continue;
+        const int64_t held = std::max<int16_t>(0, order->fQuantity);
+        const int64_t now =
+            IsCountry(state) ? std::clamp<int64_t>(state.Get(netf::kStateOrders, size_t(slot)), 0, INT16_MAX) : held;
+        const int64_t change = now - (produced ? 0 : held);
+        if (slot == kSlotFoodProcessing) {
+            // Two grain, a produce and a meat for every two cans; a cut gives the meat back as livestock.
+            const int64_t pairs = change / 2;
+            taken.each[kGrain] += 2 * pairs;
+            taken.each[kProduce] += pairs;
+            if (pairs >= 0)
+                taken.meat += pairs;
+            else
+                taken.each[kLivestock] += pairs;
+            continue;
+        }
+        const auto* item = dynamic_cast<const TItemOrder*>(order);
+        if (!item) continue;
+        const bool both = IsCommodity(item->fInput1) && IsCommodity(item->fInput2);
+        if (both && dynamic_cast<const TOrItemOrder*>(item)) {
+            taken.fibres += 2 * change;
+            continue;
+        }
+        // One of each of two materials a unit, or two of a single one.
+        for (const int c : {item->fInput1, item->fInput2})
+            if (IsCommodity(c)) taken.each[size_t(c)] += both ? change : 2 * change;
+    }
+    return taken;
+}
+
+// A fall a group of goods owes together, taken first from falls of its goods the host could not name, then
+// as a rise of them within what is left of the turn's intake (`room`); false when the goods could not have
+// fallen by it. What is given back to the group (a negative amount) covers its rises.
+template <size_t N>
+bool TakeGroupFall(const std::array<int, N>& goods, int64_t amount, StockFigures& beyond, const StockFigures& room)
+{
+    if (amount < 0) {
+        for (const int c : goods) {
+            const int64_t back = std::min(-amount, std::max<int64_t>(0, beyond[size_t(c)]));
+            beyond[size_t(c)] -= back;
+            amount += back;
+        }
+        return true;
+    }
+    for (const int c : goods) {
+        const int64_t fallen = std::min(amount, std::max<int64_t>(0, -beyond[size_t(c)]));
+        beyond[size_t(c)] += fallen;
+        amount -= fallen;
+    }
+    for (const int c : goods) {
+        const int64_t risen = std::min(amount, std::max<int64_t>(0, room[size_t(c)] - beyond[size_t(c)]));
+        beyond[size_t(c)] += risen;
+        amount -= risen;
+    }
+    return amount == 0;
 }
 
 // What the power may hold of a good this turn, at most: what it holds, what may come back, and what its towns
@@ -111,6 +193,22 @@ StockLedger TownIntakeBound(const TGreatPower& power)
     return bound;
 }
 
+int32_t MealOf(int32_t workers)
+{
+    if (workers <= 0) return 0;
+    const FoodOutcome left =
+        TPopulationMgr::ComputeMeal(workers, kAmpleFood, kAmpleFood, kAmpleFood, kAmpleFood, kAmpleFood);
+    return int32_t(kFoods.size()) * kAmpleFood -
+           (left.fGrain + left.fProduce + left.fFish + left.fLivestock + left.fCanned);
+}
+
+void NoteCityPhase(PowerLedger& ledger, int32_t turn)
+{
+    if (!ledger.known || ledger.producedTurn == turn) return;
+    ledger.producedTurn = turn;
+    ledger.cityOwed = true;
+}
+
 StockLedger OrdersOutput(const TGreatPower& power)
 {
     StockLedger output{};
@@ -150,15 +248,41 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
         l.production[c] = std::max(l.production[c], made[c]);
     }
     const PowerLedger turnSoFar = l; // what the turn brought before this state
-    // What the stocks may hold: a good rises by what came back first, then by what is left of the turn's
-    // intake.
+    // A city phase since the last state: the held goods orders produced and the workforce ate.
+    const bool cityPhase = IsCountry(state) && state.PhaseCode() == kPhEverybodyDoCity && l.producedTurn != turn;
+    const bool produced = cityPhase || l.cityOwed;
+    if (cityPhase) l.producedTurn = turn;
+    l.cityOwed = false;
+    // What the stocks may hold: the held stock, less what the goods orders took, may rise by what came back
+    // first, then by what is left of the turn's intake. A stock that did not fall by what it owes rose.
+    const OrderMaterials taken = MaterialsTaken(state, city, produced);
+    StockFigures beyond{};
+    StockFigures room{};
+    bool foodLeft = false;
     for (size_t c = 0; c < size_t(kNumCommodities); ++c) {
         const int64_t stock = ReportedStock(state, c);
         if (stock < 0) return false;
-        const int64_t beyond = stock - city.fStocks[c] - std::max(0, l.returnable[c]);
-        if (beyond <= 0) continue;
-        if (int64_t(l.gained[c]) + beyond > int64_t(l.towns[c]) + l.production[c]) return false;
-        l.gained[c] = int32_t(l.gained[c] + beyond);
+        if (std::find(kFoods.begin(), kFoods.end(), int(c)) != kFoods.end() && stock > 0) foodLeft = true;
+        beyond[c] = stock - city.fStocks[c] + taken.each[c] - std::max(0, l.returnable[c]);
+        room[c] = std::max<int64_t>(0, int64_t(l.towns[c]) + l.production[c] - l.gained[c]);
+    }
+    if (!TakeGroupFall(kFibres, taken.fibres, beyond, room) || !TakeGroupFall(kMeats, taken.meat, beyond, room))
+        return false;
+    if (produced && foodLeft) {
+        // The workforce ate its meal, as many workers as the host holds or the state gives (the fewer); a
+        // workforce that ate all there was (no food left) ate less.
+        const TPopulationMgr* pop = city.fPopulation.get();
+        const int64_t held = pop ? pop->fHeadCount : 0;
+        const int64_t now = IsCountry(state) ? state.Get(netf::kStatePopulation) : held;
+        const int32_t workers = int32_t(std::clamp<int64_t>(std::min(held, now), 0, INT16_MAX));
+        if (!TakeGroupFall(kFoods, MealOf(workers), beyond, room)) return false;
+    }
+    for (size_t c = 0; c < size_t(kNumCommodities); ++c) {
+        if (beyond[c] > room[c]) return false;
+        if (beyond[c] > 0) l.gained[c] = int32_t(l.gained[c] + beyond[c]);
+        // A fall the host cannot name may come back (an order cut, a sale unsold); a rise first takes back
+        // what fell before.
+        l.returnable[c] = int32_t(std::clamp<int64_t>(-beyond[c], 0, INT32_MAX / 2));
     }
     if (!IsCountry(state)) return true;
 

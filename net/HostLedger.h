@@ -26,6 +26,11 @@ struct PowerLedger {
     StockLedger gained{};       // what its stocks gained this turn beyond what came back
     int32_t capacityGained = 0; // capacity its mills and factories gained this turn
     int32_t workersGained = 0;  // workers who joined its workforce this turn
+    // The city phase: its goods orders produce (their materials used up, the orders renewed afresh) and its
+    // workforce eats. `producedTurn` is the last turn whose city phase a state of the power has shown;
+    // `cityOwed` a city phase passed that no state showed, which the next one owes.
+    int32_t producedTurn = -1;
+    bool cityOwed = false;
     // The treasury its machine reported in the wait now open, settled when the wait ends.
     int32_t reportPhase = -1;
     int32_t reportTurn = -1;
@@ -39,7 +44,9 @@ void MeetLedger(PowerLedger& ledger, const TGreatPower& power);
 
 // Whether the goods, mills, workforce and goods orders a client's city state (type 25) or country state (type
 // 44) gives its power lie within what the host reckons the power could have this turn. `after` is the ledger
-// once the state is taken.
+// once the state is taken. A stock must also have fallen by what the goods orders took for their materials
+// (set or raised, and renewed at each city phase) and, after a city phase, by the workforce's meal; a stock
+// that did not is taken as risen by as much.
 bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const PowerLedger& ledger,
                      PowerLedger& after);
 
@@ -48,6 +55,12 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
 StockLedger TownIntakeBound(const TGreatPower& power);
 // What the goods orders the host holds make in a turn, by output commodity.
 StockLedger OrdersOutput(const TGreatPower& power);
+// What a workforce of that many eats at the city phase when the food is there (of grain, produce, fish,
+// livestock and canned food together).
+int32_t MealOf(int32_t workers);
+// At the end of the city phase's wait: a power whose machine showed no state of it owes the phase's
+// production and meal to its next state.
+void NoteCityPhase(PowerLedger& ledger, int32_t turn);
 
 // Money. The host's copy of the treasury moves by what the host settles (deals, sales, purchases, the
 // nations' payments, the raids, land sold, upkeep) and by what it charges and refunds itself (the consulates,

@@ -16,6 +16,7 @@
 #include "world/countries/UMinor.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/hooks/NetworkHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/map/UMap.h"
@@ -498,14 +499,23 @@ void TMultiplayerMgr::HandleGameControl(const NetMessage& m, int senderSlot)
             gSimMgr->GetCountryName(name, c);
         else if (const TCountry* country = CountryAt(c))
             TCountry::GetDisplayName(country, name);
-        ShowNote(31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0), name);
-        if (c == localPower && Role() == kRoleClient) {
+        const bool ownOnClient = c == localPower && Role() == kRoleClient;
+        const int note = 31 + (c == localPower ? 1 : 0) + ((value & 0xFF00) != 0 ? 2 : 0);
+        if (ownOnClient) {
+            // This machine's part in the game ends, the computer playing on for its power: the person is told
+            // why, then the host's word, once the message handling has returned (no box is posed in it).
             fOwnPowerLost = true;
-            LeaveForNewGame();
-        } else if (!host) {
+            if (fLeaveLostGame) {
+                fLeaveLostGame(NetworkNote(note, name));
+            } else {
+                TellOwnLoss(c);
+                ShowNote(note, name);
+            }
+        } else {
+            ShowNote(note, name);
             // Another machine's power: what it sent before it heard the news may still come, relayed by the
             // session after the host's 'dehu' has freed its seat here.
-            NotePowerLost(c);
+            if (!host) NotePowerLost(c);
         }
     } else if (kind == MakeFourCC("cgam")) {
         LeaveToSetup();
@@ -567,6 +577,13 @@ void TMultiplayerMgr::TellPlayer(const std::string& text)
         fShowLater(text);
     else
         ShowText(text);
+}
+
+void TMultiplayerMgr::TellOwnLoss(int power)
+{
+    if (fOwnLossTold || Role() != kRoleClient || !PowerAt(power)) return;
+    fOwnLossTold = true;
+    WorldPromptHooks().TellGameLost(power);
 }
 
 void TMultiplayerMgr::LeaveForNewGame()

@@ -180,19 +180,6 @@ bool CityStateAllowed(const NetMessage& state, int power)
     return true;
 }
 
-void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable)
-{
-    const TGreatPower* p = PowerAt(power);
-    if (!p || !p->fCity) return;
-    const bool country = state.Type() == kMsgCountryState;
-    for (size_t c = 0; c < returnable.size(); ++c) {
-        // A fall may come back (an order cut, a sale unsold); a rise first takes back what fell before.
-        const int64_t change =
-            int64_t(p->fCity->fStocks[c]) - state.Get(country ? netf::kStateStock : netf::kCityStock, c);
-        returnable[c] = int32_t(std::clamp<int64_t>(int64_t(returnable[c]) + change, 0, INT32_MAX / 2));
-    }
-}
-
 bool UnitOrdersAllowed(std::span<TMilitaryUnit* const> units)
 {
     for (const TMilitaryUnit* unit : units) {
@@ -422,6 +409,7 @@ void TMultiplayerMgr::SettleLedgers(int32_t phase)
         else
             ledger.reportPhase = ledger.reportTurn =
                 -1; // a report of a wait that ended without it counts for nothing
+        if (phase == kPhEverybodyDoCity) NoteCityPhase(ledger, turn);
     }
 }
 
@@ -481,8 +469,13 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
         TGreatPower* p = PowerAt(slot);
         if (!p || !PhaseResultOpen(m, slot) || (city && !CityStateAllowed(m, slot))) return false;
         PowerLedger& ledger = fLedgers[size_t(slot)];
-        // A power first heard of (a game just started or restored here) may give back as much as it holds.
-        if (!ledger.known) MeetLedger(ledger, *p);
+        // A power first heard of in a running or restored game may give back as much as it holds; at a new
+        // game's start (its first meeting) it holds what the host gave it, and nothing has fallen that could
+        // come back.
+        if (!ledger.known) {
+            MeetLedger(ledger, *p);
+            if (m.PhaseCode() == kPhKickOff) ledger.returnable.fill(0);
+        }
         PowerLedger after;
         if (!IndustryAllowed(m, *p, ledger, after)) return false;
         const int32_t turn = gSimMgr ? gSimMgr->fTurn : 0;
@@ -495,7 +488,6 @@ bool TMultiplayerMgr::AdmitFromPeer(const NetMessage& m, const NetSenderView& se
             if (charge > 0 && charge > MoneyAvailable(*p, after, m.PhaseCode(), turn)) return false;
             TakeDiplomacy(m, *p);
         }
-        NoteStocksTaken(m, slot, after.returnable);
         ledger = after;
         return true;
     }

@@ -53,11 +53,6 @@ bool UnitsMatchHostCopy(std::span<TMilitaryUnit* const> units, const TCountry& c
 // offers on its own tile.
 bool CiviliansMatchHostCopy(std::span<TCivUnit* const> units, const TGreatPower& power);
 
-// A client's reported stocks (a city state or a country state): `returnable`, per commodity, the falls the
-// host has taken from its reports and not yet seen come back, is brought up to date once a state is taken
-// (what the stocks may hold at all is the host's ledger's: net/HostLedger.h).
-void NoteStocksTaken(const NetMessage& state, int power, StockLedger& returnable);
-
 // What the new work of a client's civilians costs, as the civilians' screen charges it (a rail by the tile it goes
 // to, a depot, a port, a fort, a development, land bought), less what the work it calls off gives back.
 int64_t CivilianWorkCost(std::span<TCivUnit* const> units, const TGreatPower& power);

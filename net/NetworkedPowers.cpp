@@ -214,7 +214,13 @@ uint8_t TClientGreatPower::AskPlayerToJoinWar(int a, int b, int side)
     return answer;
 }
 
-void TClientGreatPower::ShowGameOver() { SendGameControl(MakeFourCC("lose"), fID, kDestHost); }
+void TClientGreatPower::ShowGameOver()
+{
+    // Told why here, while the power stands (gone with its last province, it leaves the game in this step);
+    // the host decides the rest and answers with 'lost'.
+    if (gMultiplayerMgr) gMultiplayerMgr->TellOwnLoss(fID);
+    SendGameControl(MakeFourCC("lose"), fID, kDestHost);
+}
 
 // --- On a client, the others ---------------------------------------------------------------------------------
 

@@ -108,6 +108,7 @@ public:
     int32_t fHostTurns = -1;
     bool fOwnPowerLost = false;          // a client: the host announced that this machine's power lost
     bool fOwnPowerHandedOver = false;    // a client: the host handed this machine's power to the computer
+    bool fOwnLossTold = false;           // a client: the person here was told why its power lost
     // Told of each turn's end with this machine's digest and whether the host's agreed (always on the host).
     std::function<void(int32_t turn, const std::string& digest, bool agrees)> fTurnChecked;
     // The seats' secrets. The host draws one when a player takes a seat and tells that player alone
@@ -162,6 +163,10 @@ public:
     // game saved or loaded under the game id. Texts for the player go through fShowLater, shown once the
     // message handling has returned.
     std::function<void()> fPostNewGame;
+    // A client whose power lost: its part in the game ends. Run once the message handling has returned: the
+    // session left, the person told why (unless fOwnLossTold) and the host's words (the note), the final score
+    // shown; never a new game it did not ask for. Unset, the note is shown as any other.
+    std::function<void(const std::string& words)> fLeaveLostGame;
     std::function<void()> fPostCancelGameOptions;
     std::function<void()> fCloseProgram;
     std::function<bool(uint32_t gameId)> fSaveClientCopy;
@@ -241,6 +246,9 @@ public:
     // play with its last province here). Every machine hears it ('lost', to all and here), that machine's
     // late results are dropped, and the computer takes the seat (the power too, while it is still in play).
     void AnnouncePowerLost(int power);
+    // A client: this machine's power lost its game (conquered or ruined). The person is told why while the
+    // power still stands, once, whether the machine found it first or the host's 'lost' came first.
+    void TellOwnLoss(int power);
     // Whether a message is such a late result of a machine whose power was lost.
     bool IsLateResultOfLostPower(const NetMessage& m) const;
     void MakeComputerPlayer(int power);

@@ -111,6 +111,7 @@ TEST_F(EventLoopCommandsTest, ANewGameAfterANetworkGameRenewsTheMultiplayerManag
     EXPECT_EQ(gMultiplayerMgr->fPlayerIds[3], 0u);
     EXPECT_TRUE(gMultiplayerMgr->fPostCancelGameOptions);
     EXPECT_TRUE(gMultiplayerMgr->fPostNewGame);
+    EXPECT_TRUE(gMultiplayerMgr->fLeaveLostGame);
     EXPECT_TRUE(gMultiplayerMgr->fSaveClientCopy);
 }
 

@@ -1,14 +1,19 @@
 // A network game in the window: a client whose host's session is lost says the connection was lost, tries
 // once to join again, says that the game ends, and goes back to the start menu with the session ended; the
-// host saves the network game from its game menu into a slot, once every other player's machine answers.
+// host saves the network game from its game menu into a slot, once every other player's machine answers; a
+// client whose power falls is told why, leaves the session and shows its final score, never a new game.
 #include "BoxReader.h"
 #include "RandomGameStart.h"
 #include "ScreenSession.h"
+#include "app/GameHooks.h"
+#include "app/NewGame.h"
 #include "app/TKelvoApplication.h"
 #include "framework/TWindow.h"
 #include "framework/USmallViews.h"
 #include "framework/UTextWidgets.h"
+#include "military/UArmyMgr.h"
 #include "net/NetBuilders.h"
+#include "net/NetworkedPowers.h"
 #include "net/SlotWords.h"
 #include "net/TMultiplayerMgr.h"
 #include "net/TNetMgr.h"
@@ -23,12 +28,17 @@
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/LoadSavePicture.h"
 #include "screens/shell/LoungeViews.h"
+#include "tests/support/InProcessHost.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/hooks/NetworkHooks.h"
+#include "world/hooks/WorldPromptHooks.h"
+#include "world/map/UMap.h"
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/units/TCivMgr.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -289,5 +299,154 @@ TEST_F(NetworkGameScreensTest, TheHostSavesTheNetworkGameFromItsGameMenu)
     EXPECT_TRUE(os::FileExists("Save/mult2.tlv"));
     EXPECT_FALSE(os::FileExists("Save/slot2.tlv"));
 }
+
+
+// A client whose power falls in its window: the person is told why (its capital taken, its power conquered)
+// and that its part in the game ends here, whether this machine finds the fall at its check for losses first
+// or the host's word comes first (then once the message handling has returned, the session left first); the
+// machine shows its power's final score, from which the person goes on to the high scores. No new game
+// starts that the person did not ask for.
+struct FallCase {
+    const char* fName;
+    bool fMachineFirst; // the check for losses runs here before the host's 'lost' comes
+    bool fLastProvince; // every province taken (the power leaves the game in that step), else the capital
+};
+
+class ClientPowerFallsTest : public NetworkGameScreensTest, public ::testing::WithParamInterface<FallCase> {
+protected:
+    static constexpr int16_t kOwn = 1;
+    static constexpr int16_t kConqueror = 4;
+
+    void TearDown() override
+    {
+        InstallWorldPromptHooks(nullptr);
+        NetworkGameScreensTest::TearDown();
+    }
+    // The land battles' outcome as the combat phase settles it.
+    static void TakeProvinces(bool all)
+    {
+        const int capital = gGreatPowers[kOwn]->GetCapitalProvince();
+        for (int p = 0; p < kNumProvinces; ++p) {
+            const int owner = gMapMgr->GetProvince(p)->fOwner;
+            const bool taken = owner == kOwn && (all || p == capital);
+            gArmyMgr->fCombatOwner[size_t(p)] = int16_t(taken ? kConqueror : owner);
+        }
+        gArmyMgr->UpdateProvinceOwners();
+    }
+};
+
+TEST_P(ClientPowerFallsTest, ThePersonIsToldWhyAndSeesTheFinalScoreNotANewGame)
+{
+    const FallCase& c = GetParam();
+    ASSERT_TRUE(PlayNetworkGame("Fallen Evening", kOwn, kRoleClient));
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    // The host's session on this process's provider, which this machine joins.
+    gNetProviders.clear();
+    gNetMgr->NetFillProtocolList(nullptr);
+    int provider = -1;
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) provider = int(i);
+    nettest::InProcessHost host;
+    ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(host, "Fallen Evening"));
+    ASSERT_TRUE(gNetMgr->NetOpenProvider(provider, 0, "game"));
+    std::string player = "Ida";
+    // The host's game is the one found: no join dialog asks.
+    const auto pick = NetHooks().fPickSession;
+    NetHooks().fPickSession = nullptr;
+    const bool joined = gNetMgr->NetJoinSession(0, player, "");
+    NetHooks().fPickSession = pick;
+    ASSERT_TRUE(joined);
+    ASSERT_EQ(gDirectPlay.fHostPlayerId, host.fHost);
+    TMultiplayerMgr* const session = gMultiplayerMgr;
+    session->fPlayerIds = {};
+    session->fPlayerIds[0] = host.fHost;
+    session->fPlayerIds[size_t(kOwn)] = gDirectPlay.fOwnPlayerId;
+    gApplication->InstallIdler(session, true);
+    // This machine's power as a client's machine holds it.
+    TGreatPower* held = gGreatPowers[kOwn];
+    auto* own = new TClientGreatPower;
+    own->Init(kOwn, 1);
+    own->TakeOverFrom(*held);
+    held->Free();
+    gCountries[kOwn] = gGreatPowers[kOwn] = own;
+    std::string name, conqueror;
+    TCountry::GetDisplayName(own, name);
+    TCountry::GetDisplayName(gGreatPowers[kConqueror], conqueror);
+    const int32_t newGames = StartGameRequests();
+
+    const TBoxReader reader(kBoxReader);
+    TakeProvinces(c.fLastProvince);
+    ASSERT_EQ(own->fStatus, kStatusConqueredBase + kConqueror);
+    if (c.fMachineFirst) {
+        gSimMgr->fPhase = kPhCheckForLosses;
+        gSimMgr->Step();
+        if (c.fLastProvince) EXPECT_EQ(gGreatPowers[kOwn], nullptr) << "the power left the game with its last province";
+        // The machine told the host ('lose'), which decides.
+        bool told = false;
+        ASSERT_TRUE(RunUntil([&host, &told] {
+            host.fSession->Pump();
+            os::SessionPlayerId from = 0, to = 0;
+            std::vector<uint8_t> bytes;
+            while (host.fSession->Receive(from, to, bytes) == os::kSessOk)
+                if (from != 0) {
+                    const NetMessage m(bytes);
+                    told = told || (m.Type() == kMsgGameControl && uint32_t(m.Get(netf::kControlKind)) == MakeFourCC("lose") &&
+                                    m.Get(netf::kControlValue) == kOwn);
+                }
+            return told;
+        }));
+    }
+    NetMessage lost = HostControl("lost", kOwn);
+    lost.SetFrom(host.fHost);
+    const size_t toldBefore = TBoxReader::Texts().size();
+    EXPECT_TRUE(session->DispatchMessage(lost));
+    // No box is posed inside the message handling: the session is left first, then the person reads.
+    EXPECT_EQ(TBoxReader::Texts().size(), toldBefore);
+    std::vector<int32_t> screens;
+    ASSERT_TRUE(RunUntil([&screens] {
+        if (screens.empty() || screens.back() != gViewMgr->fCurrentScreen) screens.push_back(gViewMgr->fCurrentScreen);
+        return gViewMgr->fCurrentScreen == kScreenFinalScore;
+    })) << "the screen stayed " << gViewMgr->fCurrentScreen;
+    Run(300);
+
+    // Why, then the host's word.
+    ASSERT_EQ(TBoxReader::Texts().size(), 2u) << TBoxReader::Texts().back();
+    EXPECT_NE(TBoxReader::Texts()[0].find(conqueror + " has taken our capital"), std::string::npos)
+        << TBoxReader::Texts()[0];
+    EXPECT_EQ(TBoxReader::Texts()[1], name + " has lost the game. Your part in it ends here.");
+    // The final score of the power that fell, and nothing started in between.
+    auto* headline = dynamic_cast<TStaticText*>(Find("vict"));
+    ASSERT_NE(headline, nullptr);
+    EXPECT_NE(headline->GetText().find(name), std::string::npos) << headline->GetText();
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), kScreenStartMenu), 0);
+    EXPECT_EQ(std::count(screens.begin(), screens.end(), kScreenNewGameSetup), 0);
+    EXPECT_EQ(StartGameRequests(), newGames);
+    // The machine has left the session (the host sees its player go); a fresh manager waits for the next
+    // network game.
+    EXPECT_EQ(gSimMgr->fNetworkRole, kRoleSingle);
+    EXPECT_EQ(gMultiplayerMgr->fSessionState, kSessionNone);
+    EXPECT_EQ(gMultiplayerMgr->fPlayerIds[0], 0u);
+    std::vector<os::SessionPlayer> players;
+    ASSERT_TRUE(RunUntil([&host, &players] {
+        host.fSession->Pump();
+        players.clear();
+        return host.fSession->EnumPlayers(true, players) == os::kSessOk && players.empty();
+    }));
+    // A step still on its way changes nothing.
+    const int32_t turn = gSimMgr->fTurn;
+    gSimMgr->Step();
+    Run(300);
+    EXPECT_EQ(gViewMgr->fCurrentScreen, kScreenFinalScore);
+    EXPECT_EQ(gSimMgr->fTurn, turn);
+
+    // The score's own control leads on to the high scores.
+    Click("done");
+    ASSERT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenHighScores; }));
+}
+
+INSTANTIATE_TEST_SUITE_P(Falls, ClientPowerFallsTest,
+                         ::testing::Values(FallCase{"FoundHereLastProvince", true, true},
+                                           FallCase{"HostsWordFirstCapitalTaken", false, false}),
+                         [](const auto& info) { return std::string(info.param.fName); });
 
 } // namespace

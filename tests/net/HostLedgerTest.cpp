@@ -111,6 +111,7 @@ protected:
         City().fStocks[kLumber] = 3;
         City().fStocks[kSteel] = 3;
         City().fStocks[kTimber] = 20;
+        for (const int c : {kWool, kCotton, kIron, kCoal, kGrain, kProduce, kLivestock}) City().fStocks[size_t(c)] = 10;
         MeetLedger(Mp().fLedgers[1], *fProxy);
         Mp().fLedgers[1].returnable.fill(0);
     }
@@ -119,6 +120,18 @@ protected:
 void SetOrder(NetMessage& m, int slot, int quantity)
 {
     m.Set(netf::kStateOrders, quantity, size_t(slot));
+}
+
+// A goods order raised to the quantity in the state, its materials taken from the state's stocks as the
+// order takes them when its player sets it (from the quantity the host holds).
+void RaiseOrder(NetMessage& m, int slot, int quantity)
+{
+    const TProductionOrder& order = *gGreatPowers[1]->fCity->fOrders[size_t(slot)];
+    RequirementRec need{};
+    order.GetRequirements(need, quantity - order.fQuantity);
+    for (size_t c = 0; c < size_t(kNumCommodities); ++c)
+        m.Set(netf::kStateStock, m.Get(netf::kStateStock, c) - need[c], c);
+    SetOrder(m, slot, quantity);
 }
 
 // A country state whose goods orders ask more than the mills and the workforce the host knows could give is
@@ -140,19 +153,19 @@ TEST_F(HostLedgerTest, OrderAmountsAreBoundedByTheMillsAndWorkforceTheHostKnows)
              }
          },
          false},
-        {"a lumber order past the lumber mill", [](NetMessage& m) { SetOrder(m, kLumber, 6); }, false},
+        {"a lumber order past the lumber mill", [](NetMessage& m) { RaiseOrder(m, kLumber, 6); }, false},
         {"lumber and paper past the mill they share",
          [](NetMessage& m) {
-             SetOrder(m, kLumber, 3);
-             SetOrder(m, kPaper, 3);
+             RaiseOrder(m, kLumber, 3);
+             RaiseOrder(m, kPaper, 3);
          },
          false},
         {"orders within the mills past the workforce's labour",
          [](NetMessage& m) {
-             SetOrder(m, kLumber, 5);
-             SetOrder(m, kFabric, 4);
-             SetOrder(m, kSteel, 4);
-             SetOrder(m, kCannedFood, 4); // 10 + 8 + 8 + 4 > 28
+             RaiseOrder(m, kLumber, 5);
+             RaiseOrder(m, kFabric, 4);
+             RaiseOrder(m, kSteel, 4);
+             RaiseOrder(m, kSlotFoodProcessing, 4); // 10 + 8 + 8 + 4 > 28
          },
          false},
         {"a mill raised past the lumber and steel it could have",
@@ -161,23 +174,23 @@ TEST_F(HostLedgerTest, OrderAmountsAreBoundedByTheMillsAndWorkforceTheHostKnows)
          [](NetMessage& m) {
              m.Set(netf::kStatePopulation, 57);
              m.Set(netf::kStateUntrained, 54, 0);
-             SetOrder(m, kLumber, 5);
-             SetOrder(m, kFabric, 4);
-             SetOrder(m, kSteel, 4);
-             SetOrder(m, kCannedFood, 2);
+             RaiseOrder(m, kLumber, 5);
+             RaiseOrder(m, kFabric, 4);
+             RaiseOrder(m, kSteel, 4);
+             RaiseOrder(m, kSlotFoodProcessing, 2);
          },
          false},
         {"the lumber of an order the host does not hold",
          [](NetMessage& m) {
-             SetOrder(m, kLumber, 5);
+             RaiseOrder(m, kLumber, 5);
              m.Set(netf::kStateStock, 3 + 5, kLumber);
          },
          false},
         {"orders within the mills and the labour",
          [](NetMessage& m) {
-             SetOrder(m, kLumber, 4);
-             SetOrder(m, kPaper, 1);
-             SetOrder(m, kFabric, 4);
+             RaiseOrder(m, kLumber, 4);
+             RaiseOrder(m, kPaper, 1);
+             RaiseOrder(m, kFabric, 4);
          },
          true},
         {"a mill raised by the lumber and steel it holds",
@@ -189,19 +202,26 @@ TEST_F(HostLedgerTest, OrderAmountsAreBoundedByTheMillsAndWorkforceTheHostKnows)
         EXPECT_EQ(Take(CountryState(row.change)), row.taken);
     }
 
-    // The lumber order the host took makes its lumber at the city phase; the order the message names does
-    // not.
+    // The lumber order the host took makes its lumber at the city phase, where it is renewed and takes its
+    // timber again; the order the message names does not.
     SetIndustry();
-    ASSERT_TRUE(Take(CountryState([](NetMessage& m) { SetOrder(m, kLumber, 5); })));
+    ASSERT_TRUE(Take(CountryState([](NetMessage& m) { RaiseOrder(m, kLumber, 5); })));
     EXPECT_EQ(City().fOrders[kLumber]->fQuantity, 5);
+    EXPECT_EQ(City().fStocks[kTimber], 20 - 10);
     OpenWait(kPhEverybodyDoCity);
-    EXPECT_FALSE(Take(CountryState([](NetMessage& m) {
+    const auto fedWorkers = [](NetMessage& m) {
+        // The workforce's meal, of grain first.
+        m.Set(netf::kStateStock, m.Get(netf::kStateStock, kGrain) - MealOf(7), kGrain);
+    };
+    EXPECT_FALSE(Take(CountryState([&](NetMessage& m) {
+        fedWorkers(m);
         SetOrder(m, kLumber, 20000);
         m.Set(netf::kStateStock, 3 + 6, kLumber);
     })));
-    EXPECT_TRUE(Take(CountryState([](NetMessage& m) {
+    EXPECT_TRUE(Take(CountryState([&](NetMessage& m) {
+        fedWorkers(m);
         m.Set(netf::kStateStock, 3 + 5, kLumber);
-        m.Set(netf::kStateStock, 20 - 10, kTimber);
+        m.Set(netf::kStateStock, 20 - 10 - 10, kTimber);
     })));
     EXPECT_EQ(City().fStocks[kLumber], 8);
 }
@@ -228,6 +248,99 @@ TEST_F(HostLedgerTest, TheLandBoundIsTheTownsIntakeOnceATurn)
     EXPECT_TRUE(Take(CountryState(fishAt(fish + 2 * towns[kFish]))));
     EXPECT_EQ(City().fStocks[kFish], fish + 2 * towns[kFish]);
     ASSERT_GT(towns[kFish], 0);
+}
+
+// A machine whose reported stocks never fall (each rise added, each fall ignored) keeps what its goods orders
+// took for their materials and what its workers ate. The host knows the orders it holds and the workforce: a
+// stock that did not fall by what they used is taken as risen by as much, which, with every rise the land
+// could have brought, passes what the turn may bring in. The same states with the stocks fallen as the orders
+// and the meal took them are taken; so are an order cut (its materials back) and a meal that ate all there was.
+TEST_F(HostLedgerTest, StocksThatNeverFallAreHeldToWhatTheOrdersAndTheWorkersUsed)
+{
+    const StockLedger towns = TownIntakeBound(*fProxy);
+    const auto add = [](NetMessage& m, int c, int32_t amount) {
+        m.Set(netf::kStateStock, m.Get(netf::kStateStock, size_t(c)) + amount, size_t(c));
+    };
+    const int32_t meal = MealOf(7);
+    ASSERT_EQ(meal, 7);
+    struct Row {
+        const char* name;
+        int32_t phase;
+        bool cityUnshown; // a city phase passed that no state showed
+        int lumberHeld;   // the lumber order the host holds
+        std::function<void(NetMessage&)> state; // the state's orders and what they made
+        std::function<void(NetMessage&)> used;  // the falls of the honest state
+    };
+    const std::vector<Row> table = {
+        {"a lumber order set on the map", kPhWaitingToEndTurn, false, 0,
+         [](NetMessage& m) { SetOrder(m, kLumber, 4); }, [&](NetMessage& m) { add(m, kTimber, -8); }},
+        {"a fabric order's fibres, of wool or cotton", kPhWaitingToEndTurn, false, 0,
+         [](NetMessage& m) { SetOrder(m, kFabric, 3); },
+         [&](NetMessage& m) {
+             add(m, kWool, -5);
+             add(m, kCotton, -1);
+         }},
+        {"canned food's grain, produce and meat", kPhWaitingToEndTurn, false, 0,
+         [](NetMessage& m) { SetOrder(m, kSlotFoodProcessing, 4); },
+         [&](NetMessage& m) {
+             add(m, kGrain, -4);
+             add(m, kProduce, -2);
+             add(m, kLivestock, -2);
+         }},
+        {"the city phase: the lumber made, the order renewed, the workers fed", kPhEverybodyDoCity, false, 4,
+         [&](NetMessage& m) { add(m, kLumber, 4); },
+         [&](NetMessage& m) {
+             add(m, kTimber, -8);
+             add(m, kGrain, -4);
+             add(m, kProduce, -3);
+         }},
+        {"a city phase no state showed, owed by the next", kPhWaitingToEndTurn, true, 4,
+         [&](NetMessage& m) { add(m, kLumber, 4); },
+         [&](NetMessage& m) {
+             add(m, kTimber, -8);
+             add(m, kLivestock, -meal);
+         }},
+    };
+    for (const Row& row : table) {
+        for (const bool honest : {false, true}) {
+            SCOPED_TRACE(std::string(row.name) + (honest ? ", the stocks fallen" : ", the stocks never falling"));
+            SetIndustry();
+            City().fOrders[kLumber]->fQuantity = int16_t(row.lumberHeld);
+            const int32_t turn = gSimMgr->fTurn;
+            if (row.cityUnshown) {
+                NoteCityPhase(Mp().fLedgers[1], turn);
+                ++gSimMgr->fTurn;
+            }
+            OpenWait(row.phase);
+            EXPECT_EQ(Take(CountryState([&](NetMessage& m) {
+                          row.state(m);
+                          // Every rise the land could have brought this turn.
+                          for (size_t c = 0; c < size_t(kNumCommodities); ++c) add(m, int(c), towns[c]);
+                          if (honest) row.used(m);
+                      })),
+                      honest);
+            gSimMgr->fTurn = turn;
+        }
+    }
+
+    // Honest as well: an order cut gives its materials back, and no more; workers who ate all the food there
+    // was ate less than their meal.
+    SetIndustry();
+    City().fOrders[kLumber]->fQuantity = 4;
+    OpenWait(kPhWaitingToEndTurn);
+    EXPECT_FALSE(Take(CountryState([&](NetMessage& m) {
+        SetOrder(m, kLumber, 0);
+        add(m, kTimber, 8 + towns[kTimber] + 1);
+    })));
+    EXPECT_TRUE(Take(CountryState([&](NetMessage& m) {
+        SetOrder(m, kLumber, 0);
+        add(m, kTimber, 8 + towns[kTimber]);
+    })));
+    SetIndustry();
+    OpenWait(kPhEverybodyDoCity);
+    EXPECT_TRUE(Take(CountryState([](NetMessage& m) {
+        for (const int c : {kGrain, kProduce, kFish, kLivestock, kCannedFood}) m.Set(netf::kStateStock, 0, size_t(c));
+    })));
 }
 
 // The host's copy of the treasury moves by what the host accounts for; a report above it and what the power's

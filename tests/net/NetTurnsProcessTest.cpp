@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
 #include <chrono>
 #include <csignal>
 #include <functional>
@@ -29,6 +31,7 @@
 #include "support/LoungeGathering.h"
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
+#include "world/industry/UCity.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -139,6 +142,32 @@ void OfferGoodsForSale()
     power->KeepTradeBids();
 }
 
+// A machine that lets no stock of its own power fall: each rise added, each fall ignored (what its mills used
+// up and its workers ate kept), reported to the host as it stands.
+struct NeverFalling {
+    std::array<int16_t, kNumCommodities> fLast{};
+    bool fSeen = false;
+    void AfterStep()
+    {
+        TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
+        if (!power || !power->fCity) return;
+        std::array<int16_t, kNumCommodities>& stocks = power->fCity->fStocks;
+        for (size_t c = 0; c < stocks.size(); ++c)
+            if (fSeen && stocks[c] < fLast[c]) stocks[c] = fLast[c];
+        fLast = stocks;
+        fSeen = true;
+    }
+};
+
+int32_t GoodsOf(int power)
+{
+    const TGreatPower* p = power >= 0 && power < kNumGreatPowers ? gGreatPowers[size_t(power)] : nullptr;
+    int32_t sum = 0;
+    if (p && p->fCity)
+        for (const int16_t stock : p->fCity->fStocks) sum += stock;
+    return sum;
+}
+
 void UseOneGood()
 {
     TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
@@ -181,6 +210,7 @@ void SendHostileMessages()
 // for the message loop and the absent person.
 struct TurnMachine {
     THeadlessGame fDriver;
+    bool fNeverFall = false; // the machine lets no stock of its power fall (NeverFalling)
     TurnMachine()
     {
         InstallGameMapMaker(true);
@@ -225,8 +255,9 @@ struct TurnMachine {
                 if (++looks % 10 == 0) SendOwnReportAgain();
                 return true;
             };
-        options.fAfterStep = [dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, inDebtFirst, sent = false,
-                              surrendered = false, spent = false, passes = 0](int32_t phase) mutable {
+        options.fAfterStep = [this, dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, inDebtFirst,
+                              sent = false, surrendered = false, spent = false, passes = 0,
+                              falls = NeverFalling{}](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
             if (inDebtFirst && phase == kPhEverybodyDoCity && !spent) {
                 spent = true;
@@ -242,6 +273,7 @@ struct TurnMachine {
                 UseOneGood();
                 OfferGoodsForSale();
             }
+            if (fNeverFall) falls.AfterStep();
             if (phase == hostileAfter && !sent) {
                 sent = true;
                 SendHostileMessages();
@@ -259,13 +291,16 @@ struct TurnMachine {
 };
 
 int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter, bool useGoods,
-              bool reportAgain)
+              bool reportAgain, bool neverFall = false)
 {
     TurnMachine machine;
+    machine.fNeverFall = neverFall;
     if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
     const std::string digest = machine.Play(dieAfter, hostileAfter, useGoods, reportAgain);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
+    // What its power holds at the end, as it reckons it.
+    WriteLine(resultFd, std::to_string(GoodsOf(slot)));
     PumpUntil([] { return false; }, 1500ms);
     // Every turn's end was compared with the host's word, not only the last.
     return gMultiplayerMgr->fTurnsOutOfStep == 0 ? 0 : 17;
@@ -376,6 +411,42 @@ TEST(NetTurnsProcesses, TheHostsOwnPowerLostInDebtIsReckonedAlikeOnEveryMachine)
 TEST(NetTurnsProcesses, WhatAPlayerUsesOnTheMapIsTheSameOnEveryMachineAtTheTurnsEnd)
 {
     PlayThreeMachines(-1, -1, true);
+}
+
+// A client whose stocks never fall (each rise added, each fall ignored) keeps what its workers ate and what it
+// sold. The host holds the power to the workforce it knows and the goods it gave up in the trade: it refuses
+// those states and keeps its own figures, which the honest client holds as well; the machine that kept the
+// goods is out of step with them.
+TEST(NetTurnsProcesses, AClientWhoseStocksNeverFallIsRefusedAndTheHonestOnesStayInStep)
+{
+    TwoClients clients;
+    ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
+        return RunClient(i + 1, addressFd, resultFd, -1, -1, i == 0, false, i == 0);
+    }));
+    std::string own, digest, kept;
+    int32_t refused = 0, held = 0;
+    {
+        TurnMachine machine;
+        ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters));
+        own = machine.Play();
+        ASSERT_FALSE(own.empty());
+        refused = gMultiplayerMgr->fRefusedMessages;
+        held = GoodsOf(1);
+        std::string theirs;
+        PumpUntil([&] { return !(theirs = ReadLine(clients.fResult[1][0], 20)).empty(); }, 60s);
+        EXPECT_EQ(theirs, own) << "the honest client";
+        PumpUntil([&] { return !(digest = ReadLine(clients.fResult[0][0], 20)).empty(); }, 60s);
+        PumpUntil([&] { return !(kept = ReadLine(clients.fResult[0][0], 20)).empty(); }, 60s);
+    }
+    EXPECT_GT(refused, 0);
+    EXPECT_NE(digest, own) << "the machine that kept the goods";
+    ASSERT_FALSE(kept.empty());
+    EXPECT_GT(std::stoi(kept), held) << "the host's figures are below what the machine kept";
+    std::printf("the client whose stocks never fall: %d states refused, %s goods kept at its machine, %d held "
+                "by the host\n",
+                int(refused), kept.c_str(), int(held));
+    EXPECT_EQ(Reap(clients.fPid[0], 60000), 17) << "out of step";
+    EXPECT_EQ(Reap(clients.fPid[1], 60000), 0);
 }
 
 } // namespace

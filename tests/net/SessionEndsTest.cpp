@@ -1,7 +1,8 @@
 // The ends of a network session as the host's messages bring them: each game-control message that ends or
 // refuses a game shows its text of the data set's network notes and leaves the game the way it says (a new
-// game, the multiplayer set-up, the program closed); a client keeps a copy of each save the host announces,
-// and a client told of a restored game loads its copy or leaves; a scenario it cannot make is refused.
+// game, the multiplayer set-up, the program closed, a client's lost game ended on its final score); a client
+// keeps a copy of each save the host announces, and a client told of a restored game loads its copy or
+// leaves; a scenario it cannot make is refused.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +76,10 @@ protected:
         TMultiplayerMgr& mp = *gMultiplayerMgr;
         mp.fShowLater = [this](const std::string& text) { fShown.push_back(text); };
         mp.fPostNewGame = [this] { fWays.push_back("new game"); };
+        mp.fLeaveLostGame = [this](const std::string& words) {
+            fShown.push_back(words);
+            fWays.push_back("game lost");
+        };
         mp.fPostCancelGameOptions = [this] { fWays.push_back("set-up"); };
         mp.fCloseProgram = [this] { fWays.push_back("close"); };
         mp.fSaveClientCopy = [this](uint32_t id) {
@@ -138,7 +143,7 @@ TEST_F(SessionEndsTest, EachEndShowsItsNoteAndLeavesItsWay)
         {"a re-attach refused", false, MakeFourCC("foff"), 41, 41, -1, "set-up"},
         {"the host cancelled the gathering", false, MakeFourCC("cgam"), -1, 39, -1, "set-up"},
         {"another client's power lost", false, MakeFourCC("lost"), 2, 31, 2, ""},
-        {"this client's power lost", false, MakeFourCC("lost"), 1, 32, 1, "new game"},
+        {"this client's power lost", false, MakeFourCC("lost"), 1, 32, 1, "game lost"},
         {"the host's power lost, seen by a client", false, MakeFourCC("lost"), 0 | 0xFF00, 33, 0, ""},
         {"the host's own power lost, on the host", true, MakeFourCC("lost"), 0 | 0xFF00, 34, 0, ""},
         {"a client's power lost, on the host", true, MakeFourCC("lost"), 1, 31, 1, ""},

@@ -44,6 +44,9 @@ public:
     virtual void PlaySound(int sound) {}
     // The ending of the power's game (the movie screen).
     virtual void ShowGameOver(int power) {}
+    // The power's game is lost (conquered or ruined), while it still stands: the person is told why and its
+    // score is kept as it stands; what follows is the caller's.
+    virtual void TellGameLost(int power) {}
     // The help manager's country-action hook: a trade policy, action or grant of a person's power.
     virtual void NoteCountryAction(int code, int country, bool accepted) {}
     // Whether a person answers the offers and questions even while turns are run off headless (a scripted
