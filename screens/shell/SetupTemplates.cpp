@@ -57,6 +57,8 @@ ViewTemplate StartMenu()
     panes.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 180, 424, 274, 52, true, false).Flags(1, 0));
     panes.push_back(Zone(2, "quit", 221, 102, 195, 195));
     panes.push_back(Zone(2, "pref", 540, 399, 100, 73));
+    // The engraving the picture frames under the seal: a pane that only says what it is.
+    panes.push_back(Pane(2, "TView", "view", "engr", 250, 310, 140, 90, true, false));
     return ViewTemplate{1500, std::move(panes)};
 }
 
@@ -170,7 +172,8 @@ ViewTemplate GameScore()
                              false)
                             .Event(13)
                             .Text("Static Text", 0, 0, 0, t.justify));
-    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 31, 52, false, true).Event(10).Picture(4596));
+    // Done as wide as an OK button, so that its word stands at the size of the other buttons' words.
+    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 61, 52, false, true).Event(10).Picture(4596));
     return ViewTemplate{1515, std::move(panes)};
 }
 
