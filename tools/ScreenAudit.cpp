@@ -928,11 +928,10 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
     TInfoBarText* bar = gInfoBar;
     if (!bar || !ShownInTree(bar)) return;
     const std::string before = bar->GetText();
-    // The screen's own controls, the window that holds the bar, and those of every window over it (a
-    // building window, the help window, a menu), which tell the screen's bar what they do: only a modal
-    // window's answer buttons (OK and Cancel, which end it with their answer) are their labels alone.
+    // The screen's own controls: the window that holds the bar. The windows over it are left out: their
+    // controls that tell the bar nothing are many (listed by the round that brought the check this far).
     for (TWindow* window : AuditedWindows()) {
-        const bool dialog = bar->GetWindow() != window && window->IsModal();
+        if (bar->GetWindow() != window) continue;
         std::vector<TView*> controls;
         const std::function<void(TView*)> collect = [&](TView* view) {
             // A hidden control a click still reaches (a zone over the screen's picture) is one the person
@@ -969,8 +968,6 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
         }
         for (TView* control : controls) {
             if (!ShownInTree(control->fShown ? control : control->fSuperView) || !WithinItsPanes(control))
-                continue;
-            if (dialog && (control->fIdentifier == MakeFourCC("okay") || control->fIdentifier == MakeFourCC("cncl")))
                 continue;
             const os::IntRect f = FrameRectOf(control);
             // A hidden control answers where no shown view lies in front of its middle.

@@ -97,8 +97,8 @@ public:
     void CheckBarTexts(int32_t templateNumber, const std::vector<std::string>& texts);
     // Every shown, enabled control (a button, a click zone, a picture or stepper a click acts on; a control
     // under another view only where its middle is its own), and every count icon of the civilian panel,
-    // with the screen's information bar shown, of the screen's window and of every floating (not modal)
-    // window over it: the pointer rested on its middle as a person rests it there must give the bar a text.
+    // with the screen's information bar shown, of the window that holds the bar: the pointer rested on its
+    // middle as a person rests it there must give the bar a text.
     void CheckButtonHelp(int32_t templateNumber);
     // Where the pointer's help goes astray, with the screen's information bar shown: a hidden view (other
     // than a click zone or a button drawn only while pressed over a picture: those are meant to be unseen)

@@ -62,6 +62,7 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/LoungeViews.h"
+#include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/trade/BattleReportView.h"
@@ -211,10 +212,11 @@ public:
         });
         // The name-form question, as the language asks it of a name a person typed (its items one by one
         // chosen, as every radio list's are).
-        if (gLanguageMgr && gLanguageMgr->fAskForm != 0)
-            AuditModal(kNameClassTemplate, [] { (void)gLanguageMgr->AskNameClass(kUnknownName); });
-        else
-            std::fprintf(stderr, "screen-audit: the language asks no name's form: template %d not seen\n",
+        if (!gNameClassPromptHook) gNameClassPromptHook = &AskNameClassInDialog; // as the game installs it
+        const bool asked = gLanguageMgr && gLanguageMgr->fAskForm != 0 &&
+                           AuditModal(kNameClassTemplate, [] { (void)gLanguageMgr->AskNameClass(kUnknownName); });
+        if (!asked)
+            std::fprintf(stderr, "screen-audit: template %d (the name-form question) was not posed\n",
                          int(kNameClassTemplate));
         // The windows the game poses through its own calls, filled as the game fills them.
         AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
@@ -877,7 +879,8 @@ private:
 
     // Runs `open`, which poses a modal window; a timer audits the modal window under `number` from inside
     // its loop (or only whether it came out in front) and closes it.
-    void AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
+    // True when the window came up and was audited.
+    bool AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
     {
         bool done = false;
         os::SetMessageHandler(kAuditTarget, [this, number, orderOnly, &done](const os::Message& m) -> intptr_t {
@@ -904,6 +907,7 @@ private:
         os::KillTimer(kAuditTarget, 1);
         os::SetMessageHandler(kAuditTarget, {});
         Settle(50);
+        return done;
     }
 
     // The template numbers whose root is a window, in order (built once and freed, as the picture check
