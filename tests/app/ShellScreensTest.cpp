@@ -51,12 +51,12 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
-constexpr uint64_t kLoadScreenHash = 0x8ea333f3b13ffd04ull;
-constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
+constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
-constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
+constexpr uint64_t kCreditsHash = 0x81dca580c42468adull;
 constexpr uint64_t kNoticeOverGazetteHash = 0xbffb9f053ff01dfdull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
