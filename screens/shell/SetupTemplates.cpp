@@ -172,7 +172,7 @@ ViewTemplate GameScore()
                              false)
                             .Event(13)
                             .Text("Static Text", 0, 0, 0, t.justify));
-    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 31, 52, false, true).Event(10).Picture(4596));
+    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 61, 52, false, true).Event(10).Picture(4596));
     return ViewTemplate{1515, std::move(panes)};
 }
 
