@@ -209,7 +209,7 @@ ViewTemplate CitySiteScreen()
             Pane(3, "TPictureButton", "pict", "canc", 4, 8, 83, 36, false, true).Event(10).Picture(1018),
             Pane(2, "TCitySiteView", "view", "DLOG", 5, 27, 512, 448, true, true),
             Pane(2, "TUpDownPictureButton", "pict", "send", 220, 10, 19, 11, false, false).Event(10).Picture(9457),
-            Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0),
+            Pane(2, "TInfoBarText", "tevw", "curs", 240, 4, 275, 22, true, false).Flags(1, 0),
         }};
 }
 

@@ -617,5 +617,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xe2ad63565aa81fa5ull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x869660ba0103c3bdull, "IndustryEmptySite");
 }

@@ -130,7 +130,7 @@ TEST(SetupTemplatesTest, TheCapitalSiteScreenAndItsDialogBuildTheirTrees)
                              {"canc", "TPictureButton", {4, 8}, {83, 36}, false, true},
                              {"DLOG", "TCitySiteView", {5, 27}, {512, 448}, true, true},
                              {"send", "TUpDownPictureButton", {220, 10}, {19, 11}, false, false},
-                             {"curs", "TInfoBarText", {240, 5}, {275, 21}, true, false}});
+                             {"curs", "TInfoBarText", {240, 4}, {275, 22}, true, false}});
     EXPECT_EQ(dynamic_cast<TPicture*>(main)->fPictureId, 1016);
 
     Tree place(BuildSetupTemplates(nullptr, 953));
