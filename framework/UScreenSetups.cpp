@@ -39,11 +39,13 @@ constexpr int32_t kHelpTextPageEnd = 46, kHelpTextPageSeal = 47; // of list 1003
 constexpr int32_t kListBoardOfTrade = 10033;
 constexpr int16_t kCapacitySize = 12; // the merchant capacity's figure
 constexpr int32_t kListMapPanels = 10034;
+constexpr int32_t kMarchingArrowsHelp = 17; // the army toolbar's arrows: how many units of a kind march
 constexpr int32_t kListTransport = 10037;
 constexpr int32_t kListStartMenu = 10039;
 constexpr int32_t kListCitySite = 10047;
 constexpr int32_t kListDealBook = 10049;
 constexpr int32_t kListStartMenuMore = 10051;
+constexpr int32_t kEngravingHelp = 60; // of kListStartMenuMore: the start menu's engraving is a picture
 constexpr int32_t kListUnitsOfAKind = 10055;
 constexpr int32_t kListCiviliansSeveral = 10056;
 constexpr int32_t kListTechnologyTexts = 10062;
@@ -556,6 +558,8 @@ void TViewMgr::SetupStartMenu()
         {"pref", kListStartMenuMore, 8},
     };
     for (const auto& button : kButtons) SetHelp(Find(button.fId), button.fList, button.fItem);
+    // The framed engraving under the seal looks like the cards beside it: it says it is a picture.
+    SetHelp(Find("engr"), kListStartMenuMore, kEngravingHelp);
 }
 
 void TViewMgr::SetupLoadSaveScreen()
@@ -665,6 +669,8 @@ void TViewMgr::SetupMapScreen(int32_t power)
         for (int32_t k = 0; k < 10; ++k) {
             const char identifier[5] = {'p', 'i', 'c', char('0' + k), 0};
             SetHelp(FindIn(armies, identifier), kListArmyClasses, k);
+            const char arrow[5] = {'a', 'r', 'r', char('0' + k), 0};
+            SetHelp(FindIn(armies, arrow), kListMapPanels, kMarchingArrowsHelp);
         }
         SetHelp(FindIn(armies, "garr"), kListMapPanels, 7);
     }

@@ -44,12 +44,14 @@ COLORREF gDropShadowNumberColor = 0;
 namespace {
 
 constexpr int16_t kInfoBarTextSize = 12;
-constexpr int32_t kInfoBarSideInset = 2;
+// The text keeps this much of the bar clear left and right of it (a glyph's overhang and the shadow's pixel
+// stay off the frame: the last letter of a right-aligned line stood on it).
+constexpr int32_t kInfoBarSideInset = 4;
 // The text keeps this much of the bar clear above and below it, the shadow's pixel besides, so that its
-// lines do not run onto the bar's edge.
+// lines do not run onto the bar's edge (a descender's tail stood on the border).
 constexpr int32_t kInfoBarEndMargin = 1;
 constexpr int32_t kInfoBarReserve = 2 * kInfoBarEndMargin + 1; // the margins and the shadow's pixel
-constexpr int32_t kInfoBarBodyReserve = 2 * kInfoBarEndMargin; // the body type's: it has no shadow
+constexpr int32_t kInfoBarBodyReserve = 2 * kInfoBarEndMargin; // the smaller types': they have no shadow
 constexpr int16_t kRightJustified = -1;
 
 Rect Moved(const Rect& r, int32_t dh, int32_t dv)
@@ -219,7 +221,6 @@ void TInfoBarText::ClearText()
 
 void TInfoBarText::FitTextToBar()
 {
-    // A glyph's overhang and the shadow's pixel stay inside the bar.
     fInset.left = std::max(fInset.left, kInfoBarSideInset);
     fInset.right = std::max(fInset.right, kInfoBarSideInset);
     if (fFullSize <= 0) {
@@ -230,16 +231,30 @@ void TInfoBarText::FitTextToBar()
     style.fSize = fFullSize;
     style.fFamily = fFullFamily;
     SetTextStyle(style, false);
-    // Then the body type, in its own narrower face, so that a longer help text keeps to the bar's lines; a
-    // text that even the body type cannot hold there (two long names on the map's one-line bar) takes the
-    // compact type, whose lines, without a shadow, fill the bar.
     fCompact = false;
-    fWhole = FitTextLegibly(*this, fFullSize, kInfoBarReserve);
-    // The body type has no shadow: its lines keep the margins only.
-    if (!fWhole) fWhole = GetTextHeight() + kInfoBarBodyReserve <= fSize.v;
+    // The bar's own type where it holds the text. Every other text takes the bar's one smaller type, chosen
+    // by the bar's height alone (not by the text), so that one bar shows its longer texts in one look: the
+    // body type where two of its lines stand in the bar with their margins, else the compact type, whose
+    // lines, without a shadow, fit the bar's lower height. Only a text longer than two lines of the body
+    // type takes the compact type in a bar that gives the body type.
+    fWhole = GetTextHeight() + kInfoBarReserve <= fSize.v;
     if (fWhole) return;
+    if (BodyTypeTakesTwoLines()) {
+        style.fFamily = MakeTextStyle(0, kBodyTextSize, 0).fFamily;
+        style.fSize = kBodyTextSize;
+        SetTextStyle(style, false);
+        fWhole = GetTextHeight() + kInfoBarBodyReserve <= fSize.v;
+        if (fWhole) return;
+    }
     fCompact = true;
-    fWhole = FitTextCompactly(*this);
+    fWhole = FitTextCompactly(*this, kInfoBarBodyReserve);
+}
+
+bool TInfoBarText::BodyTypeTakesTwoLines() const
+{
+    const int32_t line =
+        os::MeasureTextBox(MakeFont(MakeTextStyle(0, kBodyTextSize, 0)), 32767, "Xj", os::kTextWordBreak).y;
+    return 2 * line + kInfoBarBodyReserve <= fSize.v;
 }
 
 bool TInfoBarText::HoldsInBodyType(const std::string& text) const
@@ -250,7 +265,7 @@ bool TInfoBarText::HoldsInBodyType(const std::string& text) const
         fSize.h - std::max(fInset.left, kInfoBarSideInset) - std::max(fInset.right, kInfoBarSideInset);
     const os::IntPoint size =
         os::MeasureTextBox(MakeFont(MakeTextStyle(0, kBodyTextSize, 0)), width, text, os::kTextWordBreak);
-    return size.y + kInfoBarBodyReserve <= fSize.v;
+    return BodyTypeTakesTwoLines() && size.y + kInfoBarBodyReserve <= fSize.v;
 }
 
 void TInfoBarText::SetTextStyleRec(const TextStyleRec& style, bool redraw)

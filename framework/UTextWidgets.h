@@ -131,13 +131,17 @@ public:
     // 12 points right-aligned in the text colour over a shadow, both by colour id.
     virtual void SetColors(int32_t textColorId, int32_t shadowColorId);
     virtual void SetDefaultColors();
-    // The type back at the bar's own size and face, then a point smaller at a time while its small letters
-    // stay legible (kSmallestHeadingSize), then the screens' body type (kBodyTextSize in its face), then the
-    // compact type (kCompactTextSize), until the word-wrapped text fits the bar's height. A text that does
-    // not fit even so is cut (fWhole false): it is too long for the bar.
+    // The type back at the bar's own size and face where the word-wrapped text fits the bar's height, its
+    // margins kept; else the bar's one smaller type for longer texts: the screens' body type (kBodyTextSize
+    // in its face) where two of its lines fit the bar (BodyTypeTakesTwoLines), else the compact type
+    // (kCompactTextSize), which also takes a text the body type cannot hold. A text that does not fit even
+    // so is cut (fWhole false): it is too long for the bar.
     void FitTextToBar();
-    // Whether the body type holds the text in the bar, its margins kept (a text it holds is never set
-    // smaller).
+    // Whether two lines of the body type stand in the bar with their margins: the bar's type for texts
+    // longer than its own type holds.
+    bool BodyTypeTakesTwoLines() const;
+    // Whether the bar gives its longer texts the body type and the body type holds the text, its margins
+    // kept (a text it holds is never set smaller).
     bool HoldsInBodyType(const std::string& text) const;
 
     void SetTextStyleRec(const TextStyleRec& style, bool redraw) override;

@@ -12,14 +12,17 @@ namespace tools {
 
 const std::vector<ArtPackageKind> kArtPackages = {
     {"wesnoth-*-data", "GPL-2.0-or-later",
-     "terrain textures, forests, hills, mountains, villages and castles"},
-    {"freeciv-data", "GPL-2.0-or-later", "military units and steam and steel ships of the amplio2 tile set"},
+     "terrain textures, forests, hills, mountains, villages and castles", "Battle for Wesnoth"},
+    {"freeciv-data", "GPL-2.0-or-later", "military units and steam and steel ships of the amplio2 tile set",
+     "Freeciv"},
     {"freecol",
      "GPL-2.0-or-later; its music CC-BY-4.0 (its goods/meat.png, under CC-BY-SA-3.0, is not used)",
-     "civilians, soldiers, towns, forts, docks and depots, goods icons, sailing ships, engravings, music"},
-    {"wesnoth-*-music", "GPL-2.0-or-later", "music tracks"},
-    {"fonts-oldstandard", "OFL-1.1", "the book face of the texts (Antqua.ttf, AntquaB.ttf)"},
-    {"fonts-dejavu-core", "Bitstream Vera Fonts licence and public domain", "the bold sans (WeBeBd__.ttf)"},
+     "civilians, soldiers, towns, forts, docks and depots, goods icons, sailing ships, engravings, music",
+     "FreeCol"},
+    {"wesnoth-*-music", "GPL-2.0-or-later", "music tracks", "Battle for Wesnoth"},
+    {"fonts-oldstandard", "OFL-1.1", "the book face of the texts (Antqua.ttf, AntquaB.ttf)", "Old Standard"},
+    {"fonts-dejavu-core", "Bitstream Vera Fonts licence and public domain", "the bold sans (WeBeBd__.ttf)",
+     "DejaVu"},
 };
 
 bool WildcardMatch(std::string_view pattern, std::string_view text)

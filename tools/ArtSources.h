@@ -18,6 +18,7 @@ struct ArtPackageKind {
     const char* fPattern; // package name; '*' matches any run of characters ("wesnoth-*-data")
     const char* fLicence; // the licence of the files the data set takes from it
     const char* fUse;     // what the data set takes from it
+    const char* fCredit;  // the name the game's credits give the work it comes from
 };
 extern const std::vector<ArtPackageKind> kArtPackages;
 

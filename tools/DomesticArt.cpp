@@ -602,16 +602,6 @@ RgbaImage ArtBook::PaintedToTemplate(int32_t picture, int32_t width, int32_t hei
         FillRectangle(img, std::max(l, 0), std::max(tp, 0), std::min(r, width), std::min(bt, height), kInk);
         Recess(img, l, tp, r, bt, 120);
     }
-    // A dialog's warning is written red where its OK button stands (the one or the other shows): a pale slip
-    // there, over the button's socket, on which the button sits when it shows.
-    for (const PaneBox& b : boxes) {
-        if (b.fPane->fIdentifier != templates::Id("warn")) continue;
-        // Inside the window's border.
-        const int l = std::max(b.fLeft, 6), tp = std::max(b.fTop, 6);
-        const int r = std::min(b.fLeft + b.fWidth, width - 6), bt = std::min(b.fTop + b.fHeight, height - 6);
-        Panel(img, paper, l, tp, r, bt, {255, 255, 255, 255}, 200);
-        FrameRectangle(img, l - 1, tp - 1, r + 1, bt + 1, Shade(kInk, 160));
-    }
     // The end-of-turn and query buttons of the toolbars are not shown but take clicks: the picture draws
     // them, as the industry screen's does.
     for (const PaneBox& b : boxes) {

@@ -531,17 +531,23 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     };
     os::IntRect under = os::Intersect(os::IntRect{ink.left, ink.top, ink.right, box.top + size.y}, image.Bounds());
     if (text.fClip && !text.fClip->IsEmpty()) under = os::Intersect(under, text.fClip->Bounds());
-    PendingContrast now{drawing, std::string(text.fText), box, {}};
+    const os::IntRect reach{box.left - kInkSlack, box.top - kInkSlack, box.right + kInkSlack, box.bottom + kInkSlack};
+    PendingContrast now{drawing, std::string(text.fText), box, {}, InkPixels(text, reach)};
     // The same text drawn again a pixel or two away in the same pane: the first was its shadow, and only
-    // the text drawn over it is measured.
+    // the text drawn over it is measured, against the ground behind both: the shadow's ink is no part of
+    // it (a face that reads only through its shadow's pixel is too faint on its ground).
+    std::set<std::pair<int32_t, int32_t>> shadowInk;
     if (fPending && fPending->fView == drawing && fPending->fText == now.fText &&
-        std::abs(fPending->fBox.left - box.left) <= 2 && std::abs(fPending->fBox.top - box.top) <= 2)
+        std::abs(fPending->fBox.left - box.left) <= 2 && std::abs(fPending->fBox.top - box.top) <= 2) {
+        for (const os::IntPoint& p : fPending->fInk) shadowInk.emplace(p.x, p.y);
         fPending.reset();
+    }
     FlushPending();
     if (under.IsEmpty()) return;
     std::vector<std::pair<double, uint8_t>> pixels;
     for (int32_t y = under.top; y < under.bottom; ++y)
         for (int32_t x = under.left; x < under.right; ++x) {
+            if (shadowInk.contains({x, y})) continue;
             const uint8_t p = image.GetPixel(x, y);
             pixels.emplace_back(RelativeLuminance(colour(p)), p);
         }
@@ -922,8 +928,8 @@ void ScreenAudit::CheckButtonHelp(int32_t templateNumber)
     TInfoBarText* bar = gInfoBar;
     if (!bar || !ShownInTree(bar)) return;
     const std::string before = bar->GetText();
-    // The screen's own controls: the window that holds the bar. Dialogs and floating windows have no bar
-    // of their own and label their buttons.
+    // The screen's own controls: the window that holds the bar. The windows over it are left out: their
+    // controls that tell the bar nothing are many (listed by the round that brought the check this far).
     for (TWindow* window : AuditedWindows()) {
         if (bar->GetWindow() != window) continue;
         std::vector<TView*> controls;

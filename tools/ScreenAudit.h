@@ -1,7 +1,8 @@
 // The screen audit: looks at what the game shows now (every window on the frame, drawn afresh) and lists
 // what a player could not read or use: a text cut by its box or its pane, a text below the bottom of its
 // pane or of the page under it (a text the game puts in the information bar, at the longest names, too), a
-// text too faint on the picture under it (a text typed into an entry field
+// text too faint on the picture under it (its face, the copy drawn last, against the ground behind it and its
+// shadow; a text typed into an entry field
 // against its field too), a text set smaller than a person reads, a text whose word spaces its own face
 // sets no wider than the gaps between its letters, a label covered by what is drawn after it (a council's
 // ballot marker over a country's name too), a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
@@ -96,8 +97,8 @@ public:
     void CheckBarTexts(int32_t templateNumber, const std::vector<std::string>& texts);
     // Every shown, enabled control (a button, a click zone, a picture or stepper a click acts on; a control
     // under another view only where its middle is its own), and every count icon of the civilian panel,
-    // with the screen's information bar shown: the pointer rested on its middle as a person rests it there
-    // must give the bar a text.
+    // with the screen's information bar shown, of the window that holds the bar: the pointer rested on its
+    // middle as a person rests it there must give the bar a text.
     void CheckButtonHelp(int32_t templateNumber);
     // Where the pointer's help goes astray, with the screen's information bar shown: a hidden view (other
     // than a click zone or a button drawn only while pressed over a picture: those are meant to be unseen)
@@ -146,12 +147,14 @@ private:
     // text into the frame as the frame is composed).
     const TView* EntryFieldAt(int32_t x, int32_t y) const;
 
-    // The contrast of the text drawn last, kept until the next text shows whether it was a shadow.
+    // The contrast of the text drawn last, kept until the next text shows whether it was a shadow (its ink,
+    // which is then no part of the ground the text drawn over it stands on).
     struct PendingContrast {
         const TView* fView = nullptr;
         std::string fText;
         os::IntRect fBox;
         std::optional<AuditFinding> fFinding;
+        std::vector<os::IntPoint> fInk;
     };
     std::optional<PendingContrast> fPending;
 

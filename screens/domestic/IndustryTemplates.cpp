@@ -426,9 +426,11 @@ Pane DialogText(const char (&id)[5], int32_t left, int32_t top, int32_t width, i
         .Text("", 0, 0, size, 0);
 }
 
+// The warning stands where the OK does, on a pale slip the dialog draws under it while it shows, inside the
+// window's border (the border's 6 pixels and a 2-pixel margin).
 Pane Warning(int32_t left, int32_t top)
 {
-    return Pane(2, "TStaticText", "stat", Id("warn"), left, top, 84, 32, false, false)
+    return Pane(2, "TStaticText", "stat", Id("warn"), left, top, 84, 30, false, false)
         .Colors(kWarningRed, kWhite)
         .Event(13)
         .Text("Insufficient\nMaterials", 0, 0, 0, 1);
@@ -446,7 +448,7 @@ ViewTemplate ConstructionDialog()
     p.push_back(Pane(2, "TStaticText", "stat", Id("tex2"), 19, 257, 282, 30, true, false)
                     .Event(13)
                     .Text("", 0, 0, 0, -2));
-    p.push_back(Warning(226, 283));
+    p.push_back(Warning(224, 282));
     p.push_back(DialogText("name", 14, 6, 290, 15, true, 12));
     p.push_back(DialogText("cost", 227, 47, 86, 35, true, 12));
     p.push_back(DialogText("capT", 14, 19, 290, 15, true, 12));
@@ -466,7 +468,7 @@ ViewTemplate ExpansionDialog()
     p.push_back(DialogText("name", 14, 6, 290, 15, true, 12));
     p.push_back(DialogText("capT", 14, 19, 290, 15, true, 12));
     p.push_back(DialogText("cost", 227, 47, 86, 35, true, 12));
-    p.push_back(Warning(231, 190));
+    p.push_back(Warning(222, 187));
     // The cost itself below "Cost:", as in the construction dialog.
     p.push_back(DialogText("buck", 227, 92, 86, 35, false, 12));
     return t;

@@ -3,6 +3,7 @@
 
 #include "framework/UPictureButton.h"
 #include "framework/UUtilities.h"
+#include "platform/QuickDraw.h"
 #include "platform/TObject.h"
 #include "screens/domestic/DomesticText.h"
 #include "screens/domestic/UBuildingViews.h"
@@ -22,6 +23,9 @@ constexpr int32_t kListWindows = 10040;
 constexpr int32_t kTextColor = 11111;
 constexpr int32_t kWarningColor = 11113;
 constexpr int32_t kOkaySound = 3015;
+// The pale slip under the warning and its dark edge (red letters on it read 5:1).
+constexpr COLORREF kSlipColor = 240 | (232 << 8) | (208 << 16);
+constexpr COLORREF kSlipEdgeColor = 96 | (72 << 8) | (48 << 16);
 constexpr int32_t kOrMoves[7] = {152, 0, 0, 205, 208, 0, 0}; // the "-or-" text's left for buildings 0, 3, 4
 
 FourCC Id(const char (&id)[5])
@@ -60,6 +64,21 @@ void ShowAffordability(TView* in, bool affordable, int32_t warningItem)
         okay->SetShown(false, false);
         okay->SetEnabledRedraw(false, false);
     }
+}
+
+// The warning's pale slip, drawn only while the warning shows: the picture paints none, so that the OK,
+// which stands in its place when the work can be paid, sits in its own socket on the dialog's paper.
+void DrawWarningSlip(TView* in)
+{
+    TView* warn = in ? in->FindSubView(Id("warn")) : nullptr;
+    if (!warn || !warn->fShown) return;
+    const Rect slip{warn->fLocation.h, warn->fLocation.v, warn->fLocation.h + warn->fSize.h,
+                    warn->fLocation.v + warn->fSize.v};
+    SetForeColor(kSlipColor);
+    PaintRect(slip);
+    SetForeColor(kSlipEdgeColor);
+    FrameRect(slip);
+    SetForeColor(kBlack);
 }
 
 // The cost under "Cost:": the money of the power plant, else the lumber and steel the work takes (one of
@@ -168,6 +187,12 @@ void TBuildingConstructionView::Setup(int16_t building, TCity* city, TCityProduc
     ShowAffordability(this, CanAffordNextCapacity(city, building), powerPlant ? 22 : 23);
 }
 
+void TBuildingConstructionView::Draw(const Rect& rect)
+{
+    TPicture::Draw(rect);
+    DrawWarningSlip(this);
+}
+
 void TBuildingConstructionView::Conclude(FourCC button)
 {
     ConcludeConstruction(fCity, fBuilding, button);
@@ -200,6 +225,12 @@ void TBuildingExpansionView::Setup(int16_t building, TCity* city, TCityProductio
     Text(this, "capT", 12, 1, FillText(ListEntry(kListWindows, 16), {std::to_string(next)}));
     ShowCost(this, city, building);
     ShowAffordability(this, CanAffordNextCapacity(city, building), 23);
+}
+
+void TBuildingExpansionView::Draw(const Rect& rect)
+{
+    TPicture::Draw(rect);
+    DrawWarningSlip(this);
 }
 
 void TBuildingExpansionView::Conclude(FourCC button)

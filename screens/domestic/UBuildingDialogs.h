@@ -46,6 +46,7 @@ public:
     // The map view manager hands the building as the first value; the city is the industry screen's.
     void SetUpDialog(const std::any& record, int32_t a, int32_t b) override;
     void TakeClosingButton(FourCC button) override { Conclude(button); }
+    void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TBuildingConstructionView(*this); }
 };
 
@@ -63,5 +64,6 @@ public:
 
     void SetUpDialog(const std::any& record, int32_t a, int32_t b) override;
     void TakeClosingButton(FourCC button) override { Conclude(button); }
+    void Draw(const Rect& rect) override;
     TObject* Clone() const override { return new TBuildingExpansionView(*this); }
 };

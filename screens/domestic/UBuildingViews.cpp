@@ -70,6 +70,20 @@ int32_t LabourPoints(const TCity* city)
     return city && city->fPopulation ? city->fPopulation->fFreeLabour : 0;
 }
 
+// The help of each order's bar and its arrows (the number under the bar is the bar's): what a click or a
+// drag does to the turn's order.
+constexpr int32_t kOrderLessHelp = 33, kOrderMoreHelp = 34, kOrderBarHelp = 35;
+void SetOrderHelp(TView* window)
+{
+    for (TView* sub : window->fSubViews) {
+        if (!dynamic_cast<TAmtBarCluster*>(sub)) continue;
+        if (TView* less = sub->FindSubView(Id("left"))) SetHelpString(kListWindows, kOrderLessHelp, less);
+        if (TView* more = sub->FindSubView(Id("rght"))) SetHelpString(kListWindows, kOrderMoreHelp, more);
+        if (TView* bar = sub->FindSubView(Id("bar "))) SetHelpString(kListWindows, kOrderBarHelp, bar);
+        if (TView* number = sub->FindSubView(Id("move"))) SetHelpString(kListWindows, kOrderBarHelp, number);
+    }
+}
+
 // A view's shown state, changed only when it differs.
 void ShowIf(TView* view, bool shown)
 {
@@ -184,6 +198,7 @@ void TIndustryView::Setup()
     if (TView* flag = FindSubView(Id("flag")))
         SetViewHelpText(flag->fShown ? ListEntry(kListWindows, 19) : std::string(), flag);
     if (TView* equa = FindSubView(Id("equa"))) SetHelpString(kListWindows, fBuilding, equa);
+    SetOrderHelp(this);
     for (TView* sub : fSubViews) {
         const bool marker = sub->fIdentifier == Id("labV") ||
                             (CommodityOfTag(sub->fIdentifier) >= 0 && sub->fSubViews.empty());
@@ -263,6 +278,7 @@ void TTradeSchoolView::Setup()
     for (const auto& [id, item] : {std::pair{"equ1", 24}, std::pair{"equ2", 25}, std::pair{"equ3", 26},
                                    std::pair{"equ4", 31}, std::pair{"equ5", 32}})
         if (TView* view = FindSubView(IdOf(id))) SetHelpString(kListWindows, item, view);
+    SetOrderHelp(this);
     for (const char* id : {"pap1", "pap2", "mon1", "mon2", "untV", "traV"}) {
         TView* view = FindSubView(IdOf(id));
         if (!view) {

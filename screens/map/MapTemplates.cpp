@@ -155,7 +155,7 @@ ViewTemplate MainMapScreen()
     p.push_back(Pane(3, "TDropShadowText", "stat", "trea", 99, 1, 75, 17, true, false)
                     .Event(13)
                     .Text("$55,555", 3, 0, 9, 1));
-    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 4, 275, 22, true, false).Flags(1, 0));
     p.push_back(Button(2, "TUpDownPictureButton", "send", 220, 10, 19, 11, 9457, false));
     p.back().fEnabled = false;
     return t;
@@ -174,7 +174,7 @@ ViewTemplate MapEditorScreen()
                     .Event(6, Rect{3, 3, 3, 3})
                     .Text("0", 0, 0, 12, 1)
                     .MaxChars(3));
-    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 240, 4, 275, 22, true, false).Flags(1, 0));
     return t;
 }
 

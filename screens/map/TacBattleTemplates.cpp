@@ -56,7 +56,7 @@ void AddBattleScreenPanes(std::vector<PaneSpec>& p, int32_t frame, const char* f
                     .Event(10)
                     .Picture(frame)
                     .Colors(0, kWhite));
-    p.push_back(Pane(2, "TInfoBarText", "tevw", Id("curs"), 221, 4, 360, 20, true, false).Flags(1, 0));
+    p.push_back(Pane(2, "TInfoBarText", "tevw", Id("curs"), 221, 3, 360, 22, true, false).Flags(1, 0));
     p.push_back(Pane(2, fieldClass, "view", Id("DLOG"), 5, 25, 575, 450, true, true));
     p.push_back(Pane(2, toolbarClass, "clus", Id("tool"), 583, 0, 55, 479, true, false).Event(5).NoSelection());
     p.push_back(ToolButton("TUpDownPictureButton", "help", 9, 8, 35, 44, true, 3786));

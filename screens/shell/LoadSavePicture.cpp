@@ -32,6 +32,8 @@ constexpr int32_t kNoSlotChosenEntry = 23;
 constexpr int32_t kBackToStartMenuEntry = 20;    // of kListStartMenu
 constexpr int32_t kBackWithoutSavingEntry = 21;  // of kListSaveTexts
 constexpr int32_t kBackWithoutLoadingEntry = 54; // of kListSaveTexts
+constexpr int32_t kEmptyLoadSlotEntry = 55;      // of kListSaveTexts: Load's help of an empty slot
+constexpr int32_t kNoAutosaveEntry = 56;         // of kListSaveTexts: Load's Autosave before any autosave
 constexpr int32_t kFirstDifficultyEntry = 14;
 constexpr int32_t kHighlightColor = 11112;
 constexpr int32_t kNormalColor = 11116;
@@ -110,13 +112,10 @@ void TLoadSavePicture::PostCreate(int32_t context)
         fSlotStates[size_t(i)] = head.fState;
         if (!label) continue;
         if (head.fState == SlotState::kMissing) {
-            if (fLoadMode) {
-                label->SetShown(false, false);
-                label->SetEnabled(false);
-            } else {
-                label->SetTextStyle(fNormalStyle, false);
-                label->SetText(Entry(kListStartMenu, kEmptySlotEntry), true);
-            }
+            // Load reads an empty slot as Save does; it holds nothing to load.
+            label->SetTextStyle(fNormalStyle, false);
+            label->SetText(Entry(kListStartMenu, kEmptySlotEntry), true);
+            if (fLoadMode) label->SetEnabled(false);
             continue;
         }
         label->SetTextStyle(fNormalStyle, false);
@@ -154,7 +153,11 @@ void TLoadSavePicture::PostCreate(int32_t context)
     if (auto* text = dynamic_cast<TStaticText*>(info)) ShrinkTextToFit(*text, kSmallestInfoSize);
     const bool load = fLoadMode != 0;
     SetHelpString(kListStartMenu, load ? 12 : 11, this);
-    SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? 17 : 11, FindSubView(MakeFourCC("otto")));
+    // Load's Autosave: the game saved by itself, or, before any turn has saved one, no game to load.
+    TView* autosave = FindSubView(MakeFourCC("otto"));
+    const bool noAutosave = load && ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState != SlotState::kUsable;
+    if (autosave && load) autosave->SetEnabled(!noAutosave);
+    SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? (noAutosave ? kNoAutosaveEntry : 17) : 11, autosave);
     // Back returns where the screen was opened from (DoCancel): the start menu, or the game.
     if (!load)
         SetHelpString(kListSaveTexts, kBackWithoutSavingEntry, FindSubView(MakeFourCC("cncl")));
@@ -164,7 +167,9 @@ void TLoadSavePicture::PostCreate(int32_t context)
         SetHelpString(kListSaveTexts, kBackWithoutLoadingEntry, FindSubView(MakeFourCC("cncl")));
     SetHelpString(kListStartMenu, 22, FindSubView(MakeFourCC("map ")));
     SetHelpString(load ? kListSaveTexts : kListOptions, load ? 20 : 2, okay);
-    for (int32_t i = 0; i < kNumSaveSlots; ++i) SetHelpString(kListSaveTexts, load ? 18 : 22, Label(i));
+    for (int32_t i = 0; i < kNumSaveSlots; ++i)
+        SetHelpString(kListSaveTexts,
+                      load ? (fSlotStates[size_t(i)] == SlotState::kMissing ? kEmptyLoadSlotEntry : 18) : 22, Label(i));
 }
 
 void TLoadSavePicture::ShowSlotPreview(int32_t slot)
@@ -252,7 +257,8 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
     } else if (number == kEvtClickZone && id == MakeFourCC("cncl")) {
         DoCancel();
         return 1;
-    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode) {
+    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode &&
+               ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState == SlotState::kUsable) {
         Unhighlight(fSelectedSlot);
         fSelectedSlot = int16_t(kAutosaveSlot);
         ForceRedraw();

@@ -525,6 +525,7 @@ void TJoinSelectorDialog::DoPostCreate(int32_t context)
     if (TRadioTextCluster* games = Games()) {
         games->fFrameColor = int16_t(kColorNormal);
         games->fMargin = 2;
+        games->SetBarsForLightText();
     }
 }
 

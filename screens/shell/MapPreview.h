@@ -88,6 +88,16 @@ public:
     int16_t fMargin = 0;
     int16_t fSpacing = 2;
 
+    // The bars under light items on a dark well (cream letters): the chosen item on mid brown, a pressed
+    // one on dark brown. The common bars (light terracotta, bright green) hold only dark letters.
+    static constexpr int16_t kLightTextSelectedColor = 202;
+    static constexpr int16_t kLightTextHiliteColor = 69;
+    void SetBarsForLightText()
+    {
+        fSelectedColor = kLightTextSelectedColor;
+        fHiliteColor = kLightTextHiliteColor;
+    }
+
     // Top -1: below the lowest item (and at least the margin).
     virtual TRadioText* AddItem(FourCC id, int32_t value, const std::string& text, int32_t height,
                                 int32_t top);

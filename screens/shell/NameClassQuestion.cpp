@@ -11,7 +11,8 @@ namespace {
 
 constexpr int32_t kNameClassTemplate = 966;
 constexpr int32_t kQuestionColor = 11115;
-constexpr int32_t kShadowColor = 11116;
+constexpr int32_t kItemColor = 11116;       // cream
+constexpr int32_t kItemShadowColor = 11114; // dark brown
 constexpr int32_t kItemHeight = 15;
 constexpr FourCC kFirstItem = MakeFourCC("frm0"); // + the row
 
@@ -31,11 +32,14 @@ int AskNameClassInDialog(const std::string& question, const std::vector<NameClas
     text->SetJustification(1, false);
     text->SetText(question, false);
     form->fMargin = 2;
+    form->SetBarsForLightText();
     for (const NameClassChoice& choice : choices) {
         TRadioText* item =
             form->AddItem(kFirstItem + FourCC(choice.fRow), choice.fRow, choice.fSample, kItemHeight, -1);
         if (!item) continue;
-        SetDropShadowTextStyle(item, 0, 12, kQuestionColor, kShadowColor);
+        // Cream letters over a dark shadow on the list's dark well (the question's navy reads on the paper
+        // above it, not on the well).
+        SetDropShadowTextStyle(item, 0, 12, kItemColor, kItemShadowColor);
         item->SetJustification(1, false);
     }
     form->SelectItem(kFirstItem + FourCC(choices.front().fRow), false);

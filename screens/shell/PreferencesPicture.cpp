@@ -126,6 +126,7 @@ void TGamePreferencesPicture::PostCreate(int32_t context)
     if (auto* choice = dynamic_cast<TRadioTextCluster*>(FindSubView(MakeFourCC("opca")))) {
         choice->fFrameColor = 11116;
         choice->fMargin = 2;
+        choice->SetBarsForLightText();
         choice->SetShown(true, false);
         choice->SetEnabled(true);
         int32_t autoRes = 1;

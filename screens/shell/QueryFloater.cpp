@@ -17,6 +17,7 @@ const os::RuntimeClass TQueryFloater::kRuntimeClass = os::DeclareClass<TQueryFlo
 namespace {
 
 constexpr int32_t kListQuery = 10071;
+constexpr int32_t kFirstButtonHelp = 21; // of the screen's help, reference, newspaper, deals, battles, status, back
 constexpr int32_t kListNewspaper = 10078;
 constexpr int32_t kListDealBook = 10049;
 constexpr int32_t kListBattles = 10045;
@@ -71,6 +72,10 @@ void TQueryFloater::PostCreate(int32_t context)
             ShrinkTextToFit(*text, kSmallestLabelSize);
             text->ForceRedraw();
         }
+    // Each button tells the bar where it leads, as the game menu's do.
+    constexpr char kButtons[7][5] = {"advi", "oref", "news", "deal", "batt", "char", "cncl"};
+    for (int32_t i = 0; i < 7; ++i)
+        if (TView* button = FindSubView(MakeFourCC(kButtons[i]))) SetHelpString(kListQuery, kFirstButtonHelp + i, button);
 }
 
 int32_t TQueryFloater::DoEvent(int32_t number, TEventHandler* source, TEvent* event)

@@ -57,6 +57,8 @@ ViewTemplate StartMenu()
     panes.push_back(Pane(2, "TInfoBarText", "tevw", "curs", 180, 424, 274, 52, true, false).Flags(1, 0));
     panes.push_back(Zone(2, "quit", 221, 102, 195, 195));
     panes.push_back(Zone(2, "pref", 540, 399, 100, 73));
+    // The engraving the picture frames under the seal: a pane that only says what it is.
+    panes.push_back(Pane(2, "TView", "view", "engr", 250, 310, 140, 90, true, false));
     return ViewTemplate{1500, std::move(panes)};
 }
 
@@ -170,7 +172,7 @@ ViewTemplate GameScore()
                              false)
                             .Event(13)
                             .Text("Static Text", 0, 0, 0, t.justify));
-    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 31, 52, false, true).Event(10).Picture(4596));
+    panes.push_back(Pane(2, "TPictureButton", "pict", "done", 7, 38, 61, 52, false, true).Event(10).Picture(4596));
     return ViewTemplate{1515, std::move(panes)};
 }
 
@@ -207,7 +209,7 @@ ViewTemplate CitySiteScreen()
             Pane(3, "TPictureButton", "pict", "canc", 4, 8, 83, 36, false, true).Event(10).Picture(1018),
             Pane(2, "TCitySiteView", "view", "DLOG", 5, 27, 512, 448, true, true),
             Pane(2, "TUpDownPictureButton", "pict", "send", 220, 10, 19, 11, false, false).Event(10).Picture(9457),
-            Pane(2, "TInfoBarText", "tevw", "curs", 240, 5, 275, 21, true, false).Flags(1, 0),
+            Pane(2, "TInfoBarText", "tevw", "curs", 240, 4, 275, 22, true, false).Flags(1, 0),
         }};
 }
 

@@ -21,6 +21,8 @@ const os::RuntimeClass TCouncilView::kRuntimeClass =
 namespace {
 
 constexpr int16_t kTitleSize = 16;
+constexpr int32_t kEndHelp = 6;         // list 10054: go on with the game
+constexpr int32_t kOutcomeEndHelp = 13; // list 10054: the vote has ended the game
 
 FourCC Id(const char (&id)[5])
 {
@@ -75,6 +77,12 @@ void TCouncilView::PostCreate(int32_t context)
         SetDropShadowTextStyle(title, 0, kTitleSize, 11116, 11111);
         title->SetJustification(-2, false);
     }
+    // The end button and the help button tell the bar what they do, before the vote and after it (when the
+    // end button leads to the final score).
+    SetHelpText(std::string());
+    if (TView* end = FindSubView(Id("end ")))
+        SetViewHelpText(DipText(10054, InOutcomePhase() ? kOutcomeEndHelp : kEndHelp), end);
+    if (TView* query = FindSubView(Id("quer"))) SetViewHelpText(DipText(10032, 3), query);
     if (InOutcomePhase()) {
         const int32_t winner = gDiplomacyMgr ? gDiplomacyMgr->fWinner : -1;
         std::string text;
@@ -90,9 +98,6 @@ void TCouncilView::PostCreate(int32_t context)
         return;
     }
     if (title) title->SetText(DipText(kListDiplomacyScreen, 94), false);
-    SetHelpText(std::string());
-    if (TView* end = FindSubView(Id("end "))) SetViewHelpText(DipText(10054, 6), end);
-    if (TView* query = FindSubView(Id("quer"))) SetViewHelpText(DipText(10032, 3), query);
 }
 
 void TCouncilView::StartVoteCount()

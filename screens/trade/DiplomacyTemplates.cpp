@@ -210,7 +210,7 @@ ViewTemplate BattleReportScreen()
             Pane(1, "TBattleReportView", "pict", Id("main"), 0, 0, 640, 480, true, true)
                 .Event(10)
                 .Picture(4100),
-            Pane(2, "TInfoBarText", "stat", Id("curs"), 434, 7, 201, 21, true, false).Flags(1, 0),
+            Pane(2, "TInfoBarText", "stat", Id("curs"), 434, 6, 201, 22, true, false).Flags(1, 0),
             Pane(2, "TUpDownPictureButton", "pict", Id("prev"), 294, 381, 22, 22, true, true)
                 .Event(10)
                 .Picture(4101),

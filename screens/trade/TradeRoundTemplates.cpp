@@ -142,7 +142,7 @@ ViewTemplate DealBook()
     p.push_back(Button(2, "mark", 8, 136, 40, 53, 8812, false));
     p.push_back(Toolbar(2, "tbr2", 608, 40, 22, 37));
     p.push_back(Button(3, "quer", 0, 0, 22, 37, 8816));
-    p.push_back(Pane(1, "TInfoBarText", "tevw", Id("curs"), 245, 7, 365, 21, true, false).Flags(1, 0));
+    p.push_back(Pane(1, "TInfoBarText", "tevw", Id("curs"), 245, 6, 365, 22, true, false).Flags(1, 0));
     return t;
 }
 

@@ -282,7 +282,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0x71ebd1b61636aec2ull, "BattleScreen");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0xb862dff5ae5a883aull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.

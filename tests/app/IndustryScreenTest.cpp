@@ -286,6 +286,55 @@ TEST_F(IndustryScreenTest, WhatTheNationCannotPayCannotBeOrdered)
     window->CloseAndFree();
 }
 
+// The warning of a work the nation cannot pay stands on a pale slip the dialog draws while it shows; where
+// the work can be paid the OK stands in its place on the dialog's paper, with no slip around it (the
+// picture painted the slip under both, so an OK sat on an off-white box reaching over the border).
+TEST_F(IndustryScreenTest, TheWarningsSlipShowsOnlyWithTheWarning)
+{
+    ASSERT_TRUE(Start());
+    TCityProductionView* view = ShowIndustry(kLocalPower);
+    ASSERT_NE(view, nullptr);
+    fPower->fCreditLimit = 0;
+    fCity->fPowerPlantBought = 0;
+    const uint8_t slip = os::ColorToIndex(240 | (232 << 8) | (208 << 16), GetGamePalette());
+    for (const int32_t number : {9220, 9221})
+        for (const bool affordable : {true, false}) {
+            SCOPED_TRACE(std::to_string(number) + (affordable ? " affordable" : " not affordable"));
+            fPower->fTreasury = affordable ? 1000000 : 0;
+            auto* window = dynamic_cast<TWindow*>(gViewFactory->MakeView(number, 0));
+            ASSERT_NE(window, nullptr);
+            TView* dialog = window->FindSubView(MakeFourCC("DLOG"));
+            if (auto* build = dynamic_cast<TBuildingConstructionView*>(dialog))
+                build->Setup(kPowerPlantBuilding, fCity, view);
+            else if (auto* expand = dynamic_cast<TBuildingExpansionView*>(dialog))
+                expand->Setup(kPowerPlantBuilding, fCity, view);
+            else
+                FAIL() << "no dialog view";
+            window->Open();
+            window->ForceRedraw();
+            Run(50);
+            os::ComposeAndPresent();
+            const std::vector<uint8_t>& frame = os::ComposedFrame();
+            // The warning's box, less the OK's and its socket's.
+            const Rect warn = dialog->FindSubView(MakeFourCC("warn"))->GetGlobalFrame();
+            const Rect okay = dialog->FindSubView(MakeFourCC("okay"))->GetGlobalFrame();
+            int32_t around = 0, pale = 0;
+            for (int32_t y = warn.top; y < warn.bottom; ++y)
+                for (int32_t x = warn.left; x < warn.right; ++x) {
+                    if (x >= okay.left - 1 && x < okay.right + 1 && y >= okay.top - 1 && y < okay.bottom + 1) continue;
+                    ++around;
+                    if (frame[size_t(y) * os::kFrameWidth + size_t(x)] == slip) ++pale;
+                }
+            ASSERT_GT(around, 0);
+            if (affordable)
+                EXPECT_EQ(pale, 0);
+            else
+                EXPECT_GT(pale, around / 2);
+            window->CloseAndFree();
+            fCity->BuyPowerPlant(false);
+        }
+}
+
 TEST_F(IndustryScreenTest, BuildingWindowsReopenWhereTheyWere)
 {
     ASSERT_TRUE(Start());
@@ -568,5 +617,5 @@ TEST_F(IndustryScreenTest, EveryBuildingWindowIsPinned)
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
         os::headless::WriteFrameBmp(std::string(keep) + "/IndustryEmptySite.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xe2ad63565aa81fa5ull, "IndustryEmptySite");
+    frametest::ExpectFramePinned(os::ComposedFrame(), 0x869660ba0103c3bdull, "IndustryEmptySite");
 }

@@ -51,12 +51,12 @@ namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
-constexpr uint64_t kLoadScreenHash = 0x8ea333f3b13ffd04ull;
-constexpr uint64_t kPreferencesHash = 0xa998f491a6c5231bull;
+constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
-constexpr uint64_t kCreditsHash = 0x50a78d7bdc26f9cbull;
+constexpr uint64_t kCreditsHash = 0x81dca580c42468adull;
 constexpr uint64_t kNoticeOverGazetteHash = 0xbffb9f053ff01dfdull;
 
 // What the watcher does with the modal window on top, one step a tick; a step returns true when done.
@@ -235,11 +235,21 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     // A damaged slot file beside them.
     ASSERT_TRUE(os::WriteWholeFile("Save/slot6.tlv", std::vector<uint8_t>{'O', 'V', 'L', 'K', 1, 2}));
 
-    // The load screen: only the slots that exist, the damaged one unusable, the autosave preselected.
+    // The load screen: the empty slots read as Save reads them but cannot be chosen, and tell the bar they
+    // hold nothing; the damaged one unusable, the autosave preselected.
     screen = OpenLoadSave(kOptPhLoadGame);
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->fLoadMode, 1);
-    for (const char* id : {"slt0", "slt2", "slt4", "slt7"}) EXPECT_FALSE(FindId(id)->fShown) << id;
+    for (const char* id : {"slt0", "slt2", "slt4", "slt7"}) {
+        auto* empty = dynamic_cast<TStaticText*>(FindId(id));
+        ASSERT_NE(empty, nullptr);
+        EXPECT_TRUE(empty->fShown) << id;
+        EXPECT_FALSE(empty->fEnabled) << id;
+        EXPECT_EQ(empty->fText, "Empty Slot") << id;
+        EXPECT_EQ(empty->fHelpText, "No game is saved in this slot.") << id;
+    }
+    EXPECT_TRUE(Find("otto")->fEnabled);
+    EXPECT_EQ(Find("otto")->fHelpText, "The game saved by itself at the start of the last turn.");
     EXPECT_TRUE(Find("slt3")->fShown);
     auto* damaged = dynamic_cast<TStaticText*>(Find("slt6"));
     ASSERT_NE(damaged, nullptr);
@@ -259,6 +269,17 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
 
     // Back (and Escape) goes back to the game, as its help says.
     EXPECT_EQ(Find("cncl")->fHelpText, "Go back to the game without loading a saved game.");
+    PressKey(27);
+    ASSERT_TRUE(RunToMap());
+
+    // Without an autosave, Load's Autosave is no choice, and its help says why.
+    ASSERT_TRUE(DeleteFileAt("Save/slotA.tlv"));
+    screen = OpenLoadSave(kOptPhLoadGame);
+    ASSERT_NE(screen, nullptr);
+    EXPECT_FALSE(Find("otto")->fEnabled);
+    EXPECT_EQ(Find("otto")->fHelpText,
+              "No game has saved itself yet: the game saves itself at the start of every turn.");
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
     PressKey(27);
     ASSERT_TRUE(RunToMap());
 
@@ -388,7 +409,18 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
 
     // The query window: no deals on the first turn and no battles keep it open; then back.
     gLastMessage.clear();
-    gModalSteps = {Press("deal"), AnswerOkay()};
+    // Each of its buttons tells the bar where it leads.
+    gModalSteps = {[](TWindow* window) {
+                       constexpr char kButtons[7][5] = {"advi", "oref", "news", "deal", "batt", "char", "cncl"};
+                       for (const auto& id : kButtons) {
+                           const TView* button = window->FindSubView(MakeFourCC(id));
+                           EXPECT_TRUE(button && button->fHelpFlag && !button->fHelpText.empty()) << id;
+                       }
+                       EXPECT_EQ(window->FindSubView(MakeFourCC("cncl"))->fHelpText,
+                                 "Close this window and go back to the game.");
+                       return Press("deal")(window);
+                   },
+                   AnswerOkay()};
     gModalSteps.push_back([](TWindow* window) {
         EXPECT_EQ(gLastMessage,
                   "No deals have been made yet: the deal book opens after the first trade round.");
@@ -441,7 +473,7 @@ TEST_F(ShellScreensTest, TheGameMenuTheQueryWindowAndTheCredits)
     Pin(kCreditsHash, "credits");
     Click("main");
     EXPECT_EQ(gCreditsPage, 1);
-    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cre2"))->fText.substr(0, 5), "Fonts");
+    EXPECT_EQ(dynamic_cast<TStaticText*>(Find("cred"))->fText.substr(0, 5), "Music");
     EXPECT_TRUE(endsWith("cre2", "Click anywhere to leave the credits."));
     EXPECT_EQ(clickLines("cre2"), 1);
     Keep("credits2");

@@ -211,13 +211,11 @@ int32_t SmallLetterHeight(const os::Font& font)
     return bottom < top ? 0 : bottom - top + 1;
 }
 
-// The screens' bars hold one line of their own type where help texts run to two: a text too tall for the
-// bar is set a point smaller while its small letters stay legible, then in the screens' body type (whose
-// face is narrower), then, where even the body type cannot hold it (the map's bar is one body line high and
-// its refusals name two long provinces), in the compact type: the heading face's 8 points, without the
-// shadow, whose lines fill the bar; never smaller. Each type only where the one before cannot hold the
-// text. A text that fits in none of them is cut (the bar says so, and the screen audit lists it); the next
-// short text is set in the bar's own type again.
+// A text the bar's own type holds stands in it; every longer text takes the bar's one smaller type, chosen
+// by the bar's height: the screens' body type (whose face is narrower) where two of its lines stand in the
+// bar, else (the map's bar is 22 pixels high and its refusals name two long provinces) the compact type: the
+// heading face's 8 points, without the shadow; never smaller. A text that fits in none of them is cut (the
+// bar says so, and the screen audit lists it); the next short text is set in the bar's own type again.
 TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
 {
     const std::string longText = "Transport: not visited this turn. Carry goods to your industry.";
@@ -232,49 +230,43 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
         bool fWhole;
     };
     const Case kCases[] = {
-        {"a short text", {275, 21}, "Zoom.", true, kOwn, true},
-        {"a bar of two lines",
-         {233, 33},
-         "Start the game with this world and this country.",
-         true,
-         kOwn,
-         true},
+        {"a short text", {275, 22}, "Zoom.", true, kOwn, true},
         {"two lines in a bar of 30",
          {201, 30},
          "Start the game with this world and this country.",
          true,
          kBody,
          true},
-        {"the map's bar", {275, 21}, longText, true, kCompact, true},
-        {"the map's bar, for a view", {275, 21}, longText, false, kCompact, true},
-        {"the offer desk's bar", {201, 21}, longText, false, kCompact, true},
+        {"the map's bar", {275, 22}, longText, true, kCompact, true},
+        {"the map's bar, for a view", {275, 22}, longText, false, kCompact, true},
+        {"the offer desk's bar", {201, 22}, longText, false, kCompact, true},
         // The map's refusals and orders with the longest names the name maker makes.
         {"a refused transport",
-         {275, 21},
+         {275, 22},
          "Not possible: transport for 999 more; Sanallen-Linnirandrairs needs 999.",
          true,
          kCompact,
          true},
         {"a move by sea",
-         {275, 21},
+         {275, 22},
          "Click to send Sanallen-Linnirandrairs's army to Chuitsiupiantsy Chianik by transport (999 of 999).",
          true,
          kCompact,
          true},
         {"no border",
-         {275, 21},
+         {275, 22},
          "Not possible: Chuitsiupiantsy Chianik does not border Sanallen-Linnirandrairs, and no fleet landed "
          "there.",
          true,
          kCompact,
          true},
         {"a fleet's choice",
-         {275, 21},
+         {275, 22},
          "Choose your ships in the Strait of Sanallen-Linnirandrairs.",
          true,
          kCompact,
          true},
-        {"a text too long for any type", {201, 21}, veryLong, true, kCompact, false},
+        {"a text too long for any type", {201, 22}, veryLong, true, kCompact, false},
     };
     const TextStyleRec heading = MakeTextStyle(0, 12, 11111);
     const TextStyleRec body = MakeTextStyle(0, kBodyTextSize, 11111);
@@ -290,7 +282,7 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
             bar->ShowTextFor(c.fText, Rect{1, 1, 20, 20});
         EXPECT_EQ(bar->GetText(), c.fText);
         EXPECT_EQ(bar->fWhole, c.fWhole);
-        if (c.fWhole) EXPECT_LE(bar->GetTextHeight(), c.fSize.v) << "the text stands whole in the bar";
+        if (c.fWhole) EXPECT_LE(bar->GetTextHeight() + 2, c.fSize.v) << "the text stands whole in the bar";
         const TextStyleRec shown = bar->fTextStyle;
         const auto holds = [&](TextStyleRec style, int32_t reserve) {
             bar->SetTextStyle(style, false);
@@ -298,30 +290,24 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
             bar->SetTextStyle(shown, false);
             return fits;
         };
-        TextStyleRec smallestHeading = heading;
-        smallestHeading.fSize = kSmallestHeadingSize;
         switch (c.fType) {
         case kOwn:
             EXPECT_EQ(shown.fFamily, heading.fFamily);
-            EXPECT_GE(shown.fSize, kSmallestHeadingSize);
+            EXPECT_EQ(shown.fSize, 12);
             EXPECT_FALSE(bar->fCompact);
-            if (shown.fSize < 12) {
-                TextStyleRec larger = shown;
-                ++larger.fSize;
-                EXPECT_FALSE(holds(larger, 3)) << "set smaller only when needed";
-            }
             break;
         case kBody:
             EXPECT_EQ(shown.fFamily, body.fFamily);
             EXPECT_EQ(shown.fSize, kBodyTextSize);
             EXPECT_FALSE(bar->fCompact);
-            EXPECT_FALSE(holds(smallestHeading, 3)) << "the body type only when needed";
+            EXPECT_TRUE(bar->BodyTypeTakesTwoLines());
+            EXPECT_FALSE(holds(heading, 3)) << "the body type only when the bar's own cannot hold the text";
             break;
         case kCompact: {
             EXPECT_TRUE(bar->fCompact);
             EXPECT_EQ(shown.fFamily, heading.fFamily) << "the broad face, whose small letters stand apart";
             EXPECT_EQ(shown.fSize, kCompactTextSize);
-            EXPECT_FALSE(holds(body, 3)) << "the compact type only when the body type cannot hold the text";
+            EXPECT_FALSE(holds(heading, 3)) << "the compact type only when the bar's own cannot hold the text";
             EXPECT_FALSE(bar->HoldsInBodyType(c.fText));
             const os::Font& font = GetFontForStyle(shown);
             EXPECT_GE(font.Height(), 10) << "a legible line";
@@ -333,6 +319,42 @@ TEST_F(TextWidgetTest, TheInfoBarSetsALongTextSmallerButNeverIllegibly)
         EXPECT_EQ(bar->fTextStyle.fSize, 12) << "a short text after it";
         EXPECT_EQ(bar->fTextStyle.fFamily, heading.fFamily) << "a short text after it";
         EXPECT_FALSE(bar->fCompact) << "a short text after it";
+        bar->Free();
+    }
+}
+
+// One bar, one look for its longer texts, within a margin: texts of every length from one word to a few
+// lines, shown one after the other, are set in the bar's own type or in one other type (a text longer than
+// two lines of the body type may take the compact type as well), and each whole text keeps 4 pixels clear
+// left and right and a pixel above and below (the shadow's pixel besides). The bars took a point smaller,
+// then the body type, then the compact type from one hover to the next, and two compact lines filled a
+// 21-pixel bar with the letters on the frame.
+TEST_F(TextWidgetTest, TheInfoBarsLongerTextsTakeOneLookWithinAMargin)
+{
+    const std::string words = "The civilian you command. Click a highlighted tile for its job, or join a game that "
+                              "another player hosts, or send Sanallen-Linnirandrairs's army by transport.";
+    const TextStyleRec heading = MakeTextStyle(0, 12, 11111);
+    for (const Point size : {Point{275, 22}, Point{201, 30}, Point{214, 30}, Point{233, 33}, Point{274, 52},
+                             Point{318, 25}, Point{360, 22}}) {
+        SCOPED_TRACE(std::to_string(size.h) + " x " + std::to_string(size.v));
+        auto* bar = new TInfoBarText();
+        bar->Init(fRoot, Point{0, 400}, size, Rect{}, heading, 0);
+        bar->SetDefaultColors();
+        // Whether two lines of the body type stand in the bar with their margins.
+        const bool bodyBar = 2 * GetFontForStyle(MakeTextStyle(0, kBodyTextSize, 11111)).Height() + 2 <= size.v;
+        std::set<std::pair<int32_t, int32_t>> looks; // the types of the texts the bar's own does not hold
+        for (size_t end = words.find(' '); end != std::string::npos; end = words.find(' ', end + 1)) {
+            const std::string text = words.substr(0, end);
+            bar->ShowText(text);
+            const TextStyleRec& shown = bar->fTextStyle;
+            const bool own = shown.fFamily == heading.fFamily && shown.fSize == 12;
+            if (!own && bar->fWhole && !(bar->fCompact && bodyBar))
+                looks.insert({shown.fFamily, shown.fSize});
+            EXPECT_GE(bar->fInset.left, 4) << text;
+            EXPECT_GE(bar->fInset.right, 4) << text;
+            if (bar->fWhole) EXPECT_LE(bar->GetTextHeight() + (own ? 3 : 2), size.v) << text;
+        }
+        EXPECT_LE(looks.size(), 1u) << "the bar's longer texts take more than one look";
         bar->Free();
     }
 }

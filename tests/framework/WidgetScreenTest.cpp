@@ -30,7 +30,7 @@ using os::headless::ScriptedInput;
 
 constexpr const char* kDejaVu = "/usr/share/fonts/truetype/dejavu";
 // The frame the screen below draws with the DejaVu fonts.
-constexpr uint64_t kExpectedHash = 0x080136e9ef99328eull;
+constexpr uint64_t kExpectedHash = 0xfc03b4d7dee82f4eull;
 constexpr AnimationKey kWorkKey = 1;
 
 // ---- The screen's own views ----

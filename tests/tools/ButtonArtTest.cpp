@@ -181,6 +181,44 @@ TEST(ButtonArtTest, LabelsAndSymbolsStayInsideTheBevel)
         }
 }
 
+// The words on the buttons drawn into the screens' pictures ("|button X Y W H Word"), each at its size: the
+// word's ink (its shadow's pixel besides) stands at least 10 pixels tall, as the dialogs' Back and Close do
+// at 640 x 480. The final score's Done, four letters in a 31-pixel button, stood 7 pixels tall (8 with the
+// shadow). A one-sign face (the query button's ?) is a symbol, drawn as large as its small button allows.
+TEST(ButtonArtTest, TheWordsOnTheScreensButtonsStandLegiblyTall)
+{
+    if (!tools::PngSupported()) GTEST_SKIP() << "built without libpng";
+    FixtureBook fixture;
+    tools::ArtBook& book = fixture.fBook;
+    int checked = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(TV_SOURCE_DIR) / "data" / "pictures")) {
+        std::ifstream in(entry.path());
+        std::string line;
+        while (std::getline(in, line)) {
+            for (size_t at = line.find("|button "); at != std::string::npos; at = line.find("|button ", at + 1)) {
+                const std::string element = line.substr(at + 1, line.find('|', at + 1) - at - 1);
+                const std::vector<std::string> w = Words(element);
+                if (w.size() < 6 || w[5][0] == '@' || (w.size() == 6 && w[5].size() == 1)) continue;
+                const int width = std::stoi(w[3]), height = std::stoi(w[4]);
+                std::string label;
+                for (size_t i = 5; i < w.size(); ++i) label += (label.empty() ? "" : " ") + w[i];
+                std::string error;
+                const auto bare = book.Make("button wood up @none", width, height, &error);
+                const auto face = book.Make("button wood up " + label, width, height, &error);
+                if (!face && error.find("book face") != std::string::npos) GTEST_SKIP() << error;
+                ASSERT_TRUE(bare && face) << element << ": " << error;
+                int top = height, bottom = -1;
+                for (int y = 0; y < height; ++y)
+                    for (int x = 0; x < width; ++x)
+                        if (!(face->At(x, y) == bare->At(x, y))) top = std::min(top, y), bottom = std::max(bottom, y);
+                ++checked;
+                EXPECT_GE(bottom - top + 1, 10) << entry.path().filename().string() << ": " << element;
+            }
+        }
+    }
+    EXPECT_GT(checked, 10);
+}
+
 TEST(CursorArtTest, CursorsPointAtTheHotSpotOverATransparentGroundAndTheMapsOrdersShowASign)
 {
     const LogPalette palette = ReadCommittedPalette();

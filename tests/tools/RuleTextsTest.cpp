@@ -1,13 +1,15 @@
 // Texts of the default data set that state a rule of the game say what the rule does: the trade-subsidy
 // help texts give the figures the price rule applies, and the commodity names put into running text are
-// the names of the commodities in lower case.
+// the names of the commodities in lower case; and every text spells a word one way.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "screens/trade/DiplomacyMapView.h"
 #include "tests/support/GameFixture.h"
@@ -75,6 +77,43 @@ TEST(RuleTexts, EveryCommodityHasItsNameForRunningText)
         for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
         EXPECT_EQ(running.at(c + 1), lower) << "commodity " << c;
     }
+}
+
+// The game's texts spell a word one way: "labour" as the industry screen's "Labour Force" spells it, not
+// "labor" beside it. Every text file of the data set (string lists, stories, pictures' labels, scenarios)
+// is read for the spellings the game does not use.
+TEST(RuleTexts, EveryTextSpellsAWordOneWay)
+{
+    struct Spelling {
+        const char* fNot;
+        const char* fBut;
+    };
+    const Spelling kSpellings[] = {{"labor", "labour"}};
+    const fs::path data = fs::path(TV_SOURCE_DIR) / "data";
+    size_t files = 0;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(data)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".txt") continue;
+        ++files;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string line;
+        for (int number = 1; std::getline(in, line); ++number) {
+            std::string lower = line;
+            for (char& ch : lower) ch = char(std::tolower(static_cast<unsigned char>(ch)));
+            for (const Spelling& s : kSpellings)
+                for (size_t at = lower.find(s.fNot); at != std::string::npos; at = lower.find(s.fNot, at + 1)) {
+                    const size_t end = at + std::string_view(s.fNot).size();
+                    // "labor" alone or at a word's start ("laborious" would be a word of its own).
+                    const bool wordStart = at == 0 || !std::isalpha(static_cast<unsigned char>(lower[at - 1]));
+                    const bool wordEnd = end == lower.size() || !std::isalpha(static_cast<unsigned char>(lower[end])) ||
+                                         lower.compare(end, 1, "s") == 0;
+                    if (wordStart && wordEnd)
+                        ADD_FAILURE() << fs::relative(entry.path(), data).string() << ":" << number << " spells \""
+                                      << line.substr(at, end - at) << "\", the game spells \"" << s.fBut
+                                      << "\": " << line;
+                }
+        }
+    }
+    EXPECT_GT(files, 100u) << "the data set's texts were not found";
 }
 
 } // namespace

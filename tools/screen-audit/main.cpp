@@ -4,7 +4,8 @@
 // game has (the final score as the game's end shows it; the map's civilian toolbar with each kind of civilian, the map zoomed out, a small land battle
 // of its own with its start and end pictures, a small sea battle of its own with its end picture, the
 // battle reports of the turn's battles with their detail book, the notices over the Gazette, the council's
-// vote, the capital's site) and opens every window and dialog its templates make, types into the entry
+// vote, the capital's site, the preferences) and opens every window and dialog its templates make (the
+// name-form question as the language asks it), types into the entry
 // dialogs; on each screen whose bar the game fills (the map, the fleets' map, the capital's site, the
 // battles, diplomacy, industry) it shows every such text in the bar, filled with the longest names the data
 // set makes (tools/BarTexts.h); and at the end
@@ -62,6 +63,7 @@
 #include "screens/shell/AdviserWarnings.h"
 #include "screens/shell/HelpMgr.h"
 #include "screens/shell/LoungeViews.h"
+#include "screens/shell/NameClassQuestion.h"
 #include "screens/shell/GameSetupPicture.h"
 #include "screens/shell/RandomMapSetup.h"
 #include "screens/trade/BattleReportView.h"
@@ -76,6 +78,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/map/UMap.h"
+#include "world/text/TLanguageMgr.h"
 #include "world/text/TextFormat.h"
 #include "world/map/UOcean.h"
 #include "world/units/TMilitaryUnit.h"
@@ -95,6 +98,7 @@ constexpr const char* kUnknownName = "Mare Incognitum"; // typed where no sea zo
 constexpr int32_t kListSetupTexts = 10072;         // item 5 the seed prompt, 9 and 10 the flat and round world
 constexpr int32_t kSeedPromptItem = 5;
 constexpr int32_t kFlatItem = 9;
+constexpr int32_t kNameClassTemplate = 966;         // the name-form question
 
 constexpr int32_t kMostOpenBids = 4;               // the Board of Trade's buy orders at once
 
@@ -121,7 +125,7 @@ const std::vector<ScreenVisit>& GameScreens()
         {kScreenTextPage, 0},   {kScreenHistory, -1},    {kScreenGameStatus, -1},  {kScreenNewspaper, 0},
         {kScreenTradeRound, -1}, {kScreenDealBook, -1},  {kScreenHighScores, -1},
         {kScreenCredits, -1},   {kScreenLoadSave, -1},   {kScreenScenario, -1},    {kScreenFinalScore, -1},
-        {kScreenCitySite, -1},  {kScreenStartMenu, -1},
+        {kScreenCitySite, -1},  {kScreenGameOptions, -1}, {kScreenStartMenu, -1},
     };
     return screens;
 }
@@ -217,6 +221,14 @@ public:
                 if (const size_t at = text.find("[1]"); at != std::string::npos) text.replace(at, 3, fNames->fCountry);
                 gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
             });
+        // The name-form question, as the language asks it of a name a person typed (its items one by one
+        // chosen, as every radio list's are).
+        if (!gNameClassPromptHook) gNameClassPromptHook = &AskNameClassInDialog; // as the game installs it
+        const bool asked = gLanguageMgr && gLanguageMgr->fAskForm != 0 &&
+                           AuditModal(kNameClassTemplate, [] { (void)gLanguageMgr->AskNameClass(kUnknownName); });
+        if (!asked)
+            std::fprintf(stderr, "screen-audit: template %d (the name-form question) was not posed\n",
+                         int(kNameClassTemplate));
         // The windows the game poses through its own calls, filled as the game fills them.
         AuditModal(kGameMenu, [] { gViewMgr->ShowGameMenu(); });
         AuditModal(kPreferencesWindow, [] { gViewMgr->ShowPreferences(); });
@@ -878,7 +890,8 @@ private:
 
     // Runs `open`, which poses a modal window; a timer audits the modal window under `number` from inside
     // its loop (or only whether it came out in front) and closes it.
-    void AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
+    // True when the window came up and was audited.
+    bool AuditModal(int32_t number, const std::function<void()>& open, bool orderOnly = false)
     {
         bool done = false;
         os::SetMessageHandler(kAuditTarget, [this, number, orderOnly, &done](const os::Message& m) -> intptr_t {
@@ -905,6 +918,7 @@ private:
         os::KillTimer(kAuditTarget, 1);
         os::SetMessageHandler(kAuditTarget, {});
         Settle(50);
+        return done;
     }
 
     // The template numbers whose root is a window, in order (built once and freed, as the picture check

@@ -231,6 +231,27 @@ TEST(IndustryTemplatesTest, TheDialogsStartWithTheirWarningHidden)
     }
 }
 
+// Every pane of the construction and expansion dialogs, shown or shown later (the warning in the OK's
+// place), stands inside the window's border of 6 pixels. The warning reached over the border (9220 to row
+// 315, 9221 to row 222 of 225).
+TEST(IndustryTemplatesTest, TheDialogsPanesStandInsideTheirBorder)
+{
+    for (const int32_t number : {9220, 9221}) {
+        SCOPED_TRACE(number);
+        Tree tree = Build(number);
+        ASSERT_NE(tree, nullptr);
+        const TView* dialog = tree->FindSubView(MakeFourCC("DLOG"));
+        ASSERT_NE(dialog, nullptr);
+        for (const TView* sub : dialog->fSubViews) {
+            SCOPED_TRACE(IdText(sub->fIdentifier));
+            EXPECT_GE(sub->fLocation.h, 6);
+            EXPECT_GE(sub->fLocation.v, 6);
+            EXPECT_LE(sub->fLocation.h + sub->fSize.h, dialog->fSize.h - 6);
+            EXPECT_LE(sub->fLocation.v + sub->fSize.v, dialog->fSize.v - 6);
+        }
+    }
+}
+
 TEST(IndustryTemplatesTest, TheIndustryScreenBuildsItsPanes)
 {
     Tree tree = Build(2011);
@@ -331,10 +352,10 @@ TEST(IndustryTemplatesTest, PanesSitWhereTheLayoutPutsThem)
         {9213, "name", {62, 8, 109, 16}, true, false, -1},
         {9220, "okay", {246, 289, 61, 24}, true, true, 9410},
         {9220, "cncl", {13, 289, 61, 23}, true, true, 9412},
-        {9220, "warn", {226, 283, 84, 32}, false, false, -1},
+        {9220, "warn", {224, 282, 84, 30}, false, false, -1},
         {9220, "buck", {227, 92, 86, 35}, false, false, -1},
         {9221, "okay", {243, 194, 61, 24}, true, true, 9410},
-        {9221, "warn", {231, 190, 84, 32}, false, false, -1},
+        {9221, "warn", {222, 187, 84, 30}, false, false, -1},
     };
     for (const Spot& spot : spots) {
         SCOPED_TRACE(std::to_string(spot.fNumber) + " " + spot.fPath);

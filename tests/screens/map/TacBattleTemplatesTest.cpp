@@ -78,7 +78,7 @@ TEST(BattleTemplates, TheBattleScreenIsTheFrameWithItsFieldInfoBarAndToolbar)
     ExpectPanes(root.get(), {
                                 {"base", nullptr, &TView::kRuntimeClass, {0, 0, 2000, 2000}, false, true, -1},
                                 {"main", "base", &TTacMapUberPicture::kRuntimeClass, {0, 0, 640, 480}, false, true, 3800},
-                                {"curs", "main", &TInfoBarText::kRuntimeClass, {221, 4, 360, 20}, false, true, -1},
+                                {"curs", "main", &TInfoBarText::kRuntimeClass, {221, 3, 360, 22}, false, true, -1},
                                 {"DLOG", "main", &TTacArmyView::kRuntimeClass, {5, 25, 575, 450}, true, true, -1},
                                 {"tool", "main", &TTacticalToolbar::kRuntimeClass, {583, 0, 55, 479}, false, true, -1},
                                 {"help", "tool", up, {9, 8, 35, 44}, true, true, 3786},
@@ -112,7 +112,7 @@ TEST(BattleTemplates, TheSeaBattleScreenIsTheFrameWithTheSeaFieldTheWindAndTheAi
                 {
                     {"base", nullptr, &TView::kRuntimeClass, {0, 0, 2000, 2000}, false, true, -1},
                     {"main", "base", &TTacMapUberPicture::kRuntimeClass, {0, 0, 640, 480}, false, true, 3801},
-                    {"curs", "main", &TInfoBarText::kRuntimeClass, {221, 4, 360, 20}, false, true, -1},
+                    {"curs", "main", &TInfoBarText::kRuntimeClass, {221, 3, 360, 22}, false, true, -1},
                     {"DLOG", "main", &TTacNavyView::kRuntimeClass, {5, 25, 575, 450}, true, true, -1},
                     {"tool", "main", &TTacNavyToolbar::kRuntimeClass, {583, 0, 55, 479}, false, true, -1},
                     {"help", "tool", up, {9, 8, 35, 44}, true, true, 3786},

@@ -35,7 +35,7 @@ TEST(SetupTemplatesTest, TheStartMenuIsOnePictureWithItsInvisibleZones)
     ASSERT_NE(main, nullptr);
     EXPECT_EQ(main->fPictureId, 4500);
     EXPECT_EQ(main->fSize, (Point{640, 480}));
-    EXPECT_EQ(SubviewIds(main), "load|rand|mult|high|scen|curs|quit|pref");
+    EXPECT_EQ(SubviewIds(main), "load|rand|mult|high|scen|curs|quit|pref|engr");
     ExpectPanes(main, {{"load", "TControl", {61, 111}, {137, 84}, false, true},
                        {"rand", "TControl", {14, 209}, {138, 171}, false, true},
                        {"mult", "TControl", {458, 258}, {143, 140}, false, true},
@@ -43,7 +43,8 @@ TEST(SetupTemplatesTest, TheStartMenuIsOnePictureWithItsInvisibleZones)
                        {"scen", "TControl", {1, 397}, {156, 72}, false, true},
                        {"curs", "TInfoBarText", {180, 424}, {274, 52}, true, false},
                        {"quit", "TControl", {221, 102}, {195, 195}, false, true},
-                       {"pref", "TControl", {540, 399}, {100, 73}, false, true}});
+                       {"pref", "TControl", {540, 399}, {100, 73}, false, true},
+                       {"engr", "TView", {250, 310}, {140, 90}, true, false}});
     EXPECT_EQ(dynamic_cast<TControl*>(Find(main, "quit"))->fEventNumber, kEvtHotZone);
 }
 
@@ -129,7 +130,7 @@ TEST(SetupTemplatesTest, TheCapitalSiteScreenAndItsDialogBuildTheirTrees)
                              {"canc", "TPictureButton", {4, 8}, {83, 36}, false, true},
                              {"DLOG", "TCitySiteView", {5, 27}, {512, 448}, true, true},
                              {"send", "TUpDownPictureButton", {220, 10}, {19, 11}, false, false},
-                             {"curs", "TInfoBarText", {240, 5}, {275, 21}, true, false}});
+                             {"curs", "TInfoBarText", {240, 4}, {275, 22}, true, false}});
     EXPECT_EQ(dynamic_cast<TPicture*>(main)->fPictureId, 1016);
 
     Tree place(BuildSetupTemplates(nullptr, 953));

@@ -279,7 +279,7 @@ TEST(ShellScreenTemplatesTest, TheHighScoresAndTheFinalScoreComeWithTheSetUpScre
     ExpectPanes(score, {{"scrd", "TDropShadowText", {118, 309}, {150, 48}, true, false},
                         {"numl", "TDropShadowText", {532, 440}, {73, 24}, true, false},
                         {"vict", "TDropShadowText", {130, 44}, {396, 72}, true, false},
-                        {"done", "TPictureButton", {7, 38}, {31, 52}, false, true}});
+                        {"done", "TPictureButton", {7, 38}, {61, 52}, false, true}});
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find(score, "numa"))->fJustification, -1);
     EXPECT_EQ(dynamic_cast<TStaticText*>(Find(score, "vict"))->fJustification, 1);
     EXPECT_EQ(PictureOf(score, "done"), 4596);

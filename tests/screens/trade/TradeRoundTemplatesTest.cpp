@@ -112,7 +112,7 @@ TEST(TradeRoundTemplatesTest, TheDealBookAndTheNewspaperBuildTheirPanes)
                                {"titL", "main", {101, 54, 157, 22}, true, false, -1},
                                {"tbou", "main", {1000, 90, 240, 340}, true, false, -1},
                                {"mark", "main", {8, 136, 40, 53}, false, false, 8812},
-                               {"curs", "base", {245, 7, 365, 21}, true, false, -1},
+                               {"curs", "base", {245, 6, 365, 22}, true, false, -1},
                            });
     Tree paper(BuildTradeRoundTemplates(nullptr, kNewspaperTemplate));
     ASSERT_NE(paper, nullptr);
