@@ -4,6 +4,9 @@
 #include "framework/McAppUI.h"
 #include "military/UTacBattle.h"
 #include "military/UTacUnit.h"
+#include "oslayer/App.h"
+#include "oslayer/Window.h"
+#include "platform/PrivateMessages.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/managers/TTradeMgr.h"
 #include "world/turn/AutoPlay.h"
@@ -71,4 +74,13 @@ void RemoveEventLoopCommands()
     if (gPostTradeCommand == &PostCarried<TNextTradeCommand>) gPostTradeCommand = nullptr;
     if (gPostDiplomacyCommand == &PostCarried<TNextDiplomationCommand>) gPostDiplomacyCommand = nullptr;
     if (gPostNextMoveCommand == &PostNextMove) gPostNextMoveCommand = nullptr;
+}
+
+void FreeUnrunPostedCommands()
+{
+    // Posted messages are taken oldest first, before any timer: as many as are posted now.
+    os::Message m{};
+    for (size_t left = os::PostedMessageCount(); left > 0 && os::TakeMessage(m); --left)
+        if (m.fTarget == os::kMainWindowId && m.fMessage == kMsgPostedEvent && m.fLParam != 0)
+            reinterpret_cast<TEvent*>(m.fLParam)->Free();
 }

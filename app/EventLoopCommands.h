@@ -5,3 +5,6 @@
 
 void InstallEventLoopCommands();
 void RemoveEventLoopCommands();
+// Frees the commands still posted and never run when the loop has ended (the game quit with a battle's next
+// move, a trade or diplomacy step waiting); runs none of them.
+void FreeUnrunPostedCommands();

@@ -4,6 +4,7 @@
 #include "ai/TAutoGreatPower.h"
 #include "app/DeveloperBattle.h"
 #include "app/DeveloperCouncil.h"
+#include "app/EventLoopCommands.h"
 #include "app/FrameShot.h"
 #include "app/GameApp.h"
 #include "app/PlayLog.h"
@@ -554,6 +555,8 @@ int RunTalvorensia(int argc, char** argv)
                 if (!options.fFrameBmpPath.empty() && !shotAtExit)
                     ArmFrameShot(options.fFrameBmpPath, options.fFrameBmpAfterMs);
                 const int loopCode = os::RunLoop(FrameworkIdleFunc());
+                // What was posted and not yet run when the game ended (a battle's next move) is let go.
+                FreeUnrunPostedCommands();
                 std::string shotError;
                 bool shotFailed = false;
                 if (!options.fFrameBmpPath.empty() && !shotAtExit) {

@@ -157,7 +157,7 @@ void TKelvoApplication::Read(TStream& s)
 
 int32_t TKelvoApplication::DoKeyEvent(KeyEventRec& key)
 {
-    if (gDisplayMgr && gDisplayMgr->GetMainView()) return gDisplayMgr->GetMainView()->DoKeyEvent(key);
+    if (gDisplayMgr && gDisplayMgr->GetMainView()) return PassKey(gDisplayMgr->GetMainView(), key);
     return 0;
 }
 

@@ -205,7 +205,7 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
         } else if (gViewMgr && gViewMgr->fMoviePlaying) {
             if (gViewMgr->fMovieView && hooks.fStopMovie) hooks.fStopMovie();
         } else {
-            main->DoKeyEvent(key);
+            PassKey(main, key);
         }
         return 1;
     }
@@ -230,7 +230,7 @@ int32_t TGameWindow::DoKeyEvent(KeyEventRec& key)
             return 1;
         }
     }
-    main->DoKeyEvent(key);
+    PassKey(main, key);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 #include "framework/McAppUI.h"
 
 #include <algorithm>
+#include <memory>
 
 #include "framework/TControl.h"
 #include "framework/TWindow.h"
@@ -62,19 +63,28 @@ int32_t TEventHandler::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
 
 int32_t TEventHandler::HandleEvent(int32_t number, TEventHandler* source, TEvent* event)
 {
+    // Held while the event climbs from here: each handler on its way stays allocated until it returns.
+    const HandlerHold hold(this);
     return DoEvent(number, source, event);
 }
 
 int32_t TEventHandler::DoCommand(int32_t number)
 {
     TEventHandler* next = GetNextHandler();
+    const HandlerHold hold(next);
     return next ? next->DoCommand(number) : 0;
 }
 
 int32_t TEventHandler::DoKeyEvent(KeyEventRec& key)
 {
-    TEventHandler* next = GetNextHandler();
-    return next ? next->DoKeyEvent(key) : 0;
+    return PassKey(GetNextHandler(), key);
+}
+
+int32_t PassKey(TEventHandler* handler, KeyEventRec& key)
+{
+    if (!handler) return 0;
+    const HandlerHold hold(handler);
+    return handler->DoKeyEvent(key);
 }
 
 bool TEventHandler::DoIdle(int32_t phase)
@@ -278,10 +288,15 @@ bool TApplication::InstallIdler(TEventHandler* handler, bool install)
 
 void TApplication::Idle(int32_t phase)
 {
-    // A copy: an idler may install or remove idlers while it runs.
+    // A copy, each held for the pass: an idler may install or remove idlers while it runs, or free a view
+    // that idles.
     const std::vector<TEventHandler*> idlers = fIdlers;
+    std::vector<std::unique_ptr<HandlerHold>> holds;
+    holds.reserve(idlers.size());
+    for (TEventHandler* idler : idlers) holds.push_back(std::make_unique<HandlerHold>(idler));
     for (TEventHandler* idler : idlers)
-        if (std::find(fIdlers.begin(), fIdlers.end(), idler) != fIdlers.end()) idler->HandleIdle(phase);
+        if (std::find(fIdlers.begin(), fIdlers.end(), idler) != fIdlers.end() && !idler->IsFreed())
+            idler->HandleIdle(phase);
 }
 
 // ---- Behaviours ----

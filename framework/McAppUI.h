@@ -93,6 +93,16 @@ public:
     // Called by the application's Idle: see the definition for the rules of the frequency.
     void HandleIdle(int32_t phase);
 
+    // The holds of the walks and handlers now running over the handler (HandlerHold). What a handler runs (a
+    // window posed, a screen changed, a step of the turn engine run meanwhile) may free the very views the
+    // walk or the handlers above it still stand in: a view freed while held leaves its tree at once and is
+    // marked freed, but its memory stays until the last hold lets go (TView). Other handlers take no holds:
+    // TakeHold answers whether the handler took it, and only a hold taken is let go.
+    virtual bool TakeHold() { return false; }
+    virtual void LetGoHold() {}
+    // Freed while held: out of its tree and of every list, to be passed over and touched no more.
+    virtual bool IsFreed() const { return false; }
+
     void Free() override;
     TObject* Clone() const override;
 
@@ -100,6 +110,25 @@ protected:
     // What Free does before deleting: the target passes on and the behaviour is freed.
     void ReleaseHandlerState();
 };
+
+// A handler held while a walk or a handler runs in it (TEventHandler::TakeHold): freed meanwhile, it keeps its
+// memory until the hold lets go, so the code after the call meets a handler marked freed, not freed memory.
+class HandlerHold {
+public:
+    explicit HandlerHold(TEventHandler* handler) : fHandler(handler && handler->TakeHold() ? handler : nullptr) {}
+    ~HandlerHold()
+    {
+        if (fHandler) fHandler->LetGoHold();
+    }
+    HandlerHold(const HandlerHold&) = delete;
+    HandlerHold& operator=(const HandlerHold&) = delete;
+
+private:
+    TEventHandler* fHandler;
+};
+
+// Hands the key to the handler, held while it takes it.
+int32_t PassKey(TEventHandler* handler, KeyEventRec& key);
 
 class TEvent : public TObject {
 public:

@@ -35,6 +35,12 @@ TControl::~TControl()
     gMouseTracker.Forget(this);
 }
 
+void TControl::Free()
+{
+    gMouseTracker.Forget(this);
+    TView::Free();
+}
+
 TObject* TControl::Clone() const
 {
     ReportAssertion("McAppUI");
@@ -155,6 +161,7 @@ void TMouseTracker::TimerStep()
 {
     if (!fControl) return;
     fPrevious = fCurrent;
+    const HandlerHold hold(fControl);
     fControl->TrackMouse(1, *this, fPrevious, fCurrent, true);
 }
 
@@ -164,6 +171,7 @@ void TMouseTracker::Continue(uint32_t flags, int32_t x, int32_t y)
     const Point p = fControl->WindowToLocalPoint(Point{x, y});
     fPrevious = fCurrent;
     if (!(flags & 0x20)) fCurrent = p;
+    const HandlerHold hold(fControl);
     fControl->TrackMouse(1, *this, fPrevious, fCurrent, true);
 }
 
@@ -181,8 +189,9 @@ void TMouseTracker::End(uint32_t flags, int32_t x, int32_t y)
     const Point p = control->WindowToLocalPoint(Point{x, y});
     fPrevious = fCurrent;
     fCurrent = p;
-    // Forgotten before the release runs: the event it sends may free the control.
+    // Forgotten before the release runs, and held while it runs: the event it sends may free the control.
     fControl = nullptr;
+    const HandlerHold hold(control);
     control->TrackMouse(2, *this, fPrevious, fCurrent, true);
 }
 

@@ -23,6 +23,8 @@ public:
     TControl() = default;
     TControl(const TControl&) = default;
     ~TControl() override; // a tracked control is forgotten by the tracker
+    // Forgotten by the tracker as it is freed, deleted or still held: a freed control tracks nothing.
+    void Free() override;
 
     virtual void TrackMouse(int32_t phase, TMouseTracker& tracker, Point previous, Point current, bool moved);
     virtual Rect GetInsetExtent() const;

@@ -185,21 +185,27 @@ TWindow* TView::GetOwningWindow()
 
 void TView::Open()
 {
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->Open();
+    const HeldSubviews subs(*this);
+    for (TView* sub : subs.Views())
+        if (subs.Stays(sub)) sub->Open();
 }
 
 void TView::Close()
 {
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->Close();
+    const HeldSubviews subs(*this);
+    for (TView* sub : subs.Views())
+        if (subs.Stays(sub)) sub->Close();
 }
 
 void TView::DoPostCreate(int32_t context)
 {
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->DoPostCreate(context);
-    PostCreate(context);
+    const HandlerHold self(this);
+    {
+        const HeldSubviews subs(*this);
+        for (TView* sub : subs.Views())
+            if (subs.Stays(sub)) sub->DoPostCreate(context);
+    }
+    if (!fFreed) PostCreate(context);
 }
 
 // ---- State ----
@@ -457,19 +463,26 @@ void TView::DrawAll(const Rect& rect, DrawContext* dc)
         if (fBehavior) fBehavior->DrawHook(r);
         Unfocus(dc);
     }
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->DrawAll(Offset(r, -sub->fLocation.h, -sub->fLocation.v), dc);
+    const HeldSubviews subs(*this);
+    for (TView* sub : subs.Views())
+        if (subs.Stays(sub)) sub->DrawAll(Offset(r, -sub->fLocation.h, -sub->fLocation.v), dc);
 }
 
 // ---- Mouse and cursor ----
 
 bool TView::HandleMouseDown(Point where, const MouseEventRec* event, int32_t b, int32_t c)
 {
-    const std::vector<TView*> subs = fSubViews;
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    // The press goes front to back to the first view that takes it. What a view runs for it may free views
+    // of this walk, this view among them (a window posed meanwhile, the screen left): the walk then passes
+    // over those gone, and ends, the press taken, once this view is freed.
+    const HandlerHold self(this);
+    const HeldSubviews subs(*this);
+    for (auto it = subs.Views().rbegin(); it != subs.Views().rend(); ++it) {
         TView* sub = *it;
+        if (!subs.Stays(sub)) continue;
         const Point p = sub->SuperToLocal(where);
         if (sub->ContainsPoint(p) && sub->HandleMouseDown(p, event, b, c)) return true;
+        if (fFreed) return true;
     }
     if (SetDrawingOrigin() && IsEnabled()) {
         DoMouseDown(where, event, b, c);
@@ -485,11 +498,15 @@ void TView::DoMouseDown(Point where, const MouseEventRec* event, int32_t b, int3
 
 bool TView::HandleMouseUp(Point where, const MouseEventRec* event, int32_t b, int32_t c)
 {
-    const std::vector<TView*> subs = fSubViews;
-    for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+    // As the press: views freed by what the release runs are passed over.
+    const HandlerHold self(this);
+    const HeldSubviews subs(*this);
+    for (auto it = subs.Views().rbegin(); it != subs.Views().rend(); ++it) {
         TView* sub = *it;
+        if (!subs.Stays(sub)) continue;
         const Point p = sub->SuperToLocal(where);
         if (sub->ContainsPoint(p) && sub->HandleMouseUp(p, event, b, c)) return true;
+        if (fFreed) return true;
     }
     if (SetDrawingOrigin() && IsEnabled()) {
         DoMouseUp(where, event, b, c);
@@ -516,9 +533,10 @@ bool TView::WantsCursor()
 bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
 {
     if (TracksSubviews()) {
-        const std::vector<TView*> subs = fSubViews;
-        for (auto it = subs.rbegin(); it != subs.rend(); ++it) {
+        const HeldSubviews subs(*this);
+        for (auto it = subs.Views().rbegin(); it != subs.Views().rend(); ++it) {
             TView* sub = *it;
+            if (!subs.Stays(sub)) continue;
             const Point p = sub->SuperToLocal(where);
             if (sub->ContainsPoint(p) && sub->WantsCursor()) return sub->AdjustCursor(p, cursorRgn);
         }
@@ -529,6 +547,7 @@ bool TView::AdjustCursor(Point where, RgnHandle cursorRgn)
 
 bool TView::HostAdjustCursor(Point where)
 {
+    const HandlerHold self(this);
     gCursorPass = CursorPass{true, gInfoBarTextsGiven};
     const bool handled = AdjustCursor(where, nullptr);
     gCursorPass = CursorPass{};
@@ -547,6 +566,7 @@ void TView::ShowPointerText(Point where)
 
 void TView::ShowPointerTextAfterClick(Point where, InfoBarMark before)
 {
+    if (fFreed) return; // the click took the view down: the pointer rests on another screen
     if (gInfoBar && gInfoBar == before.fBar && gInfoBarTextsGiven == before.fTextsGiven) ShowPointerText(where);
 }
 
@@ -603,7 +623,9 @@ Rect TView::DebugGlobalFrame()
 
 void TView::HostDialogKeyEvent(KeyEventRec& key)
 {
-    if (TWindow* window = GetWindow()) window->GetDialogBehavior()->DoKeyEvent(key);
+    TWindow* window = GetWindow();
+    const HandlerHold hold(window);
+    if (window) window->GetDialogBehavior()->DoKeyEvent(key);
 }
 
 void TView::HostCloseAndFree()
@@ -626,8 +648,35 @@ void TView::FreeTree()
 
 void TView::Free()
 {
+    if (fFreed) return; // freed already while held
     FreeTree();
     ReleaseHandlerState();
+    DeleteUnlessHeld();
+}
+
+void TView::DeleteUnlessHeld()
+{
+    if (fHolds == 0) {
+        delete this;
+        return;
+    }
+    // Out of its tree already (FreeTree): nothing reaches it through a host or a chain of handlers any more.
+    fFreed = true;
+    fHostWindow = nullptr;
+    fNextHandler = nullptr;
+    if (gDrawingOriginView == this) gDrawingOriginView = nullptr;
+}
+
+bool TView::TakeHold()
+{
+    ++fHolds;
+    return true;
+}
+
+void TView::LetGoHold()
+{
+    if (--fHolds != 0 || !fFreed) return;
+    fHolds = 1; // a hold taken while it is deleted (its destructor's own work) never deletes it again
     delete this;
 }
 
@@ -669,6 +718,16 @@ void TIncludeView::Init(int32_t context, TView* superView, int32_t templateId, P
 }
 
 // ---- Iteration and list helpers ----
+
+HeldSubviews::HeldSubviews(const TView& view) : fView(view), fViews(view.fSubViews)
+{
+    for (TView* sub : fViews) sub->TakeHold();
+}
+
+HeldSubviews::~HeldSubviews()
+{
+    for (TView* sub : fViews) sub->LetGoHold();
+}
 
 void TSubviewIterator::Init(TView* view, bool backToFront)
 {

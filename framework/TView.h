@@ -52,6 +52,8 @@ public:
     int16_t fAttribute = 1;
     std::string fHelpText;
     uint8_t fHelpFlag = 0;
+    uint32_t fHolds = 0; // walks and handlers now running over the view (HandlerHold)
+    bool fFreed = false; // freed while held: out of its tree, its memory kept until the last hold lets go
 
     TView() = default;
     TView(const TView& other); // the fields Clone copies; no tree, colours, behaviour or help
@@ -141,6 +143,13 @@ public:
 
     void Free() override;
     TObject* Clone() const override;
+    // A view freed while a walk or a handler holds it (one running in it or in a view under it, a window posed
+    // from there, a walk over its superview's views) leaves its tree at once, has no host and no next handler
+    // any more, and answers IsFreed; its memory is deleted when the last hold lets go. The walks pass over
+    // such views, and a handler that may have been freed by what it ran asks IsFreed before it goes on.
+    bool TakeHold() override;
+    void LetGoHold() override;
+    bool IsFreed() const override { return fFreed; }
     // The copy shares this view's superview and subview list (the very same views), as a copy of the
     // object's bytes would; that is why Clone makes its own tree instead.
     TObject* ShallowClone() const override;
@@ -154,7 +163,7 @@ public:
     bool HostMouseUp(Point where) override { return HandleMouseUp(where, nullptr, 0, 0); }
     // One pass of the pointer over the views (AdjustCursor from this root).
     bool HostAdjustCursor(Point where) override;
-    void HostKeyEvent(KeyEventRec& key) override { DoKeyEvent(key); }
+    void HostKeyEvent(KeyEventRec& key) override { PassKey(this, key); }
     void HostDialogKeyEvent(KeyEventRec& key) override;
     void HostSetHostWindow(CHostWindow* host) override { SetHostWindow(host); }
     void HostFindMain() override { FindSubView(MakeFourCC("main")); }
@@ -173,6 +182,8 @@ public:
 protected:
     // Frees the subviews and leaves the superview: the part of Free before the handler's own.
     void FreeTree();
+    // The end of Free: deletes the view, or marks it freed while it is held.
+    void DeleteUnlessHeld();
     DrawContext* fTakenDC = nullptr; // taken from the host by Focus, released by Unfocus
 };
 
@@ -201,6 +212,25 @@ public:
               uint8_t flag);
     // Builds the template through the view factory (framework/ViewTemplates.cpp).
     void PostCreate(int32_t context) override;
+};
+
+// A view's subviews as a walk found them (back to front), each held until the walk ends: a handler the walk
+// calls may free any of them, move it elsewhere or take the view itself down, and the walk passes over every
+// one no longer among the view's subviews (Stays).
+class HeldSubviews {
+public:
+    explicit HeldSubviews(const TView& view);
+    ~HeldSubviews();
+    HeldSubviews(const HeldSubviews&) = delete;
+    HeldSubviews& operator=(const HeldSubviews&) = delete;
+
+    const std::vector<TView*>& Views() const { return fViews; }
+    // Whether the subview the walk found is still one of the view's.
+    bool Stays(const TView* sub) const { return sub->fSuperView == &fView && !sub->fFreed; }
+
+private:
+    const TView& fView;
+    std::vector<TView*> fViews;
 };
 
 // Iterates a view's subviews, back to front by default.

@@ -42,6 +42,11 @@ TWindow::TWindow()
 
 TWindow::~TWindow()
 {
+    LeaveWindowLists();
+}
+
+void TWindow::LeaveWindowLists()
+{
     std::erase(gWindowList, this);
     auto it = std::find(gModalWindows.begin(), gModalWindows.end(), this);
     if (it != gModalWindows.end()) {
@@ -73,8 +78,9 @@ void TWindow::Open()
         if (fFocusView) fFocusView->ActivateInWindow(false);
         Show(true, true);
     }
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->Open();
+    const HeldSubviews subs(*this);
+    for (TView* sub : subs.Views())
+        if (subs.Stays(sub)) sub->Open();
 }
 
 void TWindow::Close()
@@ -82,8 +88,9 @@ void TWindow::Close()
     fOpen = 0;
     if (fHostWindow && fHostWindow->HasHandle())
         fHostWindow->Send(kMsgMcWindow, kMcWindowClosed, static_cast<intptr_t>(fIdentifier));
-    const std::vector<TView*> subs = fSubViews;
-    for (TView* sub : subs) sub->Close();
+    const HeldSubviews subs(*this);
+    for (TView* sub : subs.Views())
+        if (subs.Stays(sub)) sub->Close();
     Show(false, true);
 }
 
@@ -99,12 +106,15 @@ void TWindow::Show(bool show, bool redraw)
 
 void TWindow::CloseAndFree()
 {
+    // Closing may free the window already (a view's own Close): then it is not freed twice.
+    const HandlerHold hold(this);
     Close();
     Free();
 }
 
 void TWindow::Free()
 {
+    if (fFreed) return; // freed already while held
     if (CHostWindow* host = fHostWindow) {
         if (host->HasHandle()) {
             host->Send(kMsgIncludeRoot, 0, static_cast<intptr_t>(fIdentifier));
@@ -119,7 +129,9 @@ void TWindow::Free()
     }
     FreeTree();
     ReleaseHandlerState();
-    delete this;
+    // Gone from the lists at once, held or not: IsLiveWindow answers false from here on.
+    LeaveWindowLists();
+    DeleteUnlessHeld();
 }
 
 TObject* TWindow::Clone() const
@@ -130,6 +142,7 @@ TObject* TWindow::Clone() const
 
 int32_t TWindow::HandleEvent(int32_t number, TEventHandler* source, TEvent* event)
 {
+    const HandlerHold hold(this);
     fDialogBehavior.DoEvent(number, source, event);
     if (!IsLive(this)) return 0; // dismissing freed nothing, but a handler up the chain may have
     return DoEvent(number, source, event);
@@ -185,6 +198,8 @@ std::string TWindow::GetTitle()
 
 FourCC TWindow::PoseModally()
 {
+    // Held while posed: freed meanwhile, it is out of the lists at once and deleted once the pose is over.
+    const HandlerHold hold(this);
     const bool wasModal = IsModal();
     if (!wasModal) SetModal(true);
     if (!gModalWindows.empty() && gModalWindows.front()->fHostWindow)

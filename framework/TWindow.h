@@ -74,6 +74,10 @@ public:
     int32_t HostWindowKind() override { return fKind; }
     bool HostTitleBarFlag() override { return fStyleB != 0; }
     bool HostStayOnTopFlag() override { return fStyleE != 0; }
+private:
+    // Leaves the window list and the modal stack (ending the modal loop it runs): when it is freed, held or
+    // not.
+    void LeaveWindowLists();
 };
 
 // True while the window stands (it is in the window list). What runs while a window is posed modally (a

@@ -266,7 +266,7 @@ bool TMapUberPicture::HasSelection()
 
 int32_t TMapUberPicture::DoKeyEvent(KeyEventRec& key)
 {
-    if (fCurrentView) return fCurrentView->DoKeyEvent(key);
+    if (fCurrentView) return PassKey(fCurrentView, key);
     return 0;
 }
 

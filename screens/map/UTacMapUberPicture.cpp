@@ -19,7 +19,7 @@ TTacticalBattleView* TTacMapUberPicture::BattleView()
 
 int32_t TTacMapUberPicture::DoKeyEvent(KeyEventRec& key)
 {
-    if (BattleView()) return fBattleView->DoKeyEvent(key);
+    if (BattleView()) return PassKey(fBattleView, key);
     return TMapUberUberPicture::DoKeyEvent(key);
 }
 

@@ -129,6 +129,9 @@ bool TWorldView::HandleMouseDown(Point where, const MouseEventRec* event, int32_
         InspectTile(tile, quadrant);
     else
         HandleMapClick(tile, quadrant);
+    // What the click ran (a report posed, the turn engine's step run meanwhile) may have left the screen and
+    // freed this view with it: nothing more is done here.
+    if (IsFreed()) return true;
     // The click may have changed what a click on the same tile and quadrant does: the cursor and the bar's
     // words are chosen anew.
     fLastHoverQuadrant = 0;
@@ -146,16 +149,23 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
 {
     const MilitaryMapHooks& m = Military();
     TMapFrame* frame = Frame();
-    auto selectCivilian = [&] { return gCivMgr && gCivMgr->SelectUnitOnTile(tile, quadrant); };
-    auto orderCivilian = [&] { return gCivMgr && gCivMgr->HandleMapClick(tile, quadrant); };
+    // Each hook may pose a window (a report, a roster, a question) under which the turn engine may leave the
+    // screen and free this view: a click whose hook freed the view counts as taken, and nothing more is done
+    // for it here.
+    auto ask = [&](const std::function<bool(int32_t, int32_t)>& f) { return Ask(f, tile, quadrant) || IsFreed(); };
+    auto selectCivilian = [&] { return (gCivMgr && gCivMgr->SelectUnitOnTile(tile, quadrant)) || IsFreed(); };
+    auto orderCivilian = [&] { return (gCivMgr && gCivMgr->HandleMapClick(tile, quadrant)) || IsFreed(); };
+    auto redraw = [&] {
+        if (!IsFreed()) ForceRedraw();
+    };
     auto nextUnit = [&] {
-        if (frame) frame->SelectNextUnit();
+        if (frame && !IsFreed()) frame->SelectNextUnit();
     };
     const uint32_t textsBefore = gInfoBarTextsGiven;
     switch (FrameMode()) {
     case kMapModeCivilians:
-        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || Ask(m.fNavyMapClick, tile, quadrant))
-            ForceRedraw();
+        if (ask(m.fArmyClickNoSelection) || ask(m.fNavyMapClick))
+            redraw();
         else if (IsFleetsSea(tile)) {
             // The fleets' map's seas are the fleets': no civilian works there.
             if (gInfoBar && m.fNoFleetChosenText) gInfoBar->ShowText(m.fNoFleetChosenText(tile));
@@ -163,25 +173,24 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
             nextUnit();
         break;
     case kMapModeArmies:
-        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || selectCivilian() ||
-            Ask(m.fNavyMapClick, tile, quadrant))
-            ForceRedraw();
-        else if (Ask(m.fArmyClickWithSelection, tile, quadrant))
+        if (ask(m.fArmyClickNoSelection) || selectCivilian() || ask(m.fNavyMapClick))
+            redraw();
+        else if (ask(m.fArmyClickWithSelection))
             nextUnit();
         break;
     case kMapModeNavies:
-        if (Ask(m.fArmyClickNoSelection, tile, quadrant) || selectCivilian())
-            ForceRedraw();
-        else if (Ask(m.fNavyOrderSelected, tile, quadrant))
+        if (ask(m.fArmyClickNoSelection) || selectCivilian())
+            redraw();
+        else if (ask(m.fNavyOrderSelected))
             nextUnit();
         break;
     case kMapModeNone:
-        if (!Ask(m.fArmyClickNoSelection, tile, quadrant) && !selectCivilian())
-            Ask(m.fNavyMapClick, tile, quadrant);
+        if (!ask(m.fArmyClickNoSelection) && !selectCivilian()) ask(m.fNavyMapClick);
         break;
     default:
         break;
     }
+    if (IsFreed()) return;
     // What a click did or why it was refused, when it said so, stays on the bar until the pointer finds
     // other words.
     if (gInfoBarTextsGiven != textsBefore) fHoverTextShown = false;
@@ -480,6 +489,8 @@ void TWorldView::SearchProvinceByName()
     std::string text;
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kProvinceSearchPrompt), text, nullptr,
                                  std::string(), false, false);
+    // The turn engine may have left the screen while the field stood, this view freed with it.
+    if (IsFreed()) return;
     for (int32_t p = 0; p < kNumProvinces; ++p) {
         std::string name;
         gMapMgr->GetProvinceName(p, name);
@@ -500,6 +511,7 @@ void TWorldView::SearchZoneByName()
     std::string text;
     gViewMgr->RunTextEntryDialog(ListText(kMapSearchList, kZoneSearchPrompt), text, nullptr, std::string(),
                                  false, false);
+    if (IsFreed()) return;
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         std::string name;
         zone->GetName(name);

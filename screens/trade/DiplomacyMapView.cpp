@@ -951,7 +951,7 @@ int32_t TDiplomacyMapView::DoEvent(int32_t number, TEventHandler* source, TEvent
 int32_t TDiplomacyMapView::DoKeyEvent(KeyEventRec& key)
 {
     if (fCurrentPanel == kPanelOffers)
-        if (TOffersPanelView* offers = OffersPanel()) return offers->DoKeyEvent(key);
+        if (TOffersPanelView* offers = OffersPanel()) return PassKey(offers, key);
     return TPicture::DoKeyEvent(key);
 }
 

@@ -1,9 +1,11 @@
 // The running game's chained commands and map links: what game state asks of the loop and the map views.
 #include "RunningGame.h"
+#include "app/EventLoopCommands.h"
 #include "app/NewGame.h"
 #include "app/TKelvoApplication.h"
 #include "military/UTacBattle.h"
 #include "net/TMultiplayerMgr.h"
+#include "oslayer/App.h"
 #include "platform/QuickDraw.h"
 #include "screens/map/UMacViewMgr.h"
 #include "world/countries/TTurnStartEvent.h"
@@ -64,6 +66,32 @@ TEST_F(EventLoopCommandsTest, APostedCommandRunsFromTheLoopNotInsideItsPoster)
     gPostNextPhase = post;
     EXPECT_EQ(atOnce, 0) << "the command ran inside its poster";
     EXPECT_GE(ran, 1) << "the loop never ran it"; // the step it posted may post more
+}
+
+// The game ends (a quit, a signal) with commands still posted and not yet run, as a battle's next move
+// mostly is while the battle fights on: they are freed, none run. (Left, they were reported as leaks.)
+TEST_F(EventLoopCommandsTest, CommandsStillPostedWhenTheGameEndsAreFreedNotRun)
+{
+    ASSERT_TRUE(StartGame("Leftover", 1, 1));
+    static int sRan = 0;
+    static int sFreed = 0;
+    sRan = 0;
+    sFreed = 0;
+    class TCounted : public TCommand {
+    public:
+        ~TCounted() override { ++sFreed; }
+        void DoIt() override { ++sRan; }
+    };
+    for (int i = 0; i < 3; ++i) {
+        auto* command = new TCounted;
+        command->Init(1, gApplication);
+        gApplication->PostCommand(command);
+    }
+    ASSERT_GE(os::PostedMessageCount(), 3u);
+    FreeUnrunPostedCommands();
+    EXPECT_EQ(sFreed, 3);
+    EXPECT_EQ(sRan, 0);
+    EXPECT_EQ(os::PostedMessageCount(), 0u);
 }
 
 // The toolbar's end of the turn in the technology phase grants what the power bought and shows its page.
