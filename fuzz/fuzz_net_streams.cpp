@@ -31,6 +31,8 @@ namespace {
 constexpr uint32_t kTypes[] = {kMsgNavyStream, kMsgUnitsStream, kMsgCiviliansStream, kMsgTaggedEvent,
                                kMsgTaggedEvent, kMsgTaggedEvent, kMsgTradeMgrStream};
 
+std::vector<uint8_t> BaseContent(size_t kind);
+
 struct TArmyInstalled {
     TArmyInstalled()
     {
@@ -68,8 +70,13 @@ struct TFuzzGame {
         fBase = MakeSavedGameBytes();
         // What the game saves before every input: the base (a message taken is undone by loading it), so the
         // base must load back to itself.
-        if (LoadGameFromBytes(fBase) != LoadResult::kLoaded || MakeSavedGameBytes() != fBase) std::abort();
+        if (LoadGameFromBytes(fBase) != LoadResult::kLoaded || !GameSavesAs(fBase)) std::abort();
+        // The valid contents, written once: the game is the base's again before every input.
+        for (size_t kind = 0; kind < std::size(kTypes); ++kind) fContents[kind] = BaseContent(kind);
     }
+    std::vector<uint8_t> fContents[std::size(kTypes)];
+    // The content of the input's message, its block kept from one input to the next.
+    std::vector<uint8_t> fContent;
 };
 
 TFuzzGame& Game()
@@ -125,7 +132,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const size_t kind = size_t(data[0] & 7) % std::size(kTypes);
     const int filter = int((data[0] >> 3) & 7) - 1; // -1 on a client, a sender's power on the host
     const bool fromHost = (data[0] & 0x80) != 0;
-    std::vector<uint8_t> content = BaseContent(kind);
+    std::vector<uint8_t>& content = game.fContent;
+    content = game.fContents[kind];
     const size_t at = (size_t(data[1]) | size_t(data[2]) << 8) % (content.size() + 1);
     const size_t count = size - 4;
     if (at + count > content.size()) content.resize(at + count);
@@ -135,7 +143,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const NetMessage m = WithContent(kTypes[kind], content);
     if (ReadStreamMessage(m, filter, fromHost)) {
         if (LoadGameFromBytes(game.fBase) != LoadResult::kLoaded) std::abort();
-    } else if (MakeSavedGameBytes() != game.fBase) {
+    } else if (!GameSavesAs(game.fBase)) {
         std::abort(); // a refused message changed the game
     }
     if (gReadVersion != -1) std::abort();

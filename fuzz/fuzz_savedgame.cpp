@@ -40,6 +40,9 @@ struct TFuzzGame {
     // What the running game saves now: the base at first, then the last file it took, written back. Kept, not
     // saved again before each input: nothing but an input changes the game.
     std::vector<uint8_t> fSaves;
+    // The blocks of the input's file and of what a loaded game writes back, kept for the next input: a fresh
+    // block of this size each time is fresh pages for the sanitizers to map, fill and unmap.
+    std::vector<uint8_t> fInput, fWritten;
     TFuzzGame()
     {
         gArmyMgr = new TArmyMgr;
@@ -83,21 +86,24 @@ TFuzzGame& Game()
     return *game;
 }
 
-std::vector<uint8_t> MakeInput(const uint8_t* data, size_t size)
+// The file to read, built in `bytes`, whose block is kept from one input to the next.
+void MakeInput(const uint8_t* data, size_t size, std::vector<uint8_t>& bytes)
 {
     const std::vector<uint8_t>& base = Game().fBase;
-    if (size >= 4 && std::memcmp(data, "OVLK", 4) == 0) return std::vector<uint8_t>(data, data + size);
-    if (size < 5) return base;
+    if (size >= 4 && std::memcmp(data, "OVLK", 4) == 0) {
+        bytes.assign(data, data + size);
+        return;
+    }
+    bytes.assign(base.begin(), base.end());
+    if (size < 5) return;
     const uint32_t where =
         uint32_t(data[0]) | uint32_t(data[1]) << 8 | uint32_t(data[2]) << 16 | uint32_t(data[3]) << 24;
     const uint8_t mode = data[4];
     const size_t at = where % (base.size() + 1);
-    std::vector<uint8_t> bytes = base;
     const size_t count = size - 5;
     if (at + count > bytes.size()) bytes.resize(at + count);
     std::memcpy(bytes.data() + at, data + 5, count);
     if (mode & 1) bytes.resize(at + count);
-    return bytes;
 }
 
 } // namespace
@@ -106,13 +112,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     os::ClearShownMessageBoxes(); // what a message box of the last input left recorded
     TFuzzGame& game = Game();
-    const LoadResult result = LoadGameFromBytes(MakeInput(data, size));
+    MakeInput(data, size, game.fInput);
+    const LoadResult result = LoadGameFromBytes(game.fInput);
     if (result == LoadResult::kLoaded) {
-        std::vector<uint8_t> written = MakeSavedGameBytes();
-        if (LoadGameFromBytes(written) != LoadResult::kLoaded || MakeSavedGameBytes() != written)
-            std::abort();
-        game.fSaves = std::move(written);
-    } else if (MakeSavedGameBytes() != game.fSaves) {
+        // What it took writes back, and that file reads again to a game that saves the same bytes.
+        MakeSavedGameBytes(game.fWritten);
+        if (LoadGameFromBytes(game.fWritten) != LoadResult::kLoaded || !GameSavesAs(game.fWritten)) std::abort();
+        game.fSaves.swap(game.fWritten);
+    } else if (!GameSavesAs(game.fSaves)) {
         std::abort(); // a refused file changed the running game
     }
     if (gReadVersion != -1) std::abort();

@@ -49,15 +49,30 @@ const std::vector<uint8_t>& Base()
     return base;
 }
 
+// What every input reuses: the block of the file it makes, and the map it writes back from (Reset once; the
+// writer reads only its tiles and provinces, which each input sets).
+struct TKept {
+    std::vector<uint8_t> fFile;
+    TMapMgr fMap;
+    TKept() { fMap.Reset(); }
+};
+
+TKept& Kept()
+{
+    static TKept* kept = new TKept; // lives for the whole run
+    return *kept;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    std::vector<uint8_t> file;
+    TKept& kept = Kept();
+    std::vector<uint8_t>& file = kept.fFile;
     if (size >= 4 && std::memcmp(data, "SMAP", 4) == 0) {
         file.assign(data + 4, data + size);
     } else if (size >= 5) {
-        file = Base();
+        file.assign(Base().begin(), Base().end());
         const size_t at = os::LoadU32BE(data) % (file.size() + 1);
         const size_t count = std::min(size - 5, file.size() - at);
         std::memcpy(file.data() + at, data + 5, count);
@@ -73,8 +88,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     if (tiles.size() != size_t(kNumTiles) || provinces.size() != size_t(kNumProvinces)) std::abort();
-    TMapMgr map;
-    map.Reset();
+    TMapMgr& map = kept.fMap;
     map.fTiles = tiles;
     map.fProvinces = provinces;
     const std::vector<uint8_t> written = MakeScenarioMapBytes(map);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -26,6 +27,27 @@ void CountShip(int, int, int)
     ++sShipsMade;
 }
 
+// The small world, set up once and again only after a script that changed it: a script that applied no
+// record and left the world saving what it saved before (nothing else was played) finds the next input the
+// same world a fresh set-up would make. The blocks of the saved forms are kept from one input to the next.
+struct TWorld {
+    std::optional<gametest::TGame> fGame;
+    std::vector<uint8_t> fBase; // what the world saves as set up
+    TWorld() { SetUp(); }
+    void SetUp()
+    {
+        fGame.reset();
+        fGame.emplace();
+        MakeSavedGameBytes(fBase);
+    }
+};
+
+TWorld& World()
+{
+    static TWorld* world = new TWorld; // lives for the whole run
+    return *world;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -40,7 +62,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             return 0;
         }
     }
-    gametest::TGame game;
+    TWorld& world = World();
     ResetZoneNumbering();
     for (int z = 0; z < 3; ++z) new TZone;
     gCreateShip = &CountShip;
@@ -48,8 +70,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (outcome.fError && outcome.fMessage.empty()) std::abort();
     if (outcome.fRecords < 0 || size_t(outcome.fRecords) * 4 > size) std::abort();
     if (gReadVersion != -1) std::abort();
-    MakeSavedGameBytes();
+    // The world still saves: the whole game goes through the writer, compared with the world as set up.
+    const bool same = GameSavesAs(world.fBase);
     gCreateShip = nullptr;
     while (gZoneList) gZoneList->Free();
+    if (outcome.fRecords > 0 || !same) world.SetUp();
+    world.fGame->fPrompts.fMessages.clear();
     return 0;
 }

@@ -24,9 +24,18 @@ int64_t MemoryArchiveFile::Read(void* buffer, size_t count)
 int64_t MemoryArchiveFile::Write(const void* buffer, size_t count)
 {
     if (count == 0) return 0;
-    const size_t end = static_cast<size_t>(fPosition) + count;
-    if (end > fBytes.size()) fBytes.resize(end);
-    std::memcpy(fBytes.data() + fPosition, buffer, count);
+    const auto* in = static_cast<const uint8_t*>(buffer);
+    const size_t at = static_cast<size_t>(fPosition);
+    const size_t end = at + count;
+    if (at >= fBytes.size()) {
+        // Appended (after a gap of zeros when the position is past the end), not zeroed first and copied over.
+        fBytes.resize(at);
+        fBytes.insert(fBytes.end(), in, in + count);
+    } else {
+        const size_t over = std::min(count, fBytes.size() - at);
+        std::memcpy(fBytes.data() + at, in, over);
+        fBytes.insert(fBytes.end(), in + over, in + count);
+    }
     fPosition = static_cast<int64_t>(end);
     return static_cast<int64_t>(count);
 }
@@ -43,6 +52,36 @@ bool MemoryArchiveFile::SetSize(int64_t size)
     if (size < 0) return false;
     fBytes.resize(static_cast<size_t>(size));
     return true;
+}
+
+// ---- MemoryViewArchiveFile ---------------------------------------------------------------------
+
+int64_t MemoryViewArchiveFile::Read(void* buffer, size_t count)
+{
+    const int64_t left = Size() - fPosition;
+    if (left <= 0 || count == 0) return 0;
+    const size_t n = std::min<size_t>(count, static_cast<size_t>(left));
+    std::memcpy(buffer, fData + fPosition, n);
+    fPosition += static_cast<int64_t>(n);
+    return static_cast<int64_t>(n);
+}
+
+int64_t MemoryViewArchiveFile::Seek(int64_t position)
+{
+    if (position < 0) return -1;
+    fPosition = position;
+    return fPosition;
+}
+
+// ---- ComparingArchiveFile ----------------------------------------------------------------------
+
+int64_t ComparingArchiveFile::Write(const void* buffer, size_t count)
+{
+    const size_t at = static_cast<size_t>(fPosition);
+    if (fMatches && (at + count > fSize || (count > 0 && std::memcmp(fExpected + at, buffer, count) != 0)))
+        fMatches = false;
+    fPosition += static_cast<int64_t>(count);
+    return static_cast<int64_t>(count);
 }
 
 // ---- Archive ------------------------------------------------------------------------------------

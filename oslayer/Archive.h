@@ -76,6 +76,48 @@ private:
     int64_t fPosition = 0;  // 0..size; writes beyond the end extend the block
 };
 
+// Bytes in memory that the caller keeps, read in place (no copy is made): they must outlive the file.
+// Writing is refused.
+class MemoryViewArchiveFile : public ArchiveFile {
+public:
+    MemoryViewArchiveFile(const uint8_t* data, size_t size) : fData(data), fSize(size) {}
+
+    int64_t Read(void* buffer, size_t count) override;
+    int64_t Write(const void*, size_t) override { return -1; }
+    int64_t Seek(int64_t position) override;
+    int64_t Tell() const override { return fPosition; }
+    int64_t Size() const override { return static_cast<int64_t>(fSize); }
+    bool SetSize(int64_t) override { return false; }
+
+private:
+    const uint8_t* fData;
+    size_t fSize;
+    int64_t fPosition = 0;
+};
+
+// A store compared with bytes the caller keeps as it is written, without a copy: Matches tells whether
+// everything written so far is exactly those bytes, and AllMatched whether the whole of them was.
+class ComparingArchiveFile : public ArchiveFile {
+public:
+    ComparingArchiveFile(const uint8_t* expected, size_t size) : fExpected(expected), fSize(size) {}
+
+    int64_t Read(void*, size_t) override { return -1; }
+    int64_t Write(const void* buffer, size_t count) override;
+    int64_t Seek(int64_t) override { return -1; }
+    int64_t Tell() const override { return fPosition; }
+    int64_t Size() const override { return fPosition; }
+    bool SetSize(int64_t) override { return false; }
+
+    bool Matches() const { return fMatches; }
+    bool AllMatched() const { return fMatches && static_cast<size_t>(fPosition) == fSize; }
+
+private:
+    const uint8_t* fExpected;
+    size_t fSize;
+    int64_t fPosition = 0;
+    bool fMatches = true;
+};
+
 // One load or one store over a file. Numbers are little-endian. Strings: a length below 255 is one
 // byte; 255 to 65533 is the byte 255 and a 16-bit length; longer is 255, 0xFFFF and a 32-bit length;
 // then the characters. Objects: a new class is the tag 0xFFFF, the 16-bit schema, the 16-bit name

@@ -186,6 +186,94 @@ TEST(ArchiveTest, LargeTransfersCrossTheBuffer)
     EXPECT_EQ(back, big);
 }
 
+TEST(ArchiveTest, MemoryFileWritesOverAppendsAndFillsAGapWithZeros)
+{
+    struct Case {
+        const char* name;
+        Bytes before;
+        int64_t at;
+        Bytes written;
+        Bytes after;
+    };
+    const Case kCases[] = {
+        {"into an empty file", {}, 0, {1, 2}, {1, 2}},
+        {"at the end", {1, 2}, 2, {3}, {1, 2, 3}},
+        {"over the middle", {1, 2, 3, 4}, 1, {8, 9}, {1, 8, 9, 4}},
+        {"over the end and on", {1, 2, 3}, 2, {8, 9, 7}, {1, 2, 8, 9, 7}},
+        {"past the end", {1}, 3, {5, 6}, {1, 0, 0, 5, 6}},
+        {"nothing past the end", {1}, 3, {}, {1}},
+    };
+    for (const Case& c : kCases) {
+        os::MemoryArchiveFile file(c.before);
+        ASSERT_EQ(file.Seek(c.at), c.at) << c.name;
+        EXPECT_EQ(file.Write(c.written.data(), c.written.size()), int64_t(c.written.size())) << c.name;
+        EXPECT_EQ(file.Bytes(), c.after) << c.name;
+        EXPECT_EQ(file.Tell(), c.at + int64_t(c.written.size())) << c.name;
+    }
+}
+
+TEST(ArchiveTest, MemoryViewIsReadWhereItIsAndRefusesWriting)
+{
+    const Bytes bytes = Stored([](Archive& ar) {
+        ar.WriteU16(0x1234);
+        ar.WriteString("view");
+    });
+    os::MemoryViewArchiveFile file(bytes.data(), bytes.size());
+    {
+        Archive ar(file, Archive::Mode::kLoad);
+        EXPECT_EQ(ar.ReadU16(), 0x1234);
+        EXPECT_EQ(ar.ReadString(), "view");
+        EXPECT_EQ(ar.BytesLeft(), 0);
+        EXPECT_THROW(ar.ReadU8(), ArchiveError);
+    }
+    uint8_t one = 0;
+    EXPECT_EQ(file.Write(&one, 1), -1);
+    EXPECT_FALSE(file.SetSize(0));
+    EXPECT_EQ(file.Seek(-1), -1);
+    ASSERT_EQ(file.Seek(1), 1);
+    EXPECT_EQ(file.Read(&one, 1), 1);
+    EXPECT_EQ(one, 0x12);
+    ASSERT_EQ(file.Seek(100), 100); // past the end: nothing more to read
+    EXPECT_EQ(file.Read(&one, 1), 0);
+    EXPECT_EQ(file.Size(), int64_t(bytes.size()));
+}
+
+TEST(ArchiveTest, AComparingStoreTellsWhetherExactlyTheKeptBytesWereWritten)
+{
+    const Bytes kept = Stored([](Archive& ar) {
+        ar.WriteString(std::string(5000, 'k')); // more than one bufferful
+        ar.WriteU32(7);
+    });
+    struct Case {
+        const char* name;
+        std::function<void(Archive&)> write;
+        bool matches, all;
+    };
+    const Case kCases[] = {
+        {"the same", [](Archive& ar) { ar.WriteString(std::string(5000, 'k')); ar.WriteU32(7); }, true, true},
+        {"the last byte other", [](Archive& ar) { ar.WriteString(std::string(5000, 'k')); ar.WriteU32(8); },
+         false, false},
+        {"a byte at the start other", [](Archive& ar) { ar.WriteString(std::string(4999, 'k')); ar.WriteU32(7); },
+         false, false},
+        {"cut short", [](Archive& ar) { ar.WriteString(std::string(5000, 'k')); }, true, false},
+        {"a byte too many", [](Archive& ar) { ar.WriteString(std::string(5000, 'k')); ar.WriteU32(7); ar.WriteU8(0); },
+         false, false},
+        {"nothing", [](Archive&) {}, true, false},
+    };
+    for (const Case& c : kCases) {
+        os::ComparingArchiveFile file(kept.data(), kept.size());
+        {
+            Archive ar(file, Archive::Mode::kStore);
+            c.write(ar);
+            ar.Close();
+        }
+        EXPECT_EQ(file.Matches(), c.matches) << c.name;
+        EXPECT_EQ(file.AllMatched(), c.all) << c.name;
+        uint8_t one = 0;
+        EXPECT_EQ(file.Read(&one, 1), -1) << c.name;
+    }
+}
+
 TEST(ArchiveTest, WrongDirectionIsAnError)
 {
     os::MemoryArchiveFile file;

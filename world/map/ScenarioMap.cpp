@@ -83,11 +83,14 @@ bool ParseScenarioMap(std::span<const uint8_t> bytes, std::vector<TileRec>& tile
     if (bytes.size() < size_t(kScenarioMapSize))
         return Fail(error, "the scenario map holds " + std::to_string(bytes.size()) + " bytes, not " +
                                std::to_string(kScenarioMapSize));
-    std::vector<uint8_t> tileBytes(bytes.begin(), bytes.begin() + kScenarioTilesSize);
-    ByteSwapTiles(tileBytes);
-    std::vector<TileRec> readTiles(kNumTiles);
+    // Each tile record is swapped in a copy of its own, not the whole block at once.
+    std::vector<TileRec> readTiles;
+    readTiles.reserve(kNumTiles);
     for (int i = 0; i < kNumTiles; ++i) {
-        TileRec t = UnpackTile(tileBytes.data() + size_t(i) * kScenarioTileRecSize);
+        uint8_t record[kScenarioTileRecSize];
+        std::memcpy(record, bytes.data() + size_t(i) * kScenarioTileRecSize, kScenarioTileRecSize);
+        ByteSwapTiles(record);
+        TileRec t = UnpackTile(record);
         if (!IsTileSound(t))
             return Fail(error,
                         TileText(i) + " names province " + std::to_string(t.fProvince) + ", outside 0-383");
@@ -95,9 +98,10 @@ bool ParseScenarioMap(std::span<const uint8_t> bytes, std::vector<TileRec>& tile
             return Fail(error, TileText(i) + " has terrain " + std::to_string(t.fTerrain) + ", outside 0-7");
         if (!IsResourceOrNone(t.fResource[0]) || !IsResourceOrNone(t.fResource[1]))
             return Fail(error, TileText(i) + " holds a resource that is no commodity");
-        readTiles[size_t(i)] = t;
+        readTiles.push_back(t);
     }
-    std::vector<ProvinceRec> readProvinces(kNumProvinces);
+    std::vector<ProvinceRec> readProvinces;
+    readProvinces.reserve(kNumProvinces);
     const uint8_t* entry = bytes.data() + kScenarioTilesSize;
     for (int p = 0; p < kNumProvinces; ++p, entry += kScenarioProvinceEntrySize) {
         uint8_t block[kProvinceBlockSize];
@@ -116,7 +120,7 @@ bool ParseScenarioMap(std::span<const uint8_t> bytes, std::vector<TileRec>& tile
             return Fail(error, ProvinceText(p) + " has owner " + std::to_string(r.fOwner) + ", no country");
         const char* name = reinterpret_cast<const char*>(entry + kProvinceBlockSize + 2);
         r.fName.assign(name, strnlen(name, kScenarioProvinceNameSize - 1));
-        readProvinces[size_t(p)] = std::move(r);
+        readProvinces.push_back(std::move(r));
     }
     tiles = std::move(readTiles);
     provinces = std::move(readProvinces);

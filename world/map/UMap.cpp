@@ -339,12 +339,15 @@ void TMapMgr::Write(TStream& s) const
     s.WriteString(fMapName);
     s.WriteChar(fFlat);
 
-    // A manager that was never Reset writes empty records, so the saved form keeps its size.
-    std::vector<uint8_t> block(size_t(kNumTiles) * kTileRecSize);
+    // A manager that was never Reset writes empty records, so the saved form keeps its size. The records
+    // go out a row at a time, packed on the stack.
     const TileRec empty;
-    for (int i = 0; i < kNumTiles; ++i)
-        PackTile(i < int(fTiles.size()) ? fTiles[size_t(i)] : empty, block.data() + size_t(i) * kTileRecSize);
-    s.WriteBytes(block.data(), int32_t(block.size()));
+    uint8_t row[kMapColumns * kTileRecSize];
+    for (int first = 0; first < kNumTiles; first += kMapColumns) {
+        for (int i = first; i < first + kMapColumns; ++i)
+            PackTile(i < int(fTiles.size()) ? fTiles[size_t(i)] : empty, row + size_t(i - first) * kTileRecSize);
+        s.WriteBytes(row, int32_t(sizeof row));
+    }
 
     const ProvinceRec emptyProvince;
     uint8_t record[kProvinceBlockSize];
@@ -419,20 +422,25 @@ void TMapMgr::Read(TStream& s)
         return;
     }
 
-    std::vector<uint8_t> block(size_t(kNumTiles) * kTileRecSize);
-    s.ReadBytes(block.data(), int32_t(block.size()));
-    if (s.Failed()) return;
-    std::vector<TileRec> tiles(kNumTiles);
-    for (int i = 0; i < kNumTiles; ++i) {
-        tiles[size_t(i)] = UnpackTile(block.data() + size_t(i) * kTileRecSize);
-        if (!IsTileSound(tiles[size_t(i)])) {
-            s.SetFailed();
-            return;
+    // The tile records come in a row at a time, each made once, as it is unpacked.
+    std::vector<TileRec> tiles;
+    tiles.reserve(kNumTiles);
+    uint8_t row[kMapColumns * kTileRecSize];
+    for (int first = 0; first < kNumTiles; first += kMapColumns) {
+        s.ReadBytes(row, int32_t(sizeof row));
+        if (s.Failed()) return;
+        for (int i = first; i < first + kMapColumns; ++i) {
+            TileRec& tile = tiles.emplace_back(UnpackTile(row + size_t(i - first) * kTileRecSize));
+            if (!IsTileSound(tile)) {
+                s.SetFailed();
+                return;
+            }
+            if (version < kVersionMoveArrowsKept) tile.fMoveArrow = 0;
         }
-        if (version < kVersionMoveArrowsKept) tiles[size_t(i)].fMoveArrow = 0;
     }
 
-    std::vector<ProvinceRec> provinces(kNumProvinces);
+    std::vector<ProvinceRec> provinces;
+    provinces.reserve(kNumProvinces);
     uint8_t record[kProvinceBlockSize];
     for (int i = 0; i < kNumProvinces; ++i) {
         s.ReadBytes(record, kProvinceBlockSize);
@@ -443,7 +451,7 @@ void TMapMgr::Read(TStream& s)
             s.SetFailed();
             return;
         }
-        provinces[size_t(i)] = std::move(r);
+        provinces.push_back(std::move(r));
     }
 
     int16_t specialSeaTile = -1;

@@ -398,22 +398,45 @@ void WriteSavedGame(TStream& s)
     part(kPartHelp);
 }
 
-std::vector<uint8_t> MakeSavedGameBytes()
+namespace {
+
+// The whole game stored through an archive over `file`.
+void StoreSavedGame(os::ArchiveFile& file)
+{
+    os::Archive archive(file, os::Archive::Mode::kStore);
+    TArchiveHolder holder(&archive);
+    TFileStream stream;
+    stream.SetArchive(&holder);
+    WriteSavedGame(stream);
+    archive.Close();
+}
+
+} // namespace
+
+void MakeSavedGameBytes(std::vector<uint8_t>& out)
 {
     // The last save's size is the next one's good guess: the block grows once, not a dozen times.
     static size_t lastSize = 0;
-    os::MemoryArchiveFile file;
+    out.clear();
+    os::MemoryArchiveFile file(std::move(out));
     file.Reserve(lastSize + lastSize / 8);
-    {
-        os::Archive archive(file, os::Archive::Mode::kStore);
-        TArchiveHolder holder(&archive);
-        TFileStream stream;
-        stream.SetArchive(&holder);
-        WriteSavedGame(stream);
-        archive.Close();
-    }
+    StoreSavedGame(file);
     lastSize = file.Bytes().size();
-    return file.TakeBytes();
+    out = file.TakeBytes();
+}
+
+std::vector<uint8_t> MakeSavedGameBytes()
+{
+    std::vector<uint8_t> bytes;
+    MakeSavedGameBytes(bytes);
+    return bytes;
+}
+
+bool GameSavesAs(std::span<const uint8_t> bytes)
+{
+    os::ComparingArchiveFile file(bytes.data(), bytes.size());
+    StoreSavedGame(file);
+    return file.AllMatched();
 }
 
 bool SaveGameToFile(const std::string& path, std::string* error, os::WriteFailure* why)
@@ -539,9 +562,9 @@ LoadResult ReadSavedGame(TStream& s)
     return result;
 }
 
-LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes)
+LoadResult LoadGameFromBytes(std::span<const uint8_t> bytes)
 {
-    os::MemoryArchiveFile file(std::move(bytes));
+    os::MemoryViewArchiveFile file(bytes.data(), bytes.size());
     try {
         os::Archive archive(file, os::Archive::Mode::kLoad);
         TArchiveHolder holder(&archive);

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,11 @@ LoadResult ReadSavedGame(TStream& s);
 
 // The bytes of a saved game of the running game.
 std::vector<uint8_t> MakeSavedGameBytes();
+// The same into `out`, whose block is kept for the next save: a caller that saves again and again (a
+// fuzz target, a check of every turn) writes into memory it already has.
+void MakeSavedGameBytes(std::vector<uint8_t>& out);
+// Whether the running game saves exactly `bytes`, compared as it is written: no copy of the game is made.
+bool GameSavesAs(std::span<const uint8_t> bytes);
 // The whole file at path: written beside the old one and renamed over it only when complete. On failure,
 // `error` says so in the system's words and `why` in the terms a player is told.
 bool SaveGameToFile(const std::string& path, std::string* error = nullptr, os::WriteFailure* why = nullptr);
@@ -99,8 +105,8 @@ LoadResult LoadGameFromFile(const std::string& path);
 // The language's text of the message the reader shows for a refusal (empty for kLoaded), for where no
 // message box is seen.
 std::string LoadRefusalText(LoadResult result);
-// Takes the bytes over (a caller that moves them in has them read without a copy).
-LoadResult LoadGameFromBytes(std::vector<uint8_t> bytes);
+// The bytes are read where they are, without a copy.
+LoadResult LoadGameFromBytes(std::span<const uint8_t> bytes);
 
 // The saved-game document: the class-library document hands it the archive holder of the file.
 class TKelvoFileBasedDocument : public TFileBasedDocument {

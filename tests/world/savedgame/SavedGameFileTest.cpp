@@ -62,11 +62,12 @@ TEST_F(SavedGameFileTest, APipeOrAFileLargerThanAnySaveIsRefusedUnread)
     game.fPrompts.fMessages.clear();
     EXPECT_EQ(LoadGameFromFile(Path("good.tlv")), LoadResult::kLoaded);
     EXPECT_TRUE(game.fPrompts.fMessages.empty());
-    // The bytes read are handed over, not copied a second time.
+    // The bytes read are read where they are, not copied a second time, and left to the caller as they were.
     std::vector<uint8_t> bytes;
     ASSERT_TRUE(ReadSavedGameFile(Path("good.tlv"), bytes));
-    EXPECT_EQ(LoadGameFromBytes(std::move(bytes)), LoadResult::kLoaded);
-    EXPECT_TRUE(bytes.empty()); // taken over whole (NOLINT: checked after the move on purpose)
+    const std::vector<uint8_t> read = bytes;
+    EXPECT_EQ(LoadGameFromBytes(bytes), LoadResult::kLoaded);
+    EXPECT_EQ(bytes, read);
 }
 
 } // namespace

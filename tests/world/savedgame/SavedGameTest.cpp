@@ -120,6 +120,30 @@ TEST(SavedGame, RoundTripGivesTheSameBytesAtTheStart)
     EXPECT_EQ(gMinors[15]->fMaxGoodPrice, 1850);
 }
 
+TEST(SavedGame, TheGameSavesAsItsOwnBytesAndNotAsOthers)
+{
+    TGame game;
+    const std::vector<uint8_t> saved = MakeSavedGameBytes();
+    EXPECT_TRUE(GameSavesAs(saved));
+    // Saving into a block that held something else, longer, gives the same bytes.
+    std::vector<uint8_t> reused(saved.size() + 1000, 0xAB);
+    MakeSavedGameBytes(reused);
+    EXPECT_EQ(reused, saved);
+    std::vector<uint8_t> cut(saved.begin(), saved.end() - 1);
+    EXPECT_FALSE(GameSavesAs(cut));
+    std::vector<uint8_t> longer = saved;
+    longer.push_back(0);
+    EXPECT_FALSE(GameSavesAs(longer));
+    gGreatPowers[3]->fTreasury += 1;
+    EXPECT_FALSE(GameSavesAs(saved));
+    EXPECT_TRUE(GameSavesAs(MakeSavedGameBytes()));
+    // The game is read from a block it does not own, and the block is left as it was.
+    const std::vector<uint8_t> changed = MakeSavedGameBytes();
+    ASSERT_EQ(LoadGameFromBytes(saved), LoadResult::kLoaded);
+    EXPECT_TRUE(GameSavesAs(saved));
+    EXPECT_FALSE(GameSavesAs(changed));
+}
+
 TEST(SavedGame, RoundTripGivesTheSameBytesAfterTurnsOfPlay)
 {
     TGame game;
