@@ -205,6 +205,7 @@ public:
     std::vector<TTacticalUnit*> fUnits; // turn order; not owned
     std::vector<int16_t> fMoveCost;     // -1 unreachable
     std::vector<int8_t> fThreat;
+    uint8_t fUnitMoving = 0; // 1 while a unit goes along its path (not saved)
     std::vector<int32_t> fWorkMap;
     std::vector<int32_t> fEdgeDistance; // -1 unreachable
     int32_t fFieldWidth = 0;
