@@ -357,6 +357,9 @@ public:
     // What the end dialog says: where the battle was fought, and the item of the battle strings that tells a
     // side's losses (the lost count: none, one, more).
     virtual std::string PlaceName() const;
+    // Why the battle ended, told first by the end dialog (the day ran out; the side gone fled, withdrew or
+    // was destroyed); empty where the battle has no such line.
+    virtual std::string EndReason() const;
     virtual int LossesItem(int lost) const;
 
     void Free() override;
