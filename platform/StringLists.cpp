@@ -130,7 +130,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10045, 50, 50, "battle screen: the retreat question"},
     StringListUse{10045, 94, 98, "battle screen: why a land battle ended, first in its end picture"},
     StringListUse{10044, 5, 10, "battle reports: the results of raids and fleet battles"},
-    StringListUse{10044, 28, 33, "battle detail book: status texts and goods lines"},
+    StringListUse{10044, 28, 34, "battle detail book: status texts and goods lines"},
     StringListUse{10045, 3, 3, "battle reports: the attackers carried the field"},
     StringListUse{10045, 6, 6, "battle reports: the defenders held the field"},
     StringListUse{10045, 22, 30, "battle reports: the screen's help texts"},
