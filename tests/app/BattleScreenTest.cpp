@@ -58,9 +58,17 @@ protected:
         fApp.reset();
         GameFolderTest::TearDown();
     }
+    // A person's look at the battle with the art data set: its Data folder laid over the test's (the frames
+    // are then kept with TV_KEEP_FRAMES, not compared with their pins).
+    bool LayArtOver()
+    {
+        const char* art = std::getenv("TV_ART_DATA");
+        return !art || std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) == 0;
+    }
     bool Start(FourCC startAnswer)
     {
         fStartAnswer = startAnswer;
+        if (!LayArtOver()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
@@ -115,6 +123,7 @@ protected:
     bool StartDeveloperGame(const std::string& seed, FourCC startAnswer)
     {
         fStartAnswer = startAnswer;
+        if (!LayArtOver()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         std::string error;
@@ -282,7 +291,8 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xa612a9aa61d228c7ull, "BattleScreen");
+    if (!std::getenv("TV_ART_DATA"))
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0xa612a9aa61d228c7ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.

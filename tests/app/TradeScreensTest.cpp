@@ -141,6 +141,8 @@ TEST_F(TradeScreensTest, TheBoardShowsThePowersOrdersAndFreesOilAndFuelWhileOilI
     EXPECT_EQ(static_cast<TStaticText*>(Find("topT"))->GetText(), ListItemText(10033, 12));
     // The cargo box reads what the offers leave of the fleet's 20: 12 timber and 2 steel on offer.
     EXPECT_EQ(static_cast<TDropShadowNumberText*>(Find("mCap"))->GetValue(), 20 - 14);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        bmpfile::Write(frametest::FrameImage(Frame()), std::string(keep) + "/board-cargo-shared.bmp");
 
     // Leaving the board hands the rows to the power as its orders.
     timber->HandleEvent(kEvtStepDown, nullptr, nullptr);
