@@ -430,12 +430,6 @@ int32_t TTradeCluster::MerchantCapacity()
     return hooks.fMerchantCapacity ? hooks.fMerchantCapacity(panel::CurrentPower()) : 0;
 }
 
-int32_t TTradeCluster::WindowCapacity()
-{
-    TView* window = GetOwningWindow();
-    return ValueOfView(Required(window ? window : this, "mCap"));
-}
-
 int32_t TTradeCluster::GetSellAmount()
 {
     return ValueOf("Sell");
@@ -542,7 +536,8 @@ void TTradeCluster::SetAmount(int32_t amount)
     } else {
         bar->SetBar(0, Clamp16(w));
         if (TView* green = Required(this, "gree")) green->SetShown(false, true);
-    }    // What the offers take of the cargo space, said where the quantity is set.
+    }
+    // What the offers take of the cargo space: the window's cargo box and the quantities' help say it.
     ShowCargoShares();
 }
 
@@ -558,7 +553,12 @@ void TTradeCluster::ShowCargoShares()
             rows.push_back(row);
             offered += std::max(0, row->GetSellAmount());
         }
-    const std::string left = std::to_string(std::max(0, WindowCapacity() - offered));
+    // Every offer may ask for the whole space (the rule), but they share it: the cargo box reads what is
+    // left of it as the offers rise.
+    const int32_t spaceLeft = std::max(0, MerchantCapacity() - offered);
+    if (TView* box = window->FindSubView(MakeFourCC("mCap")); box && ValueOfView(box) != spaceLeft)
+        SetValueOfView(box, spaceLeft, true);
+    const std::string left = std::to_string(spaceLeft);
     for (TTradeCluster* row : rows) {
         const int32_t amount = row->GetSellAmount();
         const std::string text =
@@ -594,7 +594,7 @@ int32_t TTradeCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
     case kEvtStepUp:
         if (IsOfferOpen()) {
             const int32_t s = GetSellAmount();
-            if (s < Stock() && s < WindowCapacity()) {
+            if (s < Stock() && s < MerchantCapacity()) {
                 if (sell) sell->SetShown(true, true);
                 SetAmount(s + 1);
             }
@@ -606,7 +606,7 @@ int32_t TTradeCluster::DoEvent(int32_t number, TEventHandler* source, TEvent* ev
     case kEvtOfferOpened:
         if (sell) sell->SetShown(true, true);
         if (TAmtBar* bar = TradeBar()) bar->SetEnabledRedraw(true, false);
-        SetAmount(std::min(Stock(), WindowCapacity()));
+        SetAmount(std::min(Stock(), MerchantCapacity()));
         return 0;
     case kEvtOfferClosed:
         if (sell) sell->SetShown(false, true);

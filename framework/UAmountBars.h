@@ -136,12 +136,13 @@ public:
 private:
     TAmtBar* TradeBar(); // 'bar ' or ' bar'
     int32_t Stock();
+    // The fleet's whole cargo space: each offer may ask for all of it.
     int32_t MerchantCapacity();
-    int32_t WindowCapacity(); // the window's 'mCap'
     bool IsGoodsRow() const { return fIdentifier == MakeFourCC("gd0 "); }
     void CountBid(int32_t change);
-    // The help of every open offer's quantity: its share of the fleet's cargo space and what is left for
-    // purchases, which share it.
+    // What is left of the fleet's cargo space with every open offer taken from it, in the window's cargo box
+    // ('mCap'), and the help of every open offer's quantity: its share and what is left for purchases,
+    // which share it.
     void ShowCargoShares();
     // A card's or quantity arrow's help text: item `item` of the Board of Trade's list with the row's
     // commodity.

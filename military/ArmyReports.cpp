@@ -36,8 +36,8 @@ constexpr std::array<int32_t, 30> kSiegeWeightByKind = {0, 0, 0, 0, 0, 0, 2, 2, 
                                                         2, 0, 0, 0, 0, 0, 0, 0, 0, 5, 5, 5, 0, 0, 0};
 constexpr std::array<uint8_t, 30> kHalfLossByKind = {0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 1,
                                                      1, 0, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0};
-constexpr int16_t kDugIn = 1;
-constexpr int16_t kRouted = 2;
+constexpr int16_t kDugIn = kBattleFlagDugIn;
+constexpr int16_t kRouted = kBattleFlagRouted;
 
 size_t KindIndex(int kind)
 {
@@ -75,6 +75,7 @@ BattleUnitLineRec LineOf(const TMilitaryUnit* unit, int16_t strength)
     CopyToField(line.fName, unit->fName);
     line.fLevel = int16_t(unit->fExperience / 100);
     line.fTag = kTagArmy;
+    line.fRouted = strength > 0 && (unit->fBattleFlags & kRouted) != 0 ? 1 : 0;
     return line;
 }
 
@@ -143,6 +144,7 @@ void BattleReportRec::Write(TStream& s) const
     s.WriteChar(fAttackingSide);
     s.WriteLong(fKind);
     s.WriteShort(fPlace);
+    s.WriteChar(fPlaceOwner);
     for (int side = 0; side < 2; ++side) {
         s.WriteChar(fSideCountry[size_t(side)]);
         s.WriteBytes(fTitle[size_t(side)].data(), kArmyTitleSize);
@@ -155,6 +157,7 @@ void BattleReportRec::Write(TStream& s) const
             s.WriteBytes(line.fName.data(), kArmyNameSize);
             s.WriteShort(line.fLevel);
             s.WriteLong(int32_t(line.fTag));
+            s.WriteChar(line.fRouted);
         }
     }
 }
@@ -166,9 +169,13 @@ void BattleReportRec::Read(TStream& s)
     r.fAttackingSide = int8_t(s.ReadChar());
     r.fKind = s.ReadLong();
     r.fPlace = s.ReadShort();
+    // Older files name no owner: the report names the side that held the province (ReportPlaceOwner).
+    const bool owners = EffectiveReadVersion() >= kVersionReportOwners;
+    if (owners) r.fPlaceOwner = int8_t(s.ReadChar());
     if (s.Failed() || r.fWinner < -1 || r.fWinner > 1 || r.fAttackingSide < 0 || r.fAttackingSide > 1 ||
         r.fKind < kReportLandBattle || r.fKind > kReportTakenUnopposed ||
-        (IsLandPlace(r.fKind) && !IsValidProvince(r.fPlace))) {
+        (IsLandPlace(r.fKind) && !IsValidProvince(r.fPlace)) || r.fPlaceOwner < -1 ||
+        r.fPlaceOwner >= kNumCountries) {
         s.SetFailed();
         return;
     }
@@ -191,6 +198,8 @@ void BattleReportRec::Read(TStream& s)
             ReadText(s, line.fName);
             line.fLevel = s.ReadShort();
             line.fTag = uint32_t(s.ReadLong());
+            if (owners) line.fRouted = uint8_t(s.ReadChar());
+            if (!s.Failed() && line.fRouted > 1) s.SetFailed();
             lines.push_back(line);
         }
     }
@@ -201,8 +210,8 @@ void BattleReportRec::Read(TStream& s)
 bool BattleReportRec::SameRecord(const BattleReportRec& o) const
 {
     return fSideCountry == o.fSideCountry && fWinner == o.fWinner && fAttackingSide == o.fAttackingSide &&
-           fKind == o.fKind && fPlace == o.fPlace && fTitle == o.fTitle && fSummary == o.fSummary &&
-           fLines == o.fLines;
+           fKind == o.fKind && fPlace == o.fPlace && fPlaceOwner == o.fPlaceOwner && fTitle == o.fTitle &&
+           fSummary == o.fSummary && fLines == o.fLines;
 }
 
 // --- Reports of the manager --------------------------------------------------------------------------
@@ -245,6 +254,10 @@ void TArmyMgr::RecordBattleReport(TArmyStack* attacker, TArmyStack* defender, bo
     }
     report.fWinner = attackerWon ? 0 : 1;
     AddBattleReport(report);
+    // The rout is this battle's: a later report of these units does not name them routed again.
+    for (TArmyStack* stack : sides)
+        for (TMilitaryUnit* unit : stack->Units())
+            unit->fBattleFlags = int16_t(unit->fBattleFlags & ~kRouted);
 }
 
 void TArmyMgr::AddBattleReport(BattleReportRec& report)

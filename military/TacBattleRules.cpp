@@ -467,6 +467,13 @@ namespace {
 // The battle strings' line naming a side's units that fled the field in rout ([1] the country, [2] the
 // names).
 constexpr int kRoutedOffItem = 91;
+// Why a land battle ended ([1] a side's country): the day ran out with the defender still in the field; the
+// side gone fled in rout, withdrew, was destroyed, or lost its units in more than one of these ways.
+constexpr int kEndNightfallItem = 93;
+constexpr int kEndFledItem = 94;
+constexpr int kEndWithdrewItem = 95;
+constexpr int kEndDestroyedItem = 96;
+constexpr int kEndGoneItem = 97;
 
 std::string ListText(int index)
 {
@@ -511,6 +518,8 @@ void TTacticalBattle::ShowEndDialog()
     else
         dialog.fTitle = ListText(dialog.fWon ? 6 : 4);
     dialog.fLocation = PlaceName();
+    // Why it ended first, then each side's losses and the units that fled.
+    if (const std::string why = EndReason(); !why.empty()) dialog.fInfo = why + "\n";
     for (int side = 0; side < 2; ++side) {
         const TTacticalPlayer* player = fSides[size_t(side)];
         const int lost = CountDestroyed(side);
@@ -533,7 +542,7 @@ void TTacticalBattle::ShowEndDialog()
             FormatText(named, ListText(kRoutedOffItem), {CountryName(player ? player->fCountry : -1), fled});
             dialog.fInfo += "\n" + named;
         }
-        if (side == 0) dialog.fInfo += "\n\n";
+        if (side == 0) dialog.fInfo += "\n";
     }
     // What runs while the dialog is posed may take the screen down: the view forgets the battle when it is
     // freed, so fView says whether it still stands.
@@ -541,6 +550,34 @@ void TTacticalBattle::ShowEndDialog()
     fView->ShowEndDialog(dialog);
     fEndDialogUp = 0;
     if (fView) fView->Update();
+}
+
+std::string TTacticalBattle::EndReason() const
+{
+    // The side that held the field: the attacker when the defender is gone, the defender otherwise. When
+    // both stand, the day ran out (the round limit) and the attack is over.
+    const bool attacker = IsSidePresent(0);
+    const bool defender = IsSidePresent(1);
+    auto said = [this](int item, int side) {
+        const TTacticalPlayer* player = fSides[size_t(side)];
+        std::string text;
+        FormatText(text, ListText(item), {CountryName(player ? player->fCountry : -1)});
+        return text;
+    };
+    if (attacker && defender) return said(kEndNightfallItem, 1);
+    const int gone = attacker ? 1 : 0;
+    // How the side's units left the field: lost, fled in rout, or withdrawn in good order.
+    int lost = 0, fled = 0, withdrew = 0;
+    for (const TTacticalUnit* unit : fUnits) {
+        if (unit->fSide != gone) continue;
+        if (unit->fStatus == kTacDestroyed)
+            ++lost;
+        else if (unit->fStatus == kTacLeftField)
+            ++(unit->fRoutedOff ? fled : withdrew);
+    }
+    const int ways = (lost > 0) + (fled > 0) + (withdrew > 0);
+    if (ways != 1) return said(kEndGoneItem, gone);
+    return said(lost > 0 ? kEndDestroyedItem : fled > 0 ? kEndFledItem : kEndWithdrewItem, gone);
 }
 
 std::string TTacticalBattle::PlaceName() const

@@ -53,6 +53,7 @@ struct BattleUnitLineRec {
     std::array<char, kArmyNameSize> fName{};
     int16_t fLevel = 0; // experience / 100
     uint32_t fTag = 0;  // 'army' for an army unit
+    uint8_t fRouted = 0; // 1: the unit fled the field in rout (a fought battle's end names it so)
     bool operator==(const BattleUnitLineRec&) const = default;
 };
 
@@ -67,7 +68,7 @@ struct BattleReportRec {
     std::array<std::array<char, kArmySummarySize>, 2> fSummary{};
     std::array<std::vector<BattleUnitLineRec>, 2> fLines; // owned by the report
     // The province's owner when the battle was fought (the battle is named after it, as the end picture
-    // names it, though the province may change hands afterwards); not saved: -1 for a report read back.
+    // names it, though the province may change hands afterwards); -1 for a report of an older file.
     int8_t fPlaceOwner = -1;
     // The report screen's marker and the report's place in the list; not saved.
     int32_t fMarkerLeft = 0;

@@ -122,6 +122,11 @@ void TArmyPlayer::FinishBattle(bool won)
         TArmyTacUnit* army = AsArmyTacUnit(unit);
         if (!army || !army->fMapUnit) return;
         army->fMapUnit->fStrength = int16_t(std::clamp(army->fStrength, 0, 32767));
+        // A unit that fled the field in rout is marked so: the battle's report names it as the end picture
+        // does.
+        const bool fled = army->fStatus == kTacLeftField && army->fRoutedOff;
+        army->fMapUnit->fBattleFlags =
+            int16_t((army->fMapUnit->fBattleFlags & ~kBattleFlagRouted) | (fled ? kBattleFlagRouted : 0));
         if (army->fMapUnit->fStrength == 0) army->fMapUnit->Detach();
     };
     for (TTacticalUnit* unit : fUnits) writeBack(unit);

@@ -180,6 +180,8 @@ public:
     bool CanHit(const TTacticalUnit* unit, int hex) const override;
     std::string PlaceName() const override;
     int LossesItem(int lost) const override;
+    // A fleet's end tells its ships' losses alone: the land battle's reasons speak of armies on a field.
+    std::string EndReason() const override { return {}; }
 
     int Distance(int a, int b) const { return SeaHexDistance(a, b); }
     // The cost of one step in the direction for the unit: the sailing cost for a sailing ship, 10 else.

@@ -705,10 +705,18 @@ void TTacticalBattle::MoveAlongPath(TTacticalUnit* unit, int target)
     const bool followed = IsFollowed(unit);
     if (followed) fView->FollowAction(unit->fHex, target); // where it stands and where it goes
     int stopped = unit->fHex;
-    for (int i = k; i >= 1; --i) {
-        MoveUnit(unit, fPath[size_t(i)], fPath[size_t(i - 1)], false);
-        stopped = fPath[size_t(i - 1)];
-        if (ReactionFire(stopped)) break;
+    {
+        // Its reach is not marked while it goes (its cost is read when it stops).
+        struct Moving {
+            uint8_t& flag;
+            explicit Moving(uint8_t& f) : flag(f) { flag = 1; }
+            ~Moving() { flag = 0; }
+        } moving(fUnitMoving);
+        for (int i = k; i >= 1; --i) {
+            MoveUnit(unit, fPath[size_t(i)], fPath[size_t(i - 1)], false);
+            stopped = fPath[size_t(i - 1)];
+            if (ReactionFire(stopped)) break;
+        }
     }
     unit->fMovesLeft -= std::max<int>(fMoveCost[size_t(stopped)], 0);
     if (fView) {

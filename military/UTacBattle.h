@@ -205,6 +205,7 @@ public:
     std::vector<TTacticalUnit*> fUnits; // turn order; not owned
     std::vector<int16_t> fMoveCost;     // -1 unreachable
     std::vector<int8_t> fThreat;
+    uint8_t fUnitMoving = 0; // 1 while a unit goes along its path (not saved)
     std::vector<int32_t> fWorkMap;
     std::vector<int32_t> fEdgeDistance; // -1 unreachable
     int32_t fFieldWidth = 0;
@@ -356,6 +357,9 @@ public:
     // What the end dialog says: where the battle was fought, and the item of the battle strings that tells a
     // side's losses (the lost count: none, one, more).
     virtual std::string PlaceName() const;
+    // Why the battle ended, told first by the end dialog (the day ran out; the side gone fled, withdrew or
+    // was destroyed); empty where the battle has no such line.
+    virtual std::string EndReason() const;
     virtual int LossesItem(int lost) const;
 
     void Free() override;

@@ -113,26 +113,6 @@ int KindOf(const TTacticalUnit* unit)
 
 // ---- Geometry ----
 
-TacOffset TacFortSpriteOffset(int kind, int pose, int side)
-{
-    // The rows the sprite art fixes for poses 0 and 1; the other poses and foot kinds share the nearest
-    // row of their kind, and every kind that holds no fort hex stands unshifted.
-    struct Row {
-        int kind;
-        std::array<TacOffset, 4> offsets; // pose 0 attacker, pose 0 defender, pose 1 attacker, defender
-    };
-    static constexpr Row kRows[] = {
-        {0, {{{7, 18}, {7, 18}, {0, 16}, {0, 16}}}},
-        {1, {{{5, 16}, {-4, 18}, {6, 17}, {-9, 18}}}},
-        {3, {{{11, 15}, {-7, 17}, {7, 15}, {-9, 16}}}},
-        {19, {{{8, 14}, {-6, 13}, {3, 13}, {-6, 12}}}},
-    };
-    if (TacCategory(kind) != kTacFoot || pose < 0 || pose > 6 || side < 0 || side > 1) return {};
-    for (const Row& row : kRows)
-        if (row.kind == kind) return row.offsets[size_t((pose & 1) * 2 + side)];
-    return {};
-}
-
 int TacPointToHex(Point point, int scroll, int fieldWidth, int rows)
 {
     const int row = std::clamp(int(point.v) / kTacRowHeight, 0, std::max(0, rows - 1));
@@ -621,6 +601,8 @@ void TTacticalBattleView::Compose()
             if (shown(hex)) DrawHexGround(hex);
         for (int hex = 0; hex < fBattle->fHexCount; ++hex)
             if (shown(hex)) DrawHex(hex, all);
+        for (int hex = 0; hex < fBattle->fHexCount; ++hex)
+            if (shown(hex)) DrawHexTop(hex);
     }
     if (fMoveKind >= 0)
         BlitWorld(fBuffer, fSpriteSheet,
@@ -859,15 +841,10 @@ Rect TTacArmyView::GetSpriteRect(const TTacticalUnit* unit) const
     const int hex = unit->fHex;
     const BattleHexRec& rec = fBattle->fHexes[size_t(hex)];
     if (unit->GetUnitClass() == kTacEngineerClass && (rec.fTrench & 0x3f) != 0) return Rect{};
+    // A garrison stands in its own hex as every unit does: the data set's works (the wall sheet's fort
+    // pieces) are drawn around a figure in its place, the parapet over its legs.
     Rect r = GetHexRect(hex);
     r.top -= kTacSpriteRise;
-    if (rec.fFort == 1) {
-        const TacOffset o = TacFortSpriteOffset(KindOf(unit), GetFortPose(hex), unit->fSide & 1);
-        r.left += o.fDx;
-        r.right += o.fDx;
-        r.top += o.fDy;
-        r.bottom += o.fDy;
-    }
     return r;
 }
 
@@ -896,7 +873,7 @@ void TTacArmyView::DrawWall(int hex, const Rect& r)
         piece(2, r.left - kTacHexWidth / 2);
 }
 
-void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
+void TTacArmyView::DrawUnit(const TTacticalUnit* unit, const Rect& r)
 {
     const Rect all{0, 0, fSize.h, fSize.v};
     if (unit == fBattle->fCurrentUnit) {
@@ -914,6 +891,17 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
         if (unit->fMayFire) FrameBox(sprite, kInkBlack);
         if (unit->fStatus == kTacRouted) DrawRoutMark(sprite, kind, side);
     }
+}
+
+void TTacArmyView::DrawHexTop(int hex)
+{
+    if (!fBattle || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return;
+    if (const TTacticalUnit* unit = fBattle->fHexes[size_t(hex)].fUnit) DrawUnitBar(unit, GetHexRect(hex));
+}
+
+void TTacArmyView::DrawUnitBar(const TTacticalUnit* unit, const Rect& r)
+{
+    const Rect all{0, 0, fSize.h, fSize.v};
     // The strength and morale bar under the sprite, the owner's flag left of it.
     const int barLeft = r.left + 20;
     const int barTop = r.bottom - 4;
@@ -927,7 +915,6 @@ void TTacArmyView::DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r)
              Code(52));
     FrameBox(Rect{bar.left - 1, bar.top - 1, bar.right + 1, bar.bottom + 1}, kInkBlack);
     DrawFlag(unit->fOwner, barLeft - 11, barTop - 2, unit->fMayFire ? kInkWhite : kInkBlack);
-    (void)hex;
 }
 
 void TTacArmyView::DrawRoutMark(const Rect& sprite, int kind, int side)
@@ -992,8 +979,8 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
     if (pose >= 0)
         BlitWorld(fBuffer, fWallSheet, Rect{600 + pose * 50, 0, 650 + pose * 50, 50}, r.left,
                   r.top - kTacSpriteRise, all, true);
-    // 5. The unit.
-    if (rec.fUnit) DrawUnit(rec.fUnit, hex, r);
+    // 5. The unit and the works in front of it (its bar and flag come last of all, DrawHexTop).
+    if (rec.fUnit) DrawUnit(rec.fUnit, r);
     if (pose >= 0)
         BlitWorld(fBuffer, fWallSheet, Rect{600 + pose * 50, 50, 650 + pose * 50, 100}, r.left,
                   r.top - kTacSpriteRise, all, true);
@@ -1013,11 +1000,15 @@ void TTacArmyView::DrawHex(int hex, const Rect& clip)
 int TTacArmyView::MarkOf(int hex) const
 {
     if (!fBattle || !fBattle->IsHex(hex) || fBattle->fHexes.size() != size_t(fBattle->fHexCount)) return 0;
+    // An ended battle marks nothing: the field stands as it ended under the end picture.
+    if (fBattle->fOutcome != kTacUndecided) return 0;
     int mark = 0;
     if (fBattle->fFighting == 0 && fBattle->RowOf(hex) >= 1 && !fBattle->fHexes[size_t(hex)].fUnit &&
         fBattle->IsDeployHex(hex))
         mark |= kMarkDeploy;
-    if (fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) && fBattle->fMoveCost[size_t(hex)] > 0) {
+    // The current unit's reach while it does not move: a unit on its way is drawn over bare ground.
+    if (!fBattle->fUnitMoving && fBattle->fMoveCost.size() == size_t(fBattle->fHexCount) &&
+        fBattle->fMoveCost[size_t(hex)] > 0) {
         // A cross on the home edge (leaving the field), else on a threatened hex, else a plain one.
         const bool homeEdge = fBattle->fSideToMove == 0 ? fBattle->ColumnOf(hex) == 0
                                                         : fBattle->ColumnOf(hex) == fBattle->fFieldWidth - 1;

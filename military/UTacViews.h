@@ -47,13 +47,6 @@ constexpr int32_t kTacBlinkTicks = 10; // animator steps a blink frame lasts
 // How long a sight of the computer's play is held on a display: 20 ticks, a third of a second.
 constexpr int32_t kTacFollowTicks = 20;
 
-// The fort hexes' sprite offsets by kind, pose and side; only the foot kinds hold fort hexes.
-struct TacOffset {
-    int8_t fDx = 0;
-    int8_t fDy = 0;
-};
-TacOffset TacFortSpriteOffset(int kind, int pose, int side);
-
 // Pure geometry, shared by the views and their tests.
 // The hex under a point of the view: row and column limited to the field (width W played columns).
 int TacPointToHex(Point point, int scroll, int fieldWidth, int rows = kTacLandRows);
@@ -143,6 +136,9 @@ public:
     // What lies flat on the ground of a hex (its trenches): drawn for every hex before any hex's unit, so
     // that a neighbour's works never cover a unit's flag and bars.
     virtual void DrawHexGround(int hex) { (void)hex; }
+    // What stands over every hex's figures and works (a unit's strength bar and flag): drawn for every hex
+    // after all of them, so that no neighbour's figure or a garrison's parapet covers them.
+    virtual void DrawHexTop(int hex) { (void)hex; }
     // The mark the hex shows (0 none): a free deployment hex, or a hex of the current unit's move range by
     // the colour of its cross. Two different values draw differently.
     virtual int MarkOf(int hex) const
@@ -215,6 +211,7 @@ public:
     void Setup(int battlefield, TTacticalBattle* battle);
     void DrawHex(int hex, const Rect& clip) override;
     void DrawHexGround(int hex) override;
+    void DrawHexTop(int hex) override;
     Rect GetSpriteRect(const TTacticalUnit* unit) const;
     Rect GetUnitRect(const TTacticalUnit* unit) const override;
     int MarkOf(int hex) const override;
@@ -223,7 +220,11 @@ public:
 
 private:
     void DrawWall(int hex, const Rect& r);
-    void DrawUnit(const TTacticalUnit* unit, int hex, const Rect& r);
+    // The unit's figure (with the current unit's bracket and the frame of one that may still fire), and its
+    // strength and morale bar with its owner's flag, which DrawHexTop draws over every figure and work (a
+    // garrison in its entrenchments shows them as every unit does).
+    void DrawUnit(const TTacticalUnit* unit, const Rect& r);
+    void DrawUnitBar(const TTacticalUnit* unit, const Rect& r);
     // A routed unit: its sprite paled by a white chequer and a white flag on a pole over its corner.
     void DrawRoutMark(const Rect& sprite, int kind, int side);
 };

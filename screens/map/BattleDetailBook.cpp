@@ -379,7 +379,9 @@ void TArmyBoyView::Draw(const Rect& rect)
     DrawString(name.empty() ? ListItemText(kListUnitKinds, fEntry->fKind) : name);
 
     SetForeColor(os::MakeRGB(0, 0, 0));
-    if (fEntry->fStrength > 0)
+    if (fEntry->fStrength > 0 && fEntry->fRouted)
+        DrawStatus(kUnitFledItem, kStatusColor, 106, 38);
+    else if (fEntry->fStrength > 0)
         CopyBar(StrengthSegments(fEntry->fStrength), Point{67, 31});
     else
         DrawStatus(fEntry->fStrength == kLostAtSeaStrength ? kUnitLostAtSeaItem : kUnitLostItem, kStatusColor,

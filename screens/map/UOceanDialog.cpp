@@ -2,7 +2,10 @@
 #include "screens/map/UOceanDialog.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <iterator>
 #include <string>
+#include <utility>
 
 #include "framework/DisplayMgr.h"
 #include "framework/UUtilities.h"
@@ -289,6 +292,25 @@ void TOceanDialog::DrawLanes()
     }
 }
 
+namespace {
+
+bool Overlaps(const Rect& a, const Rect& b)
+{
+    return a.left < b.right && b.left < a.right && a.top < b.bottom && b.top < a.bottom;
+}
+
+int64_t OverlapArea(const Rect& box, const std::vector<Rect>& taken)
+{
+    int64_t area = 0;
+    for (const Rect& t : taken)
+        if (Overlaps(box, t))
+            area += int64_t(std::min(box.right, t.right) - std::max(box.left, t.left)) *
+                    (std::min(box.bottom, t.bottom) - std::max(box.top, t.top));
+    return area;
+}
+
+} // namespace
+
 std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
                                const Rect& bounds)
 {
@@ -298,12 +320,51 @@ std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& take
         // A line off the place inside the view, itself held inside (at the bottom a line lower is no move).
         Rect box{start.left, start.top + dv, start.right, start.bottom + dv};
         ClampRectInto(box, bounds);
-        const bool free = std::none_of(taken.begin(), taken.end(), [&](const Rect& t) {
-            return box.left < t.right && t.left < box.right && box.top < t.bottom && t.top < box.bottom;
-        });
+        const bool free =
+            std::none_of(taken.begin(), taken.end(), [&](const Rect& t) { return Overlaps(box, t); });
         if (free) return box;
     }
     return std::nullopt;
+}
+
+Rect PlaceNameNearby(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
+                     const Rect& bounds, bool& free)
+{
+    // The places tried, nearest first: where wanted, then a line lower and higher, then half the name's width
+    // to either side on those lines, then two lines off, then a whole width to either side.
+    const int32_t half = (wanted.right - wanted.left) / 2;
+    const int32_t whole = wanted.right - wanted.left;
+    const std::pair<int32_t, int32_t> steps[] = {{0, 0},
+                                                 {0, lineHeight},
+                                                 {0, -lineHeight},
+                                                 {-half, 0},
+                                                 {half, 0},
+                                                 {-half, lineHeight},
+                                                 {half, lineHeight},
+                                                 {-half, -lineHeight},
+                                                 {half, -lineHeight},
+                                                 {0, 2 * lineHeight},
+                                                 {0, -2 * lineHeight},
+                                                 {-whole, 0},
+                                                 {whole, 0},
+                                                 {-whole, lineHeight},
+                                                 {whole, lineHeight},
+                                                 {-whole, -lineHeight},
+                                                 {whole, -lineHeight}};
+    Rect best{};
+    int64_t bestArea = -1;
+    for (const auto& [dh, dv] : steps) {
+        Rect box{wanted.left + dh, wanted.top + dv, wanted.right + dh, wanted.bottom + dv};
+        ClampRectInto(box, bounds);
+        const int64_t area = OverlapArea(box, taken);
+        if (area == 0) {
+            free = true;
+            return box;
+        }
+        if (bestArea < 0 || area < bestArea) bestArea = area, best = box;
+    }
+    free = false;
+    return best;
 }
 
 void TOceanDialog::DrawLabels()
@@ -323,27 +384,66 @@ void TOceanDialog::DrawLabels()
     std::vector<Rect> taken = BadgeCells();
     const Rect view{0, 0, fSize.h, fSize.v};
     struct Placed {
-        Rect fBox;   // the box taken, `margin` wider than the text on each side
-        Point fPen;  // the start of the text's base line
+        std::string fText;
+        Rect fBox;     // the box taken, `margin` wider than the text on each side
+        Point fPen;    // the start of the text's base line
+        int16_t fSize; // the type's size
+        int16_t fFace;
     };
-    auto place = [&](const std::string& text, int32_t x, int32_t baseline, int32_t margin) -> std::optional<Placed> {
+    auto wantedBox = [&](const std::string& text, int32_t x, int32_t baseline, int32_t margin) {
         const os::Font& font = GetFontForStyle(GetTextStyle());
         const int32_t width = StringWidth(text);
-        const Rect wanted{x - width / 2 - margin, baseline - font.Ascent(), x - width / 2 + width + 1 + margin,
-                          baseline + font.Descent() + 1};
-        const std::optional<Rect> box = PlaceLabel(wanted, taken, font.Height(), view);
-        if (!box) return std::nullopt;
-        taken.push_back(*box);
-        return Placed{*box, Point{box->left + margin, box->top + font.Ascent()}};
-    };
-    auto drawAt = [](const std::string& text, Point at) {
-        MoveTo(int16_t(at.h), int16_t(at.v));
-        DrawString(text);
+        return Rect{x - width / 2 - margin, baseline - font.Ascent(), x - width / 2 + width + 1 + margin,
+                    baseline + font.Descent() + 1};
     };
     TextFont(3);
+    // The countries' names first, the person's own before the others: each is placed, in a smaller type or
+    // a box nearby when its own place is taken (over the least of the badges and names when every place
+    // near it is).
+    std::vector<Placed> countries;
+    {
+        const int32_t own = gSimMgr ? gSimMgr->GetCurrentPower() : -1;
+        std::vector<int32_t> order;
+        if (own >= 0 && own < kNumCountries) order.push_back(own);
+        for (int32_t c = 0; c < kNumCountries; ++c) {
+            TCountry* country = gCountries[size_t(c)];
+            if (!country) continue;
+            // The first country without a centre ends the layer.
+            if (country->GetCenterTile() == -1) break;
+            if (c != own) order.push_back(c);
+        }
+        constexpr int16_t kCountryFace = 1;
+        constexpr int16_t kSizes[] = {12, 10};
+        for (const int32_t c : order) {
+            TCountry* country = gCountries[size_t(c)];
+            const int32_t tile = country ? country->GetCenterTile() : -1;
+            if (!IsValidTile(tile)) continue;
+            const Point p = labelPoint(tile);
+            if (!inside(p)) continue;
+            std::string name;
+            TCountry::GetDisplayName(country, name);
+            TextFace(kCountryFace);
+            Placed placed{name, {}, {}, 0, kCountryFace};
+            for (const int16_t size : kSizes) {
+                TextSize(size);
+                bool free = false;
+                const Rect box = PlaceNameNearby(wantedBox(name, p.h, p.v + 8, kNamePlateMargin), taken,
+                                                 GetFontForStyle(GetTextStyle()).Height(), view, free);
+                // A box over others is kept only in the smallest type, when no place near it is free.
+                if (!free && size != kSizes[std::size(kSizes) - 1]) continue;
+                placed.fBox = box;
+                placed.fSize = size;
+                placed.fPen =
+                    Point{box.left + kNamePlateMargin, box.top + GetFontForStyle(GetTextStyle()).Ascent()};
+                break;
+            }
+            taken.push_back(placed.fBox);
+            countries.push_back(placed);
+        }
+    }
+    // The seas' names in black on the sea's blue, where a box is free.
+    std::vector<Placed> seas;
     TextSize(12);
-    // The seas' names in black on the sea's blue.
-    ForeColorIndex(kBlackIndex);
     for (const TZone* zone = gZoneList; zone; zone = zone->fNext) {
         const int32_t tile = zone->GetLabelTile();
         if (!IsValidTile(tile)) continue;
@@ -351,36 +451,43 @@ void TOceanDialog::DrawLabels()
         if (!inside(p)) continue;
         std::string name;
         zone->GetName(name);
-        TextFace(zone->IsPortZone() ? 0 : 2);
+        const int16_t face = zone->IsPortZone() ? 0 : 2;
+        TextFace(face);
         // A sea's name lies on its water: on the label tile's own row when the row below is land there.
         int32_t baseline = p.v + 24;
         int32_t column = 0, row = 0, quadrant = 0;
         PointToTile(Point{p.h, baseline - 4}, column, row, quadrant);
         const TileRec* under = gMapMgr ? gMapMgr->GetTile(MakeTileIndex(column, row)) : nullptr;
         if (!zone->IsPortZone() && under && under->fTerrain != kSeaTerrain) baseline = p.v + 12;
-        if (const std::optional<Placed> at = place(name, p.h, baseline, 0)) drawAt(name, at->fPen);
+        const std::optional<Rect> box = PlaceLabel(wantedBox(name, p.h, baseline, 0), taken,
+                                                   GetFontForStyle(GetTextStyle()).Height(), view);
+        if (!box) continue;
+        taken.push_back(*box);
+        seas.push_back(Placed{
+            name, *box, Point{box->left, box->top + GetFontForStyle(GetTextStyle()).Ascent()}, 12, face});
     }
-    TextFace(1);
-    for (int32_t c = 0; c < kNumCountries; ++c) {
-        TCountry* country = gCountries[size_t(c)];
-        if (!country) continue;
-        const int32_t tile = country->GetCenterTile();
-        if (tile == -1) break;
-        if (!IsValidTile(tile)) continue;
-        const Point p = labelPoint(tile);
-        if (!inside(p)) continue;
-        std::string name;
-        TCountry::GetDisplayName(country, name);
-        const std::optional<Placed> at = place(name, p.h, p.v + 8, kNamePlateMargin);
-        if (!at) continue;
-        PaintIndex(at->fBox, kNamePlateIndex);
+    auto drawAt = [](const std::string& text, Point at) {
+        MoveTo(int16_t(at.h), int16_t(at.v));
+        DrawString(text);
+    };
+    ForeColorIndex(kBlackIndex);
+    for (const Placed& sea : seas) {
+        TextFace(sea.fFace);
+        TextSize(sea.fSize);
+        drawAt(sea.fText, sea.fPen);
+    }
+    for (const Placed& at : countries) {
+        TextFace(at.fFace);
+        TextSize(at.fSize);
+        PaintIndex(at.fBox, kNamePlateIndex);
         ForeColorIndex(kBlackIndex);
-        FrameRect(at->fBox);
-        drawAt(name, Point{at->fPen.h + 1, at->fPen.v + 1});
+        FrameRect(at.fBox);
+        drawAt(at.fText, Point{at.fPen.h + 1, at.fPen.v + 1});
         SetForeColor(kWhite);
-        drawAt(name, at->fPen);
+        drawAt(at.fText, at.fPen);
     }
     TextFace(0);
+    TextSize(12);
     SetForeColor(kBlack);
 }
 

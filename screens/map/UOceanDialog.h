@@ -31,6 +31,12 @@ int32_t OceanBorderIndex(int32_t countryByte);
 // cut), else a line lower, else a line higher, each held inside; none when all three are taken (left out).
 std::optional<Rect> PlaceLabel(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
                                const Rect& bounds);
+// Where a name that must be shown goes: the first of the places near the wanted one (where wanted, a line
+// lower and higher, half and a whole width to either side, two lines off) that lies inside the bounds and
+// covers no box taken (`free` true); when every one does, the one that covers the least of them (`free`
+// false).
+Rect PlaceNameNearby(const Rect& wanted, const std::vector<Rect>& taken, int32_t lineHeight,
+                     const Rect& bounds, bool& free);
 
 class TOceanDialog : public TWorldView {
 public:

@@ -173,10 +173,20 @@ void TWorldView::HandleMapClick(int32_t tile, int32_t quadrant)
             nextUnit();
         break;
     case kMapModeArmies:
-        if (ask(m.fArmyClickNoSelection) || selectCivilian() || ask(m.fNavyMapClick))
+        if (ask(m.fArmyClickNoSelection) || selectCivilian() || ask(m.fNavyMapClick)) {
             redraw();
-        else if (ask(m.fArmyClickWithSelection))
+        } else if (IsFleetsSea(tile)) {
+            // The fleets' map's seas are the fleets': no army marches there. The panel of the fleets takes
+            // the army's place, and the bar says why no fleet answers (none chosen here, or none built).
+            if (frame) {
+                frame->SetMapMode(kMapModeNavies);
+                frame->ShowTaskForce(nullptr);
+            }
+            if (gInfoBar && m.fNoFleetChosenText) gInfoBar->ShowText(m.fNoFleetChosenText(tile));
+            redraw();
+        } else if (ask(m.fArmyClickWithSelection)) {
             nextUnit();
+        }
         break;
     case kMapModeNavies:
         if (ask(m.fArmyClickNoSelection) || selectCivilian())
@@ -230,8 +240,8 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         id = Cursor(f, t, q);
         navy = id != 0;
     };
-    std::string civilianText;
-    bool civilianSpeaks = false;
+    std::string tileText;
+    bool tileSpeaks = false;
     switch (FrameMode()) {
     case kMapModeCivilians: {
         const uint32_t textsBefore = gInfoBarTextsGiven;
@@ -241,11 +251,11 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         // the army or the fleet answers the click first keeps no civilian's text, nor does a sea of the
         // fleets' map, which the fleets speak for.
         if (id == 0 && IsFleetsSea(t)) {
-            if (m.fNoFleetChosenText) civilianText = m.fNoFleetChosenText(t);
-            civilianSpeaks = true;
+            if (m.fNoFleetChosenText) tileText = m.fNoFleetChosenText(t);
+            tileSpeaks = true;
         } else if (id == 0 && gCivMgr) {
-            civilianText = gCivMgr->ClickText(t, q);
-            civilianSpeaks = gInfoBarTextsGiven == textsBefore;
+            tileText = gCivMgr->ClickText(t, q);
+            tileSpeaks = gInfoBarTextsGiven == textsBefore;
             id = gCivMgr->GetClickCursor(t, q);
         }
         break;
@@ -254,6 +264,12 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         armyCursor(m.fArmyCursor);
         if (id == 0) id = hover();
         if (id == 0) navyCursor(m.fNavyCursor);
+        if (id == 0 && IsFleetsSea(t)) {
+            // A sea of the fleets' map that no fleet answers for: the fleets say why, not the army.
+            if (m.fNoFleetChosenText) tileText = m.fNoFleetChosenText(t);
+            tileSpeaks = true;
+            break;
+        }
         // The selected province's orders; a tile nobody answers for is the armies' to explain too.
         if (id == 0) armyCursor(m.fArmyOrderCursor);
         if (id == 0) army = true;
@@ -275,12 +291,12 @@ bool TWorldView::AdjustCursor(Point where, RgnHandle cursorRgn)
         if (id == 0) navyCursor(m.fNavyCursor);
         break;
     }
-    std::string text = civilianText;
+    std::string text = tileText;
     if (army && m.fArmyClickText)
         text = m.fArmyClickText(t, q);
     else if (navy && m.fNavyClickText)
         text = m.fNavyClickText(t, q);
-    ShowHoverText(text, civilianSpeaks);
+    ShowHoverText(text, tileSpeaks);
     fCursorId = int16_t((id == 0 || id == kCursorArrowAnswer) ? -1 : id);
     if (gViewMgr) {
         if (fCursorId == -1)

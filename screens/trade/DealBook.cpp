@@ -210,6 +210,9 @@ std::string TDealLine::Text() const
     case kNotAskedPrice:
         // An offer made while no cargo space was left for it: the person never saw it, so never refused it.
         return F(Desk(36), {partnerName, commodity});
+    case kDealMarkNoCargo:
+        // The power's own offer, which its fleet had no cargo space left to ship to the nation.
+        return F(Desk(40), {partnerName, commodity});
     default:
         return F(Desk(22), {partnerName, commodity});
     }

@@ -9,7 +9,6 @@
 #include "framework/McAppUI.h"
 #include "framework/TWindow.h"
 #include "framework/TextFit.h"
-#include "platform/QuickDraw.h"
 #include "framework/UAnimator.h"
 #include "framework/UTextWidgets.h"
 #include "framework/UUtilities.h"
@@ -17,8 +16,10 @@
 #include "military/AutoPlayWars.h"
 #include "military/UArmyMgr.h"
 #include "oslayer/Clock.h"
+#include "oslayer/GfxTextObserver.h"
 #include "oslayer/Headless.h"
 #include "oslayer/WindowMessages.h"
+#include "platform/QuickDraw.h"
 #include "screens/map/BattleDetailBook.h"
 #include "screens/map/UMacViewMgr.h"
 #include "screens/trade/BattleReportView.h"
@@ -367,6 +368,54 @@ TEST_F(BattleReportScreenTest, TheDetailBookPagesThroughTheBattlesUnits)
     EXPECT_TRUE(gModalWindows.empty());
     if (!std::getenv("TV_ART_DATA"))
         frametest::ExpectFramePinned(bookFrame, 0x8a18ec9d582c6a7eull, "BattleDetailBook");
+}
+
+// The detail book marks the units that fled the battle in rout, as the battle's end picture names them, where
+// their strength bar would stand, as it marks a destroyed unit.
+TEST_F(BattleReportScreenTest, TheDetailBookMarksTheUnitsThatFledInRout)
+{
+    ASSERT_TRUE(Start());
+    TBattleReportView* view = ShowReports();
+    ASSERT_NE(view, nullptr);
+    BattleReportRec* report = nullptr;
+    for (BattleReportRec& r : gArmyMgr->fReports)
+        if (!report && r.fKind == kReportLandBattle &&
+            (r.fSideCountry[0] == kLocalPower || r.fSideCountry[1] == kLocalPower) && !r.fLines[0].empty())
+            report = &r;
+    ASSERT_NE(report, nullptr);
+    view->ShowReport(*report);
+    auto& lines = report->fLines[0];
+    while (lines.size() < 3) lines.push_back(lines.front());
+    lines.resize(3);
+    for (BattleUnitLineRec& line : lines) line.fTag = MakeFourCC("army");
+    lines[0].fStrength = 300;
+    lines[0].fRouted = 1;   // fled in rout
+    lines[1].fStrength = 0; // destroyed
+    lines[2].fStrength = 400;
+    lines[2].fRouted = 0; // stood
+    static std::vector<std::string> sDrawn;
+    sDrawn.clear();
+    fModalSteps.push_back([](TWindow* w) { w->ForceRedraw(); });
+    fModalSteps.push_back([](TWindow* w) {
+        const os::TextDrawObserver before =
+            os::SetTextDrawObserver([](const os::TextDrawn& text) { sDrawn.emplace_back(text.fText); });
+        w->ForceRedraw();
+        w->Update();
+        os::ComposeAndPresent();
+        os::SetTextDrawObserver(before);
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+            os::headless::WriteFrameBmp(std::string(keep) + "/battle-detail-routed.bmp");
+    });
+    fModalSteps.push_back([](TWindow* w) {
+        TView* okay = w->FindSubView(MakeFourCC("okay"));
+        w->FindSubView(MakeFourCC("DLOG"))->DoEvent(10, okay, nullptr);
+    });
+    view->DoEvent(10, view->FindSubView(MakeFourCC("info")), nullptr);
+    const std::string fled = ListItemText(10044, kUnitFledItem);
+    const std::string lost = ListItemText(10044, kUnitLostItem);
+    ASSERT_FALSE(fled.empty());
+    EXPECT_EQ(std::count(sDrawn.begin(), sDrawn.end(), fled), 1) << "the unit that fled";
+    EXPECT_EQ(std::count(sDrawn.begin(), sDrawn.end(), lost), 1) << "the unit destroyed";
 }
 
 TEST_F(BattleReportScreenTest, ARaidsBookShowsTheRaidersShipsAndTheLostShipsAndGoods)

@@ -58,9 +58,17 @@ protected:
         fApp.reset();
         GameFolderTest::TearDown();
     }
+    // A person's look at the battle with the art data set: its Data folder laid over the test's (the frames
+    // are then kept with TV_KEEP_FRAMES, not compared with their pins).
+    bool LayArtOver()
+    {
+        const char* art = std::getenv("TV_ART_DATA");
+        return !art || std::system(("cp -r '" + std::string(art) + "/.' '" + fGame + "/Data/'").c_str()) == 0;
+    }
     bool Start(FourCC startAnswer)
     {
         fStartAnswer = startAnswer;
+        if (!LayArtOver()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         Run(1000);
@@ -115,6 +123,7 @@ protected:
     bool StartDeveloperGame(const std::string& seed, FourCC startAnswer)
     {
         fStartAnswer = startAnswer;
+        if (!LayArtOver()) return false;
         fApp = std::make_unique<CGameApp>(std::vector<std::string>{});
         if (!fApp->InitInstance()) return false;
         std::string error;
@@ -282,7 +291,8 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     Run(100);
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
-    frametest::ExpectFramePinned(os::ComposedFrame(), 0xb862dff5ae5a883aull, "BattleScreen");
+    if (!std::getenv("TV_ART_DATA"))
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0xa612a9aa61d228c7ull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.
@@ -901,6 +911,121 @@ TEST_F(BattleScreenTest, TheCoatAndTheUnitCardsSayWhatTheyShow)
     EXPECT_EQ(pointAtPane("curr"), TacUnitName(current) + ": the unit whose turn it is");
     EXPECT_EQ(pointAtPane("tpic"), TacUnitName(enemy) + ": the unit under the pointer");
     EXPECT_FALSE(TacUnitName(enemy).empty());
+}
+
+} // namespace
+
+namespace {
+
+// A garrison in its entrenchments: the defending foot units on garrison duty dig in where they deploy, each
+// hex a work of earth drawn around the unit's figure. Each figure stands in its own hex as every unit does
+// (none reaches down into the hex below), and its strength bar and flag show over the works and over the
+// figures of the hexes below it.
+TEST_F(BattleScreenTest, AGarrisonInItsEntrenchmentsShowsItsFlagAndBarInItsOwnHex)
+{
+    ASSERT_TRUE(Start(MakeFourCC("cncl")));
+    const int province = gCountries[kEnemyPower]->GetCapitalProvince();
+    TArmyStack* garrison = Stack(kEnemyPower, province, {kFoot, kFoot, kFoot, kFoot});
+    for (TMilitaryUnit* unit : garrison->Units()) unit->fOrder = kOrderGarrison;
+    fBattle = new TArmyBattle;
+    fBattle->Init();
+    fBattle->Setup(Stack(kLocalPower, province, {kFoot, kFoot, kFoot}), garrison, 0, 0, province);
+    fBattle->Start();
+    auto* view = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")));
+    ASSERT_NE(view, nullptr);
+    DeployByClicks(view);
+    ASSERT_TRUE(RunUntilThePersonsTurn(fBattle->fSides[0]));
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    const uint8_t strength = uint8_t(TViewMgr::GetPaletteIndex(6));
+    const uint8_t morale = uint8_t(TViewMgr::GetPaletteIndex(52));
+    int entrenched = 0;
+    for (const TTacticalUnit* unit : fBattle->fSides[1]->fUnits) {
+        if (!fBattle->IsHex(unit->fHex) || fBattle->fHexes[size_t(unit->fHex)].fFort != 1) continue;
+        ++entrenched;
+        view->ScrollToHex(unit->fHex);
+        view->Compose();
+        const Rect hex = view->GetHexRect(unit->fHex);
+        const Rect sprite = view->GetSpriteRect(unit);
+        EXPECT_EQ(sprite.bottom, hex.bottom) << "the figure stands on its own hex";
+        EXPECT_EQ(sprite.left, hex.left);
+        // The bar under the figure: its strength and morale rows, and the flag's frame left of it.
+        const int barLeft = hex.left + 20, barTop = hex.bottom - 4;
+        ASSERT_TRUE(barLeft - 12 >= 0 && hex.bottom <= view->fSize.v);
+        EXPECT_EQ(view->fBuffer.Line(barTop)[barLeft], strength) << "hex " << unit->fHex;
+        EXPECT_EQ(view->fBuffer.Line(barTop + 2)[barLeft], morale) << "hex " << unit->fHex;
+        const uint8_t frame = view->fBuffer.Line(barTop - 3)[barLeft - 12];
+        EXPECT_TRUE(frame == 0 || frame == 255) << "the flag's frame, hex " << unit->fHex;
+    }
+    EXPECT_GE(entrenched, 2) << "the garrison dug in";
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        Run(60);
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/battle-garrison.bmp");
+    }
+}
+
+// Counts the animated steps of a moving unit and those whose box shows a reach mark through the figure.
+struct ReachMarkWatch {
+    static inline TTacArmyView* sView = nullptr;
+    static inline int sSteps = 0, sMarked = 0;
+    static void Present()
+    {
+        os::ComposeAndPresent();
+        TTacticalBattle* battle = gTacticalBattle;
+        if (!sView || !battle || sView->fMoveKind < 0) return;
+        ++sSteps;
+        // The moving sprite's box as drawn, and as drawn with no hex in any unit's reach.
+        const Rect at = sView->fMoveRect;
+        auto box = [&] {
+            sView->Compose();
+            std::vector<uint8_t> px;
+            for (int y = std::max(0, int(at.top)); y < std::min(int(at.bottom), int(sView->fSize.v)); ++y)
+                for (int x = std::max(0, int(at.left)); x < std::min(int(at.right), int(sView->fSize.h)); ++x)
+                    px.push_back(sView->fBuffer.Line(y)[x]);
+            return px;
+        };
+        const std::vector<uint8_t> drawn = box();
+        const std::vector<int16_t> reach = battle->fMoveCost;
+        std::fill(battle->fMoveCost.begin(), battle->fMoveCost.end(), int16_t(-1));
+        const std::vector<uint8_t> bare = box();
+        battle->fMoveCost = reach;
+        sView->Compose();
+        if (drawn != bare) ++sMarked;
+    }
+};
+
+// While a unit goes along its path (the computer's units here, the moves animated) no mark of its reach is
+// drawn: the moving figure stands over bare ground, nothing of a cross showing through it. And when the
+// battle ends, no mark is left on the field under the end picture.
+TEST_F(BattleScreenTest, NoReachMarkShowsUnderAMovingUnitNorUnderTheEndPicture)
+{
+    TTacArmyView* view = DeployAndWaitForThePerson({kFoot, kFoot, kFoot}, {kFoot, kFoot, kFoot});
+    ASSERT_NE(view, nullptr);
+    if (gHelpMgr && gHelpMgr->fHelpWindow) ClickPane("help");
+    ReachMarkWatch::sView = view;
+    ReachMarkWatch::sSteps = ReachMarkWatch::sMarked = 0;
+    gSimMgr->fOptions[5] = 1; // animated moves
+    gTacScreenHooks.fPresentFrame = &ReachMarkWatch::Present;
+    int marksAtTheEnd = -1;
+    fAtEndPicture = [&] {
+        if (TTacArmyView* v = dynamic_cast<TTacArmyView*>(TViewMgr::FindMainSubview(MakeFourCC("DLOG")))) {
+            marksAtTheEnd = 0;
+            for (const int mark : v->fMarks) marksAtTheEnd += mark != 0;
+            for (int hex = 0; hex < gTacticalBattle->fHexCount; ++hex) marksAtTheEnd += v->MarkOf(hex) != 0;
+        }
+        if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+            os::ComposeAndPresent();
+            os::headless::WriteFrameBmp(std::string(keep) + "/battle-end.bmp");
+        }
+    };
+    ClickPane("auto");
+    for (int i = 0; i < 1200 && fEndPictures == 0; ++i) Run(50);
+    gTacScreenHooks.fPresentFrame = &os::ComposeAndPresent;
+    ReachMarkWatch::sView = nullptr;
+    EXPECT_GT(ReachMarkWatch::sSteps, 0) << "units moved, animated";
+    EXPECT_EQ(ReachMarkWatch::sMarked, 0) << "of " << ReachMarkWatch::sSteps << " steps";
+    EXPECT_EQ(fEndPictures, 1);
+    EXPECT_EQ(marksAtTheEnd, 0) << "marks left on the field under the end picture";
 }
 
 } // namespace

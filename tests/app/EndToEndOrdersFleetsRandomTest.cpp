@@ -1,5 +1,6 @@
 // A person's fleet in a new random world at Normal, by clicks on the fleets' map, on several seeds: the
-// frigate built at the shipyard lies in the capital's port; the magnifying glass's help says what its map
+// frigate built at the shipyard lies in the capital's port (before it, the fleets' map answers for its seas
+// with the fleets' words, whichever panel is up); the magnifying glass's help says what its map
 // is for; the fleet is chosen by a click on its port's anchor, gets its panel, sails from zone to zone
 // (chosen again at sea by a click on its waters) to the mouth of a neighbouring minor nation's port at
 // war, blockades it, is given the invasion of a coastal province of that nation from the blockade's report,
@@ -223,6 +224,26 @@ TEST_P(EndToEndOrdersFleetsRandomTest, TheFleetInPortSailsBlockadesAndCarriesAnA
         EXPECT_EQ(MapFrame()->fMode, kMapModeCivilians);
     }
     Keep((std::string("FleetsMapWithoutShips-") + GetParam()).c_str());
+    ASSERT_TRUE(ClickPane("ZmIn"));
+
+    // The same with the capital's army selected on the detailed map, its panel up: over the anchor and the
+    // seas of the fleets' map the fleets answer, not the army (no army marches into the sea there), and a
+    // click there puts the fleets' panel in the army's place.
+    ASSERT_TRUE(SelectArmy(from));
+    ASSERT_TRUE(ShowFleetsMap());
+    ASSERT_EQ(MapFrame()->fMode, kMapModeArmies);
+    // The map may stand elsewhere now: the sea's point is found again.
+    const Point seaAgain = ZonePoint(
+        home->fNeighbours.front(), [](int32_t t) { return gMapMgr->GetTile(t)->fZoneMarker < 0; }, seaTile);
+    for (const Point at : {OceanPointOf(home->fLabelOrigin), seaAgain}) {
+        ASSERT_GE(at.h, 0);
+        EXPECT_EQ(BarAt(at), noShips);
+    }
+    ClickPoint(OceanPointOf(home->fLabelOrigin));
+    EXPECT_EQ(InfoBarText(), noShips);
+    EXPECT_EQ(MapFrame()->fMode, kMapModeNavies) << "the fleets' panel took the army's place";
+    EXPECT_EQ(gArmyMgr->fSelectedProvince, -1);
+    Keep((std::string("FleetsMapWithoutShipsFromTheArmy-") + GetParam()).c_str());
     ASSERT_TRUE(ClickPane("ZmIn"));
 
     // A new power at Normal has no warship and no arms: the two a frigate wants are put in the capital's

@@ -444,6 +444,61 @@ TEST_F(MapScreenTest, EveryNameOnTheFleetMapLiesWholeInsideTheView)
     EXPECT_GT(atTheEdge, 0) << "some sea's name came to lie at the view's edge";
 }
 
+// Every country's name stands on the fleet map, the person's own first: with its place and every place near
+// it taken by fleet markers, the person's country is still named (nearby, in a smaller type or over the least
+// of the badges), and so is every other country whose centre is in view.
+TEST_F(MapScreenTest, EveryCountryIsNamedOnTheFleetMapThePersonsOwnFirst)
+{
+    ASSERT_TRUE(Start());
+    TOceanDialog* ocean = ShowStillFleetMap();
+    ASSERT_NE(ocean, nullptr);
+    FreeGameAnimator();
+    TCountry* own = gCountries[size_t(kPower)];
+    const int32_t centre = own->GetCenterTile();
+    ASSERT_TRUE(IsValidTile(centre));
+    ocean->CenterOnTile(centre);
+    // The tiles around the centre become fleet markers, which no name may cover.
+    std::vector<std::pair<int32_t, int8_t>> kept;
+    for (int32_t dr = -3; dr <= 3; ++dr)
+        for (int32_t dc = -6; dc <= 6; ++dc) {
+            const int32_t row = centre / kMapColumns + dr;
+            if (row < 0 || row >= kMapRows) continue;
+            const int32_t tile = MakeTileIndex((centre % kMapColumns + dc + kMapColumns) % kMapColumns, row);
+            TileRec* record = gMapMgr->GetTile(tile);
+            kept.emplace_back(tile, record->fZoneMarker);
+            record->fZoneMarker = 16;
+        }
+    static std::vector<std::pair<std::string, os::IntRect>> sDrawn;
+    sDrawn.clear();
+    const os::TextDrawObserver before = os::SetTextDrawObserver(
+        [](const os::TextDrawn& text) { sDrawn.emplace_back(std::string(text.fText), text.fBox); });
+    ocean->ForceRedraw();
+    Run(60);
+    os::SetTextDrawObserver(before);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES")) {
+        os::ComposeAndPresent();
+        os::headless::WriteFrameBmp(std::string(keep) + "/fleetmap-own-country-crowded.bmp");
+    }
+    for (const auto& [tile, marker] : kept) gMapMgr->GetTile(tile)->fZoneMarker = marker;
+    std::set<std::string> drawn;
+    for (const auto& [text, box] : sDrawn) drawn.insert(text);
+    std::string ownName;
+    TCountry::GetDisplayName(own, ownName);
+    EXPECT_TRUE(drawn.count(ownName)) << "the person's country is named on its crowded map";
+    // Every country whose name's point lies in the view is named.
+    for (TCountry* country : gCountries) {
+        if (!country || country->GetCenterTile() == -1) continue;
+        const int32_t tile = country->GetCenterTile();
+        int32_t x = 0, y = 0;
+        ocean->TileToViewPoint(tile, Point{}, y, x, 1);
+        x += 8; // the name's point: the middle of the centre tile's cell
+        if (x < 0 || x >= ocean->fSize.h || y + 8 < 0 || y + 8 >= ocean->fSize.v) continue;
+        std::string name;
+        TCountry::GetDisplayName(country, name);
+        EXPECT_TRUE(drawn.count(name)) << name << " is named";
+    }
+}
+
 // The navy's map clicks open the fleet reports: the report of one of the power's own task forces (Cancel
 // calls its orders off and selects its zone, its ships chosen again) and the report of a foreign fleet, each filled from the
 // fleet reports' texts.

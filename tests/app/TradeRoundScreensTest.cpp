@@ -550,6 +550,29 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsAnOfferNeverPutFromOneRefused)
     EXPECT_EQ(ListItemText(10048, 36).find("Refused"), std::string::npos);
 }
 
+// An offer of the power's that no cargo space was left to ship to a nation: the deal book's sold page says so
+// beside what was sold.
+TEST_F(TradeRoundScreensTest, TheDealBookTellsAnOfferThatFoundNoCargoSpace)
+{
+    ASSERT_TRUE(Start());
+    fPower->ClearCommodityOffers();
+    const int32_t market = gTradeMgr->GetPrice(kCoal);
+    fPower->AddCommodityOffer(0, 7, 8, kCoal, market);           // sold to nation 7
+    fPower->AddCommodityOffer(0, 9, 0, kCoal, kDealMarkNoCargo); // nation 9 missed it: no cargo space left
+    GiveCountriesFixedNames();
+    gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+    auto* sold = dynamic_cast<TPageView*>(Find("sold"));
+    ASSERT_NE(sold, nullptr);
+    const std::string coalInText = ListItemText(10011, kCoal);
+    std::vector<std::string> lines;
+    for (TLineData* data : sold->fLines)
+        if (auto* line = dynamic_cast<TDealLine*>(data)) lines.push_back(line->Text());
+    const std::vector<std::string> expected = {Formatted(ListItemText(10048, 21), {"8", coalInText, Name(7)}),
+                                               Formatted(ListItemText(10048, 40), {Name(9), coalInText})};
+    EXPECT_EQ(lines, expected);
+    EXPECT_NE(ListItemText(10048, 40).find("cargo"), std::string::npos);
+}
+
 TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNationsGetTheirSection)
 {
     ASSERT_TRUE(Start());

@@ -40,7 +40,7 @@ constexpr int16_t kLocalPower = 1;
 constexpr uint64_t kBoardFrameHash = 0x38d8f84c06679e60ull;
 constexpr uint64_t kBoardWithOilFrameHash = 0xcc472161bf762b5cull;
 constexpr uint64_t kLedgerFrameHash = 0xdc7f7a2d3fb0f67eull;
-constexpr uint64_t kBidLimitFrameHash = 0x8778f021b81d707full;
+constexpr uint64_t kBidLimitFrameHash = 0x244dd1c6439a5d2cull;
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A38;
 
 struct ScreenCase {
@@ -139,10 +139,14 @@ TEST_F(TradeScreensTest, TheBoardShowsThePowersOrdersAndFreesOilAndFuelWhileOilI
     EXPECT_EQ(timber->fHelpText, ListItemText(10001, kTimber));
     // The set-up's texts replace the placeholders.
     EXPECT_EQ(static_cast<TStaticText*>(Find("topT"))->GetText(), ListItemText(10033, 12));
-    EXPECT_EQ(static_cast<TDropShadowNumberText*>(Find("mCap"))->GetValue(), 20);
+    // The cargo box reads what the offers leave of the fleet's 20: 12 timber and 2 steel on offer.
+    EXPECT_EQ(static_cast<TDropShadowNumberText*>(Find("mCap"))->GetValue(), 20 - 14);
+    if (const char* keep = std::getenv("TV_KEEP_FRAMES"))
+        bmpfile::Write(frametest::FrameImage(Frame()), std::string(keep) + "/board-cargo-shared.bmp");
 
     // Leaving the board hands the rows to the power as its orders.
     timber->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(static_cast<TDropShadowNumberText*>(Find("mCap"))->GetValue(), 20 - 13) << "and follows them";
     ClickCard(coal, "card");
     ClickCard(Row("gd0 "), "card");
     gViewMgr->ShowScreen(kScreenCity, kLocalPower);

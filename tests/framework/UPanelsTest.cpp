@@ -236,13 +236,13 @@ TEST_F(PanelsTest, ABarWithoutWidthOrScaleSetsNothingItCannotDivide)
 TEST_F(PanelsTest, AnOfferStartsAtWhatCanBeShippedAndTheArrowsKeepItBetweenOneAndThat)
 {
     Hooks().fStock = [](int32_t, int32_t) { return 5; };
-    Hooks().fMerchantCapacity = [](int32_t) { return 4; };
+    Hooks().fMerchantCapacity = [](int32_t) { return 3; };
     Place<TStaticText>(fPanel, "mCap", Rect{500, 0, 540, 20})->SetText("3", false);
     TTradeCluster* row = MakeTradeRow(3, 100);
     TView* offer = row->FindSubView(MakeFourCC("offr"));
     ClickView(offer, 2, 2);
     EXPECT_TRUE(row->IsOfferOpen());
-    EXPECT_EQ(row->GetSellAmount(), 3) << "the least of the stock and the window's capacity";
+    EXPECT_EQ(row->GetSellAmount(), 3) << "the least of the stock and the fleet's cargo space";
     EXPECT_EQ(fSounds.back(), 17001);
     row->HandleEvent(kEvtStepUp, nullptr, nullptr);
     EXPECT_EQ(row->GetSellAmount(), 3);
@@ -254,6 +254,36 @@ TEST_F(PanelsTest, AnOfferStartsAtWhatCanBeShippedAndTheArrowsKeepItBetweenOneAn
     EXPECT_FALSE(row->IsOfferOpen());
     EXPECT_EQ(row->GetSellAmount(), 0);
     EXPECT_FALSE(row->FindSubView(MakeFourCC("Sell"))->fShown);
+}
+
+// Each offer may ask for the whole cargo space, but the offers share it: the window's cargo box reads what is
+// left of it as they rise and fall (none below nothing).
+TEST_F(PanelsTest, TheCargoBoxReadsWhatTheOffersLeaveOfTheSharedSpace)
+{
+    Hooks().fStock = [](int32_t, int32_t) { return 8; };
+    Hooks().fMerchantCapacity = [](int32_t) { return 10; };
+    auto* box = Place<TStaticText>(fPanel, "mCap", Rect{500, 0, 540, 20});
+    box->SetText("10", false);
+    TTradeCluster* coal = MakeTradeRow(3, 100);
+    TTradeCluster* iron = MakeTradeRow(4, 130);
+    auto left = [&] { return box->GetText(); };
+    ClickView(coal->FindSubView(MakeFourCC("offr")), 2, 2);
+    EXPECT_EQ(coal->GetSellAmount(), 8);
+    EXPECT_EQ(left(), "2");
+    ClickView(iron->FindSubView(MakeFourCC("offr")), 2, 2);
+    EXPECT_EQ(iron->GetSellAmount(), 8) << "an offer may still ask for the whole space it finds";
+    EXPECT_EQ(left(), "0");
+    for (int32_t i = 0; i < 3; ++i) coal->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(left(), "0");
+    for (int32_t i = 0; i < 4; ++i) iron->HandleEvent(kEvtStepDown, nullptr, nullptr);
+    EXPECT_EQ(coal->GetSellAmount(), 5);
+    EXPECT_EQ(iron->GetSellAmount(), 4);
+    EXPECT_EQ(left(), "1");
+    iron->HandleEvent(kEvtStepUp, nullptr, nullptr);
+    EXPECT_EQ(left(), "0");
+    ClickView(coal->FindSubView(MakeFourCC("offr")), 2, 2);
+    EXPECT_FALSE(coal->IsOfferOpen());
+    EXPECT_EQ(left(), "5") << "a withdrawn offer gives its space back";
 }
 
 TEST_F(PanelsTest, AtFourOpenBidsTheOtherRowsBidCardsGoAndComeBackWhenOneCloses)

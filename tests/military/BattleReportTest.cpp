@@ -88,8 +88,8 @@ TEST(BattleReport, TheManagerSavesAndLoadsToTheSameBytes)
     ArmyWorld w;
     FillReports(w);
     const std::vector<uint8_t> bytes = maptest::WriteBytes(*w.fManager);
-    // count, then per report 8 bytes and per side 1 + 32 + 255 + 2 and 42 a line.
-    EXPECT_EQ(bytes.size(), 2u + 2 * (8 + 2 * 290) + 42 * (2 + 1 + 1));
+    // count, then per report 9 bytes and per side 1 + 32 + 255 + 2 and 43 a line.
+    EXPECT_EQ(bytes.size(), 2u + 2 * (9 + 2 * 290) + 43 * (2 + 1 + 1));
     TArmyMgr loaded;
     bool all = false;
     ASSERT_TRUE(maptest::ReadBytes(loaded, bytes, kSavedGameVersion, &all));
@@ -153,6 +153,85 @@ TEST(BattleReport, OldFilesReadAsTheirVersionsHoldThem)
     EXPECT_FALSE(maptest::ReadBytes(v44, old, 44));
 }
 
+// A report read back from a saved game names the province's owner it named before the save (the owner at the
+// battle, not the side that defended nor the owner when it is read), and marks the same units as fled in
+// rout; a file of the version before keeps neither and names the defender.
+TEST(BattleReport, AReportReadBackNamesTheSameOwnerAndTheSameRoutedUnits)
+{
+    ArmyWorld w;
+    FillReports(w);
+    BattleReportRec& land = w.fManager->fReports[0];
+    ASSERT_EQ(land.fKind, kReportLandBattle);
+    land.fPlaceOwner = int8_t(kC); // the province was kC's when fought; kB defended it
+    ASSERT_NE(ReportPlaceOwner(land), land.fSideCountry[1]);
+    ASSERT_GE(land.fLines[0].size(), 2u);
+    land.fLines[0][1].fRouted = 1;
+    const std::string named = BattleName(land.fPlace, ReportPlaceOwner(land));
+    const std::vector<uint8_t> bytes = maptest::WriteBytes(*w.fManager);
+    TArmyMgr loaded;
+    ASSERT_TRUE(maptest::ReadBytes(loaded, bytes, kSavedGameVersion));
+    ASSERT_EQ(loaded.fReports.size(), 2u);
+    EXPECT_EQ(ReportPlaceOwner(loaded.fReports[0]), kC);
+    EXPECT_EQ(BattleName(loaded.fReports[0].fPlace, ReportPlaceOwner(loaded.fReports[0])), named);
+    EXPECT_EQ(loaded.fReports[0].fLines[0][0].fRouted, 0);
+    EXPECT_EQ(loaded.fReports[0].fLines[0][1].fRouted, 1);
+    EXPECT_TRUE(loaded.fReports[0].SameRecord(land));
+
+    // The form of version 78: no owner after the province, no mark after a line's tag.
+    BattleReportRec plain;
+    plain.fKind = kReportLandBattle;
+    plain.fPlace = land.fPlace;
+    plain.fSideCountry = {int8_t(kA), int8_t(kB)};
+    plain.fPlaceOwner = int8_t(kC);
+    plain.fLines[1].push_back(land.fLines[0][0]);
+    TArmyMgr one;
+    one.AddBattleReport(plain);
+    std::vector<uint8_t> old = maptest::WriteBytes(one);
+    old.erase(old.end() - 1);       // the line's mark, last of all
+    old.erase(old.begin() + 2 + 8); // the owner, after the count and 8 bytes of the report
+    TArmyMgr v78;
+    bool all = false;
+    ASSERT_TRUE(maptest::ReadBytes(v78, old, 78, &all));
+    EXPECT_TRUE(all);
+    ASSERT_EQ(v78.fReports.size(), 1u);
+    EXPECT_EQ(v78.fReports[0].fPlaceOwner, -1);
+    EXPECT_EQ(ReportPlaceOwner(v78.fReports[0]), kB) << "an older file's report names the defender";
+    ASSERT_EQ(v78.fReports[0].fLines[1].size(), 1u);
+    EXPECT_EQ(v78.fReports[0].fLines[1][0].fRouted, 0);
+}
+
+// A report marks the units that fled its battle in rout, and the mark is the battle's: the units' own mark is
+// cleared once the report has it, so a later report of them does not name them routed again.
+TEST(BattleReport, TheReportMarksTheUnitsThatFledInRoutOnce)
+{
+    ArmyWorld w;
+    w.War(kA, kB);
+    TMilitaryUnit* fled = w.Place(kA, kInfantry, 1);
+    TMilitaryUnit* stood = w.Place(kA, kCavalry, 1);
+    TMilitaryUnit* defender = w.Place(kB, kInfantry, 3);
+    fled->fBattleFlags = kBattleFlagRouted;
+    auto report = [&](std::vector<TMilitaryUnit*> attackers) {
+        auto* a = new TArmyStack;
+        a->Init(kA, 3, 1);
+        for (TMilitaryUnit* unit : attackers) a->AddUnit(unit);
+        auto* d = new TArmyStack;
+        d->Init(kB, 3, 3);
+        d->AddUnit(defender);
+        w.fManager->RecordBattleReport(a, d, false, 3);
+        a->Free();
+        d->Free();
+        return w.fManager->fReports.back();
+    };
+    const BattleReportRec first = report({fled, stood});
+    ASSERT_EQ(first.fLines[0].size(), 2u);
+    for (const BattleUnitLineRec& line : first.fLines[0])
+        EXPECT_EQ(line.fRouted, line.fKind == kInfantry ? 1 : 0) << line.fKind;
+    EXPECT_EQ(first.fLines[1][0].fRouted, 0);
+    EXPECT_EQ(fled->fBattleFlags & kBattleFlagRouted, 0);
+    const BattleReportRec second = report({fled});
+    EXPECT_EQ(second.fLines[0][0].fRouted, 0);
+}
+
 TEST(BattleReport, DamagedRecordsAreRefused)
 {
     ArmyWorld w;
@@ -165,13 +244,14 @@ TEST(BattleReport, DamagedRecordsAreRefused)
                                      {"a winner beyond the sides", 2, 0x0505, false},
                                      {"an unknown kind", 4, 9, true},
                                      {"a province beyond the map", 8, 900, false},
-                                     {"a country beyond the slots", 10, 0x3030, false},
-                                     {"a negative line count", 2 + 8 + 1 + 32 + 255, -3, false},
+                                     {"an owner beyond the countries", 10, 0x3030, false},
+                                     {"a country beyond the slots", 11, 0x3030, false},
+                                     {"a negative line count", 2 + 9 + 1 + 32 + 255, -3, false},
                                  },
                                  [] { return new TArmyMgr; });
     // A title without its terminator.
     std::vector<uint8_t> unterminated = good;
-    std::fill(unterminated.begin() + 11, unterminated.begin() + 11 + kArmyTitleSize, uint8_t('x'));
+    std::fill(unterminated.begin() + 12, unterminated.begin() + 12 + kArmyTitleSize, uint8_t('x'));
     TArmyMgr refused;
     EXPECT_FALSE(maptest::ReadBytes(refused, unterminated, kSavedGameVersion));
     EXPECT_TRUE(refused.fReports.empty());
@@ -276,7 +356,7 @@ TEST(BattleReport, TheFrontPageTellsOfTheTurnsLandBattle)
 } // namespace
 
 // A land battle is named after its province's owner when it was fought, as the end picture names it: the
-// owner the report recorded, or for a report read back from a saved game (which keeps no owner) the side
+// owner the report recorded, or for a report of a file older than the owner's (which keeps none) the side
 // that held the province, the defender.
 TEST(BattleReportNames, TheBattleIsNamedAfterTheOwnerWhenItWasFought)
 {
@@ -287,10 +367,10 @@ TEST(BattleReportNames, TheBattleIsNamedAfterTheOwnerWhenItWasFought)
         int owner;
     };
     const Case cases[] = {
-        {9, {1, 9}, 0, 9},   // recorded: the minor nation that held it
-        {9, {1, 4}, 0, 9},   // recorded, though another country defended
-        {-1, {1, 9}, 0, 9},  // read back: the defender
-        {-1, {9, 1}, 1, 9},  // read back, the sides the other way round
+        {9, {1, 9}, 0, 9},  // recorded: the minor nation that held it
+        {9, {1, 4}, 0, 9},  // recorded, though another country defended
+        {-1, {1, 9}, 0, 9}, // an older file's: the defender
+        {-1, {9, 1}, 1, 9}, // an older file's, the sides the other way round
     };
     for (const Case& c : cases) {
         BattleReportRec report;

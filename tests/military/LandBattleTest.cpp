@@ -273,6 +273,28 @@ TEST(AutoDeployment, AFullFieldTakesTheCommanderAndTheBestBalancedOthersAndKeeps
     for (const TTacticalUnit* u : a.fReserve) EXPECT_EQ(AsArmyTacUnit(u)->fMapUnit->fStrength, 500);
 }
 
+// The units that fled the field in rout carry the mark of it back to the map, where the battle's report reads
+// it; a unit that withdrew in good order or stood does not, and a mark left from an earlier battle goes.
+TEST(AutoDeployment, TheUnitsThatFledInRoutAreMarkedSoOnTheMap)
+{
+    Field f({kLine, kLine, kLine}, {kLine});
+    TArmyPlayer& a = f.Side(0);
+    f.Place(0, 0, Hex(7, 3));
+    f.Place(0, 1, Hex(8, 3));
+    f.Place(0, 2, Hex(9, 3));
+    TArmyTacUnit* fled = f.Unit(0, 0);
+    TArmyTacUnit* withdrew = f.Unit(0, 1);
+    TArmyTacUnit* stood = f.Unit(0, 2);
+    fled->fStatus = kTacLeftField;
+    fled->fRoutedOff = 1;
+    withdrew->fStatus = kTacLeftField;
+    stood->fMapUnit->fBattleFlags = kBattleFlagRouted; // an earlier battle's
+    a.FinishBattle(false);
+    EXPECT_NE(fled->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
+    EXPECT_EQ(withdrew->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
+    EXPECT_EQ(stood->fMapUnit->fBattleFlags & kBattleFlagRouted, 0);
+}
+
 TEST(AutoDeployment, BalancedStrengthDiscountsAMixUnlikeTheRow)
 {
     EXPECT_FLOAT_EQ(BalancedStrength({0, 0, 0, 0, 0}, 0), 0.0f);

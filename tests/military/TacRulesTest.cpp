@@ -135,6 +135,62 @@ TEST(TacEnd, TheEndDialogNamesTheUnitsThatFledTheFieldInRout)
     EXPECT_EQ(info.find("1st Foot"), std::string::npos) << "a unit still on the field is not named: " << info;
 }
 
+// The end dialog says first why the battle ended: the day ran out with the defender still in the field, or
+// the side gone fled in rout, withdrew, was destroyed, or lost its units in more than one of these ways. A
+// lost attack with no unit lost says why all the same.
+TEST(TacEnd, TheEndDialogSaysWhyTheBattleEnded)
+{
+    enum Fate { kStays, kFled, kWithdrew, kLost };
+    struct Case {
+        const char* fName;
+        std::vector<Fate> fAttackers, fDefenders;
+        int fRound;
+        const char* fWhy; // the reason's marker, first in the dialog's text
+    };
+    const std::vector<Case> cases = {
+        {"the day ran out", {kStays}, {kStays}, 35, "night"},
+        {"the attackers fled", {kFled, kFled}, {kStays}, 3, "fled"},
+        {"the attackers withdrew", {kWithdrew}, {kStays}, 3, "withdrew"},
+        {"the attackers were destroyed", {kLost}, {kStays}, 3, "destroyed"},
+        {"the attackers went more ways than one", {kLost, kFled}, {kStays}, 3, "gone"},
+        {"the defenders were destroyed", {kStays}, {kLost, kLost}, 3, "destroyed"},
+        {"the defenders fled", {kStays}, {kFled}, 3, "fled"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        HandField f;
+        std::vector<std::pair<TArmyTacUnit*, Fate>> fates;
+        int row = 2;
+        for (const Fate fate : c.fAttackers) fates.emplace_back(f.Add(0, 0, Hex(row++, 3)), fate);
+        for (const Fate fate : c.fDefenders) fates.emplace_back(f.Add(1, 0, Hex(row++, 20)), fate);
+        TFieldBattle& b = f.Begin();
+        f.SetLocalPower(0);
+        std::vector<std::string>& list = f.fSim->fStringLists[kTacBattleStrings];
+        list.assign(100, "");
+        list[38] = "[1] lost no units.";
+        list[93] = "night [1]";
+        list[94] = "fled [1]";
+        list[95] = "withdrew [1]";
+        list[96] = "destroyed [1]";
+        list[97] = "gone [1]";
+        for (auto& [unit, fate] : fates) {
+            if (fate == kStays) continue;
+            b.fHexes[size_t(unit->fHex)].fUnit = nullptr;
+            unit->fHex = fate == kLost ? kTacOffField : kTacNotDeployed;
+            unit->fStatus = fate == kLost ? kTacDestroyed : kTacLeftField;
+            unit->fRoutedOff = fate == kFled ? 1 : 0;
+        }
+        b.fRound = c.fRound;
+        ViewRecorder view;
+        b.fView = &view;
+        b.CheckBattleEnd();
+        ASSERT_EQ(view.fEndDialogs, 1);
+        const std::string& info = view.fLastDialog.fInfo;
+        EXPECT_EQ(info.rfind(c.fWhy, 0), 0u) << info;
+        EXPECT_EQ(info.find(std::string(c.fWhy) + " "), info.rfind(std::string(c.fWhy) + " ")) << "said once";
+    }
+}
+
 TEST(TacRouts, ARoutedUnitThatCannotMoveIsTaken)
 {
     HandField f;

@@ -114,13 +114,6 @@ TEST(TacViewGeometry, TheFortPoseFollowsTheNeighbouringFortHexes)
     EXPECT_EQ(TacFortPose(battle, even), 0);
     fort(Hex(7, 10));
     EXPECT_EQ(TacFortPose(battle, even), 4);
-    // The sprite offsets the art fixes; kinds that hold no fort hex stand unshifted.
-    EXPECT_EQ(TacFortSpriteOffset(1, 1, 1).fDx, -9);
-    EXPECT_EQ(TacFortSpriteOffset(1, 1, 1).fDy, 18);
-    EXPECT_EQ(TacFortSpriteOffset(19, 0, 0).fDx, 8);
-    const TacOffset gun = TacFortSpriteOffset(9, 0, 0);
-    EXPECT_EQ(gun.fDx, 0);
-    EXPECT_EQ(gun.fDy, 0);
 }
 
 TEST(TacViewGeometry, TheExperienceStripGrowsByLevelAndHalfLevel)

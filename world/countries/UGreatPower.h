@@ -25,6 +25,9 @@ constexpr int kNumNoticeKinds = 13;
 constexpr int kNumScoreParts = 9;
 constexpr int kScorePartSpeed = 8; // the speed of victory: 1000 less 10 a year played
 constexpr int kMaxListRecords = 32767; // the record-list loops of the saved form count in 16 bits
+// The value of a sale record of no quantity: the power's offer could not be shipped to that nation, no cargo
+// space being left in its merchant fleet (the raids' marks on shipments run from -123456 down to -123459).
+constexpr int32_t kDealMarkNoCargo = -123460;
 
 // A diplomatic notice or incoming offer: {code, country}; 4 bytes in a record list.
 struct DiplomaticNoticeRec {
@@ -214,6 +217,9 @@ public:
     bool IsBidding(int commodity) const;
     virtual void KeepTradeBids();
     virtual void ClearTradeBid(int commodity);
+    // A trade record of the round (kind 0 a sale, 1 a purchase or an offer received); the deal book tells it.
+    // A record of no quantity carries in its value why nothing changed hands (kDealMarkNoCargo and the raids'
+    // marks), or the price asked.
     virtual void AddCommodityOffer(int kind, int country, int quantity, int commodity, int32_t value);
     virtual int GetCommodityOfferCount(int commodity) const;
     virtual bool HasUnansweredOffer(int commodity) const;

@@ -83,9 +83,15 @@ bool OfferDeal(const DealRec& deal, int commodity, DealRec& offered)
     if (!Exists(deal.fSeller) || !Exists(deal.fBuyer)) return false;
     TCountry& seller = *gCountries[deal.fSeller];
     int amount = seller.GetOfferedRemaining(commodity);
-    // A great power ships to a nation in its own merchant fleet.
-    if (IsGreatPowerId(deal.fSeller) && !IsGreatPowerId(deal.fBuyer))
-        amount = std::min<int>(amount, seller.GetFreeMerchantCapacity());
+    // A great power ships to a nation in its own merchant fleet. An offer that finds its cargo space gone
+    // is told in the power's deal book: what is left of it could not go to this nation.
+    if (IsGreatPowerId(deal.fSeller) && !IsGreatPowerId(deal.fBuyer)) {
+        const int free = seller.GetFreeMerchantCapacity();
+        if (amount >= 1 && free < 1)
+            if (TGreatPower* power = PowerAt(deal.fSeller))
+                power->AddCommodityOffer(kSale, deal.fBuyer, 0, commodity, kDealMarkNoCargo);
+        amount = std::min<int>(amount, free);
+    }
     if (amount < 1) return false;
     offered = deal;
     offered.fAmountOffered = Clamp16(amount);

@@ -9,7 +9,7 @@ extern int32_t gReadVersion;
 // gReadVersion while a scenario's start-state script plays (alerts and network messages hold back then).
 constexpr int32_t kReadingStartScript = -3;
 
-constexpr int32_t kSavedGameVersion = 78;      // the version this program writes
+constexpr int32_t kSavedGameVersion = 79;      // the version this program writes
 constexpr int32_t kOldestReadableVersion = 35; // older saved games are refused
 
 // Version gates, named after what changed. A file of at least this version holds the field.
@@ -48,6 +48,9 @@ constexpr int32_t kVersionTurnCarryOver = 77;
 // province an engineer fortifies), and the invasions carried out at sea (a computer invasion's troops land by
 // them when the next military phase gives its orders).
 constexpr int32_t kVersionMilitaryCarryOver = 78;
+// A battle report names the owner its province had at the battle (the report is named after it) and marks the
+// units that fled the field in rout.
+constexpr int32_t kVersionReportOwners = 79;
 
 // The version a reader should assume: the file's while one is read, the current form otherwise.
 inline int32_t EffectiveReadVersion()

@@ -16,6 +16,10 @@ class TStream;
 constexpr int kUnitTrailLength = 6;
 constexpr int kMaxUnitNameLength = 32;
 constexpr int16_t kNewUnitStrength = 500;
+// The unit's battle flags: dug in (a quick resolution's defender that digs in), routed (broken in its last
+// battle: a quick resolution's, or a fought battle's unit that fled the field in rout).
+constexpr int16_t kBattleFlagDugIn = 1;
+constexpr int16_t kBattleFlagRouted = 2;
 
 class TMilitaryUnit : public TUnit {
 public:

@@ -1,5 +1,6 @@
 // The fleet map's labels: a name that would print over one already placed moves a line down, else a line
-// up, else is left out; a name that would cross the view's edge is shifted inside it.
+// up, else is left out; a name that would cross the view's edge is shifted inside it. A country's name, which
+// is never left out, also tries the places beside and two lines off, and covers the least when all are taken.
 #include "screens/map/UOceanDialog.h"
 
 #include <gtest/gtest.h>
@@ -62,6 +63,44 @@ TEST(OceanLabels, ALabelAtTheViewsEdgeIsShiftedInsideIt)
             EXPECT_TRUE(placed->left >= kView.left && placed->right <= kView.right && placed->top >= kView.top &&
                         placed->bottom <= kView.bottom);
         }
+    }
+}
+
+TEST(OceanLabels, ACountrysNameFindsAPlaceNearbyOrCoversTheLeast)
+{
+    const Rect wanted{100, 50, 180, 65};
+    struct Case {
+        const char* fName;
+        std::vector<Rect> fTaken;
+        Rect fPlaced;
+        bool fFree;
+    };
+    const std::vector<Case> cases = {
+        {"nothing taken", {}, wanted, true},
+        {"overlapped: a line lower", {{150, 55, 260, 64}}, Rect{100, 65, 180, 80}, true},
+        {"its lines taken on its right half: half its width left",
+         {{150, 20, 400, 95}},
+         Rect{60, 50, 140, 65},
+         true},
+        {"three lines taken across: two lines lower", {{60, 20, 230, 80}}, Rect{100, 80, 180, 95}, true},
+        {"five lines taken from the left: a whole width right",
+         {{20, 10, 180, 110}},
+         Rect{180, 50, 260, 65},
+         true},
+        // Every place near it covers as much: the first, where it was wanted.
+        {"everything near taken: where it covers the least",
+         {{0, 0, 512, 58}, {0, 58, 512, 110}},
+         wanted,
+         false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        bool free = false;
+        const Rect placed = PlaceNameNearby(wanted, c.fTaken, kLine, kView, free);
+        EXPECT_EQ(placed, c.fPlaced);
+        EXPECT_EQ(free, c.fFree);
+        EXPECT_TRUE(placed.left >= kView.left && placed.right <= kView.right && placed.top >= kView.top &&
+                    placed.bottom <= kView.bottom);
     }
 }
 

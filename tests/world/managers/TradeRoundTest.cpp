@@ -357,6 +357,34 @@ TEST_F(TradeRoundTest, APowerShipsToANationInItsOwnShipsAndOnlyAsMuchAsTheyCarry
     EXPECT_EQ(fDesk.fOffers[0], (PutOffer{0, 3, 30, gTradeMgr->GetPrice(kFurniture), kFurniture}));
 }
 
+// An offer's cargo space runs out before every nation that bids for it is offered it: the power's deal book
+// records, for each nation it could no longer ship to, that the offer found no cargo space; a nation served
+// leaves no such record.
+TEST_F(TradeRoundTest, AnOfferThatFindsNoCargoSpaceLeftIsRecordedForTheNationsItMissed)
+{
+    TGreatPower& seller = fGame.Power(3);
+    seller.fTradeBid[kHardware] = 30;
+    seller.fFreeMerchantCapacity = 8;
+    for (const int nation : {14, 15}) {
+        fGame.Minor(nation).fOrders[kHardware] = -1;
+        fGame.Minor(nation).fWantedGood = kHardware;
+    }
+    fDesk.fAsk = false;
+    CollectOrders();
+    seller.ClearCommodityOffers();
+    gTradeMgr->StartDeals();
+    ASSERT_EQ(sExecuted.size(), 1u) << "one nation took what the ships carry";
+    const int served = sExecuted.front().buyer;
+    const int missed = served == 14 ? 15 : 14;
+    std::vector<CommodityOfferRec> noCargo;
+    for (const CommodityOfferRec& r : seller.fCommodityOffers[kHardware])
+        if (r.fValue == kDealMarkNoCargo) noCargo.push_back(r);
+    ASSERT_EQ(noCargo.size(), 1u);
+    EXPECT_EQ(noCargo[0].fKind, 0) << "a sale's record";
+    EXPECT_EQ(noCargo[0].fCountry, missed);
+    EXPECT_EQ(noCargo[0].fQuantity, 0);
+}
+
 // The round waits for the person's answer; the answer and one command go on with the next deal.
 TEST_F(TradeRoundTest, APersonsOfferPausesTheRoundUntilTheAnswerComes)
 {
