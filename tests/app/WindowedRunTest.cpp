@@ -27,6 +27,19 @@
 
 namespace {
 
+// In a forked child about to run the game: the game's settings kept in its own folder, no sound device, and
+// everything it prints written to `log`.
+void SettleGameChild(const std::string& game, const std::string& log)
+{
+    ::setenv("XDG_CONFIG_HOME", (game + "/config").c_str(), 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (out >= 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+    }
+}
+
 // The game program of this build: build/<preset>/app/talvorensia beside this program's build/<preset>/tests.
 std::string GameProgram()
 {
@@ -64,13 +77,7 @@ TEST_F(WindowedRunTest, TheGameInAWindowQuitsAndEndsWithZero)
     if (child == 0) {
         // Only what the program carries: no suppressions from the test's environment.
         ::unsetenv("LSAN_OPTIONS");
-        ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        if (out >= 0) {
-            ::dup2(out, STDOUT_FILENO);
-            ::dup2(out, STDERR_FILENO);
-        }
+        SettleGameChild(fGame, log);
         // /S: the display mode is not asked for at this first start.
         ::execl(program.c_str(), "talvorensia", "--game-dir", fGame.c_str(), "--quit-after", "4000", "--frame-bmp",
                 shot.c_str(), "/S", static_cast<char*>(nullptr));
@@ -192,13 +199,7 @@ TEST_F(WindowedRunTest, ASignalToQuitEndsTheGameWhileABoxWaitsForAnAnswer)
             // in the background of a shell (nohup, '&') would hand on Ctrl+C's signal ignored, and a game leaves an
             // ignored signal alone.
             ::signal(c.signal, SIG_DFL);
-            ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out >= 0) {
-                ::dup2(out, STDOUT_FILENO);
-                ::dup2(out, STDERR_FILENO);
-            }
+            SettleGameChild(fGame, log);
             if (c.systemBox)
                 ::execl(program.c_str(), "talvorensia", "--game-dir", fGame.c_str(),
                         static_cast<char*>(nullptr));
@@ -275,13 +276,7 @@ TEST_F(WindowedRunTest, WithoutADisplayAWindowedStartSaysSoAndEnds)
             ::unsetenv("WAYLAND_DISPLAY");
             // The display library's own choice: on a console it might open the screen itself.
             ::setenv("SDL_VIDEODRIVER", "x11", 1);
-            ::setenv("XDG_CONFIG_HOME", (fGame + "/config").c_str(), 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            const int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (out >= 0) {
-                ::dup2(out, STDOUT_FILENO);
-                ::dup2(out, STDERR_FILENO);
-            }
+            SettleGameChild(fGame, log);
             std::vector<std::string> words = {"talvorensia", "--game-dir", fGame};
             words.insert(words.end(), c.switches.begin(), c.switches.end());
             std::vector<char*> argv;

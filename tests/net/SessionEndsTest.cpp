@@ -343,13 +343,7 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
 {
     std::vector<std::pair<int32_t, int32_t>> lists;
     NetHooks().fShowListMessage = [&lists](int32_t list, int32_t entry) { lists.emplace_back(list, entry); };
-    gDirectPlay.fListenAddress = "";
-    gDirectPlay.fSearchAddresses = "";
-    gNetProviders.clear();
-    gNetMgr->NetFillProtocolList(nullptr);
-    int index = -1;
-    for (size_t i = 0; i < gNetProviders.size(); ++i)
-        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
+    const int index = nettest::ListProvidersForInProcess();
     nettest::InProcessHost evening;
     ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(evening, "Evening"));
     std::unique_ptr<os::Session>& host = evening.fSession;
@@ -401,13 +395,7 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
 // host first on a slow link, was refused as from a machine without a seat, and the two waited for good.
 TEST_F(SessionEndsTest, ARestoredGamesMachineSendsItsPartOfTheGameOnlyOnceItsSeatIsBack)
 {
-    gDirectPlay.fListenAddress = "";
-    gDirectPlay.fSearchAddresses = "";
-    gNetProviders.clear();
-    gNetMgr->NetFillProtocolList(nullptr);
-    int index = -1;
-    for (size_t i = 0; i < gNetProviders.size(); ++i)
-        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) index = int(i);
+    const int index = nettest::ListProvidersForInProcess();
     nettest::InProcessHost evening;
     ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(evening, "Evening"));
     os::Session& host = *evening.fSession;

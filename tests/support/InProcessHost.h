@@ -31,4 +31,17 @@ inline void HostInProcess(InProcessHost& out, const std::string& name, const std
     ASSERT_EQ(out.fSession->SetPlayerData(out.fHost, 1), os::kSessOk);
 }
 
+// Lists the network providers afresh, with no address to listen at or search, and gives the in-process
+// provider's index in the list (-1 when it is missing).
+inline int ListProvidersForInProcess()
+{
+    gDirectPlay.fListenAddress = "";
+    gDirectPlay.fSearchAddresses = "";
+    gNetProviders.clear();
+    gNetMgr->NetFillProtocolList(nullptr);
+    for (size_t i = 0; i < gNetProviders.size(); ++i)
+        if (gNetProviders[i].fGuid == os::kSessProviderInProcess) return int(i);
+    return -1;
+}
+
 } // namespace nettest
