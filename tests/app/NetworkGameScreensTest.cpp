@@ -418,6 +418,9 @@ TEST_P(ClientPowerFallsTest, ThePersonIsToldWhyAndSeesTheFinalScoreNotANewGame)
     auto* headline = dynamic_cast<TStaticText*>(Find("vict"));
     ASSERT_NE(headline, nullptr);
     EXPECT_NE(headline->GetText().find(name), std::string::npos) << headline->GetText();
+    auto* speed = dynamic_cast<TStaticText*>(Find("numi"));
+    ASSERT_NE(speed, nullptr);
+    EXPECT_EQ(speed->GetText(), "0") << "a lost game earns nothing for the speed of victory";
     EXPECT_EQ(std::count(screens.begin(), screens.end(), kScreenStartMenu), 0);
     EXPECT_EQ(std::count(screens.begin(), screens.end(), kScreenNewGameSetup), 0);
     EXPECT_EQ(StartGameRequests(), newGames);
