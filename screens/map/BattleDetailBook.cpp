@@ -379,16 +379,19 @@ void TArmyBoyView::Draw(const Rect& rect)
     DrawString(name.empty() ? ListItemText(kListUnitKinds, fEntry->fKind) : name);
 
     SetForeColor(os::MakeRGB(0, 0, 0));
-    if (fEntry->fStrength > 0 && fEntry->fRouted)
+    if (fEntry->fStrength > 0 && fEntry->fRouted) {
+        // The words are wider than the bar's frame: the frame first, their plate over it.
+        DrawFrame(Point{65, 33}, Point{147, 39});
         DrawStatus(kUnitFledItem, kStatusColor, 106, 38);
-    else if (fEntry->fStrength > 0)
-        CopyBar(StrengthSegments(fEntry->fStrength), Point{67, 31});
-    else
-        DrawStatus(fEntry->fStrength == kLostAtSeaStrength ? kUnitLostAtSeaItem : kUnitLostItem, kStatusColor,
-                   106, 38);
-
-    SetForeColor(os::MakeRGB(0, 0, 0));
-    DrawFrame(Point{65, 33}, Point{147, 39});
+    } else {
+        if (fEntry->fStrength > 0)
+            CopyBar(StrengthSegments(fEntry->fStrength), Point{67, 31});
+        else
+            DrawStatus(fEntry->fStrength == kLostAtSeaStrength ? kUnitLostAtSeaItem : kUnitLostItem,
+                       kStatusColor, 106, 38);
+        SetForeColor(os::MakeRGB(0, 0, 0));
+        DrawFrame(Point{65, 33}, Point{147, 39});
+    }
 
     GWorldPtr bars = BarWorld();
     const int32_t marks = std::clamp(11 * int32_t(fEntry->fLevel), 0, bars && bars->fImage ? bars->fImage->Width() : 0);

@@ -292,7 +292,7 @@ TEST_F(BattleScreenTest, APersonDeploysByClicksOnTheFieldAndTheComputerFinishesT
     os::ComposeAndPresent();
     if (const char* keep = std::getenv("TV_KEEP_FRAMES")) os::headless::WriteFrameBmp(std::string(keep) + "/battle.bmp");
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(os::ComposedFrame(), 0xa612a9aa61d228c7ull, "BattleScreen");
+        frametest::ExpectFramePinned(os::ComposedFrame(), 0x1f7e145e7a3553cfull, "BattleScreen");
 
     // Trenches lie flat on the ground: with every hex dug in all round, each unit still shows its flag and
     // its bars as before, over its neighbours' trenches as over its own.

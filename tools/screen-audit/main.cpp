@@ -222,10 +222,13 @@ public:
                 gViewMgr->ShowMessageBox(text, MessagePictureSpec{}, 0, false);
             });
         // The name-form question, as the language asks it of a name a person typed (its items one by one
-        // chosen, as every radio list's are).
+        // chosen, as every radio list's are). The hook is the game's own for this one question only: the
+        // tour's later set-ups type names too, and a question nobody answers there would wait for good.
+        const NameClassPromptHook keptHook = gNameClassPromptHook;
         if (!gNameClassPromptHook) gNameClassPromptHook = &AskNameClassInDialog; // as the game installs it
         const bool asked = gLanguageMgr && gLanguageMgr->fAskForm != 0 &&
                            AuditModal(kNameClassTemplate, [] { (void)gLanguageMgr->AskNameClass(kUnknownName); });
+        gNameClassPromptHook = keptHook;
         if (!asked)
             std::fprintf(stderr, "screen-audit: template %d (the name-form question) was not posed\n",
                          int(kNameClassTemplate));
