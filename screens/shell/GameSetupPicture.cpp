@@ -83,7 +83,7 @@ int32_t TGameSetupPicture::DoEvent(int32_t number, TEventHandler* source, TEvent
 namespace {
 
 constexpr int32_t kListStartMenu = 10039;
-constexpr int32_t kGameNameFieldHelp = 74; // then the OK's and the Cancel's
+constexpr int32_t kGameNameFieldHelp = 77; // then the OK's and the Cancel's
 
 TRadioTextCluster* ProtocolList(TView* picture)
 {

@@ -16,7 +16,7 @@ constexpr int32_t kItemShadowColor = 11114; // dark brown
 constexpr int32_t kItemHeight = 15;
 constexpr FourCC kFirstItem = MakeFourCC("frm0"); // + the row
 constexpr int32_t kListStartMenu = 10039;
-constexpr int32_t kListHelp = 77; // the list's, then the OK's
+constexpr int32_t kListHelp = 80; // the list's, then the OK's
 
 } // namespace
 

@@ -385,7 +385,7 @@ TEST_F(SetupScreensTest, TheSeedDialogAndTheNameQuestionSayWhatEachPartDoes)
     };
     // The texts are the data set's own.
     EXPECT_EQ(seedParts[0].fSaid, entry(10072, 57));
-    EXPECT_EQ(questionParts[1].fSaid, entry(10039, 78));
+    EXPECT_EQ(questionParts[1].fSaid, entry(10039, 81));
     static dialogparts::Walk* sWalk = nullptr;
     static bool sStood = false; // the closing key left the dialog standing
     os::SetMessageHandler(kDialogWatcher, [](const os::Message& m) -> intptr_t {
