@@ -46,13 +46,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
 constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
-constexpr uint64_t kPreferencesHash = 0xd9a9bf2cb5c90c9eull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
