@@ -369,6 +369,29 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// A table of the right size is read as it stands, in whatever order: its list ends at the first score not
+// above 0, and the screen says nothing of a file it could not read.
+TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
+{
+    std::vector<uint8_t> bytes(360, 0);
+    for (const auto& [place, score, name] :
+         {std::tuple{0, 500, "Osterlund"}, std::tuple{1, 0, "Kaldoria"}, std::tuple{2, 900, "Varnholm"}}) {
+        os::StoreU32LE(bytes.data() + 36 * place, uint32_t(score));
+        std::memcpy(bytes.data() + 36 * place + 4, name, std::strlen(name));
+    }
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    auto* scores = dynamic_cast<THighScoresPicture*>(Main());
+    EXPECT_EQ(scores->fFileState, HighScoreFileState::kRead);
+    EXPECT_EQ(ShownHighScores(scores->fTable), 1);
+    EXPECT_EQ(scores->fTable[0].fName, "Osterlund");
+    EXPECT_EQ(scores->fTable[2].fScore, 900);
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
 // No game has entered the table: the screen says so, and how to leave it.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
 {
@@ -382,11 +405,11 @@ TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
-// A file that is not the table (its records are not best first: bytes of something else) shows no rows: the
-// screen names the file and says that it is kept and nothing is entered into it; the file stays as it was.
+// A file that is not the table (larger than it: bytes of something else) shows no rows: the screen names
+// the file and says that it is kept and nothing is entered into it; the file stays as it was.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheFileCannotBeRead)
 {
-    std::vector<uint8_t> bytes(360);
+    std::vector<uint8_t> bytes(361);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
     ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
     ASSERT_TRUE(StartWithWatcher());
