@@ -70,7 +70,7 @@ def functions_of(export, sources):
 LAMBDA_NUMBER = re.compile(r"\$_\d+|'lambda\d*'\(")
 # What follows a lambda's name in the record of its own body: its call operator or the plain function
 # that a lambda without captures converts to.
-LAMBDA_BODY = re.compile(r'::(?:operator\(\)|__invoke)\(')
+LAMBDA_BODY = re.compile(r'::(?:operator\(\)|__invoke)(?:\[abi:\w+\])*\(')
 
 
 def lambda_tokens(name):

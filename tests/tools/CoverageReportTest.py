@@ -155,6 +155,8 @@ LAMBDA_SOURCE = """void InstallHooks()
               });
     auto escape = [&choices]() -> int { return Cancel(choices[0]); };
     Each([&](int x) { Do(x); });
+    const auto label =
+        [] { return std::string("Wessex"); };
 }
 """
 
@@ -184,12 +186,17 @@ class Lambdas(unittest.TestCase):
             (4, 13, 'InstallHooks()::[escape]::operator()() const'),
             (5, 14, 'InstallHooks()::[Each]::operator()() const'),
         ]
-        export = {'data': [{'functions': [body(n, 0, line) for n, line, _ in cases],
+        # A lambda that returns a string: its call operator carries the library's ABI tag.
+        abi = ('_ZZ12InstallHooksvENK3$_6clB5cxx11Ev', 16, 'InstallHooks()::[label]::operator()[abi:cxx11]() const')
+        export = {'data': [{'functions': [body(n, 0, line) for n, line, _ in cases] +
+                                          [function(abi[0], 0, path, abi[1], abi[1],
+                                                    column=lines[abi[1] - 1].rfind('{') + 1)],
                             'totals': {'lines': {'count': 10, 'covered': 0, 'percent': 0.0}}}]}
         names = {r[1]: r[2] for r in report.functions_of(export, {source})}
-        for n, line, readable in cases:
+        for n, line, readable in cases + [(6, abi[1], abi[2])]:
             with self.subTest(lambda_number=n):
                 self.assertEqual(names[line], readable)
+        export['data'][0]['functions'].pop()
 
         # The list names them so; the fEndSession lambda ran, and the list that names it fails.
         listed = ''.join(f'InstallHooks()::[{w}]\n' for w in
