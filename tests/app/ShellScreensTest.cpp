@@ -36,6 +36,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
+#include "tools/ScreenAudit.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -370,12 +371,15 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
 }
 
 // A table of the right size is read as it stands, in whatever order: its list ends at the first score not
-// above 0, and the screen says nothing of a file it could not read.
+// above 0, and the screen says nothing of a file it could not read. A name of all 32 bytes, without its zero,
+// is shown whole and ends before the score.
 TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
 {
+    const std::string longest = "Grand Duchy of Upper Kaldoriania"; // 32 letters, no zero after them
+    ASSERT_EQ(longest.size(), 32u);
     std::vector<uint8_t> bytes(360, 0);
-    for (const auto& [place, score, name] :
-         {std::tuple{0, 500, "Osterlund"}, std::tuple{1, 0, "Kaldoria"}, std::tuple{2, 900, "Varnholm"}}) {
+    for (const auto& [place, score, name] : {std::tuple{0, 500, longest.c_str()}, std::tuple{1, 0, "Kaldoria"},
+                                             std::tuple{2, 900, "Varnholm"}}) {
         os::StoreU32LE(bytes.data() + 36 * place, uint32_t(score));
         std::memcpy(bytes.data() + 36 * place + 4, name, std::strlen(name));
     }
@@ -386,8 +390,14 @@ TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
     auto* scores = dynamic_cast<THighScoresPicture*>(Main());
     EXPECT_EQ(scores->fFileState, HighScoreFileState::kRead);
     EXPECT_EQ(ShownHighScores(scores->fTable), 1);
-    EXPECT_EQ(scores->fTable[0].fName, "Osterlund");
+    EXPECT_EQ(scores->fTable[0].fName, longest);
     EXPECT_EQ(scores->fTable[2].fScore, 900);
+    // What fits where, not the colours: the test folder's pictures are placeholders, which the screen's
+    // colours are not made for (the screen audit on the real art measures those).
+    tools::ScreenAudit audit;
+    audit.AuditNow(kScreenHighScores, [this](uint32_t ms) { Run(ms); });
+    for (const tools::AuditFinding& finding : audit.Findings())
+        if (finding.fWhat.find("contrast") == std::string::npos) ADD_FAILURE() << tools::FormatFinding(finding);
     Click("main");
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
