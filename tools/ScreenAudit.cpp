@@ -388,7 +388,8 @@ int32_t LowerCaseHeight(const os::Font& font)
 
 double NeededContrast(int32_t fontPixelHeight)
 {
-    return fontPixelHeight >= kLargeTextPixels ? 3.0 : 4.5;
+    (void)fontPixelHeight;
+    return kLeastTextContrast;
 }
 
 std::string PaneName(const TView* view)

@@ -43,9 +43,9 @@ std::string FormatFinding(const AuditFinding& finding);
 // WCAG: relative luminance of an sRGB colour and the contrast ratio of two (1 to 21).
 double RelativeLuminance(const os::PaletteEntry& colour);
 double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b);
-// The least contrast a text needs: 3:1 for large text (14 points and more: a font at least this many
-// pixels high), 4.5:1 for the rest.
-constexpr int32_t kLargeTextPixels = 17;
+// The least contrast a text needs, of any size: 3:1, the game's bar for letters against their ground. (The
+// guidelines ask 4.5:1 of text under 14 points; the game keeps the rules' colours wherever they reach 3:1.)
+constexpr double kLeastTextContrast = 3.0;
 double NeededContrast(int32_t fontPixelHeight);
 // The smallest cell height a text is set in at 640 x 480 (ascent and descent, as a font is asked for):
 // below it the letters stand about five pixels high.

@@ -733,8 +733,8 @@ std::string HighScoreText(int entry)
     return text;
 }
 
-// A won game whose score cannot be entered (the high-score file cannot be read, or cannot be written) tells
-// the person so, and why, and the file that could not be read is kept as it was.
+// A won game whose score cannot be entered (the high-score file is not the table, here one byte larger, or
+// cannot be written) tells the person so, and why, and the file that could not be read is kept as it was.
 TEST_F(GameHooksTest, AVictoryThatCannotEnterItsScoreSaysWhyAndKeepsTheFile)
 {
     ASSERT_TRUE(Start());
@@ -742,7 +742,7 @@ TEST_F(GameHooksTest, AVictoryThatCannotEnterItsScoreSaysWhyAndKeepsTheFile)
     RecordedBoxes boxes;
     InstallWorldPromptHooks(&boxes);
     const std::string path = fGame + "/Data/scores.dat";
-    std::vector<uint8_t> noise(360);
+    std::vector<uint8_t> noise(361);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 + 11);
     ASSERT_TRUE(os::WriteWholeFile(path, noise));
     gSimMgr->fPhase = kPhCouncilVictory;

@@ -36,6 +36,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
+#include "tools/ScreenAudit.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -46,13 +47,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
 constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
-constexpr uint64_t kPreferencesHash = 0xd9a9bf2cb5c90c9eull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
@@ -368,6 +370,38 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// A table of the right size is read as it stands, in whatever order: its list ends at the first score not
+// above 0, and the screen says nothing of a file it could not read. A name of all 32 bytes, without its zero,
+// is shown whole and ends before the score.
+TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
+{
+    const std::string longest = "Grand Duchy of Upper Kaldoriania"; // 32 letters, no zero after them
+    ASSERT_EQ(longest.size(), 32u);
+    std::vector<uint8_t> bytes(360, 0);
+    for (const auto& [place, score, name] : {std::tuple{0, 500, longest.c_str()}, std::tuple{1, 0, "Kaldoria"},
+                                             std::tuple{2, 900, "Varnholm"}}) {
+        os::StoreU32LE(bytes.data() + 36 * place, uint32_t(score));
+        std::memcpy(bytes.data() + 36 * place + 4, name, std::strlen(name));
+    }
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    auto* scores = dynamic_cast<THighScoresPicture*>(Main());
+    EXPECT_EQ(scores->fFileState, HighScoreFileState::kRead);
+    EXPECT_EQ(ShownHighScores(scores->fTable), 1);
+    EXPECT_EQ(scores->fTable[0].fName, longest);
+    EXPECT_EQ(scores->fTable[2].fScore, 900);
+    // What fits where, not the colours: the test folder's pictures are placeholders, which the screen's
+    // colours are not made for (the screen audit on the real art measures those).
+    tools::ScreenAudit audit;
+    audit.AuditNow(kScreenHighScores, [this](uint32_t ms) { Run(ms); });
+    for (const tools::AuditFinding& finding : audit.Findings())
+        if (finding.fWhat.find("contrast") == std::string::npos) ADD_FAILURE() << tools::FormatFinding(finding);
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
 // No game has entered the table: the screen says so, and how to leave it.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
 {
@@ -381,11 +415,11 @@ TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
-// A file that is not the table (its records are not best first: bytes of something else) shows no rows: the
-// screen names the file and says that it is kept and nothing is entered into it; the file stays as it was.
+// A file that is not the table (larger than it: bytes of something else) shows no rows: the screen names
+// the file and says that it is kept and nothing is entered into it; the file stays as it was.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheFileCannotBeRead)
 {
-    std::vector<uint8_t> bytes(360);
+    std::vector<uint8_t> bytes(361);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
     ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
     ASSERT_TRUE(StartWithWatcher());

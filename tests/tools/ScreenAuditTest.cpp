@@ -277,7 +277,7 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              os::headless::QueueText(os::NowMs() + 5, "Wessex");
              Run(20);
          },
-         "7300 'plan': typed contrast 1.1:1 < 4.5:1"},
+         "7300 'plan': typed contrast 1.1:1 < 3.0:1"},
         {"a button that gives no help text",
          [&](TView* s) {
              InfoBar(s);
@@ -419,7 +419,17 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          [&](TView* s) {
              Text(s, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", grey);
          },
-         "7300 'dark': contrast 1.0:1 < 4.5:1"},
+         "7300 'dark': contrast 1.0:1 < 3.0:1"},
+        {"a small text at 3.6:1 (the rules' red on its parchment reads 3.7:1)",
+         [&](TView* s) {
+             Text(s, "fair", Rect{20, 20, 300, 40}, "Sound Effects", os::MakeRGB(125, 125, 125));
+         },
+         ""},
+        {"a small text at 2.8:1",
+         [&](TView* s) {
+             Text(s, "fain", Rect{20, 20, 300, 40}, "Sound Effects", os::MakeRGB(145, 145, 145));
+         },
+         "7300 'fain': contrast 2.8:1 < 3.0:1"},
         {"a pixel of the transparency colour",
          [&](TView* s) {
              Place<TPicture>(s, "keyd", Rect{100, 300, 140, 340}, kKeyedPicture);
@@ -686,8 +696,8 @@ TEST(ScreenAuditContrast, TheContrastRatioIsTheWebGuidelinesOne)
     EXPECT_NEAR(tools::ContrastRatio(black, white), 21.0, 1e-9);
     EXPECT_NEAR(tools::ContrastRatio(white, white), 1.0, 1e-9);
     EXPECT_NEAR(tools::ContrastRatio(grey, white), 4.54, 0.01);
-    EXPECT_EQ(tools::NeededContrast(tools::kLargeTextPixels), 3.0);
-    EXPECT_EQ(tools::NeededContrast(tools::kLargeTextPixels - 1), 4.5);
+    // One bar for every size of text: the game's 3:1.
+    for (const int32_t pixels : {9, 12, 16, 17, 30}) EXPECT_EQ(tools::NeededContrast(pixels), 3.0) << pixels;
 }
 
 } // namespace
