@@ -445,7 +445,7 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
                                 text.fBox.right + kInkSlack, text.fBox.bottom + kInkSlack};
         KeepWorldText(DrawnText{text.fImage, text.fBox, std::string(text.fText),
                                 PaneName(static_cast<const TView*>(GetFocusedView())), reach, text.fValue,
-                                InkPixels(text, reach), {}});
+                                InkPixels(text, reach), {}, 0});
     }
     if (!fObserving) return;
     // Texts drawn straight into the composed frame are the ones typed into entry fields: their edit
@@ -518,7 +518,7 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
         const os::IntRect extent{left - kInkSlack, box.top - kInkSlack, left + size.x + kInkSlack,
                                  box.top + size.y + kInkSlack};
         CheckOverlap(
-            DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent), {}});
+            DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent), {}, 0});
     }
     // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
     // need not be its final picture yet): the median of the box's pixels by luminance.
@@ -645,6 +645,7 @@ void ScreenAudit::CheckCovered(const TWindow* window)
 void ScreenAudit::KeepWorldText(DrawnText drawn)
 {
     if (drawn.fPixels.empty()) return;
+    drawn.fAudits = fAudits;
     // The same text drawn again a pixel or two away: the earlier was its shadow (in another colour), or the
     // world was drawn again (whose label keeps the shadow it had).
     std::erase_if(fWorldTexts, [&](DrawnText& earlier) {
@@ -712,6 +713,7 @@ void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
 
 void ScreenAudit::CheckLabelContrast(const DrawnText& text)
 {
+    if (text.fAudits != fAudits) return;
     const os::Image& screen = ScreenImage();
     std::set<std::pair<int32_t, int32_t>> ink;
     for (const os::IntPoint& p : text.fPixels) ink.emplace(p.x, p.y);
@@ -1377,6 +1379,7 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);
+    ++fAudits;
 }
 
 } // namespace tools

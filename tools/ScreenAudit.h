@@ -173,6 +173,7 @@ private:
         uint8_t fValue = 0;
         std::vector<os::IntPoint> fPixels;
         std::vector<os::IntPoint> fShadowPixels; // a world's label: the ink of its shadow, drawn before it
+        int32_t fAudits = 0;                      // a world's label: the audits done before it was drawn
     };
     std::vector<DrawnText> fDrawnTexts;
     // Lists the text printed over an earlier one of the repaint, and keeps it.
@@ -184,8 +185,11 @@ private:
     std::deque<DrawnText> fWorldTexts;
     void KeepWorldText(DrawnText drawn);
     void CheckWorldTextsCovered(const TWindow* window);
-    // Lists the label shown on the screen whose letters read under kLeastLabelContrast against its ground.
+    // Lists the label shown on the screen whose letters read under kLeastLabelContrast against its ground. Only
+    // the labels drawn for the screen audited now are read: a label of an earlier screen's world whose ink
+    // happens to fall on pixels of its colour (two dashes on a white picture) is not this screen's.
     void CheckLabelContrast(const DrawnText& text);
+    int32_t fAudits = 0; // AuditNow calls done
     // Lists the text (`kind`: "text" or "label") when its ink no longer shows its colour on the screen,
     // but for what the later texts cover (found as printed over them).
     void ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,
