@@ -90,7 +90,8 @@ bool TGreatPower::WantsOffersFor(int c) const
 
 int32_t TGreatPower::UnwantedOfferMark(int c) const
 {
-    return fFreeMerchantCapacity > 0 ? kDealMarkNoMoreWanted : 0;
+    // No cargo space left says it all; with space left, the power's bid for the goods is gone.
+    return fFreeMerchantCapacity > 0 && GetTradeBid(c) >= 0 ? kDealMarkNoMoreWanted : 0;
 }
 
 bool TGreatPower::HandleTradeOffer(int seller, int quantity, int price, int c)
