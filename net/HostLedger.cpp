@@ -20,7 +20,6 @@ namespace {
 constexpr int kExpertLabour = 4;       // an expert's labour, the most any worker gives
 constexpr int kGoodsLabour = 2;        // labour a unit of a goods order takes
 constexpr int kPowerLabourPerFuel = 6; // the power plant's labour for each unit of fuel
-constexpr int kLenderPriceDivisor = 4; // the money lenders pay a quarter of the price
 // The mills and factories whose capacity bounds the goods orders (textile mill to oil refinery).
 constexpr int kFirstMill = kTextileMill;
 constexpr int kLastMill = kOilRefinery;
@@ -174,6 +173,9 @@ int64_t LenderSaleTop(const TGreatPower& power)
     return top;
 }
 
+// The lenders' money of a report that the host does not take: bounded by what one good could bring alone.
+constexpr int64_t kAnyLenderMoney = INT64_MAX / 4;
+
 } // namespace
 
 void MeetLedger(PowerLedger& ledger, const TGreatPower& power)
@@ -279,6 +281,11 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
     }
     for (size_t c = 0; c < size_t(kNumCommodities); ++c) {
         if (beyond[c] > room[c]) return false;
+        // What the money lenders may have sold of it: the fall the state shows from the host's copy (what may
+        // come back is no stock to sell) and what the turn's intake may have brought in beside.
+        l.shownBeyond[c] = int32_t(std::clamp<int64_t>(beyond[c], -(INT32_MAX / 2), INT32_MAX / 2));
+        l.saleable[c] = int32_t(
+            std::clamp<int64_t>(room[c] - beyond[c] - std::max(0, ledger.returnable[c]), 0, INT32_MAX / 2));
         if (beyond[c] > 0) l.gained[c] = int32_t(l.gained[c] + beyond[c]);
         // A fall the host cannot name may come back (an order cut, a sale unsold); a rise first takes back
         // what fell before.
@@ -335,12 +342,45 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
 
 // --- Money -------------------------------------------------------------------------------------------------
 
-int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly)
+int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly, int64_t lenderMoney)
 {
     const int64_t held = power.fTreasury;
     int64_t top = held + (phase == kPhEverybodyDoCity ? GoldAndGemsWorth(power) : 0);
-    if (!inDebtOnly || held < 0) top = std::max(top, LenderSaleTop(power));
+    if (lenderMoney > 0 && (!inDebtOnly || held < 0))
+        top = std::max(top, std::min(LenderSaleTop(power), top + lenderMoney));
     return top - held;
+}
+
+int64_t TakeLenderSale(PowerLedger& ledger, int64_t money)
+{
+    if (money <= 0) return 0;
+    if (!gTradeMgr) return -1;
+    // In quarters of money: the lenders pay a quarter of the price of each unit.
+    const int64_t wanted = money * kLenderPriceDivisor;
+    StockLedger sold{};
+    int64_t paid = 0;
+    for (const int c : kLenderSaleOrder) {
+        if (paid >= wanted) break;
+        const int64_t price = std::max<int64_t>(0, gTradeMgr->GetPrice(c));
+        const int64_t fallen = ledger.saleable[size_t(c)];
+        if (price == 0 || fallen <= 0) continue;
+        const int64_t units = std::min(fallen, (wanted - paid + price - 1) / price);
+        sold[size_t(c)] = int32_t(units);
+        paid += units * price;
+    }
+    if (paid < wanted) return -1;
+    // The goods sold fell for good: the turn's intake they took is used, and they may not come back.
+    for (size_t c = 0; c < sold.size(); ++c) {
+        if (sold[c] == 0) continue;
+        const int64_t before = ledger.shownBeyond[c];
+        const int64_t after = before + sold[c];
+        ledger.gained[c] = int32_t(Clamp32(int64_t(ledger.gained[c]) + std::max<int64_t>(0, after) -
+                                           std::max<int64_t>(0, before)));
+        ledger.returnable[c] = int32_t(std::clamp<int64_t>(-after, 0, INT32_MAX / 2));
+        ledger.shownBeyond[c] = int32_t(after);
+        ledger.saleable[c] -= sold[c];
+    }
+    return paid / kLenderPriceDivisor;
 }
 
 int64_t Refundable(const TGreatPower& power)
@@ -355,12 +395,26 @@ bool TakeMoneyReport(const NetMessage& state, const TGreatPower& power, PowerLed
 {
     const int32_t phase = state.PhaseCode();
     const int64_t reported = state.Get(netf::kStateTreasury);
+    // Above the host's figure, the towns' gold and gems and what the player may have called off, only the
+    // money lenders could have paid the rest. While the host's figure is below 0 their money is taken, so
+    // their sale must show in the goods ledger: the goods the state shows fallen pay for it. Otherwise the
+    // host takes none of it (SettleMoneyReport), and the report stays within what one good could bring.
+    const int64_t held = power.fTreasury;
+    const int64_t refundable = Refundable(power);
+    const int64_t beside = held + EarningsAllowance(power, phase, false, 0) + refundable;
+    PowerLedger taken = ledger;
+    int64_t lenderMoney = held < 0 ? 0 : kAnyLenderMoney;
+    if (held < 0 && reported > beside) lenderMoney = TakeLenderSale(taken, reported - beside);
+    if (lenderMoney < 0) return false;
     // Every way the power's machine could have come by more than the host's figure, at once; anything above
     // is money from nowhere.
-    if (reported > int64_t(power.fTreasury) + EarningsAllowance(power, phase, false) + Refundable(power))
-        return false;
+    if (reported > held + EarningsAllowance(power, phase, false, lenderMoney) + refundable) return false;
+    ledger = taken;
+    const int64_t earnings = EarningsAllowance(power, phase, true, lenderMoney);
     if (ledger.reportPhase != phase || ledger.reportTurn != turn)
-        ledger.earnings = EarningsAllowance(power, phase, true);
+        ledger.earnings = earnings;
+    else
+        ledger.earnings = std::max(ledger.earnings, earnings);
     ledger.reportPhase = phase;
     ledger.reportTurn = turn;
     ledger.reported = int32_t(reported);

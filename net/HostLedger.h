@@ -37,6 +37,12 @@ struct PowerLedger {
     int32_t reported = 0;
     int64_t earnings =
         0; // what its industry may have earned since the last settled report, above the host's figure
+    // What the last state taken showed of each stock against the host's copy: how far it stood beyond it (what
+    // came back and what the goods orders took allowed for), and how much of it the money lenders may have
+    // sold as the goods ledger sees it (the fall it showed and the room the turn's intake left). The lenders'
+    // money is the price of goods sold: a report's money from them takes its goods from here.
+    StockLedger shownBeyond{};
+    StockLedger saleable{};
 };
 
 // A power first heard of, or heard of again after its seat changed hands: what it holds may come back.
@@ -69,13 +75,20 @@ void NoteCityPhase(PowerLedger& ledger, int32_t turn);
 // of its stocks when it is in debt).
 
 // The most the treasury may have gained above the host's figure since the last settled report, at the wait of
-// the given phase: the gold and gems its towns bring in (the city phase), and what the money lenders pay for
-// its stocks (with `inDebtOnly`, only while the host's figure is below 0, as the lenders sell only then).
-int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly);
+// the given phase: the gold and gems its towns bring in (the city phase), and `lenderMoney`, what the money
+// lenders paid for stocks the goods ledger saw fall (with `inDebtOnly`, only while the host's figure is below
+// 0, as the lenders sell only then), never beyond what the last good they sold could bring.
+int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly, int64_t lenderMoney);
+// The money lenders' sale that pays at least `money`, of the goods the last state showed fallen (the ledger's
+// saleable goods, walked in the lenders' order): what it pays, the goods taken off the ledger as sold (they
+// come back no more); -1, the ledger untouched, when the goods that fell could not bring that much.
+int64_t TakeLenderSale(PowerLedger& ledger, int64_t money);
 // What the power's player may call off for the money back: the grants and the missions the host holds for it,
 // and its civilians' work.
 int64_t Refundable(const TGreatPower& power);
-// Takes a report of the treasury, or refuses it (false) when it passes what the host can account for.
+// Takes a report of the treasury, or refuses it (false) when it passes what the host can account for: above the
+// host's figure, the towns' gold and gems and what the player may have called off, the rest is the money
+// lenders' and their sale must have fallen in the goods ledger.
 bool TakeMoneyReport(const NetMessage& state, const TGreatPower& power, PowerLedger& ledger, int32_t turn);
 // At the end of the wait: the host's copy becomes the reported treasury, at most the host's own figure and
 // what the industry may have earned.
