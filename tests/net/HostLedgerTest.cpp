@@ -401,26 +401,54 @@ TEST_F(HostLedgerTest, ATreasuryReportIsTakenWithinWhatTheHostAccountsFor)
         EXPECT_EQ(fProxy->fTreasury, row.settled);
     }
 
-    // The goods the lenders sold fell for good: the same 10 hardware back in the next state is more than the
-    // turn may bring in, once their money was taken.
-    Mp().fLedgers = {};
-    MeetLedger(Mp().fLedgers[1], *fProxy);
-    Mp().fLedgers[1].returnable.fill(0);
-    City().fStocks[kHardware] = 40;
-    fProxy->fTreasury = -400;
+    // The lenders' money of a report is reckoned when the wait ends: the report already shows what the city
+    // state of its wait costs (a grant of 1,000 given at the machine), which the host charges itself after the
+    // report, and the goods that fell pay for all of it (the host took 1,000 too little in a long game).
+    const auto meet = [&](int32_t hardware, int32_t treasury) {
+        Mp().fLedgers = {};
+        for (int c = 0; c < kNumCommodities; ++c) City().fStocks[size_t(c)] = 0;
+        City().fStocks[kHardware] = int16_t(hardware);
+        MeetLedger(Mp().fLedgers[1], *fProxy);
+        Mp().fLedgers[1].returnable.fill(0);
+        fProxy->fTreasury = treasury;
+    };
+    meet(40, -400);
+    for (int m = kFirstMinor; m < kNumCountries; ++m) gDiplomacyMgr->SetEmbassyLevel(2, 1, m);
     OpenWait(kPhWaitingToEndTurn);
     ASSERT_TRUE(Take(CountryState([&](NetMessage& m) {
-        m.Set(netf::kStateTreasury, -400 + tenSold);
-        m.Set(netf::kStateStock, 30, size_t(kHardware));
+        m.Set(netf::kStateTreasury, -400 + allSold - 1000);
+        m.Set(netf::kStateStock, 0, size_t(kHardware));
     })));
-    City().fStocks[kHardware] = 30; // as the host takes the state's stocks
+    ASSERT_TRUE(Take(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 1000, kFirstMinor); })));
+    EXPECT_EQ(fProxy->fTreasury, -1400);
+    Mp().SettleLedgers(kPhWaitingToEndTurn);
+    EXPECT_EQ(fProxy->fTreasury, -400 + allSold - 1000);
+    fProxy->fGrant.fill(-1);
+    fProxy->fCommittedGrants = 0;
+
+    // The goods the lenders sold fell for good: the same 10 hardware back in the next state is more than the
+    // turn may bring in, once their money was taken.
     const StockLedger towns = TownIntakeBound(*fProxy);
     const StockLedger made = OrdersOutput(*fProxy);
     ASSERT_EQ(towns[kHardware] + made[kHardware], 0) << "no hardware comes in this turn";
-    EXPECT_FALSE(Take(CountryState([&](NetMessage& m) {
-        m.Set(netf::kStateTreasury, -400 + tenSold);
-        m.Set(netf::kStateStock, 40, size_t(kHardware));
-    })));
+    for (const bool sold : {false, true}) {
+        SCOPED_TRACE(sold ? "their money taken" : "no money taken for them");
+        meet(40, -400);
+        OpenWait(kPhWaitingToEndTurn);
+        ASSERT_TRUE(Take(CountryState([&](NetMessage& m) {
+            m.Set(netf::kStateTreasury, -400 + (sold ? tenSold : 0));
+            m.Set(netf::kStateStock, 30, size_t(kHardware));
+        })));
+        Mp().SettleLedgers(kPhWaitingToEndTurn);
+        EXPECT_EQ(fProxy->fTreasury, -400 + (sold ? tenSold : 0));
+        City().fStocks[kHardware] = 30; // as the host holds the state's stocks
+        OpenWait(kPhWaitingToEndTurn);
+        EXPECT_EQ(Take(CountryState([&](NetMessage& m) {
+                      m.Set(netf::kStateTreasury, -400 + (sold ? tenSold : 0));
+                      m.Set(netf::kStateStock, 40, size_t(kHardware));
+                  })),
+                  !sold);
+    }
 
     const auto report = [](int32_t treasury) {
         return [treasury](NetMessage& m) { m.Set(netf::kStateTreasury, treasury); };
