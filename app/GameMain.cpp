@@ -185,10 +185,10 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fJoinAddress = argv[i];
                 continue;
             }
-            // Every joining machine lists the game by its name as it is given, in the game's single-byte text (its
-            // first letters that a game's name holds, which must still be a name).
-            NameFault fault = NameFromUtf8(argv[i], options.fHostName);
-            if (fault == NameFault::kUsable) fault = CheckTypedName(GameNameOf(options.fHostName));
+            // Every joining machine lists the game by its name in the game's single-byte text: the first letters
+            // that a game's name holds, without blanks at the end, which must still be a name (what the cut
+            // drops is not looked at).
+            const NameFault fault = GameNameFromUtf8(argv[i], options.fHostName, options.fHostNameCut);
             if (fault != NameFault::kUsable) {
                 options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
                                  : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "

@@ -27,6 +27,7 @@ struct StartOptions {
                                         // final vote, won by the person
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
     std::string fHostName;              // --host NAME: host a network game of that name without the screens
+    bool fHostNameCut = false;          // the NAME given was longer than a game's name holds
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
     int32_t fNetPlayers = 2;            // --players N: the people the --host game waits for, its own included
     std::string fNetLoadPath;           // --load FILE: the --host game restores that saved network game

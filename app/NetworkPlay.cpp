@@ -241,7 +241,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
     // The one name every machine shows and makes the world from: a longer one given is cut to the letters a
     // game's name holds, and the host says so.
     mp.fGameName = GameNameOf(o.fGameName);
-    if (mp.fGameName.size() < o.fGameName.size() && mp.fShowLater) {
+    if ((o.fGameNameCut || o.fGameName.size() > kMaxGameNameLetters) && mp.fShowLater) {
         const std::string note = NetworkNote(kGameNameCutNote, mp.fGameName);
         if (!note.empty()) mp.fShowLater(note);
     }
@@ -481,6 +481,7 @@ int RunNetworkPlayOptions(const StartOptions& given)
     NetworkPlayOptions o;
     o.fHost = !options.fHostName.empty();
     o.fGameName = options.fHostName;
+    o.fGameNameCut = options.fHostNameCut;
     o.fAddress = options.fJoinAddress;
     o.fScenario = options.fAutoPlayScenario;
     o.fLoadPath = options.fNetLoadPath;

@@ -831,8 +831,11 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
         {"bytes that are no text", "Even\xffing", "not UTF-8"},
         {"a letter the game cannot show", "\xc5\x81\xc3\xb3" "d\xc5\xba", "cannot show"},
         {"letters beyond ASCII", "\xc3\x89t\xc3\xa9 \xe2\x82\xac", "", "\xc9t\xe9 \x80"},
-        // (The game is named by the first 31 letters of a longer name, which must still be a name.)
-        {"longer than a game's name", std::string(30, 'a') + "\xc3\xa9xyz", "", std::string(30, 'a') + "\xe9xyz"},
+        // (The game is named by the first 31 letters of a longer name, less the blanks at their end, which must
+        // still be a name; what the cut drops is not looked at.)
+        {"longer than a game's name", std::string(30, 'a') + "\xc3\xa9xyz", "", std::string(30, 'a') + "\xe9"},
+        {"cut after a blank", std::string(30, 'a') + " xyz", "", std::string(30, 'a')},
+        {"a letter the game cannot show after the cut", std::string(31, 'a') + "\xc5\x81", "", std::string(31, 'a')},
         {"blanks for as many letters as a game's name holds", std::string(31, ' ') + "Evening", "blank"},
     };
     for (const NameRow& row : names) {

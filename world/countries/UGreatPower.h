@@ -385,6 +385,10 @@ constexpr int8_t kRateIncrease[5] = {1, 1, 1, 2, 3};
 constexpr int8_t kMaximumRate[5] = {20, 35, 50, 75, 100};
 constexpr int8_t kDebtTurnsBeforeSale[5] = {5, 5, 5, 5, 5};
 constexpr int8_t kDebtTurnsBeforeRuin[5] = {6, 6, 6, 6, 6};
+// The order in which the money lenders take stocks: the dearest goods first. They pay a quarter of the market
+// price.
+constexpr int kLenderSaleOrder[] = {15, 14, 13, 16, 12, 8, 10, 9, 11, 6, 3, 4, 5, 0, 1, 2, 7};
+constexpr int kLenderPriceDivisor = 4;
 
 constexpr int kListMoneyLenders = 10059;
 constexpr int kListAdvisors = 10067;
