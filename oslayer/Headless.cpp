@@ -22,6 +22,7 @@ struct HeadlessState {
     int fBeepCount = 0;
     bool fWindowOpen = false;
     bool fInFront = true; // no other program's window is in front
+    bool fKeepsRealClock = false; // the next back ends wait in real time
 };
 
 HeadlessState& State()
@@ -70,8 +71,9 @@ class HeadlessBackend final : public WindowBackend {
 public:
     HeadlessBackend()
     {
-        // Headless time is virtual, so runs are repeatable and waiting costs nothing.
-        if (!CurrentClock().IsVirtual()) fPrevious = SetCurrentClock(&fOwnClock);
+        // Headless time is virtual, so runs are repeatable and waiting costs nothing; a run asked to keep
+        // real time sleeps through its waits instead.
+        if (!CurrentClock().IsVirtual() && !State().fKeepsRealClock) fPrevious = SetCurrentClock(&fOwnClock);
         fInstalledOwn = CurrentClock().IsVirtual() && &CurrentClock() == &fOwnClock;
         State().fPresentCount = 0;
         State().fBeepCount = 0;
@@ -246,6 +248,11 @@ int BeepCount()
 void SetWindowInFront(bool inFront)
 {
     State().fInFront = inFront;
+}
+
+void SetKeepsRealClock(bool keep)
+{
+    State().fKeepsRealClock = keep;
 }
 
 std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,
