@@ -67,14 +67,13 @@ std::string HeadlessRunWithoutEnd(const StartOptions& options)
     ParseGameCommandLine(options.fGameArgs, info);
     if (info.fClearSettings || info.fStoreLanguageAndExit || !info.fFileName.empty()) return {};
     const std::string what = !options.fBattleSeed.empty()
-                                 ? std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") +
-                                       "'s game waits for a person"
-                             : !options.fCouncilSeed.empty() ? "--council's game waits for a person"
-                                                             : "the game waits on its start menu for a person";
+                                 ? std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") + "'s game would wait"
+                             : !options.fCouncilSeed.empty() ? "--council's game would wait"
+                                                             : "the game would wait on its start menu";
     return "--headless has nothing to run and nothing that ends it: " + what +
-           ", who cannot play without a window, for ever. Give --quit-after MS to end the run, a saved game to "
-           "open, or --autoplay SEED, --scenario N, --host NAME or --join ADDRESS to play a game off without a "
-           "person";
+           " for ever for a person, who cannot play without a window. Give --quit-after MS to end the run, a "
+           "saved game to open, or --autoplay SEED, --scenario N, --host NAME or --join ADDRESS to play a game off "
+           "without a person";
 }
 
 bool ParseMilliseconds(const char* text, int32_t& out)
@@ -415,14 +414,17 @@ std::string HelpText()
            "\n"
            "Options:\n"
            "  --headless            run without a window (without it and without a display the game is "
-           "refused)\n"
+           "refused);\n"
+           "                        nobody can play there, so it needs an end (--quit-after) or a game to\n"
+           "                        run or open (--autoplay, --scenario, --host, --join, a saved game)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
            "playing,\n"
            "                        headless, and print the turns played and a hash of the game state; the "
            "same\n"
-           "                        seed gives the same hash (only the folder of --game-dir is read)\n"
+           "                        seed gives the same hash (only the folder of --game-dir is read; one that\n"
+           "                        lacks the data set is told, one that cannot be read is refused)\n"
            "  --scenario N          like --autoplay, on scenario N (Scenario/sN.map and sN.scn of "
            "--game-dir)\n"
            "                        instead of a random world\n"
@@ -432,7 +434,8 @@ std::string HelpText()
            "  --write-start-script SAVE\n"
            "                        write the world of the saved game as start-state script lines to the "
            "file\n"
-           "                        \"script\" in the working folder, and end\n"
+           "                        \"script\" in the working folder, and end; a relative SAVE is the working\n"
+           "                        folder's, or the game folder's where the working folder has none\n"
            "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay or --scenario game\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
@@ -484,6 +487,8 @@ std::string HelpText()
            "           the eight slots; a relative name is taken from the game folder); a word that\n"
            "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
            "           saved game, though it starts with / or -\n"
+           "A switch the game does not know is named and passed over; a word written as the options\n"
+           "are (--WORD) that is none of them is refused.\n"
            "\n"
            "Saves are in the game folder's Save/, the settings in\n"
            "${XDG_CONFIG_HOME:-~/.config}/Orvane/Talvorensia/Settings. README.md tells how to play.\n";

@@ -99,11 +99,11 @@ TEST(GameMainTest, AHeadlessStartWithNothingToRunAndNoEndIsRefused)
     };
     const std::string nothing = "talvorensia: --headless has nothing to run and nothing that ends it: ";
     const RefusalCase kCases[] = {
-        {{"--headless"}, nothing + "the game waits on its start menu for a person"},
-        {{"--headless", "/S", "/TTitle"}, nothing + "the game waits on its start menu for a person"},
-        {{"--headless", "--battle", "Front"}, nothing + "--battle's game waits for a person"},
-        {{"--headless", "--sea-battle", "Front"}, nothing + "--sea-battle's game waits for a person"},
-        {{"--headless", "--council", "Assembly"}, nothing + "--council's game waits for a person"},
+        {{"--headless"}, nothing + "the game would wait on its start menu for ever"},
+        {{"--headless", "/S", "/TTitle"}, nothing + "the game would wait on its start menu for ever"},
+        {{"--headless", "--battle", "Front"}, nothing + "--battle's game would wait for ever"},
+        {{"--headless", "--sea-battle", "Front"}, nothing + "--sea-battle's game would wait for ever"},
+        {{"--headless", "--council", "Assembly"}, nothing + "--council's game would wait for ever"},
         // A picture at the end of a run that never ends is never written.
         {{"--headless", "--frame-bmp", "shot.bmp"}, nothing},
         {{"--headless", "--frame-bmp", "shot.bmp", "--frame-bmp-after", "500"}, nothing},
