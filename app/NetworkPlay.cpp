@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
@@ -56,11 +55,12 @@ int TcpProviderIndex()
 // Pumps the manager until done() or the time runs out.
 bool PumpUntil(const std::function<bool()>& done, int32_t seconds)
 {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::seconds(seconds);
     while (Clock::now() < end) {
         if (gMultiplayerMgr) gMultiplayerMgr->PumpMessages();
         if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SleepInNetworkWait(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     }
     return false;
 }
