@@ -15,8 +15,8 @@
 #include "oslayer/App.h"
 #include "oslayer/BoxQuote.h"
 #include "oslayer/FileSizeSignal.h"
-#include "oslayer/Headless.h"
 #include "oslayer/Fs.h"
+#include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
 #include "oslayer/ReadAccess.h"
 #include "oslayer/Window.h"
@@ -172,10 +172,8 @@ bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& err
 
 } // namespace
 
-bool HeadlessRunKeepsRealTime(const StartOptions& options)
+bool HeadlessRunIsUnscripted(const StartOptions& options)
 {
-    // Nothing times it and no script drives it (a saved game opened, waiting for a person): its waits then
-    // sleep, as a window's do, instead of racing through virtual time at a whole core.
     return options.fHeadless && options.fQuitAfterMs < 0 && os::headless::PendingInputCount() == 0;
 }
 
@@ -681,12 +679,12 @@ int RunTalvorensia(int argc, char** argv)
     }
 
     os::ResetApp();
-    os::headless::SetKeepsRealClock(HeadlessRunKeepsRealTime(options));
+    os::headless::SetRunsUnscripted(HeadlessRunIsUnscripted(options));
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);
     if (!options.fHeadless && os::IsHeadless() && !OnlyClearsTheSettings(options.fGameArgs)) {
         // Nobody would see the game, and it would wait for a person for ever: a window is what was asked for.
         os::StopBackend();
-        os::headless::SetKeepsRealClock(false);
+        os::headless::SetRunsUnscripted(false);
         std::fprintf(stderr, "talvorensia: no display to open the game's window on (is DISPLAY set?); "
                              "--headless runs the game without one\n");
         return kExitNoDisplay;
@@ -750,6 +748,6 @@ int RunTalvorensia(int argc, char** argv)
     os::SetMessageHandler(kQuitTimerTarget, {});
     os::CloseMainWindow();
     os::StopBackend();
-    os::headless::SetKeepsRealClock(false);
+    os::headless::SetRunsUnscripted(false);
     return code;
 }

@@ -70,9 +70,10 @@ std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromW
 // host's address ("hosting at ADDRESS"), then "turns T slot S digest D". 0 when the turns were played.
 int RunNetworkPlayOptions(const StartOptions& options);
 
-// Whether a --headless run keeps the real clock rather than virtual time: when no --quit-after times it and
-// no input is scripted for it, its waits sleep as a window's do.
-bool HeadlessRunKeepsRealTime(const StartOptions& options);
+// Whether a --headless run is one no script drives: no --quit-after times it and no input is scripted for it
+// (a saved game opened, then waiting on its map). Its back end then keeps real time, so that its waits sleep
+// as a window's do, and has no pointer (os::headless::SetRunsUnscripted).
+bool HeadlessRunIsUnscripted(const StartOptions& options);
 
 // The texts of --help and --version.
 std::string HelpText();

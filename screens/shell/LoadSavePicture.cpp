@@ -180,12 +180,12 @@ void TLoadSavePicture::PostCreate(int32_t context)
     if (auto* text = dynamic_cast<TStaticText*>(info)) ShrinkTextToFit(*text, kSmallestInfoSize);
     const bool load = fLoadMode != 0;
     SetHelpString(kListStartMenu, load ? 12 : 11, this);
-    // Load's Autosave: the game saved by itself, or, before any turn has saved one, no game to load; an
-    // autosave that cannot be loaded says why.
+    // Load's Autosave: the game saved by itself, or, before any turn has saved one, no game to load. An
+    // autosave that is there but cannot be loaded answers the pointer and a click with why.
     TView* autosave = FindSubView(MakeFourCC("otto"));
     const SlotHead autosaveHead = ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr));
     const bool noAutosave = load && autosaveHead.fState != SlotState::kUsable;
-    if (autosave && load) autosave->SetEnabled(!noAutosave);
+    if (autosave && load) autosave->SetEnabled(!noAutosave || autosaveHead.fState == SlotState::kUnusable);
     if (load && autosaveHead.fState == SlotState::kUnusable)
         SetHelpString(kListStartMenu, FaultEntry(autosaveHead.fFault), autosave);
     else
@@ -295,12 +295,18 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
     } else if (number == kEvtClickZone && id == MakeFourCC("cncl")) {
         DoCancel();
         return 1;
-    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode &&
-               ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState == SlotState::kUsable) {
-        Unhighlight(fSelectedSlot);
-        fSelectedSlot = int16_t(kAutosaveSlot);
-        ForceRedraw();
-        ShowSlotPreview(kAutosaveSlot);
+    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode) {
+        const SlotHead head = ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr));
+        if (head.fState == SlotState::kUsable) {
+            Unhighlight(fSelectedSlot);
+            fSelectedSlot = int16_t(kAutosaveSlot);
+            ForceRedraw();
+            ShowSlotPreview(kAutosaveSlot);
+        } else if (head.fState == SlotState::kUnusable) {
+            // Refused, it says why.
+            if (gViewMgr) gViewMgr->ShowMessageFromList(kListStartMenu, FaultEntry(head.fFault), 1, false);
+            return 1;
+        }
     } else if (number == kEvtPictureDefault && id == MakeFourCC("okay")) {
         DoOkay();
         return 1;

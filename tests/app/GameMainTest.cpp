@@ -8,6 +8,7 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Settings.h"
 #include "oslayer/Window.h"
+#include "oslayer/WindowSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -130,10 +131,11 @@ TEST(GameMainTest, AHeadlessStartWithNothingToRunAndNoEndIsRefused)
     }
 }
 
-// A headless start that has an end, or that nothing times and no script drives, keeps the time it waits in:
-// virtual time races to the end a --quit-after or a script sets; a run that only its game (a saved game
-// opened) or a signal ends keeps real time, so that its waits sleep instead of spinning through virtual time.
-TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTime)
+// A headless start that has an end keeps virtual time, which races to the end a --quit-after or a script
+// sets; a run that nothing times and no script drives (a saved game opened, then waiting on its map) keeps
+// real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
+// the map's edge scrolling does not take the frame's corner for one resting there.
+TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTimeAndHasNoPointer)
 {
     struct ClockCase {
         std::vector<std::string> words;
@@ -155,17 +157,20 @@ TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTime)
         const StartOptions options = ParseStartOptions(args.Count(), args.Values());
         ASSERT_TRUE(options.fError.empty()) << options.fError;
         if (c.queued) os::headless::QueueClose(1000);
-        EXPECT_EQ(HeadlessRunKeepsRealTime(options), c.real) << words.size() << (c.queued ? " queued" : "");
+        EXPECT_EQ(HeadlessRunIsUnscripted(options), c.real) << words.size() << (c.queued ? " queued" : "");
         os::headless::ClearInput();
     }
-    // The back end started so waits in real time: the clock it leaves is the real one.
-    os::headless::SetKeepsRealClock(true);
+    // The back end started so waits in real time, and its pointer is nowhere near the frame.
+    os::headless::SetRunsUnscripted(true);
     os::StartBackend(os::BackendKind::kHeadless);
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
+    EXPECT_LT(os::GetCursorFramePos().x, -1000);
+    EXPECT_LT(os::GetCursorFramePos().y, -1000);
     os::StopBackend();
-    os::headless::SetKeepsRealClock(false);
+    os::headless::SetRunsUnscripted(false);
     os::StartBackend(os::BackendKind::kHeadless);
     EXPECT_TRUE(os::CurrentClock().IsVirtual());
+    EXPECT_GE(os::GetCursorFramePos().x, 0); // where the script's input puts it
     os::StopBackend();
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
 }

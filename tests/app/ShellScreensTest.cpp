@@ -346,12 +346,23 @@ TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
         ASSERT_NE(gInfoBar, nullptr);
         EXPECT_EQ(gInfoBar->fText, c.help);
     }
-    // The Autosave cannot be chosen either, and says why.
-    EXPECT_FALSE(Find("otto")->fEnabled);
-    EXPECT_EQ(Find("otto")->fHelpText, newer);
+    // The Autosave cannot be chosen either: it says why where the pointer rests, and a click on it says so in a
+    // message.
+    TView* autosave = Find("otto");
+    EXPECT_EQ(autosave->fHelpText, newer);
+    const Rect frame = autosave->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    Run(200);
+    EXPECT_EQ(gInfoBar->fText, newer);
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    gLastMessage.clear();
+    gModalSteps.push_back(AnswerOkay());
+    Click("otto");
+    EXPECT_EQ(gLastMessage, newer);
     EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
     Click("slt2");
     EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    EXPECT_EQ(Main(), screen);
     Keep("loadscreen-newer");
 }
 
