@@ -297,6 +297,77 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
 }
 
+// The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
+// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests on
+// it, in the information bar; so do the Autosave made by a newer version and a slot cut short.
+TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
+{
+    ASSERT_TRUE(StartRandomGame());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile("Save/slotA.tlv", bytes));
+    ASSERT_GT(bytes.size(), size_t(kSavedGameHeaderSize));
+    os::StoreU32LE(bytes.data() + 4, uint32_t(kSavedGameVersion + 1));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot2.tlv", bytes));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slotA.tlv", bytes));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot4.tlv", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
+    // The program started anew, on its start menu.
+    fApp->ExitInstance(0);
+    fApp.reset();
+    os::ResetApp();
+    os::StartBackend(os::BackendKind::kHeadless);
+    ASSERT_TRUE(StartWithWatcher());
+    Click("load");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; }));
+    Run(100);
+    auto* screen = dynamic_cast<TLoadSavePicture*>(Main());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->fLoadMode, 1);
+    const std::string newer = "This saved game was made by a newer version of the game, which this one cannot load.";
+    struct SlotCase {
+        const char* id;
+        const char* label;
+        std::string help;
+    };
+    const SlotCase kCases[] = {
+        {"slt2", "Made by a newer version", newer},
+        {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
+        {"slt0", "Empty Slot", "No game is saved in this slot."},
+    };
+    for (const SlotCase& c : kCases) {
+        SCOPED_TRACE(c.id);
+        auto* label = dynamic_cast<TStaticText*>(FindId(c.id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->fShown);
+        EXPECT_FALSE(label->fEnabled); // none of them can be chosen
+        EXPECT_EQ(label->fText, c.label);
+        EXPECT_EQ(label->fHelpText, c.help);
+        // The information bar says it where the pointer rests.
+        const Rect frame = label->GetGlobalFrame();
+        os::headless::QueueMouseMove(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+        Run(200);
+        ASSERT_NE(gInfoBar, nullptr);
+        EXPECT_EQ(gInfoBar->fText, c.help);
+    }
+    // The Autosave cannot be chosen either: it says why where the pointer rests, and a click on it says so in a
+    // message.
+    TView* autosave = Find("otto");
+    EXPECT_EQ(autosave->fHelpText, newer);
+    const Rect frame = autosave->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    Run(200);
+    EXPECT_EQ(gInfoBar->fText, newer);
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    gLastMessage.clear();
+    gModalSteps.push_back(AnswerOkay());
+    Click("otto");
+    EXPECT_EQ(gLastMessage, newer);
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    Click("slt2");
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    EXPECT_EQ(Main(), screen);
+    Keep("loadscreen-newer");
+}
+
 TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheStartMenu)
 {
     ASSERT_TRUE(StartWithWatcher());

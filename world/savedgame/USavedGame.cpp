@@ -467,8 +467,11 @@ LoadResult ReadSavedGame(TStream& s)
         result = LoadResult::kDamaged;
     } else if (tag != kSavedGameTag) {
         result = LoadResult::kRefusedTag;
-    } else if (version < kOldestReadableVersion || version > kSavedGameVersion) {
+    } else if (version < kOldestReadableVersion) {
         result = LoadResult::kRefusedVersion;
+    } else if (version > kSavedGameVersion) {
+        // Its layout is one this program does not know: the player is told to use the newer version.
+        result = LoadResult::kRefusedNewer;
     } else if (gSimMgr && gSimMgr->fNetworkRole == 2 && gameId != gMultiplayerGameId) {
         result = LoadResult::kRefusedGame;
     } else {
@@ -542,6 +545,9 @@ LoadResult ReadSavedGame(TStream& s)
     case LoadResult::kRefusedVersion:
         ShowListMessage(kListLoadRefusals, kRefusalTooOld);
         break;
+    case LoadResult::kRefusedNewer:
+        ShowListMessage(kListLoadRefusals, kRefusalNewer);
+        break;
     case LoadResult::kRefusedNetwork:
         ShowListMessage(kListLoadRefusals, kRefusalNetworkSave);
         break;
@@ -597,6 +603,9 @@ std::string LoadRefusalText(LoadResult result)
         break;
     case LoadResult::kRefusedVersion:
         list = kListLoadRefusals, index = kRefusalTooOld;
+        break;
+    case LoadResult::kRefusedNewer:
+        list = kListLoadRefusals, index = kRefusalNewer;
         break;
     case LoadResult::kRefusedNetwork:
         list = kListLoadRefusals, index = kRefusalNetworkSave;
