@@ -26,6 +26,7 @@ struct StartOptions {
     std::string fCouncilSeed;           // --council SEED: a new game whose first turn ends with the council's
                                         // final vote, won by the person
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
+    std::vector<std::string> fCompareSaves; // --compare-saves SAVE SAVE...: the saved games whose worlds are compared
     std::string fHostName;              // --host NAME: host a network game of that name without the screens
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
     int32_t fNetPlayers = 2;            // --players N: the people the --host game waits for, its own included
@@ -58,6 +59,12 @@ int RunAutoPlay(const StartOptions& options);
 // --write-start-script SAVE: loads the saved game (headless) and writes its world as start-state script
 // lines to the file "script" in the working folder. 0 when written.
 int RunWriteStartScript(const StartOptions& options);
+
+// --compare-saves SAVE SAVE...: loads each saved game (headless) and compares its world, part by part, with the
+// first one's, leaving out what each machine of a network game records for itself (SavedWorldParts); prints one
+// line per later game, "agrees with" or the parts that differ. 0 when every world agrees, 1 when one differs,
+// 2 when a file cannot be opened as a saved game.
+int RunCompareSaves(const StartOptions& options);
 
 // --host or --join: one machine of a network game played off headless (app/NetworkPlay.h); prints the
 // host's address ("hosting at ADDRESS"), then "turns T slot S digest D". 0 when the turns were played.
