@@ -366,7 +366,12 @@ void TZone::ChooseNamePattern()
             shape = 3;
         }
     }
-    fNamePattern = int16_t(shape * 4 + (NameDraw() & 3));
+    int draw = 0;
+    if (IsPortZone() && gSeaNamingHooks.fPortNameDraw)
+        draw = gSeaNamingHooks.fPortNameDraw(static_cast<const TPortZone*>(this)->fPortTile);
+    else
+        draw = NameDraw();
+    fNamePattern = int16_t(shape * 4 + (draw & 3));
 }
 
 void TZone::AddNeighbourZone(TZone* zone)
@@ -1025,6 +1030,38 @@ void CreatePortZone(int tile)
 void FreePortZoneAt(int tile)
 {
     if (TPortZone* port = FindPortZoneByTile(tile)) port->Free();
+}
+
+void OrderZonesByNumber()
+{
+    std::vector<TZone*> zones;
+    for (TZone* z = gZoneList; z; z = z->fNext) zones.push_back(z);
+    const auto newerFirst = [](const TZone* a, const TZone* b) { return a->fNumber > b->fNumber; };
+    std::stable_sort(zones.begin(), zones.end(), newerFirst);
+    TZone* previous = nullptr;
+    for (TZone* z : zones) {
+        z->fPrevious = previous;
+        z->fNext = nullptr;
+        if (previous)
+            previous->fNext = z;
+        else
+            gZoneList = z;
+        previous = z;
+    }
+    int highest = -1;
+    for (TZone* z : zones) {
+        highest = std::max<int>(highest, z->fNumber);
+        // The port zones in rising numbers, in the places the port zones hold in the list.
+        std::vector<TZone*> ports;
+        for (TZone* n : z->fNeighbours)
+            if (n->IsPortZone()) ports.push_back(n);
+        std::stable_sort(ports.begin(), ports.end(), [](const TZone* a, const TZone* b) { return a->fNumber < b->fNumber; });
+        auto next = ports.begin();
+        for (TZone*& n : z->fNeighbours)
+            if (n->IsPortZone()) n = *next++;
+    }
+    if (gZoneCounter <= highest) gZoneCounter = int16_t(highest + 1);
+    DiscardDistanceCache();
 }
 
 // --- Whole-ocean passes ----------------------------------------------------------------------------

@@ -233,6 +233,10 @@ struct TSeaNamingHooks {
     void (*fMakeNameForLanguage)(std::string& out) = nullptr;
     // One draw of the name generator (0-32767), and its seeding around the naming of a world.
     int (*fNameDraw)() = nullptr;
+    // The draw that picks the name pattern of the port zone made at a capital on the tile (0-32767). Every
+    // machine of a network game founds the capitals in its own order, so there it must not depend on the
+    // running draw; without it the port takes the running draw, as in a game played alone.
+    int (*fPortNameDraw)(int tile) = nullptr;
     void (*fSeedFromMapName)(const std::string& mapName) = nullptr;
     void (*fSeedFromClock)() = nullptr;
 };
@@ -275,6 +279,12 @@ TPortZone* GetHomePortZone(int greatPower);
 
 void CreatePortZone(int tile);
 void FreePortZoneAt(int tile);
+// The zones in the order of their numbers, as the machine that made them all made them: the zone list from the
+// newest (the highest number) to the oldest, and each zone's port-zone neighbours in rising numbers (its other
+// neighbours keep their places). A joining machine of a network game founds the capitals in another order than
+// the host, and then takes the host's numbers for their port zones; this gives it the host's order too. The
+// distance cache, which the numbers index, is dropped, and the zone counter passes the highest number.
+void OrderZonesByNumber();
 // The sea tile a river running through the tile reaches, -1 none.
 int RiverMouth(int tile);
 // 0 when the river through the tile is a route to the sea within its own country; 1 when the way
