@@ -7,11 +7,13 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/RunTimeRandom.h"
 #include "tests/support/RandomWorldFixture.h"
 #include "world/map/HexStep.h"
+#include "world/map/MapSetup.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/USavedGame.h"
@@ -208,6 +210,34 @@ TEST_F(RandomWorldTest, APortsNameDrawIsTheRunningOneAloneAndItsOwnInANetworkGam
     EXPECT_EQ(gSeaNamingHooks.fPortNameDraw(tiles[0]), SeededRandom(77).Next());
     gMultiplayerGameId = keptId;
     gSimMgr = nullptr;
+}
+
+// A network game's host may make its world under other naming settings than the game is played with (its set-up
+// screen makes the world before its person picks historical names), the joining machines under the game's. The
+// provinces and seas named again, the seas' patterns drawn anew, as a network game's countries are made, hold one
+// pattern and one name each on both; named again keeping the patterns the world was made with, they parted ("Okhotsk Basin"
+// on the host, "Sea of Okhotsk" on the others).
+TEST_F(RandomWorldTest, SeasNamedAgainWithTheirPatternsDrawnAnewAreAlikeWhateverTheWorldWasMadeUnder)
+{
+    const auto zones = [] {
+        std::vector<std::pair<int, std::string>> named;
+        for (const TZone* z = gZoneList; z; z = z->fNext) named.emplace_back(z->fNamePattern, z->fName);
+        return named;
+    };
+    const auto madeAndNamed = [&](bool madeHistorical, bool drawPatternsAgain) {
+        gPlaceNameContext.fHistoricalNames = madeHistorical;
+        Make("Quillon Reach");
+        // The game's setting, under which its countries are made: the provinces named, then the seas.
+        gPlaceNameContext.fHistoricalNames = true;
+        NameAllProvinces(fMap);
+        NameAllZones(drawPatternsAgain);
+        return zones();
+    };
+    const auto host = madeAndNamed(false, true);
+    ASSERT_GT(host.size(), 20u);
+    EXPECT_EQ(madeAndNamed(true, true), host);
+    EXPECT_NE(madeAndNamed(false, false), madeAndNamed(true, false));
+    gPlaceNameContext = PlaceNameContext{};
 }
 
 TEST_F(RandomWorldTest, AnEarlierOceanMustBeGone)

@@ -345,15 +345,17 @@ void TZone::SetCentre(int code, int tile)
     SetMarker(HexNeighbourTile(tile, kHexNorthEast, flat), -(kMarkerOpenSea + 4));
 }
 
-void TZone::ChooseNamePattern()
+void TZone::ChooseNamePattern(bool openSeaNeighboursOnly)
 {
     if (fNamePattern >= 0) return;
     int shape = 5;
     if (!IsPortZone()) {
-        shape = int(fNeighbours.size());
+        std::vector<const TZone*> neighbours(fNeighbours.begin(), fNeighbours.end());
+        if (openSeaNeighboursOnly) std::erase_if(neighbours, [](const TZone* n) { return n->IsPortZone(); });
+        shape = int(neighbours.size());
         if (shape == 2) {
-            const auto& first = fNeighbours[0]->fNeighbours;
-            if (std::find(first.begin(), first.end(), fNeighbours[1]) != first.end()) shape = 1;
+            const auto& first = neighbours[0]->fNeighbours;
+            if (std::find(first.begin(), first.end(), neighbours[1]) != first.end()) shape = 1;
         }
         if (shape > 5) {
             shape = 4;
@@ -1127,14 +1129,15 @@ void RestoreSeaNamingPosition(const SeaNamingPosition& position)
     sFallbackNameSeed.SetState(position.fFallbackState);
 }
 
-void NameAllZones()
+void NameAllZones(bool drawPatternsAgain)
 {
     if (gSeaNamingHooks.fSeedFromMapName)
         gSeaNamingHooks.fSeedFromMapName(gMapMgr ? gMapMgr->fMapName : std::string());
     sHistoricalIndex = -1;
     std::vector<uint8_t> used(kNumProvinces, 0);
     for (TZone* z = gZoneList; z; z = z->fNext) {
-        z->ChooseNamePattern();
+        if (drawPatternsAgain && !z->IsPortZone()) z->fNamePattern = -1;
+        z->ChooseNamePattern(drawPatternsAgain);
         z->NameZone(&used, nullptr);
     }
     if (gSeaNamingHooks.fSeedFromClock) gSeaNamingHooks.fSeedFromClock();

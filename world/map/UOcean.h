@@ -90,7 +90,9 @@ public:
 
     // Map set-up.
     void SetCentre(int code, int tile);
-    void ChooseNamePattern();
+    // The name pattern, shape x 4 + a draw, unless the zone has one. With `openSeaNeighboursOnly` the shape
+    // counts the open-sea neighbours alone, as when the world was made, before any capital had its port.
+    void ChooseNamePattern(bool openSeaNeighboursOnly = false);
     void AddNeighbourZone(TZone* zone);
     void AddCoastalProvince(int province);
 
@@ -313,7 +315,14 @@ void RebuildZoneLinks();
 // rebuilt ones; an unknown zone or province, or one named twice in a list, marks the stream failed.
 void WriteZoneLinkOrder(TStream& s);
 void ReadZoneLinkOrder(TStream& s);
-void NameAllZones();
+// Names every zone, the draws seeded from the map's name: each zone takes a name pattern unless it has one, then
+// its name. With `drawPatternsAgain` the open-sea zones draw their patterns again: the draws that came between
+// them followed the naming settings the world was made under, which a network game's host may have changed
+// since on its set-up screen (the historical names), while the joining machines made the world under the ones
+// it chose; drawn again, every machine's patterns follow the game's settings, their shapes counting the
+// open-sea neighbours alone, as when the world was made (the host has founded some capitals by then, a joining
+// machine none). A port keeps its own.
+void NameAllZones(bool drawPatternsAgain = false);
 void UpdateNavalMarkers();
 
 // Steps between two zones over their borders: 0 for the same zone, kZoneUnreachable when no way

@@ -357,6 +357,34 @@ TEST_F(OceanTest, NamePatternsByShape)
     EXPECT_EQ(Zone(0)->fNamePattern, 18);
 }
 
+// Named with the patterns drawn again (a network game's countries being made): the open-sea zones draw theirs anew,
+// each shape counting its open-sea neighbours alone, as when the world was made before any capital had its port;
+// a port keeps its pattern. Named as a game alone names them, every pattern is kept.
+TEST_F(OceanTest, PatternsDrawnAgainCountTheOpenSeaAloneAndPortsKeepTheirs)
+{
+    gSeaNamingHooks.fNameDraw = [] { return 2; };
+    for (int z = 0; z < 4; ++z) Zone(z)->fCoastalProvinces = {0};
+    const int capital = 30 * kMapColumns + 60;
+    fWorld.fMap.fTiles[size_t(capital)].fFlags = kTileNationalCapital;
+    gSeaNamingHooks.fPortNameDraw = [](int) { return 1; };
+    CreatePortZone(capital);
+    TPortZone* port = FindPortZoneByTile(capital);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(Zone(2)->fNeighbours.size(), 2u); // the open sea it borders, and the port
+    for (int z = 0; z < 4; ++z) Zone(z)->fNamePattern = 0;
+    NameAllZones();
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(Zone(z)->fNamePattern, 0) << z;
+    NameAllZones(true);
+    // Zone 2: one open-sea neighbour (shape 1), though the port makes two; zone 1 two apart (shape 2).
+    EXPECT_EQ(Zone(2)->fNamePattern, 4 + 2);
+    EXPECT_EQ(Zone(1)->fNamePattern, 8 + 2);
+    EXPECT_EQ(port->fNamePattern, 20 + 1);
+    // Counted with the port, as a zone chosen for the first time counts: two neighbours apart.
+    Zone(2)->fNamePattern = -1;
+    Zone(2)->ChooseNamePattern();
+    EXPECT_EQ(Zone(2)->fNamePattern, 8 + 2);
+}
+
 TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)
 {
     fWorld.fSim.fStringLists[kListZoneNamePatterns] = std::vector<std::string>(24, "Sea of [1]");
