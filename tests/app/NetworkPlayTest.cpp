@@ -2,7 +2,8 @@
 // play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
 // the client comes back to its former great power for one more turn, again to the same state; a host's
 // scenario game is made alike on the client; three machines hold the same state at every turn's end of a whole
-// game, and the two left go on alike when one is killed. The switches' parsing refuses what does not belong
+// game, and the two left go on alike when one is killed; the three machines' saved copies hold one world, its
+// capitals' ports named alike, before and after a restore. The switches' parsing refuses what does not belong
 // together.
 #include <gtest/gtest.h>
 
