@@ -23,6 +23,7 @@
 #include "oslayer/WindowMessages.h"
 #include "platform/ResourceMgr.h"
 #include "world/map/UMap.h"
+#include "app/SavedWorldParts.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
@@ -229,6 +230,12 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             options.fDumpScriptOf = options.fDumpScriptName = argv[++i];
+        } else if (std::strcmp(arg, "--compare-saves") == 0) {
+            while (i + 1 < argc && !IsOptionWord(argv[i + 1])) options.fCompareSaves.emplace_back(argv[++i]);
+            if (options.fCompareSaves.size() < 2) {
+                options.fError = "--compare-saves needs two saved games or more";
+                break;
+            }
         } else if (std::strcmp(arg, "--turns") == 0) {
             int32_t turns = 0;
             // A run-off counts turns in 16 bits.
@@ -434,6 +441,11 @@ std::string HelpText()
            "file\n"
            "                        \"script\" in the working folder, and end; a relative SAVE is the working\n"
            "                        folder's, or the game folder's where the working folder has none\n"
+           "  --compare-saves SAVE SAVE...\n"
+           "                        developer: compare the world of each saved game with the first's, part\n"
+           "                        by part, leaving out what each machine of a network game keeps for\n"
+           "                        itself; print a line for each (\"agrees with\" or the parts that\n"
+           "                        differ) and end (code 1 when one differs, 2 when one cannot be opened)\n"
            "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay or --scenario game\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
@@ -502,6 +514,7 @@ StartOptions WithPathsFromWorkingFolder(StartOptions options)
     for (std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
                               &options.fDumpScriptOf, &options.fFrameBmpPath, &options.fPlayLogPath})
         *path = os::AbsolutePath(*path);
+    for (std::string& path : options.fCompareSaves) path = os::AbsolutePath(path);
     return options;
 }
 
@@ -644,6 +657,52 @@ int RunWriteStartScript(const StartOptions& given)
     return 0;
 }
 
+int RunCompareSaves(const StartOptions& given)
+{
+    const StartOptions options = WithPathsFromWorkingFolder(given);
+    const std::string previousFolder = os::GameFolder();
+    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    std::vector<std::vector<SavedWorldPart>> worlds;
+    std::string unread;
+    for (const std::string& path : options.fCompareSaves) {
+        if (LoadGameFromFile(path) != LoadResult::kLoaded || !gMapMgr) {
+            unread = path;
+            break;
+        }
+        worlds.push_back(SharedWorldPartsOfLoadedGame());
+        FreeRunningGame();
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    os::SetGameFolder(previousFolder);
+    if (!unread.empty()) {
+        std::fprintf(stderr, "talvorensia: \"%s\" is not a saved game that can be opened\n", unread.c_str());
+        return 2;
+    }
+    int code = 0;
+    for (size_t i = 1; i < worlds.size(); ++i) {
+        const std::vector<SavedWorldDifference> differences = CompareSavedWorldParts(worlds[0], worlds[i]);
+        if (differences.empty()) {
+            std::printf("%s: agrees with %s\n", options.fCompareSaves[i].c_str(), options.fCompareSaves[0].c_str());
+            continue;
+        }
+        code = 1;
+        std::printf("%s: differs from %s in", options.fCompareSaves[i].c_str(), options.fCompareSaves[0].c_str());
+        for (size_t d = 0; d < differences.size(); ++d)
+            std::printf("%s %s (byte %zu)", d == 0 ? "" : ",", differences[d].fPart.c_str(), differences[d].fFirstByte);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return code;
+}
+
 int RunTalvorensia(int argc, char** argv)
 {
     // The game's own writes fail past a file-size limit (EFBIG, not the signal); so, for the whole run, do
@@ -666,6 +725,7 @@ int RunTalvorensia(int argc, char** argv)
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
     if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
+    if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
     const std::string previousFolder = os::GameFolder();
     if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
     // The game passes over a switch it does not know; the person who typed it hears so.

@@ -27,6 +27,7 @@ struct StartOptions {
                                         // final vote, won by the person
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
     std::string fDumpScriptName;        // SAVE as written (the path above is made the working folder's)
+    std::vector<std::string> fCompareSaves; // --compare-saves SAVE SAVE...: the saved games whose worlds are compared
     std::string fHostName;              // --host NAME: host a network game of that name without the screens
     bool fHostNameCut = false;          // the NAME given was longer than a game's name holds
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
@@ -66,6 +67,11 @@ int RunWriteStartScript(const StartOptions& options);
 // from the working folder (`fromWorkingFolder`, its absolute form) or, where the working folder has nothing
 // of a relative name, the game folder's file of that name when there is one (or it may not be read).
 std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromWorkingFolder);
+// --compare-saves SAVE SAVE...: loads each saved game (headless) and compares its world, part by part, with the
+// first one's, leaving out what each machine of a network game records for itself (SavedWorldParts); prints one
+// line per later game, "agrees with" or the parts that differ. 0 when every world agrees, 1 when one differs,
+// 2 when a file cannot be opened as a saved game.
+int RunCompareSaves(const StartOptions& options);
 
 // --host or --join: one machine of a network game played off headless (app/NetworkPlay.h); prints the
 // host's address ("hosting at ADDRESS"), then "turns T slot S digest D". 0 when the turns were played.

@@ -983,6 +983,12 @@ void TMultiplayerMgr::SyncPhase()
         sendPowerStates();
         sendMinorPolicies();
         break;
+    case kPhStartTurn:
+        // Only the headless machines meet here, once more after their turns, before the host saves: the forces
+        // the host made since the turn's last meeting (the computer powers' purchases, which the others would
+        // hear of at the next turn's military meeting) go to every machine, so that each copy saved holds them.
+        SendUnitStreams(kDestAll, -1);
+        break;
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);
         // The diplomacy's tables whole: a client applies what the host tells it of the turn (a deal's rise

@@ -91,6 +91,10 @@ TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
     EXPECT_EQ(council.fCouncilSeed, "Assembly");
     EXPECT_TRUE(council.fBattleSeed.empty());
     EXPECT_TRUE(Parse({"--battle", "Front"}).fCouncilSeed.empty());
+    const StartOptions compare = Parse({"--compare-saves", "a.tlv", "b.tlv", "c.tlv", "--headless"});
+    EXPECT_TRUE(compare.fError.empty()) << compare.fError;
+    EXPECT_EQ(compare.fCompareSaves, (std::vector<std::string>{"a.tlv", "b.tlv", "c.tlv"}));
+    EXPECT_TRUE(compare.fHeadless);
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
@@ -118,6 +122,9 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--difficulty", "2"},  // and the difficulty
              {"--autoplay", "x", "--difficulty", "5"},
              {"--autoplay", "x", "--difficulty"},
+             {"--compare-saves"},               // two saved games at least
+             {"--compare-saves", "a.tlv"},
+             {"--compare-saves", "a.tlv", "--headless", "b.tlv"},
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
 }

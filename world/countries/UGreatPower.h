@@ -132,6 +132,10 @@ public:
     virtual void MakePlaceholderCapital(TCity& city);
     virtual void PlaceCapitalTown(TCity& city);
     void FoundCapital(int tile, const char* name);
+    // A network game's joining machine, of a power played elsewhere on a random world: the capital town at the
+    // capital the host founded, as the host and the power's own machine made it (a conquest of the capital
+    // hands the town over on every machine alike). Nothing when the power has a town there.
+    void TakeCapitalTownAt(int tile);
     // A capital town that stands on no tile of the power's own (a placeholder nobody moved).
     bool IsCapitalUnplaced() const;
 

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -85,6 +86,9 @@ enum class LoadResult {
 
 // Writes the whole game: the header, then every object in the fixed order.
 void WriteSavedGame(TStream& s);
+// The same bytes, telling `partBegins` the name of each part ("header", "simulation", "ocean", "country 7" ...)
+// just before its first byte, so a reader of the bytes can tell the parts apart.
+void WriteSavedGame(TStream& s, const std::function<void(const std::string& part)>& partBegins);
 // Reads a whole game. The objects are read into fresh managers and countries made for the purpose;
 // only when everything was read are they swapped in for the running ones (which are freed). Any
 // refusal or damage leaves the running game exactly as it was and shows its message.
