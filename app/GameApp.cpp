@@ -165,13 +165,42 @@ bool NamesASavedGame(std::string_view arg)
     return os::FileExists(arg);
 }
 
+namespace {
+
+bool IsSwitchWord(const std::string& arg)
+{
+    // On this system a path starts with '/' as a switch does: "/home/me/slot0.tlv" is no C, L or T.
+    return !arg.empty() && (arg[0] == '/' || arg[0] == '-') && !NamesASavedGame(arg);
+}
+
+// Whether the game or the class library gives the switch (without its '/' or '-') a meaning: the same
+// tests as ParseParam's.
+bool IsKnownSwitch(std::string_view param)
+{
+    const std::string upper = Upper(param);
+    if (upper.empty()) return false;
+    if (upper[0] == 'L' || upper[0] == 'R' || upper[0] == 'S' || upper[0] == 'C') return true;
+    if (upper[0] == 'T') return upper.size() > 1;
+    return upper == "P" || upper == "PT" || upper == "DDE" || upper == "EMBEDDING" || upper == "AUTOMATION" ||
+           upper == "UNREGISTER" || upper == "UNREGSERVER";
+}
+
+} // namespace
+
 void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info)
 {
     for (const std::string& arg : args) {
-        // On this system a path starts with '/' as a switch does: "/home/me/slot0.tlv" is no C, L or T.
-        const bool isSwitch = !arg.empty() && (arg[0] == '/' || arg[0] == '-') && !NamesASavedGame(arg);
+        const bool isSwitch = IsSwitchWord(arg);
         info.ParseParam(isSwitch ? std::string_view(arg).substr(1) : std::string_view(arg), isSwitch);
     }
+}
+
+std::vector<std::string> UnknownGameSwitches(const std::vector<std::string>& args)
+{
+    std::vector<std::string> unknown;
+    for (const std::string& arg : args)
+        if (IsSwitchWord(arg) && !IsKnownSwitch(std::string_view(arg).substr(1))) unknown.push_back(arg);
+    return unknown;
 }
 
 // ---- Failures the player hears of ----
@@ -406,15 +435,25 @@ bool CGameApp::ProcessShellCommand(const CGameCommandLineInfo& info)
 
 bool OpenHeadlessStrings(std::string& error)
 {
-    for (const std::string& name : os::FindFiles(CGameApp::GetDataFolder(), "*.irg")) {
+    const std::string data = CGameApp::GetDataFolder();
+    const std::vector<std::string> names = os::FindFiles(data, "*.irg");
+    for (const std::string& name : names) {
         os::ResModule language;
-        if (!language.LoadFile(CGameApp::GetDataFolder() + name)) continue;
+        if (!language.LoadFile(data + name)) continue;
         if (!gResourceMgr) gResourceMgr = new CResourceMgr();
         if (gResourceMgr->OpenStringModule(LanguageString(language, kStrStringModule))) return true;
         error = gResourceMgr->LastError();
         return false;
     }
-    error = std::string(kNoLanguageMessage);
+    // A folder this user may not read lists nothing: that, not an empty folder, is the reason; modules that
+    // are there but none of which loads are named as the damaged or forbidden files they are.
+    if (os::ReadForbidden(data))
+        error = ForbiddenFolderMessage(os::ResolvePath(data));
+    else if (!names.empty())
+        error = os::ReadForbidden(data + names.front()) ? ForbiddenFileMessage(data + names.front())
+                                                        : RefusedFileMessage(data + names.front());
+    else
+        error = std::string(kNoLanguageMessage);
     return false;
 }
 

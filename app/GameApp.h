@@ -36,6 +36,9 @@ bool NamesASavedGame(std::string_view arg);
 // Reads the words (without the program's name) into a fresh record. A word that starts with '/' or '-' is
 // a switch unless it names a saved game.
 void ParseGameCommandLine(const std::vector<std::string>& args, CGameCommandLineInfo& info);
+// The words among them that are switches the game gives no meaning to ("/X", "-bogus", "--"): the game passes
+// them over, and the start says so.
+std::vector<std::string> UnknownGameSwitches(const std::vector<std::string>& args);
 
 constexpr int32_t kAutoResNotChosen = 666;
 constexpr int32_t kLanguageFieldMax = 31; // the language's strings are read through 32-character buffers
@@ -114,7 +117,8 @@ extern CGameApp* gGameApp;
 
 // The game's texts for a run without screens: the string module named by the game folder's first
 // readable language module, opened in a resource manager made for it (which the caller deletes). False,
-// with the reason, when the folder has no readable language module or its string module cannot be opened.
+// with the reason, when the folder has no language module, none that can be read (this user may not read
+// it or the folder, or it is damaged) or its string module cannot be opened.
 bool OpenHeadlessStrings(std::string& error);
 
 // The application's name, the message boxes' title.

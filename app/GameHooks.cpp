@@ -116,6 +116,7 @@ public:
     void TellGameLost(int power) override
     {
         if (!TellsThePerson(power)) return;
+        ShowGameBehindLoss(power);
         KeepLostGameScore(power);
         ShowConquestMessage(power);
     }
@@ -126,6 +127,16 @@ public:
 };
 
 TScreenPromptHooks gScreenPromptHooks;
+
+} // namespace
+
+void ShowGameBehindLoss(int power)
+{
+    if (!gViewMgr || !gMapMgr || power < 0 || power >= kNumGreatPowers) return;
+    if (gViewMgr->fCurrentScreen == kScreenLounge) gViewMgr->ShowScreen(kScreenMainMap, power);
+}
+
+namespace {
 
 int32_t RunningPhase()
 {

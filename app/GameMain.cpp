@@ -13,13 +13,17 @@
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
 #include "oslayer/App.h"
+#include "oslayer/BoxQuote.h"
 #include "oslayer/FileSizeSignal.h"
 #include "oslayer/Fs.h"
+#include "oslayer/Headless.h"
 #include "oslayer/MessageBox.h"
+#include "oslayer/ReadAccess.h"
 #include "oslayer/Window.h"
 #include "oslayer/WindowMessages.h"
 #include "platform/ResourceMgr.h"
 #include "world/map/UMap.h"
+#include "app/SavedWorldParts.h"
 #include "world/savedgame/USavedGame.h"
 #include "world/text/NameCheck.h"
 #include "world/turn/AutoPlay.h"
@@ -28,11 +32,14 @@
 #include "worldgen/GameMapMaker.h"
 #include "worldgen/UPlaceNames.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
 #include <span>
+#include <string_view>
 
 namespace {
 
@@ -48,6 +55,26 @@ bool OnlyClearsTheSettings(const std::vector<std::string>& gameArgs)
     CGameCommandLineInfo info;
     ParseGameCommandLine(gameArgs, info);
     return info.fClearSettings;
+}
+
+// Why a start without a window would run for ever with nobody to play it, or empty when it has an end: a
+// timed quit, input scripted for it (in-process runs), a saved game to open (refused, the start ends with its
+// reason), or a switch that ends the start by itself (/C, /L!). Every other start waits for a person's
+// clicks, which never come without a window.
+std::string HeadlessRunWithoutEnd(const StartOptions& options)
+{
+    if (!options.fHeadless || options.fQuitAfterMs >= 0 || os::headless::PendingInputCount() > 0) return {};
+    CGameCommandLineInfo info;
+    ParseGameCommandLine(options.fGameArgs, info);
+    if (info.fClearSettings || info.fStoreLanguageAndExit || !info.fFileName.empty()) return {};
+    const std::string what = !options.fBattleSeed.empty()
+                                 ? std::string(options.fBattleAtSea ? "--sea-battle" : "--battle") + "'s game would wait"
+                             : !options.fCouncilSeed.empty() ? "--council's game would wait"
+                                                             : "the game would wait on its start menu";
+    return "--headless has nothing to run and nothing that ends it: " + what +
+           " for ever for a person, who cannot play without a window. Give --quit-after MS to end the run, a "
+           "saved game to open, or --autoplay SEED, --scenario N, --host NAME or --join ADDRESS to play a game off "
+           "without a person";
 }
 
 bool ParseMilliseconds(const char* text, int32_t& out)
@@ -67,6 +94,15 @@ bool IsOptionWord(const char* word)
     return word[0] == '-' && word[1] == '-' && word[2] != '\0';
 }
 
+bool EndsInSavedGameExtension(std::string_view word)
+{
+    constexpr std::string_view kExtension = ".tlv";
+    if (word.size() <= kExtension.size()) return false;
+    const std::string_view end = word.substr(word.size() - kExtension.size());
+    return std::equal(end.begin(), end.end(), kExtension.begin(),
+                      [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; });
+}
+
 void ArmQuitTimer(int32_t ms)
 {
     os::SetMessageHandler(kQuitTimerTarget, [](const os::Message& m) -> intptr_t {
@@ -79,7 +115,68 @@ void ArmQuitTimer(int32_t ms)
     os::SetTimer(kQuitTimerTarget, 1, uint32_t(ms));
 }
 
+// What a run without screens takes from the game folder named with --game-dir (already the game folder): its
+// refused words, which keep place names out that a seed may draw, and its texts from the string module (opened
+// when `ownStrings` comes back true; the caller deletes it), whose lists name things of the game as well as
+// giving the reports their words: each changes the game and its hash. What the folder holds but cannot be used,
+// as this user may not read it or it is damaged, ends the run with the reason in `error`: played on, it would
+// be another game than the folder's, and exit 0 would say all went well. What the folder simply lacks is told
+// in `note`, with what that changes, and the run plays on without it.
+bool ReadRunFolder(const std::string& folder, bool& ownStrings, std::string& error, std::string& note)
+{
+    const std::string data = CGameApp::GetDataFolder();
+    if (os::ReadForbidden(data)) {
+        error = ForbiddenFolderMessage(os::ResolvePath(data));
+        return false;
+    }
+    bool words = LoadOffensiveWords(kOffensiveWordsPath, &error);
+    if (!words) {
+        SetOffensiveWords({});
+        if (os::ReadForbidden(kOffensiveWordsPath)) {
+            error = ForbiddenFileMessage(kOffensiveWordsPath);
+            return false;
+        }
+        if (os::PathExists(kOffensiveWordsPath)) {
+            error = "the game folder's refused-word list cannot be used: " + error;
+            return false;
+        }
+    }
+    error.clear();
+    bool texts = true;
+    if (!gResourceMgr) {
+        ownStrings = OpenHeadlessStrings(error);
+        if (!ownStrings) {
+            // A language module whose string module cannot be opened, or modules none of which can be read:
+            // a damaged data set, or one this user may not read.
+            const bool there = gResourceMgr || !os::FindFiles(data, "*.irg").empty();
+            delete gResourceMgr;
+            gResourceMgr = nullptr;
+            if (there) return false;
+            texts = false;
+            error.clear();
+        }
+    }
+    const std::string quoted = "\"" + os::ShortenForBox(folder) + "\"";
+    if (!texts && !words)
+        note = "the game folder " + quoted + " holds no data set (no language module, Data/*.irg, nor refused-word "
+               "list, Data/refused.txt): the game is played on without them, so its names, its reports' words and "
+               "its hash are not those of the data set's game";
+    else if (!texts)
+        note = "the game folder " + quoted + " holds no language module (Data/*.irg): the game is played on "
+               "without texts, so the names they make, the reports' words and the hash are not those of the data "
+               "set's game";
+    else if (!words)
+        note = "the game folder " + quoted + " holds no refused-word list (Data/refused.txt): the game is played "
+               "on with its place names unfiltered, so its hash may not be that of the data set's game";
+    return true;
+}
+
 } // namespace
+
+bool HeadlessRunIsUnscripted(const StartOptions& options)
+{
+    return options.fHeadless && options.fQuitAfterMs < 0 && os::headless::PendingInputCount() == 0;
+}
 
 StartOptions ParseStartOptions(int argc, char** argv)
 {
@@ -132,7 +229,13 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fError = "--write-start-script needs a saved game";
                 break;
             }
-            options.fDumpScriptOf = argv[++i];
+            options.fDumpScriptOf = options.fDumpScriptName = argv[++i];
+        } else if (std::strcmp(arg, "--compare-saves") == 0) {
+            while (i + 1 < argc && !IsOptionWord(argv[i + 1])) options.fCompareSaves.emplace_back(argv[++i]);
+            if (options.fCompareSaves.size() < 2) {
+                options.fError = "--compare-saves needs two saved games or more";
+                break;
+            }
         } else if (std::strcmp(arg, "--turns") == 0) {
             int32_t turns = 0;
             // A run-off counts turns in 16 bits.
@@ -185,10 +288,10 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 options.fJoinAddress = argv[i];
                 continue;
             }
-            // Every joining machine lists the game by its name as it is given, in the game's single-byte text (its
-            // first letters that a game's name holds, which must still be a name).
-            NameFault fault = NameFromUtf8(argv[i], options.fHostName);
-            if (fault == NameFault::kUsable) fault = CheckTypedName(GameNameOf(options.fHostName));
+            // Every joining machine lists the game by its name in the game's single-byte text: the first letters
+            // that a game's name holds, without blanks at the end, which must still be a name (what the cut
+            // drops is not looked at).
+            const NameFault fault = GameNameFromUtf8(argv[i], options.fHostName, options.fHostNameCut);
             if (fault != NameFault::kUsable) {
                 options.fError = fault == NameFault::kEmpty     ? "--host needs a game name that is not blank"
                                  : fault == NameFault::kControl ? "--host: a game name may hold no line breaks, "
@@ -252,6 +355,13 @@ StartOptions ParseStartOptions(int argc, char** argv)
                 break;
             }
             ++i;
+        } else if (IsOptionWord(arg) && !EndsInSavedGameExtension(arg)) {
+            // Every option of ours is written with "--", and no switch of the game is: this is one mistyped,
+            // which the game would pass over and start another game than the one asked for.
+            const std::string shown = os::ShortenForBox(arg);
+            options.fError = "unknown option " + shown + " (--help lists the options; a file of that name is named "
+                             "as ./" + shown + ")";
+            break;
         } else {
             options.fGameArgs.emplace_back(arg);
         }
@@ -309,14 +419,17 @@ std::string HelpText()
            "\n"
            "Options:\n"
            "  --headless            run without a window (without it and without a display the game is "
-           "refused)\n"
+           "refused);\n"
+           "                        nobody can play there, so it needs an end (--quit-after) or a game to\n"
+           "                        run or open (--autoplay, --scenario, --host, --join, a saved game)\n"
            "  --game-dir DIR        the game folder, with Data/, Save/ and Scenario/ (default: the working "
            "folder)\n"
            "  --autoplay SEED       play a new game on the random world of the seed text with no person "
            "playing,\n"
            "                        headless, and print the turns played and a hash of the game state; the "
            "same\n"
-           "                        seed gives the same hash (only the folder of --game-dir is read)\n"
+           "                        seed gives the same hash (only the folder of --game-dir is read; one that\n"
+           "                        lacks the data set is told, one that cannot be read is refused)\n"
            "  --scenario N          like --autoplay, on scenario N (Scenario/sN.map and sN.scn of "
            "--game-dir)\n"
            "                        instead of a random world\n"
@@ -326,7 +439,13 @@ std::string HelpText()
            "  --write-start-script SAVE\n"
            "                        write the world of the saved game as start-state script lines to the "
            "file\n"
-           "                        \"script\" in the working folder, and end\n"
+           "                        \"script\" in the working folder, and end; a relative SAVE is the working\n"
+           "                        folder's, or the game folder's where the working folder has none\n"
+           "  --compare-saves SAVE SAVE...\n"
+           "                        developer: compare the world of each saved game with the first's, part\n"
+           "                        by part, leaving out what each machine of a network game keeps for\n"
+           "                        itself; print a line for each (\"agrees with\" or the parts that\n"
+           "                        differ) and end (code 1 when one differs, 2 when one cannot be opened)\n"
            "  --difficulty N        the difficulty (0 to 4, default 2) of the --autoplay or --scenario game\n"
            "  --wars                with --autoplay: put the great powers at war with each other at the "
            "start\n"
@@ -378,6 +497,8 @@ std::string HelpText()
            "           the eight slots; a relative name is taken from the game folder); a word that\n"
            "           ends in .tlv, names a file that is there or is a path like /home/me/x is a\n"
            "           saved game, though it starts with / or -\n"
+           "A switch the game does not know is named and passed over; a word written as the options\n"
+           "are (--WORD) that is none of them is refused.\n"
            "\n"
            "Saves are in the game folder's Save/, the settings in\n"
            "${XDG_CONFIG_HOME:-~/.config}/Orvane/Talvorensia/Settings. README.md tells how to play.\n";
@@ -393,6 +514,7 @@ StartOptions WithPathsFromWorkingFolder(StartOptions options)
     for (std::string* path : {&options.fGameDir, &options.fNetLoadPath, &options.fReportPath,
                               &options.fDumpScriptOf, &options.fFrameBmpPath, &options.fPlayLogPath})
         *path = os::AbsolutePath(*path);
+    for (std::string& path : options.fCompareSaves) path = os::AbsolutePath(path);
     return options;
 }
 
@@ -402,23 +524,18 @@ int RunAutoPlay(const StartOptions& given)
     const std::string previousFolder = os::GameFolder();
     // The game folder named on the command line is the only folder read; without one the game reads
     // no data file (its place names are then not filtered by the refused words).
+    bool ownStrings = false;
     if (options.fGameDir.empty()) {
         SetOffensiveWords({});
     } else {
         os::SetGameFolder(options.fGameDir);
-        std::string error;
-        if (!LoadOffensiveWords(kOffensiveWordsPath, &error)) {
-            SetOffensiveWords({});
-            if (os::FileExists(kOffensiveWordsPath))
-                std::fprintf(stderr, "talvorensia: %s; place names are not filtered\n", error.c_str());
+        std::string error, note;
+        if (!ReadRunFolder(options.fGameDir, ownStrings, error, note)) {
+            os::SetGameFolder(previousFolder);
+            std::fprintf(stderr, "talvorensia: %s\n", error.c_str());
+            return 1;
         }
-    }
-    // The reports and the newspaper read their texts from the game folder's string module.
-    const bool ownStrings = !options.fGameDir.empty() && !gResourceMgr;
-    if (ownStrings) {
-        std::string error;
-        if (!OpenHeadlessStrings(error))
-            std::fprintf(stderr, "talvorensia: %s; the reports have no texts\n", error.c_str());
+        if (!note.empty()) std::fprintf(stderr, "talvorensia: %s\n", note.c_str());
     }
     InstallGameMapMaker(true);
     InstallArmyManager(); // land combat and its reports, as the game has them
@@ -466,20 +583,61 @@ int RunAutoPlay(const StartOptions& given)
     return 0;
 }
 
+std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromWorkingFolder)
+{
+    const std::string normal = os::NormalisePath(asGiven);
+    if (normal.empty() || normal.front() == '/' || os::PathExists(fromWorkingFolder)) return fromWorkingFolder;
+    const std::string inGameFolder = os::ResolvePath(normal);
+    return os::PathExists(inGameFolder) || os::ReadForbidden(inGameFolder) ? inGameFolder : fromWorkingFolder;
+}
+
+namespace {
+
+// Why the saved game at `path` was not opened for the dump, in the words our options' refusals use.
+std::string SavedGameNotOpenedReport(const std::string& path, LoadResult result)
+{
+    const std::string quoted = "\"" + os::ShortenForBox(path) + "\"";
+    // A folder this user may not search hides whether the file is there: the permission is what stops it.
+    if (os::ReadForbidden(path))
+        return quoted + " cannot be read: the system denies this user permission to read it or its folder";
+    if (!os::PathExists(path))
+        return "there is no saved game " + quoted +
+               " (a relative name is looked for in the working folder, then in the game folder)";
+    switch (result) {
+    case LoadResult::kNoFile:
+        return quoted + " cannot be read: it is not a plain file, or it is larger than any saved game";
+    case LoadResult::kRefusedTag:
+    case LoadResult::kRefusedGame:
+        return quoted + " is not a saved game of this game";
+    case LoadResult::kRefusedVersion:
+        return quoted + " was made by a version of the game too old to load";
+    case LoadResult::kRefusedNewer:
+        return quoted + " was made by a newer version of the game, which this one cannot load";
+    case LoadResult::kDamaged:
+        return quoted + " is damaged and cannot be read";
+    case LoadResult::kLoaded:
+    case LoadResult::kRefusedNetwork:
+        break;
+    }
+    return quoted + " is not a saved game that can be opened";
+}
+
+} // namespace
+
 int RunWriteStartScript(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
     const std::string previousFolder = os::GameFolder();
-    const std::string& savePath = options.fDumpScriptOf;
     if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    const std::string savePath = SavedGamePathOf(options.fDumpScriptName, options.fDumpScriptOf);
     InstallGameMapMaker(true);
     InstallArmyManager();
     InstallComputerPlayers();
     InstallNavy();
     int code = 0;
     std::string error;
-    if (LoadGameFromFile(savePath) != LoadResult::kLoaded || !gMapMgr) {
-        error = "\"" + options.fDumpScriptOf + "\" is not a saved game that can be opened";
+    if (const LoadResult result = LoadGameFromFile(savePath); result != LoadResult::kLoaded || !gMapMgr) {
+        error = SavedGameNotOpenedReport(savePath, result);
         code = 1;
     } else {
         os::SetGameFolder(previousFolder);
@@ -497,6 +655,52 @@ int RunWriteStartScript(const StartOptions& given)
     }
     std::printf("start-state script written to \"script\"\n");
     return 0;
+}
+
+int RunCompareSaves(const StartOptions& given)
+{
+    const StartOptions options = WithPathsFromWorkingFolder(given);
+    const std::string previousFolder = os::GameFolder();
+    if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    InstallGameMapMaker(true);
+    InstallArmyManager();
+    InstallComputerPlayers();
+    InstallNavy();
+    std::vector<std::vector<SavedWorldPart>> worlds;
+    std::string unread;
+    for (const std::string& path : options.fCompareSaves) {
+        if (LoadGameFromFile(path) != LoadResult::kLoaded || !gMapMgr) {
+            unread = path;
+            break;
+        }
+        worlds.push_back(SharedWorldPartsOfLoadedGame());
+        FreeRunningGame();
+    }
+    FreeRunningGame();
+    RemoveNavy();
+    RemoveArmyManager();
+    InstallComputerPlayers(false);
+    InstallGameMapMaker(false);
+    os::SetGameFolder(previousFolder);
+    if (!unread.empty()) {
+        std::fprintf(stderr, "talvorensia: \"%s\" is not a saved game that can be opened\n", unread.c_str());
+        return 2;
+    }
+    int code = 0;
+    for (size_t i = 1; i < worlds.size(); ++i) {
+        const std::vector<SavedWorldDifference> differences = CompareSavedWorldParts(worlds[0], worlds[i]);
+        if (differences.empty()) {
+            std::printf("%s: agrees with %s\n", options.fCompareSaves[i].c_str(), options.fCompareSaves[0].c_str());
+            continue;
+        }
+        code = 1;
+        std::printf("%s: differs from %s in", options.fCompareSaves[i].c_str(), options.fCompareSaves[0].c_str());
+        for (size_t d = 0; d < differences.size(); ++d)
+            std::printf("%s %s (byte %zu)", d == 0 ? "" : ",", differences[d].fPart.c_str(), differences[d].fFirstByte);
+        std::printf("\n");
+    }
+    std::fflush(stdout);
+    return code;
 }
 
 int RunTalvorensia(int argc, char** argv)
@@ -521,13 +725,26 @@ int RunTalvorensia(int argc, char** argv)
     if (!options.fHostName.empty() || !options.fJoinAddress.empty()) return RunNetworkPlayOptions(options);
     if (options.fAutoPlay) return RunAutoPlay(options);
     if (!options.fDumpScriptOf.empty()) return RunWriteStartScript(options);
+    if (!options.fCompareSaves.empty()) return RunCompareSaves(options);
+    const std::string previousFolder = os::GameFolder();
     if (!options.fGameDir.empty()) os::SetGameFolder(options.fGameDir);
+    // The game passes over a switch it does not know; the person who typed it hears so.
+    for (const std::string& word : UnknownGameSwitches(options.fGameArgs))
+        std::fprintf(stderr, "talvorensia: %s is no switch of the game, and is passed over (--help lists them)\n",
+                     os::ShortenForBox(word).c_str());
+    if (const std::string why = HeadlessRunWithoutEnd(options); !why.empty()) {
+        os::SetGameFolder(previousFolder);
+        std::fprintf(stderr, "talvorensia: %s\n", why.c_str());
+        return kExitBadCommandLine;
+    }
 
     os::ResetApp();
+    os::headless::SetRunsUnscripted(HeadlessRunIsUnscripted(options));
     os::StartBackend(options.fHeadless ? os::BackendKind::kHeadless : os::BackendKind::kAuto);
     if (!options.fHeadless && os::IsHeadless() && !OnlyClearsTheSettings(options.fGameArgs)) {
         // Nobody would see the game, and it would wait for a person for ever: a window is what was asked for.
         os::StopBackend();
+        os::headless::SetRunsUnscripted(false);
         std::fprintf(stderr, "talvorensia: no display to open the game's window on (is DISPLAY set?); "
                              "--headless runs the game without one\n");
         return kExitNoDisplay;
@@ -591,5 +808,6 @@ int RunTalvorensia(int argc, char** argv)
     os::SetMessageHandler(kQuitTimerTarget, {});
     os::CloseMainWindow();
     os::StopBackend();
+    os::headless::SetRunsUnscripted(false);
     return code;
 }

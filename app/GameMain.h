@@ -26,7 +26,10 @@ struct StartOptions {
     std::string fCouncilSeed;           // --council SEED: a new game whose first turn ends with the council's
                                         // final vote, won by the person
     std::string fDumpScriptOf;          // --write-start-script SAVE: the saved game's world as a script
+    std::string fDumpScriptName;        // SAVE as written (the path above is made the working folder's)
+    std::vector<std::string> fCompareSaves; // --compare-saves SAVE SAVE...: the saved games whose worlds are compared
     std::string fHostName;              // --host NAME: host a network game of that name without the screens
+    bool fHostNameCut = false;          // the NAME given was longer than a game's name holds
     std::string fJoinAddress;           // --join ADDRESS: join the network game hosted there
     int32_t fNetPlayers = 2;            // --players N: the people the --host game waits for, its own included
     std::string fNetLoadPath;           // --load FILE: the --host game restores that saved network game
@@ -56,12 +59,28 @@ StartOptions WithPathsFromWorkingFolder(StartOptions options);
 int RunAutoPlay(const StartOptions& options);
 
 // --write-start-script SAVE: loads the saved game (headless) and writes its world as start-state script
-// lines to the file "script" in the working folder. 0 when written.
+// lines to the file "script" in the working folder. SAVE is found as --load's FILE is. 0 when written; a
+// SAVE that is not there, cannot be read or is refused is named with the reason.
 int RunWriteStartScript(const StartOptions& options);
+
+// The file a saved game named on our command line (--load, --write-start-script) is read from: `asGiven`
+// from the working folder (`fromWorkingFolder`, its absolute form) or, where the working folder has nothing
+// of a relative name, the game folder's file of that name when there is one (or it may not be read).
+std::string SavedGamePathOf(const std::string& asGiven, const std::string& fromWorkingFolder);
+// --compare-saves SAVE SAVE...: loads each saved game (headless) and compares its world, part by part, with the
+// first one's, leaving out what each machine of a network game records for itself (SavedWorldParts); prints one
+// line per later game, "agrees with" or the parts that differ. 0 when every world agrees, 1 when one differs,
+// 2 when a file cannot be opened as a saved game.
+int RunCompareSaves(const StartOptions& options);
 
 // --host or --join: one machine of a network game played off headless (app/NetworkPlay.h); prints the
 // host's address ("hosting at ADDRESS"), then "turns T slot S digest D". 0 when the turns were played.
 int RunNetworkPlayOptions(const StartOptions& options);
+
+// Whether a --headless run is one no script drives: no --quit-after times it and no input is scripted for it
+// (a saved game opened, then waiting on its map). Its back end then keeps real time, so that its waits sleep
+// as a window's do, and has no pointer (os::headless::SetRunsUnscripted).
+bool HeadlessRunIsUnscripted(const StartOptions& options);
 
 // The texts of --help and --version.
 std::string HelpText();

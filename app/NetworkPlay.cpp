@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <optional>
-#include <thread>
 
 #include "ai/TAutoGreatPower.h"
 #include "military/UArmyMgr.h"
@@ -56,11 +55,12 @@ int TcpProviderIndex()
 // Pumps the manager until done() or the time runs out.
 bool PumpUntil(const std::function<bool()>& done, int32_t seconds)
 {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
+    const auto start = Clock::now();
+    const auto end = start + std::chrono::seconds(seconds);
     while (Clock::now() < end) {
         if (gMultiplayerMgr) gMultiplayerMgr->PumpMessages();
         if (done()) return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        SleepInNetworkWait(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
     }
     return false;
 }
@@ -186,6 +186,8 @@ std::string LoadFailureReport(const std::string& path, LoadResult result)
     if (result == LoadResult::kNoFile)
         return quoted + " cannot be read: it is not a plain file, it is larger than any saved game, or this "
                         "user may not read it";
+    if (result == LoadResult::kRefusedNewer)
+        return quoted + " was made by a newer version of the game, which this one cannot load";
     return quoted + " is not a saved network game that can be opened";
 }
 
@@ -241,7 +243,7 @@ bool HostSession(const NetworkPlayOptions& o, NetworkPlayResult& result,
     // The one name every machine shows and makes the world from: a longer one given is cut to the letters a
     // game's name holds, and the host says so.
     mp.fGameName = GameNameOf(o.fGameName);
-    if (mp.fGameName.size() < o.fGameName.size() && mp.fShowLater) {
+    if ((o.fGameNameCut || o.fGameName.size() > kMaxGameNameLetters) && mp.fShowLater) {
         const std::string note = NetworkNote(kGameNameCutNote, mp.fGameName);
         if (!note.empty()) mp.fShowLater(note);
     }
@@ -458,22 +460,6 @@ NetworkPlayResult RunNetworkPlay(const NetworkPlayOptions& o, const std::functio
     return result;
 }
 
-namespace {
-
-// The saved game --load names: the working folder's, as every name on the command line is; where the working
-// folder holds nothing of a relative name, the game folder's (where --save-slot saved it, "Save/mult0.tlv").
-// The game folder must be set.
-std::string NetworkLoadPath(const std::string& asGiven, const std::string& fromWorkingFolder)
-{
-    const std::string normal = os::NormalisePath(asGiven);
-    if (normal.empty() || normal.front() == '/' || os::PathExists(fromWorkingFolder))
-        return fromWorkingFolder;
-    const std::string inGameFolder = os::ResolvePath(normal);
-    return os::PathExists(inGameFolder) || os::ReadForbidden(inGameFolder) ? inGameFolder : fromWorkingFolder;
-}
-
-} // namespace
-
 int RunNetworkPlayOptions(const StartOptions& given)
 {
     const StartOptions options = WithPathsFromWorkingFolder(given);
@@ -481,6 +467,7 @@ int RunNetworkPlayOptions(const StartOptions& given)
     NetworkPlayOptions o;
     o.fHost = !options.fHostName.empty();
     o.fGameName = options.fHostName;
+    o.fGameNameCut = options.fHostNameCut;
     o.fAddress = options.fJoinAddress;
     o.fScenario = options.fAutoPlayScenario;
     o.fLoadPath = options.fNetLoadPath;
@@ -503,7 +490,8 @@ int RunNetworkPlayOptions(const StartOptions& given)
         if (!LoadOffensiveWords()) SetOffensiveWords({});
         std::string error;
         ownStrings = !gResourceMgr && OpenHeadlessStrings(error);
-        o.fLoadPath = NetworkLoadPath(options.fNetLoadName, options.fNetLoadPath);
+        // Where --save-slot saved it, "Save/mult0.tlv", when the working folder holds nothing of that name.
+        o.fLoadPath = SavedGamePathOf(options.fNetLoadName, options.fNetLoadPath);
     }
     o.fTurnChecked = [](int32_t turn, const std::string& digest, bool agrees) {
         std::printf("turn %d digest %s%s\n", int(turn), digest.c_str(), agrees ? "" : " differs");

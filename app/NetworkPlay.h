@@ -12,6 +12,7 @@
 struct NetworkPlayOptions {
     bool fHost = false;
     std::string fGameName;     // host: the session's name; also the random world's seed text
+    bool fGameNameCut = false; // host: the name given was longer, and was cut to fGameName
     std::string fAddress;      // join: the host's address, "HOST:PORT"
     std::string fListen = "127.0.0.1:0"; // host: where the session listens (port 0: any free port)
     int32_t fScenario = -1;    // host: a game of that scenario instead of the random world

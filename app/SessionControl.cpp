@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "app/GameHooks.h"
 #include "app/NetworkHooks.h"
 #include "app/TKelvoApplication.h"
 #include "framework/TView.h"
@@ -85,6 +86,7 @@ public:
             gSimMgr->fNetworkRole = kRoleSingle;
         }
         RenewMultiplayerMgr();
+        ShowGameBehindLoss(power);
         if (!told) WorldPromptHooks().TellGameLost(power);
         if (gViewMgr && !fWords.empty()) gViewMgr->ShowMessageBox(fWords, MessagePictureSpec{}, 0, false);
         PostShowScreen(kScreenFinalScore);

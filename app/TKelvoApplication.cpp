@@ -84,6 +84,7 @@ void TKelvoApplication::CreateManagers(int32_t languageCode)
     SetEdgeScrollHook([](int32_t x, int32_t y, int32_t unused) {
         if (gKelvoApplication) gKelvoApplication->TrackEdgeScroll(x, y, unused);
     });
+    if (gIncludeView) gIncludeView->SetEdgeScrollTimer(fScrollTarget && fScrollByEdge);
     // A map frame made registers itself as the view the edge scrolling moves, and leaves when it goes.
     TMapUberUberPicture::sSetMapFrameLink = [](TMapUberUberPicture* frame) {
         if (!gKelvoApplication) return;
@@ -165,6 +166,9 @@ void TKelvoApplication::SetScrollTarget(TView* target, ScrollByEdgeFunc scroll)
 {
     fScrollTarget = target;
     fScrollByEdge = scroll;
+    // The view's 17 ms timer follows the pointer only for a map frame: without one nothing scrolls, and a
+    // screen waiting for the player is not woken 59 times a second for nothing.
+    if (gIncludeView) gIncludeView->SetEdgeScrollTimer(target && scroll);
 }
 
 void TKelvoApplication::TrackEdgeScroll(int32_t x, int32_t y, int32_t ignored)

@@ -20,7 +20,6 @@ namespace {
 constexpr int kExpertLabour = 4;       // an expert's labour, the most any worker gives
 constexpr int kGoodsLabour = 2;        // labour a unit of a goods order takes
 constexpr int kPowerLabourPerFuel = 6; // the power plant's labour for each unit of fuel
-constexpr int kLenderPriceDivisor = 4; // the money lenders pay a quarter of the price
 // The mills and factories whose capacity bounds the goods orders (textile mill to oil refinery).
 constexpr int kFirstMill = kTextileMill;
 constexpr int kLastMill = kOilRefinery;
@@ -174,6 +173,9 @@ int64_t LenderSaleTop(const TGreatPower& power)
     return top;
 }
 
+// The lenders' money of a report that the host does not take: bounded by what one good could bring alone.
+constexpr int64_t kAnyLenderMoney = INT64_MAX / 4;
+
 } // namespace
 
 void MeetLedger(PowerLedger& ledger, const TGreatPower& power)
@@ -249,7 +251,8 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
     }
     const PowerLedger turnSoFar = l; // what the turn brought before this state
     // A city phase since the last state: the held goods orders produced and the workforce ate.
-    const bool cityPhase = IsCountry(state) && state.PhaseCode() == kPhEverybodyDoCity && l.producedTurn != turn;
+    const bool cityState = IsCountry(state) && state.PhaseCode() == kPhEverybodyDoCity;
+    const bool cityPhase = cityState && l.producedTurn != turn;
     const bool produced = cityPhase || l.cityOwed;
     if (cityPhase) l.producedTurn = turn;
     l.cityOwed = false;
@@ -279,6 +282,11 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
     }
     for (size_t c = 0; c < size_t(kNumCommodities); ++c) {
         if (beyond[c] > room[c]) return false;
+        // What the money lenders may have sold of it: the fall the state shows from the host's copy (what may
+        // come back is no stock to sell) and, at the city phase, where they sell after the towns' goods came in
+        // and before the goods orders make theirs, what is left of the turn's intake.
+        const int64_t sellable = (cityState ? room[c] : 0) - beyond[c] - std::max(0, ledger.returnable[c]);
+        l.saleable[c] = int32_t(std::clamp<int64_t>(sellable, 0, INT32_MAX / 2));
         if (beyond[c] > 0) l.gained[c] = int32_t(l.gained[c] + beyond[c]);
         // A fall the host cannot name may come back (an order cut, a sale unsold); a rise first takes back
         // what fell before.
@@ -335,12 +343,51 @@ bool IndustryAllowed(const NetMessage& state, const TGreatPower& power, const Po
 
 // --- Money -------------------------------------------------------------------------------------------------
 
-int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly)
+int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly, int64_t lenderMoney)
 {
     const int64_t held = power.fTreasury;
     int64_t top = held + (phase == kPhEverybodyDoCity ? GoldAndGemsWorth(power) : 0);
-    if (!inDebtOnly || held < 0) top = std::max(top, LenderSaleTop(power));
+    if (lenderMoney > 0 && (!inDebtOnly || held < 0))
+        top = std::max(top, std::min(LenderSaleTop(power), top + lenderMoney));
     return top - held;
+}
+
+int64_t LenderPrice(const StockLedger& goods)
+{
+    if (!gTradeMgr) return 0;
+    int64_t sum = 0;
+    for (const int c : kLenderSaleOrder)
+        sum += int64_t(std::max(0, goods[size_t(c)])) * std::max<int64_t>(0, gTradeMgr->GetPrice(c));
+    return sum / kLenderPriceDivisor;
+}
+
+int64_t TakeLenderSale(PowerLedger& ledger, int64_t money)
+{
+    if (money <= 0) return 0;
+    if (!gTradeMgr) return -1;
+    // In quarters of money: the lenders pay a quarter of the price of each unit.
+    const int64_t wanted = money * kLenderPriceDivisor;
+    StockLedger sold{};
+    int64_t paid = 0;
+    for (const int c : kLenderSaleOrder) {
+        if (paid >= wanted) break;
+        const int64_t price = std::max<int64_t>(0, gTradeMgr->GetPrice(c));
+        const int64_t goods = std::max(0, ledger.lenderGoods[size_t(c)]);
+        if (price == 0 || goods == 0) continue;
+        const int64_t units = std::min(goods, (wanted - paid + price - 1) / price);
+        sold[size_t(c)] = int32_t(units);
+        paid += units * price;
+    }
+    if (paid < wanted) return -1;
+    // The goods sold fell for good: a fall they were comes back no more, and what was more than a fall was
+    // the turn's intake, which they used.
+    for (size_t c = 0; c < sold.size(); ++c) {
+        const int32_t fell = std::min(sold[c], std::max(0, ledger.returnable[c]));
+        ledger.returnable[c] -= fell;
+        ledger.gained[c] = int32_t(Clamp32(int64_t(ledger.gained[c]) + sold[c] - fell));
+        ledger.lenderGoods[c] -= sold[c];
+    }
+    return paid / kLenderPriceDivisor;
 }
 
 int64_t Refundable(const TGreatPower& power)
@@ -355,12 +402,33 @@ bool TakeMoneyReport(const NetMessage& state, const TGreatPower& power, PowerLed
 {
     const int32_t phase = state.PhaseCode();
     const int64_t reported = state.Get(netf::kStateTreasury);
+    // Above the host's figure, the towns' gold and gems and what the player may have called off, only the
+    // money lenders could have paid the rest. While the host's figure is below 0 their money is taken, so
+    // their sale must show in the goods ledger: the goods the state shows fallen must be worth it. Otherwise
+    // the host takes none of it (SettleMoneyReport), and the report stays within what one good could bring.
+    const int64_t held = power.fTreasury;
+    const int64_t refundable = Refundable(power);
+    const int64_t besideLenders = EarningsAllowance(power, phase, false, 0);
+    const bool inDebt = held < 0;
+    const int64_t lenderMoney = inDebt ? LenderPrice(ledger.saleable) : kAnyLenderMoney;
+    if (inDebt && reported > held + besideLenders + refundable + lenderMoney) return false;
     // Every way the power's machine could have come by more than the host's figure, at once; anything above
     // is money from nowhere.
-    if (reported > int64_t(power.fTreasury) + EarningsAllowance(power, phase, false) + Refundable(power))
-        return false;
-    if (ledger.reportPhase != phase || ledger.reportTurn != turn)
-        ledger.earnings = EarningsAllowance(power, phase, true);
+    if (reported > held + EarningsAllowance(power, phase, false, lenderMoney) + refundable) return false;
+    // The report already shows what the streams and the city state of its wait cost, which the host charges
+    // itself when they come: the lenders' money is reckoned when the wait ends, against the host's figure then,
+    // up to the worth of the goods that fell.
+    const int64_t earnings = EarningsAllowance(power, phase, true, lenderMoney);
+    if (ledger.reportPhase != phase || ledger.reportTurn != turn) {
+        ledger.earnings = earnings;
+        ledger.besideLenders = besideLenders;
+        ledger.lenderGoods = {};
+    } else {
+        ledger.earnings = std::max(ledger.earnings, earnings);
+        ledger.besideLenders = std::max(ledger.besideLenders, besideLenders);
+    }
+    ledger.lenderReport = inDebt;
+    if (inDebt) ledger.lenderGoods = ledger.saleable;
     ledger.reportPhase = phase;
     ledger.reportTurn = turn;
     ledger.reported = int32_t(reported);
@@ -372,10 +440,18 @@ void SettleMoneyReport(TGreatPower& power, PowerLedger& ledger)
     if (ledger.reportPhase == -1) return;
     // What the host charged and refunded in the wait is in its figure as in the report; the machine's own
     // spending lowers the report, what the industry earned raises it, at most by what it may have earned.
-    power.fTreasury =
-        int32_t(Clamp32(std::min<int64_t>(ledger.reported, int64_t(power.fTreasury) + ledger.earnings)));
+    const int64_t held = power.fTreasury;
+    int64_t settled = std::min<int64_t>(ledger.reported, held + ledger.earnings);
+    // What of it only the lenders could have paid is the price of goods they sold: those are sold for good.
+    const int64_t fromLenders = settled - (held + ledger.besideLenders);
+    if (ledger.lenderReport && fromLenders > 0 && TakeLenderSale(ledger, fromLenders) < 0)
+        settled = held + ledger.besideLenders + LenderPrice(ledger.lenderGoods);
+    power.fTreasury = int32_t(Clamp32(settled));
     ledger.reportPhase = ledger.reportTurn = -1;
     ledger.earnings = 0;
+    ledger.besideLenders = 0;
+    ledger.lenderReport = false;
+    ledger.lenderGoods = {};
 }
 
 int64_t MoneyAvailable(const TGreatPower& power, const PowerLedger& ledger, int32_t phase, int32_t turn)

@@ -37,6 +37,15 @@ struct PowerLedger {
     int32_t reported = 0;
     int64_t earnings =
         0; // what its industry may have earned since the last settled report, above the host's figure
+    // How much of each stock the money lenders may have sold, as the goods ledger sees it in the last state
+    // taken: the fall it showed from the host's copy (what may come back is no stock to sell) and, at the city
+    // phase, what the towns brought in that the lenders sold with it. The lenders' money is the price of goods
+    // sold: a report's money from them is bounded by these goods (`lenderGoods`, kept from the report of the
+    // wait now open), and those it pays for are taken off the ledger when the wait ends.
+    StockLedger saleable{};
+    StockLedger lenderGoods{};
+    bool lenderReport = false;  // the report of the wait now open may hold the lenders' money
+    int64_t besideLenders = 0; // what the industry may have earned in the wait besides the lenders' money
 };
 
 // A power first heard of, or heard of again after its seat changed hands: what it holds may come back.
@@ -69,16 +78,25 @@ void NoteCityPhase(PowerLedger& ledger, int32_t turn);
 // of its stocks when it is in debt).
 
 // The most the treasury may have gained above the host's figure since the last settled report, at the wait of
-// the given phase: the gold and gems its towns bring in (the city phase), and what the money lenders pay for
-// its stocks (with `inDebtOnly`, only while the host's figure is below 0, as the lenders sell only then).
-int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly);
+// the given phase: the gold and gems its towns bring in (the city phase), and `lenderMoney`, what the money
+// lenders paid for stocks the goods ledger saw fall (with `inDebtOnly`, only while the host's figure is below
+// 0, as the lenders sell only then), never beyond what the last good they sold could bring.
+int64_t EarningsAllowance(const TGreatPower& power, int32_t phase, bool inDebtOnly, int64_t lenderMoney);
+// What the money lenders pay for the goods, at a quarter of the market price.
+int64_t LenderPrice(const StockLedger& goods);
+// The money lenders' sale of the report's goods (`lenderGoods`, walked in the lenders' order) that pays at least
+// `money`: those goods are sold for good (the falls they were come back no more, and what was more than a fall
+// used the turn's intake). What the sale pays; -1, the ledger untouched, when the goods could not bring so much.
+int64_t TakeLenderSale(PowerLedger& ledger, int64_t money);
 // What the power's player may call off for the money back: the grants and the missions the host holds for it,
 // and its civilians' work.
 int64_t Refundable(const TGreatPower& power);
-// Takes a report of the treasury, or refuses it (false) when it passes what the host can account for.
+// Takes a report of the treasury, or refuses it (false) when it passes what the host can account for: above the
+// host's figure, the towns' gold and gems and what the player may have called off, the rest is the money
+// lenders' and their sale must have fallen in the goods ledger.
 bool TakeMoneyReport(const NetMessage& state, const TGreatPower& power, PowerLedger& ledger, int32_t turn);
 // At the end of the wait: the host's copy becomes the reported treasury, at most the host's own figure and
-// what the industry may have earned.
+// what the industry may have earned; what of it is the lenders' money sells the goods it is the price of.
 void SettleMoneyReport(TGreatPower& power, PowerLedger& ledger);
 // What the power may spend on what the host takes: its treasury with what its industry may have earned in
 // this wait, and its credit.

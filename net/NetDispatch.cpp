@@ -180,7 +180,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
             const TileRec* t = gMapMgr->GetTile(tile);
             if (t && t->fOwner == slot) {
                 gMapMgr->PlaceCapitalCity(tile, slot);
-                power->FoundCapital(tile, name.empty() ? nullptr : name.c_str());
+                // The name is the capital province's; the capital town keeps the name every machine gives it.
+                if (!name.empty()) gMapMgr->SetProvinceName(t->fProvince, name);
+                power->FoundCapital(tile, nullptr);
             }
         }
         ClearPlayerBit(slot);
@@ -245,6 +247,7 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                     if (auto* minor = dynamic_cast<TMinor*>(country)) minor->PlaceCapital(tile);
                 } else {
                     gMapMgr->PlaceCapitalCity(tile, c);
+                    if (TGreatPower* power = PowerAt(c)) power->TakeCapitalTownAt(tile);
                 }
             }
             for (int c = 0; c < kNumCountries; ++c)
@@ -252,6 +255,9 @@ bool TMultiplayerMgr::DispatchMessage(const NetMessage& m)
                     const int number = m.Get(netf::kTablePortZones, size_t(c));
                     if (number >= 0) port->fNumber = int16_t(number);
                 }
+            // This machine founded the capitals in another order than the host: with the host's numbers, its
+            // zones take the host's order too (the list, each sea's ports among its neighbours).
+            OrderZonesByNumber();
             UpdateSlotNames(-1);
         }
         break;

@@ -109,7 +109,7 @@ bool TProxyGreatPower::HandleTradeOffer(int seller, int quantity, int price, int
 {
     // A power that does not bid for the good, or has no merchant capacity free, is not asked.
     if (!WantsOffersFor(commodity)) {
-        AddCommodityOffer(kOfferNotAsked, seller, 0, commodity, 0);
+        AddCommodityOffer(kOfferNotAsked, seller, 0, commodity, UnwantedOfferMark(commodity));
         return false;
     }
     // The player decides on the own machine: every machine hears of the offer.

@@ -97,6 +97,13 @@ std::vector<uint8_t> NetworkStateBytes()
             s.WriteString(p.fName);
         }
     }
+    // The sea zones as the saved game holds them: each open-sea and port zone with its number, name and name
+    // pattern, the port zones in their order, then every zone's neighbours and coasts in their order (a fleet
+    // sails by the first neighbour nearer its goal).
+    if (gOcean) {
+        gOcean->Write(s);
+        WriteZoneLinkOrder(s);
+    }
     for (const TCountry* c : gCountries)
         if (c) {
             s.WriteLong(c->fCapitalTile);

@@ -1,7 +1,9 @@
 // The state every machine of a network game must hold alike, as a SHA-256 in hex: the world's tiles (but the
 // bytes each machine's map screen keeps for itself: the selection mask, the move arrow, the site marker and
 // the sea zones' fleet markers with the task force an invasion marker names)
-// and provinces (but the computer players' figure, which only the host computes), the countries' capitals
+// and provinces (but the computer players' figure, which only the host computes), the sea zones (each zone's
+// number, name, name pattern and places, the port zones in their order, every zone's neighbours and coasts in
+// their order), the countries' capitals
 // and names, the slots, the countries' trade policies, the diplomacy's synchronised values and its council
 // tables, the game's name and identifier, the turn, every great power's stocks, the money of the powers
 // the host plays (a client reckons its own power's money alone), the military units, the civilians and the

@@ -169,6 +169,7 @@ void TMultiplayerMgr::Init(int32_t idleFrequency)
     t.fSessionLost = [] {
         if (gMultiplayerMgr) gMultiplayerMgr->HandleSessionLost();
     };
+    t.fPartOver = [] { return gMultiplayerMgr && gMultiplayerMgr->fOwnPowerLost; };
     t.fSlotPlayerId = b.fSlotPlayerId;
     t.fRemoteHuman = [](int power) {
         if (!gMultiplayerMgr || power < 0 || power >= kNumSlots) return false;
@@ -197,6 +198,7 @@ void TMultiplayerMgr::Free()
     NetHooks().fAudience = nullptr;
     NetHooks().fKeepUntilSeated = nullptr;
     NetHooks().fSessionLost = nullptr;
+    NetHooks().fPartOver = nullptr;
     NetHooks().fSlotPlayerId = nullptr;
     NetHooks().fRemoteHuman = nullptr;
     if (gNetMgr) {
@@ -448,6 +450,8 @@ uint32_t TMultiplayerMgr::GetSlotStatus(int slot) const
 
 bool TMultiplayerMgr::HandleSessionLost()
 {
+    // The host's word that this machine's power lost came first: its part in the game is over already.
+    if (fOwnPowerLost) return false;
     const int local = LocalSlot();
     const bool slotOk = local >= 0 && local < kNumSlots;
     if (slotOk) fPlayerIds[size_t(local)] = kPlayerGone;
@@ -978,6 +982,12 @@ void TMultiplayerMgr::SyncPhase()
         ReckonCreditElsewhere();
         sendPowerStates();
         sendMinorPolicies();
+        break;
+    case kPhStartTurn:
+        // Only the headless machines meet here, once more after their turns, before the host saves: the forces
+        // the host made since the turn's last meeting (the computer powers' purchases, which the others would
+        // hear of at the next turn's military meeting) go to every machine, so that each copy saved holds them.
+        SendUnitStreams(kDestAll, -1);
         break;
     case kPhFinishMilitary:
         SendUnitStreams(kDestAll, -1);

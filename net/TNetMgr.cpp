@@ -343,6 +343,7 @@ void TNetMgr::ActOnNotice(const std::vector<uint8_t>& notice)
         if (os::LoadU32LE(notice.data() + 4) == os::kSessPlayerTypePlayer && NetHooks().fDropPlayer)
             NetHooks().fDropPlayer(os::LoadU32LE(notice.data() + 8));
     } else if (type == os::kSessSysSessionLost) {
+        if (NetHooks().fPartOver && NetHooks().fPartOver()) return;
         ShowListText(kSessionLostList, kSessionLostEntry);
         if (NetHooks().fSessionLost) NetHooks().fSessionLost();
     }
@@ -426,4 +427,11 @@ uint32_t TNetMgr::NetCheckPlayers()
     return gone;
 }
 
-void TNetMgr::ReportNetError(int32_t result) { ShowText(NetErrorText(result)); }
+void TNetMgr::ReportNetError(int32_t result)
+{
+    // A send or a receive that fails because the session was lost says nothing itself: the session's notice of
+    // it, which comes after everything the host sent before it went, tells the person once (or nothing, when
+    // the host's word that this machine's part is over came first).
+    if (result == os::kSessErrSessionLost) return;
+    ShowText(NetErrorText(result));
+}

@@ -65,6 +65,9 @@ struct NetTransportHooks {
     // have it sent now (its local copy, if any, is already made). True: the game sends it itself later.
     std::function<bool(const NetMessage& message)> fKeepUntilSeated;
     std::function<void()> fSessionLost;                 // after the session-lost notice was shown
+    // Whether this machine's part in the game is over: the host's word that its power lost has come. The
+    // session's end then says nothing and changes nothing.
+    std::function<bool()> fPartOver;
     // Player id of a slot 0-6: -1 the host, -2 gone, nullopt no player.
     std::function<std::optional<int64_t>(int slot)> fSlotPlayerId;
     // Whether great power i is played by a person on another machine.

@@ -22,6 +22,7 @@ struct HeadlessState {
     int fBeepCount = 0;
     bool fWindowOpen = false;
     bool fInFront = true; // no other program's window is in front
+    bool fUnscripted = false; // the next back ends keep real time and have no pointer
 };
 
 HeadlessState& State()
@@ -70,8 +71,10 @@ class HeadlessBackend final : public WindowBackend {
 public:
     HeadlessBackend()
     {
-        // Headless time is virtual, so runs are repeatable and waiting costs nothing.
-        if (!CurrentClock().IsVirtual()) fPrevious = SetCurrentClock(&fOwnClock);
+        // Headless time is virtual, so runs are repeatable and waiting costs nothing; a run that no script
+        // drives keeps real time and sleeps through its waits instead.
+        fUnscripted = State().fUnscripted;
+        if (!CurrentClock().IsVirtual() && !fUnscripted) fPrevious = SetCurrentClock(&fOwnClock);
         fInstalledOwn = CurrentClock().IsVirtual() && &CurrentClock() == &fOwnClock;
         State().fPresentCount = 0;
         State().fBeepCount = 0;
@@ -106,6 +109,13 @@ public:
 
     void Beep() override { ++State().fBeepCount; }
 
+    // A run without a script has no pointer: it is nowhere near the window.
+    std::optional<IntPoint> PointerBeyondWindow() const override
+    {
+        if (!fUnscripted) return std::nullopt;
+        return IntPoint{kNoPointer, kNoPointer};
+    }
+
     void Inject(const ScriptedInput& input) override { DeliverInput(input); }
 
     void Poll() override
@@ -137,9 +147,11 @@ public:
     }
 
 private:
+    static constexpr int kNoPointer = -100000; // frame pixels, far beyond every edge
     VirtualClock fOwnClock;
     Clock* fPrevious = nullptr;
     bool fInstalledOwn = false;
+    bool fUnscripted = false;
 };
 
 } // namespace
@@ -246,6 +258,11 @@ int BeepCount()
 void SetWindowInFront(bool inFront)
 {
     State().fInFront = inFront;
+}
+
+void SetRunsUnscripted(bool unscripted)
+{
+    State().fUnscripted = unscripted;
 }
 
 std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,

@@ -53,6 +53,12 @@ int BeepCount();
 // Stands for another program's window coming in front (false) and the game's coming back (true); a new
 // back end starts in front.
 void SetWindowInFront(bool inFront);
+// Whether the back ends started from now on run with no script at all (the program's own headless run, with
+// nobody at it and nothing that times it): they keep the real clock instead of a virtual one, so that a wait
+// sleeps as a window's does instead of spinning through virtual time, and they have no pointer, which
+// nothing then follows (the map's edge scrolling took the frame's corner for a resting pointer). Off by
+// default.
+void SetRunsUnscripted(bool unscripted);
 
 // An 8-bit BMP file: bottom-up rows padded to 4 bytes, the 256-entry colour table.
 std::vector<uint8_t> EncodeBmp8(std::span<const uint8_t> topDownPixels, int width, int height,

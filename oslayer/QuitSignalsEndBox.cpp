@@ -146,16 +146,37 @@ QuitSignalsEndBox::QuitSignalsEndBox()
 
 QuitSignalsEndBox::~QuitSignalsEndBox()
 {
-    for (size_t i = 0; i < std::size(kSignals); ++i)
-        if (fCaught[i]) ::sigaction(kSignals[i], &fBefore[i], nullptr);
-    if (fWake[1] < 0) return;
+    if (fWake[1] < 0) {
+        RestoreHandlers();
+        return;
+    }
+    // The watch stops before the handlers change: a watch that read a signal first is ending the program,
+    // taking the signal's default action, and the join waits for that end. Handlers put back meanwhile would
+    // take the signal the watch then sends itself, and the program would go on, or end without the signal.
     const unsigned char stop = 0;
     while (::write(fWake[1], &stop, 1) < 0 && errno == EINTR) {
     }
     if (fWatch.joinable()) fWatch.join();
+    RestoreHandlers();
     sWakeFd = -1;
+    // A signal that came after the watch had stopped reading waits in the pipe: it goes to the handlers put
+    // back, as if it had come a moment later.
+    ::fcntl(fWake[0], F_SETFL, O_NONBLOCK);
+    unsigned char byte = 0;
+    for (;;) {
+        const ssize_t n = ::read(fWake[0], &byte, 1);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (byte != 0) ::raise(byte);
+    }
     ::close(fWake[0]);
     ::close(fWake[1]);
+}
+
+void QuitSignalsEndBox::RestoreHandlers()
+{
+    for (size_t i = 0; i < std::size(kSignals); ++i)
+        if (fCaught[i]) ::sigaction(kSignals[i], &fBefore[i], nullptr);
 }
 
 } // namespace os

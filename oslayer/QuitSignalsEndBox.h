@@ -25,6 +25,8 @@ public:
     static constexpr int kSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 private:
+    void RestoreHandlers();
+
     struct sigaction fBefore[3] {};
     bool fCaught[3] = {};
     int fWake[2] = {-1, -1}; // the handler's byte: the signal's number, or 0 to stop the watch

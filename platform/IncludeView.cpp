@@ -56,9 +56,17 @@ void CIncludeView::OnInitialUpdate()
         ShowWindow(true);
         os::SetFocusSurface(fSurface);
     }
-    if (fTimer == 0) {
+    SetEdgeScrollTimer(true);
+}
+
+void CIncludeView::SetEdgeScrollTimer(bool on)
+{
+    if (on && fTimer == 0) {
         SetTimer(kEdgeScrollTimerId, kEdgeScrollTimerMs);
         fTimer = kEdgeScrollTimerId;
+    } else if (!on && fTimer != 0) {
+        KillTimer(fTimer);
+        fTimer = 0;
     }
 }
 

@@ -26,6 +26,10 @@ public:
     // 0 when negative); the game view has no border of its own.
     static Rect CalcWindowRect(const Rect& rect);
 
+    // Starts the edge-scroll timer (unless it runs) or stops it: it runs only while a view follows the pointer
+    // at the edges (a map screen's frame), so that a screen without one waits with no timer waking it.
+    void SetEdgeScrollTimer(bool on);
+
     void SetRootView(HostedView* view);
     HostedView* GetRootView() const { return fRootView; }
     uint8_t GetInputEnabled() const { return fInputEnabled; }

@@ -102,6 +102,7 @@ constexpr StringListUse kFixedUses[] = {
     StringListUse{10034, 17, 17, "army toolbar: transport needed (the season readout's help on the map)"},
     StringListUse{10034, 18, 18, "army toolbar: help of the arrows that choose how many units march"},
     StringListUse{10039, 8, 9, "saved game refused: not ours, too old"},
+    StringListUse{10039, 74, 76, "saved game refused: newer; load screen: a newer save's label, a cut slot's help"},
     StringListUse{10039, 1, 5, "start menu: random world, load, network, high scores, scenario"},
     StringListUse{10039, 10, 10, "start menu: quit"},
     StringListUse{10039, 14, 18, "difficulty levels 0-4 (14 also the high scores' default name)"},

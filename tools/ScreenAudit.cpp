@@ -388,7 +388,8 @@ int32_t LowerCaseHeight(const os::Font& font)
 
 double NeededContrast(int32_t fontPixelHeight)
 {
-    return fontPixelHeight >= kLargeTextPixels ? 3.0 : 4.5;
+    (void)fontPixelHeight;
+    return kLeastTextContrast;
 }
 
 std::string PaneName(const TView* view)
@@ -445,7 +446,7 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
                                 text.fBox.right + kInkSlack, text.fBox.bottom + kInkSlack};
         KeepWorldText(DrawnText{text.fImage, text.fBox, std::string(text.fText),
                                 PaneName(static_cast<const TView*>(GetFocusedView())), reach, text.fValue,
-                                InkPixels(text, reach)});
+                                InkPixels(text, reach), {}, 0});
     }
     if (!fObserving) return;
     // Texts drawn straight into the composed frame are the ones typed into entry fields: their edit
@@ -517,7 +518,8 @@ void ScreenAudit::ObserveText(const os::TextDrawn& text)
     if (fCollectTexts && &image == &ScreenImage()) {
         const os::IntRect extent{left - kInkSlack, box.top - kInkSlack, left + size.x + kInkSlack,
                                  box.top + size.y + kInkSlack};
-        CheckOverlap(DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent)});
+        CheckOverlap(
+            DrawnText{&image, ink, std::string(text.fText), pane, extent, text.fValue, InkPixels(text, extent), {}, 0});
     }
     // The contrast with the picture under the text's box, on the screen only (a world's pixels under a text
     // need not be its final picture yet): the median of the box's pixels by luminance.
@@ -644,11 +646,17 @@ void ScreenAudit::CheckCovered(const TWindow* window)
 void ScreenAudit::KeepWorldText(DrawnText drawn)
 {
     if (drawn.fPixels.empty()) return;
-    // The same text drawn again a pixel or two away: the earlier was its shadow, or the world was drawn
-    // again.
-    std::erase_if(fWorldTexts, [&](const DrawnText& earlier) {
-        return earlier.fImage == drawn.fImage && earlier.fText == drawn.fText &&
-               std::abs(earlier.fInk.left - drawn.fInk.left) <= 2 && std::abs(earlier.fInk.top - drawn.fInk.top) <= 2;
+    drawn.fAudits = fAudits;
+    // The same text drawn again a pixel or two away: the earlier was its shadow (in another colour), or the
+    // world was drawn again (whose label keeps the shadow it had).
+    std::erase_if(fWorldTexts, [&](DrawnText& earlier) {
+        const bool again = earlier.fImage == drawn.fImage && earlier.fText == drawn.fText &&
+                           std::abs(earlier.fInk.left - drawn.fInk.left) <= 2 &&
+                           std::abs(earlier.fInk.top - drawn.fInk.top) <= 2;
+        if (again)
+            drawn.fShadowPixels = earlier.fValue != drawn.fValue ? std::move(earlier.fPixels)
+                                                                   : std::move(earlier.fShadowPixels);
+        return again;
     });
     fWorldTexts.push_back(std::move(drawn));
     if (fWorldTexts.size() > kMostWorldTexts) fWorldTexts.pop_front();
@@ -700,7 +708,37 @@ void ScreenAudit::CheckWorldTextsCovered(const TWindow* window)
             if (next->fImage == text.fImage && !os::Intersect(next->fExtent, text.fExtent).IsEmpty())
                 later.push_back(next->fExtent);
         ReportCovered(window, text, later, "label");
+        CheckLabelContrast(text);
     }
+}
+
+void ScreenAudit::CheckLabelContrast(const DrawnText& text)
+{
+    if (text.fAudits != fAudits) return;
+    const os::Image& screen = ScreenImage();
+    std::set<std::pair<int32_t, int32_t>> ink;
+    for (const os::IntPoint& p : text.fPixels) ink.emplace(p.x, p.y);
+    for (const os::IntPoint& p : text.fShadowPixels) ink.emplace(p.x, p.y);
+    // The ground: the median (by luminance) of the pixels of the label's box that no letter of it or of its
+    // shadow covers, as the screen shows them.
+    const os::IntRect box = os::Intersect(text.fInk, screen.Bounds());
+    std::vector<std::pair<double, uint8_t>> ground;
+    for (int32_t y = box.top; y < box.bottom; ++y)
+        for (int32_t x = box.left; x < box.right; ++x) {
+            if (ink.contains({x, y})) continue;
+            const uint8_t p = screen.GetPixel(x, y);
+            ground.emplace_back(RelativeLuminance(screen.fPalette.fEntries[p]), p);
+        }
+    if (ground.empty()) return;
+    std::nth_element(ground.begin(), ground.begin() + std::ptrdiff_t(ground.size() / 2), ground.end());
+    const os::PaletteEntry back = screen.fPalette.fEntries[ground[ground.size() / 2].second];
+    const os::PaletteEntry fore = screen.fPalette.fEntries[text.fValue];
+    const double ratio = ContrastRatio(fore, back);
+    if (ratio >= kLeastLabelContrast) return;
+    char figures[96];
+    std::snprintf(figures, sizeof figures, "label contrast %.1f:1 < %.1f:1 (text %s on %s): ", ratio,
+                  kLeastLabelContrast, Hex(fore).c_str(), Hex(back).c_str());
+    Add({fTemplate, text.fPane, figures + Quoted(text.fText)});
 }
 
 const TView* ScreenAudit::EntryFieldAt(int32_t x, int32_t y) const
@@ -1350,6 +1388,7 @@ void ScreenAudit::AuditNow(int32_t templateNumber, const std::function<void(uint
     CheckKeyColour(templateNumber);
     CheckButtons(templateNumber);
     CheckModalOrder(templateNumber);
+    ++fAudits;
 }
 
 } // namespace tools

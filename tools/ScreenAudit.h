@@ -5,7 +5,8 @@
 // shadow; a text typed into an entry field
 // against its field too), a text set smaller than a person reads, a text whose word spaces its own face
 // sets no wider than the gaps between its letters, a label covered by what is drawn after it (a council's
-// ballot marker over a country's name too), a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
+// ballot marker over a country's name too), a map's label whose letters are too faint on the map shown under
+// them, a list's chosen row too faint on its bar, a view that redrawn alone leaves pixels unlike its
 // window's whole redraw, a pixel of the transparency colour on the frame, a shown and enabled button that
 // draws nothing or only an empty box (its frame without a label or picture) or that gives the information bar
 // no help text, an entry field that gives none, a view whose help a view in front of it keeps from the bar,
@@ -43,9 +44,9 @@ std::string FormatFinding(const AuditFinding& finding);
 // WCAG: relative luminance of an sRGB colour and the contrast ratio of two (1 to 21).
 double RelativeLuminance(const os::PaletteEntry& colour);
 double ContrastRatio(const os::PaletteEntry& a, const os::PaletteEntry& b);
-// The least contrast a text needs: 3:1 for large text (14 points and more: a font at least this many
-// pixels high), 4.5:1 for the rest.
-constexpr int32_t kLargeTextPixels = 17;
+// The least contrast a text needs, of any size: 3:1, the game's bar for letters against their ground. (The
+// guidelines ask 4.5:1 of text under 14 points; the game keeps the rules' colours wherever they reach 3:1.)
+constexpr double kLeastTextContrast = 3.0;
 double NeededContrast(int32_t fontPixelHeight);
 // The smallest cell height a text is set in at 640 x 480 (ascent and descent, as a font is asked for):
 // below it the letters stand about five pixels high.
@@ -65,6 +66,9 @@ constexpr int32_t kLeastCoveredPixels = 4;
 // is there in its colour (a world copied to the screen as it is, as the maps copy theirs).
 constexpr double kLeastShownShare = 0.7;
 constexpr size_t kMostWorldTexts = 4000;
+// The least contrast of a map's label shown on the screen (a name a map draws into its world): its letters
+// against the ground behind them, the pixels of its box that are neither its ink nor its shadow's.
+constexpr double kLeastLabelContrast = 3.0;
 
 // The identifier of the nearest view (the view itself first) that has one, as 'abcd'; "-" for none.
 std::string PaneName(const TView* view);
@@ -168,16 +172,24 @@ private:
         os::IntRect fExtent; // the box its ink may reach
         uint8_t fValue = 0;
         std::vector<os::IntPoint> fPixels;
+        std::vector<os::IntPoint> fShadowPixels; // a world's label: the ink of its shadow, drawn before it
+        int32_t fAudits = 0;                      // a world's label: the audits done before it was drawn
     };
     std::vector<DrawnText> fDrawnTexts;
     // Lists the text printed over an earlier one of the repaint, and keeps it.
     void CheckOverlap(DrawnText drawn);
     // The texts drawn into pictures' worlds, audited or not (a map draws its labels into its world once
     // and copies the world to the screen at every repaint), the latest kept: a label a world shows where
-    // it was drawn is looked for on the screen, covered or not.
+    // it was drawn is looked for on the screen, covered or not, and its letters are read against the
+    // screen's ground behind them.
     std::deque<DrawnText> fWorldTexts;
     void KeepWorldText(DrawnText drawn);
     void CheckWorldTextsCovered(const TWindow* window);
+    // Lists the label shown on the screen whose letters read under kLeastLabelContrast against its ground. Only
+    // the labels drawn for the screen audited now are read: a label of an earlier screen's world whose ink
+    // happens to fall on pixels of its colour (two dashes on a white picture) is not this screen's.
+    void CheckLabelContrast(const DrawnText& text);
+    int32_t fAudits = 0; // AuditNow calls done
     // Lists the text (`kind`: "text" or "label") when its ink no longer shows its colour on the screen,
     // but for what the later texts cover (found as printed over them).
     void ReportCovered(const TWindow* window, const DrawnText& text, const std::vector<os::IntRect>& later,

@@ -5,6 +5,16 @@ Writes into the report folder: totals.txt, functions.tsv, never-run.txt and, giv
 functions that have no caller in the game, remaining.txt (printed too). The list is a plain file, one entry a
 line, or a Markdown file whose section "Functions no rule calls" names them (docs/decisions.md). Python's
 standard library only.
+
+A lambda is named by the function that holds it and what it is for, read from the source where it stands:
+the name it is assigned to or the function it is handed to, in brackets ("InstallLoungeHooks()::[fEndSession]"
+for `hooks.fEndSession = [] {...}` in `InstallLoungeHooks`), never by the compiler's number ("$_31",
+"'lambda1'"), which changes when a lambda is added before it. Two of one function for the same thing are told
+apart by their order ("[sort#2]").
+
+With a list the report ends with 1 when the list and the run disagree: a never-run function the list does not
+name, an entry that names a function that ran, an entry that names no function of the game, or an entry that
+names a lambda by the compiler's number; else 0.
 """
 import argparse
 import collections
@@ -49,9 +59,126 @@ def functions_of(export, sources):
         g['end'] = max([g['end']] + [r[2] for r in f['regions'] if r[5] == f['regions'][0][5]])
     keys = list(groups)
     names = demangle([groups[k]['names'][0] for k in keys])
+    names = readable_lambdas(list(zip(keys, names)), sources)
     result = [(k[0], k[1], name, groups[k]['count'], groups[k]['end'] - k[1] + 1) for k, name in zip(keys, names)]
     result.sort(key=lambda r: (r[0], r[1], r[2]))
     return result
+
+
+# A lambda's name as the compiler gives it: "$_31" (a lambda of a function of one source file) or
+# "'lambda1'(int)" (of an inline function or a class), with its parameters.
+LAMBDA_NUMBER = re.compile(r"\$_\d+|'lambda\d*'\(")
+# What follows a lambda's name in the record of its own body: its call operator or the plain function
+# that a lambda without captures converts to.
+LAMBDA_BODY = re.compile(r'::(?:operator\(\)|__invoke)(?:\[abi:\w+\])*\(')
+
+
+def lambda_tokens(name):
+    """The spans (start, end) of the lambdas' compiler names in a demangled name, left to right."""
+    spans = []
+    for m in LAMBDA_NUMBER.finditer(name):
+        end = m.end()
+        if m.group(0).endswith('('):
+            depth = 1
+            while end < len(name) and depth:
+                depth += {'(': 1, ')': -1}.get(name[end], 0)
+                end += 1
+        spans.append((m.start(), end))
+    return spans
+
+
+def has_lambda_number(text):
+    return LAMBDA_NUMBER.search(text) is not None
+
+
+def source_lines(path, cache):
+    if path not in cache:
+        try:
+            with open(path, encoding='utf-8', errors='replace') as f:
+                cache[path] = f.read().splitlines()
+        except OSError:
+            cache[path] = []
+    return cache[path]
+
+
+def identifier_before(text):
+    m = re.search(r'(\w+)\s*$', text)
+    return m.group(1) if m else None
+
+
+def lambda_purpose(lines, line, column):
+    """What a lambda whose body starts at (line, column) is for: the name it is assigned to or
+    brace-initialises, or the function it is handed to; None when the source does not say."""
+    if not 0 < line <= len(lines):
+        return None
+    before = '\n'.join(lines[max(0, line - 6):line - 1] + [lines[line - 1][:max(column - 1, 0)]])
+    # The lambda's introducer: the last "[...]" after which no statement or body begins.
+    start = None
+    for m in re.finditer(r'\[[^\[\]]*\]', before):
+        if not re.search(r'[;{}]', before[m.end():]):
+            start = m.start()
+    if start is None:
+        return None
+    ahead = before[:start].rstrip()
+    if ahead.endswith('=') and not ahead.endswith(('==', '!=', '<=', '>=')):
+        return identifier_before(ahead[:-1])
+    if ahead.endswith('{'):
+        return identifier_before(ahead[:-1])
+    if re.search(r'\breturn$', ahead):
+        return 'return'
+    if ahead.endswith(',') or ahead.endswith('('):
+        # Handed to a call: the function the innermost open parenthesis belongs to.
+        depth = 0
+        for i in range(len(ahead) - 1, -1, -1):
+            c = ahead[i]
+            if c == ')':
+                depth += 1
+            elif c == '(':
+                if depth == 0:
+                    return identifier_before(ahead[:i])
+                depth -= 1
+    return None
+
+
+def readable_lambdas(named, sources):
+    """The names of `named` ((key, demangled name) pairs, the key (file, line, column) of the function's
+    body) with every lambda's compiler name replaced by its holder's purpose in brackets."""
+    cache = {}
+    roots = sorted(sources, key=len, reverse=True)
+    # The body of each lambda: the record whose name ends in the lambda's call operator.
+    bodies = {}
+    for (rel, line, column), name in named:
+        spans = lambda_tokens(name)
+        if spans and LAMBDA_BODY.match(name, spans[-1][1]):
+            bodies.setdefault(name[:spans[-1][1]], (rel, line, column))
+    if not bodies:
+        return [name for _, name in named]
+    purposes = {}
+    for key, (rel, line, column) in bodies.items():
+        lines = next((source_lines(os.path.join(root, rel), cache) for root in roots
+                      if os.path.exists(os.path.join(root, rel))), [])
+        purposes[key] = lambda_purpose(lines, line, column) or 'lambda'
+    # Two lambdas of one holder for the same thing are told apart by their place in the source.
+    by_holder = collections.defaultdict(list)
+    for key, where in bodies.items():
+        holder = key[:lambda_tokens(key)[-1][0]]
+        by_holder[(holder, purposes[key])].append((where, key))
+    for places in by_holder.values():
+        places.sort()
+        for n, (_, key) in enumerate(places[1:], start=2):
+            purposes[key] = f'{purposes[key]}#{n}'
+
+    def readable(name):
+        out, last = [], 0
+        for start, end in lambda_tokens(name):
+            out.append(name[last:start])
+            purpose = purposes.get(name[:end])
+            out.append(f'[{purpose}]' if purpose else name[start:end])
+            last = end
+        out.append(name[last:])
+        return ''.join(out)
+
+    return [readable(name) for _, name in named]
 
 
 NO_CALLER_SECTION = '## Functions no rule calls'
@@ -73,14 +200,15 @@ def leading_names(item):
 def read_no_caller(path):
     """The entries of a no-caller list. A Markdown file (.md) gives the names its section "Functions no
     rule calls" lists, sub-headings and all, up to the next heading of its level or above; any other file
-    is a plain list, one entry a line, '#' starting a comment."""
+    is a plain list, one entry a line, '#' at its start or after a blank starting a comment."""
     try:
         with open(path, encoding='utf-8') as f:
             lines = f.read().splitlines()
     except OSError as e:
         raise SystemExit(f'coverage-report: cannot read the no-caller list: {e}')
     if not path.endswith('.md'):
-        return [e for e in (line.split('#', 1)[0].strip() for line in lines) if e]
+        # A comment starts with a '#' at the line's start or after a blank ("[sort#2]" is a name).
+        return [e for e in (re.split(r'(?:^|\s)#', line, maxsplit=1)[0].strip() for line in lines) if e]
     try:
         start = next(i for i, line in enumerate(lines) if line.rstrip() == NO_CALLER_SECTION)
     except StopIteration:
@@ -128,7 +256,13 @@ def main():
     if args.list_no_caller:
         if not args.no_caller:
             parser.error('--list-no-caller needs --no-caller')
-        print('\n'.join(read_no_caller(args.no_caller)))
+        entries = read_no_caller(args.no_caller)
+        print('\n'.join(entries))
+        numbered = [e for e in entries if has_lambda_number(e)]
+        if numbered:
+            print(f'coverage-report: {args.no_caller} names a lambda by a compiler\'s number (name the function '
+                  f'that holds it and what it is for): ' + ', '.join(numbered), file=sys.stderr)
+            return 1
         return 0
     if not (args.export and args.source and args.out):
         parser.error('--export, --source and --out are needed')
@@ -158,17 +292,34 @@ def main():
     for folder in sorted(all_by_folder):
         text.append(f'  {folder}/: {by_folder[folder]} of {all_by_folder[folder]}')
 
+    disagreements = 0
     if args.no_caller:
         entries = read_no_caller(args.no_caller)
+        listed = os.path.basename(args.no_caller)
         remaining = [r for r in never if not named_by(r[2], entries)]
         with open(os.path.join(args.out, 'remaining.txt'), 'w', encoding='utf-8') as f:
             for rel, line, name, *_ in remaining:
                 f.write(f'{rel}:{line}\t{name}\n')
-        unused = [e for e in entries if not any(named_by(r[2], [e]) for r in never)]
-        text.append(f'never run and not in {os.path.basename(args.no_caller)}: {len(remaining)} functions '
-                    f'(remaining.txt)')
-        if unused:
-            text.append('named in the list but not among the never-run functions: ' + ', '.join(unused))
+        numbered = [e for e in entries if has_lambda_number(e)]
+        ran, gone = [], []
+        for e in entries:
+            if e in numbered:
+                continue
+            named = [r for r in functions if named_by(r[2], [e])]
+            ran.extend((e, r) for r in named if r[3] > 0)
+            if not named:
+                gone.append(e)
+        disagreements = len(remaining) + len(numbered) + len(ran) + len(gone)
+        text.append(f'listed in {listed}: {len(entries)} entries')
+        text.append(f'never run and not in {listed}: {len(remaining)} functions (remaining.txt)')
+        if ran:
+            text.append(f'named in {listed} but ran: ' +
+                        ', '.join(f'{e} ({r[2]}, {r[0]}:{r[1]}, {r[3]} times)' for e, r in ran))
+        if gone:
+            text.append(f'named in {listed} but no function of the game: ' + ', '.join(gone))
+        if numbered:
+            text.append(f'named in {listed} by a compiler\'s lambda number (name the function that holds the '
+                        f'lambda and what it is for, as never-run.txt does): ' + ', '.join(numbered))
     with open(os.path.join(args.out, 'totals.txt'), 'w', encoding='utf-8') as f:
         f.write('\n'.join(text) + '\n')
     print('\n'.join(text))
@@ -176,6 +327,10 @@ def main():
         for rel, line, name, *_ in remaining:
             print(f'{rel}:{line}\t{name}')
     print(f'report: {args.out}')
+    if disagreements:
+        print(f'coverage-report: the list {args.no_caller} and the run disagree ({disagreements} as above)',
+              file=sys.stderr)
+        return 1
     return 0
 
 

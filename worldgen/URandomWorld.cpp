@@ -20,6 +20,9 @@
 
 namespace {
 
+// Spreads the capital tiles over the port draw's seeds (the golden ratio's 32-bit fraction).
+constexpr uint32_t kPortDrawSpread = 0x9E3779B9u;
+
 // The game's string lists for the place-name generator.
 std::string GameListString(int list, int index)
 {
@@ -73,6 +76,18 @@ bool UseHistoricalNames()
 }
 int NameDraw()
 {
+    return gNameSeed.Next();
+}
+// The pattern of a capital's port: in a network game a draw of its own, from the identifier every machine shares
+// and the capital's tile, so that every machine names the port alike whatever order it founds the capitals in;
+// alone, the running draw.
+int PortNameDraw(int tile)
+{
+    if (gSimMgr && gSimMgr->fNetworkRole != 0 && gMultiplayerGameId != 0) {
+        SeededRandom draw(uint32_t(gMultiplayerGameId) ^ (uint32_t(tile) * kPortDrawSpread));
+        draw.Next();
+        return draw.Next();
+    }
     return gNameSeed.Next();
 }
 uint32_t NameState()
@@ -144,6 +159,7 @@ void InstallWorldNaming()
     gSeaNamingHooks.fUseHistoricalNames = &UseHistoricalNames;
     gSeaNamingHooks.fMakeNameForLanguage = &MakeNameForLanguage;
     gSeaNamingHooks.fNameDraw = &NameDraw;
+    gSeaNamingHooks.fPortNameDraw = &PortNameDraw;
     gSeaNamingHooks.fSeedFromMapName = &SeedFromMapName;
     gSeaNamingHooks.fSeedFromClock = &SeedFromClock;
 }

@@ -20,6 +20,15 @@ constexpr int32_t kRowColor = 11112;
 constexpr int32_t kRowShadow = 11111;
 constexpr int32_t kFirstBaseline = 100;
 constexpr int32_t kRowSpacing = 32;
+constexpr int16_t kRowSize = 24;
+constexpr int32_t kRankLeft = 150;
+constexpr int32_t kNameLeft = 190;
+constexpr int32_t kScoreLeft = 430;
+// A name wider than its column (up to a blank before the score) is set smaller, down to this size, so that
+// it ends before the score: a table's names reach 32 characters, which at 24 points run past the score and
+// off the screen.
+constexpr int32_t kNameGap = 10;
+constexpr int16_t kSmallestNameSize = 11;
 // The words around the table (list 10039): an empty table says so; the hint right of the engraving under
 // the table tells how to leave.
 constexpr int32_t kListShellTexts = 10039;
@@ -63,13 +72,18 @@ void THighScoresPicture::PostCreate(int32_t context)
 void THighScoresPicture::Draw(const Rect& rect)
 {
     TNoHilitePicture::Draw(rect);
-    SetPortTextStyle(0, 24, kRowColor);
     const int32_t shown = ShownHighScores(fTable);
     for (int32_t r = 0; r < shown; ++r) {
         const int32_t y = kFirstBaseline + kRowSpacing * r;
-        DrawShadowed(std::to_string(r + 1) + ". ", 150, y);
-        DrawShadowed(fTable[size_t(r)].fName, 190, y);
-        DrawShadowed(std::to_string(fTable[size_t(r)].fScore), 430, y);
+        const std::string& name = fTable[size_t(r)].fName;
+        SetPortTextStyle(0, kRowSize, kRowColor);
+        DrawShadowed(std::to_string(r + 1) + ". ", kRankLeft, y);
+        for (int16_t size = kRowSize;
+             size > kSmallestNameSize && StringWidth(name) > kScoreLeft - kNameGap - kNameLeft;)
+            SetPortTextStyle(0, --size, kRowColor);
+        DrawShadowed(name, kNameLeft, y);
+        SetPortTextStyle(0, kRowSize, kRowColor);
+        DrawShadowed(std::to_string(fTable[size_t(r)].fScore), kScoreLeft, y);
     }
     SetPortTextStyle(0, kWordsSize, kRowColor);
     if (fFileState == HighScoreFileState::kUnreadable) {

@@ -2,6 +2,7 @@
 #include "screens/shell/LoadSavePicture.h"
 
 #include <algorithm>
+#include <array>
 
 #include "framework/ScreenNumbers.h"
 #include "platform/MainFrm.h"
@@ -28,6 +29,11 @@ constexpr int32_t kListStartMenu = 10039; // 11-13 the screen's help and the emp
 constexpr int32_t kListOptions = 10051;
 constexpr int32_t kEmptySlotEntry = 13;
 constexpr int32_t kUnusableSlotEntry = 60;
+constexpr int32_t kNewerSlotEntry = 75;      // the label of a game saved by a newer version
+constexpr int32_t kNotOursEntry = 8;         // why an unusable slot cannot be loaded: not a saved game of ours,
+constexpr int32_t kTooOldEntry = 9;          // ... made by a version too old,
+constexpr int32_t kNewerEntry = 74;          // ... made by a newer version,
+constexpr int32_t kCutShortEntry = 76;       // ... cut short
 constexpr int32_t kNoSlotChosenEntry = 23;
 constexpr int32_t kBackToStartMenuEntry = 20;    // of kListStartMenu
 constexpr int32_t kBackWithoutSavingEntry = 21;  // of kListSaveTexts
@@ -64,6 +70,23 @@ int16_t Role()
 bool OpenedFromStartMenu()
 {
     return !gSimMgr || gSimMgr->fRunningPhase == kPhInitializeGame;
+}
+
+// The words of list 10039 that say why a slot that is there cannot be loaded.
+int32_t FaultEntry(SlotFault fault)
+{
+    switch (fault) {
+    case SlotFault::kTooOld:
+        return kTooOldEntry;
+    case SlotFault::kNewer:
+        return kNewerEntry;
+    case SlotFault::kCutShort:
+        return kCutShortEntry;
+    case SlotFault::kNotOurs:
+    case SlotFault::kNone:
+        break;
+    }
+    return kNotOursEntry;
 }
 
 } // namespace
@@ -106,10 +129,12 @@ void TLoadSavePicture::PostCreate(int32_t context)
         bar->SetColors(11115, 11116);
         bar->SetJustification(1, true);
     }
+    std::array<SlotFault, kNumSaveSlots> faults{};
     for (int32_t i = 0; i < kNumSaveSlots; ++i) {
         TStaticText* label = Label(i);
         const SlotHead head = ReadSlotHead(MakeSlotPath(i, nullptr));
         fSlotStates[size_t(i)] = head.fState;
+        faults[size_t(i)] = head.fFault;
         if (!label) continue;
         if (head.fState == SlotState::kMissing) {
             // Load reads an empty slot as Save does; it holds nothing to load.
@@ -122,8 +147,10 @@ void TLoadSavePicture::PostCreate(int32_t context)
         if (head.fState == SlotState::kUsable) {
             label->SetText(SlotTitle(head), true);
         } else {
-            // A damaged file can be saved over but never loaded.
-            label->SetText(Entry(kListStartMenu, kUnusableSlotEntry), true);
+            // A damaged file can be saved over but never loaded; a newer version's game says so at once.
+            label->SetText(Entry(kListStartMenu, head.fFault == SlotFault::kNewer ? kNewerSlotEntry
+                                                                                 : kUnusableSlotEntry),
+                           true);
             if (fLoadMode) label->SetEnabled(false);
         }
     }
@@ -153,11 +180,17 @@ void TLoadSavePicture::PostCreate(int32_t context)
     if (auto* text = dynamic_cast<TStaticText*>(info)) ShrinkTextToFit(*text, kSmallestInfoSize);
     const bool load = fLoadMode != 0;
     SetHelpString(kListStartMenu, load ? 12 : 11, this);
-    // Load's Autosave: the game saved by itself, or, before any turn has saved one, no game to load.
+    // Load's Autosave: the game saved by itself, or, before any turn has saved one, no game to load. An
+    // autosave that is there but cannot be loaded answers the pointer and a click with why.
     TView* autosave = FindSubView(MakeFourCC("otto"));
-    const bool noAutosave = load && ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState != SlotState::kUsable;
-    if (autosave && load) autosave->SetEnabled(!noAutosave);
-    SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? (noAutosave ? kNoAutosaveEntry : 17) : 11, autosave);
+    const SlotHead autosaveHead = ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr));
+    const bool noAutosave = load && autosaveHead.fState != SlotState::kUsable;
+    if (autosave && load) autosave->SetEnabled(!noAutosave || autosaveHead.fState == SlotState::kUnusable);
+    if (load && autosaveHead.fState == SlotState::kUnusable)
+        SetHelpString(kListStartMenu, FaultEntry(autosaveHead.fFault), autosave);
+    else
+        SetHelpString(load ? kListSaveTexts : kListStartMenu, load ? (noAutosave ? kNoAutosaveEntry : 17) : 11,
+                      autosave);
     // Back returns where the screen was opened from (DoCancel): the start menu, or the game.
     if (!load)
         SetHelpString(kListSaveTexts, kBackWithoutSavingEntry, FindSubView(MakeFourCC("cncl")));
@@ -167,9 +200,14 @@ void TLoadSavePicture::PostCreate(int32_t context)
         SetHelpString(kListSaveTexts, kBackWithoutLoadingEntry, FindSubView(MakeFourCC("cncl")));
     SetHelpString(kListStartMenu, 22, FindSubView(MakeFourCC("map ")));
     SetHelpString(load ? kListSaveTexts : kListOptions, load ? 20 : 2, okay);
-    for (int32_t i = 0; i < kNumSaveSlots; ++i)
-        SetHelpString(kListSaveTexts,
-                      load ? (fSlotStates[size_t(i)] == SlotState::kMissing ? kEmptyLoadSlotEntry : 18) : 22, Label(i));
+    for (int32_t i = 0; i < kNumSaveSlots; ++i) {
+        if (load && fSlotStates[size_t(i)] == SlotState::kUnusable)
+            SetHelpString(kListStartMenu, FaultEntry(faults[size_t(i)]), Label(i));
+        else
+            SetHelpString(kListSaveTexts,
+                          load ? (fSlotStates[size_t(i)] == SlotState::kMissing ? kEmptyLoadSlotEntry : 18) : 22,
+                          Label(i));
+    }
 }
 
 void TLoadSavePicture::ShowSlotPreview(int32_t slot)
@@ -257,12 +295,18 @@ int32_t TLoadSavePicture::DoEvent(int32_t number, TEventHandler* source, TEvent*
     } else if (number == kEvtClickZone && id == MakeFourCC("cncl")) {
         DoCancel();
         return 1;
-    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode &&
-               ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr)).fState == SlotState::kUsable) {
-        Unhighlight(fSelectedSlot);
-        fSelectedSlot = int16_t(kAutosaveSlot);
-        ForceRedraw();
-        ShowSlotPreview(kAutosaveSlot);
+    } else if (number == kEvtClickZone && id == MakeFourCC("otto") && fLoadMode) {
+        const SlotHead head = ReadSlotHead(MakeSlotPath(kAutosaveSlot, nullptr));
+        if (head.fState == SlotState::kUsable) {
+            Unhighlight(fSelectedSlot);
+            fSelectedSlot = int16_t(kAutosaveSlot);
+            ForceRedraw();
+            ShowSlotPreview(kAutosaveSlot);
+        } else if (head.fState == SlotState::kUnusable) {
+            // Refused, it says why.
+            if (gViewMgr) gViewMgr->ShowMessageFromList(kListStartMenu, FaultEntry(head.fFault), 1, false);
+            return 1;
+        }
     } else if (number == kEvtPictureDefault && id == MakeFourCC("okay")) {
         DoOkay();
         return 1;
@@ -311,7 +355,8 @@ void TLoadSavePicture::DoOkay()
         const bool placeholder = fSelectedSlot >= 0 && fSelectedSlot < kNumSaveSlots &&
                                  fSlotStates[size_t(fSelectedSlot)] != SlotState::kUsable &&
                                  (title == Entry(kListStartMenu, kEmptySlotEntry) ||
-                                  title == Entry(kListStartMenu, kUnusableSlotEntry));
+                                  title == Entry(kListStartMenu, kUnusableSlotEntry) ||
+                                  title == Entry(kListStartMenu, kNewerSlotEntry));
         if (title.empty() || placeholder) {
             title = MakeUntitledSaveTitle();
             if (editor) editor->SetText(title, true);

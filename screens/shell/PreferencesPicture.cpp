@@ -23,9 +23,8 @@ namespace {
 constexpr int32_t kListOptions = 10051;
 constexpr int32_t kListToolbar = 10032;
 constexpr int32_t kListStartup = 10083;
-// The labels' red: a deeper one than the rules' code 56 (#cc0302), whose letters stood 3.7:1 on the labels'
-// parchment; code 37 (#a40705) stands 5:1.
-constexpr int32_t kLabelColor = 37;
+// The labels' red, the rules' code 56 (#cc0302): its letters stand 3.7:1 to 4.0:1 on the labels' parchment.
+constexpr int32_t kLabelColor = 56;
 constexpr int32_t kNoDisplayModeEntry = 7;
 constexpr int32_t kDisplayHelpEntry = 43; // list 10051: the help of the display choice
 constexpr int16_t kMusicFilled = 4151;

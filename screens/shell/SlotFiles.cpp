@@ -60,10 +60,17 @@ SlotHead ParseSlotHead(std::span<const uint8_t> bytes)
 {
     SlotHead head;
     head.fState = SlotState::kUnusable;
-    if (bytes.size() < size_t(kSavedGameHeaderSize)) return head;
-    if (!UnpackSavedGameHeader(bytes.data(), size_t(kSavedGameHeaderSize), head.fHeader)) return head;
-    if (head.fHeader.fTag != kSavedGameTag) return head;
-    if (head.fHeader.fVersion < kOldestReadableVersion || head.fHeader.fVersion > kSavedGameVersion) return head;
+    const auto refused = [&head](SlotFault fault) {
+        head.fFault = fault;
+        return head;
+    };
+    // A file too short to hold a tag is no saved game of this game; one with the tag is a game cut short.
+    if (bytes.size() < 4 || os::LoadU32LE(bytes.data()) != kSavedGameTag) return refused(SlotFault::kNotOurs);
+    if (bytes.size() < size_t(kSavedGameHeaderSize)) return refused(SlotFault::kCutShort);
+    if (!UnpackSavedGameHeader(bytes.data(), size_t(kSavedGameHeaderSize), head.fHeader))
+        return refused(SlotFault::kCutShort);
+    if (head.fHeader.fVersion < kOldestReadableVersion) return refused(SlotFault::kTooOld);
+    if (head.fHeader.fVersion > kSavedGameVersion) return refused(SlotFault::kNewer);
     head.fState = SlotState::kUsable;
     return head;
 }

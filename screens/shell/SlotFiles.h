@@ -22,10 +22,13 @@ std::string MakeSlotPath(int32_t slot, const char* prefix);
 int32_t ReadSlotGameId(const std::string& path);
 // A slot file's head, read without loading the game. kUnusable: the file exists but is shorter than the head,
 // is not a saved game of this game, or was written by a version this program cannot read; such a slot is
-// shown as unusable and never offered for loading.
+// shown as unusable, with the reason, and never offered for loading.
 enum class SlotState { kMissing, kUsable, kUnusable };
+// Why an unusable slot cannot be loaded.
+enum class SlotFault { kNone, kCutShort, kNotOurs, kTooOld, kNewer };
 struct SlotHead {
     SlotState fState = SlotState::kMissing;
+    SlotFault fFault = SlotFault::kNone;
     SavedGameHeaderRec fHeader;
     std::string Title() const;       // at most 31 characters, up to the first zero
     std::string CountryName() const; // at most 32 characters, up to the first zero

@@ -46,7 +46,6 @@ constexpr int32_t kTitleShadowId = 11116;
 constexpr int16_t kCommodityIcon = 700;
 constexpr int16_t kTitleSize = 18;
 constexpr int16_t kSmallestTitleSize = 9;
-constexpr int16_t kSmallestLineSize = 9;
 constexpr int16_t kTabPicture = 8806;
 constexpr int32_t kBookOpenSound = 5102;
 constexpr int32_t kTabSound = 5104;
@@ -59,6 +58,8 @@ constexpr int32_t kTurnedBackOther = -123458;
 constexpr int32_t kTurnedBackBuyer = -123459;
 constexpr int32_t kNotAskedPrice = 0; // an offer not put to the buyer: no price was asked
 constexpr Point kLineSize{200, 30};
+constexpr int32_t kLineTextLeft = 40; // a line's text stands right of the commodity icon's column
+constexpr int32_t kLineGap = 2;       // pixels between a record's last line and the next record
 // A heading's slate: from just left of its text to the line's end, as high as the heading's type.
 constexpr int32_t kSlateLeft = 36;
 constexpr int32_t kSlateHeight = 21;
@@ -116,7 +117,8 @@ TStaticText* AddLineText(TPageView* page, Point topLeft, int32_t width, int32_t 
                          const TextStyleRec& style)
 {
     auto* view = new TStaticText();
-    view->Init(page, Point{topLeft.h + 40, topLeft.v}, Point{width - 40, height}, 0, 0, -1, 0);
+    view->Init(page, Point{topLeft.h + kLineTextLeft, topLeft.v}, Point{width - kLineTextLeft, height}, 0, 0, -1,
+               0);
     view->SetEnabledRedraw(false, false);
     view->SetTextStyle(style, false);
     view->SetJustification(-2, false);
@@ -210,6 +212,13 @@ std::string TDealLine::Text() const
     case kNotAskedPrice:
         // An offer made while no cargo space was left for it: the person never saw it, so never refused it.
         return F(Desk(36), {partnerName, commodity});
+    // The other offers the person never saw, each with why.
+    case kDealMarkNoMoreWanted:
+        return F(Desk(41), {partnerName, commodity});
+    case kDealMarkPersonAway:
+        return F(Desk(42), {partnerName, commodity});
+    case kDealMarkNotPut:
+        return F(Desk(43), {partnerName, commodity});
     case kDealMarkNoCargo:
         // The power's own offer, which its fleet had no cargo space left to ship to the nation.
         return F(Desk(40), {partnerName, commodity});
@@ -218,11 +227,18 @@ std::string TDealLine::Text() const
     }
 }
 
+int32_t TDealLine::HeightFor(const std::string& text)
+{
+    const os::Font& font = GetFontForStyle(MakeTextStyle(0, kBodyTextSize, kLineColorId));
+    const int32_t lines = os::MeasureTextBox(font, kLineSize.h - kLineTextLeft, text, os::kTextWordBreak).y;
+    return std::max<int32_t>(kLineSize.v, lines + kLineGap);
+}
+
 void TDealLine::MakeViews(TPageView* page, Point topLeft)
 {
-    TStaticText* text = AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, 10, kLineColorId));
-    // A record that runs to a third line in the line's height is set smaller rather than cut.
-    ShrinkTextToFit(*text, kSmallestLineSize);
+    // The line is as high as its record needs (BuildPages): the record is set whole in the body type.
+    TStaticText* text =
+        AddLineText(page, topLeft, fWidth, fHeight, Text(), MakeTextStyle(0, kBodyTextSize, kLineColorId));
     text->ForceRedraw();
     SetForeColor(os::MakeRGB(0, 0, 0));
 }
@@ -443,6 +459,7 @@ void TDealBookPicture::BuildPages()
         for (int16_t entry = 1; entry <= n; ++entry) {
             auto* line = new TDealLine();
             line->Init(section, 0, kLineSize, c, g, entry);
+            line->fHeight = TDealLine::HeightFor(line->Text());
             page->AddLine(line);
         }
     }

@@ -65,6 +65,9 @@ public:
     void Init(int16_t sectionHeader, int16_t reserve, Point size, int16_t commodity, int16_t power, int16_t entry);
     // The record's text; empty when the record does not exist.
     std::string Text() const;
+    // The line's height for a record's text: the record's lines in the body type, set whole, and a gap below
+    // them; never less than the ledger's line.
+    static int32_t HeightFor(const std::string& text);
     void MakeViews(TPageView* page, Point topLeft) override;
     TObject* Clone() const override { return new TDealLine(*this); }
 };

@@ -3,7 +3,9 @@
 #include "screens/trade/DiplomacyMapView.h"
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
+#include <vector>
 
 #include "framework/DisplayMgr.h"
 #include "framework/UTextWidgets.h"
@@ -258,6 +260,69 @@ os::Image MakeVoteMarkerStrip()
 
 // How far a marker or an icon moves off a country's name, at most, in each direction.
 constexpr int32_t kMostLabelDodge = 24;
+
+// A country's name reads by its letters, not by its shadow: its face needs this contrast with the map under it
+// (the letters must read at 3:1; the ground behind them differs a little from the box's whole ground).
+constexpr double kLabelContrast = 3.5;
+constexpr double kLabelShare = 0.75; // of the pixels of a name's box, the face reads on at least this share
+constexpr int32_t kWhiteTextId = 11112;
+constexpr int32_t kNavyTextId = 11115;
+
+// The web guidelines' relative luminance of a colour, and the contrast of two (1 to 21).
+double Luminance(const os::PaletteEntry& colour)
+{
+    const auto channel = [](uint8_t value) {
+        const double c = value / 255.0;
+        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(colour.fRed) + 0.7152 * channel(colour.fGreen) + 0.0722 * channel(colour.fBlue);
+}
+
+double Contrast(double a, double b)
+{
+    return (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05);
+}
+
+// A label's text and shadow colour ids.
+struct LabelColours {
+    int32_t fText;
+    int32_t fShadow;
+};
+
+// The colours a name is drawn in over the map under its box: the rule's where its face reads on most of the
+// box (a name may stand over two grounds, a country's fill and the sea beside it), else its two colours the
+// other way round, else white over navy or navy over white (one of which reads on any one ground at 3.8:1 or
+// better); where none does, the one that reads on the most of the box.
+LabelColours ReadableColours(const os::Image& world, const os::IntRect& box, LabelColours rule)
+{
+    std::vector<double> ground;
+    const os::IntRect area = os::Intersect(box, world.Bounds());
+    for (int32_t y = area.top; y < area.bottom; ++y)
+        for (int32_t x = area.left; x < area.right; ++x)
+            ground.push_back(Luminance(world.fPalette.fEntries[world.GetPixel(x, y)]));
+    if (ground.empty()) return rule;
+    // The share of the box's pixels the face reads on.
+    const auto reads = [&](int32_t id) {
+        const double face =
+            Luminance(world.fPalette.fEntries[os::ColorToIndex(ColorIdToColorRef(id), world.fPalette)]);
+        const auto on = std::count_if(ground.begin(), ground.end(),
+                                      [face](double back) { return Contrast(face, back) >= kLabelContrast; });
+        return double(on) / double(ground.size());
+    };
+    const LabelColours candidates[] = {
+        rule, {rule.fShadow, rule.fText}, {kWhiteTextId, kNavyTextId}, {kNavyTextId, kWhiteTextId}};
+    const LabelColours* best = &candidates[0];
+    double bestShare = -1;
+    for (const LabelColours& c : candidates) {
+        const double share = reads(c.fText);
+        if (share >= kLabelShare) return c;
+        if (share > bestShare) {
+            best = &c;
+            bestShare = share;
+        }
+    }
+    return *best;
+}
 
 Rect LabelInk(const Rect& label)
 {
@@ -663,6 +728,8 @@ void TDiplomacyMapView::DrawCountryLabels()
 {
     SetPortTextStyleEx(0, 10, 11112, 1);
     [[maybe_unused]] PaletteSelector palette; // minor nations' colours are the game palette's
+    const os::Image* world = ImageOf(SharedWorld());
+    const os::Font& font = GetFontForStyle(MakeTextStyleEx(0, 10, 11112, 1));
     for (int32_t i = 0; i < kDipMapCountries; ++i) {
         const Rect& label = fLabels[size_t(i)];
         const TCountry* country = CountryAt(i);
@@ -682,6 +749,15 @@ void TDiplomacyMapView::DrawCountryLabels()
                                                                    11122, 11123, 11124};
             text = kEmpireText[size_t(status - kStatusEmpireBase)];
             shadow = 11112;
+        }
+        // The rule's colours hold where the letters read on the map under them: the great powers' white names
+        // over their pale fills and the engravings read only through their shadow.
+        if (world) {
+            const os::IntRect letters{label.left, label.bottom - font.Ascent(), label.left + font.MeasureWidth(name),
+                                      label.bottom + font.Descent()};
+            const LabelColours readable = ReadableColours(*world, letters, LabelColours{text, shadow});
+            text = readable.fText;
+            shadow = readable.fShadow;
         }
         SetPortTextStyleEx(0, 10, shadow, 1);
         MoveTo(int16_t(label.left + 1), int16_t(label.bottom + 1));

@@ -8,12 +8,14 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "app/GameMain.h"
 #include "oslayer/App.h"
 #include "oslayer/Fs.h"
 #include "oslayer/Window.h"
+#include "tests/support/Unprivileged.h"
 #include "world/countries/UGreatPower.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UPopulation.h"
@@ -89,6 +91,10 @@ TEST(AutoPlayOptionTest, SwitchesAreTakenOutOfTheGameArguments)
     EXPECT_EQ(council.fCouncilSeed, "Assembly");
     EXPECT_TRUE(council.fBattleSeed.empty());
     EXPECT_TRUE(Parse({"--battle", "Front"}).fCouncilSeed.empty());
+    const StartOptions compare = Parse({"--compare-saves", "a.tlv", "b.tlv", "c.tlv", "--headless"});
+    EXPECT_TRUE(compare.fError.empty()) << compare.fError;
+    EXPECT_EQ(compare.fCompareSaves, (std::vector<std::string>{"a.tlv", "b.tlv", "c.tlv"}));
+    EXPECT_TRUE(compare.fHeadless);
 }
 
 TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
@@ -116,6 +122,9 @@ TEST(AutoPlayOptionTest, BadSwitchesAreRefused)
              {"--difficulty", "2"},  // and the difficulty
              {"--autoplay", "x", "--difficulty", "5"},
              {"--autoplay", "x", "--difficulty"},
+             {"--compare-saves"},               // two saved games at least
+             {"--compare-saves", "a.tlv"},
+             {"--compare-saves", "a.tlv", "--headless", "b.tlv"},
          })
         EXPECT_FALSE(Parse(args).fError.empty()) << args.back();
 }
@@ -266,6 +275,88 @@ TEST(AutoPlayOptionTest, AReportThatCannotBeWrittenFailsTheRun)
     std::ofstream(blocked) << "x";
     EXPECT_EQ(RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--report", (blocked / "r.json").string()}),
               1);
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// A run whose game folder holds no data set, or only part of one, says what it lacks and what that changes,
+// and plays on; one whose folder holds what it cannot use (a damaged language module, a refused-word list that
+// is no list) is refused with the reason and exit 1: played on, it would be another game than the folder's.
+TEST(AutoPlayOptionTest, ARunWithoutTheGameFoldersDataSetSaysSoOrIsRefused)
+{
+    TempFolder empty, words, damaged, noList;
+    fs::create_directories(words.fPath / "Data");
+    std::ofstream(words.fPath / "Data" / "refused.txt") << "K\n";
+    fs::create_directories(damaged.fPath / "Data");
+    std::ofstream(damaged.fPath / "Data" / "refused.txt") << "K\n";
+    std::ofstream(damaged.fPath / "Data" / "English.irg") << "not a module";
+    fs::create_directories(noList.fPath / "Data" / "refused.txt"); // a folder in the list's place
+    struct FolderCase {
+        const char* what;
+        fs::path folder;
+        int code;
+        std::string said;
+    };
+    const FolderCase kCases[] = {
+        {"an empty folder", empty.fPath, 0,
+         "talvorensia: the game folder \"" + empty.fPath.string() + "\" holds no data set (no language module, "
+         "Data/*.irg, nor refused-word list, Data/refused.txt): the game is played on without them, so its names, "
+         "its reports' words and its hash are not those of the data set's game\n"},
+        {"refused words alone", words.fPath, 0,
+         "talvorensia: the game folder \"" + words.fPath.string() + "\" holds no language module (Data/*.irg): "
+         "the game is played on without texts, so the names they make, the reports' words and the hash are not "
+         "those of the data set's game\n"},
+        {"a damaged language module", damaged.fPath, 1,
+         "talvorensia: A file required by the program, 'Data/English.irg', is there but cannot be read: it is "
+         "damaged, too large or not a plain file.\n"},
+        {"a folder for the refused words", noList.fPath, 1,
+         "talvorensia: the game folder's refused-word list cannot be used: "},
+    };
+    for (const FolderCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--game-dir", c.folder.string()});
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(printed.rfind(c.said, 0), 0u) << printed;
+        EXPECT_EQ(printed.find("Unable to start"), c.code == 0 ? std::string::npos : printed.find("Unable to start"))
+            << printed;
+        // A refused run plays nothing: no hash is printed.
+        EXPECT_EQ(out.find("hash"), c.code == 0 ? out.find("hash") : std::string::npos) << out;
+        if (c.code == 0) EXPECT_NE(out.find("hash"), std::string::npos) << out;
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// A game folder whose data this user may not read is refused with that reason, not told as one with no
+// language files, and the run ends with 1 before it plays. Run as "nobody" where the tests run as root.
+TEST(AutoPlayOptionTest, ARunWhoseGameFolderThisUserMayNotReadIsRefused)
+{
+    TempFolder folder;
+    fs::create_directories(folder.fPath / "Data");
+    std::ofstream(folder.fPath / "Data" / "refused.txt") << "K\n";
+    if (::geteuid() == 0) ASSERT_EQ(std::system(("chown -R 65534:65534 '" + folder.fPath.string() + "'").c_str()), 0);
+    const fs::path data = folder.fPath / "Data";
+    TV_EXPECT_PASSES_UNPRIVILEGED([&folder, &data] {
+        if (::chmod(data.c_str(), 0) != 0) return std::string("the data folder could not be closed");
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = RunProgram({"--autoplay", "Kelvo", "--turns", "0", "--game-dir", folder.fPath.string()});
+        const std::string printed = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        ::chmod(data.c_str(), 0755);
+        std::string report;
+        if (code != 1) report += "exit " + std::to_string(code) + "; ";
+        const std::string wanted = "talvorensia: The game's data folder, '" + (folder.fPath / "Data").string() +
+                                   "', may not be read: the system denies this user permission to read it. "
+                                   "Unable to start Talvorensia.\n";
+        if (printed != wanted) report += "said \"" + printed + "\", wanted \"" + wanted + "\"; ";
+        if (!out.empty()) report += "printed \"" + out + "\"; ";
+        return report;
+    });
+    ::chmod(data.c_str(), 0755);
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 

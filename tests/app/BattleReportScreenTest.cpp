@@ -567,7 +567,7 @@ TEST_F(BattleReportScreenTest, TheScreenDrawsAStableFrame)
 {
     const std::vector<uint8_t> frame = DrawScreen();
     if (!std::getenv("TV_ART_DATA"))
-        frametest::ExpectFramePinned(frame, 0x7531bdc65457e3b8ull, "BattleReportScreen");
+        frametest::ExpectFramePinned(frame, 0xb102679aef20965cull, "BattleReportScreen");
     fApp->ExitInstance(0);
     fApp.reset();
 

@@ -762,6 +762,26 @@ TEST_F(GameAppTest, TheProgramStartsHeadlessAndQuitsCleanly)
     os::StartBackend(os::BackendKind::kHeadless);
 }
 
+// The game view's 17 ms edge-scroll timer runs only while a map frame is there to follow the pointer: a start
+// menu waiting for the player has no timer waking it 59 times a second for nothing.
+TEST_F(GameAppTest, TheEdgeScrollTimerRunsOnlyWhileAViewFollowsThePointer)
+{
+    ASSERT_TRUE(Start({}));
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening, then the start menu
+    ASSERT_NE(gIncludeView, nullptr);
+    const size_t timers = os::TimerCount();
+    TView* target = gDisplayMgr->GetMainView();
+    gKelvoApplication->SetScrollTarget(target, [](TView*, int32_t) {});
+    EXPECT_EQ(os::TimerCount(), timers + 1);
+    gKelvoApplication->SetScrollTarget(target, [](TView*, int32_t) {}); // set again: still the one timer
+    EXPECT_EQ(os::TimerCount(), timers + 1);
+    gKelvoApplication->SetScrollTarget(nullptr, nullptr);
+    EXPECT_EQ(os::TimerCount(), timers);
+    // The timer asked for is the view's own: stopping it finds nothing left to stop.
+    EXPECT_FALSE(os::KillTimer(gIncludeView->Surface(), kEdgeScrollTimerId));
+    End(0);
+}
+
 TEST_F(GameAppTest, EdgeScrollingFollowsThePointerOnMapScreensOnly)
 {
     ASSERT_TRUE(Start({}));

@@ -220,6 +220,49 @@ TEST_F(GameHooksTest, TheRunningProgramAutosavesTheGameItOpenedAndANewRunOpensTh
     EXPECT_EQ(gSimMgr, nullptr);
 }
 
+// A saved game made by a newer version of the game (a save of today's version, its version field raised by
+// one) is told as such where it is opened: headless, the start that names it ends with the reason and exit 1;
+// in a window, the box says it and the game goes on as it was.
+TEST_F(GameHooksTest, ASavedGameOfANewerVersionIsToldAsSuchHeadlessAndInAWindow)
+{
+    ASSERT_TRUE(Start());
+    MakeGame("Runs", -1);
+    ASSERT_TRUE(gAssetMgr->SaveGameDocument("Save/newer.tlv"));
+    End();
+    os::ResetApp();
+    std::vector<uint8_t> bytes = FileBytes("Save/newer.tlv");
+    ASSERT_GT(bytes.size(), size_t(kSavedGameHeaderSize));
+    os::StoreU32LE(bytes.data() + 4, os::LoadU32LE(bytes.data() + 4) + 1);
+    ASSERT_TRUE(os::WriteWholeFile(fGame + "/Save/newer.tlv", bytes));
+    const std::string newer = "This saved game was made by a newer version of the game, which this one cannot load.";
+
+    std::vector<std::string> words = {"talvorensia", "--headless", "--game-dir", fGame, "Save/newer.tlv"};
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(RunTalvorensia(int(words.size()), argv.data()), 1);
+    const std::string printed = testing::internal::GetCapturedStderr();
+    EXPECT_NE(printed.find("/Save/newer.tlv': " + newer), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("too old"), std::string::npos) << printed;
+    os::StartBackend(os::BackendKind::kHeadless);
+
+    // In a window the reader's refusal is the game's message box (the headless back end answers no box, so the
+    // window's prompts are put in as a window has them), and the game goes on without the file.
+    ASSERT_TRUE(Start());
+    os::RunLoopFor(1500, FrameworkIdleFunc()); // the opening step and the splash picture
+    InstallWorldPromptHooks(&ScreenPromptHooks());
+    {
+        const TBoxReader reader(0x7FFF7A54);
+        EXPECT_FALSE(fApp->OpenDocumentFile("Save/newer.tlv"));
+        os::RunLoopFor(200, FrameworkIdleFunc());
+        EXPECT_EQ(TBoxReader::Texts(), std::vector<std::string>{newer});
+    }
+    InstallWorldPromptHooks(nullptr);
+    EXPECT_EQ(gMapMgr, nullptr) << "no game was loaded";
+    End();
+}
+
 TEST_F(GameHooksTest, TheRunningProgramRecordsTheHighScoreOfThePowerLeftStanding)
 {
     // The local power's rivals are all out of play: the turn's check for losses ends the game with a win.
@@ -733,8 +776,8 @@ std::string HighScoreText(int entry)
     return text;
 }
 
-// A won game whose score cannot be entered (the high-score file cannot be read, or cannot be written) tells
-// the person so, and why, and the file that could not be read is kept as it was.
+// A won game whose score cannot be entered (the high-score file is not the table, here one byte larger, or
+// cannot be written) tells the person so, and why, and the file that could not be read is kept as it was.
 TEST_F(GameHooksTest, AVictoryThatCannotEnterItsScoreSaysWhyAndKeepsTheFile)
 {
     ASSERT_TRUE(Start());
@@ -742,7 +785,7 @@ TEST_F(GameHooksTest, AVictoryThatCannotEnterItsScoreSaysWhyAndKeepsTheFile)
     RecordedBoxes boxes;
     InstallWorldPromptHooks(&boxes);
     const std::string path = fGame + "/Data/scores.dat";
-    std::vector<uint8_t> noise(360);
+    std::vector<uint8_t> noise(361);
     for (size_t i = 0; i < noise.size(); ++i) noise[i] = uint8_t(i * 37 + 11);
     ASSERT_TRUE(os::WriteWholeFile(path, noise));
     gSimMgr->fPhase = kPhCouncilVictory;

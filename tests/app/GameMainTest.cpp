@@ -8,6 +8,7 @@
 #include "oslayer/MessageBox.h"
 #include "oslayer/Settings.h"
 #include "oslayer/Window.h"
+#include "oslayer/WindowSurface.h"
 
 #include <gtest/gtest.h>
 
@@ -52,11 +53,15 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
          {"/L!", "-T", "Title"},
          false},
         {{"talvorensia", "--game-dir=/x y"}, false, "/x y", {}, false},
-        {{"talvorensia", "save1.sav", "--HEADLESS"},
-         false,
-         "",
-         {"save1.sav", "--HEADLESS"},
-         false}, // ours are exact
+        // Ours are exact: a word written as ours are, with "--", that is none of them is refused, not passed over
+        // as a switch of the game (none of which is written so).
+        {{"talvorensia", "save1.sav", "--HEADLESS"}, false, "", {"save1.sav"}, true},
+        {{"talvorensia", "--bogus"}, false, "", {}, true},
+        {{"talvorensia", "--headless", "--bogus"}, true, "", {}, true},
+        {{"talvorensia", "--autoplay", "Seed", "--turn", "5"}, false, "", {}, true},
+        // ... but a saved game's name may start with "--", and the game's own switches pass to the game.
+        {{"talvorensia", "--headless", "--old.TLV"}, true, "", {"--old.TLV"}, false},
+        {{"talvorensia", "-bogus", "/X", "--"}, false, "", {"-bogus", "/X", "--"}, false},
         {{"talvorensia", "--game-dir"}, false, "", {}, true},
         // An empty name names no folder (it is not the working folder).
         {{"talvorensia", "--game-dir", ""}, false, "", {}, true},
@@ -83,13 +88,100 @@ TEST(GameMainTest, OwnFlagsAreTakenTheRestIsLeftForTheGame)
     }
 }
 
+// A start without a window that has nothing to run and nothing that ends it would wait for a person who cannot
+// come, for ever: it is refused with words and the command line's exit code before anything starts, and so is
+// a word written as our options are that is none of them. A switch the game does not know is named as passed
+// over.
+TEST(GameMainTest, AHeadlessStartWithNothingToRunAndNoEndIsRefused)
+{
+    struct RefusalCase {
+        std::vector<std::string> words;
+        std::string said; // the start of what stderr says
+    };
+    const std::string nothing = "talvorensia: --headless has nothing to run and nothing that ends it: ";
+    const RefusalCase kCases[] = {
+        {{"--headless"}, nothing + "the game would wait on its start menu for ever"},
+        {{"--headless", "/S", "/TTitle"}, nothing + "the game would wait on its start menu for ever"},
+        {{"--headless", "--battle", "Front"}, nothing + "--battle's game would wait for ever"},
+        {{"--headless", "--sea-battle", "Front"}, nothing + "--sea-battle's game would wait for ever"},
+        {{"--headless", "--council", "Assembly"}, nothing + "--council's game would wait for ever"},
+        // A picture at the end of a run that never ends is never written.
+        {{"--headless", "--frame-bmp", "shot.bmp"}, nothing},
+        {{"--headless", "--frame-bmp", "shot.bmp", "--frame-bmp-after", "500"}, nothing},
+        {{"--headless", "--bogus"}, "talvorensia: unknown option --bogus (--help lists the options"},
+        {{"--headless", "-bogus"},
+         "talvorensia: -bogus is no switch of the game, and is passed over (--help lists them)\n" + nothing},
+    };
+    for (const RefusalCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        SCOPED_TRACE(words[1] + (words.size() > 2 ? " " + words[2] : ""));
+        Args args(words);
+        os::ClearShownMessageBoxes();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 2);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(printed.rfind(c.said, 0), 0u) << printed;
+        EXPECT_NE(printed.find(c.said.rfind("talvorensia: unknown", 0) == 0 ? "--help" : "--quit-after MS"),
+                  std::string::npos)
+            << printed;
+        EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // nothing was started
+        EXPECT_TRUE(os::ShownMessageBoxes().empty());
+        EXPECT_EQ(os::GameFolder(), "");
+    }
+}
+
+// A headless start that has an end keeps virtual time, which races to the end a --quit-after or a script
+// sets; a run that nothing times and no script drives (a saved game opened, then waiting on its map) keeps
+// real time, so that its waits sleep instead of spinning through virtual time, and has no pointer, so that
+// the map's edge scrolling does not take the frame's corner for one resting there.
+TEST(GameMainTest, AHeadlessRunThatNothingTimesKeepsRealTimeAndHasNoPointer)
+{
+    struct ClockCase {
+        std::vector<std::string> words;
+        bool queued; // input scripted for the run
+        bool real;
+    };
+    const ClockCase kCases[] = {
+        {{"--headless", "Save/slot0.tlv"}, false, true},
+        {{"--headless", "--frame-bmp-after", "500", "--frame-bmp", "x.bmp", "Save/slot0.tlv"}, false, true},
+        {{"--headless", "--quit-after", "500"}, false, false},
+        {{"--headless", "Save/slot0.tlv"}, true, false},
+        {{"--headless"}, true, false},
+        {{}, false, false}, // a window keeps its own clock
+    };
+    for (const ClockCase& c : kCases) {
+        std::vector<std::string> words = c.words;
+        words.insert(words.begin(), "talvorensia");
+        Args args(words);
+        const StartOptions options = ParseStartOptions(args.Count(), args.Values());
+        ASSERT_TRUE(options.fError.empty()) << options.fError;
+        if (c.queued) os::headless::QueueClose(1000);
+        EXPECT_EQ(HeadlessRunIsUnscripted(options), c.real) << words.size() << (c.queued ? " queued" : "");
+        os::headless::ClearInput();
+    }
+    // The back end started so waits in real time, and its pointer is nowhere near the frame.
+    os::headless::SetRunsUnscripted(true);
+    os::StartBackend(os::BackendKind::kHeadless);
+    EXPECT_FALSE(os::CurrentClock().IsVirtual());
+    EXPECT_LT(os::GetCursorFramePos().x, -1000);
+    EXPECT_LT(os::GetCursorFramePos().y, -1000);
+    os::StopBackend();
+    os::headless::SetRunsUnscripted(false);
+    os::StartBackend(os::BackendKind::kHeadless);
+    EXPECT_TRUE(os::CurrentClock().IsVirtual());
+    EXPECT_GE(os::GetCursorFramePos().x, 0); // where the script's input puts it
+    os::StopBackend();
+    EXPECT_FALSE(os::CurrentClock().IsVirtual());
+}
+
 TEST(GameMainTest, WithoutLanguageFilesTheStartEndsWithTheMessageAndAFailure)
 {
     char folder[] = "/tmp/tv_game_dir_XXXXXX";
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string oldFolder = os::GameFolder();
     os::SetSettingsRoot(std::string(folder) + "/config");
-    Args args({"talvorensia", "--headless", "--game-dir", folder});
+    Args args({"talvorensia", "--headless", "--quit-after", "1000", "--game-dir", folder});
     EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 1);
     EXPECT_EQ(os::CurrentBackend(), os::BackendKind::kNone); // everything stopped again
     EXPECT_FALSE(os::CurrentClock().IsVirtual());
@@ -108,7 +200,7 @@ TEST(GameMainTest, GameFolderIsSetOrRefused)
     ASSERT_NE(::mkdtemp(folder), nullptr);
     const std::string oldFolder = os::GameFolder();
     {
-        Args args({"talvorensia", "--headless", "--game-dir", folder});
+        Args args({"talvorensia", "--headless", "--quit-after", "1000", "--game-dir", folder});
         EXPECT_EQ(RunTalvorensia(args.Count(), args.Values()), 1); // an empty folder has no language
         EXPECT_EQ(os::GameFolder(), folder);
         os::ClearShownMessageBoxes();

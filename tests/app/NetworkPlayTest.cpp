@@ -2,7 +2,8 @@
 // play two turns and end with the same state; the host saves, everybody quits, the host restores the save and
 // the client comes back to its former great power for one more turn, again to the same state; a host's
 // scenario game is made alike on the client; three machines hold the same state at every turn's end of a whole
-// game, and the two left go on alike when one is killed. The switches' parsing refuses what does not belong
+// game, and the two left go on alike when one is killed; the three machines' saved copies hold one world, its
+// capitals' ports named alike, before and after a restore. The switches' parsing refuses what does not belong
 // together.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -497,6 +499,48 @@ protected:
         EXPECT_EQ(host.Exit(), 0);
     }
 
+    // The saved copies of one game: the host's slot file and each joining machine's own copy (Save/cli_ID.tlv).
+    std::vector<std::string> SavedCopies(const std::string& hostSlotFile)
+    {
+        std::vector<std::string> files{(fs::path(fHostDir) / "Save" / hostSlotFile).string()};
+        for (const std::string& dir : {fClientDir, fSecondDir})
+            for (const auto& entry : fs::directory_iterator(fs::path(dir) / "Save"))
+                if (entry.path().filename().string().rfind("cli_", 0) == 0) files.push_back(entry.path().string());
+        return files;
+    }
+
+    // Every machine keeps the host's world: the saved copies differ in no part but what each machine keeps for
+    // itself (the sea zones, their order, numbers and names among the parts), and each copy's start-state
+    // script lists the host's zones, by number and name, in the host's order.
+    void ExpectOneWorld(const std::string& hostSlotFile)
+    {
+        const std::vector<std::string> files = SavedCopies(hostSlotFile);
+        ASSERT_EQ(files.size(), 3u);
+        std::vector<std::string> args{"--game-dir", fHostDir, "--compare-saves"};
+        args.insert(args.end(), files.begin(), files.end());
+        Machine compare(args, true);
+        for (size_t i = 1; i < files.size(); ++i) {
+            const std::string line = compare.Line();
+            EXPECT_EQ(line, files[i] + ": agrees with " + files[0]);
+        }
+        EXPECT_EQ(compare.Exit(), 0);
+        std::vector<std::vector<std::string>> zones(files.size());
+        for (size_t i = 0; i < files.size(); ++i) {
+            const fs::path working = fRoot / ("script" + std::to_string(i));
+            fs::create_directories(working);
+            Machine write({"--game-dir", fHostDir, "--write-start-script", files[i]}, true, working);
+            EXPECT_EQ(write.Exit(), 0) << files[i];
+            std::ifstream in(working / "script", std::ios::binary);
+            for (std::string line; std::getline(in, line);)
+                if (line.rfind("zone ", 0) == 0) zones[i].push_back(line);
+        }
+        // Every zone of the world, newest first: the port zones of the capitals on the coast (seven great powers'
+        // and most of the sixteen minor nations'), then the open sea's.
+        EXPECT_GT(zones[0].size(), 23u) << files[0];
+        EXPECT_EQ(zones[1], zones[0]) << files[1];
+        EXPECT_EQ(zones[2], zones[0]) << files[2];
+    }
+
     void PlayInStep(std::vector<std::string> hostArgs, size_t turns, size_t killAfter = 0)
     {
         hostArgs.insert(hostArgs.begin(), {"--game-dir", fHostDir, "--players", "3", "--turns", std::to_string(turns)});
@@ -571,6 +615,44 @@ TEST_F(ThreeMachinesWholeGameTest, ARandomWorldAndAScenarioStayInStepEveryTurn)
         SCOPED_TRACE(row.what);
         PlayInStep(row.host, 61);
     }
+}
+
+// One world on every machine, whatever order each founds the capitals in (the host founds the computer's and
+// its own before the joining machines' sites come; a joining machine its own first, then the others' from the
+// host's table): the three machines' saved copies after two turns are the host's world, the capitals' port
+// zones with the same names in the same order; restored, each machine's world is the host's at every turn's
+// end (the digest holds the zones) and in its copy saved again. (The ports took their name patterns from the
+// running name draw: "Port of Marah" on the host was "Marah Harbour" on a joining machine, and the zone list
+// ran in another order.)
+TEST_F(ThreeMachinesTest, EveryMachineKeepsTheHostsWorldWithItsPortsNamedAlikeAndAfterARestore)
+{
+    // (With the game's texts the zones' names hold their patterns' words: "Port of ...", "... Harbour".)
+    WithTexts();
+    std::string savedTurn;
+    ASSERT_NO_FATAL_FAILURE(PlayTwoTurnsAndSave("Lantern Quay", savedTurn));
+    ASSERT_NO_FATAL_FAILURE(ExpectOneWorld("mult0.tlv"));
+
+    Machine host({"--game-dir", fHostDir, "--host", "Lantern Quay", "--load", "Save/mult0.tlv", "--turns", "2",
+                  "--save-slot", "1"});
+    const std::string address = AddressOf(host.Line());
+    ASSERT_FALSE(address.empty());
+    Machine first({"--game-dir", fClientDir, "--join", address});
+    Machine second({"--game-dir", fSecondDir, "--join", address});
+    const std::string hostLast = host.Final();
+    EXPECT_EQ(Field(hostLast, "turns"), "2") << hostLast;
+    ASSERT_FALSE(Field(hostLast, "digest").empty()) << hostLast;
+    EXPECT_EQ(Field(hostLast, "refused"), "0") << hostLast;
+    EXPECT_GE(host.fTurns.size(), 1u);
+    for (Machine* client : {&first, &second}) {
+        const std::string last = client->Final();
+        EXPECT_EQ(Field(last, "digest"), Field(hostLast, "digest")) << last;
+        EXPECT_EQ(Field(last, "refused"), "0") << last;
+        EXPECT_EQ(client->fTurns, host.fTurns);
+        for (const std::string& turn : client->fTurns) EXPECT_EQ(turn.find("differs"), std::string::npos) << turn;
+        EXPECT_EQ(client->Exit(), 0);
+    }
+    EXPECT_EQ(host.Exit(), 0);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneWorld("mult1.tlv"));
 }
 
 // A restored game in which a joining machine's great power loses its last province: the host tells that machine
@@ -831,8 +913,11 @@ TEST(NetworkPlayOptionTest, TheSwitchesGoTogetherOnlyAsTheyShould)
         {"bytes that are no text", "Even\xffing", "not UTF-8"},
         {"a letter the game cannot show", "\xc5\x81\xc3\xb3" "d\xc5\xba", "cannot show"},
         {"letters beyond ASCII", "\xc3\x89t\xc3\xa9 \xe2\x82\xac", "", "\xc9t\xe9 \x80"},
-        // (The game is named by the first 31 letters of a longer name, which must still be a name.)
-        {"longer than a game's name", std::string(30, 'a') + "\xc3\xa9xyz", "", std::string(30, 'a') + "\xe9xyz"},
+        // (The game is named by the first 31 letters of a longer name, less the blanks at their end, which must
+        // still be a name; what the cut drops is not looked at.)
+        {"longer than a game's name", std::string(30, 'a') + "\xc3\xa9xyz", "", std::string(30, 'a') + "\xe9"},
+        {"cut after a blank", std::string(30, 'a') + " xyz", "", std::string(30, 'a')},
+        {"a letter the game cannot show after the cut", std::string(31, 'a') + "\xc5\x81", "", std::string(31, 'a')},
         {"blanks for as many letters as a game's name holds", std::string(31, ' ') + "Evening", "blank"},
     };
     for (const NameRow& row : names) {

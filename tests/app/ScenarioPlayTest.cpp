@@ -14,6 +14,7 @@
 #include "app/GameMain.h"
 #include "military/UArmyMgr.h"
 #include "military/UNavy.h"
+#include "oslayer/Bytes.h"
 #include "oslayer/Fs.h"
 #include "tools/ScenarioSources.h"
 #include "world/countries/UGreatPower.h"
@@ -343,6 +344,71 @@ TEST(ScenarioGameTest, TheProgramWritesASavedGamesWorldAsAStartStateScript)
     std::string error;
     EXPECT_TRUE(CompileStartScript(script, bytes, &error)) << error;
     EXPECT_EQ(os::GameFolder(), "");
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+    gTurnEngineHooks.fMakeSeaZones = nullptr;
+}
+
+// The dump finds its saved game as --load finds FILE: a relative name from the working folder, or, where the
+// working folder has none, the game folder's. What it cannot open is named with the reason: not there, not a
+// saved game of ours, made by a newer version.
+TEST(ScenarioGameTest, TheDumpFindsItsSavedGameInTheGameFolderAndNamesWhatItCannotOpen)
+{
+    ASSERT_TRUE(Folder().fBuilt) << Folder().fError;
+    const fs::path game = Folder().fPath / "dumpgame";
+    fs::create_directories(game / "Save");
+    const fs::path save = game / "Save" / "found.tlv";
+    {
+        ScenarioGameHooks hooks;
+        THeadlessGame headless;
+        std::string error;
+        ASSERT_TRUE(headless.NewScenarioGame(0, 2, &error)) << error;
+        ASSERT_TRUE(SaveGameToFile(save.string(), &error)) << error;
+    }
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile(save.string(), bytes));
+    ASSERT_GT(bytes.size(), size_t(kSavedGameHeaderSize));
+    os::StoreU32LE(bytes.data() + 4, os::LoadU32LE(bytes.data() + 4) + 1);
+    ASSERT_TRUE(os::WriteWholeFile((game / "Save" / "newer.tlv").string(), bytes));
+    ASSERT_TRUE(os::WriteWholeFile((game / "Save" / "junk.tlv").string(), std::vector<uint8_t>(8000, 'x')));
+    const fs::path working = Folder().fPath / "dumpwork";
+    fs::create_directories(working);
+
+    struct DumpCase {
+        const char* what;
+        std::vector<std::string> args;
+        int code;
+        std::string said; // stderr
+    };
+    const std::string gameDir = game.string();
+    const DumpCase kCases[] = {
+        {"the game folder's", {"--game-dir", gameDir, "--write-start-script", "Save/found.tlv"}, 0, ""},
+        {"not there", {"--game-dir", gameDir, "--write-start-script", "Save/none.tlv"}, 1,
+         "talvorensia: there is no saved game \"" + (working / "Save" / "none.tlv").string() +
+             "\" (a relative name is looked for in the working folder, then in the game folder)\n"},
+        {"without a game folder", {"--write-start-script", "Save/found.tlv"}, 1,
+         "talvorensia: there is no saved game \"" + (working / "Save" / "found.tlv").string() +
+             "\" (a relative name is looked for in the working folder, then in the game folder)\n"},
+        {"newer", {"--game-dir", gameDir, "--write-start-script", "Save/newer.tlv"}, 1,
+         "talvorensia: \"" + (game / "Save" / "newer.tlv").string() +
+             "\" was made by a newer version of the game, which this one cannot load\n"},
+        {"no saved game", {"--game-dir", gameDir, "--write-start-script", (game / "Save" / "junk.tlv").string()}, 1,
+         "talvorensia: \"" + (game / "Save" / "junk.tlv").string() + "\" is not a saved game of this game\n"},
+    };
+    const fs::path start = fs::current_path();
+    for (const DumpCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(working / "script");
+        fs::current_path(working);
+        testing::internal::CaptureStderr();
+        const int code = RunProgram(c.args);
+        const std::string printed = testing::internal::GetCapturedStderr();
+        fs::current_path(start);
+        EXPECT_EQ(code, c.code);
+        EXPECT_EQ(printed, c.said);
+        EXPECT_EQ(fs::exists(working / "script"), c.code == 0);
+        if (c.code == 0) EXPECT_NE(ReadText(working / "script").find("\nyear "), std::string::npos);
+        EXPECT_EQ(os::GameFolder(), "");
+    }
     gTurnEngineHooks.fMakeRandomMap = nullptr;
     gTurnEngineHooks.fMakeSeaZones = nullptr;
 }

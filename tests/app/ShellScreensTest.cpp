@@ -36,6 +36,7 @@
 #include "world/countries/UCountry.h"
 #include "world/countries/UGreatPower.h"
 #include "world/map/UMap.h"
+#include "tools/ScreenAudit.h"
 #include "world/savedgame/ReadVersion.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -46,13 +47,14 @@
 #include <deque>
 #include <functional>
 #include <memory>
+#include <tuple>
 
 namespace {
 
 constexpr os::TargetId kDialogWatcher = 0x7FFF7A3B;
 constexpr uint64_t kSaveScreenHash = 0x0603000b8a7bb0cfull;
 constexpr uint64_t kLoadScreenHash = 0x064b0bcc01d95514ull;
-constexpr uint64_t kPreferencesHash = 0xd9a9bf2cb5c90c9eull;
+constexpr uint64_t kPreferencesHash = 0xe8efa49f73f7b807ull;
 constexpr uint64_t kHighScoresHash = 0xb2505b87d2f20734ull;
 constexpr uint64_t kEmptyHighScoresHash = 0xe8d2ce5d8c566573ull;
 constexpr uint64_t kUnreadHighScoresHash = 0x7054dd27f57a3c50ull;
@@ -295,6 +297,77 @@ TEST_F(ShellScreensTest, SavingIntoSlotsAndLoadingThemBack)
     EXPECT_EQ(std::string(gSaveTitle.data()), "Harvest Home");
 }
 
+// The start menu's Load tells why a saved game cannot be loaded: one made by a newer version of the game (the
+// autosave of today's version with its version raised by one) says so on its slot and, as the pointer rests on
+// it, in the information bar; so do the Autosave made by a newer version and a slot cut short.
+TEST_F(ShellScreensTest, TheLoadScreenTellsWhyASavedGameCannotBeLoaded)
+{
+    ASSERT_TRUE(StartRandomGame());
+    std::vector<uint8_t> bytes;
+    ASSERT_TRUE(os::ReadWholeFile("Save/slotA.tlv", bytes));
+    ASSERT_GT(bytes.size(), size_t(kSavedGameHeaderSize));
+    os::StoreU32LE(bytes.data() + 4, uint32_t(kSavedGameVersion + 1));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot2.tlv", bytes));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slotA.tlv", bytes));
+    ASSERT_TRUE(os::WriteWholeFile("Save/slot4.tlv", std::vector<uint8_t>(bytes.begin(), bytes.begin() + 100)));
+    // The program started anew, on its start menu.
+    fApp->ExitInstance(0);
+    fApp.reset();
+    os::ResetApp();
+    os::StartBackend(os::BackendKind::kHeadless);
+    ASSERT_TRUE(StartWithWatcher());
+    Click("load");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<TLoadSavePicture*>(Main()) != nullptr; }));
+    Run(100);
+    auto* screen = dynamic_cast<TLoadSavePicture*>(Main());
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(screen->fLoadMode, 1);
+    const std::string newer = "This saved game was made by a newer version of the game, which this one cannot load.";
+    struct SlotCase {
+        const char* id;
+        const char* label;
+        std::string help;
+    };
+    const SlotCase kCases[] = {
+        {"slt2", "Made by a newer version", newer},
+        {"slt4", "Unusable saved game", "This saved game is cut short and cannot be loaded."},
+        {"slt0", "Empty Slot", "No game is saved in this slot."},
+    };
+    for (const SlotCase& c : kCases) {
+        SCOPED_TRACE(c.id);
+        auto* label = dynamic_cast<TStaticText*>(FindId(c.id));
+        ASSERT_NE(label, nullptr);
+        EXPECT_TRUE(label->fShown);
+        EXPECT_FALSE(label->fEnabled); // none of them can be chosen
+        EXPECT_EQ(label->fText, c.label);
+        EXPECT_EQ(label->fHelpText, c.help);
+        // The information bar says it where the pointer rests.
+        const Rect frame = label->GetGlobalFrame();
+        os::headless::QueueMouseMove(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+        Run(200);
+        ASSERT_NE(gInfoBar, nullptr);
+        EXPECT_EQ(gInfoBar->fText, c.help);
+    }
+    // The Autosave cannot be chosen either: it says why where the pointer rests, and a click on it says so in a
+    // message.
+    TView* autosave = Find("otto");
+    EXPECT_EQ(autosave->fHelpText, newer);
+    const Rect frame = autosave->GetGlobalFrame();
+    os::headless::QueueMouseMove(os::NowMs() + 1, (frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2);
+    Run(200);
+    EXPECT_EQ(gInfoBar->fText, newer);
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    gLastMessage.clear();
+    gModalSteps.push_back(AnswerOkay());
+    Click("otto");
+    EXPECT_EQ(gLastMessage, newer);
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    Click("slt2");
+    EXPECT_EQ(screen->fSelectedSlot, kNoSlot);
+    EXPECT_EQ(Main(), screen);
+    Keep("loadscreen-newer");
+}
+
 TEST_F(ShellScreensTest, ThePreferencesStoreTheirBoxesAndSlidersAndReturnToTheStartMenu)
 {
     ASSERT_TRUE(StartWithWatcher());
@@ -409,6 +482,38 @@ TEST_F(ShellScreensTest, TheHighScoresReadACutFileRecordByRecord)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
+// A table of the right size is read as it stands, in whatever order: its list ends at the first score not
+// above 0, and the screen says nothing of a file it could not read. A name of all 32 bytes, without its zero,
+// is shown whole and ends before the score.
+TEST_F(ShellScreensTest, TheHighScoresReadATableOutOfOrder)
+{
+    const std::string longest = "Grand Duchy of Upper Kaldoriania"; // 32 letters, no zero after them
+    ASSERT_EQ(longest.size(), 32u);
+    std::vector<uint8_t> bytes(360, 0);
+    for (const auto& [place, score, name] : {std::tuple{0, 500, longest.c_str()}, std::tuple{1, 0, "Kaldoria"},
+                                             std::tuple{2, 900, "Varnholm"}}) {
+        os::StoreU32LE(bytes.data() + 36 * place, uint32_t(score));
+        std::memcpy(bytes.data() + 36 * place + 4, name, std::strlen(name));
+    }
+    ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
+    ASSERT_TRUE(StartWithWatcher());
+    Click("high");
+    ASSERT_TRUE(RunUntil([] { return dynamic_cast<THighScoresPicture*>(Main()) != nullptr; }));
+    auto* scores = dynamic_cast<THighScoresPicture*>(Main());
+    EXPECT_EQ(scores->fFileState, HighScoreFileState::kRead);
+    EXPECT_EQ(ShownHighScores(scores->fTable), 1);
+    EXPECT_EQ(scores->fTable[0].fName, longest);
+    EXPECT_EQ(scores->fTable[2].fScore, 900);
+    // What fits where, not the colours: the test folder's pictures are placeholders, which the screen's
+    // colours are not made for (the screen audit on the real art measures those).
+    tools::ScreenAudit audit;
+    audit.AuditNow(kScreenHighScores, [this](uint32_t ms) { Run(ms); });
+    for (const tools::AuditFinding& finding : audit.Findings())
+        if (finding.fWhat.find("contrast") == std::string::npos) ADD_FAILURE() << tools::FormatFinding(finding);
+    Click("main");
+    EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
+}
+
 // No game has entered the table: the screen says so, and how to leave it.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
 {
@@ -422,11 +527,11 @@ TEST_F(ShellScreensTest, TheHighScoresSayWhenTheTableIsEmpty)
     EXPECT_TRUE(RunUntil([] { return gViewMgr->fCurrentScreen == kScreenStartMenu; }));
 }
 
-// A file that is not the table (its records are not best first: bytes of something else) shows no rows: the
-// screen names the file and says that it is kept and nothing is entered into it; the file stays as it was.
+// A file that is not the table (larger than it: bytes of something else) shows no rows: the screen names
+// the file and says that it is kept and nothing is entered into it; the file stays as it was.
 TEST_F(ShellScreensTest, TheHighScoresSayWhenTheFileCannotBeRead)
 {
-    std::vector<uint8_t> bytes(360);
+    std::vector<uint8_t> bytes(361);
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = uint8_t(i * 37 + 11);
     ASSERT_TRUE(os::WriteWholeFile("Data/scores.dat", bytes));
     ASSERT_TRUE(StartWithWatcher());

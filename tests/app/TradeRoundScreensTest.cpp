@@ -26,7 +26,10 @@
 #include "screens/trade/OfferDesk.h"
 #include "screens/trade/TradeBook.h"
 #include "tests/support/FramePin.h"
+#include "framework/TextFit.h"
+#include "tools/BarTexts.h"
 #include "world/countries/UGreatPower.h"
+#include "world/hooks/WorldHooks.h"
 #include "world/hooks/WorldPromptHooks.h"
 #include "world/industry/UCity.h"
 #include "world/industry/UCommodity.h"
@@ -42,6 +45,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <numeric>
 #include <set>
 #include <string>
 #include <vector>
@@ -571,6 +575,139 @@ TEST_F(TradeRoundScreensTest, TheDealBookTellsAnOfferThatFoundNoCargoSpace)
                                                Formatted(ListItemText(10048, 40), {Name(9), coalInText})};
     EXPECT_EQ(lines, expected);
     EXPECT_NE(ListItemText(10048, 40).find("cargo"), std::string::npos);
+}
+
+// Every record of the deal book stands whole on its page in the ledger's body type, whatever the nations' and
+// the goods' names: with the longest country name the data set makes and with twelve of the widest letter, and
+// with the goods whose names read widest in a sentence, every kind of record on both pages. A record that runs
+// to a third line takes a taller line; its type is never set smaller. (The window shows the 640 x 480 frame, at
+// 1280 x 960 each pixel doubled: a record whole in the frame is whole at both sizes.)
+TEST_F(TradeRoundScreensTest, EveryRecordOfTheDealBookStandsWholeInTheBodyTypeWithTheLongestNames)
+{
+    ASSERT_TRUE(Start());
+    const std::string longest = tools::FindLongestNames().fCountry;
+    // The two goods whose names read widest in a sentence, in the ledger's type.
+    const os::Font& body = GetFontForStyle(MakeTextStyle(0, kBodyTextSize, 11114));
+    std::vector<int32_t> goods(kNumTradedCommodities);
+    std::iota(goods.begin(), goods.end(), 0);
+    std::sort(goods.begin(), goods.end(), [&body](int32_t a, int32_t b) {
+        return body.MeasureWidth(ListItemText(10011, a)) > body.MeasureWidth(ListItemText(10011, b));
+    });
+    struct Case {
+        std::string fName; // every country's name
+        int32_t fBought;   // the goods of the purchases' page
+        int32_t fSold;     // the goods of the sales' page
+    };
+    const Case cases[] = {{longest, goods[0], goods[1]}, {"Mmmmmmmmmmmm", goods[1], goods[0]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName + ", " + ListItemText(10011, c.fBought) + " and " + ListItemText(10011, c.fSold));
+        for (int32_t country = 0; country < kNumCountries; ++country) {
+            gSimMgr->fCountryNames[size_t(country)] = c.fName;
+            if (gCountries[country]) gCountries[country]->fName = gCountries[country]->fOriginalName = c.fName;
+        }
+        fPower->ClearCommodityOffers();
+        for (auto& row : fPower->fMinorTrade) row.fill(0);
+        const int32_t bought = gTradeMgr->GetPrice(c.fBought), sold = gTradeMgr->GetPrice(c.fSold);
+        // Bought, bought dearer, refused, and never put to the person for each reason.
+        for (const auto& [quantity, price] :
+             {std::pair{4, bought}, {2, bought + 50}, {0, bought}, {0, 0}, {0, kDealMarkNoMoreWanted},
+              {0, kDealMarkPersonAway}, {0, kDealMarkNotPut}})
+            fPower->AddCommodityOffer(1, 9, quantity, c.fBought, price);
+        // Sold, sold dearer, a shipment lost four ways, and no cargo space left to ship to a nation.
+        for (const auto& [quantity, price] : {std::pair{6, sold}, {3, sold + 1}, {0, -123456}, {0, -123457},
+                                              {0, -123458}, {0, -123459}, {0, kDealMarkNoCargo}})
+            fPower->AddCommodityOffer(0, 9, quantity, c.fSold, price);
+        gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+        auto* book = dynamic_cast<TDealBookPicture*>(Find("main"));
+        ASSERT_NE(book, nullptr);
+        book->fShownPower = kNoShownPower; // the names changed: the pages are built anew
+        book->ShowPage(0, kLocalPower);
+        std::multiset<std::string> records;
+        for (const char* id : {"boug", "sold"})
+            for (TLineData* data : dynamic_cast<TPageView*>(Find(id))->fLines)
+                if (auto* line = dynamic_cast<TDealLine*>(data)) records.insert(line->Text());
+        ASSERT_EQ(records.size(), 14u);
+        // Each page pair in turn: each record's text view in the body type, its lines whole in the view, the
+        // view within its page.
+        std::multiset<std::string> shown;
+        for (int16_t pair = 0; pair <= book->fLastPage; ++pair) {
+            book->ShowPage(pair, kLocalPower);
+            for (const char* id : {"boug", "sold"}) {
+                auto* page = dynamic_cast<TPageView*>(Find(id));
+                if (!page->fShown) continue;
+                for (TView* view : page->fSubViews) {
+                    auto* text = dynamic_cast<TStaticText*>(view);
+                    if (!text || !records.contains(text->GetText())) continue;
+                    shown.insert(text->GetText());
+                    EXPECT_EQ(text->fTextStyle.fSize, kBodyTextSize) << text->GetText();
+                    EXPECT_LE(text->GetTextHeight(), text->fSize.v) << "cut: " << text->GetText();
+                    EXPECT_LE(text->fLocation.v + text->fSize.v, page->fSize.v) << text->GetText();
+                }
+            }
+        }
+        EXPECT_EQ(shown, records) << "every record on a page";
+    }
+}
+
+// Offers never put to the person are told with why, as the round recorded them: turns run off (the person was
+// not there to ask, the whole cargo space unused), the person's "no more" of the goods this round, and the cargo
+// space gone. None of the first two reads as if the cargo space had run out.
+TEST_F(TradeRoundScreensTest, TheDealBookTellsWhyEachOfferWasNeverPutToThePerson)
+{
+    struct Case {
+        const char* fName;
+        int32_t fShips;     // traders of class 1 in the person's fleet
+        int32_t fRunOff;    // turns being run off during the round
+        bool fNoMore;       // each offer put is refused with "no more of these this round"
+        int32_t fMark;      // the value of the records not asked
+        int32_t fText;      // their line, list 10048
+    };
+    const Case cases[] = {
+        {"turns run off", 1, 5, false, kDealMarkPersonAway, 42},
+        {"no more of the goods", 1, 0, true, kDealMarkNoMoreWanted, 41},
+        {"no cargo space", 0, 0, false, 0, 36},
+    };
+    ASSERT_TRUE(Start());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fName);
+        SetUpMarket();
+        fPower->fCity->fShipCounts[1] = int16_t(c.fShips);
+        InstallWorldPromptHooks(&ScreenPromptHooks());
+        gAutoPlayTurns = c.fRunOff;
+        gSimMgr->DoTradeRound();
+        gAutoPlayTurns = 0;
+        for (int32_t answered = 0; gTradeMgr->IsWaitingForAnswer() && answered < 200; ++answered) {
+            ASSERT_TRUE(c.fNoMore) << "no offer is put";
+            const DealRec o = gTradeMgr->WaitingOffer();
+            gTradeMgr->ExecuteDeal(kLocalPower, o.fSeller, 0, o.fPrice, o.fCommodity, true, false);
+            gTradeMgr->NextDeal(); // as the command the answer posts goes on with the round
+        }
+        ASSERT_FALSE(gTradeMgr->IsWaitingForAnswer());
+        if (c.fRunOff > 0) EXPECT_EQ(fPower->GetFreeMerchantCapacity(), fPower->fMerchantCapacity);
+        GiveCountriesFixedNames();
+        gViewMgr->ShowScreen(kScreenDealBook, kLocalPower);
+        auto* bought = dynamic_cast<TPageView*>(Find("boug"));
+        ASSERT_NE(bought, nullptr);
+        int32_t notAsked = 0;
+        for (TLineData* data : bought->fLines) {
+            auto* line = dynamic_cast<TDealLine*>(data);
+            if (!line) continue;
+            int16_t kind = 0, quantity = 0, partner = 0;
+            int32_t value = 0;
+            ASSERT_TRUE(fPower->GetCommodityOffer(line->fCommodity, line->fEntry, kind, quantity, partner, value));
+            const std::string goods = ListItemText(10011, line->fCommodity);
+            if (c.fNoMore && value != c.fMark) {
+                // The offer refused on the desk.
+                EXPECT_EQ(line->Text(), Formatted(ListItemText(10048, 22), {Name(partner), goods}));
+                continue;
+            }
+            ++notAsked;
+            EXPECT_EQ(value, c.fMark);
+            EXPECT_EQ(line->Text(), Formatted(ListItemText(10048, c.fText), {Name(partner), goods}));
+            if (c.fMark != 0) EXPECT_EQ(line->Text().find("cargo"), std::string::npos) << line->Text();
+        }
+        EXPECT_GT(notAsked, 0);
+    }
 }
 
 TEST_F(TradeRoundScreensTest, ABookOfOnePagePairOffersNoCornerAndTheMinorNationsGetTheirSection)

@@ -1,10 +1,12 @@
 // A joining machine's world from the host's game information: it comes with fresh game managers, as the
 // host's set-up screen makes them, whatever the machine held before (none at all, or an earlier game's), so
-// that the first newspaper of the game has the world's stories and its fillers as the host's has.
+// that the first newspaper of the game has the world's stories and its fillers as the host's has; the host's
+// country table gives the powers played elsewhere their capital towns.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "net/NetBuilders.h"
@@ -15,6 +17,7 @@
 #include "world/managers/TNewsMgr.h"
 #include "world/managers/TTechMgr.h"
 #include "world/managers/TTradeMgr.h"
+#include "world/map/TTown.h"
 #include "world/turn/AutoPlay.h"
 
 namespace {
@@ -110,6 +113,70 @@ TEST(ClientWorldTest, ARandomWorldFromTheGameInformationComesWithFreshManagersAn
         gDirectPlay.fHostPlayerId = 0;
         gNetLoopback.clear();
     }
+    gTurnEngineHooks.fMakeRandomMap = nullptr;
+}
+
+// The host's country table on a joining machine: each great power played elsewhere takes its capital town on
+// the capital the host founded, as the host holds it (a conquest of that capital hands the town to the
+// conqueror on every machine alike); the machine's own power keeps its own, and a second table adds none.
+// (A joining machine held no town for the others' capitals, and the powers that took them parted.)
+TEST(ClientWorldTest, TheCountryTableGivesThePowersPlayedElsewhereTheirCapitalTowns)
+{
+    gTurnEngineHooks.fMakeRandomMap = &gametest::MakeSmallWorldMaker;
+    gSimMgr = new TSimMgr;
+    gSimMgr->ResetGameFields();
+    gSimMgr->fNetworkRole = kRoleClient;
+    gMultiplayerMgr = new TMultiplayerMgr();
+    gMultiplayerMgr->Init(0);
+    gDirectPlay.fOwnPlayerId = kClientId;
+    gDirectPlay.fHostPlayerId = kHostId;
+    gMultiplayerMgr->fSessionState = kSessionPrep;
+    ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(RandomWorldInfo("Evening")));
+    gMultiplayerMgr->fPlayerIds[size_t(kLocalPower)] = kClientId;
+    gMultiplayerMgr->fPhaseCode = -1;
+    NetMessage proceed = MakeNetMessage(kMsgProceed);
+    proceed.Stamp(0);
+    proceed.SetFrom(kHostId);
+    ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(proceed));
+    gSimMgr->CreateCountries(true);
+    for (int p = 0; p < kNumGreatPowers; ++p)
+        if (p != kLocalPower) ASSERT_TRUE(gGreatPowers[p]->fTowns.empty()) << p;
+    const size_t ownTowns = gGreatPowers[kLocalPower]->fTowns.size();
+
+    // Each country's capital on the first tile of its province, as the host founded them.
+    NetMessage table = MakeNetMessage(kMsgCountryTable);
+    table.Stamp(0);
+    table.SetFrom(kHostId);
+    for (int c = 0; c < kNumCountries; ++c) {
+        table.Set(netf::kTableCapitals, gMapMgr->fProvinces[size_t(c)].fTiles[0], size_t(c));
+        table.Set(netf::kTablePortZones, -1, size_t(c));
+    }
+    for (int round = 0; round < 2; ++round) {
+        ASSERT_TRUE(gMultiplayerMgr->DispatchMessage(table));
+        for (int p = 0; p < kNumGreatPowers; ++p) {
+            SCOPED_TRACE("power " + std::to_string(p) + ", table " + std::to_string(round + 1));
+            const TGreatPower& power = *gGreatPowers[p];
+            if (p == kLocalPower) {
+                EXPECT_EQ(power.fTowns.size(), ownTowns);
+                continue;
+            }
+            ASSERT_EQ(power.fTowns.size(), 1u);
+            const TTown& town = *power.fTowns.front();
+            EXPECT_EQ(town.fTile, gMapMgr->fProvinces[size_t(p)].fTiles[0]);
+            EXPECT_EQ(town.fName, kPlaceholderCapitalName);
+            EXPECT_EQ(town.fOwner, p);
+            EXPECT_EQ(town.fHasPort, 1);
+            EXPECT_EQ(town.fHasDepot, 1);
+            EXPECT_EQ(power.fCity->fCapitalTown, &town);
+        }
+    }
+
+    FreeRunningGame();
+    gMultiplayerMgr->Free();
+    gMultiplayerMgr = nullptr;
+    gDirectPlay.fOwnPlayerId = 0;
+    gDirectPlay.fHostPlayerId = 0;
+    gNetLoopback.clear();
     gTurnEngineHooks.fMakeRandomMap = nullptr;
 }
 

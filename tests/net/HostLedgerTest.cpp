@@ -346,12 +346,10 @@ TEST_F(HostLedgerTest, StocksThatNeverFallAreHeldToWhatTheOrdersAndTheWorkersUse
 // The host's copy of the treasury moves by what the host accounts for; a report above it and what the power's
 // industry may have earned is refused, one within it is taken when the wait ends, at most the host's figure
 // with those earnings: the money lenders' sale while in debt, the gold and gems of the towns at the city
-// phase.
+// phase. The lenders' money is the price of goods sold: the goods must have fallen in the state (a power in
+// debt that reported their money with its stocks standing was topped up from nowhere, turn after turn).
 TEST_F(HostLedgerTest, ATreasuryReportIsTakenWithinWhatTheHostAccountsFor)
 {
-    const auto report = [](int32_t treasury) {
-        return [treasury](NetMessage& m) { m.Set(netf::kStateTreasury, treasury); };
-    };
     const int price = gTradeMgr->GetPrice(kHardware);
     ASSERT_GT(price, 0);
     struct Row {
@@ -359,33 +357,102 @@ TEST_F(HostLedgerTest, ATreasuryReportIsTakenWithinWhatTheHostAccountsFor)
         int32_t held; // the host's copy
         int32_t phase;
         int32_t reported;
+        int32_t hardware; // the hardware the state shows left of 40
         bool taken;
         int32_t settled; // the host's copy once the wait ends
     };
     const int32_t saleTop = (40 * price + 3) / 4; // the lenders' quarter of 40 hardware
+    const int32_t allSold = 40 * price / 4;        // what they pay for the 40
+    const int32_t tenSold = 10 * price / 4;        // ... for 10
     const std::vector<Row> table = {
-        {"a million from nowhere", 10000, kPhWaitingToEndTurn, 1000000, false, 10000},
-        {"a report of money spent at the machine", 10000, kPhWaitingToEndTurn, 5000, true, 5000},
-        {"a report of the same money", 10000, kPhWaitingToEndTurn, 10000, true, 10000},
-        {"the lenders' sale lifts a power in debt", -400, kPhWaitingToEndTurn, saleTop - 1, true,
-         saleTop - 1},
-        {"more than the lenders' sale could bring", -400, kPhWaitingToEndTurn, saleTop + 1, false, -400},
-        {"a sale's money while not in debt, taken at the host's figure", 100, kPhWaitingToEndTurn,
-         saleTop - 1, true, 100},
-        {"a million at the city phase", 10000, kPhEverybodyDoCity, 1000000, false, 10000},
+        {"a million from nowhere", 10000, kPhWaitingToEndTurn, 1000000, 40, false, 10000},
+        {"a report of money spent at the machine", 10000, kPhWaitingToEndTurn, 5000, 40, true, 5000},
+        {"a report of the same money", 10000, kPhWaitingToEndTurn, 10000, 40, true, 10000},
+        {"the lenders' sale lifts a power in debt", -400, kPhWaitingToEndTurn, -400 + allSold, 0, true,
+         -400 + allSold},
+        {"the lenders' sale at the city phase", -400, kPhEverybodyDoCity, -400 + allSold, 0, true, -400 + allSold},
+        {"the lenders' money without the goods' fall", -400, kPhWaitingToEndTurn, -400 + allSold, 40, false, -400},
+        {"more than the goods that fell bring", -400, kPhWaitingToEndTurn, -400 + allSold + 1, 0, false, -400},
+        {"the lenders' money beyond the goods that fell", -400, kPhWaitingToEndTurn, -400 + tenSold + 1, 30, false,
+         -400},
+        {"the lenders' money for the goods that fell", -400, kPhWaitingToEndTurn, -400 + tenSold, 30, true,
+         -400 + tenSold},
+        {"more than the lenders' sale could bring", -400, kPhWaitingToEndTurn, saleTop + 1, 0, false, -400},
+        {"a sale's money while not in debt, taken at the host's figure", 100, kPhWaitingToEndTurn, saleTop - 1, 0,
+         true, 100},
+        {"a million at the city phase", 10000, kPhEverybodyDoCity, 1000000, 40, false, 10000},
     };
     for (const Row& row : table) {
         SCOPED_TRACE(row.name);
         Mp().fLedgers = {};
         for (int c = 0; c < kNumCommodities; ++c) City().fStocks[size_t(c)] = 0;
         City().fStocks[kHardware] = 40;
+        // The host met the power before: nothing it holds has fallen that could come back.
+        MeetLedger(Mp().fLedgers[1], *fProxy);
+        Mp().fLedgers[1].returnable.fill(0);
         fProxy->fTreasury = row.held;
         OpenWait(row.phase);
-        EXPECT_EQ(Take(CountryState(report(row.reported))), row.taken);
+        EXPECT_EQ(Take(CountryState([&row](NetMessage& m) {
+                      m.Set(netf::kStateTreasury, row.reported);
+                      m.Set(netf::kStateStock, row.hardware, size_t(kHardware));
+                  })),
+                  row.taken);
         Mp().SettleLedgers(row.phase);
         EXPECT_EQ(fProxy->fTreasury, row.settled);
     }
 
+    // The lenders' money of a report is reckoned when the wait ends: the report already shows what the city
+    // state of its wait costs (a grant of 1,000 given at the machine), which the host charges itself after the
+    // report, and the goods that fell pay for all of it (the host took 1,000 too little in a long game).
+    const auto meet = [&](int32_t hardware, int32_t treasury) {
+        Mp().fLedgers = {};
+        for (int c = 0; c < kNumCommodities; ++c) City().fStocks[size_t(c)] = 0;
+        City().fStocks[kHardware] = int16_t(hardware);
+        MeetLedger(Mp().fLedgers[1], *fProxy);
+        Mp().fLedgers[1].returnable.fill(0);
+        fProxy->fTreasury = treasury;
+    };
+    meet(40, -400);
+    for (int m = kFirstMinor; m < kNumCountries; ++m) gDiplomacyMgr->SetEmbassyLevel(2, 1, m);
+    OpenWait(kPhWaitingToEndTurn);
+    ASSERT_TRUE(Take(CountryState([&](NetMessage& m) {
+        m.Set(netf::kStateTreasury, -400 + allSold - 1000);
+        m.Set(netf::kStateStock, 0, size_t(kHardware));
+    })));
+    ASSERT_TRUE(Take(CityState([](NetMessage& m) { m.Set(netf::kCityBank1, 1000, kFirstMinor); })));
+    EXPECT_EQ(fProxy->fTreasury, -1400);
+    Mp().SettleLedgers(kPhWaitingToEndTurn);
+    EXPECT_EQ(fProxy->fTreasury, -400 + allSold - 1000);
+    fProxy->fGrant.fill(-1);
+    fProxy->fCommittedGrants = 0;
+
+    // The goods the lenders sold fell for good: the same 10 hardware back in the next state is more than the
+    // turn may bring in, once their money was taken.
+    const StockLedger towns = TownIntakeBound(*fProxy);
+    const StockLedger made = OrdersOutput(*fProxy);
+    ASSERT_EQ(towns[kHardware] + made[kHardware], 0) << "no hardware comes in this turn";
+    for (const bool sold : {false, true}) {
+        SCOPED_TRACE(sold ? "their money taken" : "no money taken for them");
+        meet(40, -400);
+        OpenWait(kPhWaitingToEndTurn);
+        ASSERT_TRUE(Take(CountryState([&](NetMessage& m) {
+            m.Set(netf::kStateTreasury, -400 + (sold ? tenSold : 0));
+            m.Set(netf::kStateStock, 30, size_t(kHardware));
+        })));
+        Mp().SettleLedgers(kPhWaitingToEndTurn);
+        EXPECT_EQ(fProxy->fTreasury, -400 + (sold ? tenSold : 0));
+        City().fStocks[kHardware] = 30; // as the host holds the state's stocks
+        OpenWait(kPhWaitingToEndTurn);
+        EXPECT_EQ(Take(CountryState([&](NetMessage& m) {
+                      m.Set(netf::kStateTreasury, -400 + (sold ? tenSold : 0));
+                      m.Set(netf::kStateStock, 40, size_t(kHardware));
+                  })),
+                  !sold);
+    }
+
+    const auto report = [](int32_t treasury) {
+        return [treasury](NetMessage& m) { m.Set(netf::kStateTreasury, treasury); };
+    };
     // Refused at a million, the machine's grants of 10,000 to every minor nation are judged by the host's
     // copy.
     Mp().fLedgers = {};

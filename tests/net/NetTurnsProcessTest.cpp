@@ -32,6 +32,7 @@
 #include "world/countries/UGreatPower.h"
 #include "world/diplomacy/TDiplomacyMgr.h"
 #include "world/industry/UCity.h"
+#include "world/managers/TTradeMgr.h"
 #include "world/turn/AutoPlay.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -159,6 +160,34 @@ struct NeverFalling {
     }
 };
 
+// A machine that reports the money lenders' money without their sale. In the first city phase its player
+// spends into a small debt (within the lenders' credit), which its next reports show the host; once the host's
+// figure is below 0 (from the second city phase on) it gives itself what the lenders would pay for the largest
+// of its stocks, the stock left standing, and reports it as it stands.
+struct LenderMoneyWithoutSale {
+    int fCityPhases = 0;
+    bool fTopped = false;
+    void AfterStep(int32_t phase)
+    {
+        TGreatPower* power = gGreatPowers[size_t(std::max<int16_t>(gSimMgr->GetCurrentPower(), 0))];
+        if (!power || !power->fCity || !gTradeMgr) return;
+        if (phase == kPhEverybodyDoCity && ++fCityPhases == 1) power->fTreasury = -100;
+        if (phase != kPhStartMap || fCityPhases < 2 || fTopped || power->fTreasury >= 0) return;
+        fTopped = true;
+        int64_t top = 0;
+        for (int c = 0; c < kNumTradedCommodities; ++c)
+            top = std::max<int64_t>(top, int64_t(std::max<int16_t>(0, power->fCity->fStocks[size_t(c)])) *
+                                             gTradeMgr->GetPrice(c) / kLenderPriceDivisor);
+        power->fTreasury = int32_t(top);
+    }
+};
+
+int32_t TreasuryOf(int power)
+{
+    const TGreatPower* p = power >= 0 && power < kNumGreatPowers ? gGreatPowers[size_t(power)] : nullptr;
+    return p ? p->fTreasury : 0;
+}
+
 int32_t GoodsOf(int power)
 {
     const TGreatPower* p = power >= 0 && power < kNumGreatPowers ? gGreatPowers[size_t(power)] : nullptr;
@@ -211,6 +240,7 @@ void SendHostileMessages()
 struct TurnMachine {
     THeadlessGame fDriver;
     bool fNeverFall = false; // the machine lets no stock of its power fall (NeverFalling)
+    bool fLenderMoney = false; // the machine gives itself the lenders' money without their sale
     TurnMachine()
     {
         InstallGameMapMaker(true);
@@ -257,7 +287,7 @@ struct TurnMachine {
             };
         options.fAfterStep = [this, dieAfter, hostileAfter, useGoods, reportAgain, surrenderAfter, inDebtFirst,
                               sent = false, surrendered = false, spent = false, passes = 0,
-                              falls = NeverFalling{}](int32_t phase) mutable {
+                              falls = NeverFalling{}, lender = LenderMoneyWithoutSale{}](int32_t phase) mutable {
             if (phase == dieAfter) raise(SIGKILL);
             if (inDebtFirst && phase == kPhEverybodyDoCity && !spent) {
                 spent = true;
@@ -274,6 +304,7 @@ struct TurnMachine {
                 OfferGoodsForSale();
             }
             if (fNeverFall) falls.AfterStep();
+            if (fLenderMoney) lender.AfterStep(phase);
             if (phase == hostileAfter && !sent) {
                 sent = true;
                 SendHostileMessages();
@@ -291,16 +322,18 @@ struct TurnMachine {
 };
 
 int RunClient(int slot, int addressFd, int resultFd, int32_t dieAfter, int32_t hostileAfter, bool useGoods,
-              bool reportAgain, bool neverFall = false)
+              bool reportAgain, bool neverFall = false, bool lenderMoney = false)
 {
     TurnMachine machine;
     machine.fNeverFall = neverFall;
+    machine.fLenderMoney = lenderMoney;
     if (const int code = JoinAndClaimSlot(slot, addressFd); code != 0) return code;
     const std::string digest = machine.Play(dieAfter, hostileAfter, useGoods, reportAgain);
     if (digest.empty()) return 16;
     WriteLine(resultFd, digest);
-    // What its power holds at the end, as it reckons it.
+    // What its power holds at the end, as it reckons it: its goods, its treasury.
     WriteLine(resultFd, std::to_string(GoodsOf(slot)));
+    WriteLine(resultFd, std::to_string(TreasuryOf(slot)));
     PumpUntil([] { return false; }, 1500ms);
     // Every turn's end was compared with the host's word, not only the last.
     return gMultiplayerMgr->fTurnsOutOfStep == 0 ? 0 : 17;
@@ -446,6 +479,46 @@ TEST(NetTurnsProcesses, AClientWhoseStocksNeverFallIsRefusedAndTheHonestOnesStay
                 "by the host\n",
                 int(refused), kept.c_str(), int(held));
     EXPECT_EQ(Reap(clients.fPid[0], 60000), 17) << "out of step";
+    EXPECT_EQ(Reap(clients.fPid[1], 60000), 0);
+}
+
+// A client whose power is in debt reports the money lenders' money for its largest stock while the stock
+// stands (a machine that gives itself money below 0 and repeats). The lenders' money is the price of goods
+// sold, and the host's goods ledger saw no fall: it refuses those states and keeps its own figure, and every
+// machine holds one world (the money of a power played at a client is that machine's own, which no digest
+// covers: its goods are the host's). (Before, the host took the report up to what the sale of a stock would
+// bring, and the money came from nowhere.)
+TEST(NetTurnsProcesses, AClientInDebtWhoseLendersMoneyHasNoSaleIsRefusedAndTheHonestOnesStayInStep)
+{
+    TwoClients clients;
+    ASSERT_TRUE(StartTwoClients(clients, [&](int i, int addressFd, int resultFd) {
+        return RunClient(i + 1, addressFd, resultFd, -1, -1, false, false, false, i == 0);
+    }));
+    std::string own, digest, goods, theirs;
+    int32_t refused = 0, held = 0;
+    {
+        TurnMachine machine;
+        ASSERT_TRUE(HostAndStart(kSeed, clients.fAddressWriters));
+        own = machine.Play();
+        ASSERT_FALSE(own.empty());
+        refused = gMultiplayerMgr->fRefusedMessages;
+        held = TreasuryOf(1);
+        std::string honest;
+        PumpUntil([&] { return !(honest = ReadLine(clients.fResult[1][0], 20)).empty(); }, 60s);
+        EXPECT_EQ(honest, own) << "the honest client";
+        PumpUntil([&] { return !(digest = ReadLine(clients.fResult[0][0], 20)).empty(); }, 60s);
+        PumpUntil([&] { return !(goods = ReadLine(clients.fResult[0][0], 20)).empty(); }, 60s);
+        PumpUntil([&] { return !(theirs = ReadLine(clients.fResult[0][0], 20)).empty(); }, 60s);
+    }
+    EXPECT_GT(refused, 0);
+    ASSERT_FALSE(theirs.empty());
+    EXPECT_LT(held, 0) << "the host holds the power in its debt";
+    EXPECT_GT(std::stoi(theirs), held) << "the machine gave itself money the host did not take";
+    EXPECT_EQ(digest, own) << "the machine that gave itself the money holds the host's goods";
+    std::printf("the client that gave itself the lenders' money: %d states refused, treasury %s at its machine, "
+                "%d held by the host\n",
+                int(refused), theirs.c_str(), int(held));
+    EXPECT_EQ(Reap(clients.fPid[0], 60000), 0);
     EXPECT_EQ(Reap(clients.fPid[1], 60000), 0);
 }
 

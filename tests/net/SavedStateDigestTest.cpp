@@ -1,10 +1,13 @@
 // What every machine of a network game must hold alike (the state digest) survives a save and a load: a
 // computer-only game saved and loaded holds the digest it had, plays on with the digests of the game that was
-// never saved, and names its next ships as that game names them. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
+// never saved, and names its next ships as that game names them. The digest holds the sea zones, their names and
+// their order. A navy read back, from a saved game or a navy stream, keeps each task force's ships in
 // their order.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -156,6 +159,62 @@ TEST_F(SavedStateDigestTest, AComputerGameSavedAndLoadedKeepsItsDigest)
             ExpectDigestKeptByALoad("after the load");
             FreeRunningGame();
         }
+}
+
+// The digest every machine compares at a turn's end holds the sea zones: a port zone of another name, name
+// pattern or number, the zones in another order, or a sea's neighbours in another order, is seen at once, and
+// put back, the digest is the game's again. (Machines that founded the capitals in other orders held their ports
+// under other names and in another order, and the digest agreed.)
+TEST_F(SavedStateDigestTest, TheComparedDigestHoldsTheZonesTheirNamesAndTheirOrder)
+{
+    THeadlessGame game;
+    ASSERT_TRUE(game.NewGame("Lantern Quay", 2));
+    TPortZone* port = FirstPortZone();
+    ASSERT_NE(port, nullptr);
+    TPortZone* other = NextPortZone(port);
+    ASSERT_NE(other, nullptr);
+    ASSERT_FALSE(port->fNeighbours.empty());
+    TZone* sea = port->fNeighbours.front();
+    ASSERT_GE(sea->fNeighbours.size(), 2u);
+    const std::string digest = NetworkStateDigest();
+    struct Change {
+        const char* what;
+        std::function<void()> make, undo;
+    };
+    std::string name;
+    int16_t pattern = 0;
+    const Change kChanges[] = {
+        {"a port named otherwise",
+         [&] {
+             name = port->fName;
+             port->fName = "Port of Elsewhere";
+         },
+         [&] { port->fName = name; }},
+        {"a port of another name pattern",
+         [&] {
+             pattern = port->fNamePattern;
+             port->fNamePattern = int16_t(20 + (pattern + 1) % 4);
+         },
+         [&] { port->fNamePattern = pattern; }},
+        {"two ports of each other's numbers", [&] { std::swap(port->fNumber, other->fNumber); },
+         [&] { std::swap(port->fNumber, other->fNumber); }},
+        {"two ports in each other's places on the list",
+         [&] {
+             std::swap(port->fNumber, other->fNumber);
+             OrderZonesByNumber();
+             std::swap(port->fNumber, other->fNumber);
+         },
+         [&] { OrderZonesByNumber(); }},
+        {"a sea's neighbours in another order", [&] { std::reverse(sea->fNeighbours.begin(), sea->fNeighbours.end()); },
+         [&] { std::reverse(sea->fNeighbours.begin(), sea->fNeighbours.end()); }},
+    };
+    for (const Change& change : kChanges) {
+        SCOPED_TRACE(change.what);
+        change.make();
+        EXPECT_NE(NetworkStateDigest(), digest);
+        change.undo();
+        EXPECT_EQ(NetworkStateDigest(), digest);
+    }
 }
 
 // Every sea zone's neighbours and coastal provinces, in their order.

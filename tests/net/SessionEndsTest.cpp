@@ -388,6 +388,84 @@ TEST_F(SessionEndsTest, ALostSessionIsJoinedOnceAgainOrTheGameEnds)
     gNetMgr->NetCloseSession();
 }
 
+// Once the host's word that this machine's power lost has come, the machine's part in the game is over: the
+// session's end, met after the word (its notice) or before it is read (a send that fails on the lost session),
+// says nothing more and leaves no other way. The person reads the host's words and goes on to the lost game's
+// end; no "DirectPlay Error: DPERR_SESSIONLOST", no lost connection, no attempt to join again, no new game.
+// (Before, a joining machine whose host ended the game soon after its power fell told the person the session's
+// error and its end too, over the lost game's words and score.)
+class PartOverTest : public SessionEndsTest {
+protected:
+    void PlayTheWordAndTheEnd(bool sendFirst)
+    {
+        std::vector<std::pair<int32_t, int32_t>> lists;
+        std::vector<std::string> texts;
+        NetHooks().fShowListMessage = [&lists](int32_t list, int32_t entry) { lists.emplace_back(list, entry); };
+        NetHooks().fShowMessage = [&texts](const std::string& text) { texts.push_back(text); };
+        const int index = nettest::ListProvidersForInProcess();
+        nettest::InProcessHost evening;
+        ASSERT_NO_FATAL_FAILURE(nettest::HostInProcess(evening, "Evening"));
+        std::unique_ptr<os::Session>& host = evening.fSession;
+        ASSERT_TRUE(gNetMgr->NetOpenProvider(index, 0, "game"));
+        std::string name = "Ida";
+        ASSERT_TRUE(gNetMgr->NetJoinSession(0, name, ""));
+        const uint32_t own = gDirectPlay.fOwnPlayerId;
+        TMultiplayerMgr& mp = *gMultiplayerMgr;
+        gSimMgr->fNetworkRole = kRoleClient;
+        gSimMgr->fCurrentPower = 1;
+        mp.fPlayerIds = {evening.fHost, own, 0, 0, 0, 0, 0};
+        mp.fSessionState = kSessionGoing;
+        const auto waitFor = [&host](const std::function<bool()>& done, bool pumpGame) {
+            const auto start = std::chrono::steady_clock::now();
+            while (!done() && std::chrono::steady_clock::now() - start < testpatience::kPatience) {
+                if (pumpGame) gMultiplayerMgr->PumpMessages();
+                if (host) host->Pump();
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            return done();
+        };
+        // (Once the host has taken the new player.)
+        ASSERT_TRUE(waitFor([&host] {
+            std::vector<os::SessionPlayer> players;
+            return host->EnumPlayers(true, players) == os::kSessOk && !players.empty();
+        }, true));
+
+        // The host's word that power 1 lost; then the host ends the game.
+        const NetMessage word = FromHost(MakeFourCC("lost"), 1);
+        ASSERT_EQ(host->Send(evening.fHost, own, word.Bytes().data(), word.Length()), os::kSessOk);
+        if (!sendFirst) ASSERT_TRUE(waitFor([this] { return !fWays.empty(); }, true));
+        ASSERT_TRUE(host->Flush(1000));
+        host.reset();
+        // The machine sends until a send meets the session's end (the word, read or not, came before it).
+        NetMessage alive = MakeNetMessage(kMsgKeepAlive);
+        alive.Stamp(1);
+        alive.SetTo(kNetToHost);
+        ASSERT_TRUE(waitFor([&alive] { return !gNetMgr->NetSend(alive, false); }, false));
+        // What is left to read: the word (when not read yet), then the session's notice.
+        for (int i = 0; i < 4; ++i) mp.PumpMessages();
+
+        EXPECT_TRUE(mp.fOwnPowerLost);
+        EXPECT_EQ(fWays, std::vector<std::string>{"game lost"});
+        EXPECT_EQ(fShown, std::vector<std::string>{Note(32, DisplayName(1))});
+        EXPECT_EQ(texts, std::vector<std::string>{}) << "the session's error";
+        EXPECT_EQ(lists, (std::vector<std::pair<int32_t, int32_t>>{})) << "the session's end, or joining it again";
+        EXPECT_NE(mp.fPlayerIds[1], kPlayerGone);
+        NetHooks().fShowListMessage = nullptr;
+        NetHooks().fShowMessage = nullptr;
+        gNetMgr->NetCloseSession();
+    }
+};
+
+TEST_F(PartOverTest, TheHostsWordThenTheSessionsEnd)
+{
+    PlayTheWordAndTheEnd(false);
+}
+
+TEST_F(PartOverTest, TheSessionsEndMetBeforeTheHostsWordIsRead)
+{
+    PlayTheWordAndTheEnd(true);
+}
+
 // A joining machine of a restored game plays on while the host gives its seat back, but what it sends of the
 // game waits for the seat: the host hears the machine ask for its seat ('repo') and answer the question about it
 // ('resp') first, and only once the host's record has given the seat back the machine's part of the meeting it

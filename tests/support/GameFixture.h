@@ -135,9 +135,10 @@ public:
         sim.fStringLists[kListOrdinals] = {"[1]st", "[1]nd", "[1]rd", "[1]th"};
         sim.fStringLists[kListUnitKinds] = std::vector<std::string>(30, "Infantry");
         sim.fStringLists[kListUnitNamePrefix] = {"Fleet"};
-        sim.fStringLists[kListLoadRefusals] = std::vector<std::string>(9, "");
+        sim.fStringLists[kListLoadRefusals] = std::vector<std::string>(kRefusalNewer + 1, "");
         sim.fStringLists[kListLoadRefusals][kRefusalNotOurs] = "not ours";
         sim.fStringLists[kListLoadRefusals][kRefusalTooOld] = "too old";
+        sim.fStringLists[kListLoadRefusals][kRefusalNewer] = "newer";
         sim.fStringLists[kListLoadErrors] = std::vector<std::string>(48, "");
         sim.fStringLists[kListLoadErrors][kLoadErrorDamaged] = "damaged; the game closes";
         sim.fStringLists[kListLoadErrors][kLoadErrorNotLoaded] = "damaged";

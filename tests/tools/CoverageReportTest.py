@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """tools/coverage-report.py on a small llvm-cov export of our own: which functions count as the product's,
-how instantiations are taken together, the never-run list and what a no-caller list leaves of it."""
+how instantiations are taken together, the never-run list, what a no-caller list leaves of it and when the
+two disagree (the report's exit status), and lambdas named by their holder and purpose."""
 import importlib.util
 import json
 import os
@@ -19,11 +20,11 @@ module_spec.loader.exec_module(report)
 SOURCE = '/src/tv'
 
 
-def function(name, count, path, line, end, files=None):
+def function(name, count, path, line, end, files=None, column=1):
     """One function record as llvm-cov exports it: a region is [line, column, end line, end column, count,
     file id, expanded file id, kind]."""
     return {'name': name, 'count': count, 'filenames': files or [path],
-            'regions': [[line, 1, end, 2, count, 0, 0, 0]], 'branches': []}
+            'regions': [[line, column, end, 2, count, 0, 0, 0]], 'branches': []}
 
 
 EXPORT = {'data': [{'functions': [
@@ -64,21 +65,23 @@ class NamedBy(unittest.TestCase):
 
 
 class Report(unittest.TestCase):
-    def run_report(self, no_caller=None, list_name='no-caller.txt'):
+    def run_report(self, no_caller=None, list_name='no-caller.txt', exit_code=0, export=EXPORT, source=SOURCE):
+        """The report's printed text and a reader of its files; the report must end with `exit_code`."""
         temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_report_')
         self.addCleanup(temporary.cleanup)
         folder = temporary.name
-        export = os.path.join(folder, 'export.json')
-        with open(export, 'w', encoding='utf-8') as f:
-            json.dump(EXPORT, f)
-        args = [sys.executable, SCRIPT, '--export', export, '--source', SOURCE, '--out', folder]
+        export_path = os.path.join(folder, 'export.json')
+        with open(export_path, 'w', encoding='utf-8') as f:
+            json.dump(export, f)
+        args = [sys.executable, SCRIPT, '--export', export_path, '--source', source, '--out', folder]
         if no_caller is not None:
             listed = os.path.join(folder, list_name)
             with open(listed, 'w', encoding='utf-8') as f:
                 f.write(no_caller)
             args += ['--no-caller', listed]
-        printed = subprocess.run(args, capture_output=True, text=True, check=True).stdout
-        return printed, lambda name: pathlib.Path(folder, name).read_text(encoding='utf-8').splitlines()
+        run = subprocess.run(args, capture_output=True, text=True)
+        self.assertEqual(run.returncode, exit_code, run.stdout + run.stderr)
+        return run.stdout + run.stderr, lambda name: pathlib.Path(folder, name).read_text(encoding='utf-8').splitlines()
 
     def test_never_run_functions_of_the_product_sorted_by_file(self):
         _, read = self.run_report()
@@ -93,11 +96,34 @@ class Report(unittest.TestCase):
 
     def test_a_no_caller_list_leaves_the_rest(self):
         printed, read = self.run_report('# no caller in the game\nTWorldView::InspectTile\n'
-                                        'TDisappearingButton  # the whole class\nTNoSuchClass\n')
+                                        'TDisappearingButton  # the whole class\nTNoSuchClass\n', exit_code=1)
         remaining = [line.split('\t')[0] for line in read('remaining.txt')]
         self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
         self.assertIn('never run and not in no-caller.txt: 2 functions (remaining.txt)', printed)
-        self.assertIn('named in the list but not among the never-run functions: TNoSuchClass', printed)
+        self.assertIn('named in no-caller.txt but no function of the game: TNoSuchClass', printed)
+
+    def test_the_report_fails_when_the_list_and_the_run_disagree(self):
+        whole = 'TWorldView::InspectTile\nEdgeTicks\nTDisappearingButton\nOnIdle\n'
+        cases = [  # what, the list, exit status, a line the report prints
+            ('the list names every never-run function', whole, 0, 'never run and not in no-caller.txt: 0'),
+            ('a never-run function left off', 'TWorldView::InspectTile\nEdgeTicks\nTDisappearingButton\n', 1,
+             'never run and not in no-caller.txt: 1 functions'),
+            ('a listed function ran', whole + 'TWorldView::Draw\n', 1,
+             'named in no-caller.txt but ran: TWorldView::Draw (TWorldView::Draw(), '
+             'screens/map/UWorldView.cpp:40, 12 times)'),
+            ('a class template one of whose instantiations ran', whole + 'TList\n', 1,
+             'named in no-caller.txt but ran: TList (TList<int>::Add(int), framework/TList.h:70, 5 times)'),
+            ('a listed function that is gone', whole + 'TWorldView::Gone\n', 1,
+             'named in no-caller.txt but no function of the game: TWorldView::Gone'),
+            ('a lambda named by its number', whole + 'InstallHooks()::$_31\n', 1,
+             "named in no-caller.txt by a compiler's lambda number"),
+        ]
+        for what, listed, code, line in cases:
+            with self.subTest(what=what):
+                printed, _ = self.run_report(listed, exit_code=code)
+                self.assertIn(line, printed)
+                if code:
+                    self.assertIn('coverage-report: the list', printed)
 
     def test_a_markdown_list_is_its_section_of_functions_no_rule_calls(self):
         printed, read = self.run_report(
@@ -107,12 +133,94 @@ class Report(unittest.TestCase):
             '- `TDisappearingButton::Clone` / `TDisappearingButton::GetRuntimeClass`: boilerplate\n'
             '  of the class library, `TList` in a continued line\n'
             '### app/\n* `TNoSuchClass`, `OnIdleNever`: gone\n\n'
-            '## Next decisions\n- `OnIdle`: not in the section\n', list_name='decisions.md')
+            '## Next decisions\n- `OnIdle`: not in the section\n', list_name='decisions.md', exit_code=1)
         remaining = [line.split('\t')[0] for line in read('remaining.txt')]
         self.assertEqual(remaining, ['app/GameApp.cpp:450', 'screens/map/UWorldView.cpp:20'])
         self.assertIn('never run and not in decisions.md: 2 functions (remaining.txt)', printed)
-        self.assertIn('named in the list but not among the never-run functions: '
+        self.assertIn('named in decisions.md but no function of the game: '
                       'TDisappearingButton::GetRuntimeClass, TNoSuchClass, OnIdleNever', printed)
+
+
+LAMBDA_SOURCE = """void InstallHooks()
+{
+    hooks.fBeginSetup = [] {
+        Begin();
+    };
+    hooks.fEndSession = [] { End(); };
+    std::sort(list.begin(), list.end(), [](int a, int b) { return a < b; });
+    std::sort(other.begin(), other.end(),
+              [](int a,
+                 int b) {
+                  return a > b;
+              });
+    auto escape = [&choices]() -> int { return Cancel(choices[0]); };
+    Each([&](int x) { Do(x); });
+    const auto label =
+        [] { return std::string("Wessex"); };
+}
+"""
+
+
+class Lambdas(unittest.TestCase):
+    """A lambda is named by the function that holds it and what it is for, read from the source."""
+
+    def test_table(self):
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_lambdas_')
+        self.addCleanup(temporary.cleanup)
+        source = temporary.name
+        os.makedirs(os.path.join(source, 'app'))
+        path = os.path.join(source, 'app', 'Hooks.cpp')
+        pathlib.Path(path).write_text(LAMBDA_SOURCE, encoding='utf-8')
+        lines = LAMBDA_SOURCE.splitlines()
+
+        def body(n, count, line):
+            """The call operator of lambda $_n of InstallHooks, its body opening at `line`."""
+            column = lines[line - 1].rfind('{') + 1
+            return function(f'_ZZ12InstallHooksvENK3$_{n}clEv', count, path, line, line, column=column)
+
+        cases = [  # lambda number, body's line, readable name
+            (0, 3, 'InstallHooks()::[fBeginSetup]::operator()() const'),
+            (1, 6, 'InstallHooks()::[fEndSession]::operator()() const'),
+            (2, 7, 'InstallHooks()::[sort]::operator()() const'),
+            (3, 10, 'InstallHooks()::[sort#2]::operator()() const'),
+            (4, 13, 'InstallHooks()::[escape]::operator()() const'),
+            (5, 14, 'InstallHooks()::[Each]::operator()() const'),
+        ]
+        # A lambda that returns a string: its call operator carries the library's ABI tag.
+        abi = ('_ZZ12InstallHooksvENK3$_6clB5cxx11Ev', 16, 'InstallHooks()::[label]::operator()[abi:cxx11]() const')
+        export = {'data': [{'functions': [body(n, 0, line) for n, line, _ in cases] +
+                                          [function(abi[0], 0, path, abi[1], abi[1],
+                                                    column=lines[abi[1] - 1].rfind('{') + 1)],
+                            'totals': {'lines': {'count': 10, 'covered': 0, 'percent': 0.0}}}]}
+        names = {r[1]: r[2] for r in report.functions_of(export, {source})}
+        for n, line, readable in cases + [(6, abi[1], abi[2])]:
+            with self.subTest(lambda_number=n):
+                self.assertEqual(names[line], readable)
+        export['data'][0]['functions'].pop()
+
+        # The list names them so; the fEndSession lambda ran, and the list that names it fails.
+        listed = ''.join(f'InstallHooks()::[{w}]\n' for w in
+                         ('fBeginSetup', 'sort', 'sort#2', 'escape', 'Each'))
+        export['data'][0]['functions'][1] = body(1, 3, 6)
+        printed, read = Report.run_report(self, listed, export=export, source=source)
+        self.assertIn('never run and not in no-caller.txt: 0 functions', printed)
+        self.assertIn('app/Hooks.cpp:3\tInstallHooks()::[fBeginSetup]::operator()() const', read('never-run.txt'))
+        printed, _ = Report.run_report(self, listed + 'InstallHooks()::[fEndSession]\n', export=export,
+                                       source=source, exit_code=1)
+        self.assertIn('named in no-caller.txt but ran: InstallHooks()::[fEndSession]', printed)
+
+    def test_a_list_that_names_a_lambda_by_its_number_is_refused(self):
+        temporary = tempfile.TemporaryDirectory(prefix='tv_coverage_list_')
+        self.addCleanup(temporary.cleanup)
+        listed = os.path.join(temporary.name, 'decisions.md')
+        pathlib.Path(listed).write_text(
+            "## Functions no rule calls\n- `InstallHooks()::$_31`: why\n- `A::B()::'lambda1'()`: why\n"
+            '- `InstallHooks()::[fEndSession]`: why\n', encoding='utf-8')
+        run = subprocess.run([sys.executable, SCRIPT, '--no-caller', listed, '--list-no-caller'],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 1)
+        self.assertIn("InstallHooks()::$_31, A::B()::'lambda1'()", run.stderr)
+        self.assertNotIn('fEndSession', run.stderr)
 
 
 class ReadNoCaller(unittest.TestCase):

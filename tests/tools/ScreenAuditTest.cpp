@@ -1,14 +1,14 @@
-// The screen audit finds each kind of fault on a small screen of test pictures: a text pane too narrow for
-// its text, a text pane below the bottom of the page it stands in, labels printed over each other, a text
-// in the colour of its own background, a text typed into an entry field in its field's colour, a text set
-// a few pixels high, a label covered by a picture drawn after it (on the screen, or in a map's world as
-// the maps draw theirs), a pixel of the transparency colour, a button that draws nothing or only an empty
-// box or that gives the information bar no help text of its own (a zone over the picture too), a hidden view
-// no click reaches that gives the bar its help, a view whose help a view in front of it keeps from the bar,
-// an entry field that gives no help, a face whose word spaces run its words together,
-// a list whose help is lost over its items, a list's chosen row faint on its bar, a view that redrawn alone
-// leaves pixels unlike its window's whole redraw, a modal dialog behind a window, and a text the game puts
-// in the screen's bar that the bar cuts; a screen without these gives no finding.
+// The screen audit finds each kind of fault on a small screen of test pictures: a text pane too narrow for its
+// text, a text pane below the bottom of the page it stands in, labels printed over each other, a text in the colour
+// of its own background, a text typed into an entry field in its field's colour, a text set a few pixels high, a
+// label covered by a picture drawn after it (on the screen, or in a map's world as the maps draw theirs), a map's
+// label that reads only through its shadow, a pixel of the transparency colour, a button that draws nothing or only
+// an empty box or that gives the information bar no help text of its own (a zone over the picture too), a hidden
+// view no click reaches that gives the bar its help, a view whose help a view in front of it keeps from the bar, an
+// entry field that gives no help, a face whose word spaces run its words together, a list whose help is lost over
+// its items, a list's chosen row faint on its bar, a view that redrawn alone leaves pixels unlike its window's
+// whole redraw, a modal dialog behind a window, and a text the game puts in the screen's bar that the bar cuts; a
+// screen without these gives no finding.
 #include "tests/framework/WidgetFixture.h"
 
 #include <algorithm>
@@ -47,13 +47,17 @@ constexpr uint8_t kLight = 240, kGrey = 100, kBlack = 0;
 class TLabelledMap : public TView {
 public:
     os::IntRect fFlag; // where the flag stands, in screen pixels
+    uint8_t fFace = kBlack;
+    int32_t fShadow = -1; // the colour of a shadow drawn first, a pixel right and down; none when -1
     void Draw(const Rect& rect) override
     {
         (void)rect;
         if (fWorld.IsEmpty()) {
             fWorld = os::Image(os::kFrameWidth, os::kFrameHeight, true);
             fWorld.Fill(kLight);
-            os::DrawTextLine(fWorld, GetFontForStyle(MakeTextStyle(0, 12, 0)), 100, 400, "Austria", kBlack);
+            const os::Font& font = GetFontForStyle(MakeTextStyle(0, 12, 0));
+            if (fShadow >= 0) os::DrawTextLine(fWorld, font, 101, 401, "Austria", uint8_t(fShadow));
+            os::DrawTextLine(fWorld, font, 100, 400, "Austria", fFace);
         }
         const os::IntRect frame{fGlobalOrigin.h, fGlobalOrigin.v, fGlobalOrigin.h + fSize.h, fGlobalOrigin.v + fSize.v};
         os::StretchCopy(fWorld, frame, ScreenImage(), frame, os::RasterOp::kCopy);
@@ -230,6 +234,19 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480})->fFlag = os::IntRect{200, 385, 204, 402};
          },
          ""},
+        {"a map's dark label over a light shadow on its light ground",
+         [&](TView* s) {
+             auto* map = Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480});
+             map->fShadow = kLight + 10;
+         },
+         ""},
+        {"a map's light label that reads only through its dark shadow",
+         [&](TView* s) {
+             auto* map = Place<TLabelledMap>(s, "map ", Rect{0, 300, 640, 480});
+             map->fFace = kLight + 10;
+             map->fShadow = kBlack;
+         },
+         "7300 'map ': label contrast 1.1:1 < 3.0:1 (text #fafafa on #f0f0f0): \"Austria\""},
         {"a map's label of an earlier screen under a blot of its colour",
          [&](TView* s) {
              Place<TBlottedLabel>(s, "blot", Rect{0, 300, 640, 480});
@@ -277,7 +294,7 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
              os::headless::QueueText(os::NowMs() + 5, "Wessex");
              Run(20);
          },
-         "7300 'plan': typed contrast 1.1:1 < 4.5:1"},
+         "7300 'plan': typed contrast 1.1:1 < 3.0:1"},
         {"a button that gives no help text",
          [&](TView* s) {
              InfoBar(s);
@@ -419,7 +436,17 @@ TEST_F(ScreenAuditTest, TheAuditFindsEachKindOfFaultAndNothingOnASoundScreen)
          [&](TView* s) {
              Text(s, "dark", Rect{320, 220, 480, 260}, "Summer, 1840", grey);
          },
-         "7300 'dark': contrast 1.0:1 < 4.5:1"},
+         "7300 'dark': contrast 1.0:1 < 3.0:1"},
+        {"a small text at 3.6:1 (the rules' red on its parchment reads 3.7:1)",
+         [&](TView* s) {
+             Text(s, "fair", Rect{20, 20, 300, 40}, "Sound Effects", os::MakeRGB(125, 125, 125));
+         },
+         ""},
+        {"a small text at 2.8:1",
+         [&](TView* s) {
+             Text(s, "fain", Rect{20, 20, 300, 40}, "Sound Effects", os::MakeRGB(145, 145, 145));
+         },
+         "7300 'fain': contrast 2.8:1 < 3.0:1"},
         {"a pixel of the transparency colour",
          [&](TView* s) {
              Place<TPicture>(s, "keyd", Rect{100, 300, 140, 340}, kKeyedPicture);
@@ -686,8 +713,8 @@ TEST(ScreenAuditContrast, TheContrastRatioIsTheWebGuidelinesOne)
     EXPECT_NEAR(tools::ContrastRatio(black, white), 21.0, 1e-9);
     EXPECT_NEAR(tools::ContrastRatio(white, white), 1.0, 1e-9);
     EXPECT_NEAR(tools::ContrastRatio(grey, white), 4.54, 0.01);
-    EXPECT_EQ(tools::NeededContrast(tools::kLargeTextPixels), 3.0);
-    EXPECT_EQ(tools::NeededContrast(tools::kLargeTextPixels - 1), 4.5);
+    // One bar for every size of text: the game's 3:1.
+    for (const int32_t pixels : {9, 12, 16, 17, 30}) EXPECT_EQ(tools::NeededContrast(pixels), 3.0) << pixels;
 }
 
 } // namespace

@@ -1,16 +1,23 @@
 // The map maker: its options, whole worlds checked by the verifier over many seed texts, the terrain
-// budgets the options give, themes, sea-zone borders and merging, and worlds that repeat byte for byte.
+// budgets the options give, themes, sea-zone borders and merging, worlds that repeat byte for byte, and the
+// draw that names a capital's port alone and in a network game.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/RunTimeRandom.h"
 #include "tests/support/RandomWorldFixture.h"
 #include "world/map/HexStep.h"
+#include "world/map/MapSetup.h"
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
+#include "world/savedgame/USavedGame.h"
+#include "world/turn/TSimMgr.h"
 #include "worldgen/SeedText.h"
 #include "worldgen/UMapper.h"
 #include "worldgen/UPlaceNames.h"
@@ -165,6 +172,72 @@ TEST_F(RandomWorldTest, SameSeedTextSameBytes)
     EXPECT_TRUE(fMap.fTiles == tiles);
     Make("Talvorensia @^>M"); // option letters change the seed, so the world differs
     EXPECT_NE(HashWorldBytes(fMap, *fOcean), first);
+}
+
+// The draw a capital's port takes its name pattern from. Alone, the running name draw, as ever (a seed's world and
+// its names stay what they were). In a network game, a draw of the port's own from the game's identifier and the
+// capital's tile: each machine founds the capitals in its own order, and each names every port alike.
+TEST_F(RandomWorldTest, APortsNameDrawIsTheRunningOneAloneAndItsOwnInANetworkGame)
+{
+    Make("Harbour Draws"); // the game's naming installed
+    ASSERT_NE(gSeaNamingHooks.fPortNameDraw, nullptr);
+    const int tiles[] = {1200, 1201, 3333, 4100, 5000, 6479};
+    // Alone: the next value of the running draw, which moves on.
+    gNameSeed.SetState(77);
+    SeededRandom running(77);
+    for (int tile : tiles) EXPECT_EQ(gSeaNamingHooks.fPortNameDraw(tile), running.Next()) << tile;
+    EXPECT_EQ(gNameSeed.GetState(), running.GetState());
+
+    TSimMgr sim;
+    sim.fNetworkRole = 2; // a joining machine
+    gSimMgr = &sim;
+    const int32_t keptId = gMultiplayerGameId;
+    gMultiplayerGameId = 0x5eed;
+    std::vector<int> patterns;
+    for (int tile : tiles) {
+        gNameSeed.SetState(1);
+        const int first = gSeaNamingHooks.fPortNameDraw(tile);
+        gNameSeed.SetState(987654);
+        EXPECT_EQ(gSeaNamingHooks.fPortNameDraw(tile), first) << "whatever the running draw stood at: " << tile;
+        EXPECT_EQ(gNameSeed.GetState(), 987654u) << "the running draw is left alone";
+        patterns.push_back(first & 3);
+    }
+    // The tiles' ports do not all take one pattern.
+    EXPECT_GT(std::set<int>(patterns.begin(), patterns.end()).size(), 1u);
+    // A game without its identifier (none yet) draws as a game alone does.
+    gMultiplayerGameId = 0;
+    gNameSeed.SetState(77);
+    EXPECT_EQ(gSeaNamingHooks.fPortNameDraw(tiles[0]), SeededRandom(77).Next());
+    gMultiplayerGameId = keptId;
+    gSimMgr = nullptr;
+}
+
+// A network game's host may make its world under other naming settings than the game is played with (its set-up
+// screen makes the world before its person picks historical names), the joining machines under the game's. The
+// provinces and seas named again, the seas' patterns drawn anew, as a network game's countries are made, hold one
+// pattern and one name each on both; named again keeping the patterns the world was made with, they parted ("Okhotsk Basin"
+// on the host, "Sea of Okhotsk" on the others).
+TEST_F(RandomWorldTest, SeasNamedAgainWithTheirPatternsDrawnAnewAreAlikeWhateverTheWorldWasMadeUnder)
+{
+    const auto zones = [] {
+        std::vector<std::pair<int, std::string>> named;
+        for (const TZone* z = gZoneList; z; z = z->fNext) named.emplace_back(z->fNamePattern, z->fName);
+        return named;
+    };
+    const auto madeAndNamed = [&](bool madeHistorical, bool drawPatternsAgain) {
+        gPlaceNameContext.fHistoricalNames = madeHistorical;
+        Make("Quillon Reach");
+        // The game's setting, under which its countries are made: the provinces named, then the seas.
+        gPlaceNameContext.fHistoricalNames = true;
+        NameAllProvinces(fMap);
+        NameAllZones(drawPatternsAgain);
+        return zones();
+    };
+    const auto host = madeAndNamed(false, true);
+    ASSERT_GT(host.size(), 20u);
+    EXPECT_EQ(madeAndNamed(true, true), host);
+    EXPECT_NE(madeAndNamed(false, false), madeAndNamed(true, false));
+    gPlaceNameContext = PlaceNameContext{};
 }
 
 TEST_F(RandomWorldTest, AnEarlierOceanMustBeGone)

@@ -14,7 +14,8 @@
 // finding, "<template> <pane>: <what>". Exits 0 when nothing is listed, 1 when something is, 2 on bad use
 // or when the game does not start.
 //   screen-audit --game-dir DIR [--seed TEXT] [--turns N] [--power P] [--frames DIR]
-// --frames keeps each state's frame as a BMP.
+// --frames keeps each state's frame as a BMP in DIR (relative to the working folder; made when missing); a
+// frame that cannot be written ends the audit with 2, naming the file.
 #include <algorithm>
 #include <array>
 #include <cstdio>
@@ -69,6 +70,7 @@
 #include "screens/trade/BattleReportView.h"
 #include "screens/trade/CouncilView.h"
 #include "screens/trade/DiplomacyTemplates.h"
+#include "tools/AuditFrames.h"
 #include "tools/BarTexts.h"
 #include "tools/ScreenAudit.h"
 #include "world/turn/AutoPlay.h"
@@ -137,13 +139,17 @@ void Settle(uint32_t ms)
 
 class AuditTour {
 public:
-    AuditTour(const Options& options, tools::ScreenAudit& audit) : fOptions(options), fAudit(audit) {}
+    AuditTour(const Options& options, tools::ScreenAudit& audit, tools::TAuditFrames& frames)
+        : fOptions(options), fAudit(audit), fFrames(frames)
+    {
+    }
 
     void KeepFrame(int32_t number, const char* state)
     {
-        if (fOptions.fFrames.empty()) return;
+        if (!fFrames.Wanted() || !fFrames.Failure().empty()) return;
         os::ComposeAndPresent();
-        os::headless::WriteFrameBmp(fOptions.fFrames + "/" + std::to_string(number) + state + ".bmp");
+        if (!fFrames.Keep(std::to_string(number) + state))
+            std::fprintf(stderr, "screen-audit: %s\n", fFrames.Failure().c_str());
     }
 
     void Screens()
@@ -948,6 +954,7 @@ private:
 
     const Options& fOptions;
     tools::ScreenAudit& fAudit;
+    tools::TAuditFrames& fFrames;
     std::set<int32_t> fAudited;
     std::vector<int32_t> fWindowTemplates;
     std::optional<tools::LongestNames> fNames;
@@ -1011,7 +1018,8 @@ AutoPlayOptions PlayOptions(const Options& options, AuditTour& tour)
 }
 
 // Runs the game and the tour; false (with the reason) when the game does not start.
-bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings, std::string& error)
+bool RunAudit(const Options& options, tools::TAuditFrames& frames, std::vector<tools::AuditFinding>& findings,
+              std::string& error)
 {
     os::SetGameFolder(os::AbsolutePath(options.fGameDir));
     // Settings of our own, so the audit neither reads nor changes the player's; a window was chosen before.
@@ -1032,7 +1040,7 @@ bool RunAudit(const Options& options, std::vector<tools::AuditFinding>& findings
             FixSeedClock(kClockSeconds);
             Settle(1500);
             tools::ScreenAudit audit;
-            AuditTour tour(options, audit);
+            AuditTour tour(options, audit, frames);
             {
                 THeadlessGame game;
                 if (!game.NewGame(options.fSeed, 2, &error, options.fPower)) {
@@ -1090,11 +1098,23 @@ int main(int argc, char** argv)
     }
     std::vector<tools::AuditFinding> findings;
     std::string error;
-    if (!RunAudit(options, findings, error)) {
+    // The frames' folder is settled before the game starts: a relative one is the working folder's, and
+    // one that cannot be made stops the audit before its long run.
+    tools::TAuditFrames frames;
+    if (!frames.Open(options.fFrames, error)) {
+        std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
+        return 2;
+    }
+    if (!RunAudit(options, frames, findings, error)) {
         std::fprintf(stderr, "screen-audit: %s\n", error.c_str());
         return 2;
     }
     for (const tools::AuditFinding& finding : findings) std::printf("%s\n", tools::FormatFinding(finding).c_str());
     std::fprintf(stderr, "screen-audit: %zu findings\n", findings.size());
+    if (frames.Wanted()) std::fprintf(stderr, "screen-audit: %d frames in %s\n", frames.Kept(), frames.Folder().c_str());
+    if (!frames.Failure().empty()) {
+        std::fprintf(stderr, "screen-audit: %s\n", frames.Failure().c_str());
+        return 2;
+    }
     return findings.empty() ? 0 : 1;
 }

@@ -239,6 +239,19 @@ void TGreatPower::PlaceCapitalTown(TCity& city)
     if (!PlayedByPerson() && fInteriorMinister) fInteriorMinister->ApplyStartingBonus(city);
 }
 
+void TGreatPower::TakeCapitalTownAt(int tile)
+{
+    if (!fCity || !IsValidTile(tile)) return;
+    for (const TTown* town : fTowns)
+        if (town->fTile == tile) return;
+    auto* town = new TTown;
+    town->Init(kPlaceholderCapitalName, tile, true, fID);
+    town->fHasDepot = 1;
+    fCity->SetCapitalTown(town);
+    // The capital town is the first.
+    fTowns.insert(fTowns.begin(), town);
+}
+
 bool TGreatPower::IsCapitalUnplaced() const
 {
     const TTown* capital = fTowns.empty() ? nullptr : fTowns.front();

@@ -28,6 +28,11 @@ constexpr int kMaxListRecords = 32767; // the record-list loops of the saved for
 // The value of a sale record of no quantity: the power's offer could not be shipped to that nation, no cargo
 // space being left in its merchant fleet (the raids' marks on shipments run from -123456 down to -123459).
 constexpr int32_t kDealMarkNoCargo = -123460;
+// The value of an offer record of no quantity that the buyer was never asked about, by why (an offer that found
+// the buyer's cargo space gone keeps the value 0, the price of an offer not asked, as before):
+constexpr int32_t kDealMarkNoMoreWanted = -123461; // the power had asked for no more of the commodity this round
+constexpr int32_t kDealMarkPersonAway = -123462;   // turns were run off: the person was not there to be asked
+constexpr int32_t kDealMarkNotPut = -123463;       // the offer desk could not put it to the person
 
 // A diplomatic notice or incoming offer: {code, country}; 4 bytes in a record list.
 struct DiplomaticNoticeRec {
@@ -127,6 +132,10 @@ public:
     virtual void MakePlaceholderCapital(TCity& city);
     virtual void PlaceCapitalTown(TCity& city);
     void FoundCapital(int tile, const char* name);
+    // A network game's joining machine, of a power played elsewhere on a random world: the capital town at the
+    // capital the host founded, as the host and the power's own machine made it (a conquest of the capital
+    // hands the town over on every machine alike). Nothing when the power has a town there.
+    void TakeCapitalTownAt(int tile);
     // A capital town that stands on no tile of the power's own (a placeholder nobody moved).
     bool IsCapitalUnplaced() const;
 
@@ -191,6 +200,9 @@ public:
     int16_t GetTradeBid(int commodity) const override;
     void RecordTrade(int commodity, int quantity, int price) override;
     bool WantsOffersFor(int commodity) const override;
+    // Why an offer of the commodity goes unasked when the power does not want offers of it: 0 when no cargo
+    // space is left, kDealMarkNoMoreWanted when the power's bid is withdrawn.
+    int32_t UnwantedOfferMark(int commodity) const;
     // A seller's offer in the trade round. A person is asked on the offer desk (true: the round waits for
     // the answer); a computer power's foreign minister answers at once; an offer not wanted or not taken
     // up is noted in the deal book.
@@ -377,6 +389,10 @@ constexpr int8_t kRateIncrease[5] = {1, 1, 1, 2, 3};
 constexpr int8_t kMaximumRate[5] = {20, 35, 50, 75, 100};
 constexpr int8_t kDebtTurnsBeforeSale[5] = {5, 5, 5, 5, 5};
 constexpr int8_t kDebtTurnsBeforeRuin[5] = {6, 6, 6, 6, 6};
+// The order in which the money lenders take stocks: the dearest goods first. They pay a quarter of the market
+// price.
+constexpr int kLenderSaleOrder[] = {15, 14, 13, 16, 12, 8, 10, 9, 11, 6, 3, 4, 5, 0, 1, 2, 7};
+constexpr int kLenderPriceDivisor = 4;
 
 constexpr int kListMoneyLenders = 10059;
 constexpr int kListAdvisors = 10067;

@@ -30,9 +30,6 @@ constexpr int kNoticeSecondStage = 4;
 constexpr int kNoticeIndustryAdvice = 8;
 constexpr int kNoticeShown = 51;
 
-// The order in which the money lenders take stocks: the dearest goods first.
-constexpr int kLenderSaleOrder[] = {15, 14, 13, 16, 12, 8, 10, 9, 11, 6, 3, 4, 5, 0, 1, 2, 7};
-
 // Priority of the civilian kinds 0-5 in the order of their turn; other kinds 0.
 constexpr int kCivilianPriority[6] = {2, 0, 4, 3, 1, 5};
 
@@ -569,7 +566,7 @@ void TGreatPower::SellStocksToLenders()
         fCity->Stock(c) = 0;
         fCity->CheckStocks();
         const int price = gTradeMgr ? gTradeMgr->GetPrice(c) : 0;
-        proceeds += double(quantity) * price / 4;
+        proceeds += double(quantity) * price / kLenderPriceDivisor;
         if (!sold.empty()) sold += ", ";
         sold += std::to_string(quantity) + " " + ListString(kListCommodityNamesInText, c);
     }

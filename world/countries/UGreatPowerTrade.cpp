@@ -88,19 +88,30 @@ bool TGreatPower::WantsOffersFor(int c) const
     return IsCommodity(c) && fFreeMerchantCapacity > 0 && fTradeBid[size_t(c)] < 0;
 }
 
+int32_t TGreatPower::UnwantedOfferMark(int c) const
+{
+    // No cargo space left says it all; with space left, the power's bid for the goods is gone.
+    return fFreeMerchantCapacity > 0 && GetTradeBid(c) >= 0 ? kDealMarkNoMoreWanted : 0;
+}
+
 bool TGreatPower::HandleTradeOffer(int seller, int quantity, int price, int c)
 {
-    // A computer power's foreign minister answers at once; a person is asked on the offer desk and the
-    // round waits for the answer, unless turns are being run off or nobody can be asked.
-    const bool asked =
-        WantsOffersFor(c) &&
-        (fHuman ? !PersonAbsent() && WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)
-                : fForeignMinister && fForeignMinister->AnswerTradeOffer(*this, seller, quantity, price, c));
-    if (!asked) {
-        AddCommodityOffer(kOfferNotAsked, seller, 0, c, 0);
+    // An offer not asked is recorded with why, so the deal book tells the person the truth of it.
+    const auto notAsked = [&](int32_t why) {
+        AddCommodityOffer(kOfferNotAsked, seller, 0, c, why);
         return false;
+    };
+    if (!WantsOffersFor(c)) return notAsked(UnwantedOfferMark(c));
+    // A person is asked on the offer desk and the round waits for the answer, unless turns are being run off
+    // or nobody can be asked.
+    if (fHuman) {
+        if (PersonAbsent()) return notAsked(kDealMarkPersonAway);
+        if (!WorldPromptHooks().PutTradeOffer(fID, seller, quantity, price, c)) return notAsked(kDealMarkNotPut);
+        return true;
     }
-    return fHuman != 0;
+    // A computer power's foreign minister answers at once.
+    if (!fForeignMinister || !fForeignMinister->AnswerTradeOffer(*this, seller, quantity, price, c)) return notAsked(0);
+    return false;
 }
 
 int16_t TGreatPower::GetFreeCapacityFor(int c) const

@@ -16,6 +16,7 @@
 #include "world/map/UMap.h"
 #include "world/map/UOcean.h"
 #include "world/savedgame/USavedGame.h"
+#include "world/text/NameCheck.h"
 #include "world/text/PlaceNames.h"
 #include "world/turn/SeedClock.h"
 #include "world/turn/TSimMgr.h"
@@ -623,12 +624,12 @@ bool MakeMap(TMapMgr& map, MapSource source, const std::string& seedText,
     }
     map.Reset();
     // One name makes the world, the name the world keeps: a joining machine hears it from the host and a saved
-    // game holds it, so a longer seed text makes the world of its first letters that a name holds (the game's
-    // text is one byte a letter: no letter is split).
-    std::string name = seedText.substr(0, kMaxMapNameLength);
+    // game holds it, so a longer seed text makes the world of its first letters that a name holds, without
+    // the blanks the cut leaves at its end (the game's text is one byte a letter: no letter is split).
+    std::string name = CutName(seedText, kMaxMapNameLength);
     if (name.empty()) {
         maker->MakeName(name);
-        name.resize(std::min(name.size(), size_t(kMaxMapNameLength)));
+        name = CutName(name, kMaxMapNameLength);
     }
     map.fMapName = name;
     std::string why;

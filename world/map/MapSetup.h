@@ -44,8 +44,8 @@ enum class MapSource { kRandom, kPoliticalMap };
 
 // Builds the world into `map`. For the political map the bytes are imported, then the province
 // records, land groups, tile art and edge masks, drawing from `draws`. For a random world, in this
-// order: the map's name (the seed text's first kMaxMapNameLength letters, or a generated name when it is
-// empty), the map maker's tiles and provinces made from that name, resources, province records with
+// order: the map's name (the seed text's first kMaxMapNameLength letters without blanks at the end, or a
+// generated name when that is empty), the map maker's tiles and provinces made from that name, resources, province records with
 // their capitals, coal and iron, the maker's ocean step into gOcean (when there is one), the name
 // generator seeded from the clock, the tile art and the edge masks; every draw comes from the maker's generator (pass MapSetupDraws()). The maker is the
 // one given, else a new one from the turn engine's hook. False, with the reason in `error`, when no

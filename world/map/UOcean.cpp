@@ -345,15 +345,17 @@ void TZone::SetCentre(int code, int tile)
     SetMarker(HexNeighbourTile(tile, kHexNorthEast, flat), -(kMarkerOpenSea + 4));
 }
 
-void TZone::ChooseNamePattern()
+void TZone::ChooseNamePattern(bool openSeaNeighboursOnly)
 {
     if (fNamePattern >= 0) return;
     int shape = 5;
     if (!IsPortZone()) {
-        shape = int(fNeighbours.size());
+        std::vector<const TZone*> neighbours(fNeighbours.begin(), fNeighbours.end());
+        if (openSeaNeighboursOnly) std::erase_if(neighbours, [](const TZone* n) { return n->IsPortZone(); });
+        shape = int(neighbours.size());
         if (shape == 2) {
-            const auto& first = fNeighbours[0]->fNeighbours;
-            if (std::find(first.begin(), first.end(), fNeighbours[1]) != first.end()) shape = 1;
+            const auto& first = neighbours[0]->fNeighbours;
+            if (std::find(first.begin(), first.end(), neighbours[1]) != first.end()) shape = 1;
         }
         if (shape > 5) {
             shape = 4;
@@ -366,7 +368,12 @@ void TZone::ChooseNamePattern()
             shape = 3;
         }
     }
-    fNamePattern = int16_t(shape * 4 + (NameDraw() & 3));
+    int draw = 0;
+    if (IsPortZone() && gSeaNamingHooks.fPortNameDraw)
+        draw = gSeaNamingHooks.fPortNameDraw(static_cast<const TPortZone*>(this)->fPortTile);
+    else
+        draw = NameDraw();
+    fNamePattern = int16_t(shape * 4 + (draw & 3));
 }
 
 void TZone::AddNeighbourZone(TZone* zone)
@@ -1027,6 +1034,38 @@ void FreePortZoneAt(int tile)
     if (TPortZone* port = FindPortZoneByTile(tile)) port->Free();
 }
 
+void OrderZonesByNumber()
+{
+    std::vector<TZone*> zones;
+    for (TZone* z = gZoneList; z; z = z->fNext) zones.push_back(z);
+    const auto newerFirst = [](const TZone* a, const TZone* b) { return a->fNumber > b->fNumber; };
+    std::stable_sort(zones.begin(), zones.end(), newerFirst);
+    TZone* previous = nullptr;
+    for (TZone* z : zones) {
+        z->fPrevious = previous;
+        z->fNext = nullptr;
+        if (previous)
+            previous->fNext = z;
+        else
+            gZoneList = z;
+        previous = z;
+    }
+    int highest = -1;
+    for (TZone* z : zones) {
+        highest = std::max<int>(highest, z->fNumber);
+        // The port zones in rising numbers, in the places the port zones hold in the list.
+        std::vector<TZone*> ports;
+        for (TZone* n : z->fNeighbours)
+            if (n->IsPortZone()) ports.push_back(n);
+        std::stable_sort(ports.begin(), ports.end(), [](const TZone* a, const TZone* b) { return a->fNumber < b->fNumber; });
+        auto next = ports.begin();
+        for (TZone*& n : z->fNeighbours)
+            if (n->IsPortZone()) n = *next++;
+    }
+    if (gZoneCounter <= highest) gZoneCounter = int16_t(highest + 1);
+    DiscardDistanceCache();
+}
+
 // --- Whole-ocean passes ----------------------------------------------------------------------------
 
 void AssignCoastalProvinces()
@@ -1090,14 +1129,15 @@ void RestoreSeaNamingPosition(const SeaNamingPosition& position)
     sFallbackNameSeed.SetState(position.fFallbackState);
 }
 
-void NameAllZones()
+void NameAllZones(bool drawPatternsAgain)
 {
     if (gSeaNamingHooks.fSeedFromMapName)
         gSeaNamingHooks.fSeedFromMapName(gMapMgr ? gMapMgr->fMapName : std::string());
     sHistoricalIndex = -1;
     std::vector<uint8_t> used(kNumProvinces, 0);
     for (TZone* z = gZoneList; z; z = z->fNext) {
-        z->ChooseNamePattern();
+        if (drawPatternsAgain && !z->IsPortZone()) z->fNamePattern = -1;
+        z->ChooseNamePattern(drawPatternsAgain);
         z->NameZone(&used, nullptr);
     }
     if (gSeaNamingHooks.fSeedFromClock) gSeaNamingHooks.fSeedFromClock();

@@ -90,7 +90,9 @@ public:
 
     // Map set-up.
     void SetCentre(int code, int tile);
-    void ChooseNamePattern();
+    // The name pattern, shape x 4 + a draw, unless the zone has one. With `openSeaNeighboursOnly` the shape
+    // counts the open-sea neighbours alone, as when the world was made, before any capital had its port.
+    void ChooseNamePattern(bool openSeaNeighboursOnly = false);
     void AddNeighbourZone(TZone* zone);
     void AddCoastalProvince(int province);
 
@@ -233,6 +235,10 @@ struct TSeaNamingHooks {
     void (*fMakeNameForLanguage)(std::string& out) = nullptr;
     // One draw of the name generator (0-32767), and its seeding around the naming of a world.
     int (*fNameDraw)() = nullptr;
+    // The draw that picks the name pattern of the port zone made at a capital on the tile (0-32767). Every
+    // machine of a network game founds the capitals in its own order, so there it must not depend on the
+    // running draw; without it the port takes the running draw, as in a game played alone.
+    int (*fPortNameDraw)(int tile) = nullptr;
     void (*fSeedFromMapName)(const std::string& mapName) = nullptr;
     void (*fSeedFromClock)() = nullptr;
 };
@@ -275,6 +281,12 @@ TPortZone* GetHomePortZone(int greatPower);
 
 void CreatePortZone(int tile);
 void FreePortZoneAt(int tile);
+// The zones in the order of their numbers, as the machine that made them all made them: the zone list from the
+// newest (the highest number) to the oldest, and each zone's port-zone neighbours in rising numbers (its other
+// neighbours keep their places). A joining machine of a network game founds the capitals in another order than
+// the host, and then takes the host's numbers for their port zones; this gives it the host's order too. The
+// distance cache, which the numbers index, is dropped, and the zone counter passes the highest number.
+void OrderZonesByNumber();
 // The sea tile a river running through the tile reaches, -1 none.
 int RiverMouth(int tile);
 // 0 when the river through the tile is a route to the sea within its own country; 1 when the way
@@ -303,7 +315,14 @@ void RebuildZoneLinks();
 // rebuilt ones; an unknown zone or province, or one named twice in a list, marks the stream failed.
 void WriteZoneLinkOrder(TStream& s);
 void ReadZoneLinkOrder(TStream& s);
-void NameAllZones();
+// Names every zone, the draws seeded from the map's name: each zone takes a name pattern unless it has one, then
+// its name. With `drawPatternsAgain` the open-sea zones draw their patterns again: the draws that came between
+// them followed the naming settings the world was made under, which a network game's host may have changed
+// since on its set-up screen (the historical names), while the joining machines made the world under the ones
+// it chose; drawn again, every machine's patterns follow the game's settings, their shapes counting the
+// open-sea neighbours alone, as when the world was made (the host has founded some capitals by then, a joining
+// machine none). A port keeps its own.
+void NameAllZones(bool drawPatternsAgain = false);
 void UpdateNavalMarkers();
 
 // Steps between two zones over their borders: 0 for the same zone, kZoneUnreachable when no way

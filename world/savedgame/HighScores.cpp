@@ -16,10 +16,16 @@ namespace {
 
 constexpr int kHighScoreFailurePicture = 2; // the warning's picture, as a failed save's
 
+// A name as the file holds it: up to its first zero, all 32 bytes when it has none.
+std::string StoredName(std::string_view bytes)
+{
+    return std::string(bytes.substr(0, bytes.find('\0')));
+}
+
+// A name as a win writes it: 31 characters at most, so that its zero fits the 32 bytes.
 std::string CutName(std::string_view name)
 {
-    name = name.substr(0, name.find('\0'));
-    return std::string(name.substr(0, kHighScoreNameMax));
+    return StoredName(name).substr(0, kHighScoreNameMax);
 }
 
 } // namespace
@@ -35,7 +41,7 @@ HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view 
             // A name cut short by the end of the file is taken as far as it goes.
             const size_t nameBytes = std::min<size_t>(kHighScoreNameBytes, bytes.size() - pos);
             rec.fName =
-                CutName(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), nameBytes));
+                StoredName(std::string_view(reinterpret_cast<const char*>(bytes.data() + pos), nameBytes));
             pos += nameBytes;
         } else {
             rec.fScore = 0;
@@ -66,18 +72,6 @@ std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table)
     return bytes;
 }
 
-bool HighScoresInOrder(std::span<const uint8_t> bytes)
-{
-    int64_t above = INT64_MAX;
-    for (size_t pos = 0; pos + 4 <= bytes.size() && pos < size_t(kHighScoreFileBytes);
-         pos += kHighScoreRecBytes) {
-        const int32_t score = os::LoadI32LE(bytes.data() + pos);
-        if (score > above) return false;
-        above = score;
-    }
-    return true;
-}
-
 HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultName, HighScoreFileState* state)
 {
     // Never more than the table's own size is read: a larger file is no table, and whatever it holds past
@@ -90,9 +84,6 @@ HighScoreTable ReadHighScores(std::string_view path, std::string_view defaultNam
         found = why == os::ReadFailure::kCannotOpen && !os::PathExists(path)
                     ? HighScoreFileState::kNoFile
                     : HighScoreFileState::kUnreadable;
-    } else if (!HighScoresInOrder(bytes)) {
-        bytes.clear();
-        found = HighScoreFileState::kUnreadable;
     }
     if (state) *state = found;
     return ParseHighScores(bytes, defaultName);

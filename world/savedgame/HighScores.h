@@ -37,33 +37,31 @@ constexpr int kHighScoreWriteOther = 73;
 // One record; 36 bytes on disk, in this order.
 struct HighScoreRec {
     int32_t fScore = 0; // signed, little-endian
-    std::string fName;  // up to 31 characters; on disk 32 bytes, zero-terminated, zero-filled after
+    std::string fName;  // on disk 32 bytes, zero-filled after the name; a win writes at most 31 characters
+                        // and the zero, a name read has up to 32 (a file's name without its zero)
 };
 
 // Records in descending order of score; among equal scores the earlier entry comes first.
 using HighScoreTable = std::array<HighScoreRec, kNumHighScores>;
 
 // The table from the file's bytes. Record i is taken when its 4-byte score is present; its name is read as
-// far as the bytes go (up to 32) and ends at its first zero, or after 31 characters. Records the bytes do
-// not reach become score 0 with `defaultName`. Bytes past the tenth record are ignored.
+// far as the bytes go (up to 32) and ends at its first zero: a name of 32 characters without a zero keeps
+// all 32. Records the bytes do not reach become score 0 with `defaultName` (cut to 31 characters). Bytes
+// past the tenth record are ignored. The records are taken as they stand, in whatever order.
 HighScoreTable ParseHighScores(std::span<const uint8_t> bytes, std::string_view defaultName);
 // The records the high-score screen shows: those before the first whose score is not above 0.
 int ShownHighScores(const HighScoreTable& table);
-// Exactly 360 bytes.
+// Exactly 360 bytes; each name cut to 31 characters and its zero, as every table the game writes.
 std::vector<uint8_t> SerialiseHighScores(const HighScoreTable& table);
 
 // What reading the file found. A file that is there but cannot be read as the table holds what a person
 // kept, or something that is not ours: it is never written over.
 enum class HighScoreFileState : int32_t {
-    kRead = 0,       // read (a short file too: the records it lacks are default ones)
+    kRead = 0,       // read (a short file too: the records it lacks are default ones; records in any order)
     kNoFile = 1,     // nothing there: ten default records, and a win makes the file
     kUnreadable = 2, // there, but not readable (permission, not a plain file, larger than the table, a
-                     // read error) or not a table (its records are not best first): kept as it is
+                     // read error): kept as it is
 };
-
-// Whether the records the file's bytes hold (the first `bytes.size() / 36` and a cut one) stand best
-// first, as every table does; random bytes or another file's do not.
-bool HighScoresInOrder(std::span<const uint8_t> bytes);
 
 // The file at `path`, the one reader of it (the high-score screen's and the winner's entry). A missing file
 // and an unreadable one both read as ten default records; `state` (may be null) tells them apart.

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cstring>
 #include <exception>
+#include <functional>
+#include <string>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -338,7 +340,16 @@ private:
 
 void WriteSavedGame(TStream& s)
 {
+    WriteSavedGame(s, {});
+}
+
+void WriteSavedGame(TStream& s, const std::function<void(const std::string& part)>& partBegins)
+{
     const TTownMarksAsLoaded marks;
+    const auto begin = [&](const char* name) {
+        if (partBegins) partBegins(name);
+    };
+    begin("header");
     uint8_t header[kSavedGameHeaderSize];
     PackSavedGameHeader(MakeHeader(), header);
     s.WriteBytes(header, kSavedGameHeaderSize);
@@ -346,17 +357,22 @@ void WriteSavedGame(TStream& s)
     auto part = [&](SavedGamePart p) {
         if (gSavedGameParts[p].fWrite) gSavedGameParts[p].fWrite(s);
     };
+    begin("language");
     s.WriteLong(gGameLanguageCode);
     // A manager that does not exist is written as a new one, so that the file always reads back.
+    begin("simulation");
     if (gSimMgr)
         gSimMgr->Write(s);
     else
         TSimMgr().Write(s);
+    begin("animator");
     part(kPartAnimator);
+    begin("trade");
     if (gTradeMgr)
         gTradeMgr->Write(s);
     else
         TTradeMgr().Write(s);
+    begin("diplomacy");
     if (gDiplomacyMgr) {
         gDiplomacyMgr->Write(s);
     } else {
@@ -364,10 +380,12 @@ void WriteSavedGame(TStream& s)
         blank->Write(s);
         blank->Free();
     }
+    begin("technology");
     if (gTechMgr)
         gTechMgr->Write(s);
     else
         TTechMgr().Write(s);
+    begin("map");
     if (gMapMgr && gMapMgr->IsAllocated()) {
         gMapMgr->Write(s);
     } else {
@@ -376,25 +394,36 @@ void WriteSavedGame(TStream& s)
         blank->Write(s);
         blank->Free();
     }
+    begin("ocean");
     if (gOcean) {
         gOcean->Write(s);
+        begin("zone links");
         WriteZoneLinkOrder(s);
     } else {
         // An ocean without zones, ports or segments, and no zone's links.
         for (int i = 0; i < 4; ++i) s.WriteShort(0);
     }
+    begin("navy");
     part(kPartNavy);
+    begin("army");
     part(kPartArmy);
-    for (TCountry* country : gCountries)
-        if (country) country->Write(s);
+    for (int c = 0; c < kNumCountries; ++c)
+        if (TCountry* country = gCountries[c]) {
+            if (partBegins) partBegins("country " + std::to_string(c));
+            country->Write(s);
+        }
+    begin("unit chains");
     if (gMapMgr && gMapMgr->IsAllocated()) {
         gMapMgr->WriteChainOrder(s);
     } else {
         s.WriteShort(0); // no chains of units, nor of civilians
         s.WriteShort(0);
     }
+    begin("views");
     if (gViewMgr) gViewMgr->Write(s); // nothing: the screen shown is not part of the game
+    begin("map views");
     part(kPartMapViews);
+    begin("help");
     part(kPartHelp);
 }
 
@@ -467,8 +496,11 @@ LoadResult ReadSavedGame(TStream& s)
         result = LoadResult::kDamaged;
     } else if (tag != kSavedGameTag) {
         result = LoadResult::kRefusedTag;
-    } else if (version < kOldestReadableVersion || version > kSavedGameVersion) {
+    } else if (version < kOldestReadableVersion) {
         result = LoadResult::kRefusedVersion;
+    } else if (version > kSavedGameVersion) {
+        // Its layout is one this program does not know: the player is told to use the newer version.
+        result = LoadResult::kRefusedNewer;
     } else if (gSimMgr && gSimMgr->fNetworkRole == 2 && gameId != gMultiplayerGameId) {
         result = LoadResult::kRefusedGame;
     } else {
@@ -542,6 +574,9 @@ LoadResult ReadSavedGame(TStream& s)
     case LoadResult::kRefusedVersion:
         ShowListMessage(kListLoadRefusals, kRefusalTooOld);
         break;
+    case LoadResult::kRefusedNewer:
+        ShowListMessage(kListLoadRefusals, kRefusalNewer);
+        break;
     case LoadResult::kRefusedNetwork:
         ShowListMessage(kListLoadRefusals, kRefusalNetworkSave);
         break;
@@ -597,6 +632,9 @@ std::string LoadRefusalText(LoadResult result)
         break;
     case LoadResult::kRefusedVersion:
         list = kListLoadRefusals, index = kRefusalTooOld;
+        break;
+    case LoadResult::kRefusedNewer:
+        list = kListLoadRefusals, index = kRefusalNewer;
         break;
     case LoadResult::kRefusedNetwork:
         list = kListLoadRefusals, index = kRefusalNetworkSave;

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <string>
 #include <vector>
@@ -25,6 +26,7 @@ constexpr int kHeaderNameSize = 32;
 constexpr int kListLoadRefusals = 10039;   // item 7: not a saved game of this game; item 8: too old
 constexpr int kRefusalNotOurs = 7;
 constexpr int kRefusalTooOld = 8;
+constexpr int kRefusalNewer = 73; // entry 74: made by a newer version of the game
 constexpr int kRefusalNetworkSave = 55; // entry 56: a saved network game cannot be played alone
 // A whole game is a few hundred kilobytes; a larger file is no saved game and is refused by its size
 // before a byte of it is read.
@@ -74,15 +76,19 @@ void ResetSavedGameParts();
 enum class LoadResult {
     kLoaded,
     kRefusedTag,       // not "OVLK"
-    kRefusedVersion,   // older than the oldest readable version, or newer than this program
+    kRefusedVersion,   // older than the oldest readable version
     kRefusedGame,      // a network client opening another game's file
     kDamaged,          // cut short, bytes out of range or an archive error
     kNoFile,           // the file could not be opened
     kRefusedNetwork,   // a saved network game opened as a game played alone (gSingleGameTakesNetworkSaves)
+    kRefusedNewer,     // written by a newer version of the game than this program
 };
 
 // Writes the whole game: the header, then every object in the fixed order.
 void WriteSavedGame(TStream& s);
+// The same bytes, telling `partBegins` the name of each part ("header", "simulation", "ocean", "country 7" ...)
+// just before its first byte, so a reader of the bytes can tell the parts apart.
+void WriteSavedGame(TStream& s, const std::function<void(const std::string& part)>& partBegins);
 // Reads a whole game. The objects are read into fresh managers and countries made for the purpose;
 // only when everything was read are they swapped in for the running ones (which are freed). Any
 // refusal or damage leaves the running game exactly as it was and shows its message.

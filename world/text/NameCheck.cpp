@@ -32,9 +32,34 @@ NameFault NameFromUtf8(std::string_view utf8, std::string& name)
     return CheckTypedName(name);
 }
 
+std::string CutName(std::string_view text, size_t letters)
+{
+    std::string_view kept = text.substr(0, letters);
+    while (!kept.empty() && (kept.back() == ' ' || uint8_t(kept.back()) == 0xA0)) kept.remove_suffix(1);
+    return std::string(kept);
+}
+
 std::string GameNameOf(std::string_view typed)
 {
-    return std::string(typed.substr(0, kMaxGameNameLetters));
+    return CutName(typed, kMaxGameNameLetters);
+}
+
+NameFault GameNameFromUtf8(std::string_view utf8, std::string& name, bool& cut)
+{
+    size_t end = 0;
+    for (size_t letters = 0; end < utf8.size() && letters < kMaxGameNameLetters; ++letters) {
+        uint32_t code = 0;
+        end += os::Utf8CharacterAt(utf8, end, code);
+    }
+    cut = end < utf8.size();
+    std::string bytes;
+    switch (os::Utf8ToCp1252(utf8.substr(0, end), bytes)) {
+    case os::Utf8Conversion::kNotUtf8: return NameFault::kNotText;
+    case os::Utf8Conversion::kNotInCodePage: return NameFault::kNotShown;
+    case os::Utf8Conversion::kDone: break;
+    }
+    name = GameNameOf(bytes);
+    return CheckTypedName(name);
 }
 
 int32_t NameFaultEntry(NameFault fault)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <thread>
 
 #include "oslayer/ResMod.h"
@@ -24,6 +25,16 @@
 #include "world/turn/TSimMgr.h"
 
 bool (*gNetworkWaitPump)() = nullptr;
+
+void SleepInNetworkWait(int64_t waitedMs)
+{
+    // A wait longer than this is one for people or for another machine's work, not the next message of an
+    // exchange under way; each look then costs a syscall and a pump of the session, about 40 us in the
+    // sanitizer build, so a look every millisecond kept 4% of a core busy on a host waiting for its players.
+    constexpr int64_t kYoungWaitMs = 50;
+    constexpr int64_t kLongWaitSleepMs = 16; // a tick of the game's clock
+    std::this_thread::sleep_for(std::chrono::milliseconds(waitedMs < kYoungWaitMs ? 1 : kLongWaitSleepMs));
+}
 
 namespace {
 
@@ -334,6 +345,7 @@ bool THeadlessGame::SeatGameOver(int32_t phaseRun)
 bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOptions* options)
 {
     if (!gSimMgr) return false;
+    std::optional<std::chrono::steady_clock::time_point> waitingSince; // while the other machines are awaited
     for (;;) {
         TSimMgr& sim = *gSimMgr;
         if (GameOver(sim) || fSeatEnd != GameEnd::kTurnsRunOut) {
@@ -353,9 +365,12 @@ bool THeadlessGame::RunUntilTurnStart(AutoPlayResult* result, const AutoPlayOpti
             // The other machines have not finished the phase: nobody here can close that wait, but the
             // session may end it (the host left).
             if (options && options->fWhileWaiting && !options->fWhileWaiting()) return true;
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            const auto now = std::chrono::steady_clock::now();
+            if (!waitingSince) waitingSince = now;
+            SleepInNetworkWait(std::chrono::duration_cast<std::chrono::milliseconds>(now - *waitingSince).count());
             continue;
         }
+        waitingSince.reset();
         if (sPending == 0) {
             // The machine waits on a screen: the absent player closes it. After a vote's movie the
             // council screen shows the vote and posts; the technology page grants the next technology

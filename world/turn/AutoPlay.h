@@ -131,6 +131,11 @@ struct AutoPlayResult {
 // rather than closing that wait as an absent player. The multiplayer manager installs it.
 extern bool (*gNetworkWaitPump)();
 
+// Sleeps between two looks of a machine that waits on other machines, `waitedMs` into the wait: a millisecond
+// while the wait is young (the messages of a phase's exchange follow each other closely), then a tick, so that
+// a machine waiting for people to join or for another machine's turn costs next to nothing.
+void SleepInNetworkWait(int64_t waitedMs);
+
 // The headless game's state between calls: the turn engine's hooks point at the driver while it
 // lives. Only one exists at a time.
 class THeadlessGame {

@@ -197,7 +197,9 @@ void TSimMgr::CreateCountries(bool fresh)
     if (gTechMgr) gTechMgr->RandomizeInventionYears();
     if (gMapMgr && gMapMgr->IsAllocated()) {
         NameAllProvinces(*gMapMgr);
-        NameAllZones();
+        // Every machine of a network game names its seas under the game's settings, whatever the host's world
+        // was made under; a game alone keeps the patterns its world was made with.
+        NameAllZones(fNetworkRole != 0);
         OpenWorldPictureModule(*this, gMapMgr->fMapName);
     }
     if (gNewsMgr)

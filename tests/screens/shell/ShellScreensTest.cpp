@@ -101,10 +101,10 @@ TEST(HighScoresTest, TheScreenShowsMissingCutAndOddFilesRowByRow)
     EXPECT_EQ(ShownHighScores(rows), 1);
     EXPECT_EQ(rows[2].fScore, 700);
 
-    // A name of 32 characters without its terminator shows the 31 a name can have, as it is entered.
+    // A name of 32 characters without its terminator shows all 32.
     rows = ParseHighScores(ScoreRecord(10, std::string(32, 'N')), "");
     EXPECT_EQ(ShownHighScores(rows), 1);
-    EXPECT_EQ(rows[0].fName, std::string(31, 'N'));
+    EXPECT_EQ(rows[0].fName, std::string(32, 'N'));
 
     // Bytes past the tenth record are not read.
     std::vector<uint8_t> many;

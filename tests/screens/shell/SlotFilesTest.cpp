@@ -120,20 +120,30 @@ TEST_F(SlotFilesTest, OnlyAWholeHeadOfAReadableVersionMakesAUsableSlot)
         const char* what;
         std::vector<uint8_t> bytes;
         SlotState state;
+        SlotFault fault; // why an unusable slot cannot be loaded, as the load screen tells it
     };
     const Case kCases[] = {
-        {"a saved game of this version", good, SlotState::kUsable},
-        {"the oldest readable version", Head(kOldestReadableVersion, "Old", 0, 0, 0, ""), SlotState::kUsable},
-        {"cut inside the head", std::vector<uint8_t>(good.begin(), good.begin() + 6559),
-         SlotState::kUnusable},
-        {"empty", {}, SlotState::kUnusable},
-        {"not a saved game", foreign, SlotState::kUnusable},
-        {"too old", Head(kOldestReadableVersion - 1, "Old", 0, 0, 0, ""), SlotState::kUnusable},
-        {"newer than this program", Head(kSavedGameVersion + 1, "New", 0, 0, 0, ""), SlotState::kUnusable},
+        {"a saved game of this version", good, SlotState::kUsable, SlotFault::kNone},
+        {"the oldest readable version", Head(kOldestReadableVersion, "Old", 0, 0, 0, ""), SlotState::kUsable,
+         SlotFault::kNone},
+        {"cut inside the head", std::vector<uint8_t>(good.begin(), good.begin() + 6559), SlotState::kUnusable,
+         SlotFault::kCutShort},
+        {"cut inside the tag", std::vector<uint8_t>(good.begin(), good.begin() + 3), SlotState::kUnusable,
+         SlotFault::kNotOurs},
+        {"empty", {}, SlotState::kUnusable, SlotFault::kNotOurs},
+        {"not a saved game", foreign, SlotState::kUnusable, SlotFault::kNotOurs},
+        {"too old", Head(kOldestReadableVersion - 1, "Old", 0, 0, 0, ""), SlotState::kUnusable,
+         SlotFault::kTooOld},
+        {"newer than this program", Head(kSavedGameVersion + 1, "New", 0, 0, 0, ""), SlotState::kUnusable,
+         SlotFault::kNewer},
+        {"far newer", Head(0x7FFFFFFF, "New", 0, 0, 0, ""), SlotState::kUnusable, SlotFault::kNewer},
+        {"a negative version", Head(-1, "Odd", 0, 0, 0, ""), SlotState::kUnusable, SlotFault::kTooOld},
     };
     for (const Case& c : kCases) {
         Write("Save/slot4.tlv", c.bytes);
-        EXPECT_EQ(ReadSlotHead("Save/slot4.tlv").fState, c.state) << c.what;
+        const SlotHead head = ReadSlotHead("Save/slot4.tlv");
+        EXPECT_EQ(head.fState, c.state) << c.what;
+        EXPECT_EQ(head.fFault, c.fault) << c.what;
     }
     EXPECT_EQ(ReadSlotHead("Save/slot5.tlv").fState, SlotState::kMissing);
     ASSERT_TRUE(os::MakeDirectories("Save/slot6.tlv"));

@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "framework/UUtilities.h"
 #include "framework/UViewMgr.h"
+#include "oslayer/GfxTextObserver.h"
 #include "platform/CDib.h"
 #include "screens/map/UMacViewMgr.h"
 #include "screens/trade/DiplomacyPanels.h"
@@ -301,6 +307,86 @@ TEST(ClampRectIntoTest, ASpotNearTheEdgeMovesInsideKeepingItsSize)
         Rect r = c.in;
         ClampRectInto(r, kDiplomacyMapFrame);
         EXPECT_EQ(r, c.out);
+    }
+}
+
+// The names drawn into the map's world, as (text, palette index) in the order drawn: each name's shadow, then
+// its face.
+std::vector<std::pair<std::string, uint8_t>> sDrawnNames;
+void NoteName(const os::TextDrawn& text)
+{
+    sDrawnNames.emplace_back(std::string(text.fText), text.fValue);
+}
+
+double Luminance(const os::PaletteEntry& c)
+{
+    const auto channel = [](uint8_t v) {
+        const double x = v / 255.0;
+        return x <= 0.04045 ? x / 12.92 : std::pow((x + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.fRed) + 0.7152 * channel(c.fGreen) + 0.0722 * channel(c.fBlue);
+}
+
+// Each name is drawn in colours whose face reads on the map under it at 3:1 or better, its shadow in the other:
+// on a dark ground the rule's white over navy for a great power, on a light one navy over white (the rule's
+// white would read only through its shadow); a nation's navy over white on a light ground, the other way round
+// on a dark one; and on the ground between, where white and navy read alike, the rule's own.
+TEST_F(DiplomacyMapViewTest, EachNameIsDrawnInColoursThatReadOnTheMapUnderIt)
+{
+    os::Image* world = fMap->SharedWorld() ? fMap->SharedWorld()->fImage.get() : nullptr;
+    ASSERT_TRUE(world && !world->IsEmpty());
+    const uint8_t white = uint8_t(os::ColorToIndex(ColorIdToColorRef(11112), world->fPalette));
+    const uint8_t navy = uint8_t(os::ColorToIndex(ColorIdToColorRef(11115), world->fPalette));
+    // The game's white and navy (the fixture's palette is its own).
+    world->fPalette.fEntries[white] = os::PaletteEntry{255, 255, 255, 0};
+    world->fPalette.fEntries[navy] = os::PaletteEntry{24, 40, 80, 0};
+    const auto lum = [&](uint8_t index) { return Luminance(world->fPalette.fEntries[index]); };
+    const auto contrast = [&](uint8_t a, uint8_t b) {
+        return (std::max(lum(a), lum(b)) + 0.05) / (std::min(lum(a), lum(b)) + 0.05);
+    };
+    // The palette's lightest and darkest entries, and the one nearest the luminance white and navy read alike on.
+    uint8_t lightest = 0, darkest = 0, between = 0;
+    const double even = std::sqrt((lum(white) + 0.05) * (lum(navy) + 0.05)) - 0.05;
+    for (int32_t i = 0; i < 256; ++i) {
+        const auto index = uint8_t(i);
+        if (lum(index) > lum(lightest)) lightest = index;
+        if (lum(index) < lum(darkest)) darkest = index;
+        if (std::abs(lum(index) - even) < std::abs(lum(between) - even)) between = index;
+    }
+    const struct {
+        const char* fName;
+        uint8_t fGround;
+        uint8_t fPowerFace, fNationFace; // the faces of great power 0's name and of nation 7's
+    } kCases[] = {
+        {"dark", darkest, white, white},
+        {"light", lightest, navy, navy},
+        {"between", between, white, navy},
+    };
+    std::string powerName, nationName;
+    TCountry::GetDisplayName(gCountries[0], powerName);
+    TCountry::GetDisplayName(gCountries[7], nationName);
+    for (const auto& c : kCases) {
+        SCOPED_TRACE(c.fName);
+        world->Fill(c.fGround);
+        sDrawnNames.clear();
+        const os::TextDrawObserver before = os::SetTextDrawObserver(&NoteName);
+        SetGWorld(fMap->SharedWorld(), nullptr); // as the colourings draw the names, into the map's world
+        fMap->DrawCountryLabels();
+        SetGWorld(&gScreenPort, nullptr);
+        os::SetTextDrawObserver(before);
+        ASSERT_EQ(sDrawnNames.size() % 2, 0u);
+        ASSERT_GE(sDrawnNames.size(), 16u);
+        for (size_t i = 0; i < sDrawnNames.size(); i += 2) {
+            const auto& [name, shadow] = sDrawnNames[i];
+            const uint8_t face = sDrawnNames[i + 1].second;
+            EXPECT_EQ(sDrawnNames[i + 1].first, name);
+            EXPECT_GE(contrast(face, c.fGround), 3.0) << name;
+            if (name == powerName) {
+                EXPECT_EQ(face, c.fPowerFace) << name;
+                EXPECT_EQ(shadow, c.fPowerFace == white ? navy : white) << name;
+            }
+            if (name == nationName) EXPECT_EQ(face, c.fNationFace) << name;
+        }
     }
 }
 

@@ -202,8 +202,9 @@ TEST(MapSetupTest, NoWorldWithoutAMapMaker)
 
 // One name makes a random world, the name the world keeps (which a joining machine hears and a saved game
 // holds): a seed text longer than a world's name makes the world of its first letters, a fitting text the
-// world of the whole text, and a generated name longer than a name holds is kept cut as well. (A longer text
-// made the world of the whole text and kept only its first letters.)
+// world of the whole text, and a generated name longer than a name holds is kept cut as well; a cut that lands
+// after a blank keeps no blank. (A longer text made the world of the whole text and kept only its first
+// letters; a cut after a blank kept it.)
 TEST(MapSetupTest, TheWorldIsMadeFromTheNameItKeeps)
 {
     // A maker that notes the text it was given and gives up.
@@ -230,6 +231,13 @@ TEST(MapSetupTest, TheWorldIsMadeFromTheNameItKeeps)
         {"a text of as many letters as a name holds", name32, name32},
         {"a longer text", name32 + "s", name32},
         {"no text: a generated name", "", std::string(size_t(kMaxMapNameLength), 'g')},
+        // The cut comes first, then the blanks at the end of what is kept go: no world is named (and made)
+        // with a blank at its end.
+        {"a longer text cut after a blank", name32.substr(0, 31) + " Wien", name32.substr(0, 31)},
+        {"a longer text cut after two blanks", name32.substr(0, 30) + "  Wien", name32.substr(0, 30)},
+        {"a longer text cut after a no-break space", name32.substr(0, 31) + "\xa0Wien", name32.substr(0, 31)},
+        {"a text of blanks up to the cut: a generated name", std::string(40, ' ') + "Wien",
+         std::string(size_t(kMaxMapNameLength), 'g')},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

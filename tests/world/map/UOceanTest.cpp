@@ -221,6 +221,83 @@ TEST_F(OceanTest, NoPortZoneWithoutACapital)
     EXPECT_EQ(FirstPortZone(), nullptr);
 }
 
+// The draw that picks a capital port's name pattern: the game's port draw, which is given the capital's tile, when
+// one is installed (a network game's draws its own from the tile), and the running name draw only without one.
+int sRunningDraws = 0;
+TEST_F(OceanTest, APortsNamePatternComesFromThePortDrawOfItsTile)
+{
+    gSeaNamingHooks.fNameDraw = [] {
+        ++sRunningDraws;
+        return 3;
+    };
+    const int west = 30 * kMapColumns + 60, east = 20 * kMapColumns + 60;
+    for (int capital : {west, east}) fWorld.fMap.fTiles[size_t(capital)].fFlags = kTileNationalCapital;
+    sRunningDraws = 0;
+    gSeaNamingHooks.fPortNameDraw = [](int tile) { return tile == 30 * kMapColumns + 60 ? 1 : 6; };
+    CreatePortZone(west);
+    CreatePortZone(east);
+    EXPECT_EQ(FindPortZoneByTile(west)->fNamePattern, 20 + 1);
+    EXPECT_EQ(FindPortZoneByTile(east)->fNamePattern, 20 + 2);
+    EXPECT_EQ(sRunningDraws, 0) << "the running draw is left alone";
+    FreePortZoneAt(west);
+    FreePortZoneAt(east);
+    gSeaNamingHooks.fPortNameDraw = nullptr;
+    CreatePortZone(west);
+    EXPECT_EQ(FindPortZoneByTile(west)->fNamePattern, 20 + 3);
+    EXPECT_EQ(sRunningDraws, 1);
+}
+
+// A joining machine founds the capitals in its own order and takes the host's numbers for their ports: ordered by
+// number, its zones run as the host's did (the list from the highest number, the ports among a sea's neighbours
+// from the lowest, in the places the ports held), and the zone counter passes them. Zones made in their numbers'
+// order, as the host's are, stay as they were.
+TEST_F(OceanTest, ZonesTakeTheOrderOfTheirNumbers)
+{
+    const int west = 30 * kMapColumns + 60, north = 20 * kMapColumns + 60;
+    for (int capital : {west, north}) fWorld.fMap.fTiles[size_t(capital)].fFlags = kTileNationalCapital;
+    CreatePortZone(west);
+    CreatePortZone(north);
+    TPortZone* first = FindPortZoneByTile(west);
+    TPortZone* second = FindPortZoneByTile(north);
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(second, nullptr);
+    ASSERT_LT(first->fNumber, second->fNumber);
+    const auto listed = [] {
+        std::vector<const TZone*> zones;
+        for (const TZone* z = gZoneList; z; z = z->fNext) zones.push_back(z);
+        return zones;
+    };
+    // The sea both ports open onto: the open sea it borders first, then the ports as they were made.
+    TZone* sea = Zone(2);
+    ASSERT_EQ(sea->fNeighbours, (std::vector<TZone*>{Zone(1), first, second}));
+    const std::vector<const TZone*> made = listed();
+    ASSERT_EQ(made.front(), second);
+
+    OrderZonesByNumber();
+    EXPECT_EQ(listed(), made);
+    EXPECT_EQ(sea->fNeighbours, (std::vector<TZone*>{Zone(1), first, second}));
+
+    // The other machine's numbers: the port made first here is the host's newer one.
+    std::swap(first->fNumber, second->fNumber);
+    sea->fNeighbours = {first, Zone(1), second};
+    gZoneCounter = 0;
+    OrderZonesByNumber();
+    std::vector<const TZone*> ordered = listed();
+    ASSERT_EQ(ordered.size(), made.size());
+    EXPECT_EQ(ordered[0], first);
+    EXPECT_EQ(ordered[1], second);
+    for (size_t i = 1; i < ordered.size(); ++i) EXPECT_GT(ordered[i - 1]->fNumber, ordered[i]->fNumber) << i;
+    for (size_t i = 0; i < ordered.size(); ++i) {
+        EXPECT_EQ(ordered[i]->fPrevious, i == 0 ? nullptr : ordered[i - 1]) << i;
+    }
+    EXPECT_EQ(gZoneList, first);
+    EXPECT_EQ(sea->fNeighbours, (std::vector<TZone*>{second, Zone(1), first}));
+    EXPECT_EQ(gZoneCounter, first->fNumber + 1);
+    // The distances, which the numbers index, are found anew.
+    EXPECT_EQ(ZoneDistance(first, Zone(0)), 3);
+    EXPECT_EQ(FindZoneByNumber(first->fNumber), first);
+}
+
 // River pieces as the map keeps them: joining pieces 11-26 (27-42 the same), end pieces 43-58.
 struct RiverCase {
     const char* what;
@@ -278,6 +355,34 @@ TEST_F(OceanTest, NamePatternsByShape)
     gSeaNamingHooks.fNameDraw = [] { return 1; };
     Zone(0)->ChooseNamePattern();
     EXPECT_EQ(Zone(0)->fNamePattern, 18);
+}
+
+// Named with the patterns drawn again (a network game's countries being made): the open-sea zones draw theirs anew,
+// each shape counting its open-sea neighbours alone, as when the world was made before any capital had its port;
+// a port keeps its pattern. Named as a game alone names them, every pattern is kept.
+TEST_F(OceanTest, PatternsDrawnAgainCountTheOpenSeaAloneAndPortsKeepTheirs)
+{
+    gSeaNamingHooks.fNameDraw = [] { return 2; };
+    for (int z = 0; z < 4; ++z) Zone(z)->fCoastalProvinces = {0};
+    const int capital = 30 * kMapColumns + 60;
+    fWorld.fMap.fTiles[size_t(capital)].fFlags = kTileNationalCapital;
+    gSeaNamingHooks.fPortNameDraw = [](int) { return 1; };
+    CreatePortZone(capital);
+    TPortZone* port = FindPortZoneByTile(capital);
+    ASSERT_NE(port, nullptr);
+    ASSERT_EQ(Zone(2)->fNeighbours.size(), 2u); // the open sea it borders, and the port
+    for (int z = 0; z < 4; ++z) Zone(z)->fNamePattern = 0;
+    NameAllZones();
+    for (int z = 0; z < 4; ++z) EXPECT_EQ(Zone(z)->fNamePattern, 0) << z;
+    NameAllZones(true);
+    // Zone 2: one open-sea neighbour (shape 1), though the port makes two; zone 1 two apart (shape 2).
+    EXPECT_EQ(Zone(2)->fNamePattern, 4 + 2);
+    EXPECT_EQ(Zone(1)->fNamePattern, 8 + 2);
+    EXPECT_EQ(port->fNamePattern, 20 + 1);
+    // Counted with the port, as a zone chosen for the first time counts: two neighbours apart.
+    Zone(2)->fNamePattern = -1;
+    Zone(2)->ChooseNamePattern();
+    EXPECT_EQ(Zone(2)->fNamePattern, 8 + 2);
 }
 
 TEST_F(OceanTest, NamingNeverUsesAProvinceTwice)

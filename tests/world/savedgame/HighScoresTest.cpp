@@ -1,10 +1,12 @@
 // The high-score file: reading whole, short, damaged and foreign files; entering scores; the exact layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -231,20 +233,110 @@ TEST_F(HighScoresTest, ShortFilesAreReadAsFarAsTheyGo)
 
 TEST_F(HighScoresTest, ForeignAndDamagedBytesNeverOverrun)
 {
-    // A name without its zero is cut to 31 characters; bytes past the tenth record are ignored.
+    // A name without its zero is read with its 32 characters and no more; bytes past the tenth record are
+    // ignored.
     std::vector<uint8_t> bytes(5000, 'Z');
     os::StoreU32LE(bytes.data(), 0x7FFFFFFF);
     const HighScoreTable table = ParseHighScores(bytes, kDefault);
     EXPECT_EQ(table[0].fScore, 0x7FFFFFFF);
-    EXPECT_EQ(table[0].fName, std::string(31, 'Z'));
-    EXPECT_EQ(table[9].fName, std::string(31, 'Z'));
+    EXPECT_EQ(table[0].fName, std::string(32, 'Z'));
+    EXPECT_EQ(table[9].fName, std::string(32, 'Z'));
 
     // Any byte pattern parses without touching memory past the input.
     for (size_t size = 0; size <= 400; size += 7) {
         std::vector<uint8_t> noise(size);
         for (size_t i = 0; i < size; ++i) noise[i] = static_cast<uint8_t>(i * 131 + 7);
         const HighScoreTable t = ParseHighScores(noise, kDefault);
-        for (const HighScoreRec& rec : t) EXPECT_LE(rec.fName.size(), 31u);
+        for (const HighScoreRec& rec : t) EXPECT_LE(rec.fName.size(), 32u);
+    }
+}
+
+// One record of the file: the score, then the name's bytes (at most 32; zero-filled after a shorter one).
+std::vector<uint8_t> Record(int32_t score, const std::string& name)
+{
+    std::vector<uint8_t> record(kHighScoreRecBytes, 0);
+    os::StoreU32LE(record.data(), uint32_t(score));
+    std::copy_n(name.begin(), std::min<size_t>(name.size(), kHighScoreNameBytes), record.begin() + 4);
+    return record;
+}
+
+std::vector<uint8_t> Records(std::initializer_list<std::pair<int32_t, std::string>> records)
+{
+    std::vector<uint8_t> bytes;
+    for (const auto& [score, name] : records) {
+        const std::vector<uint8_t> r = Record(score, name);
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+// The bytes padded with records of score 0 to the table's 360.
+std::vector<uint8_t> Whole(std::vector<uint8_t> bytes)
+{
+    while (bytes.size() < size_t(kHighScoreFileBytes)) {
+        const std::vector<uint8_t> r = Record(0, "");
+        bytes.insert(bytes.end(), r.begin(), r.end());
+    }
+    return bytes;
+}
+
+struct ScreenCase {
+    const char* what;
+    std::optional<std::vector<uint8_t>> file; // none: no file at all
+    int rows;                                 // the rows the high-score screen shows
+    std::vector<std::string> names;           // their names, as shown
+    int winPlace;                             // where a won game's 600 enters (-1: not among the best)
+};
+
+// The high-score screen's cases: what the screen reads from the file (through the one reader a win reads
+// through too) and shows; a table of the right size is read whatever its order, its list ends at the first
+// score not above 0, and a name of 32 bytes without its zero shows all 32.
+TEST_F(HighScoresTest, TheScreenShowsWhatTheFileHolds)
+{
+    const std::vector<uint8_t> three = Records({{900, "Osterlund"}, {700, "Kaldoria"}, {650, "Varn"}});
+    const auto withCutFourth = [&three](size_t keep) {
+        std::vector<uint8_t> bytes = three;
+        const std::vector<uint8_t> fourth = Record(610, "Brenmark");
+        bytes.insert(bytes.end(), fourth.begin(), fourth.begin() + std::ptrdiff_t(keep));
+        return bytes;
+    };
+    const std::string name32(32, 'N');
+    const ScreenCase kCases[] = {
+        {"no file: the picture alone", std::nullopt, 0, {}, 0},
+        {"three records and a fourth cut in its score", withCutFourth(2), 3,
+         {"Osterlund", "Kaldoria", "Varn"}, 3},
+        {"three records and a fourth cut in its name", withCutFourth(4 + 5), 4,
+         {"Osterlund", "Kaldoria", "Varn", "Brenm"}, 4},
+        {"500, 0, 900: the zero ends the list", Whole(Records({{500, "Aster"}, {0, "Nobody"}, {900, "Corve"}})),
+         1, {"Aster"}, 0},
+        {"-5 before 900: no rows", Whole(Records({{-5, "Low"}, {900, "High"}})), 0, {}, 0},
+        {"a 32-byte name without its zero", Whole(Records({{800, name32}, {700, "Kaldoria"}})), 2,
+         {name32, "Kaldoria"}, 2},
+        {"a name of 31 and its zero", Whole(Records({{800, std::string(31, 'M')}})), 1, {std::string(31, 'M')},
+         1},
+        {"ten records best first", Whole(Records({{900, "A"}, {800, "B"}, {700, "C"}, {600, "D"}, {500, "E"},
+                                                   {400, "F"}, {300, "G"}, {200, "H"}, {100, "I"}, {50, "J"}})),
+         10, {"A", "B", "C", "D", "E", "F", "G", "H", "I", "J"}, 4},
+    };
+    for (const ScreenCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(fPath);
+        if (c.file) WriteBytes(*c.file);
+        HighScoreFileState state = HighScoreFileState::kUnreadable;
+        const HighScoreTable table = ReadHighScores(fPath, kDefault, &state);
+        EXPECT_EQ(state, c.file ? HighScoreFileState::kRead : HighScoreFileState::kNoFile);
+        const int shown = ShownHighScores(table);
+        EXPECT_EQ(shown, c.rows);
+        for (int r = 0; r < std::min(shown, c.rows); ++r)
+            EXPECT_EQ(table[r].fName, c.names[size_t(r)]) << "row " << r + 1;
+
+        // A win enters into a table read, and writes it whole; a name it moves is cut to 31 characters.
+        HighScoreRecording outcome;
+        EXPECT_EQ(RecordHighScore(fPath, 600, "Winner", kDefault, &outcome), c.winPlace);
+        EXPECT_EQ(outcome.fEntry, HighScoreEntry::kEntered);
+        const HighScoreTable after = ReadHighScores(fPath, kDefault);
+        EXPECT_EQ(after[c.winPlace].fName, "Winner");
+        for (const HighScoreRec& rec : after) EXPECT_LE(rec.fName.size(), size_t(kHighScoreNameMax));
     }
 }
 
@@ -259,26 +351,35 @@ std::vector<uint8_t> Noise(size_t size, uint32_t seed)
     return bytes;
 }
 
+// Random bytes in the file's place, of the table's size or shorter: a table read as it stands (its scores
+// in whatever order the bytes give), never written over unless a win enters into it.
+TEST_F(HighScoresTest, RandomBytesAreReadAsTheRecordsTheyHold)
+{
+    for (const size_t size : {size_t(360), size_t(200)}) {
+        SCOPED_TRACE(size);
+        const std::vector<uint8_t> bytes = Noise(size, uint32_t(size));
+        WriteBytes(bytes);
+        HighScoreFileState state = HighScoreFileState::kUnreadable;
+        const HighScoreTable table = ReadHighScores(fPath, kDefault, &state);
+        EXPECT_EQ(state, HighScoreFileState::kRead);
+        for (size_t i = 0; i * kHighScoreRecBytes + 4 <= size; ++i)
+            EXPECT_EQ(table[i].fScore, os::LoadI32LE(bytes.data() + i * kHighScoreRecBytes)) << i;
+        EXPECT_EQ(FileBytes(), bytes);
+    }
+}
+
 struct KeptCase {
     const char* what;
     std::function<void(const std::string& path)> make; // puts it in the file's place
 };
 
-// What stands in the file's place and cannot be read as the table: the screen and a win read ten default
-// records, told apart from a missing file, and a win neither enters its score nor writes over it.
+// What stands in the file's place and cannot be read as the table (larger than it, not a plain file, not
+// this user's to read): the screen and a win read ten default records, told apart from a missing file, and
+// a win neither enters its score nor writes over it.
 TEST_F(HighScoresTest, AFileThatCannotBeReadIsKeptAndNothingIsEnteredIntoIt)
 {
     const std::vector<uint8_t> table = SerialiseHighScores(TableOf({900, 600, 300}));
     std::vector<KeptCase> cases = {
-        {"random bytes of the table's size",
-         [](const std::string& p) { os::WriteWholeFile(p, Noise(360, 7)); }},
-        {"random bytes, shorter", [](const std::string& p) { os::WriteWholeFile(p, Noise(200, 11)); }},
-        {"records not best first",
-         [&table](const std::string& p) {
-             std::vector<uint8_t> bytes = table;
-             os::StoreU32LE(bytes.data() + 2 * kHighScoreRecBytes, 901); // the third above the first
-             os::WriteWholeFile(p, bytes);
-         }},
         {"the table and one byte more",
          [&table](const std::string& p) {
              std::vector<uint8_t> bytes = table;

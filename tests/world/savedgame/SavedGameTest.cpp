@@ -246,8 +246,11 @@ TEST(SavedGame, RefusalsLeaveTheGameAndShowTheirMessage)
          "not ours"},
         {"version 34", kSavedGameTag, 34, 0, 0, LoadResult::kRefusedVersion, "too old"},
         {"version 0", kSavedGameTag, 0, 0, 0, LoadResult::kRefusedVersion, "too old"},
-        {"newer than this program", kSavedGameTag, kSavedGameVersion + 1, 0, 0, LoadResult::kRefusedVersion,
-         "too old"},
+        // A newer version's game is told as such, not as too old.
+        {"newer than this program", kSavedGameTag, kSavedGameVersion + 1, 0, 0, LoadResult::kRefusedNewer,
+         "newer"},
+        {"far newer", kSavedGameTag, 0x7FFFFFFF, 0, 0, LoadResult::kRefusedNewer, "newer"},
+        {"a negative version", kSavedGameTag, -1, 0, 0, LoadResult::kRefusedVersion, "too old"},
         {"another network game", kSavedGameTag, kSavedGameVersion, 2, 77, LoadResult::kRefusedGame,
          "not ours"},
         {"this network game", kSavedGameTag, kSavedGameVersion, 2, 5, LoadResult::kLoaded, nullptr},

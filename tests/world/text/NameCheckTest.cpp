@@ -86,4 +86,72 @@ TEST(NameCheck, ANameGivenAsUtf8BecomesTheGamesBytes)
     }
 }
 
+// A game's name at the cut: the name given is cut to the letters a game's name holds first, then the blanks at
+// the end of what is kept are taken off, and only then is the name checked, so a cut that lands after a blank
+// keeps no blank, and whatever the cut drops (a letter the code page lacks, bytes that are no text) is never
+// looked at. Before, a cut after a blank kept it (and named the game, and made its world, with it), and a
+// letter the code page lacks after the 31st refused the whole name.
+TEST(NameCheck, ANameIsCutThenTrimmedThenChecked)
+{
+    const std::string a10 = "Abcdefghij", k10 = "Klmnopqrst";
+    struct Row {
+        const char* what;
+        std::string given; // the game's bytes (typed) or UTF-8 (the command line)
+        NameFault fault;
+        std::string kept;  // the game's name, when usable
+        bool cut;          // the name given was longer than a game's name
+    };
+    const Row typedRows[] = {
+        {"a short name keeps its letters", "Evening", NameFault::kUsable, "Evening", false},
+        {"blanks at the end of a short name", "Evening \xa0 ", NameFault::kUsable, "Evening", false},
+        {"a blank inside stays", " Evening Game", NameFault::kUsable, " Evening Game", false},
+        {"a cut that lands on a blank", a10 + " " + k10 + " Uvwxyzab Cdef", NameFault::kUsable,
+         a10 + " " + k10 + " Uvwxyzab", true},
+        {"a cut after two blanks", a10 + " " + k10 + " Uvwxyza  Cdef", NameFault::kUsable,
+         a10 + " " + k10 + " Uvwxyza", true},
+        {"a cut after a no-break space", a10 + " " + k10 + " Uvwxyzab\xa0" "Cdef", NameFault::kUsable,
+         a10 + " " + k10 + " Uvwxyzab", true},
+        {"a cut that drops a control character", std::string(31, 'e') + "\t", NameFault::kUsable,
+         std::string(31, 'e'), true},
+        {"a cut that drops an undefined byte", std::string(31, 'e') + "\x81", NameFault::kUsable,
+         std::string(31, 'e'), true},
+        {"blanks alone up to the cut", std::string(31, ' ') + "Evening", NameFault::kEmpty, "", true},
+        {"an undefined byte before the cut", std::string(30, 'e') + "\x81" "e", NameFault::kNotText, "", true},
+    };
+    for (const Row& row : typedRows) {
+        SCOPED_TRACE(row.what);
+        const std::string name = GameNameOf(row.given);
+        EXPECT_EQ(CheckTypedName(name), row.fault);
+        if (row.fault == NameFault::kUsable) EXPECT_EQ(name, row.kept);
+    }
+
+    const Row utf8Rows[] = {
+        {"a short name", "Evening", NameFault::kUsable, "Evening", false},
+        {"31 letters, one accented at the 31st", std::string(30, 'a') + "\xc3\xa9", NameFault::kUsable,
+         std::string(30, 'a') + "\xe9", false},
+        {"an accented letter at the 32nd, cut", std::string(31, 'a') + "\xc3\xa9", NameFault::kUsable,
+         std::string(31, 'a'), true},
+        {"a letter the code page lacks after the 31st", std::string(31, 'a') + "\xc5\x81" "x", NameFault::kUsable,
+         std::string(31, 'a'), true},
+        {"bytes that are no text after the 31st", std::string(31, 'a') + "\xff", NameFault::kUsable,
+         std::string(31, 'a'), true},
+        {"a cut that lands on a blank", a10 + " " + k10 + " Uvwxyzab Cdef", NameFault::kUsable,
+         a10 + " " + k10 + " Uvwxyzab", true},
+        {"a cut after a no-break space", a10 + " " + k10 + " Uvwxyzab\xc2\xa0" "Cdef", NameFault::kUsable,
+         a10 + " " + k10 + " Uvwxyzab", true},
+        {"blanks at the end of a short name", "Evening  ", NameFault::kUsable, "Evening", false},
+        {"a letter the code page lacks before the cut", std::string(30, 'a') + "\xc5\x81" "x", NameFault::kNotShown,
+         "", true},
+        {"blanks alone up to the cut", std::string(31, ' ') + "Evening", NameFault::kEmpty, "", true},
+    };
+    for (const Row& row : utf8Rows) {
+        SCOPED_TRACE(row.what);
+        std::string name;
+        bool cut = !row.cut;
+        EXPECT_EQ(GameNameFromUtf8(row.given, name, cut), row.fault);
+        EXPECT_EQ(cut, row.cut);
+        if (row.fault == NameFault::kUsable) EXPECT_EQ(name, row.kept);
+    }
+}
+
 } // namespace

@@ -1,10 +1,13 @@
 // A random world and a new game's countries as the game makes them: the map set-up drawing on from the
 // map maker's generator stage after stage, river and coast pieces through the piece-art choice, sea
 // zones named when the ocean is made and again once the provinces have names, a generated name for an
-// empty seed text, and historical names that stay.
+// empty seed text, historical names that stay, and a network game's seas named alike on every machine.
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/RandomWorldFixture.h"
 #include "world/countries/UCountry.h"
@@ -150,6 +153,34 @@ TEST_F(NewWorldTest, AnEmptySeedTextMakesTheWorldOfAGeneratedName)
     ocean.reset();
     gOcean = nullptr;
     gMapMgr = nullptr;
+}
+
+// A network game's host may make its world before its person picks historical names on the set-up screen, the
+// joining machines make it under the game's choice: once the countries are made every machine holds each sea under
+// one pattern and one name. A game alone keeps the patterns its world was made with. (The host's seas kept the
+// patterns of the naming its world was made under: "Okhotsk Basin" there was "Sea of Okhotsk" elsewhere.)
+TEST_F(NewWorldTest, ANetworkGamesSeasAreAlikeWhateverNamingItsHostMadeTheWorldUnder)
+{
+    const auto seas = [](int16_t role, uint8_t madeHistorical) {
+        FreeRunningGame();
+        gSimMgr = new TSimMgr;
+        gSimMgr->ResetGameFields();
+        gSimMgr->CreateWorldManagers(true);
+        gSimMgr->fHistoricalNames = madeHistorical;
+        EXPECT_TRUE(gSimMgr->CreateRandomWorld(true, "Quillon Reach", false));
+        gSimMgr->fHistoricalNames = 1; // the game's choice
+        gSimMgr->fNetworkRole = role;
+        gSimMgr->CreateCountries(true);
+        gSimMgr->fNetworkRole = 0;
+        std::vector<std::pair<int, std::string>> named;
+        for (const TZone* z = gZoneList; z; z = z->fNext)
+            if (!z->IsPortZone()) named.emplace_back(z->fNamePattern, z->fName);
+        return named;
+    };
+    const auto host = seas(1, 0);
+    ASSERT_GT(host.size(), 20u);
+    EXPECT_EQ(seas(2, 1), host);
+    EXPECT_NE(seas(0, 0), seas(0, 1));
 }
 
 TEST_F(NewWorldTest, HistoricalNamesStayWhenTheCountriesAreMade)
