@@ -568,3 +568,26 @@ TEST_F(DeveloperCommandsTest, ACommandGivenWhileAQuestionIsOpenRunsOnceItIsAnswe
     EXPECT_EQ(gViewMgr->fCurrentScreen, kMapEditorTemplate);
     EXPECT_EQ(gMainFrame->fCommands, (std::vector<uint32_t>{kCmdDevMapEditor, kCmdDevMapEditor}));
 }
+
+// Turns run off from another screen than the map (here the industry screen, opened with 2) run as they do
+// from the map: the map came back and waited with the count kept, and the next end of turn ran it silently.
+TEST_F(DeveloperCommandsTest, TurnsRunOffFromTheIndustryScreenRun)
+{
+    constexpr int16_t kPerson = 5;
+    constexpr int kTurns = 2;
+    const int16_t turn = StartAtThePersonsMap("Run from the mills", kPerson);
+    ASSERT_GE(turn, 0);
+    os::headless::QueueKey(os::NowMs(), '2');
+    RunUntilItWaits();
+    ASSERT_EQ(gViewMgr->fCurrentScreen, kScreenCity);
+    WithDialog([&] { RunDeveloperCommand(kCmdRunOffTurns); },
+               [](TWindow* window, TDeveloperDialogView* view) {
+                   ASSERT_NE(view, nullptr);
+                   view->SetNumber(kDevTurnsField, kTurns);
+                   window->Dismiss(MakeFourCC("okay"), true);
+               });
+    RunUntilItWaits();
+    StopWatchingBoxes();
+    EXPECT_EQ(gSimMgr->fTurn, turn + kTurns) << "the turns asked for ran off";
+    EXPECT_EQ(gAutoPlayTurns, 0) << "no count is left for a later end of turn";
+}
